@@ -1,0 +1,104 @@
+# Project-wide build settings and the helpers every component uses.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+option(DRAVIK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(DRAVIK_WERROR "Treat warnings as errors" OFF)
+option(DRAVIK_TESTS "Build the tests" ON)
+option(DRAVIK_BENCHMARKS "Build the benchmarks" ON)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+add_compile_options(-Wall -Wextra)
+if(DRAVIK_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(DRAVIK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The runnable installation: program and runtime libraries at the top, packages in their folders.
+set(DRAVIK_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
+set(DRAVIK_TEST_DIR "${CMAKE_BINARY_DIR}/tests")
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${DRAVIK_DIST_DIR}")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${DRAVIK_DIST_DIR}")
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+if(DRAVIK_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(DRAVIK_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
+
+# A runtime library of the program (KyCompiler, KyLinker, KyVMProtocol): exports only what is marked.
+function(dravik_runtime_library target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION . RUNTIME DESTINATION .)
+endfunction()
+
+# A plug-in package loaded by file name from a folder beside the program ("Interfaces", ...).
+function(dravik_plugin target folder)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY "${DRAVIK_DIST_DIR}/${folder}"
+    BUILD_RPATH "$ORIGIN/.."
+    INSTALL_RPATH "$ORIGIN/..")
+  install(TARGETS ${target} LIBRARY DESTINATION ${folder})
+endfunction()
+
+# A GoogleTest executable registered with CTest, test by test.
+#   dravik_test(<target> SOURCES ... [LIBS ...])
+function(dravik_test target)
+  if(NOT DRAVIK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${DRAVIK_TEST_DIR}"
+    BUILD_RPATH "${DRAVIK_DIST_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DRAVIK_DIST=${DRAVIK_DIST_DIR}")
+endfunction()
+
+# A Google Benchmark program; CTest runs it once, briefly, so it stays in working order.
+function(dravik_benchmark target)
+  if(NOT DRAVIK_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${B_SOURCES})
+  target_link_libraries(${target} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench"
+    BUILD_RPATH "${DRAVIK_DIST_DIR}")
+  if(DRAVIK_TESTS)
+    add_test(NAME ${target}.smoke COMMAND ${target} --benchmark_min_time=0.01)
+    set_tests_properties(${target}.smoke PROPERTIES TIMEOUT 300 LABELS benchmark)
+  endif()
+endfunction()

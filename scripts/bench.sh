@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds optimised and runs every benchmark (figures for the record).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAVIK_TESTS=OFF -DDRAVIK_BENCHMARKS=ON >/dev/null
+cmake --build "$build"
+for b in "$build"/bench/*; do
+  [ -x "$b" ] && "$b" "$@"
+done
