@@ -15,7 +15,9 @@ namespace fluxo {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void EscreverU8(Bytes& v, std::uint8_t x) { v.push_back(x); }
+inline void EscreverU8(Bytes& v, std::uint8_t x) {
+    v.push_back(x);
+}
 
 inline void EscreverU16BE(Bytes& v, std::uint16_t x) {
     v.push_back(static_cast<std::uint8_t>(x >> 8));
@@ -102,22 +104,19 @@ public:
     bool Fim() const { return pos_ == tamanho_; }
 
     bool Posicionar(std::size_t pos) {
-        if (pos > tamanho_)
-            return false;
+        if (pos > tamanho_) return false;
         pos_ = pos;
         return true;
     }
 
     bool Pular(std::size_t n) {
-        if (n > Restante())
-            return false;
+        if (n > Restante()) return false;
         pos_ += n;
         return true;
     }
 
     bool U8(std::uint8_t& x) {
-        if (Restante() < 1)
-            return false;
+        if (Restante() < 1) return false;
         x = dados_[pos_++];
         return true;
     }
@@ -141,18 +140,15 @@ public:
 
     // A view of the next n bytes.
     bool Bloco(std::size_t n, const std::uint8_t*& p) {
-        if (n > Restante())
-            return false;
+        if (n > Restante()) return false;
         p = dados_ + pos_;
         pos_ += n;
         return true;
     }
 
 private:
-    template <typename T>
-    bool Ler(std::size_t n, T& x, T (*conv)(const std::uint8_t*)) {
-        if (Restante() < n)
-            return false;
+    template <typename T> bool Ler(std::size_t n, T& x, T (*conv)(const std::uint8_t*)) {
+        if (Restante() < n) return false;
         x = conv(dados_ + pos_);
         pos_ += n;
         return true;

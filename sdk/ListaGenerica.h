@@ -5,8 +5,7 @@
 
 // Owning list of pointers: clearing or destroying it deletes every item.
 // Packages walk `itens` directly, so it stays the only data member.
-template <typename T>
-class ListaGenerica {
+template <typename T> class ListaGenerica {
 public:
     std::vector<T*> itens;
 
@@ -14,8 +13,7 @@ public:
 
     // Deep copy: new items made by T's copy constructor, in order.
     explicit ListaGenerica(const ListaGenerica<T>* outra) {
-        if (!outra)
-            return;
+        if (!outra) return;
         itens.reserve(outra->itens.size());
         for (const T* item : outra->itens)
             itens.push_back(item ? new T(*item) : nullptr);
