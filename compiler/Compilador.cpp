@@ -13,7 +13,8 @@ Compilador::~Compilador() = default;
 std::unique_ptr<std::vector<std::uint8_t>> Compilador::GetCodigoCompilado(std::vector<std::string>& linhas) {
     try {
         std::unique_ptr<Objeto> objeto = parser_->Parse(linhas);
-        if (!objeto) return nullptr;
+        if (!objeto)
+            return nullptr;
         return objeto->GetImagem();
     } catch (...) {
         return nullptr;

@@ -18,7 +18,8 @@ void Aparar(std::string& s) {
     std::size_t inicio = 0;
     while (inicio < fim && Branco(s[inicio]))
         ++inicio;
-    if (inicio != 0 || fim != s.size()) s = s.substr(inicio, fim - inicio);
+    if (inicio != 0 || fim != s.size())
+        s = s.substr(inicio, fim - inicio);
 }
 
 bool Pontuacao(char c) {
@@ -45,7 +46,8 @@ bool Casa(const std::string& texto, const boost::regex& re) {
 } // namespace
 
 int Lexer::Classificar(const std::string& texto) {
-    if (texto.empty()) return tkInvalido;
+    if (texto.empty())
+        return tkInvalido;
     if (texto[0] == '.') {
         static const std::pair<std::string_view, int> kDiretivas[] = {
             {".define", tkDefine}, {".var", tkVar},         {".export", tkExport}, {".import", tkImport},
@@ -53,7 +55,8 @@ int Lexer::Classificar(const std::string& texto) {
             {".dd", tkDd},         {".df", tkDf},           {".dc", tkDc},
         };
         for (const auto& [palavra, tipo] : kDiretivas)
-            if (texto == palavra) return tipo;
+            if (texto == palavra)
+                return tipo;
         return tkInvalido;
     }
     // The five expressions are tried in their order; the first character already rules out the
@@ -61,13 +64,17 @@ int Lexer::Classificar(const std::string& texto) {
     const auto& re = Regex();
     const unsigned char c = static_cast<unsigned char>(texto[0]);
     if ((c >= '0' && c <= '9') || c == '-') {
-        if (Casa(texto, re.decimal)) return tkDecimal;
-        if (Casa(texto, re.fracao)) return tkFracao;
-        if (c == '0' && Casa(texto, re.hexadecimal)) return tkHexadecimal;
+        if (Casa(texto, re.decimal))
+            return tkDecimal;
+        if (Casa(texto, re.fracao))
+            return tkFracao;
+        if (c == '0' && Casa(texto, re.hexadecimal))
+            return tkHexadecimal;
         return tkInvalido;
     }
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
-        if (texto.back() == ':') return Casa(texto, re.label) ? tkLabel : tkInvalido;
+        if (texto.back() == ':')
+            return Casa(texto, re.label) ? tkLabel : tkInvalido;
         return Casa(texto, re.identificador) ? tkIdentificador : tkInvalido;
     }
     return tkInvalido;
@@ -97,7 +104,8 @@ int Lexer::ProximoToken() {
     minusculo_.clear();
     escrito_.clear();
     inicioToken_ = coluna_;
-    if (linha_ >= linhas_->size()) return tkFimLinha;
+    if (linha_ >= linhas_->size())
+        return tkFimLinha;
     const std::string& linha = (*linhas_)[linha_];
     const auto tamanho = static_cast<std::int32_t>(linha.size());
     bool completo = false;
@@ -136,7 +144,8 @@ int Lexer::ProximoToken() {
             completo = !vazio;
         } else if (c == '\0') {
             // A NUL ends the line; a token before it is still read.
-            if (vazio) return tkFimLinha;
+            if (vazio)
+                return tkFimLinha;
             completo = true;
         } else if (Pontuacao(c)) {
             if (!vazio) {

@@ -74,7 +74,8 @@ constexpr Entrada kTabela[] = {
 
 const char* Texto(int id) {
     for (const auto& e : kTabela)
-        if (e.id == id) return e.texto;
+        if (e.id == id)
+            return e.texto;
     return "";
 }
 
@@ -85,7 +86,8 @@ std::string Formatar(int id, const std::vector<std::string>& argumentos) {
     std::size_t arg = 0;
     for (std::size_t i = 0; i < modelo.size(); ++i) {
         if (modelo[i] == '%' && i + 1 < modelo.size() && (modelo[i + 1] == 's' || modelo[i + 1] == 'd')) {
-            if (arg < argumentos.size()) r += argumentos[arg++];
+            if (arg < argumentos.size())
+                r += argumentos[arg++];
             ++i;
         } else {
             r += modelo[i];

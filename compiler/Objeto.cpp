@@ -21,7 +21,8 @@ bool Objeto::EscreverBytes(const std::uint8_t* bytes, fluxo::Bytes& destino, std
             destino.insert(destino.end(), bytes, bytes + quantidade);
         } else {
             const auto p = static_cast<std::size_t>(posicao);
-            if (destino.size() < p + quantidade) destino.resize(p + quantidade);
+            if (destino.size() < p + quantidade)
+                destino.resize(p + quantidade);
             std::memcpy(destino.data() + p, bytes, quantidade);
         }
         return true;
@@ -42,9 +43,11 @@ void Objeto::AddDefineFloat(const std::string& nome, std::int32_t bits) {
 
 VarObj* Objeto::AddVar(const std::string& nome, TipoVar tipo, bool importado, std::uint32_t tamanho) {
     const int proprio = VarObj::GetTamanhoPorTipo(tipo);
-    if (proprio > 0) tamanho = static_cast<std::uint32_t>(proprio);
+    if (proprio > 0)
+        tamanho = static_cast<std::uint32_t>(proprio);
     const auto endereco = importado ? 0u : static_cast<std::uint32_t>(tamanhoVars_);
-    if (!importado) tamanhoVars_ += tamanho;
+    if (!importado)
+        tamanhoVars_ += tamanho;
     indiceVars_.try_emplace(nome, vars_.size());
     vars_.push_back(std::make_unique<VarObj>(nome, tipo, importado, endereco, tamanho));
     return vars_.back().get();
@@ -52,7 +55,8 @@ VarObj* Objeto::AddVar(const std::string& nome, TipoVar tipo, bool importado, st
 
 bool Objeto::ExportarVar(const std::string& nome, bool flag) {
     VarObj* v = GetVar(nome);
-    if (!v) return false;
+    if (!v)
+        return false;
     v->exportado = flag ? 1 : 0;
     return true;
 }
@@ -65,14 +69,16 @@ LabelObj* Objeto::AddLabel(const std::string& nome, bool importado, bool definid
 
 bool Objeto::ExportarLabel(const std::string& nome, bool flag) {
     LabelObj* l = GetLabel(nome);
-    if (!l) return false;
+    if (!l)
+        return false;
     l->exportado = flag ? 1 : 0;
     return true;
 }
 
 const std::vector<std::string>& Objeto::GetLabelsNaoDeclarados() {
     for (const auto& l : labels_)
-        if (!l->definido) labelsNaoDeclarados_.push_back(l->nome);
+        if (!l->definido)
+            labelsNaoDeclarados_.push_back(l->nome);
     return labelsNaoDeclarados_;
 }
 
@@ -119,24 +125,32 @@ std::unique_ptr<fluxo::Bytes> Objeto::GetImagem() {
 
     const auto temRefs = [](const auto& lista) {
         for (const auto& s : lista)
-            if (!s->referencias.empty()) return true;
+            if (!s->referencias.empty())
+                return true;
         return false;
     };
     const bool varsRef = temRefs(vars_);
     const bool labelsRef = temRefs(labels_);
     std::unique_ptr<SecaoTabelaReferencias> referencias;
-    if (varsRef || labelsRef) referencias = std::make_unique<SecaoTabelaReferencias>();
-    if (varsRef) secoes_.push_back(std::make_unique<SecaoTabelaLinkagem>("linkvar", vars_, *referencias));
-    if (labelsRef) secoes_.push_back(std::make_unique<SecaoTabelaLinkagem>("linklbl", labels_, *referencias));
-    if (referencias) secoes_.push_back(std::move(referencias));
+    if (varsRef || labelsRef)
+        referencias = std::make_unique<SecaoTabelaReferencias>();
+    if (varsRef)
+        secoes_.push_back(std::make_unique<SecaoTabelaLinkagem>("linkvar", vars_, *referencias));
+    if (labelsRef)
+        secoes_.push_back(std::make_unique<SecaoTabelaLinkagem>("linklbl", labels_, *referencias));
+    if (referencias)
+        secoes_.push_back(std::move(referencias));
 
     const auto algumExportado = [](const auto& lista) {
         for (const auto& s : lista)
-            if (s->exportado) return true;
+            if (s->exportado)
+                return true;
         return false;
     };
-    if (algumExportado(vars_)) secoes_.push_back(std::make_unique<SecaoTabelaExport>("exp_var", vars_));
-    if (algumExportado(labels_)) secoes_.push_back(std::make_unique<SecaoTabelaExport>("exp_lbl", labels_));
+    if (algumExportado(vars_))
+        secoes_.push_back(std::make_unique<SecaoTabelaExport>("exp_var", vars_));
+    if (algumExportado(labels_))
+        secoes_.push_back(std::make_unique<SecaoTabelaExport>("exp_lbl", labels_));
     secoes_.push_back(std::make_unique<SecaoDebugVars>(vars_));
     secoes_.push_back(std::make_unique<SecaoDebugAttrVars>(usosAttr_));
     secoes_.push_back(std::make_unique<SecaoDebugAttrParams>(usosAttr_));

@@ -49,7 +49,8 @@ bool ConverterFloat(const std::string& texto, std::int32_t& bits) {
     }
     float f = 0;
     const auto rf = std::from_chars(texto.data(), texto.data() + texto.size(), f);
-    if (rf.ec != std::errc()) f = static_cast<float>(d);
+    if (rf.ec != std::errc())
+        f = static_cast<float>(d);
     std::memcpy(&bits, &f, sizeof bits);
     return true;
 }
@@ -229,10 +230,12 @@ std::unique_ptr<Objeto> Parser::Parse(std::vector<std::string>& linhas) {
         }
 
         for (const auto& nome : labelsExportados_)
-            if (!objeto_->ExportarLabel(nome, true)) Reportar(LabelNaoExiste, {win1252::ParaUtf8(nome)});
+            if (!objeto_->ExportarLabel(nome, true))
+                Reportar(LabelNaoExiste, {win1252::ParaUtf8(nome)});
         labelsExportados_.clear();
         for (const auto& nome : varsExportadas_)
-            if (!objeto_->ExportarVar(nome, true)) Reportar(VariavelNaoExiste, {win1252::ParaUtf8(nome)});
+            if (!objeto_->ExportarVar(nome, true))
+                Reportar(VariavelNaoExiste, {win1252::ParaUtf8(nome)});
         varsExportadas_.clear();
 
         for (const auto& nome : objeto_->GetLabelsNaoDeclarados()) {
@@ -245,7 +248,8 @@ std::unique_ptr<Objeto> Parser::Parse(std::vector<std::string>& linhas) {
         Reportar(ErroAoCompilar);
     }
 
-    if (erros_ > 0) objeto_.reset();
+    if (erros_ > 0)
+        objeto_.reset();
     lexer_.reset();
     linhas_ = nullptr;
     return std::move(objeto_);
@@ -256,8 +260,10 @@ void Parser::Reportar(int id, const std::vector<std::string>& argumentos, int li
 }
 
 void Parser::ReportarTexto(const std::string& texto, int linha) {
-    if (linha == -1) linha = lexer_ ? static_cast<int>(lexer_->Linha()) : -1;
-    if (mensagens_) mensagens_->AddMensagem(tmErroCompilador, texto, linha, nullptr, projeto_);
+    if (linha == -1)
+        linha = lexer_ ? static_cast<int>(lexer_->Linha()) : -1;
+    if (mensagens_)
+        mensagens_->AddMensagem(tmErroCompilador, texto, linha, nullptr, projeto_);
     ++erros_;
 }
 
@@ -282,13 +288,15 @@ bool Parser::Pontuacao(char c) const {
 // Operand readers
 
 bool Parser::EsperarFimDeLinha() {
-    if (Proximo() == tkFimLinha) return true;
+    if (Proximo() == tkFimLinha)
+        return true;
     Reportar(FimDeLinhaEsperado);
     return false;
 }
 
 bool Parser::EsperarIdentificador() {
-    if (Proximo() == tkIdentificador) return true;
+    if (Proximo() == tkIdentificador)
+        return true;
     Reportar(ExpressaoInvalida);
     return false;
 }
@@ -330,7 +338,8 @@ bool Parser::LerTipo(bool arrays) {
         return false;
     }
     diretiva_.tipo = static_cast<std::uint8_t>(tipo);
-    if (tipo == tvArray && arrays) return LerTamanhoArray();
+    if (tipo == tvArray && arrays)
+        return LerTamanhoArray();
     return true;
 }
 
@@ -448,7 +457,8 @@ bool Parser::LerOffset() {
 // Directives
 
 void Parser::Define() {
-    if (!LerNomeDiretiva() || !LerValor() || !EsperarFimDeLinha()) return;
+    if (!LerNomeDiretiva() || !LerValor() || !EsperarFimDeLinha())
+        return;
     if (diretiva_.tipo == tvFloat)
         objeto_->AddDefineFloat(diretiva_.nome, diretiva_.valor);
     else
@@ -456,7 +466,8 @@ void Parser::Define() {
 }
 
 void Parser::Variavel() {
-    if (!LerNomeDiretiva() || !LerTipo(true) || !EsperarFimDeLinha()) return;
+    if (!LerNomeDiretiva() || !LerTipo(true) || !EsperarFimDeLinha())
+        return;
     const int escalar = VarObj::GetTamanhoPorTipo(static_cast<TipoVar>(diretiva_.tipo));
     const std::uint64_t tamanho =
         diretiva_.tipo == tvArray ? diretiva_.tamanhoArray : static_cast<std::uint64_t>(escalar);
@@ -484,7 +495,8 @@ void Parser::Label() {
     label->valor = objeto_->GetPosicao();
 
     const int tipo = Proximo();
-    if (tipo == tkFimLinha) return;
+    if (tipo == tkFimLinha)
+        return;
     if (tipo == tkIdentificador)
         Instrucao();
     else
@@ -492,27 +504,33 @@ void Parser::Label() {
 }
 
 void Parser::Export() {
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::string palavra = lexer_->TextoMinusculo();
     if (palavra != "var" && palavra != "label") {
         Reportar(ErroDiretivaExportacao);
         return;
     }
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::string nome = lexer_->TextoMinusculo();
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
     (palavra == "var" ? varsExportadas_ : labelsExportados_).push_back(nome);
 }
 
 void Parser::Import() {
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::string palavra = lexer_->TextoMinusculo();
     if (palavra == "var") {
-        if (!LerNomeDiretiva() || !LerTipo(true) || !EsperarFimDeLinha()) return;
+        if (!LerNomeDiretiva() || !LerTipo(true) || !EsperarFimDeLinha())
+            return;
         objeto_->AddVar(diretiva_.nome, static_cast<TipoVar>(diretiva_.tipo), true,
                         diretiva_.tipo == tvArray ? diretiva_.tamanhoArray : 0xFFFFFFFFu);
     } else if (palavra == "label") {
-        if (!LerNomeDiretiva() || !EsperarFimDeLinha()) return;
+        if (!LerNomeDiretiva() || !EsperarFimDeLinha())
+            return;
         LabelObj* label = objeto_->GetLabel(diretiva_.nome);
         if (label && label->definido && !label->importado) {
             Reportar(LabelJaDeclarado, {win1252::ParaUtf8(diretiva_.nome)});
@@ -532,13 +550,16 @@ void Parser::Import() {
 }
 
 void Parser::Atributo() {
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::string palavra = lexer_->TextoMinusculo();
     if (palavra == "var") {
-        if (!LerNomeDiretiva() || !LerTipo(false) || !LerOffset() || !EsperarFimDeLinha()) return;
+        if (!LerNomeDiretiva() || !LerTipo(false) || !LerOffset() || !EsperarFimDeLinha())
+            return;
         objeto_->AddAttr(diretiva_.nome, diretiva_.offsetAtributo, diretiva_.tipo);
     } else if (palavra == "param") {
-        if (!LerNomeDiretiva() || !LerOffset() || !EsperarFimDeLinha()) return;
+        if (!LerNomeDiretiva() || !LerOffset() || !EsperarFimDeLinha())
+            return;
         objeto_->AddAttr(diretiva_.nome, diretiva_.offsetAtributo, tvInvalido);
     }
     // Any other word: the line is ignored.
@@ -550,16 +571,19 @@ void Parser::Include() {
         return;
     }
     const std::string nome = lexer_->TextoMinusculo();
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
 
     namespace fs = std::filesystem;
     std::optional<fs::path> arquivo;
-    if (!pastaInclude_.empty()) arquivo = caminho::ProcurarSemCaixa(fs::path(pastaInclude_), nome);
+    if (!pastaInclude_.empty())
+        arquivo = caminho::ProcurarSemCaixa(fs::path(pastaInclude_), nome);
     if (!arquivo || fs::is_directory(*arquivo)) {
         std::string pasta;
         if (caminhoProjeto_) {
             const auto barra = caminhoProjeto_->find_last_of("/\\");
-            if (barra != std::string::npos) pasta = caminhoProjeto_->substr(0, barra + 1);
+            if (barra != std::string::npos)
+                pasta = caminhoProjeto_->substr(0, barra + 1);
         }
         arquivo = caminho::ProcurarSemCaixa(pasta.empty() ? fs::path(".") : fs::path(pasta), nome);
     }
@@ -599,7 +623,8 @@ void Parser::Include() {
 // Data statements
 
 bool Parser::EnderecoDados(std::vector<std::uint8_t>& buffer, RefPendente& ref) {
-    if (!EsperarIdentificador()) return false;
+    if (!EsperarIdentificador())
+        return false;
     ref.nome = lexer_->TextoMinusculo();
     const int tipo = Proximo();
     if (tipo == tkFimLinha) {
@@ -616,14 +641,16 @@ bool Parser::EnderecoDados(std::vector<std::uint8_t>& buffer, RefPendente& ref) 
             Reportar(EsperadoColcheteAbertoEndereco);
             return false;
         }
-        if (!LerInteiro()) return false;
+        if (!LerInteiro())
+            return false;
         const std::int64_t indice = diretiva_.inteiro;
         Proximo();
         if (!Pontuacao(']')) {
             Reportar(EsperadoColcheteFechadoOffset);
             return false;
         }
-        if (!EsperarFimDeLinha()) return false;
+        if (!EsperarFimDeLinha())
+            return false;
         VarObj* v = objeto_->GetVar(ref.nome);
         const std::string nome = win1252::ParaUtf8(ref.nome);
         if (!v) {
@@ -651,6 +678,15 @@ bool Parser::EnderecoDados(std::vector<std::uint8_t>& buffer, RefPendente& ref) 
     return true;
 }
 
+// After a data element: 1 when a comma follows, 0 at the end of the line, -1 (reported) otherwise.
+int Parser::FimDoElemento() {
+    Proximo();
+    if (Pontuacao(','))
+        return 1;
+    lexer_->Voltar();
+    return EsperarFimDeLinha() ? 0 : -1;
+}
+
 void Parser::DadosInteiros(int bytes) {
     const std::int64_t minimo = -(std::int64_t{1} << (8 * bytes - 1));
     const std::int64_t maximo = (std::int64_t{1} << (8 * bytes)) - 1;
@@ -665,13 +701,15 @@ void Parser::DadosInteiros(int bytes) {
                     return;
                 }
                 // An address ends the line (the reader checked it).
-                if (!EnderecoDados(buffer, ref)) return;
+                if (!EnderecoDados(buffer, ref))
+                    return;
                 temRef = true;
                 break;
             }
             lexer_->Voltar();
         }
-        if (!LerInteiro()) return;
+        if (!LerInteiro())
+            return;
         const std::int64_t v = diretiva_.inteiro;
         if (v < minimo || v > maximo) {
             Reportar(NumeroEntre, {Numero(minimo), Numero(maximo)});
@@ -679,16 +717,17 @@ void Parser::DadosInteiros(int bytes) {
         }
         for (int i = bytes - 1; i >= 0; --i)
             buffer.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
-        Proximo();
-        if (Pontuacao(',')) continue;
-        lexer_->Voltar();
-        if (!EsperarFimDeLinha()) return;
-        break;
+        const int fim = FimDoElemento();
+        if (fim < 0)
+            return;
+        if (fim == 0)
+            break;
     }
     const std::uint32_t inicio = objeto_->GetPosicao();
     if (temRef) {
         LabelObj* label = ref.label;
-        if (ref.criarLabel) label = objeto_->AddLabel(ref.nome, false, false);
+        if (ref.criarLabel)
+            label = objeto_->AddLabel(ref.nome, false, false);
         DiretivaReferenciasObj* simbolo = ref.simbolo;
         if (label) {
             label->linha = static_cast<std::int32_t>(lexer_->Linha());
@@ -702,15 +741,16 @@ void Parser::DadosInteiros(int bytes) {
 void Parser::DadosFloat() {
     std::vector<std::uint8_t> buffer;
     for (;;) {
-        if (!LerFloat()) return;
+        if (!LerFloat())
+            return;
         const auto bits = static_cast<std::uint32_t>(diretiva_.valor);
         for (int i = 3; i >= 0; --i)
             buffer.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-        Proximo();
-        if (Pontuacao(',')) continue;
-        lexer_->Voltar();
-        if (!EsperarFimDeLinha()) return;
-        break;
+        const int fim = FimDoElemento();
+        if (fim < 0)
+            return;
+        if (fim == 0)
+            break;
     }
     objeto_->EscreverPmem(buffer.data(), buffer.size());
 }
@@ -734,11 +774,11 @@ void Parser::DadosCaracteres() {
             Reportar(ExpressaoInvalidaNomeada, {Escrito()});
             return;
         }
-        Proximo();
-        if (Pontuacao(',')) continue;
-        lexer_->Voltar();
-        if (!EsperarFimDeLinha()) return;
-        break;
+        const int fim = FimDoElemento();
+        if (fim < 0)
+            return;
+        if (fim == 0)
+            break;
     }
     objeto_->EscreverPmem(buffer.data(), buffer.size());
 }
@@ -808,15 +848,18 @@ void Parser::EmitirContado(std::uint8_t base, int n) {
 void Parser::Contado(std::uint8_t base, int padrao, int primeiro) {
     std::int64_t contagem = padrao;
     if (padrao < 0 || Proximo() != tkFimLinha) {
-        if (padrao >= 0) lexer_->Voltar();
-        if (!LerInteiro()) return;
+        if (padrao >= 0)
+            lexer_->Voltar();
+        if (!LerInteiro())
+            return;
         contagem = diretiva_.inteiro;
         const std::int64_t n = contagem - primeiro;
         if (n < 0 || n > kMaxContado) {
             Reportar(primeiro == 1 ? ContagemEntre1e264 : NumeroEntre0e263);
             return;
         }
-        if (!EsperarFimDeLinha()) return;
+        if (!EsperarFimDeLinha())
+            return;
     }
     EmitirContado(base, static_cast<int>(contagem - primeiro));
 }
@@ -828,11 +871,13 @@ void Parser::GetSave(std::uint8_t base) {
         return;
     }
     lexer_->Voltar();
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::uint32_t posicao = objeto_->GetPosicao();
     const std::string nome = lexer_->TextoMinusculo();
     if (nome == "this") {
-        if (EsperarFimDeLinha()) Emitir(base);
+        if (EsperarFimDeLinha())
+            Emitir(base);
         return;
     }
     const AttrObj* attr = objeto_->GetAttr(nome);
@@ -845,7 +890,8 @@ void Parser::GetSave(std::uint8_t base) {
         return;
     }
     const std::string escrito = Escrito();
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
     if (attr->valor > kMaxContado) {
         Reportar(OffsetUsoAtributoEntre, {escrito, Numero(kMaxContado)});
         return;
@@ -855,17 +901,21 @@ void Parser::GetSave(std::uint8_t base) {
 }
 
 void Parser::JumpCall(std::uint8_t base) {
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     std::uint8_t op = base;
     const std::string& palavra = lexer_->TextoMinusculo();
     if (palavra == "false" || palavra == "true" || palavra == "always") {
         op = static_cast<std::uint8_t>(base + (palavra == "false" ? 8 : palavra == "true" ? 12 : 0));
-        if (!EsperarIdentificador()) return;
+        if (!EsperarIdentificador())
+            return;
     }
     const std::string nome = lexer_->TextoMinusculo();
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
     LabelObj* label = objeto_->GetLabel(nome);
-    if (!label) label = objeto_->AddLabel(nome, false, false);
+    if (!label)
+        label = objeto_->AddLabel(nome, false, false);
     Emitir(op);
     label->AddReferencia(objeto_->GetPosicao(), 2, 0, mrLabelRelativo, 0, 0);
     Emitir(0);
@@ -876,7 +926,8 @@ void Parser::Jumpi() {
     std::uint8_t op = 0x30;
     if (Proximo() != tkFimLinha) {
         lexer_->Voltar();
-        if (!EsperarIdentificador()) return;
+        if (!EsperarIdentificador())
+            return;
         const std::string& palavra = lexer_->TextoMinusculo();
         if (palavra == "false")
             op = 0x32;
@@ -886,26 +937,30 @@ void Parser::Jumpi() {
             Reportar(CondicaoJumpi);
             return;
         }
-        if (!EsperarFimDeLinha()) return;
+        if (!EsperarFimDeLinha())
+            return;
     }
     Emitir(op);
 }
 
 void Parser::Tipada(std::uint8_t base) {
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const int tipo = LerNomeTipo(lexer_->TextoMinusculo());
     if (tipo == tvInvalido) {
         Reportar(TipoInvalidoVariavel);
         return;
     }
-    if (EsperarFimDeLinha()) Emitir(static_cast<std::uint8_t>(base + Largura(tipo)));
+    if (EsperarFimDeLinha())
+        Emitir(static_cast<std::uint8_t>(base + Largura(tipo)));
 }
 
 void Parser::Shift(std::uint8_t base) {
     std::int64_t contagem = 1;
     if (Proximo() != tkFimLinha) {
         lexer_->Voltar();
-        if (!LerInteiro() || !EsperarFimDeLinha()) return;
+        if (!LerInteiro() || !EsperarFimDeLinha())
+            return;
         contagem = diretiva_.inteiro;
         if (contagem < 1 || contagem > 8) {
             Reportar(ShiftEntre1e8);
@@ -916,17 +971,20 @@ void Parser::Shift(std::uint8_t base) {
 }
 
 void Parser::Teste(std::uint8_t base) {
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const int condicao = Condicao(lexer_->TextoMinusculo());
     if (condicao < 0) {
         Reportar(ExpressaoInvalidaNomeada, {Escrito()});
         return;
     }
-    if (EsperarFimDeLinha()) Emitir(static_cast<std::uint8_t>(base + condicao));
+    if (EsperarFimDeLinha())
+        Emitir(static_cast<std::uint8_t>(base + condicao));
 }
 
 void Parser::Trap() {
-    if (!LerInteiro() || !EsperarFimDeLinha()) return;
+    if (!LerInteiro() || !EsperarFimDeLinha())
+        return;
     if (diretiva_.inteiro < 0 || diretiva_.inteiro > 254) {
         Reportar(TrapEntre0e254);
         return;
@@ -947,12 +1005,7 @@ void Parser::Load() {
         } else if (palavra == "this") {
             AcessoAtributo(0x70, -1);
         } else if (const int t = LerNomeTipo(palavra); t != tvInvalido && t != tvArray) {
-            if (Proximo() == tkIdentificador) {
-                AcessoAtributo(0x70, t);
-            } else {
-                lexer_->Voltar();
-                AcessoMemoria(0x00, t);
-            }
+            AcessoTipado(0x70, 0x00, t);
         } else {
             Reportar(ExpressaoInvalidaNomeada, {Escrito()});
         }
@@ -978,12 +1031,7 @@ void Parser::Store() {
         if (palavra == "this") {
             AcessoAtributo(0x80, -1);
         } else if (const int t = LerNomeTipo(palavra); t != tvInvalido && t != tvArray) {
-            if (Proximo() == tkIdentificador) {
-                AcessoAtributo(0x80, t);
-            } else {
-                lexer_->Voltar();
-                AcessoMemoria(0x20, t);
-            }
+            AcessoTipado(0x80, 0x20, t);
         } else {
             Reportar(ExpressaoInvalidaNomeada, {Escrito()});
         }
@@ -997,10 +1045,24 @@ void Parser::Store() {
     }
 }
 
+// A type name before the operand: `this[...]` or a bracketed variable, with that width.
+void Parser::AcessoTipado(std::uint8_t baseAtributo, std::uint8_t baseMemoria, int tipo) {
+    if (Proximo() == tkIdentificador) {
+        AcessoAtributo(baseAtributo, tipo);
+    } else {
+        lexer_->Voltar();
+        AcessoMemoria(baseMemoria, tipo);
+    }
+}
+
 void Parser::Imediato() {
-    if (!LerValor() || !EsperarFimDeLinha()) return;
-    const auto v = static_cast<std::uint32_t>(diretiva_.valor);
-    const bool negativo = diretiva_.valor < 0;
+    if (!LerValor() || !EsperarFimDeLinha())
+        return;
+    EmitirImediato(static_cast<std::uint32_t>(diretiva_.valor), diretiva_.valor < 0);
+}
+
+// D0 + (4 when the omitted upper bytes are ones) + (size - 1), then the bytes that differ from them.
+void Parser::EmitirImediato(std::uint32_t v, bool negativo) {
     int bit = 31;
     while (bit >= 0 && (((v >> bit) & 1u) != 0) == negativo)
         --bit;
@@ -1011,15 +1073,18 @@ void Parser::Imediato() {
 }
 
 void Parser::Endereco() {
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::string nome = lexer_->TextoMinusculo();
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
     const std::uint32_t posicao = objeto_->GetPosicao() + 1;
     if (VarObj* v = objeto_->GetVar(nome)) {
         v->AddReferencia(posicao, 2, 0, mrEnderecoVar, 0, 0);
     } else {
         LabelObj* label = objeto_->GetLabel(nome);
-        if (!label) label = objeto_->AddLabel(nome, false, false);
+        if (!label)
+            label = objeto_->AddLabel(nome, false, false);
         label->AddReferencia(posicao, 2, 0, mrLabelAbsoluto, 0, 0);
     }
     Emitir(0xD1);
@@ -1033,14 +1098,16 @@ void Parser::AcessoMemoria(std::uint8_t base, int tipo) {
         Reportar(EsperadoColcheteAberto);
         return;
     }
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::string nome = lexer_->TextoMinusculo();
     Proximo();
     if (!Pontuacao(']')) {
         Reportar(EsperadoColcheteFechado);
         return;
     }
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
     VarObj* v = objeto_->GetVar(nome);
     if (!v) {
         Reportar(VariavelNaoExiste, {win1252::ParaUtf8(nome)});
@@ -1062,7 +1129,8 @@ void Parser::AcessoAtributo(std::uint8_t base, int tipo) {
         Reportar(EsperadoColcheteDepoisThis);
         return;
     }
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const AttrObj* attr = objeto_->GetAttr(lexer_->TextoMinusculo());
     const std::string escrito = Escrito();
     if (!attr) {
@@ -1078,7 +1146,8 @@ void Parser::AcessoAtributo(std::uint8_t base, int tipo) {
         Reportar(EsperadoColcheteFechadoOffset);
         return;
     }
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
     if (attr->valor > 255) {
         Reportar(OffsetUsoAtributoEntre, {escrito, "255"});
         return;
@@ -1095,25 +1164,20 @@ void Parser::OffsetAtributo() {
         Reportar(EsperadoColcheteAbertoEndereco);
         return;
     }
-    if (!EsperarIdentificador()) return;
+    if (!EsperarIdentificador())
+        return;
     const std::string nome = lexer_->TextoMinusculo();
     Proximo();
     if (!Pontuacao(']')) {
         Reportar(EsperadoColcheteFechadoOffsetAttr);
         return;
     }
-    if (!EsperarFimDeLinha()) return;
+    if (!EsperarFimDeLinha())
+        return;
     const AttrObj* attr = objeto_->GetAttr(nome);
     if (!attr) {
         Reportar(AtributoOffsetNaoExiste, {win1252::ParaUtf8(nome)});
         return;
     }
-    const std::uint32_t v = attr->valor;
-    int bit = 31;
-    while (bit >= 0 && ((v >> bit) & 1u) == 0)
-        --bit;
-    const int tamanho = bit < 8 ? 1 : bit < 16 ? 2 : bit < 24 ? 3 : 4;
-    Emitir(static_cast<std::uint8_t>(0xD0 + tamanho - 1));
-    for (int i = tamanho - 1; i >= 0; --i)
-        Emitir(static_cast<std::uint8_t>(v >> (8 * i)));
+    EmitirImediato(attr->valor, false);
 }

@@ -46,6 +46,7 @@ private:
     void Import();
     void Atributo();
     void Include();
+    int FimDoElemento();
     void DadosInteiros(int bytes);
     void DadosFloat();
     void DadosCaracteres();
@@ -62,7 +63,9 @@ private:
     void Trap();
     void Load();
     void Store();
+    void AcessoTipado(std::uint8_t baseAtributo, std::uint8_t baseMemoria, int tipo);
     void Imediato();
+    void EmitirImediato(std::uint32_t v, bool negativo);
     void Endereco();
     void AcessoMemoria(std::uint8_t base, int tipo);
     void AcessoAtributo(std::uint8_t base, int tipo);

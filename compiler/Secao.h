@@ -12,7 +12,8 @@ public:
           std::uint32_t contagem, const fluxo::Bytes* fonte = nullptr)
         : nome(std::move(nome)), offset(offset), comprimento(comprimento), terceiro(terceiro),
           contagem(contagem) {
-        if (fonte) dados = *fonte;
+        if (fonte)
+            dados = *fonte;
     }
     virtual ~Secao() = default;
 

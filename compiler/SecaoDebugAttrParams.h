@@ -12,7 +12,8 @@ public:
     explicit SecaoDebugAttrParams(const std::vector<std::unique_ptr<AttrObj>>& usos)
         : SecaoTabela("debugap") {
         for (const auto& a : usos) {
-            if (a->tipo != tvInvalido) continue;
+            if (a->tipo != tvInvalido)
+                continue;
             fluxo::EscreverNome(registros_, a->nome);
             fluxo::EscreverU32BE(registros_, a->valor);
             FecharRegistro();

@@ -11,7 +11,8 @@ class SecaoDebugAttrVars : public SecaoTabela {
 public:
     explicit SecaoDebugAttrVars(const std::vector<std::unique_ptr<AttrObj>>& usos) : SecaoTabela("debugav") {
         for (const auto& a : usos) {
-            if (a->tipo == tvInvalido) continue;
+            if (a->tipo == tvInvalido)
+                continue;
             fluxo::EscreverNome(registros_, a->nome);
             fluxo::EscreverU32BE(registros_, a->valor);
             fluxo::EscreverU8(registros_, a->tipo);

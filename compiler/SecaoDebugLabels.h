@@ -11,7 +11,8 @@ class SecaoDebugLabels : public SecaoTabela {
 public:
     explicit SecaoDebugLabels(const std::vector<std::unique_ptr<LabelObj>>& labels) : SecaoTabela("debugl") {
         for (const auto& l : labels) {
-            if (l->importado) continue;
+            if (l->importado)
+                continue;
             fluxo::EscreverNome(registros_, l->nome);
             fluxo::EscreverU32BE(registros_, l->valor);
             FecharRegistro();

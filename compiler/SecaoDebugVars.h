@@ -11,7 +11,8 @@ class SecaoDebugVars : public SecaoTabela {
 public:
     explicit SecaoDebugVars(const std::vector<std::unique_ptr<VarObj>>& vars) : SecaoTabela("debugv") {
         for (const auto& v : vars) {
-            if (v->importado) continue;
+            if (v->importado)
+                continue;
             fluxo::EscreverNome(registros_, v->nome);
             fluxo::EscreverU32BE(registros_, v->valor);
             fluxo::EscreverU8(registros_, v->tipo);

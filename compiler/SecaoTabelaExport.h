@@ -13,7 +13,8 @@ public:
     SecaoTabelaExport(std::string nome, const std::vector<std::unique_ptr<Simbolo>>& simbolos)
         : SecaoTabela(std::move(nome)) {
         for (const auto& s : simbolos) {
-            if (!s->exportado) continue;
+            if (!s->exportado)
+                continue;
             fluxo::EscreverNome(registros_, s->nome);
             fluxo::EscreverU32BE(registros_, s->valor);
             FecharRegistro();

@@ -14,7 +14,8 @@ public:
                         SecaoTabelaReferencias& referencias)
         : SecaoTabela(std::move(nome)) {
         for (const auto& s : simbolos) {
-            if (s->referencias.empty()) continue;
+            if (s->referencias.empty())
+                continue;
             fluxo::EscreverNome(registros_, s->nome);
             fluxo::EscreverU8(registros_, s->importado);
             fluxo::EscreverU32BE(registros_, referencias.GetQuantidade());

@@ -25,9 +25,12 @@ constexpr NomesTipo kNomes[] = {
 } // namespace
 
 std::string VarObj::GetNomePorTipo(TipoVar tipo, bool nomesUsuario) {
-    if (tipo > tvInvalido) return std::string();
-    if (tipo == tvInvalido) return mensagens::Texto(mensagens::NomeInvalido);
-    if (tipo == tvS32 && nomesUsuario) return mensagens::Texto(mensagens::NomeInteiro);
+    if (tipo > tvInvalido)
+        return std::string();
+    if (tipo == tvInvalido)
+        return mensagens::Texto(mensagens::NomeInvalido);
+    if (tipo == tvS32 && nomesUsuario)
+        return mensagens::Texto(mensagens::NomeInteiro);
     return nomesUsuario ? kNomes[tipo].usuario : kNomes[tipo].interno;
 }
 
@@ -47,7 +50,8 @@ TipoVar VarObj::GetTipoPorNome(const std::string& nome, bool nomesUsuario) {
         {mensagens::Texto(mensagens::NomeInvalidoMinusculo), tvInvalido},
     };
     for (const auto& [texto, tipo] : ordem)
-        if (n == texto) return tipo;
+        if (n == texto)
+            return tipo;
     return tvInvalido;
 }
 

@@ -19,13 +19,15 @@ inline std::vector<std::string> Componentes(std::string_view relativo) {
     std::string atual;
     for (char c : relativo) {
         if (c == '/' || c == '\\') {
-            if (!atual.empty()) partes.push_back(std::move(atual));
+            if (!atual.empty())
+                partes.push_back(std::move(atual));
             atual.clear();
         } else {
             atual += c;
         }
     }
-    if (!atual.empty()) partes.push_back(std::move(atual));
+    if (!atual.empty())
+        partes.push_back(std::move(atual));
     return partes;
 }
 
@@ -39,13 +41,16 @@ inline std::optional<std::filesystem::path> EntradaSemCaixa(const std::filesyste
                                                             const std::string& nome) {
     std::error_code ec;
     const std::filesystem::path exato = pasta / nome;
-    if (std::filesystem::exists(exato, ec)) return exato;
-    if (nome == "." || nome == "..") return std::nullopt;
+    if (std::filesystem::exists(exato, ec))
+        return exato;
+    if (nome == "." || nome == "..")
+        return std::nullopt;
     std::optional<std::filesystem::path> achado;
     for (std::filesystem::directory_iterator it(pasta.empty() ? "." : pasta, ec), fim; !ec && it != fim;
          it.increment(ec)) {
         const std::string n = it->path().filename().string();
-        if (IguaisSemCaixa(n, nome) && (!achado || n < achado->filename().string())) achado = pasta / n;
+        if (IguaisSemCaixa(n, nome) && (!achado || n < achado->filename().string()))
+            achado = pasta / n;
     }
     return achado;
 }
@@ -55,10 +60,12 @@ inline std::optional<std::filesystem::path> ProcurarSemCaixa(const std::filesyst
                                                              std::string_view relativo) {
     std::filesystem::path atual = base;
     const auto partes = Componentes(relativo);
-    if (partes.empty()) return std::nullopt;
+    if (partes.empty())
+        return std::nullopt;
     for (const auto& parte : partes) {
         auto proximo = EntradaSemCaixa(atual, parte);
-        if (!proximo) return std::nullopt;
+        if (!proximo)
+            return std::nullopt;
         atual = *proximo;
     }
     return atual;

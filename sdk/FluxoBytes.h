@@ -104,19 +104,22 @@ public:
     bool Fim() const { return pos_ == tamanho_; }
 
     bool Posicionar(std::size_t pos) {
-        if (pos > tamanho_) return false;
+        if (pos > tamanho_)
+            return false;
         pos_ = pos;
         return true;
     }
 
     bool Pular(std::size_t n) {
-        if (n > Restante()) return false;
+        if (n > Restante())
+            return false;
         pos_ += n;
         return true;
     }
 
     bool U8(std::uint8_t& x) {
-        if (Restante() < 1) return false;
+        if (Restante() < 1)
+            return false;
         x = dados_[pos_++];
         return true;
     }
@@ -140,7 +143,8 @@ public:
 
     // A view of the next n bytes.
     bool Bloco(std::size_t n, const std::uint8_t*& p) {
-        if (n > Restante()) return false;
+        if (n > Restante())
+            return false;
         p = dados_ + pos_;
         pos_ += n;
         return true;
@@ -148,7 +152,8 @@ public:
 
 private:
     template <typename T> bool Ler(std::size_t n, T& x, T (*conv)(const std::uint8_t*)) {
-        if (Restante() < n) return false;
+        if (Restante() < n)
+            return false;
         x = conv(dados_ + pos_);
         pos_ += n;
         return true;

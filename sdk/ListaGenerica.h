@@ -13,7 +13,8 @@ public:
 
     // Deep copy: new items made by T's copy constructor, in order.
     explicit ListaGenerica(const ListaGenerica<T>* outra) {
-        if (!outra) return;
+        if (!outra)
+            return;
         itens.reserve(outra->itens.size());
         for (const T* item : outra->itens)
             itens.push_back(item ? new T(*item) : nullptr);

@@ -24,9 +24,11 @@ inline char32_t ParaUnicode(unsigned char c) {
 
 // The Windows-1252 byte of a code point, or '?' when it has none.
 inline char DeUnicode(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
     for (int i = 0; i < 32; ++i)
-        if (kAlto[i] == cp) return static_cast<char>(0x80 + i);
+        if (kAlto[i] == cp)
+            return static_cast<char>(0x80 + i);
     return '?';
 }
 
@@ -67,12 +69,15 @@ inline bool LerUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
     } else {
         return false;
     }
-    if (i + n >= s.size()) return false;
+    if (i + n >= s.size())
+        return false;
     for (std::size_t k = 1; k <= n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return false;
+        if ((b(i + k) & 0xC0) != 0x80)
+            return false;
         cp = (cp << 6) | (b(i + k) & 0x3F);
     }
-    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
     i += n + 1;
     return true;
 }
@@ -80,7 +85,8 @@ inline bool LerUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
 inline bool Utf8Valido(std::string_view s) {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();)
-        if (!LerUtf8(s, i, cp)) return false;
+        if (!LerUtf8(s, i, cp))
+            return false;
     return true;
 }
 
@@ -126,10 +132,14 @@ inline std::string Sanear(std::string_view s) {
 // Lower case of one Windows-1252 byte (letters of the code page, as the platform's lower-casing).
 inline char Minuscula(char ch) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
-    if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<char>(c + 0x10);
-    if (c == 0x9F) return static_cast<char>(0xFF);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char>(c + 0x20);
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<char>(c + 32);
+    if (c == 0x8A || c == 0x8C || c == 0x8E)
+        return static_cast<char>(c + 0x10);
+    if (c == 0x9F)
+        return static_cast<char>(0xFF);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<char>(c + 0x20);
     return ch;
 }
 
@@ -165,7 +175,8 @@ inline std::string MinusculasUtf8(std::string_view s) {
 // Windows-1252.
 inline std::string DecodificarArquivo(std::string_view bytes) {
     const auto u = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    if (bytes.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF) return Sanear(bytes.substr(3));
+    if (bytes.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF)
+        return Sanear(bytes.substr(3));
     if (bytes.size() >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF))) {
         const bool le = u(0) == 0xFF;
         std::string r;
@@ -178,12 +189,14 @@ inline std::string DecodificarArquivo(std::string_view bytes) {
                     i += 2;
                 }
             }
-            if (w >= 0xD800 && w <= 0xDFFF) w = 0xFFFD;
+            if (w >= 0xD800 && w <= 0xDFFF)
+                w = 0xFFFD;
             AnexarUtf8(r, w);
         }
         return r;
     }
-    if (Utf8Valido(bytes)) return std::string(bytes);
+    if (Utf8Valido(bytes))
+        return std::string(bytes);
     return ParaUtf8(bytes);
 }
 
@@ -194,11 +207,13 @@ inline std::vector<std::string> DividirLinhas(std::string_view texto) {
     for (std::size_t i = 0; i < texto.size(); ++i) {
         if (texto[i] == '\n' || texto[i] == '\r') {
             linhas.emplace_back(texto.substr(inicio, i - inicio));
-            if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+            if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
+                ++i;
             inicio = i + 1;
         }
     }
-    if (inicio < texto.size()) linhas.emplace_back(texto.substr(inicio));
+    if (inicio < texto.size())
+        linhas.emplace_back(texto.substr(inicio));
     return linhas;
 }
 

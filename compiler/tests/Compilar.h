@@ -73,7 +73,8 @@ struct Secao {
 // The sections of an image in index order (the test fails on a malformed image).
 inline std::vector<Secao> Secoes(const Bytes& imagem) {
     std::vector<Secao> secoes;
-    if (imagem.size() < 16) return secoes;
+    if (imagem.size() < 16)
+        return secoes;
     const std::uint8_t n = imagem[8];
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* e = imagem.data() + 16 + 24 * i;
@@ -92,14 +93,16 @@ inline std::vector<Secao> Secoes(const Bytes& imagem) {
 
 inline Secao SecaoPorNome(const Bytes& imagem, const std::string& nome) {
     for (auto& s : Secoes(imagem))
-        if (s.nome == nome) return s;
+        if (s.nome == nome)
+            return s;
     return Secao{"", 0, 0, 0, 0, {}};
 }
 
 // Program memory of a source that must compile.
 inline Bytes Pmem(const Linhas& linhas) {
     auto r = Compilar(linhas);
-    if (!r.imagem) return Bytes{0xDE, 0xAD}; // makes the comparison fail visibly
+    if (!r.imagem)
+        return Bytes{0xDE, 0xAD}; // makes the comparison fail visibly
     return SecaoPorNome(*r.imagem, "pmem").dados;
 }
 
@@ -107,7 +110,8 @@ inline std::string Hex(const Bytes& b) {
     static const char* d = "0123456789ABCDEF";
     std::string s;
     for (std::size_t i = 0; i < b.size(); ++i) {
-        if (i) s += ' ';
+        if (i)
+            s += ' ';
         s += d[b[i] >> 4];
         s += d[b[i] & 15];
     }

@@ -25,7 +25,8 @@ std::vector<Token> Ler(const std::string& linha) {
     for (int i = 0; i < 20; ++i) {
         const int tipo = lexer.ProximoToken();
         tokens.push_back({tipo, lexer.TextoMinusculo(), lexer.TextoEscrito()});
-        if (tipo == tkFimLinha) break;
+        if (tipo == tkFimLinha)
+            break;
     }
     return tokens;
 }
