@@ -3,10 +3,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
+#include "CaminhoSemCaixa.h"
 #include "Windows1252.h"
 
 namespace equip {
@@ -18,14 +19,6 @@ std::string Aparar(const std::string& s) {
     if (ini == std::string::npos) return {};
     const auto fim = s.find_last_not_of(" \t");
     return s.substr(ini, fim - ini + 1);
-}
-
-bool IgualSemCaixa(const std::string& a, const char* b) {
-    const std::string bb(b);
-    return a.size() == bb.size() && std::equal(a.begin(), a.end(), bb.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 bool NumeroDisplay(const std::string& v, std::uint32_t& n) {
@@ -52,14 +45,14 @@ SenhasPadrao SenhasPadrao::Ler(const std::string& caminho) {
             continue;
         }
         const auto igual = linha.find('=');
-        if (igual == std::string::npos || !IgualSemCaixa(secao, "Senhas")) continue;
+        if (igual == std::string::npos || !caminho::IguaisSemCaixa(secao, "Senhas")) continue;
         const std::string chave = Aparar(linha.substr(0, igual));
         const std::string valor = Aparar(linha.substr(igual + 1));
-        if (IgualSemCaixa(chave, "Web"))
+        if (caminho::IguaisSemCaixa(chave, "Web"))
             s.web = valor;
-        else if (IgualSemCaixa(chave, "SMS"))
+        else if (caminho::IguaisSemCaixa(chave, "SMS"))
             s.sms = valor;
-        else if (IgualSemCaixa(chave, "Display"))
+        else if (caminho::IguaisSemCaixa(chave, "Display"))
             NumeroDisplay(valor, s.display);
     }
     return s;
@@ -75,7 +68,10 @@ std::string PastaDoPacote() {
 
 SenhasPadrao SenhasPadrao::DoPacote() {
     const std::string pasta = PastaDoPacote();
-    return pasta.empty() ? SenhasPadrao{} : Ler(pasta + kArquivoSenhas);
+    if (pasta.empty()) return {};
+    // File names of the installation are matched without regard to case.
+    const auto arquivo = caminho::EntradaSemCaixa(pasta, kArquivoSenhas);
+    return arquivo ? Ler(arquivo->string()) : SenhasPadrao{};
 }
 
 } // namespace equip

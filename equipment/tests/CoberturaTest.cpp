@@ -88,7 +88,8 @@ TEST(Cobertura, ReservedBytesOfADefaultBlockAreZero) {
         for (int versao : r.versoes) {
             const Bytes b = p.Padrao(versao);
             for (int k : Intervalos(r.reservados))
-                EXPECT_EQ(b.at(static_cast<std::size_t>(k)), 0) << r.modelo << " v" << versao << " byte " << k;
+                EXPECT_EQ(b.at(static_cast<std::size_t>(k)), 0)
+                    << r.modelo << " v" << versao << " byte " << k;
         }
     }
 }

@@ -6,11 +6,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 
 #include "ApoioEquip.h"
@@ -22,11 +22,12 @@ namespace {
 
 // Defined global symbols of a shared object's dynamic symbol table.
 std::set<std::string> SimbolosExportados(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    const std::string s{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::ifstream f(caminho, std::ios::binary | std::ios::ate);
+    std::string s(static_cast<std::size_t>(std::max<std::streamoff>(f.tellg(), 0)), '\0');
+    f.seekg(0);
+    f.read(s.data(), static_cast<std::streamsize>(s.size()));
     std::set<std::string> nomes;
-    if (s.size() < sizeof(Elf64_Ehdr))
-        return nomes;
+    if (s.size() < sizeof(Elf64_Ehdr)) return nomes;
     Elf64_Ehdr eh;
     std::memcpy(&eh, s.data(), sizeof eh);
     const auto secao = [&](std::size_t i) {
@@ -36,8 +37,7 @@ std::set<std::string> SimbolosExportados(const std::string& caminho) {
     };
     for (std::size_t i = 0; i < eh.e_shnum; ++i) {
         const Elf64_Shdr sh = secao(i);
-        if (sh.sh_type != SHT_DYNSYM)
-            continue;
+        if (sh.sh_type != SHT_DYNSYM) continue;
         const Elf64_Shdr str = secao(sh.sh_link);
         for (std::size_t k = 0; k < sh.sh_size / sizeof(Elf64_Sym); ++k) {
             Elf64_Sym sym;
@@ -55,8 +55,7 @@ class BlocoSomenteLeitura {
 public:
     explicit BlocoSomenteLeitura(const Bytes& b) : tamanho_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
         p_ = mmap(nullptr, tamanho_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p_ == MAP_FAILED)
-            throw std::runtime_error("mmap");
+        if (p_ == MAP_FAILED) throw std::runtime_error("mmap");
         std::memcpy(p_, b.data(), b.size());
         mprotect(p_, tamanho_, PROT_READ);
     }
@@ -73,7 +72,9 @@ private:
     void* p_;
 };
 
-int Tam(const Bytes& b) { return static_cast<int>(b.size()); }
+int Tam(const Bytes& b) {
+    return static_cast<int>(b.size());
+}
 
 } // namespace
 
@@ -209,8 +210,8 @@ TEST(Pacotes, EditConfigsAnswersFalseAndLeavesTheBlock) {
 
 TEST(Pacotes, VersionsSharingALayoutGiveTheSameDefaultBlock) {
     const std::vector<std::pair<std::string, std::vector<int>>> grupos = {
-        {"Vesna", {4, 5, 6, 7}}, {"PelinA", {4, 5, 6}}, {"PelinD", {3, 4}}, {"LurinETH", {2, 3, 4}},
-        {"Lurin", {4, 5, 6}},    {"Lurin_3", {2, 3}},    {"Kavir", {3, 4, 5}},
+        {"Vesna", {4, 5, 6, 7}}, {"PelinA", {4, 5, 6}}, {"PelinD", {3, 4}},   {"LurinETH", {2, 3, 4}},
+        {"Lurin", {4, 5, 6}},    {"Lurin_3", {2, 3}},   {"Kavir", {3, 4, 5}},
     };
     for (const auto& [nome, versoes] : grupos) {
         Pacote p(nome);
@@ -268,7 +269,8 @@ TEST(Pacotes, DefaultBlockBytes) {
         {"SembraIOT", 7, 152, Cat({T("5860", 8), T("Tarko", 16), Bytes{0}})},
         {"SembraIOT", 7, 180, T("Sembra-IoT", 32)},
         {"SembraIOT", 7, 216, T("walnut", 16)},
-        {"SembraIOT", 7, 232, Cat({U16(50), Bytes{0, 0}, U32(3), U32(3000), Bytes{90, 100, 170, 7, 2, 0}, U16(2000)})},
+        {"SembraIOT", 7, 232,
+         Cat({U16(50), Bytes{0, 0}, U32(3), U32(3000), Bytes{90, 100, 170, 7, 2, 0}, U16(2000)})},
         {"SembraIOT", 1, 132, T("Sembra-IoT", 32)},
         {"SembraIOT", 1, 168, T("walnut", 16)},
         {"SembraIOT", 1, 202, U16(2000)},
@@ -291,7 +293,8 @@ TEST(Pacotes, DefaultBlockBytes) {
         {"Lurin_3", 1, 4, Rep(0, 32)},
         {"Lurin_3", 1, 188, T("Lurin3xx", 32)},
         {"Lurin_3", 2, 60, Bytes{0, 0, 0, 0}},
-        {"Lurin_3", 2, 192, Cat({T("Lurin3xx", 32), Bytes{0, 0, 0, 0}, U32(3241), U16(50), Bytes{2, 0}, U16(2000)})},
+        {"Lurin_3", 2, 192,
+         Cat({T("Lurin3xx", 32), Bytes{0, 0, 0, 0}, U32(3241), U16(50), Bytes{2, 0}, U16(2000)})},
         // Kavir, version 5.
         {"Kavir", 5, 4, T("Local padrao", 32)},
         {"Kavir", 5, 40, Cat({Bytes{90, 100, 170, 7}, U32(3), U32(3000)})},
@@ -348,7 +351,8 @@ TEST(Pacotes, DefaultBlockBytes) {
     for (const Linha& l : linhas) {
         Pacote p(l.modelo);
         const Bytes b = p.Padrao(l.versao);
-        EXPECT_EQ(Trecho(b, l.offset, l.bytes.size()), l.bytes) << l.modelo << " v" << l.versao << " @" << l.offset;
+        EXPECT_EQ(Trecho(b, l.offset, l.bytes.size()), l.bytes)
+            << l.modelo << " v" << l.versao << " @" << l.offset;
     }
 }
 
@@ -390,7 +394,8 @@ protected:
 };
 
 TEST_F(SenhasAoLadoDoPacote, DefaultBlocksTakeThePasswordsOfTheFile) {
-    std::ofstream(pasta_ / "SenhasPadrao.ini") << "[Senhas]\nWeb=segredo-muito-longo-20\nDisplay=1423\nSMS=4321\n";
+    std::ofstream(pasta_ / "senhaspadrao.INI")
+        << "[Senhas]\nWeb=segredo-muito-longo-20\nDisplay=1423\nSMS=4321\n";
     {
         Pacote p("LurinETH", Copiar("LurinETH"));
         const Bytes b = p.Padrao(5);
