@@ -3,4 +3,4 @@
 #include "Dorva_Configs.h"
 #include "ExportsEquipamento.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(dorva::Dorva_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(dorva::Dorva_Configs);

@@ -3,4 +3,4 @@
 #include "DorvaETH_Configs.h"
 #include "ExportsEquipamento.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(dorvaeth::DorvaETH_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(dorvaeth::DorvaETH_Configs);

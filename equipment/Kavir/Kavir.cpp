@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "Kavir_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(kavir::Kavir_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(kavir::Kavir_Configs);

@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "Lurin_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(lurin::Lurin_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(lurin::Lurin_Configs);

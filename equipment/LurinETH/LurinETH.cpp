@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "LurinETH_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(lurineth::LurinETH_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(lurineth::LurinETH_Configs);

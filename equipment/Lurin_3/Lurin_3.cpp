@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "Lurin_3_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(lurin3xx::Lurin3xx_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(lurin3xx::Lurin3xx_Configs);

@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "Nuvo_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(nuvo::Nuvo_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(nuvo::Nuvo_Configs);

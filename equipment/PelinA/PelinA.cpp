@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "PelinA_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(pelina::PelinA_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(pelina::PelinA_Configs);

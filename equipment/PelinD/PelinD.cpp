@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "PelinD_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(pelind::PelinD_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(pelind::PelinD_Configs);

@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "SembraIOT_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(sembraiot::SembraIOT_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(sembraiot::SembraIOT_Configs);

@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "VAV_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(vav::VAV_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(vav::VAV_Configs);

@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "Ventrax_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(ventrax::Ventrax_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(ventrax::Ventrax_Configs);

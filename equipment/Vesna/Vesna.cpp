@@ -3,4 +3,4 @@
 #include "ExportsEquipamento.h"
 #include "Vesna_Configs.h"
 
-DRAVIK_EXPORTS_EQUIPAMENTO(vesna::Vesna_Configs)
+DRAVIK_EXPORTS_EQUIPAMENTO(vesna::Vesna_Configs);

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "BlocoConfig.h"
-
-class QWidget;
+#include "ContratoEquipamento.h"
 
 namespace equip::exportacao {
 
@@ -68,7 +68,11 @@ int ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanho
 // until then _EditConfigs leaves the block as it is and answers false.
 #define DRAVIK_EXPORTS_EQUIPAMENTO(Configs)                                                                  \
     DRAVIK_EXPORTA const char* _GetModuleVersion() {                                                         \
-        return Configs::Tabela().versaoPacote;                                                               \
+        try {                                                                                                \
+            return Configs::Tabela().versaoPacote;                                                           \
+        } catch (...) {                                                                                      \
+            return "";                                                                                       \
+        }                                                                                                    \
     }                                                                                                        \
     DRAVIK_EXPORTA int _GetEquipVersion() {                                                                  \
         try {                                                                                                \
@@ -94,4 +98,11 @@ int ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanho
                                       int versaoNova, std::uint8_t* blocoNovo, int tamanhoNovo) {            \
         return ::equip::exportacao::ChangeVersion<Configs>(versaoAntiga, blocoAntigo, tamanhoAntigo,         \
                                                            versaoNova, blocoNovo, tamanhoNovo);              \
-    }
+    }                                                                                                        \
+    static_assert(std::is_same_v<decltype(&_GetModuleVersion), ::equip::FnGetModuleVersion> &&               \
+                      std::is_same_v<decltype(&_GetEquipVersion), ::equip::FnGetEquipVersion> &&             \
+                      std::is_same_v<decltype(&_ConfigSize), ::equip::FnConfigSize> &&                       \
+                      std::is_same_v<decltype(&_GetDefaults), ::equip::FnGetDefaults> &&                     \
+                      std::is_same_v<decltype(&_EditConfigs), ::equip::FnEditConfigs> &&                     \
+                      std::is_same_v<decltype(&_ChangeVersion), ::equip::FnChangeVersion>,                   \
+                  "the exports must match the contract the program looks up")
