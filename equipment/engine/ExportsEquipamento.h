@@ -5,13 +5,11 @@
 // constructor taking the default passwords) and expands DRAVIK_EXPORTS_EQUIPAMENTO with it.
 //
 // Exports that take a block also take its size: 2 when it is not the version's block size.
-// Nothing leaves a package as an exception; an internal failure answers kFalhaInterna (or 0 from
-// _GetEquipVersion, false from _EditConfigs) with every output untouched.
+// Nothing leaves a package as an exception; an internal failure answers kFalhaInterna (0 from
+// _GetEquipVersion, an empty text from _GetModuleVersion) with every output untouched.
 
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
-#include <vector>
 
 #include "BlocoConfig.h"
 #include "ContratoEquipamento.h"
