@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ApoioEquip.h"
-#include "DadosDasPartes.h"
+#include "DadosDosModelos.h"
 
 using namespace teste;
 

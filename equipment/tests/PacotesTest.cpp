@@ -14,7 +14,7 @@
 #include <set>
 
 #include "ApoioEquip.h"
-#include "DadosDasPartes.h"
+#include "DadosDosModelos.h"
 
 using namespace teste;
 
