@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Registro.h"
+
+namespace lurin3xx {
+
+// The Lurin-3.xx configuration record: the model's settings with their defaults.
+class Lurin3xx_Configs : public equip::Registro {
+public:
+    explicit Lurin3xx_Configs(const equip::SenhasPadrao& senhas) : Registro(Tabela(), senhas) {}
+    static const equip::Modelo& Tabela();
+};
+
+} // namespace lurin3xx

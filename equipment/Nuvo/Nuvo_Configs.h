@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Registro.h"
+
+namespace nuvo {
+
+// The Nuvo-PRO configuration record: the model's settings with their defaults.
+class Nuvo_Configs : public equip::Registro {
+public:
+    explicit Nuvo_Configs(const equip::SenhasPadrao& senhas) : Registro(Tabela(), senhas) {}
+    static const equip::Modelo& Tabela();
+};
+
+} // namespace nuvo

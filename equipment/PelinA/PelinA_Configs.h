@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Registro.h"
+
+namespace pelina {
+
+// The Pelin-A configuration record: the model's settings with their defaults.
+class PelinA_Configs : public equip::Registro {
+public:
+    explicit PelinA_Configs(const equip::SenhasPadrao& senhas) : Registro(Tabela(), senhas) {}
+    static const equip::Modelo& Tabela();
+};
+
+} // namespace pelina

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Registro.h"
+
+namespace vesna {
+
+// The Vesna configuration record: the model's settings with their defaults.
+class Vesna_Configs : public equip::Registro {
+public:
+    explicit Vesna_Configs(const equip::SenhasPadrao& senhas) : Registro(Tabela(), senhas) {}
+    static const equip::Modelo& Tabela();
+};
+
+} // namespace vesna

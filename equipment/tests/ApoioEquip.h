@@ -1,0 +1,165 @@
+#pragma once
+
+// Test support: the thirteen model tables, a package loaded by file name from the built
+// "Equipamentos" folder (as the program loads it), and builders of expected bytes.
+
+#include <dlfcn.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BlocoConfig.h"
+#include "ContratoEquipamento.h"
+#include "Crc16Arc.h"
+#include "DorvaETH_Configs.h"
+#include "Dorva_Configs.h"
+#include "Kavir_Configs.h"
+#include "LurinETH_Configs.h"
+#include "Lurin_3_Configs.h"
+#include "Lurin_Configs.h"
+#include "Nuvo_Configs.h"
+#include "PelinA_Configs.h"
+#include "PelinD_Configs.h"
+#include "SembraIOT_Configs.h"
+#include "VAV_Configs.h"
+#include "Ventrax_Configs.h"
+#include "Vesna_Configs.h"
+
+namespace teste {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline const equip::Modelo& Tabela(std::string_view nome) {
+    if (nome == "Vesna") return vesna::Vesna_Configs::Tabela();
+    if (nome == "PelinA") return pelina::PelinA_Configs::Tabela();
+    if (nome == "PelinD") return pelind::PelinD_Configs::Tabela();
+    if (nome == "SembraIOT") return sembraiot::SembraIOT_Configs::Tabela();
+    if (nome == "LurinETH") return lurineth::LurinETH_Configs::Tabela();
+    if (nome == "Lurin") return lurin::Lurin_Configs::Tabela();
+    if (nome == "Lurin_3") return lurin3xx::Lurin3xx_Configs::Tabela();
+    if (nome == "Kavir") return kavir::Kavir_Configs::Tabela();
+    if (nome == "DorvaETH") return dorvaeth::DorvaETH_Configs::Tabela();
+    if (nome == "Dorva") return dorva::Dorva_Configs::Tabela();
+    if (nome == "VAV") return vav::VAV_Configs::Tabela();
+    if (nome == "Ventrax") return ventrax::Ventrax_Configs::Tabela();
+    if (nome == "Nuvo") return nuvo::Nuvo_Configs::Tabela();
+    throw std::invalid_argument("modelo desconhecido");
+}
+
+inline const std::vector<std::string> kModelos = {"Vesna", "PelinA",  "PelinD", "SembraIOT", "LurinETH",
+                                                  "Lurin", "Lurin_3", "Kavir",  "DorvaETH",  "Dorva",
+                                                  "VAV",   "Ventrax", "Nuvo"};
+
+inline std::string PastaDist() {
+    const char* d = std::getenv("DRAVIK_DIST");
+    return d ? d : DRAVIK_DIST_DIR;
+}
+
+inline std::string PastaEquipamentos() {
+    return PastaDist() + "/Equipamentos/";
+}
+
+// One equipment package, loaded from a folder by its file name and unloaded at the end.
+class Pacote {
+public:
+    explicit Pacote(const std::string& nome, const std::string& pasta = PastaEquipamentos())
+        : caminho_(pasta + nome + ".so") {
+        handle_ = dlopen(caminho_.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle_ == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+        versaoModulo = Simbolo<equip::FnGetModuleVersion>("_GetModuleVersion");
+        versaoEquip = Simbolo<equip::FnGetEquipVersion>("_GetEquipVersion");
+        configSize = Simbolo<equip::FnConfigSize>("_ConfigSize");
+        getDefaults = Simbolo<equip::FnGetDefaults>("_GetDefaults");
+        editConfigs = Simbolo<equip::FnEditConfigs>("_EditConfigs");
+        changeVersion = Simbolo<equip::FnChangeVersion>("_ChangeVersion");
+    }
+    ~Pacote() { dlclose(handle_); }
+    Pacote(const Pacote&) = delete;
+    Pacote& operator=(const Pacote&) = delete;
+
+    const std::string& Caminho() const { return caminho_; }
+
+    int Tamanho(int versao) {
+        int t = -1;
+        return configSize(static_cast<unsigned>(versao), &t) == 0 ? t : -1;
+    }
+
+    Bytes Padrao(int versao) {
+        Bytes b(static_cast<std::size_t>(Tamanho(versao)));
+        if (getDefaults(versao, b.data(), static_cast<int>(b.size())) != 0)
+            throw std::runtime_error("_GetDefaults falhou");
+        return b;
+    }
+
+    Bytes Mudar(int de, const Bytes& antigo, int para) {
+        Bytes novo(static_cast<std::size_t>(Tamanho(para)), 0xEE);
+        const int r = changeVersion(de, antigo.data(), static_cast<int>(antigo.size()), para, novo.data(),
+                                    static_cast<int>(novo.size()));
+        if (r != 0) throw std::runtime_error("_ChangeVersion respondeu " + std::to_string(r));
+        return novo;
+    }
+
+    equip::FnGetModuleVersion versaoModulo;
+    equip::FnGetEquipVersion versaoEquip;
+    equip::FnConfigSize configSize;
+    equip::FnGetDefaults getDefaults;
+    equip::FnEditConfigs editConfigs;
+    equip::FnChangeVersion changeVersion;
+
+private:
+    template <class F> F Simbolo(const char* nome) {
+        void* s = dlsym(handle_, nome);
+        if (s == nullptr) throw std::runtime_error(std::string("sem o export ") + nome);
+        return reinterpret_cast<F>(s);
+    }
+
+    std::string caminho_;
+    void* handle_ = nullptr;
+};
+
+// Expected bytes.
+inline Bytes T(std::string_view s, std::size_t n) {
+    Bytes b(n, 0);
+    for (std::size_t i = 0; i < s.size() && i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(s[i]);
+    return b;
+}
+inline Bytes U16(std::uint16_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+}
+inline Bytes U32(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+inline Bytes F32(float f) {
+    return U32(std::bit_cast<std::uint32_t>(f));
+}
+inline Bytes Rep(std::uint8_t v, std::size_t n) {
+    return Bytes(n, v);
+}
+inline Bytes Cat(std::initializer_list<Bytes> partes) {
+    Bytes r;
+    for (const Bytes& p : partes)
+        r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+inline Bytes Trecho(const Bytes& b, std::size_t ini, std::size_t n) {
+    return ini + n <= b.size()
+               ? Bytes(b.begin() + static_cast<long>(ini), b.begin() + static_cast<long>(ini + n))
+               : Bytes{};
+}
+
+// Patches bytes of a block and stores its CRC again, as a controller or another tool would have.
+inline void Remendar(Bytes& b, std::size_t pos, const Bytes& novos, std::size_t posCrc) {
+    for (std::size_t i = 0; i < novos.size(); ++i)
+        b.at(pos + i) = novos[i];
+    equip::GravarCrc(b.data(), b.size(), posCrc);
+}
+
+} // namespace teste
