@@ -44,3 +44,9 @@ QImage BlocoLib::Icone() const {
     if (!icone.isEmpty()) img.loadFromData(icone, "PNG");
     return img;
 }
+
+VarBloco* BlocoLib::ProcurarVarParaLink(const QString& nomeVar) const {
+    if (VarBloco* v = vars.GetVar(nomeVar)) return v;
+    if (VarBloco* c = configs.GetConfig(nomeVar)) return c;
+    return acumuladores.GetAcumulador(nomeVar);
+}

@@ -40,4 +40,8 @@ public:
     void SetAjuda(int idioma, const QByteArray& dados); // 0 Portuguese, 1 English, 2 Spanish
 
     QImage Icone() const; // null image when none
+
+    // The definition a link shape of the drawing is bound to: the variable of that name (exact),
+    // else the configuration, else the accumulator; parameters are never bound. Null when none.
+    VarBloco* ProcurarVarParaLink(const QString& nomeVar) const;
 };

@@ -4,17 +4,17 @@
 
 #include <boost/regex.hpp>
 
-#include "Windows1252.h"
+#include "TextoAnsi.h"
 
 namespace ExpansaoTextos {
 
 namespace {
 
 std::string Ansi(const QString& s) {
-    return win1252::DeUtf8(s.toStdString());
+    return ParaAnsi(s).toStdString();
 }
-QString DeAnsi(const std::string& s) {
-    return QString::fromStdString(win1252::ParaUtf8(s));
+QString De8Bits(const std::string& s) {
+    return DeAnsi(QByteArray::fromStdString(s));
 }
 
 const boost::regex& PadraoParam() {
@@ -40,7 +40,7 @@ std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& 
 
     for (boost::sregex_iterator it(o.begin(), o.end(), PadraoParam()), fim; it != fim; ++it) {
         algum = true;
-        const QString tag = DeAnsi(it->str()).toLower();
+        const QString tag = De8Bits(it->str()).toLower();
         QString nome = tag;
         nome.remove(QStringLiteral("#param("));
         nome.chop(1);
@@ -52,7 +52,7 @@ std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& 
 
     for (boost::sregex_iterator it(o.begin(), o.end(), PadraoModulo()), fim; it != fim; ++it) {
         algum = true;
-        const QString tag = DeAnsi(it->str()).toLower();
+        const QString tag = De8Bits(it->str()).toLower();
         QString interno = tag;
         interno.remove(QStringLiteral("#modulo("));
         interno.chop(1);
@@ -61,7 +61,7 @@ std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& 
         int n = 0;
         for (boost::sregex_iterator id(i8.begin(), i8.end(), PadraoIdentificador()), f2; id != f2 && n < 2;
              ++id)
-            ids[n++] = DeAnsi(id->str()).toLower().trimmed();
+            ids[n++] = De8Bits(id->str()).toLower().trimmed();
         if (n < 2) continue; // no module or no parameter named: the tag stays as written
         QString valor;
         if (!modulo || !modulo(ids[0], ids[1], valor)) valor.clear();

@@ -3,17 +3,25 @@
 #include <atomic>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 namespace {
 
-// Plain message boxes with the program's captions and buttons; without a widget application
-// (tools, tests) nothing can be shown: an error goes to the log and a question answers "Não".
+bool TemWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// Plain message boxes with the program's captions and buttons. Without a widget application
+// (tools, tests) nothing can be shown: the text goes to the log and a question answers "Não".
 class DialogosPadrao : public ServicoDialogos {
 public:
     int Mostrar(int tipo, const QString& texto) override {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (!TemWidgets()) {
             qWarning("%s", qUtf8Printable(texto));
             return tipo == 3 ? mrNao : mrOk;
         }
@@ -29,10 +37,10 @@ public:
             caixa.setIcon(QMessageBox::Warning);
             break;
         case 3: {
-            caixa.setWindowTitle(QStringLiteral("Confirmação"));
+            caixa.setWindowTitle(QString::fromUtf8("Confirmação"));
             caixa.setIcon(QMessageBox::Question);
             QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-            QPushButton* nao = caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+            QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
             caixa.setEscapeButton(nao);
             caixa.exec();
             return caixa.clickedButton() == sim ? mrSim : mrNao;
@@ -51,14 +59,53 @@ public:
 DialogosPadrao padrao;
 std::atomic<ServicoDialogos*> atual{nullptr};
 
+int ParaBGR(const QColor& c) {
+    return (c.blue() << 16) | (c.green() << 8) | c.red();
+}
+QColor DeBGR(int v) {
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
 } // namespace
+
+QString ServicoDialogos::AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                                      const QString& filtro) {
+    return TemWidgets() ? QFileDialog::getOpenFileName(dono, titulo, pasta, filtro) : QString();
+}
+
+QString ServicoDialogos::SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                                       const QString& filtro) {
+    return TemWidgets() ? QFileDialog::getSaveFileName(dono, titulo, pasta, filtro) : QString();
+}
+
+std::optional<int> ServicoDialogos::EscolherCor(QWidget* dono, int inicial) {
+    if (!TemWidgets()) return std::nullopt;
+    const QColor c = QColorDialog::getColor(DeBGR(inicial), dono);
+    return c.isValid() ? std::optional<int>(ParaBGR(c)) : std::nullopt;
+}
+
+std::optional<QFont> ServicoDialogos::EscolherFonte(QWidget* dono, const QFont& inicial) {
+    if (!TemWidgets()) return std::nullopt;
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, inicial, dono);
+    return ok ? std::optional<QFont>(f) : std::nullopt;
+}
 
 ServicoDialogos* DefinirServicoDialogos(ServicoDialogos* servico) {
     ServicoDialogos* anterior = atual.exchange(servico);
     return anterior ? anterior : &padrao;
 }
 
-int MostrarDialogo(int tipo, const QString& texto) {
+ServicoDialogos& Dialogos() {
     ServicoDialogos* s = atual.load();
-    return (s ? s : &padrao)->Mostrar(tipo, texto);
+    return s ? *s : padrao;
+}
+
+int MostrarDialogo(int tipo, const QString& texto) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return Dialogos().Mostrar(tipo, texto);
+    int resposta = mrOk;
+    QMetaObject::invokeMethod(
+        app, [&] { resposta = Dialogos().Mostrar(tipo, texto); }, Qt::BlockingQueuedConnection);
+    return resposta;
 }

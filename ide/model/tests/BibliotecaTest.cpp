@@ -1,3 +1,7 @@
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -121,6 +125,41 @@ TEST_F(BibliotecaTest, ReloadReplacesTheTree) {
     bib.Carregar();
     EXPECT_EQ(bib.GetBlocoPorArquivo("a\\x.bin"), nullptr);
     EXPECT_NE(bib.GetBlocoPorArquivo("a\\b\\y.bin"), nullptr);
+}
+
+// The build thread looks blocks up while the user-interface thread reads the tree: look-ups of
+// absent names must not add anything.
+TEST_F(BibliotecaTest, LookUpsFromSeveralThreadsChangeNothing) {
+    DialogosRoteiro dialogos;
+    Biblioteca bib(raiz);
+    bib.Carregar();
+    const auto contar = [&] {
+        std::size_t n = 0;
+        std::function<void(const ListaBlocosLib*)> andar = [&](const ListaBlocosLib* c) {
+            for (const LibObj* o : c->itens) {
+                ++n;
+                if (o->tipo == 0) andar(static_cast<const ListaBlocosLib*>(o));
+            }
+        };
+        andar(bib.GetRaiz());
+        return n;
+    };
+    const std::size_t antes = contar();
+    std::vector<std::thread> leitores;
+    std::atomic<int> achados{0};
+    for (int t = 0; t < 4; ++t)
+        leitores.emplace_back([&, t] {
+            for (int i = 0; i < 500; ++i) {
+                achados += bib.GetBlocoPorArquivo("a\\x.bin") != nullptr;
+                achados +=
+                    bib.GetBlocoPorArquivo(QStringLiteral("nada\\%1.bin").arg(t * 1000 + i)) != nullptr;
+                achados += bib.GetBlocoPorNome(QStringLiteral("n%1").arg(i)) != nullptr;
+            }
+        });
+    for (auto& t : leitores)
+        t.join();
+    EXPECT_EQ(achados.load(), 4 * 500);
+    EXPECT_EQ(contar(), antes);
 }
 
 TEST(Biblioteca, MissingFolderGivesAnEmptyRoot) {

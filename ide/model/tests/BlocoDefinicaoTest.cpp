@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BlocoLib.h"
 #include "ListasBloco.h"
 
 namespace {
@@ -113,6 +114,20 @@ TEST(ListaParamsBloco, ExactNames) {
     ASSERT_NE(l.GetParam("x"), nullptr);
     EXPECT_EQ(l.GetParam("x")->max, "10,0");
     EXPECT_EQ(l.GetParam("x")->vdefault, "5,0");
+}
+
+TEST(BlocoLib, LinksBindToVariablesThenConfigurationsThenAccumulators) {
+    BlocoLib b;
+    b.params.AddParam("p", tvU8, "", "", "");
+    b.acumuladores.AddAcumulador("n", tvU32, -1);
+    b.configs.AddConfig("n", tvU8, "", "", "", -1, "");
+    b.vars.AddVar("v", tvBit, tvbEntrada, "", -1, "");
+    b.acumuladores.AddAcumulador("a", tvU32, -1);
+    EXPECT_EQ(b.ProcurarVarParaLink("v"), b.vars[0]);
+    EXPECT_EQ(b.ProcurarVarParaLink("n"), b.configs[0]);
+    EXPECT_EQ(b.ProcurarVarParaLink("a"), b.acumuladores[1]);
+    EXPECT_EQ(b.ProcurarVarParaLink("p"), nullptr); // parameters are never bound to links
+    EXPECT_EQ(b.ProcurarVarParaLink("V"), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
+#include "EntradaPrograma.h"
 #include "ListaMensagens.h"
 
 namespace {
@@ -147,6 +148,43 @@ TEST(MostrarDialogo, WithoutWidgetsNothingBlocksAndQuestionsAnswerNo) {
     // No widget application in this test program: the built-in service must not block.
     EXPECT_EQ(MostrarDialogo(3, QStringLiteral("Continuar?")), mrNao);
     EXPECT_EQ(MostrarDialogo(2, QStringLiteral("Informação")), mrOk);
+}
+
+TEST(MostrarDialogo, FromAnotherThreadTheMainThreadShowsIt) {
+    class Registro : public DialogosRoteiro {
+    public:
+        std::atomic<bool> naPrincipal{false};
+        int Mostrar(int tipo, const QString& texto) override {
+            naPrincipal = QThread::currentThread() == QCoreApplication::instance()->thread();
+            return DialogosRoteiro::Mostrar(tipo, texto);
+        }
+    } roteiro;
+    roteiro.respostas = {mrSim};
+    std::atomic<int> resposta{0};
+    std::atomic<bool> fim{false};
+    std::thread t([&] {
+        resposta = MostrarDialogo(3, QStringLiteral("Continuar?"));
+        fim = true;
+    });
+    QElapsedTimer prazo;
+    prazo.start();
+    while (!fim && prazo.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    t.join();
+    EXPECT_EQ(resposta.load(), mrSim);
+    EXPECT_TRUE(roteiro.naPrincipal);
+}
+
+TEST(EntradaPrograma, EscapingExceptionsEndInAnErrorBox) {
+    DialogosRoteiro roteiro;
+    EXPECT_EQ(ExecutarPrograma([] { return 3; }), 3);
+    EXPECT_TRUE(roteiro.caixas.empty());
+    EXPECT_EQ(ExecutarPrograma([]() -> int { throw std::runtime_error("falhou ao iniciar"); }), 0);
+    EXPECT_EQ(ExecutarPrograma([]() -> int { throw 42; }), 0);
+    ASSERT_EQ(roteiro.caixas.size(), 2u);
+    EXPECT_EQ(roteiro.caixas[0].tipo, 0);
+    EXPECT_EQ(roteiro.caixas[0].texto, QStringLiteral("Erro\r\nfalhou ao iniciar"));
+    EXPECT_EQ(roteiro.caixas[1].texto, QStringLiteral("Erro\r\n"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Caminhos.h"
 #include "Numeros.h"
 #include "OrdemNatural.h"
+#include "TextoAnsi.h"
 #include "TextoHex.h"
 #include "Textos.h"
 
@@ -195,6 +196,12 @@ TEST(Caminhos, LookUpWithoutCaseAndKeysWithBackslash) {
     EXPECT_TRUE(ProcurarSemCaixa(tmp.path(), QStringLiteral("biblioteca/nada")).isEmpty());
     EXPECT_EQ(ChaveParaCaminho(QStringLiteral("a\\b\\c.bin")).toStdString(), "a/b/c.bin");
     EXPECT_EQ(CaminhoParaChave(QStringLiteral("a/b\\c.bin")).toStdString(), "a\\b\\c.bin");
+}
+
+TEST(TextoAnsi, Windows1252BothWays) {
+    EXPECT_EQ(ParaAnsi(QString::fromUtf8("Ação €")), QByteArray("A\xE7\xE3o \x80"));
+    EXPECT_EQ(DeAnsi(QByteArray("A\xE7\xE3o \x80")), QString::fromUtf8("Ação €"));
+    EXPECT_EQ(ParaAnsi(QString::fromUtf8("日本")), QByteArray("??"));
 }
 
 } // namespace
