@@ -9,6 +9,7 @@
 
 #include "ArquivoBlocoLib.h"
 #include "Caminhos.h"
+#include "Numeros.h"
 #include "Opcoes.h"
 #include "OrdemNatural.h"
 #include "ServicoDialogos.h"
@@ -108,4 +109,8 @@ BlocoLib* Biblioteca::GetBlocoPorNome(const QString& nome) const {
 
 BlocoLib* Biblioteca::GetBlocoPorArquivo(const QString& arquivo) const {
     return raiz_ ? raiz_->GetBlocoPorArquivo(CaminhoParaChave(arquivo).toLower()) : nullptr;
+}
+
+QString Biblioteca::AjustarValorFloat(const QString& texto) {
+    return ::AjustarValorFloat(texto);
 }

@@ -36,6 +36,9 @@ public:
     // Library-relative path, "\" or "/" separated, compared without regard to case.
     BlocoLib* GetBlocoPorArquivo(const QString& arquivo) const;
 
+    // The stored form of a real value (see Numeros.h): "5" gives "5,0", "5.5" gives "5,5".
+    static QString AjustarValorFloat(const QString& texto);
+
     // Reads one library block file; null (nothing shown) when it cannot be read. `relativo` is the
     // library-relative key of the file.
     static BlocoLib* CarregarBloco(const QString& caminho, const QString& relativo, QString* erro = nullptr);

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "ContratoEquipamento.h"
 #include "Numeros.h"
@@ -73,12 +74,9 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
 
 void Equipamento::Carregar(const QString& caminho) {
     arquivo = QFileInfo(caminho).fileName();
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) throw ErroEquipamento("arquivo não encontrado");
-    const QByteArray dados = f.readAll();
     pugi::xml_document doc;
-    if (!doc.load_buffer(dados.constData(), static_cast<std::size_t>(dados.size())))
-        throw ErroEquipamento("XML inválido");
+    if (!QFile::exists(caminho)) throw ErroEquipamento("arquivo não encontrado");
+    if (!CarregarXml(caminho, doc)) throw ErroEquipamento("XML inválido");
     const pugi::xml_node raiz = doc.document_element();
     if (!raiz) throw ErroEquipamento("XML sem elemento raiz");
     nome = Atributo(raiz, "nome", true);

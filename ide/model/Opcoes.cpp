@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "Numeros.h"
 #include "OrdemNatural.h"
@@ -138,7 +139,9 @@ DRAVIK_OPCAO_INT(Language, "GERAL/Language", 1046)
 
 QString Opcoes::GetFonteSrc() const {
     ini_->sync();
-    return ini_->value(QStringLiteral("INTERFACE/FonteSrc"), QStringLiteral("Courier New")).toString();
+    const QVariant v = ini_->value(QStringLiteral("INTERFACE/FonteSrc"), QStringLiteral("Courier New"));
+    // An INI value holding a comma reads back as a list.
+    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
 }
 
 void Opcoes::SetFonteSrc(const QString& v) {
@@ -185,12 +188,8 @@ void Opcoes::CarregarInterfaces() {
 }
 
 void Opcoes::CarregarConexoes(const QString& arquivo) {
-    QFile f(arquivo);
     pugi::xml_document doc;
-    QByteArray dados;
-    if (f.open(QIODevice::ReadOnly)) dados = f.readAll();
-    if (!f.isOpen() || !doc.load_buffer(dados.constData(), static_cast<std::size_t>(dados.size())) ||
-        !doc.document_element()) {
+    if (!CarregarXml(arquivo, doc)) {
         MostrarDialogo(0, QStringLiteral("O arquivo de conexões '%1' é inválido e não foi lido.")
                               .arg(QFileInfo(arquivo).fileName()));
         return;

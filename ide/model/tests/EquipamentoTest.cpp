@@ -46,6 +46,23 @@ TEST(Equipamento, ReadsADescription) {
     EXPECT_EQ(l->Count(), 0);
 }
 
+TEST(Equipamento, DescriptionsInOtherEncodings) {
+    QTemporaryDir tmp;
+    const QByteArray resto = R"( id="1" dmem="1" pmem="1" rstack="1" dstack="1" configs="1" acumuls="1"/>)";
+    // Windows-1252 without a declaration, and UTF-16 with its byte-order mark.
+    EscreverArquivo(tmp.path() + "/ansi.equip", QByteArray("<e nome=\"A\xE7\xE3o\"") + resto);
+    QString xml16 = QString::fromUtf8("<e nome=\"Ação\"") + QString::fromUtf8(resto);
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : xml16)
+        utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
+    EscreverArquivo(tmp.path() + "/utf16.equip", utf16);
+    for (const char* arquivo : {"/ansi.equip", "/utf16.equip"}) {
+        Equipamento e;
+        e.Carregar(tmp.path() + arquivo);
+        EXPECT_EQ(e.nome, QString::fromUtf8("Ação")) << arquivo;
+    }
+}
+
 TEST(Equipamento, BadDescriptionsRaise) {
     const struct {
         const char* nome;

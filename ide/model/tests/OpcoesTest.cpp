@@ -63,7 +63,7 @@ TEST_F(OpcoesTest, SettersWriteAtOnceInTheirSections) {
         o.SetEscalaGrade(16);
         o.SetLibGrafica(1);
         o.SetCorFundoSrc(1);
-        o.SetFonteSrc("Liberation Mono");
+        o.SetFonteSrc("Liberation Mono, Bold");
         o.SetCorFonteSrc(2);
         o.SetTamanhoSrc(12);
         o.SetComandosSrc(3);
@@ -74,7 +74,7 @@ TEST_F(OpcoesTest, SettersWriteAtOnceInTheirSections) {
     const QString ini = QString::fromUtf8(LerArquivo(programa + "/DravikConfig.ini"));
     for (const char* linha :
          {"[INTERFACE]", "MostrarAbas=0", "CorFundo=1193046", "TipoGrade=1", "[COMPILACAO]", "CriarSrc=1",
-          "CriarTXT=1", "[GERAL]", "Language=1033", "FonteSrc=Liberation Mono"})
+          "CriarTXT=1", "[GERAL]", "Language=1033", "FonteSrc=\"Liberation Mono, Bold\""})
         EXPECT_TRUE(ini.contains(QString::fromUtf8(linha))) << linha << "\n" << ini.toStdString();
 
     Opcoes o(programa);
@@ -89,7 +89,7 @@ TEST_F(OpcoesTest, SettersWriteAtOnceInTheirSections) {
     EXPECT_EQ(o.GetEscalaGrade(), 16);
     EXPECT_EQ(o.GetLibGrafica(), 1);
     EXPECT_EQ(o.GetCorFundoSrc(), 1);
-    EXPECT_EQ(o.GetFonteSrc(), "Liberation Mono");
+    EXPECT_EQ(o.GetFonteSrc(), "Liberation Mono, Bold");
     EXPECT_EQ(o.GetCorFonteSrc(), 2);
     EXPECT_EQ(o.GetTamanhoSrc(), 12);
     EXPECT_EQ(o.GetComandosSrc(), 3);
