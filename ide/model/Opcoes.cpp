@@ -1,6 +1,7 @@
 #include "Opcoes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include <QDir>
@@ -213,6 +214,43 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
         }
         cfg->dados = std::move(bloco);
     }
+}
+
+namespace {
+
+// The interface package exports the options dialog uses.
+extern "C" {
+using FnGetDefaultConfigs = void* (*)(int* tamanho);
+using FnShowConfigDialog = bool (*)(QWidget* dono, void* bloco, int* tamanho);
+}
+
+} // namespace
+
+bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
+    if (!cfg || !cfg->pacote) return false;
+    const auto criar = cfg->pacote->resolve("_CreateInterface");
+    const auto padrao = reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve("_GetDefaultConfigs"));
+    const auto dialogo = reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve("_ShowConfigDialog"));
+    const int faltando = !criar ? 100 : !padrao ? 101 : !dialogo ? 102 : 0;
+    if (faltando) {
+        MostrarDialogo(0, TextoF(faltando, {cfg->nome}));
+        return false;
+    }
+    std::vector<std::uint8_t> bloco = cfg->dados;
+    if (bloco.empty()) {
+        int tamanho = 0;
+        void* novo = padrao(&tamanho);
+        if (novo && tamanho > 0)
+            bloco.assign(static_cast<std::uint8_t*>(novo), static_cast<std::uint8_t*>(novo) + tamanho);
+        std::free(novo);
+    }
+    int tamanho = static_cast<int>(bloco.size());
+    if (!dialogo(dono, bloco.empty() ? nullptr : bloco.data(), &tamanho)) return false;
+    // The block cannot grow in place: a larger size from the package is not believed.
+    if (tamanho >= 0 && static_cast<std::size_t>(tamanho) <= bloco.size())
+        bloco.resize(static_cast<std::size_t>(tamanho));
+    cfg->dados = std::move(bloco);
+    return true;
 }
 
 bool Opcoes::SalvarConexoes() const {

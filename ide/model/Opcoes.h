@@ -8,6 +8,7 @@
 
 class QLibrary;
 class QSettings;
+class QWidget;
 
 // One interface (transport) package of the folder "Interfaces" and its saved configuration block.
 class InterfaceConfig {
@@ -83,6 +84,12 @@ public:
     InterfaceConfig* GetInterface(int i) const;
     // The loaded package of that name (exact); null when none. A name holding a path never matches.
     InterfaceConfig* GetInterfaceConfig(const QString& nome) const;
+
+    // "Configurar" of the options dialog for one package: its configuration dialog over the saved
+    // block (or the package's defaults); on confirmation the block is kept in memory (written by
+    // SalvarConexoes). A package without _CreateInterface, _GetDefaultConfigs or _ShowConfigDialog
+    // is reported (strings 100 to 102). Answers whether the user confirmed.
+    bool ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono);
 
     // Writes "conexoes.dvcon": one "interface" per loaded package, in order. False when the file
     // could not be written (the old file then stays whole).

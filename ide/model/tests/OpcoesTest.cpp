@@ -205,6 +205,42 @@ TEST_F(OpcoesTest, FailedSaveIsReported) {
     EXPECT_TRUE(QFileInfo(programa + "/conexoes.dvcon").isDir());
 }
 
+TEST_F(OpcoesTest, ConfigureStartsFromTheSavedBlockOrTheDefaults) {
+    Opcoes o(programa);
+    InterfaceConfig* bacnet = o.GetInterfaceConfig("BacnetUdp");
+    ASSERT_TRUE(o.ConfigurarInterface(bacnet, nullptr));
+    EXPECT_EQ(bacnet->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31})); // defaults, then edited
+    ASSERT_TRUE(o.ConfigurarInterface(bacnet, nullptr));
+    EXPECT_EQ(bacnet->dados, (std::vector<std::uint8_t>{0x12, 0x22, 0x32})); // the saved block
+    ASSERT_TRUE(o.SalvarConexoes());
+    Opcoes releitura(programa);
+    EXPECT_EQ(releitura.GetInterfaceConfig("BacnetUdp")->dados,
+              (std::vector<std::uint8_t>{0x12, 0x22, 0x32}));
+    EXPECT_FALSE(o.ConfigurarInterface(nullptr, nullptr));
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(OpcoesTest, ConfigureReportsMissingExportsAndDistrustsAGrowingSize) {
+    for (const char* p :
+         {"InterfaceSemCREATE.so", "InterfaceSemDEFAULTS.so", "InterfaceSemDIALOG.so", "InterfaceMaior.so"})
+        CopiarPacote("Interfaces", p, programa + "/Interfaces");
+    Opcoes o(programa);
+    const struct {
+        const char* nome;
+        int texto;
+    } casos[] = {{"InterfaceSemCREATE", 100}, {"InterfaceSemDEFAULTS", 101}, {"InterfaceSemDIALOG", 102}};
+    for (const auto& c : casos) {
+        dialogos.caixas.clear();
+        EXPECT_FALSE(o.ConfigurarInterface(o.GetInterfaceConfig(c.nome), nullptr)) << c.nome;
+        ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
+        EXPECT_EQ(dialogos.caixas[0].texto, TextoF(c.texto, {c.nome}));
+        EXPECT_EQ(o.GetInterfaceConfig(c.nome)->Tamanho(), 0);
+    }
+    InterfaceConfig* maior = o.GetInterfaceConfig("InterfaceMaior");
+    ASSERT_TRUE(o.ConfigurarInterface(maior, nullptr));
+    EXPECT_EQ(maior->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
+}
+
 TEST(OpcoesSingleton, CreatedBesideTheProgram) {
     QTemporaryDir tmp;
     QDir().mkpath(tmp.path() + "/Interfaces");
