@@ -39,7 +39,10 @@ void Biblioteca::Destruir() {
 
 Biblioteca::Biblioteca(const QString& pastaBiblioteca) : pasta_(pastaBiblioteca) {}
 
-Biblioteca::~Biblioteca() = default;
+Biblioteca::~Biblioteca() {
+    // Deleted directly (not through Destruir): nobody may reach it afterwards.
+    if (instancia == this) instancia = nullptr;
+}
 
 void Biblioteca::Carregar() {
     raiz_ = std::make_unique<ListaBlocosLib>();

@@ -39,6 +39,7 @@ void ListaGlobalBPLs::Destruir() {
 ListaGlobalBPLs::ListaGlobalBPLs(const QString& pasta) : pasta_(pasta) {}
 
 ListaGlobalBPLs::~ListaGlobalBPLs() {
+    if (instancia == this) instancia = nullptr;
     for (ModuloInfo* m : itens) {
         if (m && m->pacote) {
             m->pacote->unload();

@@ -36,6 +36,10 @@ void ListaGlobalEquips::Destruir() {
 
 ListaGlobalEquips::ListaGlobalEquips(const QString& p) : pasta(p) {}
 
+ListaGlobalEquips::~ListaGlobalEquips() {
+    if (instancia == this) instancia = nullptr;
+}
+
 void ListaGlobalEquips::Carregar() {
     Limpar();
     QDir dir(pasta);

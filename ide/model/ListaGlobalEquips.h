@@ -15,6 +15,7 @@ public:
     static void Destruir();                   // shut-down
 
     explicit ListaGlobalEquips(const QString& pasta);
+    ~ListaGlobalEquips();
 
     // Reads every description; a malformed one is reported (string 186) and skipped.
     void Carregar();

@@ -61,6 +61,7 @@ Opcoes::Opcoes(const QString& pastaPrograma) : pastaPrograma_(pastaPrograma) {
 }
 
 Opcoes::~Opcoes() {
+    if (instancia == this) instancia = nullptr;
     for (auto& i : interfaces_) {
         if (i->pacote) {
             i->pacote->unload();

@@ -6,6 +6,8 @@
 
 #include "Ajudantes.h"
 #include "Caminhos.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
 #include "Opcoes.h"
 #include "Textos.h"
 
@@ -250,7 +252,30 @@ TEST(OpcoesSingleton, CreatedBesideTheProgram) {
     EXPECT_EQ(Opcoes::GetInstancia(), o);
     EXPECT_EQ(o->GetPastaPrograma(), tmp.path());
     Opcoes::Destruir();
+    // Deleting the instance directly also forgets it: the next call makes a new one.
+    Opcoes* outra = Opcoes::GetInstancia();
+    delete outra;
+    Opcoes* terceira = Opcoes::GetInstancia();
+    EXPECT_EQ(terceira->GetPastaPrograma(), tmp.path());
+    Opcoes::Destruir();
     DefinirPastaPrograma(QString());
+}
+
+TEST(Registros, SingletonsFindTheirFoldersBesideTheProgram) {
+    QTemporaryDir tmp;
+    CopiarPacote("Modulos", "ModMisto.so", tmp.path() + "/modulos");
+    EscreverArquivo(
+        tmp.path() + "/EQUIPAMENTOS/a.equip",
+        R"(<e nome="A" id="1" dmem="1" pmem="1" rstack="1" dstack="1" configs="1" acumuls="1"/>)");
+    DialogosRoteiro dialogos;
+    DefinirPastaPrograma(tmp.path());
+    ASSERT_NE(ListaGlobalBPLs::GetInstancia()->GetModulo("mist"), nullptr);
+    ASSERT_NE(ListaGlobalEquips::GetInstancia()->GetEquipamentoPorArquivo("a.equip"), nullptr);
+    EXPECT_EQ(ListaGlobalEquips::GetInstancia()->Count(), 1u);
+    ListaGlobalBPLs::Destruir();
+    ListaGlobalEquips::Destruir();
+    DefinirPastaPrograma(QString());
+    EXPECT_TRUE(dialogos.caixas.empty());
 }
 
 } // namespace
