@@ -143,7 +143,7 @@ int Equipamento::GetTamanhoConfig(int versao) {
                                 int t = 0;
                                 const int r = fn(versao, &t);
                                 if (r == 1) MostrarDialogo(0, TextoF(50, {QString::number(versao)}));
-                                tamanho = t;
+                                tamanho = t < 0 ? 0 : t; // callers allocate this many bytes
                                 return true;
                             });
     return tamanho;
