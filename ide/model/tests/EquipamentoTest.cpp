@@ -143,6 +143,7 @@ TEST_F(ChamadasEquipamento, ResultCodesAndTheirMessages) {
     } casos[] = {
         {"size of unsupported version", [&] { return e.GetTamanhoConfig(9) == 0; }, true, TextoF(50, {"9"})},
         {"size answering 3", [&] { return e.GetTamanhoConfig(99) == 5; }, true, QString()},
+        {"negative size", [&] { return e.GetTamanhoConfig(98) == 0; }, true, QString()},
         {"defaults of unsupported version",
          [&] {
              std::vector<std::uint8_t> b(10);

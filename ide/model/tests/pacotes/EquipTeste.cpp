@@ -36,6 +36,10 @@ EXPORTAR int _ConfigSize(int versao, int* tamanho) {
         *tamanho = 5;
         return 3;
     }
+    if (versao == 98) { // a size no caller can allocate
+        *tamanho = -4;
+        return 0;
+    }
     if (!Suportada(versao)) return 1;
     *tamanho = Tamanho(versao);
     return 0;
