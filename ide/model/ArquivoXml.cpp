@@ -1,0 +1,22 @@
+#include "ArquivoXml.h"
+
+#include <QFile>
+
+#include "Windows1252.h"
+
+namespace {
+
+// Descriptions and connection files are small; anything this big is no such file.
+constexpr qint64 kTamanhoMaximo = 64LL * 1024 * 1024;
+
+} // namespace
+
+bool CarregarXml(const QString& caminho, pugi::xml_document& doc) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanhoMaximo) return false;
+    const QByteArray bytes = f.readAll();
+    const std::string texto = win1252::DecodificarArquivo(std::string_view(bytes.constData(), bytes.size()));
+    return doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration,
+                           pugi::encoding_utf8) &&
+           doc.document_element();
+}

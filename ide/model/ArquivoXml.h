@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+// Reads an XML file the way every text file is read: by its byte-order mark, else as UTF-8 when
+// valid, else as Windows-1252. False when the file cannot be read, is too large or does not parse.
+bool CarregarXml(const QString& caminho, pugi::xml_document& doc);

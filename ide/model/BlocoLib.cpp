@@ -1,0 +1,52 @@
+#include "BlocoLib.h"
+
+#include "Opcoes.h"
+
+void BlocoLib::DefinirVersao(const QString& texto) {
+    versao = texto;
+    const qsizetype sep = texto.indexOf(QChar(kSeparadorVersao));
+    if (sep < 0) {
+        versaoLogica = texto;
+        versaoGrafica.clear();
+    } else {
+        versaoLogica = texto.left(sep);
+        versaoGrafica = texto.mid(sep + 1);
+    }
+}
+
+const QByteArray* BlocoLib::GetAjuda(int idioma) const {
+    const QByteArray& a = idioma == 1033 ? ajudaEN : ajuda;
+    return a.isEmpty() ? nullptr : &a;
+}
+
+const QByteArray* BlocoLib::GetAjuda() const {
+    return GetAjuda(Opcoes::GetInstancia()->GetLanguage());
+}
+
+void BlocoLib::SetAjuda(int idioma, const QByteArray& dados) {
+    switch (idioma) {
+    case 0:
+        ajuda = dados;
+        break;
+    case 1:
+        ajudaEN = dados;
+        break;
+    case 2:
+        ajudaES = dados;
+        break;
+    default:
+        break;
+    }
+}
+
+QImage BlocoLib::Icone() const {
+    QImage img;
+    if (!icone.isEmpty()) img.loadFromData(icone, "PNG");
+    return img;
+}
+
+VarBloco* BlocoLib::ProcurarVarParaLink(const QString& nomeVar) const {
+    if (VarBloco* v = vars.GetVar(nomeVar)) return v;
+    if (VarBloco* c = configs.GetConfig(nomeVar)) return c;
+    return acumuladores.GetAcumulador(nomeVar);
+}

@@ -1,0 +1,191 @@
+#include "Equipamento.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <pugixml.hpp>
+
+#include "ArquivoXml.h"
+#include "Caminhos.h"
+#include "ContratoEquipamento.h"
+#include "Numeros.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
+
+namespace {
+
+QString Atributo(const pugi::xml_node& no, const char* nome, bool obrigatorio) {
+    const pugi::xml_attribute a = no.attribute(nome);
+    if (!a) {
+        if (obrigatorio) throw ErroEquipamento(std::string("atributo '") + nome + "' ausente");
+        return QString();
+    }
+    return QString::fromUtf8(a.value());
+}
+
+int Inteiro(const pugi::xml_node& no, const char* nome) {
+    int v;
+    if (!TextoParaInteiro(Atributo(no, nome, true), v))
+        throw ErroEquipamento(std::string("atributo '") + nome + "' não é um inteiro");
+    return v;
+}
+
+// Failures of the package calls and the texts that report them.
+struct Falhas {
+    QString carga; // the package cannot be loaded
+    QString outra; // missing export, error inside the package
+};
+
+// Loads the package, resolves `exportacao` and runs `chamada` with it; unloads on every path.
+template <typename Fn, typename Chamada>
+bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, const Falhas& falhas,
+               Chamada&& chamada) {
+    const QString caminho = ResolverPacote(e.PastaPacotes(), e.bpl);
+    if (caminho.isEmpty()) {
+        MostrarDialogo(0, falhas.carga);
+        return false;
+    }
+    QLibrary lib(caminho);
+    if (!lib.load()) {
+        MostrarDialogo(0, falhas.carga);
+        return false;
+    }
+    bool ok = false;
+    try {
+        auto fn = reinterpret_cast<Fn>(lib.resolve(exportacao));
+        if (!fn) {
+            if (obrigatoria)
+                MostrarDialogo(0, falhas.outra);
+            else
+                ok = chamada(nullptr);
+        } else {
+            ok = chamada(fn);
+        }
+    } catch (...) {
+        MostrarDialogo(0, falhas.outra);
+        ok = false;
+    }
+    lib.unload();
+    return ok;
+}
+
+} // namespace
+
+void Equipamento::Carregar(const QString& caminho) {
+    arquivo = QFileInfo(caminho).fileName();
+    pugi::xml_document doc;
+    if (!QFile::exists(caminho)) throw ErroEquipamento("arquivo não encontrado");
+    if (!CarregarXml(caminho, doc)) throw ErroEquipamento("XML inválido");
+    const pugi::xml_node raiz = doc.document_element();
+    if (!raiz) throw ErroEquipamento("XML sem elemento raiz");
+    nome = Atributo(raiz, "nome", true);
+    id = Inteiro(raiz, "id");
+    bpl = Atributo(raiz, "bpl", false);
+    dmem = Inteiro(raiz, "dmem");
+    pmem = Inteiro(raiz, "pmem");
+    rstack = Inteiro(raiz, "rstack");
+    dstack = Inteiro(raiz, "dstack");
+    configs = Inteiro(raiz, "configs");
+    acumuls = Inteiro(raiz, "acumuls");
+    modulos.clear();
+    listas.Limpar();
+    if (const pugi::xml_node m = raiz.child("modulos"))
+        for (const pugi::xml_node filho : m.children())
+            if (filho.type() == pugi::node_element)
+                modulos << QString::fromUtf8(filho.attribute("nome").value());
+    if (const pugi::xml_node ls = raiz.child("listas")) {
+        for (const pugi::xml_node l : ls.children()) {
+            if (l.type() != pugi::node_element) continue;
+            auto* lista = new EquipLista(QString::fromUtf8(l.attribute("nome").value()));
+            for (const pugi::xml_node item : l.children())
+                if (item.type() == pugi::node_element)
+                    lista->itens << QString::fromUtf8(item.attribute("nome").value());
+            listas.Add(lista);
+        }
+    }
+}
+
+bool Equipamento::GetLista(const QString& n, EquipLista** lista) const {
+    for (EquipLista* l : listas.itens) {
+        if (l->nome == n) {
+            if (lista) *lista = l;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Equipamento::PastaPacotes() const {
+    return pastaPacotes_.isEmpty() ? PastaPrograma() + QStringLiteral("/Equipamentos") : pastaPacotes_;
+}
+
+QString Equipamento::NomePacote() const {
+    const QString n = NomeArquivoPacote(bpl);
+    return n.isEmpty() ? bpl : n;
+}
+
+int Equipamento::GetVersaoEquip() {
+    int versao = 0;
+    ComPacote<FnGetEquipVersion>(*this, "_GetEquipVersion", false,
+                                 {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
+                                 [&](FnGetEquipVersion fn) {
+                                     versao = fn ? fn() : 0;
+                                     return true;
+                                 });
+    return versao;
+}
+
+int Equipamento::GetTamanhoConfig(int versao) {
+    int tamanho = 0;
+    ComPacote<FnConfigSize>(*this, "_ConfigSize", true, {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
+                            [&](FnConfigSize fn) {
+                                int t = 0;
+                                const int r = fn(versao, &t);
+                                if (r == 1) MostrarDialogo(0, TextoF(50, {QString::number(versao)}));
+                                tamanho = t < 0 ? 0 : t; // callers allocate this many bytes
+                                return true;
+                            });
+    return tamanho;
+}
+
+bool Equipamento::GetDefaults(int versao, std::uint8_t* dados, int tamanho) {
+    return ComPacote<FnGetDefaults>(*this, "_GetDefaults", false,
+                                    {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
+                                    [&](FnGetDefaults fn) {
+                                        if (!fn) return false;
+                                        switch (fn(versao, dados, tamanho)) {
+                                        case 0:
+                                            return true;
+                                        case 1:
+                                            MostrarDialogo(0, TextoF(51, {QString::number(versao)}));
+                                            return false;
+                                        case 2:
+                                            MostrarDialogo(0, Texto(52));
+                                            return false;
+                                        case 3:
+                                            MostrarDialogo(0, Texto(53));
+                                            return false;
+                                        default:
+                                            return false;
+                                        }
+                                    });
+}
+
+bool Equipamento::EditarConfigs(QWidget* janela, int versao, std::uint8_t* dados, int tamanho) {
+    return ComPacote<FnEditConfigs>(
+        *this, "_EditConfigs", false, {Texto(54), Texto(55)},
+        [&](FnEditConfigs fn) { return fn ? fn(janela, versao, dados, tamanho) : false; });
+}
+
+bool Equipamento::MudarVersao(int versaoAtual, const std::uint8_t* dadosAtuais, int tamanhoAtual,
+                              int novaVersao, std::uint8_t* novosDados, int tamanhoNovo) {
+    return ComPacote<FnChangeVersion>(
+        *this, "_ChangeVersion", true, {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
+        [&](FnChangeVersion fn) {
+            if (fn(versaoAtual, dadosAtuais, tamanhoAtual, novaVersao, novosDados, tamanhoNovo) == 0)
+                return true;
+            MostrarDialogo(0, Texto(56));
+            return false;
+        });
+}

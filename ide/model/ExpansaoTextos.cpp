@@ -1,0 +1,75 @@
+#include "ExpansaoTextos.h"
+
+#include <string>
+
+#include <boost/regex.hpp>
+
+#include "TextoAnsi.h"
+
+namespace ExpansaoTextos {
+
+namespace {
+
+std::string Ansi(const QString& s) {
+    return ParaAnsi(s).toStdString();
+}
+QString De8Bits(const std::string& s) {
+    return DeAnsi(QByteArray::fromStdString(s));
+}
+
+const boost::regex& PadraoParam() {
+    static const boost::regex r(R"(#param\(([^)]+)\))", boost::regex::perl | boost::regex::icase);
+    return r;
+}
+const boost::regex& PadraoModulo() {
+    static const boost::regex r(R"(#modulo\(([^)]+),([^)]+)\))", boost::regex::perl | boost::regex::icase);
+    return r;
+}
+const boost::regex& PadraoIdentificador() {
+    static const boost::regex r(R"(([a-zA-Z]|[0-9]|_)+)", boost::regex::perl | boost::regex::icase);
+    return r;
+}
+
+} // namespace
+
+std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& param,
+                                const BuscaModulo& modulo) {
+    const std::string o = Ansi(textoOriginal);
+    QString w = textoOriginal;
+    bool algum = false;
+
+    for (boost::sregex_iterator it(o.begin(), o.end(), PadraoParam()), fim; it != fim; ++it) {
+        algum = true;
+        const QString tag = De8Bits(it->str()).toLower();
+        QString nome = tag;
+        nome.remove(QStringLiteral("#param("));
+        nome.chop(1);
+        nome = nome.trimmed();
+        QString valor;
+        if (!param || !param(nome, valor)) valor.clear();
+        w.replace(tag, valor, Qt::CaseInsensitive);
+    }
+
+    for (boost::sregex_iterator it(o.begin(), o.end(), PadraoModulo()), fim; it != fim; ++it) {
+        algum = true;
+        const QString tag = De8Bits(it->str()).toLower();
+        QString interno = tag;
+        interno.remove(QStringLiteral("#modulo("));
+        interno.chop(1);
+        const std::string i8 = Ansi(interno);
+        QString ids[2];
+        int n = 0;
+        for (boost::sregex_iterator id(i8.begin(), i8.end(), PadraoIdentificador()), f2; id != f2 && n < 2;
+             ++id)
+            ids[n++] = De8Bits(id->str()).toLower().trimmed();
+        if (n < 2) continue; // no module or no parameter named: the tag stays as written
+        QString valor;
+        if (!modulo || !modulo(ids[0], ids[1], valor)) valor.clear();
+        w.replace(tag, valor, Qt::CaseInsensitive);
+    }
+
+    if (!algum) return std::nullopt;
+    return w;
+}
+
+} // namespace ExpansaoTextos

@@ -1,0 +1,92 @@
+#include "ListaGlobalBPLs.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include <QDir>
+#include <QLibrary>
+
+#include "Caminhos.h"
+#include "ContratoModulo.h"
+#include "OrdemNatural.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
+
+namespace {
+
+ListaGlobalBPLs* instancia = nullptr;
+std::mutex mutexInstancia;
+
+} // namespace
+
+ListaGlobalBPLs* ListaGlobalBPLs::GetInstancia() {
+    std::lock_guard<std::mutex> trava(mutexInstancia);
+    if (!instancia) {
+        QString pasta = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("Modulos"));
+        if (pasta.isEmpty()) pasta = PastaPrograma() + QStringLiteral("/Modulos");
+        instancia = new ListaGlobalBPLs(pasta);
+        instancia->Carregar();
+    }
+    return instancia;
+}
+
+void ListaGlobalBPLs::Destruir() {
+    std::lock_guard<std::mutex> trava(mutexInstancia);
+    delete instancia;
+    instancia = nullptr;
+}
+
+ListaGlobalBPLs::ListaGlobalBPLs(const QString& pasta) : pasta_(pasta) {}
+
+ListaGlobalBPLs::~ListaGlobalBPLs() {
+    if (instancia == this) instancia = nullptr;
+    for (ModuloInfo* m : itens) {
+        if (m && m->pacote) {
+            m->pacote->unload();
+            delete m->pacote;
+            m->pacote = nullptr;
+        }
+    }
+    Limpar();
+}
+
+void ListaGlobalBPLs::Carregar() {
+    QDir dir(pasta_);
+    QFileInfoList arquivos = dir.entryInfoList(QDir::Files, QDir::NoSort);
+    std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return MenorNatural(a.fileName(), b.fileName());
+    });
+    const QString pastaMsg = QDir::toNativeSeparators(pasta_) + QDir::separator();
+    for (const QFileInfo& f : arquivos) {
+        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive)) continue;
+        auto* m = new ModuloInfo;
+        m->arquivo = f.filePath();
+        m->pacote = new QLibrary(f.filePath());
+        bool ok = m->pacote->load();
+        if (ok) {
+            try {
+                if (auto fn = reinterpret_cast<FnModuleInfo>(m->pacote->resolve("_ModuleInfo"))) {
+                    int flags = 0;
+                    fn(&m->nome, &m->descricao, &flags);
+                    m->DefinirFlags(static_cast<std::uint32_t>(flags));
+                }
+            } catch (...) {
+                ok = false;
+            }
+        }
+        if (!ok) {
+            MostrarDialogo(0, TextoF(185, {pastaMsg, f.fileName()}));
+            m->pacote->unload();
+            delete m->pacote;
+            delete m;
+            continue;
+        }
+        Add(m);
+    }
+}
+
+ModuloInfo* ListaGlobalBPLs::GetModulo(const QString& nome) const {
+    for (ModuloInfo* m : itens)
+        if (m->nome == nome) return m;
+    return nullptr;
+}

@@ -1,0 +1,283 @@
+#include "Opcoes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <pugixml.hpp>
+
+#include "ArquivoXml.h"
+#include "Caminhos.h"
+#include "Numeros.h"
+#include "OrdemNatural.h"
+#include "ServicoDialogos.h"
+#include "TextoHex.h"
+#include "Textos.h"
+
+namespace {
+
+Opcoes* instancia = nullptr;
+std::mutex mutexInstancia;
+
+const char* const kArquivoIni = "DravikConfig.ini";
+const char* const kArquivoConexoes = "conexoes.dvcon";
+
+// The entry of the program folder of that name, matched without regard to case; the exact name
+// when none exists yet.
+QString Entrada(const QString& pasta, const QString& nome) {
+    const QString achado = ProcurarSemCaixa(pasta, nome);
+    return achado.isEmpty() ? pasta + u'/' + nome : achado;
+}
+
+} // namespace
+
+Opcoes* Opcoes::GetInstancia() {
+    std::lock_guard<std::mutex> trava(mutexInstancia);
+    if (!instancia) instancia = new Opcoes(PastaPrograma());
+    return instancia;
+}
+
+void Opcoes::Destruir() {
+    std::lock_guard<std::mutex> trava(mutexInstancia);
+    delete instancia;
+    instancia = nullptr;
+}
+
+Opcoes::Opcoes(const QString& pastaPrograma) : pastaPrograma_(pastaPrograma) {
+    while (pastaPrograma_.size() > 1 && pastaPrograma_.endsWith(u'/'))
+        pastaPrograma_.chop(1);
+    ini_ = std::make_unique<QSettings>(GetArquivoIni(), QSettings::IniFormat);
+    pastaBiblioteca_ = Entrada(pastaPrograma_, QStringLiteral("Biblioteca"));
+    pastaLIBs_ = Entrada(pastaPrograma_, QStringLiteral("LIBs"));
+    pastaIncludes_ = Entrada(pastaPrograma_, QStringLiteral("Includes"));
+    CarregarInterfaces();
+}
+
+Opcoes::~Opcoes() {
+    if (instancia == this) instancia = nullptr;
+    for (auto& i : interfaces_) {
+        if (i->pacote) {
+            i->pacote->unload();
+            delete i->pacote;
+        }
+    }
+}
+
+QString Opcoes::GetArquivoIni() const {
+    return Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni));
+}
+
+QString Opcoes::GetArquivoConexoes() const {
+    return Entrada(pastaPrograma_, QString::fromLatin1(kArquivoConexoes));
+}
+
+bool Opcoes::LerBool(const char* chave, bool padrao) const {
+    ini_->sync();
+    const QVariant v = ini_->value(QLatin1String(chave));
+    if (!v.isValid()) return padrao;
+    const QString t = v.toString().trimmed();
+    int n;
+    if (TextoParaInteiro(t, n)) return n != 0;
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    return padrao;
+}
+
+int Opcoes::LerInt(const char* chave, int padrao) const {
+    ini_->sync();
+    const QVariant v = ini_->value(QLatin1String(chave));
+    int n;
+    if (!v.isValid() || !TextoParaInteiro(v.toString().trimmed(), n)) return padrao;
+    return n;
+}
+
+void Opcoes::Escrever(const char* chave, const QString& valor) {
+    ini_->setValue(QLatin1String(chave), valor);
+    ini_->sync();
+}
+
+#define DRAVIK_OPCAO_BOOL(Nome, chave, padrao)                                                               \
+    bool Opcoes::Get##Nome() const {                                                                         \
+        return LerBool(chave, padrao);                                                                       \
+    }                                                                                                        \
+    void Opcoes::Set##Nome(bool v) {                                                                         \
+        Escrever(chave, v ? QStringLiteral("1") : QStringLiteral("0"));                                      \
+    }
+#define DRAVIK_OPCAO_INT(Nome, chave, padrao)                                                                \
+    int Opcoes::Get##Nome() const {                                                                          \
+        return LerInt(chave, padrao);                                                                        \
+    }                                                                                                        \
+    void Opcoes::Set##Nome(int v) {                                                                          \
+        Escrever(chave, QString::number(v));                                                                 \
+    }
+
+DRAVIK_OPCAO_BOOL(MostrarAbas, "INTERFACE/MostrarAbas", true)
+DRAVIK_OPCAO_INT(CorFundo, "INTERFACE/CorFundo", 0xFFFFFF)
+DRAVIK_OPCAO_BOOL(MostrarPagina, "INTERFACE/MostrarPagina", true)
+DRAVIK_OPCAO_BOOL(MostrarGrade, "INTERFACE/MostrarGrade", true)
+DRAVIK_OPCAO_BOOL(MostrarMapa, "INTERFACE/MostrarMapa", true)
+DRAVIK_OPCAO_BOOL(AlinharGrade, "INTERFACE/AlinharGrade", true)
+DRAVIK_OPCAO_INT(TipoGrade, "INTERFACE/TipoGrade", 0)
+DRAVIK_OPCAO_INT(CorGrade, "INTERFACE/CorGrade", 0)
+DRAVIK_OPCAO_INT(EscalaGrade, "INTERFACE/EscalaGrade", 8)
+DRAVIK_OPCAO_INT(LibGrafica, "INTERFACE/LibGrafica", 0)
+DRAVIK_OPCAO_INT(CorFundoSrc, "INTERFACE/CorFundoSrc", 0xFFFFFF)
+DRAVIK_OPCAO_INT(CorFonteSrc, "INTERFACE/CorFonteSrc", 0)
+DRAVIK_OPCAO_INT(TamanhoSrc, "INTERFACE/TamanhoSrc", 8)
+DRAVIK_OPCAO_INT(ComandosSrc, "INTERFACE/ComandosSrc", 0xFF0000)
+DRAVIK_OPCAO_BOOL(CriarSrc, "COMPILACAO/CriarSrc", false)
+DRAVIK_OPCAO_BOOL(CriarTXT, "COMPILACAO/CriarTXT", false)
+DRAVIK_OPCAO_INT(Language, "GERAL/Language", 1046)
+
+#undef DRAVIK_OPCAO_BOOL
+#undef DRAVIK_OPCAO_INT
+
+QString Opcoes::GetFonteSrc() const {
+    ini_->sync();
+    const QVariant v = ini_->value(QStringLiteral("INTERFACE/FonteSrc"), QStringLiteral("Courier New"));
+    // An INI value holding a comma reads back as a list.
+    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+}
+
+void Opcoes::SetFonteSrc(const QString& v) {
+    Escrever("INTERFACE/FonteSrc", v);
+}
+
+InterfaceConfig* Opcoes::GetInterface(int i) const {
+    if (i < 0 || i >= GetNumInterfaces()) return nullptr;
+    return interfaces_[static_cast<std::size_t>(i)].get();
+}
+
+InterfaceConfig* Opcoes::GetInterfaceConfig(const QString& nome) const {
+    if (nome.isEmpty() || nome.contains(u'/') || nome.contains(u'\\')) return nullptr;
+    for (const auto& i : interfaces_)
+        if (i->nome == nome) return i.get();
+    return nullptr;
+}
+
+void Opcoes::CarregarInterfaces() {
+    const QString pasta = ProcurarSemCaixa(pastaPrograma_, QStringLiteral("Interfaces"));
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+        MostrarDialogo(0, Texto(104));
+        return;
+    }
+    QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files, QDir::NoSort);
+    std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return MenorNatural(a.fileName(), b.fileName());
+    });
+    for (const QFileInfo& f : arquivos) {
+        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive)) continue;
+        auto lib = std::make_unique<QLibrary>(f.filePath());
+        if (!lib->load()) {
+            // One broken package must not keep the others (or the program) from starting.
+            MostrarDialogo(0, TextoF(7, {f.fileName()}));
+            continue;
+        }
+        auto cfg = std::make_unique<InterfaceConfig>();
+        cfg->pacote = lib.release();
+        cfg->nome = f.completeBaseName();
+        interfaces_.push_back(std::move(cfg));
+    }
+    const QString conexoes = ProcurarSemCaixa(pastaPrograma_, QString::fromLatin1(kArquivoConexoes));
+    if (!conexoes.isEmpty()) CarregarConexoes(conexoes);
+}
+
+void Opcoes::CarregarConexoes(const QString& arquivo) {
+    pugi::xml_document doc;
+    if (!CarregarXml(arquivo, doc)) {
+        MostrarDialogo(0, QStringLiteral("O arquivo de conexões '%1' é inválido e não foi lido.")
+                              .arg(QFileInfo(arquivo).fileName()));
+        return;
+    }
+    for (const pugi::xml_node no : doc.document_element().children()) {
+        if (no.type() != pugi::node_element) continue;
+        InterfaceConfig* cfg = GetInterfaceConfig(QString::fromUtf8(no.attribute("nome").value()));
+        if (!cfg) continue;
+        const QString hex = QString::fromUtf8(no.attribute("configs").value());
+        const QString textoTamanho = QString::fromUtf8(no.attribute("tamanho").value()).trimmed();
+        int tamanho = 0;
+        bool ok = textoTamanho.isEmpty() || (TextoParaInteiro(textoTamanho, tamanho) && tamanho >= 0);
+        std::vector<std::uint8_t> bloco;
+        // The size is trusted only as far as the hex text really holds that many bytes.
+        if (ok && tamanho > 0) ok = BytesDeHex(hex, static_cast<std::size_t>(tamanho), bloco);
+        if (!ok) {
+            MostrarDialogo(0,
+                           QStringLiteral("A configuração salva da interface '%1' é inválida e foi ignorada.")
+                               .arg(cfg->nome));
+            continue;
+        }
+        cfg->dados = std::move(bloco);
+    }
+}
+
+namespace {
+
+// The interface package exports the options dialog uses.
+extern "C" {
+using FnGetDefaultConfigs = void* (*)(int* tamanho);
+using FnShowConfigDialog = bool (*)(QWidget* dono, void* bloco, int* tamanho);
+}
+
+} // namespace
+
+bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
+    if (!cfg || !cfg->pacote) return false;
+    const auto criar = cfg->pacote->resolve("_CreateInterface");
+    const auto padrao = reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve("_GetDefaultConfigs"));
+    const auto dialogo = reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve("_ShowConfigDialog"));
+    const int faltando = !criar ? 100 : !padrao ? 101 : !dialogo ? 102 : 0;
+    if (faltando) {
+        MostrarDialogo(0, TextoF(faltando, {cfg->nome}));
+        return false;
+    }
+    std::vector<std::uint8_t> bloco = cfg->dados;
+    if (bloco.empty()) {
+        int tamanho = 0;
+        void* novo = padrao(&tamanho);
+        if (novo && tamanho > 0)
+            bloco.assign(static_cast<std::uint8_t*>(novo), static_cast<std::uint8_t*>(novo) + tamanho);
+        std::free(novo);
+    }
+    int tamanho = static_cast<int>(bloco.size());
+    if (!dialogo(dono, bloco.empty() ? nullptr : bloco.data(), &tamanho)) return false;
+    // The block cannot grow in place: a larger size from the package is not believed.
+    if (tamanho >= 0 && static_cast<std::size_t>(tamanho) <= bloco.size())
+        bloco.resize(static_cast<std::size_t>(tamanho));
+    cfg->dados = std::move(bloco);
+    return true;
+}
+
+bool Opcoes::SalvarConexoes() const {
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node raiz = doc.append_child("interfaces");
+    for (const auto& i : interfaces_) {
+        pugi::xml_node no = raiz.append_child("interface");
+        no.append_attribute("nome") = i->nome.toUtf8().constData();
+        no.append_attribute("configs") = HexDeBytes(i->dados).toUtf8().constData();
+        no.append_attribute("tamanho") = QString::number(i->Tamanho()).toUtf8().constData();
+    }
+    struct Escritor : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* dados, std::size_t n) override {
+            bytes.append(static_cast<const char*>(dados), static_cast<qsizetype>(n));
+        }
+    } escritor;
+    doc.save(escritor, "  ");
+    QSaveFile f(GetArquivoConexoes());
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(escritor.bytes) != escritor.bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+class QLibrary;
+class QSettings;
+class QWidget;
+
+// One interface (transport) package of the folder "Interfaces" and its saved configuration block.
+class InterfaceConfig {
+public:
+    QLibrary* pacote = nullptr;      // owned by the settings
+    QString nome;                    // file name without extension
+    std::vector<std::uint8_t> dados; // empty: no saved block
+
+    int Tamanho() const { return static_cast<int>(dados.size()); }
+};
+
+// The program's settings: "DravikConfig.ini" beside the program (every getter reads the file,
+// every setter writes it at once), the data folders, the interface packages (loaded at start-up,
+// kept until shut-down) and their saved connections "conexoes.dvcon".
+class Opcoes {
+public:
+    static Opcoes* GetInstancia(); // created on first use, beside the program
+    static void Destruir();        // shut-down: unloads the interface packages
+
+    explicit Opcoes(const QString& pastaPrograma);
+    ~Opcoes();
+    Opcoes(const Opcoes&) = delete;
+    Opcoes& operator=(const Opcoes&) = delete;
+
+    // "INTERFACE"
+    bool GetMostrarAbas() const;
+    void SetMostrarAbas(bool v);
+    int GetCorFundo() const;
+    void SetCorFundo(int v);
+    bool GetMostrarPagina() const;
+    void SetMostrarPagina(bool v);
+    bool GetMostrarGrade() const;
+    void SetMostrarGrade(bool v);
+    bool GetMostrarMapa() const;
+    void SetMostrarMapa(bool v);
+    bool GetAlinharGrade() const;
+    void SetAlinharGrade(bool v);
+    int GetTipoGrade() const;
+    void SetTipoGrade(int v);
+    int GetCorGrade() const;
+    void SetCorGrade(int v);
+    int GetEscalaGrade() const;
+    void SetEscalaGrade(int v);
+    int GetLibGrafica() const;
+    void SetLibGrafica(int v);
+    int GetCorFundoSrc() const;
+    void SetCorFundoSrc(int v);
+    QString GetFonteSrc() const;
+    void SetFonteSrc(const QString& v);
+    int GetCorFonteSrc() const;
+    void SetCorFonteSrc(int v);
+    int GetTamanhoSrc() const;
+    void SetTamanhoSrc(int v);
+    int GetComandosSrc() const;
+    void SetComandosSrc(int v);
+    // "COMPILACAO"
+    bool GetCriarSrc() const;
+    void SetCriarSrc(bool v);
+    bool GetCriarTXT() const;
+    void SetCriarTXT(bool v);
+    // "GERAL"
+    int GetLanguage() const;
+    void SetLanguage(int v);
+
+    const QString& GetPastaPrograma() const { return pastaPrograma_; }
+    const QString& GetPastaBiblioteca() const { return pastaBiblioteca_; }
+    const QString& GetPastaLIBs() const { return pastaLIBs_; }
+    const QString& GetPastaIncludes() const { return pastaIncludes_; }
+    QString GetArquivoIni() const;
+    QString GetArquivoConexoes() const;
+
+    int GetNumInterfaces() const { return static_cast<int>(interfaces_.size()); }
+    InterfaceConfig* GetInterface(int i) const;
+    // The loaded package of that name (exact); null when none. A name holding a path never matches.
+    InterfaceConfig* GetInterfaceConfig(const QString& nome) const;
+
+    // "Configurar" of the options dialog for one package: its configuration dialog over the saved
+    // block (or the package's defaults); on confirmation the block is kept in memory (written by
+    // SalvarConexoes). A package without _CreateInterface, _GetDefaultConfigs or _ShowConfigDialog
+    // is reported (strings 100 to 102). Answers whether the user confirmed.
+    bool ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono);
+
+    // Writes "conexoes.dvcon": one "interface" per loaded package, in order. False when the file
+    // could not be written (the old file then stays whole).
+    bool SalvarConexoes() const;
+
+private:
+    bool LerBool(const char* chave, bool padrao) const;
+    int LerInt(const char* chave, int padrao) const;
+    void Escrever(const char* chave, const QString& valor);
+    void CarregarInterfaces();
+    void CarregarConexoes(const QString& arquivo);
+
+    QString pastaPrograma_;
+    QString pastaBiblioteca_;
+    QString pastaLIBs_;
+    QString pastaIncludes_;
+    std::unique_ptr<QSettings> ini_;
+    std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
+};

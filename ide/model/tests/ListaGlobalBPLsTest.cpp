@@ -1,0 +1,161 @@
+#include <QDir>
+#include <QLibrary>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Ajudantes.h"
+#include "ContratoModulo.h"
+#include "ListaGlobalBPLs.h"
+#include "Textos.h"
+
+namespace {
+
+std::vector<bool> Flags(const ModuloInfo& m) {
+    return {m.TemEditorPrincipal, m.TemEditorPropriedades, m.TemInit,      m.TemExec,
+            m.TemTabela,          m.OcultaConfigs,         m.OcultaParams, m.UsaGlobais,
+            m.TemDebug,           m.TemPrecompile,         m.SomenteIDE};
+}
+
+std::vector<bool> Bits(std::initializer_list<int> bits) {
+    std::vector<bool> r(11, false);
+    for (int b : bits)
+        r[static_cast<std::size_t>(b)] = true;
+    return r;
+}
+
+class ListaGlobalBPLsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta = tmp.path() + "/Modulos";
+        for (const QString& f : QDir(PastaFixtures("Modulos")).entryList({"*.so"}, QDir::Files))
+            CopiarPacote("Modulos", f, pasta);
+    }
+    QTemporaryDir tmp;
+    QString pasta;
+};
+
+TEST_F(ListaGlobalBPLsTest, EachFlagFromItsOwnPackage) {
+    DialogosRoteiro dialogos;
+    ListaGlobalBPLs l(pasta);
+    l.Carregar();
+    EXPECT_TRUE(dialogos.caixas.empty());
+    for (int bit = 0; bit <= 10; ++bit) {
+        ModuloInfo* m = l.GetModulo(QStringLiteral("b%1").arg(bit));
+        ASSERT_NE(m, nullptr) << bit;
+        EXPECT_EQ(Flags(*m), Bits({bit})) << bit;
+        EXPECT_EQ(m->descricao, QStringLiteral("Bit %1").arg(bit));
+        EXPECT_EQ(m->arquivo, pasta + QStringLiteral("/ModBit%1.so").arg(bit));
+        ASSERT_NE(m->pacote, nullptr);
+        EXPECT_TRUE(m->pacote->isLoaded());
+    }
+}
+
+TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {
+    DialogosRoteiro dialogos;
+    ListaGlobalBPLs l(pasta);
+    l.Carregar();
+    // 0x177 and 0x442; bits above 10 are ignored.
+    EXPECT_EQ(Flags(*l.GetModulo("outr")), Bits({1, 6, 10}));
+    EXPECT_EQ(Flags(*l.GetModulo("alto")), Bits({0}));
+    // Two packages with the id "mist": the first found (file name order) answers.
+    ModuloInfo* mist = l.GetModulo("mist");
+    ASSERT_NE(mist, nullptr);
+    EXPECT_EQ(mist->descricao, "Duplicado");
+    int misturados = 0;
+    for (ModuloInfo* m : l.itens)
+        if (m->descricao == "Misto") {
+            ++misturados;
+            EXPECT_EQ(Flags(*m), Bits({0, 1, 2, 4, 5, 6, 8}));
+        }
+    EXPECT_EQ(misturados, 1);
+    EXPECT_EQ(l.GetModulo("MIST"), nullptr);
+    // No _ModuleInfo: kept, loaded, empty texts and no flags.
+    ModuloInfo* semInfo = nullptr;
+    for (ModuloInfo* m : l.itens)
+        if (m->arquivo.endsWith("ModSemInfo.so")) semInfo = m;
+    ASSERT_NE(semInfo, nullptr);
+    EXPECT_TRUE(semInfo->nome.isEmpty());
+    EXPECT_EQ(Flags(*semInfo), Bits({}));
+    EXPECT_NE(semInfo->Resolver("_GetModuleVersion"), nullptr);
+}
+
+TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceAndSkipped) {
+    EscreverArquivo(pasta + "/Lixo.so", "isto nao e uma biblioteca");
+    EscreverArquivo(pasta + "/leia-me.txt", "ignorado");
+    DialogosRoteiro dialogos;
+    ListaGlobalBPLs l(pasta);
+    l.Carregar();
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(185, {QDir::toNativeSeparators(pasta) + "/", "Lixo.so"}));
+    EXPECT_EQ(l.Count(), 16u);
+    for (ModuloInfo* m : l.itens)
+        EXPECT_FALSE(m->arquivo.endsWith("Lixo.so"));
+}
+
+TEST(ListaGlobalBPLs, MissingFolderIsEmpty) {
+    DialogosRoteiro dialogos;
+    ListaGlobalBPLs l("/nao/existe/Modulos");
+    l.Carregar();
+    EXPECT_EQ(l.Count(), 0u);
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// A block object as the program hands it to a package (only what the test package uses).
+class BlocoFalso : public LeituraEscritaModuloGenerica {
+public:
+    QString x;
+    bool temX;
+    BlocoFalso(const QString& v, bool tem) : x(v), temX(tem) {}
+    bool GetDefaultParamModulo(const QString&, const QString&, QString&) override { return false; }
+    bool GetValorParamModulo(const QString&, const QString&, QString&) override { return false; }
+    void SetValorParamModulo(const QString&, const QString&, const QString&) override {}
+    bool GetValorParam(const QString& nome, QString& valor) override {
+        if (nome != "x" || !temX) return false;
+        valor = x;
+        return true;
+    }
+    void SetValorParam(const QString&, const QString&) override {}
+    bool GetValorConfig(const QString&, QString&) override { return false; }
+    void SetValorConfig(const QString&, const QString&) override {}
+    bool GetNomeVar(const QString&, QString&) override { return false; }
+    bool GetListaEquipamento(const QString&, EquipLista*&) override { return false; }
+    bool GetTamanhoArray(const QString&, int&) override { return false; }
+    void SetTamanhoArray(const QString&, int) override {}
+    BlocoProjetoExe* GetBloco() override { return reinterpret_cast<BlocoProjetoExe*>(this); }
+    ComponenteProjeto* GetDiagrama() override { return nullptr; }
+    QString GetNomeDiagrama() override { return "Diagrama 1"; }
+};
+
+TEST_F(ListaGlobalBPLsTest, ContractCallsReachThePackage) {
+    DialogosRoteiro dialogos;
+    ListaGlobalBPLs l(pasta);
+    l.Carregar();
+    ModuloInfo* m = l.GetModulo("outr");
+    ASSERT_NE(m, nullptr);
+    auto compile = reinterpret_cast<FnCompile>(m->Resolver("_Compile"));
+    ASSERT_NE(compile, nullptr);
+
+    ListaBlocosModulo blocos;
+    auto* bom = new BlocoFalso("7", true);
+    blocos.Add(bom);
+    QStringList codigo;
+    ListaErrosModulo erros;
+    EXPECT_TRUE(compile(&blocos, &codigo, &erros, nullptr));
+    EXPECT_EQ(codigo, (QStringList{".export __module_outr_table", ".db 7"}));
+
+    auto* ruim = new BlocoFalso("", false);
+    blocos.Add(ruim);
+    codigo.clear();
+    EXPECT_FALSE(compile(&blocos, &codigo, &erros, nullptr));
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].texto, "bloco sem x em Diagrama 1");
+    EXPECT_EQ(erros[0].bloco, reinterpret_cast<BlocoProjetoExe*>(ruim));
+
+    auto versao = reinterpret_cast<FnGetModuleVersion>(m->Resolver("_GetModuleVersion"));
+    ASSERT_NE(versao, nullptr);
+    EXPECT_STREQ(versao(), "1.0-teste");
+    EXPECT_EQ(m->Resolver("_CreateDebugForm"), nullptr);
+}
+
+} // namespace

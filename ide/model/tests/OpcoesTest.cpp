@@ -1,0 +1,281 @@
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Ajudantes.h"
+#include "Caminhos.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
+#include "Opcoes.h"
+#include "Textos.h"
+
+namespace {
+
+class OpcoesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        programa = tmp.path();
+        CopiarPacote("Interfaces", "InterfaceTeste.so", programa + "/Interfaces", "BacnetUdp.so");
+        CopiarPacote("Interfaces", "InterfaceOutra.so", programa + "/Interfaces", "UdpModbus.so");
+    }
+    QTemporaryDir tmp;
+    QString programa;
+    DialogosRoteiro dialogos;
+};
+
+TEST_F(OpcoesTest, MissingSettingsFileGivesTheDefaults) {
+    Opcoes o(programa);
+    EXPECT_TRUE(o.GetMostrarAbas());
+    EXPECT_EQ(o.GetCorFundo(), 0xFFFFFF);
+    EXPECT_TRUE(o.GetMostrarPagina());
+    EXPECT_TRUE(o.GetMostrarGrade());
+    EXPECT_TRUE(o.GetMostrarMapa());
+    EXPECT_TRUE(o.GetAlinharGrade());
+    EXPECT_EQ(o.GetTipoGrade(), 0);
+    EXPECT_EQ(o.GetCorGrade(), 0);
+    EXPECT_EQ(o.GetEscalaGrade(), 8);
+    EXPECT_EQ(o.GetLibGrafica(), 0);
+    EXPECT_EQ(o.GetCorFundoSrc(), 0xFFFFFF);
+    EXPECT_EQ(o.GetFonteSrc(), "Courier New");
+    EXPECT_EQ(o.GetCorFonteSrc(), 0);
+    EXPECT_EQ(o.GetTamanhoSrc(), 8);
+    EXPECT_EQ(o.GetComandosSrc(), 0xFF0000);
+    EXPECT_FALSE(o.GetCriarSrc());
+    EXPECT_FALSE(o.GetCriarTXT());
+    EXPECT_EQ(o.GetLanguage(), 1046);
+    EXPECT_EQ(o.GetPastaBiblioteca(), programa + "/Biblioteca");
+    EXPECT_EQ(o.GetPastaLIBs(), programa + "/LIBs");
+    EXPECT_EQ(o.GetPastaIncludes(), programa + "/Includes");
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(OpcoesTest, SettersWriteAtOnceInTheirSections) {
+    {
+        Opcoes o(programa);
+        o.SetMostrarAbas(false);
+        o.SetCorFundo(0x123456);
+        o.SetMostrarPagina(false);
+        o.SetMostrarGrade(false);
+        o.SetMostrarMapa(false);
+        o.SetAlinharGrade(false);
+        o.SetTipoGrade(1);
+        o.SetCorGrade(0x00FF00);
+        o.SetEscalaGrade(16);
+        o.SetLibGrafica(1);
+        o.SetCorFundoSrc(1);
+        o.SetFonteSrc("Liberation Mono, Bold");
+        o.SetCorFonteSrc(2);
+        o.SetTamanhoSrc(12);
+        o.SetComandosSrc(3);
+        o.SetCriarSrc(true);
+        o.SetCriarTXT(true);
+        o.SetLanguage(1033);
+    }
+    const QString ini = QString::fromUtf8(LerArquivo(programa + "/DravikConfig.ini"));
+    for (const char* linha :
+         {"[INTERFACE]", "MostrarAbas=0", "CorFundo=1193046", "TipoGrade=1", "[COMPILACAO]", "CriarSrc=1",
+          "CriarTXT=1", "[GERAL]", "Language=1033", "FonteSrc=\"Liberation Mono, Bold\""})
+        EXPECT_TRUE(ini.contains(QString::fromUtf8(linha))) << linha << "\n" << ini.toStdString();
+
+    Opcoes o(programa);
+    EXPECT_FALSE(o.GetMostrarAbas());
+    EXPECT_EQ(o.GetCorFundo(), 0x123456);
+    EXPECT_FALSE(o.GetMostrarPagina());
+    EXPECT_FALSE(o.GetMostrarGrade());
+    EXPECT_FALSE(o.GetMostrarMapa());
+    EXPECT_FALSE(o.GetAlinharGrade());
+    EXPECT_EQ(o.GetTipoGrade(), 1);
+    EXPECT_EQ(o.GetCorGrade(), 0x00FF00);
+    EXPECT_EQ(o.GetEscalaGrade(), 16);
+    EXPECT_EQ(o.GetLibGrafica(), 1);
+    EXPECT_EQ(o.GetCorFundoSrc(), 1);
+    EXPECT_EQ(o.GetFonteSrc(), "Liberation Mono, Bold");
+    EXPECT_EQ(o.GetCorFonteSrc(), 2);
+    EXPECT_EQ(o.GetTamanhoSrc(), 12);
+    EXPECT_EQ(o.GetComandosSrc(), 3);
+    EXPECT_TRUE(o.GetCriarSrc());
+    EXPECT_TRUE(o.GetCriarTXT());
+    EXPECT_EQ(o.GetLanguage(), 1033);
+}
+
+TEST_F(OpcoesTest, GettersReadTheFileEachTime) {
+    Opcoes o(programa);
+    EXPECT_FALSE(o.GetCriarTXT());
+    EscreverArquivo(programa + "/DravikConfig.ini", "[COMPILACAO]\r\nCriarTXT=1\r\n");
+    EXPECT_TRUE(o.GetCriarTXT());
+}
+
+TEST_F(OpcoesTest, DamagedSettingsFallBackToDefaults) {
+    EscreverArquivo(programa + "/DravikConfig.ini",
+                    "[INTERFACE]\nMostrarAbas=talvez\nEscalaGrade=oito\nCorFundo=$FF\n"
+                    "garbage line without equals\n[GERAL]\nLanguage=\n");
+    Opcoes o(programa);
+    EXPECT_TRUE(o.GetMostrarAbas());
+    EXPECT_EQ(o.GetEscalaGrade(), 8);
+    EXPECT_EQ(o.GetCorFundo(), 0xFF);
+    EXPECT_EQ(o.GetLanguage(), 1046);
+}
+
+TEST_F(OpcoesTest, InterfacePackagesAreLoadedByName) {
+    EscreverArquivo(programa + "/Interfaces/Quebrado.so", "nao e pacote");
+    EscreverArquivo(programa + "/Interfaces/leia-me.txt", "x");
+    Opcoes o(programa);
+    ASSERT_EQ(o.GetNumInterfaces(), 2);
+    EXPECT_EQ(o.GetInterface(0)->nome, "BacnetUdp");
+    EXPECT_EQ(o.GetInterface(1)->nome, "UdpModbus");
+    EXPECT_EQ(o.GetInterface(2), nullptr);
+    ASSERT_NE(o.GetInterfaceConfig("UdpModbus"), nullptr);
+    EXPECT_NE(o.GetInterfaceConfig("UdpModbus")->pacote, nullptr);
+    EXPECT_EQ(o.GetInterfaceConfig("udpmodbus"), nullptr);
+    EXPECT_EQ(o.GetInterfaceConfig("../Interfaces/UdpModbus"), nullptr);
+    EXPECT_EQ(o.GetInterfaceConfig("Interfaces\\UdpModbus"), nullptr);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(7, {"Quebrado.so"}));
+}
+
+TEST_F(OpcoesTest, NoInterfacesFolder) {
+    QDir(programa + "/Interfaces").removeRecursively();
+    EscreverArquivo(programa + "/conexoes.dvcon", "<interfaces><interface nome=\"x\"/></interfaces>");
+    Opcoes o(programa);
+    EXPECT_EQ(o.GetNumInterfaces(), 0);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(104));
+}
+
+TEST_F(OpcoesTest, ConnectionsRoundTrip) {
+    {
+        Opcoes o(programa);
+        o.GetInterfaceConfig("BacnetUdp")->dados = {0x01, 0x02, 0xAB, 0xFF};
+        ASSERT_TRUE(o.SalvarConexoes());
+    }
+    const QString xml = QString::fromUtf8(LerArquivo(programa + "/conexoes.dvcon"));
+    EXPECT_TRUE(xml.contains(R"(<interface nome="BacnetUdp" configs="0102ABFF" tamanho="4")"))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(R"(<interface nome="UdpModbus" configs="" tamanho="0")")) << xml.toStdString();
+    EXPECT_TRUE(xml.startsWith(R"(<?xml version="1.0")"));
+
+    Opcoes o(programa);
+    EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->dados, (std::vector<std::uint8_t>{0x01, 0x02, 0xAB, 0xFF}));
+    EXPECT_EQ(o.GetInterfaceConfig("UdpModbus")->Tamanho(), 0);
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(OpcoesTest, DamagedConnectionEntriesAreReportedAndSkipped) {
+    EscreverArquivo(programa + "/conexoes.dvcon", R"(<?xml version="1.0"?>
+<interfaces>
+  <interface nome="BacnetUdp" configs="0102" tamanho="1000000000"/>
+  <interface nome="UdpModbus" configs="ZZ" tamanho="1"/>
+  <interface nome="Sumiu" configs="01" tamanho="1"/>
+</interfaces>)");
+    Opcoes o(programa);
+    EXPECT_EQ(o.GetNumInterfaces(), 2);
+    EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->Tamanho(), 0);
+    EXPECT_EQ(o.GetInterfaceConfig("UdpModbus")->Tamanho(), 0);
+    EXPECT_EQ(dialogos.caixas.size(), 2u); // the unknown package is silently ignored
+    // The next save drops the unknown entry and writes what is loaded.
+    ASSERT_TRUE(o.SalvarConexoes());
+    EXPECT_FALSE(QString::fromUtf8(LerArquivo(programa + "/conexoes.dvcon")).contains("Sumiu"));
+}
+
+TEST_F(OpcoesTest, EntriesWithoutSizeOrWithSizeZero) {
+    EscreverArquivo(programa + "/conexoes.dvcon", R"(<interfaces>
+  <interface nome="BacnetUdp" configs="" tamanho=""/>
+  <interface nome="UdpModbus" configs="AB" tamanho="0"/>
+</interfaces>)");
+    Opcoes o(programa);
+    EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->Tamanho(), 0);
+    EXPECT_EQ(o.GetInterfaceConfig("UdpModbus")->Tamanho(), 0);
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(OpcoesTest, MalformedConnectionsFileIsReportedAndStartUpGoesOn) {
+    for (const char* ruim : {"<interfaces><interface", "", "lixo binario \x01\x02"}) {
+        dialogos.caixas.clear();
+        EscreverArquivo(programa + "/conexoes.dvcon", ruim);
+        Opcoes o(programa);
+        EXPECT_EQ(o.GetNumInterfaces(), 2);
+        EXPECT_EQ(dialogos.caixas.size(), 1u) << ruim;
+    }
+}
+
+TEST_F(OpcoesTest, FailedSaveIsReported) {
+    Opcoes o(programa);
+    QDir().mkpath(programa + "/conexoes.dvcon"); // a folder where the file should go
+    EXPECT_FALSE(o.SalvarConexoes());
+    EXPECT_TRUE(QFileInfo(programa + "/conexoes.dvcon").isDir());
+}
+
+TEST_F(OpcoesTest, ConfigureStartsFromTheSavedBlockOrTheDefaults) {
+    Opcoes o(programa);
+    InterfaceConfig* bacnet = o.GetInterfaceConfig("BacnetUdp");
+    ASSERT_TRUE(o.ConfigurarInterface(bacnet, nullptr));
+    EXPECT_EQ(bacnet->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31})); // defaults, then edited
+    ASSERT_TRUE(o.ConfigurarInterface(bacnet, nullptr));
+    EXPECT_EQ(bacnet->dados, (std::vector<std::uint8_t>{0x12, 0x22, 0x32})); // the saved block
+    ASSERT_TRUE(o.SalvarConexoes());
+    Opcoes releitura(programa);
+    EXPECT_EQ(releitura.GetInterfaceConfig("BacnetUdp")->dados,
+              (std::vector<std::uint8_t>{0x12, 0x22, 0x32}));
+    EXPECT_FALSE(o.ConfigurarInterface(nullptr, nullptr));
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(OpcoesTest, ConfigureReportsMissingExportsAndDistrustsAGrowingSize) {
+    for (const char* p :
+         {"InterfaceSemCREATE.so", "InterfaceSemDEFAULTS.so", "InterfaceSemDIALOG.so", "InterfaceMaior.so"})
+        CopiarPacote("Interfaces", p, programa + "/Interfaces");
+    Opcoes o(programa);
+    const struct {
+        const char* nome;
+        int texto;
+    } casos[] = {{"InterfaceSemCREATE", 100}, {"InterfaceSemDEFAULTS", 101}, {"InterfaceSemDIALOG", 102}};
+    for (const auto& c : casos) {
+        dialogos.caixas.clear();
+        EXPECT_FALSE(o.ConfigurarInterface(o.GetInterfaceConfig(c.nome), nullptr)) << c.nome;
+        ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
+        EXPECT_EQ(dialogos.caixas[0].texto, TextoF(c.texto, {c.nome}));
+        EXPECT_EQ(o.GetInterfaceConfig(c.nome)->Tamanho(), 0);
+    }
+    InterfaceConfig* maior = o.GetInterfaceConfig("InterfaceMaior");
+    ASSERT_TRUE(o.ConfigurarInterface(maior, nullptr));
+    EXPECT_EQ(maior->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
+}
+
+TEST(OpcoesSingleton, CreatedBesideTheProgram) {
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + "/Interfaces");
+    DialogosRoteiro dialogos;
+    DefinirPastaPrograma(tmp.path());
+    Opcoes* o = Opcoes::GetInstancia();
+    EXPECT_EQ(Opcoes::GetInstancia(), o);
+    EXPECT_EQ(o->GetPastaPrograma(), tmp.path());
+    Opcoes::Destruir();
+    // Deleting the instance directly also forgets it: the next call makes a new one.
+    Opcoes* outra = Opcoes::GetInstancia();
+    delete outra;
+    Opcoes* terceira = Opcoes::GetInstancia();
+    EXPECT_EQ(terceira->GetPastaPrograma(), tmp.path());
+    Opcoes::Destruir();
+    DefinirPastaPrograma(QString());
+}
+
+TEST(Registros, SingletonsFindTheirFoldersBesideTheProgram) {
+    QTemporaryDir tmp;
+    CopiarPacote("Modulos", "ModMisto.so", tmp.path() + "/modulos");
+    EscreverArquivo(
+        tmp.path() + "/EQUIPAMENTOS/a.equip",
+        R"(<e nome="A" id="1" dmem="1" pmem="1" rstack="1" dstack="1" configs="1" acumuls="1"/>)");
+    DialogosRoteiro dialogos;
+    DefinirPastaPrograma(tmp.path());
+    ASSERT_NE(ListaGlobalBPLs::GetInstancia()->GetModulo("mist"), nullptr);
+    ASSERT_NE(ListaGlobalEquips::GetInstancia()->GetEquipamentoPorArquivo("a.equip"), nullptr);
+    EXPECT_EQ(ListaGlobalEquips::GetInstancia()->Count(), 1u);
+    ListaGlobalBPLs::Destruir();
+    ListaGlobalEquips::Destruir();
+    DefinirPastaPrograma(QString());
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Ajudantes.h"
+#include "Opcoes.h"
+#include "TFormOpcoes.h"
+
+namespace {
+
+// Scripted colour answers on top of the scripted boxes.
+class DialogosCores : public DialogosRoteiro {
+public:
+    std::deque<std::optional<int>> cores;
+    std::optional<int> EscolherCor(QWidget*, int) override {
+        if (cores.empty()) return std::nullopt;
+        const auto c = cores.front();
+        cores.pop_front();
+        return c;
+    }
+};
+
+class TFormOpcoesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        programa = tmp.path();
+        CopiarPacote("Interfaces", "InterfaceTeste.so", programa + "/Interfaces", "BacnetUdp.so");
+        CopiarPacote("Interfaces", "InterfaceOutra.so", programa + "/Interfaces", "UdpModbus.so");
+    }
+    QTemporaryDir tmp;
+    QString programa;
+    DialogosCores dialogos;
+};
+
+TEST_F(TFormOpcoesTest, ControlsShowTheSettingsAndPagesSwitch) {
+    Opcoes o(programa);
+    o.SetEscalaGrade(12);
+    o.SetTipoGrade(1);
+    o.SetCriarTXT(true);
+    TFormOpcoes f(nullptr, &o);
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Opções"));
+    EXPECT_EQ(f.PaginaAtual(), 0);
+    EXPECT_EQ(f.seEscalaGrade->value(), 12);
+    EXPECT_EQ(f.cbTipoGrade->currentText(), "Linhas");
+    EXPECT_EQ(f.cboxLibGrafica->currentText(), "Direct2D");
+    EXPECT_TRUE(f.cbDebugCriarDebugTXT->isChecked());
+    EXPECT_FALSE(f.cbDebugCriarSrc->isChecked());
+    EXPECT_EQ(f.seTamanhoSrc->minimum(), 4);
+    EXPECT_EQ(f.seTamanhoSrc->maximum(), 32);
+    ASSERT_EQ(f.lboxIFaces->count(), 2);
+    EXPECT_EQ(f.lboxIFaces->item(0)->text(), "BacnetUdp");
+    QTest::mouseClick(f.btCompilacao, Qt::LeftButton);
+    EXPECT_EQ(f.PaginaAtual(), 2);
+    EXPECT_TRUE(f.btCompilacao->isChecked());
+    EXPECT_FALSE(f.btInterface->isChecked());
+    QTest::mouseClick(f.btConexoes, Qt::LeftButton);
+    EXPECT_EQ(f.PaginaAtual(), 1);
+}
+
+TEST_F(TFormOpcoesTest, OkWritesTheSettingsAndTheConnections) {
+    Opcoes o(programa);
+    {
+        TFormOpcoes f(nullptr, &o);
+        f.cboxMostrarGrade->setChecked(false);
+        f.seEscalaGrade->setValue(20);
+        f.cboxLibGrafica->setCurrentIndex(1);
+        f.cbDebugCriarSrc->setChecked(true);
+        f.seTamanhoSrc->setValue(11);
+        dialogos.cores = {0x0000FF, std::nullopt};
+        QTest::mouseClick(f.cbCorGrade, Qt::LeftButton); // chosen
+        QTest::mouseClick(f.cbCorFundo, Qt::LeftButton); // cancelled: unchanged
+        f.lboxIFaces->setCurrentRow(1);
+        QTest::mouseClick(f.btConfigInterface, Qt::LeftButton);
+        f.accept();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    Opcoes lido(programa);
+    EXPECT_FALSE(lido.GetMostrarGrade());
+    EXPECT_EQ(lido.GetEscalaGrade(), 20);
+    EXPECT_EQ(lido.GetLibGrafica(), 1);
+    EXPECT_TRUE(lido.GetCriarSrc());
+    EXPECT_EQ(lido.GetTamanhoSrc(), 11);
+    EXPECT_EQ(lido.GetCorGrade(), 0x0000FF);
+    EXPECT_EQ(lido.GetCorFundo(), 0xFFFFFF);
+    EXPECT_EQ(lido.GetInterfaceConfig("UdpModbus")->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
+    EXPECT_EQ(lido.GetInterfaceConfig("BacnetUdp")->Tamanho(), 0);
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(TFormOpcoesTest, CancelWritesNothingButConfiguredBlocksStayForTheSession) {
+    Opcoes o(programa);
+    {
+        TFormOpcoes f(nullptr, &o);
+        f.seEscalaGrade->setValue(30);
+        QTest::mouseClick(f.btConfigInterface, Qt::LeftButton); // no row selected: nothing
+        EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->Tamanho(), 0);
+        f.lboxIFaces->setCurrentRow(0);
+        emit f.lboxIFaces->itemDoubleClicked(f.lboxIFaces->item(0)); // a double click on the row
+        f.reject();
+    }
+    EXPECT_FALSE(QFile::exists(programa + "/DravikConfig.ini") &&
+                 LerArquivo(programa + "/DravikConfig.ini").contains("EscalaGrade"));
+    EXPECT_FALSE(QFile::exists(programa + "/conexoes.dvcon"));
+    EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
+    {
+        TFormOpcoes f(nullptr, &o);
+        f.accept(); // the next OK writes it
+    }
+    Opcoes lido(programa);
+    EXPECT_EQ(lido.GetInterfaceConfig("BacnetUdp")->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
+    EXPECT_EQ(lido.GetEscalaGrade(), 8);
+}
+
+TEST_F(TFormOpcoesTest, FailedConnectionsSaveKeepsTheDialogOpen) {
+    Opcoes o(programa);
+    QDir().mkpath(programa + "/conexoes.dvcon");
+    TFormOpcoes f(nullptr, &o);
+    f.open();
+    f.accept();
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, 0);
+    f.reject();
+}
+
+} // namespace
