@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -247,17 +249,27 @@ TEST(ListaGlobalEquips, MissingFolderIsEmptyAndSilent) {
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
-// The real equipment packages, when the build has them: every description names a package that
-// loads and answers its version, sizes and defaults.
-TEST(ListaGlobalEquips, RealPackagesWhenBuilt) {
-    const QString dist = qEnvironmentVariable("DRAVIK_DIST");
-    const QString pasta = ProcurarSemCaixa(dist, "Equipamentos");
-    if (dist.isEmpty() || pasta.isEmpty() || QDir(pasta).entryList({"*.equip"}).isEmpty())
-        GTEST_SKIP() << "no equipment packages in this build";
+// The real equipment packages of this build, each behind a description that names it: every one
+// loads and answers its version, sizes and defaults through the calls the IDE makes.
+TEST(ListaGlobalEquips, RealPackagesOfTheBuild) {
+    const QDir construidos(QString::fromUtf8(DRAVIK_DIST_DIR) + "/Equipamentos");
+    const QStringList pacotes = construidos.entryList({"*.so"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pacotes.size(), 13) << construidos.path().toStdString();
+    QTemporaryDir tmp;
+    QFile::copy(construidos.filePath("SenhasPadrao.ini"), tmp.filePath("SenhasPadrao.ini"));
+    for (const QString& so : pacotes) {
+        ASSERT_TRUE(QFile::copy(construidos.filePath(so), tmp.filePath(so)));
+        const QString modelo = QFileInfo(so).completeBaseName();
+        EscreverArquivo(tmp.filePath(modelo + ".equip"),
+                        QString(R"(<?xml version="1.0"?><equipamento nome="%1" id="1" bpl="%1.bpl" dmem="4096")"
+                                R"( pmem="65536" rstack="32" dstack="64" configs="512" acumuls="128"/>)")
+                            .arg(modelo)
+                            .toUtf8());
+    }
     DialogosRoteiro dialogos;
-    ListaGlobalEquips l(pasta);
+    ListaGlobalEquips l(tmp.path());
     l.Carregar();
-    ASSERT_GT(l.Count(), 0u);
+    ASSERT_EQ(l.Count(), 13u);
     for (Equipamento* e : l.itens) {
         const int versao = e->GetVersaoEquip();
         EXPECT_GT(versao, 0) << e->arquivo.toStdString();
@@ -265,6 +277,7 @@ TEST(ListaGlobalEquips, RealPackagesWhenBuilt) {
         EXPECT_GT(tamanho, 0) << e->arquivo.toStdString();
         std::vector<std::uint8_t> bloco(static_cast<std::size_t>(tamanho > 0 ? tamanho : 1));
         EXPECT_TRUE(e->GetDefaults(versao, bloco.data(), tamanho)) << e->arquivo.toStdString();
+        EXPECT_NE(bloco, std::vector<std::uint8_t>(bloco.size(), 0)) << e->arquivo.toStdString();
     }
     EXPECT_TRUE(dialogos.caixas.empty());
 }
