@@ -1,6 +1,7 @@
 #include "diagram/Bloco.h"
 
 #include "diagram/BlocoTexto.h"
+#include "diagram/EscritorJson.h"
 #include "diagram/JuncaoLinha.h"
 #include "diagram/LeitorJson.h"
 #include "diagram/Tela.h"
@@ -121,11 +122,12 @@ void Bloco::DesenharCelulas(Tela& tela) const {
     }
 }
 
-void Bloco::EscreverGeometria(QJsonObject& o) const {
-    o.insert("ret", RetanguloParaJson(ret_));
-    o.insert("original", RetanguloParaJson(original_));
-    o.insert("minimo", PontoParaJson({minL_, minA_}));
-    o.insert("angulo", angulo_);
+void Bloco::EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const {
+    const auto& p = static_cast<const Bloco&>(padrao);
+    if (ret_ != p.ret_) o.Chave("ret").Retangulo(ret_);
+    if (original_ != p.original_) o.Chave("original").Retangulo(original_);
+    if (minL_ != p.minL_ || minA_ != p.minA_) o.Chave("minimo").Ponto({minL_, minA_});
+    if (angulo_ != p.angulo_) o.Chave("angulo").Numero(angulo_);
 }
 
 void Bloco::LerGeometria(const LeitorJson& o) {
@@ -140,13 +142,21 @@ void Bloco::LerGeometria(const LeitorJson& o) {
     angulo_ = o.Real("angulo", angulo_);
 }
 
-void Bloco::EscreverEstilo(QJsonObject& o) const {
-    Controle::EscreverEstilo(o);
-    QJsonArray cel;
-    for (const CelulaTexto& c : celulas_)
-        cel.append(QJsonObject{{"texto", c.texto}, {"alinhamento", c.alinhamento}});
-    o.insert("celulas", cel);
-    o.insert("imagem", QString::fromLatin1(imagem_.toBase64()));
+void Bloco::EscreverEstilo(ObjetoOpcional& o, const Controle& padrao) const {
+    Controle::EscreverEstilo(o, padrao);
+    const auto& p = static_cast<const Bloco&>(padrao);
+    if (celulas_ != p.celulas_) {
+        EscritorJson& w = o.Chave("celulas").AbrirLista();
+        for (const CelulaTexto& c : celulas_)
+            w.AbrirObjeto()
+                .Chave("texto")
+                .Texto(c.texto)
+                .Chave("alinhamento")
+                .Inteiro(c.alinhamento)
+                .FecharObjeto();
+        w.FecharLista();
+    }
+    if (imagem_ != p.imagem_) o.Chave("imagem").Texto(QString::fromLatin1(imagem_.toBase64()));
 }
 
 void Bloco::LerEstilo(const LeitorJson& o) {

@@ -62,9 +62,9 @@ public:
     // Text cells, drawn by the kit after the shape.
     void DesenharCelulas(Tela& tela) const;
 
-    void EscreverGeometria(QJsonObject& o) const override;
+    void EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const override;
     void LerGeometria(const LeitorJson& o) override;
-    void EscreverEstilo(QJsonObject& o) const override;
+    void EscreverEstilo(ObjetoOpcional& o, const Controle& padrao) const override;
     void LerEstilo(const LeitorJson& o) override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "diagram/Controle.h"
 
 #include "diagram/Desenho.h"
+#include "diagram/EscritorJson.h"
 #include "diagram/Grupo.h"
 #include "diagram/LeitorJson.h"
 #include "diagram/Linha.h"
@@ -92,17 +93,17 @@ void Controle::Alterado() {
     if (desenho_) desenho_->NotificarAlteracao(this);
 }
 
-void Controle::EscreverEstilo(QJsonObject& o) const {
-    o.insert("cor", cor_);
-    o.insert("corSelecionada", corSelecionada_);
-    o.insert("transparencia", transparencia_);
-    o.insert("sombra", sombra_);
-    o.insert("caneta", CanetaParaJson(caneta_));
-    o.insert("canetaSelecao", CanetaParaJson(canetaSelecao_));
-    o.insert("fonte", FonteParaJson(fonte_));
-    o.insert("restricoes", static_cast<double>(restricoes_));
-    o.insert("alcasOcultas", alcasOcultas_);
-    o.insert("visivel", visivel_);
+void Controle::EscreverEstilo(ObjetoOpcional& o, const Controle& p) const {
+    if (cor_ != p.cor_) o.Chave("cor").Inteiro(cor_);
+    if (corSelecionada_ != p.corSelecionada_) o.Chave("corSelecionada").Inteiro(corSelecionada_);
+    if (transparencia_ != p.transparencia_) o.Chave("transparencia").Inteiro(transparencia_);
+    if (sombra_ != p.sombra_) o.Chave("sombra").Logico(sombra_);
+    if (caneta_ != p.caneta_) o.Chave("caneta").CanetaJson(caneta_);
+    if (canetaSelecao_ != p.canetaSelecao_) o.Chave("canetaSelecao").CanetaJson(canetaSelecao_);
+    if (fonte_ != p.fonte_) o.Chave("fonte").FonteJson(fonte_);
+    if (restricoes_ != p.restricoes_) o.Chave("restricoes").Inteiro(restricoes_);
+    if (alcasOcultas_ != p.alcasOcultas_) o.Chave("alcasOcultas").Logico(alcasOcultas_);
+    if (visivel_ != p.visivel_) o.Chave("visivel").Logico(visivel_);
 }
 
 void Controle::LerEstilo(const LeitorJson& o) {

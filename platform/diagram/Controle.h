@@ -3,8 +3,6 @@
 #include "diagram/PontoLigacao.h"
 #include "diagram/Tipos.h"
 
-#include <QJsonObject>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -15,6 +13,7 @@ class Desenho;
 class Grupo;
 class Tela;
 class LeitorJson;
+class ObjetoOpcional;
 
 // A component name refused because another control of the same drawing has it, or because it is no
 // identifier.
@@ -111,11 +110,12 @@ public:
 
     // Text form: geometry, the kit's appearance and the class's published properties. The Ler
     // operations throw ErroTextoDesenho on malformed input.
-    virtual void EscreverGeometria(QJsonObject& o) const = 0;
+    // `padrao` is a new control of the same class: what equals it is not written.
+    virtual void EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const = 0;
     virtual void LerGeometria(const LeitorJson& o) = 0;
-    virtual void EscreverEstilo(QJsonObject& o) const;
+    virtual void EscreverEstilo(ObjetoOpcional& o, const Controle& padrao) const;
     virtual void LerEstilo(const LeitorJson& o);
-    virtual void EscreverPropriedades(QJsonObject&) const {}
+    virtual void EscreverPropriedades(ObjetoOpcional&, const Controle&) const {}
     virtual void LerPropriedades(const LeitorJson&) {}
     // After the whole drawing was read (anchors included).
     virtual void Carregado() {}

@@ -26,7 +26,7 @@ public:
     // Hidden handles of a group hide its members' too.
     void SetAlcasOcultas(bool o) override;
 
-    void EscreverGeometria(QJsonObject&) const override {}
+    void EscreverGeometria(ObjetoOpcional&, const Controle&) const override {}
     void LerGeometria(const LeitorJson&) override {}
 
 private:

@@ -108,21 +108,4 @@ int LeitorJson::Enumeracao(const char* chave, const QStringList& nomes, int padr
     return i;
 }
 
-QJsonValue FonteParaJson(const Fonte& f) {
-    return QJsonObject{{"nome", f.nome},       {"tamanho", f.tamanho}, {"cor", f.cor},
-                       {"negrito", f.negrito}, {"italico", f.italico}, {"sublinhado", f.sublinhado}};
-}
-
-QJsonValue CanetaParaJson(const Caneta& c) {
-    return QJsonObject{{"cor", c.cor}, {"largura", c.largura}, {"estilo", c.estilo}};
-}
-
-QJsonArray PontoParaJson(QPointF p) {
-    return QJsonArray{p.x(), p.y()};
-}
-
-QJsonArray RetanguloParaJson(const QRectF& r) {
-    return QJsonArray{r.x(), r.y(), r.width(), r.height()};
-}
-
 } // namespace dgr

@@ -46,9 +46,4 @@ private:
     QString contexto_;
 };
 
-QJsonValue FonteParaJson(const Fonte& f);
-QJsonValue CanetaParaJson(const Caneta& c);
-QJsonArray PontoParaJson(QPointF p);
-QJsonArray RetanguloParaJson(const QRectF& r);
-
 } // namespace dgr

@@ -1,6 +1,7 @@
 #include "diagram/Linha.h"
 
 #include "diagram/Desenho.h"
+#include "diagram/EscritorJson.h"
 #include "diagram/LeitorJson.h"
 #include "diagram/Tela.h"
 
@@ -134,11 +135,12 @@ void Linha::Desenhar(Tela& tela) const {
     tela.Polilinha(Trajeto());
 }
 
-void Linha::EscreverGeometria(QJsonObject& o) const {
-    QJsonArray a;
+void Linha::EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const {
+    if (pontos_ == static_cast<const Linha&>(padrao).pontos_) return;
+    EscritorJson& w = o.Chave("pontos").AbrirLista();
     for (const QPointF& p : pontos_)
-        a.append(PontoParaJson(p));
-    o.insert("pontos", a);
+        w.Ponto(p);
+    w.FecharLista();
 }
 
 void Linha::LerGeometria(const LeitorJson& o) {
@@ -151,9 +153,9 @@ void Linha::LerGeometria(const LeitorJson& o) {
     pontos_ = pts;
 }
 
-void Linha::EscreverEstilo(QJsonObject& o) const {
-    Controle::EscreverEstilo(o);
-    o.insert("segmentoMinimo", segMin_);
+void Linha::EscreverEstilo(ObjetoOpcional& o, const Controle& padrao) const {
+    Controle::EscreverEstilo(o, padrao);
+    if (segMin_ != static_cast<const Linha&>(padrao).segMin_) o.Chave("segmentoMinimo").Numero(segMin_);
 }
 
 void Linha::LerEstilo(const LeitorJson& o) {

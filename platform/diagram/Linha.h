@@ -38,9 +38,9 @@ public:
     bool Contem(QPointF p, double tolerancia) const override;
     void Desenhar(Tela& tela) const override;
 
-    void EscreverGeometria(QJsonObject& o) const override;
+    void EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const override;
     void LerGeometria(const LeitorJson& o) override;
-    void EscreverEstilo(QJsonObject& o) const override;
+    void EscreverEstilo(ObjetoOpcional& o, const Controle& padrao) const override;
     void LerEstilo(const LeitorJson& o) override;
 
 protected:

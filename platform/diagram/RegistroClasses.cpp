@@ -4,7 +4,6 @@
 #include "diagram/Grupo.h"
 #include "diagram/JuncaoLinha.h"
 #include "diagram/Linha.h"
-#include "diagram/TextoDesenho.h"
 
 namespace dgr {
 
@@ -26,7 +25,7 @@ RegistroClasses& RegistroClasses::Instancia() {
 
 void RegistroClasses::Registrar(const QString& nome, Fabrica fabrica) {
     fabricas_.insert(nome, std::move(fabrica));
-    padroes_.remove(nome);
+    prototipos_.remove(nome);
 }
 
 std::unique_ptr<Controle> RegistroClasses::Criar(const QString& nome) const {
@@ -35,14 +34,10 @@ std::unique_ptr<Controle> RegistroClasses::Criar(const QString& nome) const {
     return (*it)();
 }
 
-const QJsonObject& RegistroClasses::Padrao(const QString& nome) const {
-    auto it = padroes_.find(nome);
-    if (it == padroes_.end()) {
-        QJsonObject o;
-        if (auto c = Criar(nome)) o = TextoDesenho::Completo(*c);
-        it = padroes_.insert(nome, o);
-    }
-    return *it;
+const Controle* RegistroClasses::Prototipo(const QString& nome) const {
+    auto it = prototipos_.find(nome);
+    if (it == prototipos_.end()) it = prototipos_.insert(nome, std::shared_ptr<const Controle>(Criar(nome)));
+    return it->get();
 }
 
 } // namespace dgr

@@ -24,13 +24,13 @@ public:
     bool Registrada(const QString& nome) const { return fabricas_.contains(nome); }
     // Null for an unknown name.
     std::unique_ptr<Controle> Criar(const QString& nome) const;
-    // The text form of a new control of the class: what a control of it does not need to write.
-    const QJsonObject& Padrao(const QString& nome) const;
+    // A new control of the class, kept: what equals it is not written to a text form. Null when unknown.
+    const Controle* Prototipo(const QString& nome) const;
 
 private:
     RegistroClasses();
     QHash<QString, Fabrica> fabricas_;
-    mutable QHash<QString, QJsonObject> padroes_;
+    mutable QHash<QString, std::shared_ptr<const Controle>> prototipos_;
 };
 
 } // namespace dgr

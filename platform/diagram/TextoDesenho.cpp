@@ -1,6 +1,7 @@
 #include "diagram/TextoDesenho.h"
 
 #include "diagram/Desenho.h"
+#include "diagram/EscritorJson.h"
 #include "diagram/Grupo.h"
 #include "diagram/LeitorJson.h"
 #include "diagram/Linha.h"
@@ -10,62 +11,22 @@
 #include <QJsonDocument>
 #include <QSet>
 
-#include <cstdio>
-
 namespace dgr {
 
 const char* const TextoDesenho::Formato = "Dravik.Desenho";
 
 namespace {
 
-const char* const Partes[] = {"geo", "kit", "props"};
-
-QJsonArray PontosSemLinhas(const Controle& c) {
-    QJsonArray a;
-    for (int i = 0; i < c.NumPontos(); ++i) {
-        const PontoLigacao* p = c.Ponto(i);
-        a.append(QJsonObject{{"pos", PontoParaJson(p->Posicao())}, {"orientacao", p->Orientacao()}});
-    }
-    return a;
-}
-
-QJsonObject Diferenca(const QJsonObject& o, const QJsonObject& padrao) {
-    QJsonObject r;
-    for (auto it = o.begin(); it != o.end(); ++it)
-        if (padrao.value(it.key()) != it.value()) r.insert(it.key(), it.value());
-    return r;
+bool MesmosPontos(const Controle& c, const Controle* p) {
+    if (!p || c.NumPontos() != p->NumPontos()) return false;
+    for (int i = 0; i < c.NumPontos(); ++i)
+        if (c.Ponto(i)->Posicao() != p->Ponto(i)->Posicao() ||
+            c.Ponto(i)->Orientacao() != p->Ponto(i)->Orientacao())
+            return false;
+    return true;
 }
 
 } // namespace
-
-QJsonObject TextoDesenho::Completo(const Controle& c) {
-    QJsonObject geo, kit, props;
-    c.EscreverGeometria(geo);
-    c.EscreverEstilo(kit);
-    c.EscreverPropriedades(props);
-    return QJsonObject{{"geo", geo}, {"kit", kit}, {"props", props}, {"pontosLigacao", PontosSemLinhas(c)}};
-}
-
-QByteArray TextoDesenho::ParaAscii(const QByteArray& utf8) {
-    qsizetype i = 0;
-    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80)
-        ++i;
-    if (i == utf8.size()) return utf8;
-    QByteArray r = utf8.left(i);
-    r.reserve(utf8.size() + 64);
-    const QString resto = QString::fromUtf8(utf8.mid(i));
-    for (QChar ch : resto) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80) {
-            r.append(static_cast<char>(u));
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(u));
-            r.append(buf, 6);
-        }
-    }
-    return r;
-}
 
 QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>* controles) {
     QSet<const Controle*> conjunto;
@@ -79,60 +40,83 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
     }
     auto incluido = [&](const Controle* c) { return !controles || conjunto.contains(c); };
 
+    QByteArray saida;
+    saida.reserve(256 + d.NumControles() * 160);
+    EscritorJson w(saida);
+    const Grade& g = d.GradeDesenho();
+    const Pagina& p = d.PaginaDesenho();
+    w.AbrirObjeto().Chave("formato").Texto(QLatin1String(Formato)).Chave("versao").Inteiro(Versao);
+    w.Chave("corFundo").Inteiro(d.CorFundo());
+    w.Chave("grade").AbrirObjeto().Chave("x").Numero(g.x).Chave("y").Numero(g.y).Chave("visivel").Logico(
+        g.visivel);
+    w.Chave("alinhar")
+        .Logico(g.alinhar)
+        .Chave("estilo")
+        .Inteiro(g.estilo)
+        .Chave("cor")
+        .Inteiro(g.cor)
+        .FecharObjeto();
+    w.Chave("pagina").AbrirObjeto().Chave("mostrar").Logico(p.mostrar).Chave("largura").Numero(p.largura);
+    w.Chave("altura").Numero(p.altura).FecharObjeto();
+    w.Chave("controles").AbrirLista();
+
     const RegistroClasses& registro = RegistroClasses::Instancia();
-    QJsonArray lista;
     for (int i = 0; i < d.NumControles(); ++i) {
         const Controle* c = d.ControleIndice(i);
         if (!incluido(c)) continue;
-        const QJsonObject completo = Completo(*c);
-        const QJsonObject& padrao = registro.Padrao(c->NomeClasse());
-        QJsonObject o{{"classe", c->NomeClasse()}, {"nome", c->Nome()}};
-        if (c->Tag() != 0) o.insert("tag", c->Tag());
-        if (!c->Dados().isEmpty()) o.insert("dados", c->Dados());
-        for (const char* parte : Partes) {
-            const QJsonObject dif =
-                Diferenca(completo.value(parte).toObject(), padrao.value(parte).toObject());
-            if (!dif.isEmpty()) o.insert(parte, dif);
-        }
-        if (auto* g = dynamic_cast<const Grupo*>(c)) {
-            QJsonArray m;
-            for (const Controle* x : g->Membros())
-                m.append(x->Nome());
-            o.insert("membros", m);
-        }
-        QJsonArray pontos = completo.value("pontosLigacao").toArray();
-        bool escrever = pontos != padrao.value("pontosLigacao").toArray();
-        for (int p = 0; p < c->NumPontos(); ++p) {
-            QJsonArray linhas;
-            for (const LinhaAncorada& a : c->Ponto(p)->Ancoradas())
-                if (incluido(a.linha))
-                    linhas.append(QJsonArray{a.linha->Nome(), static_cast<int>(a.extremo)});
-            if (!linhas.isEmpty()) {
-                QJsonObject po = pontos[p].toObject();
-                po.insert("linhas", linhas);
-                pontos[p] = po;
-                escrever = true;
+        const Controle* padrao = registro.Prototipo(c->NomeClasse());
+        w.AbrirObjeto().Chave("classe").Texto(c->NomeClasse()).Chave("nome").Texto(c->Nome());
+        if (c->Tag() != 0) w.Chave("tag").Inteiro(c->Tag());
+        if (!c->Dados().isEmpty()) w.Chave("dados").Texto(c->Dados());
+        if (padrao) {
+            {
+                ObjetoOpcional geo(w, "geo");
+                c->EscreverGeometria(geo, *padrao);
+            }
+            {
+                ObjetoOpcional kit(w, "kit");
+                c->EscreverEstilo(kit, *padrao);
+            }
+            {
+                ObjetoOpcional props(w, "props");
+                c->EscreverPropriedades(props, *padrao);
             }
         }
-        if (escrever) o.insert("pontosLigacao", pontos);
-        lista.append(o);
+        if (auto* grupo = dynamic_cast<const Grupo*>(c)) {
+            w.Chave("membros").AbrirLista();
+            for (const Controle* x : grupo->Membros())
+                w.Texto(x->Nome());
+            w.FecharLista();
+        }
+        bool escrever = !MesmosPontos(*c, padrao);
+        for (int k = 0; k < c->NumPontos() && !escrever; ++k)
+            for (const LinhaAncorada& a : c->Ponto(k)->Ancoradas())
+                escrever = escrever || incluido(a.linha);
+        if (escrever) {
+            w.Chave("pontosLigacao").AbrirLista();
+            for (int k = 0; k < c->NumPontos(); ++k) {
+                const PontoLigacao* pl = c->Ponto(k);
+                w.AbrirObjeto()
+                    .Chave("pos")
+                    .Ponto(pl->Posicao())
+                    .Chave("orientacao")
+                    .Inteiro(pl->Orientacao());
+                bool aberta = false;
+                for (const LinhaAncorada& a : pl->Ancoradas()) {
+                    if (!incluido(a.linha)) continue;
+                    if (!aberta) w.Chave("linhas").AbrirLista();
+                    aberta = true;
+                    w.AbrirLista().Texto(a.linha->Nome()).Inteiro(a.extremo).FecharLista();
+                }
+                if (aberta) w.FecharLista();
+                w.FecharObjeto();
+            }
+            w.FecharLista();
+        }
+        w.FecharObjeto();
     }
-
-    const Grade& g = d.GradeDesenho();
-    const Pagina& p = d.PaginaDesenho();
-    const QJsonObject raiz{
-        {"formato", QLatin1String(Formato)},
-        {"versao", Versao},
-        {"corFundo", d.CorFundo()},
-        {"grade", QJsonObject{{"x", g.x},
-                              {"y", g.y},
-                              {"visivel", g.visivel},
-                              {"alinhar", g.alinhar},
-                              {"estilo", g.estilo},
-                              {"cor", g.cor}}},
-        {"pagina", QJsonObject{{"mostrar", p.mostrar}, {"largura", p.largura}, {"altura", p.altura}}},
-        {"controles", lista}};
-    return ParaAscii(QJsonDocument(raiz).toJson(QJsonDocument::Compact));
+    w.FecharLista().FecharObjeto();
+    return saida;
 }
 
 // Reads a text form into a fresh drawing; every check happens before the caller adopts it.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -23,10 +22,6 @@ public:
     static QByteArray Escrever(const Desenho& d, const std::vector<Controle*>* controles = nullptr);
     // Reads into an empty drawing; throws ErroTextoDesenho.
     static void Ler(const QByteArray& texto, Desenho& vazio);
-    // Every key of a control's text, before leaving out what the class gives by itself.
-    static QJsonObject Completo(const Controle& c);
-    // Non-ASCII characters of compact JSON as \u escapes.
-    static QByteArray ParaAscii(const QByteArray& utf8);
 };
 
 } // namespace dgr
