@@ -324,7 +324,9 @@ PontoLigacao* Desenho::PontoNoPonto(QPointF p, double tolerancia, const Controle
 }
 
 bool Desenho::PodeLigar(Linha* linha, PontoLigacao* a, PontoLigacao* b) {
-    const bool padrao = linha && a && b && a != b && a->Dono() != linha && b->Dono() != linha;
+    // With one end free only the other point counts.
+    const bool padrao =
+        linha && (a || b) && a != b && (!a || a->Dono() != linha) && (!b || b->Dono() != linha);
     if (ganchos.aceitarLigacao) return ganchos.aceitarLigacao(linha, a, b, padrao);
     return padrao;
 }

@@ -102,7 +102,8 @@ public:
     Controle* ControleNoPonto(QPointF p, double tolerancia = 3) const;
     // Nearest link point within the tolerance, skipping those of `ignorar`.
     PontoLigacao* PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar = nullptr) const;
-    // The kit's answer (both points exist, belong to other controls than the line) refined by the hook.
+    // The kit's answer (two different points, or one when the other end stays free, none on the line
+    // itself) refined by the hook.
     bool PodeLigar(Linha* linha, PontoLigacao* a, PontoLigacao* b);
     // Bounds of every visible control.
     QRectF LimitesTotais() const;
