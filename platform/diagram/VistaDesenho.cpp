@@ -123,10 +123,19 @@ bool VistaDesenho::Colar() {
     if (somenteLeitura_) return false;
     const QMimeData* dados = QApplication::clipboard()->mimeData();
     if (!dados || !dados->hasFormat(QString::fromLatin1(TipoMime))) return false;
-    return !desenho_
-                ->ColarTexto(dados->data(QString::fromLatin1(TipoMime)),
-                             {DeslocamentoColar, DeslocamentoColar})
-                .empty();
+    const std::vector<Controle*> raizes = desenho_->ColarTexto(dados->data(QString::fromLatin1(TipoMime)),
+                                                               {DeslocamentoColar, DeslocamentoColar});
+    // The window hears of every pasted control as of one the user placed, members included.
+    std::vector<Controle*> todos;
+    for (Controle* c : raizes) {
+        todos.push_back(c);
+        if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(todos);
+    }
+    if (desenho_->ganchos.inserido)
+        for (Controle* c : todos)
+            if (desenho_->IndiceDe(c) >= 0) // the hook may have removed it
+                desenho_->ganchos.inserido(c);
+    return !raizes.empty();
 }
 
 void VistaDesenho::EditarTexto(Bloco* b) {

@@ -75,7 +75,8 @@ public:
 
     void CopiarSelecao();
     void RecortarSelecao();
-    // Pastes the clipboard's drawing text 16 units right of and below where it was.
+    // Pastes the clipboard's drawing text 16 units right of and below where it was; the drawing's
+    // `inserido` hook hears of each pasted control.
     bool Colar();
 
     // Edits the first text cell in place; Enter (without Shift) or leaving ends, Esc cancels.

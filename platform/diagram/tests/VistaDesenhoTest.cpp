@@ -157,6 +157,7 @@ TEST_F(Vista, ClipboardCarriesTheTextForm) {
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(VistaDesenho::TipoMime));
     ASSERT_TRUE(v.Colar());
     ASSERT_EQ(d.NumControles(), 2);
+    EXPECT_EQ(inseridos, std::vector<Controle*>{d.ControleIndice(1)});
     EXPECT_EQ(d.ControleIndice(1)->Limites().topLeft(), QPointF(116, 116));
     EXPECT_TRUE(d.ControleIndice(1)->Selecionado());
     EXPECT_FALSE(a->Selecionado());
