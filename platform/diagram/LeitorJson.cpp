@@ -5,8 +5,15 @@
 
 namespace dgr {
 
+QString LeitorJson::Contexto() const {
+    QString c = contexto_;
+    if (indice_ >= 0) c += QStringLiteral(" %1 ('%2')").arg(indice_).arg(nome_);
+    if (chave_) c += QLatin1Char('.') + QLatin1String(chave_);
+    return c;
+}
+
 void LeitorJson::Falhar(const QString& motivo) const {
-    throw ErroTextoDesenho(QStringLiteral("%1: %2").arg(contexto_, motivo));
+    throw ErroTextoDesenho(QStringLiteral("%1: %2").arg(Contexto(), motivo));
 }
 
 double LeitorJson::Real(const char* chave, double padrao) const {
@@ -52,7 +59,11 @@ LeitorJson LeitorJson::Objeto(const char* chave) const {
     const QJsonValue v = o_.value(QLatin1String(chave));
     if (!v.isUndefined() && !v.isObject())
         Falhar(QStringLiteral("\"%1\" deve ser um objeto").arg(QLatin1String(chave)));
-    return LeitorJson(v.toObject(), contexto_ + QLatin1Char('.') + QLatin1String(chave));
+    // One level is kept lazily; deeper levels are joined here, which only nested values need.
+    LeitorJson r(v.toObject(), chave_ ? Contexto() : contexto_, chave_ ? -1 : indice_,
+                 chave_ ? QString() : nome_);
+    r.chave_ = chave;
+    return r;
 }
 
 QPointF LeitorJson::Ponto(const QJsonValue& v, const char* chave) const {

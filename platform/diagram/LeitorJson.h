@@ -21,9 +21,12 @@ public:
 class LeitorJson {
 public:
     LeitorJson(const QJsonObject& o, QString contexto) : o_(o), contexto_(std::move(contexto)) {}
+    // Context "<contexto> <indice> ('<nome>')", put together only when a message needs it.
+    LeitorJson(const QJsonObject& o, QString contexto, int indice, QString nome)
+        : o_(o), contexto_(std::move(contexto)), indice_(indice), nome_(std::move(nome)) {}
 
     const QJsonObject& Json() const { return o_; }
-    const QString& Contexto() const { return contexto_; }
+    QString Contexto() const;
     bool Tem(const char* chave) const { return o_.contains(QLatin1String(chave)); }
 
     double Real(const char* chave, double padrao) const;
@@ -44,6 +47,9 @@ public:
 private:
     QJsonObject o_;
     QString contexto_;
+    int indice_ = -1;
+    QString nome_;
+    const char* chave_ = nullptr; // member object of the context's object
 };
 
 } // namespace dgr

@@ -159,10 +159,11 @@ public:
         for (qsizetype i = 0; i < controles.size(); ++i) {
             if (!controles[i].isObject())
                 throw ErroTextoDesenho(QStringLiteral("desenho: o controle %1 não é um objeto").arg(i));
-            LeitorJson o(controles[i].toObject(), QStringLiteral("controle %1").arg(i));
+            const QJsonObject json = controles[i].toObject();
+            const QString nome = json.value(QLatin1String("nome")).toString();
+            const LeitorJson o(json, QStringLiteral("controle"), static_cast<int>(i), nome);
             const QString classe = o.Texto("classe", {});
-            const QString nome = o.Texto("nome", {});
-            o = LeitorJson(o.Json(), QStringLiteral("controle %1 ('%2')").arg(i).arg(nome));
+            o.Texto("nome", {}); // a name of the wrong kind is an error, not an empty name
             if (!Controle::NomeValido(nome))
                 o.Falhar(QStringLiteral("nome de componente ausente ou inválido"));
             if (d.porNome_.contains(nome)) o.Falhar(QStringLiteral("nome repetido"));

@@ -121,6 +121,22 @@ TEST_F(DoisPontos, OrderAndNames) {
     EXPECT_EQ(d.PontoNoPonto({204, 104}, 3), b->Ponto(0));
 }
 
+TEST_F(DoisPontos, UngroupingKeepsMembersAndHiddenHandlesReachThem) {
+    Grupo* interno = d.Agrupar({a});
+    Grupo* externo = d.Agrupar({interno, b});
+    externo->SetAlcasOcultas(true);
+    EXPECT_TRUE(a->AlcasOcultas());
+    EXPECT_TRUE(b->AlcasOcultas());
+    std::vector<Controle*> removidos;
+    d.ganchos.removido = [&](Controle* c) { removidos.push_back(c); };
+    d.Desagrupar(interno);
+    EXPECT_EQ(removidos, std::vector<Controle*>{interno});
+    EXPECT_EQ(externo->NumMembros(), 2);
+    EXPECT_EQ(a->GrupoMestre(), externo) << "members take the ungrouped group's place";
+    EXPECT_EQ(externo->Membro(1), a);
+    EXPECT_EQ(d.NumControles(), 4);
+}
+
 TEST(Desenho, HiddenDrawingLoadsGroupsAndMovesIntoAnother) {
     Desenho origem;
     origem.Adicionar(std::make_unique<Bloco>());

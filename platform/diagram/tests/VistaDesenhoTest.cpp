@@ -134,6 +134,21 @@ TEST_F(Vista, LinesDrawnFromLinkPointsAskTheAcceptHook) {
     EXPECT_EQ(ligadas[0]->ControleAncorado(ExtremoOrigem), a);
 }
 
+TEST_F(Vista, ReadOnlyViewSelectsButDoesNotEdit) {
+    auto* a = Juncao({100, 100, 14, 14});
+    modificacoes = 0;
+    v.SetSomenteLeitura(true);
+    Arrastar({102, 102}, {200, 200});
+    EXPECT_TRUE(a->Selecionado());
+    EXPECT_EQ(a->Limites().topLeft(), QPointF(100, 100));
+    v.IniciarInsercao(std::make_unique<Bloco>());
+    Arrastar({300, 300}, {300, 300});
+    EXPECT_EQ(d.NumControles(), 1);
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(d.NumControles(), 1);
+    EXPECT_EQ(modificacoes, 0);
+}
+
 TEST_F(Vista, StretchHandlesResizeUnlessHidden) {
     auto* b = d.Adicionar(std::make_unique<Bloco>());
     b->SetLimites({100, 100, 100, 100});
