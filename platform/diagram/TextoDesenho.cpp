@@ -222,7 +222,7 @@ public:
                     const QJsonArray a = v.toArray();
                     Linha* l = a.size() == 2 ? dynamic_cast<Linha*>(d.PorNome(a[0].toString())) : nullptr;
                     const int e = a.size() == 2 ? a[1].toInt(-1) : -1;
-                    if (!l || (e != 0 && e != 1) || !a[1].isDouble())
+                    if (!l || l == c || (e != 0 && e != 1) || !a[1].isDouble())
                         po.Falhar(QStringLiteral("linha ancorada inválida"));
                     if (l->ancora_[e])
                         po.Falhar(

@@ -4,11 +4,13 @@
 #include "diagram/Grupo.h"
 #include "diagram/JuncaoLinha.h"
 #include "diagram/Linha.h"
+#include "diagram/TelaQt.h"
 #include "diagram/VistaDesenho.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -226,6 +228,19 @@ TEST_F(Vista, InPlaceTextEditing) {
     QApplication::sendEvent(ed, &enter);
     EXPECT_FALSE(v.EditandoTexto());
     EXPECT_EQ(b->TextoCelula(0), QStringLiteral("Olá"));
+}
+
+TEST_F(Vista, FontsTheDrawingsNameAreDrawnWithMetricCompatibleOnes) {
+    const std::pair<const char*, const char*> casos[] = {{"Calibri", "Carlito"},
+                                                         {"Segoe UI", "DejaVu Sans"},
+                                                         {"Tahoma", "DejaVu Sans"},
+                                                         {"Courier New", "Liberation Mono"},
+                                                         {"Arial", "Liberation Sans"}};
+    for (const auto& [nome, instalada] : casos) {
+        Fonte f;
+        f.nome = QString::fromLatin1(nome);
+        EXPECT_EQ(QFontInfo(FonteQt(f)).family(), QString::fromLatin1(instalada)) << nome;
+    }
 }
 
 } // namespace
