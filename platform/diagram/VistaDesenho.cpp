@@ -63,6 +63,7 @@ void VistaDesenho::Iniciar() {
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     setMouseTracking(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -40,6 +40,7 @@ void OziLabel::SetNomeLabel(const QString& n) {
 }
 
 void OziLabel::SetPosicao(PosLabel p) {
+    if (p != plbEsquerda && p != plbDireita) return;
     posicao_ = p;
     AtualizarLinkPoint();
 }

@@ -10,6 +10,7 @@ OziLinha::OziLinha() {
 }
 
 void OziLinha::SetFormato(FormatoLink f) {
+    if (f < lktNenhum || f > lktReal) f = lktNenhum;
     formato_ = f;
     dgr::Caneta c = CanetaControle(), s = CanetaSelecao();
     c.cor = s.cor = CorFormato(f);

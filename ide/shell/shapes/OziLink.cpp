@@ -15,6 +15,7 @@ OziLink::OziLink() {
 }
 
 void OziLink::SetPosTexto(PosicaoTexto p) {
+    if (p < ptxEsquerda || p > ptxBaixo) return;
     posTexto_ = p;
     // The name sits on one side; lines leave on the other.
     static const int orientacao[] = {dgr::OrientacaoDireita, dgr::OrientacaoEsquerda, dgr::OrientacaoBaixo,

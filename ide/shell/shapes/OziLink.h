@@ -16,7 +16,7 @@ public:
     QString NomeClasse() const override { return QStringLiteral("OziLink"); }
 
     FormatoLink formato() const { return formato_; }
-    void SetFormato(FormatoLink f) { formato_ = f; }
+    void SetFormato(FormatoLink f) { formato_ = f >= lktNenhum && f <= lktReal ? f : lktNenhum; }
     int index() const { return index_; }
     void SetIndex(int i) { index_ = i; }
     float pct() const { return pct_; }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -21,8 +22,14 @@ using namespace dgr;
 
 namespace {
 
+// Drag events need a drag in progress to pass the application; the handlers are called directly.
+struct VistaTeste : VistaDesenho {
+    using VistaDesenho::dragMoveEvent;
+    using VistaDesenho::dropEvent;
+};
+
 struct Vista : ComAplicacao, ::testing::Test {
-    VistaDesenho v;
+    VistaTeste v;
     Desenho& d = *v.Modelo();
     int modificacoes = 0;
     std::vector<Controle*> inseridos;
@@ -228,6 +235,50 @@ TEST_F(Vista, InPlaceTextEditing) {
     QApplication::sendEvent(ed, &enter);
     EXPECT_FALSE(v.EditandoTexto());
     EXPECT_EQ(b->TextoCelula(0), QStringLiteral("Olá"));
+}
+
+TEST_F(Vista, WindowHooksHearKeysMenusMovesAndDrops) {
+    auto* a = Juncao({100, 100, 14, 14});
+    d.Selecionar(a);
+    std::vector<int> teclas;
+    v.ganchos.tecla = [&](QKeyEvent* e) {
+        teclas.push_back(e->key());
+        return e->key() == Qt::Key_Delete; // the window deletes by itself
+    };
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(d.NumControles(), 1) << "a consumed key does nothing more";
+    Tecla(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(teclas, (std::vector<int>{Qt::Key_Delete, Qt::Key_Right}));
+    EXPECT_EQ(a->Limites().left(), 101);
+
+    std::pair<Controle*, bool> menu{nullptr, false};
+    v.ganchos.menuContexto = [&](Controle* c, QPoint) { menu = {c, true}; };
+    const QPoint local = v.ParaVista({104, 104});
+    QContextMenuEvent cm(QContextMenuEvent::Mouse, local, v.viewport()->mapToGlobal(local));
+    QApplication::sendEvent(v.viewport(), &cm);
+    EXPECT_EQ(menu, std::make_pair(static_cast<Controle*>(a), true));
+
+    QPointF movido;
+    v.ganchos.movimentoMouse = [&](QPointF p, QPoint) { movido = p; };
+    Mouse(QEvent::MouseMove, {400, 300}, Qt::NoButton);
+    EXPECT_EQ(movido, QPointF(400, 300));
+
+    QMimeData dados;
+    dados.setText("Soma");
+    bool aceitar = false;
+    v.ganchos.aceitarArraste = [&](QDragMoveEvent* e) { return aceitar && e->mimeData()->text() == "Soma"; };
+    QPointF solto(-1, -1);
+    v.ganchos.soltar = [&](QDropEvent*, QPointF p) { solto = p; };
+    QDragMoveEvent recusado(v.ParaVista({50, 60}), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    v.dragMoveEvent(&recusado);
+    EXPECT_FALSE(recusado.isAccepted());
+    aceitar = true;
+    QDragMoveEvent aceito(v.ParaVista({50, 60}), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    v.dragMoveEvent(&aceito);
+    EXPECT_TRUE(aceito.isAccepted());
+    QDropEvent soltar(QPointF(v.ParaVista({50, 60})), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    v.dropEvent(&soltar);
+    EXPECT_EQ(solto, QPointF(50, 60));
 }
 
 TEST_F(Vista, FontsTheDrawingsNameAreDrawnWithMetricCompatibleOnes) {
