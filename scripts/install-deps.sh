@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libpugixml-dev
+  fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fontconfig
 )
 
 missing=()

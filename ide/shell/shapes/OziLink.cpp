@@ -1,0 +1,73 @@
+#include "OziLink.h"
+
+#include "OziLabel.h"
+#include "VarLink.h"
+#include "diagram/EscritorJson.h"
+#include "diagram/LeitorJson.h"
+#include "diagram/Linha.h"
+
+OziLink::OziLink() {
+    const double lado = TamanhoPadrao - 4;
+    SetLimites(QRectF(0, 0, lado, lado));
+    fonteTexto_.nome = QStringLiteral("Calibri");
+    fonteTexto_.tamanho = 8;
+    SetPosTexto(ptxEsquerda);
+}
+
+void OziLink::SetPosTexto(PosicaoTexto p) {
+    if (p < ptxEsquerda || p > ptxBaixo) return;
+    posTexto_ = p;
+    // The name sits on one side; lines leave on the other.
+    static const int orientacao[] = {dgr::OrientacaoDireita, dgr::OrientacaoEsquerda, dgr::OrientacaoBaixo,
+                                     dgr::OrientacaoCima};
+    GetLinkPoint()->SetOrientacao(orientacao[p]);
+    Alterado();
+}
+
+void OziLink::SetVar(VarLink* var) {
+    var_ = var;
+    if (!var) return;
+    nomeVar_ = var->NomeVarLink();
+    formato_ = FormatoDoTipo(var->TipoVarLink());
+}
+
+dgr::Controle* OziLink::ControleNaOutraPonta() const {
+    const auto& ancoradas = GetLinkPoint()->Ancoradas();
+    if (ancoradas.empty()) return nullptr;
+    const dgr::Linha* l = ancoradas.front().linha;
+    dgr::Controle* c = l->ControleAncorado(dgr::ExtremoDestino);
+    return c == this ? l->ControleAncorado(dgr::ExtremoOrigem) : c;
+}
+
+dgr::Controle* OziLink::GetLinkConectado() const {
+    return dynamic_cast<OziLink*>(ControleNaOutraPonta());
+}
+
+OziLabel* OziLink::GetLabelConectado() const {
+    return dynamic_cast<OziLabel*>(ControleNaOutraPonta());
+}
+
+void OziLink::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& padrao) const {
+    const auto& p = static_cast<const OziLink&>(padrao);
+    if (formato_ != p.formato_) o.Chave("formato").Texto(NomesFormatoLink()[formato_]);
+    if (index_ != p.index_) o.Chave("index").Inteiro(index_);
+    if (pct_ != p.pct_) o.Chave("pct").Numero(pct_);
+    if (idVar_ != p.idVar_) o.Chave("idVar").Inteiro(idVar_);
+    if (nomeVar_ != p.nomeVar_) o.Chave("nomeVar").Texto(nomeVar_);
+    if (posTexto_ != p.posTexto_) o.Chave("posTexto").Texto(NomesPosicaoTexto()[posTexto_]);
+    if (distTexto_ != p.distTexto_) o.Chave("distTexto").Inteiro(distTexto_);
+    if (horTexto_ != p.horTexto_) o.Chave("horTexto").Logico(horTexto_);
+    if (fonteTexto_ != p.fonteTexto_) o.Chave("fonteTexto").FonteJson(fonteTexto_);
+}
+
+void OziLink::LerPropriedades(const dgr::LeitorJson& o) {
+    formato_ = static_cast<FormatoLink>(o.Enumeracao("formato", NomesFormatoLink(), formato_));
+    index_ = o.Inteiro("index", index_);
+    pct_ = static_cast<float>(o.Real("pct", pct_));
+    idVar_ = o.Inteiro("idVar", idVar_);
+    nomeVar_ = o.Texto("nomeVar", nomeVar_);
+    SetPosTexto(static_cast<PosicaoTexto>(o.Enumeracao("posTexto", NomesPosicaoTexto(), posTexto_)));
+    distTexto_ = o.Inteiro("distTexto", distTexto_);
+    horTexto_ = o.Logico("horTexto", horTexto_);
+    fonteTexto_ = o.LerFonte("fonteTexto", fonteTexto_);
+}

@@ -1,0 +1,75 @@
+#include "TFormPropGroupBox.h"
+
+#include "OziGroupBox.h"
+#include "PainelCor.h"
+#include "ServicosDialogo.h"
+
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDialog(owner), grupo_(grupo) {
+    setWindowTitle(QStringLiteral("Propriedades do Grupo"));
+    auto* forma = new QGroupBox(QStringLiteral("Forma"));
+    auto* ff = new QFormLayout(forma);
+    ff->addRow(QStringLiteral("Cor:"), pfCor = new PainelCor);
+    ff->addRow(QStringLiteral("Transparência:"), seTransp = new QSpinBox);
+    seTransp->setRange(0, 100);
+    seTransp->setValue(100);
+    ff->addRow(QStringLiteral("Arredondamento:"), seRound = new QSpinBox);
+    seRound->setRange(0, 1000);
+    seRound->setValue(30);
+    auto* texto = new QGroupBox(QStringLiteral("Texto"));
+    auto* ft = new QFormLayout(texto);
+    ft->addRow(QStringLiteral("Nome do grupo:"), edNome = new QLineEdit(QStringLiteral("Grupo")));
+    ft->addRow(QStringLiteral("Fonte:"), cbFonte = new QFontComboBox);
+    ft->addRow(QStringLiteral("Cor:"), pfCorFonte = new PainelCor);
+    ft->addRow(QStringLiteral("Tamanho:"), seTam = new QSpinBox);
+    seTam->setRange(8, 32);
+    seTam->setValue(9);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btOK = new QPushButton(QStringLiteral("OK")));
+    botoes->addWidget(btCancelar = new QPushButton(QStringLiteral("Cancelar")));
+    botoes->addWidget(btAplicar = new QPushButton(QStringLiteral("Aplicar")));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(forma);
+    v->addWidget(texto);
+    v->addLayout(botoes);
+    connect(btOK, &QPushButton::clicked, this, [this] {
+        if (btAplicarClick()) done(ResultadoOK);
+    });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { done(ResultadoCancelar); });
+    connect(btAplicar, &QPushButton::clicked, this, [this] { btAplicarClick(); });
+
+    pfCor->SetCor(grupo->cor());
+    seTransp->setValue(grupo->transparencia());
+    seRound->setValue(grupo->arredondamento());
+    edNome->setText(grupo->texto());
+    cbFonte->setCurrentText(grupo->fonte().nome);
+    pfCorFonte->SetCor(grupo->fonte().cor);
+    seTam->setValue(static_cast<int>(grupo->fonte().tamanho));
+}
+
+bool TFormPropGroupBox::btAplicarClick() {
+    // Only an empty name is refused: blanks are a name here.
+    if (edNome->text().isEmpty()) {
+        ServicosDialogo::mostrarDialogo(0, QStringLiteral("Por favor, digite um nome para o grupo."));
+        return false;
+    }
+    grupo_->SetCorGrupo(pfCor->Cor());
+    grupo_->SetTransparenciaGrupo(seTransp->value());
+    grupo_->SetArredondamento(seRound->value());
+    grupo_->SetTexto(edNome->text());
+    dgr::Fonte f = grupo_->fonte();
+    f.nome = cbFonte->currentText();
+    f.cor = pfCorFonte->Cor();
+    f.tamanho = seTam->value();
+    grupo_->SetFonteGrupo(f);
+    return true;
+}

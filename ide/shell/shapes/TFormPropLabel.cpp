@@ -1,0 +1,49 @@
+#include "TFormPropLabel.h"
+
+#include "OziLabel.h"
+#include "ProjetoFormas.h"
+#include "ServicosDialogo.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormPropLabel::TFormPropLabel(QWidget* owner, OziLabel* label, ProjetoFormas* projeto)
+    : QDialog(owner), label_(label), projeto_(projeto) {
+    setWindowTitle(QStringLiteral("Propriedades do Label"));
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Posição:"), cboxPos = new QComboBox);
+    cboxPos->addItems({QStringLiteral("Esquerda"), QStringLiteral("Direita")});
+    f->addRow(QStringLiteral("Nome:"), edNome = new QLineEdit);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btOK = new QPushButton(QStringLiteral("OK")));
+    botoes->addWidget(btCancelar = new QPushButton(QStringLiteral("Cancelar")));
+    botoes->addWidget(btAplicar = new QPushButton(QStringLiteral("Aplicar")));
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(botoes);
+    connect(btOK, &QPushButton::clicked, this, [this] {
+        if (Aplicar()) done(ResultadoOK);
+    });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { done(ResultadoCancelar); });
+    connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
+    cboxPos->setCurrentIndex(label->posicao());
+    edNome->setText(label->nomeLabel());
+}
+
+bool TFormPropLabel::Aplicar() {
+    const QString nome = edNome->text().trimmed();
+    if (nome.isEmpty()) {
+        ServicosDialogo::mostrarDialogo(0, QStringLiteral("Por favor, digite um nome para o label."));
+        return false;
+    }
+    label_->SetNomeLabel(nome);
+    label_->SetPosicao(static_cast<PosLabel>(cboxPos->currentIndex()));
+    label_->Alterado();
+    if (projeto_) projeto_->SetModificado();
+    return true;
+}

@@ -1,0 +1,87 @@
+#include "TFormPropLink.h"
+
+#include "OziLink.h"
+#include "ProjetoBlocoFormas.h"
+#include "ServicosDialogo.h"
+#include "VarLink.h"
+#include "diagram/TelaQt.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <climits>
+
+TFormPropLink::TFormPropLink(QWidget* owner, OziLink* link, ProjetoBlocoFormas* projeto)
+    : QDialog(owner), link_(link), projeto_(projeto) {
+    setWindowTitle(QStringLiteral("Propriedades do Link"));
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Variável:"), cboxVar = new QComboBox);
+    f->addRow(QStringLiteral("Posição do nome:"), cboxPos = new QComboBox);
+    cboxPos->addItems({QStringLiteral("Esquerda"), QStringLiteral("Direita"), QStringLiteral("Cima"),
+                       QStringLiteral("Baixo")});
+    f->addRow(QStringLiteral("Distância:"), seDist = new QSpinBox);
+    seDist->setRange(INT_MIN, INT_MAX);
+    f->addRow(btFonte = new QPushButton(QStringLiteral("Fonte")));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btOK = new QPushButton(QStringLiteral("OK")));
+    botoes->addWidget(btCancelar = new QPushButton(QStringLiteral("Cancelar")));
+    botoes->addWidget(btAplicar = new QPushButton(QStringLiteral("Aplicar")));
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(botoes);
+    connect(btFonte, &QPushButton::clicked, this, [this] { btFonteClick(); });
+    connect(btOK, &QPushButton::clicked, this, [this] {
+        if (Aplicar()) done(ResultadoOK);
+    });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { done(ResultadoCancelar); });
+    connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
+    PreencherVariaveis();
+    cboxPos->setCurrentIndex(link->posTexto());
+    seDist->setValue(link->distTexto());
+    fonte_ = link->fonteTexto();
+}
+
+void TFormPropLink::PreencherVariaveis() {
+    cboxVar->clear();
+    if (!projeto_) return;
+    for (const auto& lista : {projeto_->Variaveis(), projeto_->Configuracoes(), projeto_->Acumuladores()})
+        for (VarLink* v : lista) {
+            if (!v || v->TipoVarLink() == tvArray || v->TipoVarLink() == tvDynArray) continue;
+            cboxVar->addItem(v->NomeVarLink(), QVariant::fromValue(static_cast<void*>(v)));
+            if (v == link_->GetVar()) cboxVar->setCurrentIndex(cboxVar->count() - 1);
+        }
+    if (!link_->GetVar()) cboxVar->setCurrentIndex(-1);
+}
+
+void TFormPropLink::btFonteClick() {
+    QFont q = dgr::FonteQt(fonte_);
+    q.setFamily(fonte_.nome);
+    if (!ServicosDialogo::escolherFonte(q, this)) return;
+    fonte_.nome = q.family();
+    fonte_.tamanho = q.pointSizeF();
+    fonte_.negrito = q.bold();
+    fonte_.italico = q.italic();
+    fonte_.sublinhado = q.underline();
+}
+
+bool TFormPropLink::Aplicar() {
+    if (cboxVar->currentIndex() < 0) {
+        ServicosDialogo::mostrarDialogo(0, QStringLiteral("Não há variável associada ao link."));
+        return false;
+    }
+    auto* def = static_cast<VarLink*>(cboxVar->currentData().value<void*>());
+    // A definition is bound to one link at most.
+    if (projeto_) projeto_->RemoverVarDosLinks(def);
+    link_->AssociarVar(def);
+    link_->SetPosTexto(static_cast<PosicaoTexto>(cboxPos->currentIndex()));
+    link_->SetDistTexto(seDist->value());
+    link_->SetFonteTexto(fonte_);
+    link_->Alterado();
+    if (projeto_) projeto_->SetModificado();
+    return true;
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "AplicacaoTeste.h"
+#include "OziGroupBox.h"
+#include "OziLabel.h"
+#include "OziLink.h"
+#include "OziTexto.h"
+#include "PainelCor.h"
+#include "ProjetoBlocoFormas.h"
+#include "ServicosDialogo.h"
+#include "TFormPropForma.h"
+#include "TFormPropGroupBox.h"
+#include "TFormPropLabel.h"
+#include "TFormPropLink.h"
+#include "VarLink.h"
+#include "diagram/Desenho.h"
+#include "diagram/Linha.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <memory>
+
+using namespace dgr;
+
+namespace {
+
+struct Var : VarLink {
+    QString nome;
+    std::uint8_t tipo;
+    Var(QString n, std::uint8_t t) : nome(std::move(n)), tipo(t) {}
+    QString NomeVarLink() const override { return nome; }
+    std::uint8_t TipoVarLink() const override { return tipo; }
+    std::uint8_t TipoVarBlocoLink() const override { return 0; }
+};
+
+struct Projeto : ProjetoBlocoFormas {
+    std::vector<VarLink*> vars, configs, acums;
+    std::vector<OziLink*> links;
+    std::vector<Controle*> desenhos;
+    int modificado = 0;
+    void DesenhoModificado(Controle* c) override { desenhos.push_back(c); }
+    void SetModificado() override { ++modificado; }
+    std::vector<VarLink*> Variaveis() const override { return vars; }
+    std::vector<VarLink*> Configuracoes() const override { return configs; }
+    std::vector<VarLink*> Acumuladores() const override { return acums; }
+    void RemoverVarDosLinks(VarLink* d) override {
+        for (OziLink* l : links)
+            if (l->GetVar() == d) l->SetVar(nullptr);
+    }
+};
+
+// Answers the message box by script and records what it was asked.
+struct Dialogos : ComAplicacao, ::testing::Test {
+    std::vector<std::pair<int, QString>> mensagens;
+    decltype(ServicosDialogo::mostrarDialogo) antes = ServicosDialogo::mostrarDialogo;
+    void SetUp() override {
+        ServicosDialogo::mostrarDialogo = [this](int tipo, const QString& t) {
+            mensagens.emplace_back(tipo, t);
+            return 1;
+        };
+    }
+    void TearDown() override { ServicosDialogo::mostrarDialogo = antes; }
+};
+
+TEST_F(Dialogos, LabelNameIsTrimmedAndBlanksAreRefused) {
+    Desenho d;
+    auto* label = d.Adicionar(std::make_unique<OziLabel>());
+    Projeto p;
+    TFormPropLabel f(nullptr, label, &p);
+    EXPECT_EQ(f.windowTitle(), "Propriedades do Label");
+    EXPECT_EQ(f.edNome->text(), "Label");
+    f.edNome->setText("   ");
+    f.cboxPos->setCurrentIndex(plbDireita);
+    f.btOK->click();
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0], std::make_pair(0, QString("Por favor, digite um nome para o label.")));
+    EXPECT_EQ(label->nomeLabel(), "Label") << "nothing applied";
+    EXPECT_EQ(label->posicao(), plbEsquerda);
+    EXPECT_EQ(f.result(), 0) << "OK does not close";
+    f.edNome->setText("  Temp ext  ");
+    f.btOK->click();
+    EXPECT_EQ(label->nomeLabel(), "Temp ext");
+    EXPECT_EQ(label->posicao(), plbDireita);
+    EXPECT_EQ(label->GetLinkPoint()->Posicao().x(), 72 + label->larguraExtra());
+    EXPECT_EQ(p.modificado, 1);
+    EXPECT_EQ(f.result(), ResultadoOK);
+}
+
+TEST_F(Dialogos, GroupNameOfOneBlankIsKeptAndCancelKeepsWhatApplyWrote) {
+    OziGroupBox g;
+    TFormPropGroupBox f(nullptr, &g);
+    EXPECT_EQ(f.edNome->text(), "Grupo");
+    EXPECT_EQ(f.seRound->value(), 30);
+    EXPECT_EQ(f.seTam->minimum(), 8);
+    EXPECT_EQ(f.seTam->maximum(), 32);
+    f.edNome->setText("");
+    EXPECT_FALSE(f.btAplicarClick());
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].second, "Por favor, digite um nome para o grupo.");
+    EXPECT_EQ(g.texto(), "Grupo");
+    f.edNome->setText(" ");
+    f.seRound->setValue(12);
+    f.seTransp->setValue(40);
+    f.pfCor->SetCor(0x123456);
+    f.seTam->setValue(20);
+    f.btAplicar->click();
+    f.btCancelar->click();
+    EXPECT_EQ(f.result(), ResultadoCancelar);
+    EXPECT_EQ(g.texto(), " ");
+    EXPECT_EQ(g.arredondamento(), 12);
+    EXPECT_EQ(g.transparencia(), 40);
+    EXPECT_EQ(g.cor(), 0x123456);
+    EXPECT_EQ(g.fonte().tamanho, 20);
+}
+
+TEST_F(Dialogos, LinkDialogOffersNoArraysAndBindsEachDefinitionOnce) {
+    Var a("a", tvU8), buf("buf", tvArray), dyn("din", tvDynArray), cfg("limite", tvFloat),
+        acc("total", tvU32);
+    Projeto p;
+    p.vars = {&a, &buf, &dyn};
+    p.configs = {&cfg};
+    p.acums = {&acc};
+    OziLink outro, link;
+    p.links = {&outro, &link};
+    outro.SetVar(&cfg);
+    TFormPropLink f(nullptr, &link, &p);
+    ASSERT_EQ(f.cboxVar->count(), 3);
+    EXPECT_EQ(f.cboxVar->itemText(0), "a");
+    EXPECT_EQ(f.cboxVar->itemText(1), "limite");
+    EXPECT_EQ(f.cboxVar->itemText(2), "total");
+    EXPECT_EQ(f.cboxVar->currentIndex(), -1);
+    EXPECT_EQ(f.seDist->value(), 5);
+    EXPECT_FALSE(f.Aplicar());
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].second, "Não há variável associada ao link.");
+    f.cboxVar->setCurrentIndex(1);
+    f.cboxPos->setCurrentIndex(ptxBaixo);
+    f.seDist->setValue(-3);
+    auto escolher = ServicosDialogo::escolherFonte;
+    ServicosDialogo::escolherFonte = [](QFont& q, QWidget*) {
+        q.setPointSize(14);
+        q.setBold(true);
+        return true;
+    };
+    f.btFonte->click();
+    ServicosDialogo::escolherFonte = escolher;
+    EXPECT_EQ(link.fonteTexto().tamanho, 8) << "the font waits for the apply";
+    f.btOK->click();
+    EXPECT_EQ(f.result(), ResultadoOK);
+    EXPECT_EQ(link.GetVar(), &cfg);
+    EXPECT_EQ(link.nomeVar(), "limite");
+    EXPECT_EQ(link.formato(), lktReal);
+    EXPECT_EQ(outro.GetVar(), nullptr) << "the other link lost the definition";
+    EXPECT_EQ(link.posTexto(), ptxBaixo);
+    EXPECT_EQ(link.GetLinkPoint()->Orientacao(), 3);
+    EXPECT_EQ(link.distTexto(), -3);
+    EXPECT_EQ(link.fonteTexto().nome, "Calibri");
+    EXPECT_EQ(link.fonteTexto().tamanho, 14);
+    EXPECT_TRUE(link.fonteTexto().negrito);
+    EXPECT_EQ(p.modificado, 1);
+    // Reopened, the current definition is selected.
+    TFormPropLink g(nullptr, &link, &p);
+    EXPECT_EQ(g.cboxVar->currentText(), "limite");
+}
+
+TEST_F(Dialogos, ShapeDialogForTextsBlocksAndLines) {
+    Projeto p;
+    OziTexto t;
+    {
+        TFormPropForma f(nullptr, &t, &p);
+        EXPECT_EQ(f.windowTitle(), "Propriedades da Forma");
+        EXPECT_EQ(f.pfCor->Cor(), 0xFFFFFF);
+        EXPECT_EQ(f.seTransp->value(), 100);
+        auto cor = ServicosDialogo::escolherCor;
+        QColor inicial;
+        ServicosDialogo::escolherCor = [&](QColor& c, QWidget*) {
+            inicial = c;
+            c = QColor(0x10, 0x20, 0x30);
+            return true;
+        };
+        f.pfCor->click();
+        ServicosDialogo::escolherCor = cor;
+        EXPECT_EQ(inicial, QColor(Qt::white)) << "the dialog starts at the panel's colour";
+        EXPECT_EQ(f.pfCor->Cor(), 0x302010);
+        f.seTransp->setValue(25);
+        f.cboxSombra->setChecked(true);
+        f.seTam->setValue(15);
+        f.btOK->click();
+        EXPECT_EQ(f.result(), ResultadoOK);
+    }
+    EXPECT_EQ(t.corFundo(), 0x302010);
+    EXPECT_EQ(t.transparencia(), 25);
+    EXPECT_EQ(t.Cor(), CorNenhuma) << "a text keeps its kit colour";
+    EXPECT_TRUE(t.Sombra());
+    EXPECT_EQ(t.FonteControle().tamanho, 15);
+    EXPECT_EQ(p.desenhos, std::vector<Controle*>{&t});
+
+    Bloco b;
+    {
+        TFormPropForma f(nullptr, &b, &p);
+        f.pfCor->SetCor(0x00FF00);
+        f.seTransp->setValue(60);
+        f.Aplicar();
+    }
+    EXPECT_EQ(b.Cor(), 0x00FF00);
+    EXPECT_EQ(b.CorSelecionada(), 0x00FF00);
+    EXPECT_EQ(b.Transparencia(), 60);
+
+    Linha l;
+    {
+        TFormPropForma f(nullptr, &l, &p);
+        f.pfCor->SetCor(0x0000FF);
+        f.pfCorFonte->SetCor(0x00FFFF);
+        f.Aplicar();
+    }
+    EXPECT_EQ(l.CanetaControle().cor, 0x0000FF);
+    EXPECT_EQ(l.CanetaSelecao().cor, 0x0000FF);
+    EXPECT_EQ(l.FonteControle().cor, 0x00FFFF);
+    EXPECT_EQ(p.desenhos.size(), 3u);
+}
+
+} // namespace

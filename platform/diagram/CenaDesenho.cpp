@@ -1,0 +1,207 @@
+#include "diagram/CenaDesenho.h"
+
+#include "diagram/Bloco.h"
+#include "diagram/Grupo.h"
+#include "diagram/Linha.h"
+#include "diagram/TelaQt.h"
+
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QPrinter>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+namespace dgr {
+
+namespace {
+constexpr double MargemItem = 6;
+constexpr double LadoAlca = 6;
+} // namespace
+
+class ItemControle : public QGraphicsItem {
+public:
+    ItemControle(CenaDesenho* cena, Controle* c) : cena_(cena), c_(c) {}
+    QRectF boundingRect() const override {
+        return c_->Limites().adjusted(-MargemItem, -MargemItem, MargemItem, MargemItem);
+    }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        cena_->PintarControle(c_, p);
+    }
+    void Mudou() {
+        prepareGeometryChange();
+        update();
+    }
+
+private:
+    CenaDesenho* cena_;
+    Controle* c_;
+};
+
+CenaDesenho::CenaDesenho(Desenho* desenho, QObject* pai) : QGraphicsScene(pai), desenho_(desenho) {
+    RegistrarSubstitutosFontes();
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    desenho_->AddObservador(this);
+    Reconstruir();
+}
+
+CenaDesenho::~CenaDesenho() {
+    desenho_->RemoverObservador(this);
+    clear();
+}
+
+void CenaDesenho::Reconstruir() {
+    clear();
+    itens_.clear();
+    for (int i = 0; i < desenho_->NumControles(); ++i)
+        ControleInserido(desenho_->ControleIndice(i));
+    OrdemAlterada();
+}
+
+void CenaDesenho::ControleInserido(Controle* c) {
+    auto* item = new ItemControle(this, c);
+    item->setZValue(desenho_->NumControles());
+    addItem(item);
+    itens_.insert(c, item);
+}
+
+void CenaDesenho::ControleRemovido(Controle* c) {
+    if (ItemControle* item = itens_.take(c)) {
+        removeItem(item);
+        delete item;
+    }
+}
+
+void CenaDesenho::ControleAlterado(Controle* c) {
+    if (ItemControle* item = itens_.value(c)) item->Mudou();
+}
+
+void CenaDesenho::OrdemAlterada() {
+    for (int i = 0; i < desenho_->NumControles(); ++i)
+        if (ItemControle* item = itens_.value(desenho_->ControleIndice(i))) item->setZValue(i);
+    update();
+}
+
+void CenaDesenho::DesenhoRecarregado() {
+    Reconstruir();
+}
+
+void CenaDesenho::PintarControle(Controle* c, QPainter* p) {
+    if (!c->Visivel()) return;
+    p->save();
+    if (ganchosPintura.desenharControle)
+        ganchosPintura.desenharControle(c, p, [&] { DesenharPadrao(c, p); });
+    else
+        DesenharPadrao(c, p);
+    p->restore();
+}
+
+void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
+    p->setRenderHint(QPainter::Antialiasing);
+    TelaQt tela(p);
+    auto* bloco = dynamic_cast<Bloco*>(c);
+    auto* grupo = dynamic_cast<Grupo*>(c);
+    if (bloco && !grupo && c->Sombra()) {
+        p->save();
+        p->translate(4, 4);
+        tela.DefinirCaneta({0, 0, CanetaNenhuma});
+        tela.DefinirPincel(0x808080, 50);
+        tela.Poligono(bloco->Contorno());
+        p->restore();
+    }
+    c->Desenhar(tela);
+    if (bloco) bloco->DesenharCelulas(tela);
+    for (int i = 0; i < c->NumPontos(); ++i) {
+        PontoLigacao* pl = c->Ponto(i);
+        if (ganchosPintura.desenharPonto && ganchosPintura.desenharPonto(pl, p)) continue;
+        if (!mostrarPontos || renderizando_) continue;
+        const QPointF q = pl->PosicaoDesenho();
+        p->setPen(QPen(QColor(0, 0, 160), 0));
+        p->drawLine(q + QPointF(-2, -2), q + QPointF(2, 2));
+        p->drawLine(q + QPointF(-2, 2), q + QPointF(2, -2));
+    }
+    if (!c->Selecionado() || renderizando_) return;
+    p->setPen(QPen(Qt::black, 0, grupo ? Qt::DashLine : Qt::SolidLine));
+    p->setBrush(Qt::NoBrush);
+    if (grupo || c->AlcasOcultas()) {
+        p->drawRect(c->Limites());
+        return;
+    }
+    p->setBrush(QColor(0, 120, 215));
+    if (auto* l = dynamic_cast<Linha*>(c)) {
+        for (const QPointF& q : l->Pontos())
+            p->drawRect(QRectF(q.x() - LadoAlca / 2, q.y() - LadoAlca / 2, LadoAlca, LadoAlca));
+        return;
+    }
+    const QRectF r = c->Limites();
+    for (double fx : {0.0, 0.5, 1.0})
+        for (double fy : {0.0, 0.5, 1.0})
+            if (fx != 0.5 || fy != 0.5)
+                p->drawRect(QRectF(r.left() + r.width() * fx - LadoAlca / 2,
+                                   r.top() + r.height() * fy - LadoAlca / 2, LadoAlca, LadoAlca));
+}
+
+void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {
+    p->fillRect(r, CorQt(desenho_->CorFundo()));
+    const Grade& g = desenho_->GradeDesenho();
+    if (g.visivel && !renderizando_ && g.x > 0 && g.y > 0) {
+        const double escala = p->transform().m11();
+        if (g.x * escala >= 4 && g.y * escala >= 4) {
+            p->setPen(QPen(CorQt(g.cor), 0));
+            const double x0 = std::floor(r.left() / g.x) * g.x, y0 = std::floor(r.top() / g.y) * g.y;
+            if (g.estilo == 1) {
+                for (double x = x0; x <= r.right(); x += g.x)
+                    p->drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+                for (double y = y0; y <= r.bottom(); y += g.y)
+                    p->drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+            } else {
+                QVector<QPointF> pontos;
+                for (double x = x0; x <= r.right(); x += g.x)
+                    for (double y = y0; y <= r.bottom(); y += g.y)
+                        pontos.push_back({x, y});
+                p->drawPoints(pontos.data(), static_cast<int>(pontos.size()));
+            }
+        }
+    }
+    const Pagina& pg = desenho_->PaginaDesenho();
+    if (pg.mostrar && !renderizando_ && pg.largura > 0 && pg.altura > 0) {
+        p->setPen(QPen(Qt::gray, 0, Qt::DashLine));
+        const double x0 = std::floor(r.left() / pg.largura) * pg.largura;
+        const double y0 = std::floor(r.top() / pg.altura) * pg.altura;
+        for (double x = x0; x <= r.right(); x += pg.largura)
+            p->drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+        for (double y = y0; y <= r.bottom(); y += pg.altura)
+            p->drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+    }
+    if (ganchosPintura.antesPintar) ganchosPintura.antesPintar(p, r);
+}
+
+void CenaDesenho::drawForeground(QPainter* p, const QRectF& r) {
+    if (ganchosPintura.depoisPintar) ganchosPintura.depoisPintar(p, r);
+}
+
+QImage CenaDesenho::RenderizarImagem(double escala, double margem) {
+    QRectF origem = desenho_->LimitesTotais().adjusted(-margem, -margem, margem, margem);
+    if (origem.isEmpty()) origem = QRectF(0, 0, 16, 16);
+    const QSize tamanho((origem.size() * escala).toSize().expandedTo(QSize(1, 1)));
+    QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderizando_ = true;
+    render(&p, QRectF(QPointF(0, 0), QSizeF(tamanho)), origem);
+    renderizando_ = false;
+    return img;
+}
+
+bool CenaDesenho::Imprimir(QPrinter* impressora) {
+    QPainter p;
+    if (!p.begin(impressora)) return false;
+    const QRectF origem = desenho_->LimitesTotais().adjusted(-8, -8, 8, 8);
+    renderizando_ = true;
+    render(&p, QRectF(), origem, Qt::KeepAspectRatio);
+    renderizando_ = false;
+    return p.end();
+}
+
+} // namespace dgr

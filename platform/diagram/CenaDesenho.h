@@ -1,0 +1,64 @@
+#pragma once
+
+#include "diagram/Desenho.h"
+
+#include <QGraphicsScene>
+#include <QHash>
+#include <QImage>
+
+#include <functional>
+
+class QPrinter;
+
+namespace dgr {
+
+class ItemControle;
+
+// Painting hooks of the windows that host a drawing.
+struct GanchosPintura {
+    // Before and after the controls, in drawing units.
+    std::function<void(QPainter*, const QRectF&)> antesPintar;
+    std::function<void(QPainter*, const QRectF&)> depoisPintar;
+    // Paints one control; call `padrao` for the kit's own drawing of it.
+    std::function<void(Controle*, QPainter*, const std::function<void()>& padrao)> desenharControle;
+    // True when the hook drew the link point itself.
+    std::function<bool(PontoLigacao*, QPainter*)> desenharPonto;
+};
+
+// The scene over one drawing: an item per control, kept in step with the model.
+class CenaDesenho : public QGraphicsScene, private ObservadorDesenho {
+public:
+    explicit CenaDesenho(Desenho* desenho, QObject* pai = nullptr);
+    ~CenaDesenho() override;
+
+    Desenho* Modelo() const { return desenho_; }
+    GanchosPintura ganchosPintura;
+    bool mostrarPontos = true;
+
+    // The kit's drawing of one control, hooks aside.
+    void DesenharPadrao(Controle* c, QPainter* p);
+    // The whole drawing (or the given area) into an image; white margins of `margem` units.
+    QImage RenderizarImagem(double escala = 1, double margem = 8);
+    // Fits the drawing onto the printer's page. False when the printer cannot paint.
+    bool Imprimir(QPrinter* impressora);
+
+protected:
+    void drawBackground(QPainter* p, const QRectF& r) override;
+    void drawForeground(QPainter* p, const QRectF& r) override;
+
+private:
+    friend class ItemControle;
+    void ControleInserido(Controle* c) override;
+    void ControleRemovido(Controle* c) override;
+    void ControleAlterado(Controle* c) override;
+    void OrdemAlterada() override;
+    void DesenhoRecarregado() override;
+    void Reconstruir();
+    void PintarControle(Controle* c, QPainter* p);
+
+    Desenho* desenho_;
+    QHash<Controle*, ItemControle*> itens_;
+    bool renderizando_ = false;
+};
+
+} // namespace dgr

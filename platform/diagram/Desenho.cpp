@@ -1,0 +1,374 @@
+#include "diagram/Desenho.h"
+
+#include "diagram/Grupo.h"
+#include "diagram/Linha.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dgr {
+
+Desenho::Desenho() = default;
+
+Desenho::~Desenho() {
+    for (auto& c : controles_)
+        c->desenho_ = nullptr;
+    controles_.clear();
+}
+
+int Desenho::IndiceDe(const Controle* c) const {
+    for (std::size_t i = 0; i < controles_.size(); ++i)
+        if (controles_[i].get() == c) return static_cast<int>(i);
+    return -1;
+}
+
+QString Desenho::NovoNome(const QString& base) {
+    int& n = proximoNumero_[base];
+    QString nome;
+    do {
+        nome = base + QString::number(++n);
+    } while (porNome_.contains(nome));
+    return nome;
+}
+
+Controle* Desenho::Adicionar(std::unique_ptr<Controle> c) {
+    if (!c) return nullptr;
+    if (!Controle::NomeValido(c->nome_) || porNome_.contains(c->nome_)) c->nome_ = NovoNome(c->NomeClasse());
+    Controle* p = c.get();
+    p->desenho_ = this;
+    p->selecionado_ = false;
+    porNome_.insert(p->nome_, p);
+    controles_.push_back(std::move(c));
+    if (!carregando_) {
+        for (ObservadorDesenho* o : observadores_)
+            o->ControleInserido(p);
+        NotificarModificacao();
+    }
+    return p;
+}
+
+void Desenho::RenomearInterno(Controle* c, const QString& nome) {
+    if (porNome_.contains(nome))
+        throw ErroNome(QStringLiteral("Já existe um componente com o nome '%1'").arg(nome).toStdString());
+    porNome_.remove(c->nome_);
+    c->nome_ = nome;
+    porNome_.insert(nome, c);
+}
+
+// Takes the control out of the drawing without destroying it: selection, group membership, anchors.
+void Desenho::Retirar(Controle* c, bool notificar) {
+    if (c->selecionado_) {
+        c->selecionado_ = false;
+        --numSel_;
+    }
+    if (Grupo* g = c->grupo_) {
+        auto& m = g->membros_;
+        m.erase(std::remove(m.begin(), m.end(), c), m.end());
+        c->grupo_ = nullptr;
+    }
+    if (auto* g = dynamic_cast<Grupo*>(c)) {
+        for (Controle* m : g->membros_)
+            m->grupo_ = nullptr;
+        g->membros_.clear();
+    }
+    for (int i = 0; i < c->NumPontos(); ++i) {
+        PontoLigacao* p = c->Ponto(i);
+        while (!p->Ancoradas().empty()) {
+            const LinhaAncorada a = p->Ancoradas().front();
+            a.linha->Desancorar(a.extremo);
+        }
+    }
+    if (auto* l = dynamic_cast<Linha*>(c)) {
+        l->Desancorar(ExtremoDestino);
+        l->Desancorar(ExtremoOrigem);
+    }
+    if (notificar)
+        for (ObservadorDesenho* o : observadores_)
+            o->ControleRemovido(c);
+    porNome_.remove(c->nome_);
+}
+
+void Desenho::Remover(Controle* c) {
+    if (!c || c->desenho_ != this) return;
+    std::vector<Controle*> lista{c};
+    if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+    Grupo* pai = c->grupo_;
+    for (Controle* x : lista) {
+        if (x->selecionado_) {
+            x->selecionado_ = false;
+            --numSel_;
+        }
+        if (ganchos.removido) ganchos.removido(x);
+    }
+    // Members go before their groups so each group still lists them while they leave.
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it)
+        Retirar(*it, true);
+    const QSet<Controle*> saem(lista.begin(), lista.end());
+    std::vector<std::unique_ptr<Controle>> mortos;
+    auto fim =
+        std::stable_partition(controles_.begin(), controles_.end(),
+                              [&](const std::unique_ptr<Controle>& x) { return !saem.contains(x.get()); });
+    for (auto it = fim; it != controles_.end(); ++it)
+        mortos.push_back(std::move(*it));
+    controles_.erase(fim, controles_.end());
+    for (auto& m : mortos)
+        m->desenho_ = nullptr;
+    mortos.clear();
+    // A group left without members goes too.
+    if (pai && pai->membros_.empty()) Remover(pai);
+    NotificarSelecao();
+}
+
+void Desenho::ApagarSelecao() {
+    std::vector<Controle*> raizes;
+    for (Controle* c : Selecionados()) {
+        bool dentro = false;
+        for (Grupo* g = c->grupo_; g && !dentro; g = g->grupo_)
+            dentro = g->selecionado_;
+        if (!dentro && !c->Restrito(SemApagar)) raizes.push_back(c);
+    }
+    if (raizes.empty()) return;
+    for (Controle* c : raizes)
+        if (c->desenho_ == this && IndiceDe(c) >= 0) Remover(c);
+    NotificarModificacao();
+}
+
+void Desenho::Limpar() {
+    for (auto& c : controles_)
+        c->desenho_ = nullptr;
+    controles_.clear();
+    porNome_.clear();
+    proximoNumero_.clear();
+    numSel_ = 0;
+    for (ObservadorDesenho* o : observadores_)
+        o->DesenhoRecarregado();
+}
+
+void Desenho::Selecionar(Controle* c, bool sim) {
+    if (!c || c->desenho_ != this || c->selecionado_ == sim) return;
+    if (sim && c->Restrito(SemSelecionar)) return;
+    c->selecionado_ = sim;
+    numSel_ += sim ? 1 : -1;
+    NotificarAlteracao(c);
+    NotificarSelecao();
+}
+
+void Desenho::SelecionarTudo() {
+    for (auto& c : controles_)
+        if (!c->selecionado_ && !c->Restrito(SemSelecionar)) {
+            c->selecionado_ = true;
+            ++numSel_;
+        }
+    NotificarSelecao();
+}
+
+void Desenho::DesselecionarTudo() {
+    if (numSel_ == 0) return;
+    for (auto& c : controles_)
+        if (c->selecionado_) {
+            c->selecionado_ = false;
+            NotificarAlteracao(c.get());
+        }
+    numSel_ = 0;
+    NotificarSelecao();
+}
+
+std::vector<Controle*> Desenho::Selecionados() const {
+    std::vector<Controle*> r;
+    if (numSel_ == 0) return r;
+    for (auto& c : controles_)
+        if (c->selecionado_) r.push_back(c.get());
+    return r;
+}
+
+Grupo* Desenho::Agrupar(const std::vector<Controle*>& controles) {
+    QSet<Controle*> raizes;
+    for (Controle* c : controles)
+        if (c && c->desenho_ == this) raizes.insert(c->Raiz());
+    if (raizes.isEmpty()) return nullptr;
+    auto g = std::make_unique<Grupo>();
+    Grupo* grupo = g.get();
+    for (auto& c : controles_)
+        if (raizes.contains(c.get())) {
+            grupo->membros_.push_back(c.get());
+            c->grupo_ = grupo;
+        }
+    Adicionar(std::move(g));
+    DesselecionarTudo();
+    Selecionar(grupo);
+    NotificarModificacao();
+    return grupo;
+}
+
+void Desenho::Desagrupar(Grupo* g) {
+    if (!g || g->desenho_ != this) return;
+    Grupo* pai = g->grupo_;
+    std::vector<Controle*> membros = g->membros_;
+    g->membros_.clear();
+    for (Controle* m : membros)
+        m->grupo_ = nullptr;
+    if (pai) {
+        auto& pm = pai->membros_;
+        auto it = std::find(pm.begin(), pm.end(), g);
+        it = pm.erase(it);
+        pm.insert(it, membros.begin(), membros.end());
+        for (Controle* m : membros)
+            m->grupo_ = pai;
+        g->grupo_ = nullptr;
+    }
+    Remover(g);
+    NotificarModificacao();
+}
+
+void Desenho::TrazerParaFrente(Controle* c) {
+    if (!c || c->desenho_ != this) return;
+    std::vector<Controle*> lista{c};
+    if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+    const QSet<Controle*> mover(lista.begin(), lista.end());
+    std::stable_partition(controles_.begin(), controles_.end(),
+                          [&](const std::unique_ptr<Controle>& x) { return !mover.contains(x.get()); });
+    NotificarOrdem();
+    NotificarModificacao();
+}
+
+void Desenho::EnviarParaTras(Controle* c) {
+    if (!c || c->desenho_ != this) return;
+    std::vector<Controle*> lista{c};
+    if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+    const QSet<Controle*> mover(lista.begin(), lista.end());
+    std::stable_partition(controles_.begin(), controles_.end(),
+                          [&](const std::unique_ptr<Controle>& x) { return mover.contains(x.get()); });
+    NotificarOrdem();
+    NotificarModificacao();
+}
+
+std::vector<Controle*> Desenho::MoverPara(const std::vector<Controle*>& controles, Desenho& destino) {
+    std::vector<Controle*> raizes;
+    QSet<Controle*> conjunto;
+    for (Controle* c : controles) {
+        if (!c || c->desenho_ != this || conjunto.contains(c)) continue;
+        raizes.push_back(c);
+        std::vector<Controle*> lista{c};
+        if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+        for (Controle* x : lista)
+            conjunto.insert(x);
+    }
+    if (&destino == this || raizes.empty()) return {};
+    // Anchors across the border are let go; the rest travel with their controls.
+    for (Controle* x : conjunto) {
+        for (int i = 0; i < x->NumPontos(); ++i) {
+            const auto ancoradas = x->Ponto(i)->Ancoradas();
+            for (const LinhaAncorada& a : ancoradas)
+                if (!conjunto.contains(a.linha)) a.linha->Desancorar(a.extremo);
+        }
+        if (auto* l = dynamic_cast<Linha*>(x))
+            for (Extremo e : {ExtremoOrigem, ExtremoDestino})
+                if (l->ControleAncorado(e) && !conjunto.contains(l->ControleAncorado(e))) l->Desancorar(e);
+    }
+    for (Controle* r : raizes)
+        if (Grupo* g = r->grupo_; g && !conjunto.contains(g)) {
+            auto& m = g->membros_;
+            m.erase(std::remove(m.begin(), m.end(), r), m.end());
+            r->grupo_ = nullptr;
+        }
+    std::vector<std::unique_ptr<Controle>> saem;
+    auto fim =
+        std::stable_partition(controles_.begin(), controles_.end(), [&](const std::unique_ptr<Controle>& x) {
+            return !conjunto.contains(x.get());
+        });
+    for (auto it = fim; it != controles_.end(); ++it)
+        saem.push_back(std::move(*it));
+    controles_.erase(fim, controles_.end());
+    for (auto& c : saem) {
+        if (c->selecionado_) {
+            c->selecionado_ = false;
+            --numSel_;
+        }
+        porNome_.remove(c->nome_);
+        for (ObservadorDesenho* o : observadores_)
+            o->ControleRemovido(c.get());
+    }
+    for (auto& c : saem)
+        destino.Adicionar(std::move(c));
+    NotificarSelecao();
+    return raizes;
+}
+
+Controle* Desenho::ControleNoPonto(QPointF p, double tolerancia) const {
+    for (auto it = controles_.rbegin(); it != controles_.rend(); ++it) {
+        Controle* c = it->get();
+        if (!c->Visivel() || dynamic_cast<Grupo*>(c)) continue;
+        if (c->Contem(p, tolerancia)) return c;
+    }
+    return nullptr;
+}
+
+PontoLigacao* Desenho::PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar) const {
+    PontoLigacao* melhor = nullptr;
+    double dmin = std::numeric_limits<double>::max();
+    for (auto& c : controles_) {
+        if (c.get() == ignorar || !c->Visivel()) continue;
+        for (int i = 0; i < c->NumPontos(); ++i) {
+            const QPointF q = c->Ponto(i)->PosicaoDesenho() - p;
+            const double d = std::hypot(q.x(), q.y());
+            if (d <= tolerancia && d < dmin) {
+                dmin = d;
+                melhor = c->Ponto(i);
+            }
+        }
+    }
+    return melhor;
+}
+
+bool Desenho::PodeLigar(Linha* linha, PontoLigacao* a, PontoLigacao* b) {
+    // With one end free only the other point counts.
+    const bool padrao =
+        linha && (a || b) && a != b && (!a || a->Dono() != linha) && (!b || b->Dono() != linha);
+    if (ganchos.aceitarLigacao) return ganchos.aceitarLigacao(linha, a, b, padrao);
+    return padrao;
+}
+
+QRectF Desenho::LimitesTotais() const {
+    QVector<QPointF> cantos;
+    for (auto& c : controles_) {
+        if (!c->Visivel() || dynamic_cast<Grupo*>(c.get())) continue;
+        const QRectF r = c->Limites();
+        cantos << r.topLeft() << r.bottomRight();
+    }
+    return LimitesPontos(cantos);
+}
+
+QPointF Desenho::AlinharNaGrade(QPointF p) const {
+    if (!grade_.alinhar || grade_.x <= 0 || grade_.y <= 0) return p;
+    return {std::round(p.x() / grade_.x) * grade_.x, std::round(p.y() / grade_.y) * grade_.y};
+}
+
+void Desenho::RemoverObservador(ObservadorDesenho* o) {
+    observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), o), observadores_.end());
+}
+
+void Desenho::NotificarModificacao() {
+    if (!carregando_ && ganchos.modificado) ganchos.modificado();
+}
+
+void Desenho::NotificarAlteracao(Controle* c) {
+    if (carregando_) return;
+    for (ObservadorDesenho* o : observadores_)
+        o->ControleAlterado(c);
+}
+
+void Desenho::NotificarOrdem() {
+    for (ObservadorDesenho* o : observadores_)
+        o->OrdemAlterada();
+}
+
+void Desenho::NotificarSelecao() {
+    if (carregando_) return;
+    for (ObservadorDesenho* o : observadores_)
+        o->SelecaoAlterada();
+}
+
+} // namespace dgr

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "diagram/Tipos.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace dgr {
+
+// A text form that cannot be read; the message says where and why.
+class ErroTextoDesenho : public std::runtime_error {
+public:
+    explicit ErroTextoDesenho(const QString& msg) : std::runtime_error(msg.toStdString()), texto(msg) {}
+    QString texto;
+};
+
+// Typed, checked access to one JSON object of the text form. An absent key gives the default; a
+// present key of the wrong kind throws ErroTextoDesenho naming the object and the key.
+class LeitorJson {
+public:
+    LeitorJson(const QJsonObject& o, QString contexto) : o_(o), contexto_(std::move(contexto)) {}
+    // Context "<contexto> <indice> ('<nome>')", put together only when a message needs it.
+    LeitorJson(const QJsonObject& o, QString contexto, int indice, QString nome)
+        : o_(o), contexto_(std::move(contexto)), indice_(indice), nome_(std::move(nome)) {}
+
+    const QJsonObject& Json() const { return o_; }
+    QString Contexto() const;
+    bool Tem(const char* chave) const { return o_.contains(QLatin1String(chave)); }
+
+    double Real(const char* chave, double padrao) const;
+    int Inteiro(const char* chave, int padrao) const;
+    bool Logico(const char* chave, bool padrao) const;
+    QString Texto(const char* chave, const QString& padrao) const;
+    QJsonArray Lista(const char* chave) const;
+    LeitorJson Objeto(const char* chave) const;
+    QPointF Ponto(const QJsonValue& v, const char* chave) const;
+    QRectF Retangulo(const char* chave, const QRectF& padrao) const;
+    Fonte LerFonte(const char* chave, const Fonte& padrao) const;
+    Caneta LerCaneta(const char* chave, const Caneta& padrao) const;
+    // One of the names, by position; throws for any other text.
+    int Enumeracao(const char* chave, const QStringList& nomes, int padrao) const;
+
+    [[noreturn]] void Falhar(const QString& motivo) const;
+
+private:
+    QJsonObject o_;
+    QString contexto_;
+    int indice_ = -1;
+    QString nome_;
+    const char* chave_ = nullptr; // member object of the context's object
+};
+
+} // namespace dgr

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "diagram/Tipos.h"
+
+#include <vector>
+
+namespace dgr {
+
+class Controle;
+class Linha;
+
+// One end of a line: 0 the source, 1 the target.
+enum Extremo : int { ExtremoOrigem = 0, ExtremoDestino = 1 };
+
+struct LinhaAncorada {
+    Linha* linha;
+    Extremo extremo;
+    bool operator==(const LinhaAncorada&) const = default;
+};
+
+// A point of a control where line ends anchor. Its position is in the owner's reference frame; the
+// anchored ends are kept in the order they were anchored.
+class PontoLigacao {
+public:
+    PontoLigacao(Controle* dono, QPointF posicao, int orientacao)
+        : dono_(dono), pos_(posicao), orient_(orientacao) {}
+
+    Controle* Dono() const { return dono_; }
+    int Indice() const;
+    QPointF Posicao() const { return pos_; }
+    void SetPosicao(QPointF p);
+    int Orientacao() const { return orient_; }
+    void SetOrientacao(int o) { orient_ = o; }
+    // Position in drawing units.
+    QPointF PosicaoDesenho() const;
+
+    const std::vector<LinhaAncorada>& Ancoradas() const { return ancoradas_; }
+    bool TemLinha() const { return !ancoradas_.empty(); }
+
+private:
+    friend class Linha;
+    friend class Controle;
+    friend class LeitorTextoDesenho;
+    Controle* dono_;
+    QPointF pos_;
+    int orient_;
+    std::vector<LinhaAncorada> ancoradas_;
+};
+
+} // namespace dgr

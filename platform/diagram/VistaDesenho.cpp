@@ -1,0 +1,504 @@
+#include "diagram/VistaDesenho.h"
+
+#include "diagram/Bloco.h"
+#include "diagram/Grupo.h"
+#include "diagram/Linha.h"
+#include "diagram/RegistroClasses.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsRectItem>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dgr {
+
+namespace {
+constexpr double DeslocamentoColar = 16;
+
+// Block handles in painting order: corners and edge middles, the centre left out.
+QPointF FracaoAlca(int i) {
+    static const QPointF f[8] = {{0, 0}, {0, 0.5}, {0, 1}, {0.5, 0}, {0.5, 1}, {1, 0}, {1, 0.5}, {1, 1}};
+    return f[i];
+}
+
+// The selected controls that move: outermost selected, movable.
+std::vector<Controle*> RaizesSelecionadas(const Desenho& d) {
+    std::vector<Controle*> r;
+    for (Controle* c : d.Selecionados()) {
+        bool dentro = false;
+        for (Grupo* g = c->GrupoMestre(); g && !dentro; g = g->GrupoMestre())
+            dentro = g->Selecionado();
+        if (!dentro && !c->Restrito(SemMover)) r.push_back(c);
+    }
+    return r;
+}
+} // namespace
+
+VistaDesenho::VistaDesenho(QWidget* pai) : QGraphicsView(pai), proprio_(std::make_unique<Desenho>()) {
+    desenho_ = proprio_.get();
+    Iniciar();
+}
+
+VistaDesenho::VistaDesenho(Desenho* desenho, QWidget* pai) : QGraphicsView(pai), desenho_(desenho) {
+    Iniciar();
+}
+
+VistaDesenho::~VistaDesenho() {
+    if (editor_) editor_->removeEventFilter(this);
+    setScene(nullptr);
+}
+
+void VistaDesenho::Iniciar() {
+    cena_ = std::make_unique<CenaDesenho>(desenho_);
+    setScene(cena_.get());
+    setRenderHint(QPainter::Antialiasing);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void VistaDesenho::IniciarInsercao(std::unique_ptr<Controle> prototipo) {
+    prototipo_ = std::move(prototipo);
+    viewport()->setCursor(prototipo_ ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void VistaDesenho::CancelarInsercao() {
+    prototipo_.reset();
+    if (modo_ == Modo::Inserindo) modo_ = Modo::Nada;
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void VistaDesenho::SetZoom(int percent) {
+    zoom_ = std::clamp(percent, 5, 3200);
+    setTransform(QTransform::fromScale(zoom_ / 100.0, zoom_ / 100.0));
+}
+
+void VistaDesenho::AproximarRetangulo(const QRectF& r) {
+    if (r.isEmpty()) return;
+    fitInView(r, Qt::KeepAspectRatio);
+    zoom_ = std::max(1, static_cast<int>(std::lround(transform().m11() * 100)));
+}
+
+void VistaDesenho::AfastarRetangulo(const QRectF& r) {
+    centerOn(r.center());
+}
+
+void VistaDesenho::AjustarTudo() {
+    AproximarRetangulo(desenho_->LimitesTotais().adjusted(-8, -8, 8, 8));
+}
+
+void VistaDesenho::IniciarArrasto() {
+    setDragMode(QGraphicsView::ScrollHandDrag);
+}
+
+void VistaDesenho::CancelarArrasto() {
+    setDragMode(QGraphicsView::NoDrag);
+}
+
+void VistaDesenho::CopiarSelecao() {
+    if (desenho_->NumSelecionados() == 0) return;
+    const QByteArray texto = desenho_->SelecaoParaTexto();
+    auto* dados = new QMimeData;
+    dados->setData(QString::fromLatin1(TipoMime), texto);
+    dados->setText(QString::fromLatin1(texto));
+    QApplication::clipboard()->setMimeData(dados);
+}
+
+void VistaDesenho::RecortarSelecao() {
+    if (somenteLeitura_) return;
+    CopiarSelecao();
+    desenho_->ApagarSelecao();
+}
+
+bool VistaDesenho::Colar() {
+    if (somenteLeitura_) return false;
+    const QMimeData* dados = QApplication::clipboard()->mimeData();
+    if (!dados || !dados->hasFormat(QString::fromLatin1(TipoMime))) return false;
+    const std::vector<Controle*> raizes = desenho_->ColarTexto(dados->data(QString::fromLatin1(TipoMime)),
+                                                               {DeslocamentoColar, DeslocamentoColar});
+    // The window hears of every pasted control as of one the user placed, members included.
+    std::vector<Controle*> todos;
+    for (Controle* c : raizes) {
+        todos.push_back(c);
+        if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(todos);
+    }
+    if (desenho_->ganchos.inserido)
+        for (Controle* c : todos)
+            if (desenho_->IndiceDe(c) >= 0) // the hook may have removed it
+                desenho_->ganchos.inserido(c);
+    return !raizes.empty();
+}
+
+void VistaDesenho::EditarTexto(Bloco* b) {
+    if (!b || somenteLeitura_ || b->Restrito(SemEditarTexto)) return;
+    TerminarEdicao(true);
+    editado_ = b;
+    editor_ = new QPlainTextEdit(viewport());
+    editor_->setPlainText(b->TextoCelula(0));
+    editor_->setGeometry(mapFromScene(b->Limites()).boundingRect().adjusted(0, 0, 1, 1));
+    editor_->installEventFilter(this);
+    editor_->show();
+    editor_->setFocus();
+    editor_->selectAll();
+}
+
+void VistaDesenho::TerminarEdicao(bool aceitar) {
+    if (!editor_) return;
+    QPlainTextEdit* ed = editor_;
+    editor_ = nullptr;
+    ed->removeEventFilter(this);
+    if (aceitar && desenho_->IndiceDe(editado_) >= 0 && editado_->TextoCelula(0) != ed->toPlainText()) {
+        editado_->SetTextoCelula(0, ed->toPlainText());
+        desenho_->NotificarModificacao();
+    }
+    editado_ = nullptr;
+    ed->hide();
+    ed->deleteLater();
+    setFocus();
+}
+
+bool VistaDesenho::eventFilter(QObject* o, QEvent* e) {
+    if (editor_ && o == editor_) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Escape) {
+                TerminarEdicao(false);
+                return true;
+            }
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                !(k->modifiers() & Qt::ShiftModifier)) {
+                TerminarEdicao(true);
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            TerminarEdicao(true);
+        }
+    }
+    return QGraphicsView::eventFilter(o, e);
+}
+
+std::pair<Controle*, int> VistaDesenho::AlcaEm(QPointF p) const {
+    const double tol = Tolerancia();
+    for (Controle* c : desenho_->Selecionados()) {
+        if (c->AlcasOcultas() || c->Restrito(SemRedimensionar) || dynamic_cast<Grupo*>(c)) continue;
+        if (auto* l = dynamic_cast<Linha*>(c)) {
+            for (int i = 0; i < l->Pontos().size(); ++i)
+                if (QLineF(l->Pontos()[i], p).length() <= tol) return {c, i};
+            continue;
+        }
+        const QRectF r = c->Limites();
+        for (int i = 0; i < 8; ++i) {
+            const QPointF f = FracaoAlca(i);
+            if (QLineF(QPointF(r.left() + r.width() * f.x(), r.top() + r.height() * f.y()), p).length() <=
+                tol)
+                return {c, i};
+        }
+    }
+    return {nullptr, -1};
+}
+
+void VistaDesenho::Esticar(QPointF p) {
+    const QPointF q = desenho_->AlinharNaGrade(p);
+    if (auto* l = dynamic_cast<Linha*>(alvo_)) {
+        if (alca_ == 0) l->Desancorar(ExtremoOrigem);
+        if (alca_ == l->Pontos().size() - 1) l->Desancorar(ExtremoDestino);
+        l->SetPonto(alca_, q);
+        return;
+    }
+    auto* b = dynamic_cast<Bloco*>(alvo_);
+    if (!b) return;
+    const QPointF f = FracaoAlca(alca_);
+    double x0 = limitesIniciais_.left(), x1 = limitesIniciais_.right();
+    double y0 = limitesIniciais_.top(), y1 = limitesIniciais_.bottom();
+    if (f.x() == 0) x0 = std::min(q.x(), x1);
+    if (f.x() == 1) x1 = std::max(q.x(), x0);
+    if (f.y() == 0) y0 = std::min(q.y(), y1);
+    if (f.y() == 1) y1 = std::max(q.y(), y0);
+    b->SetLimites(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+}
+
+void VistaDesenho::mousePressEvent(QMouseEvent* e) {
+    if (Arrastando() || e->button() != Qt::LeftButton) {
+        QGraphicsView::mousePressEvent(e);
+        return;
+    }
+    setFocus();
+    TerminarEdicao(true);
+    const QPointF p = mapToScene(e->pos());
+    if (prototipo_ && !somenteLeitura_) {
+        inicio_ = desenho_->AlinharNaGrade(p);
+        if (dynamic_cast<Linha*>(prototipo_.get()))
+            modo_ = Modo::Inserindo;
+        else
+            InserirEm(inicio_, inicio_);
+        return;
+    }
+    Controle* c = desenho_->ControleNoPonto(p, Tolerancia());
+    if (somenteLeitura_) {
+        desenho_->DesselecionarTudo();
+        if (c) desenho_->Selecionar(c->Raiz());
+        return;
+    }
+    if (auto [ctl, i] = AlcaEm(p); ctl) {
+        modo_ = Modo::Esticando;
+        alvo_ = ctl;
+        alca_ = i;
+        limitesIniciais_ = ctl->Limites();
+        if (ganchos.antesRedimensionar) ganchos.antesRedimensionar(ctl);
+        return;
+    }
+    if (!classeLinha_.isEmpty()) {
+        if (PontoLigacao* pl = desenho_->PontoNoPonto(p, Tolerancia())) {
+            std::unique_ptr<Controle> novo = RegistroClasses::Instancia().Criar(classeLinha_);
+            if (dynamic_cast<Linha*>(novo.get())) {
+                linhaNova_ = desenho_->Adicionar(std::unique_ptr<Linha>(static_cast<Linha*>(novo.release())));
+                const QPointF q = pl->PosicaoDesenho();
+                QVector<QPointF> pts = linhaNova_->Pontos();
+                std::fill(pts.begin(), pts.end(), q);
+                linhaNova_->SetPontos(pts);
+                linhaNova_->Ancorar(ExtremoOrigem, pl);
+                pontoInicial_ = pl;
+                modo_ = Modo::Linha;
+                return;
+            }
+        }
+    }
+    const bool alternar = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (c) {
+        Controle* r = c->Raiz();
+        if (alternar) {
+            desenho_->Selecionar(r, !r->Selecionado());
+        } else if (!r->Selecionado()) {
+            desenho_->DesselecionarTudo();
+            desenho_->Selecionar(r);
+        }
+        movendo_ = RaizesSelecionadas(*desenho_);
+        if (r->Selecionado() && !movendo_.empty()) {
+            modo_ = Modo::Movendo;
+            inicio_ = p;
+            ultimo_ = {};
+            origemPrincipal_ = r->Limites().topLeft();
+            if (ganchos.antesMover) ganchos.antesMover(movendo_);
+        }
+        return;
+    }
+    if (!alternar) desenho_->DesselecionarTudo();
+    modo_ = Modo::Laco;
+    inicio_ = p;
+    laco_ = cena_->addRect(QRectF(p, p), QPen(Qt::black, 0, Qt::DashLine));
+    laco_->setZValue(1e9);
+}
+
+void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF p = mapToScene(e->pos());
+    if (ganchos.movimentoMouse) ganchos.movimentoMouse(p, e->pos());
+    if (Arrastando()) {
+        QGraphicsView::mouseMoveEvent(e);
+        return;
+    }
+    switch (modo_) {
+    case Modo::Movendo: {
+        const QPointF total = desenho_->AlinharNaGrade(origemPrincipal_ + (p - inicio_)) - origemPrincipal_;
+        const QPointF delta = total - ultimo_;
+        if (!delta.isNull()) {
+            for (Controle* c : movendo_)
+                c->MoverPor(delta.x(), delta.y());
+            ultimo_ = total;
+        }
+        break;
+    }
+    case Modo::Esticando:
+        Esticar(p);
+        break;
+    case Modo::Linha:
+        linhaNova_->SetPonto(static_cast<int>(linhaNova_->Pontos().size()) - 1, desenho_->AlinharNaGrade(p));
+        break;
+    case Modo::Laco:
+        laco_->setRect(QRectF(inicio_, p).normalized());
+        break;
+    default:
+        break;
+    }
+}
+
+void VistaDesenho::TerminarLinha(QPointF p) {
+    Linha* l = linhaNova_;
+    linhaNova_ = nullptr;
+    PontoLigacao* destino = desenho_->PontoNoPonto(p, Tolerancia(), l);
+    if (destino == pontoInicial_) destino = nullptr;
+    const bool curta = QLineF(l->PontoExtremo(ExtremoOrigem), p).length() < Tolerancia();
+    if ((destino && !desenho_->PodeLigar(l, pontoInicial_, destino)) || (!destino && curta)) {
+        desenho_->Remover(l);
+        return;
+    }
+    if (destino) l->Ancorar(ExtremoDestino, destino);
+    if (desenho_->ganchos.inserido) desenho_->ganchos.inserido(l);
+    if (desenho_->IndiceDe(l) >= 0 && ganchos.linhaInserida) ganchos.linhaInserida(l);
+    desenho_->NotificarModificacao();
+}
+
+void VistaDesenho::InserirEm(QPointF p, QPointF fim) {
+    std::unique_ptr<Controle> c = std::move(prototipo_);
+    viewport()->setCursor(Qt::ArrowCursor);
+    modo_ = Modo::Nada;
+    if (auto* l = dynamic_cast<Linha*>(c.get())) {
+        QVector<QPointF> pts = l->Pontos();
+        const QPointF d = p - pts.front();
+        for (QPointF& q : pts)
+            q += d;
+        if (fim != p) pts.back() = fim;
+        l->SetPontos(pts);
+    } else if (auto* b = dynamic_cast<Bloco*>(c.get())) {
+        b->SetLimites(QRectF(p, b->Limites().size()));
+    }
+    Controle* novo = desenho_->Adicionar(std::move(c));
+    desenho_->DesselecionarTudo();
+    desenho_->Selecionar(novo);
+    if (desenho_->ganchos.inserido) desenho_->ganchos.inserido(novo);
+    desenho_->NotificarModificacao();
+}
+
+void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
+    if (Arrastando() || e->button() != Qt::LeftButton) {
+        QGraphicsView::mouseReleaseEvent(e);
+        return;
+    }
+    const QPointF p = mapToScene(e->pos());
+    const Modo modo = modo_;
+    modo_ = Modo::Nada;
+    switch (modo) {
+    case Modo::Movendo:
+        if (!ultimo_.isNull()) {
+            if (ganchos.depoisMover) ganchos.depoisMover(movendo_);
+            desenho_->NotificarModificacao();
+        }
+        movendo_.clear();
+        break;
+    case Modo::Esticando:
+        if (auto* l = dynamic_cast<Linha*>(alvo_)) {
+            const bool origem = alca_ == 0, destino = alca_ == l->Pontos().size() - 1;
+            if (origem || destino) {
+                const Extremo ext = origem ? ExtremoOrigem : ExtremoDestino;
+                if (PontoLigacao* pl = desenho_->PontoNoPonto(l->PontoExtremo(ext), Tolerancia(), l)) {
+                    PontoLigacao* a = origem ? pl : l->Ancora(ExtremoOrigem);
+                    PontoLigacao* b = origem ? l->Ancora(ExtremoDestino) : pl;
+                    if (desenho_->PodeLigar(l, a, b)) l->Ancorar(ext, pl);
+                }
+            }
+        }
+        if (ganchos.depoisRedimensionar) ganchos.depoisRedimensionar(alvo_);
+        desenho_->NotificarModificacao();
+        alvo_ = nullptr;
+        break;
+    case Modo::Linha:
+        TerminarLinha(p);
+        break;
+    case Modo::Inserindo:
+        InserirEm(inicio_, desenho_->AlinharNaGrade(p));
+        break;
+    case Modo::Laco: {
+        const QRectF r = laco_->rect();
+        delete laco_;
+        laco_ = nullptr;
+        for (int i = 0; i < desenho_->NumControles(); ++i) {
+            Controle* c = desenho_->ControleIndice(i);
+            if (!c->GrupoMestre() && c->Visivel() && r.contains(c->Limites())) desenho_->Selecionar(c);
+        }
+        break;
+    }
+    case Modo::Nada:
+        break;
+    }
+}
+
+void VistaDesenho::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    Controle* c = desenho_->ControleNoPonto(mapToScene(e->pos()), Tolerancia());
+    if (c && ganchos.duploClique) ganchos.duploClique(c);
+}
+
+void VistaDesenho::contextMenuEvent(QContextMenuEvent* e) {
+    Controle* c = desenho_->ControleNoPonto(mapToScene(e->pos()), Tolerancia());
+    if (ganchos.menuContexto) ganchos.menuContexto(c, e->globalPos());
+}
+
+void VistaDesenho::keyPressEvent(QKeyEvent* e) {
+    if (ganchos.tecla && ganchos.tecla(e)) return;
+    const bool ctrl = e->modifiers() == Qt::ControlModifier;
+    if (e->key() == Qt::Key_Escape) {
+        CancelarInsercao();
+        return;
+    }
+    if (somenteLeitura_) {
+        QGraphicsView::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        desenho_->ApagarSelecao();
+        return;
+    }
+    if (ctrl && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Up ||
+                 e->key() == Qt::Key_Down)) {
+        const double dx = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
+        const double dy = e->key() == Qt::Key_Up ? -1 : e->key() == Qt::Key_Down ? 1 : 0;
+        for (Controle* c : RaizesSelecionadas(*desenho_))
+            c->MoverPor(dx, dy);
+        desenho_->NotificarModificacao();
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_A) {
+        desenho_->SelecionarTudo();
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_C) {
+        CopiarSelecao();
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_X) {
+        RecortarSelecao();
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_V) {
+        Colar();
+        return;
+    }
+    QGraphicsView::keyPressEvent(e);
+}
+
+void VistaDesenho::wheelEvent(QWheelEvent* e) {
+    if (zoomRoda_ && (e->modifiers() & Qt::ControlModifier)) {
+        SetZoom(zoom_ + (e->angleDelta().y() > 0 ? 10 : -10));
+        return;
+    }
+    QGraphicsView::wheelEvent(e);
+}
+
+void VistaDesenho::dragEnterEvent(QDragEnterEvent* e) {
+    dragMoveEvent(e);
+}
+
+void VistaDesenho::dragMoveEvent(QDragMoveEvent* e) {
+    if (ganchos.aceitarArraste && ganchos.aceitarArraste(e))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void VistaDesenho::dropEvent(QDropEvent* e) {
+    if (ganchos.soltar) {
+        ganchos.soltar(e, mapToScene(e->position().toPoint()));
+        e->acceptProposedAction();
+    }
+}
+
+} // namespace dgr

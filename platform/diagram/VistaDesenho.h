@@ -1,0 +1,137 @@
+#pragma once
+
+#include "diagram/CenaDesenho.h"
+
+#include <QGraphicsView>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QPlainTextEdit;
+
+namespace dgr {
+
+class Bloco;
+class Linha;
+
+// Hooks of the windows that edit a drawing.
+struct GanchosVista {
+    std::function<void(Controle*)> duploClique;
+    // The control under the mouse (or none), the point on the screen.
+    std::function<void(Controle*, QPoint)> menuContexto;
+    // True when the window handled the key; the kit then does nothing with it.
+    std::function<bool(QKeyEvent*)> tecla;
+    std::function<void(QPointF desenho, QPoint vista)> movimentoMouse;
+    std::function<bool(QDragMoveEvent*)> aceitarArraste;
+    std::function<void(QDropEvent*, QPointF desenho)> soltar;
+    std::function<void(const std::vector<Controle*>&)> antesMover;
+    std::function<void(const std::vector<Controle*>&)> depoisMover;
+    std::function<void(Controle*)> antesRedimensionar;
+    std::function<void(Controle*)> depoisRedimensionar;
+    // A line drawn from a link point (after the drawing's `inserido`).
+    std::function<void(Linha*)> linhaInserida;
+};
+
+// The editing view of a drawing: selection, moving with the grid, stretch handles, insertion, lines
+// from link points, zoom, panning, clipboard, in-place text editing, image and print.
+class VistaDesenho : public QGraphicsView {
+public:
+    static constexpr const char* TipoMime = "application/x-dravik-desenho";
+
+    // A view over its own drawing, or over one that stays with its owner.
+    explicit VistaDesenho(QWidget* pai = nullptr);
+    explicit VistaDesenho(Desenho* desenho, QWidget* pai = nullptr);
+    ~VistaDesenho() override;
+
+    Desenho* Modelo() const { return desenho_; }
+    CenaDesenho* Cena() const { return cena_.get(); }
+    GanchosVista ganchos;
+
+    // Read-only while debugging: no moves, stretches, insertions or deletions.
+    void SetSomenteLeitura(bool s) { somenteLeitura_ = s; }
+    bool SomenteLeitura() const { return somenteLeitura_; }
+
+    // The next click places the control (a line: press and release give its ends).
+    void IniciarInsercao(std::unique_ptr<Controle> prototipo);
+    void CancelarInsercao();
+    bool Inserindo() const { return prototipo_ != nullptr; }
+    // Class of the lines drawn from link points; empty: link points only select.
+    void SetClasseLinhaConexao(const QString& classe) { classeLinha_ = classe; }
+    const QString& ClasseLinhaConexao() const { return classeLinha_; }
+
+    int Zoom() const { return zoom_; }
+    void SetZoom(int percent);
+    // Zooms so the rectangle fills the view.
+    void AproximarRetangulo(const QRectF& r);
+    // Brings the rectangle into view, keeping the zoom.
+    void AfastarRetangulo(const QRectF& r);
+    void AjustarTudo();
+    void SetZoomRoda(bool z) { zoomRoda_ = z; }
+
+    void IniciarArrasto();
+    void CancelarArrasto();
+    bool Arrastando() const { return dragMode() == QGraphicsView::ScrollHandDrag; }
+
+    void CopiarSelecao();
+    void RecortarSelecao();
+    // Pastes the clipboard's drawing text 16 units right of and below where it was; the drawing's
+    // `inserido` hook hears of each pasted control.
+    bool Colar();
+
+    // Edits the first text cell in place; Enter (without Shift) or leaving ends, Esc cancels.
+    void EditarTexto(Bloco* b);
+    bool EditandoTexto() const { return editor_ != nullptr; }
+    void TerminarEdicao(bool aceitar);
+
+    QPointF ParaDesenho(QPoint vista) const { return mapToScene(vista); }
+    QPoint ParaVista(QPointF desenho) const { return mapFromScene(desenho); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    enum class Modo { Nada, Movendo, Esticando, Linha, Inserindo, Laco };
+    void Iniciar();
+    double Tolerancia() const { return 4.0 * 100 / zoom_; }
+    // The handle of a selected control under the point: the control and the handle's number.
+    std::pair<Controle*, int> AlcaEm(QPointF p) const;
+    void Esticar(QPointF p);
+    void TerminarLinha(QPointF p);
+    void InserirEm(QPointF p, QPointF fim);
+
+    std::unique_ptr<Desenho> proprio_;
+    Desenho* desenho_;
+    std::unique_ptr<CenaDesenho> cena_;
+    bool somenteLeitura_ = false;
+    std::unique_ptr<Controle> prototipo_;
+    QString classeLinha_;
+    int zoom_ = 100;
+    bool zoomRoda_ = true;
+
+    Modo modo_ = Modo::Nada;
+    QPointF inicio_;
+    QPointF ultimo_;
+    std::vector<Controle*> movendo_;
+    QPointF origemPrincipal_;
+    Controle* alvo_ = nullptr;
+    int alca_ = -1;
+    QRectF limitesIniciais_;
+    Linha* linhaNova_ = nullptr;
+    PontoLigacao* pontoInicial_ = nullptr;
+    QGraphicsRectItem* laco_ = nullptr;
+    QPointer<QPlainTextEdit> editor_;
+    Bloco* editado_ = nullptr;
+};
+
+} // namespace dgr

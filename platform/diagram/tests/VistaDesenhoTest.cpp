@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include "AplicacaoTeste.h"
+#include "diagram/Grupo.h"
+#include "diagram/JuncaoLinha.h"
+#include "diagram/Linha.h"
+#include "diagram/TelaQt.h"
+#include "diagram/VistaDesenho.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrinter>
+
+using namespace dgr;
+
+namespace {
+
+// Drag events need a drag in progress to pass the application; the handlers are called directly.
+struct VistaTeste : VistaDesenho {
+    using VistaDesenho::dragMoveEvent;
+    using VistaDesenho::dropEvent;
+};
+
+struct Vista : ComAplicacao, ::testing::Test {
+    VistaTeste v;
+    Desenho& d = *v.Modelo();
+    int modificacoes = 0;
+    std::vector<Controle*> inseridos;
+
+    void SetUp() override {
+        v.resize(800, 600);
+        v.Cena()->setSceneRect(-100, -100, 2000, 2000);
+        v.show();
+        d.ganchos.modificado = [&] { ++modificacoes; };
+        d.ganchos.inserido = [&](Controle* c) { inseridos.push_back(c); };
+    }
+    void Mouse(QEvent::Type t, QPointF p, Qt::MouseButtons botoes, Qt::KeyboardModifiers m = {}) {
+        const QPoint pos = v.ParaVista(p);
+        QMouseEvent e(t, QPointF(pos), QPointF(v.viewport()->mapToGlobal(pos)),
+                      t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, botoes, m);
+        QApplication::sendEvent(v.viewport(), &e);
+    }
+    void Arrastar(QPointF de, QPointF para, Qt::KeyboardModifiers m = {}) {
+        Mouse(QEvent::MouseButtonPress, de, Qt::LeftButton, m);
+        Mouse(QEvent::MouseMove, (de + para) / 2, Qt::LeftButton, m);
+        Mouse(QEvent::MouseMove, para, Qt::LeftButton, m);
+        Mouse(QEvent::MouseButtonRelease, para, Qt::NoButton, m);
+    }
+    void Tecla(int tecla, Qt::KeyboardModifiers m = {}) {
+        QKeyEvent e(QEvent::KeyPress, tecla, m);
+        QApplication::sendEvent(&v, &e);
+    }
+    JuncaoLinha* Juncao(QRectF r) {
+        auto* j = d.Adicionar(std::make_unique<JuncaoLinha>());
+        j->SetLimites(r);
+        return j;
+    }
+};
+
+TEST_F(Vista, PrototypeIsPlacedAtTheNextClickOnTheGrid) {
+    d.GradeDesenho().alinhar = true;
+    v.IniciarInsercao(std::make_unique<Bloco>());
+    EXPECT_TRUE(v.Inserindo());
+    Mouse(QEvent::MouseButtonPress, {37, 21}, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {37, 21}, Qt::NoButton);
+    EXPECT_FALSE(v.Inserindo());
+    ASSERT_EQ(d.NumControles(), 1);
+    EXPECT_EQ(d.ControleIndice(0)->Limites().topLeft(), QPointF(40, 24));
+    EXPECT_EQ(inseridos, std::vector<Controle*>{d.ControleIndice(0)});
+    EXPECT_TRUE(d.ControleIndice(0)->Selecionado());
+    EXPECT_GE(modificacoes, 1);
+    // A line prototype takes its ends from press and release.
+    d.GradeDesenho().alinhar = false;
+    v.IniciarInsercao(std::make_unique<Linha>());
+    Arrastar({300, 300}, {400, 350});
+    auto* l = dynamic_cast<Linha*>(d.ControleIndice(1));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->PontoExtremo(ExtremoOrigem), QPointF(300, 300));
+    EXPECT_EQ(l->PontoExtremo(ExtremoDestino), QPointF(400, 350));
+}
+
+TEST_F(Vista, MovingSnapsToTheGridAndAnchoredLinesFollow) {
+    auto* a = Juncao({100, 100, 14, 14});
+    auto* b = Juncao({300, 100, 14, 14});
+    auto* l = d.Adicionar(std::make_unique<Linha>());
+    l->Ancorar(ExtremoOrigem, a->Ponto(0));
+    l->Ancorar(ExtremoDestino, b->Ponto(0));
+    d.GradeDesenho().alinhar = true;
+    std::vector<Controle*> antes, depois;
+    v.ganchos.antesMover = [&](const std::vector<Controle*>& c) { antes = c; };
+    v.ganchos.depoisMover = [&](const std::vector<Controle*>& c) { depois = c; };
+    Arrastar({102, 102}, {125, 140}); // on the join, off the line
+    EXPECT_EQ(a->Limites().topLeft(), QPointF(120, 136)) << "moved by 23, 38 then snapped";
+    EXPECT_EQ(l->PontoExtremo(ExtremoOrigem), QPointF(127, 143));
+    EXPECT_EQ(antes, std::vector<Controle*>{a});
+    EXPECT_EQ(depois, antes);
+    // A click on a member moves the whole group.
+    Grupo* g = d.Agrupar({a, b});
+    d.DesselecionarTudo();
+    Arrastar({302, 102}, {310, 110});
+    EXPECT_TRUE(g->Selecionado());
+    // The group's corner (120, 100) goes to (128, 108), snapped to (128, 112).
+    EXPECT_EQ(b->Limites().topLeft(), QPointF(308, 112));
+    EXPECT_EQ(a->Limites().topLeft(), QPointF(128, 148));
+}
+
+TEST_F(Vista, LinesDrawnFromLinkPointsAskTheAcceptHook) {
+    auto* a = Juncao({100, 100, 14, 14});
+    auto* b = Juncao({300, 100, 14, 14});
+    auto* c = Juncao({300, 300, 14, 14});
+    v.SetClasseLinhaConexao(QStringLiteral("LinhaLateral"));
+    d.ganchos.aceitarLigacao = [&](Linha*, PontoLigacao*, PontoLigacao* t, bool padrao) {
+        return padrao && t->Dono() != c;
+    };
+    std::vector<Linha*> ligadas;
+    v.ganchos.linhaInserida = [&](Linha* l) { ligadas.push_back(l); };
+    Arrastar({107, 107}, {306, 108});
+    ASSERT_EQ(ligadas.size(), 1u);
+    EXPECT_EQ(ligadas[0]->NomeClasse(), "LinhaLateral");
+    EXPECT_EQ(ligadas[0]->ControleAncorado(ExtremoOrigem), a);
+    EXPECT_EQ(ligadas[0]->ControleAncorado(ExtremoDestino), b);
+    EXPECT_EQ(inseridos.size(), 1u);
+    Arrastar({107, 107}, {307, 307});
+    EXPECT_EQ(ligadas.size(), 1u) << "refused: no line is left behind";
+    EXPECT_EQ(d.NumControles(), 4);
+    EXPECT_EQ(a->Ponto(0)->Ancoradas().size(), 1u);
+    // A line ending in the open keeps a free end.
+    Arrastar({107, 107}, {200, 400});
+    ASSERT_EQ(ligadas.size(), 2u);
+    EXPECT_EQ(ligadas[1]->Ancora(ExtremoDestino), nullptr);
+    // Delete frees the ends anchored at the deleted control.
+    d.DesselecionarTudo();
+    d.Selecionar(b);
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(ligadas[0]->Ancora(ExtremoDestino), nullptr);
+    EXPECT_EQ(ligadas[0]->ControleAncorado(ExtremoOrigem), a);
+}
+
+TEST_F(Vista, ReadOnlyViewSelectsButDoesNotEdit) {
+    auto* a = Juncao({100, 100, 14, 14});
+    modificacoes = 0;
+    v.SetSomenteLeitura(true);
+    Arrastar({102, 102}, {200, 200});
+    EXPECT_TRUE(a->Selecionado());
+    EXPECT_EQ(a->Limites().topLeft(), QPointF(100, 100));
+    v.IniciarInsercao(std::make_unique<Bloco>());
+    Arrastar({300, 300}, {300, 300});
+    EXPECT_EQ(d.NumControles(), 1);
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(d.NumControles(), 1);
+    EXPECT_EQ(modificacoes, 0);
+}
+
+TEST_F(Vista, StretchHandlesResizeUnlessHidden) {
+    auto* b = d.Adicionar(std::make_unique<Bloco>());
+    b->SetLimites({100, 100, 100, 100});
+    b->SetTamanhoMinimo(80, 80);
+    d.Selecionar(b);
+    std::vector<Controle*> redim;
+    v.ganchos.depoisRedimensionar = [&](Controle* c) { redim.push_back(c); };
+    Arrastar({200, 200}, {260, 150}); // bottom-right handle
+    EXPECT_EQ(b->Limites(), QRectF(100, 100, 160, 80)) << "the minimum height holds";
+    EXPECT_EQ(redim, std::vector<Controle*>{b});
+    b->SetAlcasOcultas(true);
+    Arrastar({260, 180}, {300, 220}); // now a move, not a stretch
+    EXPECT_EQ(b->Limites().size(), QSizeF(160, 80));
+    EXPECT_EQ(b->Limites().topLeft(), QPointF(140, 140));
+}
+
+TEST_F(Vista, ClipboardCarriesTheTextForm) {
+    auto* a = Juncao({100, 100, 14, 14});
+    d.Selecionar(a);
+    v.CopiarSelecao();
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(VistaDesenho::TipoMime));
+    ASSERT_TRUE(v.Colar());
+    ASSERT_EQ(d.NumControles(), 2);
+    EXPECT_EQ(inseridos, std::vector<Controle*>{d.ControleIndice(1)});
+    EXPECT_EQ(d.ControleIndice(1)->Limites().topLeft(), QPointF(116, 116));
+    EXPECT_TRUE(d.ControleIndice(1)->Selecionado());
+    EXPECT_FALSE(a->Selecionado());
+    Tecla(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(d.NumControles(), 1);
+    v.SetSomenteLeitura(true);
+    EXPECT_FALSE(v.Colar());
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(d.NumControles(), 1);
+}
+
+TEST_F(Vista, ZoomHooksAndOutput) {
+    auto* a = Juncao({100, 100, 14, 14});
+    v.SetZoom(200);
+    EXPECT_EQ(v.Zoom(), 200);
+    EXPECT_DOUBLE_EQ(v.transform().m11(), 2.0);
+    v.AjustarTudo();
+    EXPECT_GT(v.Zoom(), 200);
+    v.SetZoom(100);
+    Controle* clicado = nullptr;
+    v.ganchos.duploClique = [&](Controle* c) { clicado = c; };
+    Mouse(QEvent::MouseButtonDblClick, {107, 107}, Qt::LeftButton);
+    EXPECT_EQ(clicado, a);
+    int antes = 0, depois = 0;
+    v.Cena()->ganchosPintura.antesPintar = [&](QPainter*, const QRectF&) { ++antes; };
+    v.Cena()->ganchosPintura.depoisPintar = [&](QPainter*, const QRectF&) { ++depois; };
+    const QImage img = v.Cena()->RenderizarImagem();
+    EXPECT_EQ(img.size(), QSize(30, 30));
+    EXPECT_EQ(antes, 1);
+    EXPECT_EQ(depois, 1);
+    const QString pdf = QString::fromUtf8(::testing::TempDir().c_str()) + "/desenho.pdf";
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(pdf);
+    EXPECT_TRUE(v.Cena()->Imprimir(&impressora));
+    EXPECT_GT(QFile(pdf).size(), 0);
+}
+
+TEST_F(Vista, InPlaceTextEditing) {
+    auto* b = d.Adicionar(std::make_unique<Bloco>());
+    v.EditarTexto(b);
+    ASSERT_TRUE(v.EditandoTexto());
+    v.TerminarEdicao(false);
+    EXPECT_EQ(b->TextoCelula(0), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    v.EditarTexto(b);
+    auto* ed = v.viewport()->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(ed);
+    ed->setPlainText(QStringLiteral("Olá"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ed, &enter);
+    EXPECT_FALSE(v.EditandoTexto());
+    EXPECT_EQ(b->TextoCelula(0), QStringLiteral("Olá"));
+}
+
+TEST_F(Vista, WindowHooksHearKeysMenusMovesAndDrops) {
+    auto* a = Juncao({100, 100, 14, 14});
+    d.Selecionar(a);
+    std::vector<int> teclas;
+    v.ganchos.tecla = [&](QKeyEvent* e) {
+        teclas.push_back(e->key());
+        return e->key() == Qt::Key_Delete; // the window deletes by itself
+    };
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(d.NumControles(), 1) << "a consumed key does nothing more";
+    Tecla(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(teclas, (std::vector<int>{Qt::Key_Delete, Qt::Key_Right}));
+    EXPECT_EQ(a->Limites().left(), 101);
+
+    std::pair<Controle*, bool> menu{nullptr, false};
+    v.ganchos.menuContexto = [&](Controle* c, QPoint) { menu = {c, true}; };
+    const QPoint local = v.ParaVista({104, 104});
+    QContextMenuEvent cm(QContextMenuEvent::Mouse, local, v.viewport()->mapToGlobal(local));
+    QApplication::sendEvent(v.viewport(), &cm);
+    EXPECT_EQ(menu, std::make_pair(static_cast<Controle*>(a), true));
+
+    QPointF movido;
+    v.ganchos.movimentoMouse = [&](QPointF p, QPoint) { movido = p; };
+    Mouse(QEvent::MouseMove, {400, 300}, Qt::NoButton);
+    EXPECT_EQ(movido, QPointF(400, 300));
+
+    QMimeData dados;
+    dados.setText("Soma");
+    bool aceitar = false;
+    v.ganchos.aceitarArraste = [&](QDragMoveEvent* e) { return aceitar && e->mimeData()->text() == "Soma"; };
+    QPointF solto(-1, -1);
+    v.ganchos.soltar = [&](QDropEvent*, QPointF p) { solto = p; };
+    QDragMoveEvent recusado(v.ParaVista({50, 60}), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    v.dragMoveEvent(&recusado);
+    EXPECT_FALSE(recusado.isAccepted());
+    aceitar = true;
+    QDragMoveEvent aceito(v.ParaVista({50, 60}), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    v.dragMoveEvent(&aceito);
+    EXPECT_TRUE(aceito.isAccepted());
+    QDropEvent soltar(QPointF(v.ParaVista({50, 60})), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    v.dropEvent(&soltar);
+    EXPECT_EQ(solto, QPointF(50, 60));
+}
+
+TEST_F(Vista, FontsTheDrawingsNameAreDrawnWithMetricCompatibleOnes) {
+    const std::pair<const char*, const char*> casos[] = {{"Calibri", "Carlito"},
+                                                         {"Segoe UI", "DejaVu Sans"},
+                                                         {"Tahoma", "DejaVu Sans"},
+                                                         {"Courier New", "Liberation Mono"},
+                                                         {"Arial", "Liberation Sans"}};
+    for (const auto& [nome, instalada] : casos) {
+        Fonte f;
+        f.nome = QString::fromLatin1(nome);
+        EXPECT_EQ(QFontInfo(FonteQt(f)).family(), QString::fromLatin1(instalada)) << nome;
+    }
+}
+
+} // namespace
