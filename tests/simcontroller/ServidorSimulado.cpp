@@ -108,7 +108,7 @@ struct ServidorSimulado::Impl {
                 o[0] = static_cast<std::uint8_t>(o[0] + 1);
                 return Enquadrar(transporte, transacao, o);
             }
-            return Enquadrar(transporte, static_cast<std::uint16_t>(transacao + 1), c);
+            return Enquadrar(transporte, static_cast<std::uint16_t>(transacao ^ 0x8000), c);
         };
         switch (f) {
         case Falha::Nenhuma:
@@ -405,6 +405,10 @@ void ServidorSimulado::Injetar(Falha falha, ParametrosFalha p) {
     std::lock_guard<std::mutex> trava(impl_->mutexFalha);
     impl_->falha = falha;
     impl_->params = p;
+}
+
+bool ServidorSimulado::LinhaRtu(termios& t) const {
+    return impl_->escravoFd >= 0 && ::tcgetattr(impl_->escravoFd, &t) == 0;
 }
 
 void ServidorSimulado::Parar() {

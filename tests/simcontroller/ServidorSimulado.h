@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <termios.h>
 #include <thread>
 
 namespace sim {
@@ -51,6 +52,8 @@ public:
     std::string IniciarRtu(); // the path of the terminal the client opens
 
     void Injetar(Falha falha, ParametrosFalha p = {});
+    // The line settings the client gave the terminal (speed, parity, stop bits), for tests.
+    bool LinhaRtu(termios& t) const;
     int ConexoesAceitas() const { return conexoes_.load(); }
 
     void Parar();

@@ -179,6 +179,7 @@ bool KyInterfaceSerialModbusSerial::Trocar(const modbus::Bytes& corpo, unsigned,
         // One deadline for the whole attempt: foreign frames on the line cannot extend it.
         const auto prazo = modbus::Relogio::now() + timeout;
         modbus::Bytes buffer;
+        bool eco = false;
         for (;;) {
             int r;
             do {
@@ -186,12 +187,17 @@ bool KyInterfaceSerialModbusSerial::Trocar(const modbus::Bytes& corpo, unsigned,
                 if (r < 0)
                     return false;
             } while (r > 0 && buffer.size() < modbus::kMinimoRespostaRtu);
-            // An adapter that hears its own transmission hands the request back first.
+            // An adapter that hears its own transmission hands the request back first. A reply
+            // can be byte for byte the request (ResetVM answered with its own two bytes), so a
+            // copy with nothing after it by the deadline is taken as the reply.
             if (buffer.size() >= quadro.size() && std::equal(quadro.begin(), quadro.end(), buffer.begin())) {
                 buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(quadro.size()));
+                eco = true;
                 if (buffer.empty() && modbus::Relogio::now() < prazo)
                     continue;
             }
+            if (buffer.empty() && eco)
+                buffer = quadro;
             if (buffer.empty())
                 break;
             const modbus::Veredito v = modbus::ConferirRtu(buffer.data(), buffer.size(), corpo[0], corpo[1], resposta);
