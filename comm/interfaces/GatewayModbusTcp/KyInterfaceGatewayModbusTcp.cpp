@@ -6,6 +6,8 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -81,23 +83,31 @@ bool KyInterfaceGatewayModbusTcp::Unidade(unsigned endereco, std::uint8_t& unida
 bool KyInterfaceGatewayModbusTcp::Conectar() {
     Desconectar();
     boost::system::error_code ec;
-    const tcp::endpoint gateway(asio::ip::address_v4(config_.Gateway), config_.Porta);
     socket_.open(tcp::v4(), ec);
     if (!ec)
         socket_.non_blocking(true, ec);
     if (!ec) {
-        // The connect waits no longer than the configured time-out.
-        socket_.connect(gateway, ec);
-        if (ec == asio::error::in_progress || ec == asio::error::would_block) {
-            const auto prazo = modbus::Relogio::now() + std::chrono::milliseconds(config_.TimeoutMs);
-            int erro = ETIMEDOUT;
-            if (modbus::EsperarDescritor(socket_.native_handle(), POLLOUT, prazo)) {
-                socklen_t tam = sizeof erro;
-                if (::getsockopt(socket_.native_handle(), SOL_SOCKET, SO_ERROR, &erro, &tam) != 0)
-                    erro = errno;
+        // The connect waits no longer than the configured time-out (the library's own connect
+        // would wait for the system's, minutes).
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(config_.Porta);
+        sa.sin_addr.s_addr = htonl(config_.Gateway);
+        int erro = 0;
+        if (::connect(socket_.native_handle(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
+            erro = errno;
+            if (erro == EINPROGRESS || erro == EINTR) {
+                const auto prazo = modbus::Relogio::now() + std::chrono::milliseconds(config_.TimeoutMs);
+                erro = ETIMEDOUT;
+                if (modbus::EsperarDescritor(socket_.native_handle(), POLLOUT, prazo)) {
+                    socklen_t tam = sizeof erro;
+                    if (::getsockopt(socket_.native_handle(), SOL_SOCKET, SO_ERROR, &erro, &tam) != 0)
+                        erro = errno;
+                }
             }
-            ec = erro == 0 ? boost::system::error_code{} : boost::system::error_code(erro, boost::system::system_category());
         }
+        if (erro != 0)
+            ec = boost::system::error_code(erro, boost::system::system_category());
     }
     if (!ec)
         socket_.set_option(tcp::no_delay(true), ec);
