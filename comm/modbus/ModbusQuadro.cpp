@@ -36,7 +36,11 @@ void AnexarCrc(Bytes& quadro) { fluxo::EscreverU16LE(quadro, Crc16(quadro.data()
 bool CrcValido(const std::uint8_t* p, std::size_t n) { return n >= 2 && Crc16(p, n) == 0; }
 
 Bytes CorpoVM(std::uint8_t unidade, const std::uint8_t* requisicao, std::size_t tamanho) {
-    Bytes c{unidade, kFuncVM, static_cast<std::uint8_t>(tamanho)};
+    Bytes c;
+    c.reserve(3 + tamanho);
+    c.push_back(unidade);
+    c.push_back(kFuncVM);
+    c.push_back(static_cast<std::uint8_t>(tamanho));
     c.insert(c.end(), requisicao, requisicao + tamanho);
     return c;
 }

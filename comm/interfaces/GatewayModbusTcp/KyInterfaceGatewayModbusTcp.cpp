@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -123,6 +124,30 @@ void KyInterfaceGatewayModbusTcp::Desconectar() {
     boost::system::error_code ec;
     socket_.close(ec);
     aberto_ = false;
+    inicioEntrada_ = fimEntrada_ = 0;
+}
+
+modbus::Leitura KyInterfaceGatewayModbusTcp::Ler(std::uint8_t* p, std::size_t n, modbus::Relogio::time_point prazo) {
+    std::size_t lidos = 0;
+    while (lidos < n) {
+        if (inicioEntrada_ < fimEntrada_) {
+            const std::size_t k = std::min(n - lidos, fimEntrada_ - inicioEntrada_);
+            std::memcpy(p + lidos, entrada_.data() + inicioEntrada_, k);
+            inicioEntrada_ += k;
+            lidos += k;
+            continue;
+        }
+        if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo))
+            return lidos == 0 ? modbus::Leitura::Tempo : modbus::Leitura::Falha;
+        const ssize_t r = ::recv(socket_.native_handle(), entrada_.data(), entrada_.size(), MSG_DONTWAIT);
+        if (r > 0) {
+            inicioEntrada_ = 0;
+            fimEntrada_ = static_cast<std::size_t>(r);
+        } else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            return modbus::Leitura::Falha;
+        }
+    }
+    return modbus::Leitura::Ok;
 }
 
 bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, modbus::Bytes& resposta) {
@@ -146,7 +171,7 @@ bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, m
         // One deadline for the whole attempt, however many foreign replies arrive in it.
         const auto prazo = modbus::Relogio::now() + timeout;
         for (;;) {
-            modbus::Leitura l = modbus::LerExato(fd, cabecalho_.data(), cabecalho_.size(), prazo);
+            modbus::Leitura l = Ler(cabecalho_.data(), cabecalho_.size(), prazo);
             if (l != modbus::Leitura::Ok) {
                 // After a partial frame the stream is out of step: start over on a new connection.
                 if (l == modbus::Leitura::Falha)
@@ -158,7 +183,7 @@ bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, m
                 Desconectar();
                 break;
             }
-            l = modbus::LerExato(fd, recebido_.data(), tamanho, prazo);
+            l = Ler(recebido_.data(), tamanho, prazo);
             if (l != modbus::Leitura::Ok) {
                 Desconectar();
                 break;

@@ -4,6 +4,7 @@
 // identifier. The connection is kept between requests or made around each one.
 
 #include "KyInterfaceModbus.h"
+#include "Prazo.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -44,6 +45,9 @@ private:
     bool Conectar();
     void Desconectar();
     bool Conectado() const { return socket_.is_open(); }
+    // Exactly n bytes of the connection by prazo, through a buffer so that one receive usually
+    // brings a whole reply.
+    modbus::Leitura Ler(std::uint8_t* p, std::size_t n, modbus::Relogio::time_point prazo);
 
     std::array<std::uint8_t, kTamanhoBloco> bloco_{};
     bool configurado_ = false;
@@ -53,6 +57,8 @@ private:
     boost::asio::ip::tcp::socket socket_{io_};
     std::array<std::uint8_t, modbus::kCabecalhoMbap> cabecalho_{};
     std::array<std::uint8_t, modbus::kMaxCorpo> recebido_{};
+    std::array<std::uint8_t, 2048> entrada_{};
+    std::size_t inicioEntrada_ = 0, fimEntrada_ = 0;
     std::uint16_t transacao_;
 };
 

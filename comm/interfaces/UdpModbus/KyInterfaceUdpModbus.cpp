@@ -117,13 +117,13 @@ bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco,
         // One deadline for the whole attempt: a stream of foreign datagrams cannot extend it.
         const auto prazo = modbus::Relogio::now() + timeout;
         for (;;) {
+            // Nothing can be there right after sending: wait first, then take what came.
+            if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo))
+                break;
             udp::endpoint origem;
             const std::size_t n = socket_.receive_from(asio::buffer(recebido_), origem, 0, ec);
-            if (ec == asio::error::would_block || ec == asio::error::try_again) {
-                if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo))
-                    break;
+            if (ec == asio::error::would_block || ec == asio::error::try_again)
                 continue;
-            }
             if (ec)
                 break;
             // Only the controller we asked may answer.
