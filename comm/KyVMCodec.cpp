@@ -7,7 +7,9 @@
 
 namespace kyvm {
 
-Bytes RequisicaoSimples(Comando cmd) { return Bytes{cmd}; }
+Bytes RequisicaoSimples(Comando cmd) {
+    return Bytes{cmd};
+}
 
 Bytes RequisicaoEscrita(Comando cmd, std::uint32_t offset, const std::uint8_t* dados, std::uint16_t tamanho) {
     Bytes r;
@@ -15,8 +17,7 @@ Bytes RequisicaoEscrita(Comando cmd, std::uint32_t offset, const std::uint8_t* d
     fluxo::EscreverU8(r, cmd);
     fluxo::EscreverU32BE(r, offset);
     fluxo::EscreverU16BE(r, tamanho);
-    if (tamanho > 0)
-        r.insert(r.end(), dados, dados + tamanho);
+    if (tamanho > 0) r.insert(r.end(), dados, dados + tamanho);
     return r;
 }
 
@@ -27,9 +28,13 @@ Bytes RequisicaoLeitura(Comando cmd, std::uint32_t offset, std::uint16_t tamanho
     return r;
 }
 
-Bytes RequisicaoResetVM(bool executar) { return Bytes{cmdResetVM, static_cast<std::uint8_t>(executar ? 1 : 0)}; }
+Bytes RequisicaoResetVM(bool executar) {
+    return Bytes{cmdResetVM, static_cast<std::uint8_t>(executar ? 1 : 0)};
+}
 
-Bytes RequisicaoPilha(Comando cmd, std::uint8_t quantidade) { return Bytes{cmd, quantidade}; }
+Bytes RequisicaoPilha(Comando cmd, std::uint8_t quantidade) {
+    return Bytes{cmd, quantidade};
+}
 
 Bytes RequisicaoEndereco(Comando cmd, std::uint32_t endereco) {
     Bytes r{cmd};
@@ -53,8 +58,7 @@ Bytes RequisicaoModulesVersions(const std::vector<std::string>& nomes) {
             char32_t cp = 0;
             if (i >= nome.size())
                 throw std::out_of_range("nome de módulo com menos de 4 caracteres: " + nome);
-            if (!win1252::LerUtf8(nome, i, cp))
-                cp = static_cast<unsigned char>(nome[i++]);
+            if (!win1252::LerUtf8(nome, i, cp)) cp = static_cast<unsigned char>(nome[i++]);
             r.push_back(static_cast<std::uint8_t>(cp & 0xFF));
         }
     }
@@ -62,8 +66,7 @@ Bytes RequisicaoModulesVersions(const std::vector<std::string>& nomes) {
 }
 
 int DecodificarStatus(const std::uint8_t* r, std::size_t n) {
-    if (r == nullptr || n < 2)
-        return kParametroInvalido;
+    if (r == nullptr || n < 2) return kParametroInvalido;
     return r[1];
 }
 
@@ -77,8 +80,7 @@ bool StatusOk(const std::uint8_t* r, std::size_t n, int& resultado) {
 
 bool Texto(fluxo::LeitorBytes& l, std::string& s) {
     std::string ansi;
-    if (!l.Nome(ansi))
-        return false;
+    if (!l.Nome(ansi)) return false;
     s = win1252::ParaUtf8(ansi);
     return true;
 }
@@ -87,10 +89,8 @@ bool Texto(fluxo::LeitorBytes& l, std::string& s) {
 
 int DecodificarReadID(const std::uint8_t* r, std::size_t n, KYVM_ID& id) {
     int res;
-    if (!StatusOk(r, n, res))
-        return res;
-    if (n < 27)
-        return kParametroInvalido;
+    if (!StatusOk(r, n, res)) return res;
+    if (n < 27) return kParametroInvalido;
     KYVM_ID novo;
     novo.EquipmentId = fluxo::LerU32BE(r + 2);
     novo.ConfigVersion = fluxo::LerU32BE(r + 6);
@@ -105,18 +105,15 @@ int DecodificarReadID(const std::uint8_t* r, std::size_t n, KYVM_ID& id) {
         !Texto(l, novo.FourthText))
         return kParametroInvalido;
     // Older controllers end after the texts; one to three stray bytes are no size at all.
-    if (!l.Fim() && !l.U32BE(novo.ConfigSize))
-        return kParametroInvalido;
+    if (!l.Fim() && !l.U32BE(novo.ConfigSize)) return kParametroInvalido;
     id = std::move(novo);
     return kOk;
 }
 
 int DecodificarReadSTATUS(const std::uint8_t* r, std::size_t n, KYVM_STATUS& st) {
     int res;
-    if (!StatusOk(r, n, res))
-        return res;
-    if (n < 12)
-        return kParametroInvalido;
+    if (!StatusOk(r, n, res)) return res;
+    if (n < 12) return kParametroInvalido;
     st.State = r[2];
     st.OneByte = r[3];
     st.FirstWord = fluxo::LerU32BE(r + 4);
@@ -126,10 +123,8 @@ int DecodificarReadSTATUS(const std::uint8_t* r, std::size_t n, KYVM_STATUS& st)
 
 int DecodificarReadREGS(const std::uint8_t* r, std::size_t n, KYVM_REGS& regs) {
     int res;
-    if (!StatusOk(r, n, res))
-        return res;
-    if (n < 26)
-        return kParametroInvalido;
+    if (!StatusOk(r, n, res)) return res;
+    if (n < 26) return kParametroInvalido;
     for (int i = 0; i < 6; ++i)
         regs.Regs[i] = fluxo::LerU32BE(r + 2 + 4 * i);
     return kOk;
@@ -137,20 +132,16 @@ int DecodificarReadREGS(const std::uint8_t* r, std::size_t n, KYVM_REGS& regs) {
 
 int DecodificarLeitura(const std::uint8_t* r, std::size_t n, std::uint16_t tamanho, std::uint8_t* destino) {
     int res;
-    if (!StatusOk(r, n, res))
-        return res;
-    if (n < 8u + tamanho || fluxo::LerU16BE(r + 6) != tamanho)
-        return kParametroInvalido;
+    if (!StatusOk(r, n, res)) return res;
+    if (n < 8u + tamanho || fluxo::LerU16BE(r + 6) != tamanho) return kParametroInvalido;
     std::copy(r + 8, r + 8 + tamanho, destino);
     return kOk;
 }
 
 int DecodificarPilha(const std::uint8_t* r, std::size_t n, std::uint8_t quantidade, std::uint32_t* valores) {
     int res;
-    if (!StatusOk(r, n, res))
-        return res;
-    if (n < 3u + 4u * quantidade || r[2] != quantidade)
-        return kParametroInvalido;
+    if (!StatusOk(r, n, res)) return res;
+    if (n < 3u + 4u * quantidade || r[2] != quantidade) return kParametroInvalido;
     for (unsigned i = 0; i < quantidade; ++i)
         valores[i] = fluxo::LerU32BE(r + 3 + 4 * i);
     return kOk;
@@ -158,10 +149,8 @@ int DecodificarPilha(const std::uint8_t* r, std::size_t n, std::uint8_t quantida
 
 int DecodificarSetSWBreakpoint(const std::uint8_t* r, std::size_t n, std::uint8_t& original) {
     int res;
-    if (!StatusOk(r, n, res))
-        return res;
-    if (n < 3)
-        return kParametroInvalido;
+    if (!StatusOk(r, n, res)) return res;
+    if (n < 3) return kParametroInvalido;
     original = r[2];
     return kOk;
 }
@@ -169,10 +158,8 @@ int DecodificarSetSWBreakpoint(const std::uint8_t* r, std::size_t n, std::uint8_
 int DecodificarModulesVersions(const std::uint8_t* r, std::size_t n, std::size_t quantidade,
                                std::uint8_t* versoes) {
     int res;
-    if (!StatusOk(r, n, res))
-        return res;
-    if (n < 2 + quantidade)
-        return kParametroInvalido;
+    if (!StatusOk(r, n, res)) return res;
+    if (n < 2 + quantidade) return kParametroInvalido;
     std::copy(r + 2, r + 2 + quantidade, versoes);
     return kOk;
 }

@@ -46,7 +46,8 @@ KY_VMPROTOCOL_API int DecodificarLeitura(const std::uint8_t* r, std::size_t n, s
 // ReadDSTACK, ReadRSTACK: the echoed count must equal the one asked for.
 KY_VMPROTOCOL_API int DecodificarPilha(const std::uint8_t* r, std::size_t n, std::uint8_t quantidade,
                                        std::uint32_t* valores);
-KY_VMPROTOCOL_API int DecodificarSetSWBreakpoint(const std::uint8_t* r, std::size_t n, std::uint8_t& original);
+KY_VMPROTOCOL_API int DecodificarSetSWBreakpoint(const std::uint8_t* r, std::size_t n,
+                                                 std::uint8_t& original);
 KY_VMPROTOCOL_API int DecodificarModulesVersions(const std::uint8_t* r, std::size_t n, std::size_t quantidade,
                                                  std::uint8_t* versoes);
 

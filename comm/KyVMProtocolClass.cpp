@@ -26,34 +26,38 @@ int KyVMProtocolClass::Trocar(unsigned endereco, const std::vector<std::uint8_t>
 }
 
 int KyVMProtocolClass::TrocarStatus(unsigned endereco, const std::vector<std::uint8_t>& requisicao) {
-    return Trocar(endereco, requisicao, [](const std::uint8_t* r, std::size_t n) { return DecodificarStatus(r, n); });
+    return Trocar(endereco, requisicao,
+                  [](const std::uint8_t* r, std::size_t n) { return DecodificarStatus(r, n); });
 }
 
 int KyVMProtocolClass::ReadID(unsigned endereco, KYVM_ID* id) {
     return Trocar(endereco, RequisicaoSimples(cmdReadID), [id](const std::uint8_t* r, std::size_t n) {
         KYVM_ID lido;
         const int res = DecodificarReadID(r, n, lido);
-        if (res == kOk && id != nullptr)
-            *id = std::move(lido);
+        if (res == kOk && id != nullptr) *id = std::move(lido);
         return res;
     });
 }
 
-int KyVMProtocolClass::Run(unsigned endereco) { return TrocarStatus(endereco, RequisicaoSimples(cmdRun)); }
-int KyVMProtocolClass::Halt(unsigned endereco) { return TrocarStatus(endereco, RequisicaoSimples(cmdHalt)); }
-int KyVMProtocolClass::Step(unsigned endereco) { return TrocarStatus(endereco, RequisicaoSimples(cmdStep)); }
+int KyVMProtocolClass::Run(unsigned endereco) {
+    return TrocarStatus(endereco, RequisicaoSimples(cmdRun));
+}
+int KyVMProtocolClass::Halt(unsigned endereco) {
+    return TrocarStatus(endereco, RequisicaoSimples(cmdHalt));
+}
+int KyVMProtocolClass::Step(unsigned endereco) {
+    return TrocarStatus(endereco, RequisicaoSimples(cmdStep));
+}
 
 int KyVMProtocolClass::ErasePMEM(unsigned endereco) {
     const int res = TrocarStatus(endereco, RequisicaoSimples(cmdErasePMEM));
-    if (res != kFalhaTransporte)
-        std::this_thread::sleep_for(esperaErase_);
+    if (res != kFalhaTransporte) std::this_thread::sleep_for(esperaErase_);
     return res;
 }
 
 int KyVMProtocolClass::WritePMEMBlock(unsigned endereco, std::uint32_t offset, const std::uint8_t* dados,
                                       std::uint16_t tamanho) {
-    if (tamanho > kMaxBlocoMemoria)
-        return kParametroInvalido;
+    if (tamanho > kMaxBlocoMemoria) return kParametroInvalido;
     return TrocarStatus(endereco, RequisicaoEscrita(cmdWritePMEMBlock, offset, dados, tamanho));
 }
 
@@ -67,45 +71,47 @@ int KyVMProtocolClass::ResetEQUIP(unsigned endereco) {
 
 int KyVMProtocolClass::ReadDMEM(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho,
                                 std::uint8_t* destino) {
-    return Trocar(endereco, RequisicaoLeitura(cmdReadDMEM, offset, tamanho),
-                  [&](const std::uint8_t* r, std::size_t n) { return DecodificarLeitura(r, n, tamanho, destino); });
+    return Trocar(
+        endereco, RequisicaoLeitura(cmdReadDMEM, offset, tamanho),
+        [&](const std::uint8_t* r, std::size_t n) { return DecodificarLeitura(r, n, tamanho, destino); });
 }
 
 int KyVMProtocolClass::WriteDMEM(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho,
                                  const std::uint8_t* dados) {
-    if (tamanho > kMaxBlocoMemoria)
-        return kParametroInvalido;
+    if (tamanho > kMaxBlocoMemoria) return kParametroInvalido;
     return TrocarStatus(endereco, RequisicaoEscrita(cmdWriteDMEM, offset, dados, tamanho));
 }
 
 int KyVMProtocolClass::ReadPMEM(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho,
                                 std::uint8_t* destino) {
-    return Trocar(endereco, RequisicaoLeitura(cmdReadPMEM, offset, tamanho),
-                  [&](const std::uint8_t* r, std::size_t n) { return DecodificarLeitura(r, n, tamanho, destino); });
+    return Trocar(
+        endereco, RequisicaoLeitura(cmdReadPMEM, offset, tamanho),
+        [&](const std::uint8_t* r, std::size_t n) { return DecodificarLeitura(r, n, tamanho, destino); });
 }
 
 int KyVMProtocolClass::ReadDSTACK(unsigned endereco, std::uint8_t quantidade, KYVM_DSTACKCELL* celulas) {
-    return Trocar(endereco, RequisicaoPilha(cmdReadDSTACK, quantidade), [&](const std::uint8_t* r, std::size_t n) {
-        std::vector<std::uint32_t> valores(quantidade);
-        const int res = DecodificarPilha(r, n, quantidade, valores.data());
-        if (res == kOk)
-            for (unsigned i = 0; i < quantidade; ++i)
-                celulas[i].Value = valores[i];
-        return res;
-    });
+    return Trocar(endereco, RequisicaoPilha(cmdReadDSTACK, quantidade),
+                  [&](const std::uint8_t* r, std::size_t n) {
+                      std::vector<std::uint32_t> valores(quantidade);
+                      const int res = DecodificarPilha(r, n, quantidade, valores.data());
+                      if (res == kOk)
+                          for (unsigned i = 0; i < quantidade; ++i)
+                              celulas[i].Value = valores[i];
+                      return res;
+                  });
 }
 
 int KyVMProtocolClass::ReadRSTACK(unsigned endereco, std::uint8_t quantidade, std::uint32_t* valores) {
-    return Trocar(endereco, RequisicaoPilha(cmdReadRSTACK, quantidade),
-                  [&](const std::uint8_t* r, std::size_t n) { return DecodificarPilha(r, n, quantidade, valores); });
+    return Trocar(
+        endereco, RequisicaoPilha(cmdReadRSTACK, quantidade),
+        [&](const std::uint8_t* r, std::size_t n) { return DecodificarPilha(r, n, quantidade, valores); });
 }
 
 int KyVMProtocolClass::ReadSTATUS(unsigned endereco, KYVM_STATUS* status) {
     return Trocar(endereco, RequisicaoSimples(cmdReadSTATUS), [status](const std::uint8_t* r, std::size_t n) {
         KYVM_STATUS lido;
         const int res = DecodificarReadSTATUS(r, n, lido);
-        if (res == kOk && status != nullptr)
-            *status = lido;
+        if (res == kOk && status != nullptr) *status = lido;
         return res;
     });
 }
@@ -114,18 +120,20 @@ int KyVMProtocolClass::ReadREGS(unsigned endereco, KYVM_REGS* regs) {
     return Trocar(endereco, RequisicaoSimples(cmdReadREGS), [regs](const std::uint8_t* r, std::size_t n) {
         KYVM_REGS lido;
         const int res = DecodificarReadREGS(r, n, lido);
-        if (res == kOk && regs != nullptr)
-            *regs = lido;
+        if (res == kOk && regs != nullptr) *regs = lido;
         return res;
     });
 }
 
-int KyVMProtocolClass::SetSWBreakpoint(unsigned endereco, std::uint32_t enderecoPMEM, std::uint8_t& original) {
-    return Trocar(endereco, RequisicaoEndereco(cmdSetSWBreakpoint, enderecoPMEM),
-                  [&](const std::uint8_t* r, std::size_t n) { return DecodificarSetSWBreakpoint(r, n, original); });
+int KyVMProtocolClass::SetSWBreakpoint(unsigned endereco, std::uint32_t enderecoPMEM,
+                                       std::uint8_t& original) {
+    return Trocar(
+        endereco, RequisicaoEndereco(cmdSetSWBreakpoint, enderecoPMEM),
+        [&](const std::uint8_t* r, std::size_t n) { return DecodificarSetSWBreakpoint(r, n, original); });
 }
 
-int KyVMProtocolClass::ClearSWBreakpoint(unsigned endereco, std::uint32_t enderecoPMEM, std::uint8_t original) {
+int KyVMProtocolClass::ClearSWBreakpoint(unsigned endereco, std::uint32_t enderecoPMEM,
+                                         std::uint8_t original) {
     return TrocarStatus(endereco, RequisicaoClearSWBreakpoint(enderecoPMEM, original));
 }
 
@@ -139,10 +147,8 @@ int KyVMProtocolClass::ClearHWBreakpoint(unsigned endereco, std::uint32_t) {
 
 int KyVMProtocolClass::WriteConfigBlock(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho,
                                         const std::uint8_t* dados) {
-    if (transporte_ == nullptr)
-        return kFalhaTransporte;
-    if (tamanho > transporte_->MaxBlockSize())
-        return kParametroInvalido;
+    if (transporte_ == nullptr) return kFalhaTransporte;
+    if (tamanho > transporte_->MaxBlockSize()) return kParametroInvalido;
     return TrocarStatus(endereco, RequisicaoEscrita(cmdWriteConfigBlock, offset, dados, tamanho));
 }
 
@@ -168,22 +174,32 @@ int KyVMProtocolClass::TimeSync(unsigned endereco) {
     return kOk;
 }
 
-std::uint32_t KyVMProtocolClass::LoadU32(const std::uint8_t* p) { return fluxo::LerU32BE(p); }
-std::uint16_t KyVMProtocolClass::LoadU16(const std::uint8_t* p) { return fluxo::LerU16BE(p); }
-void KyVMProtocolClass::StoreU32(std::uint8_t* p, std::uint32_t v) { fluxo::GravarU32BE(p, v); }
-void KyVMProtocolClass::StoreU16(std::uint8_t* p, std::uint16_t v) { fluxo::GravarU16BE(p, v); }
+std::uint32_t KyVMProtocolClass::LoadU32(const std::uint8_t* p) {
+    return fluxo::LerU32BE(p);
+}
+std::uint16_t KyVMProtocolClass::LoadU16(const std::uint8_t* p) {
+    return fluxo::LerU16BE(p);
+}
+void KyVMProtocolClass::StoreU32(std::uint8_t* p, std::uint32_t v) {
+    fluxo::GravarU32BE(p, v);
+}
+void KyVMProtocolClass::StoreU16(std::uint8_t* p, std::uint16_t v) {
+    fluxo::GravarU16BE(p, v);
+}
 
-std::string KyVMProtocolClass::LoadStringA(const std::uint8_t* dados, std::size_t tamanho, std::size_t& posicao) {
+std::string KyVMProtocolClass::LoadStringA(const std::uint8_t* dados, std::size_t tamanho,
+                                           std::size_t& posicao) {
     std::string ansi;
     while (posicao < tamanho && dados[posicao] != 0)
         ansi += static_cast<char>(dados[posicao++]);
-    if (posicao < tamanho)
-        ++posicao;
+    if (posicao < tamanho) ++posicao;
     return win1252::ParaUtf8(ansi);
 }
 
 extern "C" {
-const char* _GetModuleVersion() { return "1.06"; }
+const char* _GetModuleVersion() {
+    return "1.06";
+}
 
 KyVMProtocolClass* _CreateInterface(KyInterface* transporte) {
     try {

@@ -22,7 +22,8 @@ public:
     int Step(unsigned endereco);
     // Waits after the controller answered, whatever the status, so the flash erase can finish.
     int ErasePMEM(unsigned endereco);
-    int WritePMEMBlock(unsigned endereco, std::uint32_t offset, const std::uint8_t* dados, std::uint16_t tamanho);
+    int WritePMEMBlock(unsigned endereco, std::uint32_t offset, const std::uint8_t* dados,
+                       std::uint16_t tamanho);
     int ResetVM(unsigned endereco, bool executar);
     int ResetEQUIP(unsigned endereco);
     int ReadDMEM(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho, std::uint8_t* destino);
@@ -37,7 +38,8 @@ public:
     int SetHWBreakpoint(unsigned endereco, std::uint32_t enderecoPMEM);
     // The PMEM address is not sent; callers pass 0.
     int ClearHWBreakpoint(unsigned endereco, std::uint32_t enderecoPMEM);
-    int WriteConfigBlock(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho, const std::uint8_t* dados);
+    int WriteConfigBlock(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho,
+                         const std::uint8_t* dados);
     int ApplyConfigs(unsigned endereco);
     // One version byte per name into versoes (sized by the caller); throws std::out_of_range
     // for a name shorter than four characters.

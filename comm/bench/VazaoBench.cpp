@@ -55,7 +55,8 @@ void EscreverPMEM(benchmark::State& state, Via via) {
         c.controlador.LimparLog();
         state.ResumeTiming();
     }
-    state.counters["blocks_per_s"] = benchmark::Counter(static_cast<double>(blocos), benchmark::Counter::kIsRate);
+    state.counters["blocks_per_s"] =
+        benchmark::Counter(static_cast<double>(blocos), benchmark::Counter::kIsRate);
     const double porBloco = blocos > 0 ? 1e6 / static_cast<double>(blocos) : 0.0;
     state.counters["client_cpu_us_per_block"] = cpu * porBloco;
     state.counters["client_user_us_per_block"] = usuario * porBloco;

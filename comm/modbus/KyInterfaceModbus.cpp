@@ -15,12 +15,10 @@ bool KyInterfaceModbus::Transaction(unsigned endereco, const std::uint8_t requis
         tamanho > modbus::kMaxRequisicaoVM || !Unidade(endereco, unidade))
         return false;
     modbus::Bytes corpo;
-    if (!Operacao(modbus::CorpoVM(unidade, requisicao, tamanho), endereco, corpo))
-        return false;
+    if (!Operacao(modbus::CorpoVM(unidade, requisicao, tamanho), endereco, corpo)) return false;
     const modbus::Bytes vm = modbus::RespostaVM(corpo);
     auto* buffer = new (std::nothrow) std::uint8_t[vm.empty() ? 1 : vm.size()];
-    if (buffer == nullptr)
-        return false;
+    if (buffer == nullptr) return false;
     std::copy(vm.begin(), vm.end(), buffer);
     *resposta = buffer;
     *tamanhoResposta = static_cast<unsigned>(vm.size());

@@ -13,15 +13,15 @@
 
 class KyInterfaceModbus : public KyInterface {
 public:
-    bool Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho, std::uint8_t** resposta,
-                     unsigned* tamanhoResposta) override;
+    bool Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho,
+                     std::uint8_t** resposta, unsigned* tamanhoResposta) override;
     void FreeResponse(std::uint8_t* resposta) override { delete[] resposta; }
     unsigned MaxBlockSize() override { return 128; }
     // Writes the PC's local date and time to the controller; the outcome is not reported.
     void TimeSync(unsigned endereco) override;
 
-    virtual bool WriteMultipleRegisters(unsigned endereco, std::uint16_t primeiro, const std::uint16_t* valores,
-                                        unsigned quantidade);
+    virtual bool WriteMultipleRegisters(unsigned endereco, std::uint16_t primeiro,
+                                        const std::uint16_t* valores, unsigned quantidade);
 
     // Tests pin the clock that TimeSync reads.
     void DefinirRelogio(std::function<std::tm()> relogio) { relogio_ = std::move(relogio); }

@@ -31,9 +31,13 @@ std::uint16_t Crc16(const std::uint8_t* p, std::size_t n) {
     return crc;
 }
 
-void AnexarCrc(Bytes& quadro) { fluxo::EscreverU16LE(quadro, Crc16(quadro.data(), quadro.size())); }
+void AnexarCrc(Bytes& quadro) {
+    fluxo::EscreverU16LE(quadro, Crc16(quadro.data(), quadro.size()));
+}
 
-bool CrcValido(const std::uint8_t* p, std::size_t n) { return n >= 2 && Crc16(p, n) == 0; }
+bool CrcValido(const std::uint8_t* p, std::size_t n) {
+    return n >= 2 && Crc16(p, n) == 0;
+}
 
 Bytes CorpoVM(std::uint8_t unidade, const std::uint8_t* requisicao, std::size_t tamanho) {
     Bytes c;
@@ -45,7 +49,8 @@ Bytes CorpoVM(std::uint8_t unidade, const std::uint8_t* requisicao, std::size_t 
     return c;
 }
 
-Bytes CorpoLerRegistros(std::uint8_t unidade, std::uint8_t funcao, std::uint16_t primeiro, std::uint16_t quantidade) {
+Bytes CorpoLerRegistros(std::uint8_t unidade, std::uint8_t funcao, std::uint16_t primeiro,
+                        std::uint16_t quantidade) {
     Bytes c{unidade, funcao};
     fluxo::EscreverU16BE(c, primeiro);
     fluxo::EscreverU16BE(c, quantidade);
@@ -70,7 +75,9 @@ Bytes CorpoEscreverRegistros(std::uint8_t unidade, std::uint16_t primeiro, const
     return c;
 }
 
-Bytes CorpoIdentificacao(std::uint8_t unidade) { return Bytes{unidade, kFuncIdentificacao, 14, 1, 0}; }
+Bytes CorpoIdentificacao(std::uint8_t unidade) {
+    return Bytes{unidade, kFuncIdentificacao, 14, 1, 0};
+}
 
 Bytes CorpoBloco(std::uint8_t unidade, std::uint8_t funcao, std::uint16_t primeiro, std::uint16_t segundo,
                  const std::tm& quando) {
@@ -79,15 +86,15 @@ Bytes CorpoBloco(std::uint8_t unidade, std::uint8_t funcao, std::uint16_t primei
     fluxo::EscreverU16BE(c, segundo);
     if (segundo == 0) {
         // tm_year counts from 1900, so +48 is the year's low byte minus 2000 for 2000..2255.
-        c.insert(c.end(), {static_cast<std::uint8_t>(quando.tm_mday), static_cast<std::uint8_t>(quando.tm_mon + 1),
-                           static_cast<std::uint8_t>(quando.tm_year + 1900 + 48), static_cast<std::uint8_t>(quando.tm_hour),
-                           static_cast<std::uint8_t>(quando.tm_min)});
+        c.insert(c.end(),
+                 {static_cast<std::uint8_t>(quando.tm_mday), static_cast<std::uint8_t>(quando.tm_mon + 1),
+                  static_cast<std::uint8_t>(quando.tm_year + 1900 + 48),
+                  static_cast<std::uint8_t>(quando.tm_hour), static_cast<std::uint8_t>(quando.tm_min)});
     } else {
         c.insert(c.end(), 5, 0);
     }
     c.push_back(1);
-    if (funcao == kFuncBloco101)
-        c.push_back(0);
+    if (funcao == kFuncBloco101) c.push_back(0);
     return c;
 }
 
@@ -129,12 +136,9 @@ Bytes QuadroRtu(const Bytes& corpo) {
 }
 
 Veredito ConferirCorpo(const std::uint8_t* c, std::size_t n, std::uint8_t funcao) {
-    if (n < 2)
-        return Veredito::Corrompido;
-    if ((c[1] & 0x7F) != funcao)
-        return Veredito::Alheio;
-    if (c[1] & kBitExcecao)
-        return n == 3 ? Veredito::Aceito : Veredito::Corrompido;
+    if (n < 2) return Veredito::Corrompido;
+    if ((c[1] & 0x7F) != funcao) return Veredito::Alheio;
+    if (c[1] & kBitExcecao) return n == 3 ? Veredito::Aceito : Veredito::Corrompido;
     bool ok;
     switch (funcao) {
     case kFuncVM:
@@ -163,29 +167,27 @@ Veredito ConferirCorpo(const std::uint8_t* c, std::size_t n, std::uint8_t funcao
 
 Veredito ConferirUdp(const std::uint8_t* d, std::size_t n, std::uint16_t transacao, std::uint8_t funcao,
                      Bytes& corpo) {
-    if (n < kCabecalhoMbap || fluxo::LerU16BE(d) != transacao)
-        return Veredito::Alheio;
+    if (n < kCabecalhoMbap || fluxo::LerU16BE(d) != transacao) return Veredito::Alheio;
     if (fluxo::LerU16BE(d + 4) != n - kCabecalhoMbap || !CrcValido(d + kCabecalhoMbap, n - kCabecalhoMbap))
         return Veredito::Corrompido;
     const std::size_t tam = n - kCabecalhoMbap - 2;
     const Veredito v = ConferirCorpo(d + kCabecalhoMbap, tam, funcao);
-    if (v == Veredito::Aceito)
-        corpo.assign(d + kCabecalhoMbap, d + kCabecalhoMbap + tam);
+    if (v == Veredito::Aceito) corpo.assign(d + kCabecalhoMbap, d + kCabecalhoMbap + tam);
     return v;
 }
 
-Veredito ConferirRtu(const std::uint8_t* q, std::size_t n, std::uint8_t escravo, std::uint8_t funcao, Bytes& corpo) {
-    if (!CrcValido(q, n))
-        return Veredito::Corrompido;
-    if (n < 4 || q[0] != escravo)
-        return Veredito::Alheio;
+Veredito ConferirRtu(const std::uint8_t* q, std::size_t n, std::uint8_t escravo, std::uint8_t funcao,
+                     Bytes& corpo) {
+    if (!CrcValido(q, n)) return Veredito::Corrompido;
+    if (n < 4 || q[0] != escravo) return Veredito::Alheio;
     const Veredito v = ConferirCorpo(q, n - 2, funcao);
-    if (v == Veredito::Aceito)
-        corpo.assign(q, q + n - 2);
+    if (v == Veredito::Aceito) corpo.assign(q, q + n - 2);
     return v;
 }
 
-Bytes RespostaVM(const Bytes& corpo) { return Bytes(corpo.begin() + 3, corpo.begin() + 3 + corpo[2]); }
+Bytes RespostaVM(const Bytes& corpo) {
+    return Bytes(corpo.begin() + 3, corpo.begin() + 3 + corpo[2]);
+}
 
 std::string TextoIPv4(std::uint32_t endereco) {
     char texto[16];

@@ -23,7 +23,8 @@ bool CrcValido(const std::uint8_t* p, std::size_t n);
 
 // ---- request bodies
 Bytes CorpoVM(std::uint8_t unidade, const std::uint8_t* requisicao, std::size_t tamanho);
-Bytes CorpoLerRegistros(std::uint8_t unidade, std::uint8_t funcao, std::uint16_t primeiro, std::uint16_t quantidade);
+Bytes CorpoLerRegistros(std::uint8_t unidade, std::uint8_t funcao, std::uint16_t primeiro,
+                        std::uint16_t quantidade);
 Bytes CorpoEscreverRegistro(std::uint8_t unidade, std::uint16_t registro, std::uint16_t valor);
 Bytes CorpoEscreverRegistros(std::uint8_t unidade, std::uint16_t primeiro, const std::uint16_t* valores,
                              std::size_t quantidade);
@@ -60,7 +61,9 @@ Veredito ConferirUdp(const std::uint8_t* d, std::size_t n, std::uint16_t transac
 Veredito ConferirRtu(const std::uint8_t* q, std::size_t n, std::uint8_t escravo, std::uint8_t funcao,
                      Bytes& corpo);
 
-inline bool EhExcecao(const Bytes& corpo) { return corpo.size() >= 2 && (corpo[1] & kBitExcecao) != 0; }
+inline bool EhExcecao(const Bytes& corpo) {
+    return corpo.size() >= 2 && (corpo[1] & kBitExcecao) != 0;
+}
 
 // Function 106 reply: the VM response bytes (checked by ConferirCorpo).
 Bytes RespostaVM(const Bytes& corpo);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 
 enum class Via { Udp, TcpMantida, TcpPorPedido, Rtu };
@@ -31,15 +32,20 @@ inline const char* NomeVia(Via v) {
     }
 }
 
+inline void PrintTo(Via v, std::ostream* os) {
+    *os << NomeVia(v);
+}
+
 inline constexpr std::uint32_t kTimeoutTesteMs = 150;
 
 struct Conexao {
     explicit Conexao(Via v, std::uint32_t timeoutMs = kTimeoutTesteMs)
         : via(v), servidor(std::make_unique<sim::ServidorSimulado>(controlador, 1)),
-          pacote(v == Via::Udp ? "UdpModbus" : v == Via::Rtu ? "SerialModbus" : "GatewayModbusTcp") {
+          pacote(v == Via::Udp   ? "UdpModbus"
+                 : v == Via::Rtu ? "SerialModbus"
+                                 : "GatewayModbusTcp") {
         transporte = pacote.Criar();
-        if (transporte == nullptr)
-            return;
+        if (transporte == nullptr) return;
         std::string bloco = pacote.Bloco();
         auto* b = reinterpret_cast<std::uint8_t*>(bloco.data());
         switch (v) {
@@ -74,8 +80,7 @@ struct Conexao {
     }
 
     ~Conexao() {
-        if (transporte != nullptr)
-            pacote.Destruir(transporte);
+        if (transporte != nullptr) pacote.Destruir(transporte);
         servidor.reset();
     }
 

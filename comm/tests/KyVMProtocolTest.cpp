@@ -44,32 +44,43 @@ TEST(KyVMProtocolTest, CadaComandoEnviaOsBytesDaTabela) {
         {"Halt", [&](auto& p) { return p.Halt(kEndereco); }, {0x02}},
         {"Step", [&](auto& p) { return p.Step(kEndereco); }, {0x03}},
         {"ErasePMEM", [&](auto& p) { return p.ErasePMEM(kEndereco); }, {0x04}},
-        {"WritePMEMBlock", [&](auto& p) { return p.WritePMEMBlock(kEndereco, 0x00012345, dados2, 2); },
+        {"WritePMEMBlock",
+         [&](auto& p) { return p.WritePMEMBlock(kEndereco, 0x00012345, dados2, 2); },
          {0x05, 0x00, 0x01, 0x23, 0x45, 0x00, 0x02, 0xAA, 0xBB}},
         {"ResetVM(true)", [&](auto& p) { return p.ResetVM(kEndereco, true); }, {0x06, 0x01}},
         {"ResetVM(false)", [&](auto& p) { return p.ResetVM(kEndereco, false); }, {0x06, 0x00}},
         {"ResetEQUIP", [&](auto& p) { return p.ResetEQUIP(kEndereco); }, {0x07}},
-        {"ReadDMEM", [&](auto& p) { return p.ReadDMEM(kEndereco, 0x10, 4, destino); },
+        {"ReadDMEM",
+         [&](auto& p) { return p.ReadDMEM(kEndereco, 0x10, 4, destino); },
          {0x08, 0x00, 0x00, 0x00, 0x10, 0x00, 0x04}},
-        {"WriteDMEM", [&](auto& p) { return p.WriteDMEM(kEndereco, 0x20, 1, um); },
+        {"WriteDMEM",
+         [&](auto& p) { return p.WriteDMEM(kEndereco, 0x20, 1, um); },
          {0x09, 0x00, 0x00, 0x00, 0x20, 0x00, 0x01, 0x07}},
-        {"ReadPMEM", [&](auto& p) { return p.ReadPMEM(kEndereco, 0x30, 0x100, destino); },
+        {"ReadPMEM",
+         [&](auto& p) { return p.ReadPMEM(kEndereco, 0x30, 0x100, destino); },
          {0x0A, 0x00, 0x00, 0x00, 0x30, 0x01, 0x00}},
         {"ReadDSTACK", [&](auto& p) { return p.ReadDSTACK(kEndereco, 3, celulas); }, {0x0B, 0x03}},
         {"ReadRSTACK", [&](auto& p) { return p.ReadRSTACK(kEndereco, 2, valores); }, {0x0C, 0x02}},
         {"ReadSTATUS", [&](auto& p) { return p.ReadSTATUS(kEndereco, &st); }, {0x0D}},
         {"ReadREGS", [&](auto& p) { return p.ReadREGS(kEndereco, &regs); }, {0x0E}},
-        {"SetSWBreakpoint", [&](auto& p) { return p.SetSWBreakpoint(kEndereco, 0x01020304, original); },
+        {"SetSWBreakpoint",
+         [&](auto& p) { return p.SetSWBreakpoint(kEndereco, 0x01020304, original); },
          {0x0F, 0x01, 0x02, 0x03, 0x04}},
-        {"ClearSWBreakpoint", [&](auto& p) { return p.ClearSWBreakpoint(kEndereco, 0x01020304, 0x5A); },
+        {"ClearSWBreakpoint",
+         [&](auto& p) { return p.ClearSWBreakpoint(kEndereco, 0x01020304, 0x5A); },
          {0x10, 0x01, 0x02, 0x03, 0x04, 0x5A}},
-        {"SetHWBreakpoint", [&](auto& p) { return p.SetHWBreakpoint(kEndereco, 0x400); },
+        {"SetHWBreakpoint",
+         [&](auto& p) { return p.SetHWBreakpoint(kEndereco, 0x400); },
          {0x11, 0x00, 0x00, 0x04, 0x00}},
         {"ClearHWBreakpoint", [&](auto& p) { return p.ClearHWBreakpoint(kEndereco, 0xDEADBEEF); }, {0x12}},
-        {"WriteConfigBlock", [&](auto& p) { return p.WriteConfigBlock(kEndereco, 8, 3, tres); },
+        {"WriteConfigBlock",
+         [&](auto& p) { return p.WriteConfigBlock(kEndereco, 8, 3, tres); },
          {0x13, 0x00, 0x00, 0x00, 0x08, 0x00, 0x03, 0x01, 0x02, 0x03}},
         {"ApplyConfigs", [&](auto& p) { return p.ApplyConfigs(kEndereco); }, {0x14}},
-        {"ReadModulesVersions", [&](auto& p) { return p.ReadModulesVersions(kEndereco, {"MBSL", "BACN"}, versoes); },
+        {"ReadModulesVersions",
+         [&](auto& p) {
+             return p.ReadModulesVersions(kEndereco, {"MBSL", "BACN"}, versoes);
+         },
          {0x15, 'M', 'B', 'S', 'L', 'B', 'A', 'C', 'N'}},
     };
     for (const auto& c : casos) {
@@ -179,8 +190,7 @@ Bytes RespostaReadID(bool comTamanho) {
                0x00, 0x00, 0x00, 0x40, 0x00, 0x11, 0x11, 0x11, 0x11, 0x22, 0x22, 0x22, 0x22};
     for (const char* t : {"Tarko", "3.14", "SIM", "0001"})
         r.insert(r.end(), t, t + std::strlen(t) + 1);
-    if (comTamanho)
-        r.insert(r.end(), {0x00, 0x00, 0x02, 0x00});
+    if (comTamanho) r.insert(r.end(), {0x00, 0x00, 0x02, 0x00});
     return r;
 }
 
@@ -214,7 +224,8 @@ TEST(KyVMCodecTest, ReadIDNasBordas) {
     r = RespostaReadID(false);
     r[27] = 0xC9; // 'É'
     ASSERT_EQ(kyvm::DecodificarReadID(r.data(), r.size(), id), 0);
-    EXPECT_EQ(id.FirstText, "\xC3\x89" "arko");
+    EXPECT_EQ(id.FirstText, "\xC3\x89"
+                            "arko");
 
     id = {};
     struct {
@@ -222,10 +233,34 @@ TEST(KyVMCodecTest, ReadIDNasBordas) {
         Bytes r;
         int esperado;
     } casos[] = {
-        {"one stray byte after the texts", [] { Bytes b = RespostaReadID(false); b.push_back(1); return b; }(), 6},
-        {"three stray bytes", [] { Bytes b = RespostaReadID(false); b.insert(b.end(), {1, 2, 3}); return b; }(), 6},
-        {"last text unterminated", [] { Bytes b = RespostaReadID(false); b.pop_back(); return b; }(), 6},
-        {"fixed part cut short", [] { Bytes b = RespostaReadID(true); b.resize(26); return b; }(), 6},
+        {"one stray byte after the texts",
+         [] {
+             Bytes b = RespostaReadID(false);
+             b.push_back(1);
+             return b;
+         }(),
+         6},
+        {"three stray bytes",
+         [] {
+             Bytes b = RespostaReadID(false);
+             b.insert(b.end(), {1, 2, 3});
+             return b;
+         }(),
+         6},
+        {"last text unterminated",
+         [] {
+             Bytes b = RespostaReadID(false);
+             b.pop_back();
+             return b;
+         }(),
+         6},
+        {"fixed part cut short",
+         [] {
+             Bytes b = RespostaReadID(true);
+             b.resize(26);
+             return b;
+         }(),
+         6},
         {"status only", Bytes{0, 3}, 3},
         {"no status byte", Bytes{0}, 6},
     };

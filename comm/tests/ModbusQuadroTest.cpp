@@ -18,7 +18,7 @@ TEST(ModbusQuadroTest, Crc16Modbus) {
     Bytes q = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A};
     modbus::AnexarCrc(q);
     EXPECT_THAT(q, ElementsAre(0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD)); // low byte first
-    EXPECT_EQ(modbus::Crc16(q.data(), q.size()), 0);                           // a whole frame gives 0
+    EXPECT_EQ(modbus::Crc16(q.data(), q.size()), 0);                             // a whole frame gives 0
     EXPECT_TRUE(modbus::CrcValido(q.data(), q.size()));
     q[3] ^= 0x01;
     EXPECT_FALSE(modbus::CrcValido(q.data(), q.size()));
@@ -37,7 +37,8 @@ TEST(ModbusQuadroTest, QuadrosDoPedidoVM) {
     const Bytes grande(250, 0x33);
     const Bytes udp = modbus::QuadroUdp(0xFFFF, modbus::CorpoVM(1, grande.data(), grande.size()));
     ASSERT_EQ(udp.size(), 261u);
-    EXPECT_THAT(Bytes(udp.begin(), udp.begin() + 9), ElementsAre(0xFF, 0xFF, 0, 0, 0x00, 0xFF, 0x01, 0x6A, 0xFA));
+    EXPECT_THAT(Bytes(udp.begin(), udp.begin() + 9),
+                ElementsAre(0xFF, 0xFF, 0, 0, 0x00, 0xFF, 0x01, 0x6A, 0xFA));
     EXPECT_TRUE(modbus::CrcValido(udp.data() + 6, udp.size() - 6));
     const Bytes tcp = modbus::QuadroTcp(1, modbus::CorpoVM(9, grande.data(), grande.size()));
     ASSERT_EQ(tcp.size(), 259u);
@@ -56,8 +57,8 @@ TEST(ModbusQuadroTest, RelogioEmRegistros) {
     modbus::RegistrosRelogio(quando, v);
     EXPECT_THAT(v, ElementsAre(5, 3, 2024, 14, 7, 9, modbus::kGuardaRelogio));
     EXPECT_THAT(modbus::QuadroRtu(modbus::CorpoEscreverRegistros(1, 20600, v, 7)),
-                ElementsAre(0x01, 0x10, 0x50, 0x78, 0x00, 0x07, 0x0E, 0x00, 0x05, 0x00, 0x03, 0x07, 0xE8, 0x00,
-                            0x0E, 0x00, 0x07, 0x00, 0x09, 0x4B, 0x59, 0x2C, 0x8D));
+                ElementsAre(0x01, 0x10, 0x50, 0x78, 0x00, 0x07, 0x0E, 0x00, 0x05, 0x00, 0x03, 0x07, 0xE8,
+                            0x00, 0x0E, 0x00, 0x07, 0x00, 0x09, 0x4B, 0x59, 0x2C, 0x8D));
 
     EXPECT_THAT(modbus::CorpoBloco(1, 100, 0x0102, 0, quando),
                 ElementsAre(1, 100, 0x01, 0x02, 0, 0, 5, 3, 24, 14, 7, 1));
@@ -87,11 +88,24 @@ TEST(ModbusQuadroTest, RespostasUdp) {
     } casos[] = {
         {"the reply", modbus::QuadroUdp(0x1234, certo), Veredito::Aceito},
         {"another transaction", modbus::QuadroUdp(0x1233, certo), Veredito::Alheio},
-        {"bad CRC", [&] { Bytes d = modbus::QuadroUdp(0x1234, certo); d.back() ^= 1; return d; }(), Veredito::Corrompido},
-        {"length field one too many", [&] { Bytes d = modbus::QuadroUdp(0x1234, certo); ++d[5]; return d; }(),
+        {"bad CRC",
+         [&] {
+             Bytes d = modbus::QuadroUdp(0x1234, certo);
+             d.back() ^= 1;
+             return d;
+         }(),
          Veredito::Corrompido},
-        {"length byte beyond the data", modbus::QuadroUdp(0x1234, {1, 106, 9, 0x0D, 0x00}), Veredito::Corrompido},
-        {"length byte short of the data", modbus::QuadroUdp(0x1234, {1, 106, 1, 0x0D, 0x00}), Veredito::Corrompido},
+        {"length field one too many",
+         [&] {
+             Bytes d = modbus::QuadroUdp(0x1234, certo);
+             ++d[5];
+             return d;
+         }(),
+         Veredito::Corrompido},
+        {"length byte beyond the data", modbus::QuadroUdp(0x1234, {1, 106, 9, 0x0D, 0x00}),
+         Veredito::Corrompido},
+        {"length byte short of the data", modbus::QuadroUdp(0x1234, {1, 106, 1, 0x0D, 0x00}),
+         Veredito::Corrompido},
         {"another function", modbus::QuadroUdp(0x1234, {1, 3, 2, 0, 0}), Veredito::Alheio},
         {"exception reply", modbus::QuadroUdp(0x1234, {1, 0xEA, 4}), Veredito::Aceito},
         {"exception reply with a tail", modbus::QuadroUdp(0x1234, {1, 0xEA, 4, 0}), Veredito::Corrompido},
@@ -123,7 +137,13 @@ TEST(ModbusQuadroTest, RespostasRtuETcp) {
         {"the reply", modbus::QuadroRtu(certo), Veredito::Aceito},
         {"another slave", modbus::QuadroRtu(RespostaVM(6, {0x01, 0x00})), Veredito::Alheio},
         {"another function", modbus::QuadroRtu({5, 16, 0x50, 0x78, 0, 7}), Veredito::Alheio},
-        {"bad CRC", [&] { Bytes q = modbus::QuadroRtu(certo); q[3] ^= 0x10; return q; }(), Veredito::Corrompido},
+        {"bad CRC",
+         [&] {
+             Bytes q = modbus::QuadroRtu(certo);
+             q[3] ^= 0x10;
+             return q;
+         }(),
+         Veredito::Corrompido},
         {"length byte beyond the frame", modbus::QuadroRtu({5, 106, 200, 1, 0}), Veredito::Corrompido},
         {"two bytes", {5, 106}, Veredito::Corrompido},
     };

@@ -18,8 +18,7 @@ public:
         handle_ = ::dlopen(caminho_.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     ~Pacote() {
-        if (handle_ != nullptr)
-            ::dlclose(handle_);
+        if (handle_ != nullptr) ::dlclose(handle_);
     }
     Pacote(const Pacote&) = delete;
     Pacote& operator=(const Pacote&) = delete;
@@ -27,8 +26,7 @@ public:
     bool Carregado() const { return handle_ != nullptr; }
     const std::string& Caminho() const { return caminho_; }
 
-    template <typename F>
-    F Funcao(const char* nome) const {
+    template <typename F> F Funcao(const char* nome) const {
         return handle_ != nullptr ? reinterpret_cast<F>(::dlsym(handle_, nome)) : nullptr;
     }
 
@@ -37,8 +35,7 @@ public:
         return f != nullptr ? f() : nullptr;
     }
     void Destruir(KyInterface* t) const {
-        if (auto f = Funcao<KyDestroyInterfaceFn>(ky_exports::kDestroyInterface))
-            f(t);
+        if (auto f = Funcao<KyDestroyInterfaceFn>(ky_exports::kDestroyInterface)) f(t);
     }
     std::string Bloco() const {
         int tamanho = 0;

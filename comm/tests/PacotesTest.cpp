@@ -7,13 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using Bytes = std::vector<std::uint8_t>;
-using testing::ElementsAreArray;
 using std::chrono::milliseconds;
+using testing::ElementsAreArray;
 
 namespace {
 
@@ -35,13 +35,25 @@ Bytes Bloco136() {
 
 const Esperado kPacotes[] = {
     {"UdpModbus", "1.03", "Modbus UDP", Bloco136(), 0xC0A80A01, "192.168.10.1"},
-    {"GatewayModbusTcp", "1.02", "Modbus/TCP Gateway",
-     {0xB8, 0x0B, 0, 0, 0xF6, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 17, "17"},
-    {"SerialModbus", "1.06", "Modbus RTU (Serial)",
-     {1, 0, 0, 0, 0x00, 0x4B, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xF4, 0x01, 0, 0}, 247, "247"},
+    {"GatewayModbusTcp",
+     "1.02",
+     "Modbus/TCP Gateway",
+     {0xB8, 0x0B, 0, 0, 0xF6, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     17,
+     "17"},
+    {"SerialModbus",
+     "1.06",
+     "Modbus RTU (Serial)",
+     {1, 0, 0, 0, 0x00, 0x4B, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xF4, 0x01, 0, 0},
+     247,
+     "247"},
 };
 
 class Pacotes : public testing::TestWithParam<Esperado> {};
+
+void PrintTo(const Esperado& e, std::ostream* os) {
+    *os << e.pacote;
+}
 
 } // namespace
 
@@ -49,10 +61,10 @@ TEST_P(Pacotes, ExportsEBlocoPadrao) {
     const Esperado& e = GetParam();
     Pacote p(e.pacote);
     ASSERT_TRUE(p.Carregado()) << p.Caminho();
-    for (const char* nome : {ky_exports::kCreateInterface, ky_exports::kDestroyInterface, ky_exports::kShowConfigDialog,
-                             ky_exports::kShowAddressDialog, ky_exports::kGetInterfaceVersion,
-                             ky_exports::kGetInterfaceDescription, ky_exports::kGetDefaultConfigs,
-                             ky_exports::kFormatAddress})
+    for (const char* nome :
+         {ky_exports::kCreateInterface, ky_exports::kDestroyInterface, ky_exports::kShowConfigDialog,
+          ky_exports::kShowAddressDialog, ky_exports::kGetInterfaceVersion,
+          ky_exports::kGetInterfaceDescription, ky_exports::kGetDefaultConfigs, ky_exports::kFormatAddress})
         EXPECT_NE(p.Funcao<void*>(nome), nullptr) << nome;
     EXPECT_STREQ(p.Funcao<KyGetInterfaceVersionFn>(ky_exports::kGetInterfaceVersion)(), e.versao);
     EXPECT_STREQ(p.Funcao<KyGetInterfaceDescriptionFn>(ky_exports::kGetInterfaceDescription)(), e.descricao);
@@ -71,7 +83,8 @@ TEST_P(Pacotes, ExportsEBlocoPadrao) {
     std::string copia = bloco;
     int tamanho = static_cast<int>(copia.size());
     unsigned endereco = 5;
-    EXPECT_FALSE(p.Funcao<KyShowConfigDialogFn>(ky_exports::kShowConfigDialog)(nullptr, copia.data(), &tamanho));
+    EXPECT_FALSE(
+        p.Funcao<KyShowConfigDialogFn>(ky_exports::kShowConfigDialog)(nullptr, copia.data(), &tamanho));
     EXPECT_FALSE(p.Funcao<KyShowAddressDialogFn>(ky_exports::kShowAddressDialog)(nullptr, &endereco));
     EXPECT_EQ(copia, bloco);
     EXPECT_EQ(endereco, 5u);
@@ -132,6 +145,48 @@ TEST(UdpModbusTest, RegistrosEIdentificadorDeTransacao) {
     ASSERT_EQ(depois.size(), 5u);
     for (std::size_t i = 2; i < 5; ++i)
         EXPECT_EQ(depois[i].Transacao, static_cast<std::uint16_t>(log[1].Transacao + 1));
+}
+
+TEST(UdpModbusTest, IdentificacaoEBlocos) {
+    Conexao c(Via::Udp);
+    ASSERT_TRUE(c.transporte->Open());
+    auto* udp = static_cast<udpmodbus::KyInterfaceUdpModbus*>(c.transporte);
+    std::string fabricante, produto, revisao;
+    ASSERT_TRUE(udp->ReadDeviceIdentification(c.endereco, fabricante, produto, revisao));
+    EXPECT_EQ(fabricante, c.controlador.Id().Texto1);
+    EXPECT_EQ(produto, c.controlador.Id().Texto3);
+    EXPECT_EQ(revisao, c.controlador.Id().Firmware);
+
+    std::uint16_t entrada[2] = {9, 9};
+    ASSERT_TRUE(udp->ReadInputRegisters(c.endereco, 1, 2, entrada));
+    EXPECT_THAT(entrada, testing::ElementsAre(0, 0));
+
+    std::tm quando{};
+    quando.tm_year = 2024 - 1900;
+    quando.tm_mon = 2;
+    quando.tm_mday = 5;
+    quando.tm_hour = 14;
+    quando.tm_min = 7;
+    std::uint8_t destino[16] = {};
+    unsigned tamanho = sizeof destino;
+    std::uint16_t numero = 0;
+    ASSERT_TRUE(udp->ReadBlock100(c.endereco, 0x0010, 0, quando, destino, tamanho, numero));
+    EXPECT_EQ(tamanho, 9u);
+    EXPECT_EQ(numero, 0x0011);
+    EXPECT_THAT(Bytes(destino, destino + 9), ElementsAreArray({0, 0, 5, 3, 24, 14, 7, 0x10, 0xA5}));
+    tamanho = sizeof destino;
+    ASSERT_TRUE(udp->ReadBlock101(c.endereco, 0x0020, 2, quando, destino, tamanho, numero));
+    EXPECT_EQ(tamanho, 9u);
+    EXPECT_THAT(Bytes(destino, destino + 9), ElementsAreArray({0, 2, 0, 0, 0, 0, 0, 0x20, 0xA5}));
+    // Too small a destination: refused; exception 3: no data, success.
+    tamanho = 8;
+    EXPECT_FALSE(udp->ReadBlock100(c.endereco, 1, 0, quando, destino, tamanho, numero));
+    tamanho = sizeof destino;
+    ASSERT_TRUE(udp->ReadBlock100(c.endereco, 0xFFFF, 0, quando, destino, tamanho, numero));
+    EXPECT_EQ(tamanho, 0u);
+    c.servidor->Injetar(sim::Falha::Excecao, sim::ParametrosFalha{1, {}, 2, 2});
+    tamanho = sizeof destino;
+    EXPECT_FALSE(udp->ReadBlock100(c.endereco, 1, 0, quando, destino, tamanho, numero));
 }
 
 TEST(UdpModbusTest, InterfaceLocalInvalidaNaoAbre) {
@@ -269,7 +324,8 @@ TEST(SerialModbusTest, PortaInexistenteNaoAbre) {
     KyInterface* t = p.Criar();
     const std::string bloco = p.Bloco();
     ASSERT_TRUE(t->SetConfig(bloco.data(), 20));
-    static_cast<serialmodbus::KyInterfaceSerialModbusSerial*>(t)->DefinirDispositivo("/dev/nao-existe-dravik");
+    static_cast<serialmodbus::KyInterfaceSerialModbusSerial*>(t)->DefinirDispositivo(
+        "/dev/nao-existe-dravik");
     EXPECT_FALSE(t->Open());
     EXPECT_FALSE(t->IsOpen());
     KyVMProtocolClass vm(t);

@@ -19,12 +19,11 @@ public:
         aberto_ = false;
         return true;
     }
-    bool Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho, std::uint8_t** resposta,
-                     unsigned* tamanhoResposta) override {
+    bool Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho,
+                     std::uint8_t** resposta, unsigned* tamanhoResposta) override {
         enderecos.push_back(endereco);
         requisicoes.emplace_back(requisicao, requisicao + tamanho);
-        if (respostas.empty())
-            return false;
+        if (respostas.empty()) return false;
         Bytes r = std::move(respostas.front());
         respostas.pop_front();
         *resposta = new std::uint8_t[r.size() + 1];

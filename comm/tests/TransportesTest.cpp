@@ -209,7 +209,8 @@ TEST_P(Transportes, ChamadasConcorrentesNaoSeCruzam) {
     EXPECT_EQ(erros.load(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Via, Transportes, testing::Values(Via::Udp, Via::TcpMantida, Via::TcpPorPedido, Via::Rtu),
+INSTANTIATE_TEST_SUITE_P(Via, Transportes,
+                         testing::Values(Via::Udp, Via::TcpMantida, Via::TcpPorPedido, Via::Rtu),
                          [](const auto& info) { return std::string(NomeVia(info.param)); });
 
 // ---- faults
@@ -222,8 +223,8 @@ struct CasoFalha {
     ParametrosFalha params;
     const char* vias; // U udp, K tcp kept, P tcp per request, R rtu
     int esperado;
-    int maxTentativas;  // the deadline: this many attempt time-outs at most (0: less than one)
-    bool seguinteOk;    // a following request succeeds with the right data
+    int maxTentativas; // the deadline: this many attempt time-outs at most (0: less than one)
+    bool seguinteOk;   // a following request succeeds with the right data
 };
 
 ParametrosFalha P(int vezes, int esperaMs = 0, std::size_t corte = 2, std::uint8_t codigo = 4) {
@@ -273,14 +274,25 @@ char Letra(Via v) {
     }
 }
 
+// Only the pairs a fault applies to.
+std::vector<std::tuple<Via, CasoFalha>> Combinacoes() {
+    std::vector<std::tuple<Via, CasoFalha>> r;
+    for (const CasoFalha& caso : kCasos)
+        for (Via via : {Via::Udp, Via::TcpMantida, Via::TcpPorPedido, Via::Rtu})
+            if (std::string(caso.vias).find(Letra(via)) != std::string::npos) r.emplace_back(via, caso);
+    return r;
+}
+
 class Falhas : public testing::TestWithParam<std::tuple<Via, CasoFalha>> {};
+
+void PrintTo(const CasoFalha& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 } // namespace
 
 TEST_P(Falhas, TerminaNoResultadoDentroDoPrazo) {
     const auto& [via, caso] = GetParam();
-    if (std::string(caso.vias).find(Letra(via)) == std::string::npos)
-        GTEST_SKIP() << "does not apply to this transport";
     Conexao c(via);
     ASSERT_TRUE(c.pacote.Carregado()) << c.pacote.Caminho();
     ASSERT_TRUE(c.configurado);
@@ -301,8 +313,8 @@ TEST_P(Falhas, TerminaNoResultadoDentroDoPrazo) {
     }
     // Every attempt ends at its own deadline; allow for the waits between attempts and a slow
     // (sanitised) build, never for a deadline that keeps moving.
-    const auto limite = milliseconds(kTimeoutTesteMs) * caso.maxTentativas + milliseconds(kTimeoutTesteMs) / 2 +
-                        milliseconds(400);
+    const auto limite = milliseconds(kTimeoutTesteMs) * caso.maxTentativas +
+                        milliseconds(kTimeoutTesteMs) / 2 + milliseconds(400);
     EXPECT_LT(duracao, limite);
     if (caso.maxTentativas == 0) {
         EXPECT_LT(duracao, milliseconds(kTimeoutTesteMs));
@@ -315,10 +327,6 @@ TEST_P(Falhas, TerminaNoResultadoDentroDoPrazo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Via, Falhas,
-                         testing::Combine(testing::Values(Via::Udp, Via::TcpMantida, Via::TcpPorPedido, Via::Rtu),
-                                          testing::ValuesIn(kCasos)),
-                         [](const auto& info) {
-                             return std::string(NomeVia(std::get<0>(info.param))) + "_" +
-                                    std::get<1>(info.param).nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(Via, Falhas, testing::ValuesIn(Combinacoes()), [](const auto& info) {
+    return std::string(NomeVia(std::get<0>(info.param))) + "_" + std::get<1>(info.param).nome;
+});

@@ -32,11 +32,11 @@ struct Identidade {
 
 // One request as it reached the controller.
 struct Registro {
-    char Transporte;          // 'U' UDP, 'T' TCP, 'R' RTU
-    std::uint8_t Unidade;     // unit / slave byte
-    std::uint8_t Funcao;      // Modbus function
-    std::uint16_t Transacao;  // UDP and TCP
-    Bytes Dados;              // function 106: the VM request; others: the data after the function
+    char Transporte;         // 'U' UDP, 'T' TCP, 'R' RTU
+    std::uint8_t Unidade;    // unit / slave byte
+    std::uint8_t Funcao;     // Modbus function
+    std::uint16_t Transacao; // UDP and TCP
+    Bytes Dados;             // function 106: the VM request; others: the data after the function
 };
 
 class ControladorSimulado {

@@ -45,12 +45,18 @@ Faults (applied to the next COUNT replies; MS and CUT where the fault uses them)
 )";
 
 const std::map<std::string, sim::Falha> kFalhas = {
-    {"drop", sim::Falha::Descartar},      {"delay", sim::Falha::Atrasar},
-    {"duplicate", sim::Falha::Duplicar},  {"corrupt", sim::Falha::Corromper},
-    {"bad-length", sim::Falha::TamanhoErrado}, {"wrong-id", sim::Falha::TransacaoErrada},
-    {"exception", sim::Falha::Excecao},   {"close", sim::Falha::FecharConexao},
-    {"split", sim::Falha::Dividir},       {"echo", sim::Falha::Eco},
-    {"other-source", sim::Falha::OutraOrigem}, {"flood", sim::Falha::Inundar},
+    {"drop", sim::Falha::Descartar},
+    {"delay", sim::Falha::Atrasar},
+    {"duplicate", sim::Falha::Duplicar},
+    {"corrupt", sim::Falha::Corromper},
+    {"bad-length", sim::Falha::TamanhoErrado},
+    {"wrong-id", sim::Falha::TransacaoErrada},
+    {"exception", sim::Falha::Excecao},
+    {"close", sim::Falha::FecharConexao},
+    {"split", sim::Falha::Dividir},
+    {"echo", sim::Falha::Eco},
+    {"other-source", sim::Falha::OutraOrigem},
+    {"flood", sim::Falha::Inundar},
 };
 
 bool Numero(const std::string& texto, unsigned long maximo, unsigned long& valor) {
@@ -82,8 +88,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto valor = [&](std::string& v) {
-            if (i + 1 >= argc)
-                return false;
+            if (i + 1 >= argc) return false;
             v = argv[++i];
             return true;
         };
@@ -93,8 +98,7 @@ int main(int argc, char** argv) {
             std::cout << kAjuda;
             return 0;
         } else if (a == "--udp" || a == "--tcp") {
-            if (!valor(v) || !Numero(v, 65535, n))
-                return Erro(a + " needs a port number");
+            if (!valor(v) || !Numero(v, 65535, n)) return Erro(a + " needs a port number");
             (a == "--udp" ? udp : tcp) = true;
             (a == "--udp" ? portaUdp : portaTcp) = n;
         } else if (a == "--rtu") {
@@ -102,10 +106,9 @@ int main(int argc, char** argv) {
         } else if (a == "--slave") {
             if (!valor(v) || !Numero(v, 247, escravo) || escravo == 0)
                 return Erro("--slave needs an address from 1 to 247");
-        } else if (a == "--equip-id" || a == "--config-version" || a == "--config-size" || a == "--pmem-size" ||
-                   a == "--dmem-size") {
-            if (!valor(v) || !Numero(v, 0xFFFFFFFFul, n))
-                return Erro(a + " needs a number");
+        } else if (a == "--equip-id" || a == "--config-version" || a == "--config-size" ||
+                   a == "--pmem-size" || a == "--dmem-size") {
+            if (!valor(v) || !Numero(v, 0xFFFFFFFFul, n)) return Erro(a + " needs a number");
             if ((a == "--pmem-size" || a == "--dmem-size" || a == "--config-size") && n > 64ul * 1024 * 1024)
                 return Erro(a + " is limited to 64 MiB");
             std::uint32_t& campo = a == "--equip-id"         ? id.EquipId
@@ -115,8 +118,7 @@ int main(int argc, char** argv) {
                                                              : id.TamanhoDMEM;
             campo = static_cast<std::uint32_t>(n);
         } else if (a == "--firmware") {
-            if (!valor(id.Firmware))
-                return Erro("--firmware needs a text");
+            if (!valor(id.Firmware)) return Erro("--firmware needs a text");
         } else if (a == "--module") {
             const auto igual = valor(v) ? v.find('=') : std::string::npos;
             if (igual != 4 || !Numero(v.substr(5), 255, n))
@@ -127,8 +129,7 @@ int main(int argc, char** argv) {
         } else if (a == "--no-debug") {
             debug = false;
         } else if (a == "--fault") {
-            if (!valor(v))
-                return Erro("--fault needs a kind");
+            if (!valor(v)) return Erro("--fault needs a kind");
             std::string partes[4];
             int k = 0;
             for (char c : v)
@@ -137,31 +138,26 @@ int main(int argc, char** argv) {
                 else
                     partes[k] += c;
             const auto it = kFalhas.find(partes[0]);
-            if (it == kFalhas.end())
-                return Erro("unknown fault " + partes[0]);
+            if (it == kFalhas.end()) return Erro("unknown fault " + partes[0]);
             falha = it->second;
             comFalha = true;
             if (!partes[1].empty()) {
-                if (!Numero(partes[1], 1000000, n))
-                    return Erro("bad fault count");
+                if (!Numero(partes[1], 1000000, n)) return Erro("bad fault count");
                 params.Vezes = static_cast<int>(n);
             }
             if (!partes[2].empty()) {
-                if (!Numero(partes[2], 600000, n))
-                    return Erro("bad fault time");
+                if (!Numero(partes[2], 600000, n)) return Erro("bad fault time");
                 params.Espera = std::chrono::milliseconds(n);
             }
             if (!partes[3].empty()) {
-                if (!Numero(partes[3], 262, n))
-                    return Erro("bad fault cut");
+                if (!Numero(partes[3], 262, n)) return Erro("bad fault cut");
                 params.Corte = n;
             }
         } else {
             return Erro("unknown option " + a);
         }
     }
-    if (!udp && !tcp && !rtu)
-        udp = tcp = rtu = true;
+    if (!udp && !tcp && !rtu) udp = tcp = rtu = true;
 
     // Signals are taken by sigwait below, not by a handler.
     sigset_t sinais;
@@ -176,25 +172,21 @@ int main(int argc, char** argv) {
     for (const auto& [nome, versao] : versoes)
         controlador.DefinirModulo(nome, versao);
     sim::ServidorSimulado servidor(controlador, static_cast<std::uint8_t>(escravo));
-    if (comFalha)
-        servidor.Injetar(falha, params);
+    if (comFalha) servidor.Injetar(falha, params);
 
     if (udp) {
         const auto p = servidor.IniciarUdp(static_cast<std::uint16_t>(portaUdp));
-        if (p == 0)
-            return Erro("cannot listen for Modbus UDP on port " + std::to_string(portaUdp));
+        if (p == 0) return Erro("cannot listen for Modbus UDP on port " + std::to_string(portaUdp));
         std::cout << "Modbus UDP: 127.0.0.1:" << p << "\n";
     }
     if (tcp) {
         const auto p = servidor.IniciarTcp(static_cast<std::uint16_t>(portaTcp));
-        if (p == 0)
-            return Erro("cannot listen for Modbus/TCP on port " + std::to_string(portaTcp));
+        if (p == 0) return Erro("cannot listen for Modbus/TCP on port " + std::to_string(portaTcp));
         std::cout << "Modbus/TCP: 127.0.0.1:" << p << "\n";
     }
     if (rtu) {
         const auto caminho = servidor.IniciarRtu();
-        if (caminho.empty())
-            return Erro("cannot create a pseudo-terminal");
+        if (caminho.empty()) return Erro("cannot create a pseudo-terminal");
         std::cout << "Modbus RTU: " << caminho << " (slave " << escravo << ")\n";
     }
     std::cout.flush();

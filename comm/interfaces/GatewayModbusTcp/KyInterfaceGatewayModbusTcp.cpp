@@ -6,9 +6,9 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <algorithm>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -42,11 +42,12 @@ KyInterfaceGatewayModbusTcp::KyInterfaceGatewayModbusTcp() {
     transacao_ = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
 }
 
-KyInterfaceGatewayModbusTcp::~KyInterfaceGatewayModbusTcp() { Close(); }
+KyInterfaceGatewayModbusTcp::~KyInterfaceGatewayModbusTcp() {
+    Close();
+}
 
 bool KyInterfaceGatewayModbusTcp::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
+    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
     std::lock_guard<std::mutex> trava(trava_);
     std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
     configurado_ = true;
@@ -55,8 +56,7 @@ bool KyInterfaceGatewayModbusTcp::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceGatewayModbusTcp::Open() {
     std::lock_guard<std::mutex> trava(trava_);
-    if (!configurado_)
-        return false;
+    if (!configurado_) return false;
     Desconectar();
     config_ = LerBloco(bloco_.data());
     preparado_ = true;
@@ -75,8 +75,7 @@ bool KyInterfaceGatewayModbusTcp::Close() {
 }
 
 bool KyInterfaceGatewayModbusTcp::Unidade(unsigned endereco, std::uint8_t& unidade) {
-    if (endereco > 255)
-        return false;
+    if (endereco > 255) return false;
     unidade = static_cast<std::uint8_t>(endereco);
     return true;
 }
@@ -85,8 +84,7 @@ bool KyInterfaceGatewayModbusTcp::Conectar() {
     Desconectar();
     boost::system::error_code ec;
     socket_.open(tcp::v4(), ec);
-    if (!ec)
-        socket_.non_blocking(true, ec);
+    if (!ec) socket_.non_blocking(true, ec);
     if (!ec) {
         // The connect waits no longer than the configured time-out (the library's own connect
         // would wait for the system's, minutes).
@@ -107,11 +105,9 @@ bool KyInterfaceGatewayModbusTcp::Conectar() {
                 }
             }
         }
-        if (erro != 0)
-            ec = boost::system::error_code(erro, boost::system::system_category());
+        if (erro != 0) ec = boost::system::error_code(erro, boost::system::system_category());
     }
-    if (!ec)
-        socket_.set_option(tcp::no_delay(true), ec);
+    if (!ec) socket_.set_option(tcp::no_delay(true), ec);
     if (ec) {
         Desconectar();
         return false;
@@ -127,7 +123,8 @@ void KyInterfaceGatewayModbusTcp::Desconectar() {
     inicioEntrada_ = fimEntrada_ = 0;
 }
 
-modbus::Leitura KyInterfaceGatewayModbusTcp::Ler(std::uint8_t* p, std::size_t n, modbus::Relogio::time_point prazo) {
+modbus::Leitura KyInterfaceGatewayModbusTcp::Ler(std::uint8_t* p, std::size_t n,
+                                                 modbus::Relogio::time_point prazo) {
     std::size_t lidos = 0;
     while (lidos < n) {
         if (inicioEntrada_ < fimEntrada_) {
@@ -151,18 +148,15 @@ modbus::Leitura KyInterfaceGatewayModbusTcp::Ler(std::uint8_t* p, std::size_t n,
 }
 
 bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, modbus::Bytes& resposta) {
-    if (!preparado_)
-        return false;
-    if (!(config_.ManterConexao && Conectado()) && !Conectar())
-        return false;
+    if (!preparado_) return false;
+    if (!(config_.ManterConexao && Conectado()) && !Conectar()) return false;
     ++transacao_;
     const modbus::Bytes quadro = modbus::QuadroTcp(transacao_, corpo);
     const auto timeout = std::chrono::milliseconds(config_.TimeoutMs);
     bool aceito = false;
     for (int tentativa = 0; tentativa < modbus::kTentativas && !aceito; ++tentativa) {
         // A connection lost in the previous attempt is made again before writing.
-        if (!Conectado() && !Conectar())
-            continue;
+        if (!Conectado() && !Conectar()) continue;
         const int fd = socket_.native_handle();
         if (!modbus::EscreverTudo(fd, quadro.data(), quadro.size(), modbus::Relogio::now() + timeout, true)) {
             Desconectar();
@@ -174,8 +168,7 @@ bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, m
             modbus::Leitura l = Ler(cabecalho_.data(), cabecalho_.size(), prazo);
             if (l != modbus::Leitura::Ok) {
                 // After a partial frame the stream is out of step: start over on a new connection.
-                if (l == modbus::Leitura::Falha)
-                    Desconectar();
+                if (l == modbus::Leitura::Falha) Desconectar();
                 break;
             }
             const std::size_t tamanho = fluxo::LerU16BE(cabecalho_.data() + 4);
@@ -188,11 +181,9 @@ bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, m
                 Desconectar();
                 break;
             }
-            if (fluxo::LerU16BE(cabecalho_.data()) != transacao_)
-                continue;
+            if (fluxo::LerU16BE(cabecalho_.data()) != transacao_) continue;
             const modbus::Veredito v = modbus::ConferirCorpo(recebido_.data(), tamanho, corpo[1]);
-            if (v == modbus::Veredito::Alheio)
-                continue;
+            if (v == modbus::Veredito::Alheio) continue;
             if (v == modbus::Veredito::Aceito) {
                 resposta.assign(recebido_.begin(), recebido_.begin() + static_cast<std::ptrdiff_t>(tamanho));
                 aceito = true;
@@ -200,8 +191,7 @@ bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, m
             break;
         }
     }
-    if (!config_.ManterConexao)
-        Desconectar();
+    if (!config_.ManterConexao) Desconectar();
     return aceito;
 }
 

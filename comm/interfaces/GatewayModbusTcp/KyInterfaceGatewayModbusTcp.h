@@ -35,8 +35,6 @@ public:
     bool Open() override;
     bool Close() override;
 
-    std::uint16_t Transacao() const { return transacao_; }
-
 protected:
     bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
     bool Unidade(unsigned endereco, std::uint8_t& unidade) override;

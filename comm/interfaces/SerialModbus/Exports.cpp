@@ -23,16 +23,23 @@ KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
 }
 
 // The dialogs come with the package's forms; until then nothing is confirmed.
-KY_EXPORTA bool _ShowConfigDialog(QWidget*, void*, int*) { return false; }
-KY_EXPORTA bool _ShowAddressDialog(QWidget*, unsigned*) { return false; }
+KY_EXPORTA bool _ShowConfigDialog(QWidget*, void*, int*) {
+    return false;
+}
+KY_EXPORTA bool _ShowAddressDialog(QWidget*, unsigned*) {
+    return false;
+}
 
-KY_EXPORTA const char* _GetInterfaceVersion() { return "1.06"; }
-KY_EXPORTA const char* _GetInterfaceDescription() { return "Modbus RTU (Serial)"; }
+KY_EXPORTA const char* _GetInterfaceVersion() {
+    return "1.06";
+}
+KY_EXPORTA const char* _GetInterfaceDescription() {
+    return "Modbus RTU (Serial)";
+}
 
 KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
     std::uint8_t* b = modbus::NovoBloco(serialmodbus::kTamanhoBloco, tamanho);
-    if (b != nullptr)
-        serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
+    if (b != nullptr) serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
     return b;
 }
 

@@ -54,11 +54,12 @@ unsigned BaudEfetivo(std::uint32_t baud) {
     }
 }
 
-KyInterfaceSerialModbusSerial::~KyInterfaceSerialModbusSerial() { Close(); }
+KyInterfaceSerialModbusSerial::~KyInterfaceSerialModbusSerial() {
+    Close();
+}
 
 bool KyInterfaceSerialModbusSerial::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
+    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
     std::lock_guard<std::mutex> trava(trava_);
     std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
     configurado_ = true;
@@ -67,15 +68,12 @@ bool KyInterfaceSerialModbusSerial::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceSerialModbusSerial::Open() {
     std::lock_guard<std::mutex> trava(trava_);
-    if (!configurado_)
-        return false;
-    if (aberto_)
-        return true;
+    if (!configurado_) return false;
+    if (aberto_) return true;
     config_ = LerBloco(bloco_.data());
     boost::system::error_code ec;
     porta_.open(dispositivo_.empty() ? DispositivoDaPorta(config_.Porta) : dispositivo_, ec);
-    if (ec)
-        return false;
+    if (ec) return false;
     if (!Preparar()) {
         porta_.close(ec);
         return false;
@@ -87,13 +85,11 @@ bool KyInterfaceSerialModbusSerial::Open() {
 bool KyInterfaceSerialModbusSerial::Preparar() {
     const int fd = porta_.native_handle();
     // Nobody else may open the port while it is ours.
-    if (::ioctl(fd, TIOCEXCL) != 0)
-        return false;
+    if (::ioctl(fd, TIOCEXCL) != 0) return false;
     using B = asio::serial_port_base;
     boost::system::error_code ec;
     porta_.set_option(B::baud_rate(BaudEfetivo(config_.Baud)), ec);
-    if (!ec)
-        porta_.set_option(B::character_size(8), ec);
+    if (!ec) porta_.set_option(B::character_size(8), ec);
     if (!ec)
         porta_.set_option(B::parity(config_.Paridade == 1   ? B::parity::odd
                                     : config_.Paridade == 2 ? B::parity::even
@@ -101,22 +97,17 @@ bool KyInterfaceSerialModbusSerial::Preparar() {
                           ec);
     if (!ec)
         porta_.set_option(B::stop_bits(config_.StopBits == 1 ? B::stop_bits::one : B::stop_bits::two), ec);
-    if (!ec)
-        porta_.set_option(B::flow_control(B::flow_control::none), ec);
-    if (ec)
-        return false;
+    if (!ec) porta_.set_option(B::flow_control(B::flow_control::none), ec);
+    if (ec) return false;
     termios t{};
-    if (::tcgetattr(fd, &t) != 0)
-        return false;
+    if (::tcgetattr(fd, &t) != 0) return false;
     // A byte with a parity error reads as a zero byte; zero bytes are data.
     t.c_iflag &= ~static_cast<tcflag_t>(IGNPAR | PARMRK | IGNBRK | BRKINT | ISTRIP | IXON | IXOFF | IXANY);
-    if (config_.Paridade == 1 || config_.Paridade == 2)
-        t.c_iflag |= INPCK;
+    if (config_.Paridade == 1 || config_.Paridade == 2) t.c_iflag |= INPCK;
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSANOW, &t) != 0)
-        return false;
+    if (::tcsetattr(fd, TCSANOW, &t) != 0) return false;
     // DTR on, and RTS raised only while sending for RS-485 direction, where the adapter can.
     int dtr = TIOCM_DTR;
     (void)::ioctl(fd, TIOCMBIS, &dtr);
@@ -138,8 +129,7 @@ bool KyInterfaceSerialModbusSerial::Close() {
 }
 
 bool KyInterfaceSerialModbusSerial::Unidade(unsigned endereco, std::uint8_t& unidade) {
-    if (endereco > 255)
-        return false;
+    if (endereco > 255) return false;
     unidade = static_cast<std::uint8_t>(endereco);
     return true;
 }
@@ -149,14 +139,11 @@ int KyInterfaceSerialModbusSerial::LerTrecho(modbus::Bytes& buffer, modbus::Relo
     std::size_t lidos = 0;
     auto limite = prazo;
     while (buffer.size() < modbus::kMaxCorpo) {
-        if (!modbus::EsperarDescritor(fd, POLLIN, limite))
-            break;
+        if (!modbus::EsperarDescritor(fd, POLLIN, limite)) break;
         std::uint8_t b[modbus::kMaxCorpo];
         const ssize_t r = ::read(fd, b, modbus::kMaxCorpo - buffer.size());
-        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-            continue;
-        if (r <= 0)
-            return -1;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (r <= 0) return -1;
         buffer.insert(buffer.end(), b, b + r);
         lidos += static_cast<std::size_t>(r);
         // After the first byte, a silence of the interval ends the read.
@@ -166,8 +153,7 @@ int KyInterfaceSerialModbusSerial::LerTrecho(modbus::Bytes& buffer, modbus::Relo
 }
 
 bool KyInterfaceSerialModbusSerial::Trocar(const modbus::Bytes& corpo, unsigned, modbus::Bytes& resposta) {
-    if (!aberto_)
-        return false;
+    if (!aberto_) return false;
     const int fd = porta_.native_handle();
     const modbus::Bytes quadro = modbus::QuadroRtu(corpo);
     const auto timeout = std::chrono::milliseconds(config_.TimeoutMs);
@@ -184,8 +170,7 @@ bool KyInterfaceSerialModbusSerial::Trocar(const modbus::Bytes& corpo, unsigned,
             int r;
             do {
                 r = LerTrecho(buffer, prazo);
-                if (r < 0)
-                    return false;
+                if (r < 0) return false;
             } while (r > 0 && buffer.size() < modbus::kMinimoRespostaRtu);
             // An adapter that hears its own transmission hands the request back first. A reply
             // can be byte for byte the request (ResetVM answered with its own two bytes), so a
@@ -193,18 +178,14 @@ bool KyInterfaceSerialModbusSerial::Trocar(const modbus::Bytes& corpo, unsigned,
             if (buffer.size() >= quadro.size() && std::equal(quadro.begin(), quadro.end(), buffer.begin())) {
                 buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(quadro.size()));
                 eco = true;
-                if (buffer.empty() && modbus::Relogio::now() < prazo)
-                    continue;
+                if (buffer.empty() && modbus::Relogio::now() < prazo) continue;
             }
-            if (buffer.empty() && eco)
-                buffer = quadro;
-            if (buffer.empty())
-                break;
-            const modbus::Veredito v = modbus::ConferirRtu(buffer.data(), buffer.size(), corpo[0], corpo[1], resposta);
-            if (v == modbus::Veredito::Aceito)
-                return true;
-            if (v == modbus::Veredito::Corrompido || modbus::Relogio::now() >= prazo)
-                break;
+            if (buffer.empty() && eco) buffer = quadro;
+            if (buffer.empty()) break;
+            const modbus::Veredito v =
+                modbus::ConferirRtu(buffer.data(), buffer.size(), corpo[0], corpo[1], resposta);
+            if (v == modbus::Veredito::Aceito) return true;
+            if (v == modbus::Veredito::Corrompido || modbus::Relogio::now() >= prazo) break;
             buffer.clear(); // another slave's frame: keep listening
         }
     }

@@ -29,8 +29,7 @@ Configuracao LerBloco(const std::uint8_t* bloco) {
     c.PortaLocal = fluxo::LerU16LE(bloco + 4);
     for (std::size_t i = 0; i < kUnidadesInterface; ++i) {
         const char16_t u = fluxo::LerU16LE(bloco + kOffsetInterface + 2 * i);
-        if (u == 0)
-            break;
+        if (u == 0) break;
         // An address text is plain ASCII; anything a UTF-16 unit alone cannot carry becomes '?'.
         win1252::AnexarUtf8(c.Interface, (u >= 0xD800 && u <= 0xDFFF) ? U'?' : char32_t{u});
     }
@@ -44,8 +43,7 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     std::size_t unidades = 0;
     char32_t cp;
     for (std::size_t i = 0; i < c.Interface.size() && unidades + 1 < kUnidadesInterface;) {
-        if (!win1252::LerUtf8(c.Interface, i, cp))
-            cp = U'?', ++i;
+        if (!win1252::LerUtf8(c.Interface, i, cp)) cp = U'?', ++i;
         fluxo::GravarU16LE(bloco + kOffsetInterface + 2 * unidades++,
                            static_cast<std::uint16_t>(cp > 0xFFFF ? U'?' : cp));
     }
@@ -56,11 +54,12 @@ KyInterfaceUdpModbus::KyInterfaceUdpModbus() {
     transacao_ = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
 }
 
-KyInterfaceUdpModbus::~KyInterfaceUdpModbus() { Close(); }
+KyInterfaceUdpModbus::~KyInterfaceUdpModbus() {
+    Close();
+}
 
 bool KyInterfaceUdpModbus::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
+    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
     std::lock_guard<std::mutex> trava(trava_);
     std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
     configurado_ = true;
@@ -69,23 +68,18 @@ bool KyInterfaceUdpModbus::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceUdpModbus::Open() {
     std::lock_guard<std::mutex> trava(trava_);
-    if (aberto_)
-        return true;
-    if (!configurado_)
-        return false;
+    if (aberto_) return true;
+    if (!configurado_) return false;
     config_ = udpmodbus::LerBloco(bloco_.data());
     boost::system::error_code ec;
     asio::ip::address_v4 local = asio::ip::address_v4::any();
     if (!config_.Interface.empty()) {
         local = asio::ip::make_address_v4(config_.Interface, ec);
-        if (ec)
-            return false;
+        if (ec) return false;
     }
     socket_.open(udp::v4(), ec);
-    if (!ec)
-        socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
-    if (!ec)
-        socket_.non_blocking(true, ec);
+    if (!ec) socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
+    if (!ec) socket_.non_blocking(true, ec);
     if (ec) {
         socket_.close(ec);
         return false;
@@ -103,8 +97,7 @@ bool KyInterfaceUdpModbus::Close() {
 }
 
 bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
-    if (!socket_.is_open())
-        return false;
+    if (!socket_.is_open()) return false;
     const udp::endpoint destino(asio::ip::address_v4(endereco), portaRemota_);
     ++transacao_;
     const modbus::Bytes quadro = modbus::QuadroUdp(transacao_, corpo);
@@ -112,28 +105,22 @@ bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco,
     for (int tentativa = 0; tentativa < modbus::kTentativas; ++tentativa) {
         boost::system::error_code ec;
         socket_.send_to(asio::buffer(quadro), destino, 0, ec);
-        if (ec)
-            continue;
+        if (ec) continue;
         // One deadline for the whole attempt: a stream of foreign datagrams cannot extend it.
         const auto prazo = modbus::Relogio::now() + timeout;
         for (;;) {
             // Nothing can be there right after sending: wait first, then take what came.
-            if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo))
-                break;
+            if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo)) break;
             udp::endpoint origem;
             const std::size_t n = socket_.receive_from(asio::buffer(recebido_), origem, 0, ec);
-            if (ec == asio::error::would_block || ec == asio::error::try_again)
-                continue;
-            if (ec)
-                break;
+            if (ec == asio::error::would_block || ec == asio::error::try_again) continue;
+            if (ec) break;
             // Only the controller we asked may answer.
-            if (origem != destino)
-                continue;
-            const modbus::Veredito v = modbus::ConferirUdp(recebido_.data(), n, transacao_, corpo[1], resposta);
-            if (v == modbus::Veredito::Aceito)
-                return true;
-            if (v == modbus::Veredito::Corrompido)
-                break;
+            if (origem != destino) continue;
+            const modbus::Veredito v =
+                modbus::ConferirUdp(recebido_.data(), n, transacao_, corpo[1], resposta);
+            if (v == modbus::Veredito::Aceito) return true;
+            if (v == modbus::Veredito::Corrompido) break;
         }
     }
     return false;
@@ -141,8 +128,7 @@ bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco,
 
 bool KyInterfaceUdpModbus::LerRegistros(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro,
                                         unsigned quantidade, std::uint16_t* valores) {
-    if (valores == nullptr || quantidade < 1 || quantidade > modbus::kMaxRegistrosLeitura)
-        return false;
+    if (valores == nullptr || quantidade < 1 || quantidade > modbus::kMaxRegistrosLeitura) return false;
     modbus::Bytes r;
     if (!Operacao(modbus::CorpoLerRegistros(modbus::kUnidadeUdp, funcao, primeiro,
                                             static_cast<std::uint16_t>(quantidade)),
@@ -154,8 +140,8 @@ bool KyInterfaceUdpModbus::LerRegistros(std::uint8_t funcao, unsigned endereco, 
     return true;
 }
 
-bool KyInterfaceUdpModbus::ReadHoldingRegisters(unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
-                                                std::uint16_t* valores) {
+bool KyInterfaceUdpModbus::ReadHoldingRegisters(unsigned endereco, std::uint16_t primeiro,
+                                                unsigned quantidade, std::uint16_t* valores) {
     return LerRegistros(modbus::kFuncLerHolding, endereco, primeiro, quantidade, valores);
 }
 
@@ -164,7 +150,8 @@ bool KyInterfaceUdpModbus::ReadInputRegisters(unsigned endereco, std::uint16_t p
     return LerRegistros(modbus::kFuncLerInput, endereco, primeiro, quantidade, valores);
 }
 
-bool KyInterfaceUdpModbus::WriteSingleRegister(unsigned endereco, std::uint16_t registro, std::uint16_t valor) {
+bool KyInterfaceUdpModbus::WriteSingleRegister(unsigned endereco, std::uint16_t registro,
+                                               std::uint16_t valor) {
     modbus::Bytes r;
     return Operacao(modbus::CorpoEscreverRegistro(modbus::kUnidadeUdp, registro, valor), endereco, r);
 }
@@ -172,28 +159,26 @@ bool KyInterfaceUdpModbus::WriteSingleRegister(unsigned endereco, std::uint16_t 
 bool KyInterfaceUdpModbus::ReadDeviceIdentification(unsigned endereco, std::string& fabricante,
                                                     std::string& produto, std::string& revisao) {
     modbus::Bytes r;
-    if (!Operacao(modbus::CorpoIdentificacao(modbus::kUnidadeUdp), endereco, r))
-        return false;
+    if (!Operacao(modbus::CorpoIdentificacao(modbus::kUnidadeUdp), endereco, r)) return false;
     // Published layout: MEI type, read code, conformity, more follows, next object, count.
     fluxo::LeitorBytes l(r);
     std::uint8_t quantidade;
-    if (!l.Posicionar(7) || !l.U8(quantidade))
-        return false;
+    if (!l.Posicionar(7) || !l.U8(quantidade)) return false;
     std::string* destinos[3] = {&fabricante, &produto, &revisao};
     for (unsigned i = 0; i < quantidade; ++i) {
         std::uint8_t id, tamanho;
         const std::uint8_t* texto;
-        if (!l.U8(id) || !l.U8(tamanho) || !l.Bloco(tamanho, texto))
-            return false;
+        if (!l.U8(id) || !l.U8(tamanho) || !l.Bloco(tamanho, texto)) return false;
         if (id < 3)
-            *destinos[id] = win1252::ParaUtf8(std::string_view(reinterpret_cast<const char*>(texto), tamanho));
+            *destinos[id] =
+                win1252::ParaUtf8(std::string_view(reinterpret_cast<const char*>(texto), tamanho));
     }
     return true;
 }
 
 bool KyInterfaceUdpModbus::LerBlocoDados(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro,
-                                    std::uint16_t segundo, const std::tm& quando, std::uint8_t* destino,
-                                    unsigned& tamanho, std::uint16_t& numero) {
+                                         std::uint16_t segundo, const std::tm& quando, std::uint8_t* destino,
+                                         unsigned& tamanho, std::uint16_t& numero) {
     modbus::Bytes r;
     {
         std::lock_guard<std::mutex> trava(trava_);
@@ -201,17 +186,15 @@ bool KyInterfaceUdpModbus::LerBlocoDados(std::uint8_t funcao, unsigned endereco,
             return false;
     }
     if (modbus::EhExcecao(r)) {
-        if (r[2] != modbus::kExcValorIlegal)
-            return false;
+        if (r[2] != modbus::kExcValorIlegal) return false;
         tamanho = 0; // no data
         return true;
     }
     const unsigned n = r[4];
     const std::size_t inicio = funcao == modbus::kFuncBloco100 ? 6 : 7;
-    if (n > tamanho || (n > 0 && destino == nullptr))
-        return false;
-    std::copy(r.begin() + static_cast<std::ptrdiff_t>(inicio), r.begin() + static_cast<std::ptrdiff_t>(inicio + n),
-              destino);
+    if (n > tamanho || (n > 0 && destino == nullptr)) return false;
+    std::copy(r.begin() + static_cast<std::ptrdiff_t>(inicio),
+              r.begin() + static_cast<std::ptrdiff_t>(inicio + n), destino);
     tamanho = n;
     numero = fluxo::LerU16BE(r.data() + 2);
     return true;
@@ -220,13 +203,15 @@ bool KyInterfaceUdpModbus::LerBlocoDados(std::uint8_t funcao, unsigned endereco,
 bool KyInterfaceUdpModbus::ReadBlock100(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
                                         const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
                                         std::uint16_t& numero) {
-    return LerBlocoDados(modbus::kFuncBloco100, endereco, primeiro, segundo, quando, destino, tamanho, numero);
+    return LerBlocoDados(modbus::kFuncBloco100, endereco, primeiro, segundo, quando, destino, tamanho,
+                         numero);
 }
 
 bool KyInterfaceUdpModbus::ReadBlock101(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
                                         const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
                                         std::uint16_t& numero) {
-    return LerBlocoDados(modbus::kFuncBloco101, endereco, primeiro, segundo, quando, destino, tamanho, numero);
+    return LerBlocoDados(modbus::kFuncBloco101, endereco, primeiro, segundo, quando, destino, tamanho,
+                         numero);
 }
 
 } // namespace udpmodbus

@@ -42,14 +42,15 @@ public:
     virtual bool WriteSingleRegister(unsigned endereco, std::uint16_t registro, std::uint16_t valor);
     virtual bool ReadDeviceIdentification(unsigned endereco, std::string& fabricante, std::string& produto,
                                           std::string& revisao);
-    virtual bool ReadBlock100(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo, const std::tm& quando,
-                              std::uint8_t* destino, unsigned& tamanho, std::uint16_t& numero);
-    virtual bool ReadBlock101(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo, const std::tm& quando,
-                              std::uint8_t* destino, unsigned& tamanho, std::uint16_t& numero);
+    virtual bool ReadBlock100(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
+                              const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                              std::uint16_t& numero);
+    virtual bool ReadBlock101(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
+                              const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                              std::uint16_t& numero);
 
     // Tests reach a controller that listens on another port than 502.
     void DefinirPortaRemota(std::uint16_t porta) { portaRemota_ = porta; }
-    std::uint16_t Transacao() const { return transacao_; }
 
 protected:
     bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
@@ -62,7 +63,8 @@ private:
     bool LerRegistros(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
                       std::uint16_t* valores);
     bool LerBlocoDados(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
-                  const std::tm& quando, std::uint8_t* destino, unsigned& tamanho, std::uint16_t& numero);
+                       const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                       std::uint16_t& numero);
 
     std::array<std::uint8_t, kTamanhoBloco> bloco_{};
     bool configurado_ = false;
