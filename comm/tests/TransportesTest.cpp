@@ -140,9 +140,12 @@ TEST_P(Transportes, TodosOsComandos) {
     ctrl.DefinirDebugHabilitado(false);
     EXPECT_EQ(vm->SetHWBreakpoint(a, 0), 3);
 
-    // Every request of this test reached the controller once.
-    for (const sim::Registro& r : ctrl.Log())
-        EXPECT_EQ(r.Funcao, 106);
+    // No exchange needed a second attempt: each went out under one transaction id of its own.
+    if (c->via != Via::Rtu) {
+        const auto log = ctrl.Log();
+        for (std::size_t i = 1; i < log.size(); ++i)
+            EXPECT_EQ(log[i].Transacao, static_cast<std::uint16_t>(log[i - 1].Transacao + 1)) << i;
+    }
 }
 
 TEST_P(Transportes, SincronizaORelogio) {

@@ -3,12 +3,15 @@
 
 #include "ServidorSimulado.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -19,10 +22,13 @@ Modbus UDP and Modbus/TCP on 127.0.0.1 and over Modbus RTU on a pseudo-terminal,
 until interrupted (Ctrl+C). Without --udp, --tcp or --rtu all three start.
 
 Transports:
-  --udp PORT            Modbus UDP on 127.0.0.1:PORT (0: any free port)
+  --udp PORT            Modbus UDP on 127.0.0.1:PORT (0: any free port); the IDE sends
+                        to port 502, which needs the right to bind a low port
   --tcp PORT            Modbus/TCP on 127.0.0.1:PORT (0: any free port); any number of
                         connections, one or many requests each
   --rtu                 Modbus RTU on a new pseudo-terminal; its path is printed
+  --link PATH           also make PATH a link to that terminal (it must not exist yet),
+                        e.g. the device the IDE opens for a COM port number
   --slave N             RTU slave address (default 1)
 
 Controller:
@@ -79,6 +85,7 @@ int Erro(const std::string& texto) {
 int main(int argc, char** argv) {
     sim::Identidade id;
     bool udp = false, tcp = false, rtu = false, modulos = true, debug = true;
+    std::string ligacao;
     unsigned long portaUdp = 0, portaTcp = 0, escravo = 1;
     std::map<std::string, std::uint8_t> versoes;
     bool comFalha = false;
@@ -102,6 +109,9 @@ int main(int argc, char** argv) {
             (a == "--udp" ? udp : tcp) = true;
             (a == "--udp" ? portaUdp : portaTcp) = n;
         } else if (a == "--rtu") {
+            rtu = true;
+        } else if (a == "--link") {
+            if (!valor(ligacao) || ligacao.empty()) return Erro("--link needs a path");
             rtu = true;
         } else if (a == "--slave") {
             if (!valor(v) || !Numero(v, 247, escravo) || escravo == 0)
@@ -188,11 +198,17 @@ int main(int argc, char** argv) {
         const auto caminho = servidor.IniciarRtu();
         if (caminho.empty()) return Erro("cannot create a pseudo-terminal");
         std::cout << "Modbus RTU: " << caminho << " (slave " << escravo << ")\n";
+        if (!ligacao.empty()) {
+            if (::symlink(caminho.c_str(), ligacao.c_str()) != 0)
+                return Erro("cannot create the link " + ligacao + ": " + std::strerror(errno));
+            std::cout << "Modbus RTU link: " << ligacao << "\n";
+        }
     }
     std::cout.flush();
 
     int sinal = 0;
     sigwait(&sinais, &sinal);
     servidor.Parar();
+    if (!ligacao.empty()) ::unlink(ligacao.c_str());
     return 0;
 }
