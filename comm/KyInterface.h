@@ -4,6 +4,7 @@
 // client drives it. Packages are built apart from the program, so the order of the virtual
 // operations below is part of the contract and must not change.
 
+#include <atomic>
 #include <cstdint>
 
 #if defined(__GNUC__)
@@ -34,5 +35,6 @@ public:
     virtual void TimeSync(unsigned endereco) = 0;
 
 protected:
-    bool aberto_ = false;
+    // Read by any session thread while the transport's own thread of work changes it.
+    std::atomic<bool> aberto_{false};
 };
