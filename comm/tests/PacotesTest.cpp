@@ -189,6 +189,18 @@ TEST(UdpModbusTest, IdentificacaoEBlocos) {
     EXPECT_FALSE(udp->ReadBlock100(c.endereco, 1, 0, quando, destino, tamanho, numero));
 }
 
+TEST(UdpModbusTest, PortaSemControladorEsperaCadaTentativa) {
+    Conexao c(Via::Udp);
+    ASSERT_TRUE(c.transporte->Open());
+    c.servidor.reset(); // the port now refuses; the refusal is no reply
+    KyVMProtocolClass vm(c.transporte);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(vm.Run(c.endereco), 100);
+    const auto duracao = std::chrono::steady_clock::now() - inicio;
+    EXPECT_GE(duracao, milliseconds(3 * kTimeoutTesteMs));
+    EXPECT_LT(duracao, milliseconds(3 * kTimeoutTesteMs + 500));
+}
+
 TEST(UdpModbusTest, InterfaceLocalInvalidaNaoAbre) {
     Pacote p("UdpModbus");
     ASSERT_TRUE(p.Carregado());

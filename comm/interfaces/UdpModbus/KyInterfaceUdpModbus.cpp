@@ -84,6 +84,7 @@ bool KyInterfaceUdpModbus::Open() {
         socket_.close(ec);
         return false;
     }
+    conectado_ = udp::endpoint();
     aberto_ = true;
     return true;
 }
@@ -99,12 +100,20 @@ bool KyInterfaceUdpModbus::Close() {
 bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
     if (!socket_.is_open()) return false;
     const udp::endpoint destino(asio::ip::address_v4(endereco), portaRemota_);
+    // Tied to the controller: the system keeps the route and drops datagrams from anyone else.
+    if (destino != conectado_) {
+        boost::system::error_code ec;
+        socket_.connect(destino, ec);
+        if (ec)
+            return false;
+        conectado_ = destino;
+    }
     ++transacao_;
     const modbus::Bytes quadro = modbus::QuadroUdp(transacao_, corpo);
     const auto timeout = std::chrono::milliseconds(config_.TimeoutMs);
     for (int tentativa = 0; tentativa < modbus::kTentativas; ++tentativa) {
         boost::system::error_code ec;
-        socket_.send_to(asio::buffer(quadro), destino, 0, ec);
+        socket_.send(asio::buffer(quadro), 0, ec);
         if (ec) continue;
         // One deadline for the whole attempt: a stream of foreign datagrams cannot extend it.
         const auto prazo = modbus::Relogio::now() + timeout;

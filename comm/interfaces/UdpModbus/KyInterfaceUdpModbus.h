@@ -71,6 +71,7 @@ private:
     Configuracao config_;
     boost::asio::io_context io_;
     boost::asio::ip::udp::socket socket_{io_};
+    boost::asio::ip::udp::endpoint conectado_;
     std::array<std::uint8_t, modbus::kMaxDatagramaUdp> recebido_{};
     std::uint16_t transacao_;
     std::uint16_t portaRemota_ = modbus::kPortaModbus;
