@@ -104,8 +104,7 @@ bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco,
     if (destino != conectado_) {
         boost::system::error_code ec;
         socket_.connect(destino, ec);
-        if (ec)
-            return false;
+        if (ec) return false;
         conectado_ = destino;
     }
     ++transacao_;
@@ -122,7 +121,10 @@ bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco,
             if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo)) break;
             udp::endpoint origem;
             const std::size_t n = socket_.receive_from(asio::buffer(recebido_), origem, 0, ec);
-            if (ec == asio::error::would_block || ec == asio::error::try_again) continue;
+            // A refusal reported by the network is no reply: the attempt waits out its deadline.
+            if (ec == asio::error::would_block || ec == asio::error::try_again ||
+                ec == asio::error::connection_refused)
+                continue;
             if (ec) break;
             // Only the controller we asked may answer.
             if (origem != destino) continue;
