@@ -226,8 +226,9 @@ struct CasoFalha {
     ParametrosFalha params;
     const char* vias; // U udp, K tcp kept, P tcp per request, R rtu
     int esperado;
-    int maxTentativas; // the deadline: this many attempt time-outs at most (0: less than one)
-    bool seguinteOk;   // a following request succeeds with the right data
+    int maxTentativas;       // the deadline: this many attempt time-outs at most (0: less than one)
+    bool seguinteOk;         // a following request succeeds with the right data
+    std::size_t pedidos = 0; // when set: how many times the request reached the controller
 };
 
 ParametrosFalha P(int vezes, int esperaMs = 0, std::size_t corte = 2, std::uint8_t codigo = 4) {
@@ -241,8 +242,8 @@ ParametrosFalha P(int vezes, int esperaMs = 0, std::size_t corte = 2, std::uint8
 
 const CasoFalha kCasos[] = {
     {"Nenhuma", Falha::Nenhuma, P(0), "UKPR", 0, 0, true},
-    {"UmaRespostaPerdida", Falha::Descartar, P(1), "UKPR", 0, 1, true},
-    {"ControladorMudo", Falha::Descartar, P(3), "UKPR", 100, 3, true},
+    {"UmaRespostaPerdida", Falha::Descartar, P(1), "UKPR", 0, 1, true, 2},
+    {"ControladorMudo", Falha::Descartar, P(3), "UKPR", 100, 3, true, 3},
     {"RespostaAtrasadaDentroDoPrazo", Falha::Atrasar, P(1, 50), "UKPR", 0, 0, true},
     {"RespostaAtrasadaAlemDoPrazo", Falha::Atrasar, P(1, 250), "UKP", 0, 1, true},
     {"RespostaDuplicada", Falha::Duplicar, P(1), "UKPR", 0, 1, true},
@@ -252,7 +253,7 @@ const CasoFalha kCasos[] = {
     {"TamanhoMentirosoUmaVez", Falha::TamanhoErrado, P(1), "UKPR", 0, 1, true},
     {"TransacaoErrada", Falha::TransacaoErrada, P(1), "UKPR", 0, 1, true},
     {"SempreTransacaoErrada", Falha::TransacaoErrada, P(3), "UKPR", 100, 3, true},
-    {"Excecao", Falha::Excecao, P(1, 0, 2, 4), "UKPR", 100, 0, true},
+    {"Excecao", Falha::Excecao, P(1, 0, 2, 4), "UKPR", 100, 0, true, 1},
     {"ConexaoFechada", Falha::FecharConexao, P(1), "UKPR", 0, 1, true},
     {"RespostaDivididaNoInicio", Falha::Dividir, P(1, 40, 2), "KPR", 0, 0, true},
     {"RespostaDivididaNoMeio", Falha::Dividir, P(1, 40, 9), "KP", 0, 0, true},
@@ -308,6 +309,9 @@ TEST_P(Falhas, TerminaNoResultadoDentroDoPrazo) {
     const auto inicio = Relogio::now();
     const int resultado = vm.ReadDMEM(c.endereco, 0x40, 16, lido.data());
     const auto duracao = Relogio::now() - inicio;
+    if (caso.pedidos > 0) {
+        EXPECT_EQ(c.controlador.TamanhoLog(), caso.pedidos);
+    }
     EXPECT_EQ(resultado, caso.esperado);
     if (resultado == 0) {
         EXPECT_EQ(lido, c.controlador.DMEM(0x40, 16));
