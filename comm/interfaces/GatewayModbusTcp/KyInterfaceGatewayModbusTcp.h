@@ -1,0 +1,63 @@
+#pragma once
+
+// Modbus/TCP through a gateway: MBAP header, no CRC, the controller's Modbus address as unit
+// identifier. The connection is kept between requests or made around each one.
+
+#include "KyInterfaceModbus.h"
+#include "Prazo.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <array>
+
+namespace gatewaymodbustcp {
+
+inline constexpr int kTamanhoBloco = 16;
+
+// The configuration block, little-endian. The padding bytes are neither read nor written.
+struct Configuracao {
+    std::uint32_t TimeoutMs = 3000;
+    std::uint16_t Porta = 502;
+    std::uint32_t Gateway = 0; // IPv4, first octet in the most significant byte
+    bool ManterConexao = false;
+};
+Configuracao LerBloco(const std::uint8_t* bloco);
+void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
+
+class KyInterfaceGatewayModbusTcp : public KyInterfaceModbus {
+public:
+    KyInterfaceGatewayModbusTcp();
+    ~KyInterfaceGatewayModbusTcp() override;
+
+    bool SetConfig(const void* bloco, int tamanho) override;
+    // With the connection kept, connects now and answers whether that worked.
+    bool Open() override;
+    bool Close() override;
+
+protected:
+    bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
+    bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
+
+private:
+    bool Conectar();
+    void Desconectar();
+    bool Conectado() const { return socket_.is_open(); }
+    // Exactly n bytes of the connection by prazo, through a buffer so that one receive usually
+    // brings a whole reply.
+    modbus::Leitura Ler(std::uint8_t* p, std::size_t n, modbus::Relogio::time_point prazo);
+
+    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
+    bool configurado_ = false;
+    bool preparado_ = false; // Open succeeded and Close has not been called since
+    Configuracao config_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::socket socket_{io_};
+    std::array<std::uint8_t, modbus::kCabecalhoMbap> cabecalho_{};
+    std::array<std::uint8_t, modbus::kMaxCorpo> recebido_{};
+    std::array<std::uint8_t, 2048> entrada_{};
+    std::size_t inicioEntrada_ = 0, fimEntrada_ = 0;
+    std::uint16_t transacao_;
+};
+
+} // namespace gatewaymodbustcp

@@ -1,0 +1,50 @@
+// The C exports of the SerialModbus package.
+
+#include "ExportaInterface.h"
+#include "KyInterfaceSerialModbusSerial.h"
+
+#include <cstdio>
+
+using serialmodbus::KyInterfaceSerialModbusSerial;
+
+KY_EXPORTA KyInterface* _CreateInterface() {
+    try {
+        return new KyInterfaceSerialModbusSerial();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
+    try {
+        delete transporte;
+    } catch (...) {
+    }
+}
+
+// The dialogs come with the package's forms; until then nothing is confirmed.
+KY_EXPORTA bool _ShowConfigDialog(QWidget*, void*, int*) {
+    return false;
+}
+KY_EXPORTA bool _ShowAddressDialog(QWidget*, unsigned*) {
+    return false;
+}
+
+KY_EXPORTA const char* _GetInterfaceVersion() {
+    return "1.06";
+}
+KY_EXPORTA const char* _GetInterfaceDescription() {
+    return "Modbus RTU (Serial)";
+}
+
+KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
+    std::uint8_t* b = modbus::NovoBloco(serialmodbus::kTamanhoBloco, tamanho);
+    if (b != nullptr) serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
+    return b;
+}
+
+KY_EXPORTA const char* _FormatAddress(unsigned endereco) {
+    static char texto[12];
+    std::snprintf(texto, sizeof texto, "%u", endereco);
+    return texto;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// Modbus RTU on a serial port: frames with CRC, the controller chosen by its slave address.
+
+#include "KyInterfaceModbus.h"
+#include "Prazo.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/serial_port.hpp>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+namespace serialmodbus {
+
+inline constexpr int kTamanhoBloco = 20;
+
+// The configuration block: five little-endian u32.
+struct Configuracao {
+    std::uint32_t Porta = 1; // 1 is COM1
+    std::uint32_t Baud = 19200;
+    std::uint32_t Paridade = 0; // 0 none, 1 odd, 2 even
+    std::uint32_t StopBits = 1;
+    std::uint32_t TimeoutMs = 500;
+};
+Configuracao LerBloco(const std::uint8_t* bloco);
+void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
+
+// The device of port number n: COM1 is "/dev/ttyS0".
+std::string DispositivoDaPorta(std::uint32_t porta);
+// The line speed actually used: the supported ones, anything else 9600.
+unsigned BaudEfetivo(std::uint32_t baud);
+
+class KyInterfaceSerialModbusSerial : public KyInterfaceModbus {
+public:
+    ~KyInterfaceSerialModbusSerial() override;
+
+    bool SetConfig(const void* bloco, int tamanho) override;
+    bool Open() override;
+    bool Close() override;
+
+    // Tests open a pseudo-terminal instead of the configured port, and shorten the line waits.
+    void DefinirDispositivo(std::string caminho) { dispositivo_ = std::move(caminho); }
+    void DefinirEsperas(std::chrono::milliseconds pausa, std::chrono::milliseconds intervalo) {
+        pausa_ = pausa;
+        intervalo_ = intervalo;
+    }
+
+protected:
+    bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
+    bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
+
+private:
+    bool Preparar();
+    // Bytes until the line is silent for the interval after the first one, the buffer is full
+    // or prazo passes; -1 when the port fails.
+    int LerTrecho(modbus::Bytes& buffer, modbus::Relogio::time_point prazo);
+
+    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
+    bool configurado_ = false;
+    Configuracao config_;
+    std::string dispositivo_;
+    std::chrono::milliseconds pausa_{modbus::kPausaRtuMs};
+    std::chrono::milliseconds intervalo_{modbus::kIntervaloRtuMs};
+    boost::asio::io_context io_;
+    boost::asio::serial_port porta_{io_};
+};
+
+} // namespace serialmodbus

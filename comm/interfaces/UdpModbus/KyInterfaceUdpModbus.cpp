@@ -1,0 +1,228 @@
+#include "KyInterfaceUdpModbus.h"
+
+#include "Prazo.h"
+
+#include <FluxoBytes.h>
+#include <Windows1252.h>
+
+#include <boost/asio/ip/address_v4.hpp>
+
+#include <cstring>
+#include <poll.h>
+#include <random>
+
+namespace udpmodbus {
+
+namespace asio = boost::asio;
+using asio::ip::udp;
+
+namespace {
+
+constexpr std::size_t kOffsetInterface = 6;
+constexpr std::size_t kUnidadesInterface = (kTamanhoBloco - kOffsetInterface) / 2; // 65, the zero included
+
+} // namespace
+
+Configuracao LerBloco(const std::uint8_t* bloco) {
+    Configuracao c;
+    c.TimeoutMs = fluxo::LerU32LE(bloco);
+    c.PortaLocal = fluxo::LerU16LE(bloco + 4);
+    for (std::size_t i = 0; i < kUnidadesInterface; ++i) {
+        const char16_t u = fluxo::LerU16LE(bloco + kOffsetInterface + 2 * i);
+        if (u == 0) break;
+        // An address text is plain ASCII; anything a UTF-16 unit alone cannot carry becomes '?'.
+        win1252::AnexarUtf8(c.Interface, (u >= 0xD800 && u <= 0xDFFF) ? U'?' : char32_t{u});
+    }
+    return c;
+}
+
+void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
+    std::memset(bloco, 0, kTamanhoBloco);
+    fluxo::GravarU32LE(bloco, c.TimeoutMs);
+    fluxo::GravarU16LE(bloco + 4, c.PortaLocal);
+    std::size_t unidades = 0;
+    char32_t cp;
+    for (std::size_t i = 0; i < c.Interface.size() && unidades + 1 < kUnidadesInterface;) {
+        if (!win1252::LerUtf8(c.Interface, i, cp)) cp = U'?', ++i;
+        fluxo::GravarU16LE(bloco + kOffsetInterface + 2 * unidades++,
+                           static_cast<std::uint16_t>(cp > 0xFFFF ? U'?' : cp));
+    }
+}
+
+KyInterfaceUdpModbus::KyInterfaceUdpModbus() {
+    std::random_device semente;
+    transacao_ = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
+}
+
+KyInterfaceUdpModbus::~KyInterfaceUdpModbus() {
+    Close();
+}
+
+bool KyInterfaceUdpModbus::SetConfig(const void* bloco, int tamanho) {
+    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
+    std::lock_guard<std::mutex> trava(trava_);
+    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
+    configurado_ = true;
+    return true;
+}
+
+bool KyInterfaceUdpModbus::Open() {
+    std::lock_guard<std::mutex> trava(trava_);
+    if (aberto_) return true;
+    if (!configurado_) return false;
+    config_ = udpmodbus::LerBloco(bloco_.data());
+    boost::system::error_code ec;
+    asio::ip::address_v4 local = asio::ip::address_v4::any();
+    if (!config_.Interface.empty()) {
+        local = asio::ip::make_address_v4(config_.Interface, ec);
+        if (ec) return false;
+    }
+    socket_.open(udp::v4(), ec);
+    if (!ec) socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
+    if (!ec) socket_.non_blocking(true, ec);
+    if (ec) {
+        socket_.close(ec);
+        return false;
+    }
+    conectado_ = udp::endpoint();
+    aberto_ = true;
+    return true;
+}
+
+bool KyInterfaceUdpModbus::Close() {
+    std::lock_guard<std::mutex> trava(trava_);
+    boost::system::error_code ec;
+    socket_.close(ec);
+    aberto_ = false;
+    return true;
+}
+
+bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
+    if (!socket_.is_open()) return false;
+    const udp::endpoint destino(asio::ip::address_v4(endereco), portaRemota_);
+    // Tied to the controller: the system keeps the route and drops datagrams from anyone else.
+    if (destino != conectado_) {
+        boost::system::error_code ec;
+        socket_.connect(destino, ec);
+        if (ec) return false;
+        conectado_ = destino;
+    }
+    ++transacao_;
+    const modbus::Bytes quadro = modbus::QuadroUdp(transacao_, corpo);
+    const auto timeout = std::chrono::milliseconds(config_.TimeoutMs);
+    for (int tentativa = 0; tentativa < modbus::kTentativas; ++tentativa) {
+        boost::system::error_code ec;
+        socket_.send(asio::buffer(quadro), 0, ec);
+        if (ec) continue;
+        // One deadline for the whole attempt: a stream of foreign datagrams cannot extend it.
+        const auto prazo = modbus::Relogio::now() + timeout;
+        for (;;) {
+            // Nothing can be there right after sending: wait first, then take what came.
+            if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo)) break;
+            udp::endpoint origem;
+            const std::size_t n = socket_.receive_from(asio::buffer(recebido_), origem, 0, ec);
+            // A refusal reported by the network is no reply: the attempt waits out its deadline.
+            if (ec == asio::error::would_block || ec == asio::error::try_again ||
+                ec == asio::error::connection_refused)
+                continue;
+            if (ec) break;
+            // Only the controller we asked may answer.
+            if (origem != destino) continue;
+            const modbus::Veredito v =
+                modbus::ConferirUdp(recebido_.data(), n, transacao_, corpo[1], resposta);
+            if (v == modbus::Veredito::Aceito) return true;
+            if (v == modbus::Veredito::Corrompido) break;
+        }
+    }
+    return false;
+}
+
+bool KyInterfaceUdpModbus::LerRegistros(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro,
+                                        unsigned quantidade, std::uint16_t* valores) {
+    if (valores == nullptr || quantidade < 1 || quantidade > modbus::kMaxRegistrosLeitura) return false;
+    modbus::Bytes r;
+    if (!Operacao(modbus::CorpoLerRegistros(modbus::kUnidadeUdp, funcao, primeiro,
+                                            static_cast<std::uint16_t>(quantidade)),
+                  endereco, r) ||
+        r[2] != 2 * quantidade)
+        return false;
+    for (unsigned i = 0; i < quantidade; ++i)
+        valores[i] = fluxo::LerU16BE(r.data() + 3 + 2 * i);
+    return true;
+}
+
+bool KyInterfaceUdpModbus::ReadHoldingRegisters(unsigned endereco, std::uint16_t primeiro,
+                                                unsigned quantidade, std::uint16_t* valores) {
+    return LerRegistros(modbus::kFuncLerHolding, endereco, primeiro, quantidade, valores);
+}
+
+bool KyInterfaceUdpModbus::ReadInputRegisters(unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
+                                              std::uint16_t* valores) {
+    return LerRegistros(modbus::kFuncLerInput, endereco, primeiro, quantidade, valores);
+}
+
+bool KyInterfaceUdpModbus::WriteSingleRegister(unsigned endereco, std::uint16_t registro,
+                                               std::uint16_t valor) {
+    modbus::Bytes r;
+    return Operacao(modbus::CorpoEscreverRegistro(modbus::kUnidadeUdp, registro, valor), endereco, r);
+}
+
+bool KyInterfaceUdpModbus::ReadDeviceIdentification(unsigned endereco, std::string& fabricante,
+                                                    std::string& produto, std::string& revisao) {
+    modbus::Bytes r;
+    if (!Operacao(modbus::CorpoIdentificacao(modbus::kUnidadeUdp), endereco, r)) return false;
+    // Published layout: MEI type, read code, conformity, more follows, next object, count.
+    fluxo::LeitorBytes l(r);
+    std::uint8_t quantidade;
+    if (!l.Posicionar(7) || !l.U8(quantidade)) return false;
+    std::string* destinos[3] = {&fabricante, &produto, &revisao};
+    for (unsigned i = 0; i < quantidade; ++i) {
+        std::uint8_t id, tamanho;
+        const std::uint8_t* texto;
+        if (!l.U8(id) || !l.U8(tamanho) || !l.Bloco(tamanho, texto)) return false;
+        if (id < 3)
+            *destinos[id] =
+                win1252::ParaUtf8(std::string_view(reinterpret_cast<const char*>(texto), tamanho));
+    }
+    return true;
+}
+
+bool KyInterfaceUdpModbus::LerBlocoDados(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro,
+                                         std::uint16_t segundo, const std::tm& quando, std::uint8_t* destino,
+                                         unsigned& tamanho, std::uint16_t& numero) {
+    modbus::Bytes r;
+    {
+        std::lock_guard<std::mutex> trava(trava_);
+        if (!Trocar(modbus::CorpoBloco(modbus::kUnidadeUdp, funcao, primeiro, segundo, quando), endereco, r))
+            return false;
+    }
+    if (modbus::EhExcecao(r)) {
+        if (r[2] != modbus::kExcValorIlegal) return false;
+        tamanho = 0; // no data
+        return true;
+    }
+    const unsigned n = r[4];
+    const std::size_t inicio = funcao == modbus::kFuncBloco100 ? 6 : 7;
+    if (n > tamanho || (n > 0 && destino == nullptr)) return false;
+    std::copy(r.begin() + static_cast<std::ptrdiff_t>(inicio),
+              r.begin() + static_cast<std::ptrdiff_t>(inicio + n), destino);
+    tamanho = n;
+    numero = fluxo::LerU16BE(r.data() + 2);
+    return true;
+}
+
+bool KyInterfaceUdpModbus::ReadBlock100(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
+                                        const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                                        std::uint16_t& numero) {
+    return LerBlocoDados(modbus::kFuncBloco100, endereco, primeiro, segundo, quando, destino, tamanho,
+                         numero);
+}
+
+bool KyInterfaceUdpModbus::ReadBlock101(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
+                                        const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                                        std::uint16_t& numero) {
+    return LerBlocoDados(modbus::kFuncBloco101, endereco, primeiro, segundo, quando, destino, tamanho,
+                         numero);
+}
+
+} // namespace udpmodbus

@@ -1,0 +1,80 @@
+#pragma once
+
+// Modbus UDP: the controller is addressed by its IPv4 address, unit 1, port 502; every datagram
+// carries a 6-byte header, the frame body and its CRC.
+
+#include "KyInterfaceModbus.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+namespace udpmodbus {
+
+inline constexpr int kTamanhoBloco = 136;
+
+// The configuration block, little-endian: time-out (ms) per attempt, local port, local interface
+// address as UTF-16 text.
+struct Configuracao {
+    std::uint32_t TimeoutMs = 500;
+    std::uint16_t PortaLocal = 502;
+    std::string Interface; // UTF-8; empty binds every interface
+};
+Configuracao LerBloco(const std::uint8_t* bloco);
+void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
+
+class KyInterfaceUdpModbus : public KyInterfaceModbus {
+public:
+    KyInterfaceUdpModbus();
+    ~KyInterfaceUdpModbus() override;
+
+    bool SetConfig(const void* bloco, int tamanho) override;
+    bool Open() override;
+    bool Close() override;
+
+    virtual bool ReadHoldingRegisters(unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
+                                      std::uint16_t* valores);
+    virtual bool ReadInputRegisters(unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
+                                    std::uint16_t* valores);
+    virtual bool WriteSingleRegister(unsigned endereco, std::uint16_t registro, std::uint16_t valor);
+    virtual bool ReadDeviceIdentification(unsigned endereco, std::string& fabricante, std::string& produto,
+                                          std::string& revisao);
+    virtual bool ReadBlock100(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
+                              const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                              std::uint16_t& numero);
+    virtual bool ReadBlock101(unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
+                              const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                              std::uint16_t& numero);
+
+    // Tests reach a controller that listens on another port than 502.
+    void DefinirPortaRemota(std::uint16_t porta) { portaRemota_ = porta; }
+
+protected:
+    bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
+    bool Unidade(unsigned, std::uint8_t& unidade) override {
+        unidade = modbus::kUnidadeUdp;
+        return true;
+    }
+
+private:
+    bool LerRegistros(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
+                      std::uint16_t* valores);
+    bool LerBlocoDados(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
+                       const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
+                       std::uint16_t& numero);
+
+    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
+    bool configurado_ = false;
+    Configuracao config_;
+    boost::asio::io_context io_;
+    boost::asio::ip::udp::socket socket_{io_};
+    boost::asio::ip::udp::endpoint conectado_;
+    std::array<std::uint8_t, modbus::kMaxDatagramaUdp> recebido_{};
+    std::uint16_t transacao_;
+    std::uint16_t portaRemota_ = modbus::kPortaModbus;
+};
+
+} // namespace udpmodbus

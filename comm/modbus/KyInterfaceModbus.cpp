@@ -1,0 +1,49 @@
+#include "KyInterfaceModbus.h"
+
+#include <algorithm>
+#include <new>
+
+bool KyInterfaceModbus::Operacao(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
+    std::lock_guard<std::mutex> trava(trava_);
+    return Trocar(corpo, endereco, resposta) && !modbus::EhExcecao(resposta);
+}
+
+bool KyInterfaceModbus::Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho,
+                                    std::uint8_t** resposta, unsigned* tamanhoResposta) {
+    std::uint8_t unidade;
+    if (requisicao == nullptr || resposta == nullptr || tamanhoResposta == nullptr ||
+        tamanho > modbus::kMaxRequisicaoVM || !Unidade(endereco, unidade))
+        return false;
+    modbus::Bytes corpo;
+    if (!Operacao(modbus::CorpoVM(unidade, requisicao, tamanho), endereco, corpo)) return false;
+    const modbus::Bytes vm = modbus::RespostaVM(corpo);
+    auto* buffer = new (std::nothrow) std::uint8_t[vm.empty() ? 1 : vm.size()];
+    if (buffer == nullptr) return false;
+    std::copy(vm.begin(), vm.end(), buffer);
+    *resposta = buffer;
+    *tamanhoResposta = static_cast<unsigned>(vm.size());
+    return true;
+}
+
+bool KyInterfaceModbus::WriteMultipleRegisters(unsigned endereco, std::uint16_t primeiro,
+                                               const std::uint16_t* valores, unsigned quantidade) {
+    std::uint8_t unidade;
+    if (valores == nullptr || quantidade < 1 || quantidade > modbus::kMaxRegistrosEscrita ||
+        !Unidade(endereco, unidade))
+        return false;
+    modbus::Bytes corpo;
+    return Operacao(modbus::CorpoEscreverRegistros(unidade, primeiro, valores, quantidade), endereco, corpo);
+}
+
+void KyInterfaceModbus::TimeSync(unsigned endereco) {
+    std::tm agora{};
+    if (relogio_) {
+        agora = relogio_();
+    } else {
+        const std::time_t t = std::time(nullptr);
+        localtime_r(&t, &agora);
+    }
+    std::uint16_t valores[modbus::kRegistrosRelogio];
+    modbus::RegistrosRelogio(agora, valores);
+    WriteMultipleRegisters(endereco, modbus::kRegistroRelogio, valores, modbus::kRegistrosRelogio);
+}

@@ -1,0 +1,346 @@
+// The interface packages as the program sees them: loaded by file name from "Interfaces", their
+// eight exports, default configuration blocks byte for byte, and the transport life cycle.
+
+#include "Conexao.h"
+#include "KyVMProtocolClass.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using Bytes = std::vector<std::uint8_t>;
+using std::chrono::milliseconds;
+using testing::ElementsAreArray;
+
+namespace {
+
+struct Esperado {
+    const char* pacote;
+    const char* versao;
+    const char* descricao;
+    Bytes bloco; // default configuration block; padding bytes are left as allocated (zero)
+    unsigned endereco;
+    const char* textoEndereco;
+};
+
+Bytes Bloco136() {
+    Bytes b(136, 0);
+    b[0] = 0xF4, b[1] = 0x01; // 500 ms
+    b[4] = 0xF6, b[5] = 0x01; // port 502
+    return b;
+}
+
+const Esperado kPacotes[] = {
+    {"UdpModbus", "1.03", "Modbus UDP", Bloco136(), 0xC0A80A01, "192.168.10.1"},
+    {"GatewayModbusTcp",
+     "1.02",
+     "Modbus/TCP Gateway",
+     {0xB8, 0x0B, 0, 0, 0xF6, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     17,
+     "17"},
+    {"SerialModbus",
+     "1.06",
+     "Modbus RTU (Serial)",
+     {1, 0, 0, 0, 0x00, 0x4B, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xF4, 0x01, 0, 0},
+     247,
+     "247"},
+};
+
+class Pacotes : public testing::TestWithParam<Esperado> {};
+
+void PrintTo(const Esperado& e, std::ostream* os) {
+    *os << e.pacote;
+}
+
+} // namespace
+
+TEST_P(Pacotes, ExportsEBlocoPadrao) {
+    const Esperado& e = GetParam();
+    Pacote p(e.pacote);
+    ASSERT_TRUE(p.Carregado()) << p.Caminho();
+    for (const char* nome :
+         {ky_exports::kCreateInterface, ky_exports::kDestroyInterface, ky_exports::kShowConfigDialog,
+          ky_exports::kShowAddressDialog, ky_exports::kGetInterfaceVersion,
+          ky_exports::kGetInterfaceDescription, ky_exports::kGetDefaultConfigs, ky_exports::kFormatAddress})
+        EXPECT_NE(p.Funcao<void*>(nome), nullptr) << nome;
+    EXPECT_STREQ(p.Funcao<KyGetInterfaceVersionFn>(ky_exports::kGetInterfaceVersion)(), e.versao);
+    EXPECT_STREQ(p.Funcao<KyGetInterfaceDescriptionFn>(ky_exports::kGetInterfaceDescription)(), e.descricao);
+    const std::string bloco = p.Bloco();
+    EXPECT_THAT(Bytes(bloco.begin(), bloco.end()), ElementsAreArray(e.bloco));
+
+    // The address text lives in one buffer that the next call overwrites.
+    auto formatar = p.Funcao<KyFormatAddressFn>(ky_exports::kFormatAddress);
+    const char* primeiro = formatar(e.endereco);
+    EXPECT_STREQ(primeiro, e.textoEndereco);
+    const char* segundo = formatar(1);
+    EXPECT_EQ(primeiro, segundo);
+    EXPECT_STRNE(primeiro, e.textoEndereco);
+
+    // No dialogs in this build: nothing is confirmed and nothing is touched.
+    std::string copia = bloco;
+    int tamanho = static_cast<int>(copia.size());
+    unsigned endereco = 5;
+    EXPECT_FALSE(
+        p.Funcao<KyShowConfigDialogFn>(ky_exports::kShowConfigDialog)(nullptr, copia.data(), &tamanho));
+    EXPECT_FALSE(p.Funcao<KyShowAddressDialogFn>(ky_exports::kShowAddressDialog)(nullptr, &endereco));
+    EXPECT_EQ(copia, bloco);
+    EXPECT_EQ(endereco, 5u);
+}
+
+TEST_P(Pacotes, CicloDeVida) {
+    const Esperado& e = GetParam();
+    Pacote p(e.pacote);
+    ASSERT_TRUE(p.Carregado()) << p.Caminho();
+    p.Destruir(nullptr); // does nothing
+    KyInterface* t = p.Criar();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->IsOpen());
+    EXPECT_EQ(t->MaxBlockSize(), 128u);
+    const std::string bloco = p.Bloco();
+    EXPECT_FALSE(t->SetConfig(bloco.data(), static_cast<int>(bloco.size()) - 1));
+    EXPECT_FALSE(t->SetConfig(nullptr, static_cast<int>(bloco.size())));
+    EXPECT_FALSE(t->Open()); // never configured
+    std::uint8_t* resposta = nullptr;
+    unsigned n = 0;
+    const std::uint8_t run[] = {1};
+    EXPECT_FALSE(t->Transaction(1, run, 1, &resposta, &n));
+    EXPECT_TRUE(t->Close());
+    EXPECT_FALSE(t->IsOpen());
+    p.Destruir(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacote, Pacotes, testing::ValuesIn(kPacotes),
+                         [](const auto& info) { return std::string(info.param.pacote); });
+
+// ---- Modbus UDP
+
+TEST(UdpModbusTest, RegistrosEIdentificadorDeTransacao) {
+    Conexao c(Via::Udp);
+    ASSERT_TRUE(c.transporte->Open());
+    EXPECT_TRUE(c.transporte->Open()); // already open
+    auto* udp = static_cast<udpmodbus::KyInterfaceUdpModbus*>(c.transporte);
+    std::vector<std::uint16_t> v(126, 0xEEEE);
+    EXPECT_FALSE(udp->ReadHoldingRegisters(c.endereco, 20600, 126, v.data())); // refused before sending
+    EXPECT_EQ(c.controlador.TamanhoLog(), 0u);
+    ASSERT_TRUE(udp->WriteSingleRegister(c.endereco, 20700, 0xBEEF));
+    ASSERT_TRUE(udp->ReadHoldingRegisters(c.endereco, 20700, 125, v.data()));
+    EXPECT_EQ(v[0], 0xBEEF);
+    EXPECT_EQ(v[1], 0);
+    EXPECT_EQ(v[125], 0xEEEE);
+
+    // The controller sees one identifier per exchange, counting on across Close and Open; a
+    // silent controller gets the same datagram three times under one identifier.
+    const auto log = c.controlador.Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(static_cast<std::uint16_t>(log[0].Transacao + 1), log[1].Transacao);
+    c.transporte->Close();
+    ASSERT_TRUE(c.transporte->Open());
+    c.servidor->Injetar(sim::Falha::Descartar, {3});
+    KyVMProtocolClass vm(c.transporte);
+    EXPECT_EQ(vm.Run(c.endereco), 100);
+    const auto depois = c.controlador.Log();
+    ASSERT_EQ(depois.size(), 5u);
+    for (std::size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(depois[i].Transacao, static_cast<std::uint16_t>(log[1].Transacao + 1));
+}
+
+TEST(UdpModbusTest, IdentificacaoEBlocos) {
+    Conexao c(Via::Udp);
+    ASSERT_TRUE(c.transporte->Open());
+    auto* udp = static_cast<udpmodbus::KyInterfaceUdpModbus*>(c.transporte);
+    std::string fabricante, produto, revisao;
+    ASSERT_TRUE(udp->ReadDeviceIdentification(c.endereco, fabricante, produto, revisao));
+    EXPECT_EQ(fabricante, c.controlador.Id().Texto1);
+    EXPECT_EQ(produto, c.controlador.Id().Texto3);
+    EXPECT_EQ(revisao, c.controlador.Id().Firmware);
+
+    std::uint16_t entrada[2] = {9, 9};
+    ASSERT_TRUE(udp->ReadInputRegisters(c.endereco, 1, 2, entrada));
+    EXPECT_THAT(entrada, testing::ElementsAre(0, 0));
+
+    std::tm quando{};
+    quando.tm_year = 2024 - 1900;
+    quando.tm_mon = 2;
+    quando.tm_mday = 5;
+    quando.tm_hour = 14;
+    quando.tm_min = 7;
+    std::uint8_t destino[16] = {};
+    unsigned tamanho = sizeof destino;
+    std::uint16_t numero = 0;
+    ASSERT_TRUE(udp->ReadBlock100(c.endereco, 0x0010, 0, quando, destino, tamanho, numero));
+    EXPECT_EQ(tamanho, 9u);
+    EXPECT_EQ(numero, 0x0011);
+    EXPECT_THAT(Bytes(destino, destino + 9), ElementsAreArray({0, 0, 5, 3, 24, 14, 7, 0x10, 0xA5}));
+    tamanho = sizeof destino;
+    ASSERT_TRUE(udp->ReadBlock101(c.endereco, 0x0020, 2, quando, destino, tamanho, numero));
+    EXPECT_EQ(tamanho, 9u);
+    EXPECT_THAT(Bytes(destino, destino + 9), ElementsAreArray({0, 2, 0, 0, 0, 0, 0, 0x20, 0xA5}));
+    // Too small a destination: refused; exception 3: no data, success.
+    tamanho = 8;
+    EXPECT_FALSE(udp->ReadBlock100(c.endereco, 1, 0, quando, destino, tamanho, numero));
+    tamanho = sizeof destino;
+    ASSERT_TRUE(udp->ReadBlock100(c.endereco, 0xFFFF, 0, quando, destino, tamanho, numero));
+    EXPECT_EQ(tamanho, 0u);
+    c.servidor->Injetar(sim::Falha::Excecao, sim::ParametrosFalha{1, {}, 2, 2});
+    tamanho = sizeof destino;
+    EXPECT_FALSE(udp->ReadBlock100(c.endereco, 1, 0, quando, destino, tamanho, numero));
+}
+
+TEST(UdpModbusTest, PortaSemControladorEsperaCadaTentativa) {
+    Conexao c(Via::Udp);
+    ASSERT_TRUE(c.transporte->Open());
+    c.servidor.reset(); // the port now refuses; the refusal is no reply
+    KyVMProtocolClass vm(c.transporte);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(vm.Run(c.endereco), 100);
+    const auto duracao = std::chrono::steady_clock::now() - inicio;
+    EXPECT_GE(duracao, milliseconds(3 * kTimeoutTesteMs));
+    EXPECT_LT(duracao, milliseconds(3 * kTimeoutTesteMs + 500));
+}
+
+TEST(UdpModbusTest, InterfaceLocalInvalidaNaoAbre) {
+    Pacote p("UdpModbus");
+    ASSERT_TRUE(p.Carregado());
+    KyInterface* t = p.Criar();
+    std::string bloco = p.Bloco();
+    const char* texto = "300.1.2.3";
+    for (std::size_t i = 0; texto[i]; ++i)
+        bloco[6 + 2 * i] = texto[i];
+    bloco[4] = 0, bloco[5] = 0;
+    ASSERT_TRUE(t->SetConfig(bloco.data(), static_cast<int>(bloco.size())));
+    EXPECT_FALSE(t->Open());
+    EXPECT_FALSE(t->IsOpen());
+    const char* local = "127.0.0.1";
+    for (std::size_t i = 0; local[i]; ++i)
+        bloco[6 + 2 * i] = local[i];
+    bloco[6 + 2 * 9] = 0;
+    ASSERT_TRUE(t->SetConfig(bloco.data(), static_cast<int>(bloco.size())));
+    EXPECT_TRUE(t->Open());
+    p.Destruir(t); // closes first
+}
+
+// ---- Modbus/TCP gateway
+
+TEST(GatewayModbusTcpTest, SemManterConexaoUmaConexaoPorPedido) {
+    Conexao c(Via::TcpPorPedido);
+    ASSERT_TRUE(c.transporte->Open());
+    EXPECT_FALSE(c.transporte->IsOpen());
+    KyVMProtocolClass vm(c.transporte);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vm.Run(c.endereco), 0);
+    EXPECT_FALSE(c.transporte->IsOpen());
+    EXPECT_EQ(c.servidor->ConexoesAceitas(), 3);
+}
+
+TEST(GatewayModbusTcpTest, MantendoConexaoReconectaDepoisDeReiniciarOGateway) {
+    Conexao c(Via::TcpMantida);
+    ASSERT_TRUE(c.transporte->Open());
+    EXPECT_TRUE(c.transporte->IsOpen());
+    KyVMProtocolClass vm(c.transporte);
+    EXPECT_EQ(vm.Run(c.endereco), 0);
+    EXPECT_EQ(vm.Halt(c.endereco), 0);
+    EXPECT_EQ(c.servidor->ConexoesAceitas(), 1);
+
+    c.servidor = std::make_unique<sim::ServidorSimulado>(c.controlador, 1);
+    ASSERT_EQ(c.servidor->IniciarTcp(c.porta), c.porta);
+    EXPECT_EQ(vm.Run(c.endereco), 0);
+    EXPECT_EQ(c.servidor->ConexoesAceitas(), 1);
+    EXPECT_TRUE(c.transporte->IsOpen());
+    EXPECT_TRUE(c.transporte->Close());
+    EXPECT_FALSE(c.transporte->IsOpen());
+}
+
+TEST(GatewayModbusTcpTest, OpenQueNaoConectaFalhaDentroDoTimeout) {
+    // A port nobody listens on: refused at once.
+    Conexao recusada(Via::TcpMantida);
+    recusada.servidor.reset();
+    EXPECT_FALSE(recusada.transporte->Open());
+    EXPECT_FALSE(recusada.transporte->IsOpen());
+    KyVMProtocolClass vm(recusada.transporte);
+    EXPECT_EQ(vm.Run(recusada.endereco), 100);
+
+    // A listener whose queue is full never completes the handshake: the configured time-out ends it.
+    const int ouvinte = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tam = sizeof sa;
+    ASSERT_EQ(::bind(ouvinte, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    ASSERT_EQ(::listen(ouvinte, 0), 0);
+    ASSERT_EQ(::getsockname(ouvinte, reinterpret_cast<sockaddr*>(&sa), &tam), 0);
+    std::vector<int> enchimento;
+    for (int i = 0; i < 8; ++i) {
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        enchimento.push_back(s);
+    }
+    Pacote p("GatewayModbusTcp");
+    KyInterface* t = p.Criar();
+    Bytes bloco(16, 0);
+    fluxo::GravarU32LE(bloco.data(), 300);
+    fluxo::GravarU16LE(bloco.data() + 4, ntohs(sa.sin_port));
+    fluxo::GravarU32LE(bloco.data() + 8, 0x7F000001);
+    bloco[12] = 1;
+    ASSERT_TRUE(t->SetConfig(bloco.data(), 16));
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(t->Open());
+    const auto duracao = std::chrono::steady_clock::now() - inicio;
+    EXPECT_GE(duracao, milliseconds(250));
+    EXPECT_LT(duracao, milliseconds(2000));
+    p.Destruir(t);
+    for (int s : enchimento)
+        ::close(s);
+    ::close(ouvinte);
+}
+
+// ---- Modbus RTU
+
+TEST(SerialModbusTest, AjustesDaLinha) {
+    struct {
+        std::uint32_t baud, paridade, stop;
+        speed_t velocidade;
+        bool cstopb, parenb;
+    } casos[] = {
+        {19200, 0, 1, B19200, false, false},
+        {4800, 2, 0, B9600, true, true}, // unknown speed: 9600; stop bits other than 1: two
+        {115200, 1, 3, B115200, true, true},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.baud);
+        Conexao c(Via::Rtu);
+        std::string bloco = c.pacote.Bloco();
+        auto* b = reinterpret_cast<std::uint8_t*>(bloco.data());
+        fluxo::GravarU32LE(b + 4, k.baud);
+        fluxo::GravarU32LE(b + 8, k.paridade);
+        fluxo::GravarU32LE(b + 12, k.stop);
+        fluxo::GravarU32LE(b + 16, 150);
+        ASSERT_TRUE(c.transporte->SetConfig(bloco.data(), 20));
+        ASSERT_TRUE(c.transporte->Open());
+        termios t{};
+        ASSERT_TRUE(c.servidor->LinhaRtu(t));
+        EXPECT_EQ(cfgetospeed(&t), k.velocidade);
+        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, k.cstopb);
+        // A pseudo-terminal keeps no parity bit in its flags, but the input check shows it.
+        EXPECT_EQ((t.c_iflag & INPCK) != 0, k.parenb);
+        EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        KyVMProtocolClass vm(c.transporte);
+        EXPECT_EQ(vm.Run(c.endereco), 0);
+    }
+}
+
+TEST(SerialModbusTest, PortaInexistenteNaoAbre) {
+    Pacote p("SerialModbus");
+    KyInterface* t = p.Criar();
+    const std::string bloco = p.Bloco();
+    ASSERT_TRUE(t->SetConfig(bloco.data(), 20));
+    static_cast<serialmodbus::KyInterfaceSerialModbusSerial*>(t)->DefinirDispositivo(
+        "/dev/nao-existe-dravik");
+    EXPECT_FALSE(t->Open());
+    EXPECT_FALSE(t->IsOpen());
+    KyVMProtocolClass vm(t);
+    EXPECT_EQ(vm.Run(1), 100);
+    p.Destruir(t);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// Serves a ControladorSimulado over Modbus UDP and Modbus/TCP on 127.0.0.1 and over Modbus RTU on
+// a pseudo-terminal, on a thread of its own, with faults injected into its replies on demand.
+
+#include "ControladorSimulado.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <termios.h>
+#include <thread>
+
+namespace sim {
+
+enum class Falha {
+    Nenhuma,
+    Descartar,       // no reply
+    Atrasar,         // the reply after `espera`
+    Duplicar,        // the reply twice
+    Corromper,       // a damaged reply: bad CRC (UDP, RTU) or a length byte that lies (TCP)
+    TamanhoErrado,   // the reply's length byte lies, with a valid CRC
+    TransacaoErrada, // the reply under another transaction id (RTU: from another slave) instead
+    Excecao,         // an exception reply with `codigo`
+    FecharConexao,   // TCP: the connection closed instead of a reply (others: no reply)
+    Dividir,         // the reply in two writes, `corte` bytes first, `espera` apart
+    Eco,             // the request itself, then the reply (an adapter that hears itself)
+    OutraOrigem,     // first a reply with status 3 from another port (UDP) or slave (RTU)
+    Inundar,         // foreign replies every 5 ms for `espera`, never the right one
+};
+
+struct ParametrosFalha {
+    int Vezes = 1; // how many replies in a row it affects
+    std::chrono::milliseconds Espera{0};
+    std::size_t Corte = 2;
+    std::uint8_t Codigo = 4;
+};
+
+class ServidorSimulado {
+public:
+    explicit ServidorSimulado(ControladorSimulado& controlador, std::uint8_t escravo = 1);
+    ~ServidorSimulado();
+    ServidorSimulado(const ServidorSimulado&) = delete;
+    ServidorSimulado& operator=(const ServidorSimulado&) = delete;
+
+    // Each answers where it listens; 0 or empty when it could not start. Loopback only.
+    std::uint16_t IniciarUdp(std::uint16_t porta = 0);
+    std::uint16_t IniciarTcp(std::uint16_t porta = 0);
+    std::string IniciarRtu(); // the path of the terminal the client opens
+
+    void Injetar(Falha falha, ParametrosFalha p = {});
+    // The line settings the client gave the terminal (speed, parity, stop bits), for tests.
+    bool LinhaRtu(termios& t) const;
+    int ConexoesAceitas() const { return conexoes_.load(); }
+
+    void Parar();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::atomic<int> conexoes_{0};
+};
+
+} // namespace sim
