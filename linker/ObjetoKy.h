@@ -1,0 +1,57 @@
+#pragma once
+
+// Reader of the object image "KyOBJ": header, section index and the record tables, read through
+// a bounds-checked reader. A malformed image is refused as a whole, never half read.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kylinker {
+
+// One place in the program memory that holds a symbol's address.
+struct RefKy {
+    std::uint32_t posicao = 0; // offset of the field in the object's program memory
+    std::uint8_t tamanho = 0;  // field width as compiled
+    std::uint8_t fixo = 0;     // 1: the width stays
+    std::uint8_t modo = 0;     // labels: 1 relative to the opcode, 2 absolute
+    std::uint8_t reservado = 0;
+    std::uint32_t adicional = 0; // added to a variable's address
+};
+
+// A referenced variable or label ("linkvar", "linklbl").
+struct SimboloKy {
+    std::string nome; // 8-bit bytes, no terminator
+    bool importado = false;
+    std::uint32_t offset = 0; // in the object's DMEM (variables) or PMEM (labels)
+    std::vector<RefKy> refs;
+};
+
+struct ExportKy {
+    std::string nome;
+    std::uint32_t offset = 0;
+};
+
+// A debug record; `tipo` and `tamanhoArray` only where the section has them.
+struct DebugKy {
+    std::string nome;
+    std::uint32_t offset = 0;
+    std::uint8_t tipo = 0;
+    std::uint32_t tamanhoArray = 0;
+};
+
+struct ObjetoKy {
+    bool temPmem = false;
+    std::vector<std::uint8_t> pmem;
+    bool temDmem = false;
+    std::uint32_t dmem = 0;
+    std::vector<SimboloKy> vars, labels;
+    std::vector<ExportKy> expVars, expLabels;
+    std::vector<DebugKy> debugV, debugAV, debugAP, debugL;
+};
+
+// Reads a whole object image. False, with a short reason, when the image is malformed.
+bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objeto, std::string& motivo);
+
+} // namespace kylinker

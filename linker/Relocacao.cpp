@@ -1,0 +1,115 @@
+#include "Relocacao.h"
+
+#include <algorithm>
+
+namespace kylinker {
+
+std::uint8_t Relocacao::TamanhoSemSinal(std::uint32_t v) {
+    if (v <= 0xFF) return 1;
+    if (v <= 0xFFFF) return 2;
+    if (v <= 0xFFFFFF) return 3;
+    return 4;
+}
+
+std::uint8_t Relocacao::TamanhoComSinal(std::int64_t v) {
+    if (v < 0) {
+        if (v >= -128) return 1;
+        if (v >= -32768) return 2;
+        if (v >= -8388608) return 3;
+        return 4;
+    }
+    if (v <= 127) return 1;
+    if (v <= 32767) return 2;
+    if (v <= 8388607) return 3;
+    return 4;
+}
+
+Relocacao::Relocacao(std::vector<Campo> campos) : campos_(std::move(campos)), finais_(campos_.size()) {}
+
+std::int64_t Relocacao::MapearVars(std::int64_t x) const {
+    const auto it = std::lower_bound(posVars_.begin(), posVars_.end(), x,
+                                     [](std::uint32_t p, std::int64_t v) { return std::int64_t{p} < v; });
+    return x + somaVars_[static_cast<std::size_t>(it - posVars_.begin())];
+}
+
+std::size_t Relocacao::Posto(std::int64_t xv) const {
+    return static_cast<std::size_t>(std::lower_bound(pv_.begin(), pv_.end(), xv) - pv_.begin());
+}
+
+std::int64_t Relocacao::SomaDeltas(std::size_t n) const {
+    std::int64_t s = 0;
+    for (; n > 0; n &= n - 1)
+        s += fenwick_[n - 1];
+    return s;
+}
+
+void Relocacao::AdicionarDelta(std::size_t i, std::int64_t d) {
+    for (++i; i <= fenwick_.size(); i += i & (~i + 1))
+        fenwick_[i - 1] += d;
+}
+
+std::int64_t Relocacao::ValorLabel(std::size_t k) const {
+    const Campo& c = campos_[labels_[k]];
+    const std::int64_t alvo = tv_[k] + SomaDeltas(postoAlvo_[k]);
+    if (c.modo == 1) return alvo - (pv_[k] - 1 + SomaDeltas(postoOpcode_[k]));
+    return alvo;
+}
+
+void Relocacao::Resolver() {
+    // Variables: the address alone decides the width, so one pass settles them.
+    somaVars_.assign(1, 0);
+    for (std::size_t i = 0; i < campos_.size(); ++i) {
+        const Campo& c = campos_[i];
+        CampoFinal& f = finais_[i];
+        f.tamanho = c.tamanho;
+        if (c.label) continue;
+        if (!c.fixo) f.tamanho = TamanhoSemSinal(c.alvo);
+        f.alterado = f.tamanho != c.tamanho;
+        f.valor = c.alvo + c.adicional;
+        posVars_.push_back(c.posicao);
+        somaVars_.push_back(somaVars_.back() + (f.tamanho - c.tamanho));
+    }
+
+    for (std::size_t i = 0; i < campos_.size(); ++i)
+        if (campos_[i].label) {
+            labels_.push_back(i);
+            pv_.push_back(MapearVars(campos_[i].posicao));
+            tv_.push_back(MapearVars(campos_[i].alvo));
+        }
+    postoOpcode_.resize(labels_.size());
+    postoAlvo_.resize(labels_.size());
+    for (std::size_t k = 0; k < labels_.size(); ++k) {
+        postoOpcode_[k] = Posto(pv_[k] - 1);
+        postoAlvo_[k] = Posto(tv_[k]);
+    }
+    fenwick_.assign(labels_.size(), 0);
+
+    bool mudou = !labels_.empty();
+    while (mudou) {
+        mudou = false;
+        const bool soCrescer = passagens_ >= kPassagensLivres;
+        ++passagens_;
+        for (std::size_t k = 0; k < labels_.size(); ++k) {
+            const Campo& c = campos_[labels_[k]];
+            if (c.fixo) continue;
+            CampoFinal& f = finais_[labels_[k]];
+            std::uint8_t novo = TamanhoComSinal(ValorLabel(k));
+            if (soCrescer) novo = std::max(novo, f.tamanho);
+            if (novo != f.tamanho) {
+                AdicionarDelta(k, std::int64_t{novo} - f.tamanho);
+                f.tamanho = novo;
+                f.alterado = true;
+                mudou = true;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < labels_.size(); ++k)
+        finais_[labels_[k]].valor = static_cast<std::uint32_t>(ValorLabel(k));
+}
+
+std::uint32_t Relocacao::Mapear(std::uint32_t original) const {
+    const std::int64_t xv = MapearVars(original);
+    return static_cast<std::uint32_t>(xv + SomaDeltas(Posto(xv)));
+}
+
+} // namespace kylinker
