@@ -45,15 +45,20 @@ bool NomeDeArquivoSeguro(const std::string& nome) {
     return !nome.empty() && nome != "." && nome != ".." && nome.find_first_of("/\\:") == std::string::npos;
 }
 
-enum class Leitura { Ok, NaoLido, Invalido };
+enum class Leitura { Ok, NaoLido };
 
 Leitura LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
     std::error_code ec;
     if (!fs::is_regular_file(caminho, ec)) return Leitura::NaoLido;
+    const auto tamanho = fs::file_size(caminho, ec);
+    if (ec) return Leitura::NaoLido;
     std::ifstream f(caminho, std::ios::binary);
     if (!f) return Leitura::NaoLido;
-    dados.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return f.bad() ? Leitura::NaoLido : Leitura::Ok;
+    dados.resize(static_cast<std::size_t>(tamanho));
+    f.read(reinterpret_cast<char*>(dados.data()), static_cast<std::streamsize>(dados.size()));
+    // A file that changed size under us is read again as a whole or not at all.
+    if (!f || f.peek() != std::char_traits<char>::eof()) return Leitura::NaoLido;
+    return Leitura::Ok;
 }
 
 // The object file as the list names it; when missing, the same file name in another case.
@@ -326,6 +331,7 @@ struct Linker::Impl {
 
         // The finished program memory, module after module.
         codigo.clear();
+        codigo.reserve(totalP + 2 * relocacao.Finais().size() + 16); // room for the MD5
         std::size_t indice = 0;
         for (auto& m : modulos) {
             const auto& pmem = m->obj.pmem;
@@ -451,7 +457,7 @@ struct Linker::Impl {
         }
         linkado = false; // one image per link
         try {
-            fluxo::Bytes pmem = codigo;
+            fluxo::Bytes pmem = std::move(codigo);
             Etapa(kErroMD5, [&] {
                 std::array<std::uint8_t, 16> resumo{};
                 if (!Md5(pmem.data(), pmem.size(), resumo)) throw std::runtime_error("md5");
@@ -461,7 +467,7 @@ struct Linker::Impl {
             std::vector<Secao> secoes;
             Etapa(kErroIndices, [&] {
                 const auto p = static_cast<std::uint32_t>(pmem.size());
-                secoes.emplace_back("pmem", p + 32, p + 32, 0, pmem);
+                secoes.emplace_back("pmem", p + 32, p + 32, 0); // its data is `pmem` itself
                 secoes.emplace_back("dmem", 0, totalD);
                 const auto c = static_cast<std::uint32_t>(projeto->config.size());
                 secoes.emplace_back("cfgeq", c, c, static_cast<std::uint32_t>(projeto->versaoConfig),
@@ -490,6 +496,7 @@ struct Linker::Impl {
 
             fluxo::Bytes imagem;
             Etapa(kErroHeader, [&] {
+                imagem.reserve(secoes.back().offset + secoes.back().tamanho);
                 imagem.insert(imagem.end(), {'K', 'y', 'E', 'X', 'E', '1', 0, 0});
                 fluxo::EscreverU8(imagem, static_cast<std::uint8_t>(secoes.size()));
                 imagem.insert(imagem.end(), {0, 0, 0});
@@ -513,8 +520,9 @@ struct Linker::Impl {
                     fluxo::EscreverU32BE(imagem, w);
             });
             Etapa(kErroSecoes, [&] {
-                for (const auto& s : secoes)
-                    imagem.insert(imagem.end(), s.dados.begin(), s.dados.end());
+                imagem.insert(imagem.end(), pmem.begin(), pmem.end());
+                for (std::size_t i = 1; i < secoes.size(); ++i)
+                    imagem.insert(imagem.end(), secoes[i].dados.begin(), secoes[i].dados.end());
             });
 
             if (equipamento->pmem < secoes[0].memoria) {

@@ -48,13 +48,6 @@ void Relocacao::AdicionarDelta(std::size_t i, std::int64_t d) {
         fenwick_[i - 1] += d;
 }
 
-std::int64_t Relocacao::ValorLabel(std::size_t k) const {
-    const Campo& c = campos_[labels_[k]];
-    const std::int64_t alvo = tv_[k] + SomaDeltas(postoAlvo_[k]);
-    if (c.modo == 1) return alvo - (pv_[k] - 1 + SomaDeltas(postoOpcode_[k]));
-    return alvo;
-}
-
 void Relocacao::Resolver() {
     // Variables: the address alone decides the width, so one pass settles them.
     somaVars_.assign(1, 0);
@@ -70,41 +63,56 @@ void Relocacao::Resolver() {
         somaVars_.push_back(somaVars_.back() + (f.tamanho - c.tamanho));
     }
 
-    for (std::size_t i = 0; i < campos_.size(); ++i)
-        if (campos_[i].label) {
-            labels_.push_back(i);
-            pv_.push_back(MapearVars(campos_[i].posicao));
-            tv_.push_back(MapearVars(campos_[i].alvo));
+    // Fields are in position order, so a label field's position after the variable pass and the
+    // rank of its opcode byte come from a running count; its target may lie anywhere.
+    std::size_t varsAntes = 0;
+    for (std::size_t i = 0; i < campos_.size(); ++i) {
+        if (!campos_[i].label) {
+            ++varsAntes;
+            continue;
         }
-    postoOpcode_.resize(labels_.size());
-    postoAlvo_.resize(labels_.size());
-    for (std::size_t k = 0; k < labels_.size(); ++k) {
-        postoOpcode_[k] = Posto(pv_[k] - 1);
-        postoAlvo_[k] = Posto(tv_[k]);
+        const std::size_t k = labels_.size();
+        labels_.push_back(i);
+        pv_.push_back(campos_[i].posicao + somaVars_[varsAntes]);
+        tv_.push_back(MapearVars(campos_[i].alvo));
+        // Only the field just before can begin at the opcode byte itself (a 1-byte fixed field).
+        postoOpcode_.push_back(k > 0 && pv_[k - 1] == pv_[k] - 1 ? k - 1 : k);
     }
+    postoAlvo_.resize(labels_.size());
+    for (std::size_t k = 0; k < labels_.size(); ++k)
+        postoAlvo_[k] = Posto(tv_[k]);
     fenwick_.assign(labels_.size(), 0);
 
+    // Each sweep writes every value as it stands; the last sweep changes no size, so the values
+    // it wrote are those of the settled layout.
+    std::vector<std::int64_t> delta(labels_.size(), 0);
     bool mudou = !labels_.empty();
     while (mudou) {
         mudou = false;
         const bool soCrescer = passagens_ >= kPassagensLivres;
         ++passagens_;
+        std::int64_t antes = 0; // size changes of the label fields in front of field k
         for (std::size_t k = 0; k < labels_.size(); ++k) {
             const Campo& c = campos_[labels_[k]];
-            if (c.fixo) continue;
             CampoFinal& f = finais_[labels_[k]];
-            std::uint8_t novo = TamanhoComSinal(ValorLabel(k));
-            if (soCrescer) novo = std::max(novo, f.tamanho);
-            if (novo != f.tamanho) {
-                AdicionarDelta(k, std::int64_t{novo} - f.tamanho);
-                f.tamanho = novo;
-                f.alterado = true;
-                mudou = true;
+            std::int64_t valor = tv_[k] + SomaDeltas(postoAlvo_[k]);
+            if (c.modo == 1)
+                valor -= pv_[k] - 1 + (postoOpcode_[k] == k ? antes : SomaDeltas(postoOpcode_[k]));
+            f.valor = static_cast<std::uint32_t>(valor);
+            if (!c.fixo) {
+                std::uint8_t novo = TamanhoComSinal(valor);
+                if (soCrescer) novo = std::max(novo, f.tamanho);
+                if (novo != f.tamanho) {
+                    AdicionarDelta(k, std::int64_t{novo} - f.tamanho);
+                    delta[k] += std::int64_t{novo} - f.tamanho;
+                    f.tamanho = novo;
+                    f.alterado = true;
+                    mudou = true;
+                }
             }
+            antes += delta[k];
         }
     }
-    for (std::size_t k = 0; k < labels_.size(); ++k)
-        finais_[labels_[k]].valor = static_cast<std::uint32_t>(ValorLabel(k));
 }
 
 std::uint32_t Relocacao::Mapear(std::uint32_t original) const {

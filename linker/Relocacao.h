@@ -56,7 +56,6 @@ private:
     std::size_t Posto(std::int64_t xv) const; // label fields that begin before xv
     std::int64_t SomaDeltas(std::size_t n) const;
     void AdicionarDelta(std::size_t i, std::int64_t d);
-    std::int64_t ValorLabel(std::size_t k) const;
 
     std::vector<Campo> campos_;
     std::vector<CampoFinal> finais_;

@@ -88,6 +88,7 @@ void BM_Linkar200Objetos(benchmark::State& state) {
     }
     state.counters["objetos"] = kObjetos;
     state.counters["referencias"] = static_cast<double>(projeto.referencias);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(exe));
 }
 
 } // namespace
