@@ -69,21 +69,25 @@ function(dravik_plugin target folder)
 endfunction()
 
 # A GoogleTest executable registered with CTest, test by test.
-#   dravik_test(<target> SOURCES ... [LIBS ...])
+#   dravik_test(<target> SOURCES ... [LIBS ...] [INCLUDES ...])
 function(dravik_test target)
   if(NOT DRAVIK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${target} ${T_SOURCES})
+  target_include_directories(${target} PRIVATE ${T_INCLUDES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  # Tests find the built installation tree (packages to load by file name) through DRAVIK_DIST_DIR.
+  target_compile_definitions(${target} PRIVATE DRAVIK_DIST_DIR="${DRAVIK_DIST_DIR}")
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${DRAVIK_TEST_DIR}"
     BUILD_RPATH "${DRAVIK_DIST_DIR}")
+  # One environment entry only: the discovery script splits list values.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DRAVIK_DIST=${DRAVIK_DIST_DIR}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A Google Benchmark program; CTest runs it once, briefly, so it stays in working order.
@@ -91,8 +95,9 @@ function(dravik_benchmark target)
   if(NOT DRAVIK_BENCHMARKS)
     return()
   endif()
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${target} ${B_SOURCES})
+  target_include_directories(${target} PRIVATE ${B_INCLUDES})
   target_link_libraries(${target} PRIVATE ${B_LIBS} benchmark::benchmark)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench"

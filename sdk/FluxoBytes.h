@@ -15,7 +15,9 @@ namespace fluxo {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void EscreverU8(Bytes& v, std::uint8_t x) { v.push_back(x); }
+inline void EscreverU8(Bytes& v, std::uint8_t x) {
+    v.push_back(x);
+}
 
 inline void EscreverU16BE(Bytes& v, std::uint16_t x) {
     v.push_back(static_cast<std::uint8_t>(x >> 8));
@@ -149,8 +151,7 @@ public:
     }
 
 private:
-    template <typename T>
-    bool Ler(std::size_t n, T& x, T (*conv)(const std::uint8_t*)) {
+    template <typename T> bool Ler(std::size_t n, T& x, T (*conv)(const std::uint8_t*)) {
         if (Restante() < n)
             return false;
         x = conv(dados_ + pos_);

@@ -5,8 +5,7 @@
 
 // Owning list of pointers: clearing or destroying it deletes every item.
 // Packages walk `itens` directly, so it stays the only data member.
-template <typename T>
-class ListaGenerica {
+template <typename T> class ListaGenerica {
 public:
     std::vector<T*> itens;
 

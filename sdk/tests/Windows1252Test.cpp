@@ -17,8 +17,10 @@ TEST(Windows1252, ConversionsOfKnownCharacters) {
     EXPECT_EQ(ParaUtf8("\x80"), "\u20AC");
     EXPECT_EQ(ParaUtf8("\xE1"), "\u00E1");
     EXPECT_EQ(DeUtf8("ação"), "a\xE7\xE3o");
-    EXPECT_EQ(DeUtf8("\u4E2D"), "?");     // not in the code page
-    EXPECT_EQ(DeUtf8("a\xFF" "b"), "a?b"); // malformed UTF-8
+    EXPECT_EQ(DeUtf8("\u4E2D"), "?"); // not in the code page
+    EXPECT_EQ(DeUtf8("a\xFF"
+                     "b"),
+              "a?b"); // malformed UTF-8
 }
 
 TEST(Windows1252, LowerCase) {
@@ -32,8 +34,13 @@ TEST(Windows1252, DecodesTextFilesByBomThenUtf8ThenAnsi) {
         std::string utf8;
     };
     const Caso casos[] = {
-        {"\xEF\xBB\xBF" "ação", "ação"},
-        {std::string("\xFF\xFE" "a\0\xE7\0", 6), "aç"},
+        {"\xEF\xBB\xBF"
+         "ação",
+         "ação"},
+        {std::string("\xFF\xFE"
+                     "a\0\xE7\0",
+                     6),
+         "aç"},
         {std::string("\xFE\xFF\0a\0\xE7", 6), "aç"},
         {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\U0001F600"},
         {"ação", "ação"},

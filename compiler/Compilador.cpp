@@ -1,0 +1,26 @@
+#include "Compilador.h"
+
+#include "Parser.h"
+
+Compilador::Compilador(const std::string* caminhoProjeto, const std::string& pastaInclude,
+                       const std::vector<std::string>* palavrasReservadas, ListaMensagensGenerica* mensagens,
+                       Projeto* projeto)
+    : parser_(
+          std::make_unique<Parser>(caminhoProjeto, pastaInclude, palavrasReservadas, mensagens, projeto)) {}
+
+Compilador::~Compilador() = default;
+
+std::unique_ptr<std::vector<std::uint8_t>> Compilador::GetCodigoCompilado(std::vector<std::string>& linhas) {
+    try {
+        std::unique_ptr<Objeto> objeto = parser_->Parse(linhas);
+        if (!objeto)
+            return nullptr;
+        return objeto->GetImagem();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" const char* _GetCompilerVersion() {
+    return "1.08";
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KyCompilerApi.h"
+#include "ListaMensagensGenerica.h"
+
+class Parser;
+
+// The assembler compiler: one source (Windows-1252 lines) in, one "KyOBJ" object image out.
+// Errors go to the message list (kind 5, 0-based line of the source as expanded by `.include`);
+// nothing is thrown to the caller.
+class KYCOMPILER_API Compilador {
+public:
+    // caminhoProjeto is read at every `.include` (a later save-as is seen); may be null.
+    // palavrasReservadas and mensagens may be null; none of the pointers is owned.
+    Compilador(const std::string* caminhoProjeto, const std::string& pastaInclude,
+               const std::vector<std::string>* palavrasReservadas, ListaMensagensGenerica* mensagens,
+               Projeto* projeto);
+    ~Compilador();
+    Compilador(const Compilador&) = delete;
+    Compilador& operator=(const Compilador&) = delete;
+
+    // `.include` inserts its file's lines into `linhas`. Null when any error was reported.
+    std::unique_ptr<std::vector<std::uint8_t>> GetCodigoCompilado(std::vector<std::string>& linhas);
+
+private:
+    std::unique_ptr<Parser> parser_;
+};
+
+extern "C" KYCOMPILER_API const char* _GetCompilerVersion();

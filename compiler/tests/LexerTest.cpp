@@ -1,0 +1,103 @@
+// Token kinds and texts of the assembler's lexer.
+
+#include <gtest/gtest.h>
+
+#include "Lexer.h"
+
+namespace {
+
+struct Token {
+    int tipo;
+    std::string minusculo;
+    std::string escrito;
+    bool operator==(const Token&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Token& t) {
+    return os << "{" << t.tipo << ", '" << t.minusculo << "', '" << t.escrito << "'}";
+}
+
+// Reads the first line up to and including the end-of-line token.
+std::vector<Token> Ler(const std::string& linha) {
+    std::vector<std::string> linhas = {linha};
+    Lexer lexer(linhas);
+    std::vector<Token> tokens;
+    for (int i = 0; i < 20; ++i) {
+        const int tipo = lexer.ProximoToken();
+        tokens.push_back({tipo, lexer.TextoMinusculo(), lexer.TextoEscrito()});
+        if (tipo == tkFimLinha)
+            break;
+    }
+    return tokens;
+}
+
+TEST(Lexer, TokensOfALine) {
+    using T = std::vector<Token>;
+    struct Caso {
+        std::string linha;
+        T tokens;
+    };
+    const Caso casos[] = {
+        {"", T{{14, "", ""}}},
+        {"// comentário", T{{14, "", ""}}},
+        {"  .DB 1", T{{16, ".db", ".DB"}, {10, "1", "1"}, {14, "", ""}}},
+        {"loop: jump loop", T{{2, "loop:", "loop:"}, {9, "jump", "jump"}, {9, "loop", "loop"}, {14, "", ""}}},
+        {"x[3]", T{{9, "x", "x"}, {13, "[", "["}, {10, "3", "3"}, {13, "]", "]"}, {14, "", ""}}},
+        {"a:b", T{{2, "a:", "a:"}, {9, "b", "b"}, {14, "", ""}}},
+        {"nop//x", T{{9, "nop", "nop"}, {14, "", ""}}},
+        {"\tNop\t", T{{9, "nop", "Nop"}, {14, "", ""}}},
+        {"'AbC'", T{{8, "abc", "AbC"}, {14, "", ""}}},
+        {"\"a // b\"", T{{7, "a // b", "a // b"}, {14, "", ""}}},
+        {"'it''s'", T{{8, "it", "it"}, {8, "s", "s"}, {14, "", ""}}},
+        {"&(),", T{{13, "&", "&"}, {13, "(", "("}, {13, ")", ")"}, {13, ",", ","}, {14, "", ""}}},
+        {"'aberto", T{{15, "'aberto", "'aberto"}, {14, "", ""}}},
+        {std::string("nop\0add", 7), T{{9, "nop", "nop"}, {14, "", ""}}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Ler(c.linha), c.tokens) << c.linha;
+}
+
+TEST(Lexer, Classification) {
+    struct Caso {
+        const char* texto;
+        int tipo;
+    };
+    const Caso casos[] = {
+        {"0", 10},       {"7", 10},    {"-12", 10},    {"007", 15},        {"-0", 15},
+        {"+5", 15},      {"1.5", 11},  {"-0.25", 11},  {"0.5", 11},        {"12.0", 11},
+        {".5", 15},      {"1.", 15},   {"0x1f", 12},   {"0x12345678", 12}, {"0x123456789", 15},
+        {"0x", 15},      {"0xg", 15},  {"abc", 9},     {"_a1_b", 9},       {"a1:", 2},
+        {"a-b", 15},     {"a.b", 15},  {"1abc", 15},   {":", 15},          {"", 15},
+        {".define", 0},  {".var", 1},  {".export", 3}, {".import", 4},     {".attr", 5},
+        {".include", 6}, {".db", 16},  {".dw", 17},    {".dd", 18},        {".df", 19},
+        {".dc", 20},     {".inc", 15}, {"\xe7", 15},   {"a\xe7", 15},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Lexer::Classificar(c.texto), c.tipo) << c.texto;
+}
+
+TEST(Lexer, StepBackReturnsTheSameToken) {
+    std::vector<std::string> linhas = {"  Load 5"};
+    Lexer lexer(linhas);
+    EXPECT_EQ(lexer.ProximoToken(), tkIdentificador);
+    lexer.Voltar();
+    EXPECT_EQ(lexer.ProximoToken(), tkIdentificador);
+    EXPECT_EQ(lexer.TextoEscrito(), "Load");
+    EXPECT_EQ(lexer.TextoMinusculo(), "load");
+    EXPECT_EQ(lexer.ProximoToken(), tkDecimal);
+}
+
+TEST(Lexer, IncludedLinesAreReadNext) {
+    std::vector<std::string> linhas = {"a", "b", "c", "d", ".include", "z"};
+    Lexer lexer(linhas);
+    for (int i = 0; i < 4; ++i)
+        lexer.ProximaLinha();
+    lexer.InserirLinhas({"x", "y"});
+    lexer.ProximaLinha();
+    EXPECT_EQ(lexer.Linha(), 5u);
+    EXPECT_EQ(lexer.ProximoToken(), tkIdentificador);
+    EXPECT_EQ(lexer.TextoMinusculo(), "x");
+    EXPECT_EQ(linhas, (std::vector<std::string>{"a", "b", "c", "d", ".include", "x", "y", "z"}));
+}
+
+} // namespace
