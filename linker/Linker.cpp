@@ -49,15 +49,19 @@ enum class Leitura { Ok, NaoLido };
 
 Leitura LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
     std::error_code ec;
-    if (!fs::is_regular_file(caminho, ec)) return Leitura::NaoLido;
+    if (!fs::is_regular_file(caminho, ec))
+        return Leitura::NaoLido;
     const auto tamanho = fs::file_size(caminho, ec);
-    if (ec) return Leitura::NaoLido;
+    if (ec)
+        return Leitura::NaoLido;
     std::ifstream f(caminho, std::ios::binary);
-    if (!f) return Leitura::NaoLido;
+    if (!f)
+        return Leitura::NaoLido;
     dados.resize(static_cast<std::size_t>(tamanho));
     f.read(reinterpret_cast<char*>(dados.data()), static_cast<std::streamsize>(dados.size()));
     // A file that changed size under us is read again as a whole or not at all.
-    if (!f || f.peek() != std::char_traits<char>::eof()) return Leitura::NaoLido;
+    if (!f || f.peek() != std::char_traits<char>::eof())
+        return Leitura::NaoLido;
     return Leitura::Ok;
 }
 
@@ -65,8 +69,10 @@ Leitura LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
 std::optional<fs::path> LocalizarObjeto(const std::string& caminho) {
     std::error_code ec;
     const fs::path p(caminho);
-    if (fs::exists(p, ec)) return p;
-    if (!p.has_filename()) return std::nullopt;
+    if (fs::exists(p, ec))
+        return p;
+    if (!p.has_filename())
+        return std::nullopt;
     return caminho::EntradaSemCaixa(p.parent_path(), p.filename().string());
 }
 
@@ -122,7 +128,8 @@ struct Linker::Impl {
 
     void Mensagem(TipoMensagem tipo, const std::string& texto) {
         historico.push_back({tipo, texto});
-        if (mensagens) mensagens->AddMensagem(tipo, texto, -1, nullptr, nullptr);
+        if (mensagens)
+            mensagens->AddMensagem(tipo, texto, -1, nullptr, nullptr);
     }
     void Erro(int id, const std::vector<std::string>& args = {}) {
         Mensagem(tmErroLinker, Formatar(id, args));
@@ -199,7 +206,8 @@ struct Linker::Impl {
 
     // Places the module in both memories and registers its exports.
     bool Adicionar(std::unique_ptr<Modulo> m) {
-        if (!VerificarCampos(*m)) return false;
+        if (!VerificarCampos(*m))
+            return false;
         m->baseD = m->obj.temDmem ? totalD : 0;
         totalD += m->obj.dmem;
         m->baseP = totalP;
@@ -228,8 +236,10 @@ struct Linker::Impl {
     void AddLabelsRestantes() {
         for (const auto& m : modulos)
             for (const auto& s : m->obj.labels) {
-                if (!s.importado || Exportado(s.nome)) continue;
-                if (!restantesMinusculos.insert(win1252::Minusculas(s.nome)).second) continue;
+                if (!s.importado || Exportado(s.nome))
+                    continue;
+                if (!restantesMinusculos.insert(win1252::Minusculas(s.nome)).second)
+                    continue;
                 if (s.nome.find("_table") != std::string::npos)
                     restantes.push_back(s.nome);
                 else
@@ -248,7 +258,8 @@ struct Linker::Impl {
             std::error_code ec;
             if (lib && fs::is_regular_file(*lib, ec)) {
                 m = Carregar(lib->string(), *lib);
-                if (!m) return false;
+                if (!m)
+                    return false;
             } else {
                 // A module's table "__module_<id>_table" comes from the table ".../__<id>_table.kyobj".
                 const std::string curto = nome.size() > 9 ? Utf8(nome.substr(9)) : std::string();
@@ -265,10 +276,12 @@ struct Linker::Impl {
                 tabelas.erase(it);
                 const auto arquivo = LocalizarObjeto(tabela);
                 m = Carregar(tabela, arquivo.value_or(fs::path(tabela)));
-                if (!m) return false;
+                if (!m)
+                    return false;
             }
             const std::string origem = m->caminho;
-            if (!Adicionar(std::move(m))) return false;
+            if (!Adicionar(std::move(m)))
+                return false;
             // Loaded for this label and still not exporting it: loading it again would never end.
             if (!Exportado(nome)) {
                 Erro(kLibNaoExporta, {origem, Utf8(nome)});
@@ -283,7 +296,8 @@ struct Linker::Impl {
 
     bool CarregarTabelasRestantes() {
         for (const std::string& t : tabelas)
-            if (!CarregarDaLista(t)) return false;
+            if (!CarregarDaLista(t))
+                return false;
         tabelas.clear();
         return true;
     }
@@ -374,14 +388,16 @@ struct Linker::Impl {
             for (const auto& m : modulos) {
                 const auto it = std::find_if(m->obj.labels.begin(), m->obj.labels.end(),
                                              [](const SimboloKy& s) { return s.nome == "main_loop"; });
-                if (it == m->obj.labels.end()) continue;
+                if (it == m->obj.labels.end())
+                    continue;
                 entrada = it->importado ? exportado("main_loop") : relocacao.Mapear(m->baseP + it->offset);
                 break;
             }
         }
         tabelaConfig = exportado("__config_table");
         tabelaAcumul = exportado("__acumul_table");
-        if (entrada == kNenhum) Aviso(kSemEntrada);
+        if (entrada == kNenhum)
+            Aviso(kSemEntrada);
     }
 
     bool Linkar() {
@@ -399,8 +415,10 @@ struct Linker::Impl {
             return false;
         }
         for (const std::string& caminho : objetos)
-            if (!CarregarDaLista(caminho)) return false;
-        if (!CarregarLabelsLibs() || !CarregarTabelasRestantes() || !VerificarImportados()) return false;
+            if (!CarregarDaLista(caminho))
+                return false;
+        if (!CarregarLabelsLibs() || !CarregarTabelasRestantes() || !VerificarImportados())
+            return false;
         Relocar();
         linkado = true;
         return true;
@@ -444,7 +462,8 @@ struct Linker::Impl {
 
     static std::string Percentual(std::uint32_t usado, std::uint32_t limite) {
         std::string r = std::to_string(usado);
-        if (limite == 0) return r; // no share of nothing
+        if (limite == 0)
+            return r; // no share of nothing
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.1f%%", static_cast<double>(usado) * 100.0 / limite);
         return r + " (" + buf + ")";
@@ -460,7 +479,8 @@ struct Linker::Impl {
             fluxo::Bytes pmem = std::move(codigo);
             Etapa(kErroMD5, [&] {
                 std::array<std::uint8_t, 16> resumo{};
-                if (!Md5(pmem.data(), pmem.size(), resumo)) throw std::runtime_error("md5");
+                if (!Md5(pmem.data(), pmem.size(), resumo))
+                    throw std::runtime_error("md5");
                 pmem.insert(pmem.end(), resumo.begin(), resumo.end());
             });
 
@@ -488,7 +508,8 @@ struct Linker::Impl {
                 secoes.push_back(SecaoDebug("debugl", debugL, 3));
                 std::uint64_t offset = kTamanhoHeader + kTamanhoEntrada * secoes.size();
                 for (auto& s : secoes) {
-                    if (offset > 0xFFFFFFFFu) throw std::length_error("imagem");
+                    if (offset > 0xFFFFFFFFu)
+                        throw std::length_error("imagem");
                     s.offset = static_cast<std::uint32_t>(offset);
                     offset += s.tamanho;
                 }
@@ -591,8 +612,10 @@ Linker::Linker(const ProjetoLinker* projeto, std::vector<std::string>* objetos,
     try {
         impl_ = std::make_unique<Impl>();
         impl_->dono = this;
-        if (projeto) impl_->projeto = *projeto;
-        if (equipamento) impl_->equipamento = *equipamento;
+        if (projeto)
+            impl_->projeto = *projeto;
+        if (equipamento)
+            impl_->equipamento = *equipamento;
         impl_->pastaLibs = pastaLibs;
         impl_->mensagens = mensagens;
         if (objetos) {
@@ -615,7 +638,8 @@ Linker::Linker(const ProjetoLinker* projeto, std::vector<std::string>* objetos,
 Linker::~Linker() = default;
 
 bool Linker::Linkar() {
-    if (!impl_) return false;
+    if (!impl_)
+        return false;
     try {
         return impl_->Linkar();
     } catch (const std::exception& e) {
@@ -626,7 +650,8 @@ bool Linker::Linkar() {
 }
 
 bool Linker::SalvarExe(const std::string& arquivo) {
-    if (!impl_) return false;
+    if (!impl_)
+        return false;
     try {
         return impl_->SalvarExe(arquivo);
     } catch (const std::exception& e) {
@@ -637,7 +662,8 @@ bool Linker::SalvarExe(const std::string& arquivo) {
 }
 
 void Linker::AddErro(const std::string& texto) {
-    if (!impl_) return;
+    if (!impl_)
+        return;
     try {
         impl_->Mensagem(tmErroLinker, texto);
     } catch (...) {

@@ -25,7 +25,8 @@ constexpr std::array<std::string_view, 11> kConhecidas = {"pmem",    "dmem",    
 
 bool Conhecida(const std::string& nome) {
     for (auto n : kConhecidas)
-        if (n == nome) return true;
+        if (n == nome)
+            return true;
     return false;
 }
 
@@ -35,7 +36,8 @@ public:
 
     // A reader over the data of one section, which must lie inside the image.
     std::optional<fluxo::LeitorBytes> Secao(const Entrada& e) const {
-        if (std::uint64_t{e.f0} + e.f1 > tamanho_) return std::nullopt;
+        if (std::uint64_t{e.f0} + e.f1 > tamanho_)
+            return std::nullopt;
         return fluxo::LeitorBytes(dados_ + e.f0, e.f1);
     }
 
@@ -46,7 +48,8 @@ private:
 
 bool LerRefs(const std::vector<RefKy>& tabela, std::uint32_t primeira, std::uint32_t quantidade,
              std::vector<RefKy>& refs) {
-    if (std::uint64_t{primeira} + quantidade > tabela.size()) return false;
+    if (std::uint64_t{primeira} + quantidade > tabela.size())
+        return false;
     refs.assign(tabela.begin() + primeira, tabela.begin() + primeira + quantidade);
     return true;
 }
@@ -94,10 +97,12 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
     std::vector<RefKy> tabelaRefs;
     bool temRefs = false;
     for (const Entrada& e : entradas) {
-        if (e.nome != "reftbl") continue;
+        if (e.nome != "reftbl")
+            continue;
         temRefs = true;
         auto r = leitor.Secao(e);
-        if (!r || e.f1 % 12 != 0) return falha(e);
+        if (!r || e.f1 % 12 != 0)
+            return falha(e);
         tabelaRefs.resize(e.f1 / 12);
         for (RefKy& ref : tabelaRefs) {
             r->U32BE(ref.posicao);
@@ -115,9 +120,11 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
             objeto.dmem = e.f2;
             continue;
         }
-        if (!Conhecida(e.nome) || e.nome == "reftbl") continue;
+        if (!Conhecida(e.nome) || e.nome == "reftbl")
+            continue;
         auto r = leitor.Secao(e);
-        if (!r) return falha(e);
+        if (!r)
+            return falha(e);
         if (e.nome == "pmem") {
             objeto.temPmem = true;
             const std::uint8_t* p = nullptr;
@@ -134,14 +141,16 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
                     return falha(e);
                 s.importado = importado != 0;
                 // An object without "reftbl" gives its symbols no references.
-                if (temRefs && !LerRefs(tabelaRefs, primeira, quantidade, s.refs)) return falha(e);
+                if (temRefs && !LerRefs(tabelaRefs, primeira, quantidade, s.refs))
+                    return falha(e);
                 lista.push_back(std::move(s));
             }
         } else if (e.nome == "exp_var" || e.nome == "exp_lbl") {
             auto& lista = e.nome == "exp_var" ? objeto.expVars : objeto.expLabels;
             for (std::uint32_t k = 0; k < e.f3; ++k) {
                 ExportKy x;
-                if (!r->Nome(x.nome) || !r->U32BE(x.offset)) return falha(e);
+                if (!r->Nome(x.nome) || !r->U32BE(x.offset))
+                    return falha(e);
                 lista.push_back(std::move(x));
             }
         } else {
@@ -152,9 +161,12 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
                                                 : objeto.debugL;
             for (std::uint32_t k = 0; k < e.f3; ++k) {
                 DebugKy d;
-                if (!r->Nome(d.nome) || !r->U32BE(d.offset)) return falha(e);
-                if ((v || av) && !r->U8(d.tipo)) return falha(e);
-                if (v && !r->U32BE(d.tamanhoArray)) return falha(e);
+                if (!r->Nome(d.nome) || !r->U32BE(d.offset))
+                    return falha(e);
+                if ((v || av) && !r->U8(d.tipo))
+                    return falha(e);
+                if (v && !r->U32BE(d.tamanhoArray))
+                    return falha(e);
                 lista.push_back(std::move(d));
             }
         }

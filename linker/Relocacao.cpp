@@ -5,22 +5,31 @@
 namespace kylinker {
 
 std::uint8_t Relocacao::TamanhoSemSinal(std::uint32_t v) {
-    if (v <= 0xFF) return 1;
-    if (v <= 0xFFFF) return 2;
-    if (v <= 0xFFFFFF) return 3;
+    if (v <= 0xFF)
+        return 1;
+    if (v <= 0xFFFF)
+        return 2;
+    if (v <= 0xFFFFFF)
+        return 3;
     return 4;
 }
 
 std::uint8_t Relocacao::TamanhoComSinal(std::int64_t v) {
     if (v < 0) {
-        if (v >= -128) return 1;
-        if (v >= -32768) return 2;
-        if (v >= -8388608) return 3;
+        if (v >= -128)
+            return 1;
+        if (v >= -32768)
+            return 2;
+        if (v >= -8388608)
+            return 3;
         return 4;
     }
-    if (v <= 127) return 1;
-    if (v <= 32767) return 2;
-    if (v <= 8388607) return 3;
+    if (v <= 127)
+        return 1;
+    if (v <= 32767)
+        return 2;
+    if (v <= 8388607)
+        return 3;
     return 4;
 }
 
@@ -55,8 +64,10 @@ void Relocacao::Resolver() {
         const Campo& c = campos_[i];
         CampoFinal& f = finais_[i];
         f.tamanho = c.tamanho;
-        if (c.label) continue;
-        if (!c.fixo) f.tamanho = TamanhoSemSinal(c.alvo);
+        if (c.label)
+            continue;
+        if (!c.fixo)
+            f.tamanho = TamanhoSemSinal(c.alvo);
         f.alterado = f.tamanho != c.tamanho;
         f.valor = c.alvo + c.adicional;
         posVars_.push_back(c.posicao);
@@ -101,7 +112,8 @@ void Relocacao::Resolver() {
             f.valor = static_cast<std::uint32_t>(valor);
             if (!c.fixo) {
                 std::uint8_t novo = TamanhoComSinal(valor);
-                if (soCrescer) novo = std::max(novo, f.tamanho);
+                if (soCrescer)
+                    novo = std::max(novo, f.tamanho);
                 if (novo != f.tamanho) {
                     AdicionarDelta(k, std::int64_t{novo} - f.tamanho);
                     delta[k] += std::int64_t{novo} - f.tamanho;

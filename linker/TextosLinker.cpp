@@ -73,7 +73,8 @@ std::string Formatar(int id, const std::vector<std::string>& args) {
     std::size_t proximo = 0;
     for (std::size_t i = 0; i < modelo.size(); ++i) {
         if (modelo[i] == '%' && i + 1 < modelo.size() && modelo[i + 1] == 's') {
-            if (proximo < args.size()) r += args[proximo];
+            if (proximo < args.size())
+                r += args[proximo];
             ++proximo;
             ++i;
         } else {

@@ -36,7 +36,8 @@ struct Projeto {
             if (m > 0)
                 o.ImportarVar("v" + std::to_string(m - 1)).ImportarLabel("entrada" + std::to_string(m - 1));
             o.Label("entrada" + std::to_string(m), true);
-            if (m == 0) o.Label("main_init", true);
+            if (m == 0)
+                o.Label("main_init", true);
             int locais = 0;
             for (int r = 0; r < kRefsPorObjeto;) {
                 const int t = dado(10);
@@ -53,7 +54,8 @@ struct Projeto {
                 }
                 ++r;
                 o.Nops(static_cast<std::size_t>(dado(40)));
-                if (dado(4) == 0) o.Label("l" + std::to_string(locais++));
+                if (dado(4) == 0)
+                    o.Label("l" + std::to_string(locais++));
             }
             // Every label jumped to exists.
             for (int extra = 0; extra < 3; ++extra)

@@ -18,7 +18,8 @@ namespace {
 // A module whose code is a marker byte repeated, to see where it landed.
 ObjetoTeste Marcado(std::uint8_t marca, const std::string& exporta = "") {
     ObjetoTeste o;
-    if (!exporta.empty()) o.Label(exporta, true);
+    if (!exporta.empty())
+        o.Label(exporta, true);
     o.Bytes({marca, marca});
     return o;
 }
@@ -277,9 +278,11 @@ TEST_P(ReferenciaTeste, ReferenciaRecusada) {
     ObjetoTeste o;
     o.Var("v").Label("main_init", true).Nops(4).Load("v"); // field at 5..6, code ends at 7
     auto& lista = c.label ? o.labels : o.vars;
-    if (c.label) o.Label("l");
+    if (c.label)
+        o.Label("l");
     for (auto& s : lista)
-        if (s.nome == (c.label ? "l" : "v")) s.refs.push_back(c.ref);
+        if (s.nome == (c.label ? "l" : "v"))
+            s.refs.push_back(c.ref);
     const auto p = Obj("o", o);
     EXPECT_FALSE(Linkar({p}));
     EXPECT_TRUE(mensagens.Tem(Formatar(c.mensagem, {c.label ? "l" : "v", p}))) << mensagens.Todas();
@@ -299,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         std::string n = info.param.nome;
         for (char& ch : n)
-            if (ch == ' ') ch = '_';
+            if (ch == ' ')
+                ch = '_';
         return n;
     });
 

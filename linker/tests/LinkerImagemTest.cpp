@@ -166,12 +166,14 @@ protected:
     std::string Programa(std::uint32_t codigo, std::uint32_t dados) {
         ObjetoTeste o;
         o.Label("main_init", true).Nops(codigo);
-        if (dados) o.Var("d", dados, 8);
+        if (dados)
+            o.Var("d", dados, 8);
         return Obj("p", o);
     }
     std::string Relatorio() const {
         for (const auto& m : mensagens.itens)
-            if (m.texto.rfind("Espaços ocupados:", 0) == 0) return m.texto;
+            if (m.texto.rfind("Espaços ocupados:", 0) == 0)
+                return m.texto;
         return {};
     }
 };

@@ -36,7 +36,8 @@ public:
     }
     bool Tem(const std::string& texto) const {
         for (const auto& m : itens)
-            if (m.texto == texto) return true;
+            if (m.texto == texto)
+                return true;
         return false;
     }
     std::string Todas() const {
@@ -68,7 +69,8 @@ struct ImagemLida {
     std::vector<RegistroLido> debugV, debugAV, debugAP, debugL;
 
     explicit ImagemLida(fluxo::Bytes b) : bytes(std::move(b)) {
-        if (bytes.size() < 16 + 24 * 8) throw std::runtime_error("imagem curta");
+        if (bytes.size() < 16 + 24 * 8)
+            throw std::runtime_error("imagem curta");
         const std::size_t n = bytes[8];
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint8_t* p = bytes.data() + 16 + 24 * i;
@@ -96,7 +98,8 @@ struct ImagemLida {
 
     std::uint32_t Label(const std::string& nome) const {
         for (const auto& r : debugL)
-            if (r.nome == nome) return r.endereco;
+            if (r.nome == nome)
+                return r.endereco;
         throw std::runtime_error("label " + nome);
     }
 
@@ -106,12 +109,16 @@ private:
         fluxo::LeitorBytes r(bytes.data() + s.offset, s.tamanho);
         for (std::uint32_t i = 0; i < s.quantidade; ++i) {
             RegistroLido x;
-            if (!r.Nome(x.nome) || !r.U32BE(x.endereco)) throw std::runtime_error("registro");
-            if (tipo <= 1) r.U8(x.tipo);
-            if (tipo == 0) r.U32BE(x.tamanhoArray);
+            if (!r.Nome(x.nome) || !r.U32BE(x.endereco))
+                throw std::runtime_error("registro");
+            if (tipo <= 1)
+                r.U8(x.tipo);
+            if (tipo == 0)
+                r.U32BE(x.tamanhoArray);
             lista.push_back(x);
         }
-        if (!r.Fim()) throw std::runtime_error("sobra em " + nome);
+        if (!r.Fim())
+            throw std::runtime_error("sobra em " + nome);
     }
 };
 
@@ -160,7 +167,8 @@ protected:
     // Links the list and writes the image; true when both steps succeed.
     bool Linkar(std::vector<std::string> objetos) {
         Linker linker(&projeto, &objetos, &equipamento, libs.string(), &mensagens);
-        if (!linker.Linkar()) return false;
+        if (!linker.Linkar())
+            return false;
         return linker.SalvarExe(Exe());
     }
 

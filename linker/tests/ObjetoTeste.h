@@ -56,7 +56,8 @@ public:
                      bool exportar = false) {
         Simbolo(vars, nome).endereco = dmem;
         debugV.push_back({nome, dmem, tipo, tipo == 8 ? tamanho : 0});
-        if (exportar) expVars.push_back({nome, dmem});
+        if (exportar)
+            expVars.push_back({nome, dmem});
         dmem += tamanho;
         return *this;
     }
@@ -72,7 +73,8 @@ public:
     ObjetoTeste& Label(const std::string& nome, bool exportar = false) {
         Simbolo(labels, nome).endereco = Pos();
         debugL.push_back({nome, Pos()});
-        if (exportar) expLabels.push_back({nome, Pos()});
+        if (exportar)
+            expLabels.push_back({nome, Pos()});
         return *this;
     }
 
@@ -111,13 +113,16 @@ public:
                 : nome(std::move(n)), dados(std::move(d)), terceiro(t) {}
         };
         std::vector<Secao> secoes;
-        if (!pmem.empty()) secoes.push_back(Secao("pmem", pmem, static_cast<std::uint32_t>(pmem.size())));
-        if (dmem) secoes.push_back(Secao("dmem", {}, dmem));
+        if (!pmem.empty())
+            secoes.push_back(Secao("pmem", pmem, static_cast<std::uint32_t>(pmem.size())));
+        if (dmem)
+            secoes.push_back(Secao("dmem", {}, dmem));
         Secao reftbl("reftbl");
         auto link = [&](const std::vector<SimboloT>& lista, const char* nome) {
             Secao s(nome);
             for (const auto& sim : lista) {
-                if (sim.refs.empty()) continue;
+                if (sim.refs.empty())
+                    continue;
                 fluxo::EscreverNome(s.dados, sim.nome);
                 fluxo::EscreverU8(s.dados, sim.importado ? 1 : 0);
                 fluxo::EscreverU32BE(s.dados, reftbl.quantidade);
@@ -132,11 +137,13 @@ public:
                     ++reftbl.quantidade;
                 }
             }
-            if (s.quantidade) secoes.push_back(std::move(s));
+            if (s.quantidade)
+                secoes.push_back(std::move(s));
         };
         link(vars, "linkvar");
         link(labels, "linklbl");
-        if (reftbl.quantidade) secoes.push_back(std::move(reftbl));
+        if (reftbl.quantidade)
+            secoes.push_back(std::move(reftbl));
         auto exp = [&](const std::vector<std::pair<std::string, std::uint32_t>>& lista, const char* nome) {
             Secao s(nome);
             for (const auto& [n, e] : lista) {
@@ -144,7 +151,8 @@ public:
                 fluxo::EscreverU32BE(s.dados, e);
                 ++s.quantidade;
             }
-            if (s.quantidade) secoes.push_back(std::move(s));
+            if (s.quantidade)
+                secoes.push_back(std::move(s));
         };
         exp(expVars, "exp_var");
         exp(expLabels, "exp_lbl");
@@ -153,8 +161,10 @@ public:
             for (const auto& d : lista) {
                 fluxo::EscreverNome(s.dados, d.nome);
                 fluxo::EscreverU32BE(s.dados, d.endereco);
-                if (tipo <= 1) fluxo::EscreverU8(s.dados, d.tipo);
-                if (tipo == 0) fluxo::EscreverU32BE(s.dados, d.tamanhoArray);
+                if (tipo <= 1)
+                    fluxo::EscreverU8(s.dados, d.tipo);
+                if (tipo == 0)
+                    fluxo::EscreverU32BE(s.dados, d.tamanhoArray);
                 ++s.quantidade;
             }
             secoes.push_back(std::move(s));
@@ -186,7 +196,8 @@ public:
 private:
     static SimboloT& Simbolo(std::vector<SimboloT>& lista, const std::string& nome) {
         for (auto& s : lista)
-            if (s.nome == nome) return s;
+            if (s.nome == nome)
+                return s;
         SimboloT s;
         s.nome = nome;
         lista.push_back(std::move(s));

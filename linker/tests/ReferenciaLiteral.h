@@ -34,9 +34,11 @@ public:
                 {o.pmem, m->baseP, static_cast<std::uint32_t>(o.pmem.size()), 0, nullptr, nullptr});
             auto dirs = [&](const std::vector<SimboloT>& lista, bool label, std::vector<Dir>& destino) {
                 for (const auto& s : lista) {
-                    if (s.refs.empty()) continue;
+                    if (s.refs.empty())
+                        continue;
                     Dir d{s.nome, s.importado, label, 0, {}};
-                    if (!s.importado) d.endereco = (label ? m->baseP : m->baseD) + s.endereco;
+                    if (!s.importado)
+                        d.endereco = (label ? m->baseP : m->baseD) + s.endereco;
                     for (const auto& ref : s.refs)
                         d.refs.push_back(std::make_unique<RefT>(ref));
                     destino.push_back(std::move(d));
@@ -106,7 +108,8 @@ private:
     static std::uint32_t Primeiro(const std::vector<std::pair<std::string, std::uint32_t>>& t,
                                   const std::string& n) {
         for (const auto& [nome, e] : t)
-            if (nome == n) return e;
+            if (nome == n)
+                return e;
         return 0xFFFFFFFF;
     }
 
@@ -114,7 +117,8 @@ private:
         const std::uint32_t a = m.baseP + ref.posicao;
         for (std::size_t i = 0; i < m.segs.size(); ++i) {
             Seg& s = m.segs[i];
-            if (!(s.endereco <= a && a < s.endereco + s.tamanho + s.campo)) continue;
+            if (!(s.endereco <= a && a < s.endereco + s.tamanho + s.campo))
+                continue;
             const std::uint32_t corte = a - s.endereco, cauda = corte + ref.tamanho;
             Seg t{fluxo::Bytes(s.dados.begin() + cauda, s.dados.end()),
                   s.endereco + cauda,
@@ -133,7 +137,8 @@ private:
     }
 
     static void Juntar(Mod& m) {
-        if (m.segs.empty()) return;
+        if (m.segs.empty())
+            return;
         Seg u{{}, m.segs[0].endereco, 0, 0, nullptr, nullptr};
         for (const auto& s : m.segs)
             u.dados.insert(u.dados.end(), s.dados.begin(), s.dados.end());
@@ -155,12 +160,15 @@ private:
         s.dados.resize(s.tamanho + novo);
         const std::uint32_t p = s.endereco + s.tamanho;
         for (auto& l : m.labels)
-            if (!l.importado && l.endereco > p) l.endereco += d;
+            if (!l.importado && l.endereco > p)
+                l.endereco += d;
         for (auto& r : m.debugL)
-            if (r.second > p) r.second += d;
+            if (r.second > p)
+                r.second += d;
         for (auto& l : m.labels)
             for (auto& ref : l.refs)
-                if (m.baseP + ref->posicao > p) ref->posicao += d;
+                if (m.baseP + ref->posicao > p)
+                    ref->posicao += d;
         for (std::size_t j = i + 1; j < m.segs.size(); ++j)
             m.segs[j].endereco += d;
         bool depois = false;
@@ -169,44 +177,54 @@ private:
                 depois = true;
                 continue;
             }
-            if (!depois) continue;
+            if (!depois)
+                continue;
             for (auto& l : outro->labels)
-                if (!l.importado && l.endereco > 0) l.endereco += d;
+                if (!l.importado && l.endereco > 0)
+                    l.endereco += d;
             for (auto& r : outro->debugL)
-                if (r.second > 0) r.second += d;
+                if (r.second > 0)
+                    r.second += d;
             for (auto& sg : outro->segs)
                 sg.endereco += d;
             outro->baseP += d;
         }
         for (auto& e : expLabels)
-            if (e.second > p) e.second += d;
+            if (e.second > p)
+                e.second += d;
     }
 
     static std::uint8_t SemSinal(std::uint32_t v) {
         return v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : v <= 0xFFFFFF ? 3 : 4;
     }
     static std::uint8_t ComSinal(std::int64_t v) {
-        if (v < 0) return v >= -128 ? 1 : v >= -32768 ? 2 : v >= -8388608 ? 3 : 4;
+        if (v < 0)
+            return v >= -128 ? 1 : v >= -32768 ? 2 : v >= -8388608 ? 3 : 4;
         return v <= 127 ? 1 : v <= 32767 ? 2 : v <= 8388607 ? 3 : 4;
     }
 
     void ResolverVars(Mod& m) {
         for (std::size_t i = 0; i < m.segs.size(); ++i) {
-            if (!m.segs[i].simbolo) continue;
+            if (!m.segs[i].simbolo)
+                continue;
             Dir& d = *m.segs[i].simbolo;
-            if (d.importado) d.endereco = Primeiro(expVars, d.nome);
+            if (d.importado)
+                d.endereco = Primeiro(expVars, d.nome);
             const std::uint8_t novo = m.segs[i].ref->fixo ? m.segs[i].campo : SemSinal(d.endereco);
-            if (!m.segs[i].ref->fixo && novo != m.segs[i].campo) Mudar(m, i, novo);
+            if (!m.segs[i].ref->fixo && novo != m.segs[i].campo)
+                Mudar(m, i, novo);
             Escrever(m.segs[i], d.endereco + m.segs[i].ref->adicional);
         }
     }
 
     void ResolverLabels(Mod& m) {
         for (std::size_t i = 0; i < m.segs.size(); ++i) {
-            if (!m.segs[i].simbolo || !m.segs[i].ref || !m.segs[i].simbolo->label) continue;
+            if (!m.segs[i].simbolo || !m.segs[i].ref || !m.segs[i].simbolo->label)
+                continue;
             Dir& d = *m.segs[i].simbolo;
             const RefT& ref = *m.segs[i].ref;
-            if (d.importado) d.endereco = Primeiro(expLabels, d.nome);
+            if (d.importado)
+                d.endereco = Primeiro(expLabels, d.nome);
             const std::int64_t valor =
                 ref.modo == 1 ? std::int64_t{d.endereco} - (std::int64_t{m.baseP} + ref.posicao - 1)
                               : std::int64_t{d.endereco};

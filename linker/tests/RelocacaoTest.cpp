@@ -22,7 +22,8 @@ TEST_P(LarguraVarTeste, EnderecoDeVariavel) {
     const CasoVar c = GetParam();
     equipamento.dmem = 0x2000000;
     ObjetoTeste o;
-    if (c.endereco) o.Var("pad", c.endereco, 8);
+    if (c.endereco)
+        o.Var("pad", c.endereco, 8);
     o.Var("x").Label("main_init", true).Load("x").Label("depois").Jump("depois", 0x45).DdVar("x");
     ASSERT_TRUE(Linkar({Obj("o", o)})) << mensagens.Todas();
     const ImagemLida img = Imagem();
@@ -180,9 +181,11 @@ TEST_F(LinkerTeste, IgualAoAlgoritmoDeReferencia) {
             o.Var("pad" + std::to_string(m), tamanhos[dado(10)], 8);
             o.Var("v" + std::to_string(m), 4, 5, true);
             for (const auto& e : exportados)
-                if (e.rfind("m" + std::to_string(m) + "l", 0) != 0) o.ImportarLabel(e);
+                if (e.rfind("m" + std::to_string(m) + "l", 0) != 0)
+                    o.ImportarLabel(e);
             for (int mm = 0; mm < nMods; ++mm)
-                if (mm != m) o.ImportarVar("v" + std::to_string(mm));
+                if (mm != m)
+                    o.ImportarVar("v" + std::to_string(mm));
             int definidos = 0;
             const int itens = 6 + dado(14);
             for (int i = 0; i < itens || definidos < 4; ++i) {
