@@ -103,7 +103,6 @@ public:
 } // namespace
 
 struct Linker::Impl {
-    Linker* dono = nullptr;
     std::optional<ProjetoLinker> projeto;
     std::optional<EquipamentoLinker> equipamento;
     std::string pastaLibs;
@@ -208,6 +207,15 @@ struct Linker::Impl {
     bool Adicionar(std::unique_ptr<Modulo> m) {
         if (!VerificarCampos(*m))
             return false;
+        // Sizes come from the files: a sum past 32 bits is a memory no equipment has.
+        if (std::uint64_t{totalP} + m->obj.pmem.size() > 0xFFFFFFFFu) {
+            Erro(kPmemExcedida);
+            return false;
+        }
+        if (std::uint64_t{totalD} + m->obj.dmem > 0xFFFFFFFFu) {
+            Erro(kDmemExcedida);
+            return false;
+        }
         m->baseD = m->obj.temDmem ? totalD : 0;
         totalD += m->obj.dmem;
         m->baseP = totalP;
@@ -611,7 +619,6 @@ Linker::Linker(const ProjetoLinker* projeto, std::vector<std::string>* objetos,
                ListaMensagensGenerica* mensagens) {
     try {
         impl_ = std::make_unique<Impl>();
-        impl_->dono = this;
         if (projeto)
             impl_->projeto = *projeto;
         if (equipamento)

@@ -370,3 +370,14 @@ TEST_F(LinkerTeste, ModuloSoDeDados) {
     EXPECT_EQ(img.Label("main_init"), 0u);
     EXPECT_EQ(img.secoes.at("dmem").memoria, 14u);
 }
+
+// Data sizes are read from the files: two that add up past 32 bits must not wrap to a small size.
+TEST_F(LinkerTeste, TamanhosQueEstouram32Bits) {
+    ObjetoTeste a, b;
+    a.Label("main_init", true).Bytes({0xF5});
+    a.dmem = 0xFFFFFFF0;
+    b.Bytes({0xF5});
+    b.dmem = 0x20;
+    EXPECT_FALSE(Linkar({Obj("a", a), Obj("b", b)}));
+    EXPECT_TRUE(mensagens.Tem(Texto(kylinker::kDmemExcedida))) << mensagens.Todas();
+}

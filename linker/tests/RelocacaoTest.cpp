@@ -222,3 +222,34 @@ TEST_F(LinkerTeste, IgualAoAlgoritmoDeReferencia) {
         }
     }
 }
+
+// A chain of nested forward jumps on the 2/3-byte boundary: each growth makes the jump before it
+// grow in the next sweep, so the chain needs more sweeps than sizes may freely change in. Past
+// that bound sizes only grow, and the result is still the reference algorithm's.
+TEST_F(LinkerTeste, CadeiaAlemDoLimiteDeVarreduras) {
+    constexpr int n = kylinker::Relocacao::kPassagensLivres + 4;
+    equipamento.pmem = 0x1000000;
+    ObjetoTeste o;
+    o.Label("main_init", true).Jump("m0");
+    for (int k = 1; k < n; ++k)
+        o.Nops(32761).Jump("m" + std::to_string(k)).Label("m" + std::to_string(k - 1));
+    o.Nops(32765).Label("m" + std::to_string(n - 1));
+    ASSERT_TRUE(Linkar({Obj("o", o)})) << mensagens.Todas();
+    const ImagemLida img = Imagem();
+    const auto ref = ReferenciaLiteral::Linkar({o});
+    EXPECT_TRUE(img.codigo == ref.codigo);
+    for (int k = 0; k < n; ++k)
+        EXPECT_EQ(img.codigo[static_cast<std::size_t>(k) * 32765], 0x42) << k;
+
+    std::vector<kylinker::Campo> campos;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::uint32_t opcode = k * 32764;
+        const std::uint32_t alvo = k + 1 < n ? opcode + 32764 + 3 : opcode + 32768;
+        campos.push_back({opcode + 1, alvo, 0, 2, 0, 1, true});
+    }
+    kylinker::Relocacao r(campos);
+    r.Resolver();
+    EXPECT_EQ(r.Passagens(), n + 1);
+    for (const auto& f : r.Finais())
+        EXPECT_EQ(f.tamanho, 3);
+}
