@@ -58,6 +58,16 @@ void Relocacao::AdicionarDelta(std::size_t i, std::int64_t d) {
 }
 
 void Relocacao::Resolver() {
+    std::size_t nLabels = 0;
+    for (const Campo& c : campos_)
+        nLabels += c.label;
+    posVars_.reserve(campos_.size() - nLabels);
+    somaVars_.reserve(campos_.size() - nLabels + 1);
+    labels_.reserve(nLabels);
+    pv_.reserve(nLabels);
+    tv_.reserve(nLabels);
+    postoOpcode_.reserve(nLabels);
+
     // Variables: the address alone decides the width, so one pass settles them.
     somaVars_.assign(1, 0);
     for (std::size_t i = 0; i < campos_.size(); ++i) {
