@@ -65,15 +65,17 @@ Leitura LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
     return Leitura::Ok;
 }
 
-// The object file as the list names it; when missing, the same file name in another case.
-std::optional<fs::path> LocalizarObjeto(const std::string& caminho) {
+// The object file as the list names it; when missing, the same path with "\" as separator and
+// its folders and file matched without regard to case.
+std::optional<fs::path> LocalizarObjeto(const std::string& nome) {
     std::error_code ec;
-    const fs::path p(caminho);
-    if (fs::exists(p, ec))
-        return p;
-    if (!p.has_filename())
-        return std::nullopt;
-    return caminho::EntradaSemCaixa(p.parent_path(), p.filename().string());
+    if (fs::exists(fs::path(nome), ec))
+        return fs::path(nome);
+    std::string normal = nome;
+    std::replace(normal.begin(), normal.end(), '\\', '/');
+    const fs::path p(normal);
+    return caminho::ProcurarSemCaixa(p.is_absolute() ? p.root_path() : fs::path(),
+                                     p.relative_path().string());
 }
 
 struct Modulo {
@@ -264,7 +266,8 @@ struct Linker::Impl {
             if (NomeDeArquivoSeguro(nome))
                 lib = caminho::EntradaSemCaixa(fs::path(pastaLibs), Utf8(nome) + ".kyobj");
             std::error_code ec;
-            if (lib && fs::is_regular_file(*lib, ec)) {
+            const bool daPastaDeLibs = lib && fs::is_regular_file(*lib, ec);
+            if (daPastaDeLibs) {
                 m = Carregar(lib->string(), *lib);
                 if (!m)
                     return false;
@@ -290,8 +293,9 @@ struct Linker::Impl {
             const std::string origem = m->caminho;
             if (!Adicionar(std::move(m)))
                 return false;
-            // Loaded for this label and still not exporting it: loading it again would never end.
-            if (!Exportado(nome)) {
+            // A library loaded for this label that still does not export it would be loaded again
+            // without end. A table path leaves the list once taken, so the search just goes on.
+            if (daPastaDeLibs && !Exportado(nome)) {
                 Erro(kLibNaoExporta, {origem, Utf8(nome)});
                 return false;
             }

@@ -185,6 +185,7 @@ TEST_F(LinkerTeste, ArquivoIlegivelSoOPrimeiro) {
 TEST_F(LinkerTeste, ObjetoComOutraCaixaNoDisco) {
     const auto p = Obj("Principal", Marcado(1, "main_init"));
     EXPECT_TRUE(Linkar({(pasta / "OBJ" / "principal.KYOBJ").string()})) << mensagens.Todas();
+    EXPECT_TRUE(Linkar({pasta.string() + "/obj\\Principal.kyobj"})) << mensagens.Todas();
     (void)p;
 }
 
@@ -380,4 +381,16 @@ TEST_F(LinkerTeste, TamanhosQueEstouram32Bits) {
     b.dmem = 0x20;
     EXPECT_FALSE(Linkar({Obj("a", a), Obj("b", b)}));
     EXPECT_TRUE(mensagens.Tem(Texto(kylinker::kDmemExcedida))) << mensagens.Todas();
+}
+
+// A table label is searched by its name less nine characters: "__config_table" matches any
+// "_table" path. A table taken that does not export it leaves the list and the search goes on.
+TEST_F(LinkerTeste, TabelaProcuradaAteAchar) {
+    ObjetoTeste main;
+    main.ImportarLabel("__config_table").Label("main_init", true).LoadEndereco("__config_table");
+    const auto abcd = Obj("__abcd_table", Marcado(0xAB, "__module_abcd_table"));
+    const auto cfg = Obj("__config_table", Marcado(0xCC, "__config_table"));
+    ASSERT_TRUE(Linkar({abcd, cfg, Obj("main", main)})) << mensagens.Todas();
+    EXPECT_EQ(Imagem().codigo, (fluxo::Bytes{0xD0, 0x04, 0xAB, 0xAB, 0xCC, 0xCC}));
+    EXPECT_EQ(Imagem().vetor[3], 4u);
 }
