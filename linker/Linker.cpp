@@ -82,8 +82,7 @@ struct Modulo {
     std::string caminho;
     ObjetoKy obj;
     std::uint32_t baseD = 0;
-    std::uint32_t baseP = 0;   // where the module's code lay before relocation
-    std::vector<Campo> campos; // its address fields, in position order
+    std::uint32_t baseP = 0; // where the module's code lay before relocation
 };
 
 struct Export {
@@ -333,38 +332,44 @@ struct Linker::Impl {
     }
 
     void Relocar() {
+        // Every address field of every module, module after module, each module's in position order.
         std::vector<Campo> todos;
+        std::vector<std::size_t> inicio; // first field of each module, and the end
         for (auto& m : modulos) {
+            inicio.push_back(todos.size());
             for (const auto& s : m->obj.vars) {
                 const std::uint32_t endereco =
                     s.importado ? expVars[primeiroExpVar.at(s.nome)].endereco : m->baseD + s.offset;
                 for (const auto& r : s.refs)
-                    m->campos.push_back(
+                    todos.push_back(
                         {m->baseP + r.posicao, endereco, r.adicional, r.tamanho, r.fixo, r.modo, false});
             }
             for (const auto& s : m->obj.labels) {
                 const std::uint32_t endereco =
                     s.importado ? expLabels[primeiroExpLabel.at(s.nome)].endereco : m->baseP + s.offset;
                 for (const auto& r : s.refs)
-                    m->campos.push_back({m->baseP + r.posicao, endereco, 0, r.tamanho, r.fixo, r.modo, true});
+                    todos.push_back({m->baseP + r.posicao, endereco, 0, r.tamanho, r.fixo, r.modo, true});
             }
-            std::sort(m->campos.begin(), m->campos.end(),
+            std::sort(todos.begin() + static_cast<std::ptrdiff_t>(inicio.back()), todos.end(),
                       [](const Campo& a, const Campo& b) { return a.posicao < b.posicao; });
-            todos.insert(todos.end(), m->campos.begin(), m->campos.end());
         }
+        inicio.push_back(todos.size());
         Relocacao relocacao(std::move(todos));
         relocacao.Resolver();
 
         // The finished program memory, module after module.
+        const auto& campos = relocacao.Campos();
+        const auto& finais = relocacao.Finais();
         codigo.clear();
-        codigo.reserve(totalP + 2 * relocacao.Finais().size() + 16); // room for the MD5
-        std::size_t indice = 0;
-        for (auto& m : modulos) {
-            const auto& pmem = m->obj.pmem;
+        codigo.reserve(totalP + 2 * campos.size() + 16); // room for the MD5
+        for (std::size_t i = 0; i < modulos.size(); ++i) {
+            const Modulo& m = *modulos[i];
+            const auto& pmem = m.obj.pmem;
             std::size_t cursor = 0;
-            for (const Campo& c : m->campos) {
-                const CampoFinal& f = relocacao.Finais()[indice++];
-                const std::size_t pos = c.posicao - m->baseP;
+            for (std::size_t k = inicio[i]; k < inicio[i + 1]; ++k) {
+                const Campo& c = campos[k];
+                const CampoFinal& f = finais[k];
+                const std::size_t pos = c.posicao - m.baseP;
                 codigo.insert(codigo.end(), pmem.begin() + static_cast<std::ptrdiff_t>(cursor),
                               pmem.begin() + static_cast<std::ptrdiff_t>(pos));
                 if (!c.fixo && f.alterado)
@@ -527,9 +532,11 @@ struct Linker::Impl {
                 }
             });
 
-            fluxo::Bytes imagem;
+            // The image is header, index and vector table, then the program, then the rest; the
+            // program is not copied again, the three pieces go to the file one after the other.
+            fluxo::Bytes imagem, resto;
             Etapa(kErroHeader, [&] {
-                imagem.reserve(secoes.back().offset + secoes.back().tamanho);
+                imagem.reserve(kTamanhoHeader + kTamanhoEntrada * secoes.size() + kTamanhoVetores);
                 imagem.insert(imagem.end(), {'K', 'y', 'E', 'X', 'E', '1', 0, 0});
                 fluxo::EscreverU8(imagem, static_cast<std::uint8_t>(secoes.size()));
                 imagem.insert(imagem.end(), {0, 0, 0});
@@ -553,9 +560,8 @@ struct Linker::Impl {
                     fluxo::EscreverU32BE(imagem, w);
             });
             Etapa(kErroSecoes, [&] {
-                imagem.insert(imagem.end(), pmem.begin(), pmem.end());
                 for (std::size_t i = 1; i < secoes.size(); ++i)
-                    imagem.insert(imagem.end(), secoes[i].dados.begin(), secoes[i].dados.end());
+                    resto.insert(resto.end(), secoes[i].dados.begin(), secoes[i].dados.end());
             });
 
             if (equipamento->pmem < secoes[0].memoria) {
@@ -579,10 +585,11 @@ struct Linker::Impl {
 
             // CRC of the vector table from its byte 2 to the end of the program and its MD5.
             const std::size_t inicio = secoes[0].offset;
-            const std::uint16_t crc = Crc16Modbus(imagem.data() + inicio + 2, secoes[0].tamanho - 2);
+            std::uint16_t crc = Crc16Modbus(imagem.data() + inicio + 2, kTamanhoVetores - 2);
+            crc = Crc16Modbus(pmem.data(), pmem.size(), crc);
             fluxo::GravarU16BE(imagem.data() + inicio, crc);
 
-            return Gravar(arquivo, imagem);
+            return Gravar(arquivo, {&imagem, &pmem, &resto});
         } catch (const ErroEtapa& e) {
             Mensagem(tmErroLinker, e.what());
             return false;
@@ -590,18 +597,19 @@ struct Linker::Impl {
     }
 
     // Written beside the target and renamed over it: a failed write never leaves half an image.
-    bool Gravar(const std::string& arquivo, const fluxo::Bytes& imagem) {
+    bool Gravar(const std::string& arquivo, std::initializer_list<const fluxo::Bytes*> partes) {
         const fs::path destino(arquivo);
         fs::path temporario = destino;
         temporario += ".tmp";
         std::error_code ec;
         {
             std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-            if (f) {
-                f.write(reinterpret_cast<const char*>(imagem.data()),
-                        static_cast<std::streamsize>(imagem.size()));
+            for (const fluxo::Bytes* parte : partes)
+                if (f)
+                    f.write(reinterpret_cast<const char*>(parte->data()),
+                            static_cast<std::streamsize>(parte->size()));
+            if (f)
                 f.close();
-            }
             if (!f) {
                 fs::remove(temporario, ec);
                 Erro(kNaoGravado, {arquivo});

@@ -45,6 +45,7 @@ public:
     // Final address of an original PMEM address: moved by every field that begins before it.
     std::uint32_t Mapear(std::uint32_t original) const;
 
+    const std::vector<Campo>& Campos() const { return campos_; }
     const std::vector<CampoFinal>& Finais() const { return finais_; }
     int Passagens() const { return passagens_; }
 

@@ -274,3 +274,26 @@ TEST(TextosLinker, VersaoDoLinker) {
     EXPECT_STREQ(_GetLinkerVersion(), "1.09");
     EXPECT_STREQ(_GetLinkerVersion(), "1.09");
 }
+
+// The fast CRC against the bit-by-bit definition, over every length and a split computation.
+TEST(Checksums, Crc16RapidoIgualAoBitABit) {
+    auto bitABit = [](const fluxo::Bytes& d, std::size_t n) {
+        std::uint16_t c = 0xFFFF;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= d[i];
+            for (int b = 0; b < 8; ++b)
+                c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(c >> 1);
+        }
+        return c;
+    };
+    fluxo::Bytes d(100);
+    for (std::size_t i = 0; i < d.size(); ++i)
+        d[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (std::size_t n = 0; n <= d.size(); ++n) {
+        EXPECT_EQ(kylinker::Crc16Modbus(d.data(), n), bitABit(d, n)) << n;
+        const std::size_t meio = n / 3;
+        EXPECT_EQ(kylinker::Crc16Modbus(d.data() + meio, n - meio, kylinker::Crc16Modbus(d.data(), meio)),
+                  bitABit(d, n));
+    }
+}
