@@ -335,6 +335,17 @@ struct Linker::Impl {
         // Every address field of every module, module after module, each module's in position order.
         std::vector<Campo> todos;
         std::vector<std::size_t> inicio; // first field of each module, and the end
+        std::size_t total = 0, totalDebugL = 0;
+        for (const auto& m : modulos) {
+            for (const auto& s : m->obj.vars)
+                total += s.refs.size();
+            for (const auto& s : m->obj.labels)
+                total += s.refs.size();
+            totalDebugL += m->obj.debugL.size();
+        }
+        todos.reserve(total);
+        inicio.reserve(modulos.size() + 1);
+        debugL.reserve(totalDebugL);
         for (auto& m : modulos) {
             inicio.push_back(todos.size());
             for (const auto& s : m->obj.vars) {

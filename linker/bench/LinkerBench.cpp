@@ -75,8 +75,13 @@ struct Projeto {
     ~Projeto() { std::filesystem::remove_all(pasta); }
 };
 
-void BM_Linkar200Objetos(benchmark::State& state) {
+Projeto& Dados() {
     static Projeto projeto;
+    return projeto;
+}
+
+void BM_Linkar200Objetos(benchmark::State& state) {
+    Projeto& projeto = Dados();
     ProjetoLinker dados;
     EquipamentoLinker equipamento{1, 0x1000000, 0x100000, 8, 8};
     const std::string exe = (projeto.pasta / "bench.kyexe").string();
@@ -93,8 +98,24 @@ void BM_Linkar200Objetos(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(exe));
 }
 
+// The same link without writing the image: loading, resolution and relocation only.
+void BM_Linkar200ObjetosSemGravar(benchmark::State& state) {
+    Projeto& projeto = Dados();
+    ProjetoLinker dados;
+    EquipamentoLinker equipamento{1, 0x1000000, 0x100000, 8, 8};
+    for (auto _ : state) {
+        std::vector<std::string> lista = projeto.objetos;
+        Linker linker(&dados, &lista, &equipamento, projeto.pasta.string(), nullptr);
+        if (!linker.Linkar()) {
+            state.SkipWithError("link falhou");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Linkar200Objetos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Linkar200ObjetosSemGravar)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
