@@ -45,24 +45,23 @@ bool NomeDeArquivoSeguro(const std::string& nome) {
     return !nome.empty() && nome != "." && nome != ".." && nome.find_first_of("/\\:") == std::string::npos;
 }
 
-enum class Leitura { Ok, NaoLido };
-
-Leitura LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
+// The whole file, or false.
+bool LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
     std::error_code ec;
     if (!fs::is_regular_file(caminho, ec))
-        return Leitura::NaoLido;
+        return false;
     const auto tamanho = fs::file_size(caminho, ec);
     if (ec)
-        return Leitura::NaoLido;
+        return false;
     std::ifstream f(caminho, std::ios::binary);
     if (!f)
-        return Leitura::NaoLido;
+        return false;
     dados.resize(static_cast<std::size_t>(tamanho));
     f.read(reinterpret_cast<char*>(dados.data()), static_cast<std::streamsize>(dados.size()));
     // A file that changed size under us is read again as a whole or not at all.
     if (!f || f.peek() != std::char_traits<char>::eof())
-        return Leitura::NaoLido;
-    return Leitura::Ok;
+        return false;
+    return true;
 }
 
 // The object file as the list names it; when missing, the same path with "\" as separator and
@@ -143,7 +142,7 @@ struct Linker::Impl {
     // Reads and checks one object file; reports with its path as the list or table names it.
     std::unique_ptr<Modulo> Carregar(const std::string& caminho, const fs::path& arquivo) {
         std::vector<std::uint8_t> dados;
-        if (LerArquivo(arquivo, dados) != Leitura::Ok) {
+        if (!LerArquivo(arquivo, dados)) {
             Erro(kNaoCarregado, {caminho});
             return nullptr;
         }
