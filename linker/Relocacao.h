@@ -35,7 +35,7 @@ class Relocacao {
 public:
     // Sweeps that follow the sizes wherever they go; after them sizes may only grow, which
     // always settles. Links that settle within these sweeps are not affected by the bound.
-    static constexpr int kPassagensLivres = 16;
+    static constexpr int kPassagensLivres = 64;
 
     // `campos` in ascending order of position, none overlapping another.
     explicit Relocacao(std::vector<Campo> campos);

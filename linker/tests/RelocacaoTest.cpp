@@ -253,3 +253,19 @@ TEST_F(LinkerTeste, CadeiaAlemDoLimiteDeVarreduras) {
     for (const auto& f : r.Finais())
         EXPECT_EQ(f.tamanho, 3);
 }
+
+// Shrinking cascades too: the innermost jump fits in one byte, which brings the one around it
+// from 128 to 127 in the next sweep, and so on outwards, one level per sweep.
+TEST_F(LinkerTeste, EncolhimentoEmCascata) {
+    constexpr int n = 30;
+    ObjetoTeste o;
+    o.Label("main_init", true).Jump("m0");
+    for (int k = 1; k < n; ++k)
+        o.Nops(122).Jump("m" + std::to_string(k)).Label("m" + std::to_string(k - 1));
+    o.Nops(124).Label("m" + std::to_string(n - 1));
+    ASSERT_TRUE(Linkar({Obj("o", o)})) << mensagens.Todas();
+    const ImagemLida img = Imagem();
+    EXPECT_TRUE(img.codigo == ReferenciaLiteral::Linkar({o}).codigo);
+    for (int k = 0; k < n; ++k)
+        EXPECT_EQ(img.codigo[static_cast<std::size_t>(k) * 124], 0x40) << k;
+}
