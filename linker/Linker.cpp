@@ -84,7 +84,7 @@ struct Modulo {
     std::uint32_t baseP = 0; // where the module's code lay before relocation
 };
 
-struct Export {
+struct DirExport {
     std::string nome;
     std::uint32_t endereco = 0; // DMEM, or PMEM before relocation
     std::size_t modulo = 0;
@@ -115,7 +115,7 @@ struct Linker::Impl {
 
     std::uint32_t totalD = 0, totalP = 0;
     std::vector<std::unique_ptr<Modulo>> modulos;
-    std::vector<Export> expVars, expLabels;
+    std::vector<DirExport> expVars, expLabels;
     std::unordered_map<std::string, std::size_t> primeiroExpVar, primeiroExpLabel;
 
     bool usado = false;
@@ -167,8 +167,8 @@ struct Linker::Impl {
     // resizable one needs its opcode byte in front of it.
     bool VerificarCampos(Modulo& m) {
         struct Item {
-            const SimboloKy* s;
-            const RefKy* r;
+            const Diretiva* s;
+            const DirRef* r;
             bool label;
         };
         std::vector<Item> itens;
@@ -222,7 +222,7 @@ struct Linker::Impl {
         totalP += static_cast<std::uint32_t>(m->obj.pmem.size());
         const std::size_t indice = modulos.size();
         auto registrar = [&](const std::vector<ExportKy>& origem, std::uint32_t base,
-                             std::vector<Export>& tabela,
+                             std::vector<DirExport>& tabela,
                              std::unordered_map<std::string, std::size_t>& primeiro) {
             for (const auto& x : origem) {
                 auto [it, novo] = primeiro.emplace(x.nome, tabela.size());
@@ -414,7 +414,7 @@ struct Linker::Impl {
             // The first "main_loop" among the labels the modules refer to.
             for (const auto& m : modulos) {
                 const auto it = std::find_if(m->obj.labels.begin(), m->obj.labels.end(),
-                                             [](const SimboloKy& s) { return s.nome == "main_loop"; });
+                                             [](const Diretiva& s) { return s.nome == "main_loop"; });
                 if (it == m->obj.labels.end())
                     continue;
                 entrada = it->importado ? exportado("main_loop") : relocacao.Mapear(m->baseP + it->offset);
@@ -453,17 +453,17 @@ struct Linker::Impl {
 
     // --- the image ---
 
-    struct Secao {
+    struct SecaoLinker {
         std::string nome;
         std::uint32_t offset = 0, tamanho = 0, memoria = 0, quantidade = 0;
         fluxo::Bytes dados;
-        explicit Secao(std::string n, std::uint32_t t = 0, std::uint32_t m = 0, std::uint32_t q = 0,
-                       fluxo::Bytes d = {})
+        explicit SecaoLinker(std::string n, std::uint32_t t = 0, std::uint32_t m = 0, std::uint32_t q = 0,
+                             fluxo::Bytes d = {})
             : nome(std::move(n)), tamanho(t), memoria(m), quantidade(q), dados(std::move(d)) {}
     };
 
-    static Secao SecaoDebug(const char* nome, const std::vector<RegistroDebug>& registros, int tipo) {
-        Secao s(nome);
+    static SecaoLinker SecaoDebug(const char* nome, const std::vector<RegistroDebug>& registros, int tipo) {
+        SecaoLinker s(nome);
         for (const auto& r : registros) {
             fluxo::EscreverNome(s.dados, r.origem->nome);
             fluxo::EscreverU32BE(s.dados, r.endereco);
@@ -511,7 +511,7 @@ struct Linker::Impl {
                 pmem.insert(pmem.end(), resumo.begin(), resumo.end());
             });
 
-            std::vector<Secao> secoes;
+            std::vector<SecaoLinker> secoes;
             Etapa(kErroIndices, [&] {
                 const auto p = static_cast<std::uint32_t>(pmem.size());
                 secoes.emplace_back("pmem", p + 32, p + 32, 0); // its data is `pmem` itself
@@ -519,7 +519,7 @@ struct Linker::Impl {
                 const auto c = static_cast<std::uint32_t>(projeto->config.size());
                 secoes.emplace_back("cfgeq", c, c, static_cast<std::uint32_t>(projeto->versaoConfig),
                                     projeto->config);
-                Secao modulosSec("modules");
+                SecaoLinker modulosSec("modules");
                 for (const auto& [id, versao] : projeto->modulos) {
                     for (std::size_t i = 0; i < 4; ++i)
                         modulosSec.dados.push_back(i < id.size() ? static_cast<std::uint8_t>(id[i] & 0xFF)

@@ -46,8 +46,8 @@ private:
     std::size_t tamanho_;
 };
 
-bool LerRefs(const std::vector<RefKy>& tabela, std::uint32_t primeira, std::uint32_t quantidade,
-             std::vector<RefKy>& refs) {
+bool LerRefs(const std::vector<DirRef>& tabela, std::uint32_t primeira, std::uint32_t quantidade,
+             std::vector<DirRef>& refs) {
     if (std::uint64_t{primeira} + quantidade > tabela.size())
         return false;
     refs.assign(tabela.begin() + primeira, tabela.begin() + primeira + quantidade);
@@ -94,7 +94,7 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
     };
 
     // The reference table first: the link records point into it, wherever it stands.
-    std::vector<RefKy> tabelaRefs;
+    std::vector<DirRef> tabelaRefs;
     bool temRefs = false;
     for (const Entrada& e : entradas) {
         if (e.nome != "reftbl")
@@ -104,7 +104,7 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
         if (!r || e.f1 % 12 != 0)
             return falha(e);
         tabelaRefs.resize(e.f1 / 12);
-        for (RefKy& ref : tabelaRefs) {
+        for (DirRef& ref : tabelaRefs) {
             r->U32BE(ref.posicao);
             r->U8(ref.tamanho);
             r->U8(ref.fixo);
@@ -133,7 +133,7 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
         } else if (e.nome == "linkvar" || e.nome == "linklbl") {
             auto& lista = e.nome == "linkvar" ? objeto.vars : objeto.labels;
             for (std::uint32_t k = 0; k < e.f3; ++k) {
-                SimboloKy s;
+                Diretiva s;
                 std::uint8_t importado = 0;
                 std::uint32_t primeira = 0, quantidade = 0;
                 if (!r->Nome(s.nome) || !r->U8(importado) || !r->U32BE(primeira) || !r->U32BE(quantidade) ||

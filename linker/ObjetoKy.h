@@ -11,7 +11,7 @@
 namespace kylinker {
 
 // One place in the program memory that holds a symbol's address.
-struct RefKy {
+struct DirRef {
     std::uint32_t posicao = 0; // offset of the field in the object's program memory
     std::uint8_t tamanho = 0;  // field width as compiled
     std::uint8_t fixo = 0;     // 1: the width stays
@@ -21,11 +21,11 @@ struct RefKy {
 };
 
 // A referenced variable or label ("linkvar", "linklbl").
-struct SimboloKy {
+struct Diretiva {
     std::string nome; // 8-bit bytes, no terminator
     bool importado = false;
     std::uint32_t offset = 0; // in the object's DMEM (variables) or PMEM (labels)
-    std::vector<RefKy> refs;
+    std::vector<DirRef> refs;
 };
 
 struct ExportKy {
@@ -46,7 +46,7 @@ struct ObjetoKy {
     std::vector<std::uint8_t> pmem;
     bool temDmem = false;
     std::uint32_t dmem = 0;
-    std::vector<SimboloKy> vars, labels;
+    std::vector<Diretiva> vars, labels;
     std::vector<ExportKy> expVars, expLabels;
     std::vector<DebugKy> debugV, debugAV, debugAP, debugL;
 };
