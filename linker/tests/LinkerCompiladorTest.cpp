@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "Compilador.h"
 #include "LinkerTeste.h"
 #include "TextosLinker.h"
@@ -198,4 +200,45 @@ TEST_F(LinkerCompiladorTeste, VariavelSemExport) {
     EXPECT_FALSE(Linkar({p}));
     EXPECT_TRUE(mensagens.Tem(kylinker::Formatar(kylinker::kVarNaoEncontrada, {"nada"})))
         << mensagens.Todas();
+}
+
+// The messages a link of compiled objects can give, each with its kind and line -1.
+TEST_F(LinkerCompiladorTeste, MensagensDoLinker) {
+    std::setlocale(LC_NUMERIC, "C");
+    const auto ok =
+        Obj("ok", {".var d array(100)", ".export label main_init", "main_init:", "load [d]", "ret"});
+    const auto semLib = Obj("semlib", {".import label nao_ha", "call nao_ha"});
+    const std::string falta = (pasta / "OBJ" / "falta.kyobj").string();
+    struct Caso {
+        std::vector<std::string> objetos;
+        EquipamentoLinker equipamento;
+        bool ok;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {{ok, falta}, {1, 1000, 1000, 4, 4}, false, kylinker::Formatar(kylinker::kNaoCarregado, {falta})},
+        {{ok, semLib},
+         {1, 1000, 1000, 4, 4},
+         false,
+         kylinker::Formatar(kylinker::kLibNaoEncontrada, {"nao_ha"})},
+        {{ok}, {1, 50, 1000, 4, 4}, false, kylinker::Texto(kylinker::kPmemExcedida)},
+        {{ok}, {1, 1000, 99, 4, 4}, false, kylinker::Texto(kylinker::kDmemExcedida)},
+        {{ok},
+         {1, 102, 100, 4, 4},
+         true,
+         "Espaços ocupados: Memória de programa: 51 (50.0%) | Memória de dados: 100 (100.0%) |"
+         " Configurações: 1 (25.0%) | Acumuladores: 2 (50.0%)"},
+    };
+    projeto.configsUsadas = 1;
+    projeto.acumulsUsados = 2;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        mensagens.itens.clear();
+        equipamento = c.equipamento;
+        EXPECT_EQ(Linkar(c.objetos), c.ok);
+        ASSERT_EQ(mensagens.itens.size(), 1u) << mensagens.Todas();
+        EXPECT_EQ(mensagens.itens[0].texto, c.texto);
+        EXPECT_EQ(mensagens.itens[0].tipo, c.ok ? tmInformacao : tmErroLinker);
+        EXPECT_EQ(mensagens.itens[0].linha, -1);
+    }
 }
