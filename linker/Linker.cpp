@@ -50,26 +50,21 @@ bool LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
     std::error_code ec;
     if (!fs::is_regular_file(caminho, ec))
         return false;
-    const auto tamanho = fs::file_size(caminho, ec);
-    if (ec)
-        return false;
-    std::ifstream f(caminho, std::ios::binary);
+    std::ifstream f(caminho, std::ios::binary | std::ios::ate);
     if (!f)
+        return false;
+    const std::streamoff tamanho = f.tellg();
+    if (tamanho < 0 || !f.seekg(0))
         return false;
     dados.resize(static_cast<std::size_t>(tamanho));
     f.read(reinterpret_cast<char*>(dados.data()), static_cast<std::streamsize>(dados.size()));
     // A file that changed size under us is read again as a whole or not at all.
-    if (!f || f.peek() != std::char_traits<char>::eof())
-        return false;
-    return true;
+    return f && f.peek() == std::char_traits<char>::eof();
 }
 
-// The object file as the list names it; when missing, the same path with "\" as separator and
-// its folders and file matched without regard to case.
+// The object file as the list names it when that cannot be read: the same path with "\" as
+// separator and its folders and file matched without regard to case.
 std::optional<fs::path> LocalizarObjeto(const std::string& nome) {
-    std::error_code ec;
-    if (fs::exists(fs::path(nome), ec))
-        return fs::path(nome);
     std::string normal = nome;
     std::replace(normal.begin(), normal.end(), '\\', '/');
     const fs::path p(normal);
@@ -139,17 +134,23 @@ struct Linker::Impl {
 
     bool Exportado(const std::string& nome) const { return primeiroExpLabel.count(nome) != 0; }
 
-    // Reads and checks one object file; reports with its path as the list or table names it.
-    std::unique_ptr<Modulo> Carregar(const std::string& caminho, const fs::path& arquivo) {
+    // Reads and checks one object file; reports with its path as the list or table names it. A
+    // path of the list that cannot be read is looked for in another letter case.
+    std::unique_ptr<Modulo> Carregar(const std::string& caminho, const fs::path& arquivo, bool procurar) {
         std::vector<std::uint8_t> dados;
-        if (!LerArquivo(arquivo, dados)) {
+        bool lido = LerArquivo(arquivo, dados);
+        if (!lido && procurar) {
+            const auto outro = LocalizarObjeto(caminho);
+            lido = outro && LerArquivo(*outro, dados);
+        }
+        if (!lido) {
             Erro(kNaoCarregado, {caminho});
             return nullptr;
         }
         auto m = std::make_unique<Modulo>();
         m->caminho = caminho;
         std::string motivo;
-        if (!LerObjetoKy(dados.data(), dados.size(), m->obj, motivo)) {
+        if (!LerObjetoKy(std::move(dados), m->obj, motivo)) {
             Erro(kNaoCarregado, {caminho});
             Erro(kObjetoInvalido, {motivo});
             return nullptr;
@@ -158,8 +159,7 @@ struct Linker::Impl {
     }
 
     bool CarregarDaLista(const std::string& caminho) {
-        const auto arquivo = LocalizarObjeto(caminho);
-        auto m = Carregar(caminho, arquivo.value_or(fs::path(caminho)));
+        auto m = Carregar(caminho, fs::path(caminho), true);
         return m && Adicionar(std::move(m));
     }
 
@@ -178,7 +178,7 @@ struct Linker::Impl {
         for (const auto& s : m.obj.labels)
             for (const auto& r : s.refs)
                 itens.push_back({&s, &r, true});
-        const std::uint64_t tamanho = m.obj.pmem.size();
+        const std::uint64_t tamanho = m.obj.Pmem().size();
         for (const Item& it : itens) {
             if (std::uint64_t{it.r->posicao} + it.r->tamanho > tamanho) {
                 Erro(kRefForaDoCodigo, {Utf8(it.s->nome), m.caminho});
@@ -208,7 +208,7 @@ struct Linker::Impl {
         if (!VerificarCampos(*m))
             return false;
         // Sizes come from the files: a sum past 32 bits is a memory no equipment has.
-        if (std::uint64_t{totalP} + m->obj.pmem.size() > 0xFFFFFFFFu) {
+        if (std::uint64_t{totalP} + m->obj.Pmem().size() > 0xFFFFFFFFu) {
             Erro(kPmemExcedida);
             return false;
         }
@@ -219,7 +219,7 @@ struct Linker::Impl {
         m->baseD = m->obj.temDmem ? totalD : 0;
         totalD += m->obj.dmem;
         m->baseP = totalP;
-        totalP += static_cast<std::uint32_t>(m->obj.pmem.size());
+        totalP += static_cast<std::uint32_t>(m->obj.Pmem().size());
         const std::size_t indice = modulos.size();
         auto registrar = [&](const std::vector<ExportKy>& origem, std::uint32_t base,
                              std::vector<DirExport>& tabela,
@@ -266,7 +266,7 @@ struct Linker::Impl {
             std::error_code ec;
             const bool daPastaDeLibs = lib && fs::is_regular_file(*lib, ec);
             if (daPastaDeLibs) {
-                m = Carregar(lib->string(), *lib);
+                m = Carregar(lib->string(), *lib, false);
                 if (!m)
                     return false;
             } else {
@@ -283,8 +283,7 @@ struct Linker::Impl {
                 }
                 const std::string tabela = *it;
                 tabelas.erase(it);
-                const auto arquivo = LocalizarObjeto(tabela);
-                m = Carregar(tabela, arquivo.value_or(fs::path(tabela)));
+                m = Carregar(tabela, fs::path(tabela), true);
                 if (!m)
                     return false;
             }
@@ -374,7 +373,7 @@ struct Linker::Impl {
         codigo.reserve(totalP + 2 * campos.size() + 16); // room for the MD5
         for (std::size_t i = 0; i < modulos.size(); ++i) {
             const Modulo& m = *modulos[i];
-            const auto& pmem = m.obj.pmem;
+            const auto pmem = m.obj.Pmem();
             std::size_t cursor = 0;
             for (std::size_t k = inicio[i]; k < inicio[i + 1]; ++k) {
                 const Campo& c = campos[k];

@@ -56,8 +56,11 @@ bool LerRefs(const std::vector<DirRef>& tabela, std::uint32_t primeira, std::uin
 
 } // namespace
 
-bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objeto, std::string& motivo) {
+bool LerObjetoKy(std::vector<std::uint8_t> imagem, ObjetoKy& objeto, std::string& motivo) {
     objeto = ObjetoKy{};
+    objeto.imagem = std::move(imagem);
+    const std::uint8_t* dados = objeto.imagem.data();
+    const std::size_t tamanho = objeto.imagem.size();
     if (tamanho < kHeader || std::memcmp(dados, "KyOBJ", 5) != 0 || dados[5] != '1') {
         motivo = "cabeçalho inválido";
         return false;
@@ -127,9 +130,8 @@ bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objet
             return falha(e);
         if (e.nome == "pmem") {
             objeto.temPmem = true;
-            const std::uint8_t* p = nullptr;
-            r->Bloco(e.f1, p);
-            objeto.pmem.assign(p, p + e.f1);
+            objeto.pmemInicio = e.f0;
+            objeto.pmemTamanho = e.f1;
         } else if (e.nome == "linkvar" || e.nome == "linklbl") {
             auto& lista = e.nome == "linkvar" ? objeto.vars : objeto.labels;
             for (std::uint32_t k = 0; k < e.f3; ++k) {

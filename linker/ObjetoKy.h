@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,20 @@ struct DebugKy {
 };
 
 struct ObjetoKy {
+    std::vector<std::uint8_t> imagem; // the whole file; the program memory is read in place
     bool temPmem = false;
-    std::vector<std::uint8_t> pmem;
+    std::size_t pmemInicio = 0, pmemTamanho = 0;
     bool temDmem = false;
     std::uint32_t dmem = 0;
     std::vector<Diretiva> vars, labels;
     std::vector<ExportKy> expVars, expLabels;
     std::vector<DebugKy> debugV, debugAV, debugAP, debugL;
+
+    std::span<const std::uint8_t> Pmem() const { return {imagem.data() + pmemInicio, pmemTamanho}; }
 };
 
-// Reads a whole object image. False, with a short reason, when the image is malformed.
-bool LerObjetoKy(const std::uint8_t* dados, std::size_t tamanho, ObjetoKy& objeto, std::string& motivo);
+// Reads a whole object image, which the object keeps. False, with a short reason, when the
+// image is malformed.
+bool LerObjetoKy(std::vector<std::uint8_t> imagem, ObjetoKy& objeto, std::string& motivo);
 
 } // namespace kylinker

@@ -66,7 +66,6 @@ void Relocacao::Resolver() {
     labels_.reserve(nLabels);
     pv_.reserve(nLabels);
     tv_.reserve(nLabels);
-    postoOpcode_.reserve(nLabels);
 
     // Variables: the address alone decides the width, so one pass settles them.
     somaVars_.assign(1, 0);
@@ -92,21 +91,18 @@ void Relocacao::Resolver() {
             ++varsAntes;
             continue;
         }
-        const std::size_t k = labels_.size();
-        labels_.push_back(i);
+        labels_.push_back(static_cast<std::uint32_t>(i));
         pv_.push_back(campos_[i].posicao + somaVars_[varsAntes]);
         tv_.push_back(MapearVars(campos_[i].alvo));
-        // Only the field just before can begin at the opcode byte itself (a 1-byte fixed field).
-        postoOpcode_.push_back(k > 0 && pv_[k - 1] == pv_[k] - 1 ? k - 1 : k);
     }
     postoAlvo_.resize(labels_.size());
     for (std::size_t k = 0; k < labels_.size(); ++k)
-        postoAlvo_[k] = Posto(tv_[k]);
+        postoAlvo_[k] = static_cast<std::uint32_t>(Posto(tv_[k]));
     fenwick_.assign(labels_.size(), 0);
 
     // Each sweep writes every value as it stands; the last sweep changes no size, so the values
     // it wrote are those of the settled layout.
-    std::vector<std::int64_t> delta(labels_.size(), 0);
+    std::vector<std::int8_t> delta(labels_.size(), 0); // current width minus the compiled one
     bool mudou = !labels_.empty();
     while (mudou) {
         mudou = false;
@@ -118,7 +114,9 @@ void Relocacao::Resolver() {
             CampoFinal& f = finais_[labels_[k]];
             std::int64_t valor = tv_[k] + SomaDeltas(postoAlvo_[k]);
             if (c.modo == 1)
-                valor -= pv_[k] - 1 + (postoOpcode_[k] == k ? antes : SomaDeltas(postoOpcode_[k]));
+                // Only the field just before can begin at the opcode byte itself (a 1-byte fixed
+                // field); every other field in front lies wholly before it.
+                valor -= pv_[k] - 1 + (k > 0 && pv_[k - 1] == pv_[k] - 1 ? antes - delta[k - 1] : antes);
             f.valor = static_cast<std::uint32_t>(valor);
             if (!c.fixo) {
                 std::uint8_t novo = TamanhoComSinal(valor);
@@ -126,7 +124,7 @@ void Relocacao::Resolver() {
                     novo = std::max(novo, f.tamanho);
                 if (novo != f.tamanho) {
                     AdicionarDelta(k, std::int64_t{novo} - f.tamanho);
-                    delta[k] += std::int64_t{novo} - f.tamanho;
+                    delta[k] = static_cast<std::int8_t>(delta[k] + novo - f.tamanho);
                     f.tamanho = novo;
                     f.alterado = true;
                     mudou = true;

@@ -65,9 +65,9 @@ private:
     std::vector<std::int64_t> somaVars_;
     // Label fields, in order: index into campos_, position and target after the variable pass,
     // and the ranks of opcode and target among the label fields.
-    std::vector<std::size_t> labels_;
+    std::vector<std::uint32_t> labels_;
     std::vector<std::int64_t> pv_, tv_;
-    std::vector<std::size_t> postoOpcode_, postoAlvo_;
+    std::vector<std::uint32_t> postoAlvo_;
     std::vector<std::int64_t> fenwick_;
     int passagens_ = 0;
 };

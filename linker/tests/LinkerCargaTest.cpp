@@ -180,6 +180,10 @@ TEST_F(LinkerTeste, ArquivoIlegivelSoOPrimeiro) {
     EXPECT_TRUE(mensagens.Tem(Formatar(kylinker::kNaoCarregado, {falta1})));
     EXPECT_FALSE(mensagens.Tem(Formatar(kylinker::kNaoCarregado, {falta2})));
     EXPECT_EQ(Erros(mensagens), 1u);
+    mensagens.itens.clear();
+    const std::string pastaComoObjeto = (pasta / "OBJ").string();
+    EXPECT_FALSE(Linkar({ok, pastaComoObjeto}));
+    EXPECT_TRUE(mensagens.Tem(Formatar(kylinker::kNaoCarregado, {pastaComoObjeto})));
 }
 
 TEST_F(LinkerTeste, ObjetoComOutraCaixaNoDisco) {
