@@ -45,18 +45,6 @@ std::size_t Relocacao::Posto(std::int64_t xv) const {
     return static_cast<std::size_t>(std::lower_bound(pv_.begin(), pv_.end(), xv) - pv_.begin());
 }
 
-std::int64_t Relocacao::SomaDeltas(std::size_t n) const {
-    std::int64_t s = 0;
-    for (; n > 0; n &= n - 1)
-        s += fenwick_[n - 1];
-    return s;
-}
-
-void Relocacao::AdicionarDelta(std::size_t i, std::int64_t d) {
-    for (++i; i <= fenwick_.size(); i += i & (~i + 1))
-        fenwick_[i - 1] += d;
-}
-
 void Relocacao::Resolver() {
     std::size_t nLabels = 0;
     for (const Campo& c : campos_)
@@ -98,46 +86,53 @@ void Relocacao::Resolver() {
     postoAlvo_.resize(labels_.size());
     for (std::size_t k = 0; k < labels_.size(); ++k)
         postoAlvo_[k] = static_cast<std::uint32_t>(Posto(tv_[k]));
-    fenwick_.assign(labels_.size(), 0);
 
     // Each sweep writes every value as it stands; the last sweep changes no size, so the values
     // it wrote are those of the settled layout.
-    std::vector<std::int8_t> delta(labels_.size(), 0); // current width minus the compiled one
-    bool mudou = !labels_.empty();
+    const std::size_t n = labels_.size();
+    std::vector<std::int8_t> delta(n, 0); // current width minus the compiled one
+    soma_.assign(n + 1, 0);
+    std::vector<std::int32_t> nesta(n + 1, 0); // changes made in this sweep, before index i
+    bool mudou = n > 0;
     while (mudou) {
         mudou = false;
         const bool soCrescer = passagens_ >= kPassagensLivres;
         ++passagens_;
-        std::int64_t antes = 0; // size changes of the label fields in front of field k
-        for (std::size_t k = 0; k < labels_.size(); ++k) {
+        for (std::size_t k = 0; k < n; ++k) {
+            // Width changes of the fields before rank r, as they stand now: those at the start of
+            // the sweep plus those this sweep already made (all of them at indices below k).
+            auto antes = [&](std::size_t r) { return soma_[r] + nesta[std::min(r, k)]; };
             const Campo& c = campos_[labels_[k]];
             CampoFinal& f = finais_[labels_[k]];
-            std::int64_t valor = tv_[k] + SomaDeltas(postoAlvo_[k]);
+            std::int64_t valor = tv_[k] + antes(postoAlvo_[k]);
             if (c.modo == 1)
                 // Only the field just before can begin at the opcode byte itself (a 1-byte fixed
                 // field); every other field in front lies wholly before it.
-                valor -= pv_[k] - 1 + (k > 0 && pv_[k - 1] == pv_[k] - 1 ? antes - delta[k - 1] : antes);
+                valor -= pv_[k] - 1 + antes(k > 0 && pv_[k - 1] == pv_[k] - 1 ? k - 1 : k);
             f.valor = static_cast<std::uint32_t>(valor);
+            int d = 0;
             if (!c.fixo) {
                 std::uint8_t novo = TamanhoComSinal(valor);
                 if (soCrescer)
                     novo = std::max(novo, f.tamanho);
                 if (novo != f.tamanho) {
-                    AdicionarDelta(k, std::int64_t{novo} - f.tamanho);
-                    delta[k] = static_cast<std::int8_t>(delta[k] + novo - f.tamanho);
+                    d = novo - f.tamanho;
+                    delta[k] = static_cast<std::int8_t>(delta[k] + d);
                     f.tamanho = novo;
                     f.alterado = true;
                     mudou = true;
                 }
             }
-            antes += delta[k];
+            nesta[k + 1] = nesta[k] + d;
         }
+        for (std::size_t k = 0; k < n; ++k)
+            soma_[k + 1] = soma_[k] + delta[k];
     }
 }
 
 std::uint32_t Relocacao::Mapear(std::uint32_t original) const {
     const std::int64_t xv = MapearVars(original);
-    return static_cast<std::uint32_t>(xv + SomaDeltas(Posto(xv)));
+    return static_cast<std::uint32_t>(xv + soma_[Posto(xv)]);
 }
 
 } // namespace kylinker

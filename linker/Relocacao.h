@@ -6,9 +6,11 @@
 // program memory. Variable fields take their size from the variable's address alone; label fields
 // are sized in sweeps in address order, each sweep seeing at once the changes made earlier in it,
 // until a whole sweep changes nothing. Instead of moving code, labels and references after every
-// change, a change is kept as a delta in a Fenwick tree over the label fields: the current address
-// of any original address is that address plus the deltas of the fields that begin before it. A
-// sweep thus costs O(n log n) for n fields.
+// change, a change is kept as a width delta per field: the current address of any original
+// address is that address plus the deltas of the fields that begin before it. Within a sweep
+// those sums are the prefix sums taken at its start plus the running sum of the changes it made
+// so far (which all lie before the field at hand), so a sweep costs O(n) for n fields once the
+// ranks of the targets are known (O(n log n), once).
 
 #include <cstdint>
 #include <vector>
@@ -55,8 +57,6 @@ public:
 private:
     std::int64_t MapearVars(std::int64_t x) const;
     std::size_t Posto(std::int64_t xv) const; // label fields that begin before xv
-    std::int64_t SomaDeltas(std::size_t n) const;
-    void AdicionarDelta(std::size_t i, std::int64_t d);
 
     std::vector<Campo> campos_;
     std::vector<CampoFinal> finais_;
@@ -68,7 +68,7 @@ private:
     std::vector<std::uint32_t> labels_;
     std::vector<std::int64_t> pv_, tv_;
     std::vector<std::uint32_t> postoAlvo_;
-    std::vector<std::int64_t> fenwick_;
+    std::vector<std::int64_t> soma_; // width changes of the label fields before rank i
     int passagens_ = 0;
 };
 
