@@ -637,7 +637,8 @@ struct Linker::Impl {
 
 Linker::Linker(const ProjetoLinker* projeto, std::vector<std::string>* objetos,
                const EquipamentoLinker* equipamento, const std::string& pastaLibs,
-               ListaMensagensGenerica* mensagens) {
+               ListaMensagensGenerica* mensagens)
+    : mensagens_(mensagens) {
     try {
         impl_ = std::make_unique<Impl>();
         if (projeto)
@@ -665,8 +666,20 @@ Linker::Linker(const ProjetoLinker* projeto, std::vector<std::string>* objetos,
 
 Linker::~Linker() = default;
 
+// The constructor could not build the linker (no memory): say so instead of a bare false.
+bool Linker::SemEstado() {
+    if (impl_)
+        return false;
+    try {
+        if (mensagens_)
+            mensagens_->AddMensagem(tmErroLinker, Texto(kNaoLinkado), -1, nullptr, nullptr);
+    } catch (...) {
+    }
+    return true;
+}
+
 bool Linker::Linkar() {
-    if (!impl_)
+    if (SemEstado())
         return false;
     try {
         return impl_->Linkar();
@@ -678,7 +691,7 @@ bool Linker::Linkar() {
 }
 
 bool Linker::SalvarExe(const std::string& arquivo) {
-    if (!impl_)
+    if (SemEstado())
         return false;
     try {
         return impl_->SalvarExe(arquivo);

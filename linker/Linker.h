@@ -40,7 +40,10 @@ public:
     struct Impl;
 
 private:
+    bool SemEstado();
+
     std::unique_ptr<Impl> impl_;
+    ListaMensagensGenerica* mensagens_; // also here: reports when the linker could not be set up
 };
 
 extern "C" KYLINKER_API const char* _GetLinkerVersion();
