@@ -187,10 +187,9 @@ TEST_F(LinkerTeste, ArquivoIlegivelSoOPrimeiro) {
 }
 
 TEST_F(LinkerTeste, ObjetoComOutraCaixaNoDisco) {
-    const auto p = Obj("Principal", Marcado(1, "main_init"));
+    Obj("Principal", Marcado(1, "main_init"));
     EXPECT_TRUE(Linkar({(pasta / "OBJ" / "principal.KYOBJ").string()})) << mensagens.Todas();
     EXPECT_TRUE(Linkar({pasta.string() + "/obj\\Principal.kyobj"})) << mensagens.Todas();
-    (void)p;
 }
 
 // Each malformed image is refused with 2000 and its path; nothing is read past its end.
