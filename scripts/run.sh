@@ -8,4 +8,4 @@ cmake --build "$root/build"
 if [ -x "$root/build/dist/Dravik" ]; then
   exec "$root/build/dist/Dravik" "$@"
 fi
-echo "Built the tool chain into $root/build/dist; the IDE program is not part of this build yet."
+echo "Built the tool chain, packages and simulated controller into $root/build/dist; the IDE program is not part of this build yet."
