@@ -13,8 +13,7 @@ constexpr qint64 kTamanhoMaximo = 64LL * 1024 * 1024;
 
 bool CarregarXml(const QString& caminho, pugi::xml_document& doc) {
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanhoMaximo)
-        return false;
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanhoMaximo) return false;
     const QByteArray bytes = f.readAll();
     const std::string texto = win1252::DecodificarArquivo(std::string_view(bytes.constData(), bytes.size()));
     return doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration,

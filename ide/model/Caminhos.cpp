@@ -16,8 +16,7 @@ std::mutex mutexPasta;
 QString pastaDefinida;
 
 QString PastaExecutavel() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
@@ -26,8 +25,7 @@ QString PastaExecutavel() {
 QString PastaPrograma() {
     {
         std::lock_guard<std::mutex> trava(mutexPasta);
-        if (!pastaDefinida.isEmpty())
-            return pastaDefinida;
+        if (!pastaDefinida.isEmpty()) return pastaDefinida;
     }
     return PastaExecutavel();
 }
@@ -42,8 +40,7 @@ void DefinirPastaPrograma(const QString& pasta) {
 QString ProcurarSemCaixa(const QString& base, const QString& relativo) {
     const auto achado = caminho::ProcurarSemCaixa(
         std::filesystem::path(QFile::encodeName(base).toStdString()), relativo.toStdString());
-    if (!achado)
-        return QString();
+    if (!achado) return QString();
     return QFile::decodeName(QByteArray::fromStdString(achado->string()));
 }
 
@@ -71,17 +68,14 @@ QString NomeArquivoPacote(const QString& nome) {
         base.chop(4);
     else if (base.endsWith(SufixoPacote(), Qt::CaseInsensitive))
         base.chop(SufixoPacote().size());
-    if (base.isEmpty() || base == u"." || base == u"..")
-        return QString();
+    if (base.isEmpty() || base == u"." || base == u"..") return QString();
     return base + SufixoPacote();
 }
 
 QString ResolverPacote(const QString& pasta, const QString& nome) {
     const QString arquivo = NomeArquivoPacote(nome);
-    if (arquivo.isEmpty())
-        return QString();
+    if (arquivo.isEmpty()) return QString();
     const QString achado = ProcurarSemCaixa(pasta, arquivo);
-    if (achado.isEmpty() || !QFileInfo(achado).isFile())
-        return QString();
+    if (achado.isEmpty() || !QFileInfo(achado).isFile()) return QString();
     return achado;
 }

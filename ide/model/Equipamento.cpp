@@ -18,8 +18,7 @@ namespace {
 QString Atributo(const pugi::xml_node& no, const char* nome, bool obrigatorio) {
     const pugi::xml_attribute a = no.attribute(nome);
     if (!a) {
-        if (obrigatorio)
-            throw ErroEquipamento(std::string("atributo '") + nome + "' ausente");
+        if (obrigatorio) throw ErroEquipamento(std::string("atributo '") + nome + "' ausente");
         return QString();
     }
     return QString::fromUtf8(a.value());
@@ -76,13 +75,10 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
 void Equipamento::Carregar(const QString& caminho) {
     arquivo = QFileInfo(caminho).fileName();
     pugi::xml_document doc;
-    if (!QFile::exists(caminho))
-        throw ErroEquipamento("arquivo não encontrado");
-    if (!CarregarXml(caminho, doc))
-        throw ErroEquipamento("XML inválido");
+    if (!QFile::exists(caminho)) throw ErroEquipamento("arquivo não encontrado");
+    if (!CarregarXml(caminho, doc)) throw ErroEquipamento("XML inválido");
     const pugi::xml_node raiz = doc.document_element();
-    if (!raiz)
-        throw ErroEquipamento("XML sem elemento raiz");
+    if (!raiz) throw ErroEquipamento("XML sem elemento raiz");
     nome = Atributo(raiz, "nome", true);
     id = Inteiro(raiz, "id");
     bpl = Atributo(raiz, "bpl", false);
@@ -100,8 +96,7 @@ void Equipamento::Carregar(const QString& caminho) {
                 modulos << QString::fromUtf8(filho.attribute("nome").value());
     if (const pugi::xml_node ls = raiz.child("listas")) {
         for (const pugi::xml_node l : ls.children()) {
-            if (l.type() != pugi::node_element)
-                continue;
+            if (l.type() != pugi::node_element) continue;
             auto* lista = new EquipLista(QString::fromUtf8(l.attribute("nome").value()));
             for (const pugi::xml_node item : l.children())
                 if (item.type() == pugi::node_element)
@@ -114,8 +109,7 @@ void Equipamento::Carregar(const QString& caminho) {
 bool Equipamento::GetLista(const QString& n, EquipLista** lista) const {
     for (EquipLista* l : listas.itens) {
         if (l->nome == n) {
-            if (lista)
-                *lista = l;
+            if (lista) *lista = l;
             return true;
         }
     }
@@ -148,8 +142,7 @@ int Equipamento::GetTamanhoConfig(int versao) {
                             [&](FnConfigSize fn) {
                                 int t = 0;
                                 const int r = fn(versao, &t);
-                                if (r == 1)
-                                    MostrarDialogo(0, TextoF(50, {QString::number(versao)}));
+                                if (r == 1) MostrarDialogo(0, TextoF(50, {QString::number(versao)}));
                                 tamanho = t < 0 ? 0 : t; // callers allocate this many bytes
                                 return true;
                             });
@@ -160,8 +153,7 @@ bool Equipamento::GetDefaults(int versao, std::uint8_t* dados, int tamanho) {
     return ComPacote<FnGetDefaults>(*this, "_GetDefaults", false,
                                     {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
                                     [&](FnGetDefaults fn) {
-                                        if (!fn)
-                                            return false;
+                                        if (!fn) return false;
                                         switch (fn(versao, dados, tamanho)) {
                                         case 0:
                                             return true;

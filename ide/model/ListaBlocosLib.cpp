@@ -16,22 +16,18 @@ void ListaBlocosLib::AddBloco(BlocoLib* bloco) {
 }
 
 LibObj* ListaBlocosLib::GetLibObj(const std::vector<int>& indices, std::size_t nivel) {
-    if (nivel == indices.size())
-        return this;
+    if (nivel == indices.size()) return this;
     const int i = indices[nivel];
-    if (i < 0 || static_cast<std::size_t>(i) >= itens.size())
-        return nullptr;
+    if (i < 0 || static_cast<std::size_t>(i) >= itens.size()) return nullptr;
     LibObj* o = itens[static_cast<std::size_t>(i)];
-    if (o->tipo == 1)
-        return nivel + 1 == indices.size() ? o : nullptr;
+    if (o->tipo == 1) return nivel + 1 == indices.size() ? o : nullptr;
     return static_cast<ListaBlocosLib*>(o)->GetLibObj(indices, nivel + 1);
 }
 
 BlocoLib* ListaBlocosLib::GetBlocoPorNome(const QString& nome) const {
     for (LibObj* o : itens) {
         if (o->tipo == 1) {
-            if (o->nome == nome)
-                return static_cast<BlocoLib*>(o);
+            if (o->nome == nome) return static_cast<BlocoLib*>(o);
         } else if (BlocoLib* b = static_cast<ListaBlocosLib*>(o)->GetBlocoPorNome(nome)) {
             return b;
         }
@@ -43,8 +39,7 @@ BlocoLib* ListaBlocosLib::GetBlocoPorArquivo(const QString& chave) const {
     for (LibObj* o : itens) {
         if (o->tipo == 1) {
             auto* b = static_cast<BlocoLib*>(o);
-            if (b->arquivo.toLower() == chave)
-                return b;
+            if (b->arquivo.toLower() == chave) return b;
         } else if (BlocoLib* b = static_cast<ListaBlocosLib*>(o)->GetBlocoPorArquivo(chave)) {
             return b;
         }

@@ -34,8 +34,7 @@ void ListaMensagens::DefinirRelogio(std::function<QTime()> relogio) {
 }
 
 ListaMensagens::ListaMensagens(const ListaMensagens* outra) {
-    if (!outra)
-        return;
+    if (!outra) return;
     std::lock_guard<std::mutex> trava(outra->mutex_);
     for (const Mensagem* m : outra->itens)
         itens.push_back(m ? new Mensagem(*m) : nullptr);
@@ -61,8 +60,7 @@ void ListaMensagens::AddMensagem(TipoMensagem tipo, const QString& texto, int li
         indice = static_cast<int>(itens.size()) - 1;
     }
     SaidaMensagens* saida = saidaAtual.load();
-    if (!saida)
-        return;
+    if (!saida) return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         saida->AddLinha(this, indice);

@@ -6,8 +6,7 @@ namespace {
 
 template <typename T> T* Procurar(const std::vector<T*>& itens, const QString& nome) {
     for (T* x : itens)
-        if (x->nome == nome)
-            return x;
+        if (x->nome == nome) return x;
     return nullptr;
 }
 
@@ -24,8 +23,7 @@ VarBloco* ListaVarsBloco::GetVar(const QString& nome) const {
 
 VarBloco* ListaVarsBloco::GetVarPorTipo(int tipo, int indice) const {
     for (VarBloco* v : itens)
-        if (v->tipo_var_bloco == tipo && indice-- == 0)
-            return v;
+        if (v->tipo_var_bloco == tipo && indice-- == 0) return v;
     return nullptr;
 }
 
@@ -37,8 +35,7 @@ int ListaVarsBloco::GetNumVarsPorTipo(int tipo) const {
 int ListaVarsBloco::GetTamanhoVarsPorTipo(int tipo) const {
     int total = 0;
     for (VarBloco* v : itens)
-        if (v->tipo_var_bloco == tipo)
-            total += v->EhArray() ? v->tam_array : TamanhoTipoVar(v->tipo_var);
+        if (v->tipo_var_bloco == tipo) total += v->EhArray() ? v->tam_array : TamanhoTipoVar(v->tipo_var);
     return total;
 }
 

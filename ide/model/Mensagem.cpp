@@ -6,7 +6,6 @@ Mensagem::Mensagem(TipoMensagem t, const QString& txt, int l, ComponenteProjeto*
     : linha(l), texto(Prefixo(t) + txt), tipo(t), componente(c), projeto(p) {}
 
 QString Mensagem::Prefixo(int tipo) {
-    if (tipo >= tmErro && tipo <= tmErroLinker)
-        return Texto(203 + (tipo - tmErro));
+    if (tipo >= tmErro && tipo <= tmErroLinker) return Texto(203 + (tipo - tmErro));
     return QString();
 }

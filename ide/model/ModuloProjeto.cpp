@@ -18,16 +18,14 @@ void ModuloProjeto::AddParam(const QString& n, const QString& v) {
     parametros.push_back(new ParamModulo{n, v});
     if (n == QLatin1String("version")) {
         int x;
-        if (!TextoParaInteiro(v, x))
-            throw ErroConversao("'" + v.toStdString() + "' não é um inteiro válido");
+        if (!TextoParaInteiro(v, x)) throw ErroConversao("'" + v.toStdString() + "' não é um inteiro válido");
         versao = x;
     }
 }
 
 ParamModulo* ModuloProjeto::GetParam(const QString& n) const {
     for (ParamModulo* p : parametros)
-        if (p->nome == n)
-            return p;
+        if (p->nome == n) return p;
     return nullptr;
 }
 

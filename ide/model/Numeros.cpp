@@ -14,8 +14,7 @@ Forma Analisar(const QString& t, qsizetype& separador) {
     separador = -1;
     qsizetype i = 0;
     const qsizetype n = t.size();
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
     bool digitos = false;
     while (i < n && t[i].isDigit() && t[i].unicode() < 128)
         ++i, digitos = true;
@@ -26,17 +25,14 @@ Forma Analisar(const QString& t, qsizetype& separador) {
         while (i < n && t[i].isDigit() && t[i].unicode() < 128)
             ++i, digitos = true;
     }
-    if (!digitos)
-        return Forma::Invalido;
+    if (!digitos) return Forma::Invalido;
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
         bool exp = false;
         while (i < n && t[i].isDigit() && t[i].unicode() < 128)
             ++i, exp = true;
-        if (!exp)
-            return Forma::Invalido;
+        if (!exp) return Forma::Invalido;
         forma = Forma::Expoente;
     }
     return i == n ? forma : Forma::Invalido;
@@ -46,23 +42,19 @@ Forma Analisar(const QString& t, qsizetype& separador) {
 
 bool TextoParaReal(const QString& texto, double& valor) {
     qsizetype sep;
-    if (Analisar(texto, sep) == Forma::Invalido)
-        return false;
+    if (Analisar(texto, sep) == Forma::Invalido) return false;
     QString c = texto;
-    if (sep >= 0)
-        c[sep] = u'.';
+    if (sep >= 0) c[sep] = u'.';
     bool ok = false;
     const double v = QLocale::c().toDouble(c, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
+    if (!ok || !std::isfinite(v)) return false;
     valor = v;
     return true;
 }
 
 bool TextoParaFloat(const QString& texto, float& valor) {
     double d;
-    if (!TextoParaReal(texto, d) || std::fabs(d) > std::numeric_limits<float>::max())
-        return false;
+    if (!TextoParaReal(texto, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     valor = static_cast<float>(d);
     return true;
 }
@@ -82,8 +74,7 @@ bool TextoParaInteiro(const QString& texto, int& valor) {
         base = 16;
         t.remove(0, 2);
     }
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     long long v = 0;
     for (QChar ch : t) {
         const char16_t u = ch.unicode();
@@ -97,15 +88,12 @@ bool TextoParaInteiro(const QString& texto, int& valor) {
         else
             return false;
         v = v * base + d;
-        if (v > 0x100000000LL)
-            return false;
+        if (v > 0x100000000LL) return false;
     }
-    if (negativo)
-        v = -v;
+    if (negativo) v = -v;
     if (base == 16 && !negativo && v > std::numeric_limits<int>::max() && v <= 0xFFFFFFFFLL)
         v -= 0x100000000LL; // hex texts name the bit pattern
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     valor = static_cast<int>(v);
     return true;
 }
@@ -127,9 +115,7 @@ QString AjustarValorFloat(const QString& texto) {
 
 QString RealParaTexto(double valor) {
     QString t = QLocale::c().toString(valor, 'g', 9);
-    if (t.contains(u'e'))
-        return t.replace(u'.', u',');
-    if (!t.contains(u'.'))
-        return t + QStringLiteral(",0");
+    if (t.contains(u'e')) return t.replace(u'.', u',');
+    if (!t.contains(u'.')) return t + QStringLiteral(",0");
     return t.replace(u'.', u',');
 }

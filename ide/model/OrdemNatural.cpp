@@ -23,25 +23,19 @@ int CompararNatural(const QString& a, const QString& b) {
                 ++fi;
             while (fj < b.size() && Digito(b[fj]))
                 ++fj;
-            if (fi - ii != fj - jj)
-                return (fi - ii) < (fj - jj) ? -1 : 1;
+            if (fi - ii != fj - jj) return (fi - ii) < (fj - jj) ? -1 : 1;
             for (qsizetype k = 0; k < fi - ii; ++k)
-                if (a[ii + k] != b[jj + k])
-                    return a[ii + k] < b[jj + k] ? -1 : 1;
-            if (desempate == 0 && (ii - i) != (jj - j))
-                desempate = (ii - i) > (jj - j) ? -1 : 1;
+                if (a[ii + k] != b[jj + k]) return a[ii + k] < b[jj + k] ? -1 : 1;
+            if (desempate == 0 && (ii - i) != (jj - j)) desempate = (ii - i) > (jj - j) ? -1 : 1;
             i = fi;
             j = fj;
             continue;
         }
         const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        if (ca != cb) return ca < cb ? -1 : 1;
         ++i, ++j;
     }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
     return desempate;
 }

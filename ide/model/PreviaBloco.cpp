@@ -7,6 +7,7 @@
 
 #include "BlocoLib.h"
 #include "ExpansaoTextos.h"
+#include "FormatoLink.h"
 #include "OziLink.h"
 #include "VarBloco.h"
 #include "diagram/CenaDesenho.h"
@@ -20,14 +21,10 @@ namespace {
 
 constexpr double kMargem = 8;
 
+// The colour of the variable's format, as the lines of that format are drawn; white for others.
 QColor CorDoTipo(std::uint8_t tipo) {
-    if (tipo == tvBit)
-        return QColor(0, 126, 255);
-    if (tipo >= tvU8 && tipo <= tvS32)
-        return QColor(54, 175, 54);
-    if (tipo == tvFloat)
-        return QColor(204, 50, 204);
-    return Qt::white;
+    const FormatoLink f = FormatoDoTipo(tipo);
+    return f == lktNenhum ? QColor(Qt::white) : dgr::CorQt(CorFormato(f));
 }
 
 // A bound link: its point in the type's colour and the variable's name placed by the link's

@@ -79,15 +79,13 @@ QString ServicoDialogos::SalvarArquivo(QWidget* dono, const QString& titulo, con
 }
 
 std::optional<int> ServicoDialogos::EscolherCor(QWidget* dono, int inicial) {
-    if (!TemWidgets())
-        return std::nullopt;
+    if (!TemWidgets()) return std::nullopt;
     const QColor c = QColorDialog::getColor(DeBGR(inicial), dono);
     return c.isValid() ? std::optional<int>(ParaBGR(c)) : std::nullopt;
 }
 
 std::optional<QFont> ServicoDialogos::EscolherFonte(QWidget* dono, const QFont& inicial) {
-    if (!TemWidgets())
-        return std::nullopt;
+    if (!TemWidgets()) return std::nullopt;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, inicial, dono);
     return ok ? std::optional<QFont>(f) : std::nullopt;
@@ -105,8 +103,7 @@ ServicoDialogos& Dialogos() {
 
 int MostrarDialogo(int tipo, const QString& texto) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        return Dialogos().Mostrar(tipo, texto);
+    if (!app || QThread::currentThread() == app->thread()) return Dialogos().Mostrar(tipo, texto);
     int resposta = mrOk;
     QMetaObject::invokeMethod(
         app, [&] { resposta = Dialogos().Mostrar(tipo, texto); }, Qt::BlockingQueuedConnection);

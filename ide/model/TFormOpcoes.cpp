@@ -170,8 +170,7 @@ void TFormOpcoes::DefinirCor(QPushButton* botao, int valor) {
 }
 
 void TFormOpcoes::EscolherCor(QPushButton* botao) {
-    if (const auto cor = Dialogos().EscolherCor(this, Cor(botao)))
-        DefinirCor(botao, *cor);
+    if (const auto cor = Dialogos().EscolherCor(this, Cor(botao))) DefinirCor(botao, *cor);
 }
 
 void TFormOpcoes::MostrarPagina(int pagina) {
@@ -199,8 +198,7 @@ void TFormOpcoes::PintarBotoesPagina() {
 
 void TFormOpcoes::ConfigurarSelecionada() {
     const int linha = lboxIFaces->currentRow();
-    if (linha < 0 || !lboxIFaces->currentItem() || !lboxIFaces->currentItem()->isSelected())
-        return;
+    if (linha < 0 || !lboxIFaces->currentItem() || !lboxIFaces->currentItem()->isSelected()) return;
     opcoes_->ConfigurarInterface(opcoes_->GetInterface(linha), this);
 }
 
@@ -231,6 +229,5 @@ bool TFormOpcoes::Aplicar() {
 }
 
 void TFormOpcoes::accept() {
-    if (Aplicar())
-        QDialog::accept();
+    if (Aplicar()) QDialog::accept();
 }

@@ -38,15 +38,13 @@ namespace {
 
 int Inteiro(const QString& t) {
     int v;
-    if (!TextoParaInteiro(t, v))
-        throw ErroConversao("'" + t.toStdString() + "' não é um inteiro válido");
+    if (!TextoParaInteiro(t, v)) throw ErroConversao("'" + t.toStdString() + "' não é um inteiro válido");
     return v;
 }
 
 float Real(const QString& t) {
     float v;
-    if (!TextoParaFloat(t, v))
-        throw ErroConversao("'" + t.toStdString() + "' não é um real válido");
+    if (!TextoParaFloat(t, v)) throw ErroConversao("'" + t.toStdString() + "' não é um real válido");
     return v;
 }
 

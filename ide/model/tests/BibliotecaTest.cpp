@@ -138,8 +138,7 @@ TEST_F(BibliotecaTest, LookUpsFromSeveralThreadsChangeNothing) {
         std::function<void(const ListaBlocosLib*)> andar = [&](const ListaBlocosLib* c) {
             for (const LibObj* o : c->itens) {
                 ++n;
-                if (o->tipo == 0)
-                    andar(static_cast<const ListaBlocosLib*>(o));
+                if (o->tipo == 0) andar(static_cast<const ListaBlocosLib*>(o));
             }
         };
         andar(bib.GetRaiz());

@@ -73,8 +73,7 @@ TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {
     // No _ModuleInfo: kept, loaded, empty texts and no flags.
     ModuloInfo* semInfo = nullptr;
     for (ModuloInfo* m : l.itens)
-        if (m->arquivo.endsWith("ModSemInfo.so"))
-            semInfo = m;
+        if (m->arquivo.endsWith("ModSemInfo.so")) semInfo = m;
     ASSERT_NE(semInfo, nullptr);
     EXPECT_TRUE(semInfo->nome.isEmpty());
     EXPECT_EQ(Flags(*semInfo), Bits({}));
@@ -112,8 +111,7 @@ public:
     bool GetValorParamModulo(const QString&, const QString&, QString&) override { return false; }
     void SetValorParamModulo(const QString&, const QString&, const QString&) override {}
     bool GetValorParam(const QString& nome, QString& valor) override {
-        if (nome != "x" || !temX)
-            return false;
+        if (nome != "x" || !temX) return false;
         valor = x;
         return true;
     }

@@ -22,8 +22,7 @@ public:
     std::vector<QString> textos;
 
     void AddLinha(const ListaMensagens* lista, int indice) override {
-        if (QThread::currentThread() != QCoreApplication::instance()->thread())
-            ++foraDaThreadPrincipal;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) ++foraDaThreadPrincipal;
         indices.push_back(indice);
         textos.push_back(lista->GetMensagem(indice).texto);
     }

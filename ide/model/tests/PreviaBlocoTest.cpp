@@ -10,6 +10,7 @@
 #include "Ajudantes.h"
 #include "ArquivoBlocoLib.h"
 #include "Biblioteca.h"
+#include "FuncoesFormas.h"
 #include "OziGroupBox.h"
 #include "OziLabel.h"
 #include "OziLinha.h"
@@ -40,6 +41,9 @@ OziTexto* Texto(dgr::Desenho& d, const QString& texto, double x, double y) {
 // configuration, an accumulator, a parameter (never bound), a name in other case, a name shared
 // by a variable and a configuration, and one link inside an inner group.
 QString DesenhoFixture() {
+    // As in the program, the shapes are known before any drawing is written or read: the kit
+    // writes a control of an unknown class without its geometry and properties.
+    RegistrarFormas();
     dgr::Desenho d;
     OziLink* entrada = Link(d, "entrada", 0, 0);
     Link(d, "limite", 0, 40);
@@ -125,8 +129,10 @@ int ContarCor(const QImage& img, QColor cor) {
     return n;
 }
 
-TEST_F(PreviaBlocoTest, TheLibraryRegistersTheShapesItsBlocksAreDrawnWith) {
-    Biblioteca b(raiz);
+// Run alone (each test is a process of its own under CTest), nothing has registered them before.
+TEST(PreviaBloco, TheLibraryRegistersTheShapesItsBlocksAreDrawnWith) {
+    QTemporaryDir tmp;
+    Biblioteca b(tmp.path());
     for (const char* classe : {"OziLink", "OziLinha", "OziCirculo", "OziTriangulo", "OziLabel", "OziPoligono",
                                "OziGroupBox", "OziTexto", "OziImagem"})
         EXPECT_TRUE(dgr::RegistroClasses::Instancia().Registrada(QString::fromLatin1(classe))) << classe;

@@ -21,8 +21,7 @@ class DialogosCores : public DialogosRoteiro {
 public:
     std::deque<std::optional<int>> cores;
     std::optional<int> EscolherCor(QWidget*, int) override {
-        if (cores.empty())
-            return std::nullopt;
+        if (cores.empty()) return std::nullopt;
         const auto c = cores.front();
         cores.pop_front();
         return c;

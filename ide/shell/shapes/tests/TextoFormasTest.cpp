@@ -39,8 +39,7 @@ struct Amostra : ComAplicacao {
         T* c = d.Adicionar(std::make_unique<T>());
         c->SetNome(NomeGuid(*c));
         if constexpr (std::is_base_of_v<Bloco, T>)
-            if (!r.isNull())
-                c->SetLimites(r);
+            if (!r.isNull()) c->SetLimites(r);
         return c;
     }
 
