@@ -176,6 +176,8 @@ TEST_F(Dialogos, ShapeDialogForTextsBlocksAndLines) {
         roteiro.cor = nullptr;
         EXPECT_EQ(inicial, 0xFFFFFF) << "the dialog starts at the panel's colour";
         EXPECT_EQ(f.pfCor->Cor(), 0x302010);
+        f.pfCor->click(); // cancelled
+        EXPECT_EQ(f.pfCor->Cor(), 0x302010);
         f.seTransp->setValue(25);
         f.cboxSombra->setChecked(true);
         f.seTam->setValue(15);
