@@ -68,8 +68,10 @@ void DesenharLink(QPainter& p, const OziLink& link) {
 }
 
 void DesenharVersao(QPainter& p, const QString& versao, int largura) {
-    QFont fonte(QStringLiteral("Calibri"));
-    fonte.setPointSize(10);
+    dgr::Fonte versaoFonte;
+    versaoFonte.nome = QStringLiteral("Calibri");
+    versaoFonte.tamanho = 10;
+    const QFont fonte = dgr::FonteQt(versaoFonte);
     p.setFont(fonte);
     const QFontMetrics m(fonte);
     const int w = m.horizontalAdvance(versao), h = m.height();
