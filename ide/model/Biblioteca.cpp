@@ -9,6 +9,7 @@
 
 #include "ArquivoBlocoLib.h"
 #include "Caminhos.h"
+#include "FuncoesFormas.h"
 #include "Numeros.h"
 #include "Opcoes.h"
 #include "OrdemNatural.h"
@@ -27,7 +28,8 @@ constexpr qint64 kTamanhoMaximo = 256LL * 1024 * 1024;
 
 Biblioteca* Biblioteca::GetInstancia() {
     std::lock_guard<std::mutex> trava(mutexInstancia);
-    if (!instancia) instancia = new Biblioteca(Opcoes::GetInstancia()->GetPastaBiblioteca());
+    if (!instancia)
+        instancia = new Biblioteca(Opcoes::GetInstancia()->GetPastaBiblioteca());
     return instancia;
 }
 
@@ -37,11 +39,16 @@ void Biblioteca::Destruir() {
     instancia = nullptr;
 }
 
-Biblioteca::Biblioteca(const QString& pastaBiblioteca) : pasta_(pastaBiblioteca) {}
+Biblioteca::Biblioteca(const QString& pastaBiblioteca) : pasta_(pastaBiblioteca) {
+    // The library exists before any drawing is loaded; from here on the text form of every drawing
+    // can recreate the shapes.
+    RegistrarFormas();
+}
 
 Biblioteca::~Biblioteca() {
     // Deleted directly (not through Destruir): nobody may reach it afterwards.
-    if (instancia == this) instancia = nullptr;
+    if (instancia == this)
+        instancia = nullptr;
 }
 
 void Biblioteca::Carregar() {
@@ -66,7 +73,8 @@ void Biblioteca::CarregarPasta(const QString& pasta, const QString& relativo, Li
             CarregarPasta(e.filePath(), chave, static_cast<ListaBlocosLib*>(sub));
             continue;
         }
-        if (!e.isFile() || !e.fileName().endsWith(QLatin1String(".bin"))) continue;
+        if (!e.isFile() || !e.fileName().endsWith(QLatin1String(".bin")))
+            continue;
         const QString base = e.completeBaseName();
         const QString objeto = ProcurarSemCaixa(pasta, base + QStringLiteral(".kyobj"));
         if (objeto.isEmpty() || !QFileInfo(objeto).isFile() || QFileInfo(objeto).isHidden()) {
@@ -83,11 +91,13 @@ void Biblioteca::CarregarPasta(const QString& pasta, const QString& relativo, Li
 BlocoLib* Biblioteca::CarregarBloco(const QString& caminho, const QString& relativo, QString* erro) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (erro) *erro = f.errorString();
+        if (erro)
+            *erro = f.errorString();
         return nullptr;
     }
     if (f.size() > kTamanhoMaximo) {
-        if (erro) *erro = QStringLiteral("arquivo grande demais");
+        if (erro)
+            *erro = QStringLiteral("arquivo grande demais");
         return nullptr;
     }
     const QByteArray dados = f.readAll();

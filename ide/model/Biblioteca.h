@@ -18,6 +18,7 @@ public:
     static Biblioteca* GetInstancia();
     static void Destruir(); // shut-down
 
+    // Registers the diagram shape classes with the drawing kit.
     explicit Biblioteca(const QString& pastaBiblioteca);
     ~Biblioteca();
     Biblioteca(const Biblioteca&) = delete;

@@ -1,6 +1,11 @@
 #include "BlocoLib.h"
 
+#include <vector>
+
 #include "Opcoes.h"
+#include "OziLink.h"
+#include "diagram/Desenho.h"
+#include "diagram/Grupo.h"
 
 void BlocoLib::DefinirVersao(const QString& texto) {
     versao = texto;
@@ -41,12 +46,37 @@ void BlocoLib::SetAjuda(int idioma, const QByteArray& dados) {
 
 QImage BlocoLib::Icone() const {
     QImage img;
-    if (!icone.isEmpty()) img.loadFromData(icone, "PNG");
+    if (!icone.isEmpty())
+        img.loadFromData(icone, "PNG");
     return img;
 }
 
 VarBloco* BlocoLib::ProcurarVarParaLink(const QString& nomeVar) const {
-    if (VarBloco* v = vars.GetVar(nomeVar)) return v;
-    if (VarBloco* c = configs.GetConfig(nomeVar)) return c;
+    if (VarBloco* v = vars.GetVar(nomeVar))
+        return v;
+    if (VarBloco* c = configs.GetConfig(nomeVar))
+        return c;
     return acumuladores.GetAcumulador(nomeVar);
+}
+
+void BlocoLib::AssociarLinks(dgr::Grupo& grupo) const {
+    std::vector<dgr::Controle*> membros;
+    grupo.TodosMembros(membros);
+    for (dgr::Controle* c : membros) {
+        auto* link = dynamic_cast<OziLink*>(c);
+        if (!link || link->GetVar())
+            continue;
+        if (VarBloco* v = ProcurarVarParaLink(link->nomeVar()))
+            link->SetVar(v);
+    }
+}
+
+bool BlocoLib::CarregarDesenho(dgr::Desenho& destino, QString* erro) const {
+    // A block without a drawing shows an empty one.
+    if (desenho.trimmed().isEmpty()) {
+        destino.Limpar();
+        return true;
+    }
+    // The text form is ASCII; anything else makes it a damaged drawing, which the reader reports.
+    return destino.CarregarTexto(desenho.toUtf8(), erro);
 }

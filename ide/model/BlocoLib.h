@@ -7,6 +7,11 @@
 #include "LibObj.h"
 #include "ListasBloco.h"
 
+namespace dgr {
+class Desenho;
+class Grupo;
+} // namespace dgr
+
 // The separator of a block's version text: logic version, U+00BF, graphic version.
 inline constexpr char16_t kSeparadorVersao = u'\u00BF';
 
@@ -44,4 +49,12 @@ public:
     // The definition a link shape of the drawing is bound to: the variable of that name (exact),
     // else the configuration, else the accumulator; parameters are never bound. Null when none.
     VarBloco* ProcurarVarParaLink(const QString& nomeVar) const;
+
+    // Binds every link shape of the group (inner groups included) that has no variable yet to the
+    // definition of its variable name. The links keep pointers into this block.
+    void AssociarLinks(dgr::Grupo& grupo) const;
+
+    // Loads the block's drawing into a drawing without a window (replacing what it held). False,
+    // with the reason, when the drawing text is damaged; the drawing is then unchanged.
+    bool CarregarDesenho(dgr::Desenho& destino, QString* erro = nullptr) const;
 };

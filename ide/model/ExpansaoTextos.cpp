@@ -1,10 +1,14 @@
 #include "ExpansaoTextos.h"
 
 #include <string>
+#include <vector>
 
 #include <boost/regex.hpp>
 
 #include "TextoAnsi.h"
+#include "diagram/BlocoTexto.h"
+#include "diagram/Desenho.h"
+#include "diagram/Grupo.h"
 
 namespace ExpansaoTextos {
 
@@ -30,6 +34,16 @@ const boost::regex& PadraoIdentificador() {
     return r;
 }
 
+std::vector<dgr::BlocoTexto*> BlocosTexto(const dgr::Grupo& grupo) {
+    std::vector<dgr::Controle*> membros;
+    grupo.TodosMembros(membros);
+    std::vector<dgr::BlocoTexto*> r;
+    for (dgr::Controle* c : membros)
+        if (auto* t = dynamic_cast<dgr::BlocoTexto*>(c))
+            r.push_back(t);
+    return r;
+}
+
 } // namespace
 
 std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& param,
@@ -46,7 +60,8 @@ std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& 
         nome.chop(1);
         nome = nome.trimmed();
         QString valor;
-        if (!param || !param(nome, valor)) valor.clear();
+        if (!param || !param(nome, valor))
+            valor.clear();
         w.replace(tag, valor, Qt::CaseInsensitive);
     }
 
@@ -62,14 +77,46 @@ std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& 
         for (boost::sregex_iterator id(i8.begin(), i8.end(), PadraoIdentificador()), f2; id != f2 && n < 2;
              ++id)
             ids[n++] = De8Bits(id->str()).toLower().trimmed();
-        if (n < 2) continue; // no module or no parameter named: the tag stays as written
+        if (n < 2)
+            continue; // no module or no parameter named: the tag stays as written
         QString valor;
-        if (!modulo || !modulo(ids[0], ids[1], valor)) valor.clear();
+        if (!modulo || !modulo(ids[0], ids[1], valor))
+            valor.clear();
         w.replace(tag, valor, Qt::CaseInsensitive);
     }
 
-    if (!algum) return std::nullopt;
+    if (!algum)
+        return std::nullopt;
     return w;
+}
+
+bool TemTag(const QString& texto) {
+    const std::string o = Ansi(texto);
+    return boost::regex_search(o, PadraoParam()) || boost::regex_search(o, PadraoModulo());
+}
+
+void GravarTextosOriginais(const dgr::Grupo& grupo, TextosOriginais& originais) {
+    for (dgr::BlocoTexto* t : BlocosTexto(grupo))
+        originais[t] = t->TextoCelula(0);
+}
+
+void AtualizarTextos(dgr::Grupo& grupo, TextosOriginais& originais, const BuscaParam& param,
+                     const BuscaModulo& modulo) {
+    for (dgr::BlocoTexto* t : BlocosTexto(grupo)) {
+        const auto [it, novo] = originais.try_emplace(t);
+        if (novo)
+            continue;
+        if (const std::optional<QString> w = Expandir(it->second, param, modulo))
+            t->SetTextoCelula(0, *w);
+    }
+}
+
+void ApagarTextosComTag(dgr::Desenho& desenho) {
+    for (int i = 0; i < desenho.NumControles(); ++i) {
+        auto* t = dynamic_cast<dgr::BlocoTexto*>(desenho.ControleIndice(i));
+        if (t && TemTag(t->TextoCelula(0)))
+            t->SetTextoCelula(0, QString());
+    }
 }
 
 } // namespace ExpansaoTextos

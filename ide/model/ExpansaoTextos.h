@@ -2,8 +2,15 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include <QString>
+
+namespace dgr {
+class Controle;
+class Desenho;
+class Grupo;
+} // namespace dgr
 
 // The "#param(<parameter>)" and "#modulo(<module>,<parameter>)" tags of a block drawing's texts.
 namespace ExpansaoTextos {
@@ -18,5 +25,24 @@ using BuscaModulo = std::function<bool(const QString& modulo, const QString& nom
 // the text holds no tag: the text block is then left alone.
 std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& param,
                                 const BuscaModulo& modulo);
+
+// True when the text holds a parameter or a module tag.
+bool TemTag(const QString& texto);
+
+// The library texts of a placed block's text blocks, by control.
+using TextosOriginais = std::unordered_map<const dgr::Controle*, QString>;
+
+// Records the text of every text block of the group (inner groups included) as its library text.
+void GravarTextosOriginais(const dgr::Grupo& grupo, TextosOriginais& originais);
+
+// Rewrites every text block of the group from its library text with the instance's values. A text
+// block without a recorded library text gets an empty one and keeps what it shows; so does one
+// whose library text holds no tag.
+void AtualizarTextos(dgr::Grupo& grupo, TextosOriginais& originais, const BuscaParam& param,
+                     const BuscaModulo& modulo);
+
+// A drawing shown without an instance (the library preview): every text block whose text holds a
+// tag is emptied; no value is put in.
+void ApagarTextosComTag(dgr::Desenho& desenho);
 
 } // namespace ExpansaoTextos

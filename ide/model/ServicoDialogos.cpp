@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "diagram/TelaQt.h"
+
 namespace {
 
 bool TemWidgets() {
@@ -59,13 +61,6 @@ public:
 DialogosPadrao padrao;
 std::atomic<ServicoDialogos*> atual{nullptr};
 
-int ParaBGR(const QColor& c) {
-    return (c.blue() << 16) | (c.green() << 8) | c.red();
-}
-QColor DeBGR(int v) {
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
-
 } // namespace
 
 QString ServicoDialogos::AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
@@ -79,13 +74,15 @@ QString ServicoDialogos::SalvarArquivo(QWidget* dono, const QString& titulo, con
 }
 
 std::optional<int> ServicoDialogos::EscolherCor(QWidget* dono, int inicial) {
-    if (!TemWidgets()) return std::nullopt;
-    const QColor c = QColorDialog::getColor(DeBGR(inicial), dono);
-    return c.isValid() ? std::optional<int>(ParaBGR(c)) : std::nullopt;
+    if (!TemWidgets())
+        return std::nullopt;
+    const QColor c = QColorDialog::getColor(dgr::CorQt(inicial), dono);
+    return c.isValid() ? std::optional<int>(dgr::CorPlataforma(c)) : std::nullopt;
 }
 
 std::optional<QFont> ServicoDialogos::EscolherFonte(QWidget* dono, const QFont& inicial) {
-    if (!TemWidgets()) return std::nullopt;
+    if (!TemWidgets())
+        return std::nullopt;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, inicial, dono);
     return ok ? std::optional<QFont>(f) : std::nullopt;
@@ -103,7 +100,8 @@ ServicoDialogos& Dialogos() {
 
 int MostrarDialogo(int tipo, const QString& texto) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) return Dialogos().Mostrar(tipo, texto);
+    if (!app || QThread::currentThread() == app->thread())
+        return Dialogos().Mostrar(tipo, texto);
     int resposta = mrOk;
     QMetaObject::invokeMethod(
         app, [&] { resposta = Dialogos().Mostrar(tipo, texto); }, Qt::BlockingQueuedConnection);

@@ -29,7 +29,8 @@ public:
 ServicoDialogos* DefinirServicoDialogos(ServicoDialogos* servico);
 ServicoDialogos& Dialogos();
 
-enum RespostaDialogo { mrOk = 1, mrSim = 6, mrNao = 7 };
+// Answers of the message boxes, and the results of the modal forms.
+enum RespostaDialogo { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
 
 // The modal message box. Called from another thread, it is shown by the user-interface thread
 // while the caller waits.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include <QDir>
@@ -10,39 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicoDialogos.h"
-
-// Records every box and answers from a script (1 when the script is empty).
-class DialogosRoteiro : public ServicoDialogos {
-public:
-    struct Caixa {
-        int tipo;
-        QString texto;
-    };
-    std::vector<Caixa> caixas;
-    std::deque<int> respostas;
-
-    DialogosRoteiro() { anterior_ = DefinirServicoDialogos(this); }
-    ~DialogosRoteiro() override { DefinirServicoDialogos(anterior_); }
-
-    int Mostrar(int tipo, const QString& texto) override {
-        caixas.push_back({tipo, texto});
-        if (respostas.empty()) return tipo == 3 ? mrNao : mrOk;
-        const int r = respostas.front();
-        respostas.pop_front();
-        return r;
-    }
-
-    int Contar(const QString& texto) const {
-        int n = 0;
-        for (const auto& c : caixas)
-            n += c.texto == texto;
-        return n;
-    }
-
-private:
-    ServicoDialogos* anterior_;
-};
+#include "DialogosRoteiro.h"
 
 inline QString PastaFixtures(const char* sub) {
     return QString::fromUtf8(DRAVIK_FIXTURES_MODEL) + u'/' + QString::fromLatin1(sub);

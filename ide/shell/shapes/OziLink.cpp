@@ -1,7 +1,7 @@
 #include "OziLink.h"
 
 #include "OziLabel.h"
-#include "VarLink.h"
+#include "VarBloco.h"
 #include "diagram/EscritorJson.h"
 #include "diagram/LeitorJson.h"
 #include "diagram/Linha.h"
@@ -15,7 +15,8 @@ OziLink::OziLink() {
 }
 
 void OziLink::SetPosTexto(PosicaoTexto p) {
-    if (p < ptxEsquerda || p > ptxBaixo) return;
+    if (p < ptxEsquerda || p > ptxBaixo)
+        return;
     posTexto_ = p;
     // The name sits on one side; lines leave on the other.
     static const int orientacao[] = {dgr::OrientacaoDireita, dgr::OrientacaoEsquerda, dgr::OrientacaoBaixo,
@@ -24,16 +25,18 @@ void OziLink::SetPosTexto(PosicaoTexto p) {
     Alterado();
 }
 
-void OziLink::SetVar(VarLink* var) {
+void OziLink::SetVar(VarBloco* var) {
     var_ = var;
-    if (!var) return;
-    nomeVar_ = var->NomeVarLink();
-    formato_ = FormatoDoTipo(var->TipoVarLink());
+    if (!var)
+        return;
+    nomeVar_ = var->nome;
+    formato_ = FormatoDoTipo(var->tipo_var);
 }
 
 dgr::Controle* OziLink::ControleNaOutraPonta() const {
     const auto& ancoradas = GetLinkPoint()->Ancoradas();
-    if (ancoradas.empty()) return nullptr;
+    if (ancoradas.empty())
+        return nullptr;
     const dgr::Linha* l = ancoradas.front().linha;
     dgr::Controle* c = l->ControleAncorado(dgr::ExtremoDestino);
     return c == this ? l->ControleAncorado(dgr::ExtremoOrigem) : c;
@@ -49,15 +52,24 @@ OziLabel* OziLink::GetLabelConectado() const {
 
 void OziLink::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& padrao) const {
     const auto& p = static_cast<const OziLink&>(padrao);
-    if (formato_ != p.formato_) o.Chave("formato").Texto(NomesFormatoLink()[formato_]);
-    if (index_ != p.index_) o.Chave("index").Inteiro(index_);
-    if (pct_ != p.pct_) o.Chave("pct").Numero(pct_);
-    if (idVar_ != p.idVar_) o.Chave("idVar").Inteiro(idVar_);
-    if (nomeVar_ != p.nomeVar_) o.Chave("nomeVar").Texto(nomeVar_);
-    if (posTexto_ != p.posTexto_) o.Chave("posTexto").Texto(NomesPosicaoTexto()[posTexto_]);
-    if (distTexto_ != p.distTexto_) o.Chave("distTexto").Inteiro(distTexto_);
-    if (horTexto_ != p.horTexto_) o.Chave("horTexto").Logico(horTexto_);
-    if (fonteTexto_ != p.fonteTexto_) o.Chave("fonteTexto").FonteJson(fonteTexto_);
+    if (formato_ != p.formato_)
+        o.Chave("formato").Texto(NomesFormatoLink()[formato_]);
+    if (index_ != p.index_)
+        o.Chave("index").Inteiro(index_);
+    if (pct_ != p.pct_)
+        o.Chave("pct").Numero(pct_);
+    if (idVar_ != p.idVar_)
+        o.Chave("idVar").Inteiro(idVar_);
+    if (nomeVar_ != p.nomeVar_)
+        o.Chave("nomeVar").Texto(nomeVar_);
+    if (posTexto_ != p.posTexto_)
+        o.Chave("posTexto").Texto(NomesPosicaoTexto()[posTexto_]);
+    if (distTexto_ != p.distTexto_)
+        o.Chave("distTexto").Inteiro(distTexto_);
+    if (horTexto_ != p.horTexto_)
+        o.Chave("horTexto").Logico(horTexto_);
+    if (fonteTexto_ != p.fonteTexto_)
+        o.Chave("fonteTexto").FonteJson(fonteTexto_);
 }
 
 void OziLink::LerPropriedades(const dgr::LeitorJson& o) {

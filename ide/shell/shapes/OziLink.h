@@ -6,7 +6,7 @@
 #include <vector>
 
 class OziLabel;
-class VarLink;
+class VarBloco;
 
 // A block's connection point: a line join whose link point 0 is where lines anchor, bound to one
 // variable of the block.
@@ -37,9 +37,9 @@ public:
     bool temLinha() const { return GetLinkPoint()->TemLinha(); }
 
     // Keeps the variable; a variable copies its name and format here. Null only unbinds.
-    void SetVar(VarLink* var);
-    void AssociarVar(VarLink* var) { SetVar(var); }
-    VarLink* GetVar() const { return var_; }
+    void SetVar(VarBloco* var);
+    void AssociarVar(VarBloco* var) { SetVar(var); }
+    VarBloco* GetVar() const { return var_; }
 
     dgr::PontoLigacao* GetLinkPoint() const { return Ponto(0); }
     // Through the first anchored line: the link at its far end, or none.
@@ -62,6 +62,6 @@ private:
     int distTexto_ = 5;
     bool horTexto_ = true;
     dgr::Fonte fonteTexto_;
-    VarLink* var_ = nullptr;
+    VarBloco* var_ = nullptr;
     std::vector<dgr::Controle*> linksConectados_;
 };

@@ -1,11 +1,12 @@
 #include "OziTexto.h"
 
+#include "Textos.h"
 #include "diagram/EscritorJson.h"
 #include "diagram/LeitorJson.h"
 #include "diagram/Tela.h"
 
 OziTexto::OziTexto() {
-    SetTextoCelula(0, QStringLiteral("Texto"));
+    SetTextoCelula(0, Texto(209));
     SetTamanhoMinimo(8, 8);
     SetLimites(QRectF(0, 0, 40, 40));
 }
@@ -21,8 +22,10 @@ void OziTexto::Desenhar(dgr::Tela& tela) const {
 
 void OziTexto::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& padrao) const {
     const auto& p = static_cast<const OziTexto&>(padrao);
-    if (transpFundo_ != p.transpFundo_) o.Chave("transparencia").Inteiro(transpFundo_);
-    if (corFundo_ != p.corFundo_) o.Chave("corFundo").Inteiro(corFundo_);
+    if (transpFundo_ != p.transpFundo_)
+        o.Chave("transparencia").Inteiro(transpFundo_);
+    if (corFundo_ != p.corFundo_)
+        o.Chave("corFundo").Inteiro(corFundo_);
 }
 
 void OziTexto::LerPropriedades(const dgr::LeitorJson& o) {

@@ -1,6 +1,6 @@
 #include "PainelCor.h"
 
-#include "ServicosDialogo.h"
+#include "ServicoDialogos.h"
 #include "diagram/TelaQt.h"
 
 PainelCor::PainelCor(QWidget* pai) : QPushButton(pai) {
@@ -16,6 +16,7 @@ void PainelCor::SetCor(int cor) {
 }
 
 void PainelCor::pfCorClick() {
-    QColor c = cor_ < 0 ? QColor(Qt::white) : dgr::CorQt(cor_);
-    if (ServicosDialogo::escolherCor(c, this)) SetCor(dgr::CorPlataforma(c));
+    // No colour (negative) starts the dialog at white.
+    if (const auto c = Dialogos().EscolherCor(this, cor_ < 0 ? 0xFFFFFF : cor_))
+        SetCor(*c);
 }

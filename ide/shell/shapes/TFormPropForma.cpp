@@ -3,7 +3,7 @@
 #include "OziTexto.h"
 #include "PainelCor.h"
 #include "ProjetoFormas.h"
-#include "ServicosDialogo.h"
+#include "ServicoDialogos.h"
 #include "diagram/Linha.h"
 
 #include <QCheckBox>
@@ -63,9 +63,9 @@ void TFormPropForma::Montar() {
     v->addLayout(botoes);
     connect(btOK, &QPushButton::clicked, this, [this] {
         Aplicar();
-        done(ResultadoOK);
+        done(mrOk);
     });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(ResultadoCancelar); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
     connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
 }
 
@@ -101,5 +101,6 @@ void TFormPropForma::Aplicar() {
     f.cor = pfCorFonte->Cor();
     f.tamanho = seTam->value();
     c->SetFonte(f);
-    if (projeto_) projeto_->DesenhoModificado(c);
+    if (projeto_)
+        projeto_->DesenhoModificado(c);
 }

@@ -2,7 +2,8 @@
 
 #include "OziGroupBox.h"
 #include "PainelCor.h"
-#include "ServicosDialogo.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
 
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -42,9 +43,10 @@ TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDial
     v->addWidget(texto);
     v->addLayout(botoes);
     connect(btOK, &QPushButton::clicked, this, [this] {
-        if (btAplicarClick()) done(ResultadoOK);
+        if (btAplicarClick())
+            done(mrOk);
     });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(ResultadoCancelar); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
     connect(btAplicar, &QPushButton::clicked, this, [this] { btAplicarClick(); });
 
     pfCor->SetCor(grupo->cor());
@@ -59,7 +61,7 @@ TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDial
 bool TFormPropGroupBox::btAplicarClick() {
     // Only an empty name is refused: blanks are a name here.
     if (edNome->text().isEmpty()) {
-        ServicosDialogo::mostrarDialogo(0, QStringLiteral("Por favor, digite um nome para o grupo."));
+        MostrarDialogo(0, Texto(130));
         return false;
     }
     grupo_->SetCorGrupo(pfCor->Cor());

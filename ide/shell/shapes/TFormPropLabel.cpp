@@ -2,7 +2,8 @@
 
 #include "OziLabel.h"
 #include "ProjetoFormas.h"
-#include "ServicosDialogo.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,9 +28,10 @@ TFormPropLabel::TFormPropLabel(QWidget* owner, OziLabel* label, ProjetoFormas* p
     v->addLayout(f);
     v->addLayout(botoes);
     connect(btOK, &QPushButton::clicked, this, [this] {
-        if (Aplicar()) done(ResultadoOK);
+        if (Aplicar())
+            done(mrOk);
     });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(ResultadoCancelar); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
     connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
     cboxPos->setCurrentIndex(label->posicao());
     edNome->setText(label->nomeLabel());
@@ -38,12 +40,13 @@ TFormPropLabel::TFormPropLabel(QWidget* owner, OziLabel* label, ProjetoFormas* p
 bool TFormPropLabel::Aplicar() {
     const QString nome = edNome->text().trimmed();
     if (nome.isEmpty()) {
-        ServicosDialogo::mostrarDialogo(0, QStringLiteral("Por favor, digite um nome para o label."));
+        MostrarDialogo(0, Texto(131));
         return false;
     }
     label_->SetNomeLabel(nome);
     label_->SetPosicao(static_cast<PosLabel>(cboxPos->currentIndex()));
     label_->Alterado();
-    if (projeto_) projeto_->SetModificado();
+    if (projeto_)
+        projeto_->SetModificado();
     return true;
 }

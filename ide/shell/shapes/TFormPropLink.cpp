@@ -2,8 +2,9 @@
 
 #include "OziLink.h"
 #include "ProjetoBlocoFormas.h"
-#include "ServicosDialogo.h"
-#include "VarLink.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
+#include "VarBloco.h"
 #include "diagram/TelaQt.h"
 
 #include <QComboBox>
@@ -36,9 +37,10 @@ TFormPropLink::TFormPropLink(QWidget* owner, OziLink* link, ProjetoBlocoFormas* 
     v->addLayout(botoes);
     connect(btFonte, &QPushButton::clicked, this, [this] { btFonteClick(); });
     connect(btOK, &QPushButton::clicked, this, [this] {
-        if (Aplicar()) done(ResultadoOK);
+        if (Aplicar())
+            done(mrOk);
     });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(ResultadoCancelar); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
     connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
     PreencherVariaveis();
     cboxPos->setCurrentIndex(link->posTexto());
@@ -48,20 +50,27 @@ TFormPropLink::TFormPropLink(QWidget* owner, OziLink* link, ProjetoBlocoFormas* 
 
 void TFormPropLink::PreencherVariaveis() {
     cboxVar->clear();
-    if (!projeto_) return;
+    if (!projeto_)
+        return;
     for (const auto& lista : {projeto_->Variaveis(), projeto_->Configuracoes(), projeto_->Acumuladores()})
-        for (VarLink* v : lista) {
-            if (!v || v->TipoVarLink() == tvArray || v->TipoVarLink() == tvDynArray) continue;
-            cboxVar->addItem(v->NomeVarLink(), QVariant::fromValue(static_cast<void*>(v)));
-            if (v == link_->GetVar()) cboxVar->setCurrentIndex(cboxVar->count() - 1);
+        for (VarBloco* v : lista) {
+            if (!v || v->EhArray())
+                continue;
+            cboxVar->addItem(v->nome, QVariant::fromValue(static_cast<void*>(v)));
+            if (v == link_->GetVar())
+                cboxVar->setCurrentIndex(cboxVar->count() - 1);
         }
-    if (!link_->GetVar()) cboxVar->setCurrentIndex(-1);
+    if (!link_->GetVar())
+        cboxVar->setCurrentIndex(-1);
 }
 
 void TFormPropLink::btFonteClick() {
-    QFont q = dgr::FonteQt(fonte_);
-    q.setFamily(fonte_.nome);
-    if (!ServicosDialogo::escolherFonte(q, this)) return;
+    QFont inicial = dgr::FonteQt(fonte_);
+    inicial.setFamily(fonte_.nome);
+    const std::optional<QFont> escolhida = Dialogos().EscolherFonte(this, inicial);
+    if (!escolhida)
+        return;
+    const QFont& q = *escolhida;
     fonte_.nome = q.family();
     fonte_.tamanho = q.pointSizeF();
     fonte_.negrito = q.bold();
@@ -71,17 +80,19 @@ void TFormPropLink::btFonteClick() {
 
 bool TFormPropLink::Aplicar() {
     if (cboxVar->currentIndex() < 0) {
-        ServicosDialogo::mostrarDialogo(0, QStringLiteral("Não há variável associada ao link."));
+        MostrarDialogo(0, Texto(132));
         return false;
     }
-    auto* def = static_cast<VarLink*>(cboxVar->currentData().value<void*>());
+    auto* def = static_cast<VarBloco*>(cboxVar->currentData().value<void*>());
     // A definition is bound to one link at most.
-    if (projeto_) projeto_->RemoverVarDosLinks(def);
+    if (projeto_)
+        projeto_->RemoverVarDosLinks(def);
     link_->AssociarVar(def);
     link_->SetPosTexto(static_cast<PosicaoTexto>(cboxPos->currentIndex()));
     link_->SetDistTexto(seDist->value());
     link_->SetFonteTexto(fonte_);
     link_->Alterado();
-    if (projeto_) projeto_->SetModificado();
+    if (projeto_)
+        projeto_->SetModificado();
     return true;
 }

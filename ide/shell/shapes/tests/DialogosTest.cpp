@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "AplicacaoTeste.h"
+#include "DialogosRoteiro.h"
 #include "OziGroupBox.h"
 #include "OziLabel.h"
 #include "OziLink.h"
 #include "OziTexto.h"
 #include "PainelCor.h"
 #include "ProjetoBlocoFormas.h"
-#include "ServicosDialogo.h"
 #include "TFormPropForma.h"
 #include "TFormPropGroupBox.h"
 #include "TFormPropLabel.h"
 #include "TFormPropLink.h"
-#include "VarLink.h"
+#include "VarBloco.h"
 #include "diagram/Desenho.h"
 #include "diagram/Linha.h"
 
@@ -31,42 +31,31 @@ using namespace dgr;
 
 namespace {
 
-struct Var : VarLink {
-    QString nome;
-    std::uint8_t tipo;
-    Var(QString n, std::uint8_t t) : nome(std::move(n)), tipo(t) {}
-    QString NomeVarLink() const override { return nome; }
-    std::uint8_t TipoVarLink() const override { return tipo; }
-    std::uint8_t TipoVarBlocoLink() const override { return 0; }
+struct Var : VarBloco {
+    Var(const QString& n, std::uint8_t t) : VarBloco(n, t, tvbEntrada, QString(), -1, QString()) {}
 };
 
 struct Projeto : ProjetoBlocoFormas {
-    std::vector<VarLink*> vars, configs, acums;
+    std::vector<VarBloco*> vars, configs, acums;
     std::vector<OziLink*> links;
     std::vector<Controle*> desenhos;
     int modificado = 0;
     void DesenhoModificado(Controle* c) override { desenhos.push_back(c); }
     void SetModificado() override { ++modificado; }
-    std::vector<VarLink*> Variaveis() const override { return vars; }
-    std::vector<VarLink*> Configuracoes() const override { return configs; }
-    std::vector<VarLink*> Acumuladores() const override { return acums; }
-    void RemoverVarDosLinks(VarLink* d) override {
+    std::vector<VarBloco*> Variaveis() const override { return vars; }
+    std::vector<VarBloco*> Configuracoes() const override { return configs; }
+    std::vector<VarBloco*> Acumuladores() const override { return acums; }
+    void RemoverVarDosLinks(VarBloco* d) override {
         for (OziLink* l : links)
-            if (l->GetVar() == d) l->SetVar(nullptr);
+            if (l->GetVar() == d)
+                l->SetVar(nullptr);
     }
 };
 
 // Answers the message box by script and records what it was asked.
 struct Dialogos : ComAplicacao, ::testing::Test {
-    std::vector<std::pair<int, QString>> mensagens;
-    decltype(ServicosDialogo::mostrarDialogo) antes = ServicosDialogo::mostrarDialogo;
-    void SetUp() override {
-        ServicosDialogo::mostrarDialogo = [this](int tipo, const QString& t) {
-            mensagens.emplace_back(tipo, t);
-            return 1;
-        };
-    }
-    void TearDown() override { ServicosDialogo::mostrarDialogo = antes; }
+    DialogosRoteiro roteiro;
+    const std::vector<DialogosRoteiro::Caixa>& mensagens = roteiro.caixas;
 };
 
 TEST_F(Dialogos, LabelNameIsTrimmedAndBlanksAreRefused) {
@@ -80,7 +69,7 @@ TEST_F(Dialogos, LabelNameIsTrimmedAndBlanksAreRefused) {
     f.cboxPos->setCurrentIndex(plbDireita);
     f.btOK->click();
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0], std::make_pair(0, QString("Por favor, digite um nome para o label.")));
+    EXPECT_EQ(mensagens[0], (DialogosRoteiro::Caixa{0, "Por favor, digite um nome para o label."}));
     EXPECT_EQ(label->nomeLabel(), "Label") << "nothing applied";
     EXPECT_EQ(label->posicao(), plbEsquerda);
     EXPECT_EQ(f.result(), 0) << "OK does not close";
@@ -90,7 +79,7 @@ TEST_F(Dialogos, LabelNameIsTrimmedAndBlanksAreRefused) {
     EXPECT_EQ(label->posicao(), plbDireita);
     EXPECT_EQ(label->GetLinkPoint()->Posicao().x(), 72 + label->larguraExtra());
     EXPECT_EQ(p.modificado, 1);
-    EXPECT_EQ(f.result(), ResultadoOK);
+    EXPECT_EQ(f.result(), mrOk);
 }
 
 TEST_F(Dialogos, GroupNameOfOneBlankIsKeptAndCancelKeepsWhatApplyWrote) {
@@ -103,7 +92,7 @@ TEST_F(Dialogos, GroupNameOfOneBlankIsKeptAndCancelKeepsWhatApplyWrote) {
     f.edNome->setText("");
     EXPECT_FALSE(f.btAplicarClick());
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0].second, "Por favor, digite um nome para o grupo.");
+    EXPECT_EQ(mensagens[0].texto, "Por favor, digite um nome para o grupo.");
     EXPECT_EQ(g.texto(), "Grupo");
     f.edNome->setText(" ");
     f.seRound->setValue(12);
@@ -112,7 +101,7 @@ TEST_F(Dialogos, GroupNameOfOneBlankIsKeptAndCancelKeepsWhatApplyWrote) {
     f.seTam->setValue(20);
     f.btAplicar->click();
     f.btCancelar->click();
-    EXPECT_EQ(f.result(), ResultadoCancelar);
+    EXPECT_EQ(f.result(), mrCancelar);
     EXPECT_EQ(g.texto(), " ");
     EXPECT_EQ(g.arredondamento(), 12);
     EXPECT_EQ(g.transparencia(), 40);
@@ -139,21 +128,21 @@ TEST_F(Dialogos, LinkDialogOffersNoArraysAndBindsEachDefinitionOnce) {
     EXPECT_EQ(f.seDist->value(), 5);
     EXPECT_FALSE(f.Aplicar());
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0].second, "Não há variável associada ao link.");
+    EXPECT_EQ(mensagens[0].texto, "Não há variável associada ao link.");
     f.cboxVar->setCurrentIndex(1);
     f.cboxPos->setCurrentIndex(ptxBaixo);
     f.seDist->setValue(-3);
-    auto escolher = ServicosDialogo::escolherFonte;
-    ServicosDialogo::escolherFonte = [](QFont& q, QWidget*) {
+    roteiro.fonte = [](const QFont& inicial) {
+        QFont q = inicial;
         q.setPointSize(14);
         q.setBold(true);
-        return true;
+        return std::optional<QFont>(q);
     };
     f.btFonte->click();
-    ServicosDialogo::escolherFonte = escolher;
+    roteiro.fonte = nullptr;
     EXPECT_EQ(link.fonteTexto().tamanho, 8) << "the font waits for the apply";
     f.btOK->click();
-    EXPECT_EQ(f.result(), ResultadoOK);
+    EXPECT_EQ(f.result(), mrOk);
     EXPECT_EQ(link.GetVar(), &cfg);
     EXPECT_EQ(link.nomeVar(), "limite");
     EXPECT_EQ(link.formato(), lktReal);
@@ -178,22 +167,22 @@ TEST_F(Dialogos, ShapeDialogForTextsBlocksAndLines) {
         EXPECT_EQ(f.windowTitle(), "Propriedades da Forma");
         EXPECT_EQ(f.pfCor->Cor(), 0xFFFFFF);
         EXPECT_EQ(f.seTransp->value(), 100);
-        auto cor = ServicosDialogo::escolherCor;
-        QColor inicial;
-        ServicosDialogo::escolherCor = [&](QColor& c, QWidget*) {
+        int inicial = -1;
+        roteiro.cor = [&](int c) {
             inicial = c;
-            c = QColor(0x10, 0x20, 0x30);
-            return true;
+            return std::optional<int>(0x302010);
         };
         f.pfCor->click();
-        ServicosDialogo::escolherCor = cor;
-        EXPECT_EQ(inicial, QColor(Qt::white)) << "the dialog starts at the panel's colour";
+        roteiro.cor = nullptr;
+        EXPECT_EQ(inicial, 0xFFFFFF) << "the dialog starts at the panel's colour";
+        EXPECT_EQ(f.pfCor->Cor(), 0x302010);
+        f.pfCor->click(); // cancelled
         EXPECT_EQ(f.pfCor->Cor(), 0x302010);
         f.seTransp->setValue(25);
         f.cboxSombra->setChecked(true);
         f.seTam->setValue(15);
         f.btOK->click();
-        EXPECT_EQ(f.result(), ResultadoOK);
+        EXPECT_EQ(f.result(), mrOk);
     }
     EXPECT_EQ(t.corFundo(), 0x302010);
     EXPECT_EQ(t.transparencia(), 25);

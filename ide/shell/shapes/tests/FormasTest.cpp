@@ -11,7 +11,7 @@
 #include "OziPoligono.h"
 #include "OziTexto.h"
 #include "OziTriangulo.h"
-#include "VarLink.h"
+#include "VarBloco.h"
 #include "diagram/Desenho.h"
 
 #include <memory>
@@ -20,13 +20,8 @@ using namespace dgr;
 
 namespace {
 
-struct Var : VarLink {
-    QString nome;
-    std::uint8_t tipo, kind;
-    Var(QString n, std::uint8_t t, std::uint8_t k = 0) : nome(std::move(n)), tipo(t), kind(k) {}
-    QString NomeVarLink() const override { return nome; }
-    std::uint8_t TipoVarLink() const override { return tipo; }
-    std::uint8_t TipoVarBlocoLink() const override { return kind; }
+struct Var : VarBloco {
+    Var(const QString& n, std::uint8_t t) : VarBloco(n, t, tvbEntrada, QString(), -1, QString()) {}
 };
 
 struct Formas : ComAplicacao, ::testing::Test {
@@ -35,7 +30,8 @@ struct Formas : ComAplicacao, ::testing::Test {
     OziLinha* Ligar(PontoLigacao* a, PontoLigacao* b) {
         auto* l = Novo<OziLinha>();
         l->Ancorar(ExtremoOrigem, a);
-        if (b) l->Ancorar(ExtremoDestino, b);
+        if (b)
+            l->Ancorar(ExtremoDestino, b);
         return l;
     }
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QFont>
+#include <QString>
+
+#include "ServicoDialogos.h"
+
+// Installed for its lifetime: records every box and answers from a script (1 when the script is
+// empty, "Não" to a question); the colour and font dialogs answer through their functions
+// (cancelled when unset).
+class DialogosRoteiro : public ServicoDialogos {
+public:
+    struct Caixa {
+        int tipo;
+        QString texto;
+        bool operator==(const Caixa&) const = default;
+    };
+    std::vector<Caixa> caixas;
+    std::deque<int> respostas;
+    std::function<std::optional<int>(int inicial)> cor;
+    std::function<std::optional<QFont>(const QFont& inicial)> fonte;
+
+    DialogosRoteiro() { anterior_ = DefinirServicoDialogos(this); }
+    ~DialogosRoteiro() override { DefinirServicoDialogos(anterior_); }
+    DialogosRoteiro(const DialogosRoteiro&) = delete;
+    DialogosRoteiro& operator=(const DialogosRoteiro&) = delete;
+
+    int Mostrar(int tipo, const QString& texto) override {
+        caixas.push_back({tipo, texto});
+        if (respostas.empty())
+            return tipo == 3 ? mrNao : mrOk;
+        const int r = respostas.front();
+        respostas.pop_front();
+        return r;
+    }
+    std::optional<int> EscolherCor(QWidget*, int inicial) override {
+        return cor ? cor(inicial) : std::nullopt;
+    }
+    std::optional<QFont> EscolherFonte(QWidget*, const QFont& inicial) override {
+        return fonte ? fonte(inicial) : std::nullopt;
+    }
+
+    int Contar(const QString& texto) const {
+        int n = 0;
+        for (const auto& c : caixas)
+            n += c.texto == texto;
+        return n;
+    }
+
+private:
+    ServicoDialogos* anterior_;
+};
