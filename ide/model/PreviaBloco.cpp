@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "BlocoLib.h"
@@ -29,42 +30,61 @@ QColor CorDoTipo(std::uint8_t tipo) {
 
 // A bound link: its point in the type's colour and the variable's name placed by the link's
 // label position and distance.
-void DesenharLink(QPainter& p, const OziLink& link) {
+// Where a bound link's variable name is written, in drawing units.
+struct TextoLink {
+    QRectF caixa;
+    int alinhamento = Qt::AlignTop;
+};
+
+TextoLink PosicaoTexto(const OziLink& link) {
     const QPointF q = link.GetLinkPoint()->PosicaoDesenho();
     const double x = q.x(), y = q.y();
+    const int d = link.distTexto();
+    const int s = static_cast<int>(link.fonteTexto().tamanho);
+    TextoLink t;
+    switch (link.posTexto()) {
+    case ptxEsquerda:
+        t.caixa = QRectF(QPointF(x - d - 300, y - s), QPointF(x - d, y + s + 5));
+        t.alinhamento |= Qt::AlignRight;
+        break;
+    case ptxDireita:
+        t.caixa = QRectF(QPointF(x + d + 5, y - s), QPointF(x + d + 300, y + s + 5));
+        t.alinhamento |= Qt::AlignLeft;
+        break;
+    case ptxCima:
+        t.caixa = QRectF(QPointF(x - 150, y - d - 25 - s / 2), QPointF(x + 150, y));
+        t.alinhamento |= Qt::AlignHCenter;
+        break;
+    case ptxBaixo:
+        t.caixa = QRectF(QPointF(x - 150, y), QPointF(x + 150, y + d + 25 + s / 2));
+        t.alinhamento |= Qt::AlignHCenter;
+        break;
+    }
+    return t;
+}
+
+// The area the name of a bound link takes, so the fit leaves room for it.
+QRectF LimitesTexto(const OziLink& link) {
+    const VarBloco* var = link.GetVar();
+    if (!var)
+        return QRectF();
+    const TextoLink t = PosicaoTexto(link);
+    return QFontMetricsF(dgr::FonteQt(link.fonteTexto())).boundingRect(t.caixa, t.alinhamento, var->nome);
+}
+
+void DesenharLink(QPainter& p, const OziLink& link) {
+    const QPointF q = link.GetLinkPoint()->PosicaoDesenho();
     const VarBloco* var = link.GetVar();
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(var ? CorDoTipo(var->tipo_var) : QColor(Qt::white));
-    p.drawRect(QRectF(x - 3, y - 3, 6, 6));
+    p.drawRect(QRectF(q.x() - 3, q.y() - 3, 6, 6));
     if (!var)
         return;
-
+    const TextoLink t = PosicaoTexto(link);
     const dgr::Fonte& f = link.fonteTexto();
-    const int d = link.distTexto();
-    const int s = static_cast<int>(f.tamanho);
-    QRectF caixa;
-    int alinhamento = Qt::AlignTop;
-    switch (link.posTexto()) {
-    case ptxEsquerda:
-        caixa = QRectF(QPointF(x - d - 300, y - s), QPointF(x - d, y + s + 5));
-        alinhamento |= Qt::AlignRight;
-        break;
-    case ptxDireita:
-        caixa = QRectF(QPointF(x + d + 5, y - s), QPointF(x + d + 300, y + s + 5));
-        alinhamento |= Qt::AlignLeft;
-        break;
-    case ptxCima:
-        caixa = QRectF(QPointF(x - 150, y - d - 25 - s / 2), QPointF(x + 150, y));
-        alinhamento |= Qt::AlignHCenter;
-        break;
-    case ptxBaixo:
-        caixa = QRectF(QPointF(x - 150, y), QPointF(x + 150, y + d + 25 + s / 2));
-        alinhamento |= Qt::AlignHCenter;
-        break;
-    }
     p.setFont(dgr::FonteQt(f));
     p.setPen(dgr::CorQt(f.cor));
-    p.drawText(caixa, alinhamento, var->nome);
+    p.drawText(t.caixa, t.alinhamento, var->nome);
 }
 
 void DesenharVersao(QPainter& p, const QString& versao, int largura) {
@@ -103,7 +123,11 @@ QImage Renderizar(const BlocoLib& bloco, QSize tamanho) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     if (const std::unique_ptr<dgr::Desenho> d = Criar(bloco)) {
-        const QRectF origem = d->LimitesTotais().adjusted(-kMargem, -kMargem, kMargem, kMargem);
+        QRectF limites = d->LimitesTotais();
+        for (int i = 0; i < d->NumControles(); ++i)
+            if (const auto* link = dynamic_cast<const OziLink*>(d->ControleIndice(i)))
+                limites = limites.united(LimitesTexto(*link));
+        const QRectF origem = limites.adjusted(-kMargem, -kMargem, kMargem, kMargem);
         if (origem.width() > 0 && origem.height() > 0) {
             // Fitted and centred, mapped by hand so the link marks land where the scene paints.
             const double escala = std::min(img.width() / origem.width(), img.height() / origem.height());

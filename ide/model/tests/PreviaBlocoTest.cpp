@@ -246,6 +246,11 @@ TEST_F(PreviaBlocoTest, RenderedPreviewMarksBoundLinksByTypeAndShowsTheVersion) 
     EXPECT_GT(ContarCor(img, QColor(54, 175, 54)), 0) << "integer";
     EXPECT_GT(ContarCor(img, QColor(204, 50, 204)), 0) << "float";
     EXPECT_GT(ContarCor(img, QColor(172, 20, 174)), 0) << "version tag";
+    // Names written beside the links fit: nothing is cut at the left or right edge.
+    for (int y = 0; y < img.height(); ++y) {
+        EXPECT_EQ(img.pixelColor(0, y), QColor(Qt::white)) << "left edge, row " << y;
+        EXPECT_EQ(img.pixelColor(img.width() - 1, y), QColor(Qt::white)) << "right edge, row " << y;
+    }
 
     // Without a logic version there is no tag; unbound links stay white.
     BlocoLib semVersao;
