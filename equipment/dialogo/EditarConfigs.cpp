@@ -1,5 +1,6 @@
 #include "EditarConfigs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -465,8 +466,15 @@ private:
 
 } // namespace
 
+void AvisarErroCrc(const Modelo& m) {
+    if (!m.mensagemErroCrc.empty())
+        MostrarMensagem(nullptr, Icone::Erro, std::string(m.nome), std::string(m.mensagemErroCrc));
+}
+
 bool Editar(QWidget* dono, int versao, std::uint8_t* bloco, std::size_t tamanho, Registro& registro,
             const dlg::Dialogo& dialogo) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
     const Modelo& m = registro.Tabela();
     const Resultado lido = LerBloco(m, versao, bloco, tamanho, registro);
     if (lido == kErroCrc) {

@@ -16,7 +16,11 @@ namespace equip::dialogo {
 // be supported and of the version's size. A block that fails its CRC check is reported and the
 // defaults in `registro` are shown. Answers true after "Salvar", with the block rewritten from the
 // dialog; false after "Cancelar", with the block untouched. The dialog is gone when it returns.
+// Without a graphical application there is no dialog: false, block untouched.
 bool Editar(QWidget* dono, int versao, std::uint8_t* bloco, std::size_t tamanho, Registro& registro,
             const dlg::Dialogo& dialogo);
+
+// The message a model shows whenever a block it reads fails its CRC check (none for most models).
+void AvisarErroCrc(const Modelo& m);
 
 } // namespace equip::dialogo

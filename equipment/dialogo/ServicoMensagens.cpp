@@ -7,11 +7,13 @@ namespace equip::dialogo {
 
 int MostrarMensagem(QWidget* dono, Icone icone, const std::string& titulo, const std::string& texto,
                     const std::string& detalhe) {
+    // No graphical application (a tool or test without one): nobody to tell.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return QMessageBox::Ok;
     const QString t = QString::fromStdString(titulo);
     const QString m = QString::fromStdString(texto);
     const QString d = QString::fromStdString(detalhe);
-    if (QObject* servico =
-            qApp ? qApp->findChild<QObject*>(kNomeServico, Qt::FindDirectChildrenOnly) : nullptr) {
+    if (QObject* servico = qApp->findChild<QObject*>(kNomeServico, Qt::FindDirectChildrenOnly)) {
         int resposta = QMessageBox::Ok;
         if (QMetaObject::invokeMethod(servico, "mostrarMensagem", Qt::DirectConnection,
                                       Q_RETURN_ARG(int, resposta), Q_ARG(int, static_cast<int>(icone)),

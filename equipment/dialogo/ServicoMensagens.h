@@ -3,7 +3,8 @@
 // Message boxes of the packages' dialogs. They go through the program's dialog service when it
 // has one: a child of the application object named "MostrarDialogo" with the invokable
 // `int mostrarMensagem(int icone, QString titulo, QString texto, QString detalhe)` answering the
-// button pressed. Without it, a plain message box is shown. Tests answer through that object.
+// button pressed. Without it, a plain message box is shown; without a graphical application,
+// nothing. Tests answer through that object.
 
 #include <string>
 

@@ -56,6 +56,8 @@ int ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanho
         Configs registro(SenhasPadrao::DoPacote());
         const Resultado lido =
             LerBloco(m, versaoAntiga, blocoAntigo, static_cast<std::size_t>(tamanhoAntigo), registro);
+        if (lido == kErroCrc)
+            dialogo::AvisarErroCrc(m);
         if (lido != kOk)
             return lido;
         return EscreverBloco(m, versaoNova, registro, blocoNovo, static_cast<std::size_t>(tamanhoNovo));

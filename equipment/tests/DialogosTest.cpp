@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
@@ -530,6 +531,28 @@ TEST(Dialogos, ADamagedBlockIsReportedBeforeItsDefaultsAreShown) {
     }
 }
 
+TEST(Dialogos, PelinAToldOfADamagedBlockOnAVersionChangeToo) {
+    for (const std::string nome : {"PelinA", "Vesna"}) {
+        Pacote p(nome);
+        Aplicacao();
+        Servico().mensagens.clear();
+        Bytes b = p.Padrao(1);
+        b[40] ^= 1;
+        Bytes novo(static_cast<std::size_t>(p.Tamanho(2)), 0xEE);
+        const Bytes antes = novo;
+        EXPECT_EQ(p.changeVersion(1, b.data(), static_cast<int>(b.size()), 2, novo.data(),
+                                  static_cast<int>(novo.size())),
+                  3);
+        EXPECT_EQ(novo, antes);
+        if (nome == "PelinA") {
+            ASSERT_EQ(Servico().mensagens.size(), 1u);
+            EXPECT_EQ(Servico().mensagens[0], "CRC error");
+        } else {
+            EXPECT_TRUE(Servico().mensagens.empty());
+        }
+    }
+}
+
 TEST(Dialogos, ADisplayPasswordThatIsNoNumberKeepsTheDialogOpenOnTheField) {
     for (const auto& [nome, versao] : std::vector<std::pair<std::string, int>>{
              {"LurinETH", 5}, {"Lurin", 6}, {"Lurin_3", 3}, {"DorvaETH", 1}, {"Dorva", 1}}) {
@@ -995,6 +1018,7 @@ TEST(Dialogos, VersionRulesOfSingleControls) {
 // One picture per model, for a reviewer to look at.
 
 TEST(Dialogos, EachModelLeavesAPictureOfItsDialog) {
+    // build*/equipment/capturas/<Model>.png
     const std::filesystem::path pasta = DRAVIK_CAPTURAS_DIR;
     std::filesystem::create_directories(pasta);
     for (const std::string& nome : kModelos) {
@@ -1005,7 +1029,29 @@ TEST(Dialogos, EachModelLeavesAPictureOfItsDialog) {
         std::filesystem::remove(arquivo);
         bool gravou = false;
         Editar(p, v, b, [&](QDialog& d) {
-            gravou = d.grab().save(QString::fromStdString(arquivo.string()), "PNG");
+            // Every tab of the newest version, one below the other.
+            QTabWidget& abas = Abas(d);
+            std::vector<QPixmap> fotos;
+            int largura = 0;
+            int altura = 0;
+            for (int i = 0; i < abas.count(); ++i) {
+                if (!abas.isTabVisible(i))
+                    continue;
+                abas.setCurrentIndex(i);
+                fotos.push_back(d.grab());
+                largura = std::max(largura, fotos.back().width());
+                altura += fotos.back().height();
+            }
+            QImage imagem(largura, altura, QImage::Format_RGB32);
+            imagem.fill(Qt::white);
+            QPainter pintor(&imagem);
+            int y = 0;
+            for (const QPixmap& f : fotos) {
+                pintor.drawPixmap(0, y, f);
+                y += f.height();
+            }
+            pintor.end();
+            gravou = imagem.save(QString::fromStdString(arquivo.string()), "PNG");
             Cancelar(d);
         });
         EXPECT_TRUE(gravou) << nome;
