@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -360,6 +361,151 @@ TEST(Dialogos, CaptionsAndButtonsAreThoseOfTheModel) {
                 const QString t = g->title();
                 EXPECT_TRUE(t.startsWith("  ") && t.endsWith("  ") && t.trimmed().size() + 4 == t.size())
                     << nome << " [" << t.toStdString() << "]";
+            }
+            Cancelar(d);
+        });
+    }
+}
+
+// Labels, box texts, hints and group titles as the models give them.
+TEST(Dialogos, TextsAreThoseOfTheModels) {
+    struct Texto {
+        std::string modelo;
+        const char* nome; // control, or the tab's or group's text for 'a' and 'g'
+        char tipo;        // 'r' label, 't' box text, 'd' hint, 'a' tab hint, 'g' group title exists
+        const char* texto;
+    };
+    const char* zeb = "Define o número do bloco ZEB da lógica a ser usado na interface local.";
+    const std::vector<Texto> textos = {
+        {"Vesna", "comboTipoEntrada1", 'r', "DI/NTC1:"},
+        {"Vesna", "comboPolaridadeE18", 'r', "DI18:"},
+        {"Vesna", "editFiltroPulso4", 'r', "Pulso 4:"},
+        {"Vesna", "comboTipoAI8", 'r', "AI8:"},
+        {"Vesna", "editNTCOffset18", 'r', "NTC18:"},
+        {"Vesna", "comboPolaridadeS16", 'r', "Saída 16:"},
+        {"Vesna", "comboTipoAO5", 'r', "AO5:"},
+        {"Vesna", "editSenhaWeb", 'r', "Senha configuração web:"},
+        {"Vesna", "editLocalInstalacao", 'r', "Local de instalação:"},
+        {"Vesna", "checkNTC01", 't', "NTC_01"},
+        {"Vesna", "checkAI8", 't', "AI_8"},
+        {"Vesna", "checkDO16", 't', "DO_16"},
+        {"Vesna", "editFeriado20", 'r', "20:"},
+        {"Vesna", "editHorarioVeraoIni", 'r', "Início:"},
+        {"Vesna", "editHorarioVeraoFim", 'r', "Fim:"},
+        {"Vesna", "Filtro entradas de pulso (ms)", 'g', ""},
+        {"Vesna", "Polaridade da saída", 'g', ""},
+        {"PelinA", "comboTipoEntrada18", 'r', "E18/NTC18:"},
+        {"PelinA", "comboTipoAI1", 'r', "E19/AI1:"},
+        {"PelinA", "comboTipoAI8", 'r', "E26/AI8:"},
+        {"PelinA", "comboTipoAO4", 'r', "A4:"},
+        {"PelinA", "comboPolaridadeE1", 'r', "Entrada 1:"},
+        {"PelinA", "editBacnetMaxInfoFrames", 'r', "MS/TP Max Info frames:"},
+        {"PelinD", "comboTipoEntrada26", 'r', "E26/NTC26:"},
+        {"PelinD", "checkBI26", 't', "DI_26"},
+        {"SembraIOT", "comboTipoEntrada5", 'r', "U5:"},
+        {"SembraIOT", "editSMSDeviceName", 'r', "Nome dispositivo:"},
+        {"SembraIOT", "editSMS_WritePassword", 'r', "Senha para escrita:"},
+        {"SembraIOT", "editEscalaAtiva", 'r', "Escala pulso ativa:"},
+        {"SembraIOT", "editEscalaReativa", 'r', "Escala pulso reativa:"},
+        {"SembraIOT", "comboCODIProtocol", 'r', "Protocolo:"},
+        {"SembraIOT", "comboWEBSInterface", 'r', "Interface:"},
+        {"SembraIOT", "editSenhaWeb", 'r', "Senha interface web:"},
+        {"SembraIOT", "checkBO4", 't', "BO_4"},
+        {"SembraIOT", "Filtro entradas PULSO", 'g', ""},
+        {"SembraIOT", "Habilitação dos objetos", 'g', ""},
+        {"LurinETH", "editSenhaIHM", 'r', "Senha display:"},
+        {"LurinETH", "ZEB_NumBlocks", 'r', "Num blocos:"},
+        {"LurinETH", "checkUseZEB", 't', "Habilita interface ZEB no display local"},
+        {"LurinETH", "checkUseZEB", 'd',
+         "Esta opção habilita o modo ZEB na interface local do Lurin-ETH.\n"
+         "É necessário que um bloco do tipo ZEB seja criado na lógica."},
+        {"LurinETH", "Diversos", 'a', zeb},
+        {"LurinETH", "comboTipoAO3", 'r', "AO3:"},
+        {"Lurin", "editSenhaIHM", 'r', "Senha configuração web:"},
+        {"Lurin", "editZEBInstance", 'r', "Instância bloco:"},
+        {"Lurin", "Diversos", 'a', zeb},
+        {"Lurin_3", "comboFreqRede", 'r', "Frequência rede:"},
+        {"Lurin_3", "checkUseZEB", 'd',
+         "Esta opção habilita o modo ZEB na interface local do Lurin.\n"
+         "É necessário que um bloco do tipo ZEB seja criado na lógica."},
+        {"Lurin_3", "Região", 'g', ""},
+        {"Kavir", "comboTipoEntrada5", 'r', "AI1:"},
+        {"Kavir", "comboAuxProtocolo", 'r', "Protocolo:"},
+        {"Kavir", "editAuxAddress", 'r', "Endereço:"},
+        {"Kavir", "comboAuxBaud", 'r', "Velocidade:"},
+        {"Kavir", "comboAuxParity", 'r', "Paridade:"},
+        {"Kavir", "comboAuxStops", 'r', "Stop bits:"},
+        {"Kavir", "comboModeloControle", 'r', "Modelo:"},
+        {"Kavir", "checkNTC4", 't', "NTC_4"},
+        {"Kavir", "editBacnetDeviceName", 'r', "Device name:"},
+        {"Kavir", "editBacnetAPDUTimeout", 'r', "APDU Timeout:"},
+        {"Kavir", "editBacnetAPDURetries", 'r', "APDU Retries:"},
+        {"Kavir", "editBacnetNotifPriority0", 'r', "To-Offnormal priority:"},
+        {"Kavir", "editBacnetNotifPriority1", 'r', "To-Normal priority:"},
+        {"Kavir", "editBacnetNotifPriority2", 'r', "To-Fault priority:"},
+        {"Kavir", "checkAckReq2", 't', "Ack Required"},
+        {"Kavir", "editModbusTimeout", 'r', "Timeout:"},
+        {"Kavir", "editModbusRetries", 'r', "Tentativas de comunicação:"},
+        {"Kavir", "editModbusAtraso", 'r', "Atraso entre leituras:"},
+        {"Kavir", "Diversos", 'a', zeb},
+        {"Kavir", "Controle remoto (Remo_IR)", 'g', ""},
+        {"Kavir", "Porta 485 Auxiliar", 'g', ""},
+        {"Kavir", "Habilitação objetos", 'g', ""},
+        {"Kavir", "Notification Class", 'g', ""},
+        {"DorvaETH", "checkEnableSuperior8", 't', "Limite superior:"},
+        {"DorvaETH", "checkEnableInferior1", 't', "Limite inferior:"},
+        {"DorvaETH", "editDeadband8", 'r', "Banda morta:"},
+        {"DorvaETH", "editAtraso1", 'r', "Atraso (s):"},
+        {"DorvaETH", "comboCurvaNTC8", 'r', "UI8:"},
+        {"DorvaETH", "UI8", 'g', ""},
+        {"DorvaETH", "Curva NTC", 'g', ""},
+        {"Dorva", "editSenhaIHM", 'r', "Senha configuração web:"},
+        {"Dorva", "checkUseZEB", 'd',
+         "Esta opção habilita o modo ZEB na interface local do Dorva.\n"
+         "É necessário que um bloco do tipo ZEB seja criado na lógica."},
+        {"VAV", "editTempoAbertura", 'r', "Tempo abertura:"},
+        {"VAV", "checkPressure", 't', "Pressure"},
+        {"VAV", "checkDamper", 't', "Damper"},
+        {"VAV", "comboTipoEntrada3", 'r', "AI1:"},
+        {"VAV", "Damper", 'g', ""},
+        {"Ventrax", "Diversos", 'a', zeb},
+        {"Nuvo", "comboTipoEntrada6", 'r', "BI/S6:"},
+        {"Nuvo", "comboPolaridadeE10", 'r', "BI10:"},
+        {"Nuvo", "comboPolaridadeS10", 'r', "DO10:"},
+        {"Nuvo", "Tipo entrada analógica", 'g', ""},
+    };
+    std::map<std::string, std::vector<const Texto*>> porModelo;
+    for (const Texto& t : textos)
+        porModelo[t.modelo].push_back(&t);
+    for (const auto& [nome, lista] : porModelo) {
+        Pacote p(nome);
+        const int v = p.versaoEquip();
+        Bytes b = p.Padrao(v);
+        Editar(p, v, b, [&](QDialog& d) {
+            for (const Texto* t : lista) {
+                const QString alvo = QString::fromUtf8(t->nome);
+                std::string visto;
+                if (t->tipo == 'a') {
+                    QTabWidget& abas = Abas(d);
+                    for (int i = 0; i < abas.count(); ++i)
+                        if (abas.tabText(i) == alvo)
+                            visto = abas.tabToolTip(i).toStdString();
+                } else if (t->tipo == 'g') {
+                    bool achou = false;
+                    for (const QGroupBox* g : d.findChildren<QGroupBox*>())
+                        achou = achou || g->title() == "  " + alvo + "  ";
+                    EXPECT_TRUE(achou) << nome << " grupo " << t->nome;
+                } else if (t->tipo == 'r') {
+                    QWidget* w = Achar<QWidget>(d, alvo);
+                    for (const QLabel* l : d.findChildren<QLabel*>())
+                        if (l->buddy() == w)
+                            visto = l->text().toStdString();
+                } else if (t->tipo == 't') {
+                    visto = Achar<QCheckBox>(d, alvo)->text().toStdString();
+                } else {
+                    visto = Achar<QWidget>(d, alvo)->toolTip().toStdString();
+                }
+                EXPECT_EQ(visto, t->texto) << nome << " " << t->nome;
             }
             Cancelar(d);
         });
