@@ -8,6 +8,7 @@ PACKAGES=(
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  fonts-dejavu-core
 )
 
 missing=()

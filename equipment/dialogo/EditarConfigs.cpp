@@ -56,7 +56,8 @@ struct Ligacao {
     std::size_t campo; // index in the record
     std::size_t elem;
     int bit;
-    bool ler;
+    bool ler;         // read back on "Salvar"
+    bool preencher;   // set from the record (else it keeps the form's value)
     QVariant inicial; // the control's value right after filling
 };
 
@@ -282,18 +283,15 @@ private:
         // What the control edits, for whoever inspects the form (the tests do).
         w->setProperty("campo", Q(c.campo));
         w->setProperty("elemento", static_cast<int>(elem));
-        const bool preencher = habilitado || !((c.opcoes | r.opcoes) & dlg::kPreencherSoHabilitado);
-        ligacoes_.push_back(Ligacao{
-            &c, w, campo, elem, c.bit - i, r.ler && c.ler.Contem(versao_) && c.mostrar.Contem(versao_), {}});
-        pendentes_.push_back(preencher);
-        limpar_.push_back(!habilitado && (c.opcoes & dlg::kLimparDesabilitado));
+        const bool ler = r.ler && c.ler.Contem(versao_) && c.mostrar.Contem(versao_);
+        const bool preencher = habilitado ? true
+                                          : !((c.opcoes | r.opcoes) & dlg::kPreencherSoHabilitado) &&
+                                                !(c.opcoes & dlg::kLimparDesabilitado);
+        ligacoes_.push_back(Ligacao{&c, w, campo, elem, c.bit - i, ler, preencher, {}});
     }
 
-    TipoCampo TipoDoCampo(std::size_t campo) const { return registro_.Tabela().campos[campo].tipo; }
-
     void Preencher() {
-        for (std::size_t n = 0; n < ligacoes_.size(); ++n) {
-            Ligacao& g = ligacoes_[n];
+        for (Ligacao& g : ligacoes_) {
             const dlg::Controle& c = *g.c;
             if (c.tipo == Tipo::Lista) {
                 // The items depend on the version and on the element; fill them in any case.
@@ -302,7 +300,7 @@ private:
                     if (it.desde <= versao_ && g.elem >= it.elemIni && g.elem <= it.elemFim)
                         cb->addItem(Q(it.texto), static_cast<int>(it.codigo));
             }
-            if (pendentes_[n] && !limpar_[n]) {
+            if (g.preencher) {
                 switch (c.tipo) {
                 case Tipo::Lista: {
                     auto* cb = static_cast<QComboBox*>(g.w);
@@ -428,8 +426,7 @@ private:
                     novo.Bruto(g.campo, g.elem) = ValorDaData(v.toDate());
                 break;
             case Tipo::Marca:
-                if (TipoDoCampo(g.campo) == TipoCampo::Inteiro)
-                    novo.Bruto(g.campo, g.elem) = v.toBool() ? 1 : 0;
+                novo.Bruto(g.campo, g.elem) = v.toBool() ? 1 : 0;
                 break;
             case Tipo::Bit:
                 if (v.toBool())
@@ -460,8 +457,6 @@ private:
     Registro registro_;
     QTabWidget* abas_ = nullptr;
     std::vector<Ligacao> ligacoes_;
-    std::vector<bool> pendentes_;
-    std::vector<bool> limpar_;
 };
 
 } // namespace

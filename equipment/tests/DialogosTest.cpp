@@ -364,6 +364,9 @@ TEST(Dialogos, CaptionsAndButtonsAreThoseOfTheModel) {
             }
             Cancelar(d);
         });
+        // Gone before the call returned: the program unloads the package right after it.
+        for (const QWidget* w : QApplication::allWidgets())
+            EXPECT_NE(w->objectName().toStdString(), titulos.at(nome).first);
     }
 }
 
