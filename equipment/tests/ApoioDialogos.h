@@ -64,7 +64,8 @@ struct Edicao {
     std::size_t mensagensAntes = 0; // messages shown before the dialog appeared
 };
 
-inline Edicao Editar(Pacote& p, int versao, Bytes& bloco, const std::function<void(QDialog&)>& script) {
+inline Edicao Editar(Pacote& p, int versao, Bytes& bloco, const std::function<void(QDialog&)>& script,
+                     QWidget* dono = nullptr) {
     Aplicacao();
     ServicoDialogos& servico = Servico();
     servico.mensagens.clear();
@@ -90,7 +91,7 @@ inline Edicao Editar(Pacote& p, int versao, Bytes& bloco, const std::function<vo
     });
     passo.start(0);
     prazo.start(20000);
-    e.resultado = p.editConfigs(nullptr, versao, bloco.data(), static_cast<int>(bloco.size()));
+    e.resultado = p.editConfigs(dono, versao, bloco.data(), static_cast<int>(bloco.size()));
     return e;
 }
 

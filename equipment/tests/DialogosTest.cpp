@@ -348,22 +348,28 @@ TEST(Dialogos, CaptionsAndButtonsAreThoseOfTheModel) {
         {"Ventrax", {"formVentraxConfigs", "Configurações Ventra-PRO"}},
         {"Nuvo", {"formNuvoConfigs", "Configurações Nuvo-PRO"}},
     };
+    QWidget dono;
     for (const std::string& nome : kModelos) {
         Pacote p(nome);
         Bytes b = p.Padrao(1);
-        Editar(p, 1, b, [&](QDialog& d) {
-            EXPECT_EQ(d.objectName().toStdString(), titulos.at(nome).first);
-            EXPECT_EQ(d.windowTitle().toStdString(), titulos.at(nome).second);
-            EXPECT_EQ(Achar<QPushButton>(d, "btnSalvar")->text(), "Salvar");
-            EXPECT_EQ(Achar<QPushButton>(d, "btnCancelar")->text(), "Cancelar");
-            EXPECT_EQ(Abas(d).currentIndex(), 0);
-            for (const QGroupBox* g : d.findChildren<QGroupBox*>()) {
-                const QString t = g->title();
-                EXPECT_TRUE(t.startsWith("  ") && t.endsWith("  ") && t.trimmed().size() + 4 == t.size())
-                    << nome << " [" << t.toStdString() << "]";
-            }
-            Cancelar(d);
-        });
+        Editar(
+            p, 1, b,
+            [&](QDialog& d) {
+                EXPECT_EQ(d.parentWidget(), &dono);
+                EXPECT_TRUE(d.isModal());
+                EXPECT_EQ(d.objectName().toStdString(), titulos.at(nome).first);
+                EXPECT_EQ(d.windowTitle().toStdString(), titulos.at(nome).second);
+                EXPECT_EQ(Achar<QPushButton>(d, "btnSalvar")->text(), "Salvar");
+                EXPECT_EQ(Achar<QPushButton>(d, "btnCancelar")->text(), "Cancelar");
+                EXPECT_EQ(Abas(d).currentIndex(), 0);
+                for (const QGroupBox* g : d.findChildren<QGroupBox*>()) {
+                    const QString t = g->title();
+                    EXPECT_TRUE(t.startsWith("  ") && t.endsWith("  ") && t.trimmed().size() + 4 == t.size())
+                        << nome << " [" << t.toStdString() << "]";
+                }
+                Cancelar(d);
+            },
+            &dono);
         // Gone before the call returned: the program unloads the package right after it.
         for (const QWidget* w : QApplication::allWidgets())
             EXPECT_NE(w->objectName().toStdString(), titulos.at(nome).first);
@@ -563,11 +569,13 @@ TEST(Dialogos, ChangingOneFieldPerTabChangesExactlyItsBytes) {
             std::set<std::size_t> permitidos;
             std::vector<std::set<std::size_t>> exigidos;
             int abasMudadas = 0;
+            int abasVisiveis = 0;
             const Edicao e = Editar(p, v, b, [&](QDialog& d) {
                 QTabWidget& abas = Abas(d);
                 for (int i = 0; i < abas.count(); ++i) {
                     if (!abas.isTabVisible(i))
                         continue;
+                    ++abasVisiveis;
                     for (QWidget* w : abas.widget(i)->findChildren<QWidget*>()) {
                         if (!w->property("campo").isValid() || !w->isEnabled() || Oculto(w, d))
                             continue;
@@ -585,7 +593,7 @@ TEST(Dialogos, ChangingOneFieldPerTabChangesExactlyItsBytes) {
                 Salvar(d);
             });
             ASSERT_TRUE(e.resultado) << nome << " v" << v;
-            EXPECT_GE(abasMudadas, 4) << nome << " v" << v;
+            EXPECT_EQ(abasMudadas, abasVisiveis) << nome << " v" << v;
             const std::size_t crc = m.LayoutDaVersao(v).posCrc;
             permitidos.insert({crc, crc + 1});
             const std::set<std::size_t> mudaram = Diferentes(antes, b);
@@ -625,6 +633,40 @@ TEST(Dialogos, SavingUntouchedKeepsEveryByteAndCancellingWritesNothing) {
                 EXPECT_FALSE(e.resultado) << nome << " v" << v;
                 EXPECT_EQ(b, antes) << nome << " v" << v;
             }
+        }
+    }
+}
+
+// A block from elsewhere, with any bytes: "Salvar" without a change writes what the block's own
+// reader and writer give (a same-version change), except the bits a check box group rebuilds and
+// Lurin's AO3 that shows a current code as "0-10V". Nothing the controls cannot show is lost.
+TEST(Dialogos, SavingUntouchedKeepsWhatTheControlsCannotShow) {
+    std::uint32_t semente = 12345;
+    const auto aleatorio = [&] {
+        semente = semente * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(semente >> 16);
+    };
+    for (const std::string& nome : kModelos) {
+        Pacote p(nome);
+        const equip::Modelo& m = Tabela(nome);
+        for (int v = 1; v <= p.versaoEquip(); ++v) {
+            Bytes b(static_cast<std::size_t>(p.Tamanho(v)));
+            for (auto& x : b)
+                x = aleatorio();
+            equip::GravarCrc(b.data(), b.size(), m.LayoutDaVersao(v).posCrc);
+            const Bytes esperado = p.Mudar(v, b, v);
+            std::set<std::size_t> livres = BytesDoCampo(m, v, "bacnetAckRequired", 0);
+            for (int k = 0; k < 8 && nome == "DorvaETH"; ++k)
+                for (std::size_t x : BytesDoCampo(m, v, "alarmes.habilitacao", k))
+                    livres.insert(x);
+            if (nome == "Lurin" || nome == "Lurin_3")
+                for (std::size_t x : BytesDoCampo(m, v, "tipoAO", 2))
+                    livres.insert(x);
+            const std::size_t crc = m.LayoutDaVersao(v).posCrc;
+            livres.insert({crc, crc + 1});
+            ASSERT_TRUE(Editar(p, v, b, [](QDialog& d) { Salvar(d); }).resultado) << nome << " v" << v;
+            for (std::size_t i : Diferentes(esperado, b))
+                EXPECT_TRUE(livres.count(i)) << nome << " v" << v << " byte " << i;
         }
     }
 }
