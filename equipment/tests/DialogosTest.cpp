@@ -348,6 +348,7 @@ TEST(Dialogos, CaptionsAndButtonsAreThoseOfTheModel) {
         {"Ventrax", {"formVentraxConfigs", "Configurações Ventra-PRO"}},
         {"Nuvo", {"formNuvoConfigs", "Configurações Nuvo-PRO"}},
     };
+    Aplicacao();
     QWidget dono;
     for (const std::string& nome : kModelos) {
         Pacote p(nome);
