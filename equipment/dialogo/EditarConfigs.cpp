@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -116,6 +118,9 @@ public:
             abas_->setTabVisible(i, a.mostrar.Contem(versao_));
         }
         abas_->setCurrentIndex(0);
+        // Every tab title in sight, with no scrolling of the tab bar.
+        abas_->setMinimumWidth(abas_->tabBar()->sizeHint().width() +
+                               2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
 
         auto* botoes = new QHBoxLayout;
         botoes->addStretch();
