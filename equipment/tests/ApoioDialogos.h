@@ -117,10 +117,10 @@ inline QTabWidget& Abas(QDialog& d) {
 }
 
 inline std::string Itens(const QComboBox& c) {
-    std::string s;
+    QStringList itens;
     for (int i = 0; i < c.count(); ++i)
-        s += (i ? "|" : "") + c.itemText(i).toStdString();
-    return s;
+        itens << c.itemText(i);
+    return itens.join(QLatin1Char('|')).toStdString();
 }
 
 // Hidden by itself or by a parent below the dialog.
