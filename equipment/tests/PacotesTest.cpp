@@ -201,7 +201,7 @@ TEST(Pacotes, SameVersionChangeCopiesTheBlock) {
     }
 }
 
-// Refused before any dialog exists: no application object is needed for it.
+// Refused before any dialog exists.
 TEST(Pacotes, EditConfigsRefusesUnsupportedVersionsAndSizes) {
     for (const std::string& nome : kModelos) {
         Pacote p(nome);
@@ -211,6 +211,8 @@ TEST(Pacotes, EditConfigsRefusesUnsupportedVersionsAndSizes) {
         EXPECT_FALSE(p.editConfigs(nullptr, nova + 1, b.data(), Tam(b)));
         EXPECT_FALSE(p.editConfigs(nullptr, 0, b.data(), Tam(b)));
         EXPECT_FALSE(p.editConfigs(nullptr, nova, b.data(), Tam(b) + 1));
+        // This process has no graphical application: no dialog, and no crash trying one.
+        EXPECT_FALSE(p.editConfigs(nullptr, nova, b.data(), Tam(b)));
         EXPECT_EQ(b, antes);
     }
 }
