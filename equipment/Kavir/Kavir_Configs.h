@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Registro.h"
+#include "TabelaDialogo.h"
 
 namespace kavir {
 
@@ -9,6 +10,8 @@ class Kavir_Configs : public equip::Registro {
 public:
     explicit Kavir_Configs(const equip::SenhasPadrao& senhas) : Registro(Tabela(), senhas) {}
     static const equip::Modelo& Tabela();
+    // The model's configuration dialog.
+    static const equip::dlg::Dialogo& Dialogo();
 };
 
 } // namespace kavir

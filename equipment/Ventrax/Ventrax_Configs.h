@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Registro.h"
+#include "TabelaDialogo.h"
 
 namespace ventrax {
 
@@ -9,6 +10,8 @@ class Ventrax_Configs : public equip::Registro {
 public:
     explicit Ventrax_Configs(const equip::SenhasPadrao& senhas) : Registro(Tabela(), senhas) {}
     static const equip::Modelo& Tabela();
+    // The model's configuration dialog.
+    static const equip::dlg::Dialogo& Dialogo();
 };
 
 } // namespace ventrax

@@ -13,12 +13,15 @@
 
 #include "BlocoConfig.h"
 #include "ContratoEquipamento.h"
+#include "EditarConfigs.h"
 
 namespace equip::exportacao {
 
 inline int ConfigSize(const Modelo& m, unsigned int versao, int* tamanho) noexcept {
-    if (!m.Suporta(versao)) return kVersaoNaoSuportada;
-    if (tamanho == nullptr) return kTamanhoInvalido;
+    if (!m.Suporta(versao))
+        return kVersaoNaoSuportada;
+    if (tamanho == nullptr)
+        return kTamanhoInvalido;
     *tamanho = static_cast<int>(TamanhoDoBloco(m, versao));
     return kOk;
 }
@@ -26,7 +29,8 @@ inline int ConfigSize(const Modelo& m, unsigned int versao, int* tamanho) noexce
 template <class Configs> int GetDefaults(int versao, std::uint8_t* bloco, int tamanho) noexcept {
     try {
         const Modelo& m = Configs::Tabela();
-        if (!m.Suporta(versao)) return kVersaoNaoSuportada;
+        if (!m.Suporta(versao))
+            return kVersaoNaoSuportada;
         if (bloco == nullptr || tamanho < 0 || static_cast<std::size_t>(tamanho) != TamanhoDoBloco(m, versao))
             return kTamanhoInvalido;
         const Configs registro(SenhasPadrao::DoPacote());
@@ -41,7 +45,8 @@ int ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanho
                   std::uint8_t* blocoNovo, int tamanhoNovo) noexcept {
     try {
         const Modelo& m = Configs::Tabela();
-        if (!m.Suporta(versaoAntiga) || !m.Suporta(versaoNova)) return kVersaoNaoSuportada;
+        if (!m.Suporta(versaoAntiga) || !m.Suporta(versaoNova))
+            return kVersaoNaoSuportada;
         const auto confere = [&](const std::uint8_t* p, int t, int v) {
             return p != nullptr && t >= 0 && static_cast<std::size_t>(t) == TamanhoDoBloco(m, v);
         };
@@ -51,10 +56,30 @@ int ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanho
         Configs registro(SenhasPadrao::DoPacote());
         const Resultado lido =
             LerBloco(m, versaoAntiga, blocoAntigo, static_cast<std::size_t>(tamanhoAntigo), registro);
-        if (lido != kOk) return lido;
+        if (lido == kErroCrc)
+            dialogo::AvisarErroCrc(m);
+        if (lido != kOk)
+            return lido;
         return EscreverBloco(m, versaoNova, registro, blocoNovo, static_cast<std::size_t>(tamanhoNovo));
     } catch (...) {
         return kFalhaInterna;
+    }
+}
+
+// The dialog opens only on a block it can stand for: a version the package knows, of that
+// version's size. Anything else answers false with the block untouched.
+template <class Configs>
+bool EditConfigs(QWidget* dono, int versao, std::uint8_t* bloco, int tamanho) noexcept {
+    try {
+        const Modelo& m = Configs::Tabela();
+        if (!m.Suporta(versao) || bloco == nullptr || tamanho < 0 ||
+            static_cast<std::size_t>(tamanho) != TamanhoDoBloco(m, versao))
+            return false;
+        Configs registro(SenhasPadrao::DoPacote());
+        return dialogo::Editar(dono, versao, bloco, static_cast<std::size_t>(tamanho), registro,
+                               Configs::Dialogo());
+    } catch (...) {
+        return false;
     }
 }
 
@@ -62,8 +87,7 @@ int ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanho
 
 #define DRAVIK_EXPORTA extern "C" __attribute__((visibility("default")))
 
-// The six exports of an equipment package. The configuration dialog comes with the dialog layer;
-// until then _EditConfigs leaves the block as it is and answers false.
+// The six exports of an equipment package.
 #define DRAVIK_EXPORTS_EQUIPAMENTO(Configs)                                                                  \
     DRAVIK_EXPORTA const char* _GetModuleVersion() {                                                         \
         try {                                                                                                \
@@ -89,8 +113,8 @@ int ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanho
     DRAVIK_EXPORTA int _GetDefaults(int versao, std::uint8_t* bloco, int tamanho) {                          \
         return ::equip::exportacao::GetDefaults<Configs>(versao, bloco, tamanho);                            \
     }                                                                                                        \
-    DRAVIK_EXPORTA bool _EditConfigs(QWidget*, int, std::uint8_t*, int) {                                    \
-        return false;                                                                                        \
+    DRAVIK_EXPORTA bool _EditConfigs(QWidget* dono, int versao, std::uint8_t* bloco, int tamanho) {          \
+        return ::equip::exportacao::EditConfigs<Configs>(dono, versao, bloco, tamanho);                      \
     }                                                                                                        \
     DRAVIK_EXPORTA int _ChangeVersion(int versaoAntiga, const std::uint8_t* blocoAntigo, int tamanhoAntigo,  \
                                       int versaoNova, std::uint8_t* blocoNovo, int tamanhoNovo) {            \

@@ -35,19 +35,62 @@ namespace teste {
 using Bytes = std::vector<std::uint8_t>;
 
 inline const equip::Modelo& Tabela(std::string_view nome) {
-    if (nome == "Vesna") return vesna::Vesna_Configs::Tabela();
-    if (nome == "PelinA") return pelina::PelinA_Configs::Tabela();
-    if (nome == "PelinD") return pelind::PelinD_Configs::Tabela();
-    if (nome == "SembraIOT") return sembraiot::SembraIOT_Configs::Tabela();
-    if (nome == "LurinETH") return lurineth::LurinETH_Configs::Tabela();
-    if (nome == "Lurin") return lurin::Lurin_Configs::Tabela();
-    if (nome == "Lurin_3") return lurin3xx::Lurin3xx_Configs::Tabela();
-    if (nome == "Kavir") return kavir::Kavir_Configs::Tabela();
-    if (nome == "DorvaETH") return dorvaeth::DorvaETH_Configs::Tabela();
-    if (nome == "Dorva") return dorva::Dorva_Configs::Tabela();
-    if (nome == "VAV") return vav::VAV_Configs::Tabela();
-    if (nome == "Ventrax") return ventrax::Ventrax_Configs::Tabela();
-    if (nome == "Nuvo") return nuvo::Nuvo_Configs::Tabela();
+    if (nome == "Vesna")
+        return vesna::Vesna_Configs::Tabela();
+    if (nome == "PelinA")
+        return pelina::PelinA_Configs::Tabela();
+    if (nome == "PelinD")
+        return pelind::PelinD_Configs::Tabela();
+    if (nome == "SembraIOT")
+        return sembraiot::SembraIOT_Configs::Tabela();
+    if (nome == "LurinETH")
+        return lurineth::LurinETH_Configs::Tabela();
+    if (nome == "Lurin")
+        return lurin::Lurin_Configs::Tabela();
+    if (nome == "Lurin_3")
+        return lurin3xx::Lurin3xx_Configs::Tabela();
+    if (nome == "Kavir")
+        return kavir::Kavir_Configs::Tabela();
+    if (nome == "DorvaETH")
+        return dorvaeth::DorvaETH_Configs::Tabela();
+    if (nome == "Dorva")
+        return dorva::Dorva_Configs::Tabela();
+    if (nome == "VAV")
+        return vav::VAV_Configs::Tabela();
+    if (nome == "Ventrax")
+        return ventrax::Ventrax_Configs::Tabela();
+    if (nome == "Nuvo")
+        return nuvo::Nuvo_Configs::Tabela();
+    throw std::invalid_argument("modelo desconhecido");
+}
+
+inline const equip::dlg::Dialogo& DialogoDe(std::string_view nome) {
+    if (nome == "Vesna")
+        return vesna::Vesna_Configs::Dialogo();
+    if (nome == "PelinA")
+        return pelina::PelinA_Configs::Dialogo();
+    if (nome == "PelinD")
+        return pelind::PelinD_Configs::Dialogo();
+    if (nome == "SembraIOT")
+        return sembraiot::SembraIOT_Configs::Dialogo();
+    if (nome == "LurinETH")
+        return lurineth::LurinETH_Configs::Dialogo();
+    if (nome == "Lurin")
+        return lurin::Lurin_Configs::Dialogo();
+    if (nome == "Lurin_3")
+        return lurin3xx::Lurin3xx_Configs::Dialogo();
+    if (nome == "Kavir")
+        return kavir::Kavir_Configs::Dialogo();
+    if (nome == "DorvaETH")
+        return dorvaeth::DorvaETH_Configs::Dialogo();
+    if (nome == "Dorva")
+        return dorva::Dorva_Configs::Dialogo();
+    if (nome == "VAV")
+        return vav::VAV_Configs::Dialogo();
+    if (nome == "Ventrax")
+        return ventrax::Ventrax_Configs::Dialogo();
+    if (nome == "Nuvo")
+        return nuvo::Nuvo_Configs::Dialogo();
     throw std::invalid_argument("modelo desconhecido");
 }
 
@@ -70,7 +113,8 @@ public:
     explicit Pacote(const std::string& nome, const std::string& pasta = PastaEquipamentos())
         : caminho_(pasta + nome + ".so") {
         handle_ = dlopen(caminho_.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+        if (handle_ == nullptr)
+            throw std::runtime_error(std::string("dlopen: ") + dlerror());
         versaoModulo = Simbolo<equip::FnGetModuleVersion>("_GetModuleVersion");
         versaoEquip = Simbolo<equip::FnGetEquipVersion>("_GetEquipVersion");
         configSize = Simbolo<equip::FnConfigSize>("_ConfigSize");
@@ -100,7 +144,8 @@ public:
         Bytes novo(static_cast<std::size_t>(Tamanho(para)), 0xEE);
         const int r = changeVersion(de, antigo.data(), static_cast<int>(antigo.size()), para, novo.data(),
                                     static_cast<int>(novo.size()));
-        if (r != 0) throw std::runtime_error("_ChangeVersion respondeu " + std::to_string(r));
+        if (r != 0)
+            throw std::runtime_error("_ChangeVersion respondeu " + std::to_string(r));
         return novo;
     }
 
@@ -114,7 +159,8 @@ public:
 private:
     template <class F> F Simbolo(const char* nome) {
         void* s = dlsym(handle_, nome);
-        if (s == nullptr) throw std::runtime_error(std::string("sem o export ") + nome);
+        if (s == nullptr)
+            throw std::runtime_error(std::string("sem o export ") + nome);
         return reinterpret_cast<F>(s);
     }
 

@@ -9,6 +9,7 @@
 
 #include "ApoioEquip.h"
 #include "DadosDosModelos.h"
+#include "ValidarDialogo.h"
 
 using namespace teste;
 
@@ -35,6 +36,30 @@ TEST(Cobertura, TablesAreConsistent) {
         const auto faltas = equip::ValidarModelo(Tabela(nome));
         EXPECT_TRUE(faltas.empty()) << ::testing::PrintToString(faltas);
     }
+}
+
+TEST(Cobertura, DialogTablesFitTheirRecords) {
+    for (const std::string& nome : kModelos) {
+        const auto faltas = equip::dlg::ValidarDialogo(Tabela(nome), DialogoDe(nome));
+        EXPECT_TRUE(faltas.empty()) << nome << ": " << ::testing::PrintToString(faltas);
+    }
+}
+
+TEST(Cobertura, TheDialogCheckFindsSlips) {
+    using namespace equip::dlg;
+    static constexpr ItemLista kItens[] = {{"Um", 1}};
+    static constexpr Controle kControles[] = {
+        Lista("comboA#", "A#:", "feriados", 21, kItens),    // one element too many
+        Real("editB", "B:", "modbusTimeout", 0, 1, 0.1, 1), // a real edit on a whole number
+        Texto("editC", "C:", "naoExiste"),                  // no such setting
+        Inteiro("comboA1", "D:", "modbusRetries", 1, 5),    // a name taken
+        Lista("comboE", "E:", "modbusRetries", 1, {}),      // a list without items
+    };
+    static constexpr Grupo kGrupos[] = {G("G", kControles)};
+    static constexpr Aba kAbas[] = {{"tab", "Aba", kGrupos}};
+    const Dialogo d{"form", "Form", kAbas};
+    const auto faltas = ValidarDialogo(Tabela("Kavir"), d);
+    EXPECT_EQ(faltas.size(), 5u) << ::testing::PrintToString(faltas);
 }
 
 TEST(Cobertura, EveryVersionHasTheDescribedSizeAndCrcOffset) {

@@ -27,7 +27,8 @@ std::set<std::string> SimbolosExportados(const std::string& caminho) {
     f.seekg(0);
     f.read(s.data(), static_cast<std::streamsize>(s.size()));
     std::set<std::string> nomes;
-    if (s.size() < sizeof(Elf64_Ehdr)) return nomes;
+    if (s.size() < sizeof(Elf64_Ehdr))
+        return nomes;
     Elf64_Ehdr eh;
     std::memcpy(&eh, s.data(), sizeof eh);
     const auto secao = [&](std::size_t i) {
@@ -37,7 +38,8 @@ std::set<std::string> SimbolosExportados(const std::string& caminho) {
     };
     for (std::size_t i = 0; i < eh.e_shnum; ++i) {
         const Elf64_Shdr sh = secao(i);
-        if (sh.sh_type != SHT_DYNSYM) continue;
+        if (sh.sh_type != SHT_DYNSYM)
+            continue;
         const Elf64_Shdr str = secao(sh.sh_link);
         for (std::size_t k = 0; k < sh.sh_size / sizeof(Elf64_Sym); ++k) {
             Elf64_Sym sym;
@@ -55,7 +57,8 @@ class BlocoSomenteLeitura {
 public:
     explicit BlocoSomenteLeitura(const Bytes& b) : tamanho_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
         p_ = mmap(nullptr, tamanho_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p_ == MAP_FAILED) throw std::runtime_error("mmap");
+        if (p_ == MAP_FAILED)
+            throw std::runtime_error("mmap");
         std::memcpy(p_, b.data(), b.size());
         mprotect(p_, tamanho_, PROT_READ);
     }
@@ -198,12 +201,18 @@ TEST(Pacotes, SameVersionChangeCopiesTheBlock) {
     }
 }
 
-TEST(Pacotes, EditConfigsAnswersFalseAndLeavesTheBlock) {
+// Refused before any dialog exists.
+TEST(Pacotes, EditConfigsRefusesUnsupportedVersionsAndSizes) {
     for (const std::string& nome : kModelos) {
         Pacote p(nome);
-        Bytes b = p.Padrao(1);
+        const int nova = p.versaoEquip();
+        Bytes b = p.Padrao(nova);
         const Bytes antes = b;
-        EXPECT_FALSE(p.editConfigs(nullptr, 1, b.data(), Tam(b)));
+        EXPECT_FALSE(p.editConfigs(nullptr, nova + 1, b.data(), Tam(b)));
+        EXPECT_FALSE(p.editConfigs(nullptr, 0, b.data(), Tam(b)));
+        EXPECT_FALSE(p.editConfigs(nullptr, nova, b.data(), Tam(b) + 1));
+        // This process has no graphical application: no dialog, and no crash trying one.
+        EXPECT_FALSE(p.editConfigs(nullptr, nova, b.data(), Tam(b)));
         EXPECT_EQ(b, antes);
     }
 }

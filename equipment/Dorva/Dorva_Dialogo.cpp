@@ -1,0 +1,76 @@
+// The Dorva configuration dialog. Its one version offers every input type.
+
+#include "Dorva_Configs.h"
+#include "PecasDialogo.h"
+
+namespace dorva {
+
+namespace {
+
+using namespace equip::dlg;
+using namespace equip::dlg::pecas;
+
+constexpr ItemLista kTipoEntrada[] = {{"Digital", 0}, {"NTC AN", 1},      {"NTC CP", 2},
+                                      {"0-20mA", 3},  {"4-20mA", 4},      {"0-10V", 5},
+                                      {"2-10V", 6},   {"NTC JCI 50k", 7}, {"NTC Carrier 5k", 8}};
+
+constexpr Controle kTipos[] = {Lista("comboTipoEntrada#", "I#:", "tipoEntrada", 8, kTipoEntrada)};
+constexpr Controle kPolaridadeE[] = {Lista("comboPolaridadeE#", "I#:", "polaridadeEntrada", 8, kPolaridade)};
+constexpr Controle kOffset[] = {Real("editNTCOffset#", "I#:", "ntcOffset", -3.0, 3.0, 0.1, 1, 8)};
+constexpr Grupo kEntradas[] = {
+    G("Tipo de entrada", kTipos),
+    G("Polaridade entradas digitais", kPolaridadeE),
+    G("Offset NTC", kOffset),
+};
+
+constexpr Controle kPolaridadeS[] = {Lista("comboPolaridadeS#", "DO#:", "polaridadeSaida", 6, kPolaridade)};
+constexpr Controle kTipoAO[] = {Lista("comboTipoAO#", "AO#:", "tipoAO", 4, kSinal4)};
+constexpr Grupo kSaidas[] = {
+    G("Polaridade das saídas digitais", kPolaridadeS),
+    G("Tipo de saída analógica", kTipoAO),
+};
+
+constexpr Grupo kComunicacao[] = {kGrupoBacnetMsTp, kGrupoModbus};
+
+constexpr Controle kGeral[] = {
+    Texto("editLocalInstalacao", "Local de instalação:", "localInstalacao", 32),
+    SenhaDisplay("editSenhaIHM", "Senha configuração web:", "senhaIHM"),
+};
+constexpr Controle kZEB[] = {
+    Marca("checkUseZEB", "Habilita interface ZEB no display local", "interfaceZEB")
+        .Dica("Esta opção habilita o modo ZEB na interface local do Dorva.\n"
+              "É necessário que um bloco do tipo ZEB seja criado na lógica."),
+    Inteiro("editZEBInstance", "Instância bloco:", "instanciaZEB", 0, 15),
+};
+constexpr Grupo kDiversos[] = {
+    kGrupoFeriados,
+    G("Geral", kGeral),
+    kGrupoVerao,
+    G("Interface ZEB", kZEB).Nome("groupZEB").Abaixo(),
+};
+
+constexpr Controle kObjetos[] = {
+    Marca("checkDI#", "DI_#", "objetosBI", 8),
+    Marca("checkAI#", "AI_#", "objetosAI", 8),
+    Marca("checkBO#", "BO_#", "objetosBO", 6),
+    Marca("checkAO#", "AO_#", "objetosAO", 4),
+};
+constexpr Grupo kBacnetObjetos[] = {G("Habilitação dos objetos", kObjetos)};
+
+constexpr Aba kAbas[] = {
+    {"tabEntradas", "Entradas", kEntradas},
+    {"tabSaidas", "Saídas", kSaidas},
+    {"tabComunicacao", "Comunicação", kComunicacao},
+    Aba{"tabDiversos", "Diversos", kDiversos}.Dica(kDicaZEBAba),
+    {"tabObjetosBacnet", "BACnet", kBacnetObjetos},
+};
+
+constexpr Dialogo kDialogo{"formDorvaConfigs", "Configurações Dorva", kAbas};
+
+} // namespace
+
+const equip::dlg::Dialogo& Dorva_Configs::Dialogo() {
+    return kDialogo;
+}
+
+} // namespace dorva

@@ -1,0 +1,135 @@
+#pragma once
+
+// Test support for the configuration dialogs: one application object, a message service that
+// answers by script, and `_EditConfigs` called through a loaded package with a script that drives
+// the modal dialog while it runs.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ApoioEquip.h"
+
+namespace teste {
+
+// The program's dialog service as the packages find it: a child of the application named
+// "MostrarDialogo". It records every message and answers "OK".
+class ServicoDialogos : public QObject {
+    Q_OBJECT
+public:
+    explicit ServicoDialogos(QObject* pai) : QObject(pai) { setObjectName(QStringLiteral("MostrarDialogo")); }
+    Q_INVOKABLE int mostrarMensagem(int icone, const QString& titulo, const QString& texto,
+                                    const QString& detalhe) {
+        Q_UNUSED(icone);
+        Q_UNUSED(titulo);
+        mensagens.push_back(texto.toStdString());
+        detalhes.push_back(detalhe.toStdString());
+        return 0x400; // OK
+    }
+    std::vector<std::string> mensagens;
+    std::vector<std::string> detalhes;
+};
+
+inline QApplication& Aplicacao() {
+    static int argc = 1;
+    static char nome[] = "equipment_dialog_tests";
+    static char* argv[] = {nome, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+inline ServicoDialogos& Servico() {
+    static ServicoDialogos* s = new ServicoDialogos(&Aplicacao());
+    return *s;
+}
+
+// One `_EditConfigs` call. The script gets the dialog while it is shown modally; it ends it by
+// clicking "Salvar" or "Cancelar". A dialog left open is cancelled after a deadline.
+struct Edicao {
+    bool resultado = false;
+    bool abriu = false;
+    std::size_t mensagensAntes = 0; // messages shown before the dialog appeared
+};
+
+inline Edicao Editar(Pacote& p, int versao, Bytes& bloco, const std::function<void(QDialog&)>& script,
+                     QWidget* dono = nullptr) {
+    Aplicacao();
+    ServicoDialogos& servico = Servico();
+    servico.mensagens.clear();
+    servico.detalhes.clear();
+    Edicao e;
+    QTimer passo;
+    passo.setSingleShot(true);
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d == nullptr)
+            return;
+        e.abriu = true;
+        e.mensagensAntes = servico.mensagens.size();
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        script(*d);
+    });
+    QTimer prazo;
+    prazo.setSingleShot(true);
+    QObject::connect(&prazo, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    passo.start(0);
+    prazo.start(20000);
+    e.resultado = p.editConfigs(dono, versao, bloco.data(), static_cast<int>(bloco.size()));
+    return e;
+}
+
+template <class W> W* Achar(QDialog& d, const QString& nome) {
+    W* w = d.findChild<W*>(nome);
+    if (w == nullptr)
+        throw std::runtime_error("sem o controle " + nome.toStdString());
+    return w;
+}
+
+inline void Clicar(QDialog& d, const char* botao) {
+    Achar<QPushButton>(d, QString::fromLatin1(botao))->click();
+}
+inline void Salvar(QDialog& d) {
+    Clicar(d, "btnSalvar");
+}
+inline void Cancelar(QDialog& d) {
+    Clicar(d, "btnCancelar");
+}
+
+inline QTabWidget& Abas(QDialog& d) {
+    return *Achar<QTabWidget>(d, QStringLiteral("PageControl"));
+}
+
+inline std::string Itens(const QComboBox& c) {
+    QStringList itens;
+    for (int i = 0; i < c.count(); ++i)
+        itens << c.itemText(i);
+    return itens.join(QLatin1Char('|')).toStdString();
+}
+
+// Hidden by itself or by a parent below the dialog.
+inline bool Oculto(const QWidget* w, const QDialog& d) {
+    for (; w != nullptr && w != &d; w = w->parentWidget())
+        if (w->isHidden() && qobject_cast<const QTabWidget*>(
+                                 w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr) == nullptr)
+            return true;
+    return false;
+}
+
+} // namespace teste
