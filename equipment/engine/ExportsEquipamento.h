@@ -121,10 +121,10 @@ bool EditConfigs(QWidget* dono, int versao, std::uint8_t* bloco, int tamanho) no
         return ::equip::exportacao::ChangeVersion<Configs>(versaoAntiga, blocoAntigo, tamanhoAntigo,         \
                                                            versaoNova, blocoNovo, tamanhoNovo);              \
     }                                                                                                        \
-    static_assert(std::is_same_v<decltype(&_GetModuleVersion), ::equip::FnGetModuleVersion> &&               \
-                      std::is_same_v<decltype(&_GetEquipVersion), ::equip::FnGetEquipVersion> &&             \
-                      std::is_same_v<decltype(&_ConfigSize), ::equip::FnConfigSize> &&                       \
-                      std::is_same_v<decltype(&_GetDefaults), ::equip::FnGetDefaults> &&                     \
-                      std::is_same_v<decltype(&_EditConfigs), ::equip::FnEditConfigs> &&                     \
-                      std::is_same_v<decltype(&_ChangeVersion), ::equip::FnChangeVersion>,                   \
+    static_assert(std::is_same_v<decltype(&_GetModuleVersion), ::FnGetModuleVersion> &&               \
+                      std::is_same_v<decltype(&_GetEquipVersion), ::FnGetEquipVersion> &&             \
+                      std::is_same_v<decltype(&_ConfigSize), ::FnConfigSize> &&                       \
+                      std::is_same_v<decltype(&_GetDefaults), ::FnGetDefaults> &&                     \
+                      std::is_same_v<decltype(&_EditConfigs), ::FnEditConfigs> &&                     \
+                      std::is_same_v<decltype(&_ChangeVersion), ::FnChangeVersion>,                   \
                   "the exports must match the contract the program looks up")

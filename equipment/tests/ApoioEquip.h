@@ -115,12 +115,12 @@ public:
         handle_ = dlopen(caminho_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr)
             throw std::runtime_error(std::string("dlopen: ") + dlerror());
-        versaoModulo = Simbolo<equip::FnGetModuleVersion>("_GetModuleVersion");
-        versaoEquip = Simbolo<equip::FnGetEquipVersion>("_GetEquipVersion");
-        configSize = Simbolo<equip::FnConfigSize>("_ConfigSize");
-        getDefaults = Simbolo<equip::FnGetDefaults>("_GetDefaults");
-        editConfigs = Simbolo<equip::FnEditConfigs>("_EditConfigs");
-        changeVersion = Simbolo<equip::FnChangeVersion>("_ChangeVersion");
+        versaoModulo = Simbolo<::FnGetModuleVersion>("_GetModuleVersion");
+        versaoEquip = Simbolo<::FnGetEquipVersion>("_GetEquipVersion");
+        configSize = Simbolo<::FnConfigSize>("_ConfigSize");
+        getDefaults = Simbolo<::FnGetDefaults>("_GetDefaults");
+        editConfigs = Simbolo<::FnEditConfigs>("_EditConfigs");
+        changeVersion = Simbolo<::FnChangeVersion>("_ChangeVersion");
     }
     ~Pacote() { dlclose(handle_); }
     Pacote(const Pacote&) = delete;
@@ -149,12 +149,12 @@ public:
         return novo;
     }
 
-    equip::FnGetModuleVersion versaoModulo;
-    equip::FnGetEquipVersion versaoEquip;
-    equip::FnConfigSize configSize;
-    equip::FnGetDefaults getDefaults;
-    equip::FnEditConfigs editConfigs;
-    equip::FnChangeVersion changeVersion;
+    ::FnGetModuleVersion versaoModulo;
+    ::FnGetEquipVersion versaoEquip;
+    ::FnConfigSize configSize;
+    ::FnGetDefaults getDefaults;
+    ::FnEditConfigs editConfigs;
+    ::FnChangeVersion changeVersion;
 
 private:
     template <class F> F Simbolo(const char* nome) {
