@@ -65,10 +65,14 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
         const Controle* c = d.ControleIndice(i);
         if (!incluido(c)) continue;
         const Controle* padrao = registro.Prototipo(c->NomeClasse());
+        // A class the reader cannot recreate would come back without its geometry: refuse.
+        if (!padrao)
+            throw ErroTextoDesenho(QStringLiteral("Classe '%1' do controle '%2' não registrada")
+                                       .arg(c->NomeClasse(), c->Nome()));
         w.AbrirObjeto().Chave("classe").Texto(c->NomeClasse()).Chave("nome").Texto(c->Nome());
         if (c->Tag() != 0) w.Chave("tag").Inteiro(c->Tag());
         if (!c->Dados().isEmpty()) w.Chave("dados").Texto(c->Dados());
-        if (padrao) {
+        {
             {
                 ObjetoOpcional geo(w, "geo");
                 c->EscreverGeometria(geo, *padrao);

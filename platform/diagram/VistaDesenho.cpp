@@ -1,5 +1,7 @@
 #include "diagram/VistaDesenho.h"
 
+#include "diagram/LeitorJson.h"
+
 #include "diagram/Bloco.h"
 #include "diagram/Grupo.h"
 #include "diagram/Linha.h"
@@ -105,19 +107,25 @@ void VistaDesenho::CancelarArrasto() {
     setDragMode(QGraphicsView::NoDrag);
 }
 
-void VistaDesenho::CopiarSelecao() {
-    if (desenho_->NumSelecionados() == 0) return;
-    const QByteArray texto = desenho_->SelecaoParaTexto();
+bool VistaDesenho::CopiarSelecao() {
+    if (desenho_->NumSelecionados() == 0) return false;
+    QByteArray texto;
+    try {
+        texto = desenho_->SelecaoParaTexto();
+    } catch (const ErroTextoDesenho&) {
+        return false; // nothing goes to the clipboard, and a cut deletes nothing
+    }
     auto* dados = new QMimeData;
     dados->setData(QString::fromLatin1(TipoMime), texto);
     dados->setText(QString::fromLatin1(texto));
     QApplication::clipboard()->setMimeData(dados);
+    return true;
 }
 
 void VistaDesenho::RecortarSelecao() {
     if (somenteLeitura_) return;
-    CopiarSelecao();
-    desenho_->ApagarSelecao();
+    if (CopiarSelecao())
+        desenho_->ApagarSelecao();
 }
 
 bool VistaDesenho::Colar() {

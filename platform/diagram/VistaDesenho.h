@@ -73,7 +73,7 @@ public:
     void CancelarArrasto();
     bool Arrastando() const { return dragMode() == QGraphicsView::ScrollHandDrag; }
 
-    void CopiarSelecao();
+    bool CopiarSelecao(); // false when nothing could be copied
     void RecortarSelecao();
     // Pastes the clipboard's drawing text 16 units right of and below where it was; the drawing's
     // `inserido` hook hears of each pasted control.

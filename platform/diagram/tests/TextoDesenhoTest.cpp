@@ -4,6 +4,7 @@
 #include "diagram/Desenho.h"
 #include "diagram/Grupo.h"
 #include "diagram/JuncaoLinha.h"
+#include "diagram/LeitorJson.h"
 #include "diagram/Linha.h"
 
 #include <memory>
@@ -95,6 +96,19 @@ TEST(TextoDesenho, RoundTripGivesTheSameDrawingAndText) {
     EXPECT_EQ(l->ControleAncorado(ExtremoDestino)->Nome(), s.jb->Nome());
     auto* img = dynamic_cast<Bloco*>(lido.ControleIndice(s.d.NumControles() - 2));
     EXPECT_EQ(img->Imagem(), QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11));
+}
+
+// A block class the registry does not know: its text could not be read back.
+class BlocoDesconhecido : public Bloco {
+public:
+    QString NomeClasse() const override { return QStringLiteral("BlocoDesconhecido"); }
+};
+
+TEST(TextoDesenho, AControlOfAnUnregisteredClassIsRefusedNotWrittenHalf) {
+    Desenho d;
+    d.Adicionar(std::make_unique<Bloco>())->SetLimites({0, 0, 10, 10});
+    d.Adicionar(std::make_unique<BlocoDesconhecido>())->SetLimites({5, 5, 20, 20});
+    EXPECT_THROW(d.ParaTexto(), ErroTextoDesenho);
 }
 
 TEST(TextoDesenho, LineBreaksAndIndentationAreNotSignificant) {
