@@ -1,6 +1,7 @@
 // The C exports of the UdpModbus package.
 
 #include "ExportaInterface.h"
+#include "TFormUdpModbusConfig.h"
 #include "KyInterfaceUdpModbus.h"
 
 #include <cstdio>
@@ -22,12 +23,12 @@ KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
     }
 }
 
-// The dialogs come with the package's forms; until then nothing is confirmed.
-KY_EXPORTA bool _ShowConfigDialog(QWidget*, void*, int*) {
-    return false;
+KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
+    return kydialogos::MostrarConfig<udpmodbus::TFormUdpModbusConfig, std::uint8_t>(dono, bloco, tamanho, udpmodbus::kTamanhoBloco);
 }
-KY_EXPORTA bool _ShowAddressDialog(QWidget*, unsigned*) {
-    return false;
+
+KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
+    return kydialogos::MostrarEndereco<udpmodbus::TFormUdpModbusAddress>(dono, endereco);
 }
 
 KY_EXPORTA const char* _GetInterfaceVersion() {
