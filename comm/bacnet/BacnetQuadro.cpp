@@ -310,6 +310,8 @@ bool LerDatagrama(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::u
         return false;
     }
     npdu.Difusao = funcao == kBvlcBroadcast;
+    npdu.IpEnvio = ip;
+    npdu.PortaEnvio = porta;
     std::uint8_t versao, controle;
     if (!l.U8(versao) || versao != kNpduVersao || !l.U8(controle)) return false;
     npdu.Rede = (controle & kNpduRede) != 0;
@@ -327,6 +329,30 @@ bool LerDatagrama(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::u
     npdu.TamanhoDados = l.Restante();
     npdu.Dados = npdu.TamanhoDados > 0 ? d + l.Posicao() : nullptr;
     return true;
+}
+
+bool RespostaBemFormada(const std::uint8_t* apdu, std::size_t n) {
+    if (apdu == nullptr || n < 3) return false; // type, invoke id, then service or reason
+    switch (apdu[0] >> 4) {
+    case kApduSimpleAck:
+    case kApduReject:
+    case kApduAbort:
+        return n == 3;
+    case kApduErro:
+    case kApduComplexAck: {
+        // A segmented Complex-ACK carries its sequence number and window before the service.
+        const std::size_t cabecalho = (apdu[0] >> 4) == kApduComplexAck && (apdu[0] & 0x08) != 0 ? 5 : 3;
+        LeitorBytes l(apdu, n);
+        if (!l.Posicionar(cabecalho)) return false;
+        while (!l.Fim()) {
+            Tag t;
+            if (!LerTag(l, t) || !l.Pular(t.Tamanho)) return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 bool LerRedes(const std::uint8_t* d, std::size_t n, std::vector<std::uint16_t>& redes) {

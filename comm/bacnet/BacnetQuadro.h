@@ -74,6 +74,8 @@ Bytes Abort(std::uint8_t invoke, std::uint8_t motivo);
 // ---- decoding
 struct Npdu {
     BacnetAddress Origem;          // SNET/SADR, or the datagram's (or forwarded) IPv4 address and port
+    std::uint32_t IpEnvio = 0;     // who sent it on BACnet/IP: the datagram's (or forwarded) address
+    std::uint16_t PortaEnvio = 0;
     bool TemDestino = false;
     BacnetAddress Destino;
     bool Rede = false;             // a network-layer message
@@ -85,6 +87,10 @@ struct Npdu {
 };
 // A whole datagram from ip:porta; false when it is not a well-formed BACnet/IP datagram.
 bool LerDatagrama(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::uint16_t porta, Npdu& npdu);
+
+// A reply APDU (Simple-ACK, Complex-ACK, Error, Reject, Abort) whose header is whole and whose
+// parameters are a sequence of tags that each fit in the buffer.
+bool RespostaBemFormada(const std::uint8_t* apdu, std::size_t n);
 
 // The network numbers of an I-Am-Router-To-Network's data; false on an odd length.
 bool LerRedes(const std::uint8_t* d, std::size_t n, std::vector<std::uint16_t>& redes);

@@ -229,6 +229,28 @@ TEST(BacnetQuadro, DatagramasMalformadosSaoRecusados) {
     EXPECT_FALSE(bacnet::LerPrivado(longo.data(), longo.size(), bacnet::kVendorId, 3, vm, n));
 }
 
+TEST(BacnetQuadro, RespostasBemFormadas) {
+    struct Caso {
+        const char* nome;
+        Bytes apdu;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {"complex-ack", bacnet::ComplexAckPrivado(1, bacnet::kVendorId, 3, {1, 0}), true},
+        {"erro", bacnet::Erro(1, 18, 5, 0), true},
+        {"reject", bacnet::Reject(1, 0), true},
+        {"abort", bacnet::Abort(1, 0), true},
+        {"simple-ack", {0x20, 1, 18}, true},
+        {"so tipo e invoke", {0x30, 1}, false},
+        {"string alem do fim", {0x30, 1, 18, 0x0A, 0x07, 0x8B, 0x19, 0x03, 0x2E, 0x65, 0xFF, 1, 0x2F}, false},
+        {"tamanho estendido cortado", {0x30, 1, 18, 0x65, 0xFE, 0x01}, false},
+        {"reject com sobra", {0x60, 1, 0, 0}, false},
+        {"pedido confirmado", {0x00, 0x03, 1, 18}, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(bacnet::RespostaBemFormada(c.apdu.data(), c.apdu.size()), c.aceita) << c.nome;
+}
+
 // The receive steps on random and damaged datagrams: nothing read past a datagram's end (the
 // sanitizer watches), and nothing bound or delivered by them.
 TEST(BacnetQuadro, RecepcaoDescartaLixo) {

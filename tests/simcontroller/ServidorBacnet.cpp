@@ -114,7 +114,8 @@ struct ServidorBacnet::Impl {
             }
             const bool pedida = npdu.TamanhoDados == 0 ||
                                 (npdu.TamanhoDados == 2 && fluxo::LerU16BE(npdu.Dados) == rede);
-            if (rede != 0 && pedida) Enviar(unicast, bacnet::IAmRouter({rede}), origem);
+            if (rede != 0 && pedida && Tomar({FalhaBacnet::SemIAmRouter}) == FalhaBacnet::Nenhuma)
+                Enviar(unicast, bacnet::IAmRouter({rede}), origem);
             return;
         }
         const std::uint8_t* apdu = npdu.Dados;

@@ -28,6 +28,7 @@ enum class FalhaBacnet {
     InvokeAntigo, // the reply under the previous invoke id instead
     OutraOrigem,  // first a reply with VM status 3 from another address, then the right one
     Malformado,   // a truncated reply, then the right one
+    SemIAmRouter, // the router does not answer Who-Is-Router-To-Network
 };
 
 struct ParametrosBacnet {

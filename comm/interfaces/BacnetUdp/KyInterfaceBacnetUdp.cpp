@@ -175,8 +175,8 @@ void KyInterfaceBacnetUdp::Receber(const std::uint8_t* d, std::size_t n, std::ui
         for (std::uint16_t rede : redes)
             for (Rota& r : rotas_)
                 if (r.Rede == rede && rede != bacnet::kRedeLocal && rede != bacnet::kRedeGlobal) {
-                    r.Ip = ip;
-                    r.Porta = porta;
+                    r.Ip = npdu.IpEnvio;
+                    r.Porta = npdu.PortaEnvio;
                     r.Conhecida = true;
                     mudou = true;
                 }
@@ -201,12 +201,19 @@ void KyInterfaceBacnetUdp::Receber(const std::uint8_t* d, std::size_t n, std::ui
             }
         return;
     }
-    if (tipo != bacnet::kApduSimpleAck && tipo != bacnet::kApduComplexAck && tipo != bacnet::kApduErro &&
-        tipo != bacnet::kApduReject && tipo != bacnet::kApduAbort)
-        return;
+    if (!bacnet::RespostaBemFormada(apdu, tamanho)) return;
     std::lock_guard<std::mutex> trava(mutexTabelas_);
+    // Only the device asked may answer: a local one from its own address (a source field naming
+    // it is not enough), one on another network through the router that reaches that network.
+    auto peloRoteador = [&](const BacnetAddress& de) {
+        if (de.Rede == bacnet::kRedeLocal)
+            return de.IpMac() == npdu.IpEnvio && de.PortaMac() == npdu.PortaEnvio;
+        return std::any_of(rotas_.begin(), rotas_.end(), [&](const Rota& r) {
+            return r.Rede == de.Rede && r.Conhecida && r.Ip == npdu.IpEnvio && r.Porta == npdu.PortaEnvio;
+        });
+    };
     for (Pendente& p : pendentes_)
-        if (p.Invoke == apdu[1] && !p.Entregue && p.De == npdu.Origem) {
+        if (p.Invoke == apdu[1] && !p.Entregue && p.De == npdu.Origem && peloRoteador(p.De)) {
             p.Resposta.assign(apdu, apdu + tamanho);
             p.Entregue = true;
             sinal_.notify_all();
