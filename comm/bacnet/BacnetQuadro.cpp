@@ -16,7 +16,8 @@ BacnetAddress BacnetAddress::Ip(std::uint32_t ip, std::uint16_t porta, std::uint
 }
 
 bool BacnetAddress::operator==(const BacnetAddress& o) const {
-    return Rede == o.Rede && Tamanho == o.Tamanho && std::equal(Mac.begin(), Mac.begin() + Tamanho, o.Mac.begin());
+    return Rede == o.Rede && Tamanho == o.Tamanho &&
+           std::equal(Mac.begin(), Mac.begin() + Tamanho, o.Mac.begin());
 }
 
 // ---- tags
@@ -69,17 +70,20 @@ void TagFecho(Bytes& v, std::uint8_t numero) {
 
 void Octetos(Bytes& v, const std::uint8_t* dados, std::size_t n) {
     CabecalhoComTamanho(v, kTagOctetos, false, n);
-    if (n > 0) v.insert(v.end(), dados, dados + n);
+    if (n > 0)
+        v.insert(v.end(), dados, dados + n);
 }
 
 bool LerTag(LeitorBytes& l, Tag& t) {
     const std::size_t inicio = l.Posicao();
     std::uint8_t b;
-    if (!l.U8(b)) return false;
+    if (!l.U8(b))
+        return false;
     t = Tag{};
     t.Numero = static_cast<std::uint8_t>(b >> 4);
     t.Contexto = (b & 0x08) != 0;
-    if (t.Numero == 15 && !l.U8(t.Numero)) return l.Posicionar(inicio) && false;
+    if (t.Numero == 15 && !l.U8(t.Numero))
+        return l.Posicionar(inicio) && false;
     const std::uint8_t lvt = b & 0x07;
     if (t.Contexto && lvt == 6) {
         t.Abertura = true;
@@ -103,10 +107,12 @@ bool LerTag(LeitorBytes& l, Tag& t) {
         } else if (ok) {
             ok = l.U32BE(t.Tamanho);
         }
-        if (!ok) return l.Posicionar(inicio) && false;
+        if (!ok)
+            return l.Posicionar(inicio) && false;
     }
     // The content must be there too, so callers may take it without a second check.
-    if (t.Tamanho > l.Restante()) return l.Posicionar(inicio) && false;
+    if (t.Tamanho > l.Restante())
+        return l.Posicionar(inicio) && false;
     return true;
 }
 
@@ -128,7 +134,8 @@ bool LerUnsigned(LeitorBytes& l, std::uint8_t numero, bool contexto, std::uint32
 bool LerAbertura(LeitorBytes& l, std::uint8_t numero) {
     const std::size_t inicio = l.Posicao();
     Tag t;
-    if (LerTag(l, t) && t.Abertura && t.Numero == numero) return true;
+    if (LerTag(l, t) && t.Abertura && t.Numero == numero)
+        return true;
     l.Posicionar(inicio);
     return false;
 }
@@ -136,7 +143,8 @@ bool LerAbertura(LeitorBytes& l, std::uint8_t numero) {
 bool LerFecho(LeitorBytes& l, std::uint8_t numero) {
     const std::size_t inicio = l.Posicao();
     Tag t;
-    if (LerTag(l, t) && t.Fecho && t.Numero == numero) return true;
+    if (LerTag(l, t) && t.Fecho && t.Numero == numero)
+        return true;
     l.Posicionar(inicio);
     return false;
 }
@@ -170,12 +178,17 @@ void Endereco(Bytes& v, const BacnetAddress& a) {
 
 Bytes CabecalhoNpdu(bool esperaResposta, const BacnetAddress* destino, const BacnetAddress* origem) {
     std::uint8_t controle = esperaResposta ? kNpduEsperaResposta : 0;
-    if (destino != nullptr) controle |= kNpduDestino;
-    if (origem != nullptr) controle |= kNpduOrigem;
+    if (destino != nullptr)
+        controle |= kNpduDestino;
+    if (origem != nullptr)
+        controle |= kNpduOrigem;
     Bytes v{kNpduVersao, controle};
-    if (destino != nullptr) Endereco(v, *destino);
-    if (origem != nullptr) Endereco(v, *origem);
-    if (destino != nullptr) v.push_back(255);
+    if (destino != nullptr)
+        Endereco(v, *destino);
+    if (origem != nullptr)
+        Endereco(v, *origem);
+    if (destino != nullptr)
+        v.push_back(255);
     return v;
 }
 
@@ -265,7 +278,8 @@ Bytes Erro(std::uint8_t invoke, std::uint8_t servico, std::uint32_t classe, std:
     Bytes v{static_cast<std::uint8_t>(kApduErro << 4), invoke, servico};
     const bool privado = servico == kServicoPrivado;
     // A private transfer's error wraps the two values in context tag 0 and adds its own fields.
-    if (privado) TagAbertura(v, 0);
+    if (privado)
+        TagAbertura(v, 0);
     TagUnsigned(v, kTagEnumerado, false, classe);
     TagUnsigned(v, kTagEnumerado, false, codigo);
     if (privado) {
@@ -290,7 +304,8 @@ namespace {
 bool LerEndereco(LeitorBytes& l, BacnetAddress& a) {
     std::uint8_t n;
     const std::uint8_t* mac;
-    if (!l.U16BE(a.Rede) || !l.U8(n) || !l.Bloco(n, mac)) return false;
+    if (!l.U16BE(a.Rede) || !l.U8(n) || !l.Bloco(n, mac))
+        return false;
     a.Tamanho = std::min<std::uint8_t>(n, kMaxMac);
     std::copy(mac, mac + a.Tamanho, a.Mac.begin());
     return true;
@@ -302,10 +317,12 @@ bool LerDatagrama(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::u
     LeitorBytes l(d, n);
     std::uint8_t tipo, funcao;
     std::uint16_t tamanho;
-    if (d == nullptr || !l.U8(tipo) || tipo != kBvlcTipo || !l.U8(funcao) || !l.U16BE(tamanho) || tamanho != n)
+    if (d == nullptr || !l.U8(tipo) || tipo != kBvlcTipo || !l.U8(funcao) || !l.U16BE(tamanho) ||
+        tamanho != n)
         return false;
     if (funcao == kBvlcEncaminhado) {
-        if (!l.U32BE(ip) || !l.U16BE(porta)) return false;
+        if (!l.U32BE(ip) || !l.U16BE(porta))
+            return false;
     } else if (funcao != kBvlcUnicast && funcao != kBvlcBroadcast) {
         return false;
     }
@@ -313,26 +330,32 @@ bool LerDatagrama(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::u
     npdu.IpEnvio = ip;
     npdu.PortaEnvio = porta;
     std::uint8_t versao, controle;
-    if (!l.U8(versao) || versao != kNpduVersao || !l.U8(controle)) return false;
+    if (!l.U8(versao) || versao != kNpduVersao || !l.U8(controle))
+        return false;
     npdu.Rede = (controle & kNpduRede) != 0;
     npdu.EsperaResposta = (controle & kNpduEsperaResposta) != 0;
     npdu.TemDestino = (controle & kNpduDestino) != 0;
-    if (npdu.TemDestino && !LerEndereco(l, npdu.Destino)) return false;
+    if (npdu.TemDestino && !LerEndereco(l, npdu.Destino))
+        return false;
     if ((controle & kNpduOrigem) != 0) {
-        if (!LerEndereco(l, npdu.Origem)) return false;
+        if (!LerEndereco(l, npdu.Origem))
+            return false;
     } else {
         npdu.Origem = BacnetAddress::Ip(ip, porta);
     }
     std::uint8_t saltos;
-    if (npdu.TemDestino && !l.U8(saltos)) return false;
-    if (npdu.Rede && !l.U8(npdu.TipoRede)) return false;
+    if (npdu.TemDestino && !l.U8(saltos))
+        return false;
+    if (npdu.Rede && !l.U8(npdu.TipoRede))
+        return false;
     npdu.TamanhoDados = l.Restante();
     npdu.Dados = npdu.TamanhoDados > 0 ? d + l.Posicao() : nullptr;
     return true;
 }
 
 bool RespostaBemFormada(const std::uint8_t* apdu, std::size_t n) {
-    if (apdu == nullptr || n < 3) return false; // type, invoke id, then service or reason
+    if (apdu == nullptr || n < 3)
+        return false; // type, invoke id, then service or reason
     switch (apdu[0] >> 4) {
     case kApduSimpleAck:
     case kApduReject:
@@ -343,10 +366,12 @@ bool RespostaBemFormada(const std::uint8_t* apdu, std::size_t n) {
         // A segmented Complex-ACK carries its sequence number and window before the service.
         const std::size_t cabecalho = (apdu[0] >> 4) == kApduComplexAck && (apdu[0] & 0x08) != 0 ? 5 : 3;
         LeitorBytes l(apdu, n);
-        if (!l.Posicionar(cabecalho)) return false;
+        if (!l.Posicionar(cabecalho))
+            return false;
         while (!l.Fim()) {
             Tag t;
-            if (!LerTag(l, t) || !l.Pular(t.Tamanho)) return false;
+            if (!LerTag(l, t) || !l.Pular(t.Tamanho))
+                return false;
         }
         return true;
     }
@@ -356,7 +381,8 @@ bool RespostaBemFormada(const std::uint8_t* apdu, std::size_t n) {
 }
 
 bool LerRedes(const std::uint8_t* d, std::size_t n, std::vector<std::uint16_t>& redes) {
-    if (n % 2 != 0) return false;
+    if (n % 2 != 0)
+        return false;
     redes.clear();
     for (std::size_t i = 0; i < n; i += 2)
         redes.push_back(fluxo::LerU16BE(d + i));
@@ -391,7 +417,8 @@ bool LerWhoIs(const std::uint8_t* apdu, std::size_t n, std::uint32_t& menor, std
 
 bool LerPrivado(const std::uint8_t* p, std::size_t n, std::uint16_t vendor, std::uint32_t servico,
                 const std::uint8_t*& dados, std::size_t& tamanho) {
-    if (p == nullptr) return false;
+    if (p == nullptr)
+        return false;
     LeitorBytes l(p, n);
     std::uint32_t v, s;
     return LerUnsigned(l, 0, true, v) && v == vendor && LerUnsigned(l, 1, true, s) && s == servico &&

@@ -73,15 +73,15 @@ Bytes Abort(std::uint8_t invoke, std::uint8_t motivo);
 
 // ---- decoding
 struct Npdu {
-    BacnetAddress Origem;          // SNET/SADR, or the datagram's (or forwarded) IPv4 address and port
-    std::uint32_t IpEnvio = 0;     // who sent it on BACnet/IP: the datagram's (or forwarded) address
+    BacnetAddress Origem;      // SNET/SADR, or the datagram's (or forwarded) IPv4 address and port
+    std::uint32_t IpEnvio = 0; // who sent it on BACnet/IP: the datagram's (or forwarded) address
     std::uint16_t PortaEnvio = 0;
     bool TemDestino = false;
     BacnetAddress Destino;
-    bool Rede = false;             // a network-layer message
+    bool Rede = false; // a network-layer message
     std::uint8_t TipoRede = 0;
     bool EsperaResposta = false;
-    bool Difusao = false;          // BVLC Original-Broadcast-NPDU
+    bool Difusao = false;                // BVLC Original-Broadcast-NPDU
     const std::uint8_t* Dados = nullptr; // the APDU, or the network message's data after its type
     std::size_t TamanhoDados = 0;
 };

@@ -25,12 +25,14 @@ EditIPv4::EditIPv4(QWidget* pai) : QLineEdit(pai) {
 
 std::uint32_t EditIPv4::Valor() const {
     in_addr a{};
-    if (::inet_pton(AF_INET, text().toLatin1().constData(), &a) != 1) return 0;
+    if (::inet_pton(AF_INET, text().toLatin1().constData(), &a) != 1)
+        return 0;
     return ntohl(a.s_addr);
 }
 
 void EditIPv4::DefinirValor(std::uint32_t e) {
-    setText(QStringLiteral("%1.%2.%3.%4").arg(e >> 24).arg((e >> 16) & 0xFF).arg((e >> 8) & 0xFF).arg(e & 0xFF));
+    setText(
+        QStringLiteral("%1.%2.%3.%4").arg(e >> 24).arg((e >> 16) & 0xFF).arg((e >> 8) & 0xFF).arg(e & 0xFF));
 }
 
 FormularioInterface::FormularioInterface(QWidget* dono, const QString& titulo) : QDialog(dono) {
@@ -65,7 +67,8 @@ QComboBox* FormularioInterface::NovaLista(const QString& rotulo, const char* nom
     auto* c = new QComboBox(this);
     c->setObjectName(QString::fromLatin1(nome));
     c->setEditable(editavel);
-    if (editavel) c->setInsertPolicy(QComboBox::NoInsert);
+    if (editavel)
+        c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(itens);
     campos_->addRow(rotulo, c);
     return c;
@@ -78,7 +81,8 @@ EditIPv4* FormularioInterface::NovoIPv4(const QString& rotulo, const char* nome)
     return e;
 }
 
-FormularioEnderecoNumero::FormularioEnderecoNumero(QWidget* dono, const QString& rotulo, int minimo, int maximo)
+FormularioEnderecoNumero::FormularioEnderecoNumero(QWidget* dono, const QString& rotulo, int minimo,
+                                                   int maximo)
     : FormularioInterface(dono, QStringLiteral("Configurações de endereçamento")) {
     spin_ = NovoSpin(rotulo, "spinEndereco", minimo, maximo);
 }
@@ -97,14 +101,17 @@ void FormularioEnderecoNumero::hideEvent(QHideEvent* e) {
 QStringList EnderecosIPv4Locais() {
     QStringList lista;
     ifaddrs* todas = nullptr;
-    if (::getifaddrs(&todas) != 0) return lista;
+    if (::getifaddrs(&todas) != 0)
+        return lista;
     for (ifaddrs* i = todas; i != nullptr; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET)
+            continue;
         char texto[INET_ADDRSTRLEN];
         const auto* a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
         if (::inet_ntop(AF_INET, &a->sin_addr, texto, sizeof texto) != nullptr) {
             const QString t = QString::fromLatin1(texto);
-            if (!lista.contains(t)) lista << t;
+            if (!lista.contains(t))
+                lista << t;
         }
     }
     ::freeifaddrs(todas);

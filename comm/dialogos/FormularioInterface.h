@@ -64,13 +64,17 @@ bool PodeMostrar();
 template <class Formulario, class Bloco>
 bool MostrarConfig(QWidget* dono, void* bloco, int* tamanho, int tamanhoCerto) {
     try {
-        if (bloco != nullptr && (tamanho == nullptr || *tamanho != tamanhoCerto)) return false;
-        if (!PodeMostrar()) return false;
+        if (bloco != nullptr && (tamanho == nullptr || *tamanho != tamanhoCerto))
+            return false;
+        if (!PodeMostrar())
+            return false;
         Formulario f(dono);
         auto* b = static_cast<Bloco*>(bloco);
-        if (b != nullptr) f.Carregar(b);
+        if (b != nullptr)
+            f.Carregar(b);
         const bool ok = f.exec() == QDialog::Accepted;
-        if (ok && b != nullptr) f.Salvar(b);
+        if (ok && b != nullptr)
+            f.Salvar(b);
         return ok;
     } catch (...) {
         return false;
@@ -80,10 +84,12 @@ bool MostrarConfig(QWidget* dono, void* bloco, int* tamanho, int tamanhoCerto) {
 // The address dialog export.
 template <class Formulario> bool MostrarEndereco(QWidget* dono, unsigned* endereco) {
     try {
-        if (endereco == nullptr || !PodeMostrar()) return false;
+        if (endereco == nullptr || !PodeMostrar())
+            return false;
         Formulario f(dono);
         f.Endereco = *endereco;
-        if (f.exec() != QDialog::Accepted) return false;
+        if (f.exec() != QDialog::Accepted)
+            return false;
         *endereco = f.Endereco;
         return true;
     } catch (...) {

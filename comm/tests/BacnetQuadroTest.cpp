@@ -53,23 +53,30 @@ TEST(BacnetQuadro, TagsComoANorma) {
         {"unsigned 0", Tags([](Bytes& v) { bacnet::TagUnsigned(v, 0, true, 0); }), {0x09, 0x00}},
         {"unsigned 255", Tags([](Bytes& v) { bacnet::TagUnsigned(v, 1, true, 255); }), {0x19, 0xFF}},
         {"unsigned 256", Tags([](Bytes& v) { bacnet::TagUnsigned(v, 0, true, 256); }), {0x0A, 0x01, 0x00}},
-        {"unsigned 3 bytes", Tags([](Bytes& v) { bacnet::TagUnsigned(v, 0, true, 0x10000); }),
+        {"unsigned 3 bytes",
+         Tags([](Bytes& v) { bacnet::TagUnsigned(v, 0, true, 0x10000); }),
          {0x0B, 0x01, 0x00, 0x00}},
-        {"unsigned 4 bytes", Tags([](Bytes& v) { bacnet::TagUnsigned(v, 1, true, 0x12345678); }),
+        {"unsigned 4 bytes",
+         Tags([](Bytes& v) { bacnet::TagUnsigned(v, 1, true, 0x12345678); }),
          {0x1C, 0x12, 0x34, 0x56, 0x78}},
-        {"application unsigned", Tags([](Bytes& v) { bacnet::TagUnsigned(v, 2, false, 480); }), {0x22, 0x01, 0xE0}},
+        {"application unsigned",
+         Tags([](Bytes& v) { bacnet::TagUnsigned(v, 2, false, 480); }),
+         {0x22, 0x01, 0xE0}},
         {"context tag 20", Tags([](Bytes& v) { bacnet::TagUnsigned(v, 20, true, 1); }), {0xF9, 0x14, 0x01}},
-        {"opening and closing 2", Tags([](Bytes& v) {
+        {"opening and closing 2",
+         Tags([](Bytes& v) {
              bacnet::TagAbertura(v, 2);
              bacnet::TagFecho(v, 2);
          }),
          {0x2E, 0x2F}},
-        {"opening and closing 20", Tags([](Bytes& v) {
+        {"opening and closing 20",
+         Tags([](Bytes& v) {
              bacnet::TagAbertura(v, 20);
              bacnet::TagFecho(v, 20);
          }),
          {0xFE, 0x14, 0xFF, 0x14}},
-        {"octets 4", Tags([](Bytes& v) {
+        {"octets 4",
+         Tags([](Bytes& v) {
              const std::uint8_t d[4] = {1, 2, 3, 4};
              bacnet::Octetos(v, d, 4);
          }),
@@ -105,8 +112,8 @@ TEST(BacnetQuadro, QuadrosDoTransporte) {
     const BacnetAddress global{bacnet::kRedeGlobal, 0, {}};
     // Who-Is for device 1234, as a global broadcast.
     EXPECT_THAT(bacnet::Bvlc(0x0B, Junto({bacnet::CabecalhoNpdu(false, &global), bacnet::WhoIs(1234)})),
-                ElementsAreArray({0x81, 0x0B, 0x00, 0x12, 0x01, 0x20, 0xFF, 0xFF, 0x00, 0xFF, 0x10, 0x08, 0x0A,
-                                  0x04, 0xD2, 0x1A, 0x04, 0xD2}));
+                ElementsAreArray({0x81, 0x0B, 0x00, 0x12, 0x01, 0x20, 0xFF, 0xFF, 0x00, 0xFF, 0x10, 0x08,
+                                  0x0A, 0x04, 0xD2, 0x1A, 0x04, 0xD2}));
     // Who-Is-Router-To-Network 5.
     EXPECT_THAT(bacnet::Bvlc(0x0B, bacnet::WhoIsRouter(5)),
                 ElementsAreArray({0x81, 0x0B, 0x00, 0x09, 0x01, 0x80, 0x00, 0x00, 0x05}));
@@ -115,16 +122,18 @@ TEST(BacnetQuadro, QuadrosDoTransporte) {
     const std::uint8_t run[] = {0x01};
     const Bytes parametros = bacnet::ParametrosPrivados(bacnet::kVendorId, 3, run, 1);
     EXPECT_THAT(bacnet::Bvlc(0x0A, Junto({bacnet::CabecalhoNpdu(true, nullptr),
-                                         bacnet::ApduConfirmado(7, 18, parametros)})),
-                ElementsAreArray({0x81, 0x0A, 0x00, 0x13, 0x01, 0x04, 0x00, 0x03, 0x07, 0x12, 0x0A, 0x07, 0x8B,
-                                  0x19, 0x03, 0x2E, 0x61, 0x01, 0x2F}));
+                                          bacnet::ApduConfirmado(7, 18, parametros)})),
+                ElementsAreArray({0x81, 0x0A, 0x00, 0x13, 0x01, 0x04, 0x00, 0x03, 0x07, 0x12, 0x0A, 0x07,
+                                  0x8B, 0x19, 0x03, 0x2E, 0x61, 0x01, 0x2F}));
     // The same to a device on network 5 with MAC 0x2A, through its router.
     BacnetAddress remoto{5, 1, {}};
     remoto.Mac[0] = 0x2A;
-    EXPECT_THAT(bacnet::CabecalhoNpdu(true, &remoto), ElementsAreArray({0x01, 0x24, 0x00, 0x05, 0x01, 0x2A, 0xFF}));
+    EXPECT_THAT(bacnet::CabecalhoNpdu(true, &remoto),
+                ElementsAreArray({0x01, 0x24, 0x00, 0x05, 0x01, 0x2A, 0xFF}));
     // The Complex-ACK with the VM response {1, 0}.
-    EXPECT_THAT(bacnet::ComplexAckPrivado(7, bacnet::kVendorId, 3, {1, 0}),
-                ElementsAreArray({0x30, 0x07, 0x12, 0x0A, 0x07, 0x8B, 0x19, 0x03, 0x2E, 0x62, 0x01, 0x00, 0x2F}));
+    EXPECT_THAT(
+        bacnet::ComplexAckPrivado(7, bacnet::kVendorId, 3, {1, 0}),
+        ElementsAreArray({0x30, 0x07, 0x12, 0x0A, 0x07, 0x8B, 0x19, 0x03, 0x2E, 0x62, 0x01, 0x00, 0x2F}));
     // TimeSynchronization, Tuesday 2024-03-05 14:07:09.
     EXPECT_THAT(bacnet::TimeSync(Quando()),
                 ElementsAreArray({0x10, 0x06, 0xA4, 124, 3, 5, 2, 0xB4, 14, 7, 9, 0}));
@@ -133,8 +142,8 @@ TEST(BacnetQuadro, QuadrosDoTransporte) {
     EXPECT_EQ(bacnet::TimeSync(sunday)[6], 7); // Sunday is 7
     // I-Am of device 1234: object identifier (device, 1234), max APDU, segmentation, vendor.
     EXPECT_THAT(bacnet::IAm(1234, bacnet::kVendorId),
-                ElementsAreArray({0x10, 0x00, 0xC4, 0x02, 0x00, 0x04, 0xD2, 0x22, 0x01, 0xE0, 0x91, 0x03, 0x22,
-                                  0x07, 0x8B}));
+                ElementsAreArray({0x10, 0x00, 0xC4, 0x02, 0x00, 0x04, 0xD2, 0x22, 0x01, 0xE0, 0x91, 0x03,
+                                  0x22, 0x07, 0x8B}));
     EXPECT_THAT(bacnet::IAmRouter({5, 0x1234}), ElementsAreArray({0x01, 0x80, 0x01, 0x00, 0x05, 0x12, 0x34}));
 }
 
@@ -182,8 +191,9 @@ TEST(BacnetQuadro, DecodificaOQueCodifica) {
 }
 
 TEST(BacnetQuadro, DatagramasMalformadosSaoRecusados) {
-    const Bytes ack = bacnet::Bvlc(0x0A, Junto({bacnet::CabecalhoNpdu(false, nullptr),
-                                                bacnet::ComplexAckPrivado(1, bacnet::kVendorId, 3, Bytes(40, 1))}));
+    const Bytes ack =
+        bacnet::Bvlc(0x0A, Junto({bacnet::CabecalhoNpdu(false, nullptr),
+                                  bacnet::ComplexAckPrivado(1, bacnet::kVendorId, 3, Bytes(40, 1))}));
     bacnet::Npdu d;
     ASSERT_TRUE(bacnet::LerDatagrama(ack.data(), ack.size(), 1, 1, d));
     // The BVLC length must be the datagram's size exactly.
@@ -209,7 +219,8 @@ TEST(BacnetQuadro, DatagramasMalformadosSaoRecusados) {
     };
     for (const Caso& c : casos) {
         Bytes b = c.d;
-        if (b.size() >= 4) fluxo::GravarU16BE(b.data() + 2, static_cast<std::uint16_t>(b.size()));
+        if (b.size() >= 4)
+            fluxo::GravarU16BE(b.data() + 2, static_cast<std::uint16_t>(b.size()));
         EXPECT_FALSE(bacnet::LerDatagrama(b.data(), b.size(), 1, 1, d)) << c.nome;
     }
     // Every prefix of the ACK, with a BVLC length that agrees, reads or refuses within its bytes
@@ -217,7 +228,8 @@ TEST(BacnetQuadro, DatagramasMalformadosSaoRecusados) {
     for (std::size_t k = 4; k < ack.size(); ++k) {
         Bytes p(ack.begin(), ack.begin() + static_cast<std::ptrdiff_t>(k));
         fluxo::GravarU16BE(p.data() + 2, static_cast<std::uint16_t>(k));
-        if (!bacnet::LerDatagrama(p.data(), p.size(), 1, 1, d) || d.TamanhoDados < 3) continue;
+        if (!bacnet::LerDatagrama(p.data(), p.size(), 1, 1, d) || d.TamanhoDados < 3)
+            continue;
         const std::uint8_t* vm;
         std::size_t n;
         EXPECT_FALSE(bacnet::LerPrivado(d.Dados + 3, d.TamanhoDados - 3, bacnet::kVendorId, 3, vm, n)) << k;

@@ -173,8 +173,8 @@ TEST_P(Bacnet, PedidoLongoDemaisNaoSai) {
     std::uint8_t* resposta = nullptr;
     unsigned n = 0;
     const Bytes grande(bacnet::kMaxRequisicaoVM + 1, 0);
-    EXPECT_FALSE(c->transporte->Transaction(kInstanciaTeste, grande.data(), static_cast<unsigned>(grande.size()),
-                                            &resposta, &n));
+    EXPECT_FALSE(c->transporte->Transaction(kInstanciaTeste, grande.data(),
+                                            static_cast<unsigned>(grande.size()), &resposta, &n));
     EXPECT_FALSE(c->transporte->Transaction(bacnet::kInstanciaNenhuma, grande.data(), 1, &resposta, &n));
     EXPECT_TRUE(c->servidor.Trafego().empty());
     EXPECT_EQ(resposta, nullptr);
@@ -202,9 +202,9 @@ struct CasoBacnet {
     FalhaBacnet falha;
     int vezes;
     int esperado;
-    int maxEsperas;   // the deadline: this many time-outs at most (0: less than one)
-    int pedidos;      // how many private transfers reached the controller
-    int whoIs;        // how many Who-Is it heard
+    int maxEsperas; // the deadline: this many time-outs at most (0: less than one)
+    int pedidos;    // how many private transfers reached the controller
+    int whoIs;      // how many Who-Is it heard
 };
 
 const CasoBacnet kCasosBacnet[] = {
@@ -255,8 +255,8 @@ TEST_P(FalhasBacnet, TerminaNoResultadoDentroDoPrazo) {
         EXPECT_EQ(lido, Bytes(16, 0xEE));
     }
     // Through a router the first attempt also finds the router (answered at once).
-    const auto limite = milliseconds(kTimeoutBacnetMs) * caso.maxEsperas + milliseconds(kTimeoutBacnetMs) / 2 +
-                        milliseconds(400);
+    const auto limite = milliseconds(kTimeoutBacnetMs) * caso.maxEsperas +
+                        milliseconds(kTimeoutBacnetMs) / 2 + milliseconds(400);
     EXPECT_LT(duracao, limite);
     if (caso.maxEsperas == 0) {
         EXPECT_LT(duracao, milliseconds(kTimeoutBacnetMs));
@@ -433,7 +433,8 @@ TEST(BacnetTshark, TrafegoDecodificadoSemErros) {
     }
     ASSERT_GT(trafego.size(), 20u);
     const std::string arquivo =
-        (std::filesystem::temp_directory_path() / ("dravik-bacnet-" + std::to_string(::getpid()) + ".pcap")).string();
+        (std::filesystem::temp_directory_path() / ("dravik-bacnet-" + std::to_string(::getpid()) + ".pcap"))
+            .string();
     ASSERT_TRUE(EscreverPcap(arquivo, trafego));
     std::string base = "tshark -n -r '" + arquivo + "'";
     for (std::uint16_t p : portas)
@@ -444,12 +445,13 @@ TEST(BacnetTshark, TrafegoDecodificadoSemErros) {
     EXPECT_EQ(Linhas(Executar(base + " -Y bvlc -T fields -e frame.number 2>/dev/null")), trafego.size());
     const std::string apdus = Executar(base + " -Y bacapp -T fields -e bacapp.type 2>/dev/null");
     EXPECT_GT(Linhas(apdus), trafego.size() / 2);
-    const std::string problemas = Executar(
-        base + " -Y '_ws.malformed || _ws.expert.severity >= 0x00800000' -T fields -e frame.number "
-               "-e _ws.col.Info 2>/dev/null");
+    const std::string problemas =
+        Executar(base + " -Y '_ws.malformed || _ws.expert.severity >= 0x00800000' -T fields -e frame.number "
+                        "-e _ws.col.Info 2>/dev/null");
     EXPECT_EQ(problemas, "") << problemas;
     // The private transfers carry the system's vendor and service numbers.
-    const std::string privados = Executar(base + " -Y 'bacapp.confirmed_service == 18' -T fields -e frame.number 2>/dev/null");
+    const std::string privados =
+        Executar(base + " -Y 'bacapp.confirmed_service == 18' -T fields -e frame.number 2>/dev/null");
     EXPECT_GE(Linhas(privados), 8u);
     std::filesystem::remove(arquivo);
 }

@@ -23,7 +23,8 @@ struct ConexaoBacnet {
         : servidor(controlador, kInstanciaTeste, rede), pacote("BacnetUdp") {
         porta = servidor.Iniciar();
         transporte = pacote.Criar();
-        if (transporte == nullptr || porta == 0) return;
+        if (transporte == nullptr || porta == 0)
+            return;
         bacnetudp::Configuracao c;
         c.TimeoutMs = timeoutMs;
         c.PortaLocal = porta;
@@ -36,7 +37,8 @@ struct ConexaoBacnet {
     }
 
     ~ConexaoBacnet() {
-        if (transporte != nullptr) pacote.Destruir(transporte);
+        if (transporte != nullptr)
+            pacote.Destruir(transporte);
         servidor.Parar();
     }
 

@@ -49,7 +49,8 @@ struct Resposta : std::enable_shared_from_this<Resposta> {
     void Tentar(int resta) {
         QWidget* w = QApplication::activeModalWidget();
         if (w == nullptr) {
-            if (resta > 0) QTimer::singleShot(1, [eu = shared_from_this(), resta] { eu->Tentar(resta - 1); });
+            if (resta > 0)
+                QTimer::singleShot(1, [eu = shared_from_this(), resta] { eu->Tentar(resta - 1); });
             return;
         }
         *visto = true;
@@ -81,9 +82,7 @@ struct PacoteDialogos {
         const std::string b = p.Bloco();
         return Bytes(b.begin(), b.end());
     }
-    bool Config(Bytes& bloco, int tamanho) {
-        return config(nullptr, bloco.data(), &tamanho);
-    }
+    bool Config(Bytes& bloco, int tamanho) { return config(nullptr, bloco.data(), &tamanho); }
     Pacote p;
     KyShowConfigDialogFn config = nullptr;
     KyShowAddressDialogFn endereco = nullptr;
@@ -158,8 +157,9 @@ TEST(DialogoBacnet, TextoLongoNaoPassaDoCampo) {
     PacoteDialogos d("BacnetUdp");
     ASSERT_TRUE(d.p.Carregado());
     Bytes bloco = d.Padrao();
-    Responder([](QWidget* w) { Controle<QComboBox>(w, "comboInterface")->setEditText(QString(80, QChar('9'))); },
-              true);
+    Responder(
+        [](QWidget* w) { Controle<QComboBox>(w, "comboInterface")->setEditText(QString(80, QChar('9'))); },
+        true);
     EXPECT_TRUE(d.Config(bloco, 136));
     const bacnetudp::Configuracao c = bacnetudp::LerBloco(bloco.data());
     EXPECT_EQ(c.Interface, std::string(63, '9'));
@@ -168,7 +168,7 @@ TEST(DialogoBacnet, TextoLongoNaoPassaDoCampo) {
 }
 
 // The mend: a block of the wrong size is neither shown nor stored, and answers false.
-TEST(Dialogos, TamanhoErradoNaoMostraNemGrava) {
+TEST(DialogosInterface, TamanhoErradoNaoMostraNemGrava) {
     for (const auto& [nome, tamanho] : {std::pair{"BacnetUdp", 136}, std::pair{"UdpModbus", 136},
                                         std::pair{"GatewayModbusTcp", 16}, std::pair{"SerialModbus", 20}}) {
         PacoteDialogos d(nome);
@@ -239,7 +239,8 @@ TEST(DialogoGateway, ValoresPadraoFaixasEGravacaoSemTocarOEnchimento) {
         },
         true);
     EXPECT_TRUE(d.Config(bloco, 16));
-    EXPECT_EQ(bloco, (Bytes{0xE0, 0x2E, 0, 0, 0xDE, 0x05, 0xAA, 0xAA, 20, 10, 168, 192, 1, 0xAA, 0xAA, 0xAA}));
+    EXPECT_EQ(bloco,
+              (Bytes{0xE0, 0x2E, 0, 0, 0xDE, 0x05, 0xAA, 0xAA, 20, 10, 168, 192, 1, 0xAA, 0xAA, 0xAA}));
 }
 
 TEST(DialogoSerial, ListasEGravacao) {
@@ -288,7 +289,7 @@ struct CasoEndereco {
 };
 } // namespace
 
-TEST(Dialogos, EnderecoEmSpin) {
+TEST(DialogosInterface, EnderecoEmSpin) {
     const CasoEndereco casos[] = {
         {"BacnetUdp", 4194302, 1, 4194303, 77},
         {"GatewayModbusTcp", 17, 1, 255, 255},
@@ -319,7 +320,7 @@ TEST(Dialogos, EnderecoEmSpin) {
     }
 }
 
-TEST(Dialogos, EnderecoIPv4) {
+TEST(DialogosInterface, EnderecoIPv4) {
     PacoteDialogos d("UdpModbus");
     ASSERT_TRUE(d.p.Carregado());
     unsigned endereco = 0xC0A80A01;

@@ -74,7 +74,8 @@ struct ServidorBacnet::Impl {
         std::lock_guard<std::mutex> trava(mutex);
         for (FalhaBacnet f : aplicaveis)
             if (f == falha) {
-                if (--params.Vezes <= 0) falha = FalhaBacnet::Nenhuma;
+                if (--params.Vezes <= 0)
+                    falha = FalhaBacnet::Nenhuma;
                 return f;
             }
         return FalhaBacnet::Nenhuma;
@@ -85,15 +86,18 @@ struct ServidorBacnet::Impl {
 
     // Whether an APDU is addressed to the controller: directly, or through the router.
     bool ParaMim(const bacnet::Npdu& n, bool difusaoPermitida) const {
-        if (n.TemDestino && n.Destino.Rede == bacnet::kRedeGlobal) return difusaoPermitida;
-        if (rede == 0) return !n.TemDestino;
+        if (n.TemDestino && n.Destino.Rede == bacnet::kRedeGlobal)
+            return difusaoPermitida;
+        if (rede == 0)
+            return !n.TemDestino;
         return n.TemDestino && n.Destino == remoto;
     }
 
     void Receber(udp::socket& s, std::array<std::uint8_t, 2048>& buf, udp::endpoint& origem) {
         s.async_receive_from(asio::buffer(buf), origem,
                              [this, &s, &buf, &origem](const boost::system::error_code& ec, std::size_t n) {
-                                 if (ec == asio::error::operation_aborted) return;
+                                 if (ec == asio::error::operation_aborted)
+                                     return;
                                  if (!ec) {
                                      boost::system::error_code e;
                                      Registrar(origem, s.local_endpoint(e), buf.data(), n);
@@ -105,31 +109,36 @@ struct ServidorBacnet::Impl {
 
     void Atender(const std::uint8_t* d, std::size_t n, const udp::endpoint& origem) {
         bacnet::Npdu npdu;
-        if (!bacnet::LerDatagrama(d, n, origem.address().to_v4().to_uint(), origem.port(), npdu)) return;
+        if (!bacnet::LerDatagrama(d, n, origem.address().to_v4().to_uint(), origem.port(), npdu))
+            return;
         if (npdu.Rede) {
-            if (npdu.TipoRede != bacnet::kWhoIsRouter) return;
+            if (npdu.TipoRede != bacnet::kWhoIsRouter)
+                return;
             {
                 std::lock_guard<std::mutex> trava(mutex);
                 ++whoIsRouter;
             }
-            const bool pedida = npdu.TamanhoDados == 0 ||
-                                (npdu.TamanhoDados == 2 && fluxo::LerU16BE(npdu.Dados) == rede);
+            const bool pedida =
+                npdu.TamanhoDados == 0 || (npdu.TamanhoDados == 2 && fluxo::LerU16BE(npdu.Dados) == rede);
             if (rede != 0 && pedida && Tomar({FalhaBacnet::SemIAmRouter}) == FalhaBacnet::Nenhuma)
                 Enviar(unicast, bacnet::IAmRouter({rede}), origem);
             return;
         }
         const std::uint8_t* apdu = npdu.Dados;
         const std::size_t tamanho = npdu.TamanhoDados;
-        if (tamanho < 2) return;
+        if (tamanho < 2)
+            return;
         const std::uint8_t tipo = apdu[0] >> 4;
         if (tipo == bacnet::kApduNaoConfirmado && apdu[1] == bacnet::kServicoWhoIs) {
             std::uint32_t menor, maior;
-            if (!bacnet::LerWhoIs(apdu, tamanho, menor, maior) || !ParaMim(npdu, true)) return;
+            if (!bacnet::LerWhoIs(apdu, tamanho, menor, maior) || !ParaMim(npdu, true))
+                return;
             {
                 std::lock_guard<std::mutex> trava(mutex);
                 ++whoIs;
             }
-            if (instancia < menor || instancia > maior) return;
+            if (instancia < menor || instancia > maior)
+                return;
             switch (Tomar({FalhaBacnet::SemIAm, FalhaBacnet::IAmAlheio})) {
             case FalhaBacnet::SemIAm:
                 return;
@@ -157,7 +166,8 @@ struct ServidorBacnet::Impl {
             }
             return;
         }
-        if (tipo != bacnet::kApduConfirmado || tamanho < 4 || !ParaMim(npdu, false)) return;
+        if (tipo != bacnet::kApduConfirmado || tamanho < 4 || !ParaMim(npdu, false))
+            return;
         const std::uint8_t invoke = apdu[2], servico = apdu[3];
         auto responder = [&](const Bytes& r, udp::socket& s) {
             Bytes f = Cabecalho();
@@ -187,13 +197,15 @@ struct ServidorBacnet::Impl {
         case FalhaBacnet::Abortar:
             return responder(bacnet::Abort(invoke, 0), unicast);
         case FalhaBacnet::InvokeAntigo:
-            return responder(bacnet::ComplexAckPrivado(static_cast<std::uint8_t>(invoke - 1), bacnet::kVendorId,
-                                                       bacnet::kServicoVM, resposta),
+            return responder(bacnet::ComplexAckPrivado(static_cast<std::uint8_t>(invoke - 1),
+                                                       bacnet::kVendorId, bacnet::kServicoVM, resposta),
                              unicast);
         case FalhaBacnet::OutraOrigem: {
             Bytes estranha = resposta;
-            if (estranha.size() >= 2) estranha[1] = 3;
-            responder(bacnet::ComplexAckPrivado(invoke, bacnet::kVendorId, bacnet::kServicoVM, estranha), intruso);
+            if (estranha.size() >= 2)
+                estranha[1] = 3;
+            responder(bacnet::ComplexAckPrivado(invoke, bacnet::kVendorId, bacnet::kServicoVM, estranha),
+                      intruso);
             break;
         }
         case FalhaBacnet::Malformado: {
@@ -217,36 +229,45 @@ ServidorBacnet::~ServidorBacnet() {
     Parar();
 }
 
-std::uint16_t ServidorBacnet::Iniciar() {
-    // One port on three loopback addresses; another process may hold it on one of them.
-    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+std::uint16_t ServidorBacnet::Iniciar(std::uint16_t porta) {
+    // One port on three loopback addresses; another process may hold a free one on one of them.
+    for (int tentativa = 0; tentativa < (porta == 0 ? 20 : 1); ++tentativa) {
         boost::system::error_code ec;
         Impl& i = *impl_;
         for (udp::socket* s : {&i.unicast, &i.difusao, &i.intruso})
             s->close(ec);
         ec.clear();
         i.unicast.open(udp::v4(), ec);
-        if (!ec) i.unicast.bind(udp::endpoint(asio::ip::address_v4(kIpDispositivo), 0), ec);
-        if (ec) return 0;
+        if (!ec)
+            i.unicast.bind(udp::endpoint(asio::ip::address_v4(kIpDispositivo), porta), ec);
+        if (ec)
+            return 0;
         const std::uint16_t p = i.unicast.local_endpoint().port();
         i.difusao.open(udp::v4(), ec);
-        if (!ec) i.difusao.bind(udp::endpoint(asio::ip::address_v4(kIpDifusao), p), ec);
-        if (!ec) i.intruso.open(udp::v4(), ec);
-        if (!ec) i.intruso.bind(udp::endpoint(asio::ip::address_v4(kIpIntruso), p), ec);
-        if (ec) continue;
+        if (!ec)
+            i.difusao.bind(udp::endpoint(asio::ip::address_v4(kIpDifusao), p), ec);
+        if (!ec)
+            i.intruso.open(udp::v4(), ec);
+        if (!ec)
+            i.intruso.bind(udp::endpoint(asio::ip::address_v4(kIpIntruso), p), ec);
+        if (ec)
+            continue;
         i.porta = p;
         i.Receber(i.unicast, i.bufUnicast, i.origemUnicast);
         i.Receber(i.difusao, i.bufDifusao, i.origemDifusao);
-        if (!i.linha.joinable()) i.linha = std::thread([&i] { i.io.run(); });
+        if (!i.linha.joinable())
+            i.linha = std::thread([&i] { i.io.run(); });
         return p;
     }
     return 0;
 }
 
 void ServidorBacnet::Parar() {
-    if (!impl_) return;
+    if (!impl_)
+        return;
     impl_->io.stop();
-    if (impl_->linha.joinable()) impl_->linha.join();
+    if (impl_->linha.joinable())
+        impl_->linha.join();
 }
 
 std::uint32_t ServidorBacnet::Ip() const {

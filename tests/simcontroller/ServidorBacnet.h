@@ -53,11 +53,11 @@ public:
     ServidorBacnet(const ServidorBacnet&) = delete;
     ServidorBacnet& operator=(const ServidorBacnet&) = delete;
 
-    // The shared port, or 0 when it could not start.
-    std::uint16_t Iniciar();
+    // The shared port (0: any free one), or 0 when it could not start.
+    std::uint16_t Iniciar(std::uint16_t porta = 0);
     void Parar();
 
-    std::uint32_t Ip() const;       // where the device (or router) answers from
+    std::uint32_t Ip() const;        // where the device (or router) answers from
     std::uint32_t IpIntruso() const; // where injected foreign replies come from
     void Injetar(FalhaBacnet falha, ParametrosBacnet p = {});
 

@@ -7,7 +7,7 @@
 
 KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
     return kydialogos::MostrarConfig<bacnetudp::TFormBacnetUdpConfig, std::uint8_t>(dono, bloco, tamanho,
-                                                                                   bacnetudp::kTamanhoBloco);
+                                                                                    bacnetudp::kTamanhoBloco);
 }
 
 KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {

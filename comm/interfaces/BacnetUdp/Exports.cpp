@@ -31,7 +31,8 @@ KY_EXPORTA const char* _GetInterfaceDescription() {
 
 KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
     std::uint8_t* b = modbus::NovoBloco(bacnetudp::kTamanhoBloco, tamanho);
-    if (b != nullptr) bacnetudp::EscreverBloco(bacnetudp::Configuracao{}, b);
+    if (b != nullptr)
+        bacnetudp::EscreverBloco(bacnetudp::Configuracao{}, b);
     return b;
 }
 

@@ -31,7 +31,8 @@ Configuracao LerBloco(const std::uint8_t* bloco) {
     c.Tentativas = bloco[6];
     for (std::size_t i = 0; i < kMaxCaracteresInterface; ++i) {
         const char16_t u = fluxo::LerU16LE(bloco + kOffsetInterface + 2 * i);
-        if (u == 0) break;
+        if (u == 0)
+            break;
         // An address text is plain ASCII; anything a UTF-16 unit alone cannot carry becomes '?'.
         win1252::AnexarUtf8(c.Interface, (u >= 0xD800 && u <= 0xDFFF) ? U'?' : char32_t{u});
     }
@@ -46,7 +47,8 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     std::size_t unidades = 0;
     char32_t cp;
     for (std::size_t i = 0; i < c.Interface.size() && unidades < kMaxCaracteresInterface;) {
-        if (!win1252::LerUtf8(c.Interface, i, cp)) cp = U'?', ++i;
+        if (!win1252::LerUtf8(c.Interface, i, cp))
+            cp = U'?', ++i;
         fluxo::GravarU16LE(bloco + kOffsetInterface + 2 * unidades++,
                            static_cast<std::uint16_t>(cp > 0xFFFF ? U'?' : cp));
     }
@@ -55,9 +57,11 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
 std::vector<InterfaceRede> InterfacesLocais() {
     std::vector<InterfaceRede> lista;
     ifaddrs* todas = nullptr;
-    if (::getifaddrs(&todas) != 0) return lista;
+    if (::getifaddrs(&todas) != 0)
+        return lista;
     for (ifaddrs* i = todas; i != nullptr && lista.size() < 32; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || i->ifa_netmask == nullptr) continue;
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || i->ifa_netmask == nullptr)
+            continue;
         const auto* a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
         const auto* m = reinterpret_cast<const sockaddr_in*>(i->ifa_netmask);
         lista.push_back({ntohl(a->sin_addr.s_addr), ntohl(m->sin_addr.s_addr)});
@@ -84,7 +88,8 @@ KyInterfaceBacnetUdp::~KyInterfaceBacnetUdp() {
 }
 
 bool KyInterfaceBacnetUdp::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
+    if (bloco == nullptr || tamanho != kTamanhoBloco)
+        return false;
     std::lock_guard<std::mutex> trava(trava_);
     std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
     configurado_ = true;
@@ -93,22 +98,28 @@ bool KyInterfaceBacnetUdp::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceBacnetUdp::Open() {
     std::lock_guard<std::mutex> trava(trava_);
-    if (!configurado_) return false;
+    if (!configurado_)
+        return false;
     Fechar();
     config_ = LerBloco(bloco_.data());
     boost::system::error_code ec;
     asio::ip::address_v4 local = asio::ip::address_v4::any();
     if (!config_.Interface.empty()) {
         local = asio::ip::make_address_v4(config_.Interface, ec);
-        if (ec) return false;
+        if (ec)
+            return false;
     }
     socket_.open(udp::v4(), ec);
-    if (!ec) socket_.set_option(asio::socket_base::broadcast(true), ec);
-    if (!ec) socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
-    if (!ec) socket_.non_blocking(true, ec);
+    if (!ec)
+        socket_.set_option(asio::socket_base::broadcast(true), ec);
+    if (!ec)
+        socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
+    if (!ec)
+        socket_.non_blocking(true, ec);
     if (!ec) {
         pararFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (pararFd_ < 0) ec = boost::system::error_code(errno, boost::system::system_category());
+        if (pararFd_ < 0)
+            ec = boost::system::error_code(errno, boost::system::system_category());
     }
     if (ec) {
         Fechar();
@@ -147,25 +158,31 @@ void KyInterfaceBacnetUdp::Ouvir() {
     for (;;) {
         pollfd p[2] = {{fd, POLLIN, 0}, {pararFd_, POLLIN, 0}};
         const int r = ::poll(p, 2, -1);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0 || (p[1].revents & POLLIN) != 0) return;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 || (p[1].revents & POLLIN) != 0)
+            return;
         for (;;) {
             sockaddr_in origem{};
             socklen_t tamanhoOrigem = sizeof origem;
             const ssize_t n = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_TRUNC,
                                          reinterpret_cast<sockaddr*>(&origem), &tamanhoOrigem);
-            if (n < 0) break; // nothing more, or an error the network reported: keep listening
+            if (n < 0)
+                break; // nothing more, or an error the network reported: keep listening
             // A datagram larger than the buffer is no BACnet/IP datagram.
-            if (static_cast<std::size_t>(n) > buffer.size() || origem.sin_family != AF_INET) continue;
+            if (static_cast<std::size_t>(n) > buffer.size() || origem.sin_family != AF_INET)
+                continue;
             Receber(buffer.data(), static_cast<std::size_t>(n), ntohl(origem.sin_addr.s_addr),
                     ntohs(origem.sin_port));
         }
     }
 }
 
-void KyInterfaceBacnetUdp::Receber(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::uint16_t porta) {
+void KyInterfaceBacnetUdp::Receber(const std::uint8_t* d, std::size_t n, std::uint32_t ip,
+                                   std::uint16_t porta) {
     bacnet::Npdu npdu;
-    if (!bacnet::LerDatagrama(d, n, ip, porta, npdu)) return;
+    if (!bacnet::LerDatagrama(d, n, ip, porta, npdu))
+        return;
     if (npdu.Rede) {
         std::vector<std::uint16_t> redes;
         if (npdu.TipoRede != bacnet::kIAmRouter || !bacnet::LerRedes(npdu.Dados, npdu.TamanhoDados, redes))
@@ -180,17 +197,21 @@ void KyInterfaceBacnetUdp::Receber(const std::uint8_t* d, std::size_t n, std::ui
                     r.Conhecida = true;
                     mudou = true;
                 }
-        if (mudou) sinal_.notify_all();
+        if (mudou)
+            sinal_.notify_all();
         return;
     }
-    if (npdu.TemDestino && npdu.Destino.Rede != bacnet::kRedeGlobal) return;
+    if (npdu.TemDestino && npdu.Destino.Rede != bacnet::kRedeGlobal)
+        return;
     const std::uint8_t* apdu = npdu.Dados;
     const std::size_t tamanho = npdu.TamanhoDados;
-    if (tamanho < 2) return;
+    if (tamanho < 2)
+        return;
     const std::uint8_t tipo = apdu[0] >> 4;
     if (tipo == bacnet::kApduNaoConfirmado) {
         std::uint32_t instancia;
-        if (!bacnet::LerIAm(apdu, tamanho, instancia)) return;
+        if (!bacnet::LerIAm(apdu, tamanho, instancia))
+            return;
         std::lock_guard<std::mutex> trava(mutexTabelas_);
         for (Vinculo& v : vinculos_)
             // Only a device being sought binds: a later I-Am cannot move a bound device elsewhere.
@@ -201,7 +222,8 @@ void KyInterfaceBacnetUdp::Receber(const std::uint8_t* d, std::size_t n, std::ui
             }
         return;
     }
-    if (!bacnet::RespostaBemFormada(apdu, tamanho)) return;
+    if (!bacnet::RespostaBemFormada(apdu, tamanho))
+        return;
     std::lock_guard<std::mutex> trava(mutexTabelas_);
     // Only the device asked may answer: a local one from its own address (a source field naming
     // it is not enough), one on another network through the router that reaches that network.
@@ -229,7 +251,8 @@ bool KyInterfaceBacnetUdp::Vinculado(std::uint32_t instancia) {
 bool KyInterfaceBacnetUdp::EnviarPara(std::uint8_t funcao, const Bytes& npdu, std::uint32_t ip,
                                       std::uint16_t porta) {
     const Bytes d = bacnet::Bvlc(funcao, npdu);
-    if (d.size() > bacnet::kMaxDatagrama || !socket_.is_open()) return false;
+    if (d.size() > bacnet::kMaxDatagrama || !socket_.is_open())
+        return false;
     sockaddr_in destino{};
     destino.sin_family = AF_INET;
     destino.sin_addr.s_addr = htonl(ip);
@@ -249,14 +272,15 @@ bool KyInterfaceBacnetUdp::Vincular(std::uint32_t instancia, BacnetAddress& ende
         it = std::prev(vinculos_.end());
         trava.unlock();
         const BacnetAddress global{bacnet::kRedeGlobal, 0, {}};
-        EnviarPara(bacnet::kBvlcBroadcast,
-                   [&] {
-                       Bytes n = bacnet::CabecalhoNpdu(false, &global);
-                       const Bytes a = bacnet::WhoIs(instancia);
-                       n.insert(n.end(), a.begin(), a.end());
-                       return n;
-                   }(),
-                   difusao_, config_.PortaLocal);
+        EnviarPara(
+            bacnet::kBvlcBroadcast,
+            [&] {
+                Bytes n = bacnet::CabecalhoNpdu(false, &global);
+                const Bytes a = bacnet::WhoIs(instancia);
+                n.insert(n.end(), a.begin(), a.end());
+                return n;
+            }(),
+            difusao_, config_.PortaLocal);
         trava.lock();
     }
     // Only this thread removes entries, so it stays valid while the listener fills it in.
@@ -276,7 +300,8 @@ bool KyInterfaceBacnetUdp::EnviarNpdu(const BacnetAddress& a, bool esperaRespost
         return n;
     };
     if (a.Rede == bacnet::kRedeLocal) {
-        if (a.Tamanho != 6) return false;
+        if (a.Tamanho != 6)
+            return false;
         return EnviarPara(bacnet::kBvlcUnicast, npdu(nullptr), a.IpMac(), a.PortaMac());
     }
     if (a.Rede == bacnet::kRedeGlobal) {
@@ -306,20 +331,24 @@ void KyInterfaceBacnetUdp::ContarFalha(std::uint32_t instancia) {
     std::lock_guard<std::mutex> trava(mutexTabelas_);
     for (auto it = vinculos_.begin(); it != vinculos_.end(); ++it)
         if (it->Instancia == instancia) {
-            if (++it->Falhas >= bacnet::kFalhasAteEsquecer) vinculos_.erase(it);
+            if (++it->Falhas >= bacnet::kFalhasAteEsquecer)
+                vinculos_.erase(it);
             return;
         }
 }
 
-KyInterfaceBacnetUdp::Resultado KyInterfaceBacnetUdp::Confirmado(std::uint32_t instancia, std::uint8_t servico,
+KyInterfaceBacnetUdp::Resultado KyInterfaceBacnetUdp::Confirmado(std::uint32_t instancia,
+                                                                 std::uint8_t servico,
                                                                  const Bytes& parametros, Bytes& resposta) {
     const std::uint8_t invoke = proximoInvoke_++;
     const Bytes apdu = bacnet::ApduConfirmado(invoke, servico, parametros);
     for (unsigned tentativa = 0; tentativa < config_.Tentativas; ++tentativa) {
         BacnetAddress destino;
-        if (!Vincular(instancia, destino)) continue;
+        if (!Vincular(instancia, destino))
+            continue;
         std::unique_lock<std::mutex> trava(mutexTabelas_);
-        if (std::any_of(pendentes_.begin(), pendentes_.end(), [&](const Pendente& p) { return p.Invoke == invoke; }))
+        if (std::any_of(pendentes_.begin(), pendentes_.end(),
+                        [&](const Pendente& p) { return p.Invoke == invoke; }))
             return Resultado::SemResposta;
         // Waiting is set up before sending, so a quick reply cannot arrive before it.
         pendentes_.push_back({invoke, destino, false, {}});
@@ -331,9 +360,11 @@ KyInterfaceBacnetUdp::Resultado KyInterfaceBacnetUdp::Confirmado(std::uint32_t i
         const bool chegou = enviado && sinal_.wait_until(trava, prazo, [&] { return it->Entregue; });
         Bytes r = std::move(it->Resposta);
         pendentes_.erase(it);
-        if (!chegou) continue;
+        if (!chegou)
+            continue;
         for (Vinculo& v : vinculos_)
-            if (v.Instancia == instancia) v.Falhas = 0;
+            if (v.Instancia == instancia)
+                v.Falhas = 0;
         const std::uint8_t tipo = r[0] >> 4;
         if (tipo == bacnet::kApduSimpleAck || tipo == bacnet::kApduComplexAck) {
             resposta = std::move(r);
@@ -351,18 +382,23 @@ bool KyInterfaceBacnetUdp::Transaction(unsigned endereco, const std::uint8_t req
         tamanho > bacnet::kMaxRequisicaoVM || endereco >= bacnet::kInstanciaNenhuma)
         return false;
     std::lock_guard<std::mutex> trava(trava_);
-    if (!aberto_) return false;
-    const Bytes parametros = bacnet::ParametrosPrivados(bacnet::kVendorId, bacnet::kServicoVM, requisicao, tamanho);
+    if (!aberto_)
+        return false;
+    const Bytes parametros =
+        bacnet::ParametrosPrivados(bacnet::kVendorId, bacnet::kServicoVM, requisicao, tamanho);
     Bytes r;
-    if (Confirmado(endereco, bacnet::kServicoPrivado, parametros, r) != Resultado::Ack) return false;
+    if (Confirmado(endereco, bacnet::kServicoPrivado, parametros, r) != Resultado::Ack)
+        return false;
     const std::uint8_t* vm = nullptr;
     std::size_t n = 0;
     if (r[0] >> 4 != bacnet::kApduComplexAck || r.size() < 3 ||
         !bacnet::LerPrivado(r.data() + 3, r.size() - 3, bacnet::kVendorId, bacnet::kServicoVM, vm, n))
         return false;
     auto* buffer = static_cast<std::uint8_t*>(std::malloc(n > 0 ? n : 1));
-    if (buffer == nullptr) return false;
-    if (n > 0) std::memcpy(buffer, vm, n);
+    if (buffer == nullptr)
+        return false;
+    if (n > 0)
+        std::memcpy(buffer, vm, n);
     *resposta = buffer;
     *tamanhoResposta = static_cast<unsigned>(n);
     return true;
@@ -373,9 +409,11 @@ void KyInterfaceBacnetUdp::FreeResponse(std::uint8_t* resposta) {
 }
 
 void KyInterfaceBacnetUdp::TimeSync(unsigned endereco) {
-    if (endereco >= bacnet::kInstanciaNenhuma) return;
+    if (endereco >= bacnet::kInstanciaNenhuma)
+        return;
     std::lock_guard<std::mutex> trava(trava_);
-    if (!aberto_) return;
+    if (!aberto_)
+        return;
     std::tm agora{};
     if (relogio_) {
         agora = relogio_();
@@ -386,7 +424,8 @@ void KyInterfaceBacnetUdp::TimeSync(unsigned endereco) {
     const Bytes apdu = bacnet::TimeSync(agora);
     for (unsigned tentativa = 0; tentativa < config_.Tentativas; ++tentativa) {
         BacnetAddress destino;
-        if (Vincular(endereco, destino) && EnviarNpdu(destino, false, apdu)) return;
+        if (Vincular(endereco, destino) && EnviarNpdu(destino, false, apdu))
+            return;
     }
 }
 

@@ -22,7 +22,8 @@ TFormBacnetUdpConfig::TFormBacnetUdpConfig(QWidget* dono)
 }
 
 bool TFormBacnetUdpConfig::LoadConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
+    if (bloco == nullptr || tamanho != kTamanhoBloco)
+        return false;
     const Configuracao c = LerBloco(static_cast<const std::uint8_t*>(bloco));
     // A value beyond a control's range shows as the nearest limit.
     timeout_->setValue(static_cast<int>(std::min<std::uint32_t>(c.TimeoutMs, 5000)));
@@ -33,7 +34,8 @@ bool TFormBacnetUdpConfig::LoadConfig(const void* bloco, int tamanho) {
 }
 
 bool TFormBacnetUdpConfig::SaveConfig(void* bloco, int* tamanho) {
-    if (bloco == nullptr || tamanho == nullptr || *tamanho != kTamanhoBloco) return false;
+    if (bloco == nullptr || tamanho == nullptr || *tamanho != kTamanhoBloco)
+        return false;
     Configuracao c;
     c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
     c.PortaLocal = static_cast<std::uint16_t>(porta_->value());

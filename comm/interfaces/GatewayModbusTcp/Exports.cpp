@@ -1,8 +1,8 @@
 // The C exports of the GatewayModbusTcp package.
 
 #include "ExportaInterface.h"
-#include "TFormGatewayModbusTcpConfig.h"
 #include "KyInterfaceGatewayModbusTcp.h"
+#include "TFormGatewayModbusTcpConfig.h"
 
 #include <cstdio>
 
@@ -24,7 +24,8 @@ KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
 }
 
 KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
-    return kydialogos::MostrarConfig<gatewaymodbustcp::TFormGatewayModbusTcpConfig, std::uint8_t>(dono, bloco, tamanho, gatewaymodbustcp::kTamanhoBloco);
+    return kydialogos::MostrarConfig<gatewaymodbustcp::TFormGatewayModbusTcpConfig, std::uint8_t>(
+        dono, bloco, tamanho, gatewaymodbustcp::kTamanhoBloco);
 }
 
 KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
@@ -40,7 +41,8 @@ KY_EXPORTA const char* _GetInterfaceDescription() {
 
 KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
     std::uint8_t* b = modbus::NovoBloco(gatewaymodbustcp::kTamanhoBloco, tamanho);
-    if (b != nullptr) gatewaymodbustcp::EscreverBloco(gatewaymodbustcp::Configuracao{}, b);
+    if (b != nullptr)
+        gatewaymodbustcp::EscreverBloco(gatewaymodbustcp::Configuracao{}, b);
     return b;
 }
 

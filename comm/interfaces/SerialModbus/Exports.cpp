@@ -1,8 +1,8 @@
 // The C exports of the SerialModbus package.
 
 #include "ExportaInterface.h"
-#include "TFormSerialModbusSerialConfig.h"
 #include "KyInterfaceSerialModbusSerial.h"
+#include "TFormSerialModbusSerialConfig.h"
 
 #include <cstdio>
 
@@ -24,7 +24,8 @@ KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
 }
 
 KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
-    return kydialogos::MostrarConfig<serialmodbus::TFormSerialModbusSerialConfig, std::uint8_t>(dono, bloco, tamanho, serialmodbus::kTamanhoBloco);
+    return kydialogos::MostrarConfig<serialmodbus::TFormSerialModbusSerialConfig, std::uint8_t>(
+        dono, bloco, tamanho, serialmodbus::kTamanhoBloco);
 }
 
 KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
@@ -40,7 +41,8 @@ KY_EXPORTA const char* _GetInterfaceDescription() {
 
 KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
     std::uint8_t* b = modbus::NovoBloco(serialmodbus::kTamanhoBloco, tamanho);
-    if (b != nullptr) serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
+    if (b != nullptr)
+        serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
     return b;
 }
 

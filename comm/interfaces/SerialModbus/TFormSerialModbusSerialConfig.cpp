@@ -32,8 +32,8 @@ TFormSerialModbusSerialConfig::TFormSerialModbusSerialConfig(QWidget* dono)
     baud_ = NovaLista(QStringLiteral("Baudrate:"), "comboBaud", bauds, false);
     paridade_ = NovaLista(QStringLiteral("Paridade:"), "comboParidade",
                           {QStringLiteral("Nenhuma"), QStringLiteral("Ímpar"), QStringLiteral("Par")}, false);
-    stopBits_ = NovaLista(QStringLiteral("Stop bits:"), "comboStopBits", {QStringLiteral("1"), QStringLiteral("2")},
-                          false);
+    stopBits_ = NovaLista(QStringLiteral("Stop bits:"), "comboStopBits",
+                          {QStringLiteral("1"), QStringLiteral("2")}, false);
     timeout_ = NovoSpin(QStringLiteral("Timeout:"), "spinTimeout", 100, 5000);
     timeout_->setSuffix(QStringLiteral(" ms"));
     std::uint8_t padrao[kTamanhoBloco] = {};
@@ -53,10 +53,14 @@ void TFormSerialModbusSerialConfig::Carregar(const std::uint8_t* bloco) {
 
 void TFormSerialModbusSerialConfig::Salvar(std::uint8_t* bloco) {
     Configuracao c = LerBloco(bloco);
-    if (porta_->currentIndex() >= 0) c.Porta = static_cast<std::uint32_t>(porta_->currentIndex() + 1);
-    if (baud_->currentIndex() >= 0) c.Baud = kBauds[baud_->currentIndex()];
-    if (paridade_->currentIndex() >= 0) c.Paridade = static_cast<std::uint32_t>(paridade_->currentIndex());
-    if (stopBits_->currentIndex() >= 0) c.StopBits = static_cast<std::uint32_t>(stopBits_->currentIndex() + 1);
+    if (porta_->currentIndex() >= 0)
+        c.Porta = static_cast<std::uint32_t>(porta_->currentIndex() + 1);
+    if (baud_->currentIndex() >= 0)
+        c.Baud = kBauds[baud_->currentIndex()];
+    if (paridade_->currentIndex() >= 0)
+        c.Paridade = static_cast<std::uint32_t>(paridade_->currentIndex());
+    if (stopBits_->currentIndex() >= 0)
+        c.StopBits = static_cast<std::uint32_t>(stopBits_->currentIndex() + 1);
     c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
     EscreverBloco(c, bloco);
 }

@@ -1,8 +1,8 @@
 // The C exports of the UdpModbus package.
 
 #include "ExportaInterface.h"
-#include "TFormUdpModbusConfig.h"
 #include "KyInterfaceUdpModbus.h"
+#include "TFormUdpModbusConfig.h"
 
 #include <cstdio>
 
@@ -24,7 +24,8 @@ KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
 }
 
 KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
-    return kydialogos::MostrarConfig<udpmodbus::TFormUdpModbusConfig, std::uint8_t>(dono, bloco, tamanho, udpmodbus::kTamanhoBloco);
+    return kydialogos::MostrarConfig<udpmodbus::TFormUdpModbusConfig, std::uint8_t>(dono, bloco, tamanho,
+                                                                                    udpmodbus::kTamanhoBloco);
 }
 
 KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
@@ -40,7 +41,8 @@ KY_EXPORTA const char* _GetInterfaceDescription() {
 
 KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
     std::uint8_t* b = modbus::NovoBloco(udpmodbus::kTamanhoBloco, tamanho);
-    if (b != nullptr) udpmodbus::EscreverBloco(udpmodbus::Configuracao{}, b);
+    if (b != nullptr)
+        udpmodbus::EscreverBloco(udpmodbus::Configuracao{}, b);
     return b;
 }
 
