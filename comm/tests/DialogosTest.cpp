@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ const auto* const kAmbiente = testing::AddGlobalTestEnvironment(new AmbienteQt);
 struct Resposta : std::enable_shared_from_this<Resposta> {
     std::function<void(QWidget*)> preencher;
     bool salvar = true;
+    bool clicar = true; // false: preencher closes the dialog itself
     std::shared_ptr<bool> visto = std::make_shared<bool>(false);
 
     void Tentar(int resta) {
@@ -55,7 +57,8 @@ struct Resposta : std::enable_shared_from_this<Resposta> {
         }
         *visto = true;
         preencher(w);
-        w->findChild<QPushButton*>(salvar ? "btnSalvar" : "btnCancelar")->click();
+        if (clicar)
+            w->findChild<QPushButton*>(salvar ? "btnSalvar" : "btnCancelar")->click();
     }
 };
 
@@ -338,4 +341,25 @@ TEST(DialogosInterface, EnderecoIPv4) {
               false);
     EXPECT_FALSE(d.endereco(nullptr, &endereco));
     EXPECT_EQ(endereco, 0x0A010203u);
+}
+
+// "Salvar" is the default button (Enter); Escape cancels.
+TEST(DialogosInterface, EnterSalvaEscapeCancela) {
+    PacoteDialogos d("BacnetUdp");
+    ASSERT_TRUE(d.p.Carregado());
+    for (const auto& [tecla, confirma] :
+         {std::pair{Qt::Key_Return, true}, std::pair{Qt::Key_Escape, false}}) {
+        unsigned endereco = 10;
+        auto r = std::make_shared<Resposta>();
+        r->preencher = [tecla = tecla](QWidget* w) {
+            auto* spin = w->findChild<QSpinBox*>();
+            spin->setValue(20);
+            QTest::keyClick(w, tecla);
+        };
+        r->clicar = false;
+        QTimer::singleShot(0, [r] { r->Tentar(200); });
+        EXPECT_EQ(d.endereco(nullptr, &endereco), confirma);
+        EXPECT_TRUE(*r->visto);
+        EXPECT_EQ(endereco, confirma ? 20u : 10u);
+    }
 }
