@@ -221,6 +221,9 @@ const CasoBacnet kCasosBacnet[] = {
     // With no I-Am each attempt sends its own Who-Is and waits it out.
     {"UmWhoIsSemResposta", FalhaBacnet::SemIAm, 1, 0, 1, 1, 2},
     {"DispositivoAusente", FalhaBacnet::SemIAm, 3, 100, 3, 0, 3},
+    // An I-Am addressed to another network is dropped; one to every network is taken.
+    {"IAmParaOutraRede", FalhaBacnet::IAmOutraRede, 1, 0, 1, 1, 2},
+    {"IAmParaTodasAsRedes", FalhaBacnet::IAmGlobal, 1, 0, 0, 1, 1},
     // An I-Am for another instance, from another host, binds nothing.
     {"IAmDeOutraInstancia", FalhaBacnet::IAmAlheio, 3, 100, 3, 0, 3},
 };

@@ -139,7 +139,9 @@ struct ServidorBacnet::Impl {
             }
             if (instancia < menor || instancia > maior)
                 return;
-            switch (Tomar({FalhaBacnet::SemIAm, FalhaBacnet::IAmAlheio})) {
+            const FalhaBacnet falhaIAm = Tomar({FalhaBacnet::SemIAm, FalhaBacnet::IAmAlheio,
+                                                FalhaBacnet::IAmOutraRede, FalhaBacnet::IAmGlobal});
+            switch (falhaIAm) {
             case FalhaBacnet::SemIAm:
                 return;
             case FalhaBacnet::IAmAlheio: {
@@ -147,6 +149,16 @@ struct ServidorBacnet::Impl {
                 const Bytes a = bacnet::IAm(instancia + 1, bacnet::kVendorId);
                 f.insert(f.end(), a.begin(), a.end());
                 Enviar(intruso, f, origem);
+                return;
+            }
+            case FalhaBacnet::IAmOutraRede:
+            case FalhaBacnet::IAmGlobal: {
+                const bool global = falhaIAm == FalhaBacnet::IAmGlobal;
+                const BacnetAddress destino{global ? bacnet::kRedeGlobal : std::uint16_t{5}, 0, {}};
+                Bytes f = bacnet::CabecalhoNpdu(false, &destino, rede != 0 ? &remoto : nullptr);
+                const Bytes a = bacnet::IAm(instancia, bacnet::kVendorId);
+                f.insert(f.end(), a.begin(), a.end());
+                Enviar(unicast, f, origem);
                 return;
             }
             default:
@@ -204,8 +216,13 @@ struct ServidorBacnet::Impl {
             Bytes estranha = resposta;
             if (estranha.size() >= 2)
                 estranha[1] = 3;
-            responder(bacnet::ComplexAckPrivado(invoke, bacnet::kVendorId, bacnet::kServicoVM, estranha),
-                      intruso);
+            // The source field names the controller (its own address, or the remote one).
+            const BacnetAddress eu = rede != 0 ? remoto : BacnetAddress::Ip(kIpDispositivo, porta);
+            Bytes f = bacnet::CabecalhoNpdu(false, nullptr, &eu);
+            const Bytes r =
+                bacnet::ComplexAckPrivado(invoke, bacnet::kVendorId, bacnet::kServicoVM, estranha);
+            f.insert(f.end(), r.begin(), r.end());
+            Enviar(intruso, f, origem);
             break;
         }
         case FalhaBacnet::Malformado: {
@@ -250,6 +267,13 @@ std::uint16_t ServidorBacnet::Iniciar(std::uint16_t porta) {
             i.intruso.open(udp::v4(), ec);
         if (!ec)
             i.intruso.bind(udp::endpoint(asio::ip::address_v4(kIpIntruso), p), ec);
+        if (!ec && porta == 0) {
+            // The client binds 127.0.0.1 on this port next: take a port free there too.
+            udp::socket prova(i.io);
+            prova.open(udp::v4(), ec);
+            if (!ec)
+                prova.bind(udp::endpoint(asio::ip::address_v4::loopback(), p), ec);
+        }
         if (ec)
             continue;
         i.porta = p;

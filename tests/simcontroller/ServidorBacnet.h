@@ -26,7 +26,10 @@ enum class FalhaBacnet {
     Rejeitar,     // a Reject PDU
     Abortar,      // an Abort PDU
     InvokeAntigo, // the reply under the previous invoke id instead
-    OutraOrigem,  // first a reply with VM status 3 from another address, then the right one
+    OutraOrigem,  // first a reply with VM status 3 from another address that names the controller
+                  // as its source, then the right one
+    IAmOutraRede, // the I-Am addressed to network 5 (a client drops it)
+    IAmGlobal,    // the I-Am addressed to every network (a client takes it)
     Malformado,   // a truncated reply, then the right one
     SemIAmRouter, // the router does not answer Who-Is-Router-To-Network
 };
