@@ -10,7 +10,8 @@ class QWidget;
 extern "C" {
 using KyCreateInterfaceFn = KyInterface* (*)();
 using KyDestroyInterfaceFn = void (*)(KyInterface* transporte);
-// A dialog export answers false ("not confirmed") when the package has no dialog yet.
+// The dialog exports show a modal form and answer true when it was confirmed; a block of the
+// wrong size, or a host without a widget application, answers false and shows nothing.
 using KyShowConfigDialogFn = bool (*)(QWidget* dono, void* bloco, int* tamanho);
 using KyShowAddressDialogFn = bool (*)(QWidget* dono, unsigned* endereco);
 using KyGetInterfaceVersionFn = const char* (*)();

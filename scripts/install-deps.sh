@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev
   libpugixml-dev
   fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fontconfig
+  tshark
 )
 
 missing=()
@@ -24,5 +25,9 @@ echo "install-deps: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
+# tshark's package asks whether non-root users may capture; the tests only read files: no.
+if printf '%s\n' "${missing[@]}" | grep -qx tshark; then
+  echo "wireshark-common wireshark-common/install-setuid boolean false" | $SUDO debconf-set-selections
+fi
 $SUDO apt-get update -qq >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

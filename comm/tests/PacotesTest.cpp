@@ -24,6 +24,7 @@ struct Esperado {
     Bytes bloco; // default configuration block; padding bytes are left as allocated (zero)
     unsigned endereco;
     const char* textoEndereco;
+    unsigned maxBloco = 128;
 };
 
 Bytes Bloco136() {
@@ -33,7 +34,16 @@ Bytes Bloco136() {
     return b;
 }
 
+Bytes BlocoBacnet() {
+    Bytes b(136, 0);
+    b[0] = 0xB8, b[1] = 0x0B; // 3000 ms
+    b[4] = 0xC0, b[5] = 0xBA; // port 47808
+    b[6] = 3;                 // attempts
+    return b;
+}
+
 const Esperado kPacotes[] = {
+    {"BacnetUdp", "1.05", "BACnet/IP", BlocoBacnet(), 4194302, "4194302", 64},
     {"UdpModbus", "1.03", "Modbus UDP", Bloco136(), 0xC0A80A01, "192.168.10.1"},
     {"GatewayModbusTcp",
      "1.02",
@@ -79,7 +89,8 @@ TEST_P(Pacotes, ExportsEBlocoPadrao) {
     EXPECT_EQ(primeiro, segundo);
     EXPECT_STRNE(primeiro, e.textoEndereco);
 
-    // No dialogs in this build: nothing is confirmed and nothing is touched.
+    // With no widget application in the process no dialog can show: nothing is confirmed and
+    // nothing is touched.
     std::string copia = bloco;
     int tamanho = static_cast<int>(copia.size());
     unsigned endereco = 5;
@@ -98,7 +109,7 @@ TEST_P(Pacotes, CicloDeVida) {
     KyInterface* t = p.Criar();
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->IsOpen());
-    EXPECT_EQ(t->MaxBlockSize(), 128u);
+    EXPECT_EQ(t->MaxBlockSize(), e.maxBloco);
     const std::string bloco = p.Bloco();
     EXPECT_FALSE(t->SetConfig(bloco.data(), static_cast<int>(bloco.size()) - 1));
     EXPECT_FALSE(t->SetConfig(nullptr, static_cast<int>(bloco.size())));

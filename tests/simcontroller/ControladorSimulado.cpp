@@ -186,6 +186,12 @@ Bytes ControladorSimulado::VM(const Bytes& r) {
     }
 }
 
+Bytes ControladorSimulado::AtenderBacnet(const Bytes& requisicao, std::uint8_t invoke) {
+    std::lock_guard<std::mutex> trava(mutex_);
+    log_.push_back(Registro{'B', 0, 18, invoke, requisicao});
+    return VM(requisicao);
+}
+
 Bytes ControladorSimulado::AtenderModbus(const Bytes& corpo, char transporte, std::uint16_t transacao) {
     if (corpo.size() < 2) return {};
     const std::uint8_t unidade = corpo[0], funcao = corpo[1];

@@ -32,11 +32,11 @@ struct Identidade {
 
 // One request as it reached the controller.
 struct Registro {
-    char Transporte;         // 'U' UDP, 'T' TCP, 'R' RTU
+    char Transporte;         // 'U' UDP, 'T' TCP, 'R' RTU, 'B' BACnet/IP
     std::uint8_t Unidade;    // unit / slave byte
-    std::uint8_t Funcao;     // Modbus function
-    std::uint16_t Transacao; // UDP and TCP
-    Bytes Dados;             // function 106: the VM request; others: the data after the function
+    std::uint8_t Funcao;     // Modbus function; BACnet: the confirmed service
+    std::uint16_t Transacao; // UDP and TCP; BACnet: the invoke id
+    Bytes Dados;             // function 106 and BACnet: the VM request; others: the data after the function
 };
 
 class ControladorSimulado {
@@ -47,6 +47,8 @@ public:
     Bytes AtenderVM(const Bytes& requisicao);
     // One Modbus body (unit, function, data; no CRC) to the reply body.
     Bytes AtenderModbus(const Bytes& corpo, char transporte, std::uint16_t transacao);
+    // One VM request carried by a BACnet private transfer under an invoke id, logged.
+    Bytes AtenderBacnet(const Bytes& requisicao, std::uint8_t invoke);
 
     // Module ids the controller knows, and whether it knows the command at all.
     void DefinirModulo(const std::string& id4, std::uint8_t versao);

@@ -1,6 +1,7 @@
-// simcontroller: a simulated controller that answers the VM protocol over Modbus UDP, Modbus/TCP
-// and Modbus RTU (pseudo-terminal), on this machine only.
+// simcontroller: a simulated controller that answers the VM protocol over Modbus UDP, Modbus/TCP,
+// Modbus RTU (pseudo-terminal) and BACnet/IP, on this machine only.
 
+#include "ServidorBacnet.h"
 #include "ServidorSimulado.h"
 
 #include <cerrno>
@@ -18,8 +19,9 @@ namespace {
 const char* const kAjuda = R"(Usage: simcontroller [options]
 
 A simulated controller for the Dravik IDE and its tests. It answers the VM protocol over
-Modbus UDP and Modbus/TCP on 127.0.0.1 and over Modbus RTU on a pseudo-terminal, and runs
-until interrupted (Ctrl+C). Without --udp, --tcp or --rtu all three start.
+Modbus UDP and Modbus/TCP on 127.0.0.1, over Modbus RTU on a pseudo-terminal and over
+BACnet/IP on loopback, and runs until interrupted (Ctrl+C). Without --udp, --tcp, --rtu or
+--bacnet the three Modbus transports start.
 
 Transports:
   --udp PORT            Modbus UDP on 127.0.0.1:PORT (0: any free port); the IDE sends
@@ -30,6 +32,11 @@ Transports:
   --link PATH           also make PATH a link to that terminal (it must not exist yet),
                         e.g. the device the IDE opens for a COM port number
   --slave N             RTU slave address (default 1)
+  --bacnet INSTANCE     BACnet/IP device INSTANCE (1 to 4194302) on 127.0.0.2 and the
+                        loopback broadcast 127.255.255.255; the IDE binds the interface
+                        127.0.0.1 on the same port
+  --bacnet-port PORT    the BACnet/IP port (default 47808; 0: any free port)
+  --bacnet-network N    stand for a router with the device on remote network N
 
 Controller:
   --equip-id N          equipment id (default 66051)
@@ -85,6 +92,7 @@ int Erro(const std::string& texto) {
 int main(int argc, char** argv) {
     sim::Identidade id;
     bool udp = false, tcp = false, rtu = false, modulos = true, debug = true;
+    unsigned long instancia = 0, portaBacnet = 47808, redeBacnet = 0;
     std::string ligacao;
     unsigned long portaUdp = 0, portaTcp = 0, escravo = 1;
     std::map<std::string, std::uint8_t> versoes;
@@ -108,6 +116,14 @@ int main(int argc, char** argv) {
             if (!valor(v) || !Numero(v, 65535, n)) return Erro(a + " needs a port number");
             (a == "--udp" ? udp : tcp) = true;
             (a == "--udp" ? portaUdp : portaTcp) = n;
+        } else if (a == "--bacnet") {
+            if (!valor(v) || !Numero(v, 4194302, instancia) || instancia == 0)
+                return Erro("--bacnet needs a device instance from 1 to 4194302");
+        } else if (a == "--bacnet-port") {
+            if (!valor(v) || !Numero(v, 65535, portaBacnet)) return Erro("--bacnet-port needs a port number");
+        } else if (a == "--bacnet-network") {
+            if (!valor(v) || !Numero(v, 65534, redeBacnet) || redeBacnet == 0)
+                return Erro("--bacnet-network needs a network number from 1 to 65534");
         } else if (a == "--rtu") {
             rtu = true;
         } else if (a == "--link") {
@@ -167,7 +183,7 @@ int main(int argc, char** argv) {
             return Erro("unknown option " + a);
         }
     }
-    if (!udp && !tcp && !rtu) udp = tcp = rtu = true;
+    if (!udp && !tcp && !rtu && instancia == 0) udp = tcp = rtu = true;
 
     // Signals are taken by sigwait below, not by a handler.
     sigset_t sinais;
@@ -183,6 +199,15 @@ int main(int argc, char** argv) {
         controlador.DefinirModulo(nome, versao);
     sim::ServidorSimulado servidor(controlador, static_cast<std::uint8_t>(escravo));
     if (comFalha) servidor.Injetar(falha, params);
+    sim::ServidorBacnet bacnet(controlador, static_cast<std::uint32_t>(instancia),
+                               static_cast<std::uint16_t>(redeBacnet));
+    if (instancia != 0) {
+        const auto p = bacnet.Iniciar(static_cast<std::uint16_t>(portaBacnet));
+        if (p == 0) return Erro("cannot listen for BACnet/IP on port " + std::to_string(portaBacnet));
+        std::cout << "BACnet/IP: device " << instancia << " at 127.0.0.2:" << p;
+        if (redeBacnet != 0) std::cout << " (router to network " << redeBacnet << ")";
+        std::cout << "\n";
+    }
 
     if (udp) {
         const auto p = servidor.IniciarUdp(static_cast<std::uint16_t>(portaUdp));
@@ -209,6 +234,7 @@ int main(int argc, char** argv) {
     int sinal = 0;
     sigwait(&sinais, &sinal);
     servidor.Parar();
+    bacnet.Parar();
     if (!ligacao.empty()) ::unlink(ligacao.c_str());
     return 0;
 }

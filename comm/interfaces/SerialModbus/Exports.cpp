@@ -2,6 +2,7 @@
 
 #include "ExportaInterface.h"
 #include "KyInterfaceSerialModbusSerial.h"
+#include "TFormSerialModbusSerialConfig.h"
 
 #include <cstdio>
 
@@ -22,12 +23,13 @@ KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
     }
 }
 
-// The dialogs come with the package's forms; until then nothing is confirmed.
-KY_EXPORTA bool _ShowConfigDialog(QWidget*, void*, int*) {
-    return false;
+KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
+    return kydialogos::MostrarConfig<serialmodbus::TFormSerialModbusSerialConfig, std::uint8_t>(
+        dono, bloco, tamanho, serialmodbus::kTamanhoBloco);
 }
-KY_EXPORTA bool _ShowAddressDialog(QWidget*, unsigned*) {
-    return false;
+
+KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
+    return kydialogos::MostrarEndereco<serialmodbus::TFormModbusSerialAddress>(dono, endereco);
 }
 
 KY_EXPORTA const char* _GetInterfaceVersion() {
@@ -39,7 +41,8 @@ KY_EXPORTA const char* _GetInterfaceDescription() {
 
 KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
     std::uint8_t* b = modbus::NovoBloco(serialmodbus::kTamanhoBloco, tamanho);
-    if (b != nullptr) serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
+    if (b != nullptr)
+        serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
     return b;
 }
 

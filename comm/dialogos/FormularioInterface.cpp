@@ -1,0 +1,129 @@
+#include "FormularioInterface.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+namespace kydialogos {
+
+EditIPv4::EditIPv4(QWidget* pai) : QLineEdit(pai) {
+    const QString octeto = QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])");
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^%1(\\.%1){0,3}\\.?$").arg(octeto)), this));
+    setMaxLength(15);
+}
+
+std::uint32_t EditIPv4::Valor() const {
+    in_addr a{};
+    if (::inet_pton(AF_INET, text().toLatin1().constData(), &a) != 1)
+        return 0;
+    return ntohl(a.s_addr);
+}
+
+void EditIPv4::DefinirValor(std::uint32_t e) {
+    setText(
+        QStringLiteral("%1.%2.%3.%4").arg(e >> 24).arg((e >> 16) & 0xFF).arg((e >> 8) & 0xFF).arg(e & 0xFF));
+}
+
+FormularioInterface::FormularioInterface(QWidget* dono, const QString& titulo) : QDialog(dono) {
+    setWindowTitle(titulo);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    campos_ = new QFormLayout();
+    layout->addLayout(campos_);
+    auto* botoes = new QDialogButtonBox(this);
+    auto* salvar = botoes->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
+    auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    salvar->setObjectName(QStringLiteral("btnSalvar"));
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    salvar->setDefault(true); // Enter; QDialog answers Escape with reject
+    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(botoes);
+}
+
+QSpinBox* FormularioInterface::NovoSpin(const QString& rotulo, const char* nome, int minimo, int maximo,
+                                        int passo) {
+    auto* s = new QSpinBox(this);
+    s->setObjectName(QString::fromLatin1(nome));
+    s->setRange(minimo, maximo);
+    s->setSingleStep(passo);
+    campos_->addRow(rotulo, s);
+    return s;
+}
+
+QComboBox* FormularioInterface::NovaLista(const QString& rotulo, const char* nome, const QStringList& itens,
+                                          bool editavel) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setEditable(editavel);
+    if (editavel)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(itens);
+    campos_->addRow(rotulo, c);
+    return c;
+}
+
+EditIPv4* FormularioInterface::NovoIPv4(const QString& rotulo, const char* nome) {
+    auto* e = new EditIPv4(this);
+    e->setObjectName(QString::fromLatin1(nome));
+    campos_->addRow(rotulo, e);
+    return e;
+}
+
+FormularioEnderecoNumero::FormularioEnderecoNumero(QWidget* dono, const QString& rotulo, int minimo,
+                                                   int maximo)
+    : FormularioInterface(dono, QStringLiteral("Configurações de endereçamento")) {
+    spin_ = NovoSpin(rotulo, "spinEndereco", minimo, maximo);
+}
+
+void FormularioEnderecoNumero::showEvent(QShowEvent* e) {
+    // An address beyond the range shows as the nearest limit.
+    spin_->setValue(static_cast<int>(std::min<unsigned>(Endereco, static_cast<unsigned>(spin_->maximum()))));
+    FormularioInterface::showEvent(e);
+}
+
+void FormularioEnderecoNumero::hideEvent(QHideEvent* e) {
+    Endereco = static_cast<unsigned>(spin_->value());
+    FormularioInterface::hideEvent(e);
+}
+
+QStringList EnderecosIPv4Locais() {
+    QStringList lista;
+    ifaddrs* todas = nullptr;
+    if (::getifaddrs(&todas) != 0)
+        return lista;
+    for (ifaddrs* i = todas; i != nullptr; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET)
+            continue;
+        char texto[INET_ADDRSTRLEN];
+        const auto* a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+        if (::inet_ntop(AF_INET, &a->sin_addr, texto, sizeof texto) != nullptr) {
+            const QString t = QString::fromLatin1(texto);
+            if (!lista.contains(t))
+                lista << t;
+        }
+    }
+    ::freeifaddrs(todas);
+    return lista;
+}
+
+int Selecao(const QComboBox* lista) {
+    return lista->currentIndex();
+}
+
+bool PodeMostrar() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace kydialogos

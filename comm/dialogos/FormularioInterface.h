@@ -1,0 +1,100 @@
+#pragma once
+
+// What the dialogs of the four interface packages share: the form with its "Salvar" and
+// "Cancelar" buttons and a column of labelled controls, the IPv4 address edit, the computer's
+// IPv4 addresses, and the flow of the two dialog exports. Each package links its own copy.
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include <cstdint>
+#include <exception>
+
+class QComboBox;
+class QFormLayout;
+class QSpinBox;
+
+namespace kydialogos {
+
+// Dotted IPv4 text; a text that is not a whole address reads as 0.
+class EditIPv4 : public QLineEdit {
+public:
+    explicit EditIPv4(QWidget* pai = nullptr);
+    std::uint32_t Valor() const;
+    void DefinirValor(std::uint32_t endereco);
+};
+
+class FormularioInterface : public QDialog {
+public:
+    FormularioInterface(QWidget* dono, const QString& titulo);
+
+protected:
+    QSpinBox* NovoSpin(const QString& rotulo, const char* nome, int minimo, int maximo, int passo = 1);
+    QComboBox* NovaLista(const QString& rotulo, const char* nome, const QStringList& itens, bool editavel);
+    EditIPv4* NovoIPv4(const QString& rotulo, const char* nome);
+    QFormLayout* campos_;
+};
+
+// An address form whose control is a spin edit over [minimo, maximo]: it shows Endereco when
+// shown and takes the control's value when hidden, whichever button closed it.
+class FormularioEnderecoNumero : public FormularioInterface {
+public:
+    FormularioEnderecoNumero(QWidget* dono, const QString& rotulo, int minimo, int maximo);
+    unsigned Endereco = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    QSpinBox* spin_;
+};
+
+// The computer's IPv4 addresses as dotted text, loopback included.
+QStringList EnderecosIPv4Locais();
+
+// A combo box's selection as an index into its list, or -1; and back.
+int Selecao(const QComboBox* lista);
+
+// False when the host runs no widget application, where no dialog can be shown.
+bool PodeMostrar();
+
+// The configuration dialog export: a block of the wrong size can be neither shown nor stored,
+// and answers false; a null block shows the dialog and touches nothing.
+template <class Formulario, class Bloco>
+bool MostrarConfig(QWidget* dono, void* bloco, int* tamanho, int tamanhoCerto) {
+    try {
+        if (bloco != nullptr && (tamanho == nullptr || *tamanho != tamanhoCerto))
+            return false;
+        if (!PodeMostrar())
+            return false;
+        Formulario f(dono);
+        auto* b = static_cast<Bloco*>(bloco);
+        if (b != nullptr)
+            f.Carregar(b);
+        const bool ok = f.exec() == QDialog::Accepted;
+        if (ok && b != nullptr)
+            f.Salvar(b);
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The address dialog export.
+template <class Formulario> bool MostrarEndereco(QWidget* dono, unsigned* endereco) {
+    try {
+        if (endereco == nullptr || !PodeMostrar())
+            return false;
+        Formulario f(dono);
+        f.Endereco = *endereco;
+        if (f.exec() != QDialog::Accepted)
+            return false;
+        *endereco = f.Endereco;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace kydialogos

@@ -1,0 +1,67 @@
+#include "TFormUdpModbusConfig.h"
+
+#include "KyInterfaceUdpModbus.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace udpmodbus {
+
+namespace {
+constexpr int kMaxCaracteresInterface = 64; // the terminating zero comes after
+}
+
+TFormUdpModbusConfig::TFormUdpModbusConfig(QWidget* dono)
+    : FormularioInterface(dono, QStringLiteral("Configuração da Interface Modbus UDP")) {
+    timeout_ = NovoSpin(QStringLiteral("Timeout:"), "spinTimeout", 100, 5000);
+    porta_ = NovoSpin(QStringLiteral("Porta UDP Local:"), "spinPorta", 0, 65535);
+    interface_ = NovaLista(QStringLiteral("Interface local:"), "comboInterface", {}, true);
+    interface_->lineEdit()->setMaxLength(kMaxCaracteresInterface);
+    const Configuracao padrao;
+    timeout_->setValue(static_cast<int>(padrao.TimeoutMs));
+    porta_->setValue(padrao.PortaLocal);
+}
+
+void TFormUdpModbusConfig::Carregar(const std::uint8_t* bloco) {
+    const Configuracao c = LerBloco(bloco);
+    timeout_->setValue(static_cast<int>(std::min<std::uint32_t>(c.TimeoutMs, 5000)));
+    porta_->setValue(c.PortaLocal);
+    interface_->setEditText(QString::fromStdString(c.Interface));
+}
+
+void TFormUdpModbusConfig::Salvar(std::uint8_t* bloco) {
+    Configuracao c;
+    c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
+    c.PortaLocal = static_cast<std::uint16_t>(porta_->value());
+    c.Interface = interface_->currentText().trimmed().toStdString();
+    EscreverBloco(c, bloco);
+}
+
+void TFormUdpModbusConfig::showEvent(QShowEvent* e) {
+    const QString texto = interface_->currentText();
+    interface_->clear();
+    interface_->addItems(kydialogos::EnderecosIPv4Locais());
+    interface_->setEditText(texto);
+    FormularioInterface::showEvent(e);
+}
+
+TFormUdpModbusAddress::TFormUdpModbusAddress(QWidget* dono)
+    : FormularioInterface(dono, QStringLiteral("Configurações de endereçamento")) {
+    ip_ = NovoIPv4(QStringLiteral("Endereço IP:"), "editEndereco");
+}
+
+void TFormUdpModbusAddress::showEvent(QShowEvent* e) {
+    ip_->setEnabled(true);
+    ip_->DefinirValor(Endereco);
+    FormularioInterface::showEvent(e);
+}
+
+void TFormUdpModbusAddress::hideEvent(QHideEvent* e) {
+    Endereco = ip_->Valor();
+    FormularioInterface::hideEvent(e);
+}
+
+} // namespace udpmodbus

@@ -1,0 +1,365 @@
+// The configuration and address dialogs of the four packages, through their exports, headless:
+// defaults shown, ranges enforced, values stored into and read from the blocks exactly.
+
+#include "KyInterfaceBacnetUdp.h"
+#include "Pacote.h"
+
+#include <FluxoBytes.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+class AmbienteQt : public testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char nome[] = "comm_dialog_tests";
+        static char* argv[] = {nome, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete app_; }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+const auto* const kAmbiente = testing::AddGlobalTestEnvironment(new AmbienteQt);
+
+// Answers the next modal dialog: looks at it, fills it, then presses "Salvar" or "Cancelar".
+// Polls the event loop a bounded number of times; the flag tells whether a dialog was there.
+struct Resposta : std::enable_shared_from_this<Resposta> {
+    std::function<void(QWidget*)> preencher;
+    bool salvar = true;
+    bool clicar = true; // false: preencher closes the dialog itself
+    std::shared_ptr<bool> visto = std::make_shared<bool>(false);
+
+    void Tentar(int resta) {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr) {
+            if (resta > 0)
+                QTimer::singleShot(1, [eu = shared_from_this(), resta] { eu->Tentar(resta - 1); });
+            return;
+        }
+        *visto = true;
+        preencher(w);
+        if (clicar)
+            w->findChild<QPushButton*>(salvar ? "btnSalvar" : "btnCancelar")->click();
+    }
+};
+
+std::shared_ptr<bool> Responder(std::function<void(QWidget*)> preencher, bool salvar) {
+    auto r = std::make_shared<Resposta>();
+    r->preencher = std::move(preencher);
+    r->salvar = salvar;
+    QTimer::singleShot(0, [r] { r->Tentar(200); });
+    return r->visto;
+}
+
+template <typename T> T* Controle(QWidget* w, const char* nome) {
+    T* c = w->findChild<T*>(nome);
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+struct PacoteDialogos {
+    explicit PacoteDialogos(const char* nome) : p(nome) {
+        config = p.Funcao<KyShowConfigDialogFn>(ky_exports::kShowConfigDialog);
+        endereco = p.Funcao<KyShowAddressDialogFn>(ky_exports::kShowAddressDialog);
+    }
+    Bytes Padrao() const {
+        const std::string b = p.Bloco();
+        return Bytes(b.begin(), b.end());
+    }
+    bool Config(Bytes& bloco, int tamanho) { return config(nullptr, bloco.data(), &tamanho); }
+    Pacote p;
+    KyShowConfigDialogFn config = nullptr;
+    KyShowAddressDialogFn endereco = nullptr;
+};
+
+Bytes Utf16(const std::string& s) {
+    Bytes b;
+    for (char c : s)
+        fluxo::EscreverU16LE(b, static_cast<std::uint8_t>(c));
+    return b;
+}
+
+} // namespace
+
+TEST(DialogoBacnet, ValoresPadraoFaixasEGravacao) {
+    PacoteDialogos d("BacnetUdp");
+    ASSERT_TRUE(d.p.Carregado()) << d.p.Caminho();
+    Bytes bloco = d.Padrao();
+    auto visto = Responder(
+        [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Configuração da Interface BACnet/IP"));
+            auto* timeout = Controle<QSpinBox>(w, "spinTimeout");
+            auto* porta = Controle<QSpinBox>(w, "spinPorta");
+            auto* retries = Controle<QSpinBox>(w, "spinRetries");
+            auto* interface = Controle<QComboBox>(w, "comboInterface");
+            EXPECT_EQ(timeout->value(), 3000);
+            EXPECT_EQ(porta->value(), 47808);
+            EXPECT_EQ(retries->value(), 3);
+            EXPECT_EQ(interface->currentText(), QString());
+            EXPECT_EQ(timeout->minimum(), 300);
+            EXPECT_EQ(timeout->maximum(), 5000);
+            EXPECT_EQ(timeout->singleStep(), 50);
+            EXPECT_EQ(porta->maximum(), 65535);
+            EXPECT_EQ(retries->maximum(), 5);
+            EXPECT_TRUE(interface->isEditable());
+            // The list was filled on show with the computer's addresses.
+            EXPECT_GE(interface->findText(QStringLiteral("127.0.0.1")), 0);
+            timeout->setValue(99999); // held at the limit
+            EXPECT_EQ(timeout->value(), 5000);
+            timeout->setValue(1250);
+            porta->setValue(47809);
+            retries->setValue(5);
+            interface->setEditText(QStringLiteral("127.0.0.1"));
+        },
+        true);
+    EXPECT_TRUE(d.Config(bloco, 136));
+    EXPECT_TRUE(*visto);
+    Bytes esperado(136, 0);
+    fluxo::GravarU32LE(esperado.data(), 1250);
+    fluxo::GravarU16LE(esperado.data() + 4, 47809);
+    esperado[6] = 5;
+    const Bytes texto = Utf16("127.0.0.1");
+    std::copy(texto.begin(), texto.end(), esperado.begin() + 8);
+    EXPECT_EQ(bloco, esperado);
+
+    // Loaded back, the same values show; cancelled, the block stays as it was.
+    auto visto2 = Responder(
+        [](QWidget* w) {
+            EXPECT_EQ(Controle<QSpinBox>(w, "spinTimeout")->value(), 1250);
+            EXPECT_EQ(Controle<QSpinBox>(w, "spinPorta")->value(), 47809);
+            EXPECT_EQ(Controle<QSpinBox>(w, "spinRetries")->value(), 5);
+            EXPECT_EQ(Controle<QComboBox>(w, "comboInterface")->currentText(), QStringLiteral("127.0.0.1"));
+            Controle<QSpinBox>(w, "spinRetries")->setValue(0);
+        },
+        false);
+    EXPECT_FALSE(d.Config(bloco, 136));
+    EXPECT_TRUE(*visto2);
+    EXPECT_EQ(bloco, esperado);
+}
+
+TEST(DialogoBacnet, TextoLongoNaoPassaDoCampo) {
+    PacoteDialogos d("BacnetUdp");
+    ASSERT_TRUE(d.p.Carregado());
+    Bytes bloco = d.Padrao();
+    Responder(
+        [](QWidget* w) { Controle<QComboBox>(w, "comboInterface")->setEditText(QString(80, QChar('9'))); },
+        true);
+    EXPECT_TRUE(d.Config(bloco, 136));
+    const bacnetudp::Configuracao c = bacnetudp::LerBloco(bloco.data());
+    EXPECT_EQ(c.Interface, std::string(63, '9'));
+    EXPECT_EQ(bloco[134], 0);
+    EXPECT_EQ(bloco[135], 0);
+}
+
+// The mend: a block of the wrong size is neither shown nor stored, and answers false.
+TEST(DialogosInterface, TamanhoErradoNaoMostraNemGrava) {
+    for (const auto& [nome, tamanho] : {std::pair{"BacnetUdp", 136}, std::pair{"UdpModbus", 136},
+                                        std::pair{"GatewayModbusTcp", 16}, std::pair{"SerialModbus", 20}}) {
+        PacoteDialogos d(nome);
+        ASSERT_TRUE(d.p.Carregado()) << d.p.Caminho();
+        Bytes bloco(200, 0x5A);
+        const Bytes antes = bloco;
+        EXPECT_FALSE(d.Config(bloco, tamanho - 1)) << nome;
+        EXPECT_FALSE(d.Config(bloco, tamanho + 1)) << nome;
+        EXPECT_FALSE(d.config(nullptr, bloco.data(), nullptr)) << nome;
+        EXPECT_EQ(bloco, antes) << nome;
+        // A null block shows the dialog and only says whether it was confirmed.
+        auto visto = Responder([](QWidget*) {}, true);
+        EXPECT_TRUE(d.config(nullptr, nullptr, nullptr)) << nome;
+        EXPECT_TRUE(*visto) << nome;
+    }
+}
+
+TEST(DialogoUdpModbus, ValoresPadraoFaixasEGravacao) {
+    PacoteDialogos d("UdpModbus");
+    ASSERT_TRUE(d.p.Carregado());
+    Bytes bloco = d.Padrao();
+    Responder(
+        [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Configuração da Interface Modbus UDP"));
+            auto* timeout = Controle<QSpinBox>(w, "spinTimeout");
+            auto* porta = Controle<QSpinBox>(w, "spinPorta");
+            EXPECT_EQ(timeout->value(), 500);
+            EXPECT_EQ(porta->value(), 502);
+            EXPECT_EQ(timeout->minimum(), 100);
+            EXPECT_EQ(timeout->maximum(), 5000);
+            EXPECT_EQ(porta->minimum(), 0);
+            EXPECT_EQ(porta->maximum(), 65535);
+            timeout->setValue(50); // held at the limit
+            EXPECT_EQ(timeout->value(), 100);
+            timeout->setValue(2000);
+            porta->setValue(0);
+            Controle<QComboBox>(w, "comboInterface")->setEditText(QString(70, QChar('1')));
+        },
+        true);
+    EXPECT_TRUE(d.Config(bloco, 136));
+    Bytes esperado(136, 0);
+    fluxo::GravarU32LE(esperado.data(), 2000);
+    const Bytes texto = Utf16(std::string(64, '1')); // 64 characters and the zero fill the field
+    std::copy(texto.begin(), texto.end(), esperado.begin() + 6);
+    EXPECT_EQ(bloco, esperado);
+}
+
+TEST(DialogoGateway, ValoresPadraoFaixasEGravacaoSemTocarOEnchimento) {
+    PacoteDialogos d("GatewayModbusTcp");
+    ASSERT_TRUE(d.p.Carregado());
+    Bytes bloco = d.Padrao();
+    for (std::size_t i : {6, 7, 13, 14, 15})
+        bloco[i] = 0xAA;
+    Responder(
+        [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Interface Modbus TCP Gateway"));
+            auto* timeout = Controle<QSpinBox>(w, "spinTimeout");
+            EXPECT_EQ(timeout->value(), 3000);
+            EXPECT_EQ(timeout->minimum(), 500);
+            EXPECT_EQ(timeout->maximum(), 30000);
+            EXPECT_EQ(Controle<QSpinBox>(w, "spinPorta")->value(), 502);
+            EXPECT_EQ(Controle<QLineEdit>(w, "editGateway")->text(), QStringLiteral("0.0.0.0"));
+            EXPECT_FALSE(Controle<QCheckBox>(w, "checkManter")->isChecked());
+            timeout->setValue(12000);
+            Controle<QSpinBox>(w, "spinPorta")->setValue(1502);
+            Controle<QLineEdit>(w, "editGateway")->setText(QStringLiteral("192.168.10.20"));
+            Controle<QCheckBox>(w, "checkManter")->setChecked(true);
+        },
+        true);
+    EXPECT_TRUE(d.Config(bloco, 16));
+    EXPECT_EQ(bloco,
+              (Bytes{0xE0, 0x2E, 0, 0, 0xDE, 0x05, 0xAA, 0xAA, 20, 10, 168, 192, 1, 0xAA, 0xAA, 0xAA}));
+}
+
+TEST(DialogoSerial, ListasEGravacao) {
+    PacoteDialogos d("SerialModbus");
+    ASSERT_TRUE(d.p.Carregado());
+    Bytes bloco = d.Padrao();
+    fluxo::GravarU32LE(bloco.data(), 3);        // COM3
+    fluxo::GravarU32LE(bloco.data() + 4, 4800); // no item for it
+    Responder(
+        [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Configuração da Interface Modbus RTU"));
+            auto* porta = Controle<QComboBox>(w, "comboPorta");
+            auto* baud = Controle<QComboBox>(w, "comboBaud");
+            EXPECT_EQ(porta->count(), 16);
+            EXPECT_EQ(porta->currentText(), QStringLiteral("COM3"));
+            EXPECT_EQ(baud->currentIndex(), -1);
+            EXPECT_EQ(Controle<QComboBox>(w, "comboParidade")->currentText(), QStringLiteral("Nenhuma"));
+            EXPECT_EQ(Controle<QComboBox>(w, "comboStopBits")->currentText(), QStringLiteral("1"));
+            auto* timeout = Controle<QSpinBox>(w, "spinTimeout");
+            EXPECT_EQ(timeout->value(), 500);
+            EXPECT_EQ(timeout->minimum(), 100);
+            EXPECT_EQ(timeout->maximum(), 5000);
+            porta->setCurrentIndex(15);
+            Controle<QComboBox>(w, "comboParidade")->setCurrentIndex(2);
+            Controle<QComboBox>(w, "comboStopBits")->setCurrentIndex(1);
+            timeout->setValue(1000);
+        },
+        true);
+    EXPECT_TRUE(d.Config(bloco, 20));
+    EXPECT_EQ(bloco, (Bytes{16, 0, 0, 0, 0xC0, 0x12, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0xE8, 0x03, 0, 0}));
+
+    // A chosen speed is stored.
+    Responder([](QWidget* w) { Controle<QComboBox>(w, "comboBaud")->setCurrentIndex(4); }, true);
+    EXPECT_TRUE(d.Config(bloco, 20));
+    EXPECT_EQ(fluxo::LerU32LE(bloco.data() + 4), 115200u);
+}
+
+// ---- address dialogs
+
+namespace {
+struct CasoEndereco {
+    const char* pacote;
+    unsigned inicial;
+    int minimo, maximo;
+    unsigned novo;
+};
+} // namespace
+
+TEST(DialogosInterface, EnderecoEmSpin) {
+    const CasoEndereco casos[] = {
+        {"BacnetUdp", 4194302, 1, 4194303, 77},
+        {"GatewayModbusTcp", 17, 1, 255, 255},
+        {"SerialModbus", 247, 1, 255, 1},
+    };
+    for (const CasoEndereco& c : casos) {
+        PacoteDialogos d(c.pacote);
+        ASSERT_TRUE(d.p.Carregado()) << c.pacote;
+        unsigned endereco = c.inicial;
+        Responder(
+            [&](QWidget* w) {
+                EXPECT_EQ(w->windowTitle(), QStringLiteral("Configurações de endereçamento"));
+                auto* spin = w->findChild<QSpinBox*>();
+                ASSERT_NE(spin, nullptr);
+                EXPECT_EQ(spin->value(), static_cast<int>(c.inicial));
+                EXPECT_EQ(spin->minimum(), c.minimo);
+                EXPECT_EQ(spin->maximum(), c.maximo);
+                spin->setValue(static_cast<int>(c.novo));
+            },
+            true);
+        EXPECT_TRUE(d.endereco(nullptr, &endereco)) << c.pacote;
+        EXPECT_EQ(endereco, c.novo) << c.pacote;
+        // Cancelled after a change: false, and the caller's address is untouched.
+        Responder([&](QWidget* w) { w->findChild<QSpinBox*>()->setValue(c.minimo + 1); }, false);
+        EXPECT_FALSE(d.endereco(nullptr, &endereco)) << c.pacote;
+        EXPECT_EQ(endereco, c.novo) << c.pacote;
+        EXPECT_FALSE(d.endereco(nullptr, nullptr));
+    }
+}
+
+TEST(DialogosInterface, EnderecoIPv4) {
+    PacoteDialogos d("UdpModbus");
+    ASSERT_TRUE(d.p.Carregado());
+    unsigned endereco = 0xC0A80A01;
+    Responder(
+        [](QWidget* w) {
+            auto* ip = Controle<QLineEdit>(w, "editEndereco");
+            EXPECT_TRUE(ip->isEnabled());
+            EXPECT_EQ(ip->text(), QStringLiteral("192.168.10.1"));
+            ip->setText(QStringLiteral("10.1.2.3"));
+        },
+        true);
+    EXPECT_TRUE(d.endereco(nullptr, &endereco));
+    EXPECT_EQ(endereco, 0x0A010203u);
+    Responder([](QWidget* w) { Controle<QLineEdit>(w, "editEndereco")->setText(QStringLiteral("1.1.1.1")); },
+              false);
+    EXPECT_FALSE(d.endereco(nullptr, &endereco));
+    EXPECT_EQ(endereco, 0x0A010203u);
+}
+
+// "Salvar" is the default button (Enter); Escape cancels.
+TEST(DialogosInterface, EnterSalvaEscapeCancela) {
+    PacoteDialogos d("BacnetUdp");
+    ASSERT_TRUE(d.p.Carregado());
+    for (const auto& [tecla, confirma] :
+         {std::pair{Qt::Key_Return, true}, std::pair{Qt::Key_Escape, false}}) {
+        unsigned endereco = 10;
+        auto r = std::make_shared<Resposta>();
+        r->preencher = [tecla = tecla](QWidget* w) {
+            auto* spin = w->findChild<QSpinBox*>();
+            spin->setValue(20);
+            QTest::keyClick(w, tecla);
+        };
+        r->clicar = false;
+        QTimer::singleShot(0, [r] { r->Tentar(200); });
+        EXPECT_EQ(d.endereco(nullptr, &endereco), confirma);
+        EXPECT_TRUE(*r->visto);
+        EXPECT_EQ(endereco, confirma ? 20u : 10u);
+    }
+}
