@@ -6,22 +6,7 @@
 
 #include <cstdio>
 
-using serialmodbus::KyInterfaceSerialModbusSerial;
-
-KY_EXPORTA KyInterface* _CreateInterface() {
-    try {
-        return new KyInterfaceSerialModbusSerial();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-KY_EXPORTA void _DestroyInterface(KyInterface* transporte) {
-    try {
-        delete transporte;
-    } catch (...) {
-    }
-}
+KY_EXPORTS_INTERFACE(serialmodbus, KyInterfaceSerialModbusSerial, "1.06", "Modbus RTU (Serial)")
 
 KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
     return kydialogos::MostrarConfig<serialmodbus::TFormSerialModbusSerialConfig, std::uint8_t>(
@@ -30,20 +15,6 @@ KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
 
 KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
     return kydialogos::MostrarEndereco<serialmodbus::TFormModbusSerialAddress>(dono, endereco);
-}
-
-KY_EXPORTA const char* _GetInterfaceVersion() {
-    return "1.06";
-}
-KY_EXPORTA const char* _GetInterfaceDescription() {
-    return "Modbus RTU (Serial)";
-}
-
-KY_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
-    std::uint8_t* b = modbus::NovoBloco(serialmodbus::kTamanhoBloco, tamanho);
-    if (b != nullptr)
-        serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, b);
-    return b;
 }
 
 KY_EXPORTA const char* _FormatAddress(unsigned endereco) {
