@@ -112,6 +112,7 @@ int Lexer::ProximoToken() {
     for (;;) {
         if (completo) {
             Aparar(minusculo_);
+            Aparar(escrito_);
             return Classificar(minusculo_);
         }
         const std::size_t n = minusculo_.size();
@@ -120,6 +121,7 @@ int Lexer::ProximoToken() {
             minusculo_.resize(n - 2);
             escrito_.resize(escrito_.size() >= 2 ? escrito_.size() - 2 : 0);
             Aparar(minusculo_);
+            Aparar(escrito_);
             if (minusculo_.empty()) {
                 coluna_ = tamanho + 1;
                 return tkFimLinha;
@@ -128,7 +130,9 @@ int Lexer::ProximoToken() {
             return Classificar(minusculo_);
         }
         if (coluna_ > tamanho) {
+            // Control characters left at the end of a line (a CR of a CR LF file) are no token.
             Aparar(minusculo_);
+            Aparar(escrito_);
             return minusculo_.empty() ? tkFimLinha : Classificar(minusculo_);
         }
         const char w = linha[coluna_ - 1];

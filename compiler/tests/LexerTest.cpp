@@ -52,6 +52,9 @@ TEST(Lexer, TokensOfALine) {
         {"&(),", T{{13, "&", "&"}, {13, "(", "("}, {13, ")", ")"}, {13, ",", ","}, {14, "", ""}}},
         {"'aberto", T{{15, "'aberto", "'aberto"}, {14, "", ""}}},
         {std::string("nop\0add", 7), T{{9, "nop", "nop"}, {14, "", ""}}},
+        {"Nop\r", T{{9, "nop", "Nop"}, {14, "", ""}}},
+        {".db 1\r\n", T{{16, ".db", ".db"}, {10, "1", "1"}, {14, "", ""}}},
+        {"\r", T{{14, "", ""}}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Ler(c.linha), c.tokens) << c.linha;

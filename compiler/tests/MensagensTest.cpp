@@ -41,6 +41,7 @@ TEST(Mensagens, StatementsAndNames) {
         {{"nop", "'Xy'"}, {{"Expressão 'Xy' não reconhecida", 1}}},
         {{"foo"}, {{"Expressão 'foo' não reconhecida.", 0}}},
         {{"Foo"}, {{"Expressão 'Foo' não reconhecida.", 0}}},
+        {{"Foo\r"}, {{"Expressão 'Foo' não reconhecida.", 0}}},
         {{"l: 5"}, {{"Expressão '5' não reconhecida.", 0}}},
         {{"l: .db 1"}, {{"Expressão '.db' não reconhecida.", 0}}},
         {{".export label x"}, {{"O label 'x' não existe.", 1}}},
