@@ -1,5 +1,6 @@
 #include "ModbusQuadro.h"
 
+#include <Crc16.h>
 #include <FluxoBytes.h>
 
 #include <array>
@@ -7,28 +8,8 @@
 
 namespace modbus {
 
-namespace {
-
-constexpr std::array<std::uint16_t, 256> TabelaCrc() {
-    std::array<std::uint16_t, 256> t{};
-    for (unsigned i = 0; i < 256; ++i) {
-        std::uint16_t c = static_cast<std::uint16_t>(i);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
-        t[i] = c;
-    }
-    return t;
-}
-
-constexpr auto kTabelaCrc = TabelaCrc();
-
-} // namespace
-
 std::uint16_t Crc16(const std::uint8_t* p, std::size_t n) {
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < n; ++i)
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ kTabelaCrc[(crc ^ p[i]) & 0xFF]);
-    return crc;
+    return crc16::Modbus(p, n);
 }
 
 void AnexarCrc(Bytes& quadro) {

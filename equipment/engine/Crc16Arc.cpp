@@ -1,58 +1,22 @@
 #include "Crc16Arc.h"
 
-#include <array>
-
+#include "Crc16.h"
 #include "FluxoBytes.h"
 
 namespace equip {
 
-namespace {
-
-struct Tabelas {
-    std::array<std::uint8_t, 256> lo{};
-    std::array<std::uint8_t, 256> hi{};
-};
-
-constexpr Tabelas GerarTabelas() {
-    Tabelas t;
-    for (unsigned i = 0; i < 256; ++i) {
-        unsigned crc = i;
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-        t.lo[i] = static_cast<std::uint8_t>(crc);
-        t.hi[i] = static_cast<std::uint8_t>(crc >> 8);
-    }
-    return t;
-}
-
-constexpr Tabelas kTabelas = GerarTabelas();
-
-struct Crc {
-    std::uint8_t lo = 0;
-    std::uint8_t hi = 0;
-
-    void Passo(std::uint8_t b) {
-        const std::uint8_t i = lo ^ b;
-        lo = kTabelas.lo[i] ^ hi;
-        hi = kTabelas.hi[i];
-    }
-    std::uint16_t Valor() const { return static_cast<std::uint16_t>(lo | (hi << 8)); }
-};
-
-} // namespace
-
 std::uint16_t Crc16Arc(const std::uint8_t* dados, std::size_t tamanho) {
-    Crc c;
-    for (std::size_t i = 0; i < tamanho; ++i)
-        c.Passo(dados[i]);
-    return c.Valor();
+    return crc16::Arc(dados, tamanho);
 }
 
 std::uint16_t CrcDoBloco(const std::uint8_t* bloco, std::size_t tamanho, std::size_t posCrc) {
-    Crc c;
-    for (std::size_t i = 0; i < tamanho; ++i)
-        c.Passo(i == posCrc || i == posCrc + 1 ? 0 : bloco[i]);
-    return c.Valor();
+    // The bytes before the CRC, two zeros in its place (as far as the block reaches), the rest.
+    static constexpr std::uint8_t kZeros[2] = {0, 0};
+    const std::size_t antes = posCrc < tamanho ? posCrc : tamanho;
+    const std::size_t zeros = tamanho - antes < 2 ? tamanho - antes : 2;
+    std::uint16_t crc = crc16::Arc(bloco, antes);
+    crc = crc16::Atualizar(crc, kZeros, zeros);
+    return crc16::Atualizar(crc, bloco + antes + zeros, tamanho - antes - zeros);
 }
 
 void GravarCrc(std::uint8_t* bloco, std::size_t tamanho, std::size_t posCrc) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // CRC-16/ARC (polynomial 0x8005 reflected, initial value 0, no final XOR) of the configuration
-// block, computed byte by byte with the low and high halves of the standard table.
+// block, over the shared CRC-16 of sdk/Crc16.h.
 
 #include <cstddef>
 #include <cstdint>
