@@ -200,6 +200,33 @@ inline std::string DecodificarArquivo(std::string_view bytes) {
     return ParaUtf8(bytes);
 }
 
+// A text field of fixed width in a block: UTF-16LE units, ended by a zero unit when shorter.
+// Reads at most `unidades` units; a surrogate unit alone becomes '?'.
+inline std::string LerCampoUtf16LE(const std::uint8_t* campo, std::size_t unidades) {
+    std::string r;
+    for (std::size_t i = 0; i < unidades; ++i) {
+        const char32_t u = static_cast<char32_t>(campo[2 * i] | (campo[2 * i + 1] << 8));
+        if (u == 0)
+            break;
+        AnexarUtf8(r, (u >= 0xD800 && u <= 0xDFFF) ? U'?' : u);
+    }
+    return r;
+}
+
+// Writes at most `unidades` UTF-16LE units of a UTF-8 text (the field must already be zeroed);
+// malformed bytes and characters beyond one unit become '?'.
+inline void GravarCampoUtf16LE(std::uint8_t* campo, std::size_t unidades, std::string_view utf8) {
+    std::size_t n = 0;
+    char32_t cp;
+    for (std::size_t i = 0; i < utf8.size() && n < unidades; ++n) {
+        if (!LerUtf8(utf8, i, cp))
+            cp = U'?', ++i;
+        const char32_t u = cp > 0xFFFF ? U'?' : cp;
+        campo[2 * n] = static_cast<std::uint8_t>(u);
+        campo[2 * n + 1] = static_cast<std::uint8_t>(u >> 8);
+    }
+}
+
 // Splits a text into lines at CR LF, LF or CR; a final line break adds no empty line.
 inline std::vector<std::string> DividirLinhas(std::string_view texto) {
     std::vector<std::string> linhas;

@@ -57,3 +57,14 @@ TEST(Windows1252, SplitsLinesLikeAStringList) {
     EXPECT_EQ(DividirLinhas("a\n\n"), (V{"a", ""}));
     EXPECT_EQ(DividirLinhas(""), V{});
 }
+
+TEST(Windows1252, FixedUtf16FieldsKeepWhatFits) {
+    std::uint8_t campo[8] = {};
+    GravarCampoUtf16LE(campo, 3, "ab\xC3\xA7\xF0\x9F\x98\x80");
+    EXPECT_EQ(std::vector<std::uint8_t>(campo, campo + 8),
+              (std::vector<std::uint8_t>{'a', 0, 'b', 0, 0xE7, 0, 0, 0}));
+    EXPECT_EQ(LerCampoUtf16LE(campo, 4), "abç");
+    EXPECT_EQ(LerCampoUtf16LE(campo, 2), "ab");
+    const std::uint8_t sozinho[4] = {0x3D, 0xD8, 'x', 0}; // a high surrogate alone
+    EXPECT_EQ(LerCampoUtf16LE(sozinho, 2), "?x");
+}

@@ -27,12 +27,7 @@ Configuracao LerBloco(const std::uint8_t* bloco) {
     Configuracao c;
     c.TimeoutMs = fluxo::LerU32LE(bloco);
     c.PortaLocal = fluxo::LerU16LE(bloco + 4);
-    for (std::size_t i = 0; i < kUnidadesInterface; ++i) {
-        const char16_t u = fluxo::LerU16LE(bloco + kOffsetInterface + 2 * i);
-        if (u == 0) break;
-        // An address text is plain ASCII; anything a UTF-16 unit alone cannot carry becomes '?'.
-        win1252::AnexarUtf8(c.Interface, (u >= 0xD800 && u <= 0xDFFF) ? U'?' : char32_t{u});
-    }
+    c.Interface = win1252::LerCampoUtf16LE(bloco + kOffsetInterface, kUnidadesInterface);
     return c;
 }
 
@@ -40,13 +35,8 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     std::memset(bloco, 0, kTamanhoBloco);
     fluxo::GravarU32LE(bloco, c.TimeoutMs);
     fluxo::GravarU16LE(bloco + 4, c.PortaLocal);
-    std::size_t unidades = 0;
-    char32_t cp;
-    for (std::size_t i = 0; i < c.Interface.size() && unidades + 1 < kUnidadesInterface;) {
-        if (!win1252::LerUtf8(c.Interface, i, cp)) cp = U'?', ++i;
-        fluxo::GravarU16LE(bloco + kOffsetInterface + 2 * unidades++,
-                           static_cast<std::uint16_t>(cp > 0xFFFF ? U'?' : cp));
-    }
+    // The last unit stays the terminating zero.
+    win1252::GravarCampoUtf16LE(bloco + kOffsetInterface, kUnidadesInterface - 1, c.Interface);
 }
 
 KyInterfaceUdpModbus::KyInterfaceUdpModbus() {
