@@ -1,20 +1,18 @@
 #include "Linker.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "CaminhoSemCaixa.h"
+#include "ConstrutorImagem.h"
 #include "FluxoBytes.h"
-#include "ImagemExe.h"
 #include "ObjetoKy.h"
 #include "Relocacao.h"
 #include "TextosLinker.h"
@@ -25,10 +23,7 @@ using namespace kylinker;
 
 namespace {
 
-constexpr std::uint32_t kNenhum = 0xFFFFFFFF;
-constexpr std::size_t kTamanhoHeader = 16;
-constexpr std::size_t kTamanhoEntrada = 24;
-constexpr std::size_t kTamanhoVetores = 32;
+constexpr std::uint32_t kNenhum = ConstrutorImagem::kNenhum;
 
 // Names from objects are 8-bit bytes; messages are UTF-8.
 std::string Utf8(const std::string& nome) {
@@ -85,16 +80,6 @@ struct DirExport {
     std::size_t modulo = 0;
 };
 
-struct RegistroDebug {
-    const DebugKy* origem;
-    std::uint32_t endereco;
-};
-
-class ErroEtapa : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 } // namespace
 
 struct Linker::Impl {
@@ -115,10 +100,8 @@ struct Linker::Impl {
 
     bool usado = false;
     bool linkado = false;
-    // Results of the relocation.
-    std::vector<std::uint8_t> codigo;
-    std::uint32_t entrada = kNenhum, tabelaConfig = kNenhum, tabelaAcumul = kNenhum;
-    std::vector<RegistroDebug> debugV, debugAV, debugAP, debugL;
+    // Results of the relocation, and what the image takes of the project.
+    ConstrutorImagem::Entrada saida;
 
     void Mensagem(TipoMensagem tipo, const std::string& texto) {
         historico.push_back({tipo, texto});
@@ -343,7 +326,7 @@ struct Linker::Impl {
         }
         todos.reserve(total);
         inicio.reserve(modulos.size() + 1);
-        debugL.reserve(totalDebugL);
+        saida.debugL.reserve(totalDebugL);
         for (auto& m : modulos) {
             inicio.push_back(todos.size());
             for (const auto& s : m->obj.vars) {
@@ -369,8 +352,9 @@ struct Linker::Impl {
         // The finished program memory, module after module.
         const auto& campos = relocacao.Campos();
         const auto& finais = relocacao.Finais();
+        fluxo::Bytes& codigo = saida.codigo;
         codigo.clear();
-        codigo.reserve(totalP + 2 * campos.size() + 16); // room for the MD5
+        codigo.reserve(totalP + 2 * campos.size());
         for (std::size_t i = 0; i < modulos.size(); ++i) {
             const Modulo& m = *modulos[i];
             const auto pmem = m.obj.Pmem();
@@ -394,35 +378,36 @@ struct Linker::Impl {
             x.endereco = relocacao.Mapear(x.endereco);
         for (auto& m : modulos) {
             for (const auto& d : m->obj.debugV)
-                debugV.push_back({&d, m->baseD + d.offset});
+                saida.debugV.push_back({&d, m->baseD + d.offset});
             // Attribute uses are code positions too: they follow the code like the labels.
             for (const auto& d : m->obj.debugAV)
-                debugAV.push_back({&d, relocacao.Mapear(m->baseP + d.offset)});
+                saida.debugAV.push_back({&d, relocacao.Mapear(m->baseP + d.offset)});
             for (const auto& d : m->obj.debugAP)
-                debugAP.push_back({&d, relocacao.Mapear(m->baseP + d.offset)});
+                saida.debugAP.push_back({&d, relocacao.Mapear(m->baseP + d.offset)});
             for (const auto& d : m->obj.debugL)
-                debugL.push_back({&d, relocacao.Mapear(m->baseP + d.offset)});
+                saida.debugL.push_back({&d, relocacao.Mapear(m->baseP + d.offset)});
         }
 
         auto exportado = [&](const char* nome) {
             const auto it = primeiroExpLabel.find(nome);
             return it == primeiroExpLabel.end() ? kNenhum : expLabels[it->second].endereco;
         };
-        entrada = exportado("main_init");
-        if (entrada == kNenhum) {
+        saida.entrada = exportado("main_init");
+        if (saida.entrada == kNenhum) {
             // The first "main_loop" among the labels the modules refer to.
             for (const auto& m : modulos) {
                 const auto it = std::find_if(m->obj.labels.begin(), m->obj.labels.end(),
                                              [](const Diretiva& s) { return s.nome == "main_loop"; });
                 if (it == m->obj.labels.end())
                     continue;
-                entrada = it->importado ? exportado("main_loop") : relocacao.Mapear(m->baseP + it->offset);
+                saida.entrada =
+                    it->importado ? exportado("main_loop") : relocacao.Mapear(m->baseP + it->offset);
                 break;
             }
         }
-        tabelaConfig = exportado("__config_table");
-        tabelaAcumul = exportado("__acumul_table");
-        if (entrada == kNenhum)
+        saida.tabelaConfig = exportado("__config_table");
+        saida.tabelaAcumul = exportado("__acumul_table");
+        if (saida.entrada == kNenhum)
             Aviso(kSemEntrada);
     }
 
@@ -452,40 +437,6 @@ struct Linker::Impl {
 
     // --- the image ---
 
-    struct SecaoLinker {
-        std::string nome;
-        std::uint32_t offset = 0, tamanho = 0, memoria = 0, quantidade = 0;
-        fluxo::Bytes dados;
-        explicit SecaoLinker(std::string n, std::uint32_t t = 0, std::uint32_t m = 0, std::uint32_t q = 0,
-                             fluxo::Bytes d = {})
-            : nome(std::move(n)), tamanho(t), memoria(m), quantidade(q), dados(std::move(d)) {}
-    };
-
-    static SecaoLinker SecaoDebug(const char* nome, const std::vector<RegistroDebug>& registros, int tipo) {
-        SecaoLinker s(nome);
-        for (const auto& r : registros) {
-            fluxo::EscreverNome(s.dados, r.origem->nome);
-            fluxo::EscreverU32BE(s.dados, r.endereco);
-            if (tipo == 0) {
-                fluxo::EscreverU8(s.dados, r.origem->tipo);
-                fluxo::EscreverU32BE(s.dados, r.origem->tamanhoArray);
-            } else if (tipo == 1) {
-                fluxo::EscreverU8(s.dados, r.origem->tipo);
-            }
-        }
-        s.tamanho = static_cast<std::uint32_t>(s.dados.size());
-        s.quantidade = static_cast<std::uint32_t>(registros.size());
-        return s;
-    }
-
-    template <typename F> static void Etapa(int id, F&& f) {
-        try {
-            f();
-        } catch (...) {
-            throw ErroEtapa(Texto(id));
-        }
-    }
-
     static std::string Percentual(std::uint32_t usado, std::uint32_t limite) {
         std::string r = std::to_string(usado);
         if (limite == 0)
@@ -501,122 +452,53 @@ struct Linker::Impl {
             return false;
         }
         linkado = false; // one image per link
-        try {
-            fluxo::Bytes pmem = std::move(codigo);
-            Etapa(kErroMD5, [&] {
-                std::array<std::uint8_t, 16> resumo{};
-                if (!Md5(pmem.data(), pmem.size(), resumo))
-                    throw std::runtime_error("md5");
-                pmem.insert(pmem.end(), resumo.begin(), resumo.end());
-            });
-
-            std::vector<SecaoLinker> secoes;
-            Etapa(kErroIndices, [&] {
-                const auto p = static_cast<std::uint32_t>(pmem.size());
-                secoes.emplace_back("pmem", p + 32, p + 32, 0); // its data is `pmem` itself
-                secoes.emplace_back("dmem", 0, totalD);
-                const auto c = static_cast<std::uint32_t>(projeto->config.size());
-                secoes.emplace_back("cfgeq", c, c, static_cast<std::uint32_t>(projeto->versaoConfig),
-                                    projeto->config);
-                SecaoLinker modulosSec("modules");
-                for (const auto& [id, versao] : projeto->modulos) {
-                    for (std::size_t i = 0; i < 4; ++i)
-                        modulosSec.dados.push_back(i < id.size() ? static_cast<std::uint8_t>(id[i] & 0xFF)
-                                                                 : 0);
-                    modulosSec.dados.push_back(versao);
-                }
-                modulosSec.tamanho = static_cast<std::uint32_t>(modulosSec.dados.size());
-                modulosSec.quantidade = static_cast<std::uint32_t>(projeto->modulos.size());
-                secoes.push_back(std::move(modulosSec));
-                secoes.push_back(SecaoDebug("debugv", debugV, 0));
-                secoes.push_back(SecaoDebug("debugav", debugAV, 1));
-                secoes.push_back(SecaoDebug("debugap", debugAP, 2));
-                secoes.push_back(SecaoDebug("debugl", debugL, 3));
-                std::uint64_t offset = kTamanhoHeader + kTamanhoEntrada * secoes.size();
-                for (auto& s : secoes) {
-                    if (offset > 0xFFFFFFFFu)
-                        throw std::length_error("imagem");
-                    s.offset = static_cast<std::uint32_t>(offset);
-                    offset += s.tamanho;
-                }
-            });
-
-            // The image is header, index and vector table, then the program, then the rest; the
-            // program is not copied again, the three pieces go to the file one after the other.
-            fluxo::Bytes imagem, resto;
-            Etapa(kErroHeader, [&] {
-                imagem.reserve(kTamanhoHeader + kTamanhoEntrada * secoes.size() + kTamanhoVetores);
-                imagem.insert(imagem.end(), {'K', 'y', 'E', 'X', 'E', '1', 0, 0});
-                fluxo::EscreverU8(imagem, static_cast<std::uint8_t>(secoes.size()));
-                imagem.insert(imagem.end(), {0, 0, 0});
-                fluxo::EscreverU32BE(imagem, equipamento->id);
-            });
-            Etapa(kErroEscreverIndices, [&] {
-                for (const auto& s : secoes) {
-                    std::array<std::uint8_t, 8> nome{};
-                    std::copy_n(s.nome.begin(), std::min<std::size_t>(s.nome.size(), 7), nome.begin());
-                    imagem.insert(imagem.end(), nome.begin(), nome.end());
-                    fluxo::EscreverU32BE(imagem, s.offset);
-                    fluxo::EscreverU32BE(imagem, s.tamanho);
-                    fluxo::EscreverU32BE(imagem, s.memoria);
-                    fluxo::EscreverU32BE(imagem, s.quantidade);
-                }
-            });
-            Etapa(kErroTabelaVetores, [&] {
-                const auto p = static_cast<std::uint32_t>(pmem.size());
-                imagem.insert(imagem.end(), {0, 0, 0, 0xFF});
-                for (std::uint32_t w : {p + 32, entrada, tabelaConfig, tabelaAcumul, p - 16, 0u, 0u})
-                    fluxo::EscreverU32BE(imagem, w);
-            });
-            Etapa(kErroSecoes, [&] {
-                for (std::size_t i = 1; i < secoes.size(); ++i)
-                    resto.insert(resto.end(), secoes[i].dados.begin(), secoes[i].dados.end());
-            });
-
-            if (equipamento->pmem < secoes[0].memoria) {
-                Erro(kPmemExcedida);
-                return false;
-            }
-            if (equipamento->dmem < secoes[1].memoria) {
-                Erro(kDmemExcedida);
-                return false;
-            }
-
-            std::string relatorio;
-            Etapa(kErroTamanhoSecoes, [&] {
-                relatorio = std::string(Texto(kEspacosOcupados)) + Texto(kMemoriaPrograma) +
-                            Percentual(secoes[0].memoria, equipamento->pmem) + " |" + Texto(kMemoriaDados) +
-                            Percentual(secoes[1].memoria, equipamento->dmem) + " |" + Texto(kConfiguracoes) +
-                            Percentual(projeto->configsUsadas, equipamento->configs) + " |" +
-                            Texto(kAcumuladores) + Percentual(projeto->acumulsUsados, equipamento->acumuls);
-            });
-            Mensagem(tmInformacao, relatorio);
-
-            // CRC of the vector table from its byte 2 to the end of the program and its MD5.
-            const std::size_t inicio = secoes[0].offset;
-            std::uint16_t crc = Crc16Modbus(imagem.data() + inicio + 2, kTamanhoVetores - 2);
-            crc = Crc16Modbus(pmem.data(), pmem.size(), crc);
-            fluxo::GravarU16BE(imagem.data() + inicio, crc);
-
-            return Gravar(arquivo, {&imagem, &pmem, &resto});
-        } catch (const ErroEtapa& e) {
-            Mensagem(tmErroLinker, e.what());
+        saida.equipamento = equipamento->id;
+        saida.dmem = totalD;
+        saida.versaoConfig = projeto->versaoConfig;
+        saida.config = projeto->config;
+        saida.modulos = projeto->modulos;
+        // The "pmem" section: vector table, code and MD5.
+        const auto memoriaPmem = static_cast<std::uint32_t>(saida.codigo.size() + 48);
+        const ConstrutorImagem::Resultado imagem = ConstrutorImagem::Construir(saida);
+        if (imagem.erro) {
+            Mensagem(tmErroLinker, Texto(imagem.erro));
             return false;
         }
+
+        if (equipamento->pmem < memoriaPmem) {
+            Erro(kPmemExcedida);
+            return false;
+        }
+        if (equipamento->dmem < totalD) {
+            Erro(kDmemExcedida);
+            return false;
+        }
+
+        std::string relatorio;
+        try {
+            relatorio = std::string(Texto(kEspacosOcupados)) + Texto(kMemoriaPrograma) +
+                        Percentual(memoriaPmem, equipamento->pmem) + " |" + Texto(kMemoriaDados) +
+                        Percentual(totalD, equipamento->dmem) + " |" + Texto(kConfiguracoes) +
+                        Percentual(projeto->configsUsadas, equipamento->configs) + " |" +
+                        Texto(kAcumuladores) + Percentual(projeto->acumulsUsados, equipamento->acumuls);
+        } catch (...) {
+            Mensagem(tmErroLinker, Texto(kErroTamanhoSecoes));
+            return false;
+        }
+        Mensagem(tmInformacao, relatorio);
+        return Gravar(arquivo, imagem.imagem);
     }
 
     // Written beside the target and renamed over it: a failed write never leaves half an image.
-    bool Gravar(const std::string& arquivo, std::initializer_list<const fluxo::Bytes*> partes) {
+    bool Gravar(const std::string& arquivo, const fluxo::Bytes& imagem) {
         const fs::path destino(arquivo);
         fs::path temporario = destino;
         temporario += ".tmp";
         std::error_code ec;
         {
             std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-            for (const fluxo::Bytes* parte : partes)
-                if (f)
-                    f.write(reinterpret_cast<const char*>(parte->data()),
-                            static_cast<std::streamsize>(parte->size()));
+            f.write(reinterpret_cast<const char*>(imagem.data()),
+                    static_cast<std::streamsize>(imagem.size()));
             if (f)
                 f.close();
             if (!f) {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "DadosLinker.h"
-#include "KyLinkerApi.h"
+#include "Exporta.h"
 #include "ListaMensagensGenerica.h"
 #include "MensagemLinker.h"
 
-class KYLINKER_API Linker {
+class DRAVIK_VISIVEL Linker {
 public:
     // `objetos` is the caller's list of object paths; the paths whose file name contains "_table"
     // are taken out of it here and loaded after all the others. `projeto` and `equipamento` are
@@ -46,4 +46,4 @@ private:
     ListaMensagensGenerica* mensagens_; // also here: reports when the linker could not be set up
 };
 
-extern "C" KYLINKER_API const char* _GetLinkerVersion();
+DRAVIK_EXPORTA const char* _GetLinkerVersion();

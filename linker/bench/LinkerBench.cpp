@@ -19,52 +19,57 @@ namespace {
 constexpr int kObjetos = 200;
 constexpr int kRefsPorObjeto = 250; // 50,000 in all
 
+// Built by appending: GCC 12 at -O3 sees a false overlap in `"x" + std::to_string(n)`.
+std::string Nome(const char* prefixo, int n) {
+    return std::string(prefixo).append(std::to_string(n));
+}
+
 struct Projeto {
     std::filesystem::path pasta;
     std::vector<std::string> objetos;
     std::size_t referencias = 0;
 
     Projeto() {
-        pasta = std::filesystem::temp_directory_path() / ("kylinker_bench_" + std::to_string(::getpid()));
+        pasta = std::filesystem::temp_directory_path() / Nome("kylinker_bench_", ::getpid());
         std::filesystem::create_directories(pasta);
         std::mt19937 rng(7);
         auto dado = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         for (int m = 0; m < kObjetos; ++m) {
             teste::ObjetoTeste o;
-            o.Var("tab" + std::to_string(m), m % 7 == 0 ? 300 : 40, 8);
-            o.Var("v" + std::to_string(m), 4, 5, true);
+            o.Var(Nome("tab", m), m % 7 == 0 ? 300 : 40, 8);
+            o.Var(Nome("v", m), 4, 5, true);
             if (m > 0)
-                o.ImportarVar("v" + std::to_string(m - 1)).ImportarLabel("entrada" + std::to_string(m - 1));
-            o.Label("entrada" + std::to_string(m), true);
+                o.ImportarVar(Nome("v", m - 1)).ImportarLabel(Nome("entrada", m - 1));
+            o.Label(Nome("entrada", m), true);
             if (m == 0)
                 o.Label("main_init", true);
             int locais = 0;
             for (int r = 0; r < kRefsPorObjeto;) {
                 const int t = dado(10);
                 if (t < 4 && locais > 0) {
-                    o.Jump("l" + std::to_string(dado(locais)), 0x41); // backward
+                    o.Jump(Nome("l", dado(locais)), 0x41); // backward
                 } else if (t < 6) {
-                    o.Jump("l" + std::to_string(locais + dado(3)), 0x49); // forward
+                    o.Jump(Nome("l", locais + dado(3)), 0x49); // forward
                 } else if (t < 7 && m > 0) {
-                    o.Call("entrada" + std::to_string(m - 1));
+                    o.Call(Nome("entrada", m - 1));
                 } else if (t < 9) {
-                    o.Load(dado(2) || m == 0 ? "v" + std::to_string(m) : "v" + std::to_string(m - 1));
+                    o.Load(dado(2) || m == 0 ? Nome("v", m) : Nome("v", m - 1));
                 } else {
-                    o.DdVar("tab" + std::to_string(m), static_cast<std::uint32_t>(dado(40)));
+                    o.DdVar(Nome("tab", m), static_cast<std::uint32_t>(dado(40)));
                 }
                 ++r;
                 o.Nops(static_cast<std::size_t>(dado(40)));
                 if (dado(4) == 0)
-                    o.Label("l" + std::to_string(locais++));
+                    o.Label(Nome("l", locais++));
             }
             // Every label jumped to exists.
             for (int extra = 0; extra < 3; ++extra)
-                o.Label("l" + std::to_string(locais++));
+                o.Label(Nome("l", locais++));
             for (const auto& s : o.vars)
                 referencias += s.refs.size();
             for (const auto& s : o.labels)
                 referencias += s.refs.size();
-            const auto caminho = pasta / ("m" + std::to_string(1000 + m) + ".kyobj");
+            const auto caminho = pasta / (Nome("m", 1000 + m) + ".kyobj");
             const auto bytes = o.Gerar();
             std::ofstream(caminho, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()),
