@@ -4,6 +4,10 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# One visibility rule for every library, package and program: hidden, and what a shared object
+# must export is marked in its code (sdk/Exporta.h) or its package family's export map.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
@@ -49,23 +53,35 @@ endif()
 # A runtime library of the program (KyCompiler, KyLinker, KyVMProtocol): exports only what is marked.
 function(dravik_runtime_library target)
   set_target_properties(${target} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
     BUILD_RPATH "$ORIGIN"
     INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${target} LIBRARY DESTINATION . RUNTIME DESTINATION .)
 endfunction()
 
-# A plug-in package loaded by file name from a folder beside the program ("Interfaces", ...).
+# A plug-in package loaded by file name from a folder beside the program: "Interfaces",
+# "Equipamentos" or "Modulos", with its family's export map: only the contract's
+# names leave the package, whatever the libraries it links instantiate.
+#   dravik_plugin(<target> <folder> [OUTPUT_DIRECTORY <dir>])
+# OUTPUT_DIRECTORY puts a test package elsewhere than the installation tree (and out of install).
 function(dravik_plugin target folder)
+  cmake_parse_arguments(P "" "OUTPUT_DIRECTORY" "" ${ARGN})
+  set(mapa "${PROJECT_SOURCE_DIR}/sdk/exports/${folder}.map")
+  if(NOT EXISTS "${mapa}")
+    message(FATAL_ERROR "dravik_plugin(${target}): no export map for the folder '${folder}'")
+  endif()
+  if(P_OUTPUT_DIRECTORY)
+    set(saida "${P_OUTPUT_DIRECTORY}")
+  else()
+    set(saida "${DRAVIK_DIST_DIR}/${folder}")
+    install(TARGETS ${target} LIBRARY DESTINATION ${folder})
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
-    LIBRARY_OUTPUT_DIRECTORY "${DRAVIK_DIST_DIR}/${folder}"
+    LIBRARY_OUTPUT_DIRECTORY "${saida}"
     BUILD_RPATH "$ORIGIN/.."
     INSTALL_RPATH "$ORIGIN/..")
-  install(TARGETS ${target} LIBRARY DESTINATION ${folder})
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${mapa}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${mapa}")
 endfunction()
 
 # A GoogleTest executable registered with CTest, test by test.

@@ -14,6 +14,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "LeituraEscritaModuloGlobaisGenerica.h"
 #include "ListaGenerica.h"
+#include "Exporta.h"
 #include "TFrameModuloGenerico.h"
 
 class QWidget;
@@ -55,24 +56,46 @@ protected:
     ~NotificacaoModulo() = default;
 };
 
+// Declared here so that a package defining an export with another signature fails to compile, and
+// the program's pointer types are these declarations' own.
 extern "C" {
-using FnModuleInfo = void (*)(QString* nome, QString* descricao, int* flags);
-using FnGetModuleVersion = const char* (*)();
-using FnWriteDefaultValues = void (*)(LeituraEscritaModuloGenerica* bloco,
-                                      LeituraEscritaModuloGlobaisGenerica* globais);
-using FnCreatePropertyEditor = TFrameModuloGenerico* (*)(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                                         LeituraEscritaModuloGlobaisGenerica* globais);
-using FnCreateMainEditor = QWidget* (*)(ListaBlocosModulo* blocos, QWidget* dono,
-                                        NotificacaoModulo* aoModificar,
+DRAVIK_VISIVEL void _ModuleInfo(QString* nome, QString* descricao, int* flags);
+DRAVIK_VISIVEL const char* _GetModuleVersion();
+DRAVIK_VISIVEL void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,
                                         LeituraEscritaModuloGlobaisGenerica* globais);
-using FnCreateDebugForm = void (*)(LeituraEscritaModuloDebugGenerica* debug,
-                                   LeituraEscritaModuloGenerica* bloco, QWidget* principal);
-using FnBlockIsForced = bool (*)(LeituraEscritaModuloDebugGenerica* debug,
-                                 LeituraEscritaModuloGenerica* bloco);
-using FnPrecompile = bool (*)(ListaBlocosModulo* blocos, LeituraEscritaModuloGlobaisGenerica* globais);
-using FnCompile = bool (*)(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-                           LeituraEscritaModuloGlobaisGenerica* globais);
+DRAVIK_VISIVEL TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                                                           LeituraEscritaModuloGlobaisGenerica* globais);
+DRAVIK_VISIVEL QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
+                                          LeituraEscritaModuloGlobaisGenerica* globais);
+DRAVIK_VISIVEL void _CreateDebugForm(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco,
+                                     QWidget* principal);
+DRAVIK_VISIVEL bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco);
+DRAVIK_VISIVEL bool _Precompile(ListaBlocosModulo* blocos, LeituraEscritaModuloGlobaisGenerica* globais);
+DRAVIK_VISIVEL bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
+                             LeituraEscritaModuloGlobaisGenerica* globais);
 }
 
-// Marks a module package export (C linkage, visible despite the package's hidden default).
-#define DRAVIK_EXPORT_MODULO extern "C" __attribute__((visibility("default")))
+using FnModuleInfo = decltype(&_ModuleInfo);
+using FnGetModuleVersion = decltype(&_GetModuleVersion);
+using FnWriteDefaultValues = decltype(&_WriteDefaultValues);
+using FnCreatePropertyEditor = decltype(&_CreatePropertyEditor);
+using FnCreateMainEditor = decltype(&_CreateMainEditor);
+using FnCreateDebugForm = decltype(&_CreateDebugForm);
+using FnBlockIsForced = decltype(&_BlockIsForced);
+using FnPrecompile = decltype(&_Precompile);
+using FnCompile = decltype(&_Compile);
+
+namespace contrato_modulo {
+
+// The export names, as the program looks them up.
+inline constexpr const char* kModuleInfo = "_ModuleInfo";
+inline constexpr const char* kGetModuleVersion = "_GetModuleVersion";
+inline constexpr const char* kWriteDefaultValues = "_WriteDefaultValues";
+inline constexpr const char* kCreatePropertyEditor = "_CreatePropertyEditor";
+inline constexpr const char* kCreateMainEditor = "_CreateMainEditor";
+inline constexpr const char* kCreateDebugForm = "_CreateDebugForm";
+inline constexpr const char* kBlockIsForced = "_BlockIsForced";
+inline constexpr const char* kPrecompile = "_Precompile";
+inline constexpr const char* kCompile = "_Compile";
+
+} // namespace contrato_modulo

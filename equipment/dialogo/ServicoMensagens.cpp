@@ -13,13 +13,9 @@ int MostrarMensagem(QWidget* dono, Icone icone, const std::string& titulo, const
     const QString t = QString::fromStdString(titulo);
     const QString m = QString::fromStdString(texto);
     const QString d = QString::fromStdString(detalhe);
-    if (QObject* servico = qApp->findChild<QObject*>(kNomeServico, Qt::FindDirectChildrenOnly)) {
-        int resposta = QMessageBox::Ok;
-        if (QMetaObject::invokeMethod(servico, "mostrarMensagem", Qt::DirectConnection,
-                                      Q_RETURN_ARG(int, resposta), Q_ARG(int, static_cast<int>(icone)),
-                                      Q_ARG(QString, t), Q_ARG(QString, m), Q_ARG(QString, d)))
-            return resposta;
-    }
+    int resposta = QMessageBox::Ok;
+    if (ponte_dialogos::PedirMensagemPonte(icone, t, m, d, &resposta))
+        return resposta;
     const QMessageBox::Icon i = icone == Icone::Erro    ? QMessageBox::Critical
                                 : icone == Icone::Aviso ? QMessageBox::Warning
                                                         : QMessageBox::Information;

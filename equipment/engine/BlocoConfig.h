@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ContratoEquipamento.h"
 #include "Registro.h"
 
 namespace equip {
 
 // Results of the package contract.
-enum Resultado : int {
-    kOk = 0,
-    kVersaoNaoSuportada = 1,
-    kTamanhoInvalido = 2,
-    kErroCrc = 3,
-    kFalhaInterna = -1, // an error inside the package; the host reports any other code as a failure
-};
+using Resultado = contrato_equip::Resultado;
+using enum contrato_equip::Resultado;
 
 // Block text codec: Windows-1252, cut to what fits in n bytes, zero-padded.
 void EscreverTexto(std::uint8_t* destino, std::size_t n, const std::string& utf8);

@@ -85,7 +85,7 @@ bool EditConfigs(QWidget* dono, int versao, std::uint8_t* bloco, int tamanho) no
 
 } // namespace equip::exportacao
 
-#define DRAVIK_EXPORTA extern "C" __attribute__((visibility("default")))
+#include "Exporta.h"
 
 // The six exports of an equipment package.
 #define DRAVIK_EXPORTS_EQUIPAMENTO(Configs)                                                                  \
@@ -120,11 +120,5 @@ bool EditConfigs(QWidget* dono, int versao, std::uint8_t* bloco, int tamanho) no
                                       int versaoNova, std::uint8_t* blocoNovo, int tamanhoNovo) {            \
         return ::equip::exportacao::ChangeVersion<Configs>(versaoAntiga, blocoAntigo, tamanhoAntigo,         \
                                                            versaoNova, blocoNovo, tamanhoNovo);              \
-    }                                                                                                        \
-    static_assert(std::is_same_v<decltype(&_GetModuleVersion), ::FnGetModuleVersion> &&               \
-                      std::is_same_v<decltype(&_GetEquipVersion), ::FnGetEquipVersion> &&             \
-                      std::is_same_v<decltype(&_ConfigSize), ::FnConfigSize> &&                       \
-                      std::is_same_v<decltype(&_GetDefaults), ::FnGetDefaults> &&                     \
-                      std::is_same_v<decltype(&_EditConfigs), ::FnEditConfigs> &&                     \
-                      std::is_same_v<decltype(&_ChangeVersion), ::FnChangeVersion>,                   \
-                  "the exports must match the contract the program looks up")
+    }
+

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "AplicacaoTeste.h"
 #include "ApoioEquip.h"
+#include "PonteDialogos.h"
 
 namespace teste {
 
@@ -30,7 +32,7 @@ namespace teste {
 class ServicoDialogos : public QObject {
     Q_OBJECT
 public:
-    explicit ServicoDialogos(QObject* pai) : QObject(pai) { setObjectName(QStringLiteral("MostrarDialogo")); }
+    explicit ServicoDialogos(QObject* pai) : QObject(pai) { setObjectName(ponte_dialogos::kNomeObjeto); }
     Q_INVOKABLE int mostrarMensagem(int icone, const QString& titulo, const QString& texto,
                                     const QString& detalhe) {
         Q_UNUSED(icone);
@@ -44,11 +46,7 @@ public:
 };
 
 inline QApplication& Aplicacao() {
-    static int argc = 1;
-    static char nome[] = "equipment_dialog_tests";
-    static char* argv[] = {nome, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return AplicacaoTeste();
 }
 
 inline ServicoDialogos& Servico() {

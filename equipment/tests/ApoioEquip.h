@@ -3,8 +3,6 @@
 // Test support: the thirteen model tables, a package loaded by file name from the built
 // "Equipamentos" folder (as the program loads it), and builders of expected bytes.
 
-#include <dlfcn.h>
-
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +21,7 @@
 #include "Lurin_3_Configs.h"
 #include "Lurin_Configs.h"
 #include "Nuvo_Configs.h"
+#include "PacoteTeste.h"
 #include "PelinA_Configs.h"
 #include "PelinD_Configs.h"
 #include "SembraIOT_Configs.h"
@@ -98,44 +97,36 @@ inline const std::vector<std::string> kModelos = {"Vesna", "PelinA",  "PelinD", 
                                                   "Lurin", "Lurin_3", "Kavir",  "DorvaETH",  "Dorva",
                                                   "VAV",   "Ventrax", "Nuvo"};
 
-inline std::string PastaDist() {
-    const char* d = std::getenv("DRAVIK_DIST");
-    return d ? d : DRAVIK_DIST_DIR;
-}
-
 inline std::string PastaEquipamentos() {
     return PastaDist() + "/Equipamentos/";
 }
 
-// One equipment package, loaded from a folder by its file name and unloaded at the end.
+// One equipment package, loaded from a folder by its file name and unloaded at the end, with the
+// contract's exports resolved.
 class Pacote {
 public:
     explicit Pacote(const std::string& nome, const std::string& pasta = PastaEquipamentos())
-        : caminho_(pasta + nome + ".so") {
-        handle_ = dlopen(caminho_.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr)
-            throw std::runtime_error(std::string("dlopen: ") + dlerror());
-        versaoModulo = Simbolo<::FnGetModuleVersion>("_GetModuleVersion");
-        versaoEquip = Simbolo<::FnGetEquipVersion>("_GetEquipVersion");
-        configSize = Simbolo<::FnConfigSize>("_ConfigSize");
-        getDefaults = Simbolo<::FnGetDefaults>("_GetDefaults");
-        editConfigs = Simbolo<::FnEditConfigs>("_EditConfigs");
-        changeVersion = Simbolo<::FnChangeVersion>("_ChangeVersion");
+        : pacote_(pasta + nome + ".so") {
+        if (!pacote_.Carregado())
+            throw std::runtime_error("dlopen: " + pacote_.Erro());
+        versaoModulo = Simbolo<::FnGetModuleVersion>(contrato_equip::kGetModuleVersion);
+        versaoEquip = Simbolo<::FnGetEquipVersion>(contrato_equip::kGetEquipVersion);
+        configSize = Simbolo<::FnConfigSize>(contrato_equip::kConfigSize);
+        getDefaults = Simbolo<::FnGetDefaults>(contrato_equip::kGetDefaults);
+        editConfigs = Simbolo<::FnEditConfigs>(contrato_equip::kEditConfigs);
+        changeVersion = Simbolo<::FnChangeVersion>(contrato_equip::kChangeVersion);
     }
-    ~Pacote() { dlclose(handle_); }
-    Pacote(const Pacote&) = delete;
-    Pacote& operator=(const Pacote&) = delete;
 
-    const std::string& Caminho() const { return caminho_; }
+    const std::string& Caminho() const { return pacote_.Caminho(); }
 
     int Tamanho(int versao) {
         int t = -1;
-        return configSize(static_cast<unsigned>(versao), &t) == 0 ? t : -1;
+        return configSize(static_cast<unsigned>(versao), &t) == contrato_equip::kOk ? t : -1;
     }
 
     Bytes Padrao(int versao) {
         Bytes b(static_cast<std::size_t>(Tamanho(versao)));
-        if (getDefaults(versao, b.data(), static_cast<int>(b.size())) != 0)
+        if (getDefaults(versao, b.data(), static_cast<int>(b.size())) != contrato_equip::kOk)
             throw std::runtime_error("_GetDefaults falhou");
         return b;
     }
@@ -144,7 +135,7 @@ public:
         Bytes novo(static_cast<std::size_t>(Tamanho(para)), 0xEE);
         const int r = changeVersion(de, antigo.data(), static_cast<int>(antigo.size()), para, novo.data(),
                                     static_cast<int>(novo.size()));
-        if (r != 0)
+        if (r != contrato_equip::kOk)
             throw std::runtime_error("_ChangeVersion respondeu " + std::to_string(r));
         return novo;
     }
@@ -158,14 +149,13 @@ public:
 
 private:
     template <class F> F Simbolo(const char* nome) {
-        void* s = dlsym(handle_, nome);
-        if (s == nullptr)
+        F f = pacote_.Funcao<F>(nome);
+        if (f == nullptr)
             throw std::runtime_error(std::string("sem o export ") + nome);
-        return reinterpret_cast<F>(s);
+        return f;
     }
 
-    std::string caminho_;
-    void* handle_ = nullptr;
+    PacoteTeste pacote_;
 };
 
 // Expected bytes.

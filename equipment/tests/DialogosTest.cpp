@@ -17,11 +17,6 @@
 
 using namespace teste;
 
-// The system's font configuration keeps a cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 std::set<std::size_t> Diferentes(const Bytes& a, const Bytes& b) {

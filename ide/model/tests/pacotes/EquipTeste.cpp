@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#define EXPORTAR extern "C" __attribute__((visibility("default")))
-
-class QWidget;
+#include "ContratoEquipamento.h"
 
 namespace equip_teste {
 
@@ -27,11 +25,12 @@ std::uint8_t Soma(const std::uint8_t* b, int n) {
 
 using namespace equip_teste;
 
-EXPORTAR int _GetEquipVersion() {
+DRAVIK_EXPORTA int _GetEquipVersion() {
     return 3;
 }
 
-EXPORTAR int _ConfigSize(int versao, int* tamanho) {
+DRAVIK_EXPORTA int _ConfigSize(unsigned int versaoPedida, int* tamanho) {
+    const int versao = static_cast<int>(versaoPedida);
     if (versao == 99) { // an odd answer: a size and a code nobody has a message for
         *tamanho = 5;
         return 3;
@@ -45,7 +44,7 @@ EXPORTAR int _ConfigSize(int versao, int* tamanho) {
     return 0;
 }
 
-EXPORTAR int _GetDefaults(int versao, std::uint8_t* bloco, int tamanho) {
+DRAVIK_EXPORTA int _GetDefaults(int versao, std::uint8_t* bloco, int tamanho) {
     if (versao == 7) return 3;
     if (!Suportada(versao)) return 1;
     if (tamanho != Tamanho(versao)) return 2;
@@ -55,14 +54,14 @@ EXPORTAR int _GetDefaults(int versao, std::uint8_t* bloco, int tamanho) {
     return 0;
 }
 
-EXPORTAR bool _EditConfigs(QWidget*, int versao, std::uint8_t* bloco, int tamanho) {
+DRAVIK_EXPORTA bool _EditConfigs(QWidget*, int versao, std::uint8_t* bloco, int tamanho) {
     if (!Suportada(versao) || tamanho != Tamanho(versao)) return false;
     bloco[0] = 0xEE;
     bloco[tamanho - 1] = Soma(bloco, tamanho);
     return true;
 }
 
-EXPORTAR int _ChangeVersion(int va, const std::uint8_t* antigo, int ta, int vn, std::uint8_t* novo, int tn) {
+DRAVIK_EXPORTA int _ChangeVersion(int va, const std::uint8_t* antigo, int ta, int vn, std::uint8_t* novo, int tn) {
     if (!Suportada(va) || !Suportada(vn)) return 1;
     if (ta != Tamanho(va) || tn != Tamanho(vn)) return 2;
     if (antigo[ta - 1] != Soma(antigo, ta)) return 3;

@@ -10,14 +10,14 @@ const char* Versao() {
 } // namespace modulo_teste
 
 #ifndef SEM_MODULE_INFO
-DRAVIK_EXPORT_MODULO void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
+DRAVIK_EXPORTA void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
     *nome = QStringLiteral(MOD_ID);
     *descricao = QStringLiteral(MOD_DESC);
     *flags = static_cast<int>(MOD_FLAGS);
 }
 
 // Writes one line per block with the value of its parameter "x"; a block without it is an error.
-DRAVIK_EXPORT_MODULO bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
+DRAVIK_EXPORTA bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
                                    LeituraEscritaModuloGlobaisGenerica*) {
     try {
         codigo->append(QStringLiteral(".export __module_" MOD_ID "_table"));
@@ -38,6 +38,6 @@ DRAVIK_EXPORT_MODULO bool _Compile(ListaBlocosModulo* blocos, QStringList* codig
 }
 #endif
 
-DRAVIK_EXPORT_MODULO const char* _GetModuleVersion() {
+DRAVIK_EXPORTA const char* _GetModuleVersion() {
     return modulo_teste::Versao();
 }
