@@ -106,9 +106,9 @@ void Relocacao::Resolver() {
             CampoFinal& f = finais_[labels_[k]];
             std::int64_t valor = tv_[k] + antes(postoAlvo_[k]);
             if (c.modo == 1)
-                // Only the field just before can begin at the opcode byte itself (a 1-byte fixed
-                // field); every other field in front lies wholly before it.
-                valor -= pv_[k] - 1 + antes(k > 0 && pv_[k - 1] == pv_[k] - 1 ? k - 1 : k);
+                // Counted from the byte in front of the field where the field now is: moved by
+                // every field that begins before it, also one whose last byte is that byte.
+                valor -= pv_[k] + antes(k) - 1;
             f.valor = static_cast<std::uint32_t>(valor);
             int d = 0;
             if (!c.fixo) {

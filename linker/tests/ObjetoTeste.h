@@ -94,6 +94,16 @@ public:
         Simbolo(labels, label).refs.push_back({Pos(), 4, 1, 2, 0});
         return Bytes({0, 0, 0, 0});
     }
+    // An address field of any width at the current position, zero-filled; whatever opcode byte it
+    // needs is written before. Objects from files may hold what our compiler never emits.
+    ObjetoTeste& CampoLabel(const std::string& label, std::uint8_t tamanho, bool fixo, std::uint8_t modo) {
+        Simbolo(labels, label).refs.push_back({Pos(), tamanho, fixo, modo, 0});
+        return Nulos(tamanho);
+    }
+    ObjetoTeste& CampoVar(const std::string& var, std::uint8_t tamanho, bool fixo) {
+        Simbolo(vars, var).refs.push_back({Pos(), tamanho, fixo, 0, 0});
+        return Nulos(tamanho);
+    }
     // Attribute uses recorded at the current position (the instruction that uses them).
     ObjetoTeste& UsoAttrVar(const std::string& nome, std::uint8_t tipo) {
         debugAV.push_back({nome, Pos(), tipo});
@@ -202,6 +212,10 @@ private:
         s.nome = nome;
         lista.push_back(std::move(s));
         return lista.back();
+    }
+    ObjetoTeste& Nulos(std::size_t n) {
+        pmem.insert(pmem.end(), n, 0);
+        return *this;
     }
     ObjetoTeste& Campo(std::vector<SimboloT>& lista, const std::string& nome, std::uint8_t op,
                        std::uint8_t modo) {

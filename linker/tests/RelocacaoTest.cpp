@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "LinkerTeste.h"
@@ -149,6 +150,146 @@ TEST_F(LinkerTeste, UsosDeAtributoSeguemOCodigo) {
     EXPECT_EQ(img.Label("fim"), 7u);
 }
 
+// A relative distance is counted from the byte in front of the field as it stands after every
+// change of the fields before it, also when that byte is the last byte of a field that changed
+// width. J is the jump under test, N its neighbour; the expected bytes were worked out by hand.
+struct CasoVizinho {
+    const char* nome;
+    std::function<void(ObjetoTeste&)> programa;
+    std::size_t inicio; // where the bytes of N and J begin in the linked code
+    fluxo::Bytes esperado;
+};
+
+void PrintTo(const CasoVizinho& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class VizinhoTeste : public LinkerTeste, public ::testing::WithParamInterface<CasoVizinho> {};
+
+TEST_P(VizinhoTeste, DistanciaRelativaSegueOVizinho) {
+    const CasoVizinho& c = GetParam();
+    equipamento.dmem = 0x2000000;
+    ObjetoTeste o;
+    c.programa(o);
+    ASSERT_TRUE(Linkar({Obj("o", o)})) << mensagens.Todas();
+    const ImagemLida img = Imagem();
+    ASSERT_GE(img.codigo.size(), c.inicio + c.esperado.size());
+    EXPECT_EQ(fluxo::Bytes(img.codigo.begin() + static_cast<std::ptrdiff_t>(c.inicio),
+                           img.codigo.begin() + static_cast<std::ptrdiff_t>(c.inicio + c.esperado.size())),
+              c.esperado);
+    const auto ref = ReferenciaLiteral::Linkar({o});
+    EXPECT_TRUE(img.codigo == ref.codigo);
+    ASSERT_EQ(img.debugL.size(), ref.debugL.size());
+    for (std::size_t i = 0; i < ref.debugL.size(); ++i)
+        EXPECT_EQ(img.debugL[i].endereco, ref.debugL[i].second) << ref.debugL[i].first;
+}
+
+namespace {
+
+// N in front of a fixed 1-byte J: N's last byte is the byte J counts from. N is `load &n` (an
+// absolute label field whose width follows n's address) or `load [x]`.
+std::function<void(ObjetoTeste&)> NAntesDeJ(bool frente, std::function<void(ObjetoTeste&)> vizinho,
+                                            std::size_t nopsAteN) {
+    return [=](ObjetoTeste& o) {
+        if (!frente)
+            o.Label("alvo").Nops(10);
+        vizinho(o);
+        o.CampoLabel("alvo", 1, true, 1);
+        if (frente)
+            o.Nops(10).Label("alvo");
+        o.Nops(nopsAteN).Label("n");
+    };
+}
+
+auto LabelN(std::uint8_t tamanho, bool fixo) {
+    return [=](ObjetoTeste& o) {
+        o.Bytes({static_cast<std::uint8_t>(0xD0 | (tamanho - 1))}).CampoLabel("n", tamanho, fixo, 2);
+    };
+}
+
+auto VarN(std::uint32_t endereco) {
+    return [=](ObjetoTeste& o) { o.Var("pad", endereco, 8).Var("x").Bytes({0x0C}).CampoVar("x", 1, false); };
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Vizinhos, VizinhoTeste,
+    ::testing::Values(
+        // N before J, J forward over 10 bytes: J stays 0C (12 from its byte in front).
+        CasoVizinho{"antes_fixo1_frente", NAntesDeJ(true, LabelN(1, true), 200), 0, {0xD0, 0xD5, 0x0C}},
+        CasoVizinho{
+            "antes_cresce1a2_frente", NAntesDeJ(true, LabelN(1, false), 200), 0, {0xD1, 0x00, 0xD6, 0x0C}},
+        CasoVizinho{"antes_cresce1a3_frente",
+                    NAntesDeJ(true, LabelN(1, false), 33000),
+                    0,
+                    {0xD2, 0x00, 0x80, 0xF7, 0x0C}},
+        CasoVizinho{"antes_cresce2a3_frente",
+                    NAntesDeJ(true, LabelN(2, false), 33000),
+                    0,
+                    {0xD2, 0x00, 0x80, 0xF7, 0x0C}},
+        CasoVizinho{"antes_encolhe2a1_frente", NAntesDeJ(true, LabelN(2, false), 50), 0, {0xD0, 0x3F, 0x0C}},
+        CasoVizinho{"antes_var1a2_frente", NAntesDeJ(true, VarN(256), 0), 0, {0x0D, 0x01, 0x00, 0x0C}},
+        CasoVizinho{"antes_var1a4_frente",
+                    NAntesDeJ(true, VarN(16777216), 0),
+                    0,
+                    {0x0F, 0x01, 0x00, 0x00, 0x00, 0x0C}},
+        // N before J, J back to 10 bytes before N: -(10 + N's final width).
+        CasoVizinho{"antes_fixo1_tras", NAntesDeJ(false, LabelN(1, true), 200), 10, {0xD0, 0xD5, 0xF5}},
+        CasoVizinho{
+            "antes_cresce1a2_tras", NAntesDeJ(false, LabelN(1, false), 200), 10, {0xD1, 0x00, 0xD6, 0xF4}},
+        CasoVizinho{"antes_cresce1a3_tras",
+                    NAntesDeJ(false, LabelN(1, false), 33000),
+                    10,
+                    {0xD2, 0x00, 0x80, 0xF7, 0xF3}},
+        CasoVizinho{"antes_encolhe2a1_tras", NAntesDeJ(false, LabelN(2, false), 50), 10, {0xD0, 0x3F, 0xF5}},
+        CasoVizinho{"antes_var1a4_tras",
+                    NAntesDeJ(false, VarN(16777216), 0),
+                    10,
+                    {0x0F, 0x01, 0x00, 0x00, 0x00, 0xF2}},
+        // N right after a resizable J. A fixed relative N counts from J's last byte: J grows from 1
+        // to 2 and N's distance (205 - 2, -202) follows.
+        CasoVizinho{"depois_saltoFixo_frente",
+                    [](ObjetoTeste& o) {
+                        o.Bytes({0x40}).CampoLabel("alvo", 1, false, 1).CampoLabel("alvo", 2, true, 1);
+                        o.Nops(200).Label("alvo");
+                    },
+                    0,
+                    {0x41, 0x00, 0xCD, 0x00, 0xCB}},
+        CasoVizinho{"depois_saltoFixo_tras",
+                    [](ObjetoTeste& o) {
+                        o.Label("alvo").Nops(200);
+                        o.Bytes({0x40}).CampoLabel("alvo", 1, false, 1).CampoLabel("alvo", 2, true, 1);
+                    },
+                    200,
+                    {0x41, 0xFF, 0x38, 0xFF, 0x36}},
+        // J shrinks, the N after it grows: a forward J counts N's growth, a backward one does not.
+        CasoVizinho{
+            "depois_cresce1a2_frente",
+            [](ObjetoTeste& o) {
+                o.Bytes({0x40}).CampoLabel("alvo", 2, false, 1).Bytes({0xD0}).CampoLabel("n", 1, false, 2);
+                o.Nops(10).Label("alvo").Nops(200).Label("n");
+            },
+            0,
+            {0x40, 0x0F, 0xD1, 0x00, 0xD7}},
+        CasoVizinho{
+            "depois_cresce1a2_tras",
+            [](ObjetoTeste& o) {
+                o.Label("alvo").Nops(10);
+                o.Bytes({0x40}).CampoLabel("alvo", 2, false, 1).Bytes({0xD0}).CampoLabel("n", 1, false, 2);
+                o.Nops(200).Label("n");
+            },
+            10,
+            {0x40, 0xF6, 0xD1, 0x00, 0xD7}},
+        CasoVizinho{"depois_fixo1_frente",
+                    [](ObjetoTeste& o) {
+                        o.Bytes({0x40}).CampoLabel("alvo", 2, false, 1).CampoLabel("n", 1, true, 2);
+                        o.Nops(10).Label("alvo").Nops(100).Label("n");
+                    },
+                    0,
+                    {0x40, 0x0D, 0x71}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 TEST(Relocacao, TamanhosComESemSinal) {
     using kylinker::Relocacao;
     EXPECT_EQ(Relocacao::TamanhoSemSinal(0), 1);
@@ -160,11 +301,25 @@ TEST(Relocacao, TamanhosComESemSinal) {
 }
 
 // Random programs near every boundary: the linker's bytes and label addresses are those of the
-// reference algorithm.
-TEST_F(LinkerTeste, IgualAoAlgoritmoDeReferencia) {
+// reference algorithm. With `colados`, jumps also come as 1-byte resizable fields and as fixed
+// relative fields flush against whatever lies in front, as objects from files may have them.
+class DiferencialTeste : public LinkerTeste {
+protected:
+    void Comparar(unsigned semente, bool colados);
+};
+
+TEST_F(DiferencialTeste, IgualAoAlgoritmoDeReferencia) {
+    Comparar(20240611, false);
+}
+
+TEST_F(DiferencialTeste, CamposColadosIgualAoAlgoritmoDeReferencia) {
+    Comparar(20250301, true);
+}
+
+void DiferencialTeste::Comparar(unsigned semente, bool colados) {
     equipamento.pmem = 0x10000000;
     equipamento.dmem = 0x10000000;
-    std::mt19937 rng(20240611);
+    std::mt19937 rng(semente);
     auto dado = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const std::uint32_t tamanhos[] = {1, 200, 251, 255, 256, 300, 65280, 65535, 65536, 16777000};
     for (int rodada = 0; rodada < 40; ++rodada) {
@@ -192,6 +347,12 @@ TEST_F(LinkerTeste, IgualAoAlgoritmoDeReferencia) {
                 const int t = dado(10);
                 if ((t == 0 || i >= itens) && definidos < 4) {
                     o.Label("m" + std::to_string(m) + "l" + std::to_string(definidos++), true);
+                } else if (t <= 3 && colados && dado(2)) {
+                    const std::string& alvo = exportados[dado(static_cast<int>(exportados.size()))];
+                    if (dado(2))
+                        o.Bytes({0x40}).CampoLabel(alvo, 1, false, 1);
+                    else
+                        o.CampoLabel(alvo, static_cast<std::uint8_t>(1 + dado(2)), true, 1);
                 } else if (t <= 3) {
                     o.Jump(exportados[dado(static_cast<int>(exportados.size()))], dado(2) ? 0x41 : 0x51);
                 } else if (t == 4) {
