@@ -78,13 +78,13 @@ void Biblioteca::CarregarPasta(const QString& pasta, const QString& relativo, Li
         const QString base = e.completeBaseName();
         const QString objeto = ProcurarSemCaixa(pasta, base + QStringLiteral(".kyobj"));
         if (objeto.isEmpty() || !QFileInfo(objeto).isFile() || QFileInfo(objeto).isHidden()) {
-            MostrarDialogo(0, TextoF(2, {base}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(2, {base}));
             continue;
         }
         if (BlocoLib* b = CarregarBloco(e.filePath(), chave))
             categoria->AddBloco(b);
         else
-            MostrarDialogo(0, TextoF(3, {base}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(3, {base}));
     }
 }
 

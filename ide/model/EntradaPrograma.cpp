@@ -10,9 +10,9 @@ int ExecutarPrograma(const std::function<int()>& corpo) {
     try {
         return corpo();
     } catch (const std::exception& e) {
-        MostrarDialogo(0, QStringLiteral("Erro\r\n") + QString::fromUtf8(e.what()));
+        MostrarDialogo(TipoDialogo::Erro, QStringLiteral("Erro\r\n") + QString::fromUtf8(e.what()));
     } catch (...) {
-        MostrarDialogo(0, QStringLiteral("Erro\r\n"));
+        MostrarDialogo(TipoDialogo::Erro, QStringLiteral("Erro\r\n"));
     }
     return 0;
 }

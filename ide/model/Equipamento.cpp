@@ -18,7 +18,8 @@ namespace {
 QString Atributo(const pugi::xml_node& no, const char* nome, bool obrigatorio) {
     const pugi::xml_attribute a = no.attribute(nome);
     if (!a) {
-        if (obrigatorio) throw ErroEquipamento(std::string("atributo '") + nome + "' ausente");
+        if (obrigatorio)
+            throw ErroEquipamento(std::string("atributo '") + nome + "' ausente");
         return QString();
     }
     return QString::fromUtf8(a.value());
@@ -43,12 +44,12 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
                Chamada&& chamada) {
     const QString caminho = ResolverPacote(e.PastaPacotes(), e.bpl);
     if (caminho.isEmpty()) {
-        MostrarDialogo(0, falhas.carga);
+        MostrarDialogo(TipoDialogo::Erro, falhas.carga);
         return false;
     }
     QLibrary lib(caminho);
     if (!lib.load()) {
-        MostrarDialogo(0, falhas.carga);
+        MostrarDialogo(TipoDialogo::Erro, falhas.carga);
         return false;
     }
     bool ok = false;
@@ -56,14 +57,14 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
         auto fn = reinterpret_cast<Fn>(lib.resolve(exportacao));
         if (!fn) {
             if (obrigatoria)
-                MostrarDialogo(0, falhas.outra);
+                MostrarDialogo(TipoDialogo::Erro, falhas.outra);
             else
                 ok = chamada(nullptr);
         } else {
             ok = chamada(fn);
         }
     } catch (...) {
-        MostrarDialogo(0, falhas.outra);
+        MostrarDialogo(TipoDialogo::Erro, falhas.outra);
         ok = false;
     }
     lib.unload();
@@ -75,10 +76,13 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
 void Equipamento::Carregar(const QString& caminho) {
     arquivo = QFileInfo(caminho).fileName();
     pugi::xml_document doc;
-    if (!QFile::exists(caminho)) throw ErroEquipamento("arquivo não encontrado");
-    if (!CarregarXml(caminho, doc)) throw ErroEquipamento("XML inválido");
+    if (!QFile::exists(caminho))
+        throw ErroEquipamento("arquivo não encontrado");
+    if (!CarregarXml(caminho, doc))
+        throw ErroEquipamento("XML inválido");
     const pugi::xml_node raiz = doc.document_element();
-    if (!raiz) throw ErroEquipamento("XML sem elemento raiz");
+    if (!raiz)
+        throw ErroEquipamento("XML sem elemento raiz");
     nome = Atributo(raiz, "nome", true);
     id = Inteiro(raiz, "id");
     bpl = Atributo(raiz, "bpl", false);
@@ -96,7 +100,8 @@ void Equipamento::Carregar(const QString& caminho) {
                 modulos << QString::fromUtf8(filho.attribute("nome").value());
     if (const pugi::xml_node ls = raiz.child("listas")) {
         for (const pugi::xml_node l : ls.children()) {
-            if (l.type() != pugi::node_element) continue;
+            if (l.type() != pugi::node_element)
+                continue;
             auto* lista = new EquipLista(QString::fromUtf8(l.attribute("nome").value()));
             for (const pugi::xml_node item : l.children())
                 if (item.type() == pugi::node_element)
@@ -109,7 +114,8 @@ void Equipamento::Carregar(const QString& caminho) {
 bool Equipamento::GetLista(const QString& n, EquipLista** lista) const {
     for (EquipLista* l : listas.itens) {
         if (l->nome == n) {
-            if (lista) *lista = l;
+            if (lista)
+                *lista = l;
             return true;
         }
     }
@@ -142,7 +148,8 @@ int Equipamento::GetTamanhoConfig(int versao) {
                             [&](FnConfigSize fn) {
                                 int t = 0;
                                 const int r = fn(versao, &t);
-                                if (r == 1) MostrarDialogo(0, TextoF(50, {QString::number(versao)}));
+                                if (r == 1)
+                                    MostrarDialogo(TipoDialogo::Erro, TextoF(50, {QString::number(versao)}));
                                 tamanho = t < 0 ? 0 : t; // callers allocate this many bytes
                                 return true;
                             });
@@ -150,26 +157,27 @@ int Equipamento::GetTamanhoConfig(int versao) {
 }
 
 bool Equipamento::GetDefaults(int versao, std::uint8_t* dados, int tamanho) {
-    return ComPacote<FnGetDefaults>(*this, "_GetDefaults", false,
-                                    {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
-                                    [&](FnGetDefaults fn) {
-                                        if (!fn) return false;
-                                        switch (fn(versao, dados, tamanho)) {
-                                        case 0:
-                                            return true;
-                                        case 1:
-                                            MostrarDialogo(0, TextoF(51, {QString::number(versao)}));
-                                            return false;
-                                        case 2:
-                                            MostrarDialogo(0, Texto(52));
-                                            return false;
-                                        case 3:
-                                            MostrarDialogo(0, Texto(53));
-                                            return false;
-                                        default:
-                                            return false;
-                                        }
-                                    });
+    return ComPacote<FnGetDefaults>(
+        *this, "_GetDefaults", false, {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
+        [&](FnGetDefaults fn) {
+            if (!fn)
+                return false;
+            switch (fn(versao, dados, tamanho)) {
+            case 0:
+                return true;
+            case 1:
+                MostrarDialogo(TipoDialogo::Erro, TextoF(51, {QString::number(versao)}));
+                return false;
+            case 2:
+                MostrarDialogo(TipoDialogo::Erro, Texto(52));
+                return false;
+            case 3:
+                MostrarDialogo(TipoDialogo::Erro, Texto(53));
+                return false;
+            default:
+                return false;
+            }
+        });
 }
 
 bool Equipamento::EditarConfigs(QWidget* janela, int versao, std::uint8_t* dados, int tamanho) {
@@ -185,7 +193,7 @@ bool Equipamento::MudarVersao(int versaoAtual, const std::uint8_t* dadosAtuais, 
         [&](FnChangeVersion fn) {
             if (fn(versaoAtual, dadosAtuais, tamanhoAtual, novaVersao, novosDados, tamanhoNovo) == 0)
                 return true;
-            MostrarDialogo(0, Texto(56));
+            MostrarDialogo(TipoDialogo::Erro, Texto(56));
             return false;
         });
 }

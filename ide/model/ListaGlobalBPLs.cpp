@@ -23,7 +23,8 @@ ListaGlobalBPLs* ListaGlobalBPLs::GetInstancia() {
     std::lock_guard<std::mutex> trava(mutexInstancia);
     if (!instancia) {
         QString pasta = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("Modulos"));
-        if (pasta.isEmpty()) pasta = PastaPrograma() + QStringLiteral("/Modulos");
+        if (pasta.isEmpty())
+            pasta = PastaPrograma() + QStringLiteral("/Modulos");
         instancia = new ListaGlobalBPLs(pasta);
         instancia->Carregar();
     }
@@ -39,7 +40,8 @@ void ListaGlobalBPLs::Destruir() {
 ListaGlobalBPLs::ListaGlobalBPLs(const QString& pasta) : pasta_(pasta) {}
 
 ListaGlobalBPLs::~ListaGlobalBPLs() {
-    if (instancia == this) instancia = nullptr;
+    if (instancia == this)
+        instancia = nullptr;
     for (ModuloInfo* m : itens) {
         if (m && m->pacote) {
             m->pacote->unload();
@@ -58,7 +60,8 @@ void ListaGlobalBPLs::Carregar() {
     });
     const QString pastaMsg = QDir::toNativeSeparators(pasta_) + QDir::separator();
     for (const QFileInfo& f : arquivos) {
-        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive)) continue;
+        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
+            continue;
         auto* m = new ModuloInfo;
         m->arquivo = f.filePath();
         m->pacote = new QLibrary(f.filePath());
@@ -75,7 +78,7 @@ void ListaGlobalBPLs::Carregar() {
             }
         }
         if (!ok) {
-            MostrarDialogo(0, TextoF(185, {pastaMsg, f.fileName()}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(185, {pastaMsg, f.fileName()}));
             m->pacote->unload();
             delete m->pacote;
             delete m;
@@ -87,6 +90,7 @@ void ListaGlobalBPLs::Carregar() {
 
 ModuloInfo* ListaGlobalBPLs::GetModulo(const QString& nome) const {
     for (ModuloInfo* m : itens)
-        if (m->nome == nome) return m;
+        if (m->nome == nome)
+            return m;
     return nullptr;
 }

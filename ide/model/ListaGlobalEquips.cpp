@@ -21,7 +21,8 @@ ListaGlobalEquips* ListaGlobalEquips::GetInstancia() {
     std::lock_guard<std::mutex> trava(mutexInstancia);
     if (!instancia) {
         QString pasta = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("Equipamentos"));
-        if (pasta.isEmpty()) pasta = PastaPrograma() + QStringLiteral("/Equipamentos");
+        if (pasta.isEmpty())
+            pasta = PastaPrograma() + QStringLiteral("/Equipamentos");
         instancia = new ListaGlobalEquips(pasta);
         instancia->Carregar();
     }
@@ -37,7 +38,8 @@ void ListaGlobalEquips::Destruir() {
 ListaGlobalEquips::ListaGlobalEquips(const QString& p) : pasta(p) {}
 
 ListaGlobalEquips::~ListaGlobalEquips() {
-    if (instancia == this) instancia = nullptr;
+    if (instancia == this)
+        instancia = nullptr;
 }
 
 void ListaGlobalEquips::Carregar() {
@@ -48,7 +50,8 @@ void ListaGlobalEquips::Carregar() {
         return MenorNatural(a.fileName(), b.fileName());
     });
     for (const QFileInfo& f : arquivos) {
-        if (!f.fileName().endsWith(QLatin1String(".equip"), Qt::CaseInsensitive)) continue;
+        if (!f.fileName().endsWith(QLatin1String(".equip"), Qt::CaseInsensitive))
+            continue;
         auto* e = new Equipamento;
         e->DefinirPastaPacotes(pasta);
         try {
@@ -56,19 +59,21 @@ void ListaGlobalEquips::Carregar() {
             Add(e);
         } catch (const std::exception&) {
             delete e;
-            MostrarDialogo(0, Texto(186) + f.fileName());
+            MostrarDialogo(TipoDialogo::Erro, Texto(186) + f.fileName());
         }
     }
 }
 
 Equipamento* ListaGlobalEquips::GetEquipamentoPorArquivo(const QString& arquivo) const {
     for (Equipamento* e : itens)
-        if (e->arquivo == arquivo) return e;
+        if (e->arquivo == arquivo)
+            return e;
     return nullptr;
 }
 
 Equipamento* ListaGlobalEquips::GetEquipamentoPorNome(const QString& nome) const {
     for (Equipamento* e : itens)
-        if (e->nome == nome) return e;
+        if (e->nome == nome)
+            return e;
     return nullptr;
 }

@@ -13,6 +13,8 @@
 
 #include <pugixml.hpp>
 
+#include <ContratoInterface.h>
+
 #include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "Numeros.h"
@@ -165,7 +167,7 @@ InterfaceConfig* Opcoes::GetInterfaceConfig(const QString& nome) const {
 void Opcoes::CarregarInterfaces() {
     const QString pasta = ProcurarSemCaixa(pastaPrograma_, QStringLiteral("Interfaces"));
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
-        MostrarDialogo(0, Texto(104));
+        MostrarDialogo(TipoDialogo::Erro, Texto(104));
         return;
     }
     QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files, QDir::NoSort);
@@ -177,7 +179,7 @@ void Opcoes::CarregarInterfaces() {
         auto lib = std::make_unique<QLibrary>(f.filePath());
         if (!lib->load()) {
             // One broken package must not keep the others (or the program) from starting.
-            MostrarDialogo(0, TextoF(7, {f.fileName()}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(7, {f.fileName()}));
             continue;
         }
         auto cfg = std::make_unique<InterfaceConfig>();
@@ -192,7 +194,7 @@ void Opcoes::CarregarInterfaces() {
 void Opcoes::CarregarConexoes(const QString& arquivo) {
     pugi::xml_document doc;
     if (!CarregarXml(arquivo, doc)) {
-        MostrarDialogo(0, QStringLiteral("O arquivo de conexões '%1' é inválido e não foi lido.")
+        MostrarDialogo(TipoDialogo::Erro, QStringLiteral("O arquivo de conexões '%1' é inválido e não foi lido.")
                               .arg(QFileInfo(arquivo).fileName()));
         return;
     }
@@ -208,7 +210,7 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
         // The size is trusted only as far as the hex text really holds that many bytes.
         if (ok && tamanho > 0) ok = BytesDeHex(hex, static_cast<std::size_t>(tamanho), bloco);
         if (!ok) {
-            MostrarDialogo(0,
+            MostrarDialogo(TipoDialogo::Erro,
                            QStringLiteral("A configuração salva da interface '%1' é inválida e foi ignorada.")
                                .arg(cfg->nome));
             continue;
@@ -217,24 +219,16 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
     }
 }
 
-namespace {
-
-// The interface package exports the options dialog uses.
-extern "C" {
-using FnGetDefaultConfigs = void* (*)(int* tamanho);
-using FnShowConfigDialog = bool (*)(QWidget* dono, void* bloco, int* tamanho);
-}
-
-} // namespace
-
 bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
     if (!cfg || !cfg->pacote) return false;
-    const auto criar = cfg->pacote->resolve("_CreateInterface");
-    const auto padrao = reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve("_GetDefaultConfigs"));
-    const auto dialogo = reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve("_ShowConfigDialog"));
+    const auto criar = cfg->pacote->resolve(contrato_interface::kCreateInterface);
+    const auto padrao =
+        reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve(contrato_interface::kGetDefaultConfigs));
+    const auto dialogo =
+        reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve(contrato_interface::kShowConfigDialog));
     const int faltando = !criar ? 100 : !padrao ? 101 : !dialogo ? 102 : 0;
     if (faltando) {
-        MostrarDialogo(0, TextoF(faltando, {cfg->nome}));
+        MostrarDialogo(TipoDialogo::Erro, TextoF(faltando, {cfg->nome}));
         return false;
     }
     std::vector<std::uint8_t> bloco = cfg->dados;

@@ -4,14 +4,14 @@
 #include <QString>
 
 // Packages cannot link the program, so their message boxes reach `MostrarDialogo` through this
-// object: a child of the application object named "MostrarDialogo" whose invokable
-// `mostrarMensagem` the packages call by name. Installed once by the program at start-up.
+// object: a child of the application object under the contract's name, whose invokable the
+// packages call by the contract's method name. Installed once by the program at start-up.
 class PonteDialogosPacotes : public QObject {
     Q_OBJECT
 public:
     explicit PonteDialogosPacotes(QObject* aplicacao);
 
-    // icone: 1 information, 2 warning, 3 error. Answers the standard button (QMessageBox::Ok).
+    // icone as ponte_dialogos::Icone. Answers the standard button pressed: always "OK".
     Q_INVOKABLE int mostrarMensagem(int icone, const QString& titulo, const QString& texto,
                                     const QString& detalhe);
 };

@@ -7,14 +7,21 @@
 
 class QWidget;
 
+// Kinds of the modal message box.
+enum class TipoDialogo : int { Erro = 0, Aviso = 1, Informacao = 2, Confirmacao = 3 };
+
+// Answers of the message boxes, and the results of the modal forms.
+enum RespostaDialogo { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
+
 // The one way the program asks the user something modally: message boxes and the file, colour
-// and font dialogs. The shell installs the real dialogs; tests install a scripted service that
-// records the questions and gives the answers.
+// and font dialogs. The shell installs the real dialogs at start-up; tests install a scripted
+// service. Without one (tools, tests) nothing is shown: a box's text goes to the log and answers
+// "OK" ("Não" to a confirmation), the other dialogs answer as cancelled.
 class ServicoDialogos {
 public:
     virtual ~ServicoDialogos() = default;
-    // tipo 0 error, 1 warning, 2 information, 3 yes/no; answers 1 for "OK", 6 "Sim", 7 "Não".
-    virtual int Mostrar(int tipo, const QString& texto) = 0;
+    // Answers mrOk, or mrSim / mrNao for a confirmation.
+    virtual int Mostrar(TipoDialogo tipo, const QString& texto);
     // A file to open or to save; empty when cancelled.
     virtual QString AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                                  const QString& filtro);
@@ -29,9 +36,6 @@ public:
 ServicoDialogos* DefinirServicoDialogos(ServicoDialogos* servico);
 ServicoDialogos& Dialogos();
 
-// Answers of the message boxes, and the results of the modal forms.
-enum RespostaDialogo { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
-
 // The modal message box. Called from another thread, it is shown by the user-interface thread
 // while the caller waits.
-int MostrarDialogo(int tipo, const QString& texto);
+int MostrarDialogo(TipoDialogo tipo, const QString& texto);

@@ -83,7 +83,7 @@ TEST_F(BibliotecaTest, FolderWalkBuildsTheTreeAndReportsBadBlocks) {
     EXPECT_EQ(dialogos.Contar(TextoF(3, {"ruim"})), 1);
     EXPECT_EQ(dialogos.caixas.size(), 3u);
     for (const auto& c : dialogos.caixas)
-        EXPECT_EQ(c.tipo, 0);
+        EXPECT_EQ(c.tipo, TipoDialogo::Erro);
 }
 
 TEST_F(BibliotecaTest, LookUps) {
@@ -138,7 +138,8 @@ TEST_F(BibliotecaTest, LookUpsFromSeveralThreadsChangeNothing) {
         std::function<void(const ListaBlocosLib*)> andar = [&](const ListaBlocosLib* c) {
             for (const LibObj* o : c->itens) {
                 ++n;
-                if (o->tipo == 0) andar(static_cast<const ListaBlocosLib*>(o));
+                if (o->tipo == 0)
+                    andar(static_cast<const ListaBlocosLib*>(o));
             }
         };
         andar(bib.GetRaiz());

@@ -16,7 +16,7 @@
 class DialogosRoteiro : public ServicoDialogos {
 public:
     struct Caixa {
-        int tipo;
+        TipoDialogo tipo;
         QString texto;
         bool operator==(const Caixa&) const = default;
     };
@@ -30,10 +30,10 @@ public:
     DialogosRoteiro(const DialogosRoteiro&) = delete;
     DialogosRoteiro& operator=(const DialogosRoteiro&) = delete;
 
-    int Mostrar(int tipo, const QString& texto) override {
+    int Mostrar(TipoDialogo tipo, const QString& texto) override {
         caixas.push_back({tipo, texto});
         if (respostas.empty())
-            return tipo == 3 ? mrNao : mrOk;
+            return tipo == TipoDialogo::Confirmacao ? mrNao : mrOk;
         const int r = respostas.front();
         respostas.pop_front();
         return r;

@@ -179,7 +179,7 @@ TEST_F(ChamadasEquipamento, ResultCodesAndTheirMessages) {
         } else {
             ASSERT_EQ(dialogos.caixas.size(), 1u) << c.caso;
             EXPECT_EQ(dialogos.caixas[0].texto, c.mensagem) << c.caso;
-            EXPECT_EQ(dialogos.caixas[0].tipo, 0);
+            EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
         }
     }
 }
@@ -260,11 +260,12 @@ TEST(ListaGlobalEquips, RealPackagesOfTheBuild) {
     for (const QString& so : pacotes) {
         ASSERT_TRUE(QFile::copy(construidos.filePath(so), tmp.filePath(so)));
         const QString modelo = QFileInfo(so).completeBaseName();
-        EscreverArquivo(tmp.filePath(modelo + ".equip"),
-                        QString(R"(<?xml version="1.0"?><equipamento nome="%1" id="1" bpl="%1.bpl" dmem="4096")"
-                                R"( pmem="65536" rstack="32" dstack="64" configs="512" acumuls="128"/>)")
-                            .arg(modelo)
-                            .toUtf8());
+        EscreverArquivo(
+            tmp.filePath(modelo + ".equip"),
+            QString(R"(<?xml version="1.0"?><equipamento nome="%1" id="1" bpl="%1.bpl" dmem="4096")"
+                    R"( pmem="65536" rstack="32" dstack="64" configs="512" acumuls="128"/>)")
+                .arg(modelo)
+                .toUtf8());
     }
     DialogosRoteiro dialogos;
     ListaGlobalEquips l(tmp.path());

@@ -22,7 +22,8 @@ public:
     std::vector<QString> textos;
 
     void AddLinha(const ListaMensagens* lista, int indice) override {
-        if (QThread::currentThread() != QCoreApplication::instance()->thread()) ++foraDaThreadPrincipal;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++foraDaThreadPrincipal;
         indices.push_back(indice);
         textos.push_back(lista->GetMensagem(indice).texto);
     }
@@ -136,25 +137,25 @@ TEST_F(MensagensTest, AppendsFromTheBuildThreadReachThePanelOnTheMainThread) {
 TEST(MostrarDialogo, ScriptedServiceAnswers) {
     DialogosRoteiro roteiro;
     roteiro.respostas = {mrSim, mrNao, mrOk};
-    EXPECT_EQ(MostrarDialogo(3, QStringLiteral("Salvar?")), mrSim);
-    EXPECT_EQ(MostrarDialogo(3, QStringLiteral("Salvar?")), mrNao);
-    EXPECT_EQ(MostrarDialogo(0, QStringLiteral("Erro\r\n")), mrOk);
+    EXPECT_EQ(MostrarDialogo(TipoDialogo::Confirmacao, QStringLiteral("Salvar?")), mrSim);
+    EXPECT_EQ(MostrarDialogo(TipoDialogo::Confirmacao, QStringLiteral("Salvar?")), mrNao);
+    EXPECT_EQ(MostrarDialogo(TipoDialogo::Erro, QStringLiteral("Erro\r\n")), mrOk);
     ASSERT_EQ(roteiro.caixas.size(), 3u);
-    EXPECT_EQ(roteiro.caixas[2].tipo, 0);
+    EXPECT_EQ(roteiro.caixas[2].tipo, TipoDialogo::Erro);
     EXPECT_EQ(roteiro.Contar(QStringLiteral("Salvar?")), 2);
 }
 
 TEST(MostrarDialogo, WithoutWidgetsNothingBlocksAndQuestionsAnswerNo) {
-    // No widget application in this test program: the built-in service must not block.
-    EXPECT_EQ(MostrarDialogo(3, QStringLiteral("Continuar?")), mrNao);
-    EXPECT_EQ(MostrarDialogo(2, QStringLiteral("Informação")), mrOk);
+    // Without an installed service nothing is shown and nothing blocks.
+    EXPECT_EQ(MostrarDialogo(TipoDialogo::Confirmacao, QStringLiteral("Continuar?")), mrNao);
+    EXPECT_EQ(MostrarDialogo(TipoDialogo::Informacao, QStringLiteral("Informação")), mrOk);
 }
 
 TEST(MostrarDialogo, FromAnotherThreadTheMainThreadShowsIt) {
     class Registro : public DialogosRoteiro {
     public:
         std::atomic<bool> naPrincipal{false};
-        int Mostrar(int tipo, const QString& texto) override {
+        int Mostrar(TipoDialogo tipo, const QString& texto) override {
             naPrincipal = QThread::currentThread() == QCoreApplication::instance()->thread();
             return DialogosRoteiro::Mostrar(tipo, texto);
         }
@@ -163,7 +164,7 @@ TEST(MostrarDialogo, FromAnotherThreadTheMainThreadShowsIt) {
     std::atomic<int> resposta{0};
     std::atomic<bool> fim{false};
     std::thread t([&] {
-        resposta = MostrarDialogo(3, QStringLiteral("Continuar?"));
+        resposta = MostrarDialogo(TipoDialogo::Confirmacao, QStringLiteral("Continuar?"));
         fim = true;
     });
     QElapsedTimer prazo;
@@ -182,7 +183,7 @@ TEST(EntradaPrograma, EscapingExceptionsEndInAnErrorBox) {
     EXPECT_EQ(ExecutarPrograma([]() -> int { throw std::runtime_error("falhou ao iniciar"); }), 0);
     EXPECT_EQ(ExecutarPrograma([]() -> int { throw 42; }), 0);
     ASSERT_EQ(roteiro.caixas.size(), 2u);
-    EXPECT_EQ(roteiro.caixas[0].tipo, 0);
+    EXPECT_EQ(roteiro.caixas[0].tipo, TipoDialogo::Erro);
     EXPECT_EQ(roteiro.caixas[0].texto, QStringLiteral("Erro\r\nfalhou ao iniciar"));
     EXPECT_EQ(roteiro.caixas[1].texto, QStringLiteral("Erro\r\n"));
 }

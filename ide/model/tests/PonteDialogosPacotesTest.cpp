@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLibrary>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -10,7 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ContratoEquipamento.h"
 #include "DialogosRoteiro.h"
+#include "PacoteTeste.h"
+#include "PonteDialogos.h"
 #include "PonteDialogosPacotes.h"
 
 namespace {
@@ -19,7 +21,33 @@ TEST(PonteDialogosPacotes, InstalledOnceUnderTheNameThePackagesLookFor) {
     PonteDialogosPacotes* ponte = InstalarPonteDialogosPacotes();
     ASSERT_NE(ponte, nullptr);
     EXPECT_EQ(InstalarPonteDialogosPacotes(), ponte);
-    EXPECT_EQ(qApp->findChild<QObject*>("MostrarDialogo", Qt::FindDirectChildrenOnly), ponte);
+    EXPECT_EQ(qApp->findChild<QObject*>(ponte_dialogos::kNomeObjeto, Qt::FindDirectChildrenOnly), ponte);
+}
+
+// The packages' own call, by the contract's object and method names, reaches the service with
+// each icon's kind and answers "OK".
+TEST(PonteDialogosPacotes, PackageCallReachesTheServiceByTheContractNames) {
+    InstalarPonteDialogosPacotes();
+    DialogosRoteiro dialogos;
+    using ponte_dialogos::Icone;
+    const struct {
+        Icone icone;
+        QString detalhe;
+        TipoDialogo tipo;
+        QString texto;
+    } casos[] = {
+        {Icone::Erro, "", TipoDialogo::Erro, "texto"},
+        {Icone::Aviso, "detalhe", TipoDialogo::Aviso, "texto\r\ndetalhe"},
+        {Icone::Informacao, "", TipoDialogo::Informacao, "texto"},
+    };
+    for (const auto& c : casos) {
+        dialogos.caixas.clear();
+        int resposta = 0;
+        ASSERT_TRUE(ponte_dialogos::PedirMensagemPonte(c.icone, "titulo", "texto", c.detalhe, &resposta));
+        EXPECT_EQ(resposta, 0x400); // the standard "OK" button
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0], (DialogosRoteiro::Caixa{c.tipo, c.texto}));
+    }
 }
 
 // A damaged block: the package warns before its dialog opens; the warning is answered by the
@@ -27,18 +55,15 @@ TEST(PonteDialogosPacotes, InstalledOnceUnderTheNameThePackagesLookFor) {
 TEST(PonteDialogosPacotes, EquipmentPackageWarningGoesThroughMostrarDialogo) {
     InstalarPonteDialogosPacotes();
     DialogosRoteiro dialogos;
-    QLibrary pacote(QString::fromUtf8(DRAVIK_DIST_DIR) + "/Equipamentos/Vesna.so");
-    ASSERT_TRUE(pacote.load()) << pacote.errorString().toStdString();
-    using FnVersao = int (*)();
-    using FnTamanho = int (*)(unsigned, int*);
-    using FnEditar = bool (*)(QWidget*, int, std::uint8_t*, int);
-    auto versao = reinterpret_cast<FnVersao>(pacote.resolve("_GetEquipVersion"));
-    auto tamanho = reinterpret_cast<FnTamanho>(pacote.resolve("_ConfigSize"));
-    auto editar = reinterpret_cast<FnEditar>(pacote.resolve("_EditConfigs"));
+    teste::PacoteTeste pacote("Equipamentos", "Vesna");
+    ASSERT_TRUE(pacote.Carregado()) << pacote.Erro();
+    auto versao = pacote.Funcao<FnGetEquipVersion>(contrato_equip::kGetEquipVersion);
+    auto tamanho = pacote.Funcao<FnConfigSize>(contrato_equip::kConfigSize);
+    auto editar = pacote.Funcao<FnEditConfigs>(contrato_equip::kEditConfigs);
     ASSERT_TRUE(versao && tamanho && editar);
     const int v = versao();
     int n = 0;
-    ASSERT_EQ(tamanho(static_cast<unsigned>(v), &n), 0);
+    ASSERT_EQ(tamanho(static_cast<unsigned>(v), &n), contrato_equip::kOk);
     std::vector<std::uint8_t> bloco(static_cast<std::size_t>(n), 0x5A); // fails its CRC
     const auto original = bloco;
 
@@ -57,9 +82,8 @@ TEST(PonteDialogosPacotes, EquipmentPackageWarningGoesThroughMostrarDialogo) {
 
     EXPECT_EQ(bloco, original);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].tipo, 1); // warning
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Aviso);
     EXPECT_FALSE(dialogos.caixas[0].texto.isEmpty());
-    pacote.unload();
 }
 
 } // namespace

@@ -22,8 +22,10 @@ void OziPoligono::SetPoints(const QVector<QPointF>& p) {
 void OziPoligono::CriarDeLinhas(const std::vector<dgr::Linha*>& linhas) {
     QVector<QPointF> pts;
     for (const dgr::Linha* l : linhas)
-        if (l) pts += l->Pontos();
-    if (pts.isEmpty()) return;
+        if (l)
+            pts += l->Pontos();
+    if (pts.isEmpty())
+        return;
     double minX = pts[0].x(), maxX = minX, minY = pts[0].y(), maxY = minY;
     for (const QPointF& p : pts) {
         minX = std::min(minX, p.x());
@@ -39,20 +41,23 @@ void OziPoligono::CriarDeLinhas(const std::vector<dgr::Linha*>& linhas) {
     lista_ = pts;
     SetLimites(QRectF(minX, minY, spanX, spanY));
     for (dgr::Linha* l : linhas)
-        if (l && l->DesenhoDono()) l->DesenhoDono()->Remover(l);
+        if (l && l->DesenhoDono())
+            l->DesenhoDono()->Remover(l);
     points_ = pts;
     Alterado();
 }
 
 dgr::Caminho OziPoligono::CaminhoBloco() const {
-    if (lista_.isEmpty()) lista_ = points_;
+    if (lista_.isEmpty())
+        lista_ = points_;
     dgr::Caminho c;
     c.pontos = lista_;
     return c;
 }
 
 void OziPoligono::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& padrao) const {
-    if (points_ == static_cast<const OziPoligono&>(padrao).points_) return;
+    if (points_ == static_cast<const OziPoligono&>(padrao).points_)
+        return;
     dgr::EscritorJson& w = o.Chave("points").AbrirLista();
     for (const QPointF& p : points_)
         w.Ponto(p);
@@ -60,7 +65,8 @@ void OziPoligono::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Contro
 }
 
 void OziPoligono::LerPropriedades(const dgr::LeitorJson& o) {
-    if (!o.Tem("points")) return;
+    if (!o.Tem("points"))
+        return;
     points_.clear();
     for (const QJsonValue& v : o.Lista("points"))
         points_.push_back(o.Ponto(v, "points"));

@@ -53,7 +53,7 @@ struct Projeto : ProjetoBlocoFormas {
 };
 
 // Answers the message box by script and records what it was asked.
-struct Dialogos : ComAplicacao, ::testing::Test {
+struct Dialogos : teste::ComAplicacao, ::testing::Test {
     DialogosRoteiro roteiro;
     const std::vector<DialogosRoteiro::Caixa>& mensagens = roteiro.caixas;
 };
@@ -69,7 +69,8 @@ TEST_F(Dialogos, LabelNameIsTrimmedAndBlanksAreRefused) {
     f.cboxPos->setCurrentIndex(plbDireita);
     f.btOK->click();
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0], (DialogosRoteiro::Caixa{0, "Por favor, digite um nome para o label."}));
+    EXPECT_EQ(mensagens[0],
+              (DialogosRoteiro::Caixa{TipoDialogo::Erro, "Por favor, digite um nome para o label."}));
     EXPECT_EQ(label->nomeLabel(), "Label") << "nothing applied";
     EXPECT_EQ(label->posicao(), plbEsquerda);
     EXPECT_EQ(f.result(), 0) << "OK does not close";

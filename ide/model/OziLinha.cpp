@@ -10,11 +10,13 @@ OziLinha::OziLinha() {
 }
 
 void OziLinha::SetFormato(FormatoLink f) {
-    if (f < lktNenhum || f > lktReal) f = lktNenhum;
+    if (f < lktNenhum || f > lktReal)
+        f = lktNenhum;
     formato_ = f;
     dgr::Caneta c = CanetaControle(), s = CanetaSelecao();
     c.cor = s.cor = CorFormato(f);
-    if (f == lktNenhum) c.estilo = s.estilo = dgr::CanetaSolida;
+    if (f == lktNenhum)
+        c.estilo = s.estilo = dgr::CanetaSolida;
     SetCaneta(c);
     SetCanetaSelecao(s);
 }
@@ -34,12 +36,15 @@ void OziLinha::SetLarguraCanetas(double l) {
 }
 
 void OziLinha::SetAoVivo(bool ligado) {
-    if (aoVivo_ == ligado) return;
+    if (aoVivo_ == ligado)
+        return;
     aoVivo_ = ligado;
-    if (!ligado) SetLarguraCanetas(2);
+    if (!ligado)
+        SetLarguraCanetas(2);
 }
 
 void OziLinha::MostrarValorBool(bool valor) {
-    if (!aoVivo_ || formato_ != lktBool) return;
+    if (!aoVivo_ || formato_ != lktBool)
+        return;
     SetLarguraCanetas(valor ? 4 : 2);
 }

@@ -61,7 +61,7 @@ TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDial
 bool TFormPropGroupBox::btAplicarClick() {
     // Only an empty name is refused: blanks are a name here.
     if (edNome->text().isEmpty()) {
-        MostrarDialogo(0, Texto(130));
+        MostrarDialogo(TipoDialogo::Erro, Texto(130));
         return false;
     }
     grupo_->SetCorGrupo(pfCor->Cor());

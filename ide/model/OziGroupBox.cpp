@@ -31,11 +31,16 @@ void OziGroupBox::Desenhar(dgr::Tela& tela) const {
 
 void OziGroupBox::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& padrao) const {
     const auto& p = static_cast<const OziGroupBox&>(padrao);
-    if (fonte_ != p.fonte_) o.Chave("fonte").FonteJson(fonte_);
-    if (arredondamento_ != p.arredondamento_) o.Chave("arredondamento").Inteiro(arredondamento_);
-    if (texto_ != p.texto_) o.Chave("texto").Texto(texto_);
-    if (corGrupo_ != p.corGrupo_) o.Chave("cor").Inteiro(corGrupo_);
-    if (transpGrupo_ != p.transpGrupo_) o.Chave("transparencia").Inteiro(transpGrupo_);
+    if (fonte_ != p.fonte_)
+        o.Chave("fonte").FonteJson(fonte_);
+    if (arredondamento_ != p.arredondamento_)
+        o.Chave("arredondamento").Inteiro(arredondamento_);
+    if (texto_ != p.texto_)
+        o.Chave("texto").Texto(texto_);
+    if (corGrupo_ != p.corGrupo_)
+        o.Chave("cor").Inteiro(corGrupo_);
+    if (transpGrupo_ != p.transpGrupo_)
+        o.Chave("transparencia").Inteiro(transpGrupo_);
 }
 
 void OziGroupBox::LerPropriedades(const dgr::LeitorJson& o) {

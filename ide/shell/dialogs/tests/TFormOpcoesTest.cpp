@@ -21,7 +21,8 @@ class DialogosCores : public DialogosRoteiro {
 public:
     std::deque<std::optional<int>> cores;
     std::optional<int> EscolherCor(QWidget*, int) override {
-        if (cores.empty()) return std::nullopt;
+        if (cores.empty())
+            return std::nullopt;
         const auto c = cores.front();
         cores.pop_front();
         return c;
@@ -127,7 +128,7 @@ TEST_F(TFormOpcoesTest, FailedConnectionsSaveKeepsTheDialogOpen) {
     f.accept();
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].tipo, 0);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
     f.reject();
 }
 

@@ -170,7 +170,8 @@ void TFormOpcoes::DefinirCor(QPushButton* botao, int valor) {
 }
 
 void TFormOpcoes::EscolherCor(QPushButton* botao) {
-    if (const auto cor = Dialogos().EscolherCor(this, Cor(botao))) DefinirCor(botao, *cor);
+    if (const auto cor = Dialogos().EscolherCor(this, Cor(botao)))
+        DefinirCor(botao, *cor);
 }
 
 void TFormOpcoes::MostrarPagina(int pagina) {
@@ -198,7 +199,8 @@ void TFormOpcoes::PintarBotoesPagina() {
 
 void TFormOpcoes::ConfigurarSelecionada() {
     const int linha = lboxIFaces->currentRow();
-    if (linha < 0 || !lboxIFaces->currentItem() || !lboxIFaces->currentItem()->isSelected()) return;
+    if (linha < 0 || !lboxIFaces->currentItem() || !lboxIFaces->currentItem()->isSelected())
+        return;
     opcoes_->ConfigurarInterface(opcoes_->GetInterface(linha), this);
 }
 
@@ -221,13 +223,15 @@ bool TFormOpcoes::Aplicar() {
     o.SetCriarSrc(cbDebugCriarSrc->isChecked());
     o.SetCriarTXT(cbDebugCriarDebugTXT->isChecked());
     if (!o.SalvarConexoes()) {
-        MostrarDialogo(0, QString::fromUtf8("Não foi possível salvar o arquivo de conexões '%1'.")
-                              .arg(o.GetArquivoConexoes()));
+        MostrarDialogo(TipoDialogo::Erro,
+                       QString::fromUtf8("Não foi possível salvar o arquivo de conexões '%1'.")
+                           .arg(o.GetArquivoConexoes()));
         return false;
     }
     return true;
 }
 
 void TFormOpcoes::accept() {
-    if (Aplicar()) QDialog::accept();
+    if (Aplicar())
+        QDialog::accept();
 }

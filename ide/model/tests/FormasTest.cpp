@@ -24,7 +24,7 @@ struct Var : VarBloco {
     Var(const QString& n, std::uint8_t t) : VarBloco(n, t, tvbEntrada, QString(), -1, QString()) {}
 };
 
-struct Formas : ComAplicacao, ::testing::Test {
+struct Formas : teste::ComAplicacao, ::testing::Test {
     Desenho d;
     template <typename T> T* Novo() { return d.Adicionar(std::make_unique<T>()); }
     OziLinha* Ligar(PontoLigacao* a, PontoLigacao* b) {

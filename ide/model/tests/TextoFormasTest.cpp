@@ -30,7 +30,7 @@ QString NomeGuid(const Controle& c) {
     return c.NomeClasse() + "_" + QUuid::createUuid().toString(QUuid::Id128).toUpper();
 }
 
-struct Amostra : ComAplicacao {
+struct Amostra : teste::ComAplicacao {
     Desenho d;
     std::vector<OziLink*> saidas, entradas;
     OziLabel* label = nullptr;
@@ -39,7 +39,8 @@ struct Amostra : ComAplicacao {
         T* c = d.Adicionar(std::make_unique<T>());
         c->SetNome(NomeGuid(*c));
         if constexpr (std::is_base_of_v<Bloco, T>)
-            if (!r.isNull()) c->SetLimites(r);
+            if (!r.isNull())
+                c->SetLimites(r);
         return c;
     }
 

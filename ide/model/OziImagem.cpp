@@ -10,5 +10,6 @@ OziImagem::OziImagem() {
 void OziImagem::Desenhar(dgr::Tela& tela) const {
     tela.DefinirCaneta({0, 1, dgr::CanetaNenhuma});
     tela.DefinirPincel(dgr::CorNenhuma, 100);
-    if (!Imagem().isEmpty()) tela.Imagem(Limites(), Imagem());
+    if (!Imagem().isEmpty())
+        tela.Imagem(Limites(), Imagem());
 }

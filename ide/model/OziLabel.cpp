@@ -12,7 +12,8 @@
 std::function<int(const dgr::Fonte&, const QString&)> OziLabel::medirTexto = [](const dgr::Fonte& f,
                                                                                 const QString& t) {
     // Without a GUI application there are no fonts; a hidden drawing still gets a usable width.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return static_cast<int>(t.size()) * 6;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return static_cast<int>(t.size()) * 6;
     return QFontMetrics(dgr::FonteQt(f)).horizontalAdvance(t);
 };
 
@@ -40,7 +41,8 @@ void OziLabel::SetNomeLabel(const QString& n) {
 }
 
 void OziLabel::SetPosicao(PosLabel p) {
-    if (p != plbEsquerda && p != plbDireita) return;
+    if (p != plbEsquerda && p != plbDireita)
+        return;
     posicao_ = p;
     AtualizarLinkPoint();
 }
@@ -115,8 +117,10 @@ void OziLabel::Desenhar(dgr::Tela& tela) const {
 
 void OziLabel::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& padrao) const {
     const auto& p = static_cast<const OziLabel&>(padrao);
-    if (nomeLabel_ != p.nomeLabel_) o.Chave("nomeLabel").Texto(nomeLabel_);
-    if (posicao_ != p.posicao_) o.Chave("posicao").Texto(NomesPosLabel()[posicao_]);
+    if (nomeLabel_ != p.nomeLabel_)
+        o.Chave("nomeLabel").Texto(nomeLabel_);
+    if (posicao_ != p.posicao_)
+        o.Chave("posicao").Texto(NomesPosLabel()[posicao_]);
 }
 
 void OziLabel::LerPropriedades(const dgr::LeitorJson& o) {
@@ -127,5 +131,6 @@ void OziLabel::LerPropriedades(const dgr::LeitorJson& o) {
 void OziLabel::Carregado() {
     // The stored geometry is the label's; only the extra width is derived state.
     larguraExtra_ = static_cast<int>(RetanguloOriginal().width()) - LarguraBase;
-    if (larguraExtra_ < 0) larguraExtra_ = 0;
+    if (larguraExtra_ < 0)
+        larguraExtra_ = 0;
 }

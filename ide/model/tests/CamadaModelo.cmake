@@ -1,0 +1,46 @@
+# Fails when a file of the model (MODELO) includes a header found under the shell (SHELL), or when
+# a folder of the shell is on the model's include path (a list in CAMINHOS).
+#   cmake -DMODELO=<dir> -DSHELL=<dir> -DCAMINHOS=<file> -P CamadaModelo.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(v MODELO SHELL CAMINHOS)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "CamadaModelo.cmake: ${v} is not set")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE cabecalhos_shell RELATIVE "${SHELL}" "${SHELL}/*.h" "${SHELL}/*.hpp")
+set(nomes_shell "")
+foreach(c IN LISTS cabecalhos_shell)
+  get_filename_component(nome "${c}" NAME)
+  list(APPEND nomes_shell "${nome}")
+endforeach()
+
+set(falhas "")
+file(GLOB_RECURSE fontes_modelo "${MODELO}/*.h" "${MODELO}/*.hpp" "${MODELO}/*.cpp")
+foreach(f IN LISTS fontes_modelo)
+  file(STRINGS "${f}" inclusoes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(linha IN LISTS inclusoes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" incluido "${linha}")
+    get_filename_component(nome "${incluido}" NAME)
+    if(nome IN_LIST nomes_shell)
+      file(RELATIVE_PATH r "${MODELO}" "${f}")
+      list(APPEND falhas "  ${r} includes the shell header ${incluido}")
+    endif()
+  endforeach()
+endforeach()
+
+file(READ "${CAMINHOS}" pastas)
+foreach(p IN LISTS pastas)
+  string(FIND "${p}/" "${SHELL}/" pos)
+  if(pos EQUAL 0)
+    list(APPEND falhas "  the shell folder ${p} is on the model's include path")
+  endif()
+endforeach()
+
+if(falhas)
+  list(JOIN falhas "\n" texto)
+  message(FATAL_ERROR "The model depends on the shell:\n${texto}")
+endif()
+list(LENGTH fontes_modelo n)
+message(STATUS "${n} files of the model checked; none includes a shell header")

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ServicoDialogos.h"
+
+// The program's message boxes and its file, colour and font dialogs.
+class DialogosWidgets : public ServicoDialogos {
+public:
+    int Mostrar(TipoDialogo tipo, const QString& texto) override;
+    QString AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                         const QString& filtro) override;
+    QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                          const QString& filtro) override;
+    std::optional<int> EscolherCor(QWidget* dono, int inicial) override;
+    std::optional<QFont> EscolherFonte(QWidget* dono, const QFont& inicial) override;
+};
