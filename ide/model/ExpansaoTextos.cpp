@@ -1,5 +1,6 @@
 #include "ExpansaoTextos.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,45 +49,69 @@ std::vector<dgr::BlocoTexto*> BlocosTexto(const dgr::Grupo& grupo) {
 
 std::optional<QString> Expandir(const QString& textoOriginal, const BuscaParam& param,
                                 const BuscaModulo& modulo) {
+    // One pass over the original text, tags in order of position: a value already put in is never
+    // read as a tag, whatever the order of the tags.
     const std::string o = Ansi(textoOriginal);
-    QString w = textoOriginal;
-    bool algum = false;
-
-    for (boost::sregex_iterator it(o.begin(), o.end(), PadraoParam()), fim; it != fim; ++it) {
-        algum = true;
-        const QString tag = De8Bits(it->str()).toLower();
-        QString nome = tag;
-        nome.remove(QStringLiteral("#param("));
-        nome.chop(1);
-        nome = nome.trimmed();
-        QString valor;
-        if (!param || !param(nome, valor))
-            valor.clear();
-        w.replace(tag, valor, Qt::CaseInsensitive);
-    }
-
-    for (boost::sregex_iterator it(o.begin(), o.end(), PadraoModulo()), fim; it != fim; ++it) {
-        algum = true;
-        const QString tag = De8Bits(it->str()).toLower();
-        QString interno = tag;
-        interno.remove(QStringLiteral("#modulo("));
-        interno.chop(1);
-        const std::string i8 = Ansi(interno);
-        QString ids[2];
-        int n = 0;
-        for (boost::sregex_iterator id(i8.begin(), i8.end(), PadraoIdentificador()), f2; id != f2 && n < 2;
-             ++id)
-            ids[n++] = De8Bits(id->str()).toLower().trimmed();
-        if (n < 2)
-            continue; // no module or no parameter named: the tag stays as written
-        QString valor;
-        if (!modulo || !modulo(ids[0], ids[1], valor))
-            valor.clear();
-        w.replace(tag, valor, Qt::CaseInsensitive);
-    }
-
-    if (!algum)
+    struct Tag {
+        std::ptrdiff_t inicio, fim;
+        bool ehModulo;
+    };
+    std::vector<Tag> tags;
+    for (boost::sregex_iterator it(o.begin(), o.end(), PadraoParam()), fim; it != fim; ++it)
+        tags.push_back({it->position(), it->position() + it->length(), false});
+    for (boost::sregex_iterator it(o.begin(), o.end(), PadraoModulo()), fim; it != fim; ++it)
+        tags.push_back({it->position(), it->position() + it->length(), true});
+    if (tags.empty())
         return std::nullopt;
+    std::sort(tags.begin(), tags.end(), [](const Tag& a, const Tag& b) { return a.inicio < b.inicio; });
+
+    // The ANSI text has one byte per character of the original (a surrogate pair is one).
+    std::vector<qsizetype> posicao;
+    posicao.reserve(static_cast<std::size_t>(textoOriginal.size()) + 1);
+    for (qsizetype i = 0; i < textoOriginal.size();) {
+        posicao.push_back(i);
+        const bool par = textoOriginal[i].isHighSurrogate() && i + 1 < textoOriginal.size() &&
+                         textoOriginal[i + 1].isLowSurrogate();
+        i += par ? 2 : 1;
+    }
+    posicao.push_back(textoOriginal.size());
+    const auto emQString = [&](std::ptrdiff_t byte) { return posicao[static_cast<std::size_t>(byte)]; };
+
+    QString w;
+    std::ptrdiff_t copiado = 0; // bytes of the original already in w
+    for (const Tag& t : tags) {
+        if (t.inicio < copiado)
+            continue; // inside a tag already replaced
+        const QString tag =
+            De8Bits(o.substr(static_cast<std::size_t>(t.inicio), static_cast<std::size_t>(t.fim - t.inicio)))
+                .toLower();
+        QString valor;
+        if (!t.ehModulo) {
+            QString nome = tag;
+            nome.remove(QStringLiteral("#param("));
+            nome.chop(1);
+            if (!param || !param(nome.trimmed(), valor))
+                valor.clear();
+        } else {
+            QString interno = tag;
+            interno.remove(QStringLiteral("#modulo("));
+            interno.chop(1);
+            const std::string i8 = Ansi(interno);
+            QString ids[2];
+            int n = 0;
+            for (boost::sregex_iterator id(i8.begin(), i8.end(), PadraoIdentificador()), f2;
+                 id != f2 && n < 2; ++id)
+                ids[n++] = De8Bits(id->str()).toLower().trimmed();
+            if (n < 2)
+                continue; // no module or no parameter named: the tag stays as written
+            if (!modulo || !modulo(ids[0], ids[1], valor))
+                valor.clear();
+        }
+        w += textoOriginal.mid(emQString(copiado), emQString(t.inicio) - emQString(copiado));
+        w += valor;
+        copiado = t.fim;
+    }
+    w += textoOriginal.mid(emQString(copiado));
     return w;
 }
 

@@ -43,7 +43,7 @@ struct Instancia {
 
 TEST(ExpansaoTextos, Cases) {
     Instancia i;
-    i.params = {{"setpoint", "21,5"}, {"x", "a#param(b)"}};
+    i.params = {{"setpoint", "21,5"}, {"x", "a#param(b)"}, {"b", "B"}, {"m", "#modulo(mdbs,address)"}};
     Instancia capitular;
     capitular.params = {{"SetPoint", "99"}};
     i.modulos = {{"mdbs", {{"address", "7"}, {"object", "obj"}}}};
@@ -66,8 +66,15 @@ TEST(ExpansaoTextos, Cases) {
         {&i, "sem tags", nullptr},
         {&i, "#param(nada)!", "!"},
         {&i, "[#param(x)]", "[a#param(b)]"},
+        // A value holding another tag's text stays as it is, whichever tag comes first.
+        {&i, "[#param(x)] #param(b)", "[a#param(b)] B"},
+        {&i, "#param(b) [#param(x)]", "B [a#param(b)]"},
+        {&i, "#param(m) #modulo(mdbs,address)", "#modulo(mdbs,address) 7"},
+        {&i, "#modulo(mdbs,object)#param(m)", "obj#modulo(mdbs,address)"},
         {&i, "#modulo(-,-) #param(setpoint)", "#modulo(-,-) 21,5"},
         {&i, "Ação: #param(setpoint)", "Ação: 21,5"},
+        {&i, "\U0001F321 #param(setpoint) \u00B0C",
+         "\U0001F321 21,5 \u00B0C"}, // beyond 16 bits, then Latin-1
     };
     for (const auto& c : casos) {
         const auto r = c.inst->Expandir(QString::fromUtf8(c.texto));
