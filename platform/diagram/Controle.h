@@ -140,6 +140,7 @@ private:
     Desenho* desenho_ = nullptr;
     Grupo* grupo_ = nullptr;
     bool selecionado_ = false;
+    bool saindo_ = false; // marked by a deletion in progress
     bool visivel_ = true;
     std::uint32_t restricoes_ = 0;
     bool alcasOcultas_ = false;

@@ -21,7 +21,8 @@ Desenho::~Desenho() {
 
 int Desenho::IndiceDe(const Controle* c) const {
     for (std::size_t i = 0; i < controles_.size(); ++i)
-        if (controles_[i].get() == c) return static_cast<int>(i);
+        if (controles_[i].get() == c)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -35,8 +36,10 @@ QString Desenho::NovoNome(const QString& base) {
 }
 
 Controle* Desenho::Adicionar(std::unique_ptr<Controle> c) {
-    if (!c) return nullptr;
-    if (!Controle::NomeValido(c->nome_) || porNome_.contains(c->nome_)) c->nome_ = NovoNome(c->NomeClasse());
+    if (!c)
+        return nullptr;
+    if (!Controle::NomeValido(c->nome_) || porNome_.contains(c->nome_))
+        c->nome_ = NovoNome(c->NomeClasse());
     Controle* p = c.get();
     p->desenho_ = this;
     p->selecionado_ = false;
@@ -58,68 +61,111 @@ void Desenho::RenomearInterno(Controle* c, const QString& nome) {
     porNome_.insert(nome, c);
 }
 
-// Takes the control out of the drawing without destroying it: selection, group membership, anchors.
-void Desenho::Retirar(Controle* c, bool notificar) {
-    if (c->selecionado_) {
-        c->selecionado_ = false;
-        --numSel_;
-    }
-    if (Grupo* g = c->grupo_) {
-        auto& m = g->membros_;
-        m.erase(std::remove(m.begin(), m.end(), c), m.end());
-        c->grupo_ = nullptr;
-    }
-    if (auto* g = dynamic_cast<Grupo*>(c)) {
-        for (Controle* m : g->membros_)
-            m->grupo_ = nullptr;
-        g->membros_.clear();
-    }
-    for (int i = 0; i < c->NumPontos(); ++i) {
-        PontoLigacao* p = c->Ponto(i);
-        while (!p->Ancoradas().empty()) {
-            const LinhaAncorada a = p->Ancoradas().front();
-            a.linha->Desancorar(a.extremo);
-        }
-    }
-    if (auto* l = dynamic_cast<Linha*>(c)) {
-        l->Desancorar(ExtremoDestino);
-        l->Desancorar(ExtremoOrigem);
-    }
-    if (notificar)
-        for (ObservadorDesenho* o : observadores_)
-            o->ControleRemovido(c);
-    porNome_.remove(c->nome_);
+namespace {
+
+template <typename T> void SemRepetir(std::vector<T*>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
+} // namespace
+
 void Desenho::Remover(Controle* c) {
-    if (!c || c->desenho_ != this) return;
-    std::vector<Controle*> lista{c};
-    if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
-    Grupo* pai = c->grupo_;
+    if (!c || c->desenho_ != this)
+        return;
+    RemoverVarios({c});
+}
+
+// Marks what goes, then detaches, notifies and compacts the drawing once: a per-control look-up or
+// partition would make deleting a large selection quadratic.
+void Desenho::RemoverVarios(const std::vector<Controle*>& raizes) {
+    std::vector<Controle*> lista;
+    std::vector<Controle*> sub;
+    for (Controle* r : raizes) {
+        if (r->desenho_ != this || r->saindo_)
+            continue;
+        sub.assign(1, r);
+        if (auto* g = dynamic_cast<Grupo*>(r))
+            g->TodosMembros(sub);
+        for (Controle* x : sub)
+            if (!x->saindo_) {
+                x->saindo_ = true;
+                lista.push_back(x);
+            }
+    }
+    if (lista.empty())
+        return;
     for (Controle* x : lista) {
         if (x->selecionado_) {
             x->selecionado_ = false;
             --numSel_;
         }
-        if (ganchos.removido) ganchos.removido(x);
+        if (ganchos.removido)
+            ganchos.removido(x);
     }
-    // Members go before their groups so each group still lists them while they leave.
-    for (auto it = lista.rbegin(); it != lista.rend(); ++it)
-        Retirar(*it, true);
-    const QSet<Controle*> saem(lista.begin(), lista.end());
+
+    std::vector<Grupo*> pais;          // groups that stay and lose members
+    std::vector<PontoLigacao*> pontos; // link points that stay and lose line ends
+    for (Controle* x : lista) {
+        if (Grupo* g = x->grupo_; g && !g->saindo_)
+            pais.push_back(g);
+        x->grupo_ = nullptr;
+        if (auto* g = dynamic_cast<Grupo*>(x))
+            g->membros_.clear();
+        for (auto& p : x->pontos_) {
+            for (const LinhaAncorada& a : p->ancoradas_) {
+                a.linha->ancora_[a.extremo] = nullptr;
+                if (!a.linha->saindo_)
+                    NotificarAlteracao(a.linha);
+            }
+            p->ancoradas_.clear();
+        }
+        if (auto* l = dynamic_cast<Linha*>(x))
+            for (PontoLigacao*& p : l->ancora_)
+                if (p) {
+                    if (!p->dono_->saindo_)
+                        pontos.push_back(p);
+                    p = nullptr;
+                }
+    }
+    SemRepetir(pais);
+    for (Grupo* g : pais)
+        std::erase_if(g->membros_, [](const Controle* m) { return m->saindo_; });
+    SemRepetir(pontos);
+    for (PontoLigacao* p : pontos)
+        std::erase_if(p->ancoradas_, [](const LinhaAncorada& a) { return a.linha->saindo_; });
+
+    // Members before their groups.
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
+        for (ObservadorDesenho* o : observadores_)
+            o->ControleRemovido(*it);
+        porNome_.remove((*it)->nome_);
+    }
     std::vector<std::unique_ptr<Controle>> mortos;
-    auto fim =
-        std::stable_partition(controles_.begin(), controles_.end(),
-                              [&](const std::unique_ptr<Controle>& x) { return !saem.contains(x.get()); });
-    for (auto it = fim; it != controles_.end(); ++it)
-        mortos.push_back(std::move(*it));
-    controles_.erase(fim, controles_.end());
+    mortos.reserve(lista.size());
+    std::size_t fim = 0;
+    for (std::size_t i = 0; i < controles_.size(); ++i) {
+        if (controles_[i]->saindo_)
+            mortos.push_back(std::move(controles_[i]));
+        else if (i != fim)
+            controles_[fim++] = std::move(controles_[i]);
+        else
+            ++fim;
+    }
+    controles_.resize(fim);
     for (auto& m : mortos)
         m->desenho_ = nullptr;
     mortos.clear();
+
     // A group left without members goes too.
-    if (pai && pai->membros_.empty()) Remover(pai);
-    NotificarSelecao();
+    std::vector<Controle*> vazios;
+    for (Grupo* g : pais)
+        if (g->membros_.empty())
+            vazios.push_back(g);
+    if (vazios.empty())
+        NotificarSelecao();
+    else
+        RemoverVarios(vazios);
 }
 
 void Desenho::ApagarSelecao() {
@@ -128,11 +174,12 @@ void Desenho::ApagarSelecao() {
         bool dentro = false;
         for (Grupo* g = c->grupo_; g && !dentro; g = g->grupo_)
             dentro = g->selecionado_;
-        if (!dentro && !c->Restrito(SemApagar)) raizes.push_back(c);
+        if (!dentro && !c->Restrito(SemApagar))
+            raizes.push_back(c);
     }
-    if (raizes.empty()) return;
-    for (Controle* c : raizes)
-        if (c->desenho_ == this && IndiceDe(c) >= 0) Remover(c);
+    if (raizes.empty())
+        return;
+    RemoverVarios(raizes);
     NotificarModificacao();
 }
 
@@ -148,8 +195,10 @@ void Desenho::Limpar() {
 }
 
 void Desenho::Selecionar(Controle* c, bool sim) {
-    if (!c || c->desenho_ != this || c->selecionado_ == sim) return;
-    if (sim && c->Restrito(SemSelecionar)) return;
+    if (!c || c->desenho_ != this || c->selecionado_ == sim)
+        return;
+    if (sim && c->Restrito(SemSelecionar))
+        return;
     c->selecionado_ = sim;
     numSel_ += sim ? 1 : -1;
     NotificarAlteracao(c);
@@ -166,7 +215,8 @@ void Desenho::SelecionarTudo() {
 }
 
 void Desenho::DesselecionarTudo() {
-    if (numSel_ == 0) return;
+    if (numSel_ == 0)
+        return;
     for (auto& c : controles_)
         if (c->selecionado_) {
             c->selecionado_ = false;
@@ -178,17 +228,21 @@ void Desenho::DesselecionarTudo() {
 
 std::vector<Controle*> Desenho::Selecionados() const {
     std::vector<Controle*> r;
-    if (numSel_ == 0) return r;
+    if (numSel_ == 0)
+        return r;
     for (auto& c : controles_)
-        if (c->selecionado_) r.push_back(c.get());
+        if (c->selecionado_)
+            r.push_back(c.get());
     return r;
 }
 
 Grupo* Desenho::Agrupar(const std::vector<Controle*>& controles) {
     QSet<Controle*> raizes;
     for (Controle* c : controles)
-        if (c && c->desenho_ == this) raizes.insert(c->Raiz());
-    if (raizes.isEmpty()) return nullptr;
+        if (c && c->desenho_ == this)
+            raizes.insert(c->Raiz());
+    if (raizes.isEmpty())
+        return nullptr;
     auto g = std::make_unique<Grupo>();
     Grupo* grupo = g.get();
     for (auto& c : controles_)
@@ -204,7 +258,8 @@ Grupo* Desenho::Agrupar(const std::vector<Controle*>& controles) {
 }
 
 void Desenho::Desagrupar(Grupo* g) {
-    if (!g || g->desenho_ != this) return;
+    if (!g || g->desenho_ != this)
+        return;
     Grupo* pai = g->grupo_;
     std::vector<Controle*> membros = g->membros_;
     g->membros_.clear();
@@ -224,9 +279,11 @@ void Desenho::Desagrupar(Grupo* g) {
 }
 
 void Desenho::TrazerParaFrente(Controle* c) {
-    if (!c || c->desenho_ != this) return;
+    if (!c || c->desenho_ != this)
+        return;
     std::vector<Controle*> lista{c};
-    if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+    if (auto* g = dynamic_cast<Grupo*>(c))
+        g->TodosMembros(lista);
     const QSet<Controle*> mover(lista.begin(), lista.end());
     std::stable_partition(controles_.begin(), controles_.end(),
                           [&](const std::unique_ptr<Controle>& x) { return !mover.contains(x.get()); });
@@ -235,9 +292,11 @@ void Desenho::TrazerParaFrente(Controle* c) {
 }
 
 void Desenho::EnviarParaTras(Controle* c) {
-    if (!c || c->desenho_ != this) return;
+    if (!c || c->desenho_ != this)
+        return;
     std::vector<Controle*> lista{c};
-    if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+    if (auto* g = dynamic_cast<Grupo*>(c))
+        g->TodosMembros(lista);
     const QSet<Controle*> mover(lista.begin(), lista.end());
     std::stable_partition(controles_.begin(), controles_.end(),
                           [&](const std::unique_ptr<Controle>& x) { return mover.contains(x.get()); });
@@ -249,24 +308,29 @@ std::vector<Controle*> Desenho::MoverPara(const std::vector<Controle*>& controle
     std::vector<Controle*> raizes;
     QSet<Controle*> conjunto;
     for (Controle* c : controles) {
-        if (!c || c->desenho_ != this || conjunto.contains(c)) continue;
+        if (!c || c->desenho_ != this || conjunto.contains(c))
+            continue;
         raizes.push_back(c);
         std::vector<Controle*> lista{c};
-        if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+        if (auto* g = dynamic_cast<Grupo*>(c))
+            g->TodosMembros(lista);
         for (Controle* x : lista)
             conjunto.insert(x);
     }
-    if (&destino == this || raizes.empty()) return {};
+    if (&destino == this || raizes.empty())
+        return {};
     // Anchors across the border are let go; the rest travel with their controls.
     for (Controle* x : conjunto) {
         for (int i = 0; i < x->NumPontos(); ++i) {
             const auto ancoradas = x->Ponto(i)->Ancoradas();
             for (const LinhaAncorada& a : ancoradas)
-                if (!conjunto.contains(a.linha)) a.linha->Desancorar(a.extremo);
+                if (!conjunto.contains(a.linha))
+                    a.linha->Desancorar(a.extremo);
         }
         if (auto* l = dynamic_cast<Linha*>(x))
             for (Extremo e : {ExtremoOrigem, ExtremoDestino})
-                if (l->ControleAncorado(e) && !conjunto.contains(l->ControleAncorado(e))) l->Desancorar(e);
+                if (l->ControleAncorado(e) && !conjunto.contains(l->ControleAncorado(e)))
+                    l->Desancorar(e);
     }
     for (Controle* r : raizes)
         if (Grupo* g = r->grupo_; g && !conjunto.contains(g)) {
@@ -300,8 +364,10 @@ std::vector<Controle*> Desenho::MoverPara(const std::vector<Controle*>& controle
 Controle* Desenho::ControleNoPonto(QPointF p, double tolerancia) const {
     for (auto it = controles_.rbegin(); it != controles_.rend(); ++it) {
         Controle* c = it->get();
-        if (!c->Visivel() || dynamic_cast<Grupo*>(c)) continue;
-        if (c->Contem(p, tolerancia)) return c;
+        if (!c->Visivel() || dynamic_cast<Grupo*>(c))
+            continue;
+        if (c->Contem(p, tolerancia))
+            return c;
     }
     return nullptr;
 }
@@ -310,7 +376,8 @@ PontoLigacao* Desenho::PontoNoPonto(QPointF p, double tolerancia, const Controle
     PontoLigacao* melhor = nullptr;
     double dmin = std::numeric_limits<double>::max();
     for (auto& c : controles_) {
-        if (c.get() == ignorar || !c->Visivel()) continue;
+        if (c.get() == ignorar || !c->Visivel())
+            continue;
         for (int i = 0; i < c->NumPontos(); ++i) {
             const QPointF q = c->Ponto(i)->PosicaoDesenho() - p;
             const double d = std::hypot(q.x(), q.y());
@@ -327,14 +394,16 @@ bool Desenho::PodeLigar(Linha* linha, PontoLigacao* a, PontoLigacao* b) {
     // With one end free only the other point counts.
     const bool padrao =
         linha && (a || b) && a != b && (!a || a->Dono() != linha) && (!b || b->Dono() != linha);
-    if (ganchos.aceitarLigacao) return ganchos.aceitarLigacao(linha, a, b, padrao);
+    if (ganchos.aceitarLigacao)
+        return ganchos.aceitarLigacao(linha, a, b, padrao);
     return padrao;
 }
 
 QRectF Desenho::LimitesTotais() const {
     QVector<QPointF> cantos;
     for (auto& c : controles_) {
-        if (!c->Visivel() || dynamic_cast<Grupo*>(c.get())) continue;
+        if (!c->Visivel() || dynamic_cast<Grupo*>(c.get()))
+            continue;
         const QRectF r = c->Limites();
         cantos << r.topLeft() << r.bottomRight();
     }
@@ -342,7 +411,8 @@ QRectF Desenho::LimitesTotais() const {
 }
 
 QPointF Desenho::AlinharNaGrade(QPointF p) const {
-    if (!grade_.alinhar || grade_.x <= 0 || grade_.y <= 0) return p;
+    if (!grade_.alinhar || grade_.x <= 0 || grade_.y <= 0)
+        return p;
     return {std::round(p.x() / grade_.x) * grade_.x, std::round(p.y() / grade_.y) * grade_.y};
 }
 
@@ -351,11 +421,13 @@ void Desenho::RemoverObservador(ObservadorDesenho* o) {
 }
 
 void Desenho::NotificarModificacao() {
-    if (!carregando_ && ganchos.modificado) ganchos.modificado();
+    if (!carregando_ && ganchos.modificado)
+        ganchos.modificado();
 }
 
 void Desenho::NotificarAlteracao(Controle* c) {
-    if (carregando_) return;
+    if (carregando_)
+        return;
     for (ObservadorDesenho* o : observadores_)
         o->ControleAlterado(c);
 }
@@ -366,7 +438,8 @@ void Desenho::NotificarOrdem() {
 }
 
 void Desenho::NotificarSelecao() {
-    if (carregando_) return;
+    if (carregando_)
+        return;
     for (ObservadorDesenho* o : observadores_)
         o->SelecaoAlterada();
 }

@@ -136,7 +136,8 @@ public:
 
 private:
     friend class LeitorTextoDesenho;
-    void Retirar(Controle* c, bool notificar);
+    // Deletes the controls (groups with their members) in one pass over the drawing.
+    void RemoverVarios(const std::vector<Controle*>& raizes);
     void NotificarOrdem();
     void NotificarSelecao();
 

@@ -49,6 +49,7 @@ protected:
     QVector<QPointF> pontos_;
 
 private:
+    friend class Desenho;
     friend class LeitorTextoDesenho;
     // Bookkeeping only: the loader restores anchors without moving stored points.
     void AncorarSemSeguir(Extremo e, PontoLigacao* p);

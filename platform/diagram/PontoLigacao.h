@@ -38,8 +38,9 @@ public:
     bool TemLinha() const { return !ancoradas_.empty(); }
 
 private:
-    friend class Linha;
     friend class Controle;
+    friend class Desenho;
+    friend class Linha;
     friend class LeitorTextoDesenho;
     Controle* dono_;
     QPointF pos_;

@@ -5,6 +5,8 @@
 #include "diagram/JuncaoLinha.h"
 #include "diagram/Linha.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 using namespace dgr;
@@ -172,3 +174,143 @@ TEST(Linhas, ArcAndCurvePassThroughTheirEnds) {
 }
 
 } // namespace
+
+// Hears what a view over the drawing would.
+struct Ouvinte : ObservadorDesenho {
+    std::vector<Controle*> removidos;
+    int selecoes = 0;
+    void ControleRemovido(Controle* c) override { removidos.push_back(c); }
+    void SelecaoAlterada() override { ++selecoes; }
+};
+
+Bloco* BlocoComPonto(Desenho& d, QRectF r) {
+    auto* b = d.Adicionar(std::make_unique<Bloco>());
+    b->SetLimites(r);
+    b->AddPonto({50, 50}, OrientacaoNenhuma);
+    return b;
+}
+
+Linha* LinhaEntre(Desenho& d, Controle* de, Controle* para) {
+    auto* l = d.Adicionar(std::make_unique<Linha>());
+    l->Ancorar(ExtremoOrigem, de->Ponto(0));
+    l->Ancorar(ExtremoDestino, para->Ponto(0));
+    return l;
+}
+
+TEST(ApagarSelecao, DeletesSelectedRootsWithTheirMembersAndLetsGoOfWhatStays) {
+    Desenho d;
+    Bloco* b1 = BlocoComPonto(d, {0, 0, 10, 10});
+    Bloco* b2 = BlocoComPonto(d, {20, 0, 10, 10});
+    Bloco* b3 = BlocoComPonto(d, {40, 0, 10, 10});
+    Bloco* b4 = BlocoComPonto(d, {60, 0, 10, 10});
+    Bloco* b5 = BlocoComPonto(d, {80, 0, 10, 10});
+    Bloco* b6 = BlocoComPonto(d, {100, 0, 10, 10});
+    Bloco* b7 = BlocoComPonto(d, {120, 0, 10, 10});
+    Bloco* b8 = BlocoComPonto(d, {140, 0, 10, 10});
+    Bloco* b9 = BlocoComPonto(d, {160, 0, 10, 10});
+    Linha* l1 = LinhaEntre(d, b1, b3); // its source dies with b1's group
+    Linha* l2 = LinhaEntre(d, b3, b4); // selected: dies, both its controls stay
+    Linha* l3 = LinhaEntre(d, b3, b4);
+    Grupo* interno = d.Agrupar({b1, b2});
+    Grupo* externo = d.Agrupar({interno, b5});
+    Grupo* soB7 = d.Agrupar({b7});      // loses its only member: goes too
+    Grupo* comB8 = d.Agrupar({b8, b9}); // selected together with a member
+    b6->SetRestricoes(BitRestricao(SemApagar));
+    const QPointF pontaSolta = l1->PontoExtremo(ExtremoOrigem);
+    const QString nomeInterno = interno->Nome();
+    d.DesselecionarTudo();
+    for (Controle* c : std::vector<Controle*>{interno, l2, b6, b7, comB8, b8})
+        d.Selecionar(c);
+    Ouvinte ouvinte;
+    d.AddObservador(&ouvinte);
+    std::vector<Controle*> ganchados;
+    d.ganchos.removido = [&](Controle* c) {
+        EXPECT_EQ(c->DesenhoDono(), &d) << "the hook sees the control whole";
+        ganchados.push_back(c);
+    };
+    int modificacoes = 0;
+    d.ganchos.modificado = [&] { ++modificacoes; };
+
+    d.ApagarSelecao();
+
+    std::vector<Controle*> ficam;
+    for (int i = 0; i < d.NumControles(); ++i)
+        ficam.push_back(d.ControleIndice(i));
+    EXPECT_EQ(ficam, (std::vector<Controle*>{b3, b4, b5, b6, l1, l3, externo})) << "drawing order kept";
+    const std::vector<Controle*> saem{interno, b1, b2, l2, b7, soB7, comB8, b8, b9};
+    auto ordenado = [](std::vector<Controle*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(ordenado(ganchados), ordenado(saem)) << "each once, groups with their members";
+    EXPECT_EQ(ordenado(ouvinte.removidos), ordenado(saem));
+    EXPECT_EQ(ouvinte.selecoes, 1) << "one selection notice for the whole deletion";
+    EXPECT_EQ(modificacoes, 1);
+    EXPECT_EQ(d.NumSelecionados(), 1);
+    EXPECT_TRUE(b6->Selecionado()) << "a control that may not be deleted stays selected";
+    EXPECT_EQ(d.PorNome(nomeInterno), nullptr);
+    // Groups that stay keep only the members that stay.
+    ASSERT_EQ(externo->NumMembros(), 1);
+    EXPECT_EQ(externo->Membro(0), b5);
+    EXPECT_EQ(b5->GrupoMestre(), externo);
+    // Anchors at deleted controls are let go; the rest stay in anchoring order.
+    EXPECT_EQ(l1->Ancora(ExtremoOrigem), nullptr);
+    EXPECT_EQ(l1->PontoExtremo(ExtremoOrigem), pontaSolta);
+    EXPECT_EQ(l1->ControleAncorado(ExtremoDestino), b3);
+    EXPECT_EQ(b3->Ponto(0)->Ancoradas(),
+              (std::vector<LinhaAncorada>{{l1, ExtremoDestino}, {l3, ExtremoOrigem}}));
+    EXPECT_EQ(b4->Ponto(0)->Ancoradas(), (std::vector<LinhaAncorada>{{l3, ExtremoDestino}}));
+    // What stays is a whole drawing: it writes and reads back the same.
+    Desenho lido;
+    ASSERT_TRUE(lido.CarregarTexto(d.ParaTexto()));
+    EXPECT_EQ(lido.ParaTexto(), d.ParaTexto());
+    d.RemoverObservador(&ouvinte);
+}
+
+TEST(ApagarSelecao, RemovingTheLastMembersTakesEmptyGroupsUpToTheFirstThatKeepsOne) {
+    Desenho d;
+    Bloco* a = BlocoComPonto(d, {0, 0, 10, 10});
+    Bloco* b = BlocoComPonto(d, {20, 0, 10, 10});
+    Grupo* g1 = d.Agrupar({a});
+    Grupo* g2 = d.Agrupar({g1});
+    Grupo* g3 = d.Agrupar({g2, b});
+    d.Remover(a);
+    EXPECT_EQ(d.NumControles(), 2);
+    EXPECT_EQ(d.ControleIndice(0), b);
+    EXPECT_EQ(d.ControleIndice(1), g3);
+    EXPECT_EQ(g3->Membros(), std::vector<Controle*>{b});
+}
+
+// Deleting is linear: a quadratic deletion of this drawing takes minutes where building it takes a
+// fraction of a second. Measured against the building of the same drawing, so slow machines and
+// sanitizers scale both sides.
+TEST(ApagarSelecao, DeletingAHugeSelectionCostsNoMoreThanBuildingIt) {
+    using Relogio = std::chrono::steady_clock;
+    constexpr int N = 25000;
+    const auto t0 = Relogio::now();
+    Desenho d;
+    Bloco* centro = BlocoComPonto(d, {0, 0, 10, 10});
+    std::vector<Controle*> membros;
+    for (int i = 0; i < N; ++i) {
+        Bloco* b = BlocoComPonto(d, {20.0 * (i % 200), 20.0 * (i / 200), 10, 10});
+        membros.push_back(b);
+        LinhaEntre(d, centro, b); // every line at one point that stays
+    }
+    Grupo* g = d.Agrupar(membros); // one group that loses every member
+    d.DesselecionarTudo();
+    for (int i = 0; i < d.NumControles(); ++i)
+        if (d.ControleIndice(i) != centro && d.ControleIndice(i) != g)
+            d.Selecionar(d.ControleIndice(i));
+    const auto construir = Relogio::now() - t0;
+
+    const auto t1 = Relogio::now();
+    d.ApagarSelecao();
+    const auto apagar = Relogio::now() - t1;
+
+    ASSERT_EQ(d.NumControles(), 1);
+    EXPECT_EQ(d.ControleIndice(0), centro);
+    EXPECT_FALSE(centro->Ponto(0)->TemLinha());
+    EXPECT_LT(apagar, 4 * construir) << "delete " << std::chrono::duration<double>(apagar).count()
+                                     << " s, build " << std::chrono::duration<double>(construir).count()
+                                     << " s";
+}

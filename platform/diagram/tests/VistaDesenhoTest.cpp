@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "AplicacaoTeste.h"
 #include "diagram/Grupo.h"
 #include "diagram/JuncaoLinha.h"
 #include "diagram/Linha.h"
@@ -28,7 +27,7 @@ struct VistaTeste : VistaDesenho {
     using VistaDesenho::dropEvent;
 };
 
-struct Vista : ComAplicacao, ::testing::Test {
+struct Vista : ::testing::Test {
     VistaTeste v;
     Desenho& d = *v.Modelo();
     int modificacoes = 0;
