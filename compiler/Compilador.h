@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "KyCompilerApi.h"
+#include "Exporta.h"
 #include "ListaMensagensGenerica.h"
 
 class Parser;
@@ -13,7 +13,7 @@ class Parser;
 // The assembler compiler: one source (Windows-1252 lines) in, one "KyOBJ" object image out.
 // Errors go to the message list (kind 5, 0-based line of the source as expanded by `.include`);
 // nothing is thrown to the caller.
-class KYCOMPILER_API Compilador {
+class DRAVIK_VISIVEL Compilador {
 public:
     // caminhoProjeto is read at every `.include` (a later save-as is seen); may be null.
     // palavrasReservadas and mensagens may be null; none of the pointers is owned.
@@ -31,4 +31,4 @@ private:
     std::unique_ptr<Parser> parser_;
 };
 
-extern "C" KYCOMPILER_API const char* _GetCompilerVersion();
+DRAVIK_EXPORTA const char* _GetCompilerVersion();

@@ -11,27 +11,31 @@ bool Branco(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// In place: a long token followed by control characters is trimmed once per character.
 void Aparar(std::string& s) {
     std::size_t fim = s.size();
     while (fim > 0 && Branco(s[fim - 1]))
         --fim;
+    s.resize(fim);
     std::size_t inicio = 0;
     while (inicio < fim && Branco(s[inicio]))
         ++inicio;
-    if (inicio != 0 || fim != s.size())
-        s = s.substr(inicio, fim - inicio);
+    if (inicio != 0)
+        s.erase(0, inicio);
 }
 
 bool Pontuacao(char c) {
     return c == '&' || c == '(' || c == ')' || c == ',' || c == '[' || c == ']';
 }
 
+// Each expression has one way to match a text: an ambiguous repetition such as [1-9]+\d*
+// backtracks quadratically over a long run, and the engine gives up.
 struct Expressoes {
-    boost::regex decimal{R"(^(0|-?[1-9]+\d*)$)"};
-    boost::regex fracao{R"(^(0|-?(0|[1-9]+\d*))\.(\d+)$)"};
+    boost::regex decimal{R"(^(0|-?[1-9]\d*)$)"};
+    boost::regex fracao{R"(^(0|-?(0|[1-9]\d*))\.(\d+)$)"};
     boost::regex hexadecimal{R"(^0(x|X)([0-9]|[a-fA-F]){1,8}$)"};
-    boost::regex label{R"(^([a-zA-Z_]+)\d*\w*:$)"};
-    boost::regex identificador{R"(^([a-zA-Z_]+)\d*\w*$)"};
+    boost::regex label{R"(^[a-zA-Z_]\w*:$)"};
+    boost::regex identificador{R"(^[a-zA-Z_]\w*$)"};
 };
 
 const Expressoes& Regex() {
@@ -104,9 +108,9 @@ int Lexer::ProximoToken() {
     minusculo_.clear();
     escrito_.clear();
     inicioToken_ = coluna_;
-    if (linha_ >= linhas_->size())
+    if (atual_ == nullptr)
         return tkFimLinha;
-    const std::string& linha = (*linhas_)[linha_];
+    const std::string& linha = *atual_;
     const auto tamanho = static_cast<std::int32_t>(linha.size());
     bool completo = false;
     for (;;) {
@@ -173,6 +177,61 @@ int Lexer::ProximoToken() {
     }
 }
 
-void Lexer::InserirLinhas(const std::vector<std::string>& novas) {
-    linhas_->insert(linhas_->begin() + static_cast<std::ptrdiff_t>(linha_) + 1, novas.begin(), novas.end());
+Lexer::Lexer(std::vector<std::string>& linhas) : principal_(&linhas) {
+    pilha_.push_back(Fonte{&linhas, 0, 0, -1});
+    Avancar();
+}
+
+void Lexer::ProximaLinha() {
+    ++linha_;
+    coluna_ = 1;
+    Avancar();
+}
+
+// Makes the next line current, leaving the sources that are exhausted.
+void Lexer::Avancar() {
+    while (pilha_.back().proxima == pilha_.back().linhas->size() && pilha_.size() > 1) {
+        const Fonte& f = pilha_.back();
+        trechos_.push_back(Trecho{f.linhas, f.inicioTrecho, f.linhas->size()});
+        pilha_.pop_back();
+    }
+    Fonte& f = pilha_.back();
+    if (f.proxima == f.linhas->size()) {
+        atual_ = nullptr;
+        origem_ = -1;
+        return;
+    }
+    atual_ = &(*f.linhas)[f.proxima++];
+    origem_ = f.origem;
+}
+
+void Lexer::InserirLinhas(std::vector<std::string> novas, int origem) {
+    Fonte& f = pilha_.back();
+    trechos_.push_back(Trecho{f.linhas, f.inicioTrecho, f.proxima});
+    f.inicioTrecho = f.proxima;
+    incluidas_.push_back(std::make_unique<std::vector<std::string>>(std::move(novas)));
+    pilha_.push_back(Fonte{incluidas_.back().get(), 0, 0, origem});
+}
+
+void Lexer::Concluir() {
+    if (incluidas_.empty())
+        return; // nothing was inserted: the caller's list is the expansion
+    std::vector<Trecho> trechos = trechos_;
+    for (auto it = pilha_.rbegin(); it != pilha_.rend(); ++it)
+        trechos.push_back(Trecho{it->linhas, it->inicioTrecho, it->linhas->size()});
+    std::size_t total = 0;
+    for (const auto& t : trechos)
+        total += t.fim - t.inicio;
+    std::vector<std::string> expandidas;
+    expandidas.reserve(total);
+    for (const auto& t : trechos)
+        for (std::size_t i = t.inicio; i < t.fim; ++i)
+            expandidas.push_back(std::move((*t.linhas)[i]));
+    *principal_ = std::move(expandidas);
+    // The lines moved out: the cursor has nothing left to read.
+    pilha_.assign(1, Fonte{principal_, principal_->size(), principal_->size(), -1});
+    incluidas_.clear();
+    trechos_.clear();
+    atual_ = nullptr;
+    origem_ = -1;
 }

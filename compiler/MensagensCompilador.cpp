@@ -60,7 +60,7 @@ constexpr Entrada kTabela[] = {
     {1045, "inteiro"},
     {1046, "inválido"},
     // Checks the language never had: sizes and offsets that used to wrap, labels bound twice,
-    // include cycles and unreadable include files.
+    // include cycles, include files that are unreadable, no regular file or too large.
     {1047, "O tamanho do array deve estar entre 1 e 4294967295"},
     {1048, "A memória de dados excede 4294967295 bytes."},
     {1049, "O offset do atributo deve estar entre 0 e 4294967295"},
@@ -68,6 +68,9 @@ constexpr Entrada kTabela[] = {
     {1051, "O label '%s' já foi declarado."},
     {1052, "Inclusão recursiva do arquivo '%s'."},
     {1053, "Erro ao ler o arquivo '%s'."},
+    {1054, "O arquivo '%s' não é um arquivo comum."},
+    {1055, "O arquivo '%s' excede o tamanho máximo de %d bytes."},
+    {1056, "A inclusão do arquivo '%s' excede o tamanho máximo do código expandido."},
 };
 
 } // namespace

@@ -61,6 +61,9 @@ enum : int {
     LabelJaDeclarado = 1051,
     InclusaoRecursiva = 1052,
     ErroLeituraArquivo = 1053,
+    ArquivoNaoComum = 1054,
+    ArquivoExcedeTamanho = 1055,
+    InclusaoExcedeExpansao = 1056,
 };
 
 // The text of a number; an empty text for an unknown number.

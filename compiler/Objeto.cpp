@@ -42,7 +42,7 @@ void Objeto::AddDefineFloat(const std::string& nome, std::int32_t bits) {
 }
 
 VarObj* Objeto::AddVar(const std::string& nome, TipoVar tipo, bool importado, std::uint32_t tamanho) {
-    const int proprio = VarObj::GetTamanhoPorTipo(tipo);
+    const int proprio = TamanhoTipoVar(tipo);
     if (proprio > 0)
         tamanho = static_cast<std::uint32_t>(proprio);
     const auto endereco = importado ? 0u : static_cast<std::uint32_t>(tamanhoVars_);

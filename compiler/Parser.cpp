@@ -1,13 +1,16 @@
 #include "Parser.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
 #include <unordered_map>
 
 #include "CaminhoSemCaixa.h"
@@ -20,8 +23,6 @@ namespace {
 
 constexpr std::int64_t kMinS32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
-// Largest count of the counted forms: the extension byte holds n - 7 up to 255.
-constexpr std::int64_t kMaxContado = 255 + 7;
 
 std::int64_t ConverterDecimal(const std::string& texto) {
     std::int64_t v = 0;
@@ -55,86 +56,65 @@ bool ConverterFloat(const std::string& texto, std::int32_t& bits) {
     return true;
 }
 
+// What includes may bring into one compilation: each file, and all of them together (files that
+// include each other twice would otherwise double the source at every level).
+constexpr std::uintmax_t kMaxBytesArquivo = std::uintmax_t{64} << 20;
+constexpr std::uintmax_t kMaxBytesIncluidos = std::uintmax_t{256} << 20;
+constexpr std::size_t kMaxLinhasIncluidas = std::size_t{1} << 20;
+constexpr std::size_t kMaxInclusoes = std::size_t{1} << 12;
+
+enum class Leitura { Lido, NaoComum, ArquivoGrande, ExpansaoGrande, Erro };
+
+// Reads a regular file of at most `maximo` bytes that fits in `restante`. Anything else (a
+// device, a FIFO) is never read: opened without blocking and checked on the open descriptor, so
+// a file swapped after the look-up is caught too.
+Leitura LerArquivoComum(const std::filesystem::path& arquivo, std::uintmax_t maximo, std::uintmax_t restante,
+                        std::string& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(arquivo, ec))
+        return ec ? Leitura::Erro : Leitura::NaoComum;
+    const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Leitura::Erro;
+    struct Fechar {
+        int fd;
+        ~Fechar() { ::close(fd); }
+    } fechar{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return Leitura::Erro;
+    if (!S_ISREG(st.st_mode))
+        return Leitura::NaoComum;
+    const auto tamanho = static_cast<std::uintmax_t>(st.st_size);
+    if (tamanho > maximo)
+        return Leitura::ArquivoGrande;
+    if (tamanho > restante)
+        return Leitura::ExpansaoGrande;
+    // The file may still grow while it is read: one byte past the bound tells.
+    const std::uintmax_t limite = std::min(maximo, restante) + 1;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(tamanho + 1, limite)));
+    std::size_t lidos = 0;
+    for (;;) {
+        if (lidos == bytes.size()) {
+            if (bytes.size() >= limite)
+                return bytes.size() > maximo ? Leitura::ArquivoGrande : Leitura::ExpansaoGrande;
+            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes.size() * 2, limite)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Leitura::Erro;
+        if (n == 0)
+            break;
+        lidos += static_cast<std::size_t>(n);
+    }
+    bytes.resize(lidos);
+    return Leitura::Lido;
+}
+
 std::string Numero(std::int64_t v) {
     return std::to_string(v);
-}
-
-// Width code of a memory access.
-std::uint8_t Largura(int tipo) {
-    switch (tipo) {
-    case tvU8:
-        return 1;
-    case tvU16:
-        return 2;
-    case tvU32:
-    case tvS32:
-    case tvFloat:
-        return 3;
-    case tvS8:
-        return 5;
-    case tvS16:
-        return 6;
-    default:
-        return 0;
-    }
-}
-
-int Condicao(const std::string& texto) {
-    static const std::unordered_map<std::string, int> kCondicoes = {
-        {"eq", 0}, {"neq", 1}, {"gt", 2}, {"gte", 3}, {"lt", 4}, {"lte", 5}, {"z", 6}, {"nz", 7}};
-    const auto it = kCondicoes.find(texto);
-    return it == kCondicoes.end() ? -1 : it->second;
-}
-
-enum class Forma {
-    Simples,
-    Call,
-    Contado1,
-    Contado0,
-    GetSave,
-    Jump,
-    Jumpi,
-    Load,
-    Tipada,
-    Shift,
-    Store,
-    Teste,
-    Trap
-};
-
-struct Mnemonico {
-    Forma forma;
-    std::uint8_t base;
-};
-
-const std::unordered_map<std::string, Mnemonico>& Mnemonicos() {
-    static const std::unordered_map<std::string, Mnemonico> kTabela = {
-        {"add", {Forma::Simples, 0xE0}},     {"addf", {Forma::Simples, 0xE1}},
-        {"and", {Forma::Simples, 0xEE}},     {"break", {Forma::Simples, 0xFA}},
-        {"dec", {Forma::Simples, 0xED}},     {"di", {Forma::Simples, 0xF8}},
-        {"div", {Forma::Simples, 0xE6}},     {"divf", {Forma::Simples, 0xE7}},
-        {"ei", {Forma::Simples, 0xF9}},      {"inc", {Forma::Simples, 0xEC}},
-        {"mod", {Forma::Simples, 0xE8}},     {"mul", {Forma::Simples, 0xE4}},
-        {"mulf", {Forma::Simples, 0xE5}},    {"neg", {Forma::Simples, 0xEA}},
-        {"negf", {Forma::Simples, 0xEB}},    {"nop", {Forma::Simples, 0xFF}},
-        {"not", {Forma::Simples, 0xF1}},     {"or", {Forma::Simples, 0xEF}},
-        {"powf", {Forma::Simples, 0xE9}},    {"ret", {Forma::Simples, 0xF5}},
-        {"sub", {Forma::Simples, 0xE2}},     {"subf", {Forma::Simples, 0xE3}},
-        {"swap", {Forma::Simples, 0xF6}},    {"tobool", {Forma::Simples, 0xF4}},
-        {"tofloat", {Forma::Simples, 0xF2}}, {"toint", {Forma::Simples, 0xF3}},
-        {"xor", {Forma::Simples, 0xF0}},     {"geti", {Forma::Simples, 0xFB}},
-        {"call", {Forma::Call, 0x51}},       {"cframe", {Forma::Contado1, 0x98}},
-        {"drop", {Forma::Contado1, 0xC8}},   {"dup", {Forma::Contado1, 0xC0}},
-        {"get", {Forma::GetSave, 0x88}},     {"jump", {Forma::Jump, 0x41}},
-        {"jumpi", {Forma::Jumpi, 0x30}},     {"load", {Forma::Load, 0}},
-        {"loadi", {Forma::Tipada, 0x60}},    {"loadpi", {Forma::Tipada, 0x68}},
-        {"retf", {Forma::Contado0, 0x90}},   {"save", {Forma::GetSave, 0xD8}},
-        {"shiftl", {Forma::Shift, 0xB0}},    {"shiftr", {Forma::Shift, 0xB8}},
-        {"store", {Forma::Store, 0}},        {"storei", {Forma::Tipada, 0x78}},
-        {"test", {Forma::Teste, 0xA0}},      {"testf", {Forma::Teste, 0xA8}},
-        {"trap", {Forma::Trap, 0xF7}},
-    };
-    return kTabela;
 }
 
 } // namespace
@@ -167,9 +147,9 @@ std::unique_ptr<Objeto> Parser::Parse(std::vector<std::string>& linhas) {
     erros_ = 0;
     labelsExportados_.clear();
     varsExportadas_.clear();
-    linhas_ = &linhas;
-    origem_.assign(linhas.size(), -1);
     inclusoes_.clear();
+    bytesIncluidos_ = 0;
+    linhasIncluidas_ = 0;
     reservadas_.clear();
     if (palavrasReservadas_)
         for (const auto& p : *palavrasReservadas_)
@@ -179,7 +159,7 @@ std::unique_ptr<Objeto> Parser::Parse(std::vector<std::string>& linhas) {
         lexer_ = std::make_unique<Lexer>(linhas);
         objeto_ = std::make_unique<Objeto>();
 
-        while (lexer_->Linha() < linhas.size()) {
+        while (!lexer_->Fim()) {
             switch (Proximo()) {
             case tkDefine:
                 Define();
@@ -250,8 +230,9 @@ std::unique_ptr<Objeto> Parser::Parse(std::vector<std::string>& linhas) {
 
     if (erros_ > 0)
         objeto_.reset();
+    if (lexer_)
+        lexer_->Concluir();
     lexer_.reset();
-    linhas_ = nullptr;
     return std::move(objeto_);
 }
 
@@ -468,9 +449,9 @@ void Parser::Define() {
 void Parser::Variavel() {
     if (!LerNomeDiretiva() || !LerTipo(true) || !EsperarFimDeLinha())
         return;
-    const int escalar = VarObj::GetTamanhoPorTipo(static_cast<TipoVar>(diretiva_.tipo));
-    const std::uint64_t tamanho =
-        diretiva_.tipo == tvArray ? diretiva_.tamanhoArray : static_cast<std::uint64_t>(escalar);
+    const std::uint64_t tamanho = diretiva_.tipo == tvArray
+                                      ? diretiva_.tamanhoArray
+                                      : static_cast<std::uint64_t>(TamanhoTipoVar(diretiva_.tipo));
     if (objeto_->GetTamanhoVars() + tamanho > static_cast<std::uint64_t>(kMaxU32)) {
         Reportar(MemoriaDadosExcedida);
         return;
@@ -574,10 +555,12 @@ void Parser::Include() {
     if (!EsperarFimDeLinha())
         return;
 
+    // The name is Windows-1252 bytes; the file system's names are UTF-8.
+    const std::string nomeUtf8 = win1252::ParaUtf8(nome);
     namespace fs = std::filesystem;
     std::optional<fs::path> arquivo;
     if (!pastaInclude_.empty())
-        arquivo = caminho::ProcurarSemCaixa(fs::path(pastaInclude_), nome);
+        arquivo = caminho::ProcurarSemCaixa(fs::path(pastaInclude_), nomeUtf8);
     if (!arquivo || fs::is_directory(*arquivo)) {
         std::string pasta;
         if (caminhoProjeto_) {
@@ -585,9 +568,8 @@ void Parser::Include() {
             if (barra != std::string::npos)
                 pasta = caminhoProjeto_->substr(0, barra + 1);
         }
-        arquivo = caminho::ProcurarSemCaixa(pasta.empty() ? fs::path(".") : fs::path(pasta), nome);
+        arquivo = caminho::ProcurarSemCaixa(pasta.empty() ? fs::path(".") : fs::path(pasta), nomeUtf8);
     }
-    const std::string nomeUtf8 = win1252::ParaUtf8(nome);
     std::error_code ec;
     if (!arquivo || fs::is_directory(*arquivo, ec)) {
         Reportar(ArquivoNaoEncontrado, {nomeUtf8});
@@ -596,27 +578,46 @@ void Parser::Include() {
 
     const fs::path canonico = fs::weakly_canonical(*arquivo, ec);
     const std::string chave = ec ? arquivo->string() : canonico.string();
-    const std::uint32_t linhaAtual = lexer_->Linha();
-    for (int i = origem_[linhaAtual]; i >= 0; i = inclusoes_[i].pai) {
+    for (int i = lexer_->Origem(); i >= 0; i = inclusoes_[i].pai) {
         if (inclusoes_[i].arquivo == chave) {
             Reportar(InclusaoRecursiva, {nomeUtf8});
             return;
         }
     }
 
-    std::ifstream entrada(*arquivo, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    if (!entrada.good() && !entrada.eof()) {
+    if (inclusoes_.size() >= kMaxInclusoes) {
+        Reportar(InclusaoExcedeExpansao, {nomeUtf8});
+        return;
+    }
+    std::string bytes;
+    switch (LerArquivoComum(*arquivo, kMaxBytesArquivo, kMaxBytesIncluidos - bytesIncluidos_, bytes)) {
+    case Leitura::Lido:
+        break;
+    case Leitura::NaoComum:
+        Reportar(ArquivoNaoComum, {nomeUtf8});
+        return;
+    case Leitura::ArquivoGrande:
+        Reportar(ArquivoExcedeTamanho, {nomeUtf8, std::to_string(kMaxBytesArquivo)});
+        return;
+    case Leitura::ExpansaoGrande:
+        Reportar(InclusaoExcedeExpansao, {nomeUtf8});
+        return;
+    case Leitura::Erro:
         Reportar(ErroLeituraArquivo, {nomeUtf8});
         return;
     }
     std::vector<std::string> novas = win1252::DividirLinhas(win1252::DecodificarArquivo(bytes));
+    if (novas.size() > kMaxLinhasIncluidas - linhasIncluidas_) {
+        Reportar(InclusaoExcedeExpansao, {nomeUtf8});
+        return;
+    }
     for (auto& l : novas)
         l = win1252::DeUtf8(l);
 
-    inclusoes_.push_back(Inclusao{chave, origem_[linhaAtual]});
-    origem_.insert(origem_.begin() + linhaAtual + 1, novas.size(), static_cast<int>(inclusoes_.size() - 1));
-    lexer_->InserirLinhas(novas);
+    bytesIncluidos_ += bytes.size();
+    linhasIncluidas_ += novas.size();
+    inclusoes_.push_back(Inclusao{chave, lexer_->Origem()});
+    lexer_->InserirLinhas(std::move(novas), static_cast<int>(inclusoes_.size() - 1));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -781,403 +782,4 @@ void Parser::DadosCaracteres() {
             break;
     }
     objeto_->EscreverPmem(buffer.data(), buffer.size());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Instructions
-
-void Parser::Instrucao() {
-    const auto& tabela = Mnemonicos();
-    const auto it = tabela.find(lexer_->TextoMinusculo());
-    if (it == tabela.end()) {
-        Reportar(InstrucaoNaoReconhecida, {Escrito()});
-        return;
-    }
-    const Mnemonico m = it->second;
-    switch (m.forma) {
-    case Forma::Simples:
-        Emitir(m.base);
-        break;
-    case Forma::Call:
-    case Forma::Jump:
-        JumpCall(m.base);
-        break;
-    case Forma::Contado1:
-        Contado(m.base, 1, 1);
-        break;
-    case Forma::Contado0:
-        Contado(m.base, 0, 0);
-        break;
-    case Forma::GetSave:
-        GetSave(m.base);
-        break;
-    case Forma::Jumpi:
-        Jumpi();
-        break;
-    case Forma::Load:
-        Load();
-        break;
-    case Forma::Tipada:
-        Tipada(m.base);
-        break;
-    case Forma::Shift:
-        Shift(m.base);
-        break;
-    case Forma::Store:
-        Store();
-        break;
-    case Forma::Teste:
-        Teste(m.base);
-        break;
-    case Forma::Trap:
-        Trap();
-        break;
-    }
-}
-
-void Parser::EmitirContado(std::uint8_t base, int n) {
-    if (n < 7) {
-        Emitir(static_cast<std::uint8_t>(base + n));
-    } else {
-        Emitir(static_cast<std::uint8_t>(base + 7));
-        Emitir(static_cast<std::uint8_t>(n - 7));
-    }
-}
-
-// padrao < 0: the count is required. primeiro: 1 for forms counted from 1, 0 from 0.
-void Parser::Contado(std::uint8_t base, int padrao, int primeiro) {
-    std::int64_t contagem = padrao;
-    if (padrao < 0 || Proximo() != tkFimLinha) {
-        if (padrao >= 0)
-            lexer_->Voltar();
-        if (!LerInteiro())
-            return;
-        contagem = diretiva_.inteiro;
-        const std::int64_t n = contagem - primeiro;
-        if (n < 0 || n > kMaxContado) {
-            Reportar(primeiro == 1 ? ContagemEntre1e264 : NumeroEntre0e263);
-            return;
-        }
-        if (!EsperarFimDeLinha())
-            return;
-    }
-    EmitirContado(base, static_cast<int>(contagem - primeiro));
-}
-
-void Parser::GetSave(std::uint8_t base) {
-    if (Proximo() == tkDecimal) {
-        lexer_->Voltar();
-        Contado(base, -1, 0);
-        return;
-    }
-    lexer_->Voltar();
-    if (!EsperarIdentificador())
-        return;
-    const std::uint32_t posicao = objeto_->GetPosicao();
-    const std::string nome = lexer_->TextoMinusculo();
-    if (nome == "this") {
-        if (EsperarFimDeLinha())
-            Emitir(base);
-        return;
-    }
-    const AttrObj* attr = objeto_->GetAttr(nome);
-    if (!attr) {
-        Reportar(AtributoNaoExiste, {Escrito()});
-        return;
-    }
-    if (attr->tipo != tvInvalido) {
-        Reportar(AtributoEhVariavel, {Escrito()});
-        return;
-    }
-    const std::string escrito = Escrito();
-    if (!EsperarFimDeLinha())
-        return;
-    if (attr->valor > kMaxContado) {
-        Reportar(OffsetUsoAtributoEntre, {escrito, Numero(kMaxContado)});
-        return;
-    }
-    EmitirContado(base, static_cast<int>(attr->valor));
-    objeto_->AddUsoAttr(std::make_unique<AttrObj>(attr->nome, posicao, tvInvalido));
-}
-
-void Parser::JumpCall(std::uint8_t base) {
-    if (!EsperarIdentificador())
-        return;
-    std::uint8_t op = base;
-    const std::string& palavra = lexer_->TextoMinusculo();
-    if (palavra == "false" || palavra == "true" || palavra == "always") {
-        op = static_cast<std::uint8_t>(base + (palavra == "false" ? 8 : palavra == "true" ? 12 : 0));
-        if (!EsperarIdentificador())
-            return;
-    }
-    const std::string nome = lexer_->TextoMinusculo();
-    if (!EsperarFimDeLinha())
-        return;
-    LabelObj* label = objeto_->GetLabel(nome);
-    if (!label)
-        label = objeto_->AddLabel(nome, false, false);
-    Emitir(op);
-    label->AddReferencia(objeto_->GetPosicao(), 2, 0, mrLabelRelativo, 0, 0);
-    Emitir(0);
-    Emitir(0);
-}
-
-void Parser::Jumpi() {
-    std::uint8_t op = 0x30;
-    if (Proximo() != tkFimLinha) {
-        lexer_->Voltar();
-        if (!EsperarIdentificador())
-            return;
-        const std::string& palavra = lexer_->TextoMinusculo();
-        if (palavra == "false")
-            op = 0x32;
-        else if (palavra == "true")
-            op = 0x33;
-        else if (palavra != "always") {
-            Reportar(CondicaoJumpi);
-            return;
-        }
-        if (!EsperarFimDeLinha())
-            return;
-    }
-    Emitir(op);
-}
-
-void Parser::Tipada(std::uint8_t base) {
-    if (!EsperarIdentificador())
-        return;
-    const int tipo = LerNomeTipo(lexer_->TextoMinusculo());
-    if (tipo == tvInvalido) {
-        Reportar(TipoInvalidoVariavel);
-        return;
-    }
-    if (EsperarFimDeLinha())
-        Emitir(static_cast<std::uint8_t>(base + Largura(tipo)));
-}
-
-void Parser::Shift(std::uint8_t base) {
-    std::int64_t contagem = 1;
-    if (Proximo() != tkFimLinha) {
-        lexer_->Voltar();
-        if (!LerInteiro() || !EsperarFimDeLinha())
-            return;
-        contagem = diretiva_.inteiro;
-        if (contagem < 1 || contagem > 8) {
-            Reportar(ShiftEntre1e8);
-            return;
-        }
-    }
-    Emitir(static_cast<std::uint8_t>(base + contagem - 1));
-}
-
-void Parser::Teste(std::uint8_t base) {
-    if (!EsperarIdentificador())
-        return;
-    const int condicao = Condicao(lexer_->TextoMinusculo());
-    if (condicao < 0) {
-        Reportar(ExpressaoInvalidaNomeada, {Escrito()});
-        return;
-    }
-    if (EsperarFimDeLinha())
-        Emitir(static_cast<std::uint8_t>(base + condicao));
-}
-
-void Parser::Trap() {
-    if (!LerInteiro() || !EsperarFimDeLinha())
-        return;
-    if (diretiva_.inteiro < 0 || diretiva_.inteiro > 254) {
-        Reportar(TrapEntre0e254);
-        return;
-    }
-    Emitir(0xF7);
-    Emitir(static_cast<std::uint8_t>(diretiva_.inteiro));
-}
-
-void Parser::Load() {
-    const int tipo = Proximo();
-    if (tipo == tkIdentificador) {
-        const std::string& palavra = lexer_->TextoMinusculo();
-        if (palavra == "true" || palavra == "false" || objeto_->GetDefine(palavra)) {
-            lexer_->Voltar();
-            Imediato();
-        } else if (palavra == "offset") {
-            OffsetAtributo();
-        } else if (palavra == "this") {
-            AcessoAtributo(0x70, -1);
-        } else if (const int t = LerNomeTipo(palavra); t != tvInvalido && t != tvArray) {
-            AcessoTipado(0x70, 0x00, t);
-        } else {
-            Reportar(ExpressaoInvalidaNomeada, {Escrito()});
-        }
-    } else if (tipo == tkPontuacao) {
-        if (Pontuacao('[')) {
-            lexer_->Voltar();
-            AcessoMemoria(0x00, -1);
-        } else if (Pontuacao('&')) {
-            Endereco();
-        } else {
-            Reportar(ExpressaoDesconhecida, {Escrito()});
-        }
-    } else {
-        lexer_->Voltar();
-        Imediato();
-    }
-}
-
-void Parser::Store() {
-    const int tipo = Proximo();
-    if (tipo == tkIdentificador) {
-        const std::string& palavra = lexer_->TextoMinusculo();
-        if (palavra == "this") {
-            AcessoAtributo(0x80, -1);
-        } else if (const int t = LerNomeTipo(palavra); t != tvInvalido && t != tvArray) {
-            AcessoTipado(0x80, 0x20, t);
-        } else {
-            Reportar(ExpressaoInvalidaNomeada, {Escrito()});
-        }
-    } else if (Pontuacao('[')) {
-        lexer_->Voltar();
-        AcessoMemoria(0x20, -1);
-    } else if (tipo == tkFimLinha) {
-        Reportar(ExpressaoInvalida);
-    } else {
-        Reportar(ExpressaoInvalidaNomeada, {Escrito()});
-    }
-}
-
-// A type name before the operand: `this[...]` or a bracketed variable, with that width.
-void Parser::AcessoTipado(std::uint8_t baseAtributo, std::uint8_t baseMemoria, int tipo) {
-    if (Proximo() == tkIdentificador) {
-        AcessoAtributo(baseAtributo, tipo);
-    } else {
-        lexer_->Voltar();
-        AcessoMemoria(baseMemoria, tipo);
-    }
-}
-
-void Parser::Imediato() {
-    if (!LerValor() || !EsperarFimDeLinha())
-        return;
-    EmitirImediato(static_cast<std::uint32_t>(diretiva_.valor), diretiva_.valor < 0);
-}
-
-// D0 + (4 when the omitted upper bytes are ones) + (size - 1), then the bytes that differ from them.
-void Parser::EmitirImediato(std::uint32_t v, bool negativo) {
-    int bit = 31;
-    while (bit >= 0 && (((v >> bit) & 1u) != 0) == negativo)
-        --bit;
-    const int tamanho = bit < 8 ? 1 : bit < 16 ? 2 : bit < 24 ? 3 : 4;
-    Emitir(static_cast<std::uint8_t>(0xD0 + (negativo ? 4 : 0) + tamanho - 1));
-    for (int i = tamanho - 1; i >= 0; --i)
-        Emitir(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void Parser::Endereco() {
-    if (!EsperarIdentificador())
-        return;
-    const std::string nome = lexer_->TextoMinusculo();
-    if (!EsperarFimDeLinha())
-        return;
-    const std::uint32_t posicao = objeto_->GetPosicao() + 1;
-    if (VarObj* v = objeto_->GetVar(nome)) {
-        v->AddReferencia(posicao, 2, 0, mrEnderecoVar, 0, 0);
-    } else {
-        LabelObj* label = objeto_->GetLabel(nome);
-        if (!label)
-            label = objeto_->AddLabel(nome, false, false);
-        label->AddReferencia(posicao, 2, 0, mrLabelAbsoluto, 0, 0);
-    }
-    Emitir(0xD1);
-    Emitir(0);
-    Emitir(0);
-}
-
-void Parser::AcessoMemoria(std::uint8_t base, int tipo) {
-    Proximo();
-    if (!Pontuacao('[')) {
-        Reportar(EsperadoColcheteAberto);
-        return;
-    }
-    if (!EsperarIdentificador())
-        return;
-    const std::string nome = lexer_->TextoMinusculo();
-    Proximo();
-    if (!Pontuacao(']')) {
-        Reportar(EsperadoColcheteFechado);
-        return;
-    }
-    if (!EsperarFimDeLinha())
-        return;
-    VarObj* v = objeto_->GetVar(nome);
-    if (!v) {
-        Reportar(VariavelNaoExiste, {win1252::ParaUtf8(nome)});
-        return;
-    }
-    Emitir(static_cast<std::uint8_t>(base + Largura(tipo < 0 ? v->tipo : tipo) * 4 + 1));
-    v->AddReferencia(objeto_->GetPosicao(), 2, 0, mrEnderecoVar, 0, 0);
-    Emitir(0);
-    Emitir(0);
-}
-
-void Parser::AcessoAtributo(std::uint8_t base, int tipo) {
-    if (lexer_->TextoMinusculo() != "this") {
-        Reportar(ExpressaoDesconhecida, {Escrito()});
-        return;
-    }
-    Proximo();
-    if (!Pontuacao('[')) {
-        Reportar(EsperadoColcheteDepoisThis);
-        return;
-    }
-    if (!EsperarIdentificador())
-        return;
-    const AttrObj* attr = objeto_->GetAttr(lexer_->TextoMinusculo());
-    const std::string escrito = Escrito();
-    if (!attr) {
-        Reportar(AtributoNaoExiste, {escrito});
-        return;
-    }
-    if (attr->tipo == tvInvalido) {
-        Reportar(AtributoEhParametro, {escrito});
-        return;
-    }
-    Proximo();
-    if (!Pontuacao(']')) {
-        Reportar(EsperadoColcheteFechadoOffset);
-        return;
-    }
-    if (!EsperarFimDeLinha())
-        return;
-    if (attr->valor > 255) {
-        Reportar(OffsetUsoAtributoEntre, {escrito, "255"});
-        return;
-    }
-    const std::uint32_t posicao = objeto_->GetPosicao();
-    Emitir(static_cast<std::uint8_t>(base + Largura(tipo < 0 ? attr->tipo : tipo)));
-    Emitir(static_cast<std::uint8_t>(attr->valor));
-    objeto_->AddUsoAttr(std::make_unique<AttrObj>(attr->nome, posicao, attr->tipo));
-}
-
-void Parser::OffsetAtributo() {
-    Proximo();
-    if (!Pontuacao('[')) {
-        Reportar(EsperadoColcheteAbertoEndereco);
-        return;
-    }
-    if (!EsperarIdentificador())
-        return;
-    const std::string nome = lexer_->TextoMinusculo();
-    Proximo();
-    if (!Pontuacao(']')) {
-        Reportar(EsperadoColcheteFechadoOffsetAttr);
-        return;
-    }
-    if (!EsperarFimDeLinha())
-        return;
-    const AttrObj* attr = objeto_->GetAttr(nome);
-    if (!attr) {
-        Reportar(AtributoOffsetNaoExiste, {win1252::ParaUtf8(nome)});
-        return;
-    }
-    EmitirImediato(attr->valor, false);
 }

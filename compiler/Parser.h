@@ -109,7 +109,7 @@ private:
     std::unordered_set<std::string> reservadas_;
     int erros_ = 0;
 
-    std::vector<std::string>* linhas_ = nullptr;
-    std::vector<int> origem_; // per line: index into inclusoes_, -1 for the caller's own lines
-    std::vector<Inclusao> inclusoes_;
+    std::vector<Inclusao> inclusoes_; // the lexer tags each file's lines with its index here
+    std::uintmax_t bytesIncluidos_ = 0;
+    std::size_t linhasIncluidas_ = 0;
 };

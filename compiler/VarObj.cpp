@@ -56,21 +56,6 @@ TipoVar VarObj::GetTipoPorNome(const std::string& nome, bool nomesUsuario) {
 }
 
 int VarObj::GetTamanhoPorTipo(TipoVar tipo) {
-    switch (tipo) {
-    case tvBit:
-    case tvU8:
-    case tvS8:
-        return 1;
-    case tvS16:
-    case tvU16:
-        return 2;
-    case tvU32:
-    case tvS32:
-    case tvFloat:
-        return 4;
-    case tvInvalido:
-        return -1;
-    default:
-        return 0;
-    }
+    // The exported answer tells the invalid type apart from the arrays.
+    return tipo == tvInvalido ? -1 : TamanhoTipoVar(tipo);
 }

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "DiretivaReferenciasObj.h"
-#include "KyCompilerApi.h"
+#include "Exporta.h"
 #include "TipoVar.h"
 
 // A variable of a source, and the conversions between variable types, names and sizes that the
 // IDE uses wherever it shows, reads or sizes a type. Texts are UTF-8.
-class KYCOMPILER_API VarObj : public DiretivaReferenciasObj {
+class DRAVIK_VISIVEL VarObj : public DiretivaReferenciasObj {
 public:
     VarObj(std::string nome, TipoVar tipo, bool importado, unsigned valor, unsigned tamanho);
     ~VarObj();

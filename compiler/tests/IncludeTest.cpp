@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "Compilar.h"
 
@@ -129,6 +132,109 @@ TEST_F(Include, MissingFileOrFolderIsNotFound) {
     ASSERT_EQ(r.mensagens.size(), 2u);
     EXPECT_EQ(r.mensagens[0].texto, "Arquivo 'pasta.inc' não encontrado.");
     EXPECT_EQ(r.mensagens[1].linha, 1);
+}
+
+TEST_F(Include, OnlyRegularFilesOfBoundedSizeAreRead) {
+    // Device, FIFO and oversized file: each would never end or fill memory if it were read.
+    ASSERT_EQ(::mkfifo((raiz_ / "Includes" / "fila.inc").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", raiz_ / "Includes" / "zero.inc");
+    Escrever(raiz_ / "Includes" / "grande.inc", "");
+    fs::resize_file(raiz_ / "Includes" / "grande.inc", 64 * 1024 * 1024 + 1); // sparse
+    Escrever(raiz_ / "Includes" / "ok.inc", ".db 1");
+    std::string raiz = "..";
+    for (int i = 0; i < 40; ++i)
+        raiz += "/..";
+    auto r = Compilar({".include \"fila.inc\"", ".include \"zero.inc\"", ".include \"" + raiz + "/dev/zero\"",
+                       ".include \"grande.inc\"", ".include \"ok.inc\"", "foo"});
+    EXPECT_FALSE(r.imagem);
+    const std::vector<std::pair<std::string, int>> esperadas = {
+        {"O arquivo 'fila.inc' não é um arquivo comum.", 0},
+        {"O arquivo 'zero.inc' não é um arquivo comum.", 1},
+        {"O arquivo '" + raiz + "/dev/zero' não é um arquivo comum.", 2},
+        {"O arquivo 'grande.inc' excede o tamanho máximo de 67108864 bytes.", 3},
+        {"Expressão 'foo' não reconhecida.", 6}, // ok.inc was read: its line is line 5
+    };
+    ASSERT_EQ(r.mensagens.size(), esperadas.size());
+    for (std::size_t i = 0; i < esperadas.size(); ++i) {
+        EXPECT_EQ(r.mensagens[i].texto, esperadas[i].first);
+        EXPECT_EQ(r.mensagens[i].linha, esperadas[i].second);
+    }
+}
+
+TEST_F(Include, ExpansionIsBounded) {
+    // Each file includes the next one twice: 2^25 copies of the last one unless the count of
+    // inclusions stops it.
+    for (int i = 0; i < 25; ++i) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely on "n" + std::to_string(i).
+        std::string proximo = ".include \"n";
+        proximo.append(std::to_string(i + 1)).append(".inc\"\n");
+        std::string arquivo = "n";
+        arquivo.append(std::to_string(i)).append(".inc");
+        Escrever(raiz_ / "Includes" / arquivo, proximo + proximo);
+    }
+    Escrever(raiz_ / "Includes" / "n25.inc", "nop\n");
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = Compilar({".include \"n0.inc\"", "foo"});
+    const auto segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_FALSE(r.imagem);
+    ASSERT_GE(r.mensagens.size(), 2u);
+    // The first refusal is at the `.include` that passes the bound; every later one too.
+    for (std::size_t i = 0; i + 1 < r.mensagens.size(); ++i) {
+        const auto& m = r.mensagens[i];
+        EXPECT_EQ(m.texto.rfind("A inclusão do arquivo 'n", 0), 0u) << m.texto;
+        EXPECT_NE(m.texto.find("' excede o tamanho máximo do código expandido."), std::string::npos);
+        ASSERT_LT(static_cast<std::size_t>(m.linha), r.expandidas.size());
+        EXPECT_EQ(r.expandidas[m.linha].rfind(".include", 0), 0u);
+    }
+    // The source goes on after the refused includes.
+    EXPECT_EQ(r.mensagens.back().texto, "Expressão 'foo' não reconhecida.");
+    EXPECT_EQ(r.expandidas[r.mensagens.back().linha], "foo");
+    EXPECT_LT(r.expandidas.size(), 3u * 4096u);
+    EXPECT_LT(segundos, 20.0);
+
+    // One file past the bound of included lines is refused whole.
+    Escrever(raiz_ / "Includes" / "linhas.inc", std::string((1u << 20) + 1, '\n'));
+    auto linhas = Compilar({".include \"linhas.inc\"", "foo"});
+    ASSERT_EQ(linhas.mensagens.size(), 2u);
+    EXPECT_EQ(linhas.mensagens[0].texto,
+              "A inclusão do arquivo 'linhas.inc' excede o tamanho máximo do código expandido.");
+    EXPECT_EQ(linhas.mensagens[0].linha, 0);
+    EXPECT_EQ(linhas.mensagens[1].linha, 1);
+}
+
+TEST_F(Include, ManyIncludesDoNotMoveTheRestOfTheSource) {
+    // 4,000 includes ahead of 400,000 lines: moving those lines at each include would take
+    // minutes; inserted where they are read, the whole takes well under a second natively.
+    Escrever(raiz_ / "Includes" / "um.inc", "nop");
+    Linhas fonte(4000, ".include \"um.inc\"");
+    fonte.resize(fonte.size() + 400000);
+    fonte.push_back("foo");
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = Compilar(std::move(fonte));
+    const auto segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_EQ(r.mensagens[0].linha, 8000 + 400000);
+    ASSERT_EQ(r.expandidas.size(), 8000u + 400000u + 1u);
+    EXPECT_EQ(r.expandidas[0], ".include \"um.inc\"");
+    EXPECT_EQ(r.expandidas[1], "nop");
+    EXPECT_EQ(r.expandidas[7999], "nop");
+    EXPECT_LT(segundos, 15.0);
+}
+
+TEST_F(Include, NonAsciiNamesAreFound) {
+    // The source holds Windows-1252 bytes; the file system holds UTF-8 names.
+    Escrever(raiz_ / "Includes" / "Inclusão.inc", ".db 1");
+    Escrever(raiz_ / "Projeto" / "Ação" / "Média.inc", ".db 2");
+    auto r = Compilar({".include \"Inclus\xE3o.inc\"", ".include \"INCLUS\xC3O.INC\"",
+                       ".include \"a\xE7\xE3o\\M\xC9"
+                       "DIA.inc\"",
+                       ".include \"n\xE3o.inc\""});
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_EQ(r.mensagens[0].texto, "Arquivo 'não.inc' não encontrado.");
+    EXPECT_EQ(r.mensagens[0].linha, 6);
+    EXPECT_EQ(r.expandidas[1], ".db 1");
+    EXPECT_EQ(r.expandidas[3], ".db 1");
+    EXPECT_EQ(r.expandidas[5], ".db 2");
 }
 
 } // namespace

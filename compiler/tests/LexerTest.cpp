@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "Lexer.h"
 
 namespace {
@@ -79,6 +81,37 @@ TEST(Lexer, Classification) {
         EXPECT_EQ(Lexer::Classificar(c.texto), c.tipo) << c.texto;
 }
 
+TEST(Lexer, LongTokensAreClassifiedInLinearTime) {
+    // Backtracking over a long run made the matcher give up (20,000 characters) or take seconds.
+    for (const std::size_t n : {std::size_t{20000}, std::size_t{1000000}}) {
+        const std::string a(n, 'a'), um(n, '1');
+        struct Caso {
+            std::string texto;
+            int tipo;
+        };
+        const Caso casos[] = {
+            {a, tkIdentificador},  {a + "$", tkInvalido},         {"_" + um, tkIdentificador},
+            {a + ":", tkLabel},    {a + "$:", tkInvalido},        {a + "1:x", tkInvalido},
+            {um, tkDecimal},       {"-" + um, tkDecimal},         {um + "x", tkInvalido},
+            {um + ".5", tkFracao}, {um + ".5x", tkInvalido},      {"-" + um + ".", tkInvalido},
+            {"0." + um, tkFracao}, {"0." + um + "a", tkInvalido}, {"0x" + um, tkInvalido},
+        };
+        const auto inicio = std::chrono::steady_clock::now();
+        for (const auto& c : casos)
+            EXPECT_EQ(Lexer::Classificar(c.texto), c.tipo) << c.texto.substr(0, 8) << "... " << n;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 5.0) << n;
+    }
+}
+
+TEST(Lexer, ControlCharactersAfterALongTokenAreDroppedInLinearTime) {
+    const std::string a(100000, 'a');
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        Ler(a + std::string(100000, '\v') + " nop"),
+        (std::vector<Token>{{tkIdentificador, a, a}, {tkIdentificador, "nop", "nop"}, {tkFimLinha, "", ""}}));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 5.0);
+}
+
 TEST(Lexer, StepBackReturnsTheSameToken) {
     std::vector<std::string> linhas = {"  Load 5"};
     Lexer lexer(linhas);
@@ -95,12 +128,70 @@ TEST(Lexer, IncludedLinesAreReadNext) {
     Lexer lexer(linhas);
     for (int i = 0; i < 4; ++i)
         lexer.ProximaLinha();
-    lexer.InserirLinhas({"x", "y"});
+    lexer.InserirLinhas({"x", "y"}, 0);
+    EXPECT_EQ(lexer.Origem(), -1); // still on the `.include` line
     lexer.ProximaLinha();
     EXPECT_EQ(lexer.Linha(), 5u);
+    EXPECT_EQ(lexer.Origem(), 0);
     EXPECT_EQ(lexer.ProximoToken(), tkIdentificador);
     EXPECT_EQ(lexer.TextoMinusculo(), "x");
+    lexer.ProximaLinha();
+    lexer.ProximaLinha();
+    EXPECT_EQ(lexer.Linha(), 7u);
+    EXPECT_EQ(lexer.Origem(), -1);
+    EXPECT_EQ(lexer.ProximoToken(), tkIdentificador);
+    EXPECT_EQ(lexer.TextoMinusculo(), "z");
+    lexer.ProximaLinha();
+    EXPECT_TRUE(lexer.Fim());
+    lexer.Concluir();
     EXPECT_EQ(linhas, (std::vector<std::string>{"a", "b", "c", "d", ".include", "x", "y", "z"}));
+}
+
+// Reads `linhas` to the end, or `paradas` lines, inserting at the lines named by the script.
+std::vector<std::string>
+Expandir(std::vector<std::string> linhas,
+         const std::vector<std::pair<std::string, std::vector<std::string>>>& inserir, std::size_t paradas,
+         std::string& lidas) {
+    Lexer lexer(linhas);
+    int origem = 0;
+    for (std::size_t n = 0; n < paradas && !lexer.Fim(); ++n) {
+        lexer.ProximoToken();
+        const std::string texto = lexer.TextoMinusculo();
+        lidas += texto + std::to_string(lexer.Origem()) + " ";
+        for (const auto& [linha, novas] : inserir)
+            if (linha == texto)
+                lexer.InserirLinhas(novas, origem++);
+        lexer.ProximaLinha();
+    }
+    lexer.Concluir();
+    return linhas;
+}
+
+TEST(Lexer, TheExpansionIsWrittenBackInReadingOrder) {
+    using L = std::vector<std::string>;
+    const std::vector<std::pair<std::string, L>> inserir = {
+        {"i1", {"a", "i2"}}, // i2 is the last line of what i1 inserted
+        {"i2", {"b"}},
+        {"i3", {}},
+    };
+    const L todas = {"p", "i1", "a", "i2", "b", "q", "i3", "r"};
+    struct Caso {
+        std::size_t paradas;
+        std::string lidas; // each line's first token and its origin tag
+        L expandidas;
+    };
+    // Stopped early, the lines not read yet keep their places after the ones read.
+    const Caso casos[] = {
+        {100, "p-1 i1-1 a0 i20 b1 q-1 i3-1 r-1 ", todas},
+        {4, "p-1 i1-1 a0 i20 ", todas},
+        {1, "p-1 ", {"p", "i1", "q", "i3", "r"}},
+    };
+    for (const auto& c : casos) {
+        std::string lidas;
+        EXPECT_EQ(Expandir({"p", "i1", "q", "i3", "r"}, inserir, c.paradas, lidas), c.expandidas)
+            << c.paradas;
+        EXPECT_EQ(lidas, c.lidas) << c.paradas;
+    }
 }
 
 } // namespace

@@ -193,6 +193,19 @@ TEST(Mensagens, EveryErrorIsReportedAndTheCompilationGoesOn) {
     Verificar({{fonte, {{"Expressão 'foo' não reconhecida.", 2}, {"Expressão 'bar' não reconhecida.", 6}}}});
 }
 
+TEST(Mensagens, LongTokensGetTheirOwnMessageAndTheCompilationGoesOn) {
+    const std::string um(20000, '1'), a(20000, 'a');
+    Verificar({
+        {{um + "x", "foo"},
+         {{"Expressão '" + um + "x' não reconhecida", 0}, {"Expressão 'foo' não reconhecida.", 1}}},
+        {{a + "$", "foo"},
+         {{"Expressão '" + a + "$' não reconhecida", 0}, {"Expressão 'foo' não reconhecida.", 1}}},
+        {{".db " + um + ".5x", "foo"},
+         {{"Esperado número ou define tipo inteiro.", 0}, {"Expressão 'foo' não reconhecida.", 1}}},
+        {{"jump " + a + "$:", "foo"}, {{"Expressão inválida", 0}, {"Expressão 'foo' não reconhecida.", 1}}},
+    });
+}
+
 TEST(Mensagens, TheProjectIsPassedThroughAndANullListOnlyCounts) {
     struct Projeto* projeto = reinterpret_cast<struct Projeto*>(0x1234);
     Mensagens m;

@@ -4,24 +4,6 @@
 
 #include "Numeros.h"
 
-int TamanhoTipoVar(std::uint8_t tipo) {
-    switch (tipo) {
-    case tvBit:
-    case tvU8:
-    case tvS8:
-        return 1;
-    case tvS16:
-    case tvU16:
-        return 2;
-    case tvU32:
-    case tvS32:
-    case tvFloat:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 VarBloco::VarBloco(const QString& n, std::uint8_t tv, std::uint8_t tvb, const QString& vd, int ta,
                    const QString& da)
     : nome(n), tipo_var(tv), tipo_var_bloco(tvb), vdefault(vd), tam_array(ta), debug_as(da) {}
@@ -38,13 +20,15 @@ namespace {
 
 int Inteiro(const QString& t) {
     int v;
-    if (!TextoParaInteiro(t, v)) throw ErroConversao("'" + t.toStdString() + "' não é um inteiro válido");
+    if (!TextoParaInteiro(t, v))
+        throw ErroConversao("'" + t.toStdString() + "' não é um inteiro válido");
     return v;
 }
 
 float Real(const QString& t) {
     float v;
-    if (!TextoParaFloat(t, v)) throw ErroConversao("'" + t.toStdString() + "' não é um real válido");
+    if (!TextoParaFloat(t, v))
+        throw ErroConversao("'" + t.toStdString() + "' não é um real válido");
     return v;
 }
 

@@ -21,9 +21,6 @@ enum TipoVarBloco : std::uint8_t {
     tvbAcumulador = 4,
 };
 
-// Size in bytes of a variable type (0 for the arrays and unknown codes).
-int TamanhoTipoVar(std::uint8_t tipo);
-
 // A variable of a block definition.
 class VarBloco {
 public:
