@@ -6,8 +6,8 @@
 // kParametroInvalido when the response does not hold what the command asked for; it writes its
 // output only when it answers 0, and never reads past the response.
 
-#include "KyVMExport.h"
 #include "KyVMTipos.h"
+#include <Exporta.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,36 +19,35 @@ namespace kyvm {
 using Bytes = std::vector<std::uint8_t>;
 
 // ---- requests
-KY_VMPROTOCOL_API Bytes RequisicaoSimples(Comando cmd);
+DRAVIK_VISIVEL Bytes RequisicaoSimples(Comando cmd);
 // WritePMEMBlock, WriteDMEM, WriteConfigBlock: [cmd][offset u32][length u16][data].
-KY_VMPROTOCOL_API Bytes RequisicaoEscrita(Comando cmd, std::uint32_t offset, const std::uint8_t* dados,
-                                          std::uint16_t tamanho);
+DRAVIK_VISIVEL Bytes RequisicaoEscrita(Comando cmd, std::uint32_t offset, const std::uint8_t* dados,
+                                       std::uint16_t tamanho);
 // ReadDMEM, ReadPMEM: [cmd][offset u32][length u16].
-KY_VMPROTOCOL_API Bytes RequisicaoLeitura(Comando cmd, std::uint32_t offset, std::uint16_t tamanho);
-KY_VMPROTOCOL_API Bytes RequisicaoResetVM(bool executar);
+DRAVIK_VISIVEL Bytes RequisicaoLeitura(Comando cmd, std::uint32_t offset, std::uint16_t tamanho);
+DRAVIK_VISIVEL Bytes RequisicaoResetVM(bool executar);
 // ReadDSTACK, ReadRSTACK: [cmd][count].
-KY_VMPROTOCOL_API Bytes RequisicaoPilha(Comando cmd, std::uint8_t quantidade);
+DRAVIK_VISIVEL Bytes RequisicaoPilha(Comando cmd, std::uint8_t quantidade);
 // SetSWBreakpoint, SetHWBreakpoint: [cmd][address u32].
-KY_VMPROTOCOL_API Bytes RequisicaoEndereco(Comando cmd, std::uint32_t endereco);
-KY_VMPROTOCOL_API Bytes RequisicaoClearSWBreakpoint(std::uint32_t endereco, std::uint8_t original);
+DRAVIK_VISIVEL Bytes RequisicaoEndereco(Comando cmd, std::uint32_t endereco);
+DRAVIK_VISIVEL Bytes RequisicaoClearSWBreakpoint(std::uint32_t endereco, std::uint8_t original);
 // [21] then the low byte of the first four characters of each name (UTF-8 text); throws
 // std::out_of_range for a name shorter than four characters.
-KY_VMPROTOCOL_API Bytes RequisicaoModulesVersions(const std::vector<std::string>& nomes);
+DRAVIK_VISIVEL Bytes RequisicaoModulesVersions(const std::vector<std::string>& nomes);
 
 // ---- responses
-KY_VMPROTOCOL_API int DecodificarStatus(const std::uint8_t* r, std::size_t n);
-KY_VMPROTOCOL_API int DecodificarReadID(const std::uint8_t* r, std::size_t n, KYVM_ID& id);
-KY_VMPROTOCOL_API int DecodificarReadSTATUS(const std::uint8_t* r, std::size_t n, KYVM_STATUS& st);
-KY_VMPROTOCOL_API int DecodificarReadREGS(const std::uint8_t* r, std::size_t n, KYVM_REGS& regs);
+DRAVIK_VISIVEL int DecodificarStatus(const std::uint8_t* r, std::size_t n);
+DRAVIK_VISIVEL int DecodificarReadID(const std::uint8_t* r, std::size_t n, KYVM_ID& id);
+DRAVIK_VISIVEL int DecodificarReadSTATUS(const std::uint8_t* r, std::size_t n, KYVM_STATUS& st);
+DRAVIK_VISIVEL int DecodificarReadREGS(const std::uint8_t* r, std::size_t n, KYVM_REGS& regs);
 // ReadDMEM, ReadPMEM: the echoed length must equal the one asked for.
-KY_VMPROTOCOL_API int DecodificarLeitura(const std::uint8_t* r, std::size_t n, std::uint16_t tamanho,
-                                         std::uint8_t* destino);
+DRAVIK_VISIVEL int DecodificarLeitura(const std::uint8_t* r, std::size_t n, std::uint16_t tamanho,
+                                      std::uint8_t* destino);
 // ReadDSTACK, ReadRSTACK: the echoed count must equal the one asked for.
-KY_VMPROTOCOL_API int DecodificarPilha(const std::uint8_t* r, std::size_t n, std::uint8_t quantidade,
-                                       std::uint32_t* valores);
-KY_VMPROTOCOL_API int DecodificarSetSWBreakpoint(const std::uint8_t* r, std::size_t n,
-                                                 std::uint8_t& original);
-KY_VMPROTOCOL_API int DecodificarModulesVersions(const std::uint8_t* r, std::size_t n, std::size_t quantidade,
-                                                 std::uint8_t* versoes);
+DRAVIK_VISIVEL int DecodificarPilha(const std::uint8_t* r, std::size_t n, std::uint8_t quantidade,
+                                    std::uint32_t* valores);
+DRAVIK_VISIVEL int DecodificarSetSWBreakpoint(const std::uint8_t* r, std::size_t n, std::uint8_t& original);
+DRAVIK_VISIVEL int DecodificarModulesVersions(const std::uint8_t* r, std::size_t n, std::size_t quantidade,
+                                              std::uint8_t* versoes);
 
 } // namespace kyvm

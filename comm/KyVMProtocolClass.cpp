@@ -1,6 +1,7 @@
 #include "KyVMProtocolClass.h"
 
 #include "KyVMCodec.h"
+#include "KyVMProtocolExports.h"
 
 #include <FluxoBytes.h>
 #include <Windows1252.h>
@@ -34,7 +35,8 @@ int KyVMProtocolClass::ReadID(unsigned endereco, KYVM_ID* id) {
     return Trocar(endereco, RequisicaoSimples(cmdReadID), [id](const std::uint8_t* r, std::size_t n) {
         KYVM_ID lido;
         const int res = DecodificarReadID(r, n, lido);
-        if (res == kOk && id != nullptr) *id = std::move(lido);
+        if (res == kOk && id != nullptr)
+            *id = std::move(lido);
         return res;
     });
 }
@@ -51,13 +53,15 @@ int KyVMProtocolClass::Step(unsigned endereco) {
 
 int KyVMProtocolClass::ErasePMEM(unsigned endereco) {
     const int res = TrocarStatus(endereco, RequisicaoSimples(cmdErasePMEM));
-    if (res != kFalhaTransporte) std::this_thread::sleep_for(esperaErase_);
+    if (res != kFalhaTransporte)
+        std::this_thread::sleep_for(esperaErase_);
     return res;
 }
 
 int KyVMProtocolClass::WritePMEMBlock(unsigned endereco, std::uint32_t offset, const std::uint8_t* dados,
                                       std::uint16_t tamanho) {
-    if (tamanho > kMaxBlocoMemoria) return kParametroInvalido;
+    if (tamanho > kMaxBlocoMemoria)
+        return kParametroInvalido;
     return TrocarStatus(endereco, RequisicaoEscrita(cmdWritePMEMBlock, offset, dados, tamanho));
 }
 
@@ -78,7 +82,8 @@ int KyVMProtocolClass::ReadDMEM(unsigned endereco, std::uint32_t offset, std::ui
 
 int KyVMProtocolClass::WriteDMEM(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho,
                                  const std::uint8_t* dados) {
-    if (tamanho > kMaxBlocoMemoria) return kParametroInvalido;
+    if (tamanho > kMaxBlocoMemoria)
+        return kParametroInvalido;
     return TrocarStatus(endereco, RequisicaoEscrita(cmdWriteDMEM, offset, dados, tamanho));
 }
 
@@ -111,7 +116,8 @@ int KyVMProtocolClass::ReadSTATUS(unsigned endereco, KYVM_STATUS* status) {
     return Trocar(endereco, RequisicaoSimples(cmdReadSTATUS), [status](const std::uint8_t* r, std::size_t n) {
         KYVM_STATUS lido;
         const int res = DecodificarReadSTATUS(r, n, lido);
-        if (res == kOk && status != nullptr) *status = lido;
+        if (res == kOk && status != nullptr)
+            *status = lido;
         return res;
     });
 }
@@ -120,7 +126,8 @@ int KyVMProtocolClass::ReadREGS(unsigned endereco, KYVM_REGS* regs) {
     return Trocar(endereco, RequisicaoSimples(cmdReadREGS), [regs](const std::uint8_t* r, std::size_t n) {
         KYVM_REGS lido;
         const int res = DecodificarReadREGS(r, n, lido);
-        if (res == kOk && regs != nullptr) *regs = lido;
+        if (res == kOk && regs != nullptr)
+            *regs = lido;
         return res;
     });
 }
@@ -147,8 +154,10 @@ int KyVMProtocolClass::ClearHWBreakpoint(unsigned endereco, std::uint32_t) {
 
 int KyVMProtocolClass::WriteConfigBlock(unsigned endereco, std::uint32_t offset, std::uint16_t tamanho,
                                         const std::uint8_t* dados) {
-    if (transporte_ == nullptr) return kFalhaTransporte;
-    if (tamanho > transporte_->MaxBlockSize()) return kParametroInvalido;
+    if (transporte_ == nullptr)
+        return kFalhaTransporte;
+    if (tamanho > transporte_->MaxBlockSize())
+        return kParametroInvalido;
     return TrocarStatus(endereco, RequisicaoEscrita(cmdWriteConfigBlock, offset, dados, tamanho));
 }
 
@@ -192,7 +201,8 @@ std::string KyVMProtocolClass::LoadStringA(const std::uint8_t* dados, std::size_
     std::string ansi;
     while (posicao < tamanho && dados[posicao] != 0)
         ansi += static_cast<char>(dados[posicao++]);
-    if (posicao < tamanho) ++posicao;
+    if (posicao < tamanho)
+        ++posicao;
     return win1252::ParaUtf8(ansi);
 }
 

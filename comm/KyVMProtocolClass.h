@@ -3,16 +3,16 @@
 // Client side of the VM protocol: one request/response exchange per call over a transport it
 // does not own. No lock of its own: each call is one transaction and the transport serialises.
 
-#include "KyInterface.h"
-#include "KyVMExport.h"
 #include "KyVMTipos.h"
+#include <Exporta.h>
+#include <KyInterface.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class KY_VMPROTOCOL_API KyVMProtocolClass {
+class DRAVIK_VISIVEL KyVMProtocolClass {
 public:
     explicit KyVMProtocolClass(KyInterface* transporte) : transporte_(transporte) {}
 
@@ -66,8 +66,3 @@ private:
     KyInterface* transporte_;
     std::chrono::milliseconds esperaErase_{1000};
 };
-
-extern "C" {
-KY_VMPROTOCOL_API const char* _GetModuleVersion();
-KY_VMPROTOCOL_API KyVMProtocolClass* _CreateInterface(KyInterface* transporte);
-}

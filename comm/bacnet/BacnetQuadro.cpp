@@ -1,6 +1,7 @@
 #include "BacnetQuadro.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace bacnet {
 
@@ -96,14 +97,15 @@ bool LerTag(LeitorBytes& l, Tag& t) {
     if (lvt < 5) {
         t.Tamanho = lvt;
     } else {
-        std::uint8_t x;
-        std::uint16_t x16;
+        std::uint8_t x = 0;
+        std::uint16_t x16 = 0;
         bool ok = l.U8(x);
         if (ok && x < 254) {
             t.Tamanho = x;
         } else if (ok && x == 254) {
             ok = l.U16BE(x16);
-            t.Tamanho = x16;
+            if (ok)
+                t.Tamanho = x16;
         } else if (ok) {
             ok = l.U32BE(t.Tamanho);
         }
@@ -124,8 +126,9 @@ bool LerUnsigned(LeitorBytes& l, std::uint8_t numero, bool contexto, std::uint32
         return l.Posicionar(inicio) && false;
     valor = 0;
     for (std::uint32_t i = 0; i < t.Tamanho; ++i) {
-        std::uint8_t b;
-        l.U8(b);
+        std::uint8_t b = 0;
+        if (!l.U8(b))
+            return l.Posicionar(inicio) && false;
         valor = valor << 8 | b;
     }
     return true;
@@ -160,11 +163,25 @@ bool LerOctetos(LeitorBytes& l, const std::uint8_t*& dados, std::size_t& n) {
 
 // ---- frames
 
-Bytes Bvlc(std::uint8_t funcao, const Bytes& npdu) {
-    Bytes v{kBvlcTipo, funcao};
-    fluxo::EscreverU16BE(v, static_cast<std::uint16_t>(npdu.size() + 4));
-    v.insert(v.end(), npdu.begin(), npdu.end());
+namespace {
+
+// A fixed header and what follows it, in one allocation of the final size (growing a vector of
+// its first few bytes makes the optimiser see a copy past them).
+Bytes Juntar(std::initializer_list<std::uint8_t> cabecalho, const Bytes& resto) {
+    Bytes v;
+    v.reserve(cabecalho.size() + resto.size());
+    v.insert(v.end(), cabecalho);
+    v.insert(v.end(), resto.begin(), resto.end());
     return v;
+}
+
+} // namespace
+
+Bytes Bvlc(std::uint8_t funcao, const Bytes& npdu) {
+    const auto tamanho = static_cast<std::uint16_t>(npdu.size() + 4);
+    return Juntar(
+        {kBvlcTipo, funcao, static_cast<std::uint8_t>(tamanho >> 8), static_cast<std::uint8_t>(tamanho)},
+        npdu);
 }
 
 namespace {
@@ -193,21 +210,16 @@ Bytes CabecalhoNpdu(bool esperaResposta, const BacnetAddress* destino, const Bac
 }
 
 Bytes MensagemRede(std::uint8_t tipo, const Bytes& dados) {
-    Bytes v{kNpduVersao, kNpduRede, tipo};
-    v.insert(v.end(), dados.begin(), dados.end());
-    return v;
+    return Juntar({kNpduVersao, kNpduRede, tipo}, dados);
 }
 
 Bytes ApduConfirmado(std::uint8_t invoke, std::uint8_t servico, const Bytes& parametros) {
-    Bytes v{static_cast<std::uint8_t>(kApduConfirmado << 4), kMaxApduAceito, invoke, servico};
-    v.insert(v.end(), parametros.begin(), parametros.end());
-    return v;
+    return Juntar({static_cast<std::uint8_t>(kApduConfirmado << 4), kMaxApduAceito, invoke, servico},
+                  parametros);
 }
 
 Bytes ApduNaoConfirmado(std::uint8_t servico, const Bytes& parametros) {
-    Bytes v{static_cast<std::uint8_t>(kApduNaoConfirmado << 4), servico};
-    v.insert(v.end(), parametros.begin(), parametros.end());
-    return v;
+    return Juntar({static_cast<std::uint8_t>(kApduNaoConfirmado << 4), servico}, parametros);
 }
 
 Bytes WhoIs(std::uint32_t instancia) {

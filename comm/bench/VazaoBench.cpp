@@ -30,11 +30,11 @@ double CpuUsuarioDaThread() {
 
 void EscreverPMEM(benchmark::State& state, Via via) {
     Conexao c(via, 500);
-    if (!c.pacote.Carregado() || c.transporte == nullptr || !c.configurado || !c.transporte->Open()) {
+    if (c.transporte == nullptr || !c.configurado || !c.transporte->Open()) {
         state.SkipWithError("transport not available");
         return;
     }
-    KyVMProtocolClass vm(c.transporte);
+    KyVMProtocolClass vm(c.transporte.get());
     std::vector<std::uint8_t> programa(kTotal);
     for (std::size_t i = 0; i < programa.size(); ++i)
         programa[i] = static_cast<std::uint8_t>(i * 31);

@@ -2,6 +2,32 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+
+bool KyInterfaceModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
+    modbus::Bytes quadro;
+    if (!Iniciar(corpo, endereco, quadro))
+        return false;
+    bool aceito = false;
+    for (int tentativa = 0; tentativa < modbus::kTentativas && !aceito; ++tentativa) {
+        if (!Enviar(quadro))
+            continue;
+        // One deadline for the whole attempt: a stream of foreign frames cannot extend it.
+        const auto prazo = modbus::Relogio::now() + Timeout();
+        for (;;) {
+            const std::optional<modbus::Veredito> v = Receber(corpo, prazo, resposta);
+            if (!v || *v == modbus::Veredito::Corrompido)
+                break;
+            if (*v == modbus::Veredito::Aceito) {
+                aceito = true;
+                break;
+            }
+            // Alheio: not ours; keep listening until the deadline.
+        }
+    }
+    Terminar();
+    return aceito;
+}
 
 bool KyInterfaceModbus::Operacao(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
     std::lock_guard<std::mutex> trava(trava_);
@@ -15,10 +41,12 @@ bool KyInterfaceModbus::Transaction(unsigned endereco, const std::uint8_t requis
         tamanho > modbus::kMaxRequisicaoVM || !Unidade(endereco, unidade))
         return false;
     modbus::Bytes corpo;
-    if (!Operacao(modbus::CorpoVM(unidade, requisicao, tamanho), endereco, corpo)) return false;
+    if (!Operacao(modbus::CorpoVM(unidade, requisicao, tamanho), endereco, corpo))
+        return false;
     const modbus::Bytes vm = modbus::RespostaVM(corpo);
     auto* buffer = new (std::nothrow) std::uint8_t[vm.empty() ? 1 : vm.size()];
-    if (buffer == nullptr) return false;
+    if (buffer == nullptr)
+        return false;
     std::copy(vm.begin(), vm.end(), buffer);
     *resposta = buffer;
     *tamanhoResposta = static_cast<unsigned>(vm.size());

@@ -1,15 +1,20 @@
 #pragma once
 
 // Base of the three Modbus transports: VM requests in function 106, the clock in function 16.
-// A package supplies its framing and I/O through Trocar; the base builds the bodies, holds the
-// transport lock for each whole operation and checks what comes back.
+// The base owns the exchange: attempts, one deadline per attempt and the verdict on what comes
+// back; a package supplies only its framing and I/O (Iniciar, Enviar, Receber). The transport
+// lock is held for each whole operation.
 
-#include "KyInterface.h"
 #include "ModbusQuadro.h"
+#include "Prazo.h"
 
+#include <KyInterface.h>
+
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class KyInterfaceModbus : public KyInterface {
 public:
@@ -27,13 +32,26 @@ public:
     void DefinirRelogio(std::function<std::tm()> relogio) { relogio_ = std::move(relogio); }
 
 protected:
-    // One exchange with the transport lock held: sends the request body (unit, function, data)
-    // and answers true with the accepted reply body (no CRC), normal or exception.
-    virtual bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) = 0;
+    // Before the first attempt of an exchange: false when the transport cannot make it (not open,
+    // no route); else quadro is the request body in the package's envelope.
+    virtual bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) = 0;
+    // Puts the frame on the link for one attempt; false loses this attempt only.
+    virtual bool Enviar(const modbus::Bytes& quadro) = 0;
+    // The next frame that arrives by prazo, judged against the request body (on Aceito, resposta
+    // is the reply body without envelope); nothing when the attempt is over without one.
+    virtual std::optional<modbus::Veredito>
+    Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo, modbus::Bytes& resposta) = 0;
+    // After the last attempt, whatever its outcome.
+    virtual void Terminar() {}
+    // How long each attempt waits for its reply.
+    virtual std::chrono::milliseconds Timeout() const = 0;
     // The unit byte for a controller address, or false when the address cannot be one.
     virtual bool Unidade(unsigned endereco, std::uint8_t& unidade) = 0;
 
-    // Request body in, reply body out, lock held; false on no reply or an exception reply.
+    // One exchange with the transport lock held: true with the accepted reply body (no CRC),
+    // normal or exception.
+    bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta);
+    // Request body in, reply body out, lock taken here; false on no reply or an exception reply.
     bool Operacao(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta);
 
     std::mutex trava_;

@@ -4,6 +4,7 @@
 #include "KyInterfaceBacnetUdp.h"
 
 #include <BacnetQuadro.h>
+#include <DataFixa.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,18 +28,6 @@ Bytes Tags(void (*f)(Bytes&)) {
     Bytes v;
     f(v);
     return v;
-}
-
-std::tm Quando() {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_wday = 2; // Tuesday
-    t.tm_hour = 14;
-    t.tm_min = 7;
-    t.tm_sec = 9;
-    return t;
 }
 
 } // namespace
@@ -135,9 +124,9 @@ TEST(BacnetQuadro, QuadrosDoTransporte) {
         bacnet::ComplexAckPrivado(7, bacnet::kVendorId, 3, {1, 0}),
         ElementsAreArray({0x30, 0x07, 0x12, 0x0A, 0x07, 0x8B, 0x19, 0x03, 0x2E, 0x62, 0x01, 0x00, 0x2F}));
     // TimeSynchronization, Tuesday 2024-03-05 14:07:09.
-    EXPECT_THAT(bacnet::TimeSync(Quando()),
+    EXPECT_THAT(bacnet::TimeSync(teste::DataFixa()),
                 ElementsAreArray({0x10, 0x06, 0xA4, 124, 3, 5, 2, 0xB4, 14, 7, 9, 0}));
-    std::tm sunday = Quando();
+    std::tm sunday = teste::DataFixa();
     sunday.tm_wday = 0;
     EXPECT_EQ(bacnet::TimeSync(sunday)[6], 7); // Sunday is 7
     // I-Am of device 1234: object identifier (device, 1234), max APDU, segmentation, vendor.
@@ -167,7 +156,7 @@ TEST(BacnetQuadro, DecodificaOQueCodifica) {
     EXPECT_TRUE(bacnet::LerWhoIs(whois.data(), whois.size(), menor, maior));
     EXPECT_EQ(menor, 77u);
     EXPECT_EQ(maior, 77u);
-    const Bytes ts = bacnet::TimeSync(Quando());
+    const Bytes ts = bacnet::TimeSync(teste::DataFixa());
     std::tm t{};
     ASSERT_TRUE(bacnet::LerTimeSync(ts.data() + 2, ts.size() - 2, t));
     EXPECT_EQ(t.tm_year, 124);

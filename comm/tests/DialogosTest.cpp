@@ -2,7 +2,7 @@
 // defaults shown, ranges enforced, values stored into and read from the blocks exactly.
 
 #include "KyInterfaceBacnetUdp.h"
-#include "Pacote.h"
+#include "PacoteInterface.h"
 
 #include <FluxoBytes.h>
 
@@ -23,22 +23,6 @@
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-class AmbienteQt : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char nome[] = "comm_dialog_tests";
-        static char* argv[] = {nome, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-const auto* const kAmbiente = testing::AddGlobalTestEnvironment(new AmbienteQt);
 
 // Answers the next modal dialog: looks at it, fills it, then presses "Salvar" or "Cancelar".
 // Polls the event loop a bounded number of times; the flag tells whether a dialog was there.
@@ -78,17 +62,17 @@ template <typename T> T* Controle(QWidget* w, const char* nome) {
 
 struct PacoteDialogos {
     explicit PacoteDialogos(const char* nome) : p(nome) {
-        config = p.Funcao<KyShowConfigDialogFn>(ky_exports::kShowConfigDialog);
-        endereco = p.Funcao<KyShowAddressDialogFn>(ky_exports::kShowAddressDialog);
+        config = p.Funcao<FnShowConfigDialog>(contrato_interface::kShowConfigDialog);
+        endereco = p.Funcao<FnShowAddressDialog>(contrato_interface::kShowAddressDialog);
     }
     Bytes Padrao() const {
         const std::string b = p.Bloco();
         return Bytes(b.begin(), b.end());
     }
     bool Config(Bytes& bloco, int tamanho) { return config(nullptr, bloco.data(), &tamanho); }
-    Pacote p;
-    KyShowConfigDialogFn config = nullptr;
-    KyShowAddressDialogFn endereco = nullptr;
+    PacoteInterface p;
+    FnShowConfigDialog config = nullptr;
+    FnShowAddressDialog endereco = nullptr;
 };
 
 Bytes Utf16(const std::string& s) {
@@ -102,7 +86,7 @@ Bytes Utf16(const std::string& s) {
 
 TEST(DialogoBacnet, ValoresPadraoFaixasEGravacao) {
     PacoteDialogos d("BacnetUdp");
-    ASSERT_TRUE(d.p.Carregado()) << d.p.Caminho();
+    ASSERT_TRUE(d.p.Carregado()) << d.p.Erro();
     Bytes bloco = d.Padrao();
     auto visto = Responder(
         [](QWidget* w) {
@@ -175,7 +159,7 @@ TEST(DialogosInterface, TamanhoErradoNaoMostraNemGrava) {
     for (const auto& [nome, tamanho] : {std::pair{"BacnetUdp", 136}, std::pair{"UdpModbus", 136},
                                         std::pair{"GatewayModbusTcp", 16}, std::pair{"SerialModbus", 20}}) {
         PacoteDialogos d(nome);
-        ASSERT_TRUE(d.p.Carregado()) << d.p.Caminho();
+        ASSERT_TRUE(d.p.Carregado()) << d.p.Erro();
         Bytes bloco(200, 0x5A);
         const Bytes antes = bloco;
         EXPECT_FALSE(d.Config(bloco, tamanho - 1)) << nome;

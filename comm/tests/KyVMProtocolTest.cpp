@@ -3,6 +3,7 @@
 
 #include "KyVMCodec.h"
 #include "KyVMProtocolClass.h"
+#include "KyVMProtocolExports.h"
 #include "TransporteFalso.h"
 
 #include <gmock/gmock.h>
@@ -190,7 +191,8 @@ Bytes RespostaReadID(bool comTamanho) {
                0x00, 0x00, 0x00, 0x40, 0x00, 0x11, 0x11, 0x11, 0x11, 0x22, 0x22, 0x22, 0x22};
     for (const char* t : {"Tarko", "3.14", "SIM", "0001"})
         r.insert(r.end(), t, t + std::strlen(t) + 1);
-    if (comTamanho) r.insert(r.end(), {0x00, 0x00, 0x02, 0x00});
+    if (comTamanho)
+        r.insert(r.end(), {0x00, 0x00, 0x02, 0x00});
     return r;
 }
 

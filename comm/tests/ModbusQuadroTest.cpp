@@ -2,6 +2,8 @@
 
 #include "ModbusQuadro.h"
 
+#include <DataFixa.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -46,13 +48,7 @@ TEST(ModbusQuadroTest, QuadrosDoPedidoVM) {
 }
 
 TEST(ModbusQuadroTest, RelogioEmRegistros) {
-    std::tm quando{};
-    quando.tm_year = 2024 - 1900;
-    quando.tm_mon = 2;
-    quando.tm_mday = 5;
-    quando.tm_hour = 14;
-    quando.tm_min = 7;
-    quando.tm_sec = 9;
+    const std::tm quando = teste::DataFixa();
     std::uint16_t v[modbus::kRegistrosRelogio];
     modbus::RegistrosRelogio(quando, v);
     EXPECT_THAT(v, ElementsAre(5, 3, 2024, 14, 7, 9, modbus::kGuardaRelogio));

@@ -1,8 +1,13 @@
 // The interface packages as the program sees them: loaded by file name from "Interfaces", their
-// eight exports, default configuration blocks byte for byte, and the transport life cycle.
+// eight exports, default configuration blocks byte for byte, and the transport life cycle; then
+// what each Modbus transport does beyond the shared scenarios.
 
 #include "Conexao.h"
 #include "KyVMProtocolClass.h"
+#include "PacoteInterface.h"
+
+#include <DataFixa.h>
+#include <FluxoBytes.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,20 +74,20 @@ void PrintTo(const Esperado& e, std::ostream* os) {
 
 TEST_P(Pacotes, ExportsEBlocoPadrao) {
     const Esperado& e = GetParam();
-    Pacote p(e.pacote);
-    ASSERT_TRUE(p.Carregado()) << p.Caminho();
+    PacoteInterface p(e.pacote);
+    ASSERT_TRUE(p.Carregado()) << p.Erro();
+    namespace ci = contrato_interface;
     for (const char* nome :
-         {ky_exports::kCreateInterface, ky_exports::kDestroyInterface, ky_exports::kShowConfigDialog,
-          ky_exports::kShowAddressDialog, ky_exports::kGetInterfaceVersion,
-          ky_exports::kGetInterfaceDescription, ky_exports::kGetDefaultConfigs, ky_exports::kFormatAddress})
+         {ci::kCreateInterface, ci::kDestroyInterface, ci::kShowConfigDialog, ci::kShowAddressDialog,
+          ci::kGetInterfaceVersion, ci::kGetInterfaceDescription, ci::kGetDefaultConfigs, ci::kFormatAddress})
         EXPECT_NE(p.Funcao<void*>(nome), nullptr) << nome;
-    EXPECT_STREQ(p.Funcao<KyGetInterfaceVersionFn>(ky_exports::kGetInterfaceVersion)(), e.versao);
-    EXPECT_STREQ(p.Funcao<KyGetInterfaceDescriptionFn>(ky_exports::kGetInterfaceDescription)(), e.descricao);
+    EXPECT_STREQ(p.Funcao<FnGetInterfaceVersion>(ci::kGetInterfaceVersion)(), e.versao);
+    EXPECT_STREQ(p.Funcao<FnGetInterfaceDescription>(ci::kGetInterfaceDescription)(), e.descricao);
     const std::string bloco = p.Bloco();
     EXPECT_THAT(Bytes(bloco.begin(), bloco.end()), ElementsAreArray(e.bloco));
 
     // The address text lives in one buffer that the next call overwrites.
-    auto formatar = p.Funcao<KyFormatAddressFn>(ky_exports::kFormatAddress);
+    auto formatar = p.Funcao<FnFormatAddress>(ci::kFormatAddress);
     const char* primeiro = formatar(e.endereco);
     EXPECT_STREQ(primeiro, e.textoEndereco);
     const char* segundo = formatar(1);
@@ -94,17 +99,16 @@ TEST_P(Pacotes, ExportsEBlocoPadrao) {
     std::string copia = bloco;
     int tamanho = static_cast<int>(copia.size());
     unsigned endereco = 5;
-    EXPECT_FALSE(
-        p.Funcao<KyShowConfigDialogFn>(ky_exports::kShowConfigDialog)(nullptr, copia.data(), &tamanho));
-    EXPECT_FALSE(p.Funcao<KyShowAddressDialogFn>(ky_exports::kShowAddressDialog)(nullptr, &endereco));
+    EXPECT_FALSE(p.Funcao<FnShowConfigDialog>(ci::kShowConfigDialog)(nullptr, copia.data(), &tamanho));
+    EXPECT_FALSE(p.Funcao<FnShowAddressDialog>(ci::kShowAddressDialog)(nullptr, &endereco));
     EXPECT_EQ(copia, bloco);
     EXPECT_EQ(endereco, 5u);
 }
 
 TEST_P(Pacotes, CicloDeVida) {
     const Esperado& e = GetParam();
-    Pacote p(e.pacote);
-    ASSERT_TRUE(p.Carregado()) << p.Caminho();
+    PacoteInterface p(e.pacote);
+    ASSERT_TRUE(p.Carregado()) << p.Erro();
     p.Destruir(nullptr); // does nothing
     KyInterface* t = p.Criar();
     ASSERT_NE(t, nullptr);
@@ -132,7 +136,7 @@ TEST(UdpModbusTest, RegistrosEIdentificadorDeTransacao) {
     Conexao c(Via::Udp);
     ASSERT_TRUE(c.transporte->Open());
     EXPECT_TRUE(c.transporte->Open()); // already open
-    auto* udp = static_cast<udpmodbus::KyInterfaceUdpModbus*>(c.transporte);
+    auto* udp = c.Como<udpmodbus::KyInterfaceUdpModbus>();
     std::vector<std::uint16_t> v(126, 0xEEEE);
     EXPECT_FALSE(udp->ReadHoldingRegisters(c.endereco, 20600, 126, v.data())); // refused before sending
     EXPECT_EQ(c.controlador.TamanhoLog(), 0u);
@@ -150,7 +154,7 @@ TEST(UdpModbusTest, RegistrosEIdentificadorDeTransacao) {
     c.transporte->Close();
     ASSERT_TRUE(c.transporte->Open());
     c.servidor->Injetar(sim::Falha::Descartar, {3});
-    KyVMProtocolClass vm(c.transporte);
+    KyVMProtocolClass vm(c.transporte.get());
     EXPECT_EQ(vm.Run(c.endereco), 100);
     const auto depois = c.controlador.Log();
     ASSERT_EQ(depois.size(), 5u);
@@ -161,7 +165,7 @@ TEST(UdpModbusTest, RegistrosEIdentificadorDeTransacao) {
 TEST(UdpModbusTest, IdentificacaoEBlocos) {
     Conexao c(Via::Udp);
     ASSERT_TRUE(c.transporte->Open());
-    auto* udp = static_cast<udpmodbus::KyInterfaceUdpModbus*>(c.transporte);
+    auto* udp = c.Como<udpmodbus::KyInterfaceUdpModbus>();
     std::string fabricante, produto, revisao;
     ASSERT_TRUE(udp->ReadDeviceIdentification(c.endereco, fabricante, produto, revisao));
     EXPECT_EQ(fabricante, c.controlador.Id().Texto1);
@@ -172,12 +176,7 @@ TEST(UdpModbusTest, IdentificacaoEBlocos) {
     ASSERT_TRUE(udp->ReadInputRegisters(c.endereco, 1, 2, entrada));
     EXPECT_THAT(entrada, testing::ElementsAre(0, 0));
 
-    std::tm quando{};
-    quando.tm_year = 2024 - 1900;
-    quando.tm_mon = 2;
-    quando.tm_mday = 5;
-    quando.tm_hour = 14;
-    quando.tm_min = 7;
+    const std::tm quando = teste::DataFixa();
     std::uint8_t destino[16] = {};
     unsigned tamanho = sizeof destino;
     std::uint16_t numero = 0;
@@ -204,7 +203,7 @@ TEST(UdpModbusTest, PortaSemControladorEsperaCadaTentativa) {
     Conexao c(Via::Udp);
     ASSERT_TRUE(c.transporte->Open());
     c.servidor.reset(); // the port now refuses; the refusal is no reply
-    KyVMProtocolClass vm(c.transporte);
+    KyVMProtocolClass vm(c.transporte.get());
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(vm.Run(c.endereco), 100);
     const auto duracao = std::chrono::steady_clock::now() - inicio;
@@ -213,25 +212,20 @@ TEST(UdpModbusTest, PortaSemControladorEsperaCadaTentativa) {
 }
 
 TEST(UdpModbusTest, InterfaceLocalInvalidaNaoAbre) {
-    Pacote p("UdpModbus");
-    ASSERT_TRUE(p.Carregado());
-    KyInterface* t = p.Criar();
-    std::string bloco = p.Bloco();
-    const char* texto = "300.1.2.3";
-    for (std::size_t i = 0; texto[i]; ++i)
-        bloco[6 + 2 * i] = texto[i];
-    bloco[4] = 0, bloco[5] = 0;
-    ASSERT_TRUE(t->SetConfig(bloco.data(), static_cast<int>(bloco.size())));
-    EXPECT_FALSE(t->Open());
-    EXPECT_FALSE(t->IsOpen());
-    const char* local = "127.0.0.1";
-    for (std::size_t i = 0; local[i]; ++i)
-        bloco[6 + 2 * i] = local[i];
-    bloco[6 + 2 * 9] = 0;
-    ASSERT_TRUE(t->SetConfig(bloco.data(), static_cast<int>(bloco.size())));
-    EXPECT_TRUE(t->Open());
-    p.Destruir(t); // closes first
-}
+    udpmodbus::KyInterfaceUdpModbus t;
+    udpmodbus::Configuracao c;
+    c.PortaLocal = 0;
+    c.Interface = "300.1.2.3";
+    std::uint8_t bloco[udpmodbus::kTamanhoBloco];
+    udpmodbus::EscreverBloco(c, bloco);
+    ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
+    EXPECT_FALSE(t.Open());
+    EXPECT_FALSE(t.IsOpen());
+    c.Interface = "127.0.0.1";
+    udpmodbus::EscreverBloco(c, bloco);
+    ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
+    EXPECT_TRUE(t.Open());
+} // the destructor closes it
 
 // ---- Modbus/TCP gateway
 
@@ -239,7 +233,7 @@ TEST(GatewayModbusTcpTest, SemManterConexaoUmaConexaoPorPedido) {
     Conexao c(Via::TcpPorPedido);
     ASSERT_TRUE(c.transporte->Open());
     EXPECT_FALSE(c.transporte->IsOpen());
-    KyVMProtocolClass vm(c.transporte);
+    KyVMProtocolClass vm(c.transporte.get());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(vm.Run(c.endereco), 0);
     EXPECT_FALSE(c.transporte->IsOpen());
@@ -250,7 +244,7 @@ TEST(GatewayModbusTcpTest, MantendoConexaoReconectaDepoisDeReiniciarOGateway) {
     Conexao c(Via::TcpMantida);
     ASSERT_TRUE(c.transporte->Open());
     EXPECT_TRUE(c.transporte->IsOpen());
-    KyVMProtocolClass vm(c.transporte);
+    KyVMProtocolClass vm(c.transporte.get());
     EXPECT_EQ(vm.Run(c.endereco), 0);
     EXPECT_EQ(vm.Halt(c.endereco), 0);
     EXPECT_EQ(c.servidor->ConexoesAceitas(), 1);
@@ -264,13 +258,37 @@ TEST(GatewayModbusTcpTest, MantendoConexaoReconectaDepoisDeReiniciarOGateway) {
     EXPECT_FALSE(c.transporte->IsOpen());
 }
 
+TEST(GatewayModbusTcpTest, GatewayForaNoOpenEAlcancadoDepois) {
+    // Down at Open: the failed open is reported, and so is an exchange while it stays down; once
+    // it is up, the next exchange connects and succeeds.
+    Conexao c(Via::TcpMantida);
+    ASSERT_TRUE(c.configurado);
+    c.servidor.reset();
+    EXPECT_FALSE(c.transporte->Open());
+    EXPECT_FALSE(c.transporte->IsOpen());
+    KyVMProtocolClass vm(c.transporte.get());
+    EXPECT_EQ(vm.Run(c.endereco), 100);
+
+    c.servidor = std::make_unique<sim::ServidorSimulado>(c.controlador, 1);
+    ASSERT_EQ(c.servidor->IniciarTcp(c.porta), c.porta);
+    EXPECT_EQ(vm.Run(c.endereco), 0);
+    EXPECT_TRUE(c.transporte->IsOpen());
+    EXPECT_EQ(vm.Halt(c.endereco), 0);
+    EXPECT_EQ(c.servidor->ConexoesAceitas(), 1); // kept from then on
+
+    // After Close nothing connects until the next Open.
+    EXPECT_TRUE(c.transporte->Close());
+    EXPECT_EQ(vm.Run(c.endereco), 100);
+    EXPECT_EQ(c.servidor->ConexoesAceitas(), 1);
+}
+
 TEST(GatewayModbusTcpTest, OpenQueNaoConectaFalhaDentroDoTimeout) {
     // A port nobody listens on: refused at once.
     Conexao recusada(Via::TcpMantida);
     recusada.servidor.reset();
     EXPECT_FALSE(recusada.transporte->Open());
     EXPECT_FALSE(recusada.transporte->IsOpen());
-    KyVMProtocolClass vm(recusada.transporte);
+    KyVMProtocolClass vm(recusada.transporte.get());
     EXPECT_EQ(vm.Run(recusada.endereco), 100);
 
     // A listener whose queue is full never completes the handshake: the configured time-out ends it.
@@ -288,20 +306,13 @@ TEST(GatewayModbusTcpTest, OpenQueNaoConectaFalhaDentroDoTimeout) {
         ::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
         enchimento.push_back(s);
     }
-    Pacote p("GatewayModbusTcp");
-    KyInterface* t = p.Criar();
-    Bytes bloco(16, 0);
-    fluxo::GravarU32LE(bloco.data(), 300);
-    fluxo::GravarU16LE(bloco.data() + 4, ntohs(sa.sin_port));
-    fluxo::GravarU32LE(bloco.data() + 8, 0x7F000001);
-    bloco[12] = 1;
-    ASSERT_TRUE(t->SetConfig(bloco.data(), 16));
+    gatewaymodbustcp::KyInterfaceGatewayModbusTcp t;
+    ASSERT_TRUE(Conexao::ConfigurarGateway(t, ntohs(sa.sin_port), true, 300));
     const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_FALSE(t->Open());
+    EXPECT_FALSE(t.Open());
     const auto duracao = std::chrono::steady_clock::now() - inicio;
     EXPECT_GE(duracao, milliseconds(250));
     EXPECT_LT(duracao, milliseconds(2000));
-    p.Destruir(t);
     for (int s : enchimento)
         ::close(s);
     ::close(ouvinte);
@@ -322,13 +333,14 @@ TEST(SerialModbusTest, AjustesDaLinha) {
     for (const auto& k : casos) {
         SCOPED_TRACE(k.baud);
         Conexao c(Via::Rtu);
-        std::string bloco = c.pacote.Bloco();
-        auto* b = reinterpret_cast<std::uint8_t*>(bloco.data());
-        fluxo::GravarU32LE(b + 4, k.baud);
-        fluxo::GravarU32LE(b + 8, k.paridade);
-        fluxo::GravarU32LE(b + 12, k.stop);
-        fluxo::GravarU32LE(b + 16, 150);
-        ASSERT_TRUE(c.transporte->SetConfig(bloco.data(), 20));
+        serialmodbus::Configuracao config;
+        config.Baud = k.baud;
+        config.Paridade = k.paridade;
+        config.StopBits = k.stop;
+        config.TimeoutMs = kTimeoutTesteMs;
+        std::uint8_t bloco[serialmodbus::kTamanhoBloco];
+        serialmodbus::EscreverBloco(config, bloco);
+        ASSERT_TRUE(c.transporte->SetConfig(bloco, sizeof bloco));
         ASSERT_TRUE(c.transporte->Open());
         termios t{};
         ASSERT_TRUE(c.servidor->LinhaRtu(t));
@@ -337,21 +349,71 @@ TEST(SerialModbusTest, AjustesDaLinha) {
         // A pseudo-terminal keeps no parity bit in its flags, but the input check shows it.
         EXPECT_EQ((t.c_iflag & INPCK) != 0, k.parenb);
         EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-        KyVMProtocolClass vm(c.transporte);
+        KyVMProtocolClass vm(c.transporte.get());
         EXPECT_EQ(vm.Run(c.endereco), 0);
     }
 }
 
 TEST(SerialModbusTest, PortaInexistenteNaoAbre) {
-    Pacote p("SerialModbus");
-    KyInterface* t = p.Criar();
-    const std::string bloco = p.Bloco();
-    ASSERT_TRUE(t->SetConfig(bloco.data(), 20));
-    static_cast<serialmodbus::KyInterfaceSerialModbusSerial*>(t)->DefinirDispositivo(
-        "/dev/nao-existe-dravik");
-    EXPECT_FALSE(t->Open());
-    EXPECT_FALSE(t->IsOpen());
-    KyVMProtocolClass vm(t);
+    serialmodbus::KyInterfaceSerialModbusSerial t;
+    std::uint8_t bloco[serialmodbus::kTamanhoBloco];
+    serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, bloco);
+    ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
+    t.DefinirDispositivo("/dev/nao-existe-dravik");
+    EXPECT_FALSE(t.Open());
+    EXPECT_FALSE(t.IsOpen());
+    KyVMProtocolClass vm(&t);
     EXPECT_EQ(vm.Run(1), 100);
-    p.Destruir(t);
+}
+
+TEST(SerialModbusTest, SilencioEntreQuadros) {
+    const struct {
+        unsigned baud;
+        long micros;
+    } casos[] = {{9600, 4011}, {19200, 2006}, {38400, 1750}, {115200, 1750}};
+    for (const auto& k : casos)
+        EXPECT_EQ(serialmodbus::SilencioEntreQuadros(k.baud).count(), k.micros) << k.baud;
+}
+
+TEST(SerialModbusTest, EcoDoAdaptadorSeConhecePeloTempoNaoPelosBytes) {
+    // ResetVM(0) is answered with its own two bytes: the RTU reply is byte for byte the request.
+    // It is taken at once with or without an adapter that hands the request back; with such an
+    // adapter and a controller that never answers, the echo is no reply.
+    const struct {
+        const char* nome;
+        sim::Falha falha;
+        bool aceito;
+    } casos[] = {
+        {"SemEco", sim::Falha::Nenhuma, true},
+        {"ComEco", sim::Falha::Eco, true},
+        {"EcoEControladorMudo", sim::Falha::EcoSemResposta, false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Conexao c(Via::Rtu);
+        ASSERT_TRUE(c.configurado);
+        ASSERT_TRUE(c.transporte->Open());
+        sim::ParametrosFalha p;
+        p.Vezes = 3;
+        c.servidor->Injetar(k.falha, p);
+        const std::uint8_t pedido[] = {6, 0};
+        std::uint8_t* resposta = nullptr;
+        unsigned n = 0;
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool ok = c.transporte->Transaction(c.endereco, pedido, 2, &resposta, &n);
+        const auto duracao = std::chrono::steady_clock::now() - inicio;
+        EXPECT_EQ(ok, k.aceito);
+        if (k.aceito) {
+            ASSERT_NE(resposta, nullptr);
+            EXPECT_EQ(Bytes(resposta, resposta + n), Bytes(pedido, pedido + 2));
+            c.transporte->FreeResponse(resposta);
+            EXPECT_EQ(c.controlador.TamanhoLog(), 1u);
+            EXPECT_LT(duracao, milliseconds(kTimeoutTesteMs));
+        } else {
+            // Each attempt waited out its own deadline, no longer.
+            EXPECT_EQ(c.controlador.TamanhoLog(), 3u);
+            EXPECT_GE(duracao, milliseconds(3 * kTimeoutTesteMs));
+            EXPECT_LT(duracao, milliseconds(3 * kTimeoutTesteMs + 400));
+        }
+    }
 }

@@ -1,5 +1,4 @@
-// The simulated controller as a person runs it: the command-line program, reached through a
-// package the way the IDE would reach it.
+// The simulated controller as a person runs it: the command-line program, reached over Modbus UDP.
 
 #include "Conexao.h"
 #include "KyVMProtocolClass.h"
@@ -21,7 +20,8 @@ class Programa {
 public:
     explicit Programa(std::vector<std::string> args) {
         int canos[2];
-        if (::pipe(canos) != 0) return;
+        if (::pipe(canos) != 0)
+            return;
         posix_spawn_file_actions_t acoes;
         posix_spawn_file_actions_init(&acoes);
         posix_spawn_file_actions_adddup2(&acoes, canos[1], STDOUT_FILENO);
@@ -31,7 +31,8 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, DRAVIK_SIMCONTROLLER, &acoes, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, DRAVIK_SIMCONTROLLER, &acoes, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
         posix_spawn_file_actions_destroy(&acoes);
         ::close(canos[1]);
         saida_ = canos[0];
@@ -42,7 +43,8 @@ public:
             int status;
             ::waitpid(pid_, &status, 0);
         }
-        if (saida_ >= 0) ::close(saida_);
+        if (saida_ >= 0)
+            ::close(saida_);
     }
 
     // The next output line, waiting at most 5 s.
@@ -52,8 +54,10 @@ public:
         const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < prazo) {
             pollfd p{saida_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            if (::read(saida_, &ch, 1) != 1 || ch == '\n') break;
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            if (::read(saida_, &ch, 1) != 1 || ch == '\n')
+                break;
             linha += ch;
         }
         return linha;
@@ -76,18 +80,17 @@ TEST(ProgramaSimuladorTest, AtendeOIdentificadorPorUdp) {
     ASSERT_EQ(linha.rfind(prefixo, 0), 0u) << linha;
     const auto porta = static_cast<std::uint16_t>(std::stoi(linha.substr(prefixo.size())));
 
-    Pacote p("UdpModbus");
-    ASSERT_TRUE(p.Carregado());
-    KyInterface* t = p.Criar();
-    std::string bloco = p.Bloco();
-    fluxo::GravarU16LE(reinterpret_cast<std::uint8_t*>(bloco.data()) + 4, 0);
-    ASSERT_TRUE(t->SetConfig(bloco.data(), static_cast<int>(bloco.size())));
-    static_cast<udpmodbus::KyInterfaceUdpModbus*>(t)->DefinirPortaRemota(porta);
-    ASSERT_TRUE(t->Open());
-    KyVMProtocolClass vm(t);
+    udpmodbus::KyInterfaceUdpModbus t;
+    udpmodbus::Configuracao c;
+    c.PortaLocal = 0;
+    std::uint8_t bloco[udpmodbus::kTamanhoBloco];
+    udpmodbus::EscreverBloco(c, bloco);
+    ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
+    t.DefinirPortaRemota(porta);
+    ASSERT_TRUE(t.Open());
+    KyVMProtocolClass vm(&t);
     KYVM_ID id;
     EXPECT_EQ(vm.ReadID(0x7F000001, &id), 0);
     EXPECT_EQ(id.EquipmentId, 4660u);
     EXPECT_EQ(id.FirmwareVersion, "9.9");
-    p.Destruir(t);
 }

@@ -3,7 +3,7 @@
 // A transport that records every request and answers from a script, for testing the client
 // without any socket.
 
-#include "KyInterface.h"
+#include <KyInterface.h>
 
 #include <cstring>
 #include <deque>
@@ -23,7 +23,8 @@ public:
                      std::uint8_t** resposta, unsigned* tamanhoResposta) override {
         enderecos.push_back(endereco);
         requisicoes.emplace_back(requisicao, requisicao + tamanho);
-        if (respostas.empty()) return false;
+        if (respostas.empty())
+            return false;
         Bytes r = std::move(respostas.front());
         respostas.pop_front();
         *resposta = new std::uint8_t[r.size() + 1];

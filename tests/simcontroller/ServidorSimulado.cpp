@@ -52,7 +52,8 @@ Bytes Enquadrar(char transporte, std::uint16_t transacao, const Bytes& corpo) {
 // The same reply with the VM status byte set to 3, so a client that takes it shows it.
 Bytes Estranho(const Bytes& corpo) {
     Bytes e = corpo;
-    if (e.size() >= 5 && e[1] == modbus::kFuncVM) e[4] = 3;
+    if (e.size() >= 5 && e[1] == modbus::kFuncVM)
+        e[4] = 3;
     return e;
 }
 
@@ -84,19 +85,31 @@ struct ServidorSimulado::Impl {
     std::array<std::uint8_t, 512> bufRtu{};
     Bytes acumuladoRtu;
     Relogio::time_point ultimoRtu{};
+    std::atomic<std::chrono::milliseconds> giroRtu{std::chrono::milliseconds(5)};
 
     void Garantir() {
-        if (!linha.joinable()) linha = std::thread([this] { io.run(); });
+        if (!linha.joinable())
+            linha = std::thread([this] { io.run(); });
     }
 
     Plano Planejar(char transporte, const Bytes& pedido, Bytes corpo, std::uint16_t transacao) {
-        Falha f;
+        Falha f = Falha::Nenhuma;
+        Plano plano = PlanoDaFalha(transporte, pedido, std::move(corpo), transacao, f);
+        // The controller starts its reply no sooner than its turnaround; the adapter's echo comes at once.
+        const std::size_t resposta = f == Falha::Eco ? 1 : 0;
+        if (transporte == 'R' && f != Falha::EcoSemResposta && resposta < plano.size())
+            plano[resposta].Antes += giroRtu.load();
+        return plano;
+    }
+
+    Plano PlanoDaFalha(char transporte, const Bytes& pedido, Bytes corpo, std::uint16_t transacao, Falha& f) {
         ParametrosFalha p;
         {
             std::lock_guard<std::mutex> trava(mutexFalha);
             f = falha;
             p = params;
-            if (f != Falha::Nenhuma && --params.Vezes <= 0) falha = Falha::Nenhuma;
+            if (f != Falha::Nenhuma && --params.Vezes <= 0)
+                falha = Falha::Nenhuma;
         }
         const Bytes quadro = Enquadrar(transporte, transacao, corpo);
         auto outro = [&](const Bytes& c) {
@@ -123,12 +136,14 @@ struct ServidorSimulado::Impl {
                 return {{{}, q}};
             }
             Bytes c = corpo;
-            if (c.size() >= 3) c[2] ^= 0x01;
+            if (c.size() >= 3)
+                c[2] ^= 0x01;
             return {{{}, Enquadrar(transporte, transacao, c)}};
         }
         case Falha::TamanhoErrado: {
             Bytes c = corpo;
-            if (c.size() >= 3) c[2] = static_cast<std::uint8_t>(c[2] + 5);
+            if (c.size() >= 3)
+                c[2] = static_cast<std::uint8_t>(c[2] + 5);
             return {{{}, Enquadrar(transporte, transacao, c)}};
         }
         case Falha::TransacaoErrada:
@@ -139,7 +154,8 @@ struct ServidorSimulado::Impl {
                                Bytes{corpo[0], static_cast<std::uint8_t>(corpo[1] | modbus::kBitExcecao),
                                      p.Codigo})}};
         case Falha::FecharConexao:
-            if (transporte == 'T') return {{{}, {}, false, true}};
+            if (transporte == 'T')
+                return {{{}, {}, false, true}};
             return {};
         case Falha::Dividir: {
             const std::size_t corte = std::min(p.Corte, quadro.size());
@@ -148,11 +164,14 @@ struct ServidorSimulado::Impl {
         }
         case Falha::Eco:
             return {{{}, pedido}, {{}, quadro}};
+        case Falha::EcoSemResposta:
+            return {{{}, pedido}};
         case Falha::OutraOrigem:
             if (transporte == 'U')
                 return {{{}, Enquadrar(transporte, transacao, Estranho(corpo)), true},
                         {std::chrono::milliseconds(5), quadro}};
-            if (transporte == 'R') return {{{}, outro(Estranho(corpo))}, {{}, quadro}};
+            if (transporte == 'R')
+                return {{{}, outro(Estranho(corpo))}, {{}, quadro}};
             return {{{}, quadro}};
         case Falha::Inundar: {
             Plano plano;
@@ -166,7 +185,8 @@ struct ServidorSimulado::Impl {
 
     // Runs the steps in order on the server's thread; envio does the writing.
     void Executar(std::shared_ptr<Plano> plano, std::size_t i, std::function<void(const Acao&)> envio) {
-        if (i >= plano->size()) return;
+        if (i >= plano->size())
+            return;
         const Acao& a = (*plano)[i];
         if (a.Antes.count() == 0) {
             envio(a);
@@ -176,7 +196,8 @@ struct ServidorSimulado::Impl {
         auto timer = std::make_shared<asio::steady_timer>(io, a.Antes);
         timer->async_wait(
             [this, timer, plano, i, envio = std::move(envio)](const boost::system::error_code& ec) {
-                if (ec) return;
+                if (ec)
+                    return;
                 envio((*plano)[i]);
                 Executar(plano, i + 1, envio);
             });
@@ -186,7 +207,8 @@ struct ServidorSimulado::Impl {
     void ReceberUdp() {
         socketUdp->async_receive_from(
             asio::buffer(bufUdp), origemUdp, [this](const boost::system::error_code& ec, std::size_t n) {
-                if (ec == asio::error::operation_aborted) return;
+                if (ec == asio::error::operation_aborted)
+                    return;
                 if (!ec && n >= modbus::kCabecalhoMbap + 4 && n <= modbus::kMaxDatagramaUdp &&
                     modbus::CrcValido(bufUdp.data() + modbus::kCabecalhoMbap, n - modbus::kCabecalhoMbap)) {
                     const std::uint16_t transacao = fluxo::LerU16BE(bufUdp.data());
@@ -217,7 +239,8 @@ struct ServidorSimulado::Impl {
             auto eu = shared_from_this();
             asio::async_read(socket, asio::buffer(cabecalho),
                              [eu](const boost::system::error_code& ec, std::size_t) {
-                                 if (ec) return;
+                                 if (ec)
+                                     return;
                                  const std::size_t n = fluxo::LerU16BE(eu->cabecalho.data() + 4);
                                  if (n < 2 || n > modbus::kMaxCorpo) {
                                      boost::system::error_code e;
@@ -233,7 +256,8 @@ struct ServidorSimulado::Impl {
             auto eu = shared_from_this();
             asio::async_read(
                 socket, asio::buffer(corpo), [eu](const boost::system::error_code& ec, std::size_t) {
-                    if (ec) return;
+                    if (ec)
+                        return;
                     const std::uint16_t transacao = fluxo::LerU16BE(eu->cabecalho.data());
                     Bytes pedido(eu->cabecalho.begin(), eu->cabecalho.end());
                     pedido.insert(pedido.end(), eu->corpo.begin(), eu->corpo.end());
@@ -246,14 +270,16 @@ struct ServidorSimulado::Impl {
                         else if (eu->socket.is_open())
                             asio::write(eu->socket, asio::buffer(a.Dados), e);
                     });
-                    if (eu->socket.is_open()) eu->LerCabecalho();
+                    if (eu->socket.is_open())
+                        eu->LerCabecalho();
                 });
         }
     };
 
     void Aceitar() {
         aceitador->async_accept([this](const boost::system::error_code& ec, tcp::socket s) {
-            if (ec == asio::error::operation_aborted) return;
+            if (ec == asio::error::operation_aborted)
+                return;
             if (!ec) {
                 ++conexoes;
                 boost::system::error_code e;
@@ -266,7 +292,8 @@ struct ServidorSimulado::Impl {
 
     // ---- RTU
     std::size_t TamanhoQuadroRtu(const Bytes& a) const {
-        if (a.size() < 2) return 0;
+        if (a.size() < 2)
+            return 0;
         switch (a[1]) {
         case modbus::kFuncVM:
             return a.size() < 3 ? 0 : 3u + a[2] + 2u;
@@ -284,10 +311,12 @@ struct ServidorSimulado::Impl {
     void ReceberRtu() {
         mestre->async_read_some(
             asio::buffer(bufRtu), [this](const boost::system::error_code& ec, std::size_t n) {
-                if (ec) return;
+                if (ec)
+                    return;
                 // A frame ends at a silence: leftovers of an older one are dropped.
                 const auto agora = Relogio::now();
-                if (agora - ultimoRtu > std::chrono::milliseconds(20)) acumuladoRtu.clear();
+                if (agora - ultimoRtu > std::chrono::milliseconds(20))
+                    acumuladoRtu.clear();
                 ultimoRtu = agora;
                 acumuladoRtu.insert(acumuladoRtu.end(), bufRtu.begin(),
                                     bufRtu.begin() + static_cast<std::ptrdiff_t>(n));
@@ -297,7 +326,8 @@ struct ServidorSimulado::Impl {
                         acumuladoRtu.clear();
                         break;
                     }
-                    if (t == 0 || acumuladoRtu.size() < t) break;
+                    if (t == 0 || acumuladoRtu.size() < t)
+                        break;
                     const Bytes pedido(acumuladoRtu.begin(),
                                        acumuladoRtu.begin() + static_cast<std::ptrdiff_t>(t));
                     acumuladoRtu.erase(acumuladoRtu.begin(),
@@ -306,7 +336,8 @@ struct ServidorSimulado::Impl {
                         acumuladoRtu.clear();
                         break;
                     }
-                    if (pedido[0] != escravo) continue;
+                    if (pedido[0] != escravo)
+                        continue;
                     const Bytes corpo(pedido.begin(), pedido.end() - 2);
                     const Bytes resposta = ctrl.AtenderModbus(corpo, 'R', 0);
                     auto plano = std::make_shared<Plano>(Planejar('R', pedido, resposta, 0));
@@ -333,10 +364,14 @@ std::uint16_t ServidorSimulado::IniciarUdp(std::uint16_t porta) {
     auto s = std::make_unique<udp::socket>(impl_->io);
     auto outro = std::make_unique<udp::socket>(impl_->io);
     s->open(udp::v4(), ec);
-    if (!ec) s->bind(udp::endpoint(loopback, porta), ec);
-    if (!ec) outro->open(udp::v4(), ec);
-    if (!ec) outro->bind(udp::endpoint(loopback, 0), ec);
-    if (ec) return 0;
+    if (!ec)
+        s->bind(udp::endpoint(loopback, porta), ec);
+    if (!ec)
+        outro->open(udp::v4(), ec);
+    if (!ec)
+        outro->bind(udp::endpoint(loopback, 0), ec);
+    if (ec)
+        return 0;
     const std::uint16_t local = s->local_endpoint().port();
     impl_->socketUdp = std::move(s);
     impl_->udpOutro = std::move(outro);
@@ -349,10 +384,14 @@ std::uint16_t ServidorSimulado::IniciarTcp(std::uint16_t porta) {
     boost::system::error_code ec;
     auto a = std::make_unique<tcp::acceptor>(impl_->io);
     a->open(tcp::v4(), ec);
-    if (!ec) a->set_option(tcp::acceptor::reuse_address(true), ec);
-    if (!ec) a->bind(tcp::endpoint(asio::ip::address_v4::loopback(), porta), ec);
-    if (!ec) a->listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) return 0;
+    if (!ec)
+        a->set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec)
+        a->bind(tcp::endpoint(asio::ip::address_v4::loopback(), porta), ec);
+    if (!ec)
+        a->listen(asio::socket_base::max_listen_connections, ec);
+    if (ec)
+        return 0;
     const std::uint16_t local = a->local_endpoint().port();
     impl_->aceitador = std::move(a);
     impl_->Aceitar();
@@ -362,7 +401,8 @@ std::uint16_t ServidorSimulado::IniciarTcp(std::uint16_t porta) {
 
 std::string ServidorSimulado::IniciarRtu() {
     const int m = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (m < 0) return {};
+    if (m < 0)
+        return {};
     char nome[128];
     if (::grantpt(m) != 0 || ::unlockpt(m) != 0 || ::ptsname_r(m, nome, sizeof nome) != 0) {
         ::close(m);
@@ -391,14 +431,20 @@ void ServidorSimulado::Injetar(Falha falha, ParametrosFalha p) {
     impl_->params = p;
 }
 
+void ServidorSimulado::DefinirGiroRtu(std::chrono::milliseconds giro) {
+    impl_->giroRtu = giro;
+}
+
 bool ServidorSimulado::LinhaRtu(termios& t) const {
     return impl_->escravoFd >= 0 && ::tcgetattr(impl_->escravoFd, &t) == 0;
 }
 
 void ServidorSimulado::Parar() {
-    if (!impl_) return;
+    if (!impl_)
+        return;
     impl_->io.stop();
-    if (impl_->linha.joinable()) impl_->linha.join();
+    if (impl_->linha.joinable())
+        impl_->linha.join();
     if (impl_->escravoFd >= 0) {
         ::close(impl_->escravoFd);
         impl_->escravoFd = -1;

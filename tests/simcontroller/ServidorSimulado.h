@@ -27,7 +27,8 @@ enum class Falha {
     Excecao,         // an exception reply with `codigo`
     FecharConexao,   // TCP: the connection closed instead of a reply (others: no reply)
     Dividir,         // the reply in two writes, `corte` bytes first, `espera` apart
-    Eco,             // the request itself, then the reply (an adapter that hears itself)
+    Eco,             // RTU: the request handed back at once (an adapter that hears itself), then the reply
+    EcoSemResposta,  // RTU: the request handed back at once, and no reply
     OutraOrigem,     // first a reply with status 3 from another port (UDP) or slave (RTU)
     Inundar,         // foreign replies every 5 ms for `espera`, never the right one
 };
@@ -52,6 +53,9 @@ public:
     std::string IniciarRtu(); // the path of the terminal the client opens
 
     void Injetar(Falha falha, ParametrosFalha p = {});
+    // How long after a request the controller on the serial line starts its reply (a slave waits
+    // at least the silence between frames; 5 ms unless set).
+    void DefinirGiroRtu(std::chrono::milliseconds giro);
     // The line settings the client gave the terminal (speed, parity, stop bits), for tests.
     bool LinhaRtu(termios& t) const;
     int ConexoesAceitas() const { return conexoes_.load(); }

@@ -5,11 +5,11 @@
 #include "TFormBacnetUdpAddress.h"
 #include "TFormBacnetUdpConfig.h"
 
-KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
+DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
     return kydialogos::MostrarConfig<bacnetudp::TFormBacnetUdpConfig, std::uint8_t>(dono, bloco, tamanho,
                                                                                     bacnetudp::kTamanhoBloco);
 }
 
-KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
+DRAVIK_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
     return kydialogos::MostrarEndereco<bacnetudp::TFormBacnetUdpAddress>(dono, endereco);
 }

@@ -7,7 +7,7 @@
 
 KY_EXPORTS_INTERFACE(bacnetudp, KyInterfaceBacnetUdp, "1.05", "BACnet/IP")
 
-KY_EXPORTA const char* _FormatAddress(unsigned endereco) {
+DRAVIK_EXPORTA const char* _FormatAddress(unsigned endereco) {
     static char texto[16];
     std::snprintf(texto, sizeof texto, "%u", endereco);
     return texto;

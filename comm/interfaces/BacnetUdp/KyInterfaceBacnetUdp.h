@@ -4,7 +4,7 @@
 // its device instance with Who-Is/I-Am (and through a router when it sits on another network).
 // A listener thread of the transport's own receives every datagram and wakes the waiting caller.
 
-#include "KyInterface.h"
+#include <KyInterface.h>
 
 #include <BacnetQuadro.h>
 

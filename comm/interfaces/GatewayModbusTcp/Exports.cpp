@@ -8,16 +8,16 @@
 
 KY_EXPORTS_INTERFACE(gatewaymodbustcp, KyInterfaceGatewayModbusTcp, "1.02", "Modbus/TCP Gateway")
 
-KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
+DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
     return kydialogos::MostrarConfig<gatewaymodbustcp::TFormGatewayModbusTcpConfig, std::uint8_t>(
         dono, bloco, tamanho, gatewaymodbustcp::kTamanhoBloco);
 }
 
-KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
+DRAVIK_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
     return kydialogos::MostrarEndereco<gatewaymodbustcp::TFormGatewayModbusTcpAddress>(dono, endereco);
 }
 
-KY_EXPORTA const char* _FormatAddress(unsigned endereco) {
+DRAVIK_EXPORTA const char* _FormatAddress(unsigned endereco) {
     static char texto[12];
     std::snprintf(texto, sizeof texto, "%u", endereco);
     return texto;

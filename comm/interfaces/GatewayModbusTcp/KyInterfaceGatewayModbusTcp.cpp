@@ -47,7 +47,8 @@ KyInterfaceGatewayModbusTcp::~KyInterfaceGatewayModbusTcp() {
 }
 
 bool KyInterfaceGatewayModbusTcp::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
+    if (bloco == nullptr || tamanho != kTamanhoBloco)
+        return false;
     std::lock_guard<std::mutex> trava(trava_);
     std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
     configurado_ = true;
@@ -56,15 +57,13 @@ bool KyInterfaceGatewayModbusTcp::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceGatewayModbusTcp::Open() {
     std::lock_guard<std::mutex> trava(trava_);
-    if (!configurado_) return false;
+    if (!configurado_)
+        return false;
     Desconectar();
     config_ = LerBloco(bloco_.data());
+    // A gateway that cannot be reached now is reported, but each exchange connects again.
     preparado_ = true;
-    if (config_.ManterConexao && !Conectar()) {
-        preparado_ = false;
-        return false;
-    }
-    return true;
+    return !config_.ManterConexao || Conectar();
 }
 
 bool KyInterfaceGatewayModbusTcp::Close() {
@@ -75,7 +74,8 @@ bool KyInterfaceGatewayModbusTcp::Close() {
 }
 
 bool KyInterfaceGatewayModbusTcp::Unidade(unsigned endereco, std::uint8_t& unidade) {
-    if (endereco > 255) return false;
+    if (endereco > 255)
+        return false;
     unidade = static_cast<std::uint8_t>(endereco);
     return true;
 }
@@ -84,7 +84,8 @@ bool KyInterfaceGatewayModbusTcp::Conectar() {
     Desconectar();
     boost::system::error_code ec;
     socket_.open(tcp::v4(), ec);
-    if (!ec) socket_.non_blocking(true, ec);
+    if (!ec)
+        socket_.non_blocking(true, ec);
     if (!ec) {
         // The connect waits no longer than the configured time-out (the library's own connect
         // would wait for the system's, minutes).
@@ -105,9 +106,11 @@ bool KyInterfaceGatewayModbusTcp::Conectar() {
                 }
             }
         }
-        if (erro != 0) ec = boost::system::error_code(erro, boost::system::system_category());
+        if (erro != 0)
+            ec = boost::system::error_code(erro, boost::system::system_category());
     }
-    if (!ec) socket_.set_option(tcp::no_delay(true), ec);
+    if (!ec)
+        socket_.set_option(tcp::no_delay(true), ec);
     if (ec) {
         Desconectar();
         return false;
@@ -147,52 +150,55 @@ modbus::Leitura KyInterfaceGatewayModbusTcp::Ler(std::uint8_t* p, std::size_t n,
     return modbus::Leitura::Ok;
 }
 
-bool KyInterfaceGatewayModbusTcp::Trocar(const modbus::Bytes& corpo, unsigned, modbus::Bytes& resposta) {
-    if (!preparado_) return false;
-    if (!(config_.ManterConexao && Conectado()) && !Conectar()) return false;
+bool KyInterfaceGatewayModbusTcp::Iniciar(const modbus::Bytes& corpo, unsigned, modbus::Bytes& quadro) {
+    if (!preparado_)
+        return false;
+    if (!(config_.ManterConexao && Conectado()) && !Conectar())
+        return false;
     ++transacao_;
-    const modbus::Bytes quadro = modbus::QuadroTcp(transacao_, corpo);
-    const auto timeout = std::chrono::milliseconds(config_.TimeoutMs);
-    bool aceito = false;
-    for (int tentativa = 0; tentativa < modbus::kTentativas && !aceito; ++tentativa) {
-        // A connection lost in the previous attempt is made again before writing.
-        if (!Conectado() && !Conectar()) continue;
-        const int fd = socket_.native_handle();
-        if (!modbus::EscreverTudo(fd, quadro.data(), quadro.size(), modbus::Relogio::now() + timeout, true)) {
-            Desconectar();
-            continue;
-        }
-        // One deadline for the whole attempt, however many foreign replies arrive in it.
-        const auto prazo = modbus::Relogio::now() + timeout;
-        for (;;) {
-            modbus::Leitura l = Ler(cabecalho_.data(), cabecalho_.size(), prazo);
-            if (l != modbus::Leitura::Ok) {
-                // After a partial frame the stream is out of step: start over on a new connection.
-                if (l == modbus::Leitura::Falha) Desconectar();
-                break;
-            }
-            const std::size_t tamanho = fluxo::LerU16BE(cabecalho_.data() + 4);
-            if (tamanho < 2 || tamanho > recebido_.size()) {
-                Desconectar();
-                break;
-            }
-            l = Ler(recebido_.data(), tamanho, prazo);
-            if (l != modbus::Leitura::Ok) {
-                Desconectar();
-                break;
-            }
-            if (fluxo::LerU16BE(cabecalho_.data()) != transacao_) continue;
-            const modbus::Veredito v = modbus::ConferirCorpo(recebido_.data(), tamanho, corpo[1]);
-            if (v == modbus::Veredito::Alheio) continue;
-            if (v == modbus::Veredito::Aceito) {
-                resposta.assign(recebido_.begin(), recebido_.begin() + static_cast<std::ptrdiff_t>(tamanho));
-                aceito = true;
-            }
-            break;
-        }
+    quadro = modbus::QuadroTcp(transacao_, corpo);
+    return true;
+}
+
+bool KyInterfaceGatewayModbusTcp::Enviar(const modbus::Bytes& quadro) {
+    // A connection lost in the previous attempt is made again before writing.
+    if (!Conectado() && !Conectar())
+        return false;
+    if (!modbus::EscreverTudo(socket_.native_handle(), quadro.data(), quadro.size(),
+                              modbus::Relogio::now() + Timeout(), true)) {
+        Desconectar();
+        return false;
     }
-    if (!config_.ManterConexao) Desconectar();
-    return aceito;
+    return true;
+}
+
+std::optional<modbus::Veredito> KyInterfaceGatewayModbusTcp::Receber(const modbus::Bytes& corpo,
+                                                                     modbus::Relogio::time_point prazo,
+                                                                     modbus::Bytes& resposta) {
+    modbus::Leitura l = Ler(cabecalho_.data(), cabecalho_.size(), prazo);
+    if (l != modbus::Leitura::Ok) {
+        // After a partial frame the stream is out of step: start over on a new connection.
+        if (l == modbus::Leitura::Falha)
+            Desconectar();
+        return std::nullopt;
+    }
+    const std::size_t tamanho = fluxo::LerU16BE(cabecalho_.data() + 4);
+    if (tamanho < 2 || tamanho > recebido_.size() ||
+        Ler(recebido_.data(), tamanho, prazo) != modbus::Leitura::Ok) {
+        Desconectar();
+        return std::nullopt;
+    }
+    if (fluxo::LerU16BE(cabecalho_.data()) != transacao_)
+        return modbus::Veredito::Alheio;
+    const modbus::Veredito v = modbus::ConferirCorpo(recebido_.data(), tamanho, corpo[1]);
+    if (v == modbus::Veredito::Aceito)
+        resposta.assign(recebido_.begin(), recebido_.begin() + static_cast<std::ptrdiff_t>(tamanho));
+    return v;
+}
+
+void KyInterfaceGatewayModbusTcp::Terminar() {
+    if (!config_.ManterConexao)
+        Desconectar();
 }
 
 } // namespace gatewaymodbustcp

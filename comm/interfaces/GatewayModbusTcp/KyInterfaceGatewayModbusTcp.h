@@ -31,12 +31,20 @@ public:
     ~KyInterfaceGatewayModbusTcp() override;
 
     bool SetConfig(const void* bloco, int tamanho) override;
-    // With the connection kept, connects now and answers whether that worked.
+    // With the connection kept, connects now and answers whether that worked; either way each
+    // exchange connects when it is not connected, until Close.
     bool Open() override;
     bool Close() override;
 
 protected:
-    bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
+    bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
+    bool Enviar(const modbus::Bytes& quadro) override;
+    std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
+                                            modbus::Bytes& resposta) override;
+    void Terminar() override;
+    std::chrono::milliseconds Timeout() const override {
+        return std::chrono::milliseconds(config_.TimeoutMs);
+    }
     bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
 
 private:
@@ -49,7 +57,7 @@ private:
 
     std::array<std::uint8_t, kTamanhoBloco> bloco_{};
     bool configurado_ = false;
-    bool preparado_ = false; // Open succeeded and Close has not been called since
+    bool preparado_ = false; // Open was called (whether it connected) and Close has not been since
     Configuracao config_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::socket socket_{io_};

@@ -8,16 +8,16 @@
 
 KY_EXPORTS_INTERFACE(serialmodbus, KyInterfaceSerialModbusSerial, "1.06", "Modbus RTU (Serial)")
 
-KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
+DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
     return kydialogos::MostrarConfig<serialmodbus::TFormSerialModbusSerialConfig, std::uint8_t>(
         dono, bloco, tamanho, serialmodbus::kTamanhoBloco);
 }
 
-KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
+DRAVIK_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
     return kydialogos::MostrarEndereco<serialmodbus::TFormModbusSerialAddress>(dono, endereco);
 }
 
-KY_EXPORTA const char* _FormatAddress(unsigned endereco) {
+DRAVIK_EXPORTA const char* _FormatAddress(unsigned endereco) {
     static char texto[12];
     std::snprintf(texto, sizeof texto, "%u", endereco);
     return texto;

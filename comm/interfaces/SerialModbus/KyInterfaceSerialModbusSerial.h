@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace serialmodbus {
@@ -31,6 +32,8 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
 std::string DispositivoDaPorta(std::uint32_t porta);
 // The line speed actually used: the supported ones, anything else 9600.
 unsigned BaudEfetivo(std::uint32_t baud);
+// The silence that separates two frames on the line at that speed (3.5 characters, at least 1750 us).
+std::chrono::microseconds SilencioEntreQuadros(unsigned baud);
 
 class KyInterfaceSerialModbusSerial : public KyInterfaceModbus {
 public:
@@ -40,15 +43,25 @@ public:
     bool Open() override;
     bool Close() override;
 
-    // Tests open a pseudo-terminal instead of the configured port, and shorten the line waits.
+    // Tests open a pseudo-terminal instead of the configured port, and set the line waits: the
+    // pause before each attempt, the silence that ends a read, and how long after sending what
+    // comes back is still the adapter's echo (by default the silence between frames at the speed).
     void DefinirDispositivo(std::string caminho) { dispositivo_ = std::move(caminho); }
-    void DefinirEsperas(std::chrono::milliseconds pausa, std::chrono::milliseconds intervalo) {
+    void DefinirEsperas(std::chrono::milliseconds pausa, std::chrono::milliseconds intervalo,
+                        std::optional<std::chrono::microseconds> eco = std::nullopt) {
         pausa_ = pausa;
         intervalo_ = intervalo;
+        eco_ = eco;
     }
 
 protected:
-    bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
+    bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
+    bool Enviar(const modbus::Bytes& quadro) override;
+    std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
+                                            modbus::Bytes& resposta) override;
+    std::chrono::milliseconds Timeout() const override {
+        return std::chrono::milliseconds(config_.TimeoutMs);
+    }
     bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
 
 private:
@@ -63,6 +76,7 @@ private:
     std::string dispositivo_;
     std::chrono::milliseconds pausa_{modbus::kPausaRtuMs};
     std::chrono::milliseconds intervalo_{modbus::kIntervaloRtuMs};
+    std::optional<std::chrono::microseconds> eco_;
     boost::asio::io_context io_;
     boost::asio::serial_port porta_{io_};
 };

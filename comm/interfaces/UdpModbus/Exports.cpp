@@ -8,16 +8,16 @@
 
 KY_EXPORTS_INTERFACE(udpmodbus, KyInterfaceUdpModbus, "1.03", "Modbus UDP")
 
-KY_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
+DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
     return kydialogos::MostrarConfig<udpmodbus::TFormUdpModbusConfig, std::uint8_t>(dono, bloco, tamanho,
                                                                                     udpmodbus::kTamanhoBloco);
 }
 
-KY_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
+DRAVIK_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
     return kydialogos::MostrarEndereco<udpmodbus::TFormUdpModbusAddress>(dono, endereco);
 }
 
-KY_EXPORTA const char* _FormatAddress(unsigned endereco) {
+DRAVIK_EXPORTA const char* _FormatAddress(unsigned endereco) {
     static char texto[16];
     std::snprintf(texto, sizeof texto, "%u.%u.%u.%u", (endereco >> 24) & 0xFFu, (endereco >> 16) & 0xFFu,
                   (endereco >> 8) & 0xFFu, endereco & 0xFFu);

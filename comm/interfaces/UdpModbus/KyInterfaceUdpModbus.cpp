@@ -49,7 +49,8 @@ KyInterfaceUdpModbus::~KyInterfaceUdpModbus() {
 }
 
 bool KyInterfaceUdpModbus::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco) return false;
+    if (bloco == nullptr || tamanho != kTamanhoBloco)
+        return false;
     std::lock_guard<std::mutex> trava(trava_);
     std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
     configurado_ = true;
@@ -58,18 +59,23 @@ bool KyInterfaceUdpModbus::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceUdpModbus::Open() {
     std::lock_guard<std::mutex> trava(trava_);
-    if (aberto_) return true;
-    if (!configurado_) return false;
+    if (aberto_)
+        return true;
+    if (!configurado_)
+        return false;
     config_ = udpmodbus::LerBloco(bloco_.data());
     boost::system::error_code ec;
     asio::ip::address_v4 local = asio::ip::address_v4::any();
     if (!config_.Interface.empty()) {
         local = asio::ip::make_address_v4(config_.Interface, ec);
-        if (ec) return false;
+        if (ec)
+            return false;
     }
     socket_.open(udp::v4(), ec);
-    if (!ec) socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
-    if (!ec) socket_.non_blocking(true, ec);
+    if (!ec)
+        socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
+    if (!ec)
+        socket_.non_blocking(true, ec);
     if (ec) {
         socket_.close(ec);
         return false;
@@ -87,49 +93,56 @@ bool KyInterfaceUdpModbus::Close() {
     return true;
 }
 
-bool KyInterfaceUdpModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
-    if (!socket_.is_open()) return false;
-    const udp::endpoint destino(asio::ip::address_v4(endereco), portaRemota_);
+bool KyInterfaceUdpModbus::Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) {
+    if (!socket_.is_open())
+        return false;
+    destino_ = udp::endpoint(asio::ip::address_v4(endereco), portaRemota_);
     // Tied to the controller: the system keeps the route and drops datagrams from anyone else.
-    if (destino != conectado_) {
+    if (destino_ != conectado_) {
         boost::system::error_code ec;
-        socket_.connect(destino, ec);
-        if (ec) return false;
-        conectado_ = destino;
+        socket_.connect(destino_, ec);
+        if (ec)
+            return false;
+        conectado_ = destino_;
     }
     ++transacao_;
-    const modbus::Bytes quadro = modbus::QuadroUdp(transacao_, corpo);
-    const auto timeout = std::chrono::milliseconds(config_.TimeoutMs);
-    for (int tentativa = 0; tentativa < modbus::kTentativas; ++tentativa) {
+    quadro = modbus::QuadroUdp(transacao_, corpo);
+    return true;
+}
+
+bool KyInterfaceUdpModbus::Enviar(const modbus::Bytes& quadro) {
+    boost::system::error_code ec;
+    socket_.send(asio::buffer(quadro), 0, ec);
+    return !ec;
+}
+
+std::optional<modbus::Veredito> KyInterfaceUdpModbus::Receber(const modbus::Bytes& corpo,
+                                                              modbus::Relogio::time_point prazo,
+                                                              modbus::Bytes& resposta) {
+    for (;;) {
+        // Nothing can be there right after sending: wait first, then take what came.
+        if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo))
+            return std::nullopt;
+        udp::endpoint origem;
         boost::system::error_code ec;
-        socket_.send(asio::buffer(quadro), 0, ec);
-        if (ec) continue;
-        // One deadline for the whole attempt: a stream of foreign datagrams cannot extend it.
-        const auto prazo = modbus::Relogio::now() + timeout;
-        for (;;) {
-            // Nothing can be there right after sending: wait first, then take what came.
-            if (!modbus::EsperarDescritor(socket_.native_handle(), POLLIN, prazo)) break;
-            udp::endpoint origem;
-            const std::size_t n = socket_.receive_from(asio::buffer(recebido_), origem, 0, ec);
-            // A refusal reported by the network is no reply: the attempt waits out its deadline.
-            if (ec == asio::error::would_block || ec == asio::error::try_again ||
-                ec == asio::error::connection_refused)
-                continue;
-            if (ec) break;
-            // Only the controller we asked may answer.
-            if (origem != destino) continue;
-            const modbus::Veredito v =
-                modbus::ConferirUdp(recebido_.data(), n, transacao_, corpo[1], resposta);
-            if (v == modbus::Veredito::Aceito) return true;
-            if (v == modbus::Veredito::Corrompido) break;
-        }
+        const std::size_t n = socket_.receive_from(asio::buffer(recebido_), origem, 0, ec);
+        // A refusal reported by the network is no reply: the attempt waits out its deadline.
+        if (ec == asio::error::would_block || ec == asio::error::try_again ||
+            ec == asio::error::connection_refused)
+            continue;
+        if (ec)
+            return std::nullopt;
+        // Only the controller we asked may answer.
+        if (origem != destino_)
+            return modbus::Veredito::Alheio;
+        return modbus::ConferirUdp(recebido_.data(), n, transacao_, corpo[1], resposta);
     }
-    return false;
 }
 
 bool KyInterfaceUdpModbus::LerRegistros(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro,
                                         unsigned quantidade, std::uint16_t* valores) {
-    if (valores == nullptr || quantidade < 1 || quantidade > modbus::kMaxRegistrosLeitura) return false;
+    if (valores == nullptr || quantidade < 1 || quantidade > modbus::kMaxRegistrosLeitura)
+        return false;
     modbus::Bytes r;
     if (!Operacao(modbus::CorpoLerRegistros(modbus::kUnidadeUdp, funcao, primeiro,
                                             static_cast<std::uint16_t>(quantidade)),
@@ -160,16 +173,19 @@ bool KyInterfaceUdpModbus::WriteSingleRegister(unsigned endereco, std::uint16_t 
 bool KyInterfaceUdpModbus::ReadDeviceIdentification(unsigned endereco, std::string& fabricante,
                                                     std::string& produto, std::string& revisao) {
     modbus::Bytes r;
-    if (!Operacao(modbus::CorpoIdentificacao(modbus::kUnidadeUdp), endereco, r)) return false;
+    if (!Operacao(modbus::CorpoIdentificacao(modbus::kUnidadeUdp), endereco, r))
+        return false;
     // Published layout: MEI type, read code, conformity, more follows, next object, count.
     fluxo::LeitorBytes l(r);
     std::uint8_t quantidade;
-    if (!l.Posicionar(7) || !l.U8(quantidade)) return false;
+    if (!l.Posicionar(7) || !l.U8(quantidade))
+        return false;
     std::string* destinos[3] = {&fabricante, &produto, &revisao};
     for (unsigned i = 0; i < quantidade; ++i) {
         std::uint8_t id, tamanho;
         const std::uint8_t* texto;
-        if (!l.U8(id) || !l.U8(tamanho) || !l.Bloco(tamanho, texto)) return false;
+        if (!l.U8(id) || !l.U8(tamanho) || !l.Bloco(tamanho, texto))
+            return false;
         if (id < 3)
             *destinos[id] =
                 win1252::ParaUtf8(std::string_view(reinterpret_cast<const char*>(texto), tamanho));
@@ -187,13 +203,15 @@ bool KyInterfaceUdpModbus::LerBlocoDados(std::uint8_t funcao, unsigned endereco,
             return false;
     }
     if (modbus::EhExcecao(r)) {
-        if (r[2] != modbus::kExcValorIlegal) return false;
+        if (r[2] != modbus::kExcValorIlegal)
+            return false;
         tamanho = 0; // no data
         return true;
     }
     const unsigned n = r[4];
     const std::size_t inicio = funcao == modbus::kFuncBloco100 ? 6 : 7;
-    if (n > tamanho || (n > 0 && destino == nullptr)) return false;
+    if (n > tamanho || (n > 0 && destino == nullptr))
+        return false;
     std::copy(r.begin() + static_cast<std::ptrdiff_t>(inicio),
               r.begin() + static_cast<std::ptrdiff_t>(inicio + n), destino);
     tamanho = n;

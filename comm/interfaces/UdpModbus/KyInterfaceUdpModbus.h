@@ -53,7 +53,13 @@ public:
     void DefinirPortaRemota(std::uint16_t porta) { portaRemota_ = porta; }
 
 protected:
-    bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) override;
+    bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
+    bool Enviar(const modbus::Bytes& quadro) override;
+    std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
+                                            modbus::Bytes& resposta) override;
+    std::chrono::milliseconds Timeout() const override {
+        return std::chrono::milliseconds(config_.TimeoutMs);
+    }
     bool Unidade(unsigned, std::uint8_t& unidade) override {
         unidade = modbus::kUnidadeUdp;
         return true;
@@ -72,6 +78,7 @@ private:
     boost::asio::io_context io_;
     boost::asio::ip::udp::socket socket_{io_};
     boost::asio::ip::udp::endpoint conectado_;
+    boost::asio::ip::udp::endpoint destino_; // of the exchange under way
     std::array<std::uint8_t, modbus::kMaxDatagramaUdp> recebido_{};
     std::uint16_t transacao_;
     std::uint16_t portaRemota_ = modbus::kPortaModbus;

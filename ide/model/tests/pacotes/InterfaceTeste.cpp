@@ -1,36 +1,36 @@
 // An interface package of the tests. Its configuration dialog adds 1 to every byte of the block
 // and confirms; the build leaves out exports to make the incomplete packages.
+#include <ContratoInterface.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#define EXPORTAR extern "C" __attribute__((visibility("default")))
-
-class QWidget;
-
-EXPORTAR const char* _GetInterfaceVersion() {
+DRAVIK_EXPORTA const char* _GetInterfaceVersion() {
     return "0.1";
 }
 
 #ifndef SEM_CREATE
-EXPORTAR void* _CreateInterface() {
+DRAVIK_EXPORTA KyInterface* _CreateInterface() {
     return nullptr;
 }
 #endif
 
 #ifndef SEM_DEFAULTS
-EXPORTAR void* _GetDefaultConfigs(int* tamanho) {
+DRAVIK_EXPORTA void* _GetDefaultConfigs(int* tamanho) {
     static const std::uint8_t padrao[] = {0x10, 0x20, 0x30};
     void* bloco = std::malloc(sizeof padrao);
-    if (bloco) std::memcpy(bloco, padrao, sizeof padrao);
+    if (bloco)
+        std::memcpy(bloco, padrao, sizeof padrao);
     *tamanho = bloco ? static_cast<int>(sizeof padrao) : 0;
     return bloco;
 }
 #endif
 
 #ifndef SEM_DIALOG
-EXPORTAR bool _ShowConfigDialog(QWidget*, void* bloco, int* tamanho) {
-    if (!bloco || !tamanho) return false;
+DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget*, void* bloco, int* tamanho) {
+    if (!bloco || !tamanho)
+        return false;
     auto* b = static_cast<std::uint8_t*>(bloco);
     for (int i = 0; i < *tamanho; ++i)
         ++b[i];

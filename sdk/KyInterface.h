@@ -7,13 +7,10 @@
 #include <atomic>
 #include <cstdint>
 
-#if defined(__GNUC__)
-#define KY_CONTRATO __attribute__((visibility("default")))
-#else
-#define KY_CONTRATO
-#endif
+#include "Exporta.h"
 
-class KY_CONTRATO KyInterface {
+// Visible, so that its type information is one and the same on both sides of the package boundary.
+class DRAVIK_VISIVEL KyInterface {
 public:
     KyInterface() = default;
     KyInterface(const KyInterface&) = delete;
