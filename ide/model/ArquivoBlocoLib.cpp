@@ -27,7 +27,8 @@ void Texto(Bytes& v, const QString& s) {
     do {
         std::uint8_t b = n & 0x7F;
         n >>= 7;
-        if (n) b |= 0x80;
+        if (n)
+            b |= 0x80;
         v.push_back(b);
     } while (n);
     for (QChar c : s)
@@ -53,13 +54,15 @@ public:
 
     std::uint8_t Byte() {
         std::uint8_t x;
-        if (!l_.U8(x)) Falha("fim inesperado do arquivo");
+        if (!l_.U8(x))
+            Falha("fim inesperado do arquivo");
         return x;
     }
     bool Booleano() { return Byte() != 0; }
     std::uint32_t U32() {
         std::uint32_t x;
-        if (!l_.U32LE(x)) Falha("fim inesperado do arquivo");
+        if (!l_.U32LE(x))
+            Falha("fim inesperado do arquivo");
         return x;
     }
     std::uint64_t U64() {
@@ -69,12 +72,15 @@ public:
     QString Texto() {
         std::uint64_t n = 0;
         for (int i = 0;; ++i) {
-            if (i == 5) Falha("prefixo de tamanho inválido");
+            if (i == 5)
+                Falha("prefixo de tamanho inválido");
             const std::uint8_t b = Byte();
             n |= std::uint64_t{b & 0x7Fu} << (7 * i);
-            if (!(b & 0x80)) break;
+            if (!(b & 0x80))
+                break;
         }
-        if (n % 2) Falha("texto de tamanho ímpar");
+        if (n % 2)
+            Falha("texto de tamanho ímpar");
         const std::uint8_t* p = Bloco(n);
         QString s(static_cast<qsizetype>(n / 2), Qt::Uninitialized);
         for (std::size_t i = 0; i < n / 2; ++i)
@@ -94,7 +100,8 @@ public:
     // A count of records: each takes at least one byte, so more than what remains is damage.
     std::uint32_t Contagem() {
         const std::uint32_t n = U32();
-        if (n > l_.Restante()) Falha("contagem maior que o arquivo");
+        if (n > l_.Restante())
+            Falha("contagem maior que o arquivo");
         return n;
     }
     [[noreturn]] static void Falha(const char* motivo) { throw std::runtime_error(motivo); }
@@ -104,9 +111,11 @@ private:
 };
 
 int LerTamanhoArray(Leitor& l, std::uint8_t tipo) {
-    if (tipo != tvArray && tipo != tvDynArray) return -1;
+    if (tipo != tvArray && tipo != tvDynArray)
+        return -1;
     const std::uint8_t b = l.Byte();
-    if (b) return b;
+    if (b)
+        return b;
     const std::uint32_t n = l.U32();
     if (n > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
         Leitor::Falha("tamanho de array inválido");
@@ -182,7 +191,8 @@ bool Ler(const std::uint8_t* dados, std::size_t tamanho, BlocoLib& b, QString* e
         QString versao = l.Texto();
         b.formato = '0';
         if (versao.startsWith(u'*')) {
-            if (versao.size() < 2) Leitor::Falha("versão sem formato");
+            if (versao.size() < 2)
+                Leitor::Falha("versão sem formato");
             b.formato = static_cast<char>(versao[1].unicode() & 0xFF);
             versao.remove(0, 2);
         }
@@ -206,7 +216,8 @@ bool Ler(const std::uint8_t* dados, std::size_t tamanho, BlocoLib& b, QString* e
         if (ni) {
             b.icone = l.Fluxo(ni);
             QImage img;
-            if (!img.loadFromData(b.icone, "PNG")) Leitor::Falha("ícone não é uma imagem PNG válida");
+            if (!img.loadFromData(b.icone, "PNG"))
+                Leitor::Falha("ícone não é uma imagem PNG válida");
         }
         b.desenho = l.Texto();
 
@@ -252,7 +263,8 @@ bool Ler(const std::uint8_t* dados, std::size_t tamanho, BlocoLib& b, QString* e
         }
         return true;
     } catch (const std::exception& e) {
-        if (erro) *erro = QString::fromUtf8(e.what());
+        if (erro)
+            *erro = QString::fromUtf8(e.what());
         return false;
     }
 }

@@ -53,7 +53,7 @@ Biblioteca::~Biblioteca() {
 
 void Biblioteca::Carregar() {
     raiz_ = std::make_unique<ListaBlocosLib>();
-    raiz_->nome = Texto(1);
+    raiz_->nome = Texto(textos::kBiblioteca);
     CarregarPasta(pasta_, QString(), raiz_.get());
 }
 
@@ -78,13 +78,13 @@ void Biblioteca::CarregarPasta(const QString& pasta, const QString& relativo, Li
         const QString base = e.completeBaseName();
         const QString objeto = ProcurarSemCaixa(pasta, base + QStringLiteral(".kyobj"));
         if (objeto.isEmpty() || !QFileInfo(objeto).isFile() || QFileInfo(objeto).isHidden()) {
-            MostrarDialogo(TipoDialogo::Erro, TextoF(2, {base}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kBlocoSemCodigo, {base}));
             continue;
         }
         if (BlocoLib* b = CarregarBloco(e.filePath(), chave))
             categoria->AddBloco(b);
         else
-            MostrarDialogo(TipoDialogo::Erro, TextoF(3, {base}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kBlocoInvalido, {base}));
     }
 }
 

@@ -95,7 +95,8 @@ void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo) {
         return;
     const BlocoLib* lib = bloco_ ? bloco_ : Definicao();
     const auto naoCorresponde = [&] {
-        return ErroNaoSuportado(TextoF(4, {lib ? lib->nome : caminho_}).toStdString());
+        return ErroNaoSuportado(
+            TextoF(textos::kBlocoDiferenteDaBiblioteca, {lib ? lib->nome : caminho_}).toStdString());
     };
 
     // The library texts come from the library drawing, grouped as an inserted block is, so a

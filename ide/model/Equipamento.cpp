@@ -133,8 +133,9 @@ QString Equipamento::NomePacote() const {
 
 int Equipamento::GetVersaoEquip() {
     int versao = 0;
-    ComPacote<FnGetEquipVersion>(*this, "_GetEquipVersion", false,
-                                 {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
+    ComPacote<FnGetEquipVersion>(*this, contrato_equip::kGetEquipVersion, false,
+                                 {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
+                                  Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
                                  [&](FnGetEquipVersion fn) {
                                      versao = fn ? fn() : 0;
                                      return true;
@@ -144,35 +145,42 @@ int Equipamento::GetVersaoEquip() {
 
 int Equipamento::GetTamanhoConfig(int versao) {
     int tamanho = 0;
-    ComPacote<FnConfigSize>(*this, "_ConfigSize", true, {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
-                            [&](FnConfigSize fn) {
-                                int t = 0;
-                                const int r = fn(versao, &t);
-                                if (r == 1)
-                                    MostrarDialogo(TipoDialogo::Erro, TextoF(50, {QString::number(versao)}));
-                                tamanho = t < 0 ? 0 : t; // callers allocate this many bytes
-                                return true;
-                            });
+    ComPacote<FnConfigSize>(
+        *this, contrato_equip::kConfigSize, true,
+        {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
+         Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
+        [&](FnConfigSize fn) {
+            int t = 0;
+            const int r = fn(versao, &t);
+            if (r == contrato_equip::kVersaoNaoSuportada)
+                MostrarDialogo(TipoDialogo::Erro,
+                               TextoF(textos::kConfigSizeVersaoNaoSuportada, {QString::number(versao)}));
+            tamanho = t < 0 ? 0 : t; // callers allocate this many bytes
+            return true;
+        });
     return tamanho;
 }
 
 bool Equipamento::GetDefaults(int versao, std::uint8_t* dados, int tamanho) {
     return ComPacote<FnGetDefaults>(
-        *this, "_GetDefaults", false, {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
+        *this, contrato_equip::kGetDefaults, false,
+        {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
+         Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
         [&](FnGetDefaults fn) {
             if (!fn)
                 return false;
             switch (fn(versao, dados, tamanho)) {
-            case 0:
+            case contrato_equip::kOk:
                 return true;
-            case 1:
-                MostrarDialogo(TipoDialogo::Erro, TextoF(51, {QString::number(versao)}));
+            case contrato_equip::kVersaoNaoSuportada:
+                MostrarDialogo(TipoDialogo::Erro,
+                               TextoF(textos::kDefaultsVersaoNaoSuportada, {QString::number(versao)}));
                 return false;
-            case 2:
-                MostrarDialogo(TipoDialogo::Erro, Texto(52));
+            case contrato_equip::kTamanhoInvalido:
+                MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDefaultsTamanhoInvalido));
                 return false;
-            case 3:
-                MostrarDialogo(TipoDialogo::Erro, Texto(53));
+            case contrato_equip::kErroCrc:
+                MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDefaultsErroCrc));
                 return false;
             default:
                 return false;
@@ -182,18 +190,22 @@ bool Equipamento::GetDefaults(int versao, std::uint8_t* dados, int tamanho) {
 
 bool Equipamento::EditarConfigs(QWidget* janela, int versao, std::uint8_t* dados, int tamanho) {
     return ComPacote<FnEditConfigs>(
-        *this, "_EditConfigs", false, {Texto(54), Texto(55)},
+        *this, contrato_equip::kEditConfigs, false,
+        {Texto(textos::kErroDialogoConfigEquip), Texto(textos::kErroModificacaoConfigEquip)},
         [&](FnEditConfigs fn) { return fn ? fn(janela, versao, dados, tamanho) : false; });
 }
 
 bool Equipamento::MudarVersao(int versaoAtual, const std::uint8_t* dadosAtuais, int tamanhoAtual,
                               int novaVersao, std::uint8_t* novosDados, int tamanhoNovo) {
-    return ComPacote<FnChangeVersion>(
-        *this, "_ChangeVersion", true, {Texto(48) + NomePacote(), Texto(49) + NomePacote()},
-        [&](FnChangeVersion fn) {
-            if (fn(versaoAtual, dadosAtuais, tamanhoAtual, novaVersao, novosDados, tamanhoNovo) == 0)
-                return true;
-            MostrarDialogo(TipoDialogo::Erro, Texto(56));
-            return false;
-        });
+    return ComPacote<FnChangeVersion>(*this, contrato_equip::kChangeVersion, true,
+                                      {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
+                                       Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
+                                      [&](FnChangeVersion fn) {
+                                          if (fn(versaoAtual, dadosAtuais, tamanhoAtual, novaVersao,
+                                                 novosDados, tamanhoNovo) == contrato_equip::kOk)
+                                              return true;
+                                          MostrarDialogo(TipoDialogo::Erro,
+                                                         Texto(textos::kErroAlterarConfigEquip));
+                                          return false;
+                                      });
 }

@@ -68,7 +68,8 @@ void ListaGlobalBPLs::Carregar() {
         bool ok = m->pacote->load();
         if (ok) {
             try {
-                if (auto fn = reinterpret_cast<FnModuleInfo>(m->pacote->resolve("_ModuleInfo"))) {
+                if (auto fn =
+                        reinterpret_cast<FnModuleInfo>(m->pacote->resolve(contrato_modulo::kModuleInfo))) {
                     int flags = 0;
                     fn(&m->nome, &m->descricao, &flags);
                     m->DefinirFlags(static_cast<std::uint32_t>(flags));
@@ -78,7 +79,7 @@ void ListaGlobalBPLs::Carregar() {
             }
         }
         if (!ok) {
-            MostrarDialogo(TipoDialogo::Erro, TextoF(185, {pastaMsg, f.fileName()}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kModuloNaoCarregado, {pastaMsg, f.fileName()}));
             m->pacote->unload();
             delete m->pacote;
             delete m;

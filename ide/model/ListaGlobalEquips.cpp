@@ -59,7 +59,7 @@ void ListaGlobalEquips::Carregar() {
             Add(e);
         } catch (const std::exception&) {
             delete e;
-            MostrarDialogo(TipoDialogo::Erro, Texto(186) + f.fileName());
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoEquipamentoInvalido) + f.fileName());
         }
     }
 }

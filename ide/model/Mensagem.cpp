@@ -6,6 +6,16 @@ Mensagem::Mensagem(TipoMensagem t, const QString& txt, int l, ComponenteProjeto*
     : linha(l), texto(Prefixo(t) + txt), tipo(t), componente(c), projeto(p) {}
 
 QString Mensagem::Prefixo(int tipo) {
-    if (tipo >= tmErro && tipo <= tmErroLinker) return Texto(203 + (tipo - tmErro));
-    return QString();
+    switch (tipo) {
+    case tmErro:
+        return Texto(textos::kPrefixoErro);
+    case tmErroGrafico:
+        return Texto(textos::kPrefixoErroGrafico);
+    case tmErroCompilador:
+        return Texto(textos::kPrefixoErroCompilador);
+    case tmErroLinker:
+        return Texto(textos::kPrefixoErroLinker);
+    default:
+        return QString();
+    }
 }

@@ -2,19 +2,21 @@
 
 #include <QLibrary>
 
+#include "ContratoModulo.h"
+
 void ModuloInfo::DefinirFlags(std::uint32_t f) {
-    const auto bit = [f](int n) { return ((f >> n) & 1u) != 0; };
-    TemEditorPrincipal = bit(0);
-    TemEditorPropriedades = bit(1);
-    TemInit = bit(2);
-    TemExec = bit(3);
-    TemTabela = bit(4);
-    OcultaConfigs = bit(5);
-    OcultaParams = bit(6);
-    UsaGlobais = bit(7);
-    TemDebug = bit(8);
-    TemPrecompile = bit(9);
-    SomenteIDE = bit(10);
+    const auto tem = [f](FlagModulo bit) { return (f & bit) != 0; };
+    TemEditorPrincipal = tem(fmTemEditorPrincipal);
+    TemEditorPropriedades = tem(fmTemEditorPropriedades);
+    TemInit = tem(fmTemInit);
+    TemExec = tem(fmTemExec);
+    TemTabela = tem(fmTemTabela);
+    OcultaConfigs = tem(fmOcultaConfigs);
+    OcultaParams = tem(fmOcultaParams);
+    UsaGlobais = tem(fmUsaGlobais);
+    TemDebug = tem(fmTemDebug);
+    TemPrecompile = tem(fmTemPrecompile);
+    SomenteIDE = tem(fmSomenteIDE);
 }
 
 void* ModuloInfo::Resolver(const char* exportacao) const {

@@ -6,7 +6,7 @@
 #include "diagram/Tela.h"
 
 OziTexto::OziTexto() {
-    SetTextoCelula(0, Texto(209));
+    SetTextoCelula(0, Texto(textos::kTextoPadrao));
     SetTamanhoMinimo(8, 8);
     SetLimites(QRectF(0, 0, 40, 40));
 }

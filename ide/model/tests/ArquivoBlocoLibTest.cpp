@@ -14,7 +14,8 @@ using bytes_bloco::Bytes;
 Bytes Hex(const char* h) {
     Bytes v;
     for (const QByteArray& parte : QByteArray(h).split(' '))
-        if (!parte.isEmpty()) v.push_back(static_cast<std::uint8_t>(parte.toUInt(nullptr, 16)));
+        if (!parte.isEmpty())
+            v.push_back(static_cast<std::uint8_t>(parte.toUInt(nullptr, 16)));
     return v;
 }
 

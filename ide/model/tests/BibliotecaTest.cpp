@@ -78,9 +78,9 @@ TEST_F(BibliotecaTest, FolderWalkBuildsTheTreeAndReportsBadBlocks) {
     EXPECT_EQ(Nomes(b), (std::vector<QString>{"velho", "y"}));
     EXPECT_TRUE(static_cast<const ListaBlocosLib*>(r->itens[1])->itens.empty());
 
-    EXPECT_EQ(dialogos.Contar(TextoF(2, {"z"})), 1);
-    EXPECT_EQ(dialogos.Contar(TextoF(2, {"sem"})), 1);
-    EXPECT_EQ(dialogos.Contar(TextoF(3, {"ruim"})), 1);
+    EXPECT_EQ(dialogos.Contar(TextoF(textos::kBlocoSemCodigo, {"z"})), 1);
+    EXPECT_EQ(dialogos.Contar(TextoF(textos::kBlocoSemCodigo, {"sem"})), 1);
+    EXPECT_EQ(dialogos.Contar(TextoF(textos::kBlocoInvalido, {"ruim"})), 1);
     EXPECT_EQ(dialogos.caixas.size(), 3u);
     for (const auto& c : dialogos.caixas)
         EXPECT_EQ(c.tipo, TipoDialogo::Erro);

@@ -101,7 +101,7 @@ TEST(Equipamento, WithoutBplOrModules) {
     DialogosRoteiro dialogos;
     EXPECT_EQ(e.GetTamanhoConfig(1), 0);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(48));
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarModuloEquip));
 }
 
 // The package calls, against our test package copied into an "Equipamentos" folder.
@@ -143,7 +143,8 @@ TEST_F(ChamadasEquipamento, ResultCodesAndTheirMessages) {
         bool resultado;
         QString mensagem; // empty: none
     } casos[] = {
-        {"size of unsupported version", [&] { return e.GetTamanhoConfig(9) == 0; }, true, TextoF(50, {"9"})},
+        {"size of unsupported version", [&] { return e.GetTamanhoConfig(9) == 0; }, true,
+         TextoF(textos::kConfigSizeVersaoNaoSuportada, {"9"})},
         {"size answering 3", [&] { return e.GetTamanhoConfig(99) == 5; }, true, QString()},
         {"negative size", [&] { return e.GetTamanhoConfig(98) == 0; }, true, QString()},
         {"defaults of unsupported version",
@@ -151,25 +152,25 @@ TEST_F(ChamadasEquipamento, ResultCodesAndTheirMessages) {
              std::vector<std::uint8_t> b(10);
              return e.GetDefaults(9, b.data(), 10);
          },
-         false, TextoF(51, {"9"})},
+         false, TextoF(textos::kDefaultsVersaoNaoSuportada, {"9"})},
         {"defaults of the wrong size",
          [&] {
              std::vector<std::uint8_t> b(4);
              return e.GetDefaults(1, b.data(), 4);
          },
-         false, Texto(52)},
+         false, Texto(textos::kDefaultsTamanhoInvalido)},
         {"defaults with CRC error",
          [&] {
              std::vector<std::uint8_t> b(10);
              return e.GetDefaults(7, b.data(), 10);
          },
-         false, Texto(53)},
+         false, Texto(textos::kDefaultsErroCrc)},
         {"change from a damaged block",
          [&] {
              std::vector<std::uint8_t> a(10, 0x55), n(12);
              return e.MudarVersao(1, a.data(), 10, 2, n.data(), 12);
          },
-         false, Texto(56)},
+         false, Texto(textos::kErroAlterarConfigEquip)},
     };
     for (const auto& c : casos) {
         dialogos.caixas.clear();
@@ -186,7 +187,7 @@ TEST_F(ChamadasEquipamento, ResultCodesAndTheirMessages) {
 
 TEST_F(ChamadasEquipamento, PackageWithoutExports) {
     e.bpl = "EquipVazio.bpl";
-    const QString s49 = Texto(49) + "EquipVazio.so";
+    const QString s49 = Texto(textos::kErroCarregarConfigEquip) + "EquipVazio.so";
     EXPECT_EQ(e.GetVersaoEquip(), 0);
     EXPECT_TRUE(dialogos.caixas.empty()); // an optional export
     std::vector<std::uint8_t> b(10);
@@ -208,7 +209,7 @@ TEST_F(ChamadasEquipamento, PackagesComeOnlyFromTheInstallationFolder) {
         e.bpl = nome;
         EXPECT_EQ(e.GetVersaoEquip(), 0) << nome;
         ASSERT_EQ(dialogos.caixas.size(), 1u) << nome;
-        EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(Texto(48))) << nome;
+        EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(Texto(textos::kErroCarregarModuloEquip))) << nome;
     }
     dialogos.caixas.clear();
     e.bpl = "equipteste.BPL"; // case does not matter
@@ -218,7 +219,7 @@ TEST_F(ChamadasEquipamento, PackagesComeOnlyFromTheInstallationFolder) {
     e.bpl = "../Fora.bpl";
     EXPECT_FALSE(e.EditarConfigs(nullptr, 1, b.data(), 10));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(54));
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroDialogoConfigEquip));
 }
 
 TEST(ListaGlobalEquips, RegistryOverAFolder) {
@@ -237,7 +238,7 @@ TEST(ListaGlobalEquips, RegistryOverAFolder) {
     EXPECT_EQ(l.GetEquipamentoPorArquivo("b.equip"), l[1]);
     EXPECT_EQ(l.GetEquipamentoPorArquivo("B.equip"), nullptr);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(186) + "ruim.equip");
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoEquipamentoInvalido) + "ruim.equip");
     EXPECT_EQ(l[0]->PastaPacotes(), pasta);
 }
 

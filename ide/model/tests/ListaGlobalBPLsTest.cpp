@@ -73,11 +73,12 @@ TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {
     // No _ModuleInfo: kept, loaded, empty texts and no flags.
     ModuloInfo* semInfo = nullptr;
     for (ModuloInfo* m : l.itens)
-        if (m->arquivo.endsWith("ModSemInfo.so")) semInfo = m;
+        if (m->arquivo.endsWith("ModSemInfo.so"))
+            semInfo = m;
     ASSERT_NE(semInfo, nullptr);
     EXPECT_TRUE(semInfo->nome.isEmpty());
     EXPECT_EQ(Flags(*semInfo), Bits({}));
-    EXPECT_NE(semInfo->Resolver("_GetModuleVersion"), nullptr);
+    EXPECT_NE(semInfo->Resolver(contrato_modulo::kGetModuleVersion), nullptr);
 }
 
 TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceAndSkipped) {
@@ -87,7 +88,8 @@ TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceAndSkipped) {
     ListaGlobalBPLs l(pasta);
     l.Carregar();
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(185, {QDir::toNativeSeparators(pasta) + "/", "Lixo.so"}));
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              TextoF(textos::kModuloNaoCarregado, {QDir::toNativeSeparators(pasta) + "/", "Lixo.so"}));
     EXPECT_EQ(l.Count(), 16u);
     for (ModuloInfo* m : l.itens)
         EXPECT_FALSE(m->arquivo.endsWith("Lixo.so"));
@@ -111,7 +113,8 @@ public:
     bool GetValorParamModulo(const QString&, const QString&, QString&) override { return false; }
     void SetValorParamModulo(const QString&, const QString&, const QString&) override {}
     bool GetValorParam(const QString& nome, QString& valor) override {
-        if (nome != "x" || !temX) return false;
+        if (nome != "x" || !temX)
+            return false;
         valor = x;
         return true;
     }
@@ -133,7 +136,7 @@ TEST_F(ListaGlobalBPLsTest, ContractCallsReachThePackage) {
     l.Carregar();
     ModuloInfo* m = l.GetModulo("outr");
     ASSERT_NE(m, nullptr);
-    auto compile = reinterpret_cast<FnCompile>(m->Resolver("_Compile"));
+    auto compile = reinterpret_cast<FnCompile>(m->Resolver(contrato_modulo::kCompile));
     ASSERT_NE(compile, nullptr);
 
     ListaBlocosModulo blocos;
@@ -152,10 +155,10 @@ TEST_F(ListaGlobalBPLsTest, ContractCallsReachThePackage) {
     EXPECT_EQ(erros[0].texto, "bloco sem x em Diagrama 1");
     EXPECT_EQ(erros[0].bloco, reinterpret_cast<BlocoProjetoExe*>(ruim));
 
-    auto versao = reinterpret_cast<FnGetModuleVersion>(m->Resolver("_GetModuleVersion"));
+    auto versao = reinterpret_cast<FnGetModuleVersion>(m->Resolver(contrato_modulo::kGetModuleVersion));
     ASSERT_NE(versao, nullptr);
     EXPECT_STREQ(versao(), "1.0-teste");
-    EXPECT_EQ(m->Resolver("_CreateDebugForm"), nullptr);
+    EXPECT_EQ(m->Resolver(contrato_modulo::kCreateDebugForm), nullptr);
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(OpcoesTest, InterfacePackagesAreLoadedByName) {
     EXPECT_EQ(o.GetInterfaceConfig("../Interfaces/UdpModbus"), nullptr);
     EXPECT_EQ(o.GetInterfaceConfig("Interfaces\\UdpModbus"), nullptr);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(7, {"Quebrado.so"}));
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kNaoFoiPossivelCarregar, {"Quebrado.so"}));
 }
 
 TEST_F(OpcoesTest, NoInterfacesFolder) {
@@ -141,7 +141,7 @@ TEST_F(OpcoesTest, NoInterfacesFolder) {
     Opcoes o(programa);
     EXPECT_EQ(o.GetNumInterfaces(), 0);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(104));
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kSemPastaInterfaces));
 }
 
 TEST_F(OpcoesTest, ConnectionsRoundTrip) {
@@ -229,8 +229,10 @@ TEST_F(OpcoesTest, ConfigureReportsMissingExportsAndDistrustsAGrowingSize) {
     Opcoes o(programa);
     const struct {
         const char* nome;
-        int texto;
-    } casos[] = {{"InterfaceSemCREATE", 100}, {"InterfaceSemDEFAULTS", 101}, {"InterfaceSemDIALOG", 102}};
+        textos::Id texto;
+    } casos[] = {{"InterfaceSemCREATE", textos::kInterfaceSemCreateInterface},
+                 {"InterfaceSemDEFAULTS", textos::kInterfaceSemGetDefaultConfigs},
+                 {"InterfaceSemDIALOG", textos::kInterfaceSemShowConfigDialog}};
     for (const auto& c : casos) {
         dialogos.caixas.clear();
         EXPECT_FALSE(o.ConfigurarInterface(o.GetInterfaceConfig(c.nome), nullptr)) << c.nome;

@@ -145,14 +145,16 @@ TEST(TextoHex, TwoUpperCaseDigitsPerByte) {
 }
 
 TEST(Textos, NumberedTextsAndPlaceholders) {
-    EXPECT_EQ(Texto(1).toStdString(), "Biblioteca");
-    EXPECT_EQ(Texto(205).toStdString(), "[ERRO COMPILADOR] ");
-    EXPECT_TRUE(Texto(99999).isEmpty());
-    EXPECT_EQ(TextoF(185, {QStringLiteral("/p/Modulos/"), QStringLiteral("X.so")}).toStdString(),
+    EXPECT_EQ(Texto(textos::kBiblioteca).toStdString(), "Biblioteca");
+    EXPECT_EQ(Texto(textos::kPrefixoErroCompilador).toStdString(), "[ERRO COMPILADOR] ");
+    EXPECT_TRUE(Texto(static_cast<textos::Id>(99999)).isEmpty());
+    EXPECT_EQ(TextoF(textos::kModuloNaoCarregado, {QStringLiteral("/p/Modulos/"), QStringLiteral("X.so")})
+                  .toStdString(),
               "Não foi possível carregar /p/Modulos/X.so. Os projetos que dependem deste módulo não serão "
               "compilados.");
-    EXPECT_EQ(TextoF(14, {QStringLiteral("bacs"), QStringLiteral("3")}).toStdString(),
-              "Módulo 'bacs' (versão 3) não é suportado pelo equipamento!");
+    EXPECT_EQ(
+        TextoF(textos::kModuloNaoSuportado, {QStringLiteral("bacs"), QStringLiteral("3")}).toStdString(),
+        "Módulo 'bacs' (versão 3) não é suportado pelo equipamento!");
     EXPECT_EQ(
         Formatar(QStringLiteral("%s%% de %s e %s"), {QStringLiteral("5"), QStringLiteral("x")}).toStdString(),
         "5% de x e %s");

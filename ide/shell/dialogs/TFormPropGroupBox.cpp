@@ -61,7 +61,7 @@ TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDial
 bool TFormPropGroupBox::btAplicarClick() {
     // Only an empty name is refused: blanks are a name here.
     if (edNome->text().isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(130));
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDigiteNomeGrupo));
         return false;
     }
     grupo_->SetCorGrupo(pfCor->Cor());

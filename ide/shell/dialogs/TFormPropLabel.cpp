@@ -40,7 +40,7 @@ TFormPropLabel::TFormPropLabel(QWidget* owner, OziLabel* label, ProjetoFormas* p
 bool TFormPropLabel::Aplicar() {
     const QString nome = edNome->text().trimmed();
     if (nome.isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(131));
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDigiteNomeLabel));
         return false;
     }
     label_->SetNomeLabel(nome);

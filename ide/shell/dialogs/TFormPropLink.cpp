@@ -80,7 +80,7 @@ void TFormPropLink::btFonteClick() {
 
 bool TFormPropLink::Aplicar() {
     if (cboxVar->currentIndex() < 0) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(132));
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kLinkSemVariavel));
         return false;
     }
     auto* def = static_cast<VarBloco*>(cboxVar->currentData().value<void*>());
