@@ -13,6 +13,8 @@
 
 #include <pugixml.hpp>
 
+#include <ContratoInterface.h>
+
 #include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "Numeros.h"
@@ -40,7 +42,8 @@ QString Entrada(const QString& pasta, const QString& nome) {
 
 Opcoes* Opcoes::GetInstancia() {
     std::lock_guard<std::mutex> trava(mutexInstancia);
-    if (!instancia) instancia = new Opcoes(PastaPrograma());
+    if (!instancia)
+        instancia = new Opcoes(PastaPrograma());
     return instancia;
 }
 
@@ -61,7 +64,8 @@ Opcoes::Opcoes(const QString& pastaPrograma) : pastaPrograma_(pastaPrograma) {
 }
 
 Opcoes::~Opcoes() {
-    if (instancia == this) instancia = nullptr;
+    if (instancia == this)
+        instancia = nullptr;
     for (auto& i : interfaces_) {
         if (i->pacote) {
             i->pacote->unload();
@@ -81,12 +85,16 @@ QString Opcoes::GetArquivoConexoes() const {
 bool Opcoes::LerBool(const char* chave, bool padrao) const {
     ini_->sync();
     const QVariant v = ini_->value(QLatin1String(chave));
-    if (!v.isValid()) return padrao;
+    if (!v.isValid())
+        return padrao;
     const QString t = v.toString().trimmed();
     int n;
-    if (TextoParaInteiro(t, n)) return n != 0;
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    if (TextoParaInteiro(t, n))
+        return n != 0;
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
     return padrao;
 }
 
@@ -94,7 +102,8 @@ int Opcoes::LerInt(const char* chave, int padrao) const {
     ini_->sync();
     const QVariant v = ini_->value(QLatin1String(chave));
     int n;
-    if (!v.isValid() || !TextoParaInteiro(v.toString().trimmed(), n)) return padrao;
+    if (!v.isValid() || !TextoParaInteiro(v.toString().trimmed(), n))
+        return padrao;
     return n;
 }
 
@@ -151,21 +160,24 @@ void Opcoes::SetFonteSrc(const QString& v) {
 }
 
 InterfaceConfig* Opcoes::GetInterface(int i) const {
-    if (i < 0 || i >= GetNumInterfaces()) return nullptr;
+    if (i < 0 || i >= GetNumInterfaces())
+        return nullptr;
     return interfaces_[static_cast<std::size_t>(i)].get();
 }
 
 InterfaceConfig* Opcoes::GetInterfaceConfig(const QString& nome) const {
-    if (nome.isEmpty() || nome.contains(u'/') || nome.contains(u'\\')) return nullptr;
+    if (nome.isEmpty() || nome.contains(u'/') || nome.contains(u'\\'))
+        return nullptr;
     for (const auto& i : interfaces_)
-        if (i->nome == nome) return i.get();
+        if (i->nome == nome)
+            return i.get();
     return nullptr;
 }
 
 void Opcoes::CarregarInterfaces() {
     const QString pasta = ProcurarSemCaixa(pastaPrograma_, QStringLiteral("Interfaces"));
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(104));
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSemPastaInterfaces));
         return;
     }
     QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files, QDir::NoSort);
@@ -173,11 +185,12 @@ void Opcoes::CarregarInterfaces() {
         return MenorNatural(a.fileName(), b.fileName());
     });
     for (const QFileInfo& f : arquivos) {
-        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive)) continue;
+        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
+            continue;
         auto lib = std::make_unique<QLibrary>(f.filePath());
         if (!lib->load()) {
             // One broken package must not keep the others (or the program) from starting.
-            MostrarDialogo(TipoDialogo::Erro, TextoF(7, {f.fileName()}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregar, {f.fileName()}));
             continue;
         }
         auto cfg = std::make_unique<InterfaceConfig>();
@@ -186,27 +199,32 @@ void Opcoes::CarregarInterfaces() {
         interfaces_.push_back(std::move(cfg));
     }
     const QString conexoes = ProcurarSemCaixa(pastaPrograma_, QString::fromLatin1(kArquivoConexoes));
-    if (!conexoes.isEmpty()) CarregarConexoes(conexoes);
+    if (!conexoes.isEmpty())
+        CarregarConexoes(conexoes);
 }
 
 void Opcoes::CarregarConexoes(const QString& arquivo) {
     pugi::xml_document doc;
     if (!CarregarXml(arquivo, doc)) {
-        MostrarDialogo(TipoDialogo::Erro, QStringLiteral("O arquivo de conexões '%1' é inválido e não foi lido.")
-                              .arg(QFileInfo(arquivo).fileName()));
+        MostrarDialogo(TipoDialogo::Erro,
+                       QStringLiteral("O arquivo de conexões '%1' é inválido e não foi lido.")
+                           .arg(QFileInfo(arquivo).fileName()));
         return;
     }
     for (const pugi::xml_node no : doc.document_element().children()) {
-        if (no.type() != pugi::node_element) continue;
+        if (no.type() != pugi::node_element)
+            continue;
         InterfaceConfig* cfg = GetInterfaceConfig(QString::fromUtf8(no.attribute("nome").value()));
-        if (!cfg) continue;
+        if (!cfg)
+            continue;
         const QString hex = QString::fromUtf8(no.attribute("configs").value());
         const QString textoTamanho = QString::fromUtf8(no.attribute("tamanho").value()).trimmed();
         int tamanho = 0;
         bool ok = textoTamanho.isEmpty() || (TextoParaInteiro(textoTamanho, tamanho) && tamanho >= 0);
         std::vector<std::uint8_t> bloco;
         // The size is trusted only as far as the hex text really holds that many bytes.
-        if (ok && tamanho > 0) ok = BytesDeHex(hex, static_cast<std::size_t>(tamanho), bloco);
+        if (ok && tamanho > 0)
+            ok = BytesDeHex(hex, static_cast<std::size_t>(tamanho), bloco);
         if (!ok) {
             MostrarDialogo(TipoDialogo::Erro,
                            QStringLiteral("A configuração salva da interface '%1' é inválida e foi ignorada.")
@@ -217,23 +235,18 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
     }
 }
 
-namespace {
-
-// The interface package exports the options dialog uses.
-extern "C" {
-using FnGetDefaultConfigs = void* (*)(int* tamanho);
-using FnShowConfigDialog = bool (*)(QWidget* dono, void* bloco, int* tamanho);
-}
-
-} // namespace
-
 bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
-    if (!cfg || !cfg->pacote) return false;
-    const auto criar = cfg->pacote->resolve("_CreateInterface");
-    const auto padrao = reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve("_GetDefaultConfigs"));
-    const auto dialogo = reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve("_ShowConfigDialog"));
-    const int faltando = !criar ? 100 : !padrao ? 101 : !dialogo ? 102 : 0;
-    if (faltando) {
+    if (!cfg || !cfg->pacote)
+        return false;
+    const auto criar = cfg->pacote->resolve(contrato_interface::kCreateInterface);
+    const auto padrao =
+        reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve(contrato_interface::kGetDefaultConfigs));
+    const auto dialogo =
+        reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve(contrato_interface::kShowConfigDialog));
+    if (!criar || !padrao || !dialogo) {
+        const textos::Id faltando = !criar    ? textos::kInterfaceSemCreateInterface
+                                    : !padrao ? textos::kInterfaceSemGetDefaultConfigs
+                                              : textos::kInterfaceSemShowConfigDialog;
         MostrarDialogo(TipoDialogo::Erro, TextoF(faltando, {cfg->nome}));
         return false;
     }
@@ -246,7 +259,8 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
         std::free(novo);
     }
     int tamanho = static_cast<int>(bloco.size());
-    if (!dialogo(dono, bloco.empty() ? nullptr : bloco.data(), &tamanho)) return false;
+    if (!dialogo(dono, bloco.empty() ? nullptr : bloco.data(), &tamanho))
+        return false;
     // The block cannot grow in place: a larger size from the package is not believed.
     if (tamanho >= 0 && static_cast<std::size_t>(tamanho) <= bloco.size())
         bloco.resize(static_cast<std::size_t>(tamanho));
@@ -274,7 +288,8 @@ bool Opcoes::SalvarConexoes() const {
     } escritor;
     doc.save(escritor, "  ");
     QSaveFile f(GetArquivoConexoes());
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
     if (f.write(escritor.bytes) != escritor.bytes.size()) {
         f.cancelWriting();
         return false;
