@@ -2,12 +2,16 @@
 
 #include "AplicacaoTeste.h"
 #include "DialogosRoteiro.h"
+#include "DialogosShell.h"
+#include "DialogosWidgets.h"
 #include "OziGroupBox.h"
 #include "OziLabel.h"
 #include "OziLink.h"
 #include "OziTexto.h"
 #include "PainelCor.h"
+#include "PonteDialogos.h"
 #include "ProjetoBlocoFormas.h"
+#include "ServicoPropriedadesFormas.h"
 #include "TFormPropForma.h"
 #include "TFormPropGroupBox.h"
 #include "TFormPropLabel.h"
@@ -16,6 +20,7 @@
 #include "diagram/Desenho.h"
 #include "diagram/Linha.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -24,6 +29,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+
+#include <functional>
 
 #include <memory>
 
@@ -214,6 +222,59 @@ TEST_F(Dialogos, ShapeDialogForTextsBlocksAndLines) {
     EXPECT_EQ(l.CanetaSelecao().cor, 0x0000FF);
     EXPECT_EQ(l.FonteControle().cor, 0x00FFFF);
     EXPECT_EQ(p.desenhos.size(), 3u);
+}
+
+// What the program installs at start-up: the model's services answered by the shell's dialogs.
+// Each property dialog opens modally through the model's service; the scripted hand answers it.
+TEST_F(Dialogos, ShellInstallsItsDialogsBehindTheModelsServices) {
+    InstalarDialogosShell();
+    EXPECT_NE(dynamic_cast<DialogosWidgets*>(&::Dialogos()), nullptr);
+    EXPECT_NE(qApp->findChild<QObject*>(ponte_dialogos::kNomeObjeto, Qt::FindDirectChildrenOnly), nullptr);
+    ServicoPropriedadesFormas* servico = PropriedadesFormas();
+    ASSERT_NE(servico, nullptr);
+    DefinirServicoDialogos(&roteiro); // the label dialog's own error box is answered by script
+
+    // Runs `resposta` on the modal dialog as soon as it shows; a bounded number of tries.
+    const auto comResposta = [](const std::function<void(QDialog*)>& resposta,
+                                const std::function<bool()>& abrir) {
+        int tentativas = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                vigia.stop();
+                resposta(d);
+            } else if (++tentativas > 500) {
+                vigia.stop();
+            }
+        });
+        vigia.start(5);
+        return abrir();
+    };
+
+    Desenho d;
+    auto* label = d.Adicionar(std::make_unique<OziLabel>());
+    Projeto p;
+    EXPECT_TRUE(comResposta(
+        [](QDialog* f) {
+            auto* dialogo = dynamic_cast<TFormPropLabel*>(f);
+            ASSERT_NE(dialogo, nullptr);
+            dialogo->edNome->setText("Retorno");
+            dialogo->btOK->click();
+        },
+        [&] { return servico->EditarLabel(nullptr, label, &p); }));
+    EXPECT_EQ(label->nomeLabel(), "Retorno");
+
+    OziGroupBox grupo;
+    EXPECT_FALSE(comResposta(
+        [](QDialog* f) {
+            ASSERT_NE(dynamic_cast<TFormPropGroupBox*>(f), nullptr);
+            f->reject();
+        },
+        [&] { return servico->EditarGrupo(nullptr, &grupo); }));
+    EXPECT_TRUE(mensagens.empty());
+
+    DefinirServicoDialogos(nullptr);
+    DefinirServicoPropriedadesFormas(nullptr);
 }
 
 } // namespace
