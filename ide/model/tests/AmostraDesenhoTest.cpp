@@ -126,6 +126,7 @@ TEST(AmostraDesenho, WriterProducesTheCheckedInTextByteForByte) {
 
 TEST(AmostraDesenho, CheckedInTextReadsBackToTheSameDrawing) {
     LarguraFixa larguras;
+    RegistrarFormas();
     const QByteArray amostra = Amostra();
     Desenho lido;
     QString erro;
