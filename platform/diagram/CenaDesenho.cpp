@@ -17,6 +17,11 @@ namespace dgr {
 namespace {
 constexpr double MargemItem = 6;
 constexpr double LadoAlca = 6;
+// Widest and tallest image the drawing is rendered into: 1 GiB of colour, and inside the raster
+// painter's coordinate range.
+constexpr double LadoMaximoImagem = 16384;
+// Grid dots and page lines closer than this on the screen are not drawn.
+constexpr double PassoMinimoTela = 4;
 } // namespace
 
 class ItemControle : public QGraphicsItem {
@@ -73,12 +78,14 @@ void CenaDesenho::ControleRemovido(Controle* c) {
 }
 
 void CenaDesenho::ControleAlterado(Controle* c) {
-    if (ItemControle* item = itens_.value(c)) item->Mudou();
+    if (ItemControle* item = itens_.value(c))
+        item->Mudou();
 }
 
 void CenaDesenho::OrdemAlterada() {
     for (int i = 0; i < desenho_->NumControles(); ++i)
-        if (ItemControle* item = itens_.value(desenho_->ControleIndice(i))) item->setZValue(i);
+        if (ItemControle* item = itens_.value(desenho_->ControleIndice(i)))
+            item->setZValue(i);
     update();
 }
 
@@ -87,7 +94,8 @@ void CenaDesenho::DesenhoRecarregado() {
 }
 
 void CenaDesenho::PintarControle(Controle* c, QPainter* p) {
-    if (!c->Visivel()) return;
+    if (!c->Visivel())
+        return;
     p->save();
     if (ganchosPintura.desenharControle)
         ganchosPintura.desenharControle(c, p, [&] { DesenharPadrao(c, p); });
@@ -110,17 +118,21 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
         p->restore();
     }
     c->Desenhar(tela);
-    if (bloco) bloco->DesenharCelulas(tela);
+    if (bloco)
+        bloco->DesenharCelulas(tela);
     for (int i = 0; i < c->NumPontos(); ++i) {
         PontoLigacao* pl = c->Ponto(i);
-        if (ganchosPintura.desenharPonto && ganchosPintura.desenharPonto(pl, p)) continue;
-        if (!mostrarPontos || renderizando_) continue;
+        if (ganchosPintura.desenharPonto && ganchosPintura.desenharPonto(pl, p))
+            continue;
+        if (!mostrarPontos || renderizando_)
+            continue;
         const QPointF q = pl->PosicaoDesenho();
         p->setPen(QPen(QColor(0, 0, 160), 0));
         p->drawLine(q + QPointF(-2, -2), q + QPointF(2, 2));
         p->drawLine(q + QPointF(-2, 2), q + QPointF(2, -2));
     }
-    if (!c->Selecionado() || renderizando_) return;
+    if (!c->Selecionado() || renderizando_)
+        return;
     p->setPen(QPen(Qt::black, 0, grupo ? Qt::DashLine : Qt::SolidLine));
     p->setBrush(Qt::NoBrush);
     if (grupo || c->AlcasOcultas()) {
@@ -143,10 +155,10 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
 
 void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {
     p->fillRect(r, CorQt(desenho_->CorFundo()));
+    const double escala = p->transform().m11();
     const Grade& g = desenho_->GradeDesenho();
     if (g.visivel && !renderizando_ && g.x > 0 && g.y > 0) {
-        const double escala = p->transform().m11();
-        if (g.x * escala >= 4 && g.y * escala >= 4) {
+        if (g.x * escala >= PassoMinimoTela && g.y * escala >= PassoMinimoTela) {
             p->setPen(QPen(CorQt(g.cor), 0));
             const double x0 = std::floor(r.left() / g.x) * g.x, y0 = std::floor(r.top() / g.y) * g.y;
             if (g.estilo == 1) {
@@ -164,7 +176,8 @@ void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {
         }
     }
     const Pagina& pg = desenho_->PaginaDesenho();
-    if (pg.mostrar && !renderizando_ && pg.largura > 0 && pg.altura > 0) {
+    if (pg.mostrar && !renderizando_ && pg.largura * escala >= PassoMinimoTela &&
+        pg.altura * escala >= PassoMinimoTela) {
         p->setPen(QPen(Qt::gray, 0, Qt::DashLine));
         const double x0 = std::floor(r.left() / pg.largura) * pg.largura;
         const double y0 = std::floor(r.top() / pg.altura) * pg.altura;
@@ -173,17 +186,23 @@ void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {
         for (double y = y0; y <= r.bottom(); y += pg.altura)
             p->drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
     }
-    if (ganchosPintura.antesPintar) ganchosPintura.antesPintar(p, r);
+    if (ganchosPintura.antesPintar)
+        ganchosPintura.antesPintar(p, r);
 }
 
 void CenaDesenho::drawForeground(QPainter* p, const QRectF& r) {
-    if (ganchosPintura.depoisPintar) ganchosPintura.depoisPintar(p, r);
+    if (ganchosPintura.depoisPintar)
+        ganchosPintura.depoisPintar(p, r);
 }
 
 QImage CenaDesenho::RenderizarImagem(double escala, double margem) {
     QRectF origem = desenho_->LimitesTotais().adjusted(-margem, -margem, margem, margem);
-    if (origem.isEmpty()) origem = QRectF(0, 0, 16, 16);
-    const QSize tamanho((origem.size() * escala).toSize().expandedTo(QSize(1, 1)));
+    if (origem.isEmpty())
+        origem = QRectF(0, 0, 16, 16);
+    const QSizeF pixels = origem.size() * escala;
+    if (!(pixels.width() <= LadoMaximoImagem && pixels.height() <= LadoMaximoImagem))
+        return {};
+    const QSize tamanho(pixels.toSize().expandedTo(QSize(1, 1)));
     QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -196,7 +215,8 @@ QImage CenaDesenho::RenderizarImagem(double escala, double margem) {
 
 bool CenaDesenho::Imprimir(QPrinter* impressora) {
     QPainter p;
-    if (!p.begin(impressora)) return false;
+    if (!p.begin(impressora))
+        return false;
     const QRectF origem = desenho_->LimitesTotais().adjusted(-8, -8, 8, 8);
     renderizando_ = true;
     render(&p, QRectF(), origem, Qt::KeepAspectRatio);

@@ -37,7 +37,8 @@ public:
 
     // The kit's drawing of one control, hooks aside.
     void DesenharPadrao(Controle* c, QPainter* p);
-    // The whole drawing (or the given area) into an image; white margins of `margem` units.
+    // The whole drawing (or the given area) into an image; white margins of `margem` units. A null
+    // image when it would be wider or taller than 16384 pixels.
     QImage RenderizarImagem(double escala = 1, double margem = 8);
     // Fits the drawing onto the printer's page. False when the printer cannot paint.
     bool Imprimir(QPrinter* impressora);

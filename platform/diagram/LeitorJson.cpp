@@ -7,8 +7,10 @@ namespace dgr {
 
 QString LeitorJson::Contexto() const {
     QString c = contexto_;
-    if (indice_ >= 0) c += QStringLiteral(" %1 ('%2')").arg(indice_).arg(nome_);
-    if (chave_) c += QLatin1Char('.') + QLatin1String(chave_);
+    if (indice_ >= 0)
+        c += QStringLiteral(" %1 ('%2')").arg(indice_).arg(nome_);
+    if (chave_)
+        c += QLatin1Char('.') + QLatin1String(chave_);
     return c;
 }
 
@@ -18,15 +20,30 @@ void LeitorJson::Falhar(const QString& motivo) const {
 
 double LeitorJson::Real(const char* chave, double padrao) const {
     const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined()) return padrao;
+    if (v.isUndefined())
+        return padrao;
     if (!v.isDouble() || !std::isfinite(v.toDouble()))
         Falhar(QStringLiteral("\"%1\" deve ser um número").arg(QLatin1String(chave)));
     return v.toDouble();
 }
 
+double LeitorJson::Coordenada(const char* chave, double padrao) const {
+    const double d = Real(chave, padrao);
+    if (std::abs(d) > LimiteCoordenada)
+        ForaDosLimites(chave);
+    return d;
+}
+
+void LeitorJson::ForaDosLimites(const char* chave) const {
+    Falhar(QStringLiteral("\"%1\" fora dos limites do desenho (±%2)")
+               .arg(QLatin1String(chave))
+               .arg(LimiteCoordenada, 0, 'f', 0));
+}
+
 int LeitorJson::Inteiro(const char* chave, int padrao) const {
     const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined()) return padrao;
+    if (v.isUndefined())
+        return padrao;
     const double d = v.toDouble();
     if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
         d > std::numeric_limits<int>::max())
@@ -36,22 +53,28 @@ int LeitorJson::Inteiro(const char* chave, int padrao) const {
 
 bool LeitorJson::Logico(const char* chave, bool padrao) const {
     const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined()) return padrao;
-    if (!v.isBool()) Falhar(QStringLiteral("\"%1\" deve ser true ou false").arg(QLatin1String(chave)));
+    if (v.isUndefined())
+        return padrao;
+    if (!v.isBool())
+        Falhar(QStringLiteral("\"%1\" deve ser true ou false").arg(QLatin1String(chave)));
     return v.toBool();
 }
 
 QString LeitorJson::Texto(const char* chave, const QString& padrao) const {
     const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined()) return padrao;
-    if (!v.isString()) Falhar(QStringLiteral("\"%1\" deve ser um texto").arg(QLatin1String(chave)));
+    if (v.isUndefined())
+        return padrao;
+    if (!v.isString())
+        Falhar(QStringLiteral("\"%1\" deve ser um texto").arg(QLatin1String(chave)));
     return v.toString();
 }
 
 QJsonArray LeitorJson::Lista(const char* chave) const {
     const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined()) return {};
-    if (!v.isArray()) Falhar(QStringLiteral("\"%1\" deve ser uma lista").arg(QLatin1String(chave)));
+    if (v.isUndefined())
+        return {};
+    if (!v.isArray())
+        Falhar(QStringLiteral("\"%1\" deve ser uma lista").arg(QLatin1String(chave)));
     return v.toArray();
 }
 
@@ -71,12 +94,16 @@ QPointF LeitorJson::Ponto(const QJsonValue& v, const char* chave) const {
     if (!v.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble() ||
         !std::isfinite(a[0].toDouble()) || !std::isfinite(a[1].toDouble()))
         Falhar(QStringLiteral("\"%1\" deve ser um ponto [x, y]").arg(QLatin1String(chave)));
-    return {a[0].toDouble(), a[1].toDouble()};
+    const QPointF p(a[0].toDouble(), a[1].toDouble());
+    if (std::abs(p.x()) > LimiteCoordenada || std::abs(p.y()) > LimiteCoordenada)
+        ForaDosLimites(chave);
+    return p;
 }
 
 QRectF LeitorJson::Retangulo(const char* chave, const QRectF& padrao) const {
     const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined()) return padrao;
+    if (v.isUndefined())
+        return padrao;
     const QJsonArray a = v.toArray();
     bool ok = v.isArray() && a.size() == 4;
     for (int i = 0; ok && i < 4; ++i)
@@ -84,16 +111,22 @@ QRectF LeitorJson::Retangulo(const char* chave, const QRectF& padrao) const {
     if (!ok || a[2].toDouble() < 0 || a[3].toDouble() < 0)
         Falhar(
             QStringLiteral("\"%1\" deve ser um retângulo [x, y, largura, altura]").arg(QLatin1String(chave)));
-    return {a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble()};
+    const QRectF r(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
+    if (std::abs(r.x()) > LimiteCoordenada || std::abs(r.y()) > LimiteCoordenada ||
+        r.width() > LimiteCoordenada || r.height() > LimiteCoordenada)
+        ForaDosLimites(chave);
+    return r;
 }
 
 Fonte LeitorJson::LerFonte(const char* chave, const Fonte& padrao) const {
-    if (!Tem(chave)) return padrao;
+    if (!Tem(chave))
+        return padrao;
     const LeitorJson f = Objeto(chave);
     Fonte r;
     r.nome = f.Texto("nome", padrao.nome);
     r.tamanho = f.Real("tamanho", padrao.tamanho);
-    if (r.tamanho <= 0 || r.tamanho > 1000) f.Falhar(QStringLiteral("tamanho de fonte fora da faixa"));
+    if (r.tamanho <= 0 || r.tamanho > 1000)
+        f.Falhar(QStringLiteral("tamanho de fonte fora da faixa"));
     r.cor = f.Inteiro("cor", padrao.cor);
     r.negrito = f.Logico("negrito", padrao.negrito);
     r.italico = f.Logico("italico", padrao.italico);
@@ -102,20 +135,24 @@ Fonte LeitorJson::LerFonte(const char* chave, const Fonte& padrao) const {
 }
 
 Caneta LeitorJson::LerCaneta(const char* chave, const Caneta& padrao) const {
-    if (!Tem(chave)) return padrao;
+    if (!Tem(chave))
+        return padrao;
     const LeitorJson c = Objeto(chave);
     Caneta r;
     r.cor = c.Inteiro("cor", padrao.cor);
     r.largura = c.Real("largura", padrao.largura);
-    if (r.largura < 0 || r.largura > 1000) c.Falhar(QStringLiteral("largura de caneta fora da faixa"));
+    if (r.largura < 0 || r.largura > 1000)
+        c.Falhar(QStringLiteral("largura de caneta fora da faixa"));
     r.estilo = c.Inteiro("estilo", padrao.estilo);
     return r;
 }
 
 int LeitorJson::Enumeracao(const char* chave, const QStringList& nomes, int padrao) const {
-    if (!Tem(chave)) return padrao;
+    if (!Tem(chave))
+        return padrao;
     const int i = nomes.indexOf(Texto(chave, {}));
-    if (i < 0) Falhar(QStringLiteral("valor desconhecido em \"%1\"").arg(QLatin1String(chave)));
+    if (i < 0)
+        Falhar(QStringLiteral("valor desconhecido em \"%1\"").arg(QLatin1String(chave)));
     return i;
 }
 

@@ -30,11 +30,14 @@ public:
     bool Tem(const char* chave) const { return o_.contains(QLatin1String(chave)); }
 
     double Real(const char* chave, double padrao) const;
+    // A coordinate or length of the drawing: a number within ±LimiteCoordenada.
+    double Coordenada(const char* chave, double padrao) const;
     int Inteiro(const char* chave, int padrao) const;
     bool Logico(const char* chave, bool padrao) const;
     QString Texto(const char* chave, const QString& padrao) const;
     QJsonArray Lista(const char* chave) const;
     LeitorJson Objeto(const char* chave) const;
+    // Coordinates within ±LimiteCoordenada; sizes not negative and at most LimiteCoordenada.
     QPointF Ponto(const QJsonValue& v, const char* chave) const;
     QRectF Retangulo(const char* chave, const QRectF& padrao) const;
     Fonte LerFonte(const char* chave, const Fonte& padrao) const;
@@ -43,6 +46,7 @@ public:
     int Enumeracao(const char* chave, const QStringList& nomes, int padrao) const;
 
     [[noreturn]] void Falhar(const QString& motivo) const;
+    [[noreturn]] void ForaDosLimites(const char* chave) const;
 
 private:
     QJsonObject o_;

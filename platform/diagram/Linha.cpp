@@ -61,24 +61,29 @@ Linha::~Linha() {
 }
 
 void Linha::SetPontos(const QVector<QPointF>& pontos) {
-    if (pontos.size() < MinimoPontos()) return;
+    if (pontos.size() < MinimoPontos())
+        return;
     pontos_ = pontos;
     for (int e = 0; e < 2; ++e)
-        if (ancora_[e]) SeguirAncora(static_cast<Extremo>(e));
+        if (ancora_[e])
+            SeguirAncora(static_cast<Extremo>(e));
     Alterado();
 }
 
 void Linha::SetPonto(int i, QPointF p) {
-    if (i < 0 || i >= pontos_.size()) return;
+    if (i < 0 || i >= pontos_.size())
+        return;
     QVector<QPointF> pts = pontos_;
     pts[i] = p;
     SetPontos(pts);
 }
 
 void Linha::Ancorar(Extremo e, PontoLigacao* p) {
-    if (ancora_[e] == p) return;
+    if (ancora_[e] == p)
+        return;
     Desancorar(e);
-    if (!p) return;
+    if (!p)
+        return;
     ancora_[e] = p;
     p->ancoradas_.push_back({this, e});
     SeguirAncora(e);
@@ -92,20 +97,25 @@ void Linha::AncorarSemSeguir(Extremo e, PontoLigacao* p) {
 
 void Linha::Desancorar(Extremo e) {
     PontoLigacao* p = ancora_[e];
-    if (!p) return;
+    if (!p)
+        return;
     auto& v = p->ancoradas_;
     v.erase(std::remove(v.begin(), v.end(), LinhaAncorada{this, e}), v.end());
     ancora_[e] = nullptr;
-    if (DesenhoDono()) DesenhoDono()->NotificarAlteracao(this);
+    if (DesenhoDono())
+        DesenhoDono()->NotificarAlteracao(this);
 }
 
 void Linha::SeguirAncora(Extremo e) {
-    if (!ancora_[e]) return;
+    if (!ancora_[e])
+        return;
     const QPointF p = ancora_[e]->PosicaoDesenho();
     QPointF& alvo = e == ExtremoOrigem ? pontos_.front() : pontos_.back();
-    if (alvo == p) return;
+    if (alvo == p)
+        return;
     alvo = p;
-    if (DesenhoDono()) DesenhoDono()->NotificarAlteracao(this);
+    if (DesenhoDono())
+        DesenhoDono()->NotificarAlteracao(this);
 }
 
 QRectF Linha::Limites() const {
@@ -113,7 +123,8 @@ QRectF Linha::Limites() const {
 }
 
 void Linha::MoverPor(double dx, double dy) {
-    if (dx == 0 && dy == 0) return;
+    if (dx == 0 && dy == 0)
+        return;
     for (QPointF& p : pontos_)
         p += QPointF(dx, dy);
     for (int e = 0; e < 2; ++e)
@@ -125,7 +136,8 @@ bool Linha::Contem(QPointF p, double tolerancia) const {
     const QVector<QPointF> t = Trajeto();
     const double limite = tolerancia + CanetaControle().largura / 2;
     for (int i = 1; i < t.size(); ++i)
-        if (DistanciaSegmento(p, t[i - 1], t[i]) <= limite) return true;
+        if (DistanciaSegmento(p, t[i - 1], t[i]) <= limite)
+            return true;
     return false;
 }
 
@@ -136,7 +148,8 @@ void Linha::Desenhar(Tela& tela) const {
 }
 
 void Linha::EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const {
-    if (pontos_ == static_cast<const Linha&>(padrao).pontos_) return;
+    if (pontos_ == static_cast<const Linha&>(padrao).pontos_)
+        return;
     EscritorJson& w = o.Chave("pontos").AbrirLista();
     for (const QPointF& p : pontos_)
         w.Ponto(p);
@@ -144,7 +157,8 @@ void Linha::EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const {
 }
 
 void Linha::LerGeometria(const LeitorJson& o) {
-    if (!o.Tem("pontos")) return;
+    if (!o.Tem("pontos"))
+        return;
     QVector<QPointF> pts;
     for (const QJsonValue& v : o.Lista("pontos"))
         pts.push_back(o.Ponto(v, "pontos"));
@@ -155,12 +169,13 @@ void Linha::LerGeometria(const LeitorJson& o) {
 
 void Linha::EscreverEstilo(ObjetoOpcional& o, const Controle& padrao) const {
     Controle::EscreverEstilo(o, padrao);
-    if (segMin_ != static_cast<const Linha&>(padrao).segMin_) o.Chave("segmentoMinimo").Numero(segMin_);
+    if (segMin_ != static_cast<const Linha&>(padrao).segMin_)
+        o.Chave("segmentoMinimo").Numero(segMin_);
 }
 
 void Linha::LerEstilo(const LeitorJson& o) {
     Controle::LerEstilo(o);
-    segMin_ = o.Real("segmentoMinimo", segMin_);
+    segMin_ = o.Coordenada("segmentoMinimo", segMin_);
 }
 
 void LinhaLateral::SeguirAncora(Extremo e) {
@@ -174,7 +189,8 @@ void LinhaLateral::Rotear() {
     auto direcao = [&](Extremo e, QPointF rumo) {
         const PontoLigacao* p = Ancora(e);
         const QPointF d = p ? DirecaoOrientacao(p->Orientacao()) : QPointF();
-        if (!d.isNull()) return std::pair{d, true};
+        if (!d.isNull())
+            return std::pair{d, true};
         if (std::abs(rumo.x()) >= std::abs(rumo.y()))
             return std::pair{QPointF(rumo.x() < 0 ? -1 : 1, 0), false};
         return std::pair{QPointF(0, rumo.y() < 0 ? -1 : 1), false};
@@ -207,7 +223,8 @@ void LinhaLateral::Rotear() {
     // Drop repeated points and points in the middle of a straight run.
     QVector<QPointF> limpo;
     for (const QPointF& p : r) {
-        if (!limpo.isEmpty() && limpo.back() == p) continue;
+        if (!limpo.isEmpty() && limpo.back() == p)
+            continue;
         if (limpo.size() >= 2) {
             const QPointF& p0 = limpo[limpo.size() - 2];
             const QPointF& p1 = limpo.back();
@@ -219,10 +236,13 @@ void LinhaLateral::Rotear() {
             limpo.push_back(p);
         }
     }
-    if (limpo.size() < 2) limpo = {s, t};
-    if (limpo == pontos_) return;
+    if (limpo.size() < 2)
+        limpo = {s, t};
+    if (limpo == pontos_)
+        return;
     pontos_ = limpo;
-    if (DesenhoDono()) DesenhoDono()->NotificarAlteracao(this);
+    if (DesenhoDono())
+        DesenhoDono()->NotificarAlteracao(this);
 }
 
 Arco::Arco() {
@@ -233,7 +253,8 @@ QVector<QPointF> Arco::Trajeto() const {
     const QPointF p0 = pontos_.front(), p1 = pontos_[pontos_.size() / 2], p2 = pontos_.back();
     const double d =
         2 * (p0.x() * (p1.y() - p2.y()) + p1.x() * (p2.y() - p0.y()) + p2.x() * (p0.y() - p1.y()));
-    if (std::abs(d) < 1e-9) return {p0, p1, p2};
+    if (std::abs(d) < 1e-9)
+        return {p0, p1, p2};
     auto q = [](QPointF p) { return p.x() * p.x() + p.y() * p.y(); };
     const QPointF c((q(p0) * (p1.y() - p2.y()) + q(p1) * (p2.y() - p0.y()) + q(p2) * (p0.y() - p1.y())) / d,
                     (q(p0) * (p2.x() - p1.x()) + q(p1) * (p0.x() - p2.x()) + q(p2) * (p1.x() - p0.x())) / d);
@@ -243,7 +264,8 @@ QVector<QPointF> Arco::Trajeto() const {
     auto norm = [](double a) { return std::fmod(std::fmod(a, 2 * M_PI) + 2 * M_PI, 2 * M_PI); };
     // Sweep from p0 to p2 in the direction that passes p1.
     double varredura = norm(a2 - a0);
-    if (norm(a1 - a0) > varredura) varredura -= 2 * M_PI;
+    if (norm(a1 - a0) > varredura)
+        varredura -= 2 * M_PI;
     QVector<QPointF> r;
     for (int i = 0; i <= PassosCurva; ++i) {
         const double a = a0 + varredura * i / PassosCurva;

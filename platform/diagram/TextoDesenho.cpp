@@ -18,7 +18,8 @@ const char* const TextoDesenho::Formato = "Dravik.Desenho";
 namespace {
 
 bool MesmosPontos(const Controle& c, const Controle* p) {
-    if (!p || c.NumPontos() != p->NumPontos()) return false;
+    if (!p || c.NumPontos() != p->NumPontos())
+        return false;
     for (int i = 0; i < c.NumPontos(); ++i)
         if (c.Ponto(i)->Posicao() != p->Ponto(i)->Posicao() ||
             c.Ponto(i)->Orientacao() != p->Ponto(i)->Orientacao())
@@ -33,7 +34,8 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
     if (controles) {
         for (Controle* c : *controles) {
             std::vector<Controle*> lista{c};
-            if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(lista);
+            if (auto* g = dynamic_cast<Grupo*>(c))
+                g->TodosMembros(lista);
             for (Controle* x : lista)
                 conjunto.insert(x);
         }
@@ -63,15 +65,18 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
     const RegistroClasses& registro = RegistroClasses::Instancia();
     for (int i = 0; i < d.NumControles(); ++i) {
         const Controle* c = d.ControleIndice(i);
-        if (!incluido(c)) continue;
+        if (!incluido(c))
+            continue;
         const Controle* padrao = registro.Prototipo(c->NomeClasse());
         // A class the reader cannot recreate would come back without its geometry: refuse.
         if (!padrao)
             throw ErroTextoDesenho(QStringLiteral("Classe '%1' do controle '%2' não registrada")
                                        .arg(c->NomeClasse(), c->Nome()));
         w.AbrirObjeto().Chave("classe").Texto(c->NomeClasse()).Chave("nome").Texto(c->Nome());
-        if (c->Tag() != 0) w.Chave("tag").Inteiro(c->Tag());
-        if (!c->Dados().isEmpty()) w.Chave("dados").Texto(c->Dados());
+        if (c->Tag() != 0)
+            w.Chave("tag").Inteiro(c->Tag());
+        if (!c->Dados().isEmpty())
+            w.Chave("dados").Texto(c->Dados());
         {
             {
                 ObjetoOpcional geo(w, "geo");
@@ -107,12 +112,15 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
                     .Inteiro(pl->Orientacao());
                 bool aberta = false;
                 for (const LinhaAncorada& a : pl->Ancoradas()) {
-                    if (!incluido(a.linha)) continue;
-                    if (!aberta) w.Chave("linhas").AbrirLista();
+                    if (!incluido(a.linha))
+                        continue;
+                    if (!aberta)
+                        w.Chave("linhas").AbrirLista();
                     aberta = true;
                     w.AbrirLista().Texto(a.linha->Nome()).Inteiro(a.extremo).FecharLista();
                 }
-                if (aberta) w.FecharLista();
+                if (aberta)
+                    w.FecharLista();
                 w.FecharObjeto();
             }
             w.FecharLista();
@@ -145,16 +153,16 @@ public:
         d.carregando_ = true;
         d.corFundo_ = raiz.Inteiro("corFundo", d.corFundo_);
         const LeitorJson g = raiz.Objeto("grade");
-        d.grade_.x = g.Real("x", d.grade_.x);
-        d.grade_.y = g.Real("y", d.grade_.y);
+        d.grade_.x = g.Coordenada("x", d.grade_.x);
+        d.grade_.y = g.Coordenada("y", d.grade_.y);
         d.grade_.visivel = g.Logico("visivel", d.grade_.visivel);
         d.grade_.alinhar = g.Logico("alinhar", d.grade_.alinhar);
         d.grade_.estilo = g.Inteiro("estilo", d.grade_.estilo);
         d.grade_.cor = g.Inteiro("cor", d.grade_.cor);
         const LeitorJson p = raiz.Objeto("pagina");
         d.pagina_.mostrar = p.Logico("mostrar", d.pagina_.mostrar);
-        d.pagina_.largura = p.Real("largura", d.pagina_.largura);
-        d.pagina_.altura = p.Real("altura", d.pagina_.altura);
+        d.pagina_.largura = p.Coordenada("largura", d.pagina_.largura);
+        d.pagina_.altura = p.Coordenada("altura", d.pagina_.altura);
 
         const QJsonArray controles = raiz.Lista("controles");
         std::vector<LeitorJson> leitores;
@@ -170,9 +178,11 @@ public:
             o.Texto("nome", {}); // a name of the wrong kind is an error, not an empty name
             if (!Controle::NomeValido(nome))
                 o.Falhar(QStringLiteral("nome de componente ausente ou inválido"));
-            if (d.porNome_.contains(nome)) o.Falhar(QStringLiteral("nome repetido"));
+            if (d.porNome_.contains(nome))
+                o.Falhar(QStringLiteral("nome repetido"));
             auto c = registro.Criar(classe);
-            if (!c) o.Falhar(QStringLiteral("classe desconhecida '%1'").arg(classe));
+            if (!c)
+                o.Falhar(QStringLiteral("classe desconhecida '%1'").arg(classe));
             c->nome_ = nome;
             c->tag_ = o.Inteiro("tag", 0);
             c->dados_ = o.Texto("dados", {});
@@ -188,17 +198,21 @@ public:
         // Groups, once every control exists.
         for (std::size_t i = 0; i < leitores.size(); ++i) {
             auto* grupo = dynamic_cast<Grupo*>(d.controles_[i].get());
-            if (!grupo) continue;
+            if (!grupo)
+                continue;
             const LeitorJson& o = leitores[i];
             const QJsonArray membros = o.Lista("membros");
-            if (membros.isEmpty()) o.Falhar(QStringLiteral("grupo sem membros"));
+            if (membros.isEmpty())
+                o.Falhar(QStringLiteral("grupo sem membros"));
             for (const QJsonValue& v : membros) {
                 Controle* m = d.PorNome(v.toString());
                 if (!v.isString() || !m)
                     o.Falhar(QStringLiteral("membro desconhecido '%1'").arg(v.toString()));
-                if (m->grupo_) o.Falhar(QStringLiteral("'%1' já pertence a um grupo").arg(m->nome_));
+                if (m->grupo_)
+                    o.Falhar(QStringLiteral("'%1' já pertence a um grupo").arg(m->nome_));
                 for (Controle* a = grupo; a; a = a->grupo_)
-                    if (a == m) o.Falhar(QStringLiteral("grupo contido em si mesmo"));
+                    if (a == m)
+                        o.Falhar(QStringLiteral("grupo contido em si mesmo"));
                 m->grupo_ = grupo;
                 grupo->membros_.push_back(m);
             }
@@ -210,7 +224,8 @@ public:
             const LeitorJson& o = leitores[i];
             const QJsonArray pontos = o.Lista("pontosLigacao");
             for (qsizetype k = 0; k < pontos.size(); ++k) {
-                if (!pontos[k].isObject()) o.Falhar(QStringLiteral("ponto de ligação %1 inválido").arg(k));
+                if (!pontos[k].isObject())
+                    o.Falhar(QStringLiteral("ponto de ligação %1 inválido").arg(k));
                 const LeitorJson po(pontos[k].toObject(),
                                     o.Contexto() + QStringLiteral(" ponto de ligação %1").arg(k));
                 const QPointF pos = po.Ponto(po.Json().value("pos"), "pos");
@@ -259,7 +274,8 @@ bool Desenho::CarregarTexto(const QByteArray& texto, QString* erro) {
     try {
         TextoDesenho::Ler(texto, novo);
     } catch (const ErroTextoDesenho& e) {
-        if (erro) *erro = e.texto;
+        if (erro)
+            *erro = e.texto;
         return false;
     }
     for (auto& c : controles_)
@@ -280,10 +296,12 @@ bool Desenho::CarregarTexto(const QByteArray& texto, QString* erro) {
 
 std::vector<Controle*> Desenho::ColarTexto(const QByteArray& texto, QPointF deslocamento, QString* erro) {
     Desenho temp;
-    if (!temp.CarregarTexto(texto, erro)) return {};
+    if (!temp.CarregarTexto(texto, erro))
+        return {};
     std::vector<Controle*> raizes;
     for (int i = 0; i < temp.NumControles(); ++i)
-        if (!temp.ControleIndice(i)->GrupoMestre()) raizes.push_back(temp.ControleIndice(i));
+        if (!temp.ControleIndice(i)->GrupoMestre())
+            raizes.push_back(temp.ControleIndice(i));
     const std::vector<Controle*> novos = temp.MoverPara(raizes, *this);
     DesselecionarTudo();
     for (Controle* c : novos) {

@@ -12,6 +12,10 @@ namespace dgr {
 
 inline constexpr int CorNenhuma = -1;
 
+// Farthest a coordinate and largest a size a drawing text may give, in drawing units: far beyond any
+// real drawing, and still well inside int once zoomed to the most or laid out in fixed-point text units.
+inline constexpr double LimiteCoordenada = 1e6;
+
 // Where a line leaves a link point. The numbers are stored in drawings: never renumber.
 enum Orientacao : int {
     OrientacaoNenhuma = 0,
@@ -79,7 +83,8 @@ struct Caminho {
 
 // Smallest rectangle holding every point (zero-sized rectangles count).
 inline QRectF LimitesPontos(const QVector<QPointF>& pontos) {
-    if (pontos.isEmpty()) return {};
+    if (pontos.isEmpty())
+        return {};
     double x0 = pontos[0].x(), x1 = x0, y0 = pontos[0].y(), y1 = y0;
     for (const QPointF& p : pontos) {
         x0 = p.x() < x0 ? p.x() : x0;

@@ -36,7 +36,8 @@ std::vector<Controle*> RaizesSelecionadas(const Desenho& d) {
         bool dentro = false;
         for (Grupo* g = c->GrupoMestre(); g && !dentro; g = g->GrupoMestre())
             dentro = g->Selecionado();
-        if (!dentro && !c->Restrito(SemMover)) r.push_back(c);
+        if (!dentro && !c->Restrito(SemMover))
+            r.push_back(c);
     }
     return r;
 }
@@ -52,7 +53,8 @@ VistaDesenho::VistaDesenho(Desenho* desenho, QWidget* pai) : QGraphicsView(pai),
 }
 
 VistaDesenho::~VistaDesenho() {
-    if (editor_) editor_->removeEventFilter(this);
+    if (editor_)
+        editor_->removeEventFilter(this);
     setScene(nullptr);
 }
 
@@ -76,19 +78,28 @@ void VistaDesenho::IniciarInsercao(std::unique_ptr<Controle> prototipo) {
 
 void VistaDesenho::CancelarInsercao() {
     prototipo_.reset();
-    if (modo_ == Modo::Inserindo) modo_ = Modo::Nada;
+    if (modo_ == Modo::Inserindo)
+        modo_ = Modo::Nada;
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
 void VistaDesenho::SetZoom(int percent) {
-    zoom_ = std::clamp(percent, 5, 3200);
+    zoom_ = std::clamp(percent, ZoomMinimo, ZoomMaximo);
     setTransform(QTransform::fromScale(zoom_ / 100.0, zoom_ / 100.0));
 }
 
 void VistaDesenho::AproximarRetangulo(const QRectF& r) {
-    if (r.isEmpty()) return;
+    if (r.isEmpty())
+        return;
     fitInView(r, Qt::KeepAspectRatio);
-    zoom_ = std::max(1, static_cast<int>(std::lround(transform().m11() * 100)));
+    // A tiny or vast rectangle would ask for a scale no zoom (nor int) can hold.
+    const double percent = transform().m11() * 100;
+    if (percent >= ZoomMinimo && percent <= ZoomMaximo) {
+        zoom_ = static_cast<int>(std::lround(percent));
+        return;
+    }
+    SetZoom(percent < ZoomMinimo ? ZoomMinimo : ZoomMaximo);
+    centerOn(r.center());
 }
 
 void VistaDesenho::AfastarRetangulo(const QRectF& r) {
@@ -108,7 +119,8 @@ void VistaDesenho::CancelarArrasto() {
 }
 
 bool VistaDesenho::CopiarSelecao() {
-    if (desenho_->NumSelecionados() == 0) return false;
+    if (desenho_->NumSelecionados() == 0)
+        return false;
     QByteArray texto;
     try {
         texto = desenho_->SelecaoParaTexto();
@@ -123,22 +135,26 @@ bool VistaDesenho::CopiarSelecao() {
 }
 
 void VistaDesenho::RecortarSelecao() {
-    if (somenteLeitura_) return;
+    if (somenteLeitura_)
+        return;
     if (CopiarSelecao())
         desenho_->ApagarSelecao();
 }
 
 bool VistaDesenho::Colar() {
-    if (somenteLeitura_) return false;
+    if (somenteLeitura_)
+        return false;
     const QMimeData* dados = QApplication::clipboard()->mimeData();
-    if (!dados || !dados->hasFormat(QString::fromLatin1(TipoMime))) return false;
+    if (!dados || !dados->hasFormat(QString::fromLatin1(TipoMime)))
+        return false;
     const std::vector<Controle*> raizes = desenho_->ColarTexto(dados->data(QString::fromLatin1(TipoMime)),
                                                                {DeslocamentoColar, DeslocamentoColar});
     // The window hears of every pasted control as of one the user placed, members included.
     std::vector<Controle*> todos;
     for (Controle* c : raizes) {
         todos.push_back(c);
-        if (auto* g = dynamic_cast<Grupo*>(c)) g->TodosMembros(todos);
+        if (auto* g = dynamic_cast<Grupo*>(c))
+            g->TodosMembros(todos);
     }
     if (desenho_->ganchos.inserido)
         for (Controle* c : todos)
@@ -148,7 +164,8 @@ bool VistaDesenho::Colar() {
 }
 
 void VistaDesenho::EditarTexto(Bloco* b) {
-    if (!b || somenteLeitura_ || b->Restrito(SemEditarTexto)) return;
+    if (!b || somenteLeitura_ || b->Restrito(SemEditarTexto))
+        return;
     TerminarEdicao(true);
     editado_ = b;
     editor_ = new QPlainTextEdit(viewport());
@@ -161,7 +178,8 @@ void VistaDesenho::EditarTexto(Bloco* b) {
 }
 
 void VistaDesenho::TerminarEdicao(bool aceitar) {
-    if (!editor_) return;
+    if (!editor_)
+        return;
     QPlainTextEdit* ed = editor_;
     editor_ = nullptr;
     ed->removeEventFilter(this);
@@ -198,10 +216,12 @@ bool VistaDesenho::eventFilter(QObject* o, QEvent* e) {
 std::pair<Controle*, int> VistaDesenho::AlcaEm(QPointF p) const {
     const double tol = Tolerancia();
     for (Controle* c : desenho_->Selecionados()) {
-        if (c->AlcasOcultas() || c->Restrito(SemRedimensionar) || dynamic_cast<Grupo*>(c)) continue;
+        if (c->AlcasOcultas() || c->Restrito(SemRedimensionar) || dynamic_cast<Grupo*>(c))
+            continue;
         if (auto* l = dynamic_cast<Linha*>(c)) {
             for (int i = 0; i < l->Pontos().size(); ++i)
-                if (QLineF(l->Pontos()[i], p).length() <= tol) return {c, i};
+                if (QLineF(l->Pontos()[i], p).length() <= tol)
+                    return {c, i};
             continue;
         }
         const QRectF r = c->Limites();
@@ -218,20 +238,27 @@ std::pair<Controle*, int> VistaDesenho::AlcaEm(QPointF p) const {
 void VistaDesenho::Esticar(QPointF p) {
     const QPointF q = desenho_->AlinharNaGrade(p);
     if (auto* l = dynamic_cast<Linha*>(alvo_)) {
-        if (alca_ == 0) l->Desancorar(ExtremoOrigem);
-        if (alca_ == l->Pontos().size() - 1) l->Desancorar(ExtremoDestino);
+        if (alca_ == 0)
+            l->Desancorar(ExtremoOrigem);
+        if (alca_ == l->Pontos().size() - 1)
+            l->Desancorar(ExtremoDestino);
         l->SetPonto(alca_, q);
         return;
     }
     auto* b = dynamic_cast<Bloco*>(alvo_);
-    if (!b) return;
+    if (!b)
+        return;
     const QPointF f = FracaoAlca(alca_);
     double x0 = limitesIniciais_.left(), x1 = limitesIniciais_.right();
     double y0 = limitesIniciais_.top(), y1 = limitesIniciais_.bottom();
-    if (f.x() == 0) x0 = std::min(q.x(), x1);
-    if (f.x() == 1) x1 = std::max(q.x(), x0);
-    if (f.y() == 0) y0 = std::min(q.y(), y1);
-    if (f.y() == 1) y1 = std::max(q.y(), y0);
+    if (f.x() == 0)
+        x0 = std::min(q.x(), x1);
+    if (f.x() == 1)
+        x1 = std::max(q.x(), x0);
+    if (f.y() == 0)
+        y0 = std::min(q.y(), y1);
+    if (f.y() == 1)
+        y1 = std::max(q.y(), y0);
     b->SetLimites(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
 }
 
@@ -254,7 +281,8 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
     Controle* c = desenho_->ControleNoPonto(p, Tolerancia());
     if (somenteLeitura_) {
         desenho_->DesselecionarTudo();
-        if (c) desenho_->Selecionar(c->Raiz());
+        if (c)
+            desenho_->Selecionar(c->Raiz());
         return;
     }
     if (auto [ctl, i] = AlcaEm(p); ctl) {
@@ -262,7 +290,8 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
         alvo_ = ctl;
         alca_ = i;
         limitesIniciais_ = ctl->Limites();
-        if (ganchos.antesRedimensionar) ganchos.antesRedimensionar(ctl);
+        if (ganchos.antesRedimensionar)
+            ganchos.antesRedimensionar(ctl);
         return;
     }
     if (!classeLinha_.isEmpty()) {
@@ -296,11 +325,13 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
             inicio_ = p;
             ultimo_ = {};
             origemPrincipal_ = r->Limites().topLeft();
-            if (ganchos.antesMover) ganchos.antesMover(movendo_);
+            if (ganchos.antesMover)
+                ganchos.antesMover(movendo_);
         }
         return;
     }
-    if (!alternar) desenho_->DesselecionarTudo();
+    if (!alternar)
+        desenho_->DesselecionarTudo();
     modo_ = Modo::Laco;
     inicio_ = p;
     laco_ = cena_->addRect(QRectF(p, p), QPen(Qt::black, 0, Qt::DashLine));
@@ -309,7 +340,8 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
 
 void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
     const QPointF p = mapToScene(e->pos());
-    if (ganchos.movimentoMouse) ganchos.movimentoMouse(p, e->pos());
+    if (ganchos.movimentoMouse)
+        ganchos.movimentoMouse(p, e->pos());
     if (Arrastando()) {
         QGraphicsView::mouseMoveEvent(e);
         return;
@@ -343,15 +375,19 @@ void VistaDesenho::TerminarLinha(QPointF p) {
     Linha* l = linhaNova_;
     linhaNova_ = nullptr;
     PontoLigacao* destino = desenho_->PontoNoPonto(p, Tolerancia(), l);
-    if (destino == pontoInicial_) destino = nullptr;
+    if (destino == pontoInicial_)
+        destino = nullptr;
     const bool curta = QLineF(l->PontoExtremo(ExtremoOrigem), p).length() < Tolerancia();
     if ((destino && !desenho_->PodeLigar(l, pontoInicial_, destino)) || (!destino && curta)) {
         desenho_->Remover(l);
         return;
     }
-    if (destino) l->Ancorar(ExtremoDestino, destino);
-    if (desenho_->ganchos.inserido) desenho_->ganchos.inserido(l);
-    if (desenho_->IndiceDe(l) >= 0 && ganchos.linhaInserida) ganchos.linhaInserida(l);
+    if (destino)
+        l->Ancorar(ExtremoDestino, destino);
+    if (desenho_->ganchos.inserido)
+        desenho_->ganchos.inserido(l);
+    if (desenho_->IndiceDe(l) >= 0 && ganchos.linhaInserida)
+        ganchos.linhaInserida(l);
     desenho_->NotificarModificacao();
 }
 
@@ -364,7 +400,8 @@ void VistaDesenho::InserirEm(QPointF p, QPointF fim) {
         const QPointF d = p - pts.front();
         for (QPointF& q : pts)
             q += d;
-        if (fim != p) pts.back() = fim;
+        if (fim != p)
+            pts.back() = fim;
         l->SetPontos(pts);
     } else if (auto* b = dynamic_cast<Bloco*>(c.get())) {
         b->SetLimites(QRectF(p, b->Limites().size()));
@@ -372,7 +409,8 @@ void VistaDesenho::InserirEm(QPointF p, QPointF fim) {
     Controle* novo = desenho_->Adicionar(std::move(c));
     desenho_->DesselecionarTudo();
     desenho_->Selecionar(novo);
-    if (desenho_->ganchos.inserido) desenho_->ganchos.inserido(novo);
+    if (desenho_->ganchos.inserido)
+        desenho_->ganchos.inserido(novo);
     desenho_->NotificarModificacao();
 }
 
@@ -387,7 +425,8 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
     switch (modo) {
     case Modo::Movendo:
         if (!ultimo_.isNull()) {
-            if (ganchos.depoisMover) ganchos.depoisMover(movendo_);
+            if (ganchos.depoisMover)
+                ganchos.depoisMover(movendo_);
             desenho_->NotificarModificacao();
         }
         movendo_.clear();
@@ -400,11 +439,13 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
                 if (PontoLigacao* pl = desenho_->PontoNoPonto(l->PontoExtremo(ext), Tolerancia(), l)) {
                     PontoLigacao* a = origem ? pl : l->Ancora(ExtremoOrigem);
                     PontoLigacao* b = origem ? l->Ancora(ExtremoDestino) : pl;
-                    if (desenho_->PodeLigar(l, a, b)) l->Ancorar(ext, pl);
+                    if (desenho_->PodeLigar(l, a, b))
+                        l->Ancorar(ext, pl);
                 }
             }
         }
-        if (ganchos.depoisRedimensionar) ganchos.depoisRedimensionar(alvo_);
+        if (ganchos.depoisRedimensionar)
+            ganchos.depoisRedimensionar(alvo_);
         desenho_->NotificarModificacao();
         alvo_ = nullptr;
         break;
@@ -420,7 +461,8 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
         laco_ = nullptr;
         for (int i = 0; i < desenho_->NumControles(); ++i) {
             Controle* c = desenho_->ControleIndice(i);
-            if (!c->GrupoMestre() && c->Visivel() && r.contains(c->Limites())) desenho_->Selecionar(c);
+            if (!c->GrupoMestre() && c->Visivel() && r.contains(c->Limites()))
+                desenho_->Selecionar(c);
         }
         break;
     }
@@ -430,18 +472,22 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void VistaDesenho::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
+    if (e->button() != Qt::LeftButton)
+        return;
     Controle* c = desenho_->ControleNoPonto(mapToScene(e->pos()), Tolerancia());
-    if (c && ganchos.duploClique) ganchos.duploClique(c);
+    if (c && ganchos.duploClique)
+        ganchos.duploClique(c);
 }
 
 void VistaDesenho::contextMenuEvent(QContextMenuEvent* e) {
     Controle* c = desenho_->ControleNoPonto(mapToScene(e->pos()), Tolerancia());
-    if (ganchos.menuContexto) ganchos.menuContexto(c, e->globalPos());
+    if (ganchos.menuContexto)
+        ganchos.menuContexto(c, e->globalPos());
 }
 
 void VistaDesenho::keyPressEvent(QKeyEvent* e) {
-    if (ganchos.tecla && ganchos.tecla(e)) return;
+    if (ganchos.tecla && ganchos.tecla(e))
+        return;
     const bool ctrl = e->modifiers() == Qt::ControlModifier;
     if (e->key() == Qt::Key_Escape) {
         CancelarInsercao();

@@ -38,6 +38,9 @@ struct GanchosVista {
 class VistaDesenho : public QGraphicsView {
 public:
     static constexpr const char* TipoMime = "application/x-dravik-desenho";
+    // Zoom range, in percent.
+    static constexpr int ZoomMinimo = 5;
+    static constexpr int ZoomMaximo = 3200;
 
     // A view over its own drawing, or over one that stays with its owner.
     explicit VistaDesenho(QWidget* pai = nullptr);
@@ -62,7 +65,7 @@ public:
 
     int Zoom() const { return zoom_; }
     void SetZoom(int percent);
-    // Zooms so the rectangle fills the view.
+    // Zooms so the rectangle fills the view, within the zoom range (centred on it where the range ends).
     void AproximarRetangulo(const QRectF& r);
     // Brings the rectangle into view, keeping the zoom.
     void AfastarRetangulo(const QRectF& r);

@@ -168,6 +168,69 @@ TEST(TextoDesenho, MalformedTextsAreRejectedAndLeaveTheDrawingAlone) {
     }
 }
 
+TEST(TextoDesenho, GeometryBeyondTheDrawingsLimitsIsRefused) {
+    struct Caso {
+        const char* controle; // one control's members, or the drawing's own beside the controls
+        const char* chave;    // named by the message
+    };
+    const Caso casos[] = {
+        {R"("classe":"Bloco","nome":"B","geo":{"ret":[3e9,0,10,10]})", "ret"},
+        {R"("classe":"Bloco","nome":"B","geo":{"ret":[0,-3e9,10,10]})", "ret"},
+        {R"("classe":"Bloco","nome":"B","geo":{"ret":[0,0,3e9,10]})", "ret"},
+        {R"("classe":"Bloco","nome":"B","geo":{"ret":[0,0,10,1e308]})", "ret"},
+        {R"("classe":"Bloco","nome":"B","geo":{"ret":[1000000.5,0,10,10]})", "ret"},
+        {R"("classe":"Bloco","nome":"B","geo":{"original":[0,0,3e9,100]})", "original"},
+        {R"("classe":"Bloco","nome":"B","geo":{"minimo":[3e9,0]})", "minimo"},
+        {R"("classe":"Bloco","nome":"B","pontosLigacao":[{"pos":[0,-3e9]}])", "pos"},
+        {R"("classe":"Linha","nome":"L","geo":{"pontos":[[0,0],[3e9,0]]})", "pontos"},
+        {R"("classe":"Linha","nome":"L","kit":{"segmentoMinimo":-3e9})", "segmentoMinimo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.controle);
+        const QByteArray texto =
+            QByteArray(R"({"formato":"Dravik.Desenho","versao":1,"controles":[{)") + c.controle + "}]}";
+        Desenho d;
+        QString erro;
+        EXPECT_FALSE(d.CarregarTexto(texto, &erro));
+        EXPECT_TRUE(erro.contains(QStringLiteral("\"%1\" fora dos limites").arg(QLatin1String(c.chave))))
+            << erro.toStdString();
+        EXPECT_EQ(d.NumControles(), 0);
+    }
+    for (const char* desenho : {R"("grade":{"x":3e9})", R"("grade":{"y":-3e9})",
+                                R"("pagina":{"largura":3e9})", R"("pagina":{"altura":-1e300})"}) {
+        SCOPED_TRACE(desenho);
+        Desenho d;
+        QString erro;
+        EXPECT_FALSE(
+            d.CarregarTexto(QByteArray(R"({"formato":"Dravik.Desenho","versao":1,)") + desenho + "}", &erro));
+        EXPECT_TRUE(erro.contains(QStringLiteral("fora dos limites"))) << erro.toStdString();
+    }
+}
+
+TEST(TextoDesenho, GeometryAtTheLimitsIsReadBackTheSame) {
+    const double m = LimiteCoordenada;
+    Desenho d;
+    d.GradeDesenho().x = m;
+    d.GradeDesenho().y = -m;
+    d.PaginaDesenho().largura = m;
+    d.PaginaDesenho().altura = m;
+    auto* b = d.Adicionar(std::make_unique<Bloco>());
+    b->SetLimites({-m, m, m, m});
+    b->SetRetanguloOriginal({-m, -m, m, m});
+    b->SetTamanhoMinimo(m, 0);
+    b->AddPonto({m, -m}, OrientacaoCima);
+    auto* l = d.Adicionar(std::make_unique<Linha>());
+    l->SetPontos({{-m, -m}, {m, m}});
+    l->SetSegmentoMinimo(-m);
+    const QByteArray texto = d.ParaTexto();
+    ASSERT_TRUE(texto.contains("[-1000000,1000000,1000000,1000000]")) << texto.constData();
+    Desenho lido;
+    QString erro;
+    ASSERT_TRUE(lido.CarregarTexto(texto, &erro)) << erro.toStdString();
+    EXPECT_EQ(lido.ParaTexto(), texto);
+    EXPECT_EQ(lido.ControleIndice(0)->Limites(), QRectF(-m, m, m, m));
+}
+
 TEST(TextoDesenho, AGroupCannotHoldItselfOrShareAMember) {
     const QByteArray ciclo =
         R"({"formato":"Dravik.Desenho","versao":1,"controles":[

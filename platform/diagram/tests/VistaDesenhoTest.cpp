@@ -219,6 +219,36 @@ TEST_F(Vista, ZoomHooksAndOutput) {
     EXPECT_GT(QFile(pdf).size(), 0);
 }
 
+TEST_F(Vista, ADrawingAtTheLimitsStaysWithinTheZoomRangeAndTheLargestImage) {
+    const double m = LimiteCoordenada;
+    d.Adicionar(std::make_unique<Bloco>())->SetLimites({-m, -m, 10, 10});
+    d.Adicionar(std::make_unique<Bloco>())->SetLimites({m - 10, m - 10, 10, 10});
+    v.AjustarTudo();
+    EXPECT_EQ(v.Zoom(), VistaDesenho::ZoomMinimo);
+    EXPECT_DOUBLE_EQ(v.transform().m11(), VistaDesenho::ZoomMinimo / 100.0);
+    v.AproximarRetangulo({10, 10, 1e-9, 1e-9});
+    EXPECT_EQ(v.Zoom(), VistaDesenho::ZoomMaximo);
+    EXPECT_DOUBLE_EQ(v.transform().m11(), VistaDesenho::ZoomMaximo / 100.0);
+    const QPointF centro = v.ParaDesenho(v.viewport()->rect().center());
+    EXPECT_NEAR(centro.x(), 10, 1);
+    EXPECT_NEAR(centro.y(), 10, 1);
+
+    EXPECT_TRUE(v.Cena()->RenderizarImagem().isNull()) << "2,000,016 pixels wide";
+    EXPECT_TRUE(v.Cena()->RenderizarImagem(1e300).isNull());
+    const QImage img = v.Cena()->RenderizarImagem(0.001);
+    EXPECT_EQ(img.size(), QSize(2000, 2000));
+}
+
+TEST_F(Vista, PageLinesTooCloseToSeeAreNotDrawn) {
+    d.GradeDesenho().visivel = false;
+    d.PaginaDesenho() = {true, 0.5, 0.5};
+    const QImage tela = v.viewport()->grab().toImage();
+    for (const QPoint p : {tela.rect().topLeft(), tela.rect().center(), tela.rect().bottomRight()})
+        EXPECT_EQ(tela.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
+    d.PaginaDesenho() = {true, 1e-9, 1e-9}; // a grid of lines this fine would never finish
+    EXPECT_FALSE(v.viewport()->grab().isNull());
+}
+
 TEST_F(Vista, InPlaceTextEditing) {
     auto* b = d.Adicionar(std::make_unique<Bloco>());
     v.EditarTexto(b);
