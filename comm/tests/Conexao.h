@@ -61,7 +61,7 @@ inline constexpr std::uint16_t kRedeRemota = 5;
 inline constexpr std::chrono::milliseconds kEsperaRoteadorTeste{150};
 // On the serial line: what comes back this long after sending is still the adapter's echo, and the
 // simulated controller answers only well after that.
-inline constexpr std::chrono::milliseconds kEcoRtuTeste{8};
+inline constexpr std::chrono::milliseconds kEcoRtuTeste{2};
 inline constexpr std::chrono::milliseconds kGiroRtuTeste{20};
 
 struct Conexao {
@@ -121,6 +121,8 @@ struct Conexao {
             std::uint8_t bloco[serialmodbus::kTamanhoBloco];
             serialmodbus::EscreverBloco(c, bloco);
             t->DefinirDispositivo(terminal);
+            servidor->EcoPelaLinha();
+            t->DefinirLinha([s = servidor.get()](const modbus::Bytes& q) { s->OuvirTransmissaoRtu(q); });
             t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kEcoRtuTeste);
             configurado = !terminal.empty() && t->SetConfig(bloco, sizeof bloco);
             endereco = 1;

@@ -68,7 +68,10 @@ TEST(ModbusQuadroTest, RelogioEmRegistros) {
 namespace {
 
 Bytes RespostaVM(std::uint8_t unidade, const Bytes& vm) {
-    Bytes c{unidade, 106, static_cast<std::uint8_t>(vm.size())};
+    Bytes c;
+    c.reserve(3 +
+              vm.size()); // one allocation: growing three bytes makes the optimiser warn of a copy past them
+    c.insert(c.end(), {unidade, 106, static_cast<std::uint8_t>(vm.size())});
     c.insert(c.end(), vm.begin(), vm.end());
     return c;
 }

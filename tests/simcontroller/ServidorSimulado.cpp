@@ -86,6 +86,7 @@ struct ServidorSimulado::Impl {
     Bytes acumuladoRtu;
     Relogio::time_point ultimoRtu{};
     std::atomic<std::chrono::milliseconds> giroRtu{std::chrono::milliseconds(5)};
+    std::atomic<bool> ecoPelaLinha{false};
 
     void Garantir() {
         if (!linha.joinable())
@@ -96,7 +97,7 @@ struct ServidorSimulado::Impl {
         Falha f = Falha::Nenhuma;
         Plano plano = PlanoDaFalha(transporte, pedido, std::move(corpo), transacao, f);
         // The controller starts its reply no sooner than its turnaround; the adapter's echo comes at once.
-        const std::size_t resposta = f == Falha::Eco ? 1 : 0;
+        const std::size_t resposta = f == Falha::Eco && !ecoPelaLinha ? 1 : 0;
         if (transporte == 'R' && f != Falha::EcoSemResposta && resposta < plano.size())
             plano[resposta].Antes += giroRtu.load();
         return plano;
@@ -163,8 +164,12 @@ struct ServidorSimulado::Impl {
                     {p.Espera, Bytes(quadro.begin() + static_cast<std::ptrdiff_t>(corte), quadro.end())}};
         }
         case Falha::Eco:
+            if (ecoPelaLinha)
+                return {{{}, quadro}};
             return {{{}, pedido}, {{}, quadro}};
         case Falha::EcoSemResposta:
+            if (ecoPelaLinha)
+                return {};
             return {{{}, pedido}};
         case Falha::OutraOrigem:
             if (transporte == 'U')
@@ -429,6 +434,25 @@ void ServidorSimulado::Injetar(Falha falha, ParametrosFalha p) {
     std::lock_guard<std::mutex> trava(impl_->mutexFalha);
     impl_->falha = falha;
     impl_->params = p;
+}
+
+void ServidorSimulado::EcoPelaLinha() {
+    impl_->ecoPelaLinha = true;
+}
+
+void ServidorSimulado::OuvirTransmissaoRtu(const std::vector<std::uint8_t>& quadro) {
+    std::lock_guard<std::mutex> trava(impl_->mutexFalha);
+    if (!impl_->mestre || (impl_->falha != Falha::Eco && impl_->falha != Falha::EcoSemResposta))
+        return;
+    // Written to the client's side of the line before its frame goes out.
+    std::size_t escritos = 0;
+    while (escritos < quadro.size()) {
+        const ssize_t r =
+            ::write(impl_->mestre->native_handle(), quadro.data() + escritos, quadro.size() - escritos);
+        if (r <= 0)
+            return;
+        escritos += static_cast<std::size_t>(r);
+    }
 }
 
 void ServidorSimulado::DefinirGiroRtu(std::chrono::milliseconds giro) {

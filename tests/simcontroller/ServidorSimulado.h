@@ -13,6 +13,7 @@
 #include <string>
 #include <termios.h>
 #include <thread>
+#include <vector>
 
 namespace sim {
 
@@ -56,6 +57,12 @@ public:
     // How long after a request the controller on the serial line starts its reply (a slave waits
     // at least the silence between frames; 5 ms unless set).
     void DefinirGiroRtu(std::chrono::milliseconds giro);
+    // The serial adapter's echo of Eco and EcoSemResposta comes from the line, not from the
+    // controller: the client's side calls OuvirTransmissaoRtu with each frame it is about to send,
+    // so the echo is on the line while the frame goes out, as an adapter that hears itself hands it
+    // back (a pseudo-terminal sends at once). Without this, the controller writes the echo first.
+    void EcoPelaLinha();
+    void OuvirTransmissaoRtu(const std::vector<std::uint8_t>& quadro);
     // The line settings the client gave the terminal (speed, parity, stop bits), for tests.
     bool LinhaRtu(termios& t) const;
     int ConexoesAceitas() const { return conexoes_.load(); }

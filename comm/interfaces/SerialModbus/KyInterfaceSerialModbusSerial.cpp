@@ -185,6 +185,8 @@ bool KyInterfaceSerialModbusSerial::Enviar(const modbus::Bytes& quadro) {
     const int fd = porta_.native_handle();
     std::this_thread::sleep_for(pausa_);
     ::tcflush(fd, TCIOFLUSH);
+    if (linha_)
+        linha_(quadro);
     if (!modbus::EscreverTudo(fd, quadro.data(), quadro.size(), modbus::Relogio::now() + Timeout(), false))
         return false;
     // An adapter that hears its own transmission hands the request back while it goes out. The

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,9 @@ public:
         eco_ = eco;
     }
 
+    // Tests stand for the line: called with each frame just before it goes out.
+    void DefinirLinha(std::function<void(const modbus::Bytes&)> linha) { linha_ = std::move(linha); }
+
 protected:
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
     bool Enviar(const modbus::Bytes& quadro) override;
@@ -77,6 +81,7 @@ private:
     std::chrono::milliseconds pausa_{modbus::kPausaRtuMs};
     std::chrono::milliseconds intervalo_{modbus::kIntervaloRtuMs};
     std::optional<std::chrono::microseconds> eco_;
+    std::function<void(const modbus::Bytes&)> linha_;
     boost::asio::io_context io_;
     boost::asio::serial_port porta_{io_};
 };
