@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ContratoEquipamento.h"
+#include "ContratoInterface.h"
 #include "ContratoModulo.h"
 
 namespace {
@@ -30,6 +31,14 @@ TEST(Contratos, EquipmentMapNamesTheContract) {
     EXPECT_EQ(NomesDoMapa("Equipamentos"),
               (std::set<std::string>{kGetModuleVersion, kGetEquipVersion, kConfigSize, kGetDefaults, kEditConfigs,
                                      kChangeVersion}));
+}
+
+TEST(Contratos, InterfaceMapNamesTheContract) {
+    using namespace contrato_interface;
+    EXPECT_EQ(NomesDoMapa("Interfaces"),
+              (std::set<std::string>{kCreateInterface, kDestroyInterface, kShowConfigDialog, kShowAddressDialog,
+                                     kGetInterfaceVersion, kGetInterfaceDescription, kGetDefaultConfigs,
+                                     kFormatAddress}));
 }
 
 TEST(Contratos, ModuleMapNamesTheContract) {
