@@ -55,7 +55,8 @@ void BM_CarregarTexto(benchmark::State& state) {
     const QByteArray& t = Texto();
     for (auto _ : state) {
         Desenho d;
-        if (!d.CarregarTexto(t)) state.SkipWithError("load failed");
+        if (!d.CarregarTexto(t))
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(d.NumControles());
     }
     state.counters["bytes"] = static_cast<double>(t.size());
@@ -69,6 +70,31 @@ void BM_SalvarTexto(benchmark::State& state) {
         benchmark::DoNotOptimize(d.ParaTexto());
 }
 BENCHMARK(BM_SalvarTexto)->Unit(benchmark::kMillisecond);
+
+// Deleting everything: state.range(0) joins in rows, each joined to the next by a line.
+void BM_ApagarSelecao(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Desenho d;
+        JuncaoLinha* anterior = nullptr;
+        for (int i = 0; i < n; ++i) {
+            auto* j = d.Adicionar(std::make_unique<JuncaoLinha>());
+            j->SetLimites({(i % 250) * 32.0, (i / 250) * 32.0, 14, 14});
+            if (anterior && i % 2 == 1) {
+                auto* l = d.Adicionar(std::make_unique<Linha>());
+                l->Ancorar(ExtremoOrigem, anterior->Ponto(0));
+                l->Ancorar(ExtremoDestino, j->Ponto(0));
+            }
+            anterior = j;
+        }
+        d.SelecionarTudo();
+        state.ResumeTiming();
+        d.ApagarSelecao();
+        benchmark::DoNotOptimize(d.NumControles());
+    }
+}
+BENCHMARK(BM_ApagarSelecao)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
