@@ -120,7 +120,7 @@ QByteArray Amostra() {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(AmostraDesenho, WriterProducesTheCheckedInTextByteForByte) {
+TEST(AmostraTextoDesenho, WriterProducesTheCheckedInTextByteForByte) {
     Desenho d;
     Montar(d);
     const QByteArray escrito = d.ParaTexto();
@@ -134,7 +134,7 @@ TEST(AmostraDesenho, WriterProducesTheCheckedInTextByteForByte) {
     }
 }
 
-TEST(AmostraDesenho, CheckedInTextReadsBackToTheSameDrawing) {
+TEST(AmostraTextoDesenho, CheckedInTextReadsBackToTheSameDrawing) {
     Desenho feito;
     Montar(feito);
     const QByteArray amostra = Amostra();
