@@ -75,7 +75,7 @@ void OziLink::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& 
 void OziLink::LerPropriedades(const dgr::LeitorJson& o) {
     formato_ = static_cast<FormatoLink>(o.Enumeracao("formato", NomesFormatoLink(), formato_));
     index_ = o.Inteiro("index", index_);
-    pct_ = static_cast<float>(o.Real("pct", pct_));
+    pct_ = static_cast<float>(o.Coordenada("pct", pct_)); // bounded: a float cannot hold any double
     idVar_ = o.Inteiro("idVar", idVar_);
     nomeVar_ = o.Texto("nomeVar", nomeVar_);
     SetPosTexto(static_cast<PosicaoTexto>(o.Enumeracao("posTexto", NomesPosicaoTexto(), posTexto_)));

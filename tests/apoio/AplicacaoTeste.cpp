@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "Exporta.h"
+
 namespace teste {
 
 QApplication& AplicacaoTeste() {
@@ -20,6 +22,6 @@ QApplication& AplicacaoTeste() {
 
 // Font libraries keep caches for the life of the process; they are not ours to free.
 // Visible: the sanitizer runtime finds the hook through the dynamic symbol table.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+DRAVIK_EXPORTA const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\nleak:libfreetype\n";
 }

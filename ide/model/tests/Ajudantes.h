@@ -23,6 +23,17 @@ inline void CopiarPacote(const char* sub, const QString& arquivo, const QString&
     ASSERT_TRUE(QFile::copy(PastaFixtures(sub) + u'/' + arquivo, alvo)) << alvo.toStdString();
 }
 
+// A program folder of its own whose "Interfaces" holds two test packages under the names of real ones.
+struct ProgramaComInterfaces {
+    ProgramaComInterfaces() {
+        programa = tmp.path();
+        CopiarPacote("Interfaces", "InterfaceTeste.so", programa + "/Interfaces", "BacnetUdp.so");
+        CopiarPacote("Interfaces", "InterfaceOutra.so", programa + "/Interfaces", "UdpModbus.so");
+    }
+    QTemporaryDir tmp;
+    QString programa;
+};
+
 inline void EscreverArquivo(const QString& caminho, const QByteArray& dados) {
     QDir().mkpath(caminho.section(u'/', 0, -2));
     QFile f(caminho);

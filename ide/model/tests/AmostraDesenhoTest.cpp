@@ -1,6 +1,7 @@
 // The drawing text users' projects store: a checked-in sample holding every shape class with
 // properties off their defaults is what the writer produces, and reads back to the same text.
 
+#include "AmostraTexto.h"
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -105,23 +106,14 @@ void Montar(Desenho& d) {
 }
 
 QByteArray Amostra() {
-    QFile f(QStringLiteral(AMOSTRA_TEXTO));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return teste::LerAmostra(AMOSTRA_TEXTO);
 }
 
 TEST(AmostraDesenho, WriterProducesTheCheckedInTextByteForByte) {
     LarguraFixa larguras;
     Desenho d;
     Montar(d);
-    const QByteArray escrito = d.ParaTexto();
-    const QByteArray amostra = Amostra();
-    if (escrito != amostra) {
-        // What the writer gave, to compare with the sample by eye.
-        QFile atual(QStringLiteral(AMOSTRA_ATUAL));
-        if (atual.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            atual.write(escrito);
-        FAIL() << "the drawing text changed; the writer's text is in " << AMOSTRA_ATUAL;
-    }
+    EXPECT_TRUE(teste::IgualAAmostra(d.ParaTexto(), AMOSTRA_TEXTO, AMOSTRA_ATUAL));
 }
 
 TEST(AmostraDesenho, CheckedInTextReadsBackToTheSameDrawing) {

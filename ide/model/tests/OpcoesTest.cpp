@@ -13,15 +13,8 @@
 
 namespace {
 
-class OpcoesTest : public ::testing::Test {
+class OpcoesTest : public ::testing::Test, protected ProgramaComInterfaces {
 protected:
-    void SetUp() override {
-        programa = tmp.path();
-        CopiarPacote("Interfaces", "InterfaceTeste.so", programa + "/Interfaces", "BacnetUdp.so");
-        CopiarPacote("Interfaces", "InterfaceOutra.so", programa + "/Interfaces", "UdpModbus.so");
-    }
-    QTemporaryDir tmp;
-    QString programa;
     DialogosRoteiro dialogos;
 };
 

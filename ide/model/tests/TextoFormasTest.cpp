@@ -169,7 +169,8 @@ TEST(TextoFormas, BadShapePropertiesAreLoadErrors) {
     for (const auto& [de, para] :
          {std::pair<QByteArray, QByteArray>{"\"formato\":\"lktInt\"", "\"formato\":\"lktX\""},
           {"\"posTexto\":\"ptxDireita\"", "\"posTexto\":1"},
-          {"\"points\":[[0,50]", "\"points\":[[0]"}}) {
+          {"\"points\":[[0,50]", "\"points\":[[0]"},
+          {"\"idVar\":3", "\"idVar\":3,\"pct\":1e300"}}) {
         QByteArray mau = texto;
         mau.replace(de, para);
         ASSERT_NE(mau, texto) << de.constData();

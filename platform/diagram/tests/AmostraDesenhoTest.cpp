@@ -2,6 +2,7 @@
 // everything a control carries off its defaults, is what the writer produces, and reads back to the
 // same drawing and the same text.
 
+#include "AmostraTexto.h"
 #include <gtest/gtest.h>
 
 #include "diagram/BlocoTexto.h"
@@ -116,22 +117,13 @@ void Montar(Desenho& d) {
 }
 
 QByteArray Amostra() {
-    QFile f(QStringLiteral(AMOSTRA_TEXTO));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return teste::LerAmostra(AMOSTRA_TEXTO);
 }
 
 TEST(AmostraTextoDesenho, WriterProducesTheCheckedInTextByteForByte) {
     Desenho d;
     Montar(d);
-    const QByteArray escrito = d.ParaTexto();
-    const QByteArray amostra = Amostra();
-    if (escrito != amostra) {
-        // What the writer gave, to compare with the sample by eye.
-        QFile atual(QStringLiteral(AMOSTRA_ATUAL));
-        if (atual.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            atual.write(escrito);
-        FAIL() << "the drawing text changed; the writer's text is in " << AMOSTRA_ATUAL;
-    }
+    EXPECT_TRUE(teste::IgualAAmostra(d.ParaTexto(), AMOSTRA_TEXTO, AMOSTRA_ATUAL));
 }
 
 TEST(AmostraTextoDesenho, CheckedInTextReadsBackToTheSameDrawing) {

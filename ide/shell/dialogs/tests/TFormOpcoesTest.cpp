@@ -29,15 +29,8 @@ public:
     }
 };
 
-class TFormOpcoesTest : public ::testing::Test {
+class TFormOpcoesTest : public ::testing::Test, protected ProgramaComInterfaces {
 protected:
-    void SetUp() override {
-        programa = tmp.path();
-        CopiarPacote("Interfaces", "InterfaceTeste.so", programa + "/Interfaces", "BacnetUdp.so");
-        CopiarPacote("Interfaces", "InterfaceOutra.so", programa + "/Interfaces", "UdpModbus.so");
-    }
-    QTemporaryDir tmp;
-    QString programa;
     DialogosCores dialogos;
 };
 
