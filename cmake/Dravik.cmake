@@ -123,3 +123,27 @@ function(dravik_benchmark target)
     set_tests_properties(${target}.smoke PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+# A VM object image assembled at build time from an assembler source by our own compiler
+# (tools/montador), e.g. the controller-side module objects and the library blocks' objects.
+#   dravik_objeto_ky(<target> SOURCE <file.asm> OUTPUT <file.kyobj> [INCLUDES <folder>])
+# <target> is built by default; the object is installed beside its output's folder name when
+# that folder lies in the installation tree.
+function(dravik_objeto_ky target)
+  cmake_parse_arguments(K "" "SOURCE;OUTPUT;INCLUDES" "" ${ARGN})
+  get_filename_component(fonte "${K_SOURCE}" ABSOLUTE)
+  get_filename_component(pasta "${K_OUTPUT}" DIRECTORY)
+  # Leaks of the tool are no reason to fail a build.
+  add_custom_command(OUTPUT "${K_OUTPUT}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${pasta}"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+      $<TARGET_FILE:dravik_montador> "${fonte}" "${K_OUTPUT}" ${K_INCLUDES}
+    DEPENDS "${fonte}" dravik_montador
+    COMMENT "Montando ${K_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${K_OUTPUT}")
+  file(RELATIVE_PATH relativo "${DRAVIK_DIST_DIR}" "${pasta}")
+  if(NOT relativo MATCHES "^\\.\\.")
+    install(FILES "${K_OUTPUT}" DESTINATION "${relativo}")
+  endif()
+endfunction()

@@ -1,0 +1,57 @@
+#pragma once
+
+// Nothing crosses a package's C boundary as an exception: each export runs its body through one
+// of these, which turn an exception into the export's failure answer.
+
+#include <exception>
+#include <utility>
+
+#include <QString>
+
+#include "ContratoModulo.h"
+
+namespace kit {
+
+// The body's answer, or `falha` when it throws.
+template <typename R, typename F> R Protegido(R falha, F&& corpo) noexcept {
+    try {
+        return std::forward<F>(corpo)();
+    } catch (...) {
+        return falha;
+    }
+}
+
+// For exports without an answer.
+template <typename F> void ProtegidoSemRetorno(F&& corpo) noexcept {
+    try {
+        std::forward<F>(corpo)();
+    } catch (...) {
+    }
+}
+
+// An error line of _Compile about one block (null: about the project).
+inline void ErroBloco(ListaErrosModulo* erros, const QString& texto, LeituraEscritaModuloGenerica* bloco) {
+    if (erros != nullptr)
+        erros->push_back(LinhaErroModulo{texto, bloco != nullptr ? bloco->GetBloco() : nullptr});
+}
+
+// _Compile's body: an exception becomes an error line with its text and the answer false.
+template <typename F> bool CompilarProtegido(ListaErrosModulo* erros, F&& corpo) noexcept {
+    try {
+        return std::forward<F>(corpo)();
+    } catch (const std::exception& e) {
+        try {
+            ErroBloco(erros, QString::fromUtf8(e.what()), nullptr);
+        } catch (...) {
+        }
+        return false;
+    } catch (...) {
+        try {
+            ErroBloco(erros, QStringLiteral("Erro inesperado ao gerar a tabela do módulo."), nullptr);
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,159 @@
+#include "NumerosModulo.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include <QLocale>
+
+namespace kit {
+
+namespace {
+
+enum class Forma { Invalido, Inteiro, Decimal, Expoente };
+
+bool Digito(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Shape of a number text, with the separator position (or -1).
+Forma Analisar(const QString& t, qsizetype& separador) {
+    separador = -1;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    bool digitos = false;
+    while (i < n && Digito(t[i]))
+        ++i, digitos = true;
+    Forma forma = Forma::Inteiro;
+    if (i < n && (t[i] == u',' || t[i] == u'.')) {
+        separador = i++;
+        forma = Forma::Decimal;
+        while (i < n && Digito(t[i]))
+            ++i, digitos = true;
+    }
+    if (!digitos)
+        return Forma::Invalido;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        bool exp = false;
+        while (i < n && Digito(t[i]))
+            ++i, exp = true;
+        if (!exp)
+            return Forma::Invalido;
+        forma = Forma::Expoente;
+    }
+    return i == n ? forma : Forma::Invalido;
+}
+
+} // namespace
+
+bool TextoParaReal(const QString& texto, double& valor) {
+    qsizetype sep;
+    if (Analisar(texto, sep) == Forma::Invalido)
+        return false;
+    QString c = texto;
+    if (sep >= 0)
+        c[sep] = u'.';
+    bool ok = false;
+    const double v = QLocale::c().toDouble(c, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    valor = v;
+    return true;
+}
+
+bool TextoParaFloat(const QString& texto, float& valor) {
+    double d;
+    if (!TextoParaReal(texto, d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return false;
+    valor = static_cast<float>(d);
+    return true;
+}
+
+bool TextoParaInteiro(const QString& texto, qint64& valor) {
+    const QString t = texto.trimmed();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        negativo = t[i++] == u'-';
+    if (i == t.size())
+        return false;
+    quint64 v = 0;
+    for (; i < t.size(); ++i) {
+        if (!Digito(t[i]))
+            return false;
+        const quint64 d = t[i].unicode() - u'0';
+        if (v > (std::numeric_limits<quint64>::max() - d) / 10)
+            return false;
+        v = v * 10 + d;
+    }
+    const quint64 limite = negativo ? quint64{1} << 63 : (quint64{1} << 63) - 1;
+    if (v > limite)
+        return false;
+    valor = negativo ? static_cast<qint64>(0 - v) : static_cast<qint64>(v);
+    return true;
+}
+
+bool TextoParaInteiroEntre(const QString& texto, qint64 minimo, qint64 maximo, qint64& valor) {
+    qint64 v;
+    if (!TextoParaInteiro(texto, v) || v < minimo || v > maximo)
+        return false;
+    valor = v;
+    return true;
+}
+
+QString RealParaTexto(double valor) {
+    QString t = QLocale::c().toString(valor, 'g', 9);
+    if (t.contains(u'e'))
+        return t.replace(u'.', u',');
+    if (!t.contains(u'.'))
+        return t + QStringLiteral(",0");
+    return t.replace(u'.', u',');
+}
+
+QString TextoFloatGeral(double valor) {
+    if (valor == 0 || !std::isfinite(valor))
+        return valor == 0 ? QStringLiteral("0") : QStringLiteral("NAN");
+    // d.dddddddddddddde±x: 15 significant digits, rounded once.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific, 14);
+    const std::string s(buf, r.ptr);
+    const auto posE = s.find('e');
+    std::string digitos = s.substr(0, 1) + s.substr(2, posE - 2);
+    const int expoente = std::atoi(s.c_str() + posE + 1);
+    while (digitos.size() > 1 && digitos.back() == '0')
+        digitos.pop_back();
+    std::string t = valor < 0 ? "-" : "";
+    if (expoente >= -5 && expoente < 15) {
+        if (expoente >= 0) {
+            const auto inteiros = static_cast<std::size_t>(expoente) + 1;
+            if (digitos.size() <= inteiros) {
+                t += digitos + std::string(inteiros - digitos.size(), '0');
+            } else {
+                t += digitos.substr(0, inteiros) + "." + digitos.substr(inteiros);
+            }
+        } else {
+            t += "0." + std::string(static_cast<std::size_t>(-expoente - 1), '0') + digitos;
+        }
+    } else {
+        t += digitos.substr(0, 1);
+        if (digitos.size() > 1)
+            t += "." + digitos.substr(1);
+        t += "E" + std::to_string(expoente);
+    }
+    return QString::fromStdString(t);
+}
+
+QString TextoFixo6(double valor) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed, 6);
+    return QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
+}
+
+} // namespace kit
