@@ -1,0 +1,55 @@
+#include "ModuloIO.h"
+
+#include <array>
+
+#include "EquipLista.h"
+#include "Forcamento.h"
+#include "LeituraEscritaModuloDebugGenerica.h"
+#include "LeituraEscritaModuloGenerica.h"
+
+namespace io {
+
+namespace {
+const std::array<TipoIO, 5> kTipos = {{
+    {"ai", "IO_AI", "INPUT", kForcadoAI},
+    {"bi", "IO_BI", "INPUT", kForcadoBI},
+    {"ao", "IO_AO", "OUTPUT", -1},
+    {"bo", "IO_BO", "OUTPUT", -1},
+    {"pulse", "IO_PULSE", "INPUT", kForcadoPULSE},
+}};
+} // namespace
+
+const TipoIO* AcharTipo(const QString& tipo) {
+    for (const TipoIO& t : kTipos)
+        if (tipo == QLatin1String(t.tipo))
+            return &t;
+    return nullptr;
+}
+
+QString LerTipo(LeituraEscritaModuloGenerica& bloco) {
+    QString tipo;
+    if (!bloco.GetDefaultParamModulo(QString::fromLatin1(kId), QStringLiteral("type"), tipo))
+        return {};
+    return tipo;
+}
+
+QString EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
+    const TipoIO* tipo = AcharTipo(LerTipo(bloco));
+    const QString id = QString::fromLatin1(kId);
+    bloco.SetValorParamModulo(id, QStringLiteral("descr"), QString());
+    EquipLista* lista = nullptr;
+    if (tipo == nullptr || !bloco.GetListaEquipamento(QString::fromLatin1(tipo->lista), lista) ||
+        lista == nullptr)
+        return QString::fromUtf8(kErroNaoSuportado);
+    bloco.SetValorParamModulo(id, QStringLiteral("name"), lista->Item(0));
+    return {};
+}
+
+bool BlocoForcado(LeituraEscritaModuloDebugGenerica& debug, LeituraEscritaModuloGenerica& bloco) {
+    const TipoIO* tipo = AcharTipo(LerTipo(bloco));
+    if (tipo == nullptr || tipo->offsetForcado < 0)
+        return false;
+    return LerForcado(debug, tipo->offsetForcado);
+}
+
+} // namespace io

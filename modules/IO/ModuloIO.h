@@ -1,0 +1,39 @@
+#pragma once
+
+// The local I/O module's rules apart from its page and dialogs: the kinds of its blocks, the
+// values of a new block and the forced state of a running one.
+
+#include <QString>
+
+class LeituraEscritaModuloGenerica;
+class LeituraEscritaModuloDebugGenerica;
+
+namespace io {
+
+inline constexpr const char* kId = "io__";
+inline constexpr const char* kDescricao = "I/O";
+inline constexpr const char* kVersao = "1.06";
+inline constexpr int kFlags = 0x142;
+inline constexpr const char* kErroNaoSuportado = "Bloco não suportado pelo equipamento!";
+inline constexpr const char* kErroCompilar = "Module I/O doesn't need compilation!";
+
+struct TipoIO {
+    const char* tipo;      // library default of the module parameter "type"
+    const char* lista;     // the equipment's list of the controller's points of this kind
+    const char* parametro; // block parameter holding the chosen point (1-based)
+    int offsetForcado;     // of the forced flag, -1 for outputs
+};
+
+// The kind of that text, compared exactly; null for any other.
+const TipoIO* AcharTipo(const QString& tipo);
+// The block's kind text ("" when its library block names none).
+QString LerTipo(LeituraEscritaModuloGenerica& bloco);
+
+// A new block's module values. Answers the error text when the controller has no points of the
+// block's kind (then only "descr" was written), an empty text otherwise.
+QString EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);
+
+// Whether an input block is forced in the controller; false for outputs and failed reads.
+bool BlocoForcado(LeituraEscritaModuloDebugGenerica& debug, LeituraEscritaModuloGenerica& bloco);
+
+} // namespace io

@@ -1,0 +1,33 @@
+#pragma once
+
+// The program's dialog service as the packages find it (a child of the application named
+// "MostrarDialogo"): it records every message and answers "OK".
+
+#include <QApplication>
+#include <QObject>
+#include <QStringList>
+
+#include "AplicacaoTeste.h"
+#include "PonteDialogos.h"
+
+namespace teste {
+
+class ServicoDialogosTeste : public QObject {
+    Q_OBJECT
+public:
+    explicit ServicoDialogosTeste(QObject* pai) : QObject(pai) { setObjectName(ponte_dialogos::kNomeObjeto); }
+    Q_INVOKABLE int mostrarMensagem(int, const QString&, const QString& texto, const QString&) {
+        mensagens << texto;
+        return 0x400;
+    }
+    QStringList mensagens;
+};
+
+// The one service of the test program, emptied.
+inline ServicoDialogosTeste& Mensagens() {
+    static ServicoDialogosTeste* s = new ServicoDialogosTeste(&AplicacaoTeste());
+    s->mensagens.clear();
+    return *s;
+}
+
+} // namespace teste
