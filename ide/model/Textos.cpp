@@ -187,6 +187,13 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Erro ao criar tabela de configurações. Valor de '%s' (%s) inválido."},
         {textos::kInteiro, "Inteiro"},
         {textos::kInvalido, "Inválido"},
+        {textos::kInterfaceNaoInstalada, "Interface '%s' não está instalada na pasta Interfaces."},
+        {textos::kSemMainLoop, "Label 'main_loop' não encontrado no executável."},
+        {textos::kCrcProgramaInvalido, "CRC do programa não confere: arquivo danificado."},
+        {textos::kMd5ProgramaInvalido, "MD5 do programa não confere: arquivo danificado."},
+        {textos::kExecutavelTruncado, "Arquivo truncado ou com dados fora dos limites."},
+        {textos::kSecaoAusente, "Seção '%s' ausente no executável."},
+        {textos::kValorErro, "erro"},
     };
     return t;
 }

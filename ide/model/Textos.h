@@ -179,6 +179,13 @@ enum Id : int {
     kErroTabelaConfiguracoes = 274,
     kInteiro = 1043,
     kInvalido = 1044,
+    kInterfaceNaoInstalada = 3050,
+    kSemMainLoop = 3051,
+    kCrcProgramaInvalido = 3052,
+    kMd5ProgramaInvalido = 3053,
+    kExecutavelTruncado = 3054,
+    kSecaoAusente = 3055,
+    kValorErro = 3056,
 };
 
 } // namespace textos

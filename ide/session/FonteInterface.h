@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class KyInterface;
+
+// A transport made by an interface package and configured with its saved connection; destroying
+// it destroys the transport through its package, which stays loaded until then.
+class TransporteSessao {
+public:
+    virtual ~TransporteSessao() = default;
+    virtual KyInterface* Get() const = 0;
+};
+
+// Where the session gets the transport of a project's interface. Failures throw ErroSessao.
+class FonteInterface {
+public:
+    virtual ~FonteInterface() = default;
+    virtual std::unique_ptr<TransporteSessao> Criar(const QString& nomeInterface) = 0;
+};

@@ -1,0 +1,56 @@
+#include "FonteInterfacesOpcoes.h"
+
+#include "ErroSessao.h"
+
+#include <Caminhos.h>
+#include <ContratoInterface.h>
+#include <Opcoes.h>
+#include <Textos.h>
+
+#include <QLibrary>
+
+namespace {
+
+class TransportePacote : public TransporteSessao {
+public:
+    TransportePacote(std::unique_ptr<QLibrary> pacote, KyInterface* t) : pacote_(std::move(pacote)), t_(t) {}
+    ~TransportePacote() override {
+        if (t_->IsOpen())
+            t_->Close();
+        if (auto destruir =
+                reinterpret_cast<FnDestroyInterface>(pacote_->resolve(contrato_interface::kDestroyInterface)))
+            destruir(t_);
+        pacote_->unload();
+    }
+    KyInterface* Get() const override { return t_; }
+
+private:
+    std::unique_ptr<QLibrary> pacote_;
+    KyInterface* t_;
+};
+
+} // namespace
+
+std::unique_ptr<TransporteSessao> FonteInterfacesOpcoes::Criar(const QString& nome) {
+    const QString arquivo = NomeArquivoPacote(nome);
+    const InterfaceConfig* cfg = opcoes_ != nullptr ? opcoes_->GetInterfaceConfig(nome) : nullptr;
+    if (cfg == nullptr || cfg->pacote == nullptr)
+        throw ErroSessao(TextoF(textos::kInterfaceNaoInstalada, {nome}));
+    // A load of our own, held until the transport is destroyed.
+    auto pacote = std::make_unique<QLibrary>(cfg->pacote->fileName());
+    if (!pacote->load())
+        throw ErroSessao(TextoF(textos::kNaoFoiPossivelCarregar, {arquivo}));
+    auto criar = reinterpret_cast<FnCreateInterface>(pacote->resolve(contrato_interface::kCreateInterface));
+    if (criar == nullptr) {
+        pacote->unload();
+        throw ErroSessao(TextoF(textos::kSemCreateInterface, {arquivo}));
+    }
+    KyInterface* t = criar();
+    if (t == nullptr) {
+        pacote->unload();
+        throw ErroSessao(TextoF(textos::kInterfaceNaoCriada, {arquivo}));
+    }
+    auto transporte = std::make_unique<TransportePacote>(std::move(pacote), t);
+    t->SetConfig(cfg->dados.empty() ? nullptr : cfg->dados.data(), cfg->Tamanho());
+    return transporte;
+}

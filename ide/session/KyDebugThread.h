@@ -1,0 +1,57 @@
+#pragma once
+
+#include <KyVMTipos.h>
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+class KyVMProtocolClass;
+
+// Polls the controller's run state after each run or halt command and reports it to the
+// user-interface thread: at once, then every status wait while the program runs.
+class KyDebugThread : public QThread {
+public:
+    using Status = std::function<void(const QString&)>;
+    using Parado = std::function<void()>;
+
+    KyDebugThread(KyVMProtocolClass* protocolo, unsigned endereco, std::chrono::milliseconds esperaEvento,
+                  std::chrono::milliseconds esperaStatus);
+    ~KyDebugThread() override;
+
+    void DefinirCallbacks(Status status, Parado parado);
+    int Rodar();
+    int Pausar();
+    void Encerrar();
+    QString GetTextoStatus() const;
+
+    static QString TextoErro(int status);
+    static QString TextoEstado(std::uint32_t estado);
+
+protected:
+    void run() override;
+
+private:
+    void InformarStatus(const QString& texto);
+    void InformarParado();
+    void Sinalizar();
+    bool EsperarEvento(std::chrono::milliseconds espera); // true when the event was set
+    bool Dormir(std::chrono::milliseconds espera);        // false when asked to end
+
+    KyVMProtocolClass* protocolo_;
+    unsigned endereco_;
+    std::chrono::milliseconds esperaEvento_, esperaStatus_;
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    bool evento_ = false;
+    bool parar_ = false;
+    Status status_;
+    Parado parado_;
+    QString textoStatus_;
+    KYVM_STATUS estado_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+class QThread;
+
+// Runs f on the user-interface thread and returns when it has run: directly when already there
+// (or when there is no application), else by a blocking queued call.
+void ChamarNaInterface(const std::function<void()>& f);
+
+// Waits for a thread to end; on the user-interface thread it keeps serving events meanwhile, so a
+// thread blocked in ChamarNaInterface can finish.
+void EsperarThread(QThread* thread);
