@@ -1,0 +1,216 @@
+#include "TFrameTLOGPropertyEditor.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+#include "EmissorTabela.h"
+#include "LeituraEscritaModuloGenerica.h"
+#include "ModuloTLOG.h"
+#include "NumerosModulo.h"
+#include "ServicoMensagens.h"
+
+namespace tlog {
+
+namespace {
+
+constexpr int kTextoDescricaoVazia = 24000;
+
+QString Texto(int id) {
+    if (id == kTextoDescricaoVazia)
+        return QStringLiteral("Descrição não pode ficar vazia!");
+    return {};
+}
+
+QWidget* ComUnidade(QWidget* campo, const QString& unidade) {
+    auto* linha = new QWidget;
+    auto* l = new QHBoxLayout(linha);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(campo);
+    l->addWidget(new QLabel(unidade));
+    l->addStretch();
+    return linha;
+}
+
+} // namespace
+
+TFrameTLOGPropertyEditor* TFrameTLOGPropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco,
+                                                          QWidget* dono) {
+    std::unique_ptr<TFrameTLOGPropertyEditor> pagina(new TFrameTLOGPropertyEditor(bloco, dono));
+    if (!pagina->Carregar())
+        return nullptr;
+    return pagina.release();
+}
+
+TFrameTLOGPropertyEditor::TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
+    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    setObjectName(QStringLiteral("TFrameTLOGPropertyEditor"));
+    editFileID_ = new QSpinBox;
+    editFileID_->setObjectName(QStringLiteral("editFileID"));
+    editFileID_->setRange(0, 65535);
+    editFileID_->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    editNumRegs_ = new QSpinBox;
+    editNumRegs_->setObjectName(QStringLiteral("editNumRegs"));
+    editNumRegs_->setRange(kRegistrosPorBloco, 99 * kRegistrosPorBloco);
+    editNumRegs_->setSingleStep(kRegistrosPorBloco);
+    editNumRegs_->setValue(5 * kRegistrosPorBloco);
+    // Only the spin buttons change it, so it stays a whole number of blocks.
+    editNumRegs_->findChild<QLineEdit*>()->setReadOnly(true);
+    editDescription_ = new QLineEdit;
+    editDescription_->setObjectName(QStringLiteral("editDescription"));
+
+    auto* historico = new QGroupBox(QStringLiteral("  Histórico  "), this);
+    auto* f1 = new QFormLayout(historico);
+    f1->setLabelAlignment(Qt::AlignRight);
+    f1->addRow(QStringLiteral("Arquivo:"), editFileID_);
+    f1->addRow(QStringLiteral("Num registros:"), editNumRegs_);
+    f1->addRow(QStringLiteral("Descrição:"), editDescription_);
+
+    comboMode_ = new QComboBox;
+    comboMode_->setObjectName(QStringLiteral("comboMode"));
+    comboMode_->addItems({QStringLiteral("Manual"), QStringLiteral("Tempo"),
+                          QStringLiteral("Sincronizado relógio"), QStringLiteral("Variação valor")});
+    editTime_ = new QSpinBox;
+    editTime_->setObjectName(QStringLiteral("editTime"));
+    editTime_->setRange(1, 600);
+    editTime_->setValue(60);
+    editRTCTime_ = new QTimeEdit;
+    editRTCTime_->setObjectName(QStringLiteral("editRTCTime"));
+    editRTCTime_->setDisplayFormat(QStringLiteral("HH:mm"));
+    editStartOffset_ = new QSpinBox;
+    editStartOffset_->setObjectName(QStringLiteral("editStartOffset"));
+    editStartOffset_->setRange(0, 60);
+    editStartOffset_->setValue(60);
+    editCOVValue_ = new QDoubleSpinBox;
+    editCOVValue_->setObjectName(QStringLiteral("editCOVValue"));
+    editCOVValue_->setLocale(QLocale::c());
+    editCOVValue_->setDecimals(1);
+    editCOVValue_->setRange(0.5, 1e9);
+    editCOVValue_->setValue(1);
+
+    auto* modo = new QGroupBox(QStringLiteral("  Modo de gravação  "), this);
+    auto* f2 = new QFormLayout(modo);
+    f2->setLabelAlignment(Qt::AlignRight);
+    f2->addRow(QStringLiteral("Modo:"), comboMode_);
+    f2->addRow(QStringLiteral("Tempo:"), ComUnidade(editTime_, QStringLiteral("minutos")));
+    f2->addRow(QStringLiteral("Tempo:"), ComUnidade(editRTCTime_, QStringLiteral("(hora:minutos)")));
+    f2->addRow(QStringLiteral("Atraso inicial:"), ComUnidade(editStartOffset_, QStringLiteral("minutos")));
+    f2->addRow(QStringLiteral("Variação:"), editCOVValue_);
+
+    auto* coluna = new QVBoxLayout(this);
+    coluna->addWidget(historico);
+    coluna->addWidget(modo);
+    coluna->addStretch();
+    connect(comboMode_, &QComboBox::currentIndexChanged, this, [this] { comboModeChange(); });
+}
+
+bool TFrameTLOGPropertyEditor::Carregar() {
+    qint64 fileId = 0;
+    qint64 numBlocos = 0;
+    qint64 modo = 0;
+    QString textoModo;
+    if (!kit::TextoParaInteiro(ValorModulo(*bloco_, "file_id"), fileId) ||
+        !kit::TextoParaInteiro(ValorModulo(*bloco_, "num_blocks"), numBlocos) ||
+        !bloco_->GetValorParam(QStringLiteral("MODE"), textoModo) || !kit::TextoParaInteiro(textoModo, modo))
+        return false;
+    editFileID_->setValue(static_cast<int>(std::clamp<qint64>(0, fileId, 65535)));
+    editNumRegs_->setValue(static_cast<int>(std::clamp<qint64>(1, numBlocos - 1, 99) * kRegistrosPorBloco));
+    editDescription_->setText(ValorModulo(*bloco_, "description"));
+    comboMode_->setCurrentIndex(modo >= 0 && modo < comboMode_->count() ? static_cast<int>(modo) : -1);
+    comboModeChange();
+
+    editTime_->setValue(60);
+    editRTCTime_->setTime(QTime(1, 0));
+    editStartOffset_->setValue(0);
+    editCOVValue_->setValue(1);
+    qint64 valor = 0;
+    QString texto;
+    if (textoModo == QLatin1String("1")) {
+        if (bloco_->GetValorParam(QStringLiteral("TIME"), texto)) {
+            if (!kit::TextoParaInteiro(texto, valor))
+                return false;
+            editTime_->setValue(static_cast<int>(std::clamp<qint64>(1, valor, 600)));
+        }
+    } else if (textoModo == QLatin1String("2")) {
+        qint64 minutos = 60;
+        if (bloco_->GetValorParam(QStringLiteral("TIME"), texto) &&
+            !kit::TextoParaInteiroEntre(texto, 0, 1439, minutos))
+            return false;
+        editRTCTime_->setTime(QTime(static_cast<int>(minutos / 60), static_cast<int>(minutos % 60)));
+        if (bloco_->GetValorParam(QStringLiteral("START_OFFSET"), texto)) {
+            if (!kit::TextoParaInteiro(texto, valor))
+                return false;
+            editStartOffset_->setValue(static_cast<int>(std::clamp<qint64>(0, valor, 60)));
+        }
+    } else if (textoModo == QLatin1String("3")) {
+        double cov = 0;
+        if (bloco_->GetValorParam(QStringLiteral("COV_VALUE"), texto) && kit::TextoParaReal(texto, cov))
+            editCOVValue_->setValue(cov);
+    }
+    return true;
+}
+
+void TFrameTLOGPropertyEditor::comboModeChange() {
+    const int modo = comboMode_->currentIndex();
+    if (modo < 0)
+        return;
+    const auto ativar = [](QWidget* w, bool ativo) {
+        w->setEnabled(ativo);
+        QPalette p = w->palette();
+        const QPalette padrao = QGuiApplication::palette();
+        p.setColor(QPalette::Base, padrao.color(ativo ? QPalette::Base : QPalette::Button));
+        w->setPalette(p);
+    };
+    ativar(editTime_, modo == 1);
+    ativar(editRTCTime_, modo == 2);
+    ativar(editStartOffset_, modo == 2);
+    ativar(editCOVValue_, modo == 3);
+}
+
+bool TFrameTLOGPropertyEditor::Aplicar() {
+    const QString descricao = editDescription_->text();
+    if (IncluiNome(*bloco_) && kit::EmissorTabela::Aparar(descricao).isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(),
+                             Texto(kTextoDescricaoVazia));
+        return false;
+    }
+    const QString modulo = QString::fromLatin1(kId);
+    bloco_->SetValorParamModulo(modulo, QStringLiteral("file_id"), QString::number(editFileID_->value()));
+    const int numBlocos = editNumRegs_->value() / kRegistrosPorBloco + 1;
+    bloco_->SetValorParamModulo(modulo, QStringLiteral("num_blocks"), QString::number(numBlocos));
+    bloco_->SetTamanhoArray(QString::fromLatin1(kArrayDados), 2 * numBlocos);
+    bloco_->SetValorParamModulo(modulo, QStringLiteral("description"), descricao);
+    const int modo = comboMode_->currentIndex();
+    bloco_->SetValorParam(QStringLiteral("MODE"), QString::number(modo));
+    switch (modo) {
+    case 1:
+        bloco_->SetValorParam(QStringLiteral("TIME"), QString::number(editTime_->value()));
+        break;
+    case 2: {
+        const QTime t = editRTCTime_->time();
+        bloco_->SetValorParam(QStringLiteral("TIME"), QString::number(t.hour() * 60 + t.minute()));
+        bloco_->SetValorParam(QStringLiteral("START_OFFSET"), QString::number(editStartOffset_->value()));
+        break;
+    }
+    case 3:
+        bloco_->SetValorParam(QStringLiteral("COV_VALUE"), kit::RealParaTexto(editCOVValue_->value()));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace tlog
