@@ -8,6 +8,11 @@ BlocoFalso::BlocoFalso(QString nomeBloco, int id, QString diagrama)
     : nomeBloco_(std::move(nomeBloco)), id_(id), diagrama_(std::move(diagrama)) {}
 
 BlocoFalso& BlocoFalso::Padrao(const QString& modulo, const QString& nome, const QString& valor) {
+    for (Valor& v : padroes_)
+        if (v.modulo == modulo && v.nome == nome) {
+            v.valor = valor;
+            return *this;
+        }
     padroes_.push_back({modulo, nome, valor});
     return *this;
 }
