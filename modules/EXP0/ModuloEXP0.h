@@ -1,0 +1,37 @@
+#pragma once
+
+// The I/O expansion module's rules apart from its editors: a new block's values, the channels a
+// unit offers a block, the forced state of an input and the module table built from the project's
+// slot globals.
+
+#include <QString>
+#include <QStringList>
+
+#include "ContratoModulo.h"
+
+namespace exp0 {
+
+inline constexpr const char* kId = "exp0";
+inline constexpr const char* kDescricao = "Expansões";
+inline constexpr const char* kVersao = "1.10";
+inline constexpr int kFlags = 0x1D7;
+inline constexpr int kSlots = 8;
+
+inline constexpr const char* kErroModelo = "Expansões: modelo inválido na expansão %1 (%2)!";
+inline constexpr const char* kErroConfig = "Expansões: configuração inválida na expansão %1 (%2)!";
+
+// The block's kind: the library default of the module parameter "type".
+QString LerTipo(LeituraEscritaModuloGenerica& bloco);
+
+void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);
+
+// The channels a unit model offers a block of that kind, in the order the block parameter "IO"
+// counts them.
+QStringList Canais(int modelo, const QString& tipo);
+
+bool BlocoForcado(LeituraEscritaModuloDebugGenerica& debug, LeituraEscritaModuloGenerica& bloco);
+
+// The source of __module_exp0_table into `codigo`, or false with error lines about the project.
+bool Compilar(LeituraEscritaModuloGlobaisGenerica* globais, QStringList& codigo, ListaErrosModulo& erros);
+
+} // namespace exp0

@@ -1,0 +1,51 @@
+#pragma once
+
+// A unit's channel configuration frame: one list of signal types per channel, in group boxes
+// side by side. Its configuration string (one digit per channel) goes to the slot's "config"
+// global when the frame is made and on every change.
+
+#include <vector>
+
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+
+class LeituraEscritaModuloGlobaisGenerica;
+class QComboBox;
+
+namespace exp0 {
+
+struct GrupoCanais {
+    const char* titulo;   // group box caption
+    const char* rotulo;   // channel caption prefix ("IN" gives "IN1:")
+    const char* nome;     // list name prefix ("comboIN" gives comboIN1)
+    int primeiro, ultimo; // channel numbers
+    QStringList itens;
+    int deslocamento = 0; // added to the item position to give the digit
+};
+
+class TframeConfigsExpansao : public QFrame {
+public:
+    QString Configuracao() const;
+
+protected:
+    TframeConfigsExpansao(QWidget* dono, int slot, LeituraEscritaModuloGlobaisGenerica* globais,
+                          const std::vector<GrupoCanais>& grupos);
+    QComboBox* Lista(const QString& nome) const;
+    // Reads the slot's string (a string of another length or with other characters selects the
+    // first item everywhere), then writes it back.
+    void Carregar();
+
+private:
+    void Gravar();
+
+    int slot_;
+    LeituraEscritaModuloGlobaisGenerica* globais_;
+    struct Canal {
+        QComboBox* lista;
+        int deslocamento;
+    };
+    std::vector<Canal> canais_;
+};
+
+} // namespace exp0
