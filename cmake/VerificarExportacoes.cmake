@@ -2,6 +2,7 @@
 #   cmake -DDIST=<dist dir> -DMAPAS=<sdk/exports> -DNM=<nm> -P VerificarExportacoes.cmake
 # Equipment and interface packages export all names of their map; a module package exports only
 # names of its map (the exports are optional) and at least _ModuleInfo.
+cmake_policy(SET CMP0057 NEW) # IN_LIST in a script run with -P
 foreach(var DIST MAPAS NM)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} not given")
