@@ -1,0 +1,34 @@
+#include "ComponenteProjeto.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "Projeto.h"
+
+ComponenteProjeto::ComponenteProjeto(Projeto* dono, const QString& nome, const QString& arquivo)
+    : projeto_(dono), nome_(nome), arquivo_(arquivo) {}
+
+ComponenteProjeto::~ComponenteProjeto() {
+    editor_.reset();
+}
+
+void ComponenteProjeto::SetModificado(bool modificado) {
+    if (modificado == modificado_)
+        return;
+    modificado_ = modificado;
+    if (projeto_ && projeto_->GetTipo() == Projeto::kProjetoBloco)
+        projeto_->SetModificado(modificado);
+    if (editor_)
+        editor_->SetTitulo(modificado ? nome_ + u'*' : nome_);
+    if (modificado)
+        dataAlteracao_ = QDateTime::currentDateTime();
+}
+
+bool ComponenteProjeto::RenomearArquivo(const QString& novoNome) {
+    const QString pasta = QFileInfo(arquivo_).path();
+    const QString novo = pasta + u'/' + novoNome;
+    if (!QFile::rename(arquivo_, novo))
+        return false;
+    arquivo_ = novo;
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include <QDateTime>
+#include <QString>
+
+#include "JanelaDocumento.h"
+
+class Projeto;
+
+// A project document shown in an editor window: a diagram or a code document. The project owns it.
+class ComponenteProjeto {
+public:
+    ComponenteProjeto(Projeto* dono, const QString& nome, const QString& arquivo);
+    // Deletes the editor window first.
+    virtual ~ComponenteProjeto();
+    ComponenteProjeto(const ComponenteProjeto&) = delete;
+    ComponenteProjeto& operator=(const ComponenteProjeto&) = delete;
+
+    virtual bool Salvar(const QString& pasta) = 0;
+    // Sets the loaded flag on success.
+    virtual bool Carregar() = 0;
+    virtual void MostrarErro(int posicao) = 0;
+
+    Projeto* GetProjeto() const { return projeto_; }
+    const QString& GetNome() const { return nome_; }
+    void SetNome(const QString& nome) { nome_ = nome; }
+    const QString& GetArquivo() const { return arquivo_; }
+    void SetArquivo(const QString& arquivo) { arquivo_ = arquivo; }
+    JanelaDocumento* GetEditor() const { return editor_.get(); }
+    // Takes the window (null closes it).
+    void SetEditor(std::unique_ptr<JanelaDocumento> editor) { editor_ = std::move(editor); }
+    // The shell closed the window itself: forget it without deleting it.
+    JanelaDocumento* SoltarEditor() { return editor_.release(); }
+    bool GetModificado() const { return modificado_; }
+    void SetModificado(bool modificado);
+    bool GetCarregado() const { return carregado_; }
+    const QDateTime& GetDataAlteracao() const { return dataAlteracao_; }
+
+    // Renames the file inside its folder; on success the new path is kept.
+    bool RenomearArquivo(const QString& novoNome);
+
+protected:
+    void SetCarregado(bool c) { carregado_ = c; }
+    void SetDataAlteracao(const QDateTime& d) { dataAlteracao_ = d; }
+
+private:
+    Projeto* projeto_;
+    QString nome_;
+    QString arquivo_;
+    std::unique_ptr<JanelaDocumento> editor_;
+    bool modificado_ = false;
+    bool carregado_ = false;
+    QDateTime dataAlteracao_;
+};

@@ -1,0 +1,510 @@
+#include "Diagrama.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <pugixml.hpp>
+
+#include "ArquivoXml.h"
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "GeradorGuid.h"
+#include "Numeros.h"
+#include "OziLabel.h"
+#include "OziLinha.h"
+#include "OziLink.h"
+#include "Projeto.h"
+#include "ServicoDialogos.h"
+#include "ServicoJanelas.h"
+#include "Textos.h"
+#include "VarBloco.h"
+#include "diagram/Grupo.h"
+
+// A file or a library block that is not there; its text is shown after "Erro:".
+class Diagrama::ErroArquivo : public std::runtime_error {
+public:
+    explicit ErroArquivo(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+};
+
+namespace {
+
+// The user declined to replace the outdated blocks.
+class ErroRecusado : public std::runtime_error {
+public:
+    ErroRecusado() : std::runtime_error("recusado") {}
+};
+
+// Texts of a diagram file beyond this are no values of a block.
+constexpr qsizetype kTamanhoMaximoTexto = 4096;
+// Array sizes beyond this cannot fit any controller's data memory.
+constexpr int kTamanhoMaximoArray = 1 << 20;
+
+QString Atributo(const pugi::xml_node& no, const char* nome) {
+    const pugi::char_t* v = no.attribute(nome).value();
+    const std::size_t n = std::strlen(v);
+    if (n > static_cast<std::size_t>(kTamanhoMaximoTexto) * 4)
+        throw std::runtime_error("texto longo demais");
+    QString t = QString::fromUtf8(v, static_cast<qsizetype>(n));
+    if (t.size() > kTamanhoMaximoTexto)
+        throw std::runtime_error("texto longo demais");
+    return t;
+}
+
+// Values of scalar variables reach the generated assembler: they must be numbers (or empty).
+void ExigirNumero(const VarBloco* def, const QString& valor) {
+    if (!def || def->tipo_var > tvFloat || valor.isEmpty())
+        return;
+    int i;
+    double d;
+    if (!TextoParaInteiro(valor, i) && !TextoParaReal(valor, d))
+        throw std::runtime_error("valor não numérico");
+}
+
+void LerValores(BlocoProjetoExe& b, const BlocoLib& lib, const pugi::xml_node& no) {
+    for (pugi::xml_node v : no.child("vars_default").children("valor")) {
+        const QString nome = Atributo(v, "nome_var"), valor = Atributo(v, "v_def");
+        ExigirNumero(lib.vars.GetVar(nome), valor);
+        b.SetVarDefault(nome, valor);
+    }
+    for (pugi::xml_node v : no.child("params_default").children("valor")) {
+        const QString nome = Atributo(v, "nome"), valor = Atributo(v, "v_def");
+        ExigirNumero(lib.params.GetParam(nome), valor);
+        b.SetParamDefault(nome, valor);
+    }
+    for (pugi::xml_node v : no.child("configs_default").children("valor")) {
+        const QString nome = Atributo(v, "nome"), valor = Atributo(v, "v_def");
+        ExigirNumero(lib.configs.GetConfig(nome), valor);
+        b.SetConfigDefault(nome, valor);
+    }
+    for (pugi::xml_node m : no.child("modulos").children("modulo")) {
+        const QString modulo = Atributo(m, "nome");
+        for (pugi::xml_node p : m.children("param_modulo"))
+            b.SetParamModulo(modulo, Atributo(p, "nome"), Atributo(p, "valor"));
+    }
+    for (pugi::xml_node a : no.child("arrays").children("array")) {
+        int tam = 0;
+        if (!TextoParaInteiro(Atributo(a, "tam"), tam))
+            tam = 0;
+        if (tam < 0 || tam > kTamanhoMaximoArray)
+            throw std::runtime_error("tamanho de array fora dos limites");
+        b.SetTamanhoArray(Atributo(a, "nome"), tam);
+    }
+}
+
+void Gravar(pugi::xml_node no, const char* nome, const QString& valor) {
+    no.append_attribute(nome) = valor.toUtf8().constData();
+}
+
+void EscreverBloco(pugi::xml_node blocos, const BlocoProjetoExe& b) {
+    pugi::xml_node no = blocos.append_child("bloco");
+    Gravar(no, "nome_grupo", b.GetGrupo() ? b.GetGrupo()->Nome() : QString());
+    no.append_attribute("id") = b.GetId();
+    Gravar(no, "versao", b.GetVersao());
+    pugi::xml_node vars = no.append_child("vars_default");
+    for (const auto& [nome, valor] : b.GetVarsDefault()) {
+        pugi::xml_node v = vars.append_child("valor");
+        Gravar(v, "nome_var", nome);
+        Gravar(v, "v_def", valor);
+    }
+    for (const auto& [lista, valores] : {std::pair{"params_default", &b.GetParamsDefault()},
+                                         std::pair{"configs_default", &b.GetConfigsDefault()}}) {
+        pugi::xml_node l = no.append_child(lista);
+        for (const auto& p : *valores) {
+            pugi::xml_node v = l.append_child("valor");
+            Gravar(v, "nome", p->nome);
+            Gravar(v, "v_def", p->valor);
+        }
+    }
+    pugi::xml_node modulos = no.append_child("modulos");
+    for (const auto& m : b.GetModulosDefault()) {
+        pugi::xml_node mn = modulos.append_child("modulo");
+        Gravar(mn, "nome", m->nome);
+        for (const auto& p : m->parametros) {
+            pugi::xml_node pn = mn.append_child("param_modulo");
+            Gravar(pn, "nome", p->nome);
+            Gravar(pn, "valor", p->valor);
+        }
+    }
+    pugi::xml_node arrays = no.append_child("arrays");
+    for (const auto& [nome, tam] : b.GetArrays()) {
+        pugi::xml_node a = arrays.append_child("array");
+        Gravar(a, "nome", nome);
+        a.append_attribute("tam") = tam;
+    }
+}
+
+// A name that becomes a file name in the folder: one path component.
+bool ComponenteUnico(const QString& nome) {
+    return !nome.isEmpty() && nome != u"." && nome != u".." && !nome.contains(u'/') && !nome.contains(u'\\');
+}
+
+QString SemBarraFinal(QString pasta) {
+    while (pasta.size() > 1 && (pasta.endsWith(u'/') || pasta.endsWith(u'\\')))
+        pasta.chop(1);
+    return pasta;
+}
+
+} // namespace
+
+Diagrama::Diagrama(Projeto* dono, const QString& nome, const QString& arquivo)
+    : ComponenteProjeto(dono, nome, arquivo) {}
+
+Diagrama::~Diagrama() {
+    SetEditor(nullptr); // the window shows the drawing: it goes first
+    if (desenho_)
+        desenho_->RemoverObservador(this);
+    blocos_.clear();
+    desenho_.reset();
+}
+
+bool Diagrama::EhDeEquipamento() const {
+    return GetProjeto() && GetProjeto()->GetTipo() == Projeto::kProjetoExe;
+}
+
+BlocoProjetoExe* Diagrama::GetBlocoPorId(int id) const {
+    for (const auto& b : blocos_)
+        if (b->GetId() == id)
+            return b.get();
+    return nullptr;
+}
+
+dgr::Grupo* Diagrama::GetGrupoPorId(int id) const {
+    for (dgr::Grupo* g : grupos_)
+        if (g->Tag() == id)
+            return g;
+    return nullptr;
+}
+
+std::unique_ptr<dgr::Desenho> Diagrama::NovoDesenho() {
+    auto d = std::make_unique<dgr::Desenho>();
+    d->AddObservador(this);
+    return d;
+}
+
+void Diagrama::RenomearTodos(dgr::Desenho& d) {
+    for (int i = 0; i < d.NumControles(); ++i) {
+        dgr::Controle* c = d.ControleIndice(i);
+        QString nome = c->NomeClasse() + u'_' + NovoGuid();
+        for (int tentativa = 0; d.PorNome(nome) && d.PorNome(nome) != c; ++tentativa) {
+            if (tentativa == 100)
+                throw std::runtime_error("gerador de nomes repetindo nomes");
+            nome = c->NomeClasse() + u'_' + NovoGuid();
+        }
+        c->SetNome(nome);
+    }
+}
+
+void Diagrama::Esvaziar(bool liberarIds) {
+    if (liberarIds && GetProjeto())
+        for (const auto& b : blocos_)
+            if (b->GetId() >= 0)
+                GetProjeto()->LiberarIdBloco(b->GetId());
+    blocos_.clear();
+    grupos_.clear();
+    labels_.clear();
+    linhas_.clear();
+    links_.clear();
+    linhasColadas_.clear();
+}
+
+bool Diagrama::Salvar(const QString& pasta) {
+    const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
+    if (!GetModificado() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
+        return true;
+    const QString dir = SemBarraFinal(pasta.isEmpty() ? GetProjeto()->GetPastaGrupo() : pasta);
+    if (!EhDeEquipamento()) {
+        SetModificado(false);
+        return false;
+    }
+    if (dir.isEmpty() || !ComponenteUnico(GetNome()))
+        return false;
+    const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvdgr");
+
+    if (!desenho_) {
+        // Never loaded: the file is carried over as it is.
+        if (GetArquivo().isEmpty() || !QFileInfo::exists(GetArquivo()))
+            return false;
+        if (QFileInfo(caminho) != QFileInfo(GetArquivo())) {
+            QFile::remove(caminho);
+            if (!QFile::copy(GetArquivo(), caminho))
+                return false;
+        }
+        SetArquivo(caminho);
+        SetModificado(false);
+        return true;
+    }
+
+    AtualizarGrupos();
+    RenomearTodos(*desenho_);
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node raiz = doc.append_child("diagrama");
+    raiz.append_attribute("desenho") = desenho_->ParaTexto().constData();
+    pugi::xml_node blocos = raiz.append_child("blocos");
+    for (const auto& b : blocos_)
+        EscreverBloco(blocos, *b);
+    if (!SalvarXml(doc, caminho))
+        return false;
+    SetArquivo(caminho);
+    SetDataAlteracao(QFileInfo(caminho).lastModified());
+    SetModificado(false);
+    return true;
+}
+
+void Diagrama::AtualizarGrupos() {
+    grupos_.clear();
+    if (!desenho_)
+        return;
+    QHash<int, BlocoProjetoExe*> porId;
+    for (const auto& b : blocos_)
+        porId.insert(b->GetId(), b.get());
+    for (int i = 0; i < desenho_->NumControles(); ++i) {
+        auto* g = dynamic_cast<dgr::Grupo*>(desenho_->ControleIndice(i));
+        if (!g || g->GrupoMestre())
+            continue;
+        grupos_.push_back(g);
+        if (BlocoProjetoExe* b = porId.value(g->Tag()); b && b->GetGrupo() != g)
+            b->SetGrupo(g);
+    }
+}
+
+bool Diagrama::Carregar() {
+    Janelas().SetTextoCarregamento(TextoF(textos::kCarregandoDiagrama, {GetNome()}));
+    Esvaziar(false);
+    if (desenho_)
+        desenho_->RemoverObservador(this);
+    desenho_ = NovoDesenho();
+    bool ok = true;
+    if (EhDeEquipamento()) {
+        if (!GetArquivo().isEmpty()) {
+            QString erro;
+            std::vector<BlocoProjetoExe*> desatualizados;
+            try {
+                CarregarEquipamento(desatualizados);
+                if (!desatualizados.empty() && !SubstituirBlocosDesatualizados(desatualizados))
+                    throw ErroRecusado();
+            } catch (const ErroArquivo& e) {
+                erro = Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what());
+            } catch (const ErroNaoSuportado& e) {
+                erro = Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what());
+            } catch (const ErroRecusado&) {
+                erro = TextoF(textos::kDiagramaNaoCarregado, {GetNome()});
+            } catch (const std::exception&) {
+                erro = TextoF(textos::kErroCarregarDiagramaNomeado,
+                              {GetNome().isEmpty() ? Texto(textos::kSemNome) : GetNome()});
+            }
+            if (!erro.isNull()) {
+                Esvaziar(true);
+                desenho_.reset();
+                SetCarregado(false);
+                MostrarDialogo(TipoDialogo::Erro, erro);
+                ok = false;
+            }
+        }
+    } else {
+        ok = CarregarBloco();
+    }
+    if (ok)
+        SetCarregado(true);
+    Janelas().SetTextoCarregamento(QString());
+    return ok;
+}
+
+void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados) {
+    if (!QFileInfo::exists(GetArquivo()))
+        throw ErroArquivo(TextoF(textos::kArquivoNaoEncontradoAspas, {GetArquivo()}));
+    pugi::xml_document doc;
+    if (!CarregarXml(GetArquivo(), doc))
+        throw std::runtime_error("XML");
+    const pugi::xml_node raiz = doc.document_element();
+    if (!desenho_->CarregarTexto(QByteArray(raiz.attribute("desenho").value())))
+        throw std::runtime_error("desenho");
+
+    // The place of each "bloco" element by its group name; the first of a name counts.
+    std::unordered_map<std::string, std::pair<int, pugi::xml_node>> elementos;
+    int indice = 0;
+    for (pugi::xml_node b : raiz.child("blocos").children("bloco"))
+        elementos.emplace(b.attribute("nome_grupo").value(), std::pair{indice++, b});
+
+    Projeto* projeto = GetProjeto();
+    Biblioteca* bib = projeto->GetBiblioteca();
+    std::vector<std::pair<int, dgr::Grupo*>> lugares;
+    const int n = desenho_->NumControles();
+    for (int i = 0; i < n; ++i) {
+        dgr::Controle* c = desenho_->ControleIndice(i);
+        if (auto* g = dynamic_cast<dgr::Grupo*>(c); g && !g->GrupoMestre()) {
+            BlocoProjetoExe* b = CriarBloco(g->Dados(), -1);
+            BlocoLib* lib = bib->GetBlocoPorArquivo(g->Dados());
+            if (!lib)
+                throw ErroArquivo(TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {g->Dados()}));
+            lib->AssociarLinks(*g);
+            b->SetVars(&lib->vars);
+            b->SetParams(&lib->params);
+            b->SetConfigs(&lib->configs);
+            b->SetAcumuladores(&lib->acumuladores);
+            b->SetModulos(&lib->modulos);
+            b->SetBlocoLib(lib);
+            b->SetGrupo(g);
+            // A group without its element still gets an id of its own: instance names must differ.
+            b->SetId(projeto->NovoIdBloco());
+            g->SetTag(b->GetId());
+            int lugar = -1;
+            if (const auto it = elementos.find(g->Nome().toStdString()); it != elementos.end()) {
+                lugar = it->second.first;
+                const pugi::xml_node no = it->second.second;
+                b->SetVersao(no.attribute("versao") ? Atributo(no, "versao") : QStringLiteral("0"));
+                if (b->GetVersao() != lib->versaoGrafica) {
+                    b->SetDesatualizado(true);
+                    desatualizados.push_back(b);
+                }
+                LerValores(*b, *lib, no);
+            }
+            b->AtualizarTextos();
+            g->SetAlcasOcultas(true);
+            lugares.emplace_back(lugar, g);
+        } else if (auto* l = dynamic_cast<OziLabel*>(c)) {
+            l->AtualizarLinkPoint();
+            labels_.push_back(l);
+        } else if (auto* l = dynamic_cast<OziLinha*>(c)) {
+            linhas_.push_back(l);
+        } else if (auto* l = dynamic_cast<OziLink*>(c)) {
+            links_.push_back(l);
+        }
+    }
+    RenomearTodos(*desenho_);
+    SetDataAlteracao(QFileInfo(GetArquivo()).lastModified());
+    SetCarregado(true);
+    RemoverLinksDesatualizados();
+
+    // Blocks with a place run in the saved order; any others after them, in drawing order.
+    std::stable_sort(lugares.begin(), lugares.end(), [](const auto& a, const auto& b) {
+        return (a.first < 0 ? INT_MAX : a.first) < (b.first < 0 ? INT_MAX : b.first);
+    });
+    grupos_.clear();
+    for (const auto& [lugar, g] : lugares)
+        grupos_.push_back(g);
+    OrdenarBlocos();
+    AtualizarLinhas();
+    AtualizarLigacoesLinks();
+    AtualizarFormatoLinhas();
+}
+
+bool Diagrama::CarregarBloco() {
+    Projeto* p = GetProjeto();
+    if (!p || p->GetArquivo().isEmpty() || !QFileInfo::exists(p->GetArquivo()))
+        return true;
+    bool ok = true;
+    pugi::xml_document doc;
+    const pugi::xml_node bloco =
+        CarregarXml(p->GetArquivo(), doc) ? doc.document_element().child("bloco") : pugi::xml_node();
+    const QByteArray texto = bloco ? QByteArray(bloco.attribute("desenho").value()) : QByteArray();
+    if (!bloco || (!texto.trimmed().isEmpty() && !desenho_->CarregarTexto(texto))) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarDiagrama));
+        ok = false;
+    }
+    for (int i = 0; i < desenho_->NumControles(); ++i)
+        if (auto* l = dynamic_cast<OziLink*>(desenho_->ControleIndice(i))) {
+            links_.push_back(l);
+            if (!l->nomeVar().isEmpty())
+                if (VarBloco* v = p->ProcurarVarParaLink(l->nomeVar()))
+                    l->SetVar(v);
+        }
+    return ok;
+}
+
+void Diagrama::RemoverLinksDesatualizados() {
+    for (const auto& b : blocos_) {
+        if (!b->GetDesatualizado() || !b->GetGrupo())
+            continue;
+        std::vector<dgr::Controle*> membros;
+        b->GetGrupo()->TodosMembros(membros);
+        std::erase_if(links_, [&](OziLink* l) {
+            return std::find(membros.begin(), membros.end(), l) != membros.end();
+        });
+    }
+}
+
+void Diagrama::OrdenarBlocos() {
+    std::unordered_map<const dgr::Grupo*, std::size_t> posicao;
+    for (std::size_t j = 0; j < blocos_.size(); ++j)
+        posicao[blocos_[j]->GetGrupo()] = j;
+    for (std::size_t i = 0; i < grupos_.size() && i < blocos_.size(); ++i) {
+        if (blocos_[i]->GetGrupo() == grupos_[i])
+            continue;
+        const auto it = posicao.find(grupos_[i]);
+        if (it == posicao.end())
+            continue;
+        const std::size_t j = it->second;
+        std::swap(blocos_[i], blocos_[j]);
+        posicao[blocos_[i]->GetGrupo()] = i;
+        posicao[blocos_[j]->GetGrupo()] = j;
+    }
+}
+
+void Diagrama::AtualizarLinhas() {
+    for (OziLinha* l : linhas_) {
+        l->AtualizarConexoes();
+        if (l->GetTipo(dgr::ExtremoOrigem) == 0 || l->GetTipo(dgr::ExtremoDestino) == 0)
+            l->SetFormato(lktNenhum);
+    }
+}
+
+void Diagrama::AtualizarLigacoesLinks() {
+    for (OziLink* link : links_) {
+        auto& conectados = link->GetLinksConectados();
+        conectados.clear();
+        for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas()) {
+            dgr::Controle* outro = a.linha->ControleAncorado(dgr::ExtremoDestino);
+            if (outro == link)
+                outro = a.linha->ControleAncorado(dgr::ExtremoOrigem);
+            conectados.push_back(outro);
+        }
+    }
+}
+
+void Diagrama::AtualizarFormatoLinhas() {
+    for (OziLink* link : links_) {
+        const VarBloco* v = link->GetVar();
+        if (!v || v->tipo_var_bloco != tvbEntrada)
+            continue;
+        const auto& conectados = link->GetLinksConectados();
+        const auto& ancoradas = link->GetLinkPoint()->Ancoradas();
+        for (std::size_t j = 0; j < conectados.size() && j < ancoradas.size(); ++j)
+            if (dynamic_cast<OziLink*>(conectados[j]))
+                if (auto* linha = dynamic_cast<OziLinha*>(ancoradas[j].linha))
+                    linha->SetFormato(FormatoDoTipo(v->tipo_var));
+    }
+}
+
+void Diagrama::ControleInserido(dgr::Controle* c) {
+    const auto juntar = [](auto& v, auto* x) {
+        if (std::find(v.begin(), v.end(), x) == v.end())
+            v.push_back(x);
+    };
+    if (auto* l = dynamic_cast<OziLabel*>(c))
+        juntar(labels_, l);
+    else if (auto* l = dynamic_cast<OziLinha*>(c))
+        juntar(linhas_, l);
+    else if (auto* l = dynamic_cast<OziLink*>(c))
+        juntar(links_, l);
+}
+
+void Diagrama::ControleRemovido(dgr::Controle* c) {
+    std::erase(labels_, c);
+    std::erase(linhas_, c);
+    std::erase(linhasColadas_, c);
+    std::erase(links_, c);
+    if (auto* g = dynamic_cast<dgr::Grupo*>(c);
+        g && std::find(grupos_.begin(), grupos_.end(), g) != grupos_.end())
+        RemoverBloco(g->Tag(), false);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "BlocoProjetoExe.h"
+#include "CirculoErro.h"
+#include "ComponenteProjeto.h"
+#include "diagram/Desenho.h"
+
+class BlocoLib;
+class OziLabel;
+class OziLink;
+class OziLinha;
+
+namespace dgr {
+class Controle;
+class Grupo;
+} // namespace dgr
+
+// A block diagram document. For an equipment project it is a program: placed library blocks (one
+// instance per block group of the drawing; the instances' order is the execution order), lines,
+// labels and free shapes, kept in a ".dvdgr" file. For a block project it is the block's symbol,
+// stored in the block project file.
+//
+// The document follows its drawing: controls inserted into it join the label, line and link lists,
+// removed ones leave them, and a removed block group removes its instance.
+class Diagrama : public ComponenteProjeto, private dgr::ObservadorDesenho {
+public:
+    Diagrama(Projeto* dono, const QString& nome, const QString& arquivo);
+    // Instance ids are not given back here (see LiberarIdsBlocos).
+    ~Diagrama() override;
+
+    // Writes "<pasta>/<name>.dvdgr" (empty pasta: the group's folder) when there are unsaved
+    // changes or the folder is another one. False when it could not be written (the old file stays
+    // whole) and, as ever, for a block project's diagram, which its project writes.
+    bool Salvar(const QString& pasta) override;
+    // Reads the drawing and the instances anew. On failure shows why, and nothing the load made is
+    // left: no drawing, no instance, no id.
+    bool Carregar() override;
+    void MostrarErro(int posicao) override;
+
+    dgr::Desenho* GetDesenho() const { return desenho_.get(); }
+    int GetNumBlocos() const { return static_cast<int>(blocos_.size()); }
+    BlocoProjetoExe* GetBloco(int i) const { return blocos_[static_cast<std::size_t>(i)].get(); }
+    BlocoProjetoExe* GetBlocoPorId(int id) const;
+    dgr::Grupo* GetGrupoPorId(int id) const;
+    const std::vector<dgr::Grupo*>& GetGrupos() const { return grupos_; }
+    const std::vector<OziLabel*>& GetLabels() const { return labels_; }
+    const std::vector<OziLinha*>& GetLinhas() const { return linhas_; }
+    const std::vector<OziLink*>& GetLinks() const { return links_; }
+    std::vector<std::unique_ptr<CirculoErro>>& GetCirculosErro() { return circulos_; }
+    const std::vector<OziLinha*>& GetLinhasColadas() const { return linhasColadas_; }
+    bool EhDeEquipamento() const;
+
+    // Connection refresh.
+    void AtualizarLinhas();
+    void AtualizarLigacoesLinks();
+    void AtualizarFormatoLinhas();
+
+    // Editing.
+    // Places a new copy of the library block with its top left at (x, y), or centred on it; in an
+    // equipment project with a new instance (null in a block project).
+    BlocoProjetoExe* InserirBloco(int x, int y, BlocoLib* bloco, dgr::Desenho* destino, bool centralizar);
+    BlocoProjetoExe* CriarBloco(const QString& arquivo, int id);
+    // Safe when the drawing's removal notification calls it again for the same block.
+    void RemoverBloco(int id, bool apagarDesenho);
+    void LiberarIdsBlocos();
+    void TrocarBlocos(BlocoProjetoExe* a, BlocoProjetoExe* b);
+    void ColarFormas(const std::vector<dgr::Controle*>& formas);
+    void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
+    void ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
+                          const std::vector<BlocoProjetoExe*>& blocos);
+    // Names `copia` after `modelo` with "_copy" and the copy counter in 4 digits, the next number on
+    // a clash; a group's members after the model's members.
+    void NomearCopia(dgr::Controle* modelo, dgr::Controle* copia);
+    // Asks, then puts the current library version in place of each outdated block, each in its old
+    // place of the execution order; saves the diagram. False when the user declines.
+    bool SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*>& desatualizados);
+    void EnviarLinhasParaTras();
+    OziLink* GetLinkPorVar(int id, const QString& nomeVar) const;
+
+    // Steps of save and load.
+    void AtualizarGrupos();
+    void RemoverLinksDesatualizados();
+    void OrdenarBlocos();
+
+    int GetContadorCopia() const { return contadorCopia_; }
+
+private:
+    class ErroArquivo;
+    void ControleInserido(dgr::Controle* c) override;
+    void ControleRemovido(dgr::Controle* c) override;
+    std::unique_ptr<dgr::Desenho> NovoDesenho();
+    void Esvaziar(bool liberarIds);
+    void CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados);
+    bool CarregarBloco();
+    // The library block's drawing, grouped, in a hidden drawing of its own.
+    static dgr::Grupo* DesenhoAgrupado(const BlocoLib& bloco, dgr::Desenho& temp);
+    static void RenomearTodos(dgr::Desenho& d);
+    bool NomeExiste(const QString& nome, const dgr::Controle* copia) const;
+
+    std::unique_ptr<dgr::Desenho> desenho_;
+    std::vector<std::unique_ptr<BlocoProjetoExe>> blocos_;
+    std::vector<dgr::Grupo*> grupos_;
+    std::vector<OziLabel*> labels_;
+    std::vector<OziLinha*> linhas_;
+    std::vector<OziLink*> links_;
+    std::vector<std::unique_ptr<CirculoErro>> circulos_;
+    std::vector<OziLinha*> linhasColadas_;
+    int contadorCopia_ = 1;
+    int removendo_ = -1; // the id RemoverBloco is removing, against re-entry
+};

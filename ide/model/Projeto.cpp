@@ -1,0 +1,265 @@
+#include "Projeto.h"
+
+#include <algorithm>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include "Biblioteca.h"
+#include "Codigo.h"
+#include "Compilador.h"
+#include "Diagrama.h"
+#include "GrupoProjetosBase.h"
+#include "ListaLabels.h"
+#include "ListaMensagens.h"
+#include "Opcoes.h"
+#include "OrdemNatural.h"
+#include "OziLabel.h"
+#include "OziLink.h"
+#include "PalavrasReservadas.h"
+#include "ServicoDialogos.h"
+#include "ServicoJanelas.h"
+#include "Textos.h"
+#include "VarBloco.h"
+
+Projeto::Projeto(GrupoProjetosBase* grupo, const QString& nome, const QString& descricao,
+                 const QString& versao, Opcoes* opcoes)
+    : palavras_(std::make_unique<std::vector<std::string>>(PalavrasReservadas())),
+      opcoes_(opcoes ? opcoes : Opcoes::GetInstancia()), grupo_(grupo), nome_(nome), descricao_(descricao),
+      versao_(versao), mensagens_(grupo ? grupo->GetMensagens() : nullptr),
+      xml_(std::make_unique<pugi::xml_document>()) {
+    auto decl = xml_->append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    compilador_ = std::make_unique<Compilador>(&arquivoUtf8_, opcoes_->GetPastaIncludes().toStdString(),
+                                               palavras_.get(), mensagens_, this);
+}
+
+Projeto::~Projeto() {
+    // Documents go first: their drawings' labels point into the label groups.
+    diagramas_.clear();
+    codigos_.clear();
+    gruposLabels_.clear();
+}
+
+void Projeto::SetArquivo(const QString& arquivo) {
+    arquivo_ = arquivo;
+    arquivoUtf8_ = arquivo.toStdString();
+}
+
+void Projeto::SetXml(std::unique_ptr<pugi::xml_document> xml) {
+    if (xml)
+        xml_ = std::move(xml);
+}
+
+void Projeto::SetModificado(bool modificado) {
+    if (modificado == modificado_)
+        return;
+    modificado_ = modificado;
+    Janelas().AtualizarProjetos();
+}
+
+QString Projeto::GetPastaGrupo() const {
+    return grupo_ ? grupo_->GetPasta() : QString();
+}
+
+Biblioteca* Projeto::GetBiblioteca() const {
+    return biblioteca_ ? biblioteca_ : Biblioteca::GetInstancia();
+}
+
+void Projeto::OrdenarDiagramas() {
+    std::sort(diagramas_.begin(), diagramas_.end(),
+              [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
+}
+
+void Projeto::OrdenarCodigos() {
+    std::sort(codigos_.begin(), codigos_.end(),
+              [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
+}
+
+bool Projeto::AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool) {
+    if (!diagrama || !diagrama->Carregar())
+        return false;
+    diagramas_.push_back(std::move(diagrama));
+    OrdenarDiagramas();
+    return true;
+}
+
+void Projeto::RemoverDiagrama(Diagrama* diagrama) {
+    if (!diagrama)
+        return;
+    auto it = std::find_if(diagramas_.begin(), diagramas_.end(),
+                           [&](const auto& d) { return d.get() == diagrama; });
+    if (it != diagramas_.end())
+        diagramas_.erase(it);
+    else
+        delete diagrama;
+}
+
+bool Projeto::AddCodigo(std::unique_ptr<Codigo> codigo) {
+    if (!codigo || !codigo->Carregar())
+        return false;
+    codigos_.push_back(std::move(codigo));
+    OrdenarCodigos();
+    return true;
+}
+
+void Projeto::RemoverCodigo(Codigo* codigo) {
+    if (!codigo)
+        return;
+    auto it =
+        std::find_if(codigos_.begin(), codigos_.end(), [&](const auto& c) { return c.get() == codigo; });
+    if (it != codigos_.end())
+        codigos_.erase(it);
+    else
+        delete codigo;
+}
+
+Diagrama* Projeto::GetDiagramaPorNome(const QString& nome) const {
+    for (const auto& d : diagramas_)
+        if (d->GetNome() == nome)
+            return d.get();
+    return nullptr;
+}
+
+Codigo* Projeto::GetCodigoPorNome(const QString& nome) const {
+    for (const auto& c : codigos_)
+        if (c->GetNome() == nome)
+            return c.get();
+    return nullptr;
+}
+
+bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
+    bool ok = false;
+    if (!GetDiagramaPorNome(nome)) {
+        ok = diagrama->GetArquivo().isEmpty() || diagrama->RenomearArquivo(nome + QStringLiteral(".dvdgr"));
+        if (ok) {
+            diagrama->SetNome(nome);
+            diagrama->SetModificado(true);
+            if (diagrama->GetEditor())
+                diagrama->GetEditor()->SetTitulo(nome + u'*');
+            SetModificado(true);
+        }
+    }
+    OrdenarDiagramas();
+    return ok;
+}
+
+bool Projeto::RenomearArquivo(const QString& nome) {
+    const QString ext = tipo_ == kProjetoBloco ? QStringLiteral(".dvbloco") : QStringLiteral(".dvequip");
+    const QString novo = QFileInfo(arquivo_).path() + u'/' + nome + ext;
+    if (!QFile::rename(arquivo_, novo))
+        return false;
+    SetArquivo(novo);
+    return true;
+}
+
+bool Projeto::CarregarDocumentos() {
+    bool ok = true;
+    for (const auto& d : diagramas_)
+        if (!d->GetCarregado() && !d->Carregar()) {
+            MostrarDialogo(TipoDialogo::Erro,
+                           TextoF(textos::kNaoFoiPossivelCarregarDiagrama, {d->GetNome()}));
+            ok = false;
+        }
+    for (const auto& c : codigos_)
+        if (!c->GetCarregado() && !c->Carregar()) {
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregarCodigo, {c->GetNome()}));
+            ok = false;
+        }
+    return ok;
+}
+
+void Projeto::RepintarDiagramas() {
+    for (const auto& d : diagramas_)
+        if (d->GetEditor())
+            d->GetEditor()->Repintar();
+}
+
+int Projeto::NovoIdBloco() {
+    int id = 0;
+    for (int usado : ids_) {
+        if (usado != id)
+            break;
+        ++id;
+    }
+    ids_.insert(id);
+    return id;
+}
+
+void Projeto::LiberarIdBloco(int id) {
+    ids_.erase(id);
+}
+
+void Projeto::AtualizarLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo) {
+    const auto atualizar = [](Diagrama* d) {
+        d->AtualizarLinhas();
+        d->AtualizarLigacoesLinks();
+        d->AtualizarFormatoLinhas();
+    };
+    if (diagramas)
+        for (Diagrama* d : *diagramas)
+            atualizar(d);
+    else
+        for (const auto& d : diagramas_)
+            atualizar(d.get());
+    AtualizarConexoesLabels(grupo);
+    AgruparLabels();
+}
+
+void Projeto::AtualizarConexoesLabels(ListaLabels* grupo) {
+    if (grupo && grupo->GetNumLabels() == 0)
+        return;
+    std::vector<OziLabel*> todos;
+    for (const auto& d : diagramas_)
+        for (OziLabel* l : d->GetLabels())
+            todos.push_back(l);
+    for (OziLabel* l : todos)
+        l->AtualizarConectados();
+    const auto selecionado = [&](const OziLabel* x) {
+        if (!grupo)
+            return true;
+        for (int i = 0; i < grupo->GetNumLabels(); ++i)
+            if (grupo->GetLabel(i)->nomeLabel() == x->nomeLabel())
+                return true;
+        return false;
+    };
+    for (OziLabel* x : todos) {
+        if (!selecionado(x))
+            continue;
+        if (!x->GetListaLabels())
+            x->SetListaLabels(std::make_shared<ListaLabels>());
+        ListaLabels& proprio = *x->GetListaLabels();
+        proprio.Limpar();
+        for (OziLabel* y : todos) {
+            if (y == x || y->nomeLabel() != x->nomeLabel())
+                continue;
+            proprio.AddLabel(y);
+            const auto& c = y->GetConectados();
+            if (c.size() != 1)
+                continue;
+            auto* link = dynamic_cast<OziLink*>(c.front());
+            if (link && link->GetVar() && link->GetVar()->tipo_var_bloco != tvbEntrada)
+                proprio.SetLabelOrigem(y);
+        }
+    }
+}
+
+void Projeto::AgruparLabels() {
+    gruposLabels_.clear();
+    for (const auto& d : diagramas_)
+        for (OziLabel* l : d->GetLabels()) {
+            ListaLabels* alvo = nullptr;
+            for (const auto& g : gruposLabels_)
+                if (g->GetLabel(0)->nomeLabel() == l->nomeLabel()) {
+                    alvo = g.get();
+                    break;
+                }
+            if (!alvo)
+                alvo = gruposLabels_.emplace_back(std::make_unique<ListaLabels>()).get();
+            alvo->AddLabel(l);
+        }
+    for (const auto& g : gruposLabels_)
+        g->AtualizarFormatoLinhas();
+}

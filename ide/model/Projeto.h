@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class Biblioteca;
+class BlocoProjetoExe;
+class Codigo;
+class Compilador;
+class Diagrama;
+class GrupoProjetosBase;
+class ListaLabels;
+class ListaMensagens;
+class Opcoes;
+class VarBloco;
+
+namespace pugi {
+class xml_document;
+}
+
+// Base of the equipment and block projects: the documents (kept in natural name order), the
+// project XML document, the reserved words and the project's assembler compiler. The group, the
+// build thread and the main window drive a project through the virtual operations below.
+class Projeto {
+public:
+    static constexpr std::uint8_t kProjetoBloco = 0;
+    static constexpr std::uint8_t kProjetoExe = 1;
+
+    // `opcoes` null: the process's settings.
+    Projeto(GrupoProjetosBase* grupo, const QString& nome, const QString& descricao, const QString& versao,
+            Opcoes* opcoes = nullptr);
+    virtual ~Projeto();
+    Projeto(const Projeto&) = delete;
+    Projeto& operator=(const Projeto&) = delete;
+
+    // Loads the document; on success keeps it in order, on failure deletes it. Answers the load.
+    virtual bool AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar);
+    virtual void RemoverDiagrama(Diagrama* diagrama);
+    virtual bool AddCodigo(std::unique_ptr<Codigo> codigo);
+    // A document that is not in the project is deleted all the same.
+    virtual void RemoverCodigo(Codigo* codigo);
+    // Writes the project and its documents into `pasta` (the group's folder, no trailing separator).
+    virtual bool Salvar(const QString& pasta) = 0;
+    // Reads everything below the root of the project file; false when the project cannot be used.
+    virtual bool Carregar(pugi::xml_document& projeto) = 0;
+    virtual bool EditarOpcoes() = 0;
+    virtual bool Compilar() = 0;
+    virtual bool Limpar(bool informar) = 0;
+    virtual bool Instalar() = 0;
+
+    // What the diagrams ask of their project. An equipment project writes the module defaults of a
+    // newly placed block (_WriteDefaultValues of each of its modules); the base writes none.
+    virtual void EscreverValoresPadrao(BlocoProjetoExe&) {}
+    // A block project's definition a link of its drawing is bound to: the variable of that name,
+    // else the configuration, else the accumulator; the base has none.
+    virtual VarBloco* ProcurarVarParaLink(const QString&) const { return nullptr; }
+
+    int GetNumDiagramas() const { return static_cast<int>(diagramas_.size()); }
+    Diagrama* GetDiagrama(int i) const { return diagramas_[static_cast<std::size_t>(i)].get(); }
+    int GetNumCodigos() const { return static_cast<int>(codigos_.size()); }
+    Codigo* GetCodigo(int i) const { return codigos_[static_cast<std::size_t>(i)].get(); }
+    Diagrama* GetDiagramaPorNome(const QString& nome) const;
+    Codigo* GetCodigoPorNome(const QString& nome) const;
+
+    bool RenomearDiagrama(Diagrama* diagrama, const QString& nome);
+    // The project file for a new project name, in the same folder.
+    bool RenomearArquivo(const QString& nome);
+    // Loads every document not loaded yet; one error box per failure; the failures stay.
+    bool CarregarDocumentos();
+    void RepintarDiagramas();
+
+    std::uint8_t GetTipo() const { return tipo_; }
+    const QString& GetNome() const { return nome_; }
+    void SetNome(const QString& n) { nome_ = n; }
+    const QString& GetDescricao() const { return descricao_; }
+    void SetDescricao(const QString& d) { descricao_ = d; }
+    const QString& GetVersao() const { return versao_; }
+    void SetVersao(const QString& v) { versao_ = v; }
+    const QString& GetArquivo() const { return arquivo_; }
+    void SetArquivo(const QString& arquivo);
+    bool GetModificado() const { return modificado_; }
+    void SetModificado(bool modificado);
+    GrupoProjetosBase* GetGrupo() const { return grupo_; }
+    ListaMensagens* GetMensagens() const { return mensagens_; }
+    Opcoes* GetOpcoes() const { return opcoes_; }
+    Compilador* GetCompilador() const { return compilador_.get(); }
+    pugi::xml_document& GetXml() { return *xml_; }
+    const std::vector<std::string>& GetPalavrasReservadas() const { return *palavras_; }
+    // The folder of the group file; empty without a group or before the group was saved.
+    QString GetPastaGrupo() const;
+
+    // The library the documents resolve their blocks in; null: the process's library.
+    Biblioteca* GetBiblioteca() const;
+    void SetBiblioteca(Biblioteca* b) { biblioteca_ = b; }
+
+    // Placed block ids: the smallest free one, taken; an id not held is ignored on release.
+    int NovoIdBloco();
+    void LiberarIdBloco(int id);
+    const std::set<int>& GetIdsBlocos() const { return ids_; }
+
+    // Label groups: refreshes the lines and link connections of the diagrams (null: all), then
+    // every label's own group (null: all labels; else only those named like a member of `grupo`)
+    // and the project's per-name groups, which colour their lines.
+    void AtualizarLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo);
+    void AtualizarConexoesLabels(ListaLabels* grupo);
+    void AgruparLabels();
+    int GetNumGruposLabels() const { return static_cast<int>(gruposLabels_.size()); }
+    ListaLabels* GetGrupoLabels(int i) const { return gruposLabels_[static_cast<std::size_t>(i)].get(); }
+
+protected:
+    void SetTipo(std::uint8_t t) { tipo_ = t; }
+    // Replaces the project XML document (a derived Carregar keeps the one it read).
+    void SetXml(std::unique_ptr<pugi::xml_document> xml);
+    void OrdenarDiagramas();
+    void OrdenarCodigos();
+
+private:
+    std::unique_ptr<std::vector<std::string>> palavras_;
+    Opcoes* opcoes_;
+    GrupoProjetosBase* grupo_;
+    std::uint8_t tipo_ = kProjetoBloco;
+    QString nome_;
+    QString descricao_;
+    QString versao_;
+    QString arquivo_;
+    std::string arquivoUtf8_; // read by the compiler at every `.include`
+    bool modificado_ = false;
+    ListaMensagens* mensagens_;
+    std::vector<std::unique_ptr<Diagrama>> diagramas_;
+    std::vector<std::unique_ptr<Codigo>> codigos_;
+    std::unique_ptr<pugi::xml_document> xml_;
+    std::unique_ptr<Compilador> compilador_;
+    Biblioteca* biblioteca_ = nullptr;
+    std::set<int> ids_;
+    std::vector<std::unique_ptr<ListaLabels>> gruposLabels_;
+};
