@@ -1,0 +1,12 @@
+# Runs the tool on a faulty source: it must answer non-zero, name the line and write nothing.
+file(REMOVE "${SAIDA}")
+execute_process(COMMAND "${MONTADOR}" "${FONTE}" "${SAIDA}" RESULT_VARIABLE r ERROR_VARIABLE erro)
+if(r EQUAL 0)
+  message(FATAL_ERROR "the tool accepted a faulty source")
+endif()
+if(NOT erro MATCHES "erro\\.asm:4: ")
+  message(FATAL_ERROR "no message on line 4: ${erro}")
+endif()
+if(EXISTS "${SAIDA}" OR EXISTS "${SAIDA}.tmp")
+  message(FATAL_ERROR "an object was left behind")
+endif()
