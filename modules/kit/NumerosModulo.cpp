@@ -118,8 +118,12 @@ QString RealParaTexto(double valor) {
 }
 
 QString TextoFloatGeral(double valor) {
-    if (valor == 0 || !std::isfinite(valor))
-        return valor == 0 ? QStringLiteral("0") : QStringLiteral("NAN");
+    if (valor == 0)
+        return QStringLiteral("0");
+    if (std::isnan(valor))
+        return QStringLiteral("NAN");
+    if (std::isinf(valor))
+        return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     // d.dddddddddddddde±x: 15 significant digits, rounded once.
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific, 14);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 
 #include "NumerosModulo.h"
 
@@ -31,6 +33,9 @@ TEST(NumerosModulo, GeneralFloatTextWith15SignificantDigits) {
     for (const Caso& c : casos)
         EXPECT_EQ(kit::TextoFloatGeral(c.valor), c.texto) << c.texto;
     EXPECT_EQ(kit::TextoFloatGeral(0.1f), "0.100000001490116");
+    // No number to the assembler: a table holding one fails to assemble instead of lying.
+    EXPECT_EQ(kit::TextoFloatGeral(std::numeric_limits<double>::infinity()), "INF");
+    EXPECT_EQ(kit::TextoFloatGeral(std::nan("")), "NAN");
 }
 
 TEST(NumerosModulo, FixedSixDecimalsAndStoredRealsIgnoreTheLocale) {
