@@ -214,14 +214,17 @@ TEST_P(Sessao, RodarPausarPassoResetarComOsTextosDeEstado) {
     ASSERT_TRUE(EsperarAte([&] { return estados.size() >= 2; }));
     EXPECT_EQ(estados.front(), Texto(textos::kRodando));
     EXPECT_EQ(exe->Pausar(), 0);
-    ASSERT_TRUE(EsperarAte([&] { return parado == 2; }));
+    // Halted: the reads report the state the controller shows and the stopped callback runs.
+    ASSERT_TRUE(EsperarAte([&] { return parado >= 2 && estados.back() != Texto(textos::kRodando); }));
     EXPECT_EQ(estados.back(), KyDebugThread::TextoEstado(c->controlador.Estado()));
 
     // Reset: ResetVM with flag 0 before the breakpoint, then run into the first cycle.
     c->controlador.LimparLog();
+    const int antes = parado;
     EXPECT_EQ(exe->Resetar(), 0);
-    ASSERT_TRUE(EsperarAte([&] { return parado == 3; }));
-    EXPECT_EQ(estados.back(), Texto(textos::kBreakpoint));
+    ASSERT_TRUE(EsperarAte([&] {
+        return parado > antes && estados.back() == Texto(textos::kBreakpoint) && c->controlador.Estado() == 2;
+    }));
     const auto vm = RequisicoesVM(c->controlador);
     ASSERT_GE(vm.size(), 3u);
     EXPECT_EQ(vm[0], Bytes({kyvm::cmdResetVM, 0}));
