@@ -88,7 +88,7 @@ void BlocoProjetoExe::SetAcumuladores(const ListaAcumuladoresBloco* acumuladores
             arrays_[a->nome] = a->tam_array;
 }
 
-void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo) {
+void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib) {
     grupo_ = grupo;
     links_.clear();
     if (!grupo)
@@ -104,7 +104,6 @@ void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo) {
     std::vector<OziLink*> links;
     ExpansaoTextos::TextosOriginais textos;
     std::unique_ptr<dgr::Desenho> desenhoLib;
-    dgr::Grupo* grupoLib = nullptr;
     for (int i = 0; i < grupo->NumMembros(); ++i) {
         dgr::Controle* c = grupo->Membro(i);
         if (auto* link = dynamic_cast<OziLink*>(c)) {
@@ -114,7 +113,7 @@ void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo) {
         auto* texto = dynamic_cast<dgr::BlocoTexto*>(c);
         if (!texto)
             continue;
-        if (!desenhoLib) {
+        if (!grupoLib && !desenhoLib) {
             desenhoLib = std::make_unique<dgr::Desenho>();
             if (!lib || !lib->CarregarDesenho(*desenhoLib))
                 throw naoCorresponde();

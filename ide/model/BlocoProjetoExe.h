@@ -80,8 +80,9 @@ public:
     void SetModulos(const ListaModulos* modulos) { defModulos_ = modulos; }
     void SetBlocoLib(BlocoLib* bloco) { bloco_ = bloco; }
     // Collects the group's links and the library texts of its text blocks. Raises ErroNaoSuportado
-    // when the group does not match the library block's drawing.
-    void SetGrupo(dgr::Grupo* grupo);
+    // when the group does not match the library block's drawing. `grupoLib`: the library drawing
+    // already grouped, when the caller places many blocks of one kind.
+    void SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib = nullptr);
     // Rewrites the text blocks of the group from their library texts with the current values.
     void AtualizarTextos();
 

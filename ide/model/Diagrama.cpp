@@ -339,6 +339,20 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
     Projeto* projeto = GetProjeto();
     Biblioteca* bib = projeto->GetBiblioteca();
     std::vector<std::pair<int, dgr::Grupo*>> lugares;
+    // Each library drawing is read and grouped once for all its blocks.
+    std::unordered_map<const BlocoLib*, std::unique_ptr<dgr::Desenho>> desenhosLib;
+    const auto grupoLib = [&](const BlocoLib* lib) -> const dgr::Grupo* {
+        auto& d = desenhosLib[lib];
+        if (!d) {
+            d = std::make_unique<dgr::Desenho>();
+            if (!lib->CarregarDesenho(*d))
+                return nullptr;
+            d->SelecionarTudo();
+            d->AgruparSelecao();
+        }
+        const int n = d->NumControles();
+        return n ? dynamic_cast<const dgr::Grupo*>(d->ControleIndice(n - 1)) : nullptr;
+    };
     const int n = desenho_->NumControles();
     for (int i = 0; i < n; ++i) {
         dgr::Controle* c = desenho_->ControleIndice(i);
@@ -354,7 +368,7 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
             b->SetAcumuladores(&lib->acumuladores);
             b->SetModulos(&lib->modulos);
             b->SetBlocoLib(lib);
-            b->SetGrupo(g);
+            b->SetGrupo(g, grupoLib(lib));
             // A group without its element still gets an id of its own: instance names must differ.
             b->SetId(projeto->NovoIdBloco());
             g->SetTag(b->GetId());

@@ -178,12 +178,16 @@ void Projeto::RepintarDiagramas() {
 }
 
 int Projeto::NovoIdBloco() {
-    int id = 0;
-    for (int usado : ids_) {
-        if (usado != id)
-            break;
-        ++id;
-    }
+    // Ids in use are mostly 0..n-1: then the next is n.
+    int id = ids_.empty() || *ids_.rbegin() == static_cast<int>(ids_.size()) - 1
+                 ? static_cast<int>(ids_.size())
+                 : 0;
+    if (id == 0)
+        for (int usado : ids_) {
+            if (usado != id)
+                break;
+            ++id;
+        }
     ids_.insert(id);
     return id;
 }
