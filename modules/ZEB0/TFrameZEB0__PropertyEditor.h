@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include "TFrameModuloGenerico.h"
+
+class LeituraEscritaModuloGenerica;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+
+namespace zeb0 {
+
+class CampoReal;
+
+// The room display block's page: display variables, setpoints with their initial values (the
+// block's configurations SP1 to SP4), schedules, state texts, CTRL characters, mode and number.
+class TFrameZEB0__PropertyEditor : public TFrameModuloGenerico {
+public:
+    // Null when a stored decimals count or block number is no whole number.
+    static TFrameZEB0__PropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+
+    bool Aplicar() override;
+
+private:
+    TFrameZEB0__PropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    QString Valor(const QString& nome) const;
+    bool CarregarVariaveis();
+    bool CarregarSetpoints();
+    void CarregarProgHorarias();
+    bool CarregarDiversos();
+    bool ValidarVariaveis();
+    bool ValidarSetpoints();
+    bool ValidarProgHorarias();
+    void SalvarVariaveis();
+    void SalvarProgHorarias();
+    void SalvarDiversos();
+    void SalvarSetpoints();
+    void checkVarClick(int i);
+    void checkSPClick(int i);
+    void checkPHClick(int i);
+    void comboSPDecChange(int i);
+    bool Recusar(int id);
+    void Gravar(const QString& nome, const QString& valor);
+
+    LeituraEscritaModuloGenerica* bloco_;
+    QTabWidget* paginas_;
+    QCheckBox* checkVar_[4];
+    QLineEdit* editVarName_[4];
+    QLineEdit* editVarUnit_[4];
+    QComboBox* comboVarDec_[4];
+    QCheckBox* checkSP_[4];
+    QLineEdit* editSPName_[4];
+    QComboBox* comboSPDec_[4];
+    CampoReal* editSPMin_[4];
+    CampoReal* editSPMax_[4];
+    CampoReal* editSPInitial_[4];
+    QCheckBox* checkPH_[2];
+    QLineEdit* editPHName_[2];
+    QLineEdit* editState_[8];
+    QLineEdit* editCtrl_[4];
+    QCheckBox* checkModo_;
+    QSpinBox* editNumBloco_;
+};
+
+} // namespace zeb0
