@@ -1,0 +1,186 @@
+#include "TFrameWIO_PropertyEditor.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "EmissorTabela.h"
+#include "LeituraEscritaModuloGenerica.h"
+#include "ModuloWIO.h"
+#include "NumerosModulo.h"
+#include "ServicoMensagens.h"
+
+namespace wio {
+
+namespace {
+
+const QString kModulo = QString::fromLatin1(kId);
+
+QLineEdit* CampoTexto(const char* nome) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMaxLength(16);
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+
+QDoubleSpinBox* CampoLimite(const char* nome) {
+    auto* e = new QDoubleSpinBox;
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setLocale(QLocale::c());
+    e->setAlignment(Qt::AlignCenter);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return e;
+}
+
+} // namespace
+
+TFrameWIO_PropertyEditor::TFrameWIO_PropertyEditor(Pagina pagina, LeituraEscritaModuloGenerica* bloco,
+                                                   QWidget* dono)
+    : TFrameModuloGenerico(dono), pagina_(pagina), bloco_(bloco) {
+    resize(pagina == Pagina::BI ? 240 : 261, 163);
+    const int largura = pagina == Pagina::BO ? 149 : 157;
+    auto* f = new QFormLayout(this);
+    f->setLabelAlignment(Qt::AlignRight);
+    editID_ = new QSpinBox;
+    editID_->setObjectName(QStringLiteral("editID"));
+    editID_->setRange(0, 1000);
+    editID_->setAlignment(Qt::AlignCenter);
+    editTag_ = CampoTexto("editTag");
+    f->addRow(QStringLiteral("ID:"), editID_);
+    f->addRow(QStringLiteral("Tag:"), editTag_);
+    if (pagina == Pagina::AI || pagina == Pagina::AO) {
+        editDecimais_ = new QSpinBox;
+        editDecimais_->setObjectName(QStringLiteral("editDecimais"));
+        editDecimais_->setRange(0, 6);
+        editDecimais_->setAlignment(Qt::AlignCenter);
+        f->addRow(QStringLiteral("Decimais:"), editDecimais_);
+    }
+    if (pagina == Pagina::AI) {
+        editMin_ = CampoLimite("editMin");
+        editMax_ = CampoLimite("editMax");
+        f->addRow(QStringLiteral("Min:"), editMin_);
+        f->addRow(QStringLiteral("Max:"), editMax_);
+    }
+    if (pagina == Pagina::BI) {
+        comboModo_ = new QComboBox;
+        comboModo_->setObjectName(QStringLiteral("comboModo"));
+        comboModo_->addItems({QStringLiteral("Botão"), QStringLiteral("Check")});
+        f->addRow(QStringLiteral("Modo:"), comboModo_);
+    }
+    if (pagina == Pagina::BO) {
+        editTextoOn_ = CampoTexto("editTextoOn");
+        editTextoOff_ = CampoTexto("editTextoOff");
+        f->addRow(QStringLiteral("Texto ON:"), editTextoOn_);
+        f->addRow(QStringLiteral("Texto OFF:"), editTextoOff_);
+    }
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLabel*>(w) == nullptr)
+            w->setFixedWidth(largura);
+    Carregar();
+}
+
+bool TFrameWIO_PropertyEditor::TipoFloat() const {
+    const TipoPonto* tipo = TipoDoBloco(*bloco_);
+    if (tipo == nullptr)
+        return false;
+    const Familia f = FamiliaDe(*tipo);
+    return pagina_ == Pagina::AI ? f == Familia::AIF : f == Familia::AOF;
+}
+
+QString TFrameWIO_PropertyEditor::Valor(const char* nome) const {
+    QString v;
+    bloco_->GetValorParamModulo(kModulo, QString::fromLatin1(nome), v);
+    return v;
+}
+
+void TFrameWIO_PropertyEditor::Escrever(const char* nome, const QString& valor) {
+    bloco_->SetValorParamModulo(kModulo, QString::fromLatin1(nome), valor);
+}
+
+void TFrameWIO_PropertyEditor::Carregar() {
+    const bool real = TipoFloat();
+    if (editDecimais_ != nullptr) {
+        editDecimais_->setEnabled(real);
+        QPalette p = editDecimais_->palette();
+        p.setColor(QPalette::Base,
+                   QGuiApplication::palette().color(real ? QPalette::Base : QPalette::Button));
+        editDecimais_->setPalette(p);
+    }
+    if (editMin_ != nullptr)
+        for (QDoubleSpinBox* e : {editMin_, editMax_}) {
+            e->setDecimals(real ? 6 : 0);
+            e->setRange(real ? -1e15 : std::numeric_limits<qint32>::min(),
+                        real ? 1e15 : std::numeric_limits<qint32>::max());
+        }
+    qint64 n = 0;
+    // An id beyond the field's limit widens it: opening and applying never changes the id.
+    if (kit::TextoParaInteiroEntre(Valor("id"), 0, std::numeric_limits<int>::max(), n)) {
+        editID_->setMaximum(std::max<int>(1000, static_cast<int>(n)));
+        editID_->setValue(static_cast<int>(n));
+    }
+    editTag_->setText(Valor("tag"));
+    if (editDecimais_ != nullptr && real && kit::TextoParaInteiroEntre(Valor("decimals"), 0, 6, n))
+        editDecimais_->setValue(static_cast<int>(n));
+    if (editMin_ != nullptr) {
+        double v = 0;
+        if (kit::TextoParaReal(Valor("min"), v))
+            editMin_->setValue(v);
+        if (kit::TextoParaReal(Valor("max"), v))
+            editMax_->setValue(v);
+    }
+    if (comboModo_ != nullptr)
+        comboModo_->setCurrentIndex(kit::TextoParaInteiroEntre(Valor("mode"), 0, 1, n) ? static_cast<int>(n)
+                                                                                       : -1);
+    if (editTextoOn_ != nullptr) {
+        editTextoOn_->setText(Valor("text_on"));
+        editTextoOff_->setText(Valor("text_off"));
+    }
+}
+
+bool TFrameWIO_PropertyEditor::Aplicar() {
+    const auto vazio = [](QLineEdit* e) {
+        return e != nullptr && kit::EmissorTabela::Aparar(e->text()).isEmpty();
+    };
+    QString falta;
+    if (vazio(editTag_))
+        falta = QStringLiteral("Campo TAG não pode ficar vazio!");
+    else if (vazio(editTextoOn_))
+        falta = QStringLiteral("Campo TEXTO ON não pode ficar vazio!");
+    else if (vazio(editTextoOff_))
+        falta = QStringLiteral("Campo TEXTO OFF não pode ficar vazio!");
+    if (!falta.isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(), falta);
+        return false;
+    }
+    Escrever("id", QString::number(editID_->value()));
+    Escrever("tag", editTag_->text());
+    const bool real = TipoFloat();
+    if (editDecimais_ != nullptr && real)
+        Escrever("decimals", QString::number(editDecimais_->value()));
+    if (editMin_ != nullptr) {
+        const auto texto = [real](double v) {
+            return real ? kit::RealParaTexto(v) : QString::number(static_cast<qint64>(std::trunc(v)));
+        };
+        Escrever("min", texto(editMin_->value()));
+        Escrever("max", texto(editMax_->value()));
+    }
+    if (comboModo_ != nullptr)
+        Escrever("mode", QString::number(comboModo_->currentIndex()));
+    if (editTextoOn_ != nullptr) {
+        Escrever("text_on", editTextoOn_->text());
+        Escrever("text_off", editTextoOff_->text());
+    }
+    return true;
+}
+
+} // namespace wio

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TFrameModuloGenerico.h"
+
+class LeituraEscritaModuloGenerica;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace wio {
+
+// The one design of the four point pages: id and tag on every page, then the fields of the
+// page's kinds. Each page class picks its fields.
+class TFrameWIO_PropertyEditor : public TFrameModuloGenerico {
+public:
+    enum class Pagina { AI, AO, BI, BO };
+
+    bool Aplicar() override;
+
+protected:
+    TFrameWIO_PropertyEditor(Pagina pagina, LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+
+private:
+    bool TipoFloat() const;
+    QString Valor(const char* nome) const;
+    void Escrever(const char* nome, const QString& valor);
+    void Carregar();
+
+    Pagina pagina_;
+    LeituraEscritaModuloGenerica* bloco_;
+    QSpinBox* editID_;
+    QLineEdit* editTag_;
+    QSpinBox* editDecimais_ = nullptr;
+    QDoubleSpinBox* editMin_ = nullptr;
+    QDoubleSpinBox* editMax_ = nullptr;
+    QComboBox* comboModo_ = nullptr;
+    QLineEdit* editTextoOn_ = nullptr;
+    QLineEdit* editTextoOff_ = nullptr;
+};
+
+} // namespace wio

@@ -1,0 +1,159 @@
+// The web I/O pages offscreen, chosen through the package's export: what each opens with, its
+// checks in order and what Aplicar writes; a picture of each page for the eye.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <memory>
+
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "PacoteTeste.h"
+#include "ServicoDialogosTeste.h"
+
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kW = QStringLiteral("wio_");
+
+std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
+    static teste::PacoteTeste p("Modulos", "WIO");
+    EXPECT_TRUE(p.Carregado()) << p.Erro();
+    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
+    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+}
+
+BlocoFalso Bloco(const QString& tipo, std::vector<std::pair<QString, QString>> valores) {
+    BlocoFalso b;
+    b.Padrao(kW, "type", tipo);
+    b.ValorModulo(kW, "id", "12").ValorModulo(kW, "tag", "sala");
+    for (const auto& [n, v] : valores)
+        b.ValorModulo(kW, n, v);
+    return b;
+}
+
+template <typename W> W* Campo(QWidget& p, const char* nome) {
+    W* w = p.findChild<W*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+class PaginaWIO : public ::testing::Test, public teste::ComAplicacao {};
+
+} // namespace
+
+TEST_F(PaginaWIO, EachKindOpensItsPageAndWritesItsValues) {
+    struct Caso {
+        QString tipo;
+        std::vector<std::pair<QString, QString>> valores;
+        const char* classe;
+        bool decimaisAtivo;
+        QStringList escritas;
+    };
+    const std::vector<Caso> casos = {
+        {"aif",
+         {{"decimals", "2"}, {"min", "-1,5"}, {"max", "100"}},
+         "TFrameWIO_PropertyEditorAI",
+         true,
+         {"wio_.id=12", "wio_.tag=sala", "wio_.decimals=2", "wio_.min=-1,5", "wio_.max=100,0"}},
+        {"aii_cfg",
+         {{"decimals", "2"}, {"min", "-7"}, {"max", "70"}},
+         "TFrameWIO_PropertyEditorAI",
+         false,
+         {"wio_.id=12", "wio_.tag=sala", "wio_.min=-7", "wio_.max=70"}},
+        {"aof",
+         {{"decimals", "3"}},
+         "TFrameWIO_PropertyEditorAO",
+         true,
+         {"wio_.id=12", "wio_.tag=sala", "wio_.decimals=3"}},
+        {"aoi", {}, "TFrameWIO_PropertyEditorAO", false, {"wio_.id=12", "wio_.tag=sala"}},
+        {"bi_cfg",
+         {{"mode", "1"}},
+         "TFrameWIO_PropertyEditorBI",
+         false,
+         {"wio_.id=12", "wio_.tag=sala", "wio_.mode=1"}},
+        {"bi",
+         {{"mode", "2"}},
+         "TFrameWIO_PropertyEditorBI",
+         false,
+         {"wio_.id=12", "wio_.tag=sala", "wio_.mode=-1"}},
+        {"bo",
+         {{"text_on", "Liga"}, {"text_off", "Desliga"}},
+         "TFrameWIO_PropertyEditorBO",
+         false,
+         {"wio_.id=12", "wio_.tag=sala", "wio_.text_on=Liga", "wio_.text_off=Desliga"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        BlocoFalso b = Bloco(c.tipo, c.valores);
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->objectName(), c.classe);
+        EXPECT_EQ(Campo<QSpinBox>(*p, "editID")->value(), 12);
+        EXPECT_EQ(Campo<QLineEdit>(*p, "editTag")->text(), "sala");
+        if (auto* d = p->findChild<QSpinBox*>("editDecimais")) {
+            EXPECT_EQ(d->isEnabled(), c.decimaisAtivo);
+        }
+        if (c.tipo == "bi") {
+            EXPECT_EQ(Campo<QComboBox>(*p, "comboModo")->currentIndex(), -1);
+        }
+        EXPECT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.escritas, c.escritas);
+        p->show();
+        p->grab().save(QStringLiteral(DRAVIK_SAIDA "/wio_%1.png").arg(c.tipo));
+    }
+}
+
+TEST_F(PaginaWIO, UnknownKindsGiveNoPage) {
+    for (const QString& tipo : {QStringLiteral("AIF"), QStringLiteral("x"), QString()}) {
+        BlocoFalso b;
+        if (!tipo.isNull())
+            b.Padrao(kW, "type", tipo);
+        EXPECT_EQ(Pagina(b), nullptr);
+    }
+}
+
+TEST_F(PaginaWIO, EmptyTextsAreRefusedInOrderAndNothingIsWritten) {
+    struct Caso {
+        QString tag, on, off;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"   ", "", "", "Campo TAG não pode ficar vazio!"},
+        {"a", " ", "", "Campo TEXTO ON não pode ficar vazio!"},
+        {"a", "b", "\t", "Campo TEXTO OFF não pode ficar vazio!"},
+        {" a", "b", "c", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        BlocoFalso b = Bloco("bo", {{"text_on", "x"}, {"text_off", "y"}});
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        Campo<QLineEdit>(*p, "editTag")->setText(c.tag);
+        Campo<QLineEdit>(*p, "editTextoOn")->setText(c.on);
+        Campo<QLineEdit>(*p, "editTextoOff")->setText(c.off);
+        auto& servico = teste::Mensagens();
+        EXPECT_EQ(p->Aplicar(), c.mensagem.isEmpty());
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(servico.mensagens.isEmpty());
+            EXPECT_EQ(b.ValorModuloAtual(kW, "tag"), " a"); // stored as typed
+        } else {
+            EXPECT_EQ(servico.mensagens, QStringList{c.mensagem});
+            EXPECT_TRUE(b.escritas.isEmpty());
+        }
+    }
+}
+
+TEST_F(PaginaWIO, AnIdBeyondTheFieldIsKept) {
+    BlocoFalso b = Bloco("aoi", {});
+    b.ValorModulo(kW, "id", "5000");
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.ValorModuloAtual(kW, "id"), "5000");
+}
