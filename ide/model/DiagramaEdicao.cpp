@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <map>
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include "Biblioteca.h"
@@ -326,8 +325,8 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
             std::rotate(grupos_.begin() + static_cast<std::ptrdiff_t>(indice), g, g + 1);
     }
     GetProjeto()->AtualizarLabels(nullptr, nullptr);
+    // Loading never writes the file: the replacement waits, marked, for the user's save.
     SetModificado(true);
-    Salvar(QFileInfo(GetArquivo()).absolutePath());
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -252,8 +253,10 @@ TEST_F(DiagramaTest, OutdatedBlocksAreReplacedInTheirOwnPlace) {
     EXPECT_TRUE(novo->GetLinkPorVar("s")->temLinha());
     EXPECT_TRUE(novo->GetLinkPorVar("a")->temLinha());
     EXPECT_EQ(d2.GetLinks().size(), 15u);
-    // Saved at once, in that order.
-    EXPECT_FALSE(d2.GetModificado());
+    // The file stays as it was until the user saves; then the new block keeps its place.
+    EXPECT_TRUE(d2.GetModificado());
+    EXPECT_EQ(LerArquivo(d->GetArquivo()), bytes);
+    ASSERT_TRUE(d2.Salvar(QFileInfo(d->GetArquivo()).absolutePath()));
     auto p3 = NovoProjeto();
     Diagrama d3(p3.get(), "Principal", d->GetArquivo());
     ASSERT_TRUE(d3.Carregar());
