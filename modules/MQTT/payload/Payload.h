@@ -1,0 +1,35 @@
+#pragma once
+
+// A payload text as blocks keep it: "payload_data" holds the UTF-8 bytes as upper-case hex;
+// without it "payload_format" names an entry of the user's repository. The table carries the text
+// byte by byte as UTF-8.
+
+#include <QString>
+#include <QStringList>
+
+class LeituraEscritaModuloGenerica;
+
+namespace payload {
+
+// "abc" gives "616263"; the empty text the empty value.
+QString PayloadParaHex(const QString& texto);
+
+// The text of a hex value (either case); false, `texto` untouched, on an odd length, a pair that
+// is no hex, or bytes that are no UTF-8.
+bool HexParaPayload(const QString& hex, QString& texto);
+
+enum class LeituraPayload {
+    Lido,
+    Ausente,    // neither key, or a repository entry that cannot be read
+    Malformado, // "payload_data" is no hex of a UTF-8 text
+};
+
+// The block's payload in section `modulo`: "payload_data" (even empty) decoded, else the
+// repository entry named by "payload_format" (names compare without regard to case).
+LeituraPayload LerPayload(LeituraEscritaModuloGenerica& bloco, const QString& modulo, QString& texto);
+
+// The table entry: `label` + ":", the text's UTF-8 bytes (quotes, line breaks and any byte a
+// quoted `.dc` would not keep as `.db` hex, the rest one `.dc` character per line), then ".db 0".
+void GerarPayload(QStringList& linhas, const QString& label, const QString& texto);
+
+} // namespace payload

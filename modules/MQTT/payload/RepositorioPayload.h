@@ -1,0 +1,44 @@
+#pragma once
+
+// The user's payload repository: one "<name>.payload" text file per entry in the folder "Dravik"
+// of the user's data folder. Names are single path components; files are UTF-8 with CR LF.
+
+#include <QString>
+#include <QStringList>
+
+namespace payload {
+
+class RepositorioPayload {
+public:
+    // "LOCALAPPDATA" + "/Dravik/" when that variable is set, else the system's data folder's.
+    static QString PastaPadrao();
+
+    explicit RepositorioPayload(QString pasta = PastaPadrao());
+
+    const QString& Pasta() const { return pasta_; }
+
+    // A name that stays one visible file of the folder: not empty, no separator, no control
+    // character, not starting with ".", not too long for a file name.
+    static bool NomeValido(const QString& nome);
+
+    // The entries' names in name order (hidden files and folders are none).
+    QStringList Listar() const;
+
+    // Each line of the file followed by CR LF; false on any failure or an invalid name.
+    bool Carregar(const QString& nome, QString& texto) const;
+
+    // Writes (replaces) the entry, creating the folder when missing; false with the reason.
+    bool Salvar(const QString& nome, const QString& texto, QString* erro = nullptr) const;
+
+    bool Remover(const QString& nome, QString* erro = nullptr) const;
+
+    // The text as lines, whatever its line ends.
+    static QStringList Linhas(const QString& texto);
+
+private:
+    QString Caminho(const QString& nome) const;
+
+    QString pasta_;
+};
+
+} // namespace payload

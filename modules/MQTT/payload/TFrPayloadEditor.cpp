@@ -1,0 +1,114 @@
+#include "TFrPayloadEditor.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "RepositorioPayload.h"
+#include "ServicoMensagens.h"
+#include "TformSelecionarPayloadRepositorio.h"
+#include "Windows1252.h"
+
+namespace payload {
+
+namespace {
+
+TFrPayloadEditor::EscolhaArquivo& Escolha() {
+    static TFrPayloadEditor::EscolhaArquivo escolha = [](QWidget* dono, bool salvar) {
+        return salvar ? QFileDialog::getSaveFileName(dono) : QFileDialog::getOpenFileName(dono);
+    };
+    return escolha;
+}
+
+} // namespace
+
+void TFrPayloadEditor::DefinirEscolhaArquivo(EscolhaArquivo escolha) {
+    Escolha() = std::move(escolha);
+}
+
+TFrPayloadEditor::TFrPayloadEditor(QWidget* dono, int altura) : QWidget(dono) {
+    setObjectName(QStringLiteral("TFrPayloadEditor"));
+    setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    resize(397, altura);
+    auto* grupo = new QGroupBox(QStringLiteral("  Payload  "), this);
+    memoPayload_ = new QPlainTextEdit;
+    memoPayload_->setObjectName(QStringLiteral("memoPayload"));
+    memoPayload_->setMinimumSize(120, 80);
+    auto botao = [&](const char* nome, const QString& texto, void (TFrPayloadEditor::*acao)()) {
+        auto* b = new QPushButton(texto);
+        b->setObjectName(QLatin1String(nome));
+        b->setFixedSize(110, 36);
+        connect(b, &QPushButton::clicked, this, acao);
+        return b;
+    };
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(botao("btnRepositorio", QStringLiteral("Importar do\nrepositório..."),
+                            &TFrPayloadEditor::ImportarRepositorio));
+    botoes->addWidget(
+        botao("btnImportar", QStringLiteral("Importar do arquivo..."), &TFrPayloadEditor::ImportarArquivo));
+    botoes->addWidget(
+        botao("btnExportar", QStringLiteral("Exportar para arquivo..."), &TFrPayloadEditor::ExportarArquivo));
+    botoes->addStretch();
+    auto* l = new QHBoxLayout(grupo);
+    l->addWidget(memoPayload_, 1);
+    l->addLayout(botoes);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->addWidget(grupo);
+}
+
+void TFrPayloadEditor::SetPayload(const QString& texto) {
+    memoPayload_->setPlainText(
+        RepositorioPayload::Linhas(texto).join(u'\n') +
+        (texto.endsWith(u'\n') || texto.endsWith(u'\r') ? QStringLiteral("\n") : QString()));
+}
+
+QString TFrPayloadEditor::GetPayload() const {
+    QString t = memoPayload_->toPlainText();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\n', QStringLiteral("\r\n"));
+    return t;
+}
+
+void TFrPayloadEditor::ImportarRepositorio() {
+    TformSelecionarPayloadRepositorio picker(this);
+    if (picker.exec() == TformSelecionarPayloadRepositorio::kOk)
+        SetPayload(picker.TextoEscolhido());
+}
+
+void TFrPayloadEditor::ImportarArquivo() {
+    const QString caminho = Escolha()(this, false);
+    if (caminho.isEmpty())
+        return;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) {
+        kit::MostrarMensagem(this, kit::Icone::Erro, QStringLiteral("Payload"), f.errorString());
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    const std::string utf8 = win1252::DecodificarArquivo(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    memoPayload_->setPlainText(RepositorioPayload::Linhas(QString::fromStdString(utf8)).join(u'\n'));
+}
+
+void TFrPayloadEditor::ExportarArquivo() {
+    const QString caminho = Escolha()(this, true);
+    if (caminho.isEmpty())
+        return;
+    QSaveFile f(caminho);
+    QByteArray bytes;
+    for (const QString& l : RepositorioPayload::Linhas(memoPayload_->toPlainText()))
+        bytes += (l + QStringLiteral("\r\n")).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        kit::MostrarMensagem(this, kit::Icone::Erro, QStringLiteral("Payload"), f.errorString());
+}
+
+} // namespace payload

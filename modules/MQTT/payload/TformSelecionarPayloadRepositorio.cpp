@@ -1,0 +1,84 @@
+#include "TformSelecionarPayloadRepositorio.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ServicoMensagens.h"
+
+namespace payload {
+
+TformSelecionarPayloadRepositorio::TformSelecionarPayloadRepositorio(QWidget* dono,
+                                                                     RepositorioPayload repositorio)
+    : QDialog(dono), repositorio_(std::move(repositorio)) {
+    setObjectName(QStringLiteral("TformSelecionarPayloadRepositorio"));
+    setWindowTitle(QStringLiteral("Selecionar payload"));
+    setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    resize(366, 306);
+    comboPayload_ = new QComboBox;
+    comboPayload_->setObjectName(QStringLiteral("comboPayload"));
+    memoConteudo_ = new QPlainTextEdit;
+    memoConteudo_->setObjectName(QStringLiteral("memoConteudo"));
+    memoConteudo_->setReadOnly(true);
+    memoConteudo_->setEnabled(false);
+    memoConteudo_->setMinimumSize(269, 193);
+    auto* separador = new QFrame;
+    separador->setFrameShape(QFrame::HLine);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"));
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    connect(cancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });
+    connect(ok, &QPushButton::clicked, this, &TformSelecionarPayloadRepositorio::Confirmar);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(cancelar);
+    botoes->addStretch();
+    botoes->addWidget(ok);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(new QLabel(QStringLiteral("Payload:")));
+    l->addWidget(comboPayload_);
+    l->addWidget(new QLabel(QStringLiteral("Conteúdo:")));
+    l->addWidget(memoConteudo_, 1);
+    l->addWidget(separador);
+    l->addLayout(botoes);
+
+    comboPayload_->addItems(repositorio_.Listar());
+    comboPayload_->setCurrentIndex(-1);
+    connect(comboPayload_, &QComboBox::currentIndexChanged, this,
+            &TformSelecionarPayloadRepositorio::AtualizarPreview);
+    AtualizarPreview();
+}
+
+void TformSelecionarPayloadRepositorio::AtualizarPreview() {
+    memoConteudo_->clear();
+    if (comboPayload_->currentIndex() < 0)
+        return;
+    QString texto;
+    // An entry that went away meanwhile previews as nothing; OK then takes nothing.
+    if (repositorio_.Carregar(comboPayload_->currentText(), texto))
+        memoConteudo_->setPlainText(texto.isEmpty() ? QString()
+                                                    : RepositorioPayload::Linhas(texto).join(u'\n') + u'\n');
+}
+
+QString TformSelecionarPayloadRepositorio::TextoEscolhido() const {
+    QString t = memoConteudo_->toPlainText();
+    t.replace(u'\n', QStringLiteral("\r\n"));
+    return t;
+}
+
+void TformSelecionarPayloadRepositorio::Confirmar() {
+    if (comboPayload_->currentIndex() < 0) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, windowTitle(),
+                             QStringLiteral("É necessário selecionar um payload"));
+        return;
+    }
+    done(kOk);
+}
+
+} // namespace payload

@@ -1,0 +1,97 @@
+// Payload texts: the stored hex form, reading a block's payload, and the table entry assembled by
+// our compiler giving back the text's bytes.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "BlocoFalso.h"
+#include "MontadorTeste.h"
+#include "Payload.h"
+#include "RepositorioPayload.h"
+
+using kit::BlocoFalso;
+using payload::LeituraPayload;
+
+TEST(Payload, HexBothWays) {
+    struct Caso {
+        QString texto, hex;
+    };
+    const std::vector<Caso> casos = {
+        {"abc", "616263"},
+        {"", ""},
+        {QString::fromUtf8("ç"), "C3A7"},
+        {"a\r\nb", "610D0A62"},
+        {"a'\"b", "61272262"},
+        {QString::fromUtf8("温度"), "E6B8A9E5BAA6"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(payload::PayloadParaHex(c.texto), c.hex);
+        QString t = "x";
+        ASSERT_TRUE(payload::HexParaPayload(c.hex, t)) << c.hex.toStdString();
+        EXPECT_EQ(t, c.texto);
+    }
+    QString t;
+    EXPECT_TRUE(payload::HexParaPayload("4a", t));
+    EXPECT_EQ(t, "J");
+    for (const QString ruim : {"4", "4G", "+1", " 1", "C3", "ZZZZ"}) {
+        QString antes = "intacto";
+        EXPECT_FALSE(payload::HexParaPayload(ruim, antes)) << ruim.toStdString();
+        EXPECT_EQ(antes, "intacto");
+    }
+}
+
+TEST(Payload, ReadsDataThenTheRepositoryEntry) {
+    QTemporaryDir dir;
+    qputenv("LOCALAPPDATA", dir.path().toUtf8());
+    ASSERT_TRUE(payload::RepositorioPayload().Salvar("status", "a\r\nb"));
+    const QString m = "mqtt";
+    struct Caso {
+        const char* nome;
+        QString data, formato; // null: absent
+        LeituraPayload esperado;
+        QString texto;
+    };
+    const std::vector<Caso> casos = {
+        {"data", "616263", {}, LeituraPayload::Lido, "abc"},
+        {"data vazio vence o formato", "", "status", LeituraPayload::Lido, ""},
+        {"formato", {}, "status", LeituraPayload::Lido, "a\r\nb\r\n"},
+        {"formato ausente no repositório", {}, "nada", LeituraPayload::Ausente, {}},
+        {"formato que sai da pasta", {}, "../status", LeituraPayload::Ausente, {}},
+        {"nenhum", {}, {}, LeituraPayload::Ausente, {}},
+        {"hex malformado", "ABC", {}, LeituraPayload::Malformado, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BlocoFalso b;
+        if (!c.data.isNull())
+            b.ValorModulo(m, "payload_data", c.data);
+        if (!c.formato.isNull())
+            b.ValorModulo(m, "PAYLOAD_FORMAT", c.formato);
+        QString texto;
+        EXPECT_EQ(payload::LerPayload(b, m, texto), c.esperado);
+        EXPECT_EQ(texto, c.texto);
+    }
+    qunsetenv("LOCALAPPDATA");
+}
+
+TEST(Payload, TableEntryCarriesTheTextsBytes) {
+    QStringList linhas;
+    payload::GerarPayload(linhas, "__module_mqtt_payload_0", "a'b");
+    EXPECT_EQ(linhas, QStringList({"__module_mqtt_payload_0:", ".dc 'a'", ".db 0x27", ".dc 'b'", ".db 0"}));
+    linhas.clear();
+    payload::GerarPayload(linhas, "p", "");
+    EXPECT_EQ(linhas, QStringList({"p:", ".db 0"}));
+
+    // Quotes, line breaks, a tab and characters outside Latin-1 come back byte for byte.
+    const QString texto = QString::fromUtf8("{\"t\": 'x'}\r\n\tçã 温度 Ω");
+    linhas = {".export label p"};
+    payload::GerarPayload(linhas, "p", texto);
+    const kit::TabelaMontada t = kit::MontarTabela(linhas);
+    ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
+    QByteArray esperado = texto.toUtf8();
+    esperado.append('\0');
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(t.pmem.data()), static_cast<qsizetype>(t.pmem.size())),
+              esperado);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(t.pmem.data())), texto);
+}

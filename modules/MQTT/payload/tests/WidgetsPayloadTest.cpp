@@ -1,0 +1,82 @@
+// The payload editor and the repository picker offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ServicoDialogosTeste.h"
+#include "TFrPayloadEditor.h"
+#include "TformSelecionarPayloadRepositorio.h"
+
+using payload::RepositorioPayload;
+using payload::TformSelecionarPayloadRepositorio;
+using payload::TFrPayloadEditor;
+
+namespace {
+
+class WidgetsPayload : public ::testing::Test, public teste::ComAplicacao {};
+
+} // namespace
+
+TEST_F(WidgetsPayload, PickerAsksForAChoiceThenGivesItsText) {
+    QTemporaryDir dir;
+    const RepositorioPayload r(dir.path());
+    ASSERT_TRUE(r.Salvar("status", "a\r\nb"));
+    ASSERT_TRUE(r.Salvar("vazio", ""));
+    auto& mensagens = teste::Mensagens();
+    TformSelecionarPayloadRepositorio picker(nullptr, r);
+    auto* combo = picker.findChild<QComboBox*>("comboPayload");
+    auto* memo = picker.findChild<QPlainTextEdit*>("memoConteudo");
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    picker.Confirmar();
+    EXPECT_EQ(mensagens.mensagens, QStringList({"É necessário selecionar um payload"}));
+    EXPECT_EQ(picker.result(), 0);
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(memo->toPlainText(), "a\nb\n");
+    EXPECT_FALSE(memo->isEnabled());
+    picker.grab().save(QStringLiteral(DRAVIK_SAIDA "/TformSelecionarPayloadRepositorio.png"));
+    picker.Confirmar();
+    EXPECT_EQ(picker.result(), TformSelecionarPayloadRepositorio::kOk);
+    EXPECT_EQ(picker.TextoEscolhido(), "a\r\nb\r\n");
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(picker.TextoEscolhido(), "");
+}
+
+TEST_F(WidgetsPayload, EditorKeepsCrLfAndGoesThroughFiles) {
+    QTemporaryDir dir;
+    TFrPayloadEditor editor(nullptr, 313);
+    EXPECT_EQ(editor.height(), 313);
+    editor.SetPayload("{\r\n  \"a\": 1\r\n}");
+    EXPECT_EQ(editor.GetPayload(), "{\r\n  \"a\": 1\r\n}");
+    editor.Memo()->setPlainText(QString::fromUtf8("linha 1\nlinha ç"));
+    EXPECT_EQ(editor.GetPayload(), QString::fromUtf8("linha 1\r\nlinha ç"));
+
+    const QString arquivo = dir.filePath("saida.json");
+    TFrPayloadEditor::DefinirEscolhaArquivo([&](QWidget*, bool) { return arquivo; });
+    editor.ExportarArquivo();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QString::fromUtf8("linha 1\r\nlinha ç\r\n").toUtf8());
+    f.close();
+    editor.Memo()->clear();
+    editor.ImportarArquivo();
+    EXPECT_EQ(editor.GetPayload(), QString::fromUtf8("linha 1\r\nlinha ç"));
+
+    // A file that cannot be read is reported and the text stays.
+    auto& mensagens = teste::Mensagens();
+    TFrPayloadEditor::DefinirEscolhaArquivo([&](QWidget*, bool) { return dir.filePath("nao/existe"); });
+    editor.ImportarArquivo();
+    EXPECT_EQ(mensagens.mensagens.size(), 1);
+    EXPECT_EQ(editor.GetPayload(), QString::fromUtf8("linha 1\r\nlinha ç"));
+    // Cancelled: nothing happens.
+    TFrPayloadEditor::DefinirEscolhaArquivo([](QWidget*, bool) { return QString(); });
+    editor.ImportarArquivo();
+    EXPECT_EQ(editor.GetPayload(), QString::fromUtf8("linha 1\r\nlinha ç"));
+    editor.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrPayloadEditor.png"));
+}

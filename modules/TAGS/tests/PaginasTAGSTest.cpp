@@ -1,0 +1,153 @@
+// The tags windows offscreen: the property page, the tags list and the payload repository page
+// with its dialog.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "ServicoDialogosTeste.h"
+#include "TFrameTAGSMainEditor.h"
+#include "TFrameTAGSPropertyEditor.h"
+#include "TformAlterarPayload.h"
+
+using kit::BlocoFalso;
+using payload::RepositorioPayload;
+
+namespace {
+
+const QString kTG = QStringLiteral("tags");
+
+class PaginasTAGS : public ::testing::Test, public teste::ComAplicacao {};
+
+// Answers the next modal dialog: fills it, then presses its button.
+void Responder(std::function<void(tags::TformAlterarPayload&)> acao) {
+    QTimer::singleShot(0, [acao] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* f = dynamic_cast<tags::TformAlterarPayload*>(d);
+        ASSERT_NE(f, nullptr);
+        acao(*f);
+        if (f->isVisible())
+            f->done(tags::TformAlterarPayload::kCancelar);
+    });
+}
+
+void Preencher(tags::TformAlterarPayload& f, const QString& nome, const QString& texto) {
+    auto* edit = f.findChild<QLineEdit*>("editName");
+    if (!edit->isReadOnly())
+        edit->setText(nome);
+    f.findChild<QPlainTextEdit*>("payloadData")->setPlainText(texto);
+    f.findChild<QPushButton*>("btnSalvar")->click();
+}
+
+} // namespace
+
+TEST_F(PaginasTAGS, PropertyPageWritesTheNameAsTyped) {
+    BlocoFalso b;
+    b.ValorModulo(kTG, "name", "Tag_3");
+    tags::TFrameTAGSPropertyEditor p(&b, nullptr);
+    auto* edit = p.findChild<QLineEdit*>("editName");
+    EXPECT_EQ(edit->text(), "Tag_3");
+    edit->setText(" Sala 1 ");
+    EXPECT_TRUE(p.Aplicar());
+    EXPECT_EQ(b.escritas, QStringList({"tags.name= Sala 1 "}));
+    p.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameTAGSPropertyEditor.png"));
+}
+
+TEST_F(PaginasTAGS, TagsListShowsEveryBlockAndSortsOrdinally) {
+    ListaBlocosModulo blocos;
+    const std::vector<std::tuple<QString, QString, QString>> dados = {
+        {"D2", "beta", "int"}, {"D1", {}, "bool"}, {"D3", "Alfa", {}}, {"D1", "Ébano", "float"}};
+    for (const auto& [diagrama, nome, tipo] : dados) {
+        auto* b = new BlocoFalso("TAG", 1, diagrama);
+        if (!nome.isNull())
+            b->ValorModulo(kTG, "name", nome);
+        if (!tipo.isNull())
+            b->Padrao(kTG, "type", tipo);
+        blocos.Add(b);
+    }
+    tags::TFrameTAGSMainEditor janela(blocos, nullptr, RepositorioPayload(QString()));
+    auto* arvore = janela.findChild<QTreeWidget*>("vtTags");
+    ASSERT_EQ(arvore->topLevelItemCount(), 4);
+    auto linha = [&](int i) {
+        const QTreeWidgetItem* it = arvore->topLevelItem(i);
+        return QStringList({it->text(0), it->text(1), it->text(2)});
+    };
+    EXPECT_EQ(linha(0), QStringList({"D2", "beta", "int"}));
+    EXPECT_EQ(linha(1), QStringList({"D1", "Erro", "bool"}));
+    EXPECT_EQ(linha(2), QStringList({"D3", "Alfa", "Erro"}));
+    arvore->sortByColumn(1, Qt::AscendingOrder);
+    QStringList ordem;
+    for (int i = 0; i < 4; ++i)
+        ordem << arvore->topLevelItem(i)->text(1);
+    EXPECT_EQ(ordem, QStringList({"Alfa", "beta", "Erro", "Ébano"}));
+    janela.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameTAGSMainEditor.png"));
+}
+
+TEST_F(PaginasTAGS, PayloadPageCreatesChangesAndRemovesEntries) {
+    QTemporaryDir dir;
+    const RepositorioPayload repo(dir.path() + "/Dravik");
+    ListaBlocosModulo blocos;
+    tags::TFrameTAGSMainEditor janela(blocos, nullptr, repo);
+    janela.findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* lista = janela.findChild<QListWidget*>("listaPayloads");
+    auto* memo = janela.findChild<QPlainTextEdit*>("payloadData");
+    EXPECT_EQ(lista->count(), 0);
+    janela.Alterar(); // nothing selected: nothing happens
+    janela.Remover();
+
+    auto& mensagens = teste::Mensagens();
+    // The dialog's checks: empty name, a name that would leave the folder, blank payload.
+    Responder([](tags::TformAlterarPayload& f) {
+        Preencher(f, "  ", "x");
+        Preencher(f, "../fora", "x");
+        Preencher(f, "ok", " \n \n");
+    });
+    janela.Novo();
+    EXPECT_EQ(mensagens.mensagens, QStringList({"Nome inválido", "Nome inválido", "Payload inválido"}));
+    EXPECT_TRUE(repo.Listar().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + "/fora.payload"));
+
+    Responder([](tags::TformAlterarPayload& f) { Preencher(f, "status", "{\"s\": 1}\nfim"); });
+    janela.Novo();
+    Responder([](tags::TformAlterarPayload& f) { Preencher(f, "alarme", QString::fromUtf8("温度 alto")); });
+    janela.Novo();
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->item(0)->text(), "alarme");
+    EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("温度 alto"));
+
+    lista->setCurrentRow(1);
+    EXPECT_EQ(memo->toPlainText(), "{\"s\": 1}\nfim");
+    Responder([](tags::TformAlterarPayload& f) {
+        EXPECT_TRUE(f.findChild<QLineEdit*>("editName")->isReadOnly());
+        EXPECT_EQ(f.Nome(), "status");
+        Preencher(f, {}, "novo");
+    });
+    janela.Alterar();
+    QString texto;
+    ASSERT_TRUE(repo.Carregar("status", texto));
+    EXPECT_EQ(texto, "novo\r\n");
+    EXPECT_EQ(memo->toPlainText(), "novo");
+    janela.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameTAGSMainEditor_payloads.png"));
+
+    janela.Remover();
+    EXPECT_EQ(repo.Listar(), QStringList({"alarme"}));
+    EXPECT_EQ(lista->count(), 1);
+}
+
+TEST_F(PaginasTAGS, AlterarPayloadDialogScreenshot) {
+    tags::TformAlterarPayload f(nullptr, "status", "a\r\nb\r\n");
+    EXPECT_EQ(f.Texto(), "a\nb");
+    f.grab().save(QStringLiteral(DRAVIK_SAIDA "/TformAlterarPayload.png"));
+}
