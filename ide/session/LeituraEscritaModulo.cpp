@@ -1,0 +1,91 @@
+#include "LeituraEscritaModulo.h"
+
+#include <Biblioteca.h>
+#include <BlocoLib.h>
+#include <BlocoProjetoExe.h>
+#include <Diagrama.h>
+#include <Equipamento.h>
+#include <Projeto.h>
+
+const BlocoLib* LeituraEscritaModulo::Definicao() const {
+    const Diagrama* d = bloco_->GetDono();
+    const Biblioteca* bib = d != nullptr && d->GetProjeto() != nullptr ? d->GetProjeto()->GetBiblioteca()
+                                                                       : Biblioteca::GetInstancia();
+    return bib->GetBlocoPorArquivo(bloco_->GetCaminho());
+}
+
+bool LeituraEscritaModulo::GetDefaultParamModulo(const QString& modulo, const QString& nome, QString& valor) {
+    try {
+        const BlocoLib* lib = Definicao();
+        const ModuloProjeto* m = lib != nullptr ? lib->modulos.GetModulo(modulo) : nullptr;
+        const ParamModulo* p = m != nullptr ? m->GetParam(nome) : nullptr;
+        if (p == nullptr)
+            return false;
+        valor = p->valor;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool LeituraEscritaModulo::GetValorParamModulo(const QString& modulo, const QString& nome, QString& valor) {
+    return bloco_->GetParamModulo(modulo, nome, valor);
+}
+
+void LeituraEscritaModulo::SetValorParamModulo(const QString& modulo, const QString& nome,
+                                               const QString& valor) {
+    bloco_->SetParamModulo(modulo, nome, valor);
+}
+
+bool LeituraEscritaModulo::GetValorParam(const QString& nome, QString& valor) {
+    return bloco_->GetParamDefault(nome, valor);
+}
+
+void LeituraEscritaModulo::SetValorParam(const QString& nome, const QString& valor) {
+    bloco_->SetParamDefault(nome, valor);
+}
+
+bool LeituraEscritaModulo::GetValorConfig(const QString& nome, QString& valor) {
+    return bloco_->GetConfigDefault(nome, valor);
+}
+
+void LeituraEscritaModulo::SetValorConfig(const QString& nome, const QString& valor) {
+    bloco_->SetConfigDefault(nome, valor);
+}
+
+bool LeituraEscritaModulo::GetNomeVar(const QString& nome, QString& nomeVM) {
+    const BlocoLib* lib = Definicao();
+    if (lib == nullptr)
+        return false;
+    // Parameters are no variables of the program.
+    if (lib->vars.GetVar(nome) == nullptr && lib->configs.GetConfig(nome) == nullptr &&
+        lib->acumuladores.GetAcumulador(nome) == nullptr)
+        return false;
+    nomeVM = lib->nome + u'_' + QString::number(bloco_->GetId()) + u'_' + nome;
+    return true;
+}
+
+bool LeituraEscritaModulo::GetListaEquipamento(const QString& nome, EquipLista*& lista) {
+    EquipLista* l = nullptr;
+    if (equipamento_ == nullptr || !equipamento_->GetLista(nome, &l))
+        return false;
+    lista = l;
+    return true;
+}
+
+bool LeituraEscritaModulo::GetTamanhoArray(const QString& nome, int& tamanho) {
+    return bloco_->GetTamanhoArray(nome, tamanho);
+}
+
+void LeituraEscritaModulo::SetTamanhoArray(const QString& nome, int tamanho) {
+    bloco_->SetTamanhoArray(nome, tamanho);
+}
+
+ComponenteProjeto* LeituraEscritaModulo::GetDiagrama() {
+    return bloco_->GetDono();
+}
+
+QString LeituraEscritaModulo::GetNomeDiagrama() {
+    const Diagrama* d = bloco_->GetDono();
+    return d != nullptr ? d->GetNome() : QString();
+}

@@ -1,0 +1,32 @@
+#include "LeituraEscritaModuloGlobais.h"
+
+#include "GlobaisModulosProjeto.h"
+
+#include <Caminhos.h>
+#include <ListaGlobalBPLs.h>
+
+#include <QFileInfo>
+
+bool LeituraEscritaModuloGlobais::GetGlobal(const QString& modulo, const QString& nome, QString& valor) {
+    return projeto_->GetValorGlobalModulo(modulo, nome, valor);
+}
+
+void LeituraEscritaModuloGlobais::SetGlobal(const QString& modulo, const QString& nome,
+                                            const QString& valor) {
+    projeto_->SetValorGlobalModulo(modulo, nome, valor);
+}
+
+QString LeituraEscritaModuloGlobais::GetDiretorioExe() {
+    return PastaPrograma() + u'/';
+}
+
+QString LeituraEscritaModuloGlobais::GetDiretorioProjeto() {
+    const QString arquivo = projeto_->GetArquivoProjeto();
+    return arquivo.isEmpty() ? QString() : QFileInfo(arquivo).absolutePath() + u'/';
+}
+
+QLibrary* LeituraEscritaModuloGlobais::GetHandleModulo(const QString& modulo) {
+    const ListaGlobalBPLs* l = modulos_ != nullptr ? modulos_ : ListaGlobalBPLs::GetInstancia();
+    const ModuloInfo* m = l->GetModulo(modulo);
+    return m != nullptr ? m->pacote : nullptr;
+}
