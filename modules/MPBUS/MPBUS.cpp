@@ -1,0 +1,87 @@
+// The MP-Bus module package: the contract's exports over the module's rules and pages. Nothing
+// leaves an export as an exception.
+
+#include <memory>
+
+#include "ContratoModulo.h"
+#include "ExportaProtegido.h"
+#include "ModuloMPBUS.h"
+#include "TFrPropertyEditorMPBUS_EPIV.h"
+#include "TFrPropertyEditorMPBUS_EPIV4.h"
+#include "TFrPropertyEditorMPBUS_FIRE.h"
+#include "TFrPropertyEditorMPBUS_ROU.h"
+#include "TFrPropertyEditorMPBUS_RS.h"
+
+namespace mpbus {
+namespace {
+
+TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                                  LeituraEscritaModuloGlobaisGenerica* globais) {
+    const QString profile = ProfileDoBloco(*bloco);
+    std::unique_ptr<TFrPropertyEditorMPBUS> pagina;
+    if (profile == QLatin1String("FIRE"))
+        pagina = std::make_unique<TFrPropertyEditorMPBUS_FIRE>(bloco, dono, globais);
+    else if (profile == QLatin1String("RS"))
+        pagina = std::make_unique<TFrPropertyEditorMPBUS_RS>(bloco, dono, globais);
+    else if (profile == QLatin1String("ROU"))
+        pagina = std::make_unique<TFrPropertyEditorMPBUS_ROU>(bloco, dono, globais);
+    else if (profile == QLatin1String("EPIV4"))
+        pagina = std::make_unique<TFrPropertyEditorMPBUS_EPIV4>(bloco, dono, globais);
+    else if (profile == QLatin1String("EPIV"))
+        pagina = std::make_unique<TFrPropertyEditorMPBUS_EPIV>(bloco, dono, globais);
+    else
+        pagina = std::make_unique<TFrPropertyEditorMPBUS>(bloco, dono, globais);
+    if (!pagina->Carregar())
+        return nullptr;
+    return pagina.release();
+}
+
+} // namespace
+} // namespace mpbus
+
+extern "C" {
+
+void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
+    kit::ProtegidoSemRetorno([&] {
+        if (nome != nullptr)
+            *nome = QString::fromLatin1(mpbus::kId);
+        if (descricao != nullptr)
+            *descricao = QString::fromUtf8(mpbus::kDescricao);
+        if (flags != nullptr)
+            *flags = mpbus::kFlags;
+    });
+}
+
+const char* _GetModuleVersion() {
+    return mpbus::kVersao;
+}
+
+void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
+    kit::ProtegidoSemRetorno([&] {
+        if (bloco != nullptr)
+            mpbus::EscreverValoresPadrao(*bloco);
+    });
+}
+
+TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                                            LeituraEscritaModuloGlobaisGenerica* globais) {
+    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
+        return bloco != nullptr ? mpbus::CriarPagina(bloco, dono, globais) : nullptr;
+    });
+}
+
+QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
+                           LeituraEscritaModuloGlobaisGenerica*) {
+    return nullptr;
+}
+
+bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
+              LeituraEscritaModuloGlobaisGenerica* globais) {
+    return kit::CompilarProtegido(erros, [&] {
+        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
+            return false;
+        return mpbus::Compilar(*blocos, *codigo, *erros, globais);
+    });
+}
+
+} // extern "C"
