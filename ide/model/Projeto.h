@@ -54,7 +54,8 @@ public:
     virtual bool Instalar() = 0;
 
     // What the diagrams ask of their project. An equipment project writes the module defaults of a
-    // newly placed block (_WriteDefaultValues of each of its modules); the base writes none.
+    // newly placed block (EscreverValoresPadraoModulos with its equipment and globals); the base
+    // writes none.
     virtual void EscreverValoresPadrao(BlocoProjetoExe&) {}
     // A block project's definition a link of its drawing is bound to: the variable of that name,
     // else the configuration, else the accumulator; the base has none.

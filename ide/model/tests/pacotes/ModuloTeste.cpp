@@ -16,9 +16,20 @@ DRAVIK_EXPORTA void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
     *flags = static_cast<int>(MOD_FLAGS);
 }
 
+// Marks the block with its own id, and whether it was handed the project's globals.
+DRAVIK_EXPORTA void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,
+                                        LeituraEscritaModuloGlobaisGenerica* globais) {
+    try {
+        bloco->SetValorParamModulo(QStringLiteral(MOD_ID), QStringLiteral("padrao"),
+                                   globais != nullptr ? QStringLiteral("com globais")
+                                                      : QStringLiteral("sem globais"));
+    } catch (...) {
+    }
+}
+
 // Writes one line per block with the value of its parameter "x"; a block without it is an error.
 DRAVIK_EXPORTA bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-                                   LeituraEscritaModuloGlobaisGenerica*) {
+                             LeituraEscritaModuloGlobaisGenerica*) {
     try {
         codigo->append(QStringLiteral(".export __module_" MOD_ID "_table"));
         bool ok = true;

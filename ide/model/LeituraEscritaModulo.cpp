@@ -1,11 +1,11 @@
 #include "LeituraEscritaModulo.h"
 
-#include <Biblioteca.h>
-#include <BlocoLib.h>
-#include <BlocoProjetoExe.h>
-#include <Diagrama.h>
-#include <Equipamento.h>
-#include <Projeto.h>
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "BlocoProjetoExe.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "Projeto.h"
 
 const BlocoLib* LeituraEscritaModulo::Definicao() const {
     const Diagrama* d = bloco_->GetDono();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <LeituraEscritaModuloGenerica.h>
+#include "LeituraEscritaModuloGenerica.h"
 
 class BlocoLib;
 class Equipamento;

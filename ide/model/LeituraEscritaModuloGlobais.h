@@ -1,6 +1,6 @@
 #pragma once
 
-#include <LeituraEscritaModuloGlobaisGenerica.h>
+#include "LeituraEscritaModuloGlobaisGenerica.h"
 
 class GlobaisModulosProjeto;
 class ListaGlobalBPLs;

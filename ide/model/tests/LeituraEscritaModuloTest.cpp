@@ -5,19 +5,20 @@
 #include "LeituraEscritaModulo.h"
 #include "GlobaisModulosProjeto.h"
 #include "LeituraEscritaModuloGlobais.h"
+#include "ValoresPadraoModulos.h"
 
-#include <Ajudantes.h>
-#include <ArquivoBlocoLib.h>
-#include <Biblioteca.h>
-#include <BlocoLib.h>
-#include <BlocoProjetoExe.h>
-#include <Caminhos.h>
-#include <Diagrama.h>
-#include <Equipamento.h>
-#include <ListaGlobalBPLs.h>
-#include <Opcoes.h>
-#include <Projeto.h>
-#include <VarBloco.h>
+#include "Ajudantes.h"
+#include "ArquivoBlocoLib.h"
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "BlocoProjetoExe.h"
+#include "Caminhos.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "ListaGlobalBPLs.h"
+#include "Opcoes.h"
+#include "Projeto.h"
+#include "VarBloco.h"
 
 #include <QLibrary>
 
@@ -273,6 +274,36 @@ TEST(LeituraEscritaModuloGlobais, HandleOfALoadedModulePackageByExactId) {
     }
     for (const char* id : {"B7", "bacs", ""})
         EXPECT_EQ(g.GetHandleModulo(id), nullptr) << id;
+}
+
+// A block placed on an equipment project's diagram: each of its modules whose package is loaded
+// writes its defaults, in the library's order, with the globals only for a module that uses them.
+TEST_F(LeituraEscritaModuloTest, PlacedBlocksGetTheirModulesDefaults) {
+    const QString pasta = tmp.path() + "/Modulos";
+    CopiarPacote("Modulos", "ModBit7.so", pasta);  // uses globals
+    CopiarPacote("Modulos", "ModOutro.so", pasta); // does not
+    ListaGlobalBPLs modulos(pasta);
+    modulos.Carregar();
+    lib->modulos.AddModulo("outr");
+    lib->modulos.AddModulo("b7");
+    GlobaisFalsos globais;
+
+    struct Caso {
+        GlobaisModulosProjeto* globais;
+        const char* b7;
+    };
+    for (const Caso& c : {Caso{&globais, "com globais"}, Caso{nullptr, "sem globais"}}) {
+        BlocoProjetoExe* b = Colocar(lib->arquivo, c.globais ? 5 : 6);
+        EscreverValoresPadraoModulos(*b, &equipamento, c.globais, &modulos);
+        QString valor;
+        ASSERT_TRUE(b->GetParamModulo("b7", "padrao", valor));
+        EXPECT_EQ(valor, c.b7);
+        ASSERT_TRUE(b->GetParamModulo("outr", "padrao", valor));
+        EXPECT_EQ(valor, "sem globais");
+        // "bacs" has no package here: skipped without a message.
+        EXPECT_FALSE(b->GetParamModulo("bacs", "padrao", valor));
+    }
+    EXPECT_TRUE(dialogos.caixas.empty());
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "GlobaisModulosProjeto.h"
 
-#include <Caminhos.h>
-#include <ListaGlobalBPLs.h>
+#include "Caminhos.h"
+#include "ListaGlobalBPLs.h"
 
 #include <QFileInfo>
 

@@ -1,0 +1,34 @@
+#include "ValoresPadraoModulos.h"
+
+#include "BlocoProjetoExe.h"
+#include "ContratoModulo.h"
+#include "LeituraEscritaModulo.h"
+#include "LeituraEscritaModuloGlobais.h"
+#include "ListaGlobalBPLs.h"
+#include "ListasBloco.h"
+#include "ModuloInfo.h"
+#include "ModuloProjeto.h"
+
+#include <optional>
+
+void EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipamento,
+                                  GlobaisModulosProjeto* globais, const ListaGlobalBPLs* modulos) {
+    const ListaModulos* referencias = bloco.GetDefModulos();
+    const ListaGlobalBPLs* registro = modulos != nullptr ? modulos : ListaGlobalBPLs::GetInstancia();
+    if (referencias == nullptr || registro == nullptr)
+        return;
+    LeituraEscritaModulo acesso(&bloco, equipamento);
+    for (ModuloProjeto* referencia : referencias->itens) {
+        ModuloInfo* info = registro->GetModulo(referencia->nome);
+        if (info == nullptr)
+            continue;
+        auto escrever =
+            reinterpret_cast<FnWriteDefaultValues>(info->Resolver(contrato_modulo::kWriteDefaultValues));
+        if (escrever == nullptr)
+            continue;
+        std::optional<LeituraEscritaModuloGlobais> acessoGlobais;
+        if (info->UsaGlobais && globais != nullptr)
+            acessoGlobais.emplace(globais, registro);
+        escrever(&acesso, acessoGlobais ? &*acessoGlobais : nullptr);
+    }
+}

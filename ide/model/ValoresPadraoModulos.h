@@ -1,0 +1,14 @@
+#pragma once
+
+class BlocoProjetoExe;
+class Equipamento;
+class GlobaisModulosProjeto;
+class ListaGlobalBPLs;
+
+// A block just placed on a diagram of an equipment project gets its modules' default values: for
+// each module its library block names, in order, the loaded package of that id writes them through
+// `_WriteDefaultValues`, with the project's globals when the module uses globals (and the project
+// has them). A module not loaded, or without that export, is skipped without a message.
+// `modulos` null: the process's module registry.
+void EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipamento,
+                                  GlobaisModulosProjeto* globais, const ListaGlobalBPLs* modulos = nullptr);
