@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TFrameModuloGenerico.h"
+
+class LeituraEscritaModuloGenerica;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+
+namespace snmc {
+
+class EditIPv4;
+
+// The SNMP manager block's page: the agent, object and community of the request, and its timing
+// on the tab of the block's direction.
+class TFrameSNMCPropertyEditor : public TFrameModuloGenerico {
+public:
+    TFrameSNMCPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+
+    bool Aplicar() override;
+
+private:
+    QString Padrao(const char* nome) const;
+    QString Valor(const char* nome) const;
+    void Carregar();
+    void Recusar(QWidget* campo, const QString& texto);
+
+    LeituraEscritaModuloGenerica* bloco_;
+    QTabWidget* pageControl_;
+    EditIPv4* editAddressIP_;
+    QSpinBox* editAddressPort_;
+    QLineEdit* editObject_;
+    QLineEdit* editCommunity_;
+    QLineEdit* editDescription_;
+    QSpinBox* editReadInterval_;
+    QSpinBox* editWriteInterval_;
+    QLabel* labelDisparoVariacao_;
+    QDoubleSpinBox* editDelta_;
+    QCheckBox* checkHabTriggerVariacao_;
+};
+
+} // namespace snmc

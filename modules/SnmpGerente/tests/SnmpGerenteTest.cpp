@@ -1,0 +1,233 @@
+// The SNMP manager package: object identifiers and their encoding, identity and defaults (from
+// the settings), the checks of a block and the table, assembled by our compiler row by row.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "AmostraTexto.h"
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "ModuloSNMC.h"
+#include "MontadorTeste.h"
+#include "PacoteTeste.h"
+#include "SNMPObject.h"
+
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kS = QStringLiteral("snmc");
+
+teste::PacoteTeste& Pacote() {
+    static teste::PacoteTeste p("Modulos", "SnmpGerente");
+    return p;
+}
+
+template <typename F> F Exportacao(const char* nome) {
+    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
+    return Pacote().Funcao<F>(nome);
+}
+
+// A block "SNMC_<n>" as placed, with its variables.
+BlocoFalso* Bloco(const QString& tipo, const QString& formato, int n, const QString& oid = "1.3.0",
+                  const QString& community = "public") {
+    auto* b = new BlocoFalso(QStringLiteral("SNMC"), n);
+    b->Padrao(kS, "type", tipo).Padrao(kS, "format", formato);
+    b->Variavel("STATE").Variavel(tipo == "write" ? "INT_VALUE" : "VALUE").Variavel("ERROR");
+    b->ValorModulo(kS, "agent_ip", "3221225991") // 192.0.2.7
+        .ValorModulo(kS, "agent_port", "161")
+        .ValorModulo(kS, "object_id", oid)
+        .ValorModulo(kS, "description", "d")
+        .ValorModulo(kS, "community", community);
+    return b;
+}
+
+struct Compilado {
+    bool ok;
+    QStringList codigo;
+    ListaErrosModulo erros;
+};
+
+Compilado Compilar(ListaBlocosModulo& blocos) {
+    Compilado c;
+    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
+    return c;
+}
+
+} // namespace
+
+TEST(SNMPObject, DottedTextsAndTheirEncoding) {
+    struct Caso {
+        QString texto;
+        QStringList linhas; // empty: invalid
+    };
+    const std::vector<Caso> casos = {
+        {"1.3.0", {".db 2", ".dw 43", ".dw 0"}},
+        {"0.0", {".db 1", ".dw 0"}},
+        {"1.3.6.1.4.1.65535", {".db 6", ".dw 43", ".dw 6", ".dw 1", ".dw 4", ".dw 1", ".dw 65535"}},
+        {"2.39", {".db 1", ".dw 119"}},
+        {"1637.15", {".db 1", ".dw 65495"}},
+        {"1638.15", {".db 1", ".dw 65535"}},
+        {"1638.16", {}}, // first word beyond 16 bits
+        {"5", {}},       // one arc
+        {"", {}},
+        {"1..3", {}},
+        {".1.3", {}},
+        {"1.3.", {}},
+        {"1.a", {}},
+        {"1.70000", {}},
+        {"1. 3", {}},
+        {"-1.3", {}},
+        {"1.3.65536", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        snmc::SNMPObject o;
+        EXPECT_EQ(o.Parse(c.texto), !c.linhas.isEmpty());
+        if (c.linhas.isEmpty()) {
+            EXPECT_EQ(o.Count(), 0);
+            continue;
+        }
+        QStringList linhas;
+        o.Encode(linhas);
+        EXPECT_EQ(linhas, c.linhas);
+    }
+}
+
+TEST(SnmpGerentePacote, InfoAndDefaultsFromTheSettings) {
+    QString nome, descricao;
+    int flags = 0;
+    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    EXPECT_EQ(nome, "snmc");
+    EXPECT_EQ(descricao, "SNMP Client");
+    EXPECT_EQ(flags, 0x76);
+    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
+
+    // Without settings: the conventional read community.
+    BlocoFalso b;
+    Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+    EXPECT_EQ(b.escritas,
+              QStringList({"snmc.agent_ip=3232235876", "snmc.agent_port=161", "snmc.object_id=1.3.0",
+                           "snmc.description=", "snmc.community=public"}));
+
+    QTemporaryDir pasta;
+    const QString ini = pasta.filePath("DravikConfig.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[SnmpGerente]\nCommunityPadrao=leitura\nAgentePadrao=10.0.0.2\n");
+    f.close();
+    const snmc::PadroesSNMC p = snmc::LerPadroes(ini);
+    EXPECT_EQ(p.community, "leitura");
+    EXPECT_EQ(p.agente, 0x0A000002u);
+    const snmc::PadroesSNMC semArquivo = snmc::LerPadroes(pasta.filePath("nada.ini"));
+    EXPECT_EQ(semArquivo.community, "public");
+    EXPECT_EQ(semArquivo.agente, 0xC0A80164u);
+}
+
+TEST(SnmpGerenteTabela, EveryFaultyBlockIsReportedOnce) {
+    struct Caso {
+        const char* nome;
+        std::function<void(BlocoFalso&)> mudar;
+        QString erro;
+    };
+    const std::vector<Caso> casos = {
+        {"type", [](BlocoFalso& b) { b.Padrao(kS, "type", "Read"); }, "Bloco com tipo inválido!"},
+        {"format", [](BlocoFalso& b) { b.Padrao(kS, "format", "real"); }, "Bloco com formato inválido!"},
+        {"version", [](BlocoFalso& b) { b.Padrao(kS, "version", "256"); },
+         "Bloco com versão inválida! Use de 0 a 255."},
+        {"ip beyond 32 bits", [](BlocoFalso& b) { b.ValorModulo(kS, "agent_ip", "4294967296"); },
+         "Bloco com endereço IP do agente inválido"},
+        {"port beyond 16 bits", [](BlocoFalso& b) { b.ValorModulo(kS, "agent_port", "65536"); },
+         "Bloco com porta do agente inválida! Use de 0 a 65535."},
+        {"one arc", [](BlocoFalso& b) { b.ValorModulo(kS, "object_id", "5"); }, "Objeto inválido"},
+        {"arc beyond 16 bits", [](BlocoFalso& b) { b.ValorModulo(kS, "object_id", "1.3.70000"); },
+         "Objeto inválido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ListaBlocosModulo blocos;
+        BlocoFalso* b = Bloco("read", "int", 1);
+        c.mudar(*b);
+        blocos.Add(b);
+        const Compilado r = Compilar(blocos);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.erros.size(), 1u);
+        EXPECT_EQ(r.erros[0].texto, c.erro);
+        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+    }
+    // Missing values and variables, one block each, all reported in one build.
+    ListaBlocosModulo blocos;
+    std::vector<BlocoFalso*> b;
+    const auto novo = [&](BlocoFalso* x) {
+        blocos.Add(x);
+        b.push_back(x);
+        return x;
+    };
+    novo(new BlocoFalso);
+    novo(new BlocoFalso)->Padrao(kS, "type", "read");
+    auto* semIp = novo(new BlocoFalso);
+    semIp->Padrao(kS, "type", "read").Padrao(kS, "format", "bit");
+    auto* escritaSoComValue = novo(new BlocoFalso);
+    escritaSoComValue->Padrao(kS, "type", "write")
+        .Padrao(kS, "format", "bit")
+        .Variavel("STATE")
+        .Variavel("VALUE");
+    escritaSoComValue->ValorModulo(kS, "agent_ip", "1").ValorModulo(kS, "agent_port", "161");
+    auto* comOutraCommunity = novo(Bloco("read", "float", 5));
+    comOutraCommunity->ValorModulo(kS, "community", "x");
+    novo(Bloco("read", "float", 6)); // sound
+    const Compilado r = Compilar(blocos);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.codigo.isEmpty());
+    const QStringList esperados = {"Bloco sem tipo definido!", "Bloco sem formato definido!",
+                                   "Bloco sem endereço IP do agente", "Bloco sem variável VALUE"};
+    ASSERT_EQ(r.erros.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.erros[static_cast<std::size_t>(i)].texto, esperados[i]);
+        EXPECT_EQ(r.erros[static_cast<std::size_t>(i)].bloco, b[static_cast<std::size_t>(i)]->GetBloco());
+    }
+}
+
+TEST(SnmpGerenteTabela, GoldenTextRowsOf25Plus2nBytesCommunitiesExact) {
+    ListaBlocosModulo blocos;
+    blocos.Add(Bloco("read", "bit", 1, "1.3.0", "public"));
+    blocos.Add(Bloco("write", "float", 2, "1.3.6.1.4.1.9999.1", "Public"));
+    blocos.Add(Bloco("read", "int", 3, "0.0", "public"));
+    BlocoFalso* semVersao = Bloco("write", "int", 4, "2.39.1", "it's\r\nx");
+    semVersao->Padrao(kS, "version", "3");
+    blocos.Add(semVersao);
+    blocos.Add(Bloco("read", "float", 5, "1.3.0", ""));
+    const Compilado r = Compilar(blocos);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/snmc_table.src",
+                                     DRAVIK_SAIDA "/snmc_table.src"));
+    // "public" and "Public" are two communities; the third block shares the first one's.
+    EXPECT_EQ(r.codigo.filter(QStringLiteral("snmc_community_")).size(), 5 + 4);
+
+    const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
+    ASSERT_TRUE(m.ok) << m.mensagens.join('\n').toStdString();
+    EXPECT_EQ(kit::Hex({m.pmem.begin(), m.pmem.begin() + 4}), "00 00 00 05");
+    // (version, arcs, type, format) of each row, in block order.
+    const std::vector<std::tuple<int, int, int, int>> linhas = {
+        {1, 3, 0, 0}, {1, 8, 1, 2}, {1, 2, 0, 1}, {3, 3, 1, 1}, {1, 3, 0, 2}};
+    std::size_t pos = 4;
+    for (const auto& [versao, arcos, tipo, formato] : linhas) {
+        SCOPED_TRACE(pos);
+        ASSERT_LT(pos + 26, m.pmem.size());
+        EXPECT_EQ(m.pmem[pos], versao);
+        EXPECT_EQ(m.pmem[pos + 1], 25 + 2 * arcos);
+        EXPECT_EQ(m.pmem[pos + 2], tipo);
+        EXPECT_EQ(m.pmem[pos + 3], formato);
+        EXPECT_EQ(kit::Hex({m.pmem.begin() + static_cast<long>(pos) + 4,
+                            m.pmem.begin() + static_cast<long>(pos) + 10}),
+                  "C0 00 02 07 00 A1");
+        EXPECT_EQ(m.pmem[pos + 26], arcos - 1);
+        pos += static_cast<std::size_t>(25 + 2 * arcos);
+    }
+    const std::string strings(m.pmem.begin() + static_cast<long>(pos), m.pmem.end());
+    EXPECT_EQ(strings, std::string("public\0Public\0it's\r\nx\0\0", 23));
+}
