@@ -1,0 +1,55 @@
+#include "TFrameSMS_MessageEditor.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "LeituraEscritaModuloGenerica.h"
+#include "ModuloSMS.h"
+#include "NumerosModulo.h"
+#include "ServicoMensagens.h"
+
+namespace sms {
+
+TFrameSMS_MessageEditor::TFrameSMS_MessageEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
+    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    setObjectName(QStringLiteral("TFrameSMS_MessageEditor"));
+    resize(335, 250);
+    editDestinatario_ = new QLineEdit(Valor(*bloco_, QStringLiteral("DEST")));
+    editDestinatario_->setObjectName(QStringLiteral("editDestinatario"));
+    editTempoMin_ = new QSpinBox;
+    editTempoMin_->setObjectName(QStringLiteral("editTempoMin"));
+    editTempoMin_->setRange(0, 1440);
+    QString tempo;
+    qint64 minutos = 0;
+    if (bloco_->GetValorParam(QStringLiteral("TEMPO_MIN"), tempo) &&
+        kit::TextoParaInteiroEntre(tempo, 0, 1440, minutos))
+        editTempoMin_->setValue(static_cast<int>(minutos));
+    editMensagem_ = new QPlainTextEdit;
+    editMensagem_->setObjectName(QStringLiteral("editMensagem"));
+    editMensagem_->setPlainText(Valor(*bloco_, QStringLiteral("MENSAGEM")));
+    auto* l = new QFormLayout(this);
+    l->addRow(QStringLiteral("Destinatário:"), editDestinatario_);
+    l->addRow(QStringLiteral("Tempo mínimo entre mensagens (minutos):"), editTempoMin_);
+    l->addRow(QStringLiteral("Mensagem:"), editMensagem_);
+}
+
+bool TFrameSMS_MessageEditor::Aplicar() {
+    auto recusar = [&](int numero) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), Mensagem(numero));
+        return false;
+    };
+    if (editDestinatario_->text().trimmed().isEmpty())
+        return recusar(34000);
+    const QString mensagem = editMensagem_->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    if (mensagem.trimmed().isEmpty())
+        return recusar(34001);
+    const QString m = QString::fromLatin1(kId);
+    bloco_->SetValorParamModulo(m, QStringLiteral("DEST"), editDestinatario_->text());
+    bloco_->SetValorParam(QStringLiteral("TEMPO_MIN"), QString::number(editTempoMin_->value()));
+    bloco_->SetValorParamModulo(m, QStringLiteral("MENSAGEM"), mensagem);
+    return true;
+}
+
+} // namespace sms

@@ -1,0 +1,98 @@
+#include "TFrameSMS_RecvEditor.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <limits>
+
+#include "LeituraEscritaModuloGenerica.h"
+#include "ModuloSMS.h"
+#include "NumerosModulo.h"
+#include "ServicoMensagens.h"
+
+namespace sms {
+
+namespace {
+
+QAbstractSpinBox* CampoLimite(bool real, const QString& valor, const char* nome) {
+    QAbstractSpinBox* campo = nullptr;
+    if (real) {
+        auto* d = new QDoubleSpinBox;
+        d->setRange(-1e15, 1e15);
+        d->setDecimals(4);
+        double v = 0;
+        if (kit::TextoParaReal(valor, v))
+            d->setValue(v);
+        campo = d;
+    } else {
+        auto* s = new QSpinBox;
+        s->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        qint64 v = 0;
+        if (kit::TextoParaInteiroEntre(valor, std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max(), v))
+            s->setValue(static_cast<int>(v));
+        campo = s;
+    }
+    campo->setObjectName(QLatin1String(nome));
+    return campo;
+}
+
+} // namespace
+
+TFrameSMS_RecvEditor::TFrameSMS_RecvEditor(LeituraEscritaModuloGenerica* bloco, const QString& subtipo,
+                                           QWidget* dono)
+    : TFrameModuloGenerico(dono), bloco_(bloco), subtipo_(subtipo) {
+    setObjectName(QStringLiteral("TFrameSMS_RecvEditor"));
+    resize(335, 408);
+    editTag_ = new QLineEdit(Valor(*bloco_, QStringLiteral("TAG")));
+    editTag_->setObjectName(QStringLiteral("editTag"));
+    const bool real = subtipo_ == QLatin1String("float");
+    const bool numero = real || subtipo_ == QLatin1String("int");
+    editMin_ = CampoLimite(real, numero ? Valor(*bloco_, QStringLiteral("MIN")) : QString(), "editMin");
+    editMax_ = CampoLimite(real, numero ? Valor(*bloco_, QStringLiteral("MAX")) : QString(), "editMax");
+    if (!numero) {
+        for (QAbstractSpinBox* c : {editMin_, editMax_}) {
+            c->setEnabled(false);
+            QPalette p = c->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Button));
+            c->setPalette(p);
+        }
+    }
+    auto* grupo = new QGroupBox(QStringLiteral("  INT / FLOAT  "));
+    auto* fg = new QFormLayout(grupo);
+    fg->addRow(QStringLiteral("Min:"), editMin_);
+    fg->addRow(QStringLiteral("Max:"), editMax_);
+    auto* tag = new QFormLayout;
+    tag->addRow(QStringLiteral("Tag:"), editTag_);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(tag);
+    l->addWidget(grupo);
+    l->addStretch();
+}
+
+QString TFrameSMS_RecvEditor::TextoLimite(QAbstractSpinBox* campo) const {
+    // Stored by the one number rule, never by the machine's locale.
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(campo))
+        return kit::RealParaTexto(d->value());
+    return QString::number(static_cast<QSpinBox*>(campo)->value());
+}
+
+bool TFrameSMS_RecvEditor::Aplicar() {
+    if (editTag_->text().trimmed().isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), Mensagem(34002));
+        return false;
+    }
+    const QString m = QString::fromLatin1(kId);
+    bloco_->SetValorParamModulo(m, QStringLiteral("TAG"), editTag_->text());
+    if (subtipo_ == QLatin1String("int") || subtipo_ == QLatin1String("float")) {
+        bloco_->SetValorParamModulo(m, QStringLiteral("MIN"), TextoLimite(editMin_));
+        bloco_->SetValorParamModulo(m, QStringLiteral("MAX"), TextoLimite(editMax_));
+    }
+    return true;
+}
+
+} // namespace sms
