@@ -1,0 +1,53 @@
+// The MQTT module package: the contract's exports over the module's rules. Nothing leaves an
+// export as an exception.
+
+#include "ContratoModulo.h"
+#include "ExportaProtegido.h"
+#include "ModuloMQTT.h"
+
+extern "C" {
+
+void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
+    kit::ProtegidoSemRetorno([&] {
+        if (nome != nullptr)
+            *nome = mqtt::Modulo();
+        if (descricao != nullptr)
+            *descricao = QString::fromLatin1(mqtt::kDescricao);
+        if (flags != nullptr)
+            *flags = mqtt::kFlags;
+    });
+}
+
+const char* _GetModuleVersion() {
+    return mqtt::kVersao;
+}
+
+void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
+    kit::ProtegidoSemRetorno([&] {
+        if (bloco != nullptr)
+            mqtt::EscreverValoresPadrao(*bloco);
+    });
+}
+
+TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica*, QWidget*,
+                                            LeituraEscritaModuloGlobaisGenerica*) {
+    return nullptr;
+}
+
+QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
+                           LeituraEscritaModuloGlobaisGenerica*) {
+    return nullptr;
+}
+
+bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
+              LeituraEscritaModuloGlobaisGenerica*) {
+    // String labels go on numbering while the package stays loaded.
+    static int contador = 0;
+    return kit::CompilarProtegido(erros, [&] {
+        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
+            return false;
+        return mqtt::Compilar(*blocos, *codigo, *erros, contador);
+    });
+}
+
+} // extern "C"

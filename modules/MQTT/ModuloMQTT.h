@@ -1,0 +1,30 @@
+#pragma once
+
+// The MQTT module's rules apart from its pages: identity, defaults, and the build.
+
+#include <QString>
+#include <QStringList>
+
+#include "ContratoModulo.h"
+
+namespace mqtt {
+
+inline constexpr const char* kId = "mqtt";
+inline constexpr const char* kDescricao = "MQTT";
+inline constexpr const char* kVersao = "1.08";
+inline constexpr int kFlags = 0xF6;
+
+inline QString Modulo() {
+    return QString::fromLatin1(kId);
+}
+
+// The library's "type" of the block; empty when absent.
+QString Tipo(LeituraEscritaModuloGenerica& bloco);
+
+void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);
+
+// The source of __module_mqtt_table into `codigo`, or false with the error lines. `contador`
+// numbers the string labels and goes on across builds.
+bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros, int& contador);
+
+} // namespace mqtt
