@@ -1,0 +1,78 @@
+#include "CompilacaoThread.h"
+
+#include <exception>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "ListaMensagens.h"
+#include "Projeto.h"
+#include "Textos.h"
+
+std::atomic<int> CompilacaoThread::ativas_{0};
+
+CompilacaoThread::CompilacaoThread(bool suspenso, int modo, Projeto* projeto)
+    : projeto_(projeto), modo_(modo) {
+    ++ativas_;
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    if (!suspenso)
+        start();
+}
+
+CompilacaoThread::~CompilacaoThread() {
+    --ativas_;
+}
+
+bool CompilacaoThread::Executar() {
+    // The group needs exactly one completion per thread, so nothing may escape the operation.
+    try {
+        switch (modo_) {
+        case kCompilar:
+            return projeto_->Compilar();
+        case kLimpar:
+            return projeto_->Limpar(true);
+        case kInstalar:
+            return projeto_->Instalar();
+        default:
+            return false;
+        }
+    } catch (const std::exception& e) {
+        if (ListaMensagens* m = projeto_->GetMensagens())
+            m->AddMensagem(tmErro, TextoF(textos::kFalhaInesperada,
+                                          {projeto_->GetNome(), QString::fromLocal8Bit(e.what())}));
+    } catch (...) {
+        if (ListaMensagens* m = projeto_->GetMensagens())
+            m->AddMensagem(tmErro, TextoF(textos::kFalhaInesperada, {projeto_->GetNome(), QString()}));
+    }
+    return false;
+}
+
+void CompilacaoThread::run() {
+    resultado_ = projeto_ ? Executar() : false;
+    if (!AoTerminar)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        AoTerminar(resultado_);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [this] { AoTerminar(resultado_); }, Qt::BlockingQueuedConnection);
+}
+
+bool CompilacaoThread::AguardarTodas(int limiteMs) {
+    QDeadlineTimer prazo(limiteMs);
+    // Wakes the wait below now and then, so the deadline is seen without events.
+    QTimer despertador;
+    despertador.start(10);
+    while (ativas_.load() > 0) {
+        if (prazo.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Outside a running event loop, deleteLater needs this push.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
