@@ -8,7 +8,7 @@ PACKAGES=(
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
-  libpugixml-dev
+  libpugixml-dev libxlsxwriter-dev libzip-dev
   fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fontconfig
   tshark
 )

@@ -1,0 +1,62 @@
+// The BACnet server module package: the contract's exports over the module's rules, pages and
+// force dialogs. Nothing leaves an export as an exception.
+
+#include "ContratoModulo.h"
+#include "CopiaTabela.h"
+#include "ExportaProtegido.h"
+#include "ModuloBACS.h"
+
+extern "C" {
+
+void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
+    kit::ProtegidoSemRetorno([&] {
+        if (nome != nullptr)
+            *nome = QString::fromLatin1(bacs::kId);
+        if (descricao != nullptr)
+            *descricao = QString::fromLatin1(bacs::kDescricao);
+        if (flags != nullptr)
+            *flags = bacs::kFlags;
+    });
+}
+
+const char* _GetModuleVersion() {
+    return bacs::kVersao;
+}
+
+void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
+    kit::ProtegidoSemRetorno([&] {
+        if (bloco != nullptr)
+            bacs::EscreverValoresPadrao(*bloco, bacs::Contadores());
+    });
+}
+
+TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica*, QWidget*,
+                                            LeituraEscritaModuloGlobaisGenerica*) {
+    return nullptr;
+}
+
+QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
+                           LeituraEscritaModuloGlobaisGenerica*) {
+    return nullptr;
+}
+
+void _CreateDebugForm(LeituraEscritaModuloDebugGenerica*, LeituraEscritaModuloGenerica*, QWidget*) {}
+
+bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco) {
+    return kit::Protegido(
+        false, [&] { return debug != nullptr && bloco != nullptr && bacs::BlocoForcado(*debug, *bloco); });
+}
+
+bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
+              LeituraEscritaModuloGlobaisGenerica* globais) {
+    return kit::CompilarProtegido(erros, [&] {
+        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
+            return false;
+        const bool ok = bacs::Compilar(*blocos, *codigo, *erros);
+        // A copy for whoever wants to read it, written also when the build fails.
+        kit::SalvarCopiaTabela(globais, QStringLiteral("bacs.src"), *codigo);
+        return ok;
+    });
+}
+
+} // extern "C"
