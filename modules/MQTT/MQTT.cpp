@@ -4,6 +4,9 @@
 #include "ContratoModulo.h"
 #include "ExportaProtegido.h"
 #include "ModuloMQTT.h"
+#include "TFrameMQTT_PropertyEditorCLIENT.h"
+#include "TFrameMQTT_PropertyEditorPUB.h"
+#include "TFrameMQTT_PropertyEditorSUB.h"
 
 extern "C" {
 
@@ -29,9 +32,20 @@ void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModu
     });
 }
 
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica*, QWidget*,
+TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
                                             LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
+    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
+        if (bloco == nullptr)
+            return nullptr;
+        const QString tipo = mqtt::Tipo(*bloco);
+        if (tipo == QLatin1String("client"))
+            return mqtt::TFrameMQTT_PropertyEditorCLIENT::Criar(bloco, dono);
+        if (tipo == QLatin1String("pub"))
+            return mqtt::TFrameMQTT_PropertyEditorPUB::Criar(bloco, dono);
+        if (tipo == QLatin1String("sub"))
+            return mqtt::TFrameMQTT_PropertyEditorSUB::Criar(bloco, dono);
+        return nullptr;
+    });
 }
 
 QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,

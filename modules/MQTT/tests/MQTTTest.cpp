@@ -27,15 +27,16 @@ using Valores = std::vector<std::pair<QString, QString>>;
 struct Projeto {
     ListaBlocosModulo blocos;
     std::vector<BlocoFalso*> b;
+    // The library's "version" of the blocks added next; null: none.
+    QString versao = QStringLiteral("1");
     // A block of that kind placed with its defaults, then the given values (a null value removes
     // nothing: the fake has no removal, so such blocks are built with `semPadroes`).
     BlocoFalso& Add(const QString& tipo, const QString& formato, const Valores& valores,
                     bool comPadroes = true) {
         auto* bloco = new BlocoFalso(QStringLiteral("MQ"), static_cast<int>(b.size()) + 1);
-        bloco->Variavel("VALOR")
-            .Padrao(kM, "type", tipo)
-            .Padrao(kM, "var", "VALOR")
-            .Padrao(kM, "version", "1");
+        bloco->Variavel("VALOR").Padrao(kM, "type", tipo).Padrao(kM, "var", "VALOR");
+        if (!versao.isNull())
+            bloco->Padrao(kM, "version", versao);
         if (!formato.isNull())
             bloco->Padrao(kM, "format", formato);
         if (comPadroes)
@@ -143,6 +144,16 @@ TEST(MQTTTabela, EveryCheckMessage) {
              p.Add("client", {}, {{"server", "   "}});
          },
          {{0, "Servidor não configurado"}}},
+        {"sem versão, de cada tipo",
+         [](Projeto& p) {
+             p.versao = QString();
+             p.Add("client", {}, {{"server", "B"}});
+             p.Add("pub", "int", {{"topic", "t"}});
+             p.Add("sub", "int", {{"topic", "t"}});
+         },
+         {{0, "MQTT: bloco sem versão definida!"},
+          {1, "MQTT: bloco sem versão definida!"},
+          {2, "MQTT: bloco sem versão definida!"}}},
         {"valores ausentes e variável",
          [](Projeto& p) {
              p.Add("client", {}, {}, false);

@@ -1,0 +1,67 @@
+#include "PaginaMQTT.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "LeituraEscritaModuloGenerica.h"
+#include "ModuloMQTT.h"
+#include "NumerosModulo.h"
+#include "ServicoMensagens.h"
+
+namespace mqtt {
+
+QString ValorPagina(LeituraEscritaModuloGenerica& bloco, const char* nome) {
+    QString v;
+    if (!bloco.GetValorParamModulo(Modulo(), QLatin1String(nome), v))
+        return {};
+    return v.isNull() ? QStringLiteral("") : v;
+}
+
+bool NumeroPagina(const QString& texto, qint64 minimo, qint64 maximo, qint64 padrao, qint64& valor) {
+    if (texto.isNull()) {
+        valor = padrao;
+        return true;
+    }
+    qint64 n = 0;
+    if (!kit::TextoParaInteiro(texto, n))
+        return false;
+    valor = std::clamp(n, minimo, maximo);
+    return true;
+}
+
+bool ItemPagina(const QString& texto, int itens, int padrao, int& indice) {
+    qint64 n = 0;
+    if (!NumeroPagina(texto, -1, itens, padrao, n))
+        return false;
+    indice = n >= 0 && n < itens ? static_cast<int>(n) : padrao;
+    return true;
+}
+
+QWidget* ComUnidade(QWidget* campo, const QString& unidade) {
+    auto* linha = new QWidget;
+    auto* l = new QHBoxLayout(linha);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(campo);
+    l->addWidget(new QLabel(unidade));
+    l->addStretch();
+    return linha;
+}
+
+void AtivarCampo(QWidget* campo, bool ativo) {
+    campo->setEnabled(ativo);
+    QPalette p = campo->palette();
+    const QPalette padrao = QGuiApplication::palette();
+    p.setColor(QPalette::Base, padrao.color(ativo ? QPalette::Base : QPalette::Button));
+    campo->setPalette(p);
+}
+
+void AvisoPagina(QWidget* pagina, const QString& texto) {
+    kit::MostrarMensagem(pagina, kit::Icone::Aviso, QString::fromLatin1(kDescricao), texto);
+}
+
+} // namespace mqtt

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TFrameModuloGenerico.h"
+
+class LeituraEscritaModuloGenerica;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace mqtt {
+
+// The client block's page: protocol, broker, authentication and the will message.
+class TFrameMQTT_PropertyEditorCLIENT : public TFrameModuloGenerico {
+public:
+    // Null when a stored number is no decimal number.
+    static TFrameMQTT_PropertyEditorCLIENT* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+
+    bool Aplicar() override;
+    void checkWillClick();
+
+private:
+    TFrameMQTT_PropertyEditorCLIENT(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    bool Carregar();
+
+    LeituraEscritaModuloGenerica* bloco_;
+    QComboBox* comboProtocolVersion_;
+    QLineEdit* editServer_;
+    QSpinBox* editServerPort_;
+    QComboBox* comboTransport_;
+    QLineEdit* editClientID_;
+    QComboBox* comboAuthMethod_;
+    QLineEdit* editUsername_;
+    QLineEdit* editPassword_;
+    QCheckBox* checkWill_;
+    QLineEdit* editTopic_;
+    QLineEdit* editMessage_;
+    QSpinBox* editWillDelay_;
+    QSpinBox* editWillExpiry_;
+    QComboBox* comboQOS_;
+    QCheckBox* checkRetain_;
+};
+
+} // namespace mqtt

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TFrameModuloGenerico.h"
+
+class LeituraEscritaModuloGenerica;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTimeEdit;
+
+namespace payload {
+class TFrPayloadEditor;
+}
+
+namespace mqtt {
+
+// The publish block's page: topic and message options, when to publish, and the payload text of
+// a block of the payload format.
+class TFrameMQTT_PropertyEditorPUB : public TFrameModuloGenerico {
+public:
+    // Null when a stored number or the payload text cannot be read.
+    static TFrameMQTT_PropertyEditorPUB* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+
+    bool Aplicar() override;
+
+private:
+    TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    bool Carregar();
+
+    LeituraEscritaModuloGenerica* bloco_;
+    QString formato_;
+    QLineEdit* editTopic_;
+    QComboBox* comboQOS_;
+    QDoubleSpinBox* editExpiry_;
+    QCheckBox* checkRetain_;
+    QTimeEdit* editRTCTime_;
+    QSpinBox* editStartOffset_;
+    QLabel* labelCOV_;
+    QDoubleSpinBox* editCOVValue_;
+    QCheckBox* checkCOV_;
+    payload::TFrPayloadEditor* payloadEditor_ = nullptr;
+};
+
+} // namespace mqtt

@@ -1,0 +1,317 @@
+// The MQTT pages offscreen, created through the package as the block property dialog creates
+// them: what each opens with, its checks and what Aplicar writes, in order; a picture of each.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimeEdit>
+
+#include <memory>
+
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "ModuloMQTT.h"
+#include "PacoteModuloTeste.h"
+#include "ServicoDialogosTeste.h"
+
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kM = QStringLiteral("mqtt");
+
+using Valores = std::vector<std::pair<QString, QString>>;
+
+// A block of that kind as placed, then the given module values and block parameters.
+BlocoFalso Bloco(const QString& tipo, const QString& formato = {}, const Valores& valores = {},
+                 const Valores& params = {}) {
+    BlocoFalso b;
+    b.Padrao(kM, "type", tipo);
+    if (!formato.isEmpty())
+        b.Padrao(kM, "format", formato);
+    mqtt::EscreverValoresPadrao(b);
+    for (const auto& [k, v] : valores)
+        b.ValorModulo(kM, k, v);
+    for (const auto& [k, v] : params)
+        b.Param(k, v);
+    b.escritas.clear();
+    return b;
+}
+
+std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
+    static kit::PacoteModuloTeste p("MQTT");
+    EXPECT_TRUE(p.Carregado()) << p.Erro();
+    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
+    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+}
+
+template <typename W> W* Campo(QWidget& p, const char* nome) {
+    W* w = p.findChild<W*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+QStringList Modulo(const QStringList& pares) {
+    QStringList r;
+    for (const QString& p : pares)
+        r << (p.startsWith(QLatin1String("param ")) ? p : QStringLiteral("mqtt.") + p);
+    return r;
+}
+
+class PaginasMQTT : public ::testing::Test, public teste::ComAplicacao {};
+
+} // namespace
+
+TEST_F(PaginasMQTT, OneClassPerKindAndNoPageForWhatCannotBeShown) {
+    struct Caso {
+        const char* nome;
+        BlocoFalso bloco;
+        const char* classe; // null: no page
+    };
+    std::vector<Caso> casos;
+    casos.push_back({"client", Bloco("client"), "TFrameMQTT_PropertyEditorCLIENT"});
+    casos.push_back({"pub", Bloco("pub", "int"), "TFrameMQTT_PropertyEditorPUB"});
+    casos.push_back({"sub", Bloco("sub", "int"), "TFrameMQTT_PropertyEditorSUB"});
+    casos.push_back({"foo", Bloco("foo"), nullptr});
+    casos.push_back({"porta não numérica", Bloco("client", {}, {{"port", "x"}}), nullptr});
+    casos.push_back({"transporte não numérico", Bloco("client", {}, {{"transport", "TLS"}}), nullptr});
+    casos.push_back({"atraso do will não numérico",
+                     Bloco("client", {}, {{"will_topic", "w"}, {"will_delay", "1,5"}}), nullptr});
+    casos.push_back({"qos não numérico", Bloco("pub", "int", {{"qos", "a"}}), nullptr});
+    casos.push_back({"hora fora do dia", Bloco("pub", "int", {}, {{"CFG_RTCTIME", "1440"}}), nullptr});
+    casos.push_back({"COV não numérico", Bloco("pub", "float", {}, {{"CFG_COV", "muito"}}), nullptr});
+    casos.push_back({"payload não hex", Bloco("pub", "payload", {{"payload_data", "4G"}}), nullptr});
+    casos.push_back(
+        {"retain handling não numérico", Bloco("sub", "int", {{"retain_handling", "?"}}), nullptr});
+    for (Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto p = Pagina(c.bloco);
+        if (c.classe == nullptr) {
+            EXPECT_EQ(p, nullptr);
+            continue;
+        }
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->objectName(), c.classe);
+    }
+}
+
+TEST_F(PaginasMQTT, ClientOpensWithItsValuesAndWritesEveryValueInOrder) {
+    struct Caso {
+        const char* nome;
+        Valores valores;
+        QString protocolo, transporte;
+        bool will;
+        std::function<void(QWidget&)> editar;
+        QStringList escritas;
+    };
+    const std::vector<Caso> casos = {
+        {"recém-colocado",
+         {{"server", "broker"}},
+         "5.0",
+         "TLS 1.3",
+         false,
+         {},
+         Modulo({"protocol=5", "server=broker", "port=1883", "transport=4", "client_id=", "auth_method=0",
+                 "username=", "password=", "will_topic=", "will_message=", "will_delay=0", "will_expiry=0",
+                 "will_qos=0", "will_retain=false"})},
+        {"3.1.1, TLS 1.0 guardado, will",
+         {{"protocol", "4"},
+          {"server", " b "},
+          {"port", "8883"},
+          {"transport", "1"},
+          {"client_id", "c1"},
+          {"username", "u"},
+          {"password", "segredo"},
+          {"will_topic", "w/t"},
+          {"will_message", "bye"},
+          {"will_delay", "5"},
+          {"will_expiry", "60"},
+          {"will_qos", "2"},
+          {"will_retain", "true"}},
+         "3.1.1",
+         "TLS 1.0",
+         true,
+         {},
+         Modulo({"protocol=4", "server= b ", "port=8883", "transport=1", "client_id=c1", "auth_method=0",
+                 "username=u", "password=segredo", "will_topic=w/t", "will_message=bye", "will_delay=5",
+                 "will_expiry=60", "will_qos=2", "will_retain=true"})},
+        {"will desmarcado apaga o will",
+         {{"protocol", "9"},
+          {"server", "b"},
+          {"will_topic", "w"},
+          {"will_message", "m"},
+          {"will_delay", "7"},
+          {"will_qos", "1"},
+          {"will_retain", "true"}},
+         "5.0",
+         "TLS 1.3",
+         true,
+         [](QWidget& p) { Campo<QCheckBox>(p, "checkWill")->click(); },
+         Modulo({"protocol=5", "server=b", "port=1883", "transport=4", "client_id=", "auth_method=0",
+                 "username=", "password=", "will_topic=", "will_message=", "will_delay=0", "will_expiry=0",
+                 "will_qos=0", "will_retain=false"})},
+        {"porta cortada ao sair do campo",
+         {{"server", "b"}, {"transport", "0"}},
+         "5.0",
+         "TCP",
+         false,
+         [](QWidget& p) {
+             auto* porta = Campo<QSpinBox>(p, "editServerPort");
+             porta->findChild<QLineEdit*>()->setText("70000");
+             porta->interpretText();
+         },
+         Modulo({"protocol=5", "server=b", "port=65535", "transport=0", "client_id=", "auth_method=0",
+                 "username=", "password=", "will_topic=", "will_message=", "will_delay=0", "will_expiry=0",
+                 "will_qos=0", "will_retain=false"})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BlocoFalso b = Bloco("client", {}, c.valores);
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        p->show();
+        EXPECT_EQ(Campo<QComboBox>(*p, "comboProtocolVersion")->currentText(), c.protocolo);
+        EXPECT_EQ(Campo<QComboBox>(*p, "comboTransport")->currentText(), c.transporte);
+        EXPECT_EQ(Campo<QComboBox>(*p, "comboTransport")->count(), 5);
+        EXPECT_EQ(Campo<QLineEdit>(*p, "editPassword")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Campo<QCheckBox>(*p, "checkWill")->isChecked(), c.will);
+        for (const char* nome :
+             {"editTopic", "editMessage", "editWillDelay", "editWillExpiry", "comboQOS", "checkRetain"})
+            EXPECT_EQ(Campo<QWidget>(*p, nome)->isEnabled(), c.will) << nome;
+        if (c.editar)
+            c.editar(*p);
+        EXPECT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.escritas, c.escritas);
+    }
+}
+
+TEST_F(PaginasMQTT, ClientChecksServerThenWillTopicAndWritesNothing) {
+    struct Caso {
+        QString servidor, topico;
+        bool will;
+        QString aviso;
+    };
+    const std::vector<Caso> casos = {
+        {"   ", "w", true, "Campo SERVER não pode ficar vazio!"},
+        {"b", "  ", true, "Campo TOPIC não pode ficar vazio!"},
+        {"", "", false, "Campo SERVER não pode ficar vazio!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aviso.toStdString());
+        BlocoFalso b = Bloco("client");
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        Campo<QLineEdit>(*p, "editServer")->setText(c.servidor);
+        if (c.will)
+            Campo<QCheckBox>(*p, "checkWill")->click();
+        Campo<QLineEdit>(*p, "editTopic")->setText(c.topico);
+        auto& m = teste::Mensagens();
+        EXPECT_FALSE(p->Aplicar());
+        EXPECT_EQ(m.mensagens, QStringList{c.aviso});
+        EXPECT_TRUE(b.escritas.isEmpty());
+    }
+    BlocoFalso b = Bloco("client", {}, {{"server", "broker"}, {"will_topic", "w"}, {"password", "segredo"}});
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameMQTT_PropertyEditorCLIENT.png"));
+}
+
+TEST_F(PaginasMQTT, PublishShowsTheValueFieldsOfItsFormatAndWritesThem) {
+    struct Caso {
+        QString formato;
+        Valores params;
+        bool caixa, valor;
+        QString valorMostrado;
+        QStringList escritas;
+    };
+    const QStringList comum = Modulo({"topic=a/b", "qos=1", "expiry=4294967295", "retain=true",
+                                      "param CFG_RTCTIME=90", "param CFG_RTCOFFSET=30"});
+    const Valores tempo = {{"CFG_RTCTIME", "90"}, {"CFG_RTCOFFSET", "30"}};
+    auto com = [&](Valores v) {
+        v.insert(v.begin(), tempo.begin(), tempo.end());
+        return v;
+    };
+    const std::vector<Caso> casos = {
+        {"bool",
+         com({{"CFG_COVENABLED", "1"}, {"CFG_COV", "9"}}),
+         true,
+         false,
+         {},
+         comum + QStringList{"param CFG_COVENABLED=1"}},
+        {"int", com({{"CFG_COV", "7,0"}}), false, true, "7", comum + QStringList{"param CFG_COV=7"}},
+        {"float", com({{"CFG_COV", "2,5"}}), false, true, "2.5", comum + QStringList{"param CFG_COV=2,5"}},
+        {"payload", tempo, false, true, "1.0", comum + Modulo({"payload_data="})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.formato.toStdString());
+        BlocoFalso b =
+            Bloco("pub", c.formato,
+                  {{"topic", "a/b"}, {"qos", "1"}, {"expiry", "4294967295"}, {"retain", "true"}}, c.params);
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        p->show();
+        EXPECT_EQ(Campo<QTimeEdit>(*p, "editRTCTime")->time(), QTime(1, 30));
+        EXPECT_EQ(Campo<QSpinBox>(*p, "editStartOffset")->value(), 30);
+        EXPECT_EQ(Campo<QCheckBox>(*p, "checkCOV")->isVisible(), c.caixa);
+        EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editCOVValue")->isVisible(), c.valor);
+        EXPECT_EQ(Campo<QLabel>(*p, "labelCOV")->isVisible(), c.valor);
+        if (c.valor) {
+            EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editCOVValue")->text(), c.valorMostrado);
+        }
+        EXPECT_EQ(p->findChild<QPlainTextEdit*>("memoPayload") != nullptr, c.formato == "payload");
+        EXPECT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.escritas, c.escritas);
+        p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameMQTT_PropertyEditorPUB_%1.png").arg(c.formato));
+    }
+}
+
+TEST_F(PaginasMQTT, PublishPayloadTextRoundTripsAndBlankTopicIsRefused) {
+    BlocoFalso b =
+        Bloco("pub", "payload", {{"topic", "t"}, {"payload_data", "7B7D"}}, {{"CFG_RTCTIME", "0"}});
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    auto* memo = Campo<QPlainTextEdit>(*p, "memoPayload");
+    EXPECT_EQ(memo->toPlainText(), "{}");
+    memo->setPlainText(QString::fromUtf8("{\"t\": 'ç'}\nfim"));
+    Campo<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(23, 59));
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.ValorModuloAtual(kM, "payload_data"), "7B2274223A2027C3A7277D0D0A66696D");
+    EXPECT_EQ(b.ParamAtual("CFG_RTCTIME"), "1439");
+
+    for (const char* tipo : {"pub", "sub"}) {
+        SCOPED_TRACE(tipo);
+        BlocoFalso v = Bloco(tipo, "int", {{"topic", "  "}});
+        auto pv = Pagina(v);
+        ASSERT_NE(pv, nullptr);
+        auto& m = teste::Mensagens();
+        EXPECT_FALSE(pv->Aplicar());
+        EXPECT_EQ(m.mensagens, QStringList{"Campo TOPIC não pode ficar vazio!"});
+        EXPECT_TRUE(v.escritas.isEmpty());
+    }
+}
+
+TEST_F(PaginasMQTT, SubscribeOpensWithItsChoicesAndWritesThem) {
+    BlocoFalso novo = Bloco("sub", "int");
+    auto p = Pagina(novo);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Campo<QComboBox>(*p, "comboMaxQOS")->currentText(), "2");
+    EXPECT_EQ(Campo<QComboBox>(*p, "comboRetainHandling")->currentText(), "Send retained messages");
+    Campo<QLineEdit>(*p, "editTopic")->setText("c/d");
+    Campo<QComboBox>(*p, "comboRetainHandling")->setCurrentIndex(2);
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(novo.escritas, Modulo({"topic=c/d", "max_qos=2", "retain_handling=2"}));
+    p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameMQTT_PropertyEditorSUB.png"));
+
+    BlocoFalso guardado = Bloco("sub", "int", {{"topic", "x"}, {"max_qos", "0"}, {"retain_handling", "1"}});
+    auto g = Pagina(guardado);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Campo<QComboBox>(*g, "comboMaxQOS")->currentIndex(), 0);
+    EXPECT_EQ(Campo<QComboBox>(*g, "comboRetainHandling")->currentText(),
+              "Send if subscription does not exist");
+}
