@@ -11,6 +11,7 @@ PACKAGES=(
   libpugixml-dev libxlsxwriter-dev libzip-dev
   fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fontconfig
   tshark
+  smitools
 )
 
 missing=()

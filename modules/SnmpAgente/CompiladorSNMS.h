@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QStringList>
+
+#include "SNMS_Bloco.h"
+
+namespace snms {
+
+// The blocks of one build: at most one equipment block, the object blocks, and their table.
+class CompiladorSNMS {
+public:
+    explicit CompiladorSNMS(ListaErrosModulo& erros) : erros_(erros) {}
+
+    void Adicionar(LeituraEscritaModuloGenerica& bloco);
+    // The table into `saida`, objects sorted by OID; false, writing nothing, on any fault.
+    bool Gerar(QStringList& saida);
+
+private:
+    ListaErrosModulo& erros_;
+    std::vector<std::unique_ptr<SNMS_Bloco>> blocos_;
+    quint32 oidEquipamento_ = 0;
+    QString nomeEquipamento_;
+    bool temEquipamento_ = false;
+    bool equipamentoRepetido_ = false;
+};
+
+} // namespace snms

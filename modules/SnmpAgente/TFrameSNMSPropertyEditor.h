@@ -1,0 +1,28 @@
+#pragma once
+
+#include "TFrameModuloGenerico.h"
+
+class LeituraEscritaModuloGenerica;
+class QDoubleSpinBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace snms {
+
+// The page of an object block: name, description, OID and, for in and cfg numbers, the range.
+class TFrameSNMSPropertyEditor : public TFrameModuloGenerico {
+public:
+    TFrameSNMSPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    bool Aplicar() override;
+
+private:
+    LeituraEscritaModuloGenerica* bloco_;
+    QString tipo_;
+    QLineEdit* editName_;
+    QLineEdit* editDescr_;
+    QSpinBox* editOID_;
+    QLineEdit* editMin_;
+    QLineEdit* editMax_;
+};
+
+} // namespace snms

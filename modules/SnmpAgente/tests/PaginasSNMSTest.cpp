@@ -1,0 +1,237 @@
+// The SNMP agent's pages, force dialogs and main editor offscreen: what they open with, the
+// order of the writes to the controller, and what reaches the block; a picture of each.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "DebugFalso.h"
+#include "PacoteTeste.h"
+#include "ServicoDialogosTeste.h"
+#include "TFormSNMSDebugCFG_BIT.h"
+#include "TFormSNMSDebugCFG_FLOAT.h"
+#include "TFormSNMSDebugCFG_INT.h"
+#include "TFormSNMSDebugIN_BIT.h"
+#include "TFormSNMSDebugIN_FLOAT.h"
+#include "TFormSNMSDebugIN_INT.h"
+#include "TFrameSNMSMainEditor.h"
+
+using kit::BlocoFalso;
+using kit::DebugFalso;
+
+namespace {
+
+const QString kS = QStringLiteral("snms");
+
+teste::PacoteTeste& Pacote() {
+    static teste::PacoteTeste p("Modulos", "SnmpAgente");
+    EXPECT_TRUE(p.Carregado()) << p.Erro();
+    return p;
+}
+
+std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
+    auto criar = Pacote().Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
+    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+}
+
+BlocoFalso Objeto(const QString& tipo, const QString& nome = "Temp", const QString& oid = "4") {
+    BlocoFalso b;
+    b.Padrao(kS, "type", tipo);
+    b.ValorModulo(kS, "NAME", nome)
+        .ValorModulo(kS, "DESCR", "Sala")
+        .ValorModulo(kS, "OID", oid)
+        .ValorModulo(kS, "MIN", "1")
+        .ValorModulo(kS, "MAX", "9");
+    return b;
+}
+
+class PaginasSNMS : public ::testing::Test, public teste::ComAplicacao {};
+
+struct Notificacao : NotificacaoModulo {
+    int vezes = 0;
+    void Modificado(ComponenteProjeto*) override { ++vezes; }
+};
+
+} // namespace
+
+TEST_F(PaginasSNMS, ObjectAndEquipmentPages) {
+    BlocoFalso b = Objeto("out_int");
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->objectName(), "TFrameSNMSPropertyEditor");
+    EXPECT_FALSE(p->findChild<QLineEdit*>("editMin")->isEnabled());
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.escritas,
+              QStringList({"snms.NAME=Temp", "snms.DESCR=Sala", "snms.OID=4", "snms.MIN=1", "snms.MAX=9"}));
+    p->show();
+    p->grab().save(DRAVIK_SAIDA "/snms_objeto.png");
+
+    BlocoFalso vazio = Objeto("in_int", "   ");
+    auto q = Pagina(vazio);
+    EXPECT_TRUE(q->findChild<QLineEdit*>("editMin")->isEnabled());
+    auto& servico = teste::Mensagens();
+    EXPECT_FALSE(q->Aplicar());
+    EXPECT_EQ(servico.mensagens, QStringList{"Necessário configurar o nome do objeto!"});
+    EXPECT_TRUE(vazio.escritas.isEmpty());
+
+    BlocoFalso equip;
+    equip.Padrao(kS, "type", "equip").ValorModulo(kS, "NAME", " Tarko").ValorModulo(kS, "OID", "5");
+    auto e = Pagina(equip);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->objectName(), "TFramePropertyEditorSNMS_EQUIP");
+    EXPECT_TRUE(e->Aplicar());
+    EXPECT_EQ(equip.escritas, QStringList({"snms.NAME= Tarko", "snms.OID=1000"}));
+    e->show();
+    e->grab().save(DRAVIK_SAIDA "/snms_equip.png");
+}
+
+TEST_F(PaginasSNMS, ForcingWritesTheValueFirstAndTheFlagLast) {
+    struct Caso {
+        QString tipo;
+        std::function<QDialog*(DebugFalso*)> criar;
+        QStringList escritas; // forcing the value shown
+    };
+    const std::vector<Caso> casos = {
+        {"in_bit",
+         [](DebugFalso* d) { return new snms::TFormSNMSDebugIN_BIT(d, nullptr); },
+         {"Bool 1=1", "Bool 3=1", "forcado=1"}},
+        {"cfg_bit",
+         [](DebugFalso* d) { return new snms::TFormSNMSDebugCFG_BIT(d, nullptr); },
+         {"Bool 3=1", "Bool 2=1", "forcado=1"}},
+        {"in_int",
+         [](DebugFalso* d) { return new snms::TFormSNMSDebugIN_INT(d, nullptr); },
+         {"S32 1=16843009", "Bool 6=1", "forcado=1"}},
+        {"cfg_int",
+         [](DebugFalso* d) { return new snms::TFormSNMSDebugCFG_INT(d, nullptr); },
+         {"S32 3=16843009", "Bool 2=1", "forcado=1"}},
+        {"in_float",
+         [](DebugFalso* d) { return new snms::TFormSNMSDebugIN_FLOAT(d, nullptr); },
+         {"Float 1=2.5", "Bool 6=1", "forcado=1"}},
+        {"cfg_float",
+         [](DebugFalso* d) { return new snms::TFormSNMSDebugCFG_FLOAT(d, nullptr); },
+         {"Float 3=2.5", "Bool 2=1", "forcado=1"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        DebugFalso d;
+        for (std::size_t i = 0; i < d.memoria.size(); ++i)
+            d.memoria[i] = 1;
+        if (c.tipo.endsWith("float")) {
+            d.PorFloat(c.tipo.startsWith("in") ? 1 : 3, 2.5f);
+        }
+        std::unique_ptr<QDialog> f(c.criar(&d));
+        EXPECT_TRUE(f->findChild<QPushButton*>("btnAuto")->isEnabled());
+        f->show();
+        f->grab().save(QStringLiteral(DRAVIK_SAIDA "/snms_forcar_%1.png").arg(c.tipo));
+        static_cast<snms::TFormSNMSDebug*>(f.get())->Forcar();
+        EXPECT_EQ(d.escritas, c.escritas);
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        EXPECT_TRUE(d.forcado);
+
+        // The query reads the same flag the dialog wrote.
+        BlocoFalso b;
+        b.Padrao(kS, "type", c.tipo);
+        EXPECT_TRUE(Pacote().Funcao<FnBlockIsForced>(contrato_modulo::kBlockIsForced)(&d, &b));
+    }
+}
+
+TEST_F(PaginasSNMS, AFailedValueWriteLeavesTheFlagAloneAndTheDialogOpen) {
+    DebugFalso d;
+    d.falhasEscrita = {1};
+    snms::TFormSNMSDebugIN_INT f(&d, nullptr);
+    EXPECT_FALSE(f.findChild<QPushButton*>("btnAuto")->isEnabled());
+    auto& servico = teste::Mensagens();
+    f.Forcar();
+    EXPECT_EQ(servico.mensagens, QStringList{"Erro escrevendo no equipamento!"});
+    EXPECT_TRUE(d.escritas.isEmpty());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+
+    DebugFalso auto_;
+    auto_.memoria[3] = 1;
+    snms::TFormSNMSDebugIN_BIT g(&auto_, nullptr);
+    g.Auto();
+    EXPECT_EQ(auto_.escritas, QStringList({"Bool 3=0", "forcado=0"}));
+}
+
+TEST_F(PaginasSNMS, ForcedQueryByKind) {
+    DebugFalso d;
+    for (auto& byte : d.memoria)
+        byte = 1;
+    for (const auto& [tipo, forcado] : std::vector<std::pair<QString, bool>>{{"out_bit", false},
+                                                                             {"equip", false},
+                                                                             {"out_float", false},
+                                                                             {"in_int", true},
+                                                                             {"cfg_float", true}}) {
+        BlocoFalso b;
+        b.Padrao(kS, "type", tipo);
+        EXPECT_EQ(Pacote().Funcao<FnBlockIsForced>(contrato_modulo::kBlockIsForced)(&d, &b), forcado)
+            << tipo.toStdString();
+    }
+}
+
+TEST_F(PaginasSNMS, MainEditorListsByOidEditsAndWritesTheMib) {
+    ListaBlocosModulo blocos;
+    auto* equip = new BlocoFalso;
+    equip->Padrao(kS, "type", "equip").ValorModulo(kS, "NAME", "Tarko").ValorModulo(kS, "OID", "1000");
+    blocos.Add(equip);
+    auto* dez = new BlocoFalso(Objeto("in_bit", "bitDez", "10"));
+    auto* nove = new BlocoFalso(Objeto("out_int", "intNove", "9"));
+    auto* semDescr = new BlocoFalso;
+    semDescr->Padrao(kS, "type", "cfg_int").ValorModulo(kS, "NAME", "x").ValorModulo(kS, "OID", "11");
+    semDescr->ValorModulo(kS, "MIN", "0").ValorModulo(kS, "MAX", "1");
+    blocos.Add(dez);
+    blocos.Add(nove);
+    blocos.Add(semDescr);
+    Notificacao aviso;
+    snms::TFrameSNMSMainEditor editor(&blocos, nullptr, &aviso);
+    auto* vt = editor.findChild<QTreeWidget*>("vt");
+    ASSERT_EQ(vt->topLevelItemCount(), 3);
+    EXPECT_EQ(vt->topLevelItem(0)->text(0), "9");
+    EXPECT_EQ(vt->topLevelItem(1)->text(0), "10");
+    EXPECT_EQ(vt->topLevelItem(1)->text(1), "IN BIT");
+    EXPECT_EQ(vt->topLevelItem(2)->text(3), "Erro");
+    EXPECT_EQ(vt->topLevelItem(2)->foreground(3).color(), QColor(Qt::red));
+    editor.show();
+    editor.grab().save(DRAVIK_SAIDA "/snms_principal.png");
+
+    // Cancelled: nothing changes.
+    editor.aoAbrirDialogo = [](QDialog& d) { QTimer::singleShot(0, &d, &QDialog::reject); };
+    editor.EditarLinha(vt->topLevelItem(0));
+    EXPECT_TRUE(nove->escritas.isEmpty());
+    EXPECT_EQ(aviso.vezes, 0);
+    // OK with a new OID: applied, reloaded, notified.
+    editor.aoAbrirDialogo = [](QDialog& d) {
+        QTimer::singleShot(0, &d, [&d] {
+            d.findChild<QSpinBox*>("editOID")->setValue(12);
+            d.findChild<QPushButton*>("btnOK")->click();
+        });
+    };
+    editor.EditarLinha(vt->topLevelItem(0));
+    EXPECT_EQ(nove->ValorModuloAtual(kS, "OID"), "12");
+    EXPECT_EQ(aviso.vezes, 1);
+    EXPECT_EQ(vt->topLevelItem(2)->text(0), "12");
+
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("tarko.mib");
+    editor.escolherArquivo = [&] { return caminho; };
+    editor.GerarMIB();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray mib = f.readAll();
+    EXPECT_TRUE(mib.startsWith("Tarko DEFINITIONS ::= BEGIN\r\n"));
+    EXPECT_TRUE(mib.contains("bitDez OBJECT-TYPE"));
+    EXPECT_TRUE(mib.endsWith("END\r\n"));
+}
