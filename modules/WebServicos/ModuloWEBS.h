@@ -1,0 +1,27 @@
+#pragma once
+
+// The HTTP POST module's rules apart from its page: identity, defaults, and the build.
+
+#include <QString>
+#include <QStringList>
+
+#include "ContratoModulo.h"
+
+namespace webs {
+
+inline constexpr const char* kId = "webs";
+inline constexpr const char* kDescricao = "WebServicos";
+inline constexpr const char* kVersao = "1.02";
+inline constexpr int kFlags = 0xD6;
+
+inline QString Modulo() {
+    return QString::fromLatin1(kId);
+}
+
+void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);
+
+// The source of __module_webs_table into `codigo`, or false with the error lines. No copy of the
+// source is kept: the build's own copy is the only one, and it holds the credentials.
+bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros);
+
+} // namespace webs

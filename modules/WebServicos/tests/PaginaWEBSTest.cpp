@@ -1,0 +1,225 @@
+// The HTTP POST page offscreen, created through the package: what it opens with, its checks in
+// order with the field each one points at, what Aplicar writes, and credentials never shown.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+
+#include <functional>
+#include <memory>
+
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "DelegadoSenha.h"
+#include "ModuloWEBS.h"
+#include "PacoteModuloTeste.h"
+#include "Payload.h"
+#include "ServicoDialogosTeste.h"
+
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kW = QStringLiteral("webs");
+
+// A block as placed, then the given module values.
+BlocoFalso Bloco(const std::vector<std::pair<QString, QString>>& valores = {}) {
+    BlocoFalso b;
+    b.Padrao(kW, "type", "http_post");
+    webs::EscreverValoresPadrao(b);
+    b.Param("CFG_RTCTIME", "0").Param("CFG_RTCOFFSET", "0");
+    for (const auto& [k, v] : valores)
+        b.ValorModulo(kW, k, v);
+    b.escritas.clear();
+    return b;
+}
+
+std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
+    static kit::PacoteModuloTeste p("WebServicos");
+    EXPECT_TRUE(p.Carregado()) << p.Erro();
+    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
+    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+}
+
+template <typename W> W* Campo(QWidget& p, const char* nome) {
+    W* w = p.findChild<W*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+void Basic(QWidget& p, const QString& usuario, const QString& senha) {
+    Campo<QComboBox>(p, "comboAutenticacao")->setCurrentIndex(1);
+    auto* lista = Campo<QTableWidget>(p, "listaParametrosAuth");
+    lista->item(0, 1)->setText(usuario);
+    lista->item(1, 1)->setText(senha);
+}
+
+class PaginaWEBS : public ::testing::Test, public teste::ComAplicacao {};
+
+} // namespace
+
+TEST_F(PaginaWEBS, NewBlockOpensWithItsDefaultsAndStopsAtTheUrl) {
+    BlocoFalso b = Bloco();
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    p->show();
+    EXPECT_EQ(p->objectName(), "TFrPropertyEditorWEBS_POST");
+    EXPECT_EQ(Campo<QTabWidget>(*p, "pageControl")->currentIndex(), 0);
+    EXPECT_EQ(Campo<QLineEdit>(*p, "editURL")->text(), "");
+    EXPECT_EQ(Campo<QComboBox>(*p, "comboTransporte")->currentText(), "TLS 1.3");
+    EXPECT_EQ(Campo<QComboBox>(*p, "comboTransporte")->count(), 5);
+    EXPECT_EQ(Campo<QComboBox>(*p, "comboAutenticacao")->currentText(), "Nenhuma");
+    EXPECT_EQ(Campo<QTableWidget>(*p, "listaParametrosAuth")->rowCount(), 0);
+    EXPECT_EQ(Campo<QLineEdit>(*p, "editContentType")->text(), "application/json");
+    EXPECT_EQ(Campo<QPlainTextEdit>(*p, "memoHeadersAdicionais")->toPlainText(), "");
+    EXPECT_EQ(Campo<QPlainTextEdit>(*p, "memoPayload")->toPlainText(), "");
+    auto& m = teste::Mensagens();
+    EXPECT_FALSE(p->Aplicar());
+    EXPECT_EQ(m.mensagens, QStringList{"Campo 'URL' não pode ficar vazio!"});
+    EXPECT_TRUE(b.escritas.isEmpty());
+    p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrPropertyEditorWEBS_POST_HTTP.png"));
+    Campo<QTabWidget>(*p, "pageControl")->setCurrentIndex(1);
+    p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrPropertyEditorWEBS_POST_Escrita.png"));
+}
+
+TEST_F(PaginaWEBS, ChecksInOrderPointAtTheirFieldAndWriteNothing) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<QString, QString>> valores;
+        std::function<void(QWidget&)> editar;
+        QString aviso;
+        const char* foco; // null: the focus stays
+    };
+    const std::vector<std::pair<QString, QString>> pronto = {{"URL", "http://h"}, {"payload_data", "7B7D"}};
+    auto com = [&](std::vector<std::pair<QString, QString>> v) {
+        v.insert(v.begin(), pronto.begin(), pronto.end());
+        return v;
+    };
+    const std::vector<Caso> casos = {
+        {"url em branco", com({{"URL", "  "}}), {}, "Campo 'URL' não pode ficar vazio!", "editURL"},
+        {"transporte fora da lista",
+         com({{"TRANSPORT", "7"}}),
+         {},
+         "Necessário selecionar valor no campo 'Transporte'",
+         "comboTransporte"},
+        {"método fora da lista",
+         com({{"AUTH_TYPE", "5"}}),
+         {},
+         "Necessário selecionar valor no campo 'Método de autenticação'",
+         "comboAutenticacao"},
+        {"content-type em branco",
+         com({{"CONTENT_TYPE", " "}}),
+         {},
+         "Campo 'Content-type' não pode ficar vazio!",
+         "editContentType"},
+        {"usuário vazio", pronto, [](QWidget& p) { Basic(p, " ", "s"); },
+         "Necessário informar o valor de Username no campo 'Parâmetros de autenticação'", nullptr},
+        {"senha vazia", pronto, [](QWidget& p) { Basic(p, "ana", ""); },
+         "Necessário informar o valor de Password no campo 'Parâmetros de autenticação'", nullptr},
+        {"payload em branco",
+         com({{"payload_data", "200D0A20"}}),
+         {},
+         "Campo 'Payload' não pode ficar vazio!",
+         "memoPayload"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BlocoFalso b = Bloco(c.valores);
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        p->show();
+        if (c.editar)
+            c.editar(*p);
+        Campo<QWidget>(*p, "editStartOffset")->setFocus();
+        auto& m = teste::Mensagens();
+        EXPECT_FALSE(p->Aplicar());
+        EXPECT_EQ(m.mensagens, QStringList{c.aviso});
+        EXPECT_TRUE(b.escritas.isEmpty());
+        EXPECT_EQ(p->focusWidget(), c.foco != nullptr ? p->findChild<QWidget*>(c.foco)
+                                                      : p->findChild<QWidget*>("editStartOffset"));
+    }
+}
+
+TEST_F(PaginaWEBS, WritesEveryValueInOrderAndReadsThemBack) {
+    BlocoFalso b = Bloco({{"URL", "https://h/api"}, {"TRANSPORT", "1"}});
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Campo<QComboBox>(*p, "comboTransporte")->currentText(), "TLS 1.0");
+    Basic(*p, "ana", "s=3");
+    Campo<QPlainTextEdit>(*p, "memoHeadersAdicionais")->setPlainText("X-A: 1\nX-B: 2");
+    Campo<QPlainTextEdit>(*p, "memoPayload")->setPlainText(QString::fromUtf8("{\"t\": 'ç'}\nfim"));
+    Campo<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(1, 30));
+    Campo<QSpinBox>(*p, "editStartOffset")->setValue(15);
+    EXPECT_TRUE(p->Aplicar());
+    const QString hex = payload::PayloadParaHex(QString::fromUtf8("{\"t\": 'ç'}\r\nfim"));
+    EXPECT_EQ(b.escritas,
+              QStringList({"webs.URL=https://h/api", "webs.TRANSPORT=1", "webs.AUTH_TYPE=1",
+                           "webs.AUTH_PARAMS=Username=ana\r\nPassword=s=3\r\n",
+                           "webs.CONTENT_TYPE=application/json", "webs.HEADERS=X-A: 1\r\nX-B: 2",
+                           "webs.payload_data=" + hex, "param CFG_RTCTIME=90", "param CFG_RTCOFFSET=15"}));
+
+    auto de_novo = Pagina(b);
+    ASSERT_NE(de_novo, nullptr);
+    EXPECT_EQ(Campo<QTimeEdit>(*de_novo, "editRTCTime")->time(), QTime(1, 30));
+    EXPECT_EQ(Campo<QComboBox>(*de_novo, "comboAutenticacao")->currentIndex(), 1);
+    auto* lista = Campo<QTableWidget>(*de_novo, "listaParametrosAuth");
+    ASSERT_EQ(lista->rowCount(), 2);
+    EXPECT_EQ(lista->item(1, 0)->text(), "Password");
+    EXPECT_EQ(lista->item(1, 1)->text(), "s=3");
+    EXPECT_EQ(Campo<QPlainTextEdit>(*de_novo, "memoHeadersAdicionais")->toPlainText(), "X-A: 1\nX-B: 2");
+
+    // Back to no authentication: the list empties and is written empty.
+    Campo<QComboBox>(*de_novo, "comboAutenticacao")->setCurrentIndex(0);
+    EXPECT_EQ(lista->rowCount(), 0);
+    b.escritas.clear();
+    EXPECT_TRUE(de_novo->Aplicar());
+    EXPECT_TRUE(b.escritas.contains("webs.AUTH_PARAMS="));
+    EXPECT_TRUE(b.escritas.contains("webs.AUTH_TYPE=0"));
+}
+
+TEST_F(PaginaWEBS, PasswordIsNeverShown) {
+    BlocoFalso b = Bloco({{"AUTH_TYPE", "1"}, {"AUTH_PARAMS", "Username=ana\r\nPassword=segredo\r\n"}});
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    p->show();
+    auto* lista = Campo<QTableWidget>(*p, "listaParametrosAuth");
+    EXPECT_FALSE(lista->item(1, 0)->flags() & Qt::ItemIsEditable);
+    // The page's delegate comes from the package; its methods are called through their slots.
+    auto* delegado = static_cast<webs::DelegadoSenha*>(lista->itemDelegate());
+    const auto mostrado = [&](int linha) {
+        QStyleOptionViewItem opcao;
+        delegado->initStyleOption(&opcao, lista->model()->index(linha, 1));
+        return opcao.text;
+    };
+    EXPECT_EQ(mostrado(0), "ana");
+    EXPECT_EQ(mostrado(1), QString(7, QChar(0x25CF)));
+    std::unique_ptr<QWidget> editor(
+        delegado->createEditor(lista->viewport(), QStyleOptionViewItem(), lista->model()->index(1, 1)));
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor.get()), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor.get())->echoMode(), QLineEdit::Password);
+    std::unique_ptr<QWidget> outro(
+        delegado->createEditor(lista->viewport(), QStyleOptionViewItem(), lista->model()->index(0, 1)));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(outro.get())->echoMode(), QLineEdit::Normal);
+    p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrPropertyEditorWEBS_POST_Basic.png"));
+}
+
+TEST_F(PaginaWEBS, NoPageForValuesItCannotShow) {
+    const std::vector<std::pair<QString, QString>> casos = {
+        {"TRANSPORT", "x"}, {"AUTH_TYPE", "1,0"}, {"payload_data", "4G"}};
+    for (const auto& [chave, valor] : casos) {
+        SCOPED_TRACE(chave.toStdString());
+        BlocoFalso b = Bloco({{chave, valor}});
+        EXPECT_EQ(Pagina(b), nullptr);
+    }
+    for (const char* minutos : {"1440", "-1", "meia-noite"}) {
+        BlocoFalso b = Bloco();
+        b.Param("CFG_RTCTIME", minutos);
+        EXPECT_EQ(Pagina(b), nullptr) << minutos;
+    }
+}

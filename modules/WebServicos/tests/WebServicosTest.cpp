@@ -1,0 +1,249 @@
+// The HTTP POST package: identity, defaults, every check message, and the table, assembled by our
+// compiler, with payload texts and credentials carried byte for byte and no copy of it kept.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "AmostraTexto.h"
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "GlobaisFalsos.h"
+#include "ModuloWEBS.h"
+#include "MontadorTeste.h"
+#include "PacoteModuloTeste.h"
+#include "Payload.h"
+#include "RepositorioPayload.h"
+
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kW = QStringLiteral("webs");
+
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("WebServicos");
+    return p;
+}
+
+using Valores = std::vector<std::pair<QString, QString>>;
+
+// Every key a placed block has, as a page would leave them (payload "x").
+const Valores kCompleto = {
+    {"URL", "http://h/p"},          {"TRANSPORT", "0"}, {"AUTH_TYPE", "0"},    {"AUTH_PARAMS", ""},
+    {"CONTENT_TYPE", "text/plain"}, {"HEADERS", ""},    {"payload_data", "78"}};
+
+struct Projeto {
+    ListaBlocosModulo blocos;
+    std::vector<BlocoFalso*> b;
+    // A block of the library's `tipo` (null: none) with exactly these module values.
+    BlocoFalso& Add(const Valores& valores, const QString& tipo = QStringLiteral("http_post"),
+                    const QString& versao = QStringLiteral("3")) {
+        auto* bloco = new BlocoFalso(QStringLiteral("POST"), static_cast<int>(b.size()) + 1);
+        bloco->Variavel("ENVIAR").Padrao(kW, "var", "ENVIAR");
+        if (!tipo.isNull())
+            bloco->Padrao(kW, "type", tipo);
+        if (!versao.isNull())
+            bloco->Padrao(kW, "version", versao);
+        for (const auto& [k, v] : valores)
+            bloco->ValorModulo(kW, k, v);
+        blocos.Add(bloco);
+        b.push_back(bloco);
+        return *bloco;
+    }
+    // A complete block with `chave` changed to `valor` (null: left out).
+    BlocoFalso& Com(const QString& chave, const QString& valor) {
+        Valores v;
+        for (const auto& par : kCompleto)
+            if (par.first != chave)
+                v.push_back(par);
+        if (!valor.isNull())
+            v.emplace_back(chave, valor);
+        return Add(v);
+    }
+    int Indice(BlocoProjetoExe* bloco) const {
+        for (std::size_t i = 0; i < b.size(); ++i)
+            if (b[i]->GetBloco() == bloco)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(WEBSPacote, InfoAndDefaults) {
+    const kit::InfoModulo i = Pacote().Info();
+    EXPECT_EQ(i.id, "webs");
+    EXPECT_EQ(i.descricao, "WebServicos");
+    EXPECT_EQ(i.flags, 0xD6);
+    EXPECT_EQ(i.versao, "1.02");
+    EXPECT_EQ(Pacote().Funcao<void*>(contrato_modulo::kCreateMainEditor) != nullptr, true);
+    BlocoFalso b;
+    Pacote().Funcao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+    EXPECT_EQ(b.escritas, QStringList({"webs.URL=", "webs.TRANSPORT=4", "webs.AUTH_TYPE=0",
+                                       "webs.AUTH_PARAMS=", "webs.CONTENT_TYPE=application/json",
+                                       "webs.HEADERS=", "webs.payload_data="}));
+}
+
+TEST(WEBSTabela, GoldenTableAssemblesWithPayloadsAndCredentials) {
+    Projeto p;
+    // As placed, with no "version" in the library and the payload a'b.
+    BlocoFalso& novo = p.Add({}, QStringLiteral("http_post"), QString());
+    webs::EscreverValoresPadrao(novo);
+    novo.ValorModulo(kW, "payload_data", payload::PayloadParaHex("a'b"));
+    const QString texto = QString::fromUtf8("{\"t\": 'ç'}\r\n温度");
+    p.Add({{"URL", "https://h/it's"},
+           {"TRANSPORT", "3"},
+           {"AUTH_TYPE", "1"},
+           {"AUTH_PARAMS", "Username=ana\r\nPassword=p=w'd\r\n"},
+           {"CONTENT_TYPE", "   "},
+           {"HEADERS", "X-A: 1\r\nX-B: 'b'"},
+           {"payload_data", payload::PayloadParaHex(texto)}});
+
+    QStringList codigo;
+    ListaErrosModulo erros;
+    ASSERT_TRUE(webs::Compilar(p.blocos, codigo, erros));
+    EXPECT_TRUE(erros.empty());
+    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/webs_table.src",
+                                     DRAVIK_SAIDA "/webs_table.src"));
+    const kit::TabelaMontada t = kit::MontarTabela(codigo);
+    ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
+    const QByteArray bytes(reinterpret_cast<const char*>(t.pmem.data()),
+                           static_cast<qsizetype>(t.pmem.size()));
+    QByteArray esperado = texto.toUtf8();
+    esperado.append('\0');
+    EXPECT_TRUE(bytes.endsWith(esperado));
+    EXPECT_TRUE(bytes.contains(QByteArray("a'b\0", 4)));
+    EXPECT_TRUE(bytes.contains(QByteArray("ana\0p=w'd\0", 10)));
+    EXPECT_TRUE(bytes.contains(QByteArray("X-A: 1\r\nX-B: 'b'\0", 17)));
+    EXPECT_TRUE(bytes.contains(QByteArray("https://h/it's\0", 15)));
+}
+
+TEST(WEBSTabela, EveryCheckMessage) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Projeto&)> montar;
+        std::vector<std::pair<int, QString>> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"sem type: uma linha no bloco, e os seguintes não são lidos",
+         [](Projeto& p) {
+             p.Add(kCompleto, QString());
+             p.Add({});
+         },
+         {{0, "Bloco sem parâmetro 'type' definido!"}}},
+        {"tipo desconhecido",
+         [](Projeto& p) {
+             p.Add(kCompleto);
+             p.Add(kCompleto, "http_get");
+             p.Add({});
+         },
+         {{1, "Tipo de bloco desconhecido (http_get)!"}}},
+        {"todos os blocos lidos, cada falta no seu bloco",
+         [](Projeto& p) {
+             p.Add(kCompleto).Padrao(kW, "var", "OUTRA");
+             p.Com("URL", QString());
+             p.Com("TRANSPORT", QString());
+             p.Com("CONTENT_TYPE", QString());
+             p.Com("HEADERS", QString());
+             p.Com("payload_data", QString());
+             p.Com("payload_data", "4G");
+             p.Com("payload_data", "ABC");
+             p.Com("AUTH_TYPE", QString());
+             p.Com("AUTH_PARAMS", QString());
+             p.Com("TRANSPORT", "x");
+             p.Com("AUTH_TYPE", "256");
+             p.Add(kCompleto, "http_post", "1,5");
+             p.Com("payload_data", QString()).ValorModulo(kW, "PAYLOAD_FORMAT", "ausente");
+             p.Com("payload_data", QString()).ValorModulo(kW, "payload_format", "../status");
+             p.Add(kCompleto);
+         },
+         {{0, "Variável 'OUTRA' não existe no bloco!"},
+          {1, "Bloco sem parâmetro 'URL' definido"},
+          {2, "Bloco sem parâmetro 'TRANSPORT' definido"},
+          {3, "Bloco sem parâmetro 'CONTENT_TYPE' definido"},
+          {4, "Bloco sem parâmetro 'HEADERS' definido"},
+          {5, "Payload inválido!"},
+          {6, "Payload inválido!"},
+          {7, "Payload inválido!"},
+          {8, "Bloco sem parâmetro 'AUTH_TYPE' definido"},
+          {9, "Bloco sem parâmetro 'AUTH_PARAMS' definido"},
+          {10, "Parâmetro 'TRANSPORT' com valor inválido ('x')!"},
+          {11, "Parâmetro 'AUTH_TYPE' com valor inválido ('256')!"},
+          {12, "Parâmetro 'version' com valor inválido ('1,5')!"},
+          {13, "Payload inválido!"},
+          {14, "Payload inválido!"}}},
+        {"sem var",
+         [](Projeto& p) {
+             auto* bloco = new BlocoFalso(QStringLiteral("POST"), 1);
+             bloco->Padrao(kW, "type", "http_post");
+             for (const auto& [k, v] : kCompleto)
+                 bloco->ValorModulo(kW, k, v);
+             p.blocos.Add(bloco);
+             p.b.push_back(bloco);
+         },
+         {{0, "Bloco sem parâmetro 'var' definido!"}}},
+    };
+    QTemporaryDir dados;
+    ASSERT_TRUE(payload::RepositorioPayload(dados.filePath("Dravik")).Salvar("status", "on"));
+    qputenv("LOCALAPPDATA", dados.path().toUtf8());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Projeto p;
+        c.montar(p);
+        QStringList codigo = {"antes"};
+        ListaErrosModulo erros;
+        EXPECT_FALSE(webs::Compilar(p.blocos, codigo, erros));
+        EXPECT_EQ(codigo, QStringList({"antes"}));
+        std::vector<std::pair<int, QString>> vistos;
+        for (const LinhaErroModulo& e : erros)
+            vistos.emplace_back(p.Indice(e.bloco), e.texto);
+        EXPECT_EQ(vistos, c.esperado);
+    }
+    qunsetenv("LOCALAPPDATA");
+}
+
+TEST(WEBSTabela, RepositoryPayloadAndContentTypeForms) {
+    QTemporaryDir dados;
+    ASSERT_TRUE(payload::RepositorioPayload(dados.filePath("Dravik")).Salvar("status", "on"));
+    qputenv("LOCALAPPDATA", dados.path().toUtf8());
+    Projeto p;
+    // An empty "payload_data" wins over the repository entry.
+    p.Com("payload_data", "").ValorModulo(kW, "PAYLOAD_FORMAT", "status");
+    p.Com("payload_data", QString()).ValorModulo(kW, "PAYLOAD_FORMAT", "status");
+    QStringList codigo;
+    ListaErrosModulo erros;
+    ASSERT_TRUE(webs::Compilar(p.blocos, codigo, erros));
+    qunsetenv("LOCALAPPDATA");
+    const auto depois = [&](const QString& label) { return codigo.mid(codigo.indexOf(label + ":") + 1); };
+    EXPECT_EQ(depois("__module_webs_payload_1").first(), ".db 0");
+    EXPECT_EQ(depois("__module_webs_payload_2").mid(0, 5),
+              QStringList({".dc 'o'", ".dc 'n'", ".db 0x0d", ".db 0x0a", ".db 0"}));
+}
+
+TEST(WEBSPacote, CompileKeepsNoCopyAndLetsNothingEscape) {
+    QTemporaryDir projeto;
+    kit::GlobaisFalsos g;
+    g.diretorioProjeto = projeto.path() + "/";
+    auto compilar = Pacote().Funcao<FnCompile>(contrato_modulo::kCompile);
+    {
+        Projeto p;
+        p.Add(kCompleto);
+        QStringList codigo;
+        ListaErrosModulo erros;
+        EXPECT_TRUE(compilar(&p.blocos, &codigo, &erros, &g));
+        EXPECT_FALSE(codigo.isEmpty());
+    }
+    EXPECT_TRUE(QDir(projeto.path()).isEmpty());
+    {
+        Projeto p;
+        p.Add(kCompleto).lancarEmPadrao = true;
+        QStringList codigo;
+        ListaErrosModulo erros;
+        EXPECT_FALSE(compilar(&p.blocos, &codigo, &erros, &g));
+        EXPECT_EQ(erros.size(), 1u);
+    }
+}
