@@ -5,6 +5,7 @@
 #include "CopiaTabela.h"
 #include "ExportaProtegido.h"
 #include "ModuloBACS.h"
+#include "TFrameBACSMainEditor2.h"
 
 extern "C" {
 
@@ -35,9 +36,13 @@ TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica*, QWidg
     return nullptr;
 }
 
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
+QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
                            LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
+    return kit::Protegido<QWidget*>(nullptr, [&]() -> QWidget* {
+        if (blocos == nullptr)
+            return nullptr;
+        return new bacs::TFrameBACSMainEditor2(blocos, aoModificar, dono);
+    });
 }
 
 void _CreateDebugForm(LeituraEscritaModuloDebugGenerica*, LeituraEscritaModuloGenerica*, QWidget*) {}

@@ -1,0 +1,162 @@
+// The main editor offscreen: rows read from the blocks, "Erro" where a value is missing, sorting
+// with numbers before texts, alternating colours by position, the print refused for an empty list
+// and shown otherwise, the export of the sorted rows, and a picture of the list.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "AplicacaoTeste.h"
+#include "BlocoFalso.h"
+#include "ExportaPlanilha.h"
+#include "ServicoDialogosTeste.h"
+#include "TFrameBACSMainEditor2.h"
+
+using bacs::TFrameBACSMainEditor2;
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kB = QStringLiteral("bacs");
+
+BlocoFalso* Bloco(const char* diagrama, const char* objeto, const char* subtipo, const char* instancia,
+                  const char* nome) {
+    auto* b = new BlocoFalso(QStringLiteral("B"), 1, QString::fromUtf8(diagrama));
+    if (objeto)
+        b->Padrao(kB, "object", objeto);
+    if (subtipo)
+        b->Padrao(kB, "subtype", subtipo);
+    if (instancia)
+        b->ValorModulo(kB, "instance", instancia);
+    if (nome)
+        b->ValorModulo(kB, "name", nome).ValorModulo(kB, "description", QStringLiteral("d ") + nome);
+    return b;
+}
+
+struct Editor : teste::ComAplicacao {
+    ListaBlocosModulo blocos;
+    std::unique_ptr<TFrameBACSMainEditor2> editor;
+    QTreeWidget* vt = nullptr;
+
+    void Criar() {
+        editor = std::make_unique<TFrameBACSMainEditor2>(&blocos, nullptr, nullptr);
+        vt = editor->findChild<QTreeWidget*>("vt");
+    }
+    QStringList Coluna(int c) const {
+        QStringList t;
+        for (int i = 0; i < vt->topLevelItemCount(); ++i)
+            t << vt->topLevelItem(i)->text(c);
+        return t;
+    }
+};
+
+} // namespace
+
+TEST(BACSEditorPrincipal, RowsKindTextsAndErrors) {
+    Editor e;
+    e.blocos.Add(Bloco("D1", "av", "in", "2", "Sala"));
+    e.blocos.Add(Bloco("D1", "sch", "bin2", "1", "Prog"));
+    e.blocos.Add(Bloco("D2", "tlog", "in", "3", "Log"));
+    e.blocos.Add(Bloco("D2", "bv", "ref", "4", "Ref"));
+    e.blocos.Add(Bloco("D3", "zeb", "in", nullptr, nullptr));
+    e.blocos.Add(Bloco("D3", nullptr, "ext_bin", "5", "SemTipo"));
+    e.Criar();
+    ASSERT_NE(e.vt, nullptr);
+    EXPECT_EQ(e.vt->headerItem()->text(4), "Instância");
+    const QList<QStringList> l = e.editor->LinhasOrdenadas();
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[0], QStringList({"D1", "Sala", "AnalogValue", "Input", "2", "d Sala"}));
+    EXPECT_EQ(l[1], QStringList({"D1", "Prog", "Schedule", "Binary/Exc", "1", "d Prog"}));
+    EXPECT_EQ(l[2].mid(2, 2), QStringList({"Trendlog", ""}));
+    EXPECT_EQ(l[3].mid(2, 2), QStringList({"BinaryValue", ""}));
+    EXPECT_EQ(l[4], QStringList({"D3", "Erro", "Erro", "Input", "Erro", "Erro"}));
+    EXPECT_EQ(l[5].mid(2, 2), QStringList({"Erro", "Ext Binary"}));
+    EXPECT_EQ(e.vt->topLevelItem(4)->foreground(2).color(), QColor(Qt::red));
+    EXPECT_NE(e.vt->topLevelItem(0)->foreground(2).color(), QColor(Qt::red));
+    // A picture of the list, for the eye.
+    e.editor->resize(1152, 400);
+    e.editor->grab().save(QStringLiteral(DRAVIK_SAIDA "/bacs_editor_principal.png"));
+}
+
+TEST(BACSEditorPrincipal, SortsNumbersBeforeTextsAndRecolours) {
+    Editor e;
+    for (const char* i : {"10", "Erro", "2", "abc", "-1", "2"})
+        e.blocos.Add(Bloco("D", "av", "in", QString(i) == "Erro" ? nullptr : i, "N"));
+    e.Criar();
+    e.vt->sortByColumn(4, Qt::AscendingOrder);
+    EXPECT_EQ(e.Coluna(4), QStringList({"-1", "2", "2", "10", "Erro", "abc"}));
+    e.vt->sortByColumn(4, Qt::DescendingOrder);
+    EXPECT_EQ(e.Coluna(4), QStringList({"abc", "Erro", "10", "2", "2", "-1"}));
+    for (int i = 0; i < e.vt->topLevelItemCount(); ++i)
+        EXPECT_EQ(e.vt->topLevelItem(i)->background(1).color(),
+                  i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
+    // The order is strict for any mix: each pair answers one way only.
+    const QStringList t = {"10", "Erro", "2", "abc", "-1", "", "02"};
+    for (const QString& a : t)
+        for (const QString& b : t)
+            EXPECT_FALSE(TFrameBACSMainEditor2::Menor(a, b) && TFrameBACSMainEditor2::Menor(b, a));
+}
+
+TEST(BACSEditorPrincipal, PrintRefusesAnEmptyListAndShowsThePreview) {
+    Editor e;
+    e.Criar();
+    auto& mensagens = teste::Mensagens();
+    e.editor->findChild<QPushButton*>("btnImprimir")->click();
+    EXPECT_EQ(mensagens.mensagens, QStringList{"Não há propriedades para serem impressas."});
+
+    Editor cheio;
+    cheio.blocos.Add(Bloco("D", "av", "in", "1", "A"));
+    cheio.Criar();
+    mensagens.mensagens.clear();
+    bool previa = false;
+    // The preview is modal: it is closed as soon as it shows.
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            previa = w->objectName() == "previaImpressao";
+            w->close();
+        }
+    });
+    cheio.editor->findChild<QPushButton*>("btnImprimir")->click();
+    EXPECT_TRUE(previa);
+    EXPECT_TRUE(mensagens.mensagens.isEmpty());
+}
+
+TEST(BACSEditorPrincipal, ExportWritesTheSortedRows) {
+    Editor e;
+    e.blocos.Add(Bloco("D", "av", "in", "10", "Dez"));
+    e.blocos.Add(Bloco("D", "av", "in", "2", "Dois"));
+    e.Criar();
+    e.vt->sortByColumn(4, Qt::AscendingOrder);
+    QTemporaryDir pasta;
+    auto& mensagens = teste::Mensagens();
+    for (const bool ods : {false, true}) {
+        kit::ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& comoOds) {
+            comoOds = ods;
+            return pasta.filePath("lista.txt");
+        });
+        e.editor->findChild<QPushButton*>("btnExportar")->click();
+    }
+    EXPECT_EQ(mensagens.mensagens,
+              QStringList({"Dados exportados com sucesso.", "Dados exportados com sucesso."}));
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath("lista.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath("lista.ods")));
+    // A cancelled dialog writes nothing and says nothing.
+    mensagens.mensagens.clear();
+    kit::ExportaPlanilha::DefinirEscolhaArquivo([](QWidget*, bool&) { return QString(); });
+    e.editor->findChild<QPushButton*>("btnExportar")->click();
+    EXPECT_TRUE(mensagens.mensagens.isEmpty());
+    // A place that cannot be written: the error is told, not a success.
+    kit::ExportaPlanilha::DefinirEscolhaArquivo(
+        [&](QWidget*, bool&) { return pasta.filePath("nao/ha.xlsx"); });
+    e.editor->findChild<QPushButton*>("btnExportar")->click();
+    ASSERT_EQ(mensagens.mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.mensagens[0].startsWith("Não foi possível salvar o arquivo"));
+    EXPECT_EQ(e.editor->LinhasOrdenadas()[0][1], "Dois");
+}
