@@ -12,3 +12,13 @@ const std::vector<std::string>& PalavrasReservadas() {
         "testf", "tobool", "tofloat", "toint",   "trap",   "xor",   "true",   "false",  "always"};
     return kPalavras;
 }
+
+const std::vector<std::string>& PalavrasReservadasCompletion() {
+    static const std::vector<std::string> kCompletion = [] {
+        std::vector<std::string> r;
+        for (const std::string& p : PalavrasReservadas())
+            r.push_back("\\style{+B}" + p);
+        return r;
+    }();
+    return kCompletion;
+}

@@ -198,6 +198,10 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kExecutavelTruncado, "Arquivo truncado ou com dados fora dos limites."},
         {textos::kSecaoAusente, "Seção '%s' ausente no executável."},
         {textos::kValorErro, "erro"},
+        {textos::kValorInvalidoBloco, "Valor '%s' inválido para '%s' no bloco '%s'."},
+        {textos::kNomeInvalidoCodigo, "O nome '%s' não pode ser usado no código gerado."},
+        {textos::kDefinicaoInvalidaBloco, "Tipo ou tamanho inválido de '%s' no bloco '%s'."},
+        {textos::kEntradaSemLigacao, "A entrada '%s' do bloco '%s' não tem ligação."},
     };
     return t;
 }

@@ -190,6 +190,10 @@ enum Id : int {
     kExecutavelTruncado = 3054,
     kSecaoAusente = 3055,
     kValorErro = 3056,
+    kValorInvalidoBloco = 3100,
+    kNomeInvalidoCodigo = 3101,
+    kDefinicaoInvalidaBloco = 3102,
+    kEntradaSemLigacao = 3103,
 };
 
 } // namespace textos

@@ -1,0 +1,309 @@
+#include "CompiladorGrafico.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "BlocoProjetoExe.h"
+#include "LigacaoCompilacao.h"
+#include "ListaGlobalBPLs.h"
+#include "ObjCompilacao.h"
+#include "QuadroBloco.h"
+#include "Textos.h"
+#include "VarBloco.h"
+#include "VarObj.h"
+
+namespace {
+
+// A failure with the text that names its block.
+class ErroCodigo : public std::runtime_error {
+public:
+    explicit ErroCodigo(const QString& texto) : std::runtime_error(texto.toStdString()), texto(texto) {}
+    QString texto;
+};
+
+bool EhLetra(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool EhDigito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A name the assembler reads as one identifier (ASCII letters, digits, "_"; no leading digit).
+bool EhIdentificador(const QString& s) {
+    if (s.isEmpty() || !EhLetra(s.front()))
+        return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return EhLetra(c) || EhDigito(c); });
+}
+
+QString Simbolo(const QString& s) {
+    if (!EhIdentificador(s))
+        throw ErroCodigo(TextoF(textos::kNomeInvalidoCodigo, {s}));
+    return s;
+}
+
+bool SoDigitos(const QString& s, qsizetype de, qsizetype ate) {
+    if (de >= ate)
+        return false;
+    for (qsizetype i = de; i < ate; ++i)
+        if (!EhDigito(s[i]))
+            return false;
+    return true;
+}
+
+// The value as an operand of `load`: "," becomes "."; it must then be a decimal integer, a
+// fraction or a hexadecimal integer the assembler reads exactly. Whole numbers beyond the signed
+// 32-bit range but within the unsigned one (U32 values) are written in hexadecimal, which the
+// assembler takes as the same 32 bits. Empty when it is none of these.
+QString Operando(QString v) {
+    v.replace(u',', u'.');
+    if (v.size() > 2 && v[0] == u'0' && (v[1] == u'x' || v[1] == u'X')) {
+        if (v.size() > 10)
+            return QString();
+        for (qsizetype i = 2; i < v.size(); ++i)
+            if (!EhDigito(v[i]) && !((v[i] >= u'a' && v[i] <= u'f') || (v[i] >= u'A' && v[i] <= u'F')))
+                return QString();
+        return v;
+    }
+    const qsizetype ini = v.startsWith(u'-') ? 1 : 0;
+    const qsizetype ponto = v.indexOf(u'.');
+    const qsizetype fimInteira = ponto < 0 ? v.size() : ponto;
+    if (!SoDigitos(v, ini, fimInteira))
+        return QString();
+    const bool zeroInicial = v[ini] == u'0';
+    if (ponto >= 0) {
+        // Both sides: "0" or no leading zero before the point, digits after it.
+        if ((zeroInicial && fimInteira - ini > 1) || !SoDigitos(v, ponto + 1, v.size()))
+            return QString();
+        return v;
+    }
+    if (zeroInicial && (v.size() - ini > 1 || ini == 1)) // 007 and -0 are no integers
+        return QString();
+    bool ok = false;
+    const qlonglong n = v.size() <= 11 ? v.toLongLong(&ok) : 0;
+    if (!ok || n < -2147483648LL || n > 4294967295LL)
+        return QString();
+    if (n > 2147483647LL)
+        return QStringLiteral("0x") + QString::number(n, 16).toUpper();
+    return v;
+}
+
+QString Load(const QString& valor, const QString& onde, const QString& instancia) {
+    const QString op = Operando(valor);
+    if (op.isEmpty())
+        throw ErroCodigo(TextoF(textos::kValorInvalidoBloco, {valor, onde, instancia}));
+    return QStringLiteral("load ") + op;
+}
+
+// The type text of a `.var` line: DynArray is declared as an array, in the given case. An array
+// needs a size: the assembler declares none of 0 bytes.
+QString TextoTipo(const QString& instancia, const BlocoProjetoExe* bloco, const VarBloco* v, bool minusculo) {
+    int tamanho = v->tam_array;
+    if (v->tipo_var == tvDynArray)
+        bloco->GetTamanhoArray(v->nome, tamanho);
+    if (v->tipo_var > tvDynArray || (v->EhArray() && tamanho < 1))
+        throw ErroCodigo(TextoF(textos::kDefinicaoInvalidaBloco, {v->nome, instancia}));
+    if (!v->EhArray())
+        return QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(v->tipo_var), false));
+    return (minusculo ? QStringLiteral("array(") : QStringLiteral("Array(")) + QString::number(tamanho) +
+           u')';
+}
+
+QString ChaveLigacao(const QString& bloco, const QString& variavel) {
+    return bloco + u'\n' + variavel;
+}
+
+} // namespace
+
+CompiladorGrafico::CompiladorGrafico(ObjCompilacao* obj, const Biblioteca* biblioteca,
+                                     const ListaGlobalBPLs* modulos)
+    : obj(obj), biblioteca_(biblioteca), modulos_(modulos) {}
+
+bool CompiladorGrafico::Compilar() {
+    erro_.clear();
+    return GerarVariaveis() && GerarInit() && GerarLoop();
+}
+
+bool CompiladorGrafico::GerarVariaveis() {
+    codigo.clear();
+    modulosUsados.clear();
+    libs_.clear();
+    instancias_.clear();
+    ligacoes_.clear();
+    try {
+        if (!biblioteca_)
+            biblioteca_ = Biblioteca::GetInstancia();
+        const int n = obj->GetNumBlocos();
+        libs_.reserve(static_cast<std::size_t>(n));
+        instancias_.reserve(static_cast<std::size_t>(n));
+        codigo.reserve(n * 6 + 16);
+        std::vector<QString> nomes; // distinct library block names, in order of first appearance
+        QSet<QString> vistos;
+        for (int i = 0; i < n; ++i) {
+            const BlocoProjetoExe* b = obj->GetBloco(i);
+            const BlocoLib* lib = biblioteca_->GetBlocoPorArquivo(b->GetCaminho());
+            if (!lib)
+                throw ErroCodigo(TextoF(textos::kBlocoNoEnderecoNaoEncontrado, {b->GetCaminho()}));
+            const QString inst = Simbolo(lib->nome + u'_' + QString::number(b->GetId()));
+            libs_.push_back(lib);
+            instancias_.push_back(inst);
+
+            for (const ModuloProjeto* m : lib->modulos.itens) {
+                const auto versao = static_cast<std::uint8_t>(std::clamp(m->versao, 0, 255));
+                const auto it = modulosUsados.find(m->nome);
+                if (it != modulosUsados.end()) {
+                    it->second = std::max(it->second, versao);
+                    continue;
+                }
+                if (!modulos_)
+                    modulos_ = ListaGlobalBPLs::GetInstancia();
+                const ModuloInfo* info = modulos_->GetModulo(m->nome);
+                if (info && !info->SomenteIDE)
+                    modulosUsados.emplace(m->nome, versao);
+            }
+
+            for (const VarBloco* v : lib->vars.itens)
+                if (v->tipo_var_bloco == tvbInterna)
+                    GerarDeclaracao(inst, b, v, false);
+            for (const ConfigBloco* v : lib->configs.itens)
+                GerarDeclaracao(inst, b, v, true);
+            for (const AcumuladorBloco* v : lib->acumuladores.itens)
+                GerarDeclaracao(inst, b, v, true);
+            if (!vistos.contains(lib->nome)) {
+                vistos.insert(lib->nome);
+                nomes.push_back(lib->nome);
+            }
+        }
+        for (const QString& nome : nomes) {
+            codigo << QStringLiteral(".import label ") + nome + QStringLiteral("_init")
+                   << QStringLiteral(".import label ") + nome + QStringLiteral("_exec");
+        }
+        // Walked backwards so that an input's first connection is the one kept.
+        for (int i = obj->GetNumLigacoes() - 1; i >= 0; --i) {
+            const LigacaoCompilacao* l = obj->GetLigacao(i);
+            ligacoes_[ChaveLigacao(l->bloco, l->variavel)] = l;
+        }
+        return true;
+    } catch (const ErroCodigo& e) {
+        erro_ = e.texto;
+    } catch (const std::exception& e) {
+        erro_ = QString::fromStdString(e.what());
+    }
+    return false;
+}
+
+void CompiladorGrafico::GerarDeclaracao(const QString& instancia, const BlocoProjetoExe* bloco,
+                                        const VarBloco* v, bool minusculo) {
+    codigo << QStringLiteral(".var ") + Simbolo(instancia + u'_' + v->nome) + u' ' +
+                  TextoTipo(instancia, bloco, v, minusculo);
+}
+
+bool CompiladorGrafico::GerarInit() {
+    try {
+        const QString d = Simbolo(QString(obj->GetNome()).replace(u' ', u'_') + QStringLiteral("_dgrinit"));
+        QStringList rotina;
+        rotina << QStringLiteral(".export label ") + d << d + u':';
+        bool algum = false;
+        for (int i = 0; i < obj->GetNumBlocos(); ++i) {
+            if (!libs_[static_cast<std::size_t>(i)]->temInit)
+                continue;
+            algum = true;
+            GerarChamada(rotina, i, true, QStringLiteral("_init"));
+        }
+        rotina << QStringLiteral("ret");
+        labelInit = algum ? d : QString();
+        if (algum)
+            codigo << rotina;
+        return true;
+    } catch (const ErroCodigo& e) {
+        erro_ = e.texto;
+    } catch (const std::exception& e) {
+        erro_ = QString::fromStdString(e.what());
+    }
+    return false;
+}
+
+bool CompiladorGrafico::GerarLoop() {
+    try {
+        labelLoop = Simbolo(QString(obj->GetNome()).replace(u' ', u'_') + QStringLiteral("_dgrloop"));
+        codigo << QStringLiteral(".export label ") + labelLoop;
+        GerarImportsExports();
+        codigo << labelLoop + u':';
+        for (int i = 0; i < obj->GetNumBlocos(); ++i)
+            GerarChamada(codigo, i, false, QStringLiteral("_exec"));
+        codigo << QStringLiteral("ret");
+        return true;
+    } catch (const ErroCodigo& e) {
+        erro_ = e.texto;
+    } catch (const std::exception& e) {
+        erro_ = QString::fromStdString(e.what());
+    }
+    return false;
+}
+
+void CompiladorGrafico::GerarImportsExports() {
+    for (int i = 0; i < obj->GetNumLigacoes(); ++i) {
+        const LigacaoCompilacao* l = obj->GetLigacao(i);
+        if (l->tipoLigacao != LigacaoCompilacao::kLabel)
+            continue;
+        const QString chave = l->valor.toLower();
+        if (varsImportadas.contains(chave))
+            continue;
+        const QString tipo = l->GetNomeTipo();
+        if (tipo.isEmpty())
+            throw ErroCodigo(TextoF(textos::kDefinicaoInvalidaBloco, {l->variavel, l->bloco}));
+        varsImportadas.insert(chave);
+        codigo << QStringLiteral(".import var ") + Simbolo(l->valor) + u' ' + tipo;
+    }
+    for (std::size_t i = 0; i < libs_.size(); ++i) {
+        const BlocoLib* lib = libs_[i];
+        const QString prefixo = QStringLiteral(".export var ") + instancias_[i] + u'_';
+        for (const VarBloco* v : lib->vars.itens)
+            if (v->tipo_var_bloco == tvbInterna)
+                codigo << prefixo + v->nome;
+        for (const ConfigBloco* v : lib->configs.itens)
+            codigo << prefixo + v->nome;
+        for (const AcumuladorBloco* v : lib->acumuladores.itens)
+            codigo << prefixo + v->nome;
+    }
+}
+
+void CompiladorGrafico::GerarChamada(QStringList& destino, int indice, bool init, const QString& rotina) {
+    const auto i = static_cast<std::size_t>(indice);
+    const BlocoLib* lib = libs_[i];
+    const BlocoProjetoExe* b = obj->GetBloco(indice);
+    const QString& inst = instancias_[i];
+    const QuadroBloco quadro(lib->vars, lib->params, lib->configs, lib->acumuladores);
+    for (const QuadroBloco::Slot& s : quadro.GetSlots()) {
+        switch (s.tipo) {
+        case QuadroBloco::kBase:
+            destino << QStringLiteral("load &") + inst + u'_' + quadro.GetBase()->nome;
+            break;
+        case QuadroBloco::kVazio:
+            destino << QStringLiteral("load 0");
+            break;
+        case QuadroBloco::kEntrada: {
+            const LigacaoCompilacao* l = ligacoes_.value(ChaveLigacao(inst, s.var->nome), nullptr);
+            if (!l)
+                throw ErroCodigo(TextoF(textos::kEntradaSemLigacao, {s.var->nome, inst}));
+            if (l->tipoLigacao == LigacaoCompilacao::kDefault)
+                destino << Load(l->valor, s.var->nome, inst);
+            else if (init) // a wired input carries no value before the first cycle
+                destino << QStringLiteral("load 0");
+            else
+                destino << QStringLiteral("load [") + Simbolo(l->valor) + u']';
+            break;
+        }
+        case QuadroBloco::kParametro: {
+            QString valor = s.var->vdefault;
+            b->GetParamDefault(s.var->nome, valor);
+            destino << Load(valor, s.var->nome, inst);
+            break;
+        }
+        }
+    }
+    destino << QStringLiteral("cframe ") + QString::number(quadro.GetNumSlots())
+            << QStringLiteral("call ") + lib->nome + rotina;
+}
