@@ -34,7 +34,8 @@ void ListaMensagens::DefinirRelogio(std::function<QTime()> relogio) {
 }
 
 ListaMensagens::ListaMensagens(const ListaMensagens* outra) {
-    if (!outra) return;
+    if (!outra)
+        return;
     std::lock_guard<std::mutex> trava(outra->mutex_);
     for (const Mensagem* m : outra->itens)
         itens.push_back(m ? new Mensagem(*m) : nullptr);
@@ -60,7 +61,8 @@ void ListaMensagens::AddMensagem(TipoMensagem tipo, const QString& texto, int li
         indice = static_cast<int>(itens.size()) - 1;
     }
     SaidaMensagens* saida = saidaAtual.load();
-    if (!saida) return;
+    if (!saida)
+        return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         saida->AddLinha(this, indice);
@@ -68,6 +70,35 @@ void ListaMensagens::AddMensagem(TipoMensagem tipo, const QString& texto, int li
     }
     QMetaObject::invokeMethod(
         app, [saida, this, indice] { saida->AddLinha(this, indice); }, Qt::BlockingQueuedConnection);
+}
+
+namespace {
+
+void NaSaida(void (SaidaMensagens::*passo)()) {
+    SaidaMensagens* saida = saidaAtual.load();
+    if (!saida)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        (saida->*passo)();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [saida, passo] { (saida->*passo)(); }, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+void ListaMensagens::VoltarParaRaiz() {
+    NaSaida(&SaidaMensagens::VoltarParaRaiz);
+}
+
+void ListaMensagens::EntrarNivel() {
+    NaSaida(&SaidaMensagens::EntrarNivel);
+}
+
+void ListaMensagens::SairNivel() {
+    NaSaida(&SaidaMensagens::SairNivel);
 }
 
 int ListaMensagens::Quantidade() const {

@@ -19,6 +19,11 @@ public:
     virtual ~SaidaMensagens() = default;
     // Message `indice` of `lista` was just appended.
     virtual void AddLinha(const ListaMensagens* lista, int indice) = 0;
+    // Nesting of the rows: back to the top level; later rows become children of the last row added
+    // at the current level; one level up.
+    virtual void VoltarParaRaiz() {}
+    virtual void EntrarNivel() {}
+    virtual void SairNivel() {}
 };
 
 // Installs the panel (not owned; null: messages are only kept). Answers the previous one.
@@ -38,6 +43,11 @@ public:
                      Projeto* projeto) override;
     void AddMensagem(TipoMensagem tipo, const QString& texto, int linha = -1,
                      ComponenteProjeto* componente = nullptr, Projeto* projeto = nullptr);
+
+    // The panel's nesting, on the user-interface thread as AddMensagem does.
+    void VoltarParaRaiz();
+    void EntrarNivel();
+    void SairNivel();
 
     int Quantidade() const;
     // A copy of message i (the list may grow meanwhile); a default message when out of range.

@@ -61,6 +61,11 @@ public:
     // else the configuration, else the accumulator; the base has none.
     virtual VarBloco* ProcurarVarParaLink(const QString&) const { return nullptr; }
 
+    // What the group asks of an equipment project: its debug mode and the file name of its
+    // equipment description. A block project has neither.
+    virtual bool GetModoDebug() const { return false; }
+    virtual QString GetArquivoEquipamento() const { return QString(); }
+
     int GetNumDiagramas() const { return static_cast<int>(diagramas_.size()); }
     Diagrama* GetDiagrama(int i) const { return diagramas_[static_cast<std::size_t>(i)].get(); }
     int GetNumCodigos() const { return static_cast<int>(codigos_.size()); }

@@ -25,6 +25,10 @@ QString ServicoDialogos::SalvarArquivo(QWidget*, const QString&, const QString&,
     return QString();
 }
 
+QString ServicoDialogos::EscolherPasta(QWidget*, const QString&) {
+    return QString();
+}
+
 std::optional<int> ServicoDialogos::EscolherCor(QWidget*, int) {
     return std::nullopt;
 }

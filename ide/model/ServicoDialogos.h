@@ -27,6 +27,8 @@ public:
                                  const QString& filtro);
     virtual QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                                   const QString& filtro);
+    // A folder (the dialog offers to make a new one); empty when cancelled.
+    virtual QString EscolherPasta(QWidget* dono, const QString& titulo);
     // A colour (0xBBGGRR, as the settings store it) or a font; nothing when cancelled.
     virtual std::optional<int> EscolherCor(QWidget* dono, int inicial);
     virtual std::optional<QFont> EscolherFonte(QWidget* dono, const QFont& inicial);

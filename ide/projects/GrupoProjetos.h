@@ -10,6 +10,7 @@
 
 class Codigo;
 class Diagrama;
+class ListaGlobalEquips;
 class ListaMensagens;
 class Projeto;
 
@@ -64,6 +65,8 @@ public:
     bool GetModificado() const { return modificado_; }
     void SetModificado(bool modificado);
     bool GetPrincipal() const { return principal_; }
+    // Where equipment projects find their equipment; null: the process's registry.
+    void SetEquipamentos(ListaGlobalEquips* equipamentos) { equipamentos_ = equipamentos; }
 
     // Null, after telling why, when the file is missing or does not parse.
     DocumentoProjeto CarregarXMLProjeto(const QString& arquivo);
@@ -87,7 +90,6 @@ public:
     void RemoverCodigo(Projeto* projeto, Codigo* codigo);
 
 private:
-    bool PastaDoGrupo(QString& pasta) const;
     bool RecusarDiagramaNovo(Projeto* projeto) const;
 
     std::vector<Projeto*> projetos_;
@@ -99,4 +101,5 @@ private:
     std::unique_ptr<ListaMensagens> mensagens_;
     bool modificado_ = false;
     bool principal_;
+    ListaGlobalEquips* equipamentos_ = nullptr;
 };

@@ -24,6 +24,9 @@ public:
     std::deque<int> respostas;
     std::function<std::optional<int>(int inicial)> cor;
     std::function<std::optional<QFont>(const QFont& inicial)> fonte;
+    // The file and folder dialogs answer through these (cancelled when unset).
+    std::function<QString(const QString& titulo, const QString& filtro)> abrir;
+    std::function<QString(const QString& titulo)> pasta;
 
     DialogosRoteiro() { anterior_ = DefinirServicoDialogos(this); }
     ~DialogosRoteiro() override { DefinirServicoDialogos(anterior_); }
@@ -37,6 +40,12 @@ public:
         const int r = respostas.front();
         respostas.pop_front();
         return r;
+    }
+    QString AbrirArquivo(QWidget*, const QString& titulo, const QString&, const QString& filtro) override {
+        return abrir ? abrir(titulo, filtro) : QString();
+    }
+    QString EscolherPasta(QWidget*, const QString& titulo) override {
+        return pasta ? pasta(titulo) : QString();
     }
     std::optional<int> EscolherCor(QWidget*, int inicial) override {
         return cor ? cor(inicial) : std::nullopt;

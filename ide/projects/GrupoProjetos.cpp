@@ -1,0 +1,456 @@
+#include "GrupoProjetos.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include "ArquivoXml.h"
+#include "ArquivosSeguros.h"
+#include "Caminhos.h"
+#include "Codigo.h"
+#include "Diagrama.h"
+#include "ListaGlobalEquips.h"
+#include "ListaMensagens.h"
+#include "Projeto.h"
+#include "ProjetoBloco.h"
+#include "ServicoDialogos.h"
+#include "ServicoJanelas.h"
+#include "Textos.h"
+
+namespace {
+
+GrupoProjetos::CriadorProjeto& CriadorExe() {
+    static GrupoProjetos::CriadorProjeto c;
+    return c;
+}
+
+QString Extensao(const Projeto& p) {
+    return p.GetTipo() == Projeto::kProjetoBloco ? QStringLiteral(".dvbloco") : QStringLiteral(".dvequip");
+}
+
+std::unique_ptr<pugi::xml_document> NovoXml() {
+    auto doc = std::make_unique<pugi::xml_document>();
+    auto decl = doc->append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    return doc;
+}
+
+QString Atributo(const pugi::xml_node& n, const char* nome) {
+    return QString::fromUtf8(n.attribute(nome).value());
+}
+
+} // namespace
+
+void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
+    CriadorExe() = std::move(criador);
+}
+
+GrupoProjetos::GrupoProjetos(const QString& nome, bool principal)
+    : nome_(nome), xml_(NovoXml()), mensagens_(std::make_unique<ListaMensagens>()), principal_(principal) {}
+
+GrupoProjetos::~GrupoProjetos() {
+    if (principal_)
+        for (Projeto* p : projetos_)
+            delete p;
+}
+
+std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
+    pugi::xml_document doc;
+    if (!CarregarXml(arquivo, doc)) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalido));
+        return nullptr;
+    }
+    auto grupo = std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true);
+    const pugi::xml_node raiz = doc.document_element();
+    if (std::string_view(raiz.name()) == "grupo") {
+        grupo->SetNome(QFileInfo(arquivo).completeBaseName());
+        grupo->SetArquivo(QFileInfo(arquivo).absoluteFilePath());
+        const QString ativo = Atributo(raiz, "ativo");
+        for (pugi::xml_node filho : raiz.children()) {
+            if (filho.type() != pugi::node_element)
+                continue;
+            // Relative paths are the group folder's; a path stored absolute is read as stored.
+            const QString path = ChaveParaCaminho(Atributo(filho, "path"));
+            const QString caminho = QDir::isAbsolutePath(path) ? path : grupo->GetPasta() + u'/' + path;
+            DocumentoProjeto d = grupo->CarregarXMLProjeto(caminho);
+            if (!d.xml)
+                continue;
+            const bool ativar = QFileInfo(d.arquivo).completeBaseName() == ativo;
+            grupo->CarregarProjeto(std::move(d), ativar);
+        }
+    } else {
+        grupo->SetModificado(true);
+        DocumentoProjeto d = grupo->CarregarXMLProjeto(arquivo);
+        if (d.xml)
+            grupo->CarregarProjeto(std::move(d), true);
+    }
+    return grupo;
+}
+
+Projeto* GrupoProjetos::GetProjetoPorNome(const QString& nome) const {
+    for (Projeto* p : projetos_)
+        if (p->GetNome() == nome)
+            return p;
+    return nullptr;
+}
+
+void GrupoProjetos::AddProjeto(Projeto* projeto) {
+    projetos_.push_back(projeto);
+}
+
+void GrupoProjetos::RemoverProjeto(Projeto* projeto) {
+    const auto it = std::find(projetos_.begin(), projetos_.end(), projeto);
+    if (it == projetos_.end())
+        return;
+    projetos_.erase(it);
+    if (ativo_ == projeto)
+        ativo_ = projetos_.empty() ? nullptr : projetos_.front();
+    delete projeto;
+    modificado_ = true;
+}
+
+void GrupoProjetos::TrocarProjetos(int i, int j) {
+    std::swap(projetos_[static_cast<std::size_t>(i)], projetos_[static_cast<std::size_t>(j)]);
+}
+
+bool GrupoProjetos::SetProjetoAtivo(Projeto* projeto) {
+    if (projeto == ativo_)
+        return false;
+    if (ativo_ && ativo_->GetTipo() == Projeto::kProjetoExe && ativo_->GetModoDebug()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAtivarDuranteDebug));
+        return false;
+    }
+    ativo_ = projeto;
+    return true;
+}
+
+bool GrupoProjetos::RenomearProjeto(Projeto* projeto, const QString& nome) {
+    if (GetProjetoPorNome(nome))
+        return false;
+    const bool ok = projeto->GetArquivo().isEmpty() || projeto->RenomearArquivo(nome);
+    projeto->SetNome(nome);
+    SetModificado(true);
+    return ok;
+}
+
+bool GrupoProjetos::Renomear(const QString& nome) {
+    const QString novo = pasta_ + u'/' + nome + QStringLiteral(".dvgrupo");
+    if (!QFile::rename(arquivo_, novo))
+        return false;
+    SetArquivo(novo);
+    return true;
+}
+
+void GrupoProjetos::SetArquivo(const QString& arquivo) {
+    arquivo_ = arquivo;
+    pasta_ = arquivo.isEmpty() ? QString() : QFileInfo(arquivo).absolutePath();
+}
+
+void GrupoProjetos::SetModificado(bool modificado) {
+    if (modificado == modificado_)
+        return;
+    modificado_ = modificado;
+    Janelas().AtualizarProjetos();
+}
+
+GrupoProjetos::DocumentoProjeto GrupoProjetos::CarregarXMLProjeto(const QString& arquivo) {
+    DocumentoProjeto d;
+    if (!QFileInfo(arquivo).isFile()) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoNaoPodeSerEncontrado, {arquivo}));
+        SetModificado(true);
+        return d;
+    }
+    auto xml = std::make_unique<pugi::xml_document>();
+    if (!CarregarXml(arquivo, *xml)) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalidoProjeto));
+        return d;
+    }
+    d.xml = std::move(xml);
+    d.arquivo = QFileInfo(arquivo).absoluteFilePath();
+    return d;
+}
+
+Projeto* GrupoProjetos::CarregarProjeto(DocumentoProjeto documento, bool ativar) {
+    if (!documento.xml)
+        return nullptr;
+    const QString nome = QFileInfo(documento.arquivo).completeBaseName();
+    const pugi::xml_node raiz = documento.xml->document_element();
+    const QString tipo = Atributo(raiz, "tipo");
+    const QString descricao = Atributo(raiz, "descricao");
+    const QString versao = Atributo(raiz, "versao");
+    std::unique_ptr<Projeto> p;
+    if (raiz.attribute("descricao") && raiz.attribute("versao")) {
+        if (tipo == QLatin1String("bloco"))
+            p = std::make_unique<ProjetoBloco>(this, nome, descricao, versao);
+        else if (tipo == QLatin1String("exe") && CriadorExe())
+            p = CriadorExe()(this, nome, descricao, versao);
+    }
+    if (!p) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kTipoProjetoDesconhecido, {documento.arquivo}));
+        SetModificado(true);
+        return nullptr;
+    }
+    p->SetArquivo(documento.arquivo);
+    if (!p->Carregar(*documento.xml)) {
+        SetModificado(true);
+        return nullptr;
+    }
+    if (p->GetTipo() == Projeto::kProjetoExe) {
+        ListaGlobalEquips* equips = equipamentos_ ? equipamentos_ : ListaGlobalEquips::GetInstancia();
+        const QString equip = p->GetArquivoEquipamento();
+        if (!equips || !equips->GetEquipamentoPorArquivo(equip)) {
+            MostrarDialogo(TipoDialogo::Erro,
+                           TextoF(textos::kEquipamentoIndisponivel, {p->GetNome(), equip}));
+            SetModificado(true);
+            return nullptr;
+        }
+    }
+    Projeto* adicionado = p.release();
+    AddProjeto(adicionado);
+    if (ativar)
+        SetProjetoAtivo(adicionado);
+    Janelas().AtualizarProjetos();
+    return adicionado;
+}
+
+void GrupoProjetos::ImportarProjeto() {
+    const QString arquivo = Dialogos().AbrirArquivo(nullptr, Texto(textos::kTituloImportarProjeto), pasta_,
+                                                    Texto(textos::kFiltroImportarProjeto));
+    if (!arquivo.isEmpty())
+        ImportarProjeto(arquivo);
+}
+
+Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
+    const QString nome = QFileInfo(arquivo).completeBaseName();
+    if (GetProjetoPorNome(nome)) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoMesmoNome, {nome}));
+        return nullptr;
+    }
+    Projeto* p = CarregarProjeto(CarregarXMLProjeto(arquivo), true);
+    if (!p)
+        return nullptr;
+    // A group never saved has no folder yet: the files stay where they are until it is saved.
+    if (!pasta_.isEmpty()) {
+        // Another project's diagram file in the group folder is never overwritten: refused
+        // before anything is copied.
+        for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < p->GetNumDiagramas(); ++i) {
+            const Diagrama* d = p->GetDiagrama(i);
+            if (d->GetArquivo().isEmpty())
+                continue;
+            const QString alvo = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
+            if (QFileInfo::exists(alvo) && !MesmoArquivo(alvo, d->GetArquivo())) {
+                MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
+                RemoverProjeto(p);
+                return nullptr;
+            }
+        }
+        const QString alvo = pasta_ + u'/' + QFileInfo(p->GetArquivo()).fileName();
+        if (!MesmoArquivo(alvo, p->GetArquivo())) {
+            if (!CopiarSubstituindo(p->GetArquivo(), alvo)) {
+                MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {p->GetArquivo()}));
+                RemoverProjeto(p);
+                return nullptr;
+            }
+            p->SetArquivo(alvo);
+        }
+        for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < p->GetNumDiagramas(); ++i) {
+            Diagrama* d = p->GetDiagrama(i);
+            if (d->GetArquivo().isEmpty())
+                continue;
+            const QString destino = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
+            if (MesmoArquivo(destino, d->GetArquivo()))
+                continue;
+            if (!CopiarSubstituindo(d->GetArquivo(), destino)) {
+                MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {d->GetArquivo()}));
+                RemoverProjeto(p);
+                return nullptr;
+            }
+            d->SetArquivo(destino);
+        }
+    }
+    SetModificado(true);
+    Janelas().AtualizarProjetos();
+    return p;
+}
+
+bool GrupoProjetos::Salvar(bool salvarComo) {
+    if (salvarComo || arquivo_.isEmpty()) {
+        const QString pasta = Dialogos().EscolherPasta(nullptr, Texto(textos::kSelecionarDiretorio));
+        if (pasta.isEmpty())
+            return false;
+        SetArquivo(QDir::cleanPath(pasta) + u'/' + nome_ + QStringLiteral(".dvgrupo"));
+    }
+    bool todos = true;
+    try {
+        xml_ = NovoXml();
+        pugi::xml_node raiz = xml_->append_child("grupo");
+        raiz.append_attribute("ativo") = (ativo_ ? ativo_->GetNome() : QString()).toUtf8().constData();
+        for (Projeto* p : projetos_) {
+            // A project that could not be written makes the whole save fail: the build must not
+            // start on it.
+            if (!p->Salvar(pasta_))
+                todos = false;
+            const QString arquivo =
+                p->GetArquivo().isEmpty() ? pasta_ + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
+            raiz.append_child("projeto").append_attribute("path") =
+                CaminhoParaChave(QDir(pasta_).relativeFilePath(arquivo)).toUtf8().constData();
+        }
+        if (!SalvarXml(*xml_, arquivo_))
+            throw std::runtime_error("dvgrupo");
+    } catch (const std::exception&) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kNaoFoiPossivelSalvarProjeto));
+        return false;
+    }
+    if (!todos)
+        return false;
+    SetModificado(false);
+    return true;
+}
+
+bool GrupoProjetos::VerificarSalvo(Projeto* projeto) {
+    Projeto* p = projeto ? projeto : ativo_ ? ativo_ : projetos_.empty() ? nullptr : projetos_.front();
+    if (!p)
+        return false;
+    if (!p->GetArquivo().isEmpty())
+        return true;
+    if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAntesDaAcao)) != mrSim)
+        return false;
+    return Salvar(false);
+}
+
+bool GrupoProjetos::RecusarDiagramaNovo(Projeto* projeto) const {
+    if (projeto->GetTipo() != Projeto::kProjetoExe) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoDiagramasEmEquipamento));
+        return true;
+    }
+    if (ativo_ && ativo_->GetTipo() == Projeto::kProjetoExe && ativo_->GetModoDebug()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaDuranteDebug));
+        return true;
+    }
+    return false;
+}
+
+Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
+    if (RecusarDiagramaNovo(projeto))
+        return nullptr;
+    const auto usado = [this](const QString& nome) {
+        for (Projeto* p : projetos_)
+            if (p->GetTipo() == Projeto::kProjetoExe && p->GetDiagramaPorNome(nome))
+                return true;
+        return false;
+    };
+    // n documents leave at least one of the numbers 1 .. n + 1 free.
+    int limite = 1;
+    for (Projeto* p : projetos_)
+        limite += p->GetNumDiagramas();
+    QString nome;
+    for (int n = 1; n <= limite; ++n) {
+        nome = Texto(textos::kNovoDiagrama) + QString::number(n);
+        if (!usado(nome))
+            break;
+    }
+    auto d = std::make_unique<Diagrama>(projeto, nome, QString());
+    Diagrama* novo = d.get();
+    if (!projeto->AddDiagrama(std::move(d), false))
+        return nullptr;
+    novo->SetModificado(true);
+    projeto->SetModificado(true);
+    Janelas().AtualizarProjetos();
+    return novo;
+}
+
+Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
+    if (projeto->GetTipo() != Projeto::kProjetoExe) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoCodigosEmEquipamento));
+        return nullptr;
+    }
+    const auto usado = [this](const QString& nome) {
+        for (Projeto* p : projetos_)
+            if (p->GetTipo() == Projeto::kProjetoExe && p->GetCodigoPorNome(nome))
+                return true;
+        return false;
+    };
+    int limite = 1;
+    for (Projeto* p : projetos_)
+        limite += p->GetNumCodigos();
+    QString nome;
+    for (int n = 1; n <= limite; ++n) {
+        nome = Texto(textos::kNovoCodigo) + QString::number(n);
+        if (!usado(nome))
+            break;
+    }
+    auto c = std::make_unique<Codigo>(projeto, nome, QString());
+    Codigo* novo = c.get();
+    if (!projeto->AddCodigo(std::move(c)))
+        return nullptr;
+    novo->SetModificado(true);
+    projeto->SetModificado(true);
+    Janelas().AtualizarProjetos();
+    return novo;
+}
+
+Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
+    const QString nome = QFileInfo(arquivo).completeBaseName();
+    for (Projeto* p : projetos_) {
+        if (p->GetTipo() != Projeto::kProjetoExe)
+            continue;
+        for (int i = 0; i < p->GetNumDiagramas(); ++i)
+            if (p->GetDiagrama(i)->GetArquivo() == arquivo) {
+                MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaJaExiste));
+                return nullptr;
+            }
+    }
+    for (Projeto* p : projetos_)
+        if (p->GetTipo() == Projeto::kProjetoExe && p->GetDiagramaPorNome(nome)) {
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaMesmoNome));
+            return nullptr;
+        }
+    auto d = std::make_unique<Diagrama>(projeto, nome, arquivo);
+    Diagrama* novo = d.get();
+    if (!projeto->AddDiagrama(std::move(d), false))
+        return nullptr;
+    projeto->SetModificado(true);
+    Janelas().AtualizarProjetos();
+    return novo;
+}
+
+Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) {
+    const QString nome = QFileInfo(arquivo).completeBaseName();
+    for (Projeto* p : projetos_) {
+        if (p->GetTipo() != Projeto::kProjetoExe)
+            continue;
+        for (int i = 0; i < p->GetNumCodigos(); ++i)
+            if (p->GetCodigo(i)->GetArquivo() == arquivo) {
+                MostrarDialogo(TipoDialogo::Erro, Texto(textos::kCodigoJaExiste));
+                return nullptr;
+            }
+    }
+    for (Projeto* p : projetos_)
+        if (p->GetTipo() == Projeto::kProjetoExe && p->GetCodigoPorNome(nome)) {
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kCodigoMesmoNome));
+            return nullptr;
+        }
+    auto c = std::make_unique<Codigo>(projeto, nome, arquivo);
+    Codigo* novo = c.get();
+    if (!projeto->AddCodigo(std::move(c)))
+        return nullptr;
+    projeto->SetModificado(true);
+    Janelas().AtualizarProjetos();
+    return novo;
+}
+
+void GrupoProjetos::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
+    projeto->RemoverDiagrama(diagrama);
+    projeto->SetModificado(true);
+}
+
+void GrupoProjetos::RemoverCodigo(Projeto* projeto, Codigo* codigo) {
+    projeto->RemoverCodigo(codigo);
+    projeto->SetModificado(true);
+}

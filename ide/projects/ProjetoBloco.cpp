@@ -1,0 +1,407 @@
+#include "ProjetoBloco.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <pugixml.hpp>
+
+#include "ArquivoXml.h"
+#include "BlocoLib.h"
+#include "Codigo.h"
+#include "Diagrama.h"
+#include "FuncoesFormas.h"
+#include "GrupoProjetos.h"
+#include "Numeros.h"
+#include "OziLink.h"
+#include "ServicoDialogos.h"
+#include "TextoHex.h"
+#include "Textos.h"
+#include "VarObj.h"
+#include "diagram/Desenho.h"
+
+namespace {
+
+std::function<bool(ProjetoBloco&)>& EditorOpcoes() {
+    static std::function<bool(ProjetoBloco&)> e;
+    return e;
+}
+
+// Raised inside load and save; the caller shows its own box.
+class ErroBloco : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QByteArray Utf8(const QString& s) {
+    return s.toUtf8();
+}
+
+QString Tipo(std::uint8_t tipo) {
+    return QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(tipo), true));
+}
+
+// Hex as the project file stores it: two digits a byte; an odd last digit is ignored, and the
+// bytes after the first character that is no hex digit stay zero.
+QByteArray HexParaBytes(const char* texto) {
+    const QByteArray hex(texto);
+    QByteArray bytes(hex.size() / 2, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        bool ok = false;
+        const int v = hex.mid(i * 2, 2).toInt(&ok, 16);
+        if (!ok || !std::isxdigit(static_cast<unsigned char>(hex[i * 2])) ||
+            !std::isxdigit(static_cast<unsigned char>(hex[i * 2 + 1])))
+            break;
+        bytes[i] = static_cast<char>(v);
+    }
+    return bytes;
+}
+
+QString Hex(const QByteArray& b) {
+    return HexDeBytes(std::vector<std::uint8_t>(b.begin(), b.end()));
+}
+
+pugi::xml_attribute Requerido(const pugi::xml_node& n, const char* nome) {
+    pugi::xml_attribute a = n.attribute(nome);
+    if (!a)
+        throw ErroBloco(nome);
+    return a;
+}
+
+QString Valor(const pugi::xml_node& n, const char* nome) {
+    return QString::fromUtf8(Requerido(n, nome).value());
+}
+
+std::uint8_t TipoDe(const pugi::xml_node& n, const char* nome) {
+    const TipoVar t = VarObj::GetTipoPorNome(Requerido(n, nome).value(), true);
+    if (t == tvInvalido)
+        throw ErroBloco(nome);
+    return t;
+}
+
+int TamanhoDe(const pugi::xml_node& n, std::uint8_t tipo) {
+    if (tipo != tvArray && tipo != tvDynArray)
+        return -1;
+    int v = 0;
+    if (!TextoParaInteiro(Valor(n, "tam_array"), v))
+        throw ErroBloco("tam_array");
+    return v;
+}
+
+void Escrever(pugi::xml_node n, const char* nome, const QString& valor) {
+    n.append_attribute(nome) = Utf8(valor).constData();
+}
+
+} // namespace
+
+ProjetoBloco::ProjetoBloco(GrupoProjetosBase* grupo, const QString& nome, const QString& descricao,
+                           const QString& versao, Opcoes* opcoes)
+    : Projeto(grupo, nome, descricao, versao, opcoes) {
+    SetTipo(kProjetoBloco);
+    RegistrarFormas(); // the drawing's links are shapes of ours
+    const qsizetype sep = versao.indexOf(QChar(kSeparadorVersao));
+    versaoLogica = sep < 0 ? versao : versao.left(sep);
+    versaoGrafica = sep < 0 ? QString() : versao.mid(sep + 1);
+    if (versaoGrafica.isEmpty())
+        versaoGrafica = QStringLiteral("0");
+}
+
+ProjetoBloco::~ProjetoBloco() {
+    // The drawing's links point into the lists.
+    while (GetNumDiagramas() > 0)
+        RemoverDiagrama(GetDiagrama(0));
+}
+
+void ProjetoBloco::CriarDocumentosNovos() {
+    SetModificado(true);
+    AddDiagrama(std::make_unique<Diagrama>(this, ::Texto(textos::kDesenhoDoBloco), QString()), false);
+    for (const char* n : {"init", "exec"})
+        AddCodigo(std::make_unique<Codigo>(this, QString::fromLatin1(n), QString()));
+    SetModificado(true);
+}
+
+void ProjetoBloco::SetVersoes(const QString& logica, const QString& grafica) {
+    versaoLogica = logica;
+    versaoGrafica = grafica;
+    SetVersao(logica + QChar(kSeparadorVersao) + grafica);
+}
+
+bool ProjetoBloco::EditarOpcoes() {
+    return EditorOpcoes() ? EditorOpcoes()(*this) : false;
+}
+
+void ProjetoBloco::DefinirEditorOpcoes(std::function<bool(ProjetoBloco&)> editor) {
+    EditorOpcoes() = std::move(editor);
+}
+
+void ProjetoBloco::AplicarOpcoes(const QString& nome, const QString& logica, int grafica,
+                                 const QString& descricao, const QByteArray& iconePng,
+                                 const QString& categoria_) {
+    if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo()))
+        g->RenomearProjeto(this, nome);
+    else
+        SetNome(nome);
+    SetVersoes(logica, QString::number(grafica));
+    SetDescricao(descricao);
+    icone = iconePng;
+    categoria = categoria_;
+}
+
+VarBloco* ProjetoBloco::GetVarPorNome(const QString& nome) const {
+    const QString n = nome.trimmed();
+    const auto igual = [&](const VarBloco* v) { return v->nome.compare(n, Qt::CaseInsensitive) == 0; };
+    for (VarBloco* v : vars.itens)
+        if (igual(v))
+            return v;
+    for (ParamBloco* v : params.itens)
+        if (igual(v))
+            return v;
+    for (ConfigBloco* v : configs.itens)
+        if (igual(v))
+            return v;
+    for (AcumuladorBloco* v : acumuladores.itens)
+        if (igual(v))
+            return v;
+    return nullptr;
+}
+
+VarBloco* ProjetoBloco::ProcurarVarParaLink(const QString& nome) const {
+    if (VarBloco* v = vars.GetVar(nome))
+        return v;
+    if (VarBloco* v = configs.GetConfig(nome))
+        return v;
+    return acumuladores.GetAcumulador(nome);
+}
+
+OziLink* ProjetoBloco::GetLinkPorVar(const VarBloco* var) const {
+    if (!var || !GetDesenho())
+        return nullptr;
+    for (OziLink* l : GetDesenho()->GetLinks())
+        if (l->nomeVar() == var->nome)
+            return l;
+    return nullptr;
+}
+
+void ProjetoBloco::RemoverVarDosLinks(const VarBloco* var) {
+    if (Diagrama* d = GetDesenho()) {
+        bool algum = false;
+        for (OziLink* l : d->GetLinks())
+            if (l->GetVar() == var) {
+                l->SetVar(nullptr);
+                algum = true;
+            }
+        if (algum)
+            d->SetModificado(true);
+    }
+    RepintarDiagramas();
+}
+
+void ProjetoBloco::AssociarLinks() {
+    Diagrama* d = GetDesenho();
+    if (!d)
+        return;
+    for (OziLink* l : d->GetLinks())
+        for (VarBloco* v : vars.itens)
+            if (l->nomeVar() == v->nome)
+                l->AssociarVar(v);
+}
+
+bool ProjetoBloco::Salvar(const QString& pasta) {
+    const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
+    if (!GetModificado() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
+        return true;
+    try {
+        // The documents read their contents from the current file: load them before the path
+        // moves to a folder where that file does not exist yet.
+        Diagrama* desenho = GetDesenho();
+        if (!desenho || (!desenho->GetCarregado() && !desenho->Carregar()))
+            throw ErroBloco(::Texto(textos::kErroCarregarDiagramaBloco).toStdString());
+        for (int i = 0; i < GetNumCodigos(); ++i) {
+            Codigo* c = GetCodigo(i);
+            if ((!c->GetCarregado() && !c->Carregar()) || c->GetErroLeitura())
+                throw ErroBloco(TextoF(textos::kErroCarregarCodigoNomeado, {c->GetNome()}).toStdString());
+        }
+        const QString dir = pasta.isEmpty() ? (atual.isEmpty() ? GetPastaGrupo() : atual) : pasta;
+        if (dir.isEmpty())
+            throw ErroBloco("pasta");
+        SetArquivo(QDir::cleanPath(dir) + u'/' + GetNome() + QStringLiteral(".dvbloco"));
+
+        auto xml = std::make_unique<pugi::xml_document>();
+        auto decl = xml->append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "UTF-8";
+        pugi::xml_node raiz = xml->append_child("projeto");
+        Escrever(raiz, "tipo", QStringLiteral("bloco"));
+        Escrever(raiz, "descricao", GetDescricao());
+        Escrever(raiz, "versao", versaoLogica + QChar(kSeparadorVersao) + versaoGrafica);
+        Escrever(raiz, "categoria", categoria);
+        Escrever(raiz, "ajuda", Hex(ajuda));
+        Escrever(raiz, "ajudaEN", Hex(ajudaEN));
+        Escrever(raiz, "ajudaES", Hex(ajudaES));
+        pugi::xml_node bloco = raiz.append_child("bloco");
+        AssociarLinks();
+        bloco.append_attribute("desenho") =
+            desenho->GetDesenho() ? desenho->GetDesenho()->ParaTexto().constData() : "";
+        Escrever(bloco, "icone", Hex(icone));
+
+        pugi::xml_node nv = bloco.append_child("vars");
+        for (const VarBloco* v : vars.itens) {
+            pugi::xml_node n = nv.append_child("var");
+            Escrever(n, "nome", v->nome);
+            Escrever(n, "tipo_var", Tipo(v->tipo_var));
+            Escrever(n, "tipo_var_bloco",
+                     v->tipo_var_bloco == tvbInterna ? QStringLiteral("v") : QStringLiteral("e"));
+            Escrever(n, "vdefault", v->vdefault);
+            if (v->EhArray())
+                Escrever(n, "tam_array", QString::number(v->tam_array));
+            Escrever(n, "debug_as", v->debug_as);
+        }
+        const auto limites = [](pugi::xml_node n, const ParamBloco* p) {
+            const bool bit = p->tipo_var == tvBit;
+            Escrever(n, "min", bit ? QString() : p->min);
+            Escrever(n, "max", bit ? QString() : p->max);
+        };
+        pugi::xml_node np = bloco.append_child("params");
+        for (const ParamBloco* p : params.itens) {
+            pugi::xml_node n = np.append_child("param");
+            Escrever(n, "nome", p->nome);
+            Escrever(n, "tipo_param", Tipo(p->tipo_var));
+            limites(n, p);
+            Escrever(n, "v_def", p->vdefault);
+        }
+        pugi::xml_node nc = bloco.append_child("configs");
+        for (const ConfigBloco* c : configs.itens) {
+            pugi::xml_node n = nc.append_child("config");
+            Escrever(n, "nome", c->nome);
+            Escrever(n, "tipo_config", Tipo(c->tipo_var));
+            limites(n, c);
+            Escrever(n, "v_def", c->vdefault);
+            if (c->EhArray())
+                Escrever(n, "tam_array", QString::number(c->tam_array));
+            Escrever(n, "debug_as", c->debug_as);
+        }
+        pugi::xml_node na = bloco.append_child("acumuladores");
+        for (const AcumuladorBloco* a : acumuladores.itens) {
+            pugi::xml_node n = na.append_child("acumulador");
+            Escrever(n, "nome", a->nome);
+            Escrever(n, "tipo_acumulador", Tipo(a->tipo_var));
+            if (a->EhArray())
+                Escrever(n, "tam_array", QString::number(a->tam_array));
+        }
+        pugi::xml_node ncod = bloco.append_child("codigos");
+        for (int i = 0; i < GetNumCodigos(); ++i) {
+            const Codigo* c = GetCodigo(i);
+            QString src;
+            for (const QString& l : c->GetLinhas())
+                src += l + QStringLiteral("\r\n");
+            pugi::xml_node n = ncod.append_child("codigo");
+            Escrever(n, "nome", c->GetNome());
+            Escrever(n, "src", src);
+        }
+        pugi::xml_node nm = bloco.append_child("modulos");
+        for (const ModuloProjeto* m : modulos.itens) {
+            pugi::xml_node n = nm.append_child("modulo");
+            Escrever(n, "nome", m->nome);
+            pugi::xml_node ps = n.append_child("parametros");
+            for (const ParamModulo* pm : m->parametros) {
+                pugi::xml_node x = ps.append_child("parametro");
+                Escrever(x, "nome", pm->nome);
+                Escrever(x, "valor", pm->valor);
+            }
+        }
+        if (!SalvarXml(*xml, GetArquivo()))
+            throw ErroBloco("gravar");
+        SetXml(std::move(xml));
+        desenho->SetModificado(false);
+        for (int i = 0; i < GetNumCodigos(); ++i)
+            GetCodigo(i)->SetModificado(false);
+        SetModificado(false);
+        return true;
+    } catch (const std::exception&) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarBloco, {GetNome()}));
+        return false;
+    }
+}
+
+bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
+    try {
+        auto copia = std::make_unique<pugi::xml_document>();
+        copia->reset(projeto);
+        SetXml(std::move(copia));
+        const pugi::xml_node raiz = GetXml().document_element();
+        categoria = Valor(raiz, "categoria");
+        ajuda = HexParaBytes(raiz.attribute("ajuda").value());
+        ajudaEN = HexParaBytes(raiz.attribute("ajudaEN").value());
+        ajudaES = HexParaBytes(raiz.attribute("ajudaES").value());
+        const pugi::xml_node bloco = raiz.child("bloco");
+        if (!bloco)
+            throw ErroBloco("bloco");
+        icone = HexParaBytes(Requerido(bloco, "icone").value());
+        if (!icone.isEmpty() && QImage::fromData(icone, "PNG").isNull())
+            throw ErroBloco("icone");
+
+        for (pugi::xml_node n : bloco.child("codigos").children()) {
+            if (n.type() == pugi::node_element)
+                AddCodigo(std::make_unique<Codigo>(this, Valor(n, "nome"), QString()));
+        }
+        for (pugi::xml_node n : bloco.child("vars").children()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            const std::uint8_t tipo = TipoDe(n, "tipo_var");
+            const QString debugAs = QString::fromUtf8(n.attribute("debug_as").value());
+            const int tam = TamanhoDe(n, tipo);
+            vars.AddVar(Valor(n, "nome"), tipo, tvbEntrada, Valor(n, "vdefault"), tam, debugAs);
+            const std::string_view k = n.attribute("tipo_var_bloco").value();
+            vars.itens.back()->tipo_var_bloco = k == "v" || k == "i" || k == "s" ? tvbInterna : tvbEntrada;
+        }
+        for (pugi::xml_node n : bloco.child("params").children()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            const std::uint8_t tipo = TipoDe(n, "tipo_param");
+            params.AddParam(Valor(n, "nome"), tipo, QString(), QString(), QString());
+            ParamBloco* p = params.itens.back();
+            if (tipo != tvBit)
+                p->SetLimites(Valor(n, "min"), Valor(n, "max"));
+            p->vdefault = Valor(n, "v_def");
+        }
+        for (pugi::xml_node n : bloco.child("configs").children()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            const std::uint8_t tipo = TipoDe(n, "tipo_config");
+            const QString debugAs = QString::fromUtf8(n.attribute("debug_as").value());
+            const int tam = TamanhoDe(n, tipo);
+            configs.AddConfig(Valor(n, "nome"), tipo, QString(), QString(), QString(), tam, debugAs);
+            ConfigBloco* c = configs.itens.back();
+            if (tipo != tvBit)
+                c->SetLimites(Valor(n, "min"), Valor(n, "max"));
+            c->vdefault = Valor(n, "v_def");
+        }
+        for (pugi::xml_node n : bloco.child("acumuladores").children()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            const std::uint8_t tipo = TipoDe(n, "tipo_acumulador");
+            const int tam = TamanhoDe(n, tipo);
+            acumuladores.AddAcumulador(Valor(n, "nome"), tipo, tam);
+        }
+        for (pugi::xml_node n : bloco.child("modulos").children()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            ModuloProjeto* m = modulos.AddModulo(Valor(n, "nome"));
+            for (pugi::xml_node x : n.child("parametros").children())
+                if (x.type() == pugi::node_element)
+                    m->AddParam(Valor(x, "nome"), Valor(x, "valor"));
+        }
+        // Without its drawing the project is of no use, and saving it would lose the stored one.
+        if (!AddDiagrama(std::make_unique<Diagrama>(this, ::Texto(textos::kDesenhoDoBloco), QString()),
+                         false))
+            throw ErroBloco("desenho");
+        SetModificado(false);
+        return true;
+    } catch (const std::exception&) {
+        MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco));
+        return false;
+    }
+}

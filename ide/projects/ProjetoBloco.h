@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "ListasBloco.h"
+#include "Projeto.h"
+
+class BlocoLib;
+class OziLink;
+
+// A block project: one library block with its inputs, internal variables, parameters,
+// configurations, accumulators and module references, its drawing, help texts, icon, category and
+// versions, and the code of its routines "init" and "exec". Everything lives in one ".dvbloco";
+// building writes "<name>.kyobj" and "<name>.bin" beside it, installing copies both into the
+// library's category folder.
+class ProjetoBloco : public Projeto {
+public:
+    ProjetoBloco(GrupoProjetosBase* grupo, const QString& nome, const QString& descricao,
+                 const QString& versao, Opcoes* opcoes = nullptr);
+    ~ProjetoBloco() override;
+
+    // A project the user just created: the drawing and the two routines, modified.
+    void CriarDocumentosNovos();
+
+    bool Salvar(const QString& pasta) override;
+    bool Carregar(pugi::xml_document& projeto) override;
+    // The options dialog belongs to the shell, which installs it; false without one.
+    bool EditarOpcoes() override;
+    static void DefinirEditorOpcoes(std::function<bool(ProjetoBloco&)> editor);
+    bool Compilar() override;
+    bool Limpar(bool informar) override;
+    bool Instalar() override;
+    VarBloco* ProcurarVarParaLink(const QString& nome) const override;
+
+    // What the options dialog applies on OK. The name goes through the group (kept when taken).
+    void AplicarOpcoes(const QString& nome, const QString& logica, int grafica, const QString& descricao,
+                       const QByteArray& iconePng, const QString& categoria);
+    // The version text is always logic version, U+00BF, graphic version.
+    void SetVersoes(const QString& logica, const QString& grafica);
+
+    Diagrama* GetDesenho() const { return GetNumDiagramas() > 0 ? GetDiagrama(0) : nullptr; }
+    // Blanks trimmed, letter case ignored; inputs and internal variables, then parameters,
+    // configurations and accumulators.
+    VarBloco* GetVarPorNome(const QString& nome) const;
+    OziLink* GetLinkPorVar(const VarBloco* var) const;
+    void RemoverVarDosLinks(const VarBloco* var);
+    void AssociarLinks();
+
+    // The build's checks; each reports its own failure.
+    bool VerificarDesenho();
+    bool VerificarExec();
+    bool VerificarLinks();
+    // The block source; sets linhaInit and linhaExec.
+    QStringList GerarFonte();
+    // The library block as the library block file carries it (variables in their current order).
+    void PreencherBlocoLib(BlocoLib& bloco);
+    // A compiler error's line of the generated source, marked in its routine's document.
+    void MostrarLinhaCodigo(int linha);
+
+    // Copies "<origem>/<nome>.kyobj" and ".bin" into the category folder: both or neither (an
+    // earlier install stays whole on any failure).
+    static bool CopiarParaBiblioteca(const QString& origem, const QString& nome,
+                                     const QString& pastaCategoria);
+
+    bool temInit = false;
+    QString categoria;
+    QByteArray icone; // PNG bytes; empty: none
+    QString versaoLogica;
+    QString versaoGrafica = QStringLiteral("0");
+    QByteArray ajuda, ajudaEN, ajudaES;
+    ListaVarsBloco vars;
+    ListaParamsBloco params;
+    ListaConfigsBloco configs;
+    ListaAcumuladoresBloco acumuladores;
+    ListaModulos modulos;
+    int linhaInit = -1;
+    int linhaExec = -1;
+
+private:
+    QString PastaProjeto() const;
+    void GerarObjeto(const QByteArray& arquivoBin);
+};

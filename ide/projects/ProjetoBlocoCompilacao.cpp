@@ -1,0 +1,363 @@
+// The build of a block project: checks, generated source, object and library block file; cleaning;
+// install into the library.
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include "ArquivoBlocoLib.h"
+#include "ArquivosSeguros.h"
+#include "BlocoLib.h"
+#include "Codigo.h"
+#include "Compilador.h"
+#include "Diagrama.h"
+#include "ListaMensagens.h"
+#include "Opcoes.h"
+#include "OziLink.h"
+#include "ProjetoBloco.h"
+#include "QuadroBloco.h"
+#include "ServicoDialogos.h"
+#include "ServicoJanelas.h"
+#include "TextoAnsi.h"
+#include "Textos.h"
+#include "VarObj.h"
+#include "diagram/Desenho.h"
+
+namespace {
+
+class ErroCompilacao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QString Hora() {
+    return QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool TemCodigo(const Codigo* c) {
+    return c && !c->GetLinhas().join(u'\n').trimmed().isEmpty();
+}
+
+QString NomeTipo(std::uint8_t tipo) {
+    return tipo == tvDynArray
+               ? QStringLiteral("Array")
+               : QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(tipo), false));
+}
+
+int Tamanho(const VarBloco* v) {
+    return v->EhArray() ? v->tam_array : TamanhoTipoVar(v->tipo_var);
+}
+
+// A file the build or the clean removes; a folder of that name is none of ours.
+bool Apagar(const QString& caminho) {
+    const QFileInfo f(caminho);
+    if (!f.isFile() && !f.isSymLink())
+        return true;
+    return QFile::remove(caminho);
+}
+
+// A category becomes a folder of the library: one path component, nothing else.
+bool CategoriaValida(const QString& c) {
+    return !c.isEmpty() && c != QLatin1String(".") && c != QLatin1String("..") && !c.contains(u'/') &&
+           !c.contains(u'\\') && !c.contains(QChar(0)) && c.trimmed() == c;
+}
+
+} // namespace
+
+QString ProjetoBloco::PastaProjeto() const {
+    return GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
+}
+
+bool ProjetoBloco::Limpar(bool informar) {
+    ListaMensagens* m = GetMensagens();
+    if (informar && m) {
+        m->VoltarParaRaiz();
+        m->AddMensagem(tmTitulo, TextoF(textos::kLimpando, {GetNome()}));
+        m->EntrarNivel();
+    }
+    const QString pasta = PastaProjeto();
+    if (pasta.isEmpty() || !Apagar(pasta + u'/' + GetNome() + QStringLiteral(".kyobj")) ||
+        !Apagar(pasta + u'/' + GetNome() + QStringLiteral(".bin"))) {
+        if (m)
+            m->AddMensagem(tmErro, Texto(textos::kErroLimpeza));
+        return false;
+    }
+    if (informar && m)
+        m->AddMensagem(tmSucesso, Hora() + Texto(textos::kArquivosRemovidos));
+    return true;
+}
+
+bool ProjetoBloco::VerificarDesenho() {
+    const Diagrama* d = GetDesenho();
+    if (d && d->GetDesenho() && d->GetDesenho()->NumControles() > 0)
+        return true;
+    if (GetMensagens())
+        GetMensagens()->AddMensagem(tmErro, Texto(textos::kSemDesenhoNoDiagrama));
+    return false;
+}
+
+bool ProjetoBloco::VerificarExec() {
+    if (TemCodigo(GetCodigoPorNome(QStringLiteral("exec"))))
+        return true;
+    if (GetMensagens())
+        GetMensagens()->AddMensagem(tmErro, Texto(textos::kSemCodigoExec));
+    return false;
+}
+
+bool ProjetoBloco::VerificarLinks() {
+    Diagrama* d = GetDesenho();
+    if (!d)
+        return true;
+    auto& circulos = d->GetCirculosErro();
+    circulos.clear();
+    for (OziLink* l : d->GetLinks())
+        if (!l->GetVar()) {
+            const QRectF r = l->Limites();
+            circulos.push_back(std::make_unique<CirculoErro>(
+                CirculoErro{40, static_cast<int>(r.left()), static_cast<int>(r.top()), true}));
+        }
+    if (circulos.empty())
+        return true;
+    for (std::size_t i = 0; i < circulos.size(); ++i)
+        if (GetMensagens())
+            GetMensagens()->AddMensagem(tmErroGrafico, Texto(textos::kLinkSemVariavelAssociada),
+                                        static_cast<int>(i), d);
+    RepintarDiagramas();
+    return false;
+}
+
+QStringList ProjetoBloco::GerarFonte() {
+    QStringList f;
+    linhaInit = -1;
+    linhaExec = -1;
+    // Slot 0 holds the base exactly when the diagram compiler loads one.
+    int n = QuadroBloco::TemBase(vars, configs, acumuladores) ? 1 : 0;
+    int d = 0;
+    const auto dado = [&](const VarBloco* v) {
+        f << QStringLiteral(".attr var %1 %2 %3").arg(v->nome, NomeTipo(v->tipo_var)).arg(d);
+        d += Tamanho(v);
+    };
+    for (const VarBloco* v : vars.itens) {
+        if (v->tipo_var_bloco == tvbEntrada)
+            f << QStringLiteral(".attr param %1 %2").arg(v->nome).arg(n++);
+        else
+            dado(v);
+    }
+    for (const ParamBloco* p : params.itens)
+        f << QStringLiteral(".attr param %1 %2").arg(p->nome).arg(n++);
+    for (const ConfigBloco* c : configs.itens)
+        dado(c);
+    for (const AcumuladorBloco* a : acumuladores.itens)
+        dado(a);
+    const QString b = GetNome();
+    for (int i = 0; i < GetNumCodigos(); ++i)
+        if (TemCodigo(GetCodigo(i)))
+            f << QStringLiteral(".export label ") + b + u'_' + GetCodigo(i)->GetNome();
+    for (int i = 0; i < GetNumCodigos(); ++i) {
+        const Codigo* c = GetCodigo(i);
+        if (!TemCodigo(c))
+            continue;
+        f << b + u'_' + c->GetNome() + u':';
+        if (c->GetNome() == QLatin1String("init"))
+            linhaInit = static_cast<int>(f.size());
+        else if (c->GetNome() == QLatin1String("exec"))
+            linhaExec = static_cast<int>(f.size());
+        f << c->GetLinhas();
+    }
+    return f;
+}
+
+void ProjetoBloco::PreencherBlocoLib(BlocoLib& b) {
+    b.DefinirVersao(versaoLogica + QChar(kSeparadorVersao) + versaoGrafica);
+    b.descricao = GetDescricao();
+    b.ajuda = ajuda;
+    b.ajudaEN = ajudaEN;
+    b.ajudaES = ajudaES;
+    if (const Codigo* init = GetCodigoPorNome(QStringLiteral("init")))
+        temInit = TemCodigo(init);
+    b.temInit = temInit;
+    b.icone = icone;
+    if (Diagrama* d = GetDesenho(); d && d->GetDesenho()) {
+        // The library shows the drawing on a white background.
+        dgr::Desenho& desenho = *d->GetDesenho();
+        const int cor = desenho.CorFundo();
+        desenho.SetCorFundo(0xFFFFFF);
+        b.desenho = QString::fromUtf8(desenho.ParaTexto());
+        desenho.SetCorFundo(cor);
+    }
+    for (const VarBloco* v : vars.itens)
+        b.vars.AddVar(v->nome, v->tipo_var, v->tipo_var_bloco, v->vdefault, v->tam_array, v->debug_as);
+    for (const ParamBloco* p : params.itens)
+        b.params.AddParam(p->nome, p->tipo_var, p->min, p->max, p->vdefault);
+    for (const ConfigBloco* c : configs.itens)
+        b.configs.AddConfig(c->nome, c->tipo_var, c->min, c->max, c->vdefault, c->tam_array, c->debug_as);
+    for (const AcumuladorBloco* a : acumuladores.itens)
+        b.acumuladores.AddAcumulador(a->nome, a->tipo_var, a->tam_array);
+    for (const ModuloProjeto* m : modulos.itens)
+        b.modulos.itens.push_back(new ModuloProjeto(*m));
+}
+
+void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {
+    const QStringList fonte = GerarFonte();
+    std::vector<std::string> linhas;
+    linhas.reserve(static_cast<std::size_t>(fonte.size()));
+    for (const QString& l : fonte)
+        linhas.push_back(ParaAnsi(l).toStdString());
+    const auto objeto = GetCompilador()->GetCodigoCompilado(linhas);
+    if (!objeto)
+        throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
+    const QString base = PastaProjeto() + u'/' + GetNome();
+    const QByteArray bytes(reinterpret_cast<const char*>(objeto->data()),
+                           static_cast<qsizetype>(objeto->size()));
+    // A file that could not be written is reported, and no half pair is left.
+    for (const auto& [caminho, dados] : {std::pair{base + QStringLiteral(".kyobj"), bytes},
+                                         std::pair{base + QStringLiteral(".bin"), arquivoBin}})
+        if (!GravarArquivo(caminho, dados)) {
+            if (GetMensagens())
+                GetMensagens()->AddMensagem(tmErro, TextoF(textos::kErroGravarArquivo, {caminho}));
+            Apagar(base + QStringLiteral(".kyobj"));
+            Apagar(base + QStringLiteral(".bin"));
+            throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
+        }
+}
+
+bool ProjetoBloco::Compilar() {
+    ListaMensagens* m = GetMensagens();
+    if (m) {
+        m->VoltarParaRaiz();
+        m->AddMensagem(tmTitulo, TextoF(textos::kCompilando, {GetNome()}));
+        m->EntrarNivel();
+    }
+    if (!Limpar(false))
+        return false;
+    linhaInit = -1;
+    linhaExec = -1;
+    bool ok = VerificarDesenho();
+    ok = VerificarExec() && ok;
+    ok = VerificarLinks() && ok;
+    if (!ok)
+        return false;
+    try {
+        vars.Ordenar();
+        BlocoLib bloco;
+        PreencherBlocoLib(bloco);
+        const auto bin = ArquivoBlocoLib::Escrever(bloco);
+        GerarObjeto(
+            QByteArray(reinterpret_cast<const char*>(bin.data()), static_cast<qsizetype>(bin.size())));
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (ok && m)
+        m->AddMensagem(tmSucesso, Hora() + Texto(textos::kBlocoCompilado));
+    if (m)
+        m->SairNivel();
+    return ok;
+}
+
+void ProjetoBloco::MostrarLinhaCodigo(int linha) {
+    if (linhaInit < 0 && linhaExec < 0)
+        return;
+    const auto dono = [&](int inicio, int outro) {
+        return inicio >= 0 && linha >= inicio && (outro <= inicio || linha < outro);
+    };
+    QString nome;
+    int inicio = -1;
+    if (dono(linhaInit, linhaExec)) {
+        nome = QStringLiteral("init");
+        inicio = linhaInit;
+    } else if (dono(linhaExec, linhaInit)) {
+        nome = QStringLiteral("exec");
+        inicio = linhaExec;
+    } else {
+        return;
+    }
+    Codigo* c = GetCodigoPorNome(nome);
+    if (!c)
+        return;
+    c->SetLinhaMarcada(linha - inicio + 1);
+    Janelas().AbrirComponente(c);
+    if (c->GetEditor())
+        c->GetEditor()->Repintar();
+}
+
+bool ProjetoBloco::CopiarParaBiblioteca(const QString& origem, const QString& nome,
+                                        const QString& pastaCategoria) {
+    namespace fs = std::filesystem;
+    const QStringList exts = {QStringLiteral(".kyobj"), QStringLiteral(".bin")};
+    QDir().mkpath(pastaCategoria);
+    // New copies first under temporary names; only when both are there do they replace the old
+    // pair, which comes back if the second rename fails.
+    QStringList novos, finais, antigos;
+    for (const QString& e : exts) {
+        finais << pastaCategoria + u'/' + nome + e;
+        novos << pastaCategoria + u'/' + nome + e + QStringLiteral(".novo");
+        antigos << pastaCategoria + u'/' + nome + e + QStringLiteral(".antigo");
+    }
+    const auto limpar = [](const QStringList& l) {
+        for (const QString& c : l)
+            QFile::remove(c);
+    };
+    for (int i = 0; i < exts.size(); ++i)
+        if (!CopiarSubstituindo(origem + u'/' + nome + exts[i], novos[i])) {
+            limpar(novos);
+            return false;
+        }
+    std::error_code erro;
+    for (int i = 0; i < exts.size(); ++i)
+        if (QFileInfo(finais[i]).isFile())
+            fs::copy_file(finais[i].toStdString(), antigos[i].toStdString(),
+                          fs::copy_options::overwrite_existing, erro);
+    if (erro) {
+        limpar(novos);
+        limpar(antigos);
+        return false;
+    }
+    int feitos = 0;
+    for (; feitos < exts.size(); ++feitos) {
+        fs::rename(novos[feitos].toStdString(), finais[feitos].toStdString(), erro);
+        if (erro)
+            break;
+    }
+    if (feitos < exts.size()) {
+        for (int i = 0; i < feitos; ++i) {
+            std::error_code ignorado;
+            if (QFileInfo::exists(antigos[i]))
+                fs::rename(antigos[i].toStdString(), finais[i].toStdString(), ignorado);
+            else
+                fs::remove(finais[i].toStdString(), ignorado);
+        }
+        limpar(novos);
+        limpar(antigos);
+        return false;
+    }
+    limpar(antigos);
+    return true;
+}
+
+bool ProjetoBloco::Instalar() {
+    if (categoria.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kBlocoSemCategoria, {GetNome()}));
+        return false;
+    }
+    if (!CategoriaValida(categoria)) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kCategoriaInvalida, {categoria}));
+        return false;
+    }
+    if (!Compilar())
+        return false;
+    ListaMensagens* m = GetMensagens();
+    const QString pasta = GetOpcoes()->GetPastaBiblioteca() + u'/' + categoria;
+    const bool ok = CopiarParaBiblioteca(PastaProjeto(), GetNome(), pasta);
+    if (m) {
+        m->EntrarNivel();
+        if (ok)
+            m->AddMensagem(tmSucesso, Hora() + Texto(textos::kBlocoInstalado));
+        else
+            m->AddMensagem(tmErro, Texto(textos::kFalhaInstalarProjeto));
+    }
+    return ok;
+}

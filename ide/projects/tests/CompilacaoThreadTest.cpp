@@ -1,0 +1,147 @@
+#include <stdexcept>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "CompilacaoThread.h"
+#include "DialogosRoteiro.h"
+#include "GrupoProjetos.h"
+#include "ListaMensagens.h"
+#include "Projeto.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
+
+namespace {
+
+// Answers what it is told and records which operation ran on which thread.
+class ProjetoFalso : public Projeto {
+public:
+    explicit ProjetoFalso(GrupoProjetosBase* g) : Projeto(g, QStringLiteral("F"), QString(), QString()) {}
+    bool Salvar(const QString&) override { return true; }
+    bool Carregar(pugi::xml_document&) override { return true; }
+    bool EditarOpcoes() override { return false; }
+    bool Compilar() override { return Registrar("compilar"); }
+    bool Limpar(bool informar) override { return Registrar(informar ? "limpar(true)" : "limpar(false)"); }
+    bool Instalar() override { return Registrar("instalar"); }
+
+    bool Registrar(const char* op) {
+        chamada = op;
+        thread = QThread::currentThread();
+        if (perguntar) // a box from the build thread waits for the user-interface thread
+            MostrarDialogo(TipoDialogo::Informacao, QStringLiteral("pergunta"));
+        if (lancar)
+            throw std::runtime_error("quebrou");
+        return resposta;
+    }
+    QString chamada;
+    QThread* thread = nullptr;
+    bool resposta = true;
+    bool lancar = false;
+    bool perguntar = false;
+};
+
+struct Conclusao {
+    int vezes = 0;
+    bool resultado = false;
+    QThread* thread = nullptr;
+};
+
+void Rodar(int modo, ProjetoFalso& p, Conclusao* c) {
+    auto* t = new CompilacaoThread(true, modo, &p);
+    if (c)
+        t->AoTerminar = [c](bool ok) {
+            ++c->vezes;
+            c->resultado = ok;
+            c->thread = QThread::currentThread();
+        };
+    t->start();
+    ASSERT_TRUE(CompilacaoThread::AguardarTodas(10000));
+}
+
+TEST(CompilacaoThread, EachModeRunsItsOperationAwayAndCompletesOnceOnTheUserInterfaceThread) {
+    GrupoProjetos g(QStringLiteral("G"), true);
+    struct Caso {
+        int modo;
+        bool resposta;
+        const char* chamada;
+        bool resultado;
+    } casos[] = {
+        {CompilacaoThread::kCompilar, true, "compilar", true},
+        {CompilacaoThread::kCompilar, false, "compilar", false},
+        {CompilacaoThread::kLimpar, true, "limpar(true)", true},
+        {CompilacaoThread::kInstalar, true, "instalar", true},
+        {7, true, "", false},
+    };
+    for (const Caso& k : casos) {
+        ProjetoFalso p(&g);
+        p.resposta = k.resposta;
+        Conclusao c;
+        Rodar(k.modo, p, &c);
+        EXPECT_EQ(p.chamada, QString::fromLatin1(k.chamada)) << k.modo;
+        if (p.thread) {
+            EXPECT_NE(p.thread, QCoreApplication::instance()->thread());
+        }
+        EXPECT_EQ(c.vezes, 1) << k.modo;
+        EXPECT_EQ(c.resultado, k.resultado) << k.modo;
+        EXPECT_EQ(c.thread, QCoreApplication::instance()->thread());
+        EXPECT_EQ(CompilacaoThread::GetNumAtivas(), 0) << "the thread frees itself";
+    }
+}
+
+TEST(CompilacaoThread, AnEscapingErrorStillCompletesOnceWithFalseAndIsReported) {
+    GrupoProjetos g(QStringLiteral("G"), true);
+    ProjetoFalso p(&g);
+    p.lancar = true;
+    Conclusao c;
+    Rodar(CompilacaoThread::kCompilar, p, &c);
+    EXPECT_EQ(c.vezes, 1);
+    EXPECT_FALSE(c.resultado);
+    ASSERT_EQ(g.GetMensagens()->Quantidade(), 1);
+    const Mensagem m = g.GetMensagens()->GetMensagem(0);
+    EXPECT_EQ(m.tipo, tmErro);
+    EXPECT_TRUE(m.texto.endsWith(TextoF(textos::kFalhaInesperada, {"F", "quebrou"})));
+}
+
+TEST(CompilacaoThread, WithoutCallbackItEndsSilently) {
+    GrupoProjetos g(QStringLiteral("G"), true);
+    ProjetoFalso p(&g);
+    Rodar(CompilacaoThread::kLimpar, p, nullptr);
+    EXPECT_EQ(p.chamada, "limpar(true)");
+    EXPECT_EQ(CompilacaoThread::GetNumAtivas(), 0);
+}
+
+TEST(CompilacaoThread, SynchronousCallsOfTheOperationAreServedWhileTheGroupWaits) {
+    GrupoProjetos g(QStringLiteral("G"), true);
+    DialogosRoteiro dialogos;
+    ProjetoFalso p(&g);
+    p.perguntar = true;
+    Conclusao c;
+    Rodar(CompilacaoThread::kInstalar, p, &c);
+    EXPECT_EQ(c.vezes, 1);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, "pergunta");
+}
+
+TEST(CompilacaoThread, TheCallbackMayStartTheNextThread) {
+    GrupoProjetos g(QStringLiteral("G"), true);
+    ProjetoFalso a(&g), b(&g);
+    Conclusao fim;
+    auto* t = new CompilacaoThread(true, CompilacaoThread::kCompilar, &a);
+    t->AoTerminar = [&](bool) {
+        auto* prox = new CompilacaoThread(true, CompilacaoThread::kLimpar, &b);
+        prox->AoTerminar = [&](bool ok) {
+            ++fim.vezes;
+            fim.resultado = ok;
+        };
+        prox->start();
+    };
+    t->start();
+    ASSERT_TRUE(CompilacaoThread::AguardarTodas(10000));
+    EXPECT_EQ(a.chamada, "compilar");
+    EXPECT_EQ(b.chamada, "limpar(true)");
+    EXPECT_EQ(fim.vezes, 1);
+}
+
+} // namespace

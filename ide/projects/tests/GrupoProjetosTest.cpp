@@ -1,0 +1,346 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include "ApoioProjetos.h"
+#include "ArquivoXml.h"
+#include "ListaGlobalEquips.h"
+#include "Textos.h"
+
+namespace {
+
+using teste::ComGrupo;
+
+// An equipment project as the group sees it: its file lists its diagrams by path and names its
+// equipment; saving writes that list.
+class ProjetoExeFalso : public Projeto {
+public:
+    ProjetoExeFalso(GrupoProjetosBase* g, const QString& nome) : Projeto(g, nome, QString(), QString()) {
+        SetTipo(kProjetoExe);
+    }
+    bool Salvar(const QString& pasta) override {
+        if (falharSalvar)
+            return false;
+        pugi::xml_document doc;
+        auto raiz = doc.append_child("projeto");
+        raiz.append_attribute("tipo") = "exe";
+        raiz.append_attribute("descricao") = "";
+        raiz.append_attribute("versao") = "";
+        raiz.append_attribute("equip") = "t.equip";
+        for (int i = 0; i < GetNumDiagramas(); ++i) {
+            GetDiagrama(i)->Salvar(pasta);
+            raiz.append_child("diagrama").append_attribute("path") =
+                GetDiagrama(i)->GetArquivo().toUtf8().constData();
+        }
+        SetArquivo(pasta + u'/' + GetNome() + QStringLiteral(".dvequip"));
+        return SalvarXml(doc, GetArquivo());
+    }
+    bool Carregar(pugi::xml_document& doc) override {
+        equip = QString::fromUtf8(doc.document_element().attribute("equip").value());
+        for (auto d : doc.document_element().children("diagrama")) {
+            const QString path = QString::fromUtf8(d.attribute("path").value());
+            AddDiagrama(std::make_unique<Diagrama>(this, QFileInfo(path).completeBaseName(), path), true);
+        }
+        return true;
+    }
+    bool EditarOpcoes() override { return false; }
+    bool Compilar() override { return false; }
+    bool Limpar(bool) override { return false; }
+    bool Instalar() override { return false; }
+    bool GetModoDebug() const override { return debug; }
+    QString GetArquivoEquipamento() const override { return equip; }
+    QString equip;
+    bool debug = false;
+    bool falharSalvar = false;
+};
+
+const char* const kEquip = R"(<?xml version="1.0"?>
+<equipamento nome="T" id="1" bpl="T.bpl" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="512" acumuls="128"/>)";
+
+class Grupo : public ComGrupo {
+protected:
+    Grupo() {
+        EscreverArquivo(pasta + "/Equipamentos/t.equip", kEquip);
+        equips = std::make_unique<ListaGlobalEquips>(pasta + "/Equipamentos");
+        equips->Carregar();
+        grupo.SetEquipamentos(equips.get());
+        GrupoProjetos::DefinirCriadorProjetoExe([](GrupoProjetos* g, const QString& nome, const QString&,
+                                                   const QString&) -> std::unique_ptr<Projeto> {
+            return std::make_unique<ProjetoExeFalso>(g, nome);
+        });
+    }
+    ~Grupo() override { GrupoProjetos::DefinirCriadorProjetoExe(nullptr); }
+
+    // An equipment project with saved diagrams, written into `dir`.
+    ProjetoExeFalso* NovoExe(GrupoProjetos& g, const QString& nome, const QStringList& diagramas,
+                             const QString& dir) {
+        auto p = std::make_unique<ProjetoExeFalso>(&g, nome);
+        for (const QString& d : diagramas) {
+            auto dg = std::make_unique<Diagrama>(p.get(), d, QString());
+            Diagrama* x = dg.get();
+            p->AddDiagrama(std::move(dg), true);
+            x->SetModificado(true);
+        }
+        QDir().mkpath(dir);
+        EXPECT_TRUE(p->Salvar(dir));
+        ProjetoExeFalso* r = p.get();
+        g.AddProjeto(p.release());
+        return r;
+    }
+
+    std::unique_ptr<GrupoProjetos> Abrir(const QString& arquivo) {
+        auto g = GrupoProjetos::Abrir(arquivo);
+        if (g)
+            g->SetEquipamentos(equips.get());
+        return g;
+    }
+
+    std::unique_ptr<ListaGlobalEquips> equips;
+};
+
+TEST_F(Grupo, FirstSaveWritesEveryProjectIntoTheChosenFolderAndBareNames) {
+    grupo.AddProjeto(NovoBloco("Bloco 2").release());
+    grupo.AddProjeto(NovoBloco("Bloco 10").release());
+    grupo.SetProjetoAtivo(grupo.GetProjeto(1));
+    ASSERT_TRUE(grupo.Salvar(false));
+    EXPECT_EQ(grupo.GetArquivo(), pasta + "/Grupo.dvgrupo");
+    EXPECT_FALSE(grupo.GetModificado());
+    EXPECT_EQ(LerArquivo(pasta + "/Grupo.dvgrupo").toStdString(), "<?xml version=\"1.0\"?>\n"
+                                                                  "<grupo ativo=\"Bloco 10\">\n"
+                                                                  "  <projeto path=\"Bloco 2.dvbloco\" />\n"
+                                                                  "  <projeto path=\"Bloco 10.dvbloco\" />\n"
+                                                                  "</grupo>\n");
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/Bloco 2.dvbloco"));
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+
+    // Open again: same projects in group order, the active one, nothing modified.
+    auto g = Abrir(pasta + "/Grupo.dvgrupo");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetNome(), "Grupo");
+    ASSERT_EQ(g->GetNumProjetos(), 2);
+    EXPECT_EQ(g->GetProjeto(0)->GetNome(), "Bloco 2");
+    EXPECT_EQ(g->GetProjetoAtivo(), g->GetProjeto(1));
+    EXPECT_FALSE(g->GetModificado());
+    // And save it again: the same text.
+    const QByteArray antes = LerArquivo(pasta + "/Grupo.dvgrupo");
+    ASSERT_TRUE(g->Salvar(false));
+    EXPECT_EQ(LerArquivo(pasta + "/Grupo.dvgrupo"), antes);
+}
+
+TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
+    EscreverArquivo(pasta + "/ruim.dvbloco", "<projeto");
+    EscreverArquivo(pasta + "/G.dvgrupo",
+                    "<grupo ativo=\"Ninguem\"><projeto path=\"falta.dvbloco\"/>"
+                    "<projeto path=\"ruim.dvbloco\"/><outro path=\"B.dvbloco\"/></grupo>");
+    auto b = NovoBloco("B");
+    ASSERT_TRUE(b->Salvar(pasta));
+    auto g = Abrir(pasta + "/G.dvgrupo");
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->GetNumProjetos(), 1);
+    EXPECT_EQ(g->GetProjeto(0)->GetNome(), "B");
+    EXPECT_EQ(g->GetProjetoAtivo(), nullptr);
+    EXPECT_TRUE(g->GetModificado());
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}));
+    EXPECT_EQ(dialogos.caixas[1].texto, Texto(textos::kArquivoInvalidoProjeto));
+
+    dialogos.caixas.clear();
+    EscreverArquivo(pasta + "/x.dvgrupo", "nada");
+    EXPECT_FALSE(Abrir(pasta + "/x.dvgrupo"));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoInvalido));
+}
+
+TEST_F(Grupo, OpeningAProjectFileMakesAnUnsavedGroupAroundIt) {
+    auto b = NovoBloco("B");
+    ASSERT_TRUE(b->Salvar(pasta));
+    auto g = Abrir(pasta + "/B.dvbloco");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetNome(), "Novo Projeto");
+    EXPECT_TRUE(g->GetArquivo().isEmpty());
+    EXPECT_TRUE(g->GetModificado());
+    ASSERT_EQ(g->GetNumProjetos(), 1);
+    EXPECT_EQ(g->GetProjetoAtivo(), g->GetProjeto(0));
+}
+
+TEST_F(Grupo, PathsOutsideTheGroupFolderAreReadBackAsStored) {
+    QTemporaryDir outra;
+    auto rel = NovoBloco("Relativo");
+    QDir().mkpath(pasta + "/sub");
+    ASSERT_TRUE(rel->Salvar(pasta + "/sub"));
+    auto abs = NovoBloco("Absoluto");
+    ASSERT_TRUE(abs->Salvar(outra.path()));
+    EscreverArquivo(pasta + "/G.dvgrupo",
+                    ("<grupo ativo=\"Absoluto\"><projeto path=\"sub\\Relativo.dvbloco\"/>"
+                     "<projeto path=\"" +
+                     outra.path() + "/Absoluto.dvbloco\"/></grupo>")
+                        .toUtf8());
+    auto g = Abrir(pasta + "/G.dvgrupo");
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->GetNumProjetos(), 2)
+        << (dialogos.caixas.empty() ? "" : dialogos.caixas[0].texto.toStdString());
+    EXPECT_EQ(g->GetProjeto(0)->GetArquivo(), pasta + "/sub/Relativo.dvbloco");
+    EXPECT_EQ(g->GetProjeto(1)->GetArquivo(), outra.path() + "/Absoluto.dvbloco");
+    EXPECT_EQ(g->GetProjetoAtivo(), g->GetProjeto(1));
+}
+
+TEST_F(Grupo, ASaveThatLosesAProjectIsNoSave) {
+    auto* e = NovoExe(grupo, "E", {}, pasta);
+    grupo.AddProjeto(NovoBloco("B").release());
+    e->falharSalvar = true;
+    grupo.SetModificado(true);
+    EXPECT_FALSE(grupo.Salvar(false));
+    EXPECT_TRUE(grupo.GetModificado());
+
+    // The question before a build: a save that failed does not let it start.
+    GrupoProjetos novo(QStringLiteral("N"), true);
+    auto* x = new ProjetoExeFalso(&novo, QStringLiteral("X"));
+    x->falharSalvar = true;
+    novo.AddProjeto(x);
+    dialogos.caixas.clear();
+    dialogos.respostas = {mrSim};
+    EXPECT_FALSE(novo.VerificarSalvo(nullptr));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kSalvarAntesDaAcao));
+    dialogos.respostas = {mrNao};
+    EXPECT_FALSE(novo.VerificarSalvo(x));
+    x->falharSalvar = false;
+    EXPECT_TRUE(novo.Salvar(false));
+    EXPECT_TRUE(novo.VerificarSalvo(nullptr));
+}
+
+TEST_F(Grupo, CancellingTheFolderDialogSavesNothing) {
+    grupo.AddProjeto(NovoBloco("B").release());
+    dialogos.pasta = nullptr;
+    EXPECT_FALSE(grupo.Salvar(false));
+    EXPECT_TRUE(grupo.GetArquivo().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/B.dvbloco"));
+}
+
+TEST_F(Grupo, ImportCopiesTheProjectAndRefusesNamesAndForeignFiles) {
+    ASSERT_TRUE(grupo.Salvar(false));
+    QTemporaryDir fora;
+    {
+        auto b = NovoBloco("Importado");
+        ASSERT_TRUE(b->Salvar(fora.path()));
+    }
+    dialogos.abrir = [&](const QString& titulo, const QString& filtro) {
+        EXPECT_EQ(titulo, Texto(textos::kTituloImportarProjeto));
+        EXPECT_EQ(filtro, "Equipamento e Bloco|*.dvequip;*.dvbloco");
+        return fora.path() + "/Importado.dvbloco";
+    };
+    grupo.ImportarProjeto();
+    ASSERT_EQ(grupo.GetNumProjetos(), 1);
+    EXPECT_EQ(grupo.GetProjeto(0)->GetArquivo(), pasta + "/Importado.dvbloco");
+    EXPECT_EQ(LerArquivo(pasta + "/Importado.dvbloco"), LerArquivo(fora.path() + "/Importado.dvbloco"));
+    EXPECT_TRUE(grupo.GetModificado());
+    grupo.ImportarProjeto();
+    EXPECT_EQ(grupo.GetNumProjetos(), 1);
+    EXPECT_EQ(dialogos.caixas.back().texto, TextoF(textos::kProjetoMesmoNome, {"Importado"}));
+
+    // An equipment project from elsewhere whose diagram is named like one already in the group
+    // folder: the other project's file stays as it was, and nothing is imported.
+    NovoExe(grupo, "A", {"Diagrama 1"}, pasta);
+    const QByteArray deA = LerArquivo(pasta + "/Diagrama 1.dvdgr");
+    ASSERT_FALSE(deA.isEmpty());
+    GrupoProjetos outro(QStringLiteral("O"), true);
+    outro.SetEquipamentos(equips.get());
+    auto* b = NovoExe(outro, "B", {"Diagrama 1"}, fora.path());
+    b->GetDiagrama(0)->GetDesenho()->Adicionar(std::make_unique<dgr::BlocoTexto>());
+    b->GetDiagrama(0)->SetModificado(true);
+    ASSERT_TRUE(b->Salvar(fora.path()));
+    ASSERT_NE(LerArquivo(fora.path() + "/Diagrama 1.dvdgr"), deA);
+    dialogos.caixas.clear();
+    EXPECT_EQ(grupo.ImportarProjeto(fora.path() + "/B.dvequip"), nullptr);
+    EXPECT_EQ(LerArquivo(pasta + "/Diagrama 1.dvdgr"), deA);
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/B.dvequip"));
+    EXPECT_EQ(grupo.GetProjetoPorNome("B"), nullptr);
+    ASSERT_FALSE(dialogos.caixas.empty());
+    EXPECT_EQ(dialogos.caixas.back().texto,
+              TextoF(textos::kArquivoJaExisteNaPasta, {pasta + "/Diagrama 1.dvdgr"}));
+}
+
+TEST_F(Grupo, EquipmentProjectsNeedTheirEquipment) {
+    auto* e = NovoExe(grupo, "E", {}, pasta);
+    e->equip = "outro.equip";
+    pugi::xml_document doc;
+    ASSERT_TRUE(CarregarXml(pasta + "/E.dvequip", doc));
+    doc.document_element().attribute("equip") = "sumiu.equip";
+    ASSERT_TRUE(SalvarXml(doc, pasta + "/E.dvequip"));
+    GrupoProjetos g(QStringLiteral("G"), true);
+    g.SetEquipamentos(equips.get());
+    EXPECT_EQ(g.CarregarProjeto(g.CarregarXMLProjeto(pasta + "/E.dvequip"), true), nullptr);
+    EXPECT_EQ(dialogos.caixas.back().texto, TextoF(textos::kEquipamentoIndisponivel, {"E", "sumiu.equip"}));
+    EXPECT_TRUE(g.GetModificado());
+}
+
+TEST_F(Grupo, NewDocumentsAreNumberedOverTheGroupsEquipmentProjects) {
+    auto* a = NovoExe(grupo, "A", {"Diagrama 1", "Diagrama 3"}, pasta);
+    auto* b = NovoExe(grupo, "B", {"Diagrama 2"}, pasta);
+    auto bloco = NovoBloco("Bl");
+    ProjetoBloco* bl = bloco.get();
+    grupo.AddProjeto(bloco.release());
+    ASSERT_NE(grupo.ImportarCodigo(a, pasta + "/Código 2.dvasm"), nullptr);
+    Diagrama* d = grupo.NovoDiagrama(b);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetNome(), "Diagrama 4");
+    EXPECT_TRUE(d->GetModificado());
+    EXPECT_TRUE(b->GetModificado());
+    Codigo* c = grupo.NovoCodigo(a);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetNome(), QString::fromUtf8("Código 1"));
+    EXPECT_EQ(grupo.NovoCodigo(a)->GetNome(), QString::fromUtf8("Código 3"));
+
+    struct Recusa {
+        std::function<bool()> acao;
+        textos::Id texto;
+    } recusas[] = {
+        {[&] { return grupo.NovoDiagrama(bl) == nullptr; }, textos::kSoDiagramasEmEquipamento},
+        {[&] { return grupo.NovoCodigo(bl) == nullptr; }, textos::kSoCodigosEmEquipamento},
+        {[&] { return grupo.ImportarDiagrama(a, a->GetDiagrama(0)->GetArquivo()) == nullptr; },
+         textos::kDiagramaJaExiste},
+        {[&] { return grupo.ImportarDiagrama(a, pasta + "/x/Diagrama 2.dvdgr") == nullptr; },
+         textos::kDiagramaMesmoNome},
+        {[&] { return grupo.ImportarCodigo(b, pasta + "/Código 2.dvasm") == nullptr; },
+         textos::kCodigoJaExiste},
+        {[&] { return grupo.ImportarCodigo(b, pasta + "/y/Código 1.dvasm") == nullptr; },
+         textos::kCodigoMesmoNome},
+        {[&] {
+             grupo.SetProjetoAtivo(a);
+             a->debug = true;
+             const bool r = grupo.NovoDiagrama(b) == nullptr;
+             return r;
+         },
+         textos::kDiagramaDuranteDebug},
+        {[&] { return !grupo.SetProjetoAtivo(b); }, textos::kAtivarDuranteDebug},
+    };
+    for (const Recusa& r : recusas) {
+        dialogos.caixas.clear();
+        EXPECT_TRUE(r.acao()) << Texto(r.texto).toStdString();
+        ASSERT_EQ(dialogos.caixas.size(), 1u) << Texto(r.texto).toStdString();
+        EXPECT_EQ(dialogos.caixas[0].texto, Texto(r.texto));
+    }
+    EXPECT_EQ(grupo.GetProjetoAtivo(), a);
+}
+
+TEST_F(Grupo, RemovingAndRenamingProjects) {
+    grupo.AddProjeto(NovoBloco("A").release());
+    grupo.AddProjeto(NovoBloco("B").release());
+    ASSERT_TRUE(grupo.Salvar(false));
+    Projeto* a = grupo.GetProjeto(0);
+    grupo.SetProjetoAtivo(a);
+    EXPECT_FALSE(grupo.RenomearProjeto(a, "B"));
+    EXPECT_TRUE(grupo.RenomearProjeto(a, "C"));
+    EXPECT_EQ(a->GetArquivo(), pasta + "/C.dvbloco");
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/C.dvbloco"));
+    grupo.RemoverProjeto(a);
+    EXPECT_EQ(grupo.GetProjetoAtivo(), grupo.GetProjeto(0));
+    grupo.RemoverProjeto(grupo.GetProjeto(0));
+    EXPECT_EQ(grupo.GetProjetoAtivo(), nullptr);
+    EXPECT_TRUE(grupo.GetModificado());
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "ApoioProjetos.h"
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "Textos.h"
+
+namespace {
+
+using teste::ComGrupo;
+using teste::MensagemVista;
+using teste::Mensagens;
+
+class Compilacao : public ComGrupo {
+protected:
+    // The PID block saved in the group folder, ready to build.
+    ProjetoBloco* Salvo() {
+        auto p = NovoBloco();
+        ProjetoBloco* r = p.get();
+        grupo.AddProjeto(p.release());
+        EXPECT_TRUE(r->Salvar(pasta));
+        grupo.GetMensagens()->Limpar();
+        return r;
+    }
+    QString Arquivo(const char* ext) const { return pasta + "/PID" + ext; }
+};
+
+TEST_F(Compilacao, GeneratedSourceNumbersSlotsAndOffsetsAsTheFrameSays) {
+    auto p = NovoBloco();
+    const QStringList esperado = {
+        ".attr param sp 1", // slot 0 is the base: the block has data of its own
+        ".attr param pv 2",
+        ".attr var erro Float 0", // 4 bytes
+        ".attr param kp 3",
+        ".attr var modo U8 4", // 1 byte
+        ".attr var ciclos U32 5",
+        ".export label PID_exec",
+        ".export label PID_init",
+        "PID_exec:",
+        "get sp",
+        "",
+        "load this[erro]  ",
+        "ret",
+        "PID_init:",
+        "// prepara",
+        "get kp",
+        "ret",
+    };
+    EXPECT_EQ(p->GerarFonte(), esperado);
+    EXPECT_EQ(p->linhaExec, 9);
+    EXPECT_EQ(p->linhaInit, 14);
+}
+
+TEST_F(Compilacao, SlotsFromZeroWithoutDataAndArraysByTheirSize) {
+    auto p = NovoBloco();
+    delete p->vars[2]; // erro
+    p->vars.itens.erase(p->vars.itens.begin() + 2);
+    p->configs.Limpar();
+    p->acumuladores.Limpar();
+    p->GetCodigoPorNome("init")->GetLinhas() = {"  ", ""}; // blanks only: no routine
+    EXPECT_EQ(p->GerarFonte(),
+              QStringList({".attr param sp 0", ".attr param pv 1", ".attr param kp 2",
+                           ".export label PID_exec", "PID_exec:", "get sp", "", "load this[erro]  ", "ret"}));
+    EXPECT_EQ(p->linhaInit, -1);
+    EXPECT_EQ(p->linhaExec, 5);
+
+    auto q = NovoBloco();
+    q->vars.AddVar("buf", tvDynArray, tvbInterna, "", 10, "");
+    q->vars.AddVar("x", tvU16, tvbInterna, "", -1, "");
+    const QStringList f = q->GerarFonte();
+    EXPECT_EQ(f[3], ".attr var buf Array 4");
+    EXPECT_EQ(f[4], ".attr var x U16 14");
+    EXPECT_EQ(f[6], ".attr var modo U8 16");
+}
+
+TEST_F(Compilacao, BuildsBothFilesWithOurCompiler) {
+    ProjetoBloco* p = Salvo();
+    ASSERT_TRUE(p->Compilar()) << Mensagens(*grupo.GetMensagens())[1].texto.toStdString()
+                               << Mensagens(*grupo.GetMensagens())[1].linha;
+    EXPECT_TRUE(QFileInfo(Arquivo(".kyobj")).size() > 0);
+    EXPECT_TRUE(p->temInit);
+    const std::vector<MensagemVista> m = Mensagens(*grupo.GetMensagens());
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0], (MensagemVista{tmTitulo, "Compilando 'PID'", -1}));
+    EXPECT_EQ(m[1].tipo, tmSucesso);
+    EXPECT_TRUE(m[1].texto.startsWith(u'[') && m[1].texto.endsWith("] Bloco compilado com sucesso"));
+
+    // The library reads what the build wrote.
+    std::unique_ptr<BlocoLib> b(Biblioteca::CarregarBloco(Arquivo(".bin"), "Controle\\PID.bin"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->versao, QString::fromUtf8("1.0¿2"));
+    EXPECT_EQ(b->descricao, "Controle PID");
+    EXPECT_EQ(b->ajuda, p->ajuda);
+    EXPECT_TRUE(b->temInit);
+    ASSERT_EQ(b->vars.Count(), 3u);
+    EXPECT_EQ(b->vars[1]->vdefault, "2,5");
+    EXPECT_EQ(b->params[0]->max, "100,0");
+    dgr::Desenho d;
+    ASSERT_TRUE(b->CarregarDesenho(d));
+    EXPECT_EQ(d.NumControles(), 3);
+    EXPECT_EQ(d.CorFundo(), 0xFFFFFF);
+}
+
+TEST_F(Compilacao, InputsGoBeforeInternalVariablesAndTheOrderStays) {
+    ProjetoBloco* p = Salvo();
+    p->vars.AddVar("tarde", tvS32, tvbEntrada, "0", -1, "");
+    p->GetDesenho()->GetDesenho()->Adicionar(std::make_unique<OziLink>())->SetNomeVar("tarde");
+    p->AssociarLinks();
+    ASSERT_TRUE(p->Compilar());
+    EXPECT_EQ(p->vars[2]->nome, "tarde");
+    EXPECT_EQ(p->vars[3]->nome, "erro");
+}
+
+TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {
+    ProjetoBloco* p = Salvo();
+    ASSERT_TRUE(p->Compilar());
+    grupo.GetMensagens()->Limpar();
+    dgr::Desenho* d = p->GetDesenho()->GetDesenho();
+    auto* l1 = d->Adicionar(std::make_unique<OziLink>());
+    l1->MoverPor(10.7, 20.2);
+    auto* l2 = d->Adicionar(std::make_unique<OziLink>());
+    l2->SetNomeVar("apagada");
+    p->GetCodigoPorNome("exec")->GetLinhas() = {"   "};
+    EXPECT_FALSE(p->Compilar());
+    EXPECT_EQ(Mensagens(*grupo.GetMensagens()),
+              (std::vector<MensagemVista>{{tmTitulo, "Compilando 'PID'", -1},
+                                          {tmErro, Texto(textos::kSemCodigoExec), -1},
+                                          {tmErroGrafico, Texto(textos::kLinkSemVariavelAssociada), 0},
+                                          {tmErroGrafico, Texto(textos::kLinkSemVariavelAssociada), 1}}));
+    EXPECT_EQ(grupo.GetMensagens()->GetMensagem(2).componente, p->GetDesenho());
+    auto& c = p->GetDesenho()->GetCirculosErro();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0]->tamanho, 40);
+    EXPECT_EQ(c[0]->x, static_cast<int>(l1->Limites().left()));
+    EXPECT_EQ(c[0]->y, static_cast<int>(l1->Limites().top()));
+    EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
+    EXPECT_FALSE(QFileInfo::exists(Arquivo(".bin")));
+
+    // An empty drawing.
+    auto vazio = std::make_unique<ProjetoBloco>(&grupo, "V", "", "", opcoes.get());
+    vazio->CriarDocumentosNovos();
+    vazio->GetCodigoPorNome("exec")->GetLinhas() = {"ret"};
+    ASSERT_TRUE(vazio->Salvar(pasta));
+    grupo.GetMensagens()->Limpar();
+    EXPECT_FALSE(vazio->Compilar());
+    EXPECT_EQ(Mensagens(*grupo.GetMensagens())[1],
+              (MensagemVista{tmErro, Texto(textos::kSemDesenhoNoDiagrama), -1}));
+}
+
+TEST_F(Compilacao, ACompilerErrorLeavesNoOutputAndPointsIntoItsRoutine) {
+    ProjetoBloco* p = Salvo();
+    ASSERT_TRUE(p->Compilar());
+    p->GetCodigoPorNome("exec")->GetLinhas() = {"nop", "naoexiste 3", "ret"};
+    EXPECT_FALSE(p->Compilar());
+    EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
+    EXPECT_FALSE(QFileInfo::exists(Arquivo(".bin")));
+    int linha = -2;
+    for (const MensagemVista& m : Mensagens(*grupo.GetMensagens()))
+        if (m.tipo == tmErroCompilador)
+            linha = m.linha;
+    ASSERT_EQ(linha, 10);
+    p->MostrarLinhaCodigo(linha);
+    EXPECT_EQ(p->GetCodigoPorNome("exec")->GetLinhaMarcada(), 2);
+}
+
+TEST_F(Compilacao, CodeLinesMapBackToTheirRoutine) {
+    auto p = NovoBloco();
+    struct Caso {
+        int init, exec, linha;
+        const char* doc; // null: nothing marked
+        int marcada;
+    } casos[] = {
+        {14, 9, 9, "exec", 1},  {14, 9, 13, "exec", 5}, {14, 9, 14, "init", 1},  {14, 9, 40, "init", 27},
+        {14, 9, 8, nullptr, 0}, {-1, 7, 7, "exec", 1},  {-1, 7, 30, "exec", 24}, {-1, 7, 2, nullptr, 0},
+        {7, 12, 8, "init", 2},  {7, 12, 12, "exec", 1}, {-1, -1, 5, nullptr, 0},
+    };
+    for (const Caso& c : casos) {
+        p->GetCodigoPorNome("init")->SetLinhaMarcada(0);
+        p->GetCodigoPorNome("exec")->SetLinhaMarcada(0);
+        p->linhaInit = c.init;
+        p->linhaExec = c.exec;
+        p->MostrarLinhaCodigo(c.linha);
+        const int init = p->GetCodigoPorNome("init")->GetLinhaMarcada();
+        const int exec = p->GetCodigoPorNome("exec")->GetLinhaMarcada();
+        if (!c.doc) {
+            EXPECT_EQ(init + exec, 0) << c.linha;
+        } else {
+            EXPECT_EQ(QString::fromLatin1(c.doc) == "init" ? init : exec, c.marcada) << c.linha;
+        }
+    }
+}
+
+TEST_F(Compilacao, CleanReportsAndAFolderInTheWayIsReportedNotTakenForSuccess) {
+    ProjetoBloco* p = Salvo();
+    EXPECT_TRUE(p->Limpar(true)); // never built
+    const auto m = Mensagens(*grupo.GetMensagens());
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0], (MensagemVista{tmTitulo, "Limpando 'PID'", -1}));
+    EXPECT_TRUE(m[1].texto.endsWith("] Arquivos removidos"));
+
+    // The library block file cannot be written: the build says so and leaves no object.
+    QDir().mkpath(Arquivo(".bin"));
+    grupo.GetMensagens()->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
+    bool relatado = false;
+    for (const MensagemVista& x : Mensagens(*grupo.GetMensagens()))
+        relatado |= x.tipo == tmErro && x.texto == TextoF(textos::kErroGravarArquivo, {Arquivo(".bin")});
+    EXPECT_TRUE(relatado);
+}
+
+class Instalacao : public Compilacao {
+protected:
+    QString Biblioteca_() const { return opcoes->GetPastaBiblioteca(); }
+};
+
+TEST_F(Instalacao, InstallsIntoTheCategoryAndTheLibraryLoadsIt) {
+    ProjetoBloco* p = Salvo();
+    for (int vez = 0; vez < 2; ++vez) {
+        grupo.GetMensagens()->Limpar();
+        ASSERT_TRUE(p->Instalar()) << vez;
+        const auto m = Mensagens(*grupo.GetMensagens());
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_TRUE(m[2].texto.endsWith("] Bloco instalado com sucesso"));
+    }
+    EXPECT_EQ(LerArquivo(Biblioteca_() + "/Controle/PID.bin"), LerArquivo(Arquivo(".bin")));
+    EXPECT_EQ(LerArquivo(Biblioteca_() + "/Controle/PID.kyobj"), LerArquivo(Arquivo(".kyobj")));
+    EXPECT_EQ(QDir(Biblioteca_() + "/Controle").entryList(QDir::Files).size(), 2);
+
+    Biblioteca bib(Biblioteca_());
+    bib.Carregar();
+    BlocoLib* b = bib.GetBlocoPorArquivo("Controle\\PID.bin");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->vars[2]->nome, "erro");
+    EXPECT_EQ(b->configs[0]->nome, "modo");
+    EXPECT_EQ(b->ajuda, p->ajuda);
+    dgr::Desenho d;
+    EXPECT_TRUE(b->CarregarDesenho(d));
+}
+
+TEST_F(Instalacao, RefusesAMissingOrUnsafeCategoryBeforeBuilding) {
+    ProjetoBloco* p = Salvo();
+    struct Caso {
+        const char* categoria;
+        QString texto;
+    } casos[] = {
+        {"", TextoF(textos::kBlocoSemCategoria, {"PID"})},
+        {"../fora", TextoF(textos::kCategoriaInvalida, {"../fora"})},
+        {"a\\b", TextoF(textos::kCategoriaInvalida, {"a\\b"})},
+        {"..", TextoF(textos::kCategoriaInvalida, {".."})},
+    };
+    for (const Caso& c : casos) {
+        p->categoria = QString::fromLatin1(c.categoria);
+        dialogos.caixas.clear();
+        EXPECT_FALSE(p->Instalar()) << c.categoria;
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, c.texto);
+        EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj"))) << "nothing built";
+    }
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/programa/fora"));
+}
+
+TEST_F(Instalacao, AFailedCopyLeavesTheEarlierInstallWhole) {
+    const QString cat = pasta + "/lib/Controle";
+    EscreverArquivo(cat + "/PID.kyobj", "velho obj");
+    EscreverArquivo(cat + "/PID.bin", "velho bin");
+    EscreverArquivo(pasta + "/novo/PID.kyobj", "novo obj"); // and no new ".bin"
+    EXPECT_FALSE(ProjetoBloco::CopiarParaBiblioteca(pasta + "/novo", "PID", cat));
+    EXPECT_EQ(LerArquivo(cat + "/PID.kyobj"), "velho obj");
+    EXPECT_EQ(LerArquivo(cat + "/PID.bin"), "velho bin");
+    EXPECT_EQ(QDir(cat).entryList(QDir::Files).size(), 2);
+
+    EscreverArquivo(pasta + "/novo/PID.bin", "novo bin");
+    EXPECT_TRUE(ProjetoBloco::CopiarParaBiblioteca(pasta + "/novo", "PID", cat));
+    EXPECT_EQ(LerArquivo(cat + "/PID.kyobj"), "novo obj");
+    EXPECT_EQ(LerArquivo(cat + "/PID.bin"), "novo bin");
+    EXPECT_EQ(QDir(cat).entryList(QDir::Files).size(), 2);
+}
+
+} // namespace

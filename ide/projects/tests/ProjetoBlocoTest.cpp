@@ -1,0 +1,274 @@
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <pugixml.hpp>
+
+#include "ApoioProjetos.h"
+#include "ArquivoXml.h"
+#include "Textos.h"
+
+namespace {
+
+using teste::ComGrupo;
+
+class Bloco : public ComGrupo {
+protected:
+    // Reads a ".dvbloco" as the group does.
+    ProjetoBloco* Ler(const QString& arquivo) {
+        return static_cast<ProjetoBloco*>(grupo.CarregarProjeto(grupo.CarregarXMLProjeto(arquivo), false));
+    }
+};
+
+TEST(ProjetoBlocoVersao, SplitAtTheSeparator) {
+    struct Caso {
+        const char* texto;
+        const char* logica;
+        const char* grafica;
+    } casos[] = {
+        {"1.2¿3", "1.2", "3"}, {"1.2", "1.2", "0"}, {"¿", "", "0"}, {"", "", "0"}, {"a¿b¿c", "a", "b¿c"},
+    };
+    for (const Caso& c : casos) {
+        ProjetoBloco p(nullptr, "P", "", QString::fromUtf8(c.texto));
+        EXPECT_EQ(p.GetTipo(), Projeto::kProjetoBloco);
+        EXPECT_EQ(p.versaoLogica, QString::fromUtf8(c.logica)) << c.texto;
+        EXPECT_EQ(p.versaoGrafica, QString::fromUtf8(c.grafica)) << c.texto;
+    }
+}
+
+// The file as the tables of the format give it; the drawing is the kit's own text form.
+TEST_F(Bloco, WritesTheFileAsTheFormatGivesIt) {
+    auto p = NovoBloco();
+    p->vars.AddVar("buf", tvDynArray, tvbInterna, "", 300, "U8");
+    p->params.AddParam("liga", tvBit, "0", "1", "1");
+    p->configs.AddConfig("hist", tvArray, "", "", "", 4, "S16");
+    p->acumuladores.AddAcumulador("tab", tvDynArray, 0);
+    p->modulos.AddModulo("bacs")->AddParam("version", "2");
+    p->modulos.AddModulo("mdbs");
+    p->icone.clear();
+    p->ajudaEN = QByteArray("\x01\xAB", 2);
+    ASSERT_TRUE(p->Salvar(pasta));
+    QString texto = QString::fromUtf8(LerArquivo(pasta + "/PID.dvbloco"));
+    texto.replace(QRegularExpression(" desenho=\"[^\"]*\""), " desenho=\"…\"");
+    EXPECT_EQ(
+        texto.toStdString(),
+        std::string(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<projeto tipo=\"bloco\" descricao=\"Controle PID\" versao=\"1.0¿2\" categoria=\"Controle\" "
+            "ajuda=\"7B5C7274663120616A7564617D\" ajudaEN=\"01AB\" ajudaES=\"\">\n"
+            "  <bloco desenho=\"…\" icone=\"\">\n"
+            "    <vars>\n"
+            "      <var nome=\"sp\" tipo_var=\"Real\" tipo_var_bloco=\"e\" vdefault=\"0,0\" debug_as=\"\" "
+            "/>\n"
+            "      <var nome=\"pv\" tipo_var=\"Real\" tipo_var_bloco=\"e\" vdefault=\"2,5\" debug_as=\"\" "
+            "/>\n"
+            "      <var nome=\"erro\" tipo_var=\"Real\" tipo_var_bloco=\"v\" vdefault=\"\" debug_as=\"\" />\n"
+            "      <var nome=\"buf\" tipo_var=\"DynArray\" tipo_var_bloco=\"v\" vdefault=\"\" "
+            "tam_array=\"300\" "
+            "debug_as=\"U8\" />\n"
+            "    </vars>\n"
+            "    <params>\n"
+            "      <param nome=\"kp\" tipo_param=\"Real\" min=\"0,0\" max=\"100,0\" v_def=\"1,5\" />\n"
+            "      <param nome=\"liga\" tipo_param=\"Bool\" min=\"\" max=\"\" v_def=\"1\" />\n"
+            "    </params>\n"
+            "    <configs>\n"
+            "      <config nome=\"modo\" tipo_config=\"U8\" min=\"0\" max=\"3\" v_def=\"1\" debug_as=\"\" "
+            "/>\n"
+            "      <config nome=\"hist\" tipo_config=\"Array\" min=\"\" max=\"\" v_def=\"\" tam_array=\"4\" "
+            "debug_as=\"S16\" />\n"
+            "    </configs>\n"
+            "    <acumuladores>\n"
+            "      <acumulador nome=\"ciclos\" tipo_acumulador=\"U32\" />\n"
+            "      <acumulador nome=\"tab\" tipo_acumulador=\"DynArray\" tam_array=\"0\" />\n"
+            "    </acumuladores>\n"
+            "    <codigos>\n"
+            "      <codigo nome=\"exec\" src=\"get sp&#13;&#10;&#13;&#10;load this[erro]  "
+            "&#13;&#10;ret&#13;&#10;\" />\n"
+            "      <codigo nome=\"init\" src=\"// prepara&#13;&#10;get kp&#13;&#10;ret&#13;&#10;\" />\n"
+            "    </codigos>\n"
+            "    <modulos>\n"
+            "      <modulo nome=\"bacs\">\n"
+            "        <parametros>\n"
+            "          <parametro nome=\"version\" valor=\"2\" />\n"
+            "        </parametros>\n"
+            "      </modulo>\n"
+            "      <modulo nome=\"mdbs\">\n"
+            "        <parametros />\n"
+            "      </modulo>\n"
+            "    </modulos>\n"
+            "  </bloco>\n"
+            "</projeto>\n"));
+    EXPECT_FALSE(p->GetModificado());
+}
+
+TEST_F(Bloco, ReadsBackWhatItWrote) {
+    // Stored numbers never follow the machine's locale.
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::German));
+    auto p = NovoBloco();
+    p->vars.AddVar("buf", tvDynArray, tvbInterna, "", 300, "U8");
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+    }
+    p->icone = png;
+    p->params.AddParam("liga", tvBit, "0", "1", "1");
+    p->modulos.AddModulo("bacs")->AddParam("version", "2");
+    ASSERT_TRUE(p->Salvar(pasta));
+    ProjetoBloco* q = Ler(pasta + "/PID.dvbloco");
+    QLocale::setDefault(antes);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->GetNome(), "PID");
+    EXPECT_EQ(q->GetDescricao(), "Controle PID");
+    EXPECT_EQ(q->versaoLogica, "1.0");
+    EXPECT_EQ(q->versaoGrafica, "2");
+    EXPECT_EQ(q->categoria, "Controle");
+    EXPECT_EQ(q->ajuda, p->ajuda);
+    EXPECT_TRUE(q->ajudaEN.isEmpty());
+    EXPECT_EQ(q->icone, png);
+    ASSERT_EQ(q->vars.Count(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const VarBloco* a = p->vars[i];
+        const VarBloco* b = q->vars[i];
+        EXPECT_EQ(b->nome, a->nome);
+        EXPECT_EQ(b->tipo_var, a->tipo_var);
+        EXPECT_EQ(b->tipo_var_bloco, a->tipo_var_bloco);
+        EXPECT_EQ(b->vdefault, a->vdefault);
+        EXPECT_EQ(b->tam_array, a->tam_array);
+        EXPECT_EQ(b->debug_as, a->debug_as);
+    }
+    ASSERT_EQ(q->params.Count(), 2u);
+    EXPECT_EQ(q->params[0]->min, "0,0");
+    EXPECT_EQ(q->params[0]->max, "100,0");
+    EXPECT_EQ(q->params[0]->vdefault, "1,5");
+    EXPECT_EQ(q->params[1]->min, ""); // a Bit's limits are not stored
+    EXPECT_EQ(q->configs[0]->max, "3");
+    EXPECT_EQ(q->acumuladores[0]->nome, "ciclos");
+    ASSERT_EQ(q->modulos.Count(), 1u);
+    EXPECT_EQ(q->modulos[0]->versao, 2);
+    EXPECT_EQ(q->GetCodigoPorNome("exec")->GetLinhas(),
+              QStringList({"get sp", "", "load this[erro]  ", "ret"}));
+    EXPECT_EQ(q->GetCodigoPorNome("init")->GetLinhas(), p->GetCodigoPorNome("init")->GetLinhas());
+    ASSERT_NE(q->GetDesenho(), nullptr);
+    EXPECT_EQ(q->GetDesenho()->GetNome(), Texto(textos::kDesenhoDoBloco));
+    ASSERT_EQ(q->GetDesenho()->GetLinks().size(), 2u);
+    EXPECT_EQ(q->GetDesenho()->GetLinks()[1]->GetVar(), q->vars[1]);
+    EXPECT_EQ(q->GetDesenho()->GetDesenho()->NumControles(), 3);
+    EXPECT_FALSE(q->GetModificado());
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+}
+
+TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
+    auto p = NovoBloco();
+    ASSERT_TRUE(p->Salvar(pasta));
+    pugi::xml_document bom;
+    ASSERT_TRUE(CarregarXml(pasta + "/PID.dvbloco", bom));
+    struct Caso {
+        const char* nome;
+        std::function<void(pugi::xml_node)> estragar;
+    } casos[] = {
+        {"icon not PNG", [](pugi::xml_node r) { r.child("bloco").attribute("icone") = "0102"; }},
+        {"no category", [](pugi::xml_node r) { r.remove_attribute("categoria"); }},
+        {"no bloco", [](pugi::xml_node r) { r.remove_child("bloco"); }},
+        {"size no number",
+         [](pugi::xml_node r) {
+             auto v = r.child("bloco").child("vars").append_child("var");
+             v.append_attribute("nome") = "a";
+             v.append_attribute("tipo_var") = "Array";
+             v.append_attribute("vdefault") = "";
+             v.append_attribute("tam_array") = "dez";
+         }},
+        {"unknown type",
+         [](pugi::xml_node r) {
+             r.child("bloco").child("vars").first_child().attribute("tipo_var") = "Xis";
+         }},
+        {"limit missing",
+         [](pugi::xml_node r) { r.child("bloco").child("params").first_child().remove_attribute("min"); }},
+        {"module version no number",
+         [](pugi::xml_node r) {
+             auto m = r.child("bloco").child("modulos").append_child("modulo");
+             m.append_attribute("nome") = "x";
+             auto pp = m.append_child("parametros").append_child("parametro");
+             pp.append_attribute("nome") = "version";
+             pp.append_attribute("valor") = "v2";
+         }},
+    };
+    for (const Caso& c : casos) {
+        pugi::xml_document doc;
+        doc.reset(bom);
+        c.estragar(doc.document_element());
+        ASSERT_TRUE(SalvarXml(doc, pasta + "/Ruim.dvbloco"));
+        dialogos.caixas.clear();
+        EXPECT_EQ(Ler(pasta + "/Ruim.dvbloco"), nullptr) << c.nome;
+        ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
+        EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kNaoFoiPossivelCarregarProjetoBloco)) << c.nome;
+    }
+
+    // What older or hand-made files may hold: kinds "s" and "i", no help attributes.
+    pugi::xml_document doc;
+    doc.reset(bom);
+    auto raiz = doc.document_element();
+    raiz.remove_attribute("ajuda");
+    raiz.remove_attribute("ajudaEN");
+    auto vars = raiz.child("bloco").child("vars");
+    vars.child("var").attribute("tipo_var_bloco") = "s";
+    vars.child("var").next_sibling().attribute("tipo_var_bloco") = "i";
+    vars.child("var").next_sibling().next_sibling().remove_attribute("tipo_var_bloco");
+    ASSERT_TRUE(SalvarXml(doc, pasta + "/Velho.dvbloco"));
+    ProjetoBloco* q = Ler(pasta + "/Velho.dvbloco");
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->ajuda.isEmpty());
+    EXPECT_EQ(q->vars[0]->tipo_var_bloco, tvbInterna);
+    EXPECT_EQ(q->vars[1]->tipo_var_bloco, tvbInterna);
+    EXPECT_EQ(q->vars[2]->tipo_var_bloco, tvbEntrada);
+}
+
+TEST_F(Bloco, SavingAnUnchangedProjectIntoItsOwnFolderWritesNothing) {
+    auto p = NovoBloco();
+    ASSERT_TRUE(p->Salvar(pasta)) << (dialogos.caixas.empty() ? "" : dialogos.caixas[0].texto.toStdString());
+    QFile::remove(pasta + "/PID.dvbloco");
+    EXPECT_TRUE(p->Salvar(pasta));
+    EXPECT_TRUE(p->Salvar(QString()));
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/PID.dvbloco"));
+    QTemporaryDir outra;
+    EXPECT_TRUE(p->Salvar(outra.path()));
+    EXPECT_EQ(p->GetArquivo(), outra.path() + "/PID.dvbloco");
+    EXPECT_TRUE(QFileInfo::exists(p->GetArquivo()));
+}
+
+TEST_F(Bloco, VariablesByNameAndTheirLinks) {
+    auto p = NovoBloco();
+    EXPECT_EQ(p->GetVarPorNome("  MODO "), p->configs[0]);
+    EXPECT_EQ(p->GetVarPorNome("Kp"), p->params[0]);
+    EXPECT_EQ(p->GetVarPorNome("nada"), nullptr);
+    VarBloco* sp = p->vars[0];
+    OziLink* l = p->GetLinkPorVar(sp);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->GetVar(), sp);
+    p->GetDesenho()->SetModificado(false);
+    p->RemoverVarDosLinks(sp);
+    EXPECT_EQ(l->GetVar(), nullptr);
+    EXPECT_EQ(l->nomeVar(), "sp");
+    EXPECT_TRUE(p->GetDesenho()->GetModificado());
+    // Bound again by name at the next save.
+    p->AssociarLinks();
+    EXPECT_EQ(l->GetVar(), sp);
+}
+
+TEST_F(Bloco, OptionsApplyEvenWhenTheNameIsTaken) {
+    grupo.AddProjeto(NovoBloco("Outro").release());
+    auto p = NovoBloco("Meu");
+    p->AplicarOpcoes("Outro", "2.1", 7, "nova", QByteArray(), "Lógica");
+    EXPECT_EQ(p->GetNome(), "Meu");
+    EXPECT_EQ(p->GetVersao(), QString::fromUtf8("2.1¿7"));
+    EXPECT_EQ(p->GetDescricao(), "nova");
+    EXPECT_EQ(p->categoria, QString::fromUtf8("Lógica"));
+}
+
+} // namespace
