@@ -84,7 +84,6 @@ TFrameBACSMainEditor2::TFrameBACSMainEditor2(ListaBlocosModulo* blocos, Notifica
     vt_->setIndentation(0);
     vt_->setSelectionBehavior(QAbstractItemView::SelectRows);
     vt_->setUniformRowHeights(true);
-    vt_->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; border-bottom: 1px solid silver; }"));
     vt_->setHeaderLabels({QStringLiteral("Diagrama"), QStringLiteral("Nome"), QStringLiteral("Tipo"),
                           QStringLiteral("Subtipo"), QStringLiteral("Instância"),
                           QStringLiteral("Descrição")});
