@@ -12,8 +12,8 @@
 
 namespace snms {
 
-inline constexpr int kNumeroEmpresa = 61020;
-inline constexpr const char* kContato = "suporte@velmora.com.br";
+inline constexpr int kNumeroEmpresa = 32473; // the enterprise number set aside for examples
+inline constexpr const char* kContato = "suporte@velmora.invalid";
 
 struct ResultadoMIB {
     bool ok = false;
