@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Compilador.h"
+#include "PalavrasReservadasVM.h"
 #include "Windows1252.h"
 
 namespace montador {
@@ -28,19 +29,6 @@ private:
     std::string arquivo_;
 };
 
-const std::vector<std::string>& PalavrasReservadas() {
-    static const std::vector<std::string> kPalavras = {
-        "var",   "export", "import",  "include", "define", "attr",  "db",     "dw",     "dd",
-        "df",    "dc",     "bit",     "u8",      "s8",     "u16",   "s16",    "u32",    "s32",
-        "float", "array",  "add",     "addf",    "and",    "break", "call",   "cframe", "dec",
-        "di",    "div",    "divf",    "drop",    "dup",    "ei",    "get",    "geti",   "inc",
-        "jump",  "jumpi",  "load",    "loadi",   "loadpi", "this",  "mod",    "mul",    "mulf",
-        "neg",   "negf",   "nop",     "not",     "offset", "or",    "powf",   "ret",    "retf",
-        "save",  "shiftl", "shiftr",  "sub",     "subf",   "store", "storei", "swap",   "test",
-        "testf", "tobool", "tofloat", "toint",   "trap",   "xor",   "true",   "false",  "always"};
-    return kPalavras;
-}
-
 int Executar(const std::string& entrada, const std::string& saida, const std::string& pastaInclude) {
     std::ifstream f(entrada, std::ios::binary);
     if (!f) {
@@ -52,7 +40,7 @@ int Executar(const std::string& entrada, const std::string& saida, const std::st
     for (const std::string& l : win1252::DividirLinhas(win1252::DecodificarArquivo(bytes)))
         linhas.push_back(win1252::DeUtf8(l));
     Mensagens mensagens(entrada);
-    Compilador c(nullptr, pastaInclude, &PalavrasReservadas(), &mensagens, nullptr);
+    Compilador c(nullptr, pastaInclude, &PalavrasReservadasVM(), &mensagens, nullptr);
     const auto imagem = c.GetCodigoCompilado(linhas);
     if (!imagem)
         return 1;

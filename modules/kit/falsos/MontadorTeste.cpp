@@ -2,6 +2,7 @@
 
 #include "Compilador.h"
 #include "FluxoBytes.h"
+#include "PalavrasReservadasVM.h"
 #include "Windows1252.h"
 
 namespace kit {
@@ -41,17 +42,8 @@ TabelaMontada MontarTabela(const QStringList& linhas) {
     std::vector<std::string> fonte;
     for (const QString& l : linhas)
         fonte.push_back(win1252::DeUtf8(l.toStdString()));
-    static const std::vector<std::string> kPalavras = {
-        "var",   "export", "import",  "include", "define", "attr",  "db",     "dw",     "dd",
-        "df",    "dc",     "bit",     "u8",      "s8",     "u16",   "s16",    "u32",    "s32",
-        "float", "array",  "add",     "addf",    "and",    "break", "call",   "cframe", "dec",
-        "di",    "div",    "divf",    "drop",    "dup",    "ei",    "get",    "geti",   "inc",
-        "jump",  "jumpi",  "load",    "loadi",   "loadpi", "this",  "mod",    "mul",    "mulf",
-        "neg",   "negf",   "nop",     "not",     "offset", "or",    "powf",   "ret",    "retf",
-        "save",  "shiftl", "shiftr",  "sub",     "subf",   "store", "storei", "swap",   "test",
-        "testf", "tobool", "tofloat", "toint",   "trap",   "xor",   "true",   "false",  "always"};
     Mensagens mensagens;
-    Compilador c(nullptr, "", &kPalavras, &mensagens, nullptr);
+    Compilador c(nullptr, "", &PalavrasReservadasVM(), &mensagens, nullptr);
     TabelaMontada r;
     auto imagem = c.GetCodigoCompilado(fonte);
     r.mensagens = mensagens.lista;
