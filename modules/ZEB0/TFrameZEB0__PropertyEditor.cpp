@@ -116,9 +116,9 @@ TFrameZEB0__PropertyEditor::TFrameZEB0__PropertyEditor(LeituraEscritaModuloGener
         checkSP_[i] = Nomeado(new QCheckBox(QStringLiteral("Setpoint ") + n), "checkSP" + n);
         editSPName_[i] = Edit("editSP" + n + "Name", 16);
         comboSPDec_[i] = ListaDecimais("comboSP" + n + "Dec");
-        editSPMin_[i] = Nomeado(new CampoReal, "editSP" + n + "Min");
-        editSPMax_[i] = Nomeado(new CampoReal, "editSP" + n + "Max");
-        editSPInitial_[i] = Nomeado(new CampoReal, "editSP" + n + "Initial");
+        editSPMin_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Min");
+        editSPMax_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Max");
+        editSPInitial_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Initial");
         auto* g = new QGroupBox;
         auto* grade = new QGridLayout(g);
         grade->addWidget(checkSP_[i], 0, 0, 1, 4);

@@ -11,9 +11,11 @@ class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 
-namespace zeb0 {
-
+namespace kit {
 class CampoReal;
+}
+
+namespace zeb0 {
 
 // The room display block's page: display variables, setpoints with their initial values (the
 // block's configurations SP1 to SP4), schedules, state texts, CTRL characters, mode and number.
@@ -54,9 +56,9 @@ private:
     QCheckBox* checkSP_[4];
     QLineEdit* editSPName_[4];
     QComboBox* comboSPDec_[4];
-    CampoReal* editSPMin_[4];
-    CampoReal* editSPMax_[4];
-    CampoReal* editSPInitial_[4];
+    kit::CampoReal* editSPMin_[4];
+    kit::CampoReal* editSPMax_[4];
+    kit::CampoReal* editSPInitial_[4];
     QCheckBox* checkPH_[2];
     QLineEdit* editPHName_[2];
     QLineEdit* editState_[8];

@@ -138,9 +138,9 @@ TFrameZEBT__PropertyEditor::TFrameZEBT__PropertyEditor(LeituraEscritaModuloGener
         checkSP_[i] = Nomeado(new QCheckBox(QStringLiteral("Setpoint ") + n), "checkSP" + n);
         editSPName_[i] = Edit("editSP" + n + "Name", 16);
         editSPUnit_[i] = Edit("editSP" + n + "Unit", 16);
-        editSPMin_[i] = Nomeado(new zeb0::CampoReal, "editSP" + n + "Min");
-        editSPMax_[i] = Nomeado(new zeb0::CampoReal, "editSP" + n + "Max");
-        editSPIncr_[i] = Nomeado(new zeb0::CampoReal, "editSP" + n + "Incr");
+        editSPMin_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Min");
+        editSPMax_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Max");
+        editSPIncr_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Incr");
         editSPIncr_[i]->setMinimum(0.1);
         editSPIncr_[i]->setValue(0.1);
         comboSPDec_[i] = Lista("comboSP" + n + "Dec", kDecimais);

@@ -11,7 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QTabWidget;
 
-namespace zeb0 {
+namespace kit {
 class CampoReal;
 }
 
@@ -46,9 +46,9 @@ private:
     QCheckBox* checkSP_[kSetpoints];
     QLineEdit* editSPName_[kSetpoints];
     QLineEdit* editSPUnit_[kSetpoints];
-    zeb0::CampoReal* editSPMin_[kSetpoints];
-    zeb0::CampoReal* editSPMax_[kSetpoints];
-    zeb0::CampoReal* editSPIncr_[kSetpoints];
+    kit::CampoReal* editSPMin_[kSetpoints];
+    kit::CampoReal* editSPMax_[kSetpoints];
+    kit::CampoReal* editSPIncr_[kSetpoints];
     QComboBox* comboSPDec_[kSetpoints];
     QComboBox* comboSPIcon_[kSetpoints];
     QCheckBox* checkPH_[kProgHorarias];

@@ -4,7 +4,7 @@
 
 #include "NumerosModulo.h"
 
-namespace zeb0 {
+namespace kit {
 
 namespace {
 
@@ -60,4 +60,4 @@ QValidator::State CampoReal::validate(QString& texto, int&) const {
     return QValidator::Intermediate;
 }
 
-} // namespace zeb0
+} // namespace kit

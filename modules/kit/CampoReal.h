@@ -6,7 +6,7 @@
 
 #include <QDoubleSpinBox>
 
-namespace zeb0 {
+namespace kit {
 
 class CampoReal : public QDoubleSpinBox {
 public:
@@ -27,4 +27,4 @@ private:
     int casas_ = 1;
 };
 
-} // namespace zeb0
+} // namespace kit
