@@ -3,6 +3,7 @@
 
 #include "ContratoModulo.h"
 #include "CopiaTabela.h"
+#include "EditorPropriedadesBACS.h"
 #include "ExportaProtegido.h"
 #include "ModuloBACS.h"
 #include "TFrameBACSMainEditor2.h"
@@ -31,9 +32,11 @@ void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModu
     });
 }
 
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica*, QWidget*,
+TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
                                             LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
+    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
+        return bloco != nullptr ? bacs::CriarEditorPropriedades(bloco, dono) : nullptr;
+    });
 }
 
 QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
