@@ -228,6 +228,19 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kTipoProjetoDesconhecido, "O arquivo '%s' não é um projeto de equipamento nem de bloco."},
         {textos::kNovoDiagrama, "Diagrama "},
         {textos::kNovoCodigo, "Código "},
+        {textos::kNaoFoiPossivelSalvarEquipamento, "Não foi possível salvar o equipamento '%s'."},
+        {textos::kNaoFoiPossivelCarregarProjetoNomeado, "Não foi possível carregar o projeto '%s'."},
+        {textos::kCompilandoDiagrama, "Compilando diagrama '%s'"},
+        {textos::kInicializandoModulos, "Inicializando módulos..."},
+        {textos::kLinkando, "Linkando"},
+        {textos::kProjetoCompilado, "Projeto compilado com sucesso"},
+        {textos::kEquipamentoNaoEncontradoSistema, "O equipamento '%s' não foi encontrado no sistema."},
+        {textos::kModuloNaoSuportadoEquipamento, "Módulo '%s' não é suportado pelo equipamento."},
+        {textos::kErroCriarTabelaConfig, "Erro ao criar __config_table.kyobj"},
+        {textos::kModuloDescricao, "Módulo %s"},
+        {textos::kEquipamentoForaDoRegistro, "O equipamento '%s' não está carregado. Reinicie o programa."},
+        {textos::kTamanhoConfigAjustado,
+         "Projeto '%s': a configuração do equipamento tinha %s bytes no arquivo; foram usados %s."},
     };
     return t;
 }

@@ -220,6 +220,18 @@ enum Id : int {
     kTipoProjetoDesconhecido = 3139,
     kNovoDiagrama = 3140,
     kNovoCodigo = 3141,
+    kNaoFoiPossivelSalvarEquipamento = 3200,
+    kNaoFoiPossivelCarregarProjetoNomeado = 3201,
+    kCompilandoDiagrama = 3202,
+    kInicializandoModulos = 3203,
+    kLinkando = 3204,
+    kProjetoCompilado = 3205,
+    kEquipamentoNaoEncontradoSistema = 3206,
+    kModuloNaoSuportadoEquipamento = 3207,
+    kErroCriarTabelaConfig = 3208,
+    kModuloDescricao = 3209,
+    kEquipamentoForaDoRegistro = 3210,
+    kTamanhoConfigAjustado = 3211,
 };
 
 } // namespace textos

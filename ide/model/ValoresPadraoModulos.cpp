@@ -1,7 +1,7 @@
 #include "ValoresPadraoModulos.h"
 
 #include "BlocoProjetoExe.h"
-#include "ContratoModulo.h"
+#include "ExportsModulo.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalBPLs.h"
@@ -22,8 +22,7 @@ void EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipamen
         ModuloInfo* info = registro->GetModulo(referencia->nome);
         if (info == nullptr)
             continue;
-        auto escrever =
-            reinterpret_cast<FnWriteDefaultValues>(info->Resolver(contrato_modulo::kWriteDefaultValues));
+        const FnWriteDefaultValues escrever = ExportsModulo(*info).writeDefaultValues;
         if (escrever == nullptr)
             continue;
         std::optional<LeituraEscritaModuloGlobais> acessoGlobais;

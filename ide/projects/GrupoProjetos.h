@@ -67,6 +67,7 @@ public:
     bool GetPrincipal() const { return principal_; }
     // Where equipment projects find their equipment; null: the process's registry.
     void SetEquipamentos(ListaGlobalEquips* equipamentos) { equipamentos_ = equipamentos; }
+    ListaGlobalEquips* GetEquipamentos() const { return equipamentos_; }
 
     // Null, after telling why, when the file is missing or does not parse.
     DocumentoProjeto CarregarXMLProjeto(const QString& arquivo);

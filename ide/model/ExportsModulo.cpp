@@ -1,0 +1,20 @@
+#include "ExportsModulo.h"
+
+#include "ModuloInfo.h"
+
+namespace {
+
+template <typename F> F Resolver(const ModuloInfo& info, const char* nome) {
+    return reinterpret_cast<F>(info.Resolver(nome));
+}
+
+} // namespace
+
+ExportsModulo::ExportsModulo(const ModuloInfo& info)
+    : writeDefaultValues(Resolver<FnWriteDefaultValues>(info, contrato_modulo::kWriteDefaultValues)),
+      createPropertyEditor(Resolver<FnCreatePropertyEditor>(info, contrato_modulo::kCreatePropertyEditor)),
+      createMainEditor(Resolver<FnCreateMainEditor>(info, contrato_modulo::kCreateMainEditor)),
+      createDebugForm(Resolver<FnCreateDebugForm>(info, contrato_modulo::kCreateDebugForm)),
+      blockIsForced(Resolver<FnBlockIsForced>(info, contrato_modulo::kBlockIsForced)),
+      precompile(Resolver<FnPrecompile>(info, contrato_modulo::kPrecompile)),
+      compile(Resolver<FnCompile>(info, contrato_modulo::kCompile)) {}

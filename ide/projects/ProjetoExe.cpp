@@ -1,0 +1,399 @@
+#include "ProjetoExe.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include "ArquivoXml.h"
+#include "Caminhos.h"
+#include "Codigo.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "GrupoProjetos.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
+#include "ListaMensagens.h"
+#include "ServicoDialogos.h"
+#include "TextoHex.h"
+#include "Textos.h"
+#include "ValoresPadraoModulos.h"
+
+namespace {
+
+std::function<bool(ProjetoExe&)>& EditorOpcoes() {
+    static std::function<bool(ProjetoExe&)> e;
+    return e;
+}
+
+class ErroArquivoExe : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+pugi::xml_attribute Requerido(const pugi::xml_node& n, const char* nome) {
+    pugi::xml_attribute a = n.attribute(nome);
+    if (!a)
+        throw ErroArquivoExe(nome);
+    return a;
+}
+
+QString Valor(const pugi::xml_node& n, const char* nome) {
+    return QString::fromUtf8(Requerido(n, nome).value());
+}
+
+std::uint32_t Numero32(const pugi::xml_node& n, const char* nome) {
+    bool ok = false;
+    const qulonglong v = QString::fromUtf8(Requerido(n, nome).value()).toULongLong(&ok, 10);
+    if (!ok || v > 0xFFFFFFFFull)
+        throw ErroArquivoExe(nome);
+    return static_cast<std::uint32_t>(v);
+}
+
+void Escrever(pugi::xml_node n, const char* nome, const QString& valor) {
+    n.append_attribute(nome) = valor.toUtf8().constData();
+}
+
+// Document names become file names of the build: one path component, nothing else.
+bool NomeSeguro(const QString& nome) {
+    return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
+           !nome.contains(u'/') && !nome.contains(u'\\') && !nome.contains(QChar(0));
+}
+
+QString CaminhoRelativo(const QString& de, const QString& arquivo) {
+    return CaminhoParaChave(QDir(de).relativeFilePath(arquivo));
+}
+
+// Hex digits two a byte; bytes the text does not cover, or after a bad digit, stay zero.
+void LerHex(const QString& hex, std::vector<std::uint8_t>& bytes) {
+    for (std::size_t i = 0; i < bytes.size() && static_cast<qsizetype>(2 * i + 1) < hex.size(); ++i) {
+        bool ok = false;
+        const int v = hex.mid(static_cast<qsizetype>(2 * i), 2).toInt(&ok, 16);
+        if (!ok || !hex[static_cast<qsizetype>(2 * i)].isLetterOrNumber())
+            break;
+        bytes[i] = static_cast<std::uint8_t>(v);
+    }
+}
+
+} // namespace
+
+ProjetoExe::ProjetoExe(GrupoProjetosBase* grupo, const QString& nome, const QString& descricao,
+                       const QString& versao, Opcoes* opcoes)
+    : Projeto(grupo, nome, descricao, versao, opcoes) {
+    SetTipo(kProjetoExe);
+}
+
+ProjetoExe::~ProjetoExe() {
+    // Diagrams first: their links point into the library blocks and labels into the groups.
+    while (GetNumDiagramas() > 0)
+        Projeto::RemoverDiagrama(GetDiagrama(0));
+}
+
+void ProjetoExe::Registrar() {
+    GrupoProjetos::DefinirCriadorProjetoExe(
+        [](GrupoProjetos* grupo, const QString& nome, const QString& descricao, const QString& versao) {
+            return std::make_unique<ProjetoExe>(grupo, nome, descricao, versao);
+        });
+}
+
+ListaGlobalEquips* ProjetoExe::GetEquipamentos() const {
+    if (equipamentos_)
+        return equipamentos_;
+    if (const auto* g = dynamic_cast<const GrupoProjetos*>(GetGrupo()); g && g->GetEquipamentos())
+        return g->GetEquipamentos();
+    return ListaGlobalEquips::GetInstancia();
+}
+
+const ListaGlobalBPLs* ProjetoExe::GetModulos() const {
+    return modulos_ ? modulos_ : ListaGlobalBPLs::GetInstancia();
+}
+
+Equipamento* ProjetoExe::GetEquipamento() const {
+    ListaGlobalEquips* l = GetEquipamentos();
+    return l ? l->GetEquipamentoPorArquivo(equipamento) : nullptr;
+}
+
+QString ProjetoExe::GetPastaProjeto() const {
+    return GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath() + u'/';
+}
+
+QString ProjetoExe::GetArquivoExe() const {
+    return GetArquivo().isEmpty() ? QString() : GetPastaProjeto() + GetNome() + QStringLiteral(".kyexe");
+}
+
+bool ProjetoExe::EditarOpcoes() {
+    return EditorOpcoes() ? EditorOpcoes()(*this) : false;
+}
+
+void ProjetoExe::DefinirEditorOpcoes(std::function<bool(ProjetoExe&)> editor) {
+    EditorOpcoes() = std::move(editor);
+}
+
+void ProjetoExe::EscreverValoresPadrao(BlocoProjetoExe& bloco) {
+    EscreverValoresPadraoModulos(bloco, GetEquipamento(), this, GetModulos());
+}
+
+bool ProjetoExe::GetValorGlobalModulo(const QString& modulo, const QString& nome, QString& valor) const {
+    for (const ValoresGlobaisModulo& m : globaisModulos)
+        if (m.nome == modulo) {
+            for (const ValorGlobalModulo& v : m.valores)
+                if (v.nome == nome) {
+                    valor = v.valor;
+                    return true;
+                }
+            return false;
+        }
+    return false;
+}
+
+void ProjetoExe::SetValorGlobalModulo(const QString& modulo, const QString& nome, const QString& valor) {
+    auto m = std::find_if(globaisModulos.begin(), globaisModulos.end(),
+                          [&](const ValoresGlobaisModulo& g) { return g.nome == modulo; });
+    if (m == globaisModulos.end()) {
+        globaisModulos.push_back({modulo, {}});
+        m = std::prev(globaisModulos.end());
+    }
+    for (ValorGlobalModulo& v : m->valores)
+        if (v.nome == nome) {
+            v.valor = valor;
+            return;
+        }
+    m->valores.push_back({nome, valor});
+}
+
+bool ProjetoExe::AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar) {
+    const bool ok = Projeto::AddDiagrama(std::move(diagrama), semAtualizar);
+    if (!ok)
+        SetModificado(true);
+    else if (!semAtualizar)
+        AtualizarLabels(nullptr, nullptr);
+    return ok;
+}
+
+void ProjetoExe::RemoverDiagrama(Diagrama* diagrama) {
+    Projeto::RemoverDiagrama(diagrama);
+    AtualizarLabels(nullptr, nullptr);
+}
+
+Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
+    if (!diagrama || diagrama->GetArquivo().isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSalvarAntesDeCopiar));
+        return nullptr;
+    }
+    namespace fs = std::filesystem;
+    const QString origem = diagrama->GetArquivo();
+    const QString base = origem.left(origem.size() - 6) + Texto(textos::kSufixoCopia);
+    // Only an existing target moves on to the next number; any other failure ends the search.
+    for (int n = 1; n < 100000; ++n) {
+        const QString destino = base + u' ' + QString::number(n) + QStringLiteral(".dvdgr");
+        std::error_code erro;
+        if (fs::exists(destino.toStdString(), erro))
+            continue;
+        if (!fs::copy_file(origem.toStdString(), destino.toStdString(), fs::copy_options::none, erro)) {
+            if (fs::exists(destino.toStdString()) && erro == std::errc::file_exists)
+                continue;
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroGravarArquivo, {destino}));
+            return nullptr;
+        }
+        auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo());
+        return g ? g->ImportarDiagrama(this, destino) : nullptr;
+    }
+    return nullptr;
+}
+
+void ProjetoExe::SetEquipamento(const QString& arquivo) {
+    equipamento = arquivo;
+    Equipamento* e = GetEquipamento();
+    if (!e) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kEquipamentoNaoExiste, {arquivo}));
+        throw ErroProjetoExe(QString());
+    }
+    if (versaoConfig == 0) {
+        versaoConfig = static_cast<std::uint32_t>(std::max(0, e->GetVersaoEquip()));
+        SetModificado(true);
+    }
+    if (tamanhoConfig == 0) {
+        tamanhoConfig =
+            static_cast<std::uint32_t>(std::max(0, e->GetTamanhoConfig(static_cast<int>(versaoConfig))));
+        SetModificado(true);
+    }
+    if (config.empty() && tamanhoConfig > 0) {
+        config.assign(tamanhoConfig, 0);
+        if (e->GetDefaults(static_cast<int>(versaoConfig), config.data(), static_cast<int>(tamanhoConfig)))
+            SetModificado(true);
+    }
+}
+
+void ProjetoExe::SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
+    versaoConfig = versao;
+    tamanhoConfig = static_cast<std::uint32_t>(bytes.size());
+    config = bytes;
+}
+
+bool ProjetoExe::Salvar(const QString& pasta) {
+    for (int i = 0; i < GetNumDiagramas(); ++i)
+        GetDiagrama(i)->Salvar(pasta);
+    for (int i = 0; i < GetNumCodigos(); ++i)
+        GetCodigo(i)->Salvar(pasta);
+    const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
+    if (!GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
+        return true;
+    try {
+        const QString dir =
+            QDir::cleanPath(pasta.isEmpty() ? (atual.isEmpty() ? GetPastaGrupo() : atual) : pasta);
+        if (dir.isEmpty() || dir == QLatin1String("."))
+            throw ErroArquivoExe("pasta");
+        SetArquivo(dir + u'/' + GetNome() + QStringLiteral(".dvequip"));
+
+        auto xml = std::make_unique<pugi::xml_document>();
+        auto decl = xml->append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        pugi::xml_node raiz = xml->append_child("projeto");
+        Escrever(raiz, "nome", GetNome());
+        Escrever(raiz, "tipo", QStringLiteral("exe"));
+        Escrever(raiz, "descricao", GetDescricao());
+        Escrever(raiz, "versao", GetVersao());
+        Escrever(raiz, "nomeInterface", nomeInterface);
+        Escrever(raiz, "endereco", enderecoDefinido ? QString::number(endereco) : QString());
+        Escrever(raiz, "equipamento", equipamento);
+        pugi::xml_node exe = raiz.append_child("exe");
+        pugi::xml_node ce = exe.append_child("config_equip");
+        Escrever(ce, "versao", QString::number(versaoConfig));
+        Escrever(ce, "tamanho", QString::number(config.size()));
+        Escrever(ce, "config", HexDeBytes(config));
+        pugi::xml_node ds = exe.append_child("diagramas");
+        for (int i = 0; i < GetNumDiagramas(); ++i) {
+            pugi::xml_node n = ds.append_child("diagrama");
+            Escrever(n, "nome", GetDiagrama(i)->GetNome());
+            Escrever(n, "path", CaminhoRelativo(dir, GetDiagrama(i)->GetArquivo()));
+        }
+        pugi::xml_node cs = exe.append_child("codigos");
+        for (int i = 0; i < GetNumCodigos(); ++i) {
+            pugi::xml_node n = cs.append_child("codigo");
+            Escrever(n, "nome", GetCodigo(i)->GetNome());
+            const QString arq = GetCodigo(i)->GetArquivo().isEmpty()
+                                    ? dir + u'/' + GetCodigo(i)->GetNome() + QStringLiteral(".dvasm")
+                                    : GetCodigo(i)->GetArquivo();
+            Escrever(n, "path", CaminhoRelativo(dir, arq));
+        }
+        pugi::xml_node ms = exe.append_child("modulos");
+        for (const ValoresGlobaisModulo& m : globaisModulos) {
+            pugi::xml_node n = ms.append_child("modulo");
+            Escrever(n, "nome", m.nome);
+            for (const ValorGlobalModulo& v : m.valores) {
+                pugi::xml_node g = n.append_child("global");
+                Escrever(g, "nome", v.nome);
+                Escrever(g, "valor", v.valor);
+            }
+        }
+        if (!SalvarXml(*xml, GetArquivo()))
+            throw ErroArquivoExe("gravar");
+        SetXml(std::move(xml));
+        SetModificado(false);
+        return true;
+    } catch (const std::exception&) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarEquipamento, {GetNome()}));
+        return false;
+    }
+}
+
+bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
+    const QString arquivo = GetArquivo();
+    try {
+        auto copia = std::make_unique<pugi::xml_document>();
+        copia->reset(projeto);
+        SetXml(std::move(copia));
+        const QString pasta = QFileInfo(arquivo).absolutePath();
+        const pugi::xml_node raiz = GetXml().document_element();
+        nomeInterface = QString::fromUtf8(raiz.attribute("nomeInterface").value());
+        const QString end = QString::fromUtf8(raiz.attribute("endereco").value());
+        enderecoDefinido = !end.isEmpty();
+        if (enderecoDefinido) {
+            bool ok = false;
+            const qlonglong v = end.toLongLong(&ok, 10);
+            if (!ok)
+                throw ErroArquivoExe("endereco");
+            endereco = static_cast<std::uint32_t>(static_cast<qulonglong>(v) & 0xFFFFFFFFull);
+        }
+        const QString equip = QString::fromUtf8(raiz.attribute("equipamento").value());
+        const pugi::xml_node exe = raiz.child("exe");
+        if (!exe)
+            throw ErroArquivoExe("exe");
+        QString hex;
+        std::uint32_t tamanhoArquivo = 0;
+        if (const pugi::xml_node ce = exe.child("config_equip")) {
+            versaoConfig = Numero32(ce, "versao");
+            tamanhoArquivo = Numero32(ce, "tamanho");
+            if (tamanhoArquivo != 0)
+                hex = Valor(ce, "config");
+        }
+        equipamento = equip;
+        // The stored size is trusted only as far as the equipment's own size for that version.
+        if (tamanhoArquivo != 0) {
+            Equipamento* e = GetEquipamento();
+            const int esperado =
+                e && versaoConfig != 0 ? e->GetTamanhoConfig(static_cast<int>(versaoConfig)) : 0;
+            std::uint32_t tamanho = tamanhoArquivo;
+            if (esperado > 0)
+                tamanho = static_cast<std::uint32_t>(esperado);
+            else
+                tamanho = std::min<std::uint32_t>(tamanho, static_cast<std::uint32_t>(hex.size() / 2));
+            if (tamanho != tamanhoArquivo || static_cast<std::uint64_t>(hex.size()) < 2ull * tamanho) {
+                if (GetMensagens())
+                    GetMensagens()->AddMensagem(tmErro, TextoF(textos::kTamanhoConfigAjustado,
+                                                               {GetNome(), QString::number(tamanhoArquivo),
+                                                                QString::number(tamanho)}));
+                SetModificado(true);
+            }
+            tamanhoConfig = tamanho;
+            config.assign(tamanho, 0);
+            LerHex(hex, config);
+        }
+        if (!equipamento.isEmpty() || versaoConfig == 0 || tamanhoConfig == 0)
+            SetEquipamento(equipamento);
+
+        const auto documentos = [&](const char* lista, const char* item, auto adicionar) {
+            for (pugi::xml_node n : exe.child(lista).children()) {
+                if (n.type() != pugi::node_element)
+                    continue;
+                const QString nome = Valor(n, "nome");
+                const QString path = Valor(n, "path");
+                if (!NomeSeguro(nome))
+                    throw ErroArquivoExe(item);
+                adicionar(nome, QDir::cleanPath(pasta + u'/' + ChaveParaCaminho(path)));
+            }
+        };
+        const bool modificado = GetModificado();
+        bool perdido = false;
+        documentos("diagramas", "diagrama", [&](const QString& nome, const QString& caminho) {
+            if (!Projeto::AddDiagrama(std::make_unique<Diagrama>(this, nome, caminho), true))
+                perdido = true;
+        });
+        AtualizarLabels(nullptr, nullptr);
+        documentos("codigos", "codigo", [&](const QString& nome, const QString& caminho) {
+            AddCodigo(std::make_unique<Codigo>(this, nome, caminho));
+        });
+        for (pugi::xml_node n : exe.child("modulos").children()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            ValoresGlobaisModulo m{Valor(n, "nome"), {}};
+            for (pugi::xml_node g : n.children())
+                if (g.type() == pugi::node_element)
+                    m.valores.push_back({Valor(g, "nome"), Valor(g, "valor")});
+            globaisModulos.push_back(std::move(m));
+        }
+        SetModificado(modificado || perdido);
+        SetArquivo(arquivo);
+        return true;
+    } catch (const ErroProjetoExe&) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arquivo}));
+        return false;
+    } catch (const std::exception&) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arquivo}));
+        return false;
+    }
+}

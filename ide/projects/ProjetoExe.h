@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "ContratoModulo.h"
+#include "GlobaisModulosProjeto.h"
+#include "Projeto.h"
+
+class Equipamento;
+class ListaGlobalBPLs;
+class ListaGlobalEquips;
+
+// A build step that cannot go on; the compile turns its text into an error message.
+class ErroProjetoExe : public std::runtime_error {
+public:
+    explicit ErroProjetoExe(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& Texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+struct ValorGlobalModulo {
+    QString nome;
+    QString valor;
+};
+
+struct ValoresGlobaisModulo {
+    QString nome;
+    std::vector<ValorGlobalModulo> valores;
+};
+
+// An equipment project: diagrams and codes for one controller model, its configuration block, the
+// interface and address of the controller, the module globals and what its build fills. Stored as
+// one ".dvequip" that names its documents by relative path; builds "<name>.kyexe" beside it.
+class ProjetoExe : public Projeto, public GlobaisModulosProjeto {
+public:
+    ProjetoExe(GrupoProjetosBase* grupo, const QString& nome, const QString& descricao, const QString& versao,
+               Opcoes* opcoes = nullptr);
+    ~ProjetoExe() override;
+    // Makes the group create equipment projects of this class.
+    static void Registrar();
+
+    // Registries the project looks its equipment and modules up in; null: the process's.
+    void SetEquipamentos(ListaGlobalEquips* equipamentos) { equipamentos_ = equipamentos; }
+    void SetModulos(const ListaGlobalBPLs* modulos) { modulos_ = modulos; }
+    ListaGlobalEquips* GetEquipamentos() const;
+    const ListaGlobalBPLs* GetModulos() const;
+    // The project's equipment in the registry; null when the registry lacks its key.
+    Equipamento* GetEquipamento() const;
+
+    bool Salvar(const QString& pasta) override;
+    bool Carregar(pugi::xml_document& projeto) override;
+    // The options dialog belongs to the shell, which installs it; false without one.
+    bool EditarOpcoes() override;
+    static void DefinirEditorOpcoes(std::function<bool(ProjetoExe&)> editor);
+    bool Compilar() override;
+    bool Limpar(bool informar) override;
+    bool Instalar() override { return false; }
+
+    void EscreverValoresPadrao(BlocoProjetoExe& bloco) override;
+    bool GetModoDebug() const override { return modoDebug; }
+    QString GetArquivoEquipamento() const override { return equipamento; }
+
+    bool GetValorGlobalModulo(const QString& modulo, const QString& nome, QString& valor) const override;
+    void SetValorGlobalModulo(const QString& modulo, const QString& nome, const QString& valor) override;
+    QString GetArquivoProjeto() const override { return GetArquivo(); }
+
+    bool AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar) override;
+    void RemoverDiagrama(Diagrama* diagrama) override;
+    // Copies the diagram's file to "<name> - Copia <n>.dvdgr" (first free n) and imports it
+    // through the group. The copy that was added, or null.
+    Diagrama* DuplicarDiagrama(Diagrama* diagrama);
+
+    // Takes the equipment key and fills in a missing configuration version, size and bytes.
+    // Raises ErroProjetoExe (empty text, after its box) when no description has the key.
+    void SetEquipamento(const QString& arquivo);
+    // The configuration block as the options dialog applies it.
+    void SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>& bytes);
+
+    // Build steps, on the build thread.
+    bool VerificarLinhas();
+    bool VerificarLinks();
+    bool PreCompilarModulos();
+    bool GerarMain();
+    // Raise ErroProjetoExe.
+    void GerarTabelaConfig();
+    void GerarConfigsBloco(const BlocoProjetoExe& bloco, QStringList& linhas, QStringList& imports,
+                           unsigned& totalBytes, int& entradas);
+    void GerarTabelaAcumuladores();
+    bool CompilarTabelasModulos();
+    bool LinkarProjeto();
+    // One block object for every instance of every diagram (diagrams loaded first) whose module
+    // list names `modulo` exactly.
+    std::unique_ptr<ListaBlocosModulo> CriarListaLeituraEscritaModulo(const QString& modulo);
+
+    // The folder of the project file with a trailing "/"; empty while never saved.
+    QString GetPastaProjeto() const;
+    QString GetArquivoExe() const;
+
+    QStringList fonteMain;
+    QStringList labelsInit;
+    QStringList labelsLoop;
+    std::map<QString, std::uint8_t> modulosUsados;
+    QStringList editoresModulos;
+    QString nomeInterface;
+    std::uint32_t endereco = 0;
+    bool enderecoDefinido = false;
+    bool tabelaConfigLigada = false;
+    bool tabelaAcumulLigada = false;
+    QString equipamento;
+    std::uint32_t versaoConfig = 0;
+    std::uint32_t tamanhoConfig = 0;
+    std::vector<std::uint8_t> config; // empty: none
+    std::vector<ValoresGlobaisModulo> globaisModulos;
+    bool modoDebug = false;
+    // The generated sources of the last build (tables and main), for the build's copies.
+    QStringList fonteConfig;
+    QStringList fonteAcumuladores;
+
+private:
+    // Assembles `fonte` into `objeto` (folder made when missing); false, the object deleted, when
+    // it does not assemble; raises when the object cannot be written.
+    bool Montar(const QStringList& fonte, const QString& objeto);
+    void GravarTexto(const QString& caminho, const QStringList& linhas, bool obrigatorio);
+    bool CompilarDiagramas();
+
+    ListaGlobalEquips* equipamentos_ = nullptr;
+    const ListaGlobalBPLs* modulos_ = nullptr;
+};

@@ -1,0 +1,756 @@
+// The build of an equipment project: checks, diagrams, main program, configuration, accumulator
+// and module tables, link; cleaning.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
+
+#include "ArquivosSeguros.h"
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "Caminhos.h"
+#include "Compilador.h"
+#include "CompiladorGrafico.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "ExportsModulo.h"
+#include "LeituraEscritaModulo.h"
+#include "LeituraEscritaModuloGlobais.h"
+#include "Linker.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
+#include "ListaMensagens.h"
+#include "ModuloInfo.h"
+#include "Numeros.h"
+#include "ObjCompilacao.h"
+#include "Opcoes.h"
+#include "OziLinha.h"
+#include "OziLink.h"
+#include "ProjetoExe.h"
+#include "TextoAnsi.h"
+#include "Textos.h"
+#include "VarObj.h"
+#include "diagram/Grupo.h"
+
+namespace {
+
+constexpr int kMaxRun = 255;
+
+QString Hora() {
+    return QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
+           QStringLiteral("] ");
+}
+
+bool Apagar(const QString& caminho) {
+    const QFileInfo f(caminho);
+    if (!f.isFile() && !f.isSymLink())
+        return true;
+    return QFile::remove(caminho);
+}
+
+QString NomeTipo(std::uint8_t tipo) {
+    return QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(tipo), false));
+}
+
+QByteArray Texto(const QStringList& linhas) {
+    QByteArray b;
+    for (const QString& l : linhas)
+        b += l.toUtf8() + '\n';
+    return b;
+}
+
+// A whole number in plain decimal with an optional sign, within [min, max].
+bool Inteiro(const QString& texto, qint64 min, qint64 max, qint64& valor) {
+    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,19}$"));
+    if (!re.match(texto).hasMatch())
+        return false;
+    bool ok = false;
+    valor = texto.toLongLong(&ok, 10);
+    return ok && valor >= min && valor <= max;
+}
+
+struct Faixa {
+    qint64 min, max;
+};
+
+Faixa FaixaDe(std::uint8_t tipo) {
+    switch (tipo) {
+    case tvBit:
+        return {0, 1};
+    case tvU8:
+        return {0, 255};
+    case tvS8:
+        return {-128, 127};
+    case tvS16:
+        return {-32768, 32767};
+    case tvU16:
+        return {0, 65535};
+    case tvU32:
+        return {0, 4294967295LL};
+    case tvS32:
+        return {-2147483648LL, 2147483647LL};
+    default:
+        return {-128, 255}; // an element of a byte array
+    }
+}
+
+// The bytes of one value, most significant first; empty when the text is not a value of the type.
+std::vector<std::uint8_t> BytesValor(std::uint8_t tipo, const QString& texto) {
+    const int tamanho = tipo == tvArray || tipo == tvDynArray ? 1 : TamanhoTipoVar(tipo);
+    std::uint32_t bits = 0;
+    if (tipo == tvFloat) {
+        float f = 0;
+        if (!TextoParaFloat(texto, f) || !std::isfinite(f))
+            return {};
+        std::memcpy(&bits, &f, sizeof bits);
+    } else {
+        const Faixa faixa = FaixaDe(tipo);
+        qint64 v = 0;
+        if (!Inteiro(texto, faixa.min, faixa.max, v))
+            return {};
+        bits = static_cast<std::uint32_t>(v);
+    }
+    std::vector<std::uint8_t> b;
+    for (int i = tamanho - 1; i >= 0; --i)
+        b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    return b;
+}
+
+// The runs of one block's configurations: one reference, count and data line each.
+class Empacotador {
+public:
+    void Fechar() {
+        contagens << QStringLiteral(".db ") + QString::number(n);
+        dados << QStringLiteral(".db ") + valores.join(u',');
+        valores.clear();
+        n = 0;
+    }
+    QStringList referencias, contagens, dados, valores;
+    int n = 0;
+};
+
+} // namespace
+
+bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
+    std::vector<std::string> linhas;
+    linhas.reserve(static_cast<std::size_t>(fonte.size()));
+    for (const QString& l : fonte)
+        linhas.push_back(ParaAnsi(l).toStdString());
+    const auto obj = GetCompilador()->GetCodigoCompilado(linhas);
+    if (!obj) {
+        Apagar(objeto);
+        return false;
+    }
+    QDir().mkpath(QFileInfo(objeto).absolutePath());
+    if (!GravarArquivo(objeto, QByteArray(reinterpret_cast<const char*>(obj->data()),
+                                          static_cast<qsizetype>(obj->size()))))
+        throw ErroProjetoExe(TextoF(textos::kErroGravarArquivo, {objeto}));
+    return true;
+}
+
+void ProjetoExe::GravarTexto(const QString& caminho, const QStringList& linhas, bool obrigatorio) {
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    if (!GravarArquivo(caminho, Texto(linhas)) && obrigatorio)
+        throw ErroProjetoExe(TextoF(textos::kErroGravarArquivo, {caminho}));
+}
+
+bool ProjetoExe::Limpar(bool informar) {
+    ListaMensagens* m = GetMensagens();
+    if (informar && m) {
+        m->VoltarParaRaiz();
+        m->AddMensagem(tmTitulo, TextoF(textos::kLimpando, {GetNome()}));
+        m->EntrarNivel();
+    }
+    const QString f = GetPastaProjeto();
+    bool ok = !f.isEmpty();
+    const auto apagar = [&](const QString& c) { ok = Apagar(c) && ok; };
+    const auto apagarPadrao = [&](const QString& pasta, const QString& filtro) {
+        for (const QString& n : QDir(pasta).entryList({filtro}, QDir::Files))
+            apagar(pasta + n);
+    };
+    if (ok) {
+        apagar(GetArquivoExe());
+        for (int i = 0; i < GetNumDiagramas(); ++i)
+            apagar(f + QStringLiteral("OBJ/") + GetDiagrama(i)->GetNome() + QStringLiteral(".kyobj"));
+        apagar(f + QStringLiteral("OBJ/main.kyobj"));
+        apagarPadrao(f + QStringLiteral("OBJ/"), QStringLiteral("*_table.kyobj"));
+        for (int i = 0; i < GetNumDiagramas(); ++i)
+            apagar(f + QStringLiteral("src/") + GetDiagrama(i)->GetNome() + QStringLiteral(".dvasm"));
+        apagarPadrao(f + QStringLiteral("src/"), QStringLiteral("*_table.dvasm"));
+        for (int i = 0; i < GetNumDiagramas(); ++i)
+            apagar(f + GetDiagrama(i)->GetNome() + QStringLiteral(".txt"));
+    }
+    if (!ok) {
+        if (m)
+            m->AddMensagem(tmErro, ::Texto(textos::kErroLimpeza));
+        return false;
+    }
+    if (informar && m)
+        m->AddMensagem(tmInformacao, Hora() + ::Texto(textos::kArquivosRemovidos));
+    return true;
+}
+
+bool ProjetoExe::VerificarLinhas() {
+    bool ok = true;
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        Diagrama* d = GetDiagrama(i);
+        auto& circulos = d->GetCirculosErro();
+        circulos.clear();
+        for (OziLinha* l : d->GetLinhas()) {
+            if (l->GetFormato() != lktNenhum || l->Pontos().isEmpty())
+                continue;
+            const QPointF p = l->Pontos().front();
+            circulos.push_back(std::make_unique<CirculoErro>(
+                CirculoErro{0, static_cast<int>(p.x()), static_cast<int>(p.y()), false}));
+            if (GetMensagens())
+                GetMensagens()->AddMensagem(tmErroGrafico, ::Texto(textos::kLinhaDesconectada),
+                                            static_cast<int>(circulos.size()) - 1, d);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool ProjetoExe::VerificarLinks() {
+    bool ok = true;
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        Diagrama* d = GetDiagrama(i);
+        for (OziLink* l : d->GetLinks()) {
+            const VarBloco* v = l->GetVar();
+            const dgr::Grupo* g = l->GrupoMestre();
+            const BlocoProjetoExe* b = g ? d->GetBlocoPorId(g->Tag()) : nullptr;
+            if (!v || !b || v->tipo_var_bloco != tvbEntrada || !b->GetVarDefault(v->nome).isEmpty() ||
+                l->temLinha())
+                continue;
+            const QRectF r = l->Limites();
+            auto& circulos = d->GetCirculosErro();
+            circulos.push_back(std::make_unique<CirculoErro>(
+                CirculoErro{40, static_cast<int>(r.left()), static_cast<int>(r.top()), true}));
+            if (GetMensagens())
+                GetMensagens()->AddMensagem(tmErroGrafico, ::Texto(textos::kLinkDesconectadoSemDefault),
+                                            static_cast<int>(circulos.size()) - 1, d);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+std::unique_ptr<ListaBlocosModulo> ProjetoExe::CriarListaLeituraEscritaModulo(const QString& modulo) {
+    auto lista = std::make_unique<ListaBlocosModulo>();
+    Equipamento* e = GetEquipamento();
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        Diagrama* d = GetDiagrama(i);
+        if (!d->GetCarregado())
+            d->Carregar();
+        for (int j = 0; j < d->GetNumBlocos(); ++j) {
+            BlocoProjetoExe* b = d->GetBloco(j);
+            const ListaModulos* mods = b->GetDefModulos();
+            if (mods && std::any_of(mods->itens.begin(), mods->itens.end(),
+                                    [&](const ModuloProjeto* m) { return m->nome == modulo; }))
+                lista->Add(new LeituraEscritaModulo(b, e));
+        }
+    }
+    return lista;
+}
+
+bool ProjetoExe::PreCompilarModulos() {
+    const ListaGlobalBPLs* registro = GetModulos();
+    if (!registro)
+        return true;
+    for (ModuloInfo* info : registro->itens) {
+        if (!info->TemPrecompile)
+            continue;
+        if (GetMensagens())
+            GetMensagens()->AddMensagem(tmInformacao, TextoF(textos::kModuloDescricao, {info->descricao}));
+        const auto blocos = CriarListaLeituraEscritaModulo(info->nome);
+        const ExportsModulo exports(*info);
+        if (!exports.precompile)
+            continue;
+        LeituraEscritaModuloGlobais globais(this, registro);
+        if (!exports.precompile(blocos.get(), &globais)) {
+            if (GetMensagens())
+                GetMensagens()->AddMensagem(tmErroCompilador,
+                                            TextoF(textos::kErroInicializandoModulo, {info->descricao}));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ProjetoExe::CompilarDiagramas() {
+    ListaMensagens* m = GetMensagens();
+    Equipamento* e = GetEquipamento();
+    const QString f = GetPastaProjeto();
+    const bool criarSrc = GetOpcoes()->GetCriarSrc();
+    bool ok = true;
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        Diagrama* d = GetDiagrama(i);
+        if (m)
+            m->AddMensagem(tmInformacao, TextoF(textos::kCompilandoDiagrama, {d->GetNome()}));
+        if (!d->GetCarregado() && !d->Carregar()) {
+            ok = false;
+            continue;
+        }
+        std::optional<ObjCompilacao> obj;
+        try {
+            obj.emplace(d);
+        } catch (const ErroObjCompilacao& erro) {
+            if (m)
+                m->AddMensagem(tmErro, erro.Texto(), -1, d);
+            ok = false;
+            continue;
+        }
+        if (GetOpcoes()->GetCriarTXT())
+            obj->SalvarTXT(f + d->GetNome() + QStringLiteral(".txt"));
+        CompiladorGrafico compilador(&*obj, GetBiblioteca(), GetModulos());
+        if (!compilador.Compilar()) {
+            if (m)
+                m->AddMensagem(tmErro, compilador.GetErro(), -1, d);
+            ok = false;
+            continue;
+        }
+        bool suportado = true;
+        for (const auto& [id, versao] : compilador.modulosUsados) {
+            if (!e || !e->SuportaModulo(id)) {
+                if (m)
+                    m->AddMensagem(tmErro, TextoF(textos::kModuloNaoSuportadoEquipamento, {id}));
+                suportado = false;
+                break;
+            }
+            auto it = modulosUsados.find(id);
+            if (it == modulosUsados.end())
+                modulosUsados.emplace(id, versao);
+            else
+                it->second = std::max(it->second, versao);
+        }
+        if (!suportado) {
+            ok = false;
+            continue;
+        }
+        if (!compilador.labelInit.isEmpty())
+            labelsInit << compilador.labelInit;
+        labelsLoop << compilador.labelLoop;
+        if (criarSrc)
+            GravarTexto(f + QStringLiteral("src/") + d->GetNome() + QStringLiteral(".dvasm"),
+                        compilador.GetCodigo(), false);
+        if (!Montar(compilador.GetCodigo(),
+                    f + QStringLiteral("OBJ/") + d->GetNome() + QStringLiteral(".kyobj")))
+            return false;
+    }
+    return ok;
+}
+
+bool ProjetoExe::Compilar() {
+    ListaMensagens* m = GetMensagens();
+    if (m) {
+        m->VoltarParaRaiz();
+        m->AddMensagem(tmTitulo, TextoF(textos::kCompilando, {GetNome()}));
+        m->EntrarNivel();
+    }
+    if (!Limpar(false))
+        return false;
+    bool ok = VerificarLinhas();
+    ok = VerificarLinks() && ok;
+    ListaGlobalEquips* equips = GetEquipamentos();
+    if (!equips || equipamento.isEmpty() || !QFileInfo(QDir(equips->pasta).filePath(equipamento)).isFile()) {
+        if (m)
+            m->AddMensagem(tmErro, TextoF(textos::kEquipamentoNaoEncontradoSistema, {equipamento}));
+        ok = false;
+    } else if (!GetEquipamento()) {
+        if (m)
+            m->AddMensagem(tmErro, TextoF(textos::kEquipamentoForaDoRegistro, {equipamento}));
+        ok = false;
+    }
+    if (!ok) {
+        RepintarDiagramas();
+        return false;
+    }
+    try {
+        labelsInit.clear();
+        labelsLoop.clear();
+        modulosUsados.clear();
+        if (m)
+            m->AddMensagem(tmInformacao, ::Texto(textos::kInicializandoModulos));
+        if (!PreCompilarModulos())
+            return false;
+        ok = CompilarDiagramas();
+        if (ok) {
+            ok = GerarMain();
+            if (ok) {
+                GerarTabelaConfig();
+                GerarTabelaAcumuladores();
+                ok = CompilarTabelasModulos();
+            }
+            if (ok) {
+                if (m)
+                    m->AddMensagem(tmInformacao, ::Texto(textos::kLinkando));
+                ok = LinkarProjeto();
+            }
+        }
+        if (ok && m)
+            m->AddMensagem(tmSucesso, ::Texto(textos::kProjetoCompilado));
+    } catch (const ErroProjetoExe& erro) {
+        if (m)
+            m->AddMensagem(tmErro, erro.Texto());
+        ok = false;
+    } catch (const std::exception& erro) {
+        if (m)
+            m->AddMensagem(tmErro, QString::fromStdString(erro.what()));
+        ok = false;
+    }
+    if (m)
+        m->SairNivel();
+    return ok;
+}
+
+bool ProjetoExe::GerarMain() {
+    fonteMain.clear();
+    const ListaGlobalBPLs* registro = GetModulos();
+    Equipamento* e = GetEquipamento();
+    fonteMain << QStringLiteral(".export label main_init");
+    for (const QString& l : labelsInit)
+        fonteMain << QStringLiteral(".import label ") + l;
+    for (const QString& l : labelsLoop)
+        fonteMain << QStringLiteral(".import label ") + l;
+    QStringList inits, ciclos;
+    for (const auto& [id, versao] : modulosUsados) {
+        const ModuloInfo* info = registro ? registro->GetModulo(id) : nullptr;
+        if (!info) {
+            if (GetMensagens())
+                GetMensagens()->AddMensagem(tmErro, TextoF(textos::kModuloNaoEncontrado, {id}));
+            return false;
+        }
+        const QString base = QStringLiteral("__module_") + id;
+        if (info->TemInit) {
+            fonteMain << QStringLiteral(".import label ") + base + QStringLiteral("_init");
+            inits << base + QStringLiteral("_init");
+        }
+        if (info->TemExec) {
+            fonteMain << QStringLiteral(".import label ") + base + QStringLiteral("_exec");
+            ciclos << base + QStringLiteral("_exec");
+        }
+    }
+    // Modules the equipment runs whether or not a block uses them; a module already called for
+    // the blocks is not imported nor called a second time.
+    for (const ModuloInfo* info : registro ? registro->itens : std::vector<ModuloInfo*>{}) {
+        if (!e || !e->SuportaModulo(info->nome) || !info->TemExec)
+            continue;
+        const QString rotina = QStringLiteral("__module_") + info->nome + QStringLiteral("_exec");
+        modulosUsados.try_emplace(info->nome, std::uint8_t{0});
+        if (ciclos.contains(rotina))
+            continue;
+        fonteMain << QStringLiteral(".import label ") + rotina;
+        ciclos << rotina;
+    }
+    fonteMain << QStringLiteral("main_init:");
+    for (const QString& c : inits)
+        fonteMain << QStringLiteral("call ") + c;
+    for (const QString& l : labelsInit)
+        fonteMain << QStringLiteral("call ") + l;
+    fonteMain << QStringLiteral("main_loop:");
+    for (const QString& l : labelsLoop)
+        fonteMain << QStringLiteral("call ") + l;
+    for (const QString& c : ciclos)
+        fonteMain << QStringLiteral("call ") + c;
+    fonteMain << QStringLiteral("jump main_loop");
+    return Montar(fonteMain, GetPastaProjeto() + QStringLiteral("OBJ/main.kyobj"));
+}
+
+void ProjetoExe::GerarConfigsBloco(const BlocoProjetoExe& bloco, QStringList& linhas, QStringList& imports,
+                                   unsigned& totalBytes, int& entradas) {
+    const BlocoLib* lib = bloco.GetBlocoLib();
+    const Equipamento* e = GetEquipamento();
+    const unsigned limite = e ? static_cast<unsigned>(std::max(0, e->configs)) : 0;
+    const QString p = lib->nome + u'_' + QString::number(bloco.GetId());
+    Empacotador run;
+    bool novo = true;
+    const auto importar = [&](const QString& linha) {
+        const bool existe = std::any_of(imports.begin(), imports.end(), [&](const QString& i) {
+            return i.compare(linha, Qt::CaseInsensitive) == 0;
+        });
+        if (!existe)
+            imports << linha;
+    };
+    const auto verificarLimite = [&] {
+        if (totalBytes > limite)
+            throw ErroProjetoExe(::Texto(textos::kConfiguracoesExcederam));
+    };
+    const auto valorDe = [&](const ConfigBloco* c) {
+        QString v;
+        if (!bloco.GetConfigDefault(c->nome, v) || v.isEmpty())
+            v = c->vdefault;
+        return v;
+    };
+    const auto invalido = [&](const ConfigBloco* c) {
+        return ErroProjetoExe(TextoF(textos::kErroTabelaConfiguracoes, {c->nome, lib->nome}));
+    };
+    for (const ConfigBloco* c : lib->configs.itens) {
+        if (c->EhArray()) {
+            int tamanho = c->tam_array;
+            if (c->tipo_var == tvDynArray && !bloco.GetTamanhoArray(c->nome, tamanho))
+                tamanho = 0;
+            if (tamanho <= 0)
+                continue; // no bytes: no entry
+            const std::vector<std::uint8_t> elemento = BytesValor(c->tipo_var, valorDe(c));
+            if (elemento.empty())
+                throw invalido(c);
+            for (int a = 0; a < tamanho;) {
+                if (run.n == kMaxRun) {
+                    run.Fechar();
+                    novo = true;
+                }
+                if (novo) {
+                    importar(QStringLiteral(".import var ") + p + u'_' + c->nome + QStringLiteral(" Array(") +
+                             QString::number(tamanho) + u')');
+                    run.referencias << QStringLiteral(".dd &") + p + u'_' + c->nome +
+                                           (a > 0 ? u'[' + QString::number(a) + u']' : QString());
+                    novo = false;
+                }
+                const int quantos = std::min(tamanho - a, kMaxRun - run.n);
+                totalBytes += static_cast<unsigned>(quantos);
+                verificarLimite();
+                for (int i = 0; i < quantos; ++i)
+                    run.valores << QString::number(elemento[0]);
+                a += quantos;
+                run.n += quantos;
+            }
+            continue;
+        }
+        const int s = TamanhoTipoVar(c->tipo_var);
+        if (s <= 0)
+            continue;
+        if (run.n + s > kMaxRun) {
+            run.Fechar();
+            novo = true;
+        }
+        if (novo) {
+            importar(QStringLiteral(".import var ") + p + u'_' + c->nome + u' ' + NomeTipo(c->tipo_var));
+            run.referencias << QStringLiteral(".dd &") + p + u'_' + c->nome;
+            novo = false;
+        }
+        run.n += s;
+        totalBytes += static_cast<unsigned>(s);
+        verificarLimite();
+        const std::vector<std::uint8_t> bytes = BytesValor(c->tipo_var, valorDe(c));
+        if (bytes.empty())
+            throw invalido(c);
+        for (std::uint8_t b : bytes)
+            run.valores << QString::number(b);
+    }
+    if (run.n > 0)
+        run.Fechar();
+    for (qsizetype i = 0; i < run.referencias.size(); ++i)
+        linhas << run.referencias[i] << run.contagens[i] << run.dados[i];
+    entradas += static_cast<int>(run.referencias.size());
+}
+
+void ProjetoExe::GerarTabelaConfig() {
+    QStringList linhas, imports;
+    unsigned total = 0;
+    int entradas = 0;
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        const Diagrama* d = GetDiagrama(i);
+        for (int j = 0; j < d->GetNumBlocos(); ++j) {
+            const BlocoProjetoExe* b = d->GetBloco(j);
+            if (b->GetBlocoLib() && !b->GetBlocoLib()->configs.itens.empty())
+                GerarConfigsBloco(*b, linhas, imports, total, entradas);
+        }
+    }
+    if (Equipamento* e = GetEquipamento())
+        e->configsUsadas = static_cast<int>(total);
+    tabelaConfigLigada = false;
+    fonteConfig.clear();
+    if (entradas == 0)
+        return;
+    tabelaConfigLigada = true;
+    std::sort(imports.begin(), imports.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    fonteConfig << imports << QStringLiteral(".export label __config_table")
+                << QStringLiteral("__config_table:") << QStringLiteral(".dd ") + QString::number(entradas)
+                << linhas;
+    const QString f = GetPastaProjeto();
+    if (GetOpcoes()->GetCriarSrc())
+        GravarTexto(f + QStringLiteral("src/__config_table.dvasm"), fonteConfig, false);
+    if (!Montar(fonteConfig, f + QStringLiteral("OBJ/__config_table.kyobj")))
+        throw ErroProjetoExe(::Texto(textos::kErroCriarTabelaConfig));
+}
+
+void ProjetoExe::GerarTabelaAcumuladores() {
+    QStringList imports, linhas;
+    unsigned total = 0;
+    int entradas = 0;
+    const Equipamento* e = GetEquipamento();
+    const unsigned limite = e ? static_cast<unsigned>(std::max(0, e->acumuls)) : 0;
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        const Diagrama* d = GetDiagrama(i);
+        for (int j = 0; j < d->GetNumBlocos(); ++j) {
+            const BlocoProjetoExe* b = d->GetBloco(j);
+            const BlocoLib* lib = b->GetBlocoLib();
+            if (!lib || lib->acumuladores.itens.empty())
+                continue;
+            ++entradas;
+            const AcumuladorBloco* primeiro = lib->acumuladores.itens.front();
+            const QString ref = lib->nome + u'_' + QString::number(b->GetId()) + u'_' + primeiro->nome;
+            imports << QStringLiteral(".import var ") + ref + u' ' +
+                           (primeiro->tipo_var == tvDynArray ? QStringLiteral("Array")
+                                                             : NomeTipo(primeiro->tipo_var));
+            unsigned tamanho = 0;
+            for (const AcumuladorBloco* a : lib->acumuladores.itens) {
+                int t = 0;
+                if (a->tipo_var == tvArray)
+                    t = a->tam_array;
+                else if (a->tipo_var == tvDynArray) {
+                    if (!b->GetTamanhoArray(a->nome, t))
+                        t = 0;
+                } else
+                    t = TamanhoTipoVar(a->tipo_var);
+                tamanho += static_cast<unsigned>(std::max(0, t));
+                total += static_cast<unsigned>(std::max(0, t));
+                if (total > limite)
+                    throw ErroProjetoExe(::Texto(textos::kAcumuladoresExcederam));
+            }
+            linhas << QStringLiteral(".dd &") + ref << QStringLiteral(".db ") + QString::number(tamanho);
+        }
+    }
+    if (Equipamento* eq = GetEquipamento())
+        eq->acumulsUsados = static_cast<int>(total);
+    tabelaAcumulLigada = false;
+    fonteAcumuladores.clear();
+    if (entradas == 0)
+        return;
+    tabelaAcumulLigada = true;
+    fonteAcumuladores << imports << QStringLiteral(".export label __acumul_table")
+                      << QStringLiteral("__acumul_table:")
+                      << QStringLiteral(".dd ") + QString::number(entradas) << linhas;
+    const QString f = GetPastaProjeto();
+    if (!Montar(fonteAcumuladores, f + QStringLiteral("OBJ/__acumul_table.kyobj")))
+        throw ErroProjetoExe(::Texto(textos::kErroCriarTabelaAcumuladores));
+    if (GetOpcoes()->GetCriarSrc())
+        GravarTexto(f + QStringLiteral("src/__acumul_table.dvasm"), fonteAcumuladores, false);
+}
+
+bool ProjetoExe::CompilarTabelasModulos() {
+    const ListaGlobalBPLs* registro = GetModulos();
+    ListaMensagens* m = GetMensagens();
+    const QString f = GetPastaProjeto();
+    for (const auto& [id, versao] : modulosUsados) {
+        const ModuloInfo* info = registro ? registro->GetModulo(id) : nullptr;
+        if (!info || !info->TemTabela)
+            continue;
+        if (m)
+            m->AddMensagem(tmInformacao, TextoF(textos::kCompilandoModulo, {info->descricao}));
+        const auto blocos = CriarListaLeituraEscritaModulo(id);
+        const ExportsModulo exports(*info);
+        if (!exports.compile)
+            continue;
+        QStringList codigo;
+        ListaErrosModulo erros;
+        std::optional<LeituraEscritaModuloGlobais> globais;
+        if (info->UsaGlobais)
+            globais.emplace(this, registro);
+        if (!exports.compile(blocos.get(), &codigo, &erros, globais ? &*globais : nullptr)) {
+            for (const LinhaErroModulo& erro : erros) {
+                // Only a block of this project's diagrams gets a marker; anything else is a plain line.
+                Diagrama* dono = nullptr;
+                for (int i = 0; erro.bloco && !dono && i < GetNumDiagramas(); ++i)
+                    for (int j = 0; j < GetDiagrama(i)->GetNumBlocos(); ++j)
+                        if (GetDiagrama(i)->GetBloco(j) == erro.bloco)
+                            dono = GetDiagrama(i);
+                if (!dono) {
+                    if (m)
+                        m->AddMensagem(tmErroCompilador, erro.texto, 0, nullptr, this);
+                    continue;
+                }
+                const QRectF r = erro.bloco->GetGrupo() ? erro.bloco->GetGrupo()->Limites() : QRectF();
+                auto& circulos = dono->GetCirculosErro();
+                circulos.push_back(std::make_unique<CirculoErro>(
+                    CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
+                                static_cast<int>((r.top() + r.bottom()) / 2), true}));
+                if (m)
+                    m->AddMensagem(tmErroCompilador, erro.texto, static_cast<int>(circulos.size()) - 1, dono,
+                                   this);
+                RepintarDiagramas();
+            }
+            return false;
+        }
+        const QString base = f + QStringLiteral("OBJ/__") + id + QStringLiteral("_table");
+        if (!Montar(codigo, base + QStringLiteral(".kyobj"))) {
+            if (m)
+                m->AddMensagem(tmErroCompilador, TextoF(textos::kErroCompilarNomeado, {info->descricao}));
+            return false;
+        }
+        GravarTexto(base + QStringLiteral(".src"), codigo, true);
+    }
+    return true;
+}
+
+bool ProjetoExe::LinkarProjeto() {
+    const QString f = GetPastaProjeto();
+    std::vector<QString> objetos;
+    const auto adicionar = [&](const QString& caminho) {
+        const auto it =
+            std::lower_bound(objetos.begin(), objetos.end(), caminho, [](const QString& a, const QString& b) {
+                return a.compare(b, Qt::CaseInsensitive) < 0;
+            });
+        if (it == objetos.end() || it->compare(caminho, Qt::CaseInsensitive) != 0)
+            objetos.insert(it, caminho);
+    };
+    const QString pastaBib =
+        GetBiblioteca() ? GetBiblioteca()->GetPasta() : GetOpcoes()->GetPastaBiblioteca();
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        const Diagrama* d = GetDiagrama(i);
+        for (int j = 0; j < d->GetNumBlocos(); ++j) {
+            QString rel = ChaveParaCaminho(d->GetBloco(j)->GetCaminho());
+            rel = rel.left(rel.lastIndexOf(u'.')) + QStringLiteral(".kyobj");
+            adicionar(QDir::cleanPath(pastaBib + u'/' + rel));
+        }
+        adicionar(f + QStringLiteral("OBJ/") + d->GetNome() + QStringLiteral(".kyobj"));
+    }
+    const ListaGlobalBPLs* registro = GetModulos();
+    for (const auto& [id, versao] : modulosUsados) {
+        const ModuloInfo* info = registro ? registro->GetModulo(id) : nullptr;
+        if (!info)
+            continue;
+        if (info->TemInit || info->TemExec)
+            adicionar(QFileInfo(info->arquivo).absolutePath() + u'/' + id + QStringLiteral(".kyobj"));
+        if (info->TemTabela)
+            adicionar(f + QStringLiteral("OBJ/__") + id + QStringLiteral("_table.kyobj"));
+    }
+    if (tabelaConfigLigada)
+        adicionar(f + QStringLiteral("OBJ/__config_table.kyobj"));
+    if (tabelaAcumulLigada)
+        adicionar(f + QStringLiteral("OBJ/__acumul_table.kyobj"));
+    adicionar(f + QStringLiteral("OBJ/main.kyobj"));
+    Equipamento* e = GetEquipamento();
+    if (!e)
+        return false;
+    GravarTexto(f + QStringLiteral("OBJ/linker.src"), QStringList(objetos.begin(), objetos.end()), true);
+
+    ProjetoLinker projeto;
+    projeto.versaoConfig = static_cast<std::int32_t>(versaoConfig);
+    projeto.config = config;
+    for (const auto& [id, versao] : modulosUsados)
+        projeto.modulos.emplace(id.toStdU16String(), versao);
+    projeto.configsUsadas = tabelaConfigLigada ? static_cast<std::uint32_t>(e->configsUsadas) : 0;
+    projeto.acumulsUsados = tabelaAcumulLigada ? static_cast<std::uint32_t>(e->acumulsUsados) : 0;
+    EquipamentoLinker equip;
+    equip.id = static_cast<std::uint32_t>(e->id);
+    equip.pmem = static_cast<std::uint32_t>(e->pmem);
+    equip.dmem = static_cast<std::uint32_t>(e->dmem);
+    equip.configs = static_cast<std::uint32_t>(e->configs);
+    equip.acumuls = static_cast<std::uint32_t>(e->acumuls);
+    std::vector<std::string> lista;
+    for (const QString& o : objetos)
+        lista.push_back(o.toStdString());
+    Linker linker(&projeto, &lista, &equip, GetOpcoes()->GetPastaLIBs().toStdString(), GetMensagens());
+    if (!linker.Linkar())
+        return false;
+    return linker.SalvarExe(GetArquivoExe().toStdString());
+}

@@ -1,0 +1,288 @@
+// Equipment projects: the ".dvequip" file, module globals, and the configuration and accumulator
+// tables with their packing and limits.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "ArquivoXml.h"
+#include "DiagramasTeste.h"
+#include "Equipamento.h"
+#include "ListaGlobalEquips.h"
+#include "ProjetoExe.h"
+#include "Textos.h"
+
+namespace {
+
+const char* const kEquip = R"(<?xml version="1.0"?>
+<equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
+
+class ProjetoExeTeste : public ::testing::Test {
+protected:
+    ProjetoExeTeste() {
+        EscreverArquivo(t.tmp.path() + "/Equipamentos/t.equip", kEquip);
+        equips = std::make_unique<ListaGlobalEquips>(t.tmp.path() + "/Equipamentos");
+        equips->Carregar();
+        for (Equipamento* e : equips->itens)
+            e->DefinirPastaPacotes(QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
+    }
+
+    std::unique_ptr<ProjetoExe> Novo() {
+        auto p = std::make_unique<ProjetoExe>(&t.grupo, "E", "d", "1", t.opcoes.get());
+        p->SetBiblioteca(t.bib.get());
+        p->SetEquipamentos(equips.get());
+        p->SetModulos(&t.modulos);
+        return p;
+    }
+
+    // A loaded copy of the project's saved file.
+    std::unique_ptr<ProjetoExe> Reler(const QString& arquivo) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(CarregarXml(arquivo, doc));
+        auto p = Novo();
+        p->SetArquivo(arquivo);
+        ok = p->Carregar(doc);
+        return p;
+    }
+
+    DiagramasTeste t;
+    std::unique_ptr<ListaGlobalEquips> equips;
+    bool ok = false;
+};
+
+TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
+    t.Carregar();
+    auto p = Novo();
+    p->equipamento = "t.equip";
+    p->SetConfig(1, {0x01, 0xAB, 0x00, 0, 0, 0, 0, 0, 0, 0});
+    p->nomeInterface = "InterfaceTeste";
+    p->SetValorGlobalModulo("bacs", "porta", "47808");
+    p->SetValorGlobalModulo("bacs", "porta", "47809");
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(t.tmp.path()));
+    pugi::xml_document doc;
+    ASSERT_TRUE(CarregarXml(t.tmp.path() + "/E.dvequip", doc));
+    EXPECT_STREQ(doc.document_element().attribute("endereco").value(), "");
+    EXPECT_STREQ(doc.child("projeto").child("exe").child("config_equip").attribute("config").value(),
+                 "01AB0000000000000000");
+
+    auto r = Reler(t.tmp.path() + "/E.dvequip");
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(r->enderecoDefinido);
+    EXPECT_EQ(r->nomeInterface, "InterfaceTeste");
+    EXPECT_EQ(r->versaoConfig, 1u);
+    EXPECT_EQ(r->config, p->config);
+    QString v;
+    EXPECT_TRUE(r->GetValorGlobalModulo("bacs", "porta", v));
+    EXPECT_EQ(v, "47809");
+    EXPECT_FALSE(r->GetValorGlobalModulo("BACS", "porta", v));
+    EXPECT_FALSE(r->GetModificado());
+
+    // Address "0" is an address; an unchanged project is not written again.
+    r->enderecoDefinido = true;
+    r->SetModificado(true);
+    ASSERT_TRUE(r->Salvar(QString()));
+    EXPECT_TRUE(Reler(t.tmp.path() + "/E.dvequip")->enderecoDefinido);
+    QFile::remove(t.tmp.path() + "/E.dvequip");
+    EXPECT_TRUE(r->Salvar(QString()));
+    EXPECT_FALSE(QFile::exists(t.tmp.path() + "/E.dvequip"));
+}
+
+TEST_F(ProjetoExeTeste, StoredConfigurationSizeIsCappedAndZeroFilled) {
+    t.Carregar();
+    struct Caso {
+        const char* tamanho;
+        const char* hex;
+        std::vector<std::uint8_t> esperado;
+        bool aviso;
+    };
+    // Version 1 of the test equipment has 10 bytes.
+    const std::vector<Caso> casos = {
+        {"10", "0102030405060708090A", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
+        {"4000000000", "0102", {1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {"10", "0102", {1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {"3", "01AB00", {1, 0xAB, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+    };
+    for (const Caso& c : casos) {
+        const QString arq = t.tmp.path() + "/C.dvequip";
+        EscreverArquivo(arq,
+                        QByteArray("<?xml version=\"1.0\"?><projeto tipo=\"exe\" descricao=\"\" versao=\"\" "
+                                   "equipamento=\"t.equip\"><exe><config_equip versao=\"1\" tamanho=\"") +
+                            c.tamanho + "\" config=\"" + c.hex + "\"/></exe></projeto>");
+        auto p = Reler(arq);
+        ASSERT_TRUE(ok) << c.tamanho;
+        EXPECT_EQ(p->config, c.esperado) << c.tamanho;
+        EXPECT_EQ(p->tamanhoConfig, 10u);
+        EXPECT_EQ(p->GetModificado(), c.aviso) << c.tamanho;
+    }
+}
+
+TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {
+    t.Carregar();
+    const std::vector<const char*> corpos = {
+        R"(<exe><diagramas><diagrama nome="../fora" path="x.dvdgr"/></diagramas></exe>)",
+        R"(<exe><codigos><codigo nome="a/b" path="x.dvasm"/></codigos></exe>)",
+        R"(<exe><config_equip versao="x" tamanho="1" config="00"/></exe>)",
+        R"(<exe><modulos><modulo nome="m"><global nome="g"/></modulo></modulos></exe>)",
+        R"(<outro/>)",
+    };
+    for (const char* corpo : corpos) {
+        const QString arq = t.tmp.path() + "/R.dvequip";
+        EscreverArquivo(arq,
+                        QByteArray("<projeto tipo=\"exe\" equipamento=\"t.equip\">") + corpo + "</projeto>");
+        t.dialogos.caixas.clear();
+        Reler(arq);
+        EXPECT_FALSE(ok) << corpo;
+        ASSERT_FALSE(t.dialogos.caixas.empty());
+        EXPECT_EQ(t.dialogos.caixas.back().texto,
+                  TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arq}));
+    }
+}
+
+// The configuration table of one block whose configurations are given as (name, type, value,
+// array size).
+struct Cfg {
+    const char* nome;
+    std::uint8_t tipo;
+    const char* valor;
+    int tam = -1;
+};
+
+class Tabelas : public ProjetoExeTeste {
+protected:
+    // The block's imports in walk order (the table sorts them), then its rows.
+    QStringList Linhas(const std::vector<Cfg>& cfgs) {
+        std::vector<DefVar> defs;
+        for (const Cfg& c : cfgs)
+            defs.push_back({c.nome, c.tipo, tvbConfiguracao, "", c.tam});
+        t.Definir("PID", defs);
+        t.Carregar();
+        p = Novo();
+        p->equipamento = "t.equip";
+        auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
+        Diagrama* dd = d.get();
+        p->AddDiagrama(std::move(d), true);
+        bloco = t.Inserir(dd, "PID");
+        for (const Cfg& c : cfgs) {
+            bloco->SetConfigDefault(c.nome, c.valor);
+            if (c.tipo == tvDynArray)
+                bloco->SetTamanhoArray(c.nome, c.tam);
+        }
+        QStringList linhas, imports;
+        unsigned total = 0;
+        int entradas = 0;
+        p->GerarConfigsBloco(*bloco, linhas, imports, total, entradas);
+        return imports + linhas;
+    }
+    std::unique_ptr<ProjetoExe> p;
+    BlocoProjetoExe* bloco = nullptr;
+};
+
+TEST_F(Tabelas, ConfigurationsPackAsThePidExample) {
+    const QStringList l = Linhas({{"Kp", tvFloat, "1.5"}, {"Ti", tvU16, "100"}, {"Modo", tvU8, "2"}});
+    const QString p0 = "PID_" + QString::number(bloco->GetId());
+    EXPECT_EQ(l, QStringList({".import var " + p0 + "_Kp Float", ".dd &" + p0 + "_Kp", ".db 7",
+                              ".db 63,192,0,0,0,100,2"}));
+}
+
+TEST_F(Tabelas, RunsSplitAtTheirBoundaries) {
+    struct Caso {
+        std::vector<Cfg> cfgs;
+        QStringList esperado; // "@" stands for the block prefix
+    };
+    const QString v254 = QStringList(254, "1").join(','), v255 = QStringList(255, "1").join(',');
+    const std::vector<Caso> casos = {
+        // 254 bytes and an S16: the S16 starts a run of its own.
+        {{{"A", tvArray, "1", 254}, {"B", tvS16, "-2"}},
+         {".import var @_A Array(254)", ".import var @_B S16", ".dd &@_A", ".db 254", ".db " + v254,
+          ".dd &@_B", ".db 2", ".db 255,254"}},
+        // 255 bytes, then a U8: a new entry at the U8.
+        {{{"A", tvArray, "1", 255}, {"B", tvU8, "3"}},
+         {".import var @_A Array(255)", ".import var @_B U8", ".dd &@_A", ".db 255", ".db " + v255,
+          ".dd &@_B", ".db 1", ".db 3"}},
+        // 256 bytes: one over, continued at element 255.
+        {{{"A", tvArray, "1", 256}},
+         {".import var @_A Array(256)", ".dd &@_A", ".db 255", ".db " + v255, ".dd &@_A[255]", ".db 1",
+          ".db 1"}},
+        // 300 bytes after a U32 in the same run.
+        {{{"X", tvU32, "4294967295"}, {"A", tvDynArray, "9", 300}},
+         {".import var @_X U32", ".import var @_A Array(300)", ".dd &@_X", ".db 255",
+          ".db 255,255,255,255," + QStringList(251, "9").join(','), ".dd &@_A[251]", ".db 49",
+          ".db " + QStringList(49, "9").join(',')}},
+        // Every scalar type in one run.
+        {{{"a", tvBit, "1"},
+          {"b", tvU8, "255"},
+          {"c", tvS8, "-1"},
+          {"d", tvS16, "-32768"},
+          {"e", tvU16, "65535"},
+          {"f", tvS32, "-1"},
+          {"g", tvFloat, "-2,5"}},
+         {".import var @_a Bit", ".dd &@_a", ".db 15",
+          ".db 1,255,255,128,0,255,255,255,255,255,255,192,32,0,0"}},
+    };
+    for (const Caso& c : casos) {
+        DiagramasTeste novo; // a library of its own per case
+        std::swap(t.raiz, novo.raiz);
+        t.bib = std::make_unique<Biblioteca>(t.tmp.path() + "/Bib" + QString::number(&c - casos.data()));
+        t.raiz = t.tmp.path() + "/Bib" + QString::number(&c - casos.data());
+        const QStringList l = Linhas(c.cfgs);
+        QStringList esperado = c.esperado;
+        esperado.replaceInStrings("@", "PID_" + QString::number(bloco->GetId()));
+        EXPECT_EQ(l, esperado) << (&c - casos.data());
+    }
+}
+
+TEST_F(Tabelas, BadValuesRaise274) {
+    const std::vector<Cfg> ruins = {{"v", tvS16, "70000"}, {"v", tvS16, "1,2"},        {"v", tvU16, "-1"},
+                                    {"v", tvU8, "256"},    {"v", tvS8, "1\n.db 9"},    {"v", tvBit, "2"},
+                                    {"v", tvU32, "x"},     {"v", tvS32, "2147483648"}, {"v", tvFloat, "1e99"},
+                                    {"v", tvFloat, ""},    {"v", tvArray, "300", 4}};
+    for (std::size_t i = 0; i < ruins.size(); ++i) {
+        t.raiz = t.tmp.path() + "/Ruim" + QString::number(i);
+        t.bib = std::make_unique<Biblioteca>(t.raiz);
+        try {
+            Linhas({ruins[i]});
+            ADD_FAILURE() << i;
+        } catch (const ErroProjetoExe& e) {
+            EXPECT_EQ(e.Texto(), TextoF(textos::kErroTabelaConfiguracoes, {"v", "PID"})) << i;
+        }
+    }
+}
+
+TEST_F(Tabelas, LimitsAcceptTheLimitAndRefuseOneMore) {
+    // The equipment holds 600 configuration bytes and 20 accumulator bytes.
+    for (const auto& [tam, passa] : std::vector<std::pair<int, bool>>{{600, true}, {601, false}}) {
+        t.raiz = t.tmp.path() + "/Lim" + QString::number(tam);
+        t.bib = std::make_unique<Biblioteca>(t.raiz);
+        try {
+            Linhas({{"A", tvArray, "0", tam}});
+            EXPECT_TRUE(passa);
+        } catch (const ErroProjetoExe& e) {
+            EXPECT_FALSE(passa);
+            EXPECT_EQ(e.Texto(), Texto(textos::kConfiguracoesExcederam));
+        }
+    }
+    for (const auto& [tam, passa] : std::vector<std::pair<int, bool>>{{16, true}, {17, false}}) {
+        t.raiz = t.tmp.path() + "/Acc" + QString::number(tam);
+        t.bib = std::make_unique<Biblioteca>(t.raiz);
+        t.Definir("ACC", {{"n", tvU32, tvbAcumulador}, {"h", tvArray, tvbAcumulador, "", tam}});
+        t.Carregar();
+        p = Novo();
+        p->equipamento = "t.equip";
+        auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
+        Diagrama* dd = d.get();
+        p->AddDiagrama(std::move(d), true);
+        t.Inserir(dd, "ACC");
+        p->SetArquivo(t.tmp.path() + "/E.dvequip");
+        try {
+            p->GerarTabelaAcumuladores();
+            EXPECT_TRUE(passa);
+            EXPECT_EQ(p->fonteAcumuladores.mid(p->fonteAcumuladores.size() - 2),
+                      QStringList({".dd &ACC_0_n", ".db " + QString::number(4 + tam)}));
+        } catch (const ErroProjetoExe& e) {
+            EXPECT_FALSE(passa);
+            EXPECT_EQ(e.Texto(), Texto(textos::kAcumuladoresExcederam));
+        }
+    }
+}
+
+} // namespace
