@@ -1,8 +1,11 @@
 // The BACnet server module package: the contract's exports over the module's rules, pages and
 // force dialogs. Nothing leaves an export as an exception.
 
+#include <QDialog>
+
 #include "ContratoModulo.h"
 #include "CopiaTabela.h"
+#include "DialogoDebugBACS.h"
 #include "EditorPropriedadesBACS.h"
 #include "ExportaProtegido.h"
 #include "ModuloBACS.h"
@@ -48,7 +51,16 @@ QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, Notificacao
     });
 }
 
-void _CreateDebugForm(LeituraEscritaModuloDebugGenerica*, LeituraEscritaModuloGenerica*, QWidget*) {}
+void _CreateDebugForm(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco,
+                      QWidget* principal) {
+    kit::ProtegidoSemRetorno([&] {
+        if (debug == nullptr || bloco == nullptr)
+            return;
+        if (auto dialogo = bacs::CriarDialogoDebug(bacs::LerObjeto(*bloco), bacs::LerSubtipo(*bloco),
+                                                   bacs::LerVersao(*bloco), debug, principal))
+            dialogo->exec();
+    });
+}
 
 bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco) {
     return kit::Protegido(
