@@ -228,6 +228,8 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kTipoProjetoDesconhecido, "O arquivo '%s' não é um projeto de equipamento nem de bloco."},
         {textos::kNovoDiagrama, "Diagrama "},
         {textos::kNovoCodigo, "Código "},
+        {textos::kAguardeCompilacao, "Aguarde o fim da compilação ou cancele-a antes de fechar o projeto."},
+        {textos::kNaoFoiPossivelSalvarImagem, "Não foi possível salvar a imagem '%s'."},
         {textos::kNaoFoiPossivelSalvarEquipamento, "Não foi possível salvar o equipamento '%s'."},
         {textos::kNaoFoiPossivelCarregarProjetoNomeado, "Não foi possível carregar o projeto '%s'."},
         {textos::kCompilandoDiagrama, "Compilando diagrama '%s'"},

@@ -220,6 +220,8 @@ enum Id : int {
     kTipoProjetoDesconhecido = 3139,
     kNovoDiagrama = 3140,
     kNovoCodigo = 3141,
+    kAguardeCompilacao = 3170,
+    kNaoFoiPossivelSalvarImagem = 3171,
     kNaoFoiPossivelSalvarEquipamento = 3200,
     kNaoFoiPossivelCarregarProjetoNomeado = 3201,
     kCompilandoDiagrama = 3202,

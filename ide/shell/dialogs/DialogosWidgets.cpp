@@ -3,40 +3,31 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include <memory>
 
+#include "TFormAviso.h"
+#include "TFormConfirmacao.h"
+#include "TFormErro.h"
+#include "TFormInfo.h"
 #include "diagram/TelaQt.h"
 
 int DialogosWidgets::Mostrar(TipoDialogo tipo, const QString& texto) {
-    QMessageBox caixa;
-    caixa.setText(texto);
+    std::unique_ptr<TFormGeral> caixa;
     switch (tipo) {
     case TipoDialogo::Erro:
-        caixa.setWindowTitle(QStringLiteral("Erro"));
-        caixa.setIcon(QMessageBox::Critical);
+        caixa = std::make_unique<TFormErro>(nullptr, texto);
         break;
     case TipoDialogo::Aviso:
-        caixa.setWindowTitle(QStringLiteral("Aviso"));
-        caixa.setIcon(QMessageBox::Warning);
+        caixa = std::make_unique<TFormAviso>(nullptr, texto);
         break;
-    case TipoDialogo::Confirmacao: {
-        caixa.setWindowTitle(QString::fromUtf8("Confirmação"));
-        caixa.setIcon(QMessageBox::Question);
-        QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-        QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
-        caixa.setEscapeButton(nao);
-        caixa.exec();
-        return caixa.clickedButton() == sim ? mrSim : mrNao;
-    }
-    default:
-        caixa.setWindowTitle(QString::fromUtf8("Informação"));
-        caixa.setIcon(QMessageBox::Information);
+    case TipoDialogo::Confirmacao:
+        caixa = std::make_unique<TFormConfirmacao>(nullptr, texto);
+        break;
+    default: // no caller passes another kind: shown as information
+        caixa = std::make_unique<TFormInfo>(nullptr, texto);
         break;
     }
-    caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    caixa.exec();
-    return mrOk;
+    return caixa->exec();
 }
 
 QString DialogosWidgets::AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,

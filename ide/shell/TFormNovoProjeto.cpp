@@ -1,0 +1,118 @@
+#include "TFormNovoProjeto.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "Equipamento.h"
+#include "ListaGlobalEquips.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
+
+namespace {
+const char* kCinza = "background:#404040;color:white;border:none;padding:12px;";
+const char* kSelecionado = "background:palette(highlight);color:white;border:none;padding:12px;";
+} // namespace
+
+TFormNovoProjeto::TFormNovoProjeto(QWidget* dono) : QDialog(dono) {
+    setWindowTitle(QStringLiteral("Novo"));
+    setStyleSheet(QStringLiteral("TFormNovoProjeto{background:white;}"));
+    auto* raiz = new QHBoxLayout(this);
+    auto* Panel1 = new QWidget(this);
+    Panel1->setStyleSheet(QStringLiteral("background:#404040;"));
+    auto* lp = new QVBoxLayout(Panel1);
+    pExe = new QPushButton(QStringLiteral("Equipamento"), Panel1);
+    pBloco = new QPushButton(QStringLiteral("Bloco"), Panel1);
+    lp->addWidget(pExe);
+    lp->addWidget(pBloco);
+    lp->addStretch();
+    raiz->addWidget(Panel1);
+    auto* direita = new QVBoxLayout;
+    auto* topo = new QHBoxLayout;
+    Image1 = new QLabel(this);
+    Image1->setFixedSize(128, 128);
+    topo->addWidget(Image1);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setReadOnly(true);
+    Memo1->setEnabled(false);
+    Memo1->setFixedHeight(128);
+    topo->addWidget(Memo1);
+    direita->addLayout(topo);
+    edNome = new QLineEdit(this);
+    edNome->setMaxLength(32);
+    edNome->setPlaceholderText(QStringLiteral("Nome..."));
+    edNome->setToolTip(QStringLiteral("Nome..."));
+    direita->addWidget(edNome);
+    cboxEquips = new QComboBox(this);
+    cboxEquips->setToolTip(QStringLiteral("Equipamento"));
+    if (ListaGlobalEquips* r = ListaGlobalEquips::GetInstancia())
+        for (std::size_t i = 0; i < r->Count(); ++i)
+            cboxEquips->addItem((*r)[i]->nome);
+    cboxEquips->setCurrentIndex(-1);
+    direita->addWidget(cboxEquips);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btCriar = new QPushButton(QStringLiteral("Criar"), this);
+    btCriar->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancelar"), this);
+    botoes->addWidget(btCriar);
+    botoes->addWidget(Button2);
+    direita->addStretch();
+    direita->addLayout(botoes);
+    raiz->addLayout(direita);
+    connect(pExe, &QPushButton::clicked, this, [this] { Selecionar(1); });
+    connect(pBloco, &QPushButton::clicked, this, [this] { Selecionar(0); });
+    connect(btCriar, &QPushButton::clicked, this, [this] { Criar(); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    resize(520, 300);
+    Pintar();
+}
+
+QString TFormNovoProjeto::GetNome() const {
+    return edNome->text();
+}
+
+int TFormNovoProjeto::GetIndiceEquipamento() const {
+    return cboxEquips->currentIndex();
+}
+
+void TFormNovoProjeto::Selecionar(int tipo) {
+    if (tipo == tipo_)
+        return;
+    tipo_ = tipo;
+    if (tipo_ == 1) {
+        cboxEquips->setCurrentIndex(-1);
+        cboxEquips->show();
+    } else {
+        cboxEquips->hide();
+    }
+    Pintar();
+}
+
+void TFormNovoProjeto::Pintar() {
+    pExe->setStyleSheet(QString::fromLatin1(tipo_ == 1 ? kSelecionado : kCinza));
+    pBloco->setStyleSheet(QString::fromLatin1(tipo_ == 0 ? kSelecionado : kCinza));
+    Memo1->setPlainText(
+        Texto(tipo_ == 1 ? textos::kDescricaoProjetoEquipamento : textos::kDescricaoProjetoBloco));
+    Image1->setPixmap(
+        style()
+            ->standardIcon(tipo_ == 1 ? QStyle::SP_ComputerIcon : QStyle::SP_FileDialogContentsView)
+            .pixmap(128, 128));
+}
+
+void TFormNovoProjeto::Criar() {
+    if (edNome->text().trimmed().isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDigiteNome));
+        return;
+    }
+    if (tipo_ == 1 && cboxEquips->currentIndex() < 0) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kEscolhaEquipamento));
+        return;
+    }
+    accept();
+}

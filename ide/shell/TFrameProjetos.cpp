@@ -1,0 +1,429 @@
+#include "TFrameProjetos.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "Codigo.h"
+#include "Diagrama.h"
+#include "GrupoJanela.h"
+#include "ListaGlobalBPLs.h"
+#include "Projeto.h"
+#include "ServicoDialogos.h"
+#include "TMainForm.h"
+#include "Textos.h"
+
+namespace {
+
+constexpr int kPapelId = Qt::UserRole + 2;
+
+// The node pictures by the index the model gives.
+class DelegadoFiguras : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        const int f = i.data(ModeloProjetos::kPapelFigura).toInt();
+        if (f >= 0 && i.data(ModeloProjetos::kPapelFigura).isValid()) {
+            o->icon = TMainForm::Figura(f);
+            o->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
+};
+
+QString Folder(const QString& titulo) {
+    return QFileDialog::getExistingDirectory(nullptr, titulo);
+}
+
+} // namespace
+
+TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono), janela_(janela) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    vtProjetos = new QTreeView(this);
+    modelo_ = new ModeloProjetos(this);
+    vtProjetos->setModel(modelo_);
+    vtProjetos->setHeaderHidden(true);
+    vtProjetos->setItemDelegate(new DelegadoFiguras(vtProjetos));
+    vtProjetos->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    vtProjetos->setDragDropMode(QAbstractItemView::InternalMove);
+    vtProjetos->setDragEnabled(true);
+    vtProjetos->setAcceptDrops(true);
+    vtProjetos->setDropIndicatorShown(true);
+    vtProjetos->setContextMenuPolicy(Qt::CustomContextMenu);
+    l->addWidget(vtProjetos);
+
+    auto grupo = [this] { return modelo_->GetGrupo(); };
+    auto projeto = [this] { return modelo_->GetProjetoDoNo(alvoMenu_); };
+    auto renomear = [this] { vtProjetos->edit(alvoMenu_); };
+
+    pmGrupo = new QMenu(this);
+    pmGrupo->addAction(QStringLiteral("Adicionar Equipamento ou Bloco Novo..."), this,
+                       [this] { janela_->NovoProjeto(false); });
+    pmGrupo->addAction(QStringLiteral("Importar Equipamento ou Bloco..."), this,
+                       [grupo] { grupo()->ImportarProjeto(); });
+    pmGrupo->addAction(QStringLiteral("Renomear"), this, renomear)->setShortcut(Qt::Key_F2);
+    pmGrupo->addAction(QStringLiteral("Download Todos"), this, [grupo] {
+        GrupoJanela* g = grupo();
+        for (int i = 0; i < g->GetNumProjetos(); ++i)
+            if (g->GetProjeto(i)->GetTipo() == Projeto::kProjetoExe) {
+                g->Download(g->GetProjeto(0), true);
+                return;
+            }
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não contém equipamentos."));
+    });
+    pmGrupo
+        ->addAction(QStringLiteral("Compilar Todos"), this,
+                    [grupo] {
+                        if (grupo()->GetNumProjetos() > 0)
+                            grupo()->Compilar(grupo()->GetProjeto(0), true);
+                    })
+        ->setToolTip(QStringLiteral("Compila todos os projetos em sequência."));
+    pmGrupo
+        ->addAction(QStringLiteral("Limpar Todos"), this,
+                    [grupo] {
+                        if (grupo()->GetNumProjetos() > 0)
+                            grupo()->Limpar(grupo()->GetProjeto(0), true);
+                    })
+        ->setToolTip(QStringLiteral("Limpa todos os projetos em sequência."));
+    pmGrupo->addAction(QStringLiteral("Mostrar no Explorer"), this,
+                       [grupo] { MostrarNaPasta(grupo()->GetArquivo()); });
+
+    pmProjeto = new QMenu(this);
+    pmProjeto
+        ->addAction(
+            QStringLiteral("Remover"), this,
+            [this, grupo, projeto] {
+                Projeto* p = projeto();
+                if (MostrarDialogo(TipoDialogo::Confirmacao,
+                                   Formatar(QStringLiteral("Tem certeza que deseja remover '%s' do projeto?"),
+                                            {p->GetNome()})) != mrSim)
+                    return;
+                const int linha = alvoMenu_.row();
+                grupo()->RemoverProjeto(p);
+                grupo()->SetModificado(true);
+                modelo_->itemFromIndex(modelo_->NoGrupo())->removeRow(linha);
+                janela_->AtualizarBotoesProjeto();
+            })
+        ->setToolTip(QStringLiteral("Remove o projeto do grupo."));
+    pmProjeto->addAction(QStringLiteral("Exportar..."), this, [this] { ExportarProjeto(); });
+    pmProjeto->addAction(QStringLiteral("Renomear"), this, renomear)->setShortcut(Qt::Key_F2);
+    acaoDownload_ = pmProjeto->addAction(QStringLiteral("Download"), this, [grupo, projeto] {
+        if (grupo()->VerificarInterface(projeto()))
+            grupo()->Download(projeto(), false);
+    });
+    pmProjeto->addAction(QStringLiteral("Compilar"), this,
+                         [grupo, projeto] { grupo()->Compilar(projeto(), false); });
+    acaoInstalar_ = pmProjeto->addAction(QStringLiteral("Instalar"), this,
+                                         [grupo, projeto] { grupo()->Instalar(projeto(), false); });
+    pmProjeto->addAction(QStringLiteral("Limpar"), this,
+                         [grupo, projeto] { grupo()->Limpar(projeto(), false); });
+    pmProjeto->addAction(QStringLiteral("Mostrar no Explorer"), this,
+                         [projeto] { MostrarNaPasta(projeto()->GetArquivo()); });
+    pmProjeto->addAction(QString::fromUtf8("Opções..."), this,
+                         [this, projeto] { janela_->EditarOpcoesProjeto(projeto()); });
+
+    pmDiagramas = new QMenu(this);
+    pmDiagramas->addAction(QStringLiteral("Novo..."), this,
+                           [grupo, projeto] { grupo()->NovoDiagrama(projeto()); });
+    pmDiagramas->addAction(QStringLiteral("Importar..."), this, [this] { ImportarDiagrama(); });
+
+    auto diagrama = [this, projeto] { return projeto()->GetDiagrama(alvoMenu_.row()); };
+    pmDiagrama = new QMenu(this);
+    pmDiagrama->addAction(QStringLiteral("Renomear"), this, renomear)->setShortcut(Qt::Key_F2);
+    pmDiagrama->addAction(QStringLiteral("Duplicar"), this,
+                          [grupo, projeto, diagrama] { grupo()->DuplicarDiagrama(projeto(), diagrama()); });
+    pmDiagrama->addAction(QStringLiteral("Exportar..."), this, [this] { ExportarDiagrama(); });
+    pmDiagrama->addAction(QStringLiteral("Remover"), this, [this, grupo, projeto, diagrama] {
+        if (MostrarDialogo(TipoDialogo::Confirmacao,
+                           QStringLiteral("Tem certeza que deseja remover o diagrama?")) != mrSim)
+            return;
+        const QModelIndex no = alvoMenu_;
+        grupo()->RemoverDiagrama(projeto(), diagrama());
+        modelo_->removeRow(no.row(), no.parent());
+    });
+    pmDiagrama->addAction(QStringLiteral("Mostrar no Explorer"), this,
+                          [diagrama] { MostrarNaPasta(diagrama()->GetArquivo()); });
+
+    pmCodigos = new QMenu(this);
+    pmCodigos->addAction(QStringLiteral("Novo..."))->setEnabled(false);
+    pmCodigos->addAction(QStringLiteral("Importar..."))->setEnabled(false);
+    pmCodigo = new QMenu(this);
+    pmCodigo->addAction(QString::fromUtf8("Remover código"), this, [this, grupo, projeto] {
+        if (MostrarDialogo(TipoDialogo::Confirmacao,
+                           QString::fromUtf8("Tem certeza que deseja remover o código?")) != mrSim)
+            return;
+        const QModelIndex no = alvoMenu_;
+        grupo()->RemoverCodigo(projeto(), projeto()->GetCodigo(no.row()));
+        modelo_->removeRow(no.row(), no.parent());
+    });
+    pmCodigo->addAction(QStringLiteral("Mostrar no Explorer"));
+
+    pmModulos = new QMenu(this);
+    pmModulos->addAction(QString::fromUtf8("Novo módulo"))
+        ->setEnabled(false); // the reference dialog comes with the block editors
+    pmModulo = new QMenu(this);
+    acaoRemoverModulo_ = pmModulo->addAction(QStringLiteral("Remover"));
+    acaoRemoverModulo_->setEnabled(false); // the block project's references come with the block editors
+    pmModulo->addAction(QStringLiteral("Editar"), this, [this] { DuploClique(alvoMenu_); });
+    pmConfig = new QMenu(this);
+    pmConfig->addAction(QStringLiteral("Editar"), this, [this] { DuploClique(alvoMenu_); });
+
+    connect(vtProjetos, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QModelIndex no = vtProjetos->indexAt(p);
+        if (!no.isValid()) {
+            vtProjetos->clearSelection();
+            return;
+        }
+        vtProjetos->setCurrentIndex(no);
+        if (QMenu* m = MenuDoNo(no))
+            m->popup(vtProjetos->viewport()->mapToGlobal(p));
+    });
+    connect(vtProjetos, &QTreeView::doubleClicked, this, [this](const QModelIndex& no) { DuploClique(no); });
+}
+
+QModelIndex TFrameProjetos::Focado() const {
+    return vtProjetos->currentIndex();
+}
+
+QMenu* TFrameProjetos::MenuDoNo(const QModelIndex& no) {
+    alvoMenu_ = no;
+    const Projeto* p = modelo_->GetProjetoDoNo(no);
+    const bool exe = p && p->GetTipo() == Projeto::kProjetoExe;
+    switch (modelo_->GetTipoNo(no)) {
+    case tnGrupo:
+        return pmGrupo;
+    case tnProjeto:
+        acaoDownload_->setVisible(exe);
+        acaoInstalar_->setVisible(!exe);
+        return pmProjeto;
+    case tnPastaDiagramas:
+        return exe ? pmDiagramas : nullptr;
+    case tnDiagrama:
+        return exe ? pmDiagrama : nullptr;
+    case tnPastaCodigos:
+        return exe ? pmCodigos : nullptr;
+    case tnCodigo:
+        return exe ? pmCodigo : nullptr;
+    case tnPastaModulos:
+        return exe ? nullptr : pmModulos;
+    case tnModulo:
+        return pmModulo;
+    case tnConfiguracao:
+        return pmConfig;
+    default:
+        return nullptr;
+    }
+}
+
+void TFrameProjetos::DuploClique(const QModelIndex& no) {
+    GrupoJanela* g = modelo_->GetGrupo();
+    Projeto* p = modelo_->GetProjetoDoNo(no);
+    if (!g || !p)
+        return;
+    switch (modelo_->GetTipoNo(no)) {
+    case tnProjeto:
+        if (g->SetProjetoAtivo(p)) {
+            janela_->MostrarBarraItens(p);
+            janela_->AtualizarBotoesProjeto();
+            g->SetModificado(true);
+            Atualizar();
+        }
+        break;
+    case tnDiagrama:
+        if (no.row() < p->GetNumDiagramas())
+            janela_->AbrirComponente(p->GetDiagrama(no.row()));
+        break;
+    case tnCodigo:
+        if (no.row() < p->GetNumCodigos())
+            janela_->AbrirComponente(p->GetCodigo(no.row()));
+        break;
+    case tnModulo:
+        if (p->GetTipo() == Projeto::kProjetoExe)
+            g->AbrirEditorModulo(p, modelo_->itemFromIndex(no)->data(kPapelId).toString());
+        break;
+    case tnConfiguracao:
+        if (g->EditarConfiguracao(p))
+            p->SetModificado(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrameProjetos::SetGrupo(GrupoJanela* grupo) {
+    Limpar();
+    modelo_->SetGrupo(grupo);
+    if (!grupo)
+        return;
+    modelo_->appendRow(new QStandardItem);
+    for (int i = 0; i < grupo->GetNumProjetos(); ++i)
+        AddProjeto(grupo->GetProjeto(i));
+    vtProjetos->expand(modelo_->NoGrupo());
+}
+
+void TFrameProjetos::AddProjeto(Projeto* projeto) {
+    GrupoJanela* g = modelo_->GetGrupo();
+    const int linha = modelo_->IndiceProjeto(projeto);
+    if (!g || linha < 0)
+        return;
+    QStandardItem* grupoNo = modelo_->itemFromIndex(modelo_->NoGrupo());
+    // The project's node stands at its index in the group.
+    auto* no = new QStandardItem;
+    const bool exe = projeto->GetTipo() == Projeto::kProjetoExe;
+    for (int i = 0; i < (exe ? 4 : 5); ++i)
+        no->appendRow(new QStandardItem);
+    if (linha < grupoNo->rowCount())
+        grupoNo->insertRow(linha, no);
+    else
+        grupoNo->appendRow(no);
+    for (int i = 0; i < projeto->GetNumDiagramas(); ++i)
+        no->child(0)->appendRow(new QStandardItem);
+    for (int i = 0; i < projeto->GetNumCodigos(); ++i)
+        no->child(1)->appendRow(new QStandardItem);
+    if (exe)
+        AtualizarModulos(projeto);
+    vtProjetos->expand(modelo_->NoGrupo());
+    if (projeto == g->GetProjetoAtivo())
+        vtProjetos->expandRecursively(no->index());
+}
+
+QStandardItem* TFrameProjetos::Pasta(Projeto* projeto, int indice) const {
+    const QModelIndex no = modelo_->NoProjeto(projeto);
+    QStandardItem* item = no.isValid() ? modelo_->itemFromIndex(no) : nullptr;
+    return item && indice < item->rowCount() ? item->child(indice) : nullptr;
+}
+
+void TFrameProjetos::AddNoDiagrama(Projeto* projeto) {
+    if (QStandardItem* pasta = Pasta(projeto, 0))
+        pasta->appendRow(new QStandardItem);
+}
+
+void TFrameProjetos::AddNoCodigo(Projeto* projeto) {
+    if (QStandardItem* pasta = Pasta(projeto, 1))
+        pasta->appendRow(new QStandardItem);
+}
+
+void TFrameProjetos::AddNoModulo(Projeto* projeto) {
+    if (projeto->GetTipo() == Projeto::kProjetoBloco)
+        if (QStandardItem* pasta = Pasta(projeto, 3))
+            pasta->appendRow(new QStandardItem);
+}
+
+void TFrameProjetos::AtualizarModulos(Projeto* projeto) {
+    QStandardItem* pasta = Pasta(projeto, 2);
+    GrupoJanela* g = modelo_->GetGrupo();
+    if (!pasta || !g || projeto->GetTipo() != Projeto::kProjetoExe)
+        return;
+    const bool expandido = vtProjetos->isExpanded(pasta->index());
+    pasta->removeRows(0, pasta->rowCount());
+    const QStringList nomes = g->GetModulosEquipamento(projeto);
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto* no = new QStandardItem;
+        no->setData(nomes[i], kPapelId);
+        pasta->appendRow(no);
+        const ModuloInfo* m = ListaGlobalBPLs::GetInstancia()->GetModulo(nomes[i]);
+        if (!m)
+            MostrarDialogo(TipoDialogo::Erro,
+                           Formatar(QString::fromUtf8("Módulo '%s' não encontrado."), {nomes[i]}));
+        // Hidden nodes keep their index: node i still stands for module i.
+        vtProjetos->setRowHidden(i, pasta->index(), !m || !m->TemEditorPrincipal);
+    }
+    if (expandido)
+        vtProjetos->expandRecursively(pasta->index());
+}
+
+void TFrameProjetos::Atualizar() {
+    if (modelo_->rowCount() > 0)
+        emit modelo_->dataChanged(modelo_->index(0, 0), modelo_->index(0, 0));
+    vtProjetos->viewport()->update();
+}
+
+void TFrameProjetos::Limpar() {
+    modelo_->clear();
+}
+
+void TFrameProjetos::MostrarNaPasta(const QString& arquivo) {
+    if (arquivo.isEmpty())
+        return;
+    // The desktop opens the folder; no command line is built from the path.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(arquivo).absolutePath()));
+}
+
+void TFrameProjetos::ImportarDiagrama() {
+    GrupoJanela* g = modelo_->GetGrupo();
+    Projeto* p = modelo_->GetProjetoDoNo(alvoMenu_);
+    if (g->GetArquivo().isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, QStringLiteral("O projeto deve ser salvo antes."));
+        return;
+    }
+    const QString escolhido = Dialogos().AbrirArquivo(this, QStringLiteral("Importar Diagrama"), QString(),
+                                                      QStringLiteral("Diagrama (*.dvdgr)"));
+    if (escolhido.isEmpty())
+        return;
+    const QString pasta = g->GetPasta();
+    const QString destino = pasta + u'/' + QFileInfo(escolhido).fileName();
+    if (QFileInfo(escolhido).absolutePath() != QFileInfo(pasta).absoluteFilePath()) {
+        // QFile::copy never overwrites an existing file.
+        if (!QFile::copy(escolhido, destino)) {
+            MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não foi possível importar."));
+            return;
+        }
+    }
+    g->ImportarDiagrama(p, destino);
+}
+
+void TFrameProjetos::ExportarDiagrama() {
+    Projeto* p = modelo_->GetProjetoDoNo(alvoMenu_);
+    Diagrama* d = p->GetDiagrama(alvoMenu_.row());
+    const QString pasta = Folder(QString::fromUtf8("Selecionar diretório"));
+    if (pasta.isEmpty())
+        return;
+    const QString destino = pasta + u'/' + d->GetNome() + QStringLiteral(".dvdgr");
+    if (QFileInfo::exists(destino) &&
+        MostrarDialogo(
+            TipoDialogo::Confirmacao,
+            Formatar(QString::fromUtf8("O arquivo '%s' já existe no diretório de destino. Sobrescrever?"),
+                     {destino})) != mrSim)
+        return;
+    // A copy: the diagram stays bound to its own file, and its unsaved changes stay unsaved.
+    const QString arquivo = d->GetArquivo();
+    const bool modificado = d->GetModificado();
+    d->SetModificado(true);
+    d->Salvar(pasta);
+    d->SetArquivo(arquivo);
+    d->SetModificado(modificado);
+}
+
+void TFrameProjetos::ExportarProjeto() {
+    Projeto* p = modelo_->GetProjetoDoNo(alvoMenu_);
+    const QString pasta = Folder(QString::fromUtf8("Selecionar diretório"));
+    if (pasta.isEmpty())
+        return;
+    const QString ext =
+        p->GetTipo() == Projeto::kProjetoExe ? QStringLiteral(".dvequip") : QStringLiteral(".dvbloco");
+    const QString destino = pasta + u'/' + p->GetNome() + ext;
+    if (QFileInfo::exists(destino) &&
+        MostrarDialogo(TipoDialogo::Confirmacao,
+                       Formatar(QString::fromUtf8("O arquivo '%s' já existe. Sobrescrever?"), {destino})) !=
+            mrSim)
+        return;
+    const QString arquivo = p->GetArquivo();
+    const bool modificado = p->GetModificado();
+    std::vector<std::pair<QString, bool>> diagramas;
+    for (int i = 0; i < p->GetNumDiagramas(); ++i)
+        diagramas.emplace_back(p->GetDiagrama(i)->GetArquivo(), p->GetDiagrama(i)->GetModificado());
+    p->Salvar(pasta);
+    for (int i = 0; i < p->GetNumDiagramas() && i < static_cast<int>(diagramas.size()); ++i) {
+        p->GetDiagrama(i)->SetArquivo(diagramas[static_cast<std::size_t>(i)].first);
+        p->GetDiagrama(i)->SetModificado(diagramas[static_cast<std::size_t>(i)].second);
+    }
+    p->SetArquivo(arquivo);
+    p->SetModificado(modificado);
+}

@@ -1,0 +1,875 @@
+#include "TMainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <pugixml.hpp>
+
+#include "BlocoProjetoExe.h"
+#include "Caminhos.h"
+#include "Codigo.h"
+#include "ComponenteProjeto.h"
+#include "DebugVarListaCollection.h"
+#include "Diagrama.h"
+#include "GrupoJanela.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
+#include "ListaMensagens.h"
+#include "Opcoes.h"
+#include "Projeto.h"
+#include "ServicoDialogos.h"
+#include "TFormAvisoNaoSalvo.h"
+#include "TFormMDIBase.h"
+#include "TFormNovoProjeto.h"
+#include "TFormOpcoes.h"
+#include "TFormSobre.h"
+#include "TFrameProjetos.h"
+#include "TFrameStatusCompilacao.h"
+#include "Textos.h"
+#include "diagram/CenaDesenho.h"
+#include "diagram/Grupo.h"
+
+TMainForm* MainForm = nullptr;
+
+std::function<bool(const QUrl&)> TMainForm::abrirUrl = [](const QUrl& u) {
+    return QDesktopServices::openUrl(u);
+};
+
+namespace {
+
+const QString kCaption = QStringLiteral("Dravik");
+
+} // namespace
+
+QIcon TMainForm::Figura(int indice) {
+    static const QStyle::StandardPixmap figuras[] = {
+        QStyle::SP_DirHomeIcon,      QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_FileIcon,         QStyle::SP_FileDialogListView,
+        QStyle::SP_DriveFDIcon,      QStyle::SP_ComputerIcon,
+        QStyle::SP_DirLinkIcon,      QStyle::SP_DriveFDIcon,
+        QStyle::SP_ComputerIcon,     QStyle::SP_DirIcon,
+        QStyle::SP_DialogHelpButton, QStyle::SP_FileDialogInfoView,
+        QStyle::SP_DirOpenIcon,      QStyle::SP_DirClosedIcon,
+    };
+    if (indice < 0 || indice >= static_cast<int>(std::size(figuras)))
+        return {};
+    return QApplication::style()->standardIcon(figuras[indice]);
+}
+
+TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
+    MainForm = this;
+    setWindowTitle(kCaption);
+    setMinimumSize(600, 600);
+    setObjectName(QStringLiteral("MainForm"));
+    // (1) the settings, with the interface packages and the saved connections
+    opcoesGlobais = Opcoes::GetInstancia();
+    MDI = new QMdiArea(this);
+    MDI->setTabsMovable(true);
+    MDI->setTabsClosable(true);
+    setCentralWidget(MDI);
+    CriarPaineis();
+    CriarComandos();
+    CriarMenus();
+    CriarStatus();
+    setContextMenuPolicy(Qt::NoContextMenu); // the bars cannot be closed by the user
+    janelasAnterior_ = DefinirServicoJanelas(this);
+    DefinirSaidaMensagens(frCompilacao);
+    // (2) layout, manuals, watch lists
+    RestaurarLayout();
+    CarregarManuais();
+    DebugVarListaCollection::GetInstancia()->Carregar();
+    // (3) registries
+    registroEquipamentos = ListaGlobalEquips::GetInstancia();
+    registroModulos = ListaGlobalBPLs::GetInstancia();
+}
+
+TMainForm::~TMainForm() {
+    if (grupoProjetos && botoes_[cmDesconectar]->isEnabled())
+        grupoProjetos->Parar();
+    FecharGrupo();
+    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
+        delete f;
+    DefinirSaidaMensagens(nullptr);
+    DefinirServicoJanelas(janelasAnterior_);
+    Opcoes::Destruir();
+    ListaGlobalEquips::Destruir();
+    ListaGlobalBPLs::Destruir();
+    DebugVarListaCollection::Destruir();
+    LimparAreaTransferencia();
+    SalvarLayout();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+QAction* TMainForm::NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao) {
+    QAction* a = barra->addAction(texto);
+    connect(a, &QAction::triggered, this, [acao = std::move(acao)] {
+        try {
+            acao();
+        } catch (const std::exception& e) {
+            MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8(e.what()));
+        }
+    });
+    botoes_[c] = a;
+    return a;
+}
+
+void TMainForm::CriarComandos() {
+    faixa = new QTabWidget(this);
+    faixa->setDocumentMode(true);
+    auto pagina = [this](const QString& nome) {
+        auto* b = new QToolBar(nome, faixa);
+        b->setObjectName(nome);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        faixa->addTab(b, nome);
+        return b;
+    };
+    auto grupo = [this] { return grupoProjetos.get(); };
+    auto ativo = [this] { return grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr; };
+
+    QToolBar* projeto = pagina(QStringLiteral("Projeto"));
+    NovoBotao(cmNovo, projeto, QStringLiteral("Novo..."), [this] { NovoProjeto(true); });
+    NovoBotao(cmCarregar, projeto, QStringLiteral("Carregar..."), [this] { Abrir(); });
+    NovoBotao(cmSalvar, projeto, QStringLiteral("Salvar"), [grupo] {
+        if (grupo())
+            grupo()->Salvar(false);
+    });
+    auto* menuSalvar = new QMenu(this);
+    botoes_[cmSalvarComo] = menuSalvar->addAction(QString::fromUtf8("Salvar como..."), this, [grupo] {
+        if (grupo())
+            grupo()->Salvar(true);
+    });
+    botoes_[cmSalvar]->setMenu(menuSalvar);
+    NovoBotao(cmImprimirTudo, projeto, QStringLiteral("Imprimir tudo..."), [this] { ImprimirTudo(); });
+    NovoBotao(cmOpcoesProjeto, projeto, QString::fromUtf8("Opções do projeto"), [this, ativo] {
+        if (!ativo())
+            return;
+        if (ProjetoEmDebug()) {
+            MostrarDialogo(TipoDialogo::Erro,
+                           QString::fromUtf8("Não é possível abrir as opções enquanto um equipamento "
+                                             "estiver em modo de debug."));
+            return;
+        }
+        EditarOpcoesProjeto(ativo());
+    });
+    NovoBotao(cmExportarDiagrama, projeto, QStringLiteral("Exportar diagrama"), [] {});
+    auto* menuExportar = new QMenu(this);
+    for (const char* f : {"BMP", "PNG", "JPG"})
+        menuExportar->addAction(QString::fromLatin1(f), this,
+                                [this, f] { ExportarDiagramas(QString::fromLatin1(f)); });
+    botoes_[cmExportarDiagrama]->setMenu(menuExportar);
+    NovoBotao(cmCompilar, projeto, QStringLiteral("Compilar"), [this, grupo, ativo] {
+        if (!grupo())
+            return;
+        if (compilando)
+            grupo()->Cancelar();
+        else if (ativo())
+            grupo()->Compilar(ativo(), false);
+    });
+
+    QToolBar* manipulacao = pagina(QString::fromUtf8("Manipulação"));
+    NovoBotao(cmArrastar, manipulacao, QStringLiteral("Arrastar"), [] {})->setCheckable(true);
+    botoes_[cmArrastar]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+
+    // The active editor window does the clipboard work; they come with the editors.
+    QToolBar* area = pagina(QString::fromUtf8("Área de transferência"));
+    NovoBotao(cmSelecionarTudo, area, QStringLiteral("Selecionar tudo"), [] {
+    })->setShortcut(QKeySequence::SelectAll);
+    NovoBotao(cmCopiar, area, QStringLiteral("Copiar"), [] {})->setShortcut(QKeySequence::Copy);
+    NovoBotao(cmRecortar, area, QStringLiteral("Recortar"), [] {})->setShortcut(QKeySequence::Cut);
+    NovoBotao(cmColar, area, QStringLiteral("Colar"), [] {})->setShortcut(QKeySequence::Paste);
+
+    QToolBar* elementos = pagina(QStringLiteral("Elementos"));
+    NovoBotao(cmNovoDiagrama, elementos, QStringLiteral("Novo diagrama"), [grupo, ativo] {
+        if (grupo() && ativo())
+            grupo()->NovoDiagrama(ativo());
+    });
+    NovoBotao(cmNovoCodigo, elementos, QString::fromUtf8("Novo código"), [] {});
+    NovoBotao(cmOrdemExecucao, elementos, QString::fromUtf8("Ordem de execução"), [] {});
+
+    QToolBar* execucao = pagina(QString::fromUtf8("Execução"));
+    NovoBotao(cmConectar, execucao, QStringLiteral("Conectar"), [grupo, ativo] {
+        if (grupo())
+            grupo()->Conectar(ativo());
+    })->setToolTip(QStringLiteral("Conectar ao equipamento e iniciar debug"));
+    NovoBotao(cmIniciarDebug, execucao, QStringLiteral("Iniciar debug"), [grupo, ativo] {
+        if (grupo())
+            grupo()->IniciarDebug(ativo());
+    })->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D));
+    NovoBotao(cmRodar, execucao, QStringLiteral("Rodar"), [grupo] {
+        if (grupo())
+            grupo()->Rodar();
+    })->setShortcut(Qt::Key_F5);
+    NovoBotao(cmPausar, execucao, QStringLiteral("Pausar"), [grupo] {
+        if (grupo())
+            grupo()->Pausar();
+    });
+    NovoBotao(cmPasso, execucao, QStringLiteral("Passo"), [grupo] {
+        if (grupo())
+            grupo()->Passo();
+    });
+    NovoBotao(cmResetar, execucao, QStringLiteral("Resetar"), [grupo] {
+        if (grupo())
+            grupo()->Resetar();
+    });
+    NovoBotao(cmDesconectar, execucao, QStringLiteral("Desconectar"), [grupo] {
+        if (grupo())
+            grupo()->Parar();
+    });
+
+    // Initial state: only these are enabled.
+    for (int c = 0; c < kNumComandos; ++c)
+        botoes_[c]->setEnabled(c == cmNovo || c == cmCarregar || c == cmArrastar || c == cmSelecionarTudo ||
+                               c == cmCopiar || c == cmRecortar || c == cmColar);
+    botoes_[cmSalvarComo]->setEnabled(false);
+
+    auto barraItens = [this](const QString& nome, std::initializer_list<std::pair<const char*, int>> itens) {
+        auto* b = new QToolBar(nome, this);
+        b->setObjectName(nome);
+        b->setMovable(false);
+        b->setFloatable(false);
+        b->toggleViewAction()->setVisible(false);
+        for (const auto& [texto, codigo] : itens) {
+            QAction* a = b->addAction(QString::fromUtf8(texto));
+            const int c = codigo;
+            connect(a, &QAction::triggered, this, [this, c] { Item(c); });
+        }
+        addToolBar(Qt::RightToolBarArea, b);
+        b->hide();
+        return b;
+    };
+    barraItensExe_ = barraItens(QString::fromUtf8("Itens do executável"),
+                                {{"Conector", 1}, {"Label", 2}, {"Grupo", 3}, {"Texto", 5}});
+    barraItensBloco_ = barraItens(QStringLiteral("Itens do bloco"), {{"Bloco", 4},
+                                                                     {"Texto", 5},
+                                                                     {"Link", 6},
+                                                                     {"Círculo", 7},
+                                                                     {"Triângulo", 8},
+                                                                     {"", 9},
+                                                                     {"Linha", 10},
+                                                                     {"Arco", 11},
+                                                                     {"Curva", 12}});
+    barraItensBloco_->actions().at(5)->setToolTip(QStringLiteral("Imagem"));
+    barraItensBloco_->actions().at(5)->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+}
+
+void TMainForm::Item(int codigo) {
+    // A pending insertion in an open drawing is dropped first; the editors do so through their
+    // own windows.
+    itemInsercao = codigo;
+}
+
+void TMainForm::CriarMenus() {
+    auto* barra = new QMenuBar(this);
+    auto grupo = [this] { return grupoProjetos.get(); };
+    auto ativo = [this] { return grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr; };
+    auto emBotao = [this](Comando c) { return [this, c] { botoes_[c]->trigger(); }; };
+    // Menu entries are always enabled; the same work as their buttons.
+    auto porBotao = [this](Comando c) {
+        return [this, c] {
+            const bool e = botoes_[c]->isEnabled();
+            botoes_[c]->setEnabled(true);
+            botoes_[c]->trigger();
+            botoes_[c]->setEnabled(e);
+        };
+    };
+
+    QMenu* arquivo = barra->addMenu(QStringLiteral("Arquivo"));
+    arquivo->addAction(QStringLiteral("Novo..."), QKeySequence::New, this, emBotao(cmNovo));
+    arquivo->addAction(QStringLiteral("Abrir..."), QKeySequence::Open, this, emBotao(cmCarregar));
+    arquivo->addAction(QStringLiteral("Salvar"), QKeySequence::Save, this, porBotao(cmSalvar));
+    arquivo->addAction(QString::fromUtf8("Salvar como..."), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S),
+                       this, [grupo] {
+                           if (grupo())
+                               grupo()->Salvar(true);
+                       });
+    arquivo->addAction(QStringLiteral("Imprimir tudo..."), QKeySequence::Print, this,
+                       [this] { ImprimirTudo(); });
+    QMenu* exportar = arquivo->addMenu(QStringLiteral("Exportar diagrama como imagem"));
+    for (const char* f : {"BMP", "PNG", "JPG"})
+        exportar->addAction(QString::fromLatin1(f), this,
+                            [this, f] { ExportarDiagramas(QString::fromLatin1(f)); });
+    arquivo->addAction(QString::fromUtf8("Opções..."), this, [this] { OpcoesIDE(); });
+    miSair = arquivo->addAction(QStringLiteral("Sair"), this, [this] { close(); });
+
+    QMenu* projeto = barra->addMenu(QStringLiteral("Projeto"));
+    projeto->addAction(QString::fromUtf8("Opções..."), this, porBotao(cmOpcoesProjeto));
+    projeto->addAction(QStringLiteral("Compilar"), QKeySequence(Qt::CTRL | Qt::Key_B), this,
+                       porBotao(cmCompilar));
+    projeto->addAction(QStringLiteral("Novo diagrama"), this, porBotao(cmNovoDiagrama));
+    projeto->addAction(QString::fromUtf8("Ordem de execução..."), this, [] {});
+    projeto->addAction(QStringLiteral("Rodar"));
+    projeto->addAction(QStringLiteral("Pausar"));
+    projeto->addAction(QStringLiteral("Passo"), QKeySequence(Qt::Key_F8), this, [this, grupo] {
+        if (grupo() && botoes_[cmDesconectar]->isEnabled())
+            grupo()->Passo();
+    });
+    projeto->addAction(QStringLiteral("Parar"), this, [this, grupo] {
+        if (grupo() && botoes_[cmDesconectar]->isEnabled())
+            grupo()->Parar();
+    });
+    (void)ativo;
+
+    QMenu* visualizar = barra->addMenu(QStringLiteral("Visualizar"));
+    auto mostrar = [](QDockWidget* d) {
+        return [d] {
+            d->show();
+            d->raise();
+            d->setFocus();
+        };
+    };
+    visualizar->addAction(QStringLiteral("Projetos"), this, mostrar(dpProjeto));
+    visualizar->addAction(QStringLiteral("Biblioteca"), this, mostrar(dpBiblioteca));
+    visualizar->addAction(QString::fromUtf8("Compilação"), this, mostrar(dpCompilacao));
+    visualizar->addSeparator();
+    miCascata = visualizar->addAction(QStringLiteral("Cascata"), MDI, &QMdiArea::cascadeSubWindows);
+    miHorizontal = visualizar->addAction(QStringLiteral("Horizontal"), MDI, &QMdiArea::tileSubWindows);
+    miVertical = visualizar->addAction(QStringLiteral("Vertical"), MDI, &QMdiArea::tileSubWindows);
+    miMostrarAbas = visualizar->addAction(QStringLiteral("Mostrar Abas"));
+    miMostrarAbas->setCheckable(true);
+    connect(miMostrarAbas, &QAction::toggled, this, [this](bool ativo) {
+        AplicarMostrarAbas(ativo);
+        opcoesGlobais->SetMostrarAbas(ativo);
+    });
+
+    miManuais = barra->addMenu(QStringLiteral("Manuais"));
+    barra->addMenu(QStringLiteral("Linguagem"))->setEnabled(false);
+    QMenu* ajuda = barra->addMenu(QStringLiteral("Ajuda"));
+    ajuda->addAction(QStringLiteral("Sobre..."), this, [this] {
+        TFormSobre s(this);
+        s.exec();
+    });
+
+    // Menus above the tabbed tool bar.
+    auto* topo = new QWidget(this);
+    auto* l = new QVBoxLayout(topo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(barra);
+    l->addWidget(faixa);
+    setMenuWidget(topo);
+}
+
+void TMainForm::CriarPaineis() {
+    auto painel = [this](const QString& titulo, const QString& nome, Qt::DockWidgetArea lado,
+                         QWidget* conteudo) {
+        auto* d = new QDockWidget(titulo, this);
+        d->setObjectName(nome);
+        d->setWidget(conteudo);
+        addDockWidget(lado, d);
+        return d;
+    };
+    // The library panel comes with the library editors.
+    dpBiblioteca = painel(QStringLiteral("Biblioteca"), QStringLiteral("dpBiblioteca"),
+                          Qt::LeftDockWidgetArea, new QWidget(this));
+    fProjetos = new TFrameProjetos(this, this);
+    dpProjeto =
+        painel(QStringLiteral("Projeto"), QStringLiteral("dpProjeto"), Qt::RightDockWidgetArea, fProjetos);
+    frCompilacao = new TFrameStatusCompilacao(this);
+    dpCompilacao = painel(QString::fromUtf8("Compilação"), QStringLiteral("dpCompilacao"),
+                          Qt::BottomDockWidgetArea, frCompilacao);
+    resizeDocks({dpBiblioteca, dpProjeto}, {225, 225}, Qt::Horizontal);
+    resizeDocks({dpCompilacao}, {140}, Qt::Vertical);
+}
+
+void TMainForm::CriarStatus() {
+    lbDownload = new QLabel(this);
+    progDownload = new QProgressBar(this);
+    progDownload->setTextVisible(true);
+    progDownload->setFormat(QStringLiteral("%p%"));
+    progDownload->setMaximumWidth(200);
+    progDownload->hide();
+    lbCarregamento = new QLabel(this);
+    lbStatus1 = new QLabel(QStringLiteral("Desconectado"), this);
+    lbStatus2 = new QLabel(this);
+    lbStatus3 = new QLabel(this);
+    statusBar()->addWidget(lbDownload);
+    statusBar()->addWidget(progDownload);
+    statusBar()->addWidget(lbCarregamento, 1);
+    statusBar()->addPermanentWidget(lbStatus1);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("|"), this));
+    statusBar()->addPermanentWidget(lbStatus2);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("|"), this));
+    statusBar()->addPermanentWidget(lbStatus3);
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && !args.at(1).isEmpty())
+        AbrirGrupo(args.at(1));
+    const bool abas = opcoesGlobais->GetMostrarAbas();
+    miMostrarAbas->setChecked(abas);
+    AplicarMostrarAbas(abas);
+    setWindowTitle(kCaption);
+}
+
+void TMainForm::AplicarMostrarAbas(bool ativo) {
+    MDI->setViewMode(ativo ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (ativo) {
+        MDI->setTabsMovable(true);
+        MDI->setTabsClosable(true);
+    }
+    miCascata->setEnabled(!ativo);
+    miHorizontal->setEnabled(!ativo);
+    miVertical->setEnabled(!ativo);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    if (PodeFecharGrupo())
+        e->accept();
+    else
+        e->ignore();
+}
+
+// --- state ---
+
+void TMainForm::AtualizarBotoesProjeto() {
+    for (Comando c :
+         {cmSalvar, cmSalvarComo, cmImprimirTudo, cmOpcoesProjeto, cmExportarDiagrama, cmCompilar})
+        botoes_[c]->setEnabled(true);
+    const Projeto* p = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
+    if (!p)
+        return;
+    const bool exe = p->GetTipo() == Projeto::kProjetoExe;
+    for (Comando c : {cmConectar, cmIniciarDebug, cmNovoDiagrama, cmOrdemExecucao})
+        botoes_[c]->setEnabled(exe);
+}
+
+void TMainForm::MostrarBarraItens(Projeto* projeto) {
+    if (!projeto)
+        return;
+    const bool exe = projeto->GetTipo() == Projeto::kProjetoExe;
+    if (!exe && projeto->GetTipo() != Projeto::kProjetoBloco)
+        return;
+    barraItensExe_->setVisible(exe);
+    barraItensBloco_->setVisible(!exe);
+}
+
+void TMainForm::SetEstadoConectado() {
+    botoes_[cmConectar]->setEnabled(false);
+    botoes_[cmIniciarDebug]->setEnabled(false);
+    botoes_[cmDesconectar]->setEnabled(true);
+    botoes_[cmRodar]->setEnabled(true);
+    botoes_[cmPausar]->setEnabled(false);
+    botoes_[cmPasso]->setEnabled(true);
+    botoes_[cmResetar]->setEnabled(true);
+    barraItensExe_->hide();
+    barraItensBloco_->hide();
+    dpBiblioteca->widget()->setEnabled(false);
+    if (grupoProjetos && grupoProjetos->GetProjetoAtivo())
+        grupoProjetos->SetModoDebug(grupoProjetos->GetProjetoAtivo(), true);
+}
+
+void TMainForm::SetEstadoDesconectado() {
+    botoes_[cmConectar]->setEnabled(true);
+    botoes_[cmIniciarDebug]->setEnabled(true);
+    for (Comando c : {cmDesconectar, cmRodar, cmPausar, cmPasso, cmResetar})
+        botoes_[c]->setEnabled(false);
+    fProjetos->setEnabled(true);
+    dpBiblioteca->widget()->setEnabled(true);
+    if (grupoProjetos && grupoProjetos->GetProjetoAtivo()) {
+        MostrarBarraItens(grupoProjetos->GetProjetoAtivo());
+        grupoProjetos->SetModoDebug(grupoProjetos->GetProjetoAtivo(), false);
+    }
+}
+
+void TMainForm::SetEstadoRodando() {
+    botoes_[cmRodar]->setEnabled(false);
+    botoes_[cmPausar]->setEnabled(true);
+}
+
+void TMainForm::SetEstadoParado() {
+    botoes_[cmRodar]->setEnabled(true);
+    botoes_[cmPausar]->setEnabled(false);
+}
+
+void TMainForm::SetCompilando(bool ativo) {
+    if (compilando == ativo)
+        return;
+    compilando = ativo;
+    botoes_[cmCompilar]->setIcon(Figura(ativo ? 21 : 13));
+    if (ativo) {
+        frCompilacao->Limpar();
+        if (grupoProjetos && grupoProjetos->GetMensagens())
+            grupoProjetos->GetMensagens()->Limpar();
+        dpCompilacao->show();
+        dpCompilacao->raise();
+    }
+}
+
+void TMainForm::SetStatus(const QString& conexao, const QString& estado) {
+    lbStatus1->setText(conexao);
+    lbStatus2->setText(estado);
+}
+
+void TMainForm::SetStatusCiclos(const QString& texto) {
+    lbStatus3->setText(texto);
+}
+
+void TMainForm::SetTextoCarregamento(const QString& texto) {
+    lbCarregamento->setText(texto);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainForm::AtualizarProjetos() {
+    fProjetos->Atualizar();
+}
+
+// --- clipboard ---
+
+void TMainForm::LimparAreaTransferencia() {
+    for (BlocoProjetoExe* b : blocosCopiados)
+        b->SetRecortado(false);
+    blocosCopiados.clear();
+    controlesCopiados.clear();
+    recortePendente = false;
+}
+
+void TMainForm::VerificarAreaTransferencia(dgr::Controle* controle) {
+    // Any removal that touches what the clipboard refers to empties it: nothing stale is pasted.
+    if (!controle)
+        return;
+    bool referido =
+        std::find(controlesCopiados.begin(), controlesCopiados.end(), controle) != controlesCopiados.end();
+    const QString nome = controle->Nome();
+    for (BlocoProjetoExe* b : blocosCopiados)
+        referido =
+            referido || (b->GetGrupo() && (b->GetGrupo() == controle || b->GetGrupo()->Nome() == nome));
+    if (referido) {
+        blocosCopiados.clear();
+        controlesCopiados.clear();
+        recortePendente = false;
+    }
+}
+
+// --- group ---
+
+bool TMainForm::ProjetoEmDebug() const {
+    const Projeto* p = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
+    return p && p->GetTipo() == Projeto::kProjetoExe && grupoProjetos->GetModoDebug(const_cast<Projeto*>(p));
+}
+
+bool TMainForm::PodeFecharGrupo() {
+    if (!grupoProjetos)
+        return true;
+    if (compilando || grupoProjetos->GetCompilando()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAguardeCompilacao));
+        return false;
+    }
+    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
+        f->close();
+    bool alterado = grupoProjetos->GetModificado();
+    for (int i = 0; i < grupoProjetos->GetNumProjetos() && !alterado; ++i) {
+        const Projeto* p = grupoProjetos->GetProjeto(i);
+        alterado = p->GetModificado();
+        if (p->GetTipo() == Projeto::kProjetoExe) {
+            for (int d = 0; d < p->GetNumDiagramas() && !alterado; ++d)
+                alterado = p->GetDiagrama(d)->GetModificado();
+            for (int c = 0; c < p->GetNumCodigos() && !alterado; ++c)
+                alterado = p->GetCodigo(c)->GetModificado();
+        }
+    }
+    if (!alterado)
+        return true;
+    TFormAvisoNaoSalvo aviso(this, grupoProjetos->GetNome());
+    switch (aviso.exec()) {
+    case mrSim:
+        // A failed or cancelled save keeps the group: nothing is lost.
+        return grupoProjetos->Salvar(false);
+    case TFormAvisoNaoSalvo::kNaoSalvar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::FecharGrupo() {
+    frCompilacao->Limpar();
+    frCompilacao->SetMensagens(nullptr);
+    frCompilacao->SetGrupo(nullptr);
+    fProjetos->SetGrupo(nullptr);
+    formsAbertos.clear();
+    // The clipboard refers to the group's documents.
+    blocosCopiados.clear();
+    controlesCopiados.clear();
+    recortePendente = false;
+    grupoProjetos.reset();
+}
+
+void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
+    FecharGrupo();
+    grupoProjetos = std::move(grupo);
+    if (!grupoProjetos)
+        return;
+    frCompilacao->SetMensagens(grupoProjetos->GetMensagens());
+    frCompilacao->SetGrupo(grupoProjetos.get());
+    fProjetos->SetGrupo(grupoProjetos.get());
+    if (grupoProjetos->GetProjetoAtivo()) {
+        AtualizarBotoesProjeto();
+        MostrarBarraItens(grupoProjetos->GetProjetoAtivo());
+    }
+}
+
+void TMainForm::Abrir() {
+    if (ProjetoEmDebug()) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       QStringLiteral("Desconecte o equipamento antes de carregar outro projeto."));
+        return;
+    }
+    const QString arquivo =
+        Dialogos().AbrirArquivo(this, QStringLiteral("Abrir..."), QString(),
+                                QStringLiteral("Projeto Dravik (*.dvgrupo);;Todos os arquivos (*)"));
+    if (arquivo.isEmpty() || !PodeFecharGrupo())
+        return;
+    FecharGrupo();
+    AbrirGrupo(arquivo);
+}
+
+bool TMainForm::AbrirGrupo(const QString& arquivo) {
+    pugi::xml_document doc;
+    if (!doc.load_file(QFile::encodeName(arquivo).constData())) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Arquivo inválido."));
+        return false;
+    }
+    if (!criarGrupo)
+        return false; // the program cannot read project files yet
+    std::unique_ptr<GrupoJanela> g = criarGrupo(arquivo);
+    if (!g)
+        return false;
+    const QString nome = g->GetNome();
+    SetGrupo(std::move(g));
+    setWindowTitle(nome + QStringLiteral(" - Dravik"));
+    return true;
+}
+
+void TMainForm::NovoProjeto(bool novoGrupo) {
+    if (ProjetoEmDebug()) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não é possível criar novo projeto enquanto um "
+                                                            "equipamento estiver em modo de debug."));
+        return;
+    }
+    TFormNovoProjeto dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const QString nome = dlg.GetNome().trimmed();
+    if (!novoGrupo && grupoProjetos) {
+        // The tree and the group find projects by name: two of one name must not share a group.
+        for (int i = 0; i < grupoProjetos->GetNumProjetos(); ++i)
+            if (grupoProjetos->GetProjeto(i)->GetNome() == nome) {
+                MostrarDialogo(TipoDialogo::Erro,
+                               Formatar(QString::fromUtf8(
+                                            "Já existe um equipamento ou bloco com o nome '%s' no projeto."),
+                                        {nome}));
+                return;
+            }
+    }
+    if (novoGrupo || !grupoProjetos) {
+        if (!PodeFecharGrupo() || !criarGrupo)
+            return;
+        FecharGrupo();
+        SetGrupo(criarGrupo(QString()));
+        if (!grupoProjetos)
+            return;
+        grupoProjetos->SetModificado(true);
+    }
+    Projeto* p = dlg.GetTipo() == 1 ? grupoProjetos->NovoProjetoExe(nome, dlg.GetIndiceEquipamento())
+                                    : grupoProjetos->NovoProjetoBloco(nome);
+    if (!p)
+        return;
+    grupoProjetos->SetProjetoAtivo(p);
+    if (novoGrupo)
+        fProjetos->SetGrupo(grupoProjetos.get());
+    else
+        fProjetos->AddProjeto(p);
+    MostrarBarraItens(p);
+    AtualizarBotoesProjeto();
+    grupoProjetos->SetModificado(true);
+}
+
+void TMainForm::EditarOpcoesProjeto(Projeto* projeto) {
+    if (projeto && projeto->EditarOpcoes()) {
+        projeto->SetModificado(true);
+        fProjetos->Atualizar();
+    }
+}
+
+bool TMainForm::RenomearGrupo(const QString& nome) {
+    if (!grupoProjetos)
+        return false;
+    if (grupoProjetos->GetArquivo().isEmpty()) {
+        grupoProjetos->SetNome(nome);
+        return true;
+    }
+    if (!grupoProjetos->Renomear(nome))
+        return false;
+    grupoProjetos->SetNome(nome);
+    grupoProjetos->SetModificado(true);
+    return true;
+}
+
+// --- windows ---
+
+void TMainForm::AbrirComponente(ComponenteProjeto* componente) {
+    if (!componente)
+        return;
+    for (TFormMDIBase* f : formsAbertos)
+        if (f->GetComponente() == componente) {
+            f->TrazerParaFrente();
+            return;
+        }
+    TFormMDIBase* janela = criarEditor ? criarEditor(componente) : nullptr;
+    if (!janela)
+        return;
+    if (janela->property("falhou").toBool()) {
+        componente->SetEditor(nullptr);
+        return;
+    }
+    MDI->addSubWindow(janela);
+    formsAbertos.push_back(janela);
+    janela->show();
+    janela->TrazerParaFrente();
+}
+
+void TMainForm::RemoverForm(TFormMDIBase* janela) {
+    formsAbertos.erase(std::remove(formsAbertos.begin(), formsAbertos.end(), janela), formsAbertos.end());
+}
+
+bool TMainForm::TemGrupoEProjeto() {
+    if (!grupoProjetos) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não existe um projeto ativo."));
+        return false;
+    }
+    if (!grupoProjetos->GetProjetoAtivo()) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não existe um equipamento ou bloco ativo."));
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::ExportarDiagramas(const QString& formato) {
+    if (!TemGrupoEProjeto())
+        return;
+    Projeto* p = grupoProjetos->GetProjetoAtivo();
+    const QString ext = formato.toLower();
+    for (int i = 0; i < p->GetNumDiagramas(); ++i) {
+        Diagrama* d = p->GetDiagrama(i);
+        if (!d->GetCarregado() && !d->Carregar())
+            return;
+        const QString destino = Dialogos().SalvarArquivo(
+            this, Formatar(QString::fromUtf8("Exportação do diagrama '%s'"), {d->GetNome()}), QString(),
+            formato + QStringLiteral(" (*.") + ext + u')');
+        if (destino.isEmpty())
+            continue;
+        // An image of the drawing; the document's own file and flag are left alone.
+        dgr::CenaDesenho cena(d->GetDesenho());
+        const QImage imagem = cena.RenderizarImagem();
+        if (imagem.isNull() || !imagem.save(destino, formato.toLatin1().constData()))
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarImagem, {destino}));
+    }
+}
+
+void TMainForm::ImprimirTudo() {
+    if (!TemGrupoEProjeto())
+        return;
+    // The print preview of each diagram comes with the diagram windows.
+}
+
+void TMainForm::OpcoesIDE() {
+    TFormOpcoes f(this, opcoesGlobais);
+    f.exec();
+}
+
+// --- manuals ---
+
+void TMainForm::CarregarManuais() {
+    miManuais->clear();
+    const QString arquivo = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("manuais.xml"));
+    if (arquivo.isEmpty())
+        return;
+    pugi::xml_document doc;
+    if (!doc.load_file(QFile::encodeName(arquivo).constData()))
+        return;
+    for (pugi::xml_node item : doc.child("menu").children("item")) {
+        const QString texto = QString::fromUtf8(item.text().get()).trimmed();
+        if (texto == u"-") {
+            miManuais->addSeparator()->setToolTip(texto);
+            continue;
+        }
+        QAction* a = miManuais->addAction(QString::fromUtf8(item.attribute("nome").value()));
+        a->setToolTip(texto);
+        connect(a, &QAction::triggered, this, [this, texto] { AbrirManual(texto); });
+    }
+}
+
+QString TMainForm::CaminhoManual(const QString& item) {
+    const QString pasta = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("Manuais"));
+    if (pasta.isEmpty() || item.isEmpty())
+        return {};
+    const QString raiz = QFileInfo(pasta).canonicalFilePath();
+    const QString achado = ProcurarSemCaixa(pasta, item);
+    const QString arquivo = achado.isEmpty() ? QString() : QFileInfo(achado).canonicalFilePath();
+    // Only a file inside "Manuais" (links resolved), never a path that climbs out of it.
+    if (arquivo.isEmpty() || !arquivo.startsWith(raiz + u'/') || !QFileInfo(arquivo).isFile())
+        return {};
+    return arquivo;
+}
+
+void TMainForm::AbrirManual(const QString& item) {
+    const QString arquivo = CaminhoManual(item);
+    if (arquivo.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Manual não encontrado."));
+        return;
+    }
+    abrirUrl(QUrl::fromLocalFile(arquivo));
+}
+
+// --- layout ---
+
+QString TMainForm::ArquivoDockPos() {
+    QString base = qEnvironmentVariable("LOCALAPPDATA");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base + QStringLiteral("/Dravik/dock.pos");
+}
+
+bool TMainForm::RestaurarLayout() {
+    QFile f(ArquivoDockPos());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // A layout the window does not accept leaves the built one.
+    return restoreState(f.readAll());
+}
+
+bool TMainForm::SalvarLayout() const {
+    const QString arquivo = ArquivoDockPos();
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(saveState());
+    return f.commit();
+}

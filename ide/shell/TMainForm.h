@@ -1,0 +1,194 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "ServicoJanelas.h"
+
+class BlocoProjetoExe;
+class ComponenteProjeto;
+class GrupoJanela;
+class ListaGlobalBPLs;
+class ListaGlobalEquips;
+class Opcoes;
+class Projeto;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+class QToolBar;
+class QUrl;
+class TFormMDIBase;
+class TFrameProjetos;
+class TFrameStatusCompilacao;
+
+namespace dgr {
+class Controle;
+}
+
+// The IDE's one top-level window: host of the editor windows, the menus and the tabbed tool bar,
+// the status bar and the three docked panels. It owns the open group and turns commands into calls
+// on the group, the projects and the editor windows.
+class TMainForm : public QMainWindow, public ServicoJanelas {
+public:
+    // The commands whose controls follow the state of the group and of the debug session.
+    enum Comando : int {
+        cmNovo,
+        cmCarregar,
+        cmSalvar,
+        cmSalvarComo,
+        cmImprimirTudo,
+        cmOpcoesProjeto,
+        cmExportarDiagrama,
+        cmCompilar,
+        cmArrastar,
+        cmSelecionarTudo,
+        cmCopiar,
+        cmRecortar,
+        cmColar,
+        cmNovoDiagrama,
+        cmNovoCodigo,
+        cmOrdemExecucao,
+        cmConectar,
+        cmIniciarDebug,
+        cmRodar,
+        cmPausar,
+        cmPasso,
+        cmResetar,
+        cmDesconectar,
+        kNumComandos
+    };
+
+    // Start-up: settings, layout, manuals menu, watch lists, registries.
+    explicit TMainForm(QWidget* dono = nullptr);
+    // Shut-down: disconnects, closes the group, frees the registries, saves the layout.
+    ~TMainForm() override;
+
+    // The tool bar button of a command.
+    QAction* Botao(Comando c) const { return botoes_[c]; }
+    QToolBar* BarraItensExe() const { return barraItensExe_; }
+    QToolBar* BarraItensBloco() const { return barraItensBloco_; }
+
+    // ServicoJanelas
+    void AbrirComponente(ComponenteProjeto* componente) override;
+    void SetTextoCarregamento(const QString& texto) override;
+    void AtualizarProjetos() override;
+
+    void RemoverForm(TFormMDIBase* janela);
+    const std::vector<TFormMDIBase*>& GetFormsAbertos() const { return formsAbertos; }
+    void AtualizarBotoesProjeto();
+    void MostrarBarraItens(Projeto* projeto);
+    void SetCompilando(bool ativo);
+    bool GetCompilando() const { return compilando; }
+    void SetEstadoConectado();
+    void SetEstadoDesconectado();
+    void SetEstadoRodando();
+    void SetEstadoParado();
+    void SetStatus(const QString& conexao, const QString& estado);
+    void SetStatusCiclos(const QString& texto);
+    void LimparAreaTransferencia();
+    void VerificarAreaTransferencia(dgr::Controle* controle);
+    void NovoProjeto(bool novoGrupo);
+    void EditarOpcoesProjeto(Projeto* projeto);
+    bool RenomearGrupo(const QString& nome);
+    int GetItemInsercao() const { return itemInsercao; }
+    void SetItemInsercao(int item) { itemInsercao = item; }
+
+    // Group lifecycle.
+    // Replaces the group by the one of that file; false when the file is no XML.
+    bool AbrirGrupo(const QString& arquivo);
+    // Asks the editor windows and, when anything is unsaved, the user; false keeps the group.
+    bool PodeFecharGrupo();
+    void FecharGrupo();
+    // Takes the group (a new or opened one) and shows it.
+    void SetGrupo(std::unique_ptr<GrupoJanela> grupo);
+    GrupoJanela* GetGrupo() const { return grupoProjetos.get(); }
+    // The command "Carregar...".
+    void Abrir();
+
+    // The manuals menu from "manuais.xml" of the program's folder.
+    void CarregarManuais();
+    QMenu* MenuManuais() const { return miManuais; }
+    // The manual's file inside "Manuais"; empty when it is missing or lies outside that folder.
+    static QString CaminhoManual(const QString& item);
+    void AbrirManual(const QString& item);
+
+    // The docking layout's file: "Dravik/dock.pos" under the local application data folder.
+    static QString ArquivoDockPos();
+    bool RestaurarLayout();
+    bool SalvarLayout() const;
+
+    // The pictures of the project tree and the bars, by index.
+    static QIcon Figura(int indice);
+
+    // How files and web addresses are opened on the desktop; tests replace it.
+    static std::function<bool(const QUrl&)> abrirUrl;
+    // Makes the editor window of a document; set by the editors. Null: no window.
+    std::function<TFormMDIBase*(ComponenteProjeto*)> criarEditor;
+    // Makes a group where the program has none of its own yet (a new group, an opened file).
+    std::function<std::unique_ptr<GrupoJanela>(const QString& nome)> criarGrupo;
+
+    TFrameProjetos* fProjetos = nullptr;
+    TFrameStatusCompilacao* frCompilacao = nullptr;
+    QDockWidget* dpBiblioteca = nullptr;
+    QDockWidget* dpProjeto = nullptr;
+    QDockWidget* dpCompilacao = nullptr;
+    QMdiArea* MDI = nullptr;
+    QTabWidget* faixa = nullptr;
+    QLabel* lbStatus1 = nullptr;
+    QLabel* lbStatus2 = nullptr;
+    QLabel* lbStatus3 = nullptr;
+    QLabel* lbDownload = nullptr;
+    QProgressBar* progDownload = nullptr;
+    QLabel* lbCarregamento = nullptr;
+    QMenu* miManuais = nullptr;
+    QAction* miMostrarAbas = nullptr;
+    QAction* miCascata = nullptr;
+    QAction* miHorizontal = nullptr;
+    QAction* miVertical = nullptr;
+    QAction* miSair = nullptr;
+
+    std::vector<BlocoProjetoExe*> blocosCopiados;
+    std::vector<dgr::Controle*> controlesCopiados;
+    bool recortePendente = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void CriarComandos();
+    void CriarMenus();
+    void CriarPaineis();
+    void CriarStatus();
+    QAction* NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao);
+    void AplicarMostrarAbas(bool ativo);
+    bool TemGrupoEProjeto();
+    bool ProjetoEmDebug() const;
+    void ExportarDiagramas(const QString& formato);
+    void ImprimirTudo();
+    void OpcoesIDE();
+    void Item(int codigo);
+
+    Opcoes* opcoesGlobais = nullptr;
+    ListaGlobalEquips* registroEquipamentos = nullptr;
+    ListaGlobalBPLs* registroModulos = nullptr;
+    std::unique_ptr<GrupoJanela> grupoProjetos;
+    std::vector<TFormMDIBase*> formsAbertos;
+    int itemInsercao = 0;
+    bool compilando = false;
+    bool mostrado_ = false;
+    QAction* botoes_[kNumComandos] = {};
+    QToolBar* barraItensExe_ = nullptr;
+    QToolBar* barraItensBloco_ = nullptr;
+    ServicoJanelas* janelasAnterior_ = nullptr;
+};
+
+// The main window once it exists; null before and after.
+extern TMainForm* MainForm;

@@ -1,0 +1,100 @@
+#include "TFormGeral.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "diagram/TelaQt.h"
+
+namespace {
+constexpr int kLarguraMemo = 330;
+constexpr int kAlturaBotoes = 40;
+} // namespace
+
+TFormGeral::TFormGeral(QWidget* dono, const QString& texto) : QDialog(dono) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(8, 8, 8, 8);
+    auto* topo = new QHBoxLayout;
+    JvImage1 = new QLabel(this);
+    JvImage1->setFixedSize(64, 64);
+    topo->addWidget(JvImage1, 0, Qt::AlignTop);
+    Panel1 = new QFrame(this);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setEnabled(false); // the text cannot be selected
+    auto* lp = new QVBoxLayout(Panel1);
+    lp->setContentsMargins(4, 4, 4, 4);
+    lbMsg = new QPlainTextEdit(Panel1);
+    lbMsg->setReadOnly(true);
+    lbMsg->setFrameShape(QFrame::NoFrame);
+    lbMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbMsg->viewport()->setAutoFillBackground(false);
+    lp->addWidget(lbMsg);
+    Panel1->setFixedSize(kLarguraMemo, kAlturaPainel);
+    topo->addWidget(Panel1);
+    raiz->addLayout(topo);
+    botoes_ = new QHBoxLayout;
+    botoes_->addStretch();
+    raiz->addLayout(botoes_);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    SetTexto(texto);
+}
+
+void TFormGeral::Configurar(const QString& titulo, int corPainel, const QString& icone) {
+    setWindowTitle(titulo);
+    QPalette p = Panel1->palette();
+    p.setColor(QPalette::Window, dgr::CorQt(corPainel));
+    p.setColor(QPalette::Base, dgr::CorQt(corPainel));
+    p.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    Panel1->setPalette(p);
+    const QStyle::StandardPixmap sp = icone == u"erro"       ? QStyle::SP_MessageBoxCritical
+                                      : icone == u"aviso"    ? QStyle::SP_MessageBoxWarning
+                                      : icone == u"pergunta" ? QStyle::SP_MessageBoxQuestion
+                                                             : QStyle::SP_MessageBoxInformation;
+    JvImage1->setPixmap(style()->standardIcon(sp).pixmap(64, 64));
+}
+
+QPushButton* TFormGeral::AddBotao(const QString& texto, int resultado) {
+    auto* b = new QPushButton(texto, this);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
+    botoes_->addWidget(b);
+    return b;
+}
+
+void TFormGeral::SetTexto(const QString& texto) {
+    lbMsg->setPlainText(texto);
+    AjustarAltura();
+}
+
+int TFormGeral::LinhasTexto() const {
+    const QFontMetrics fm(lbMsg->font());
+    const int largura = kLarguraMemo - 8 - 2 * static_cast<int>(lbMsg->document()->documentMargin());
+    int linhas = 0;
+    for (const QString& par : lbMsg->toPlainText().split(u'\n')) {
+        const QRect r =
+            fm.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap, par.isEmpty() ? " " : par);
+        linhas += std::max(1, r.height() / std::max(1, fm.lineSpacing()));
+    }
+    return linhas;
+}
+
+void TFormGeral::AjustarAltura() {
+    const int linhas = LinhasTexto();
+    extra_ = linhas > 4 ? linhas * kAlturaLinha - 60 : 0;
+    Panel1->setFixedHeight(kAlturaPainel + extra_);
+    adjustSize();
+}
+
+void TFormGeral::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
+
+void TFormGeral::reject() {}

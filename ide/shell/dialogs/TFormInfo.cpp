@@ -1,0 +1,10 @@
+#include "TFormInfo.h"
+
+#include <QPushButton>
+
+#include "ServicoDialogos.h"
+
+TFormInfo::TFormInfo(QWidget* dono, const QString& texto) : TFormGeral(dono, texto) {
+    Configurar(QString::fromUtf8("Informação"), 16770250, QStringLiteral("info"));
+    AddBotao(QStringLiteral("OK"), mrOk)->setFocus();
+}

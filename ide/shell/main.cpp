@@ -1,0 +1,26 @@
+#include <cstdio>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "DialogosShell.h"
+#include "EntradaPrograma.h"
+#include "TMainForm.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dravik"));
+    InstalarDialogosShell();
+    return ExecutarPrograma([&] {
+        TMainForm janela;
+        janela.showMaximized();
+        // The start-up check of the tests: report the window, then leave as a user would.
+        if (qEnvironmentVariableIsSet("DRAVIK_TESTE_PARTIDA"))
+            QTimer::singleShot(0, &janela, [&janela] {
+                std::printf("janela principal: %s\n", qPrintable(janela.windowTitle()));
+                std::fflush(stdout);
+                janela.close();
+            });
+        return app.exec();
+    });
+}

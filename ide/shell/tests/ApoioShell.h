@@ -1,0 +1,127 @@
+#pragma once
+
+// A group and projects of the model's base for the shell's tests, and answers to modal windows.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "Codigo.h"
+#include "Diagrama.h"
+#include "GrupoJanela.h"
+#include "ListaMensagens.h"
+#include "Projeto.h"
+
+class ProjetoFalso : public Projeto {
+public:
+    ProjetoFalso(GrupoProjetosBase* g, std::uint8_t tipo, const QString& nome)
+        : Projeto(g, nome, QString(), QString()) {
+        SetTipo(tipo);
+    }
+    bool Salvar(const QString&) override { return true; }
+    bool Carregar(pugi::xml_document&) override { return true; }
+    bool EditarOpcoes() override { return opcoesMudam; }
+    bool Compilar() override { return false; }
+    bool Limpar(bool) override { return false; }
+    bool Instalar() override { return false; }
+    bool opcoesMudam = false;
+};
+
+class GrupoFalso : public GrupoJanela {
+public:
+    QString nome = QStringLiteral("Novo Projeto");
+    QString arquivo;
+    bool modificado = false;
+    bool salvarResponde = true;
+    int salvamentos = 0;
+    bool compilando = false;
+    std::vector<std::unique_ptr<Projeto>> projetos;
+    Projeto* ativo = nullptr;
+    QStringList modulos;
+    QString equipamento = QStringLiteral("Vesna");
+    std::vector<std::pair<Projeto*, int>> linhasMostradas;
+    ListaMensagens mensagens;
+
+    ListaMensagens* GetMensagens() const override { return const_cast<ListaMensagens*>(&mensagens); }
+    QString GetPasta() const override { return arquivo.section(u'/', 0, -2); }
+    QString GetNome() const override { return nome; }
+    void SetNome(const QString& n) override { nome = n; }
+    QString GetArquivo() const override { return arquivo; }
+    bool GetModificado() const override { return modificado; }
+    void SetModificado(bool m) override { modificado = m; }
+    int GetNumProjetos() const override { return static_cast<int>(projetos.size()); }
+    Projeto* GetProjeto(int i) const override { return projetos[static_cast<std::size_t>(i)].get(); }
+    Projeto* GetProjetoAtivo() const override { return ativo; }
+    bool SetProjetoAtivo(Projeto* p) override {
+        if (p == ativo)
+            return false;
+        ativo = p;
+        return true;
+    }
+    void AddProjeto(Projeto* p) override { projetos.emplace_back(p); }
+    void RemoverProjeto(Projeto* p) override {
+        if (ativo == p)
+            ativo = nullptr;
+        std::erase_if(projetos, [p](const auto& u) { return u.get() == p; });
+    }
+    void MoverProjeto(int de, int para) override {
+        auto p = std::move(projetos[static_cast<std::size_t>(de)]);
+        projetos.erase(projetos.begin() + de);
+        projetos.insert(projetos.begin() + para, std::move(p));
+    }
+    bool RenomearProjeto(Projeto* p, const QString& n) override {
+        for (const auto& q : projetos)
+            if (q->GetNome() == n)
+                return false;
+        p->SetNome(n);
+        return true;
+    }
+    bool Renomear(const QString&) override { return false; }
+    bool Salvar(bool) override {
+        ++salvamentos;
+        if (salvarResponde)
+            modificado = false;
+        return salvarResponde;
+    }
+    QString GetNomeEquipamento(Projeto*) const override { return equipamento; }
+    QStringList GetModulosEquipamento(Projeto*) const override { return modulos; }
+    bool GetCompilando() const override { return compilando; }
+    void MostrarLinhaCodigo(Projeto* p, int linha) override { linhasMostradas.emplace_back(p, linha); }
+
+    ProjetoFalso* Novo(std::uint8_t tipo, const QString& n, int diagramas = 0, int codigos = 0) {
+        auto* p = new ProjetoFalso(this, tipo, n);
+        for (int i = 0; i < diagramas; ++i)
+            p->AddDiagrama(std::make_unique<Diagrama>(p, QStringLiteral("D%1").arg(i + 1), QString()), true);
+        for (int i = 0; i < codigos; ++i)
+            p->AddCodigo(std::make_unique<Codigo>(p, QStringLiteral("C%1").arg(i + 1), QString()));
+        projetos.emplace_back(p);
+        return p;
+    }
+};
+
+// Runs `acao` on the modal window that shows next (within a bounded number of event-loop turns).
+inline void QuandoModal(std::function<void(QWidget*)> acao, int tentativas = 200) {
+    QTimer::singleShot(0, [acao = std::move(acao), tentativas]() mutable {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            acao(m);
+        } else if (tentativas > 0) {
+            QuandoModal(std::move(acao), tentativas - 1);
+        }
+    });
+}
+
+// Clicks the button of that caption on the next modal window.
+inline void ClicarNoModal(const QString& botao) {
+    QuandoModal([botao](QWidget* m) {
+        for (QPushButton* b : m->findChildren<QPushButton*>())
+            if (b->text() == botao) {
+                b->click();
+                return;
+            }
+    });
+}
