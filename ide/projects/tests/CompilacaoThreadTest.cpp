@@ -120,8 +120,9 @@ TEST(CompilacaoThread, SynchronousCallsOfTheOperationAreServedWhileTheGroupWaits
     Conclusao c;
     Rodar(CompilacaoThread::kInstalar, p, &c);
     EXPECT_EQ(c.vezes, 1);
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, "pergunta");
+    // Only the box asked from the build thread counts: the settings may complain of the test's
+    // program folder on first use.
+    EXPECT_EQ(dialogos.Contar("pergunta"), 1);
 }
 
 TEST(CompilacaoThread, TheCallbackMayStartTheNextThread) {
