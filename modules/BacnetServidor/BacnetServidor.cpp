@@ -14,13 +14,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(bacs::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromLatin1(bacs::kDescricao);
-        if (flags != nullptr)
-            *flags = bacs::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(bacs::kId), QString::fromLatin1(bacs::kDescricao),
+                               bacs::kFlags};
     });
 }
 

@@ -14,13 +14,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(exp0::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(exp0::kDescricao);
-        if (flags != nullptr)
-            *flags = exp0::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(exp0::kId), QString::fromUtf8(exp0::kDescricao),
+                               exp0::kFlags};
     });
 }
 

@@ -33,13 +33,8 @@ std::unique_ptr<QDialog> DialogoForcar(const QString& tipo, LeituraEscritaModulo
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(io::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(io::kDescricao);
-        if (flags != nullptr)
-            *flags = io::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(io::kId), QString::fromUtf8(io::kDescricao), io::kFlags};
     });
 }
 

@@ -7,13 +7,8 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QStringLiteral(MODULO_ID);
-        if (descricao != nullptr)
-            *descricao = QStringLiteral(MODULO_DESCRICAO);
-        if (flags != nullptr)
-            *flags = MODULO_FLAGS;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QStringLiteral(MODULO_ID), QStringLiteral(MODULO_DESCRICAO), MODULO_FLAGS};
     });
 }
 

@@ -14,13 +14,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(lint::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(lint::kDescricao);
-        if (flags != nullptr)
-            *flags = lint::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(lint::kId), QString::fromUtf8(lint::kDescricao),
+                               lint::kFlags};
     });
 }
 

@@ -42,13 +42,9 @@ TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* 
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(mpbus::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(mpbus::kDescricao);
-        if (flags != nullptr)
-            *flags = mpbus::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(mpbus::kId), QString::fromUtf8(mpbus::kDescricao),
+                               mpbus::kFlags};
     });
 }
 

@@ -11,13 +11,8 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = mqtt::Modulo();
-        if (descricao != nullptr)
-            *descricao = QString::fromLatin1(mqtt::kDescricao);
-        if (flags != nullptr)
-            *flags = mqtt::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{mqtt::Modulo(), QString::fromLatin1(mqtt::kDescricao), mqtt::kFlags};
     });
 }
 

@@ -19,13 +19,9 @@ std::uint16_t proximoEndereco = 0;
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(mdbs::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromLatin1(mdbs::kDescricao);
-        if (flags != nullptr)
-            *flags = mdbs::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(mdbs::kId), QString::fromLatin1(mdbs::kDescricao),
+                               mdbs::kFlags};
     });
 }
 

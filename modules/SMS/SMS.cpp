@@ -11,13 +11,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(sms::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(sms::kDescricao);
-        if (flags != nullptr)
-            *flags = sms::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(sms::kId), QString::fromUtf8(sms::kDescricao),
+                               sms::kFlags};
     });
 }
 

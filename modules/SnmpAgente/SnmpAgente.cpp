@@ -14,13 +14,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(snms::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(snms::kDescricao);
-        if (flags != nullptr)
-            *flags = snms::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(snms::kId), QString::fromUtf8(snms::kDescricao),
+                               snms::kFlags};
     });
 }
 

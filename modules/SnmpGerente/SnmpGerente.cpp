@@ -9,13 +9,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(snmc::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(snmc::kDescricao);
-        if (flags != nullptr)
-            *flags = snmc::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(snmc::kId), QString::fromUtf8(snmc::kDescricao),
+                               snmc::kFlags};
     });
 }
 

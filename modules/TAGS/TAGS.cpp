@@ -10,13 +10,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(tags::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(tags::kDescricao);
-        if (flags != nullptr)
-            *flags = tags::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(tags::kId), QString::fromUtf8(tags::kDescricao),
+                               tags::kFlags};
     });
 }
 

@@ -8,13 +8,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(tev0::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(tev0::kDescricao);
-        if (flags != nullptr)
-            *flags = tev0::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(tev0::kId), QString::fromUtf8(tev0::kDescricao),
+                               tev0::kFlags};
     });
 }
 

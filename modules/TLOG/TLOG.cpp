@@ -9,13 +9,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(tlog::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(tlog::kDescricao);
-        if (flags != nullptr)
-            *flags = tlog::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(tlog::kId), QString::fromUtf8(tlog::kDescricao),
+                               tlog::kFlags};
     });
 }
 

@@ -37,13 +37,9 @@ TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* 
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(wio::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromUtf8(wio::kDescricao);
-        if (flags != nullptr)
-            *flags = wio::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(wio::kId), QString::fromUtf8(wio::kDescricao),
+                               wio::kFlags};
     });
 }
 

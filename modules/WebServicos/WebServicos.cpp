@@ -9,13 +9,8 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = webs::Modulo();
-        if (descricao != nullptr)
-            *descricao = QString::fromLatin1(webs::kDescricao);
-        if (flags != nullptr)
-            *flags = webs::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{webs::Modulo(), QString::fromLatin1(webs::kDescricao), webs::kFlags};
     });
 }
 

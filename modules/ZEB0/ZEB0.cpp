@@ -9,13 +9,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(zeb0::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromLatin1(zeb0::kDescricao);
-        if (flags != nullptr)
-            *flags = zeb0::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(zeb0::kId), QString::fromLatin1(zeb0::kDescricao),
+                               zeb0::kFlags};
     });
 }
 

@@ -9,13 +9,9 @@
 extern "C" {
 
 void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::ProtegidoSemRetorno([&] {
-        if (nome != nullptr)
-            *nome = QString::fromLatin1(zebt::kId);
-        if (descricao != nullptr)
-            *descricao = QString::fromLatin1(zebt::kDescricao);
-        if (flags != nullptr)
-            *flags = zebt::kFlags;
+    kit::EscreverInfoModulo(nome, descricao, flags, [] {
+        return kit::InfoModulo{QString::fromLatin1(zebt::kId), QString::fromLatin1(zebt::kDescricao),
+                               zebt::kFlags};
     });
 }
 
