@@ -108,7 +108,9 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
                 const int linha = alvoMenu_.row();
                 grupo()->RemoverProjeto(p);
                 grupo()->SetModificado(true);
-                modelo_->itemFromIndex(modelo_->NoGrupo())->removeRow(linha);
+                // Unless a refresh already built the tree again.
+                if (!FormaConfere())
+                    modelo_->itemFromIndex(modelo_->NoGrupo())->removeRow(linha);
                 janela_->AtualizarBotoesProjeto();
             })
         ->setToolTip(QStringLiteral("Remove o projeto do grupo."));
@@ -144,9 +146,10 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
         if (MostrarDialogo(TipoDialogo::Confirmacao,
                            QStringLiteral("Tem certeza que deseja remover o diagrama?")) != mrSim)
             return;
-        const QModelIndex no = alvoMenu_;
+        const QPersistentModelIndex no = alvoMenu_;
         grupo()->RemoverDiagrama(projeto(), diagrama());
-        modelo_->removeRow(no.row(), no.parent());
+        if (no.isValid() && !FormaConfere())
+            modelo_->removeRow(no.row(), no.parent());
     });
     pmDiagrama->addAction(QStringLiteral("Mostrar no Explorer"), this,
                           [diagrama] { MostrarNaPasta(diagrama()->GetArquivo()); });
@@ -159,9 +162,10 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
         if (MostrarDialogo(TipoDialogo::Confirmacao,
                            QString::fromUtf8("Tem certeza que deseja remover o código?")) != mrSim)
             return;
-        const QModelIndex no = alvoMenu_;
+        const QPersistentModelIndex no = alvoMenu_;
         grupo()->RemoverCodigo(projeto(), projeto()->GetCodigo(no.row()));
-        modelo_->removeRow(no.row(), no.parent());
+        if (no.isValid() && !FormaConfere())
+            modelo_->removeRow(no.row(), no.parent());
     });
     pmCodigo->addAction(QStringLiteral("Mostrar no Explorer"));
 
@@ -271,7 +275,8 @@ void TFrameProjetos::SetGrupo(GrupoJanela* grupo) {
 void TFrameProjetos::AddProjeto(Projeto* projeto) {
     GrupoJanela* g = modelo_->GetGrupo();
     const int linha = modelo_->IndiceProjeto(projeto);
-    if (!g || linha < 0)
+    // A refresh may have built its node already.
+    if (!g || linha < 0 || FormaConfere())
         return;
     QStandardItem* grupoNo = modelo_->itemFromIndex(modelo_->NoGrupo());
     // The project's node stands at its index in the group.
@@ -339,7 +344,30 @@ void TFrameProjetos::AtualizarModulos(Projeto* projeto) {
         vtProjetos->expandRecursively(pasta->index());
 }
 
+bool TFrameProjetos::FormaConfere() const {
+    const GrupoJanela* g = modelo_->GetGrupo();
+    if (!g)
+        return modelo_->rowCount() == 0;
+    const QModelIndex grupoNo = modelo_->NoGrupo();
+    if (!grupoNo.isValid() || modelo_->rowCount(grupoNo) != g->GetNumProjetos())
+        return false;
+    for (int i = 0; i < g->GetNumProjetos(); ++i) {
+        const QModelIndex no = modelo_->index(i, 0, grupoNo);
+        const Projeto* p = g->GetProjeto(i);
+        if (modelo_->rowCount(modelo_->index(0, 0, no)) != p->GetNumDiagramas() ||
+            modelo_->rowCount(modelo_->index(1, 0, no)) != p->GetNumCodigos())
+            return false;
+    }
+    return true;
+}
+
 void TFrameProjetos::Atualizar() {
+    // The group added or removed projects or documents on its own (import, new document): the
+    // tree is built again from it.
+    if (!FormaConfere()) {
+        SetGrupo(modelo_->GetGrupo());
+        return;
+    }
     if (modelo_->rowCount() > 0)
         emit modelo_->dataChanged(modelo_->index(0, 0), modelo_->index(0, 0));
     vtProjetos->viewport()->update();

@@ -37,6 +37,8 @@ public:
         *pmConfig;
 
 private:
+    // The tree has a node for every project, diagram and code of the group.
+    bool FormaConfere() const;
     QModelIndex Focado() const;
     QStandardItem* Pasta(Projeto* projeto, int indice) const;
     void ExportarDiagrama();

@@ -22,7 +22,10 @@ public:
     void AddLinha(const ListaMensagens* lista, int indice) override;
     void DescerNivel();
     void SubirNivel();
-    void VoltarParaRaiz();
+    void VoltarParaRaiz() override;
+    // The group's list nests the rows of a build step through these.
+    void EntrarNivel() override { DescerNivel(); }
+    void SairNivel() override { SubirNivel(); }
     // Removes every row.
     void Limpar();
     // "Limpar Mensagens": rows and messages go together; refused while a build runs.

@@ -32,11 +32,13 @@
 #include "DebugVarListaCollection.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
+#include "GrupoProjetosJanela.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
 #include "Opcoes.h"
 #include "Projeto.h"
+#include "ProjetoExe.h"
 #include "ServicoDialogos.h"
 #include "TFormAvisoNaoSalvo.h"
 #include "TFormMDIBase.h"
@@ -101,6 +103,7 @@ TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
     // (3) registries
     registroEquipamentos = ListaGlobalEquips::GetInstancia();
     registroModulos = ListaGlobalBPLs::GetInstancia();
+    ProjetoExe::Registrar();
 }
 
 TMainForm::~TMainForm() {
@@ -418,13 +421,14 @@ void TMainForm::showEvent(QShowEvent* e) {
     if (mostrado_)
         return;
     mostrado_ = true;
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1 && !args.at(1).isEmpty())
-        AbrirGrupo(args.at(1));
+    setWindowTitle(kCaption);
     const bool abas = opcoesGlobais->GetMostrarAbas();
     miMostrarAbas->setChecked(abas);
     AplicarMostrarAbas(abas);
-    setWindowTitle(kCaption);
+    // After the caption: an opened group names itself in it.
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && !args.at(1).isEmpty())
+        AbrirGrupo(args.at(1));
 }
 
 void TMainForm::AplicarMostrarAbas(bool ativo) {
@@ -625,6 +629,8 @@ void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
     grupoProjetos = std::move(grupo);
     if (!grupoProjetos)
         return;
+    if (auto* g = dynamic_cast<GrupoProjetosJanela*>(grupoProjetos.get()))
+        g->aoCompilar = [this](bool ativo) { SetCompilando(ativo); };
     frCompilacao->SetMensagens(grupoProjetos->GetMensagens());
     frCompilacao->SetGrupo(grupoProjetos.get());
     fProjetos->SetGrupo(grupoProjetos.get());
@@ -650,14 +656,7 @@ void TMainForm::Abrir() {
 }
 
 bool TMainForm::AbrirGrupo(const QString& arquivo) {
-    pugi::xml_document doc;
-    if (!doc.load_file(QFile::encodeName(arquivo).constData())) {
-        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Arquivo inválido."));
-        return false;
-    }
-    if (!criarGrupo)
-        return false; // the program cannot read project files yet
-    std::unique_ptr<GrupoJanela> g = criarGrupo(arquivo);
+    std::unique_ptr<GrupoJanela> g = GrupoProjetosJanela::Abrir(arquivo);
     if (!g)
         return false;
     const QString nome = g->GetNome();
@@ -688,12 +687,10 @@ void TMainForm::NovoProjeto(bool novoGrupo) {
             }
     }
     if (novoGrupo || !grupoProjetos) {
-        if (!PodeFecharGrupo() || !criarGrupo)
+        if (!PodeFecharGrupo())
             return;
         FecharGrupo();
-        SetGrupo(criarGrupo(QString()));
-        if (!grupoProjetos)
-            return;
+        SetGrupo(std::make_unique<GrupoProjetosJanela>());
         grupoProjetos->SetModificado(true);
     }
     Projeto* p = dlg.GetTipo() == 1 ? grupoProjetos->NovoProjetoExe(nome, dlg.GetIndiceEquipamento())

@@ -101,7 +101,7 @@ public:
     void SetItemInsercao(int item) { itemInsercao = item; }
 
     // Group lifecycle.
-    // Replaces the group by the one of that file; false when the file is no XML.
+    // Replaces the group by the one of that file; false, after telling why, when it is no XML.
     bool AbrirGrupo(const QString& arquivo);
     // Asks the editor windows and, when anything is unsaved, the user; false keeps the group.
     bool PodeFecharGrupo();
@@ -131,8 +131,6 @@ public:
     static std::function<bool(const QUrl&)> abrirUrl;
     // Makes the editor window of a document; set by the editors. Null: no window.
     std::function<TFormMDIBase*(ComponenteProjeto*)> criarEditor;
-    // Makes a group where the program has none of its own yet (a new group, an opened file).
-    std::function<std::unique_ptr<GrupoJanela>(const QString& nome)> criarGrupo;
 
     TFrameProjetos* fProjetos = nullptr;
     TFrameStatusCompilacao* frCompilacao = nullptr;

@@ -1,0 +1,290 @@
+#include "GrupoProjetosJanela.h"
+
+#include <utility>
+
+#include "Codigo.h"
+#include "CompilacaoThread.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "GrupoProjetos.h"
+#include "ListaGlobalEquips.h"
+#include "ListaMensagens.h"
+#include "ProjetoBloco.h"
+#include "ProjetoExe.h"
+
+namespace {
+
+// How long closing the group waits for a cancelled build to end.
+constexpr int kEsperaCompilacaoMs = 60000;
+
+} // namespace
+
+GrupoProjetosJanela::GrupoProjetosJanela()
+    : GrupoProjetosJanela(std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true)) {}
+
+GrupoProjetosJanela::GrupoProjetosJanela(std::unique_ptr<GrupoProjetos> grupo) : grupo_(std::move(grupo)) {}
+
+GrupoProjetosJanela::~GrupoProjetosJanela() {
+    aoCompilar = nullptr;
+    // A build thread works on the group's projects: they must outlive it.
+    if (compilando_) {
+        cancelado_ = true;
+        CompilacaoThread::AguardarTodas(kEsperaCompilacaoMs);
+    }
+}
+
+std::unique_ptr<GrupoProjetosJanela> GrupoProjetosJanela::Abrir(const QString& arquivo) {
+    std::unique_ptr<GrupoProjetos> g = GrupoProjetos::Abrir(arquivo);
+    if (!g)
+        return nullptr;
+    return std::make_unique<GrupoProjetosJanela>(std::move(g));
+}
+
+ListaMensagens* GrupoProjetosJanela::GetMensagens() const {
+    return grupo_->GetMensagens();
+}
+
+QString GrupoProjetosJanela::GetPasta() const {
+    return grupo_->GetPasta();
+}
+
+QString GrupoProjetosJanela::GetNome() const {
+    return grupo_->GetNome();
+}
+
+void GrupoProjetosJanela::SetNome(const QString& nome) {
+    grupo_->SetNome(nome);
+}
+
+QString GrupoProjetosJanela::GetArquivo() const {
+    return grupo_->GetArquivo();
+}
+
+bool GrupoProjetosJanela::GetModificado() const {
+    return grupo_->GetModificado();
+}
+
+void GrupoProjetosJanela::SetModificado(bool modificado) {
+    grupo_->SetModificado(modificado);
+}
+
+int GrupoProjetosJanela::GetNumProjetos() const {
+    return grupo_->GetNumProjetos();
+}
+
+Projeto* GrupoProjetosJanela::GetProjeto(int i) const {
+    return grupo_->GetProjeto(i);
+}
+
+Projeto* GrupoProjetosJanela::GetProjetoAtivo() const {
+    return grupo_->GetProjetoAtivo();
+}
+
+bool GrupoProjetosJanela::SetProjetoAtivo(Projeto* projeto) {
+    return grupo_->SetProjetoAtivo(projeto);
+}
+
+void GrupoProjetosJanela::AddProjeto(Projeto* projeto) {
+    grupo_->AddProjeto(projeto);
+}
+
+void GrupoProjetosJanela::RemoverProjeto(Projeto* projeto) {
+    grupo_->RemoverProjeto(projeto);
+}
+
+void GrupoProjetosJanela::MoverProjeto(int de, int para) {
+    // Neighbour swaps carry one project to its place; the others keep their order.
+    for (int i = de; i < para; ++i)
+        grupo_->TrocarProjetos(i, i + 1);
+    for (int i = de; i > para; --i)
+        grupo_->TrocarProjetos(i, i - 1);
+    if (de != para)
+        grupo_->SetModificado(true);
+}
+
+bool GrupoProjetosJanela::RenomearProjeto(Projeto* projeto, const QString& nome) {
+    return grupo_->RenomearProjeto(projeto, nome);
+}
+
+bool GrupoProjetosJanela::Renomear(const QString& nome) {
+    return grupo_->Renomear(nome);
+}
+
+bool GrupoProjetosJanela::Salvar(bool salvarComo) {
+    return grupo_->Salvar(salvarComo);
+}
+
+QString GrupoProjetosJanela::GetNomeEquipamento(Projeto* projeto) const {
+    const auto* exe = dynamic_cast<const ProjetoExe*>(projeto);
+    if (!exe)
+        return {};
+    const Equipamento* e = exe->GetEquipamento();
+    return e ? e->nome : exe->equipamento;
+}
+
+QStringList GrupoProjetosJanela::GetModulosEquipamento(Projeto* projeto) const {
+    const auto* exe = dynamic_cast<const ProjetoExe*>(projeto);
+    const Equipamento* e = exe ? exe->GetEquipamento() : nullptr;
+    return e ? e->modulos : QStringList();
+}
+
+bool GrupoProjetosJanela::GetModoDebug(Projeto* projeto) const {
+    return projeto && projeto->GetModoDebug();
+}
+
+void GrupoProjetosJanela::SetModoDebug(Projeto* projeto, bool modo) {
+    if (auto* exe = dynamic_cast<ProjetoExe*>(projeto))
+        exe->modoDebug = modo;
+}
+
+Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEquipamento) {
+    ListaGlobalEquips* equips =
+        grupo_->GetEquipamentos() ? grupo_->GetEquipamentos() : ListaGlobalEquips::GetInstancia();
+    if (!equips || indiceEquipamento < 0 || static_cast<std::size_t>(indiceEquipamento) >= equips->Count())
+        return nullptr;
+    auto p = std::make_unique<ProjetoExe>(grupo_.get(), nome, QString(), QString());
+    // The first free "Diagram<n>" among the group's equipment projects.
+    QString nomeDiagrama;
+    for (int n = 1;; ++n) {
+        nomeDiagrama = QStringLiteral("Diagram") + QString::number(n);
+        bool usado = false;
+        for (int i = 0; i < grupo_->GetNumProjetos() && !usado; ++i) {
+            const Projeto* q = grupo_->GetProjeto(i);
+            usado = q->GetTipo() == Projeto::kProjetoExe && q->GetDiagramaPorNome(nomeDiagrama);
+        }
+        if (!usado)
+            break;
+    }
+    auto d = std::make_unique<Diagrama>(p.get(), nomeDiagrama, QString());
+    d->SetModificado(true);
+    try {
+        p->SetEquipamento((*equips)[static_cast<std::size_t>(indiceEquipamento)]->arquivo);
+    } catch (const ErroProjetoExe&) {
+        return nullptr; // already told
+    }
+    p->SetModificado(true);
+    if (!p->AddDiagrama(std::move(d), false))
+        return nullptr;
+    Projeto* novo = p.release();
+    grupo_->AddProjeto(novo);
+    return novo;
+}
+
+Projeto* GrupoProjetosJanela::NovoProjetoBloco(const QString& nome) {
+    auto p = std::make_unique<ProjetoBloco>(grupo_.get(), nome, QString(), QString());
+    p->CriarDocumentosNovos();
+    Projeto* novo = p.release();
+    grupo_->AddProjeto(novo);
+    return novo;
+}
+
+// --- builds ---
+
+Projeto* GrupoProjetosJanela::Proximo(const Projeto* projeto) const {
+    for (int i = 0; i + 1 < grupo_->GetNumProjetos(); ++i)
+        if (grupo_->GetProjeto(i) == projeto)
+            return grupo_->GetProjeto(i + 1);
+    return nullptr;
+}
+
+void GrupoProjetosJanela::SetCompilando(bool ativo) {
+    compilando_ = ativo;
+    if (aoCompilar)
+        aoCompilar(ativo);
+}
+
+bool GrupoProjetosJanela::Iniciar(Projeto* projeto, bool emCadeia, int modo) {
+    Projeto* alvo = projeto                        ? projeto
+                    : grupo_->GetProjetoAtivo()    ? grupo_->GetProjetoAtivo()
+                    : grupo_->GetNumProjetos() > 0 ? grupo_->GetProjeto(0)
+                                                   : nullptr;
+    if (!alvo)
+        return false;
+    if (modo == CompilacaoThread::kInstalar && alvo->GetTipo() != Projeto::kProjetoBloco)
+        return false;
+    if (!grupo_->VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
+        return false;
+    SetCompilando(true);
+    emCadeia_ = emCadeia;
+    auto* t = new CompilacaoThread(true, modo, alvo);
+    t->AoTerminar = [this, alvo, modo](bool ok) { AoTerminar(alvo, modo, ok); };
+    t->start();
+    return true;
+}
+
+void GrupoProjetosJanela::AoTerminar(Projeto* alvo, int modo, bool ok) {
+    if (!ok) {
+        SetCompilando(false);
+        return;
+    }
+    Projeto* proximo = Proximo(alvo);
+    // A compile looks at the cancel flag after every project, a clean or install chain only when
+    // it is about to go on.
+    const bool continuar = emCadeia_ && proximo;
+    if (cancelado_ && (modo == CompilacaoThread::kCompilar || continuar)) {
+        cancelado_ = false;
+        ListaMensagens* m = grupo_->GetMensagens();
+        m->VoltarParaRaiz();
+        const char* texto = modo == CompilacaoThread::kCompilar ? "Compilação dos outros projetos cancelada"
+                            : modo == CompilacaoThread::kLimpar ? "Limpeza dos outros projetos cancelada"
+                                                                : "Instalação dos outros projetos cancelada";
+        m->AddMensagem(tmErro, QString::fromUtf8(texto));
+        SetCompilando(false);
+        return;
+    }
+    if (!continuar || !Iniciar(proximo, true, modo))
+        SetCompilando(false);
+}
+
+void GrupoProjetosJanela::Compilar(Projeto* projeto, bool emCadeia) {
+    if (compilando_)
+        return;
+    cancelado_ = false; // a cancel that came after the last chain ended must not stop this one
+    Iniciar(projeto, emCadeia, CompilacaoThread::kCompilar);
+}
+
+void GrupoProjetosJanela::Limpar(Projeto* projeto, bool emCadeia) {
+    if (compilando_)
+        return;
+    cancelado_ = false; // a cancel that came after the last chain ended must not stop this one
+    Iniciar(projeto, emCadeia, CompilacaoThread::kLimpar);
+}
+
+void GrupoProjetosJanela::Instalar(Projeto* projeto, bool emCadeia) {
+    if (compilando_)
+        return;
+    cancelado_ = false; // a cancel that came after the last chain ended must not stop this one
+    Iniciar(projeto, emCadeia, CompilacaoThread::kInstalar);
+}
+
+// --- documents ---
+
+void GrupoProjetosJanela::NovoDiagrama(Projeto* projeto) {
+    grupo_->NovoDiagrama(projeto);
+}
+
+void GrupoProjetosJanela::ImportarProjeto() {
+    grupo_->ImportarProjeto();
+}
+
+void GrupoProjetosJanela::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
+    grupo_->ImportarDiagrama(projeto, arquivo);
+}
+
+void GrupoProjetosJanela::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) {
+    if (auto* exe = dynamic_cast<ProjetoExe*>(projeto))
+        exe->DuplicarDiagrama(diagrama);
+}
+
+void GrupoProjetosJanela::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
+    grupo_->RemoverDiagrama(projeto, diagrama);
+}
+
+void GrupoProjetosJanela::RemoverCodigo(Projeto* projeto, Codigo* codigo) {
+    grupo_->RemoverCodigo(projeto, codigo);
+}
+
+void GrupoProjetosJanela::MostrarLinhaCodigo(Projeto* projeto, int linha) {
+    if (auto* bloco = dynamic_cast<ProjetoBloco*>(projeto))
+        bloco->MostrarLinhaCodigo(linha);
+}
