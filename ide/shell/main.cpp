@@ -5,6 +5,8 @@
 
 #include "DialogosShell.h"
 #include "EntradaPrograma.h"
+#include "GrupoJanela.h"
+#include "Projeto.h"
 #include "TMainForm.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsSet("DRAVIK_TESTE_PARTIDA"))
             QTimer::singleShot(0, &janela, [&janela] {
                 std::printf("janela principal: %s\n", qPrintable(janela.windowTitle()));
+                if (const GrupoJanela* g = janela.GetGrupo()) {
+                    QStringList nomes;
+                    for (int i = 0; i < g->GetNumProjetos(); ++i)
+                        nomes << g->GetProjeto(i)->GetNome();
+                    std::printf("projetos: %s\n", qPrintable(nomes.join(QStringLiteral(", "))));
+                }
                 std::fflush(stdout);
                 janela.close();
             });
