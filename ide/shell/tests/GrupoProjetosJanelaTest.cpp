@@ -152,4 +152,33 @@ TEST_F(GrupoReal, TheCompileButtonBuildsOnItsThreadAndTheMessagesNestUnderTheirH
     EXPECT_TRUE(QFile::exists(pasta.path() + "/PID.kyobj"));
 }
 
+// "Compilar Todos" goes on to the next project unless cancelled; a project never saved asks first,
+// and declining ends the chain.
+TEST_F(GrupoReal, ACompileChainGoesOnOrStopsWhenCancelled) {
+    const QString pergunta =
+        QString::fromUtf8("O projeto deve ser salvo no mínimo uma vez antes de realizar a ação. Salvar?");
+    const QString cancelada = QString::fromUtf8("Compilação dos outros projetos cancelada");
+    for (const bool cancelar : {false, true}) {
+        Carregar(EscreverGrupoAmostra(pasta.path()));
+        GrupoJanela* g = w->GetGrupo();
+        ASSERT_TRUE(g);
+        ASSERT_TRUE(g->NovoProjetoBloco(QStringLiteral("Rampa")));
+        dialogos.caixas.clear();
+        g->Compilar(g->GetProjeto(0), true);
+        if (cancelar)
+            w->Botao(TMainForm::cmCompilar)->trigger(); // the button cancels while compiling
+        ASSERT_TRUE(CompilacaoThread::AguardarTodas(60000));
+        EXPECT_FALSE(w->GetCompilando()) << cancelar;
+        EXPECT_EQ(dialogos.Contar(pergunta), cancelar ? 0 : 1);
+        QStringList topo;
+        for (int i = 0; i < w->frCompilacao->Modelo()->rowCount(); ++i)
+            topo << w->frCompilacao->Modelo()->item(i)->text();
+        EXPECT_EQ(topo.size(), cancelar ? 2 : 1) << topo.join(u'|').toStdString();
+        EXPECT_EQ(topo.last().endsWith(cancelada), cancelar) << topo.join(u'|').toStdString();
+        w->GetGrupo()->SetModificado(false);
+        w->GetGrupo()->GetProjeto(1)->SetModificado(false);
+        w->FecharGrupo();
+    }
+}
+
 } // namespace
