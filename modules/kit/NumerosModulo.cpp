@@ -133,23 +133,32 @@ QString TextoFloatGeral(double valor) {
     const int expoente = std::atoi(s.c_str() + posE + 1);
     while (digitos.size() > 1 && digitos.back() == '0')
         digitos.pop_back();
+    // Appended piece by piece: GCC 12 warns falsely of overlapping copies for "x" + string.
     std::string t = valor < 0 ? "-" : "";
     if (expoente >= -5 && expoente < 15) {
         if (expoente >= 0) {
             const auto inteiros = static_cast<std::size_t>(expoente) + 1;
             if (digitos.size() <= inteiros) {
-                t += digitos + std::string(inteiros - digitos.size(), '0');
+                t += digitos;
+                t.append(inteiros - digitos.size(), '0');
             } else {
-                t += digitos.substr(0, inteiros) + "." + digitos.substr(inteiros);
+                t.append(digitos, 0, inteiros);
+                t += '.';
+                t.append(digitos, inteiros);
             }
         } else {
-            t += "0." + std::string(static_cast<std::size_t>(-expoente - 1), '0') + digitos;
+            t += "0.";
+            t.append(static_cast<std::size_t>(-expoente - 1), '0');
+            t += digitos;
         }
     } else {
-        t += digitos.substr(0, 1);
-        if (digitos.size() > 1)
-            t += "." + digitos.substr(1);
-        t += "E" + std::to_string(expoente);
+        t += digitos[0];
+        if (digitos.size() > 1) {
+            t += '.';
+            t.append(digitos, 1);
+        }
+        t += 'E';
+        t += std::to_string(expoente);
     }
     return QString::fromStdString(t);
 }
