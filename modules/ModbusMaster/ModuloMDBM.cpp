@@ -1,0 +1,44 @@
+#include "ModuloMDBM.h"
+
+#include <utility>
+
+#include "Compilador.h"
+
+namespace mdbm {
+
+namespace {
+
+const QString kSecao = QStringLiteral("mdbm");
+
+} // namespace
+
+void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
+    QString tipo, subtipo;
+    const bool temTipo = bloco.GetDefaultParamModulo(kSecao, QStringLiteral("type"), tipo);
+    bloco.GetDefaultParamModulo(kSecao, QStringLiteral("subtype"), subtipo);
+    const bool leitura = temTipo && tipo == QLatin1String("read");
+    const std::pair<const char*, const char*> valores[] = {
+        {"service", "0"},
+        {"slave_addr1", "1"},
+        {"slave_addr2", "502"},
+        {"slave_addr3", "1"},
+        {"modbus_fun", leitura ? "3" : "16"},
+        {"register", "0"},
+        {"format", "0"},
+        {"byte_order", "0"},
+        {"description", ""},
+        {"name", ""},
+        {"modbus_numregs", "8"},
+    };
+    for (const auto& [nome, valor] : valores)
+        bloco.SetValorParamModulo(kSecao, QString::fromLatin1(nome), QString::fromLatin1(valor));
+}
+
+bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
+    Compilador c(erros);
+    for (LeituraEscritaModuloGenerica* b : blocos.itens)
+        c.AddBloco(b);
+    return c.GerarTabela(codigo);
+}
+
+} // namespace mdbm

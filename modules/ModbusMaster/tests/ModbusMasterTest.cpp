@@ -1,0 +1,313 @@
+// The Modbus master package through its exports: identity, the values of a new request, every
+// check of a request in its order, and the table assembled by our compiler with its 17- and
+// 18-byte rows.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <QLocale>
+
+#include "AmostraTexto.h"
+#include "BlocoFalso.h"
+#include "ContratoModulo.h"
+#include "MontadorTeste.h"
+#include "ObjetoResolvido.h"
+#include "PacoteTeste.h"
+
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kM = QStringLiteral("mdbm");
+
+teste::PacoteTeste& Pacote() {
+    static teste::PacoteTeste p("Modulos", "ModbusMaster");
+    return p;
+}
+
+template <typename F> F Exportacao(const char* nome) {
+    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
+    return Pacote().Funcao<F>(nome);
+}
+
+// A valid read request of subtype "int", changed by `mudancas` (null removes the key): "type",
+// "subtype" and "var" are the library's, upper-case keys block parameters, the rest placed values.
+using Mudancas = std::vector<std::pair<std::string, const char*>>;
+BlocoFalso* Requisicao(int id, const Mudancas& mudancas, bool comLista = true) {
+    std::map<std::string, const char*> v{
+        {"type", "read"},        {"subtype", "int"},       {"var", "VALOR"},     {"service", "0"},
+        {"slave_addr1", "1"},    {"slave_addr2", "0"},     {"slave_addr3", "1"}, {"modbus_fun", "3"},
+        {"register", "0"},       {"format", "0"},          {"byte_order", "0"},  {"description", "x"},
+        {"READ_INTERVAL", "10"}, {"WRITE_INTERVAL", "10"}, {"DELTA_VALUE", "1"},
+    };
+    for (const auto& [k, valor] : mudancas)
+        if (valor == nullptr)
+            v.erase(k);
+        else
+            v[k] = valor;
+    auto* b = new BlocoFalso(QStringLiteral("REQ"), id);
+    b->Variavel("VALOR");
+    if (comLista)
+        b->Lista("MDBMServices", {"RTU1", "TCP1", "RTU2"});
+    for (const auto& [k, valor] : v) {
+        const QString chave = QString::fromStdString(k);
+        if (k == "type" || k == "subtype" || k == "var")
+            b->Padrao(kM, chave, valor);
+        else if (chave == chave.toUpper())
+            b->Param(chave, valor);
+        else
+            b->ValorModulo(kM, chave, valor);
+    }
+    return b;
+}
+
+struct Compilado {
+    bool ok;
+    QStringList codigo;
+    ListaErrosModulo erros;
+    QStringList Textos() const {
+        QStringList t;
+        for (const auto& e : erros)
+            t << e.texto;
+        return t;
+    }
+};
+
+Compilado Compilar(ListaBlocosModulo& blocos) {
+    Compilado c{false, {QStringLiteral("antes")}, {}};
+    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
+    return c;
+}
+
+} // namespace
+
+TEST(MDBMPacote, InfoVersionAndExports) {
+    QString nome, descricao;
+    int flags = 0;
+    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    EXPECT_EQ(nome, "mdbm");
+    EXPECT_EQ(descricao, "Modbus mestre");
+    EXPECT_EQ(flags, 0x77);
+    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
+    for (const char* ausente :
+         {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
+        EXPECT_EQ(Exportacao<void (*)()>(ausente), nullptr) << ausente;
+}
+
+TEST(MDBMPacote, DefaultValuesByType) {
+    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    const struct {
+        const char* tipo; // null: the library has no "type"
+        const char* funcao;
+    } casos[] = {{"read", "3"}, {"write", "16"}, {"Read", "16"}, {nullptr, "16"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo != nullptr ? c.tipo : "(none)");
+        BlocoFalso b;
+        if (c.tipo != nullptr)
+            b.Padrao(kM, "type", c.tipo);
+        escrever(&b, nullptr);
+        EXPECT_EQ(
+            b.escritas,
+            QStringList({"mdbm.service=0", "mdbm.slave_addr1=1", "mdbm.slave_addr2=502", "mdbm.slave_addr3=1",
+                         QStringLiteral("mdbm.modbus_fun=") + c.funcao, "mdbm.register=0", "mdbm.format=0",
+                         "mdbm.byte_order=0", "mdbm.description=", "mdbm.name=", "mdbm.modbus_numregs=8"}));
+    }
+}
+
+TEST(MDBMTabela, EveryRowKindGoldenAndAssembled) {
+    // The same table on a comma machine and a point machine.
+    for (const QLocale& local : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale::c()}) {
+        SCOPED_TRACE(local.name().toStdString());
+        QLocale::setDefault(local);
+        ListaBlocosModulo blocos;
+        // RTU, slave 17, the largest register.
+        blocos.Add(Requisicao(
+            1, {{"slave_addr1", "17"}, {"register", "65535"}, {"format", "3"}, {"byte_order", "1"}}));
+        // The example: float_mult write over IP to 192.168.0.10:502 unit 1.
+        blocos.Add(Requisicao(2, {{"type", "write"},
+                                  {"subtype", "float_mult"},
+                                  {"service", "1"},
+                                  {"slave_addr1", "3232235530"},
+                                  {"slave_addr2", "502"},
+                                  {"modbus_fun", "16"},
+                                  {"register", "100"},
+                                  {"format", "4"},
+                                  {"byte_order", "2"},
+                                  {"modbus_numregs", "4"},
+                                  {"DELTA_VALUE", nullptr}}));
+        // A multi-register request without "modbus_numregs" counts 1.
+        blocos.Add(Requisicao(3, {{"subtype", "bit_mult"},
+                                  {"service", "2"},
+                                  {"slave_addr1", "255"},
+                                  {"modbus_fun", "1"},
+                                  {"READ_INTERVAL", "36000"}}));
+        // A service beyond the list is "Error": the IP block. A float delta with a comma or a point.
+        blocos.Add(Requisicao(4, {{"type", "write"},
+                                  {"subtype", "float"},
+                                  {"service", "7"},
+                                  {"slave_addr1", "4294967295"},
+                                  {"slave_addr2", "65535"},
+                                  {"slave_addr3", "255"},
+                                  {"modbus_fun", "6"},
+                                  {"DELTA_VALUE", "0,5"}}));
+        blocos.Add(Requisicao(5, {{"type", "write"},
+                                  {"subtype", "int_mult"},
+                                  {"service", "1"},
+                                  {"slave_addr1", "167772161"},
+                                  {"slave_addr2", "1502"},
+                                  {"modbus_fun", "16"},
+                                  {"format", "5"},
+                                  {"byte_order", "3"},
+                                  {"modbus_numregs", "125"},
+                                  {"DELTA_VALUE", nullptr},
+                                  {"WRITE_INTERVAL", "0"}}));
+        // A write "bit" needs no delta; an equipment without the list is "Error" too.
+        blocos.Add(Requisicao(6,
+                              {{"type", "write"},
+                               {"subtype", "bit"},
+                               {"slave_addr1", "3232235530"},
+                               {"modbus_fun", "5"},
+                               {"DELTA_VALUE", nullptr},
+                               {"description", nullptr}},
+                              false));
+        blocos.Add(Requisicao(
+            7, {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "-1.25"}, {"service", "2"}}));
+        const Compilado r = Compilar(blocos);
+        ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
+        EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(),
+                                         DRAVIK_AMOSTRAS "/mdbm_linhas.src",
+                                         DRAVIK_SAIDA "/mdbm_linhas.src"));
+        teste::ObjetoResolvido o;
+        ASSERT_TRUE(teste::Resolver(kit::MontarTabela(r.codigo), o));
+        // Row bytes after the variable's address: mode/subtype, service, slave block, function,
+        // register, format/byte order, and the count of a multi-register request.
+        const struct {
+            const char* var;
+            const char* bytes;
+        } linhas[] = {
+            {"req_1_valor", "01 00 11 00 00 00 00 00 00 03 FF FF 31"},
+            {"req_2_valor", "1A 01 C0 A8 00 0A 01 F6 01 10 00 64 42 04"},
+            {"req_3_valor", "08 02 FF 00 00 00 00 00 00 01 00 00 00 01"},
+            {"req_4_valor", "12 07 FF FF FF FF FF FF FF 06 00 00 00"},
+            {"req_5_valor", "19 01 0A 00 00 01 05 DE 01 10 00 00 53 7D"},
+            {"req_6_valor", "10 00 C0 A8 00 0A 00 00 01 05 00 00 00"},
+            {"req_7_valor", "12 02 01 00 00 00 00 00 00 03 00 00 00"},
+        };
+        EXPECT_EQ(o.U32(0), std::size(linhas));
+        std::size_t p = 4;
+        for (const auto& l : linhas) {
+            SCOPED_TRACE(l.var);
+            const std::string bytes = l.bytes;
+            const std::size_t n = (bytes.size() + 1) / 3;
+            ASSERT_TRUE(n == 13 || n == 14); // rows of 17 and 18 bytes
+            ASSERT_LE(p + 4 + n, o.pmem.size());
+            EXPECT_EQ(o.imports[l.var], std::vector<std::uint32_t>{static_cast<std::uint32_t>(p)});
+            EXPECT_EQ(kit::Hex({o.pmem.begin() + p + 4, o.pmem.begin() + p + 4 + n}).toStdString(), bytes);
+            p += 4 + n;
+        }
+        EXPECT_EQ(p, o.pmem.size());
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(MDBMTabela, NoBlocksGiveAnEmptyTable) {
+    ListaBlocosModulo blocos;
+    const Compilado r = Compilar(blocos);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.codigo, QStringList({".export label __module_mdbm_table", "__module_mdbm_table:", ".dd 0"}));
+    const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
+    ASSERT_TRUE(m.ok);
+    EXPECT_EQ(kit::Hex(m.pmem), "00 00 00 00");
+}
+
+TEST(MDBMTabela, EveryCheckMessageInOrder) {
+    const struct {
+        const char* nome;
+        Mudancas mudancas;
+        const char* mensagem;
+    } casos[] = {
+        // Each fault comes with a later one, so only the first check's message may appear.
+        {"no type", {{"type", nullptr}, {"subtype", "x"}}, "MDBM: Bloco sem tipo definido!"},
+        {"capitalised type", {{"type", "Read"}, {"subtype", nullptr}}, "MDBM: Bloco com tipo inválido!"},
+        {"no subtype", {{"subtype", nullptr}, {"service", nullptr}}, "MDBM: Bloco sem subtipo definido!"},
+        {"bad subtype", {{"subtype", "Int"}}, "MDBM: Bloco com subtipo inválido!"},
+        {"no service", {{"service", nullptr}, {"slave_addr1", nullptr}}, "MDBM: Bloco sem serviço definido!"},
+        {"no slave 1",
+         {{"slave_addr1", nullptr}, {"modbus_fun", nullptr}},
+         "MDBM: Bloco sem endereço escravo definido!"},
+        {"no slave 2", {{"slave_addr2", nullptr}}, "MDBM: Bloco sem endereço escravo definido!"},
+        {"no slave 3", {{"slave_addr3", nullptr}}, "MDBM: Bloco sem endereço escravo definido!"},
+        {"no function",
+         {{"modbus_fun", nullptr}, {"register", nullptr}},
+         "MDBM: Bloco sem função modbus definida!"},
+        {"no register", {{"register", nullptr}, {"format", nullptr}}, "MDBM: bloco sem registro definido!"},
+        {"register text", {{"register", "abc"}}, "MDBM: 'abc' não é um inteiro válido!"},
+        {"register beyond 32 bits",
+         {{"register", "4294967296"}},
+         "MDBM: '4294967296' não é um inteiro válido!"},
+        {"register above",
+         {{"register", "70000"}, {"format", nullptr}},
+         "MDBM: registro deve estar entre 0 e 65535!"},
+        {"register below", {{"register", "-1"}}, "MDBM: registro deve estar entre 0 e 65535!"},
+        {"no format", {{"format", nullptr}, {"byte_order", nullptr}}, "MDBM: bloco sem formato definido!"},
+        {"no byte order", {{"byte_order", nullptr}, {"var", nullptr}}, "MDBM: bloco sem ByteOrder definido!"},
+        {"no var", {{"var", nullptr}, {"READ_INTERVAL", nullptr}}, "MDBM: Bloco sem variável definida!"},
+        {"var not in block", {{"var", "OUTRA"}}, "MDBM: variável 'OUTRA' não existe no bloco!"},
+        {"no read interval", {{"READ_INTERVAL", nullptr}}, "MDBM: bloco sem Read/Write Interval definido!"},
+        {"write reads its own interval",
+         {{"type", "write"}, {"WRITE_INTERVAL", nullptr}},
+         "MDBM: bloco sem Read/Write Interval definido!"},
+        {"interval text", {{"READ_INTERVAL", "1,5"}}, "MDBM: '1,5' não é um inteiro válido!"},
+        {"interval above", {{"READ_INTERVAL", "36001"}}, "MDBM: intervalo deve estar entre 0 e 36000!"},
+        {"interval below", {{"READ_INTERVAL", "-1"}}, "MDBM: intervalo deve estar entre 0 e 36000!"},
+        {"no delta",
+         {{"type", "write"}, {"DELTA_VALUE", nullptr}},
+         "MDBM: bloco sem Read/Write Interval definido!"},
+        {"int delta fraction",
+         {{"type", "write"}, {"DELTA_VALUE", "0,5"}},
+         "MDBM: '0,5' não é um inteiro válido!"},
+        {"float delta text",
+         {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "1,2,3"}},
+         "MDBM: '1,2,3' não é um float válido!"},
+        // Hand-edited texts that are no number, and values beyond their field.
+        {"service text", {{"service", "um"}}, "MDBM: 'um' não é um inteiro válido!"},
+        {"count text",
+         {{"subtype", "int_mult"}, {"modbus_numregs", "8x"}},
+         "MDBM: '8x' não é um inteiro válido!"},
+        {"RTU slave above a byte", {{"slave_addr1", "256"}}, "MDBM: .db fora da faixa: 256"},
+        {"port above 16 bits",
+         {{"service", "1"}, {"slave_addr2", "65536"}},
+         "MDBM: .dw fora da faixa: 65536"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ListaBlocosModulo blocos;
+        BlocoFalso* b = Requisicao(1, c.mudancas);
+        blocos.Add(b);
+        const Compilado r = Compilar(blocos);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.codigo, QStringList{"antes"});
+        ASSERT_EQ(r.erros.size(), 1u) << r.Textos().join('\n').toStdString();
+        EXPECT_EQ(r.erros[0].texto, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+    }
+}
+
+TEST(MDBMTabela, EveryFaultyBlockReportedInOrder) {
+    ListaBlocosModulo blocos;
+    BlocoFalso* a = Requisicao(1, {{"type", nullptr}});
+    BlocoFalso* b = Requisicao(3, {{"register", "70000"}});
+    blocos.Add(a);
+    blocos.Add(Requisicao(2, {}));
+    blocos.Add(b);
+    const Compilado r = Compilar(blocos);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.codigo, QStringList{"antes"});
+    ASSERT_EQ(r.erros.size(), 2u);
+    EXPECT_EQ(r.erros[0].bloco, a->GetBloco());
+    EXPECT_EQ(r.erros[1].bloco, b->GetBloco());
+    EXPECT_EQ(r.Textos(),
+              QStringList({"MDBM: Bloco sem tipo definido!", "MDBM: registro deve estar entre 0 e 65535!"}));
+}
