@@ -1,8 +1,8 @@
 #pragma once
 
-// Message boxes of the module packages' pages and dialogs. They go through the program's dialog
-// service when it has one (PonteDialogos.h); without it a plain message box is shown, and without
-// a graphical application nothing. Tests answer through that bridge.
+// Message boxes of the module packages' pages and dialogs, shown as every package shows them
+// (MensagemPacote.h): through the program's dialog service, else a plain box. Tests answer through
+// that bridge.
 
 #include <QString>
 
