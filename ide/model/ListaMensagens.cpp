@@ -1,5 +1,7 @@
 #include "ListaMensagens.h"
 
+#include "ThreadInterface.h"
+
 #include <atomic>
 
 #include <QCoreApplication>
@@ -63,13 +65,7 @@ void ListaMensagens::AddMensagem(TipoMensagem tipo, const QString& texto, int li
     SaidaMensagens* saida = saidaAtual.load();
     if (!saida)
         return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        saida->AddLinha(this, indice);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        app, [saida, this, indice] { saida->AddLinha(this, indice); }, Qt::BlockingQueuedConnection);
+    ChamarNaInterface([saida, this, indice] { saida->AddLinha(this, indice); });
 }
 
 namespace {
@@ -78,13 +74,7 @@ void NaSaida(void (SaidaMensagens::*passo)()) {
     SaidaMensagens* saida = saidaAtual.load();
     if (!saida)
         return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        (saida->*passo)();
-        return;
-    }
-    QMetaObject::invokeMethod(
-        app, [saida, passo] { (saida->*passo)(); }, Qt::BlockingQueuedConnection);
+    ChamarNaInterface([saida, passo] { (saida->*passo)(); });
 }
 
 } // namespace

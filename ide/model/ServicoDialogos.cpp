@@ -1,5 +1,7 @@
 #include "ServicoDialogos.h"
 
+#include "ThreadInterface.h"
+
 #include <atomic>
 
 #include <QCoreApplication>
@@ -48,11 +50,7 @@ ServicoDialogos& Dialogos() {
 }
 
 int MostrarDialogo(TipoDialogo tipo, const QString& texto) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        return Dialogos().Mostrar(tipo, texto);
     int resposta = mrOk;
-    QMetaObject::invokeMethod(
-        app, [&] { resposta = Dialogos().Mostrar(tipo, texto); }, Qt::BlockingQueuedConnection);
+    ChamarNaInterface([&] { resposta = Dialogos().Mostrar(tipo, texto); });
     return resposta;
 }

@@ -10,6 +10,7 @@
 #include "ListaMensagens.h"
 #include "Projeto.h"
 #include "Textos.h"
+#include "ThreadInterface.h"
 
 std::atomic<int> CompilacaoThread::ativas_{0};
 
@@ -51,15 +52,8 @@ bool CompilacaoThread::Executar() {
 
 void CompilacaoThread::run() {
     resultado_ = projeto_ ? Executar() : false;
-    if (!AoTerminar)
-        return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        AoTerminar(resultado_);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        app, [this] { AoTerminar(resultado_); }, Qt::BlockingQueuedConnection);
+    if (AoTerminar)
+        ChamarNaInterface([this] { AoTerminar(resultado_); });
 }
 
 bool CompilacaoThread::AguardarTodas(int limiteMs) {
