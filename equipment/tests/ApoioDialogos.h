@@ -23,35 +23,16 @@
 
 #include "AplicacaoTeste.h"
 #include "ApoioEquip.h"
-#include "PonteDialogos.h"
+#include "ServicoDialogosTeste.h"
 
 namespace teste {
-
-// The program's dialog service as the packages find it: a child of the application named
-// "MostrarDialogo". It records every message and answers "OK".
-class ServicoDialogos : public QObject {
-    Q_OBJECT
-public:
-    explicit ServicoDialogos(QObject* pai) : QObject(pai) { setObjectName(ponte_dialogos::kNomeObjeto); }
-    Q_INVOKABLE int mostrarMensagem(int icone, const QString& titulo, const QString& texto,
-                                    const QString& detalhe) {
-        Q_UNUSED(icone);
-        Q_UNUSED(titulo);
-        mensagens.push_back(texto.toStdString());
-        detalhes.push_back(detalhe.toStdString());
-        return 0x400; // OK
-    }
-    std::vector<std::string> mensagens;
-    std::vector<std::string> detalhes;
-};
 
 inline QApplication& Aplicacao() {
     return AplicacaoTeste();
 }
 
-inline ServicoDialogos& Servico() {
-    static ServicoDialogos* s = new ServicoDialogos(&Aplicacao());
-    return *s;
+inline ServicoDialogosTeste& Servico() {
+    return ServicoMensagensTeste();
 }
 
 // One `_EditConfigs` call. The script gets the dialog while it is shown modally; it ends it by
@@ -65,7 +46,7 @@ struct Edicao {
 inline Edicao Editar(Pacote& p, int versao, Bytes& bloco, const std::function<void(QDialog&)>& script,
                      QWidget* dono = nullptr) {
     Aplicacao();
-    ServicoDialogos& servico = Servico();
+    ServicoDialogosTeste& servico = Servico();
     servico.mensagens.clear();
     servico.detalhes.clear();
     Edicao e;
@@ -76,7 +57,7 @@ inline Edicao Editar(Pacote& p, int versao, Bytes& bloco, const std::function<vo
         if (d == nullptr)
             return;
         e.abriu = true;
-        e.mensagensAntes = servico.mensagens.size();
+        e.mensagensAntes = static_cast<std::size_t>(servico.mensagens.size());
         d->activateWindow();
         QApplication::setActiveWindow(d);
         script(*d);

@@ -702,11 +702,11 @@ TEST(Dialogos, ADamagedBlockIsReportedBeforeItsDefaultsAreShown) {
         EXPECT_TRUE(e.abriu) << nome;
         ASSERT_EQ(e.mensagensAntes, 1u) << nome;
         if (nome == "PelinA") {
-            EXPECT_EQ(Servico().mensagens[0], "CRC error");
-            EXPECT_NE(Servico().detalhes[0].find("padrão"), std::string::npos);
+            EXPECT_EQ(Servico().mensagens[0], QStringLiteral("CRC error"));
+            EXPECT_TRUE(Servico().detalhes[0].contains("padrão"));
         } else {
-            EXPECT_NE(Servico().mensagens[0].find("danificado"), std::string::npos) << nome;
-            EXPECT_NE(Servico().mensagens[0].find("padrão"), std::string::npos) << nome;
+            EXPECT_TRUE(Servico().mensagens[0].contains("danificado")) << nome;
+            EXPECT_TRUE(Servico().mensagens[0].contains("padrão")) << nome;
         }
         EXPECT_FALSE(e.resultado);
         EXPECT_EQ(b, danificado) << nome; // "Cancelar" keeps the damaged block for the user to decide
@@ -732,8 +732,8 @@ TEST(Dialogos, PelinAToldOfADamagedBlockOnAVersionChangeToo) {
                   3);
         EXPECT_EQ(novo, antes);
         if (nome == "PelinA") {
-            ASSERT_EQ(Servico().mensagens.size(), 1u);
-            EXPECT_EQ(Servico().mensagens[0], "CRC error");
+            ASSERT_EQ(Servico().mensagens.size(), 1);
+            EXPECT_EQ(Servico().mensagens[0], QStringLiteral("CRC error"));
         } else {
             EXPECT_TRUE(Servico().mensagens.empty());
         }
@@ -755,7 +755,7 @@ TEST(Dialogos, ADisplayPasswordThatIsNoNumberKeepsTheDialogOpenOnTheField) {
             auto* senha = Achar<QLineEdit>(d, "editSenhaIHM");
             senha->clear();
             Salvar(d);
-            mensagens = Servico().mensagens.size();
+            mensagens = static_cast<std::size_t>(Servico().mensagens.size());
             abertoDepois = d.isVisible();
             focoNaSenha = QApplication::focusWidget() == senha || d.focusWidget() == senha;
             abaAtual = Abas(d).tabText(Abas(d).currentIndex()).toStdString();
