@@ -1,0 +1,1 @@
+# Sources of the equipment project's build.
