@@ -12,6 +12,7 @@
 #include "ModuloBACS.h"
 #include "NumerosModulo.h"
 #include "ServicoMensagens.h"
+#include "TFrMainProperty.h"
 
 namespace bacs {
 
@@ -98,6 +99,8 @@ TFrameBACSMainEditor2::TFrameBACSMainEditor2(ListaBlocosModulo* blocos, Notifica
     vt_->sortByColumn(kColDiagrama, Qt::AscendingOrder);
     // Colours follow the rows' positions, so they are given again after every sort.
     connect(vt_->model(), &QAbstractItemModel::layoutChanged, this, [this] { Colorir(); });
+    connect(vt_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { EditarLinha(item); });
 
     btnImprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
     btnImprimir_->setObjectName(QStringLiteral("btnImprimir"));
@@ -144,6 +147,20 @@ void TFrameBACSMainEditor2::AtualizarLista() {
         }
     vt_->setSortingEnabled(true);
     Colorir();
+}
+
+void TFrameBACSMainEditor2::EditarLinha(QTreeWidgetItem* item) {
+    LeituraEscritaModuloGenerica* bloco = item != nullptr ? static_cast<LinhaBACS*>(item)->bloco : nullptr;
+    if (bloco == nullptr)
+        return;
+    TFrMainProperty dialogo(bloco, this);
+    if (dialogo.Editor() == nullptr || dialogo.exec() != QDialog::Accepted)
+        return;
+    dialogo.Aplicar();
+    // The rows are rebuilt: the item is gone from here on.
+    AtualizarLista();
+    if (aoModificar_ != nullptr)
+        aoModificar_->Modificado(bloco->GetDiagrama());
 }
 
 void TFrameBACSMainEditor2::Colorir() {

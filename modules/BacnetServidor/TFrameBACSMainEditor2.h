@@ -34,6 +34,8 @@ public:
 
 private:
     void Colorir();
+    // The row's object in its property dialog; "Salvar" applies it and every row is read again.
+    void EditarLinha(QTreeWidgetItem* item);
     void Imprimir();
     void Exportar();
 

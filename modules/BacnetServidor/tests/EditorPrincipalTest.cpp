@@ -7,7 +7,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -159,4 +161,32 @@ TEST(BACSEditorPrincipal, ExportWritesTheSortedRows) {
     ASSERT_EQ(mensagens.mensagens.size(), 1);
     EXPECT_TRUE(mensagens.mensagens[0].startsWith("Não foi possível salvar o arquivo"));
     EXPECT_EQ(e.editor->LinhasOrdenadas()[0][1], "Dois");
+}
+
+TEST(BACSEditorPrincipal, DoubleClickEditsTheRowsObjectInItsDialog) {
+    struct Aviso : NotificacaoModulo {
+        int vezes = 0;
+        void Modificado(ComponenteProjeto*) override { ++vezes; }
+    } aviso;
+    Editor e;
+    BlocoFalso* b = Bloco("D1", "av", "in", "2", "Sala");
+    b->ValorModulo(kB, "units", "62").Param("INIT_VALUE", "1,5");
+    e.blocos.Add(b);
+    e.editor = std::make_unique<TFrameBACSMainEditor2>(&e.blocos, &aviso, nullptr);
+    e.vt = e.editor->findChild<QTreeWidget*>("vt");
+    // Cancelled first: nothing written, nobody told; then saved: the row shows the new name.
+    for (const bool salvar : {false, true}) {
+        QString titulo;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            titulo = d->windowTitle();
+            d->findChild<QLineEdit*>("editName")->setText("Nova");
+            d->findChild<QPushButton*>(salvar ? "btSalvar" : "btCancelar")->click();
+        });
+        emit e.vt->itemDoubleClicked(e.vt->topLevelItem(0), 3);
+        EXPECT_EQ(titulo, "Propriedades do objeto");
+        EXPECT_EQ(e.editor->LinhasOrdenadas()[0][1], salvar ? "Nova" : "Sala");
+        EXPECT_EQ(aviso.vezes, salvar ? 1 : 0);
+    }
 }
