@@ -1,0 +1,5 @@
+get a
+get b
+mulf
+store this[s]
+ret

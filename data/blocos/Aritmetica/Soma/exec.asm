@@ -1,0 +1,5 @@
+get a
+get b
+addf
+store this[s]
+ret

@@ -1,0 +1,5 @@
+get a
+get b
+subf
+store this[s]
+ret

@@ -1,0 +1,5 @@
+get a
+get b
+testf gt
+store this[s]
+ret

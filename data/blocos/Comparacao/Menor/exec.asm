@@ -1,0 +1,5 @@
+get a
+get b
+testf lt
+store this[s]
+ret

@@ -1,0 +1,7 @@
+.include "dravik.inc"
+
+get OUTPUT
+get valor
+tobool
+trap TRAP_ESCREVER_BO
+ret

@@ -1,0 +1,3 @@
+call lib_relogio_ms
+store this[inicio]
+ret

@@ -1,0 +1,188 @@
+// dravik_bloco <fonte.dvbloco> <pasta de obra> <pasta do programa> [categoria esperada]
+//
+// Builds a block project and installs it into the library of the program folder, through the
+// block project's own build and install. The source project may keep its long parts in files
+// beside it, so that they read and review as text: "desenho.json" (the drawing in the drawing
+// kit's text form), "<rotina>.asm" (the code of "init" and "exec") and "ajuda.rtf",
+// "ajudaEN.rtf", "ajudaES.rtf" (the help texts). Each file present takes the place of its
+// attribute; the complete project is written into the work folder, opened there as the IDE opens
+// it, built and installed. Messages go to stdout, errors to stderr; the exit status is 1 when the
+// block is not installed.
+
+#include <cstdio>
+#include <iostream>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <pugixml.hpp>
+
+#include "Caminhos.h"
+#include "GrupoProjetos.h"
+#include "ListaMensagens.h"
+#include "Mensagem.h"
+#include "Opcoes.h"
+#include "ProjetoBloco.h"
+#include "ServicoDialogos.h"
+
+namespace {
+
+// Every box is a failure of the build: nobody is there to answer it.
+class DialogosConsole : public ServicoDialogos {
+public:
+    int Mostrar(TipoDialogo tipo, const QString& texto) override {
+        std::cerr << "dravik_bloco: " << texto.toStdString() << '\n';
+        if (tipo == TipoDialogo::Erro || tipo == TipoDialogo::Aviso)
+            ++erros;
+        return tipo == TipoDialogo::Confirmacao ? mrNao : mrOk;
+    }
+    int erros = 0;
+};
+
+bool LerArquivo(const QString& caminho, QByteArray& dados) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    dados = f.readAll();
+    return true;
+}
+
+QByteArray Hex(const QByteArray& b) {
+    return b.toHex().toUpper();
+}
+
+// The attribute named, set or replaced.
+void Definir(pugi::xml_node no, const char* nome, const QByteArray& valor) {
+    pugi::xml_attribute a = no.attribute(nome);
+    if (!a)
+        a = no.append_attribute(nome);
+    a.set_value(valor.constData());
+}
+
+// The text of a code file as the project file stores it: every line followed by CR LF.
+QByteArray LinhasCrLf(const QByteArray& texto) {
+    QByteArray t = texto;
+    t.replace("\r\n", "\n");
+    if (t.endsWith('\n'))
+        t.chop(1);
+    QByteArray r;
+    for (const QByteArray& l : t.split('\n'))
+        r += l + "\r\n";
+    return r;
+}
+
+// The complete project: the source with its side files in place. False with the reason.
+bool Montar(const QString& fonte, const QString& destino, QString& erro) {
+    pugi::xml_document doc;
+    const QByteArray caminho = QFile::encodeName(fonte);
+    if (!doc.load_file(caminho.constData(), pugi::parse_default | pugi::parse_declaration)) {
+        erro = QStringLiteral("não é um projeto de bloco legível");
+        return false;
+    }
+    pugi::xml_node raiz = doc.child("projeto");
+    pugi::xml_node bloco = raiz.child("bloco");
+    if (!raiz || !bloco) {
+        erro = QStringLiteral("falta o elemento \"projeto\" ou \"bloco\"");
+        return false;
+    }
+    const QDir pasta = QFileInfo(fonte).absoluteDir();
+    QByteArray dados;
+    if (LerArquivo(pasta.filePath(QStringLiteral("desenho.json")), dados))
+        Definir(bloco, "desenho", dados);
+    for (const char* ajuda : {"ajuda", "ajudaEN", "ajudaES"})
+        if (LerArquivo(pasta.filePath(QString::fromLatin1(ajuda) + QStringLiteral(".rtf")), dados))
+            Definir(raiz, ajuda, Hex(dados));
+    pugi::xml_node codigos = bloco.child("codigos");
+    if (!codigos)
+        codigos = bloco.append_child("codigos");
+    for (const char* rotina : {"exec", "init"}) {
+        if (!LerArquivo(pasta.filePath(QString::fromLatin1(rotina) + QStringLiteral(".asm")), dados))
+            continue;
+        pugi::xml_node c = codigos.find_child_by_attribute("codigo", "nome", rotina);
+        if (!c) {
+            c = codigos.append_child("codigo");
+            c.append_attribute("nome").set_value(rotina);
+        }
+        Definir(c, "src", LinhasCrLf(dados));
+    }
+    QDir().mkpath(QFileInfo(destino).absolutePath());
+    if (!doc.save_file(QFile::encodeName(destino).constData(), "  ", pugi::format_default,
+                       pugi::encoding_utf8)) {
+        erro = QStringLiteral("não foi possível escrever ") + destino;
+        return false;
+    }
+    return true;
+}
+
+void MostrarMensagens(const ListaMensagens& l) {
+    for (int i = 0; i < l.Quantidade(); ++i) {
+        const Mensagem m = l.GetMensagem(i);
+        std::ostream& s = Mensagem::Vermelho(m.tipo) ? std::cerr : std::cout;
+        s << m.texto.mid(Mensagem::Prefixo(m.tipo).size()).toStdString();
+        if (m.linha >= 0)
+            s << " (linha " << m.linha + 1 << ')';
+        s << '\n';
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || argc > 5) {
+        std::cerr << "uso: dravik_bloco <fonte.dvbloco> <pasta de obra> <pasta do programa> [categoria]\n";
+        return 2;
+    }
+    // The drawing's fonts need a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString fonte = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString obra = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    const QString programa = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    const QString esperada = argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString();
+
+    const QString projeto = obra + u'/' + QFileInfo(fonte).fileName();
+    QString erro;
+    if (!Montar(fonte, projeto, erro)) {
+        std::cerr << fonte.toStdString() << ": " << erro.toStdString() << '\n';
+        return 1;
+    }
+
+    // A program folder of the work's own, whose library and includes are the program's: the
+    // settings file and the interface packages of the real program stay untouched.
+    const QString propria = obra + QStringLiteral("/programa");
+    QDir().mkpath(propria + QStringLiteral("/Interfaces")); // none: no transport is loaded
+    for (const QString& pasta : {QStringLiteral("Biblioteca"), QStringLiteral("Includes")}) {
+        QDir().mkpath(programa + u'/' + pasta);
+        const QString ligacao = propria + u'/' + pasta;
+        if (!QFileInfo(ligacao).isSymLink() && !QFile::link(programa + u'/' + pasta, ligacao)) {
+            std::cerr << ligacao.toStdString() << ": não foi possível criar a ligação\n";
+            return 1;
+        }
+    }
+    DialogosConsole dialogos;
+    DefinirServicoDialogos(&dialogos);
+    DefinirPastaPrograma(propria);
+    int status = 1;
+    {
+        std::unique_ptr<GrupoProjetos> grupo = GrupoProjetos::Abrir(projeto);
+        auto* p = grupo && grupo->GetNumProjetos() == 1 ? dynamic_cast<ProjetoBloco*>(grupo->GetProjeto(0))
+                                                        : nullptr;
+        if (!p) {
+            std::cerr << fonte.toStdString() << ": não abre como projeto de bloco\n";
+        } else if (!esperada.isEmpty() && p->categoria != esperada) {
+            std::cerr << fonte.toStdString() << ": a categoria do bloco é '" << p->categoria.toStdString()
+                      << "', não '" << esperada.toStdString() << "'\n";
+        } else {
+            const bool ok = p->CarregarDocumentos() && p->Instalar();
+            MostrarMensagens(*grupo->GetMensagens());
+            status = ok && dialogos.erros == 0 ? 0 : 1;
+        }
+    }
+    Opcoes::Destruir();
+    DefinirServicoDialogos(nullptr);
+    return status;
+}
