@@ -1,0 +1,478 @@
+// The request page and the main editor offscreen: what the page shows of a block and what it
+// writes back, in order; the list's texts, sorting and colours, editing a row, the print and the
+// export; pictures of both.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "AplicacaoTeste.h"
+#include "BlocoFalso.h"
+#include "CampoReal.h"
+#include "ExportaPlanilha.h"
+#include "ServicoDialogosTeste.h"
+#include "TFrameBACCMainEditor.h"
+#include "TFrameBACCPropertyEditor.h"
+
+using bacc::TFrameBACCMainEditor;
+using bacc::TFrameBACCPropertyEditor;
+using kit::BlocoFalso;
+
+namespace {
+
+const QString kC = QStringLiteral("bacc");
+
+// A block as the package leaves it when placed, with its library type and subtype.
+std::unique_ptr<BlocoFalso> Bloco(const char* tipo, const char* subtipo,
+                                  const QStringList& servicos = {"S0", "S1"}, const char* diagrama = "D1") {
+    auto b = std::make_unique<BlocoFalso>(QStringLiteral("REQ"), 1, QString::fromUtf8(diagrama));
+    b->Padrao(kC, "type", tipo).Padrao(kC, "subtype", subtipo);
+    if (!servicos.isEmpty())
+        b->Lista("BACCServices", servicos);
+    const char* const valores[][2] = {
+        {"service", "1"},        {"device_id", "12"},       {"object", "7"},      {"property", "85"},
+        {"index", "-1"},         {"description", "Sala"},   {"short_descr", "S"}, {"use_rpm", "1"},
+        {"write_priority", "8"}, {"read_reliability", "1"}, {"write_type", "1"},
+    };
+    for (const auto& v : valores)
+        b->ValorModulo(kC, v[0], v[1]);
+    b->Param("RW_INTERVAL", "50").Param("DELTA_VALUE", "2").Param("HAB_CHANGE", "1");
+    return b;
+}
+
+template <typename T> T* Filho(QWidget& w, const char* nome) {
+    T* f = w.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(f, nullptr) << nome;
+    return f;
+}
+
+bool AbaVisivel(QWidget& w, const char* aba) {
+    auto* p = Filho<QTabWidget>(w, "pageContent");
+    return p->isTabVisible(p->indexOf(Filho<QWidget>(w, aba)));
+}
+
+struct Notificacao : NotificacaoModulo {
+    int vezes = 0;
+    void Modificado(ComponenteProjeto*) override { ++vezes; }
+};
+
+} // namespace
+
+TEST(BACCPagina, LoadsAndWritesBackInOrder) {
+    teste::ComAplicacao app;
+    auto b = Bloco("read", "int");
+    b->ValorModulo(kC, "object", "8388611"); // Analog Value 3
+    TFrameBACCPropertyEditor f(nullptr, b.get());
+    EXPECT_EQ(Filho<QComboBox>(f, "comboService")->currentText(), "S1");
+    EXPECT_EQ(Filho<QSpinBox>(f, "editDeviceID")->value(), 12);
+    EXPECT_EQ(Filho<QComboBox>(f, "comboObject")->currentText(), "Analog Value");
+    EXPECT_FALSE(Filho<QSpinBox>(f, "editCustomObject")->isEnabled());
+    EXPECT_EQ(Filho<QSpinBox>(f, "editInstance")->value(), 3);
+    EXPECT_EQ(Filho<QComboBox>(f, "comboProperty")->currentText(), "present-value");
+    EXPECT_FALSE(Filho<QCheckBox>(f, "checkIndex")->isChecked());
+    // A read: no write tab, no priority, no write type; the read flags editable.
+    EXPECT_FALSE(AbaVisivel(f, "tabEscrita"));
+    EXPECT_TRUE(AbaVisivel(f, "tabLeitura"));
+    EXPECT_FALSE(Filho<QCheckBox>(f, "checkWritePriority")->isEnabled());
+    EXPECT_FALSE(Filho<QComboBox>(f, "comboWriteType")->isEnabled());
+    EXPECT_TRUE(Filho<QCheckBox>(f, "checkReliability")->isChecked());
+    EXPECT_EQ(Filho<QSpinBox>(f, "editReadInterval")->value(), 50);
+    f.resize(460, 560);
+    f.grab().save(QStringLiteral(DRAVIK_SAIDA "/bacc_pagina.png"));
+
+    b->escritas.clear();
+    EXPECT_TRUE(f.Aplicar());
+    const QStringList uma{"bacc.service=1",          "bacc.device_id=12",     "bacc.object=8388611",
+                          "bacc.property=85",        "bacc.index=-1",         "bacc.write_priority=0",
+                          "bacc.write_type=0",       "bacc.description=Sala", "bacc.short_descr=S",
+                          "bacc.read_reliability=1", "bacc.use_rpm=1",        "param RW_INTERVAL=50"};
+    EXPECT_EQ(b->escritas, uma);
+    // Applying again without changes writes the same values again.
+    b->escritas.clear();
+    f.Aplicar();
+    EXPECT_EQ(b->escritas, uma);
+}
+
+TEST(BACCPagina, ControlRulesAndValuesWritten) {
+    teste::ComAplicacao app;
+    const struct {
+        const char* nome;
+        const char* tipo;
+        const char* subtipo;
+        std::vector<std::pair<const char*, const char*>> valores; // placed values changed
+        bool semLista;
+        std::function<void(TFrameBACCPropertyEditor&)> mexer;      // what the user does, or null
+        std::vector<std::pair<const char*, const char*>> esperado; // values written
+        std::vector<const char*> naoEscritos;
+    } casos[] = {
+        {"proprietary type 31 keeps the identifier",
+         "read",
+         "int",
+         {{"object", "130023433"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             EXPECT_EQ(Filho<QComboBox>(f, "comboObject")->currentText(), "*** Proprietary object ***");
+             EXPECT_TRUE(Filho<QSpinBox>(f, "editCustomObject")->isEnabled());
+             EXPECT_EQ(Filho<QSpinBox>(f, "editCustomObject")->value(), 31);
+             EXPECT_EQ(f.GetTipoSelecionado(), 31);
+         },
+         {{"bacc.object", "130023433"}},
+         {}},
+        {"proprietary type 600",
+         "read",
+         "int",
+         {{"object", "2516582401"}},
+         false,
+         nullptr,
+         {{"bacc.object", "2516582401"}},
+         {}},
+        // Instance 4194303 lies beyond the instance edit's limit and comes back cropped.
+        {"the largest identifier",
+         "read",
+         "int",
+         {{"object", "4294967295"}},
+         false,
+         nullptr,
+         {{"bacc.object", "4294967294"}},
+         {}},
+        {"choosing a named type",
+         "read",
+         "int",
+         {{"object", "2516582401"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             auto* c = Filho<QComboBox>(f, "comboObject");
+             c->setCurrentIndex(c->findText("Binary Value"));
+             EXPECT_FALSE(Filho<QSpinBox>(f, "editCustomObject")->isEnabled());
+         },
+         {{"bacc.object", "20971521"}},
+         {}},
+        {"proprietary property then reliability",
+         "read",
+         "int",
+         {{"property", "77"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             auto* p = Filho<QSpinBox>(f, "editCustomProperty");
+             EXPECT_EQ(Filho<QComboBox>(f, "comboProperty")->currentIndex(), 0);
+             EXPECT_TRUE(p->isEnabled());
+             EXPECT_EQ(p->value(), 77);
+             Filho<QComboBox>(f, "comboProperty")->setCurrentIndex(4);
+             EXPECT_FALSE(p->isEnabled());
+         },
+         {{"bacc.property", "103"}},
+         {}},
+        {"unchecked index",
+         "read",
+         "int",
+         {{"index", "4"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             auto* c = Filho<QCheckBox>(f, "checkIndex");
+             EXPECT_TRUE(c->isChecked());
+             EXPECT_TRUE(Filho<QSpinBox>(f, "editIndex")->isEnabled());
+             c->click();
+             EXPECT_FALSE(Filho<QSpinBox>(f, "editIndex")->isEnabled());
+         },
+         {{"bacc.index", "-1"}},
+         {}},
+        {"index kept", "read", "int", {{"index", "0"}}, false, nullptr, {{"bacc.index", "0"}}, {}},
+        {"read flags cleared",
+         "read",
+         "bit",
+         {{"read_reliability", "0"}, {"use_rpm", "0"}},
+         false,
+         nullptr,
+         {{"bacc.read_reliability", "0"}, {"bacc.use_rpm", "0"}},
+         {}},
+        {"write bit: the box, not the delta",
+         "write",
+         "bit",
+         {{"write_type", "0"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             EXPECT_FALSE(AbaVisivel(f, "tabLeitura"));
+             EXPECT_FALSE(Filho<QCheckBox>(f, "checkHabTriggerVariacao")->isHidden());
+             EXPECT_TRUE(Filho<QWidget>(f, "editDelta")->isHidden());
+             EXPECT_TRUE(Filho<QCheckBox>(f, "checkHabTriggerVariacao")->isChecked());
+             EXPECT_EQ(Filho<QSpinBox>(f, "editWritePriority")->value(), 8);
+             EXPECT_EQ(Filho<QSpinBox>(f, "editWriteInterval")->value(), 50);
+         },
+         {{"bacc.write_priority", "8"},
+          {"bacc.write_type", "0"},
+          {"param RW_INTERVAL", "50"},
+          {"param HAB_CHANGE", "1"}},
+         {"param DELTA_VALUE"}},
+        {"write int: its write type and a whole delta",
+         "write",
+         "int",
+         {{"write_type", "3"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             EXPECT_EQ(Filho<QComboBox>(f, "comboWriteType")->currentText(), "unsigned");
+             Filho<kit::CampoReal>(f, "editDelta")->setValue(7);
+         },
+         {{"bacc.write_type", "3"}, {"param DELTA_VALUE", "7"}},
+         {"param HAB_CHANGE"}},
+        {"write float: comma delta, write type 0",
+         "write",
+         "float",
+         {{"write_type", "4"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             EXPECT_FALSE(Filho<QComboBox>(f, "comboWriteType")->isEnabled());
+             Filho<kit::CampoReal>(f, "editDelta")->setValue(0.5);
+         },
+         {{"bacc.write_type", "0"}, {"param DELTA_VALUE", "0,5"}},
+         {}},
+        {"priority unchecked",
+         "write",
+         "int",
+         {{"write_priority", "0"}},
+         false,
+         [](TFrameBACCPropertyEditor& f) {
+             EXPECT_TRUE(Filho<QCheckBox>(f, "checkWritePriority")->isEnabled());
+             EXPECT_FALSE(Filho<QCheckBox>(f, "checkWritePriority")->isChecked());
+             EXPECT_FALSE(Filho<QSpinBox>(f, "editWritePriority")->isEnabled());
+         },
+         {{"bacc.write_priority", "0"}},
+         {}},
+        {"no service list",
+         "read",
+         "int",
+         {},
+         true,
+         [](TFrameBACCPropertyEditor& f) { EXPECT_EQ(Filho<QComboBox>(f, "comboService")->count(), 0); },
+         {{"bacc.service", "-1"}},
+         {}},
+        {"a service beyond the list",
+         "read",
+         "int",
+         {{"service", "5"}},
+         false,
+         nullptr,
+         {{"bacc.service", "-1"}},
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto b = Bloco(c.tipo, c.subtipo, c.semLista ? QStringList() : QStringList{"S0", "S1"});
+        for (const auto& [k, v] : c.valores)
+            b->ValorModulo(kC, k, v);
+        TFrameBACCPropertyEditor f(nullptr, b.get());
+        if (c.mexer)
+            c.mexer(f);
+        b->escritas.clear();
+        EXPECT_TRUE(f.Aplicar());
+        for (const auto& [k, v] : c.esperado)
+            EXPECT_TRUE(b->escritas.contains(QString::fromLatin1(k) + '=' + QString::fromLatin1(v)))
+                << k << "=" << v << " in " << b->escritas.join(", ").toStdString();
+        for (const char* k : c.naoEscritos)
+            for (const QString& e : b->escritas)
+                EXPECT_FALSE(e.startsWith(QString::fromLatin1(k) + '=')) << e.toStdString();
+    }
+}
+
+TEST(BACCEditorPrincipal, RowTextsErrorsAndPicture) {
+    teste::ComAplicacao app;
+    const struct {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> padroes; // library values
+        std::vector<std::pair<const char*, const char*>> valores; // placed values (null: absent)
+        QStringList linha;
+    } casos[] = {
+        {"read float on Analog Input 7",
+         {{"type", "read"}, {"subtype", "float"}},
+         {{"object", "7"}},
+         {"D1", "Leitura", "FLOAT", "S1", "12", "Analog Input, 7", "85", "Sala"}},
+        {"write bit, proprietary object",
+         {{"type", "write"}, {"subtype", "bit"}},
+         {{"object", "2516582401"}, {"service", "0"}},
+         {"D1", "Escrita", "BIT", "S0", "12", "Objeto[2516582401], 1", "85", "Sala"}},
+        {"bad type, service beyond the list",
+         {{"type", "Read"}, {"subtype", "int"}},
+         {{"service", "2"}, {"device_id", "4294967295"}},
+         {"D1", "Erro", "INT", "Error", "-1", "Analog Input, 7", "85", "Sala"}},
+        {"values missing or no numbers",
+         {{"subtype", "int"}},
+         {{"service", nullptr},
+          {"device_id", "x"},
+          {"object", nullptr},
+          {"property", "p"},
+          {"description", nullptr}},
+         {"D1", "Erro", "INT", "Erro", "Erro", "Erro", "Erro", ""}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BlocoFalso b(QStringLiteral("REQ"), 1, QStringLiteral("D1"));
+        b.Lista("BACCServices", {"S0", "S1"});
+        for (const auto& [k, v] : c.padroes)
+            b.Padrao(kC, k, v);
+        std::map<std::string, const char*> v{{"service", "1"},
+                                             {"device_id", "12"},
+                                             {"object", "7"},
+                                             {"property", "85"},
+                                             {"description", "Sala"}};
+        for (const auto& [k, x] : c.valores)
+            v[k] = x;
+        for (const auto& [k, x] : v)
+            if (x != nullptr)
+                b.ValorModulo(kC, QString::fromStdString(k), x);
+        EXPECT_EQ(TFrameBACCMainEditor::TextosLinha(b, &b), c.linha);
+    }
+
+    // The list: "Erro" in red, the rest not; a picture.
+    ListaBlocosModulo blocos;
+    auto a = Bloco("read", "float");
+    auto e = Bloco("bad", "int", {}, "D2");
+    blocos.Add(a.release());
+    blocos.Add(e.release());
+    TFrameBACCMainEditor editor(nullptr, &blocos, nullptr);
+    auto* vt = Filho<QTreeWidget>(editor, "vt");
+    ASSERT_EQ(vt->topLevelItemCount(), 2);
+    EXPECT_EQ(vt->headerItem()->text(4), "Device ID");
+    EXPECT_EQ(vt->topLevelItem(1)->text(1), "Erro");
+    EXPECT_EQ(vt->topLevelItem(1)->foreground(1).color(), QColor(Qt::red));
+    EXPECT_NE(vt->topLevelItem(0)->foreground(1).color(), QColor(Qt::red));
+    // Services are named through the list's first block: the second block's own equipment has none.
+    EXPECT_EQ(vt->topLevelItem(1)->text(3), "S1");
+    editor.resize(1219, 339);
+    editor.grab().save(QStringLiteral(DRAVIK_SAIDA "/bacc_editor_principal.png"));
+}
+
+TEST(BACCEditorPrincipal, SortsByColumnAndRecolours) {
+    teste::ComAplicacao app;
+    ListaBlocosModulo blocos;
+    const char* const linhas[][2] = {{"10", "85"}, {"9", "103"}, {"abc", "7"}, {"100", "85"}};
+    for (const auto& l : linhas) {
+        auto b = Bloco("read", "int");
+        b->ValorModulo(kC, "device_id", l[0]).ValorModulo(kC, "property", l[1]);
+        blocos.Add(b.release());
+    }
+    TFrameBACCMainEditor editor(nullptr, &blocos, nullptr);
+    auto* vt = Filho<QTreeWidget>(editor, "vt");
+    const auto coluna = [&](int c) {
+        QStringList t;
+        for (int i = 0; i < vt->topLevelItemCount(); ++i)
+            t << vt->topLevelItem(i)->text(c);
+        return t;
+    };
+    // Device ID by number, a text that is none as -1; Propriedade by its texts.
+    vt->sortByColumn(TFrameBACCMainEditor::kColDeviceId, Qt::AscendingOrder);
+    EXPECT_EQ(coluna(4), QStringList({"Erro", "9", "10", "100"}));
+    vt->sortByColumn(TFrameBACCMainEditor::kColDeviceId, Qt::DescendingOrder);
+    EXPECT_EQ(coluna(4), QStringList({"100", "10", "9", "Erro"}));
+    vt->sortByColumn(TFrameBACCMainEditor::kColPropriedade, Qt::AscendingOrder);
+    EXPECT_EQ(coluna(6), QStringList({"103", "7", "85", "85"}));
+    for (int i = 0; i < vt->topLevelItemCount(); ++i)
+        EXPECT_EQ(vt->topLevelItem(i)->background(2).color(),
+                  i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
+    // Both orders are strict: no pair answers both ways.
+    const QStringList t = {"10", "9", "Erro", "-1", "", "abc", "009"};
+    for (int c : {4, 6})
+        for (const QString& x : t)
+            for (const QString& y : t)
+                EXPECT_FALSE(TFrameBACCMainEditor::Menor(c, x, y) && TFrameBACCMainEditor::Menor(c, y, x));
+}
+
+TEST(BACCEditorPrincipal, DoubleClickEditsTheRequest) {
+    teste::ComAplicacao app;
+    ListaBlocosModulo blocos;
+    auto dono = Bloco("read", "int");
+    BlocoFalso* b = dono.get();
+    blocos.Add(dono.release());
+    Notificacao aviso;
+    TFrameBACCMainEditor editor(nullptr, &blocos, &aviso);
+    auto* vt = Filho<QTreeWidget>(editor, "vt");
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "closed");
+        editor.aoAbrirDialogo = [&](QDialog& d) {
+            QTimer::singleShot(0, &d, [&d, ok] {
+                Filho<QLineEdit>(d, "editDescription")->setText("Nova");
+                Filho<QSpinBox>(d, "editDeviceID")->setValue(44);
+                if (ok)
+                    Filho<QPushButton>(d, "btnOK")->click();
+                else
+                    d.reject();
+            });
+        };
+        b->escritas.clear();
+        editor.EditarLinha(vt->topLevelItem(0));
+        const QStringList linha = editor.LinhasOrdenadas()[0];
+        EXPECT_EQ(linha[7], ok ? "Nova" : "Sala");
+        EXPECT_EQ(linha[4], ok ? "44" : "12");
+        EXPECT_EQ(aviso.vezes, ok ? 1 : 0);
+        EXPECT_EQ(b->escritas.isEmpty(), !ok);
+    }
+}
+
+TEST(BACCEditorPrincipal, PrintAndExportColumns) {
+    teste::ComAplicacao app;
+    auto& mensagens = teste::Mensagens();
+    {
+        ListaBlocosModulo vazia;
+        TFrameBACCMainEditor editor(nullptr, &vazia, nullptr);
+        mensagens.mensagens.clear();
+        Filho<QPushButton>(editor, "btnImprimir")->click();
+        EXPECT_EQ(mensagens.mensagens, QStringList{"Não há ítens para serem impressos."});
+    }
+    ListaBlocosModulo blocos;
+    for (const char* device : {"10", "9"}) {
+        auto b = Bloco("write", "int");
+        b->ValorModulo(kC, "device_id", device);
+        blocos.Add(b.release());
+    }
+    TFrameBACCMainEditor editor(nullptr, &blocos, nullptr);
+    Filho<QTreeWidget>(editor, "vt")->sortByColumn(TFrameBACCMainEditor::kColDeviceId, Qt::AscendingOrder);
+    // The print leaves the diagram out; the sheet has the list's eight columns, diagram first.
+    const kit::ListaImpressao impressao = editor.Impressao();
+    EXPECT_EQ(impressao.titulo, "Tabela BACnet Client");
+    QStringList titulos;
+    for (const auto& c : impressao.colunas)
+        titulos << c.titulo;
+    EXPECT_EQ(titulos,
+              QStringList({"Tipo", "Modo", "Serviço", "Device ID", "Objeto", "Propriedade", "Descrição"}));
+    EXPECT_EQ(impressao.linhas[0],
+              QStringList({"Escrita", "INT", "S1", "9", "Analog Input, 7", "85", "Sala"}));
+    const kit::ExportaPlanilha planilha = editor.Planilha();
+    EXPECT_EQ(planilha.titulo, "BACnet Client");
+    EXPECT_EQ(planilha.larguraColuna, 130);
+    EXPECT_EQ(planilha.cabecalhos, QStringList({"Diagrama", "Tipo", "Modo", "Serviço", "Device ID", "Objeto",
+                                                "Propriedade", "Descrição"}));
+    ASSERT_EQ(planilha.linhas.size(), 2);
+    EXPECT_EQ(planilha.linhas[0][0], "D1");
+    EXPECT_EQ(planilha.linhas[0][4], "9");
+    EXPECT_EQ(planilha.linhas[1][4], "10");
+
+    bool previa = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            previa = w->objectName() == "previaImpressao";
+            w->close();
+        }
+    });
+    mensagens.mensagens.clear();
+    Filho<QPushButton>(editor, "btnImprimir")->click();
+    EXPECT_TRUE(previa);
+    QTemporaryDir pasta;
+    kit::ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& ods) {
+        ods = true;
+        return pasta.filePath("lista");
+    });
+    Filho<QPushButton>(editor, "btnExportar")->click();
+    EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath("lista.ods")));
+    kit::ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
+}
