@@ -4,6 +4,8 @@
 #include "ContratoModulo.h"
 #include "ExportaProtegido.h"
 #include "ModuloMDBM.h"
+#include "TFrameMDBMMainEditor.h"
+#include "TFrameMDBMPropertyEditor.h"
 
 extern "C" {
 
@@ -25,14 +27,18 @@ void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModu
     });
 }
 
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica*, QWidget*,
+TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
                                             LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
+    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
+        return bloco != nullptr ? new mdbm::TFrameMDBMPropertyEditor(dono, bloco) : nullptr;
+    });
 }
 
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
+QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
                            LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
+    return kit::Protegido<QWidget*>(nullptr, [&]() -> QWidget* {
+        return blocos != nullptr ? new mdbm::TFrameMDBMMainEditor(blocos, aoModificar, dono) : nullptr;
+    });
 }
 
 bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
