@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "DialogosProjeto.h"
 #include "DialogosShell.h"
 #include "EntradaPrograma.h"
 #include "GrupoJanela.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dravik"));
     InstalarDialogosShell();
+    InstalarDialogosProjeto();
     return ExecutarPrograma([&] {
         TMainForm janela;
         janela.showMaximized();

@@ -1,0 +1,287 @@
+#include "TFormOpcoesProjetoExe.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Caminhos.h"
+#include "ContratoInterface.h"
+#include "Equipamento.h"
+#include "GrupoProjetos.h"
+#include "ListaGlobalEquips.h"
+#include "OrdemNatural.h"
+#include "ProjetoExe.h"
+#include "ServicoDialogos.h"
+#include "Textos.h"
+
+TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* projeto)
+    : QDialog(dono), projeto_(projeto), equipamentos_(projeto->GetEquipamentos()) {
+    setWindowTitle(QString::fromUtf8("Opções do Equipamento"));
+    auto* layout = new QVBoxLayout(this);
+    auto* campos = new QFormLayout;
+    edNome = new QLineEdit(this);
+    edVersao = new QLineEdit(this);
+    memoDesc = new QPlainTextEdit(this);
+    memoDesc->setFixedHeight(80);
+    cboxEquips = new QComboBox(this);
+    cboxVersaoConfig = new QComboBox(this);
+    cboxIFace = new QComboBox(this);
+    cboxIFace->setToolTip(QStringLiteral("Interface"));
+    pfEndereco = new QPushButton(this);
+    pfEndereco->setFlat(true);
+    pfEndereco->setStyleSheet(
+        QStringLiteral("QPushButton{border:1px solid palette(mid);background:palette(base);text-align:left;"
+                       "padding:3px;}"));
+    pfEndereco->setMinimumHeight(24);
+    campos->addRow(QStringLiteral("Nome:"), edNome);
+    campos->addRow(QString::fromUtf8("Versão:"), edVersao);
+    campos->addRow(QString::fromUtf8("Descrição:"), memoDesc);
+    campos->addRow(QStringLiteral("Equipamento:"), cboxEquips);
+    campos->addRow(QString::fromUtf8("Versão da configuração:"), cboxVersaoConfig);
+    campos->addRow(QStringLiteral("Interface:"), cboxIFace);
+    campos->addRow(QString::fromUtf8("Endereço:"), pfEndereco);
+    layout->addLayout(campos);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btOK = new QPushButton(QStringLiteral("OK"), this);
+    btOK->setDefault(true);
+    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    botoes->addWidget(btOK);
+    botoes->addWidget(btCancelar);
+    layout->addLayout(botoes);
+    resize(420, 380);
+
+    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+    connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // Only the user's choices: filling the lists changes nothing.
+    connect(cboxEquips, &QComboBox::activated, this, [this] { cboxEquipsChange(); });
+    connect(cboxVersaoConfig, &QComboBox::activated, this, [this] { cboxVersaoConfigChange(); });
+    connect(cboxIFace, &QComboBox::activated, this, [this] { cboxIFaceChange(); });
+    connect(pfEndereco, &QPushButton::clicked, this, [this] { pfEnderecoClick(); });
+
+    edNome->setText(projeto->GetNome());
+    edVersao->setText(projeto->GetVersao());
+    memoDesc->setPlainText(projeto->GetDescricao());
+    endereco_ = projeto->endereco;
+    enderecoDefinido_ = projeto->enderecoDefinido;
+    CarregarInterfaces();
+    CarregarEquipamentos();
+    versaoConfig_ = static_cast<int>(projeto->versaoConfig);
+    config_ = projeto->config;
+}
+
+TFormOpcoesProjetoExe::~TFormOpcoesProjetoExe() {
+    for (auto& i : interfaces_)
+        i->pacote->unload();
+}
+
+void TFormOpcoesProjetoExe::CarregarInterfaces() {
+    const QString pasta = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("Interfaces"));
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSemPastaInterfaces));
+        return;
+    }
+    QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files, QDir::NoSort);
+    std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return MenorNatural(a.fileName(), b.fileName());
+    });
+    for (const QFileInfo& f : arquivos) {
+        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
+            continue;
+        auto item = std::make_unique<InterfaceItem>();
+        item->pacote = std::make_unique<QLibrary>(f.filePath());
+        // A package that does not load was reported when the settings loaded it; it is no choice here.
+        if (!item->pacote->load())
+            continue;
+        item->nome = f.completeBaseName();
+        cboxIFace->addItem(item->nome, static_cast<int>(interfaces_.size()));
+        interfaces_.push_back(std::move(item));
+    }
+    cboxIFace->setCurrentIndex(-1);
+    const QString nome = projeto_->nomeInterface;
+    for (int i = 0; !nome.isEmpty() && i < cboxIFace->count(); ++i)
+        if (cboxIFace->itemText(i) == nome) {
+            cboxIFace->setCurrentIndex(i);
+            break;
+        }
+    if (InterfaceItem* item = InterfaceSelecionada())
+        pfEndereco->setText(FormatarEndereco(*item, nullptr));
+}
+
+TFormOpcoesProjetoExe::InterfaceItem* TFormOpcoesProjetoExe::InterfaceSelecionada() const {
+    const int i = cboxIFace->currentIndex();
+    if (i < 0)
+        return nullptr;
+    const int registro = cboxIFace->itemData(i).toInt();
+    return registro >= 0 && registro < static_cast<int>(interfaces_.size())
+               ? interfaces_[static_cast<std::size_t>(registro)].get()
+               : nullptr;
+}
+
+QString TFormOpcoesProjetoExe::FormatarEndereco(const InterfaceItem& item, bool* temFormato) const {
+    const auto formatar =
+        reinterpret_cast<FnFormatAddress>(item.pacote->resolve(contrato_interface::kFormatAddress));
+    if (temFormato)
+        *temFormato = formatar != nullptr;
+    if (!formatar)
+        return QString();
+    const char* texto = formatar(endereco_);
+    return texto ? QString::fromUtf8(texto) : QString();
+}
+
+void TFormOpcoesProjetoExe::CarregarEquipamentos() {
+    const QString arquivo = projeto_->equipamento;
+    bool escolhido = false;
+    for (std::size_t i = 0; equipamentos_ && i < equipamentos_->Count(); ++i) {
+        const Equipamento* e = (*equipamentos_)[i];
+        cboxEquips->addItem(e->nome);
+        if (!escolhido && !arquivo.isEmpty() && e->arquivo == arquivo) {
+            cboxEquips->setCurrentIndex(static_cast<int>(i));
+            escolhido = true;
+        }
+    }
+    if (escolhido) {
+        CarregarVersoes();
+        return;
+    }
+    cboxEquips->setCurrentIndex(-1);
+    if (arquivo.isEmpty())
+        MostrarDialogo(TipoDialogo::Aviso,
+                       QString::fromUtf8("O projeto não tem um equipamento associado. É necessário escolher "
+                                         "um da lista."));
+    else
+        MostrarDialogo(TipoDialogo::Erro,
+                       Formatar(QString::fromUtf8("O equipamento '%s' associado ao projeto "
+                                                  "não foi encontrado. É necessário "
+                                                  "escolher um da lista."),
+                                {arquivo}));
+}
+
+void TFormOpcoesProjetoExe::CarregarVersoes() {
+    cboxVersaoConfig->clear();
+    Equipamento* e =
+        equipamentos_ ? equipamentos_->GetEquipamentoPorNome(cboxEquips->currentText()) : nullptr;
+    const int n = e ? e->GetVersaoEquip() : 0;
+    for (int v = 1; v <= n; ++v)
+        cboxVersaoConfig->addItem(QString::number(v));
+    const int guardada = static_cast<int>(projeto_->versaoConfig);
+    cboxVersaoConfig->setCurrentIndex(guardada != 0 && guardada <= n ? guardada - 1 : -1);
+}
+
+void TFormOpcoesProjetoExe::cboxEquipsChange() {
+    CarregarVersoes();
+    config_.clear();
+    Equipamento* e =
+        equipamentos_ ? equipamentos_->GetEquipamentoPorNome(cboxEquips->currentText()) : nullptr;
+    if (!e)
+        return;
+    versaoConfig_ = e->GetVersaoEquip();
+    const int tamanho = e->GetTamanhoConfig(versaoConfig_);
+    config_.assign(static_cast<std::size_t>(std::max(0, tamanho)), 0);
+    cboxVersaoConfig->setCurrentIndex(versaoConfig_ - 1);
+    if (tamanho <= 0 || !e->GetDefaults(versaoConfig_, config_.data(), tamanho)) {
+        MostrarDialogo(
+            TipoDialogo::Erro,
+            Formatar(QString::fromUtf8("Erro ao carregar configuração do equipamento: %s, versão %d"),
+                     {e->nome, QString::number(versaoConfig_)}));
+        cboxVersaoConfig->setCurrentIndex(-1);
+    }
+}
+
+void TFormOpcoesProjetoExe::cboxVersaoConfigChange() {
+    Equipamento* e =
+        equipamentos_ ? equipamentos_->GetEquipamentoPorNome(cboxEquips->currentText()) : nullptr;
+    const int indice = cboxVersaoConfig->currentIndex();
+    if (!e || indice < 0)
+        return;
+    const int nova = indice + 1;
+    if (nova == versaoConfig_ && !config_.empty())
+        return;
+    const int tamanho = e->GetTamanhoConfig(nova);
+    std::vector<std::uint8_t> novo(static_cast<std::size_t>(std::max(0, tamanho)), 0);
+    if (tamanho > 0 && e->MudarVersao(versaoConfig_, config_.data(), static_cast<int>(config_.size()), nova,
+                                      novo.data(), tamanho)) {
+        config_ = std::move(novo);
+        versaoConfig_ = nova;
+        return;
+    }
+    MostrarDialogo(TipoDialogo::Erro,
+                   Formatar(QString::fromUtf8("Erro ao trocar configuração do equipamento: %s, versão %d"),
+                            {e->nome, QString::number(nova)}));
+    cboxVersaoConfig->setCurrentIndex(-1);
+}
+
+void TFormOpcoesProjetoExe::cboxIFaceChange() {
+    pfEndereco->setText(QString());
+}
+
+void TFormOpcoesProjetoExe::pfEnderecoClick() {
+    InterfaceItem* item = InterfaceSelecionada();
+    if (!item)
+        return;
+    const auto mostrar =
+        reinterpret_cast<FnShowAddressDialog>(item->pacote->resolve(contrato_interface::kShowAddressDialog));
+    if (!mostrar || !mostrar(this, &endereco_))
+        return;
+    bool temFormato = false;
+    const QString texto = FormatarEndereco(*item, &temFormato);
+    if (!temFormato) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       Formatar(QString::fromUtf8("A interface '%s' não possui o método 'FormatAddress2'."),
+                                {item->nome}));
+        return;
+    }
+    pfEndereco->setText(texto);
+    enderecoDefinido_ = true;
+}
+
+void TFormOpcoesProjetoExe::btOKClick() {
+    if (edNome->text().trimmed().isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDigiteNome));
+        return;
+    }
+    if (cboxEquips->currentIndex() < 0) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kEscolhaEquipamento));
+        return;
+    }
+    if (cboxVersaoConfig->currentIndex() < 0) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       QString::fromUtf8("Por favor, escolha uma versão de configuração do equipamento."));
+        return;
+    }
+    accept();
+}
+
+void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto) const {
+    if (auto* g = dynamic_cast<GrupoProjetos*>(projeto.GetGrupo()))
+        g->RenomearProjeto(&projeto, edNome->text());
+    else
+        projeto.SetNome(edNome->text());
+    projeto.SetVersao(edVersao->text());
+    projeto.SetDescricao(memoDesc->toPlainText());
+    projeto.nomeInterface = cboxIFace->currentIndex() < 0 ? QString() : cboxIFace->currentText();
+    projeto.endereco = endereco_;
+    projeto.enderecoDefinido = enderecoDefinido_;
+    if (const Equipamento* e =
+            equipamentos_ ? (*equipamentos_)[static_cast<std::size_t>(cboxEquips->currentIndex())] : nullptr)
+        projeto.equipamento = e->arquivo;
+    projeto.SetConfig(static_cast<std::uint32_t>(cboxVersaoConfig->currentIndex() + 1), config_);
+}
+
+bool EditarOpcoesProjetoExe(ProjetoExe& projeto) {
+    TFormOpcoesProjetoExe f(QApplication::activeWindow(), &projeto);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.AplicarOpcoes(projeto);
+    return true;
+}

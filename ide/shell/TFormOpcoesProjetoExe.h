@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QDialog>
+
+class ListaGlobalEquips;
+class ProjetoExe;
+class QComboBox;
+class QLibrary;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// An equipment project's settings: name, version, description, controller model, configuration
+// version and block, interface package and controller address. Works on copies; the project is
+// changed only by AplicarOpcoes, after OK.
+class TFormOpcoesProjetoExe : public QDialog {
+public:
+    TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* projeto);
+    ~TFormOpcoesProjetoExe() override;
+
+    unsigned GetEndereco() const { return endereco_; }
+    bool GetEnderecoDefinido() const { return enderecoDefinido_; }
+    int GetVersaoConfig() const { return versaoConfig_; }
+    const std::vector<std::uint8_t>& GetConfig() const { return config_; }
+
+    // Copies the dialog's values into the project (the name through the group).
+    void AplicarOpcoes(ProjetoExe& projeto) const;
+
+    void btOKClick();
+    void cboxEquipsChange();
+    void cboxVersaoConfigChange();
+    void cboxIFaceChange();
+    void pfEnderecoClick();
+
+    QLineEdit* edNome = nullptr;
+    QLineEdit* edVersao = nullptr;
+    QPlainTextEdit* memoDesc = nullptr;
+    QComboBox* cboxEquips = nullptr;
+    QComboBox* cboxVersaoConfig = nullptr;
+    QComboBox* cboxIFace = nullptr;
+    QPushButton* pfEndereco = nullptr;
+    QPushButton* btOK = nullptr;
+    QPushButton* btCancelar = nullptr;
+
+private:
+    struct InterfaceItem {
+        std::unique_ptr<QLibrary> pacote;
+        QString nome;
+    };
+    void CarregarInterfaces();
+    void CarregarEquipamentos();
+    void CarregarVersoes();
+    InterfaceItem* InterfaceSelecionada() const;
+    QString FormatarEndereco(const InterfaceItem& item, bool* temFormato) const;
+
+    const ProjetoExe* projeto_;
+    ListaGlobalEquips* equipamentos_;
+    unsigned endereco_ = 0;
+    bool enderecoDefinido_ = false;
+    int versaoConfig_ = 0;
+    std::vector<std::uint8_t> config_;
+    std::vector<std::unique_ptr<InterfaceItem>> interfaces_;
+};
+
+// The project's options operation: the dialog, modal, and its values applied on OK.
+bool EditarOpcoesProjetoExe(ProjetoExe& projeto);

@@ -1,0 +1,410 @@
+// The equipment and block projects' options dialogs: what they show, their checks and messages,
+// and what OK and Cancel leave in the project.
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Ajudantes.h"
+#include "ApoioShell.h"
+#include "Caminhos.h"
+#include "DialogosProjeto.h"
+#include "GrupoProjetos.h"
+#include "ListaGlobalEquips.h"
+#include "ProjetoBloco.h"
+#include "ProjetoExe.h"
+#include "TFormOpcoesProjetoBloco.h"
+#include "TFormOpcoesProjetoExe.h"
+#include "Textos.h"
+
+namespace {
+
+// The test equipment's defaults: 8 + 2 * version bytes, byte i = version * 16 + i, the last the sum.
+std::vector<std::uint8_t> Padrao(int versao) {
+    std::vector<std::uint8_t> b(static_cast<std::size_t>(8 + 2 * versao));
+    std::uint8_t soma = 0;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        soma = static_cast<std::uint8_t>(soma + (b[i] = static_cast<std::uint8_t>(versao * 16 + i)));
+    b.back() = soma;
+    return b;
+}
+
+QStringList Itens(const QComboBox* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i);
+    return r;
+}
+
+const QString kSemEquipamento =
+    QString::fromUtf8("O projeto não tem um equipamento associado. É necessário escolher um da lista.");
+const QString kSemVersao = QString::fromUtf8("Por favor, escolha uma versão de configuração do equipamento.");
+
+// A program folder with two equipments ("Teste", whose package answers, and "Vazio", whose
+// package exports nothing) and three interface packages.
+class OpcoesExe : public ::testing::Test {
+protected:
+    OpcoesExe() {
+        DefinirPastaPrograma(tmp.path());
+        const QString equips = tmp.path() + "/Equipamentos";
+        EscreverArquivo(equips + "/a.equip",
+                        R"(<equipamento nome="Teste" id="1" bpl="EquipTeste" dmem="1" pmem="1"
+            rstack="1" dstack="1" configs="1" acumuls="1"/>)");
+        EscreverArquivo(equips + "/b.equip",
+                        R"(<equipamento nome="Vazio" id="2" bpl="EquipVazio" dmem="1" pmem="1"
+            rstack="1" dstack="1" configs="1" acumuls="1"/>)");
+        CopiarPacote("Equipamentos", "EquipTeste.so", equips);
+        CopiarPacote("Equipamentos", "EquipVazio.so", equips);
+        QDir().mkpath(tmp.path() + "/Interfaces");
+        for (const char* i : {"EndTeste.so", "EndCancela.so", "EndSemFormato.so"})
+            EXPECT_TRUE(QFile::copy(QStringLiteral(DRAVIK_FIXTURES_SHELL "/Interfaces/") + i,
+                                    tmp.path() + "/Interfaces/" + i));
+        registro = std::make_unique<ListaGlobalEquips>(equips);
+        registro->Carregar();
+        projeto = std::make_unique<ProjetoExe>(&grupo, "Caldeira", "Sala 2", "1.0");
+        projeto->SetEquipamentos(registro.get());
+        projeto->equipamento = "a.equip";
+        projeto->SetConfig(2, Padrao(2));
+        projeto->nomeInterface = "EndTeste";
+        projeto->endereco = 5;
+        projeto->enderecoDefinido = true;
+        grupo.AddProjeto(projeto.get());
+    }
+    ~OpcoesExe() override { DefinirPastaPrograma(QString()); }
+
+    QTemporaryDir tmp;
+    DialogosRoteiro dialogos;
+    GrupoProjetos grupo{QStringLiteral("G"), false};
+    std::unique_ptr<ListaGlobalEquips> registro;
+    std::unique_ptr<ProjetoExe> projeto;
+};
+
+TEST_F(OpcoesExe, OpensWithTheProjectsValues) {
+    TFormOpcoesProjetoExe f(nullptr, projeto.get());
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Opções do Equipamento"));
+    EXPECT_EQ(f.edNome->text(), "Caldeira");
+    EXPECT_EQ(f.edVersao->text(), "1.0");
+    EXPECT_EQ(f.memoDesc->toPlainText(), "Sala 2");
+    EXPECT_EQ(Itens(f.cboxIFace), QStringList({"EndCancela", "EndSemFormato", "EndTeste"}));
+    EXPECT_EQ(f.cboxIFace->currentText(), "EndTeste");
+    EXPECT_EQ(f.pfEndereco->text(), "end 5");
+    EXPECT_EQ(Itens(f.cboxEquips), QStringList({"Teste", "Vazio"}));
+    EXPECT_EQ(f.cboxEquips->currentText(), "Teste");
+    EXPECT_EQ(Itens(f.cboxVersaoConfig), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(f.cboxVersaoConfig->currentText(), "2");
+    EXPECT_EQ(f.GetConfig(), Padrao(2));
+    EXPECT_TRUE(f.btOK->isDefault());
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(OpcoesExe, OpeningTellsWhatIsMissing) {
+    struct Caso {
+        const char* nome;
+        QString equipamento, interface;
+        bool semPastaInterfaces;
+        std::vector<DialogosRoteiro::Caixa> caixas;
+    } casos[] = {
+        {"no equipment", "", "", false, {{TipoDialogo::Aviso, kSemEquipamento}}},
+        {"an equipment the registry lacks",
+         "velho.equip",
+         "",
+         false,
+         {{TipoDialogo::Erro, QString::fromUtf8("O equipamento 'velho.equip' associado ao projeto não foi "
+                                                "encontrado. É necessário escolher um da lista.")}}},
+        {"an interface that is not loaded", "a.equip", "Outra", false, {}},
+        {"no folder of interfaces",
+         "a.equip",
+         "EndTeste",
+         true,
+         {{TipoDialogo::Erro, Texto(textos::kSemPastaInterfaces)}}},
+    };
+    for (const Caso& c : casos) {
+        dialogos.caixas.clear();
+        if (c.semPastaInterfaces)
+            QDir(tmp.path() + "/Interfaces").removeRecursively();
+        projeto->equipamento = c.equipamento;
+        projeto->nomeInterface = c.interface;
+        TFormOpcoesProjetoExe f(nullptr, projeto.get());
+        EXPECT_EQ(dialogos.caixas, c.caixas) << c.nome;
+        const bool temEquip = c.equipamento == "a.equip";
+        EXPECT_EQ(f.cboxEquips->currentIndex(), temEquip ? 0 : -1) << c.nome;
+        EXPECT_EQ(f.cboxVersaoConfig->count(), temEquip ? 3 : 0) << c.nome;
+        EXPECT_EQ(f.cboxIFace->currentIndex(), -1) << c.nome;
+        EXPECT_EQ(f.pfEndereco->text(), "") << c.nome;
+    }
+}
+
+TEST_F(OpcoesExe, ChoosingAnEquipmentLoadsItsNewestDefaultsAndAFailureBlocksOk) {
+    projeto->equipamento.clear();
+    projeto->SetConfig(0, {});
+    TFormOpcoesProjetoExe f(nullptr, projeto.get());
+    f.cboxEquips->setCurrentIndex(0);
+    f.cboxEquipsChange();
+    EXPECT_EQ(Itens(f.cboxVersaoConfig), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(f.cboxVersaoConfig->currentText(), "3");
+    EXPECT_EQ(f.GetVersaoConfig(), 3);
+    EXPECT_EQ(f.GetConfig(), Padrao(3));
+
+    dialogos.caixas.clear();
+    f.cboxEquips->setCurrentIndex(1);
+    f.cboxEquipsChange();
+    ASSERT_FALSE(dialogos.caixas.empty());
+    EXPECT_EQ(dialogos.caixas.back().texto,
+              QString::fromUtf8("Erro ao carregar configuração do equipamento: Vazio, versão 0"));
+    EXPECT_EQ(f.cboxVersaoConfig->currentIndex(), -1);
+    dialogos.caixas.clear();
+    f.btOKClick();
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, kSemVersao}}));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+}
+
+TEST_F(OpcoesExe, SwitchingVersionsConvertsTheBlockAndAFailedConversionKeepsIt) {
+    std::vector<std::uint8_t> v2 = Padrao(2);
+    v2[0] = 0xAA; // a value of the user's, carried over by the conversion
+    v2.back() = static_cast<std::uint8_t>(v2.back() - Padrao(2)[0] + 0xAA);
+    projeto->SetConfig(2, v2);
+    TFormOpcoesProjetoExe f(nullptr, projeto.get());
+    f.cboxVersaoConfig->setCurrentIndex(2);
+    f.cboxVersaoConfigChange();
+    EXPECT_EQ(f.GetVersaoConfig(), 3);
+    ASSERT_EQ(f.GetConfig().size(), 14u);
+    EXPECT_EQ(f.GetConfig()[0], 0xAA);
+    EXPECT_EQ(f.GetConfig()[12], Padrao(3)[12]);
+    f.cboxVersaoConfig->setCurrentIndex(0);
+    f.cboxVersaoConfigChange();
+    EXPECT_EQ(f.GetVersaoConfig(), 1);
+    ASSERT_EQ(f.GetConfig().size(), 10u);
+    EXPECT_EQ(f.GetConfig()[0], 0xAA);
+    EXPECT_TRUE(dialogos.caixas.empty());
+
+    // A block whose check byte is wrong cannot be converted.
+    projeto->SetConfig(2, Padrao(2));
+    projeto->config.back() ^= 0xFF;
+    TFormOpcoesProjetoExe g(nullptr, projeto.get());
+    g.cboxVersaoConfig->setCurrentIndex(0);
+    g.cboxVersaoConfigChange();
+    ASSERT_FALSE(dialogos.caixas.empty());
+    EXPECT_EQ(dialogos.caixas.back().texto,
+              QString::fromUtf8("Erro ao trocar configuração do equipamento: Teste, versão 1"));
+    EXPECT_EQ(g.cboxVersaoConfig->currentIndex(), -1);
+    EXPECT_EQ(g.GetVersaoConfig(), 2);
+    EXPECT_EQ(g.GetConfig(), projeto->config);
+}
+
+TEST_F(OpcoesExe, TheAddressIsEditedThroughTheInterface) {
+    struct Caso {
+        const char* interface;
+        unsigned endereco;
+        bool definido;
+        QString texto;
+        QString erro;
+    } casos[] = {
+        {"EndTeste", 15, true, "end 15", ""},
+        {"EndCancela", 5, false, "end 5", ""},
+        {"EndSemFormato", 15, false, "",
+         QString::fromUtf8("A interface 'EndSemFormato' não possui o método 'FormatAddress2'.")},
+        {"", 5, false, "", ""},
+    };
+    projeto->enderecoDefinido = false;
+    for (const Caso& c : casos) {
+        dialogos.caixas.clear();
+        projeto->nomeInterface = c.interface;
+        TFormOpcoesProjetoExe f(nullptr, projeto.get());
+        f.pfEndereco->click();
+        EXPECT_EQ(f.GetEndereco(), c.endereco) << c.interface;
+        EXPECT_EQ(f.GetEnderecoDefinido(), c.definido) << c.interface;
+        EXPECT_EQ(f.pfEndereco->text(), c.texto) << c.interface;
+        EXPECT_EQ(dialogos.caixas.empty() ? QString() : dialogos.caixas.back().texto, c.erro) << c.interface;
+    }
+}
+
+TEST_F(OpcoesExe, OkChecksInOrderThenAppliesAndCancelChangesNothing) {
+    TFormOpcoesProjetoExe f(nullptr, projeto.get());
+    f.edNome->setText("  ");
+    f.cboxEquips->setCurrentIndex(-1);
+    f.cboxVersaoConfig->setCurrentIndex(-1);
+    f.btOKClick();
+    f.edNome->setText("Chiller");
+    f.btOKClick();
+    f.cboxEquips->setCurrentIndex(0);
+    f.btOKClick();
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, Texto(textos::kDigiteNome)},
+                                                   {TipoDialogo::Erro, Texto(textos::kEscolhaEquipamento)},
+                                                   {TipoDialogo::Erro, kSemVersao}}));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    f.cboxVersaoConfig->setCurrentIndex(2);
+    f.cboxVersaoConfigChange();
+    // Another interface empties the address text; the address and its flag stay.
+    f.cboxIFace->setCurrentIndex(0);
+    f.cboxIFaceChange();
+    EXPECT_EQ(f.pfEndereco->text(), "");
+    f.edVersao->setText("2.0");
+    f.memoDesc->setPlainText("Sala 3");
+    f.btOKClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    f.AplicarOpcoes(*projeto);
+    EXPECT_EQ(projeto->GetNome(), "Chiller");
+    EXPECT_EQ(projeto->GetVersao(), "2.0");
+    EXPECT_EQ(projeto->GetDescricao(), "Sala 3");
+    EXPECT_EQ(projeto->nomeInterface, "EndCancela");
+    EXPECT_EQ(projeto->endereco, 5u);
+    EXPECT_TRUE(projeto->enderecoDefinido);
+    EXPECT_EQ(projeto->equipamento, "a.equip");
+    EXPECT_EQ(projeto->versaoConfig, 3u);
+    EXPECT_EQ(projeto->tamanhoConfig, 14u);
+    EXPECT_EQ(projeto->config.size(), 14u);
+
+    // Through the project's options operation: Cancel leaves it as it was.
+    InstalarDialogosProjeto();
+    QuandoModal([](QWidget* m) {
+        auto* d = static_cast<TFormOpcoesProjetoExe*>(m);
+        d->edNome->setText("Outro");
+        d->btCancelar->click();
+    });
+    projeto->SetModificado(false);
+    EXPECT_FALSE(projeto->EditarOpcoes());
+    EXPECT_EQ(projeto->GetNome(), "Chiller");
+    EXPECT_FALSE(projeto->GetModificado());
+    QuandoModal([](QWidget* m) {
+        auto* d = static_cast<TFormOpcoesProjetoExe*>(m);
+        d->edNome->setText("Outro");
+        d->btOK->click();
+    });
+    EXPECT_TRUE(projeto->EditarOpcoes());
+    EXPECT_EQ(projeto->GetNome(), "Outro");
+}
+
+QByteArray Png(int lado, QColor cor) {
+    QImage img(lado, lado, QImage::Format_ARGB32);
+    img.fill(cor);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+class OpcoesBloco : public ::testing::Test {
+protected:
+    OpcoesBloco() {
+        outro = new ProjetoBloco(&grupo, "Outro", "", "");
+        bloco = new ProjetoBloco(&grupo, "PID", "Controle", QString::fromUtf8("1.0¿4"));
+        grupo.AddProjeto(outro);
+        grupo.AddProjeto(bloco);
+        bloco->categoria = "Controle";
+        bloco->icone = Png(16, Qt::red);
+        bloco->SetModificado(false);
+    }
+    QTemporaryDir tmp;
+    DialogosRoteiro dialogos;
+    GrupoProjetos grupo{QStringLiteral("G"), true};
+    ProjetoBloco* outro;
+    ProjetoBloco* bloco;
+};
+
+TEST_F(OpcoesBloco, OkAppliesEveryFieldAndKeepsANameThatIsTaken) {
+    TFormOpcoesProjetoBloco f(nullptr, *bloco);
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Opções do Bloco"));
+    EXPECT_EQ(f.edNome->text(), "PID");
+    EXPECT_EQ(f.edVLogica->text(), "1.0");
+    EXPECT_EQ(f.seVGrafica->value(), 4);
+    EXPECT_EQ(f.seVGrafica->maximum(), 2147483647);
+    EXPECT_EQ(f.memoDesc->toPlainText(), "Controle");
+    EXPECT_EQ(f.edCategoria->text(), "Controle");
+    EXPECT_FALSE(f.icone->pixmap().isNull());
+    EXPECT_EQ(f.icone->size(), QSize(16, 16));
+
+    f.edNome->setText("   ");
+    f.btOKClick();
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, Texto(textos::kDigiteNome)}}));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+
+    f.edNome->setText("Outro");
+    f.edVLogica->setText("2.1");
+    f.seVGrafica->setValue(7);
+    f.memoDesc->setPlainText("Novo");
+    f.edCategoria->setText("");
+    f.btOKClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    f.AplicarOpcoes(*bloco);
+    EXPECT_EQ(bloco->GetNome(), "PID");
+    EXPECT_EQ(bloco->GetVersao(), QString::fromUtf8("2.1¿7"));
+    EXPECT_EQ(bloco->versaoLogica, "2.1");
+    EXPECT_EQ(bloco->versaoGrafica, "7");
+    EXPECT_EQ(bloco->GetDescricao(), "Novo");
+    EXPECT_EQ(bloco->categoria, "");
+    EXPECT_EQ(bloco->icone, Png(16, Qt::red));
+}
+
+TEST_F(OpcoesBloco, TheIconMustBeAPngImage) {
+    const QString png = tmp.path() + "/verde.png";
+    const QString falso = tmp.path() + "/falso.png";
+    const QString bmp = tmp.path() + "/azul.png";
+    EscreverArquivo(png, Png(16, Qt::green));
+    EscreverArquivo(falso, "nada de imagem");
+    QImage azul(16, 16, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    azul.save(bmp, "BMP");
+    struct Caso {
+        QString escolhido;
+        QByteArray icone;
+        bool erro;
+    } casos[] = {
+        {"", Png(16, Qt::red), false},
+        {png, Png(16, Qt::green), false},
+        {falso, Png(16, Qt::red), true},
+        {bmp, Png(16, Qt::red), true},
+        {tmp.path() + "/nenhum.png", Png(16, Qt::red), true},
+    };
+    for (const Caso& c : casos) {
+        dialogos.caixas.clear();
+        QString titulo, filtro;
+        dialogos.abrir = [&](const QString& t, const QString& f) {
+            titulo = t;
+            filtro = f;
+            return c.escolhido;
+        };
+        TFormOpcoesProjetoBloco f(nullptr, *bloco);
+        f.show();
+        QTest::mouseClick(f.icone, Qt::LeftButton);
+        EXPECT_EQ(titulo, QString::fromUtf8("Escolher ícone"));
+        EXPECT_EQ(filtro, "PNG (*.png)");
+        EXPECT_EQ(f.GetIcone(), c.icone) << c.escolhido.toStdString();
+        EXPECT_EQ(dialogos.caixas.size(), c.erro ? 1u : 0u) << c.escolhido.toStdString();
+        if (c.erro && !dialogos.caixas.empty()) {
+            EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoImagemInvalido));
+        }
+    }
+}
+
+TEST_F(OpcoesBloco, CancelAndABrokenGraphicVersionLeaveTheProjectAlone) {
+    InstalarDialogosProjeto();
+    QuandoModal([](QWidget* m) {
+        auto* d = static_cast<TFormOpcoesProjetoBloco*>(m);
+        d->edVLogica->setText("9");
+        d->edCategoria->setText("Outra");
+        d->btCancelar->click();
+    });
+    EXPECT_FALSE(bloco->EditarOpcoes());
+    EXPECT_EQ(bloco->GetVersao(), QString::fromUtf8("1.0¿4"));
+    EXPECT_EQ(bloco->categoria, "Controle");
+    EXPECT_FALSE(bloco->GetModificado());
+
+    bloco->versaoGrafica = "x";
+    EXPECT_FALSE(bloco->EditarOpcoes());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
