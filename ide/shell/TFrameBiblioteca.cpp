@@ -22,6 +22,7 @@
 #include "Opcoes.h"
 #include "PreviaBloco.h"
 #include "ServicoDialogos.h"
+#include "TFormAjuda.h"
 #include "Textos.h"
 #include "diagram/TelaQt.h"
 
@@ -321,8 +322,8 @@ void TFrameBiblioteca::MostrarAjuda() {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kBlocoSemAjuda));
         return;
     }
-    if (exibirAjuda)
-        exibirAjuda(window(), *ajuda);
+    TFormAjuda ajudaBloco(window(), *ajuda);
+    ajudaBloco.exec();
 }
 
 bool TFrameBiblioteca::eventFilter(QObject* objeto, QEvent* evento) {

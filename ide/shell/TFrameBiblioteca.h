@@ -1,9 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
-#include <QByteArray>
 #include <QWidget>
 
 class Biblioteca;
@@ -39,11 +37,9 @@ public:
 
     // Back to the idle search box ("X"): every node shown again.
     void LimparBusca();
-    // The help of the focused block; "Este bloco não contém ajuda." when it has none.
+    // The help of the focused block for the settings' language, in the help viewer (modal);
+    // "Este bloco não contém ajuda." when it has none.
     void MostrarAjuda();
-
-    // Shows a block's help stream modally; the help viewer unless replaced.
-    std::function<void(QWidget* dono, const QByteArray& ajuda)> exibirAjuda;
 
     QWidget* Panel1 = nullptr;
     QLineEdit* edBusca = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDrag>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -28,8 +30,10 @@
 #include "Opcoes.h"
 #include "OziLink.h"
 #include "OziTexto.h"
+#include "TFormAjuda.h"
 #include "TFrameBiblioteca.h"
 #include "Textos.h"
+#include "diagram/Bloco.h"
 #include "diagram/Desenho.h"
 #include "diagram/TelaQt.h"
 
@@ -198,6 +202,10 @@ TEST_F(BuscaTest, ALibraryWithBadBlockFilesLoadsTheRest) {
                   {TipoDialogo::Erro, TextoF(textos::kBlocoInvalido, {QStringLiteral("Quebrado")})},
                   {TipoDialogo::Erro, TextoF(textos::kBlocoSemCodigo, {QStringLiteral("SemObjeto")})}}));
     EXPECT_EQ(painel->Catalogo(), Biblioteca::GetInstancia()) << "the panel holds the process-wide library";
+    painel.reset();
+    EXPECT_EQ(Biblioteca::GetInstancia()->GetRaiz(), nullptr)
+        << "and deletes it: a later call makes a new one";
+    Biblioteca::Destruir();
 }
 
 TEST_F(BuscaTest, TypedSearchShowsMatchingBlocksWithTheirCategories) {
@@ -315,6 +323,65 @@ TEST_F(BuscaTest, OnlyBlockNodesAreDraggedCarryingTheirLibraryKey) {
     }
 }
 
+// Closes the next modal window, keeping the text of the help viewer when it is one; gives up after
+// a bounded number of event-loop turns.
+void FecharModal(QString* ajuda, bool* houve, int tentativas = 200) {
+    QTimer::singleShot(0, [=] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            *houve = true;
+            if (auto* f = qobject_cast<QDialog*>(m)) {
+                if (auto* a = dynamic_cast<TFormAjuda*>(f))
+                    *ajuda = a->redit->toPlainText();
+                f->reject();
+            }
+        } else if (tentativas > 0) {
+            FecharModal(ajuda, houve, tentativas - 1);
+        }
+    });
+}
+
+TEST_F(TFrameBibliotecaTest, F1ShowsTheFocusedBlocksHelpForTheLanguage) {
+    auto comAjuda = [this](const char* bloco, const char* pt, const char* en) {
+        BlocoLib b;
+        if (*pt)
+            b.SetAjuda(0, QByteArray("{\\rtf1\\ansi ") + pt + "}");
+        if (*en)
+            b.SetAjuda(1, QByteArray("{\\rtf1\\ansi ") + en + "}");
+        Instalar(QString::fromLatin1(bloco), b);
+    };
+    comAjuda("Ajuda/Ambas", "Ajuda do bloco", "Block help");
+    comAjuda("Ajuda/SoIngles", "", "Block help");
+    comAjuda("Ajuda/Nenhuma", "", "");
+    Abrir();
+
+    struct Caso {
+        const char* no;
+        int idioma;
+        const char* ajuda; // shown in the help viewer; null: none
+        bool semAjuda;     // "Este bloco não contém ajuda."
+    };
+    const Caso casos[] = {
+        {"Ajuda/Ambas", 1046, "Ajuda do bloco", false}, {"Ajuda/Ambas", 1033, "Block help", false},
+        {"Ajuda/SoIngles", 1046, nullptr, true},        {"Ajuda/SoIngles", 1033, "Block help", false},
+        {"Ajuda/Nenhuma", 1033, nullptr, true},         {"Ajuda", 1046, nullptr, false},
+    };
+    for (const Caso& c : casos) {
+        Opcoes::GetInstancia()->SetLanguage(c.idioma);
+        Focar(No(QString::fromLatin1(c.no)));
+        dialogos.caixas.clear();
+        QString ajuda;
+        bool houve = false;
+        FecharModal(&ajuda, &houve);
+        QTest::keyClick(painel->vt, Qt::Key_F1);
+        EXPECT_EQ(houve, c.ajuda != nullptr) << c.no << " " << c.idioma;
+        EXPECT_EQ(ajuda, QString::fromLatin1(c.ajuda ? c.ajuda : "")) << c.no << " " << c.idioma;
+        EXPECT_EQ(dialogos.Contar(Texto(textos::kBlocoSemAjuda)), c.semAjuda ? 1 : 0)
+            << c.no << " " << c.idioma;
+        for (int i = 0; i < 210 && !houve; ++i)
+            QApplication::processEvents(); // the closer gives up before the next case
+    }
+}
+
 // Preview blocks: one text and two links each (one bound to a variable, one to nothing).
 class PreviaTest : public TFrameBibliotecaTest {
 protected:
@@ -402,8 +469,42 @@ TEST_F(PreviaTest, FocusedBlockIsPreviewedWithTaggedTextsBlankedLinkNamesAndVers
     EXPECT_EQ(painel->memoDesc->toPlainText(), "Descrição de Previa/Comum");
 }
 
+// A block as the library shows it: a body, two inputs, an output, a parameter text and an icon.
 TEST_F(PreviaTest, PanelPicture) {
-    InstalarPrevia("Controle/PID", QString::fromUtf8("2.1¿4"), "SP: #param(sp)");
+    RegistrarFormas();
+    dgr::Desenho d;
+    auto* corpo = d.Adicionar(std::make_unique<dgr::Bloco>());
+    corpo->SetLimites(QRectF(60, 0, 100, 120));
+    corpo->SetCor(0xF0E0D0);
+    auto* titulo = d.Adicionar(std::make_unique<OziTexto>());
+    titulo->SetTextoCelula(0, "PID");
+    titulo->SetLimites(QRectF(60, 4, 100, 20));
+    auto* sp = d.Adicionar(std::make_unique<OziTexto>());
+    sp->SetTextoCelula(0, "SP: #param(sp)");
+    sp->SetLimites(QRectF(60, 90, 100, 20));
+    auto link = [&](const char* var, double x, double y, PosicaoTexto pos) {
+        auto* l = d.Adicionar(std::make_unique<OziLink>());
+        l->SetNomeVar(QString::fromLatin1(var));
+        l->SetLimites(QRectF(x, y, 12, 12));
+        l->SetPosTexto(pos);
+    };
+    link("pv", 48, 30, ptxDireita);
+    link("habilita", 48, 60, ptxDireita);
+    link("saida", 160, 45, ptxEsquerda);
+    BlocoLib pid;
+    pid.DefinirVersao(QString::fromUtf8("2.1¿4"));
+    pid.descricao = QString::fromUtf8("Controle PID com saída limitada e anti-windup.");
+    pid.desenho = QString::fromLatin1(d.ParaTexto());
+    pid.vars.AddVar("pv", tvFloat, tvbEntrada, "0", -1, "");
+    pid.vars.AddVar("habilita", tvBit, tvbEntrada, "0", -1, "");
+    pid.vars.AddVar("saida", tvFloat, tvbInterna, "0", -1, "");
+    pid.params.AddParam("sp", tvFloat, "", "", "20,0");
+    QImage icone(16, 16, QImage::Format_ARGB32);
+    icone.fill(QColor(43, 87, 154));
+    QBuffer png(&pid.icone);
+    png.open(QIODevice::WriteOnly);
+    icone.save(&png, "PNG");
+    Instalar("Controle/PID", pid);
     InstalarPrevia("Controle/Rampa", "1.0", "rampa");
     InstalarPrevia("Entradas/LerAnalogico", "3.0", "AI");
     InstalarPrevia("Entradas/LerDigital", "", "DI");
