@@ -187,21 +187,22 @@ Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
     namespace fs = std::filesystem;
     const QString origem = diagrama->GetArquivo();
     const QString base = origem.left(origem.size() - 6) + Texto(textos::kSufixoCopia);
-    // Only an existing target moves on to the next number; any other failure ends the search.
+    // Only an existing target moves on to the next number; any other failure (a read-only
+    // folder, a source gone) ends the search with a message instead of trying forever.
     for (int n = 1; n < 100000; ++n) {
         const QString destino = base + u' ' + QString::number(n) + QStringLiteral(".dvdgr");
         std::error_code erro;
         if (fs::exists(destino.toStdString(), erro))
             continue;
         if (!fs::copy_file(origem.toStdString(), destino.toStdString(), fs::copy_options::none, erro)) {
-            if (fs::exists(destino.toStdString()) && erro == std::errc::file_exists)
+            if (erro == std::errc::file_exists)
                 continue;
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroGravarArquivo, {destino}));
-            return nullptr;
+            break;
         }
         auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo());
         return g ? g->ImportarDiagrama(this, destino) : nullptr;
     }
+    MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {origem}));
     return nullptr;
 }
 

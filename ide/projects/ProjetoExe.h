@@ -130,7 +130,8 @@ private:
     // Assembles `fonte` into `objeto` (folder made when missing); false, the object deleted, when
     // it does not assemble; raises when the object cannot be written.
     bool Montar(const QStringList& fonte, const QString& objeto);
-    void GravarTexto(const QString& caminho, const QStringList& linhas, bool obrigatorio);
+    // Writes a text file of the build (folder made when missing); raises when it cannot.
+    void GravarTexto(const QString& caminho, const QStringList& linhas);
     bool CompilarDiagramas();
 
     ListaGlobalEquips* equipamentos_ = nullptr;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTime>
 
 #include "ArquivosSeguros.h"
 #include "Biblioteca.h"
@@ -42,11 +41,6 @@
 namespace {
 
 constexpr int kMaxRun = 255;
-
-QString Hora() {
-    return QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
-           QStringLiteral("] ");
-}
 
 bool Apagar(const QString& caminho) {
     const QFileInfo f(caminho);
@@ -143,9 +137,15 @@ bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
     linhas.reserve(static_cast<std::size_t>(fonte.size()));
     for (const QString& l : fonte)
         linhas.push_back(ParaAnsi(l).toStdString());
+    ListaMensagens* m = GetMensagens();
+    const int antes = m ? m->Quantidade() : 0;
     const auto obj = GetCompilador()->GetCodigoCompilado(linhas);
     if (!obj) {
         Apagar(objeto);
+        // The assembler answers null without a word when it failed inside; the build must not
+        // stop in silence.
+        if (m && m->Quantidade() == antes)
+            m->AddMensagem(tmErro, TextoF(textos::kErroCompilarNomeado, {QFileInfo(objeto).fileName()}));
         return false;
     }
     QDir().mkpath(QFileInfo(objeto).absolutePath());
@@ -155,9 +155,9 @@ bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
     return true;
 }
 
-void ProjetoExe::GravarTexto(const QString& caminho, const QStringList& linhas, bool obrigatorio) {
+void ProjetoExe::GravarTexto(const QString& caminho, const QStringList& linhas) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    if (!GravarArquivo(caminho, Texto(linhas)) && obrigatorio)
+    if (!GravarArquivo(caminho, Texto(linhas)))
         throw ErroProjetoExe(TextoF(textos::kErroGravarArquivo, {caminho}));
 }
 
@@ -192,8 +192,9 @@ bool ProjetoExe::Limpar(bool informar) {
             m->AddMensagem(tmErro, ::Texto(textos::kErroLimpeza));
         return false;
     }
+    // The shared text closes the block build's time stamp ("] ..."); here it stands alone.
     if (informar && m)
-        m->AddMensagem(tmInformacao, Hora() + ::Texto(textos::kArquivosRemovidos));
+        m->AddMensagem(tmInformacao, ::Texto(textos::kArquivosRemovidos).mid(2));
     return true;
 }
 
@@ -295,6 +296,9 @@ bool ProjetoExe::CompilarDiagramas() {
         if (m)
             m->AddMensagem(tmInformacao, TextoF(textos::kCompilandoDiagrama, {d->GetNome()}));
         if (!d->GetCarregado() && !d->Carregar()) {
+            if (m)
+                m->AddMensagem(tmErro, TextoF(textos::kNaoFoiPossivelCarregarDiagrama, {d->GetNome()}), -1,
+                               d);
             ok = false;
             continue;
         }
@@ -307,8 +311,9 @@ bool ProjetoExe::CompilarDiagramas() {
             ok = false;
             continue;
         }
-        if (GetOpcoes()->GetCriarTXT())
-            obj->SalvarTXT(f + d->GetNome() + QStringLiteral(".txt"));
+        if (GetOpcoes()->GetCriarTXT() && !obj->SalvarTXT(f + d->GetNome() + QStringLiteral(".txt")))
+            throw ErroProjetoExe(
+                TextoF(textos::kErroGravarArquivo, {f + d->GetNome() + QStringLiteral(".txt")}));
         CompiladorGrafico compilador(&*obj, GetBiblioteca(), GetModulos());
         if (!compilador.Compilar()) {
             if (m)
@@ -339,7 +344,7 @@ bool ProjetoExe::CompilarDiagramas() {
         labelsLoop << compilador.labelLoop;
         if (criarSrc)
             GravarTexto(f + QStringLiteral("src/") + d->GetNome() + QStringLiteral(".dvasm"),
-                        compilador.GetCodigo(), false);
+                        compilador.GetCodigo());
         if (!Montar(compilador.GetCodigo(),
                     f + QStringLiteral("OBJ/") + d->GetNome() + QStringLiteral(".kyobj")))
             return false;
@@ -577,7 +582,7 @@ void ProjetoExe::GerarTabelaConfig() {
                 << linhas;
     const QString f = GetPastaProjeto();
     if (GetOpcoes()->GetCriarSrc())
-        GravarTexto(f + QStringLiteral("src/__config_table.dvasm"), fonteConfig, false);
+        GravarTexto(f + QStringLiteral("src/__config_table.dvasm"), fonteConfig);
     if (!Montar(fonteConfig, f + QStringLiteral("OBJ/__config_table.kyobj")))
         throw ErroProjetoExe(::Texto(textos::kErroCriarTabelaConfig));
 }
@@ -633,7 +638,7 @@ void ProjetoExe::GerarTabelaAcumuladores() {
     if (!Montar(fonteAcumuladores, f + QStringLiteral("OBJ/__acumul_table.kyobj")))
         throw ErroProjetoExe(::Texto(textos::kErroCriarTabelaAcumuladores));
     if (GetOpcoes()->GetCriarSrc())
-        GravarTexto(f + QStringLiteral("src/__acumul_table.dvasm"), fonteAcumuladores, false);
+        GravarTexto(f + QStringLiteral("src/__acumul_table.dvasm"), fonteAcumuladores);
 }
 
 bool ProjetoExe::CompilarTabelasModulos() {
@@ -686,7 +691,7 @@ bool ProjetoExe::CompilarTabelasModulos() {
                 m->AddMensagem(tmErroCompilador, TextoF(textos::kErroCompilarNomeado, {info->descricao}));
             return false;
         }
-        GravarTexto(base + QStringLiteral(".src"), codigo, true);
+        GravarTexto(base + QStringLiteral(".src"), codigo);
     }
     return true;
 }
@@ -731,7 +736,7 @@ bool ProjetoExe::LinkarProjeto() {
     Equipamento* e = GetEquipamento();
     if (!e)
         return false;
-    GravarTexto(f + QStringLiteral("OBJ/linker.src"), QStringList(objetos.begin(), objetos.end()), true);
+    GravarTexto(f + QStringLiteral("OBJ/linker.src"), QStringList(objetos.begin(), objetos.end()));
 
     ProjetoLinker projeto;
     projeto.versaoConfig = static_cast<std::int32_t>(versaoConfig);

@@ -1,0 +1,300 @@
+// The whole build of an equipment project: a sample project of two diagrams, a code document,
+// configurations of every type, accumulators and two module packages, built from clean to image
+// and the image read back by the session; the build's failures and messages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <pugixml.hpp>
+
+#include "AmbienteExe.h"
+#include "AmostraTexto.h"
+#include "ApoioProjetos.h"
+#include "ArquivoXml.h"
+#include "Codigo.h"
+#include "DebugExe.h"
+#include "DialogosRoteiro.h"
+#include "ListaMensagens.h"
+#include "Textos.h"
+
+namespace {
+
+using teste::AmbienteExe;
+using teste::MensagemVista;
+
+QByteArray Ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Texto(const QStringList& linhas) {
+    return (linhas.join(u'\n') + u'\n').toUtf8();
+}
+
+std::string Gold(const char* nome) {
+    return std::string(AMOSTRAS_EXE) + '/' + nome;
+}
+
+[[maybe_unused]] std::string Atual(const char* nome) {
+    return std::string(AMOSTRAS_EXE_ATUAL) + "/exe-" + nome;
+}
+
+// The nesting requests of the message panel, and the rows in between, as letters and texts.
+class SaidaRegistrada : public SaidaMensagens {
+public:
+    SaidaRegistrada() { anterior_ = DefinirSaidaMensagens(this); }
+    ~SaidaRegistrada() override { DefinirSaidaMensagens(anterior_); }
+    void AddLinha(const ListaMensagens*, int) override { passos << QStringLiteral("+"); }
+    void VoltarParaRaiz() override { passos << QStringLiteral("R"); }
+    void EntrarNivel() override { passos << QStringLiteral("D"); }
+    void SairNivel() override { passos << QStringLiteral("U"); }
+    QStringList passos;
+
+private:
+    SaidaMensagens* anterior_;
+};
+
+class CompilacaoExe : public ::testing::Test {
+protected:
+    CompilacaoExe() : amb(QStringLiteral(FIXTURES_PROJETOS "/Modulos")) {
+        teste::PastaProgramaTeste();
+        amb.DefinirEquipamento("Amostra.equip", teste::LerAmostra(Gold("Amostra.equip").c_str()),
+                               QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
+        // Configurations of every type, a wired internal variable, accumulators, an init routine.
+        amb.DefinirBloco("Cfg",
+                         {{"e", tvS32, tvbEntrada, "0"},
+                          {"s", tvFloat, tvbInterna},
+                          {"k", tvS32, tvbParametro, "3"},
+                          {"b", tvBit, tvbConfiguracao, "1"},
+                          {"u8", tvU8, tvbConfiguracao, "200"},
+                          {"s8", tvS8, tvbConfiguracao, "-5"},
+                          {"s16", tvS16, tvbConfiguracao, "-2"},
+                          {"u16", tvU16, tvbConfiguracao, "65535"},
+                          {"u32", tvU32, tvbConfiguracao, "4000000000"},
+                          {"s32", tvS32, tvbConfiguracao, "-100000"},
+                          {"f", tvFloat, tvbConfiguracao, "1,5"},
+                          {"arr", tvArray, tvbConfiguracao, "7", 3},
+                          {"dyn", tvDynArray, tvbConfiguracao, "9", 0},
+                          {"tot", tvU32, tvbAcumulador},
+                          {"hist", tvArray, tvbAcumulador, "", 4}},
+                         true);
+        // A block of the table module, with its channel.
+        amb.DefinirBloco("Mod", {{"x", tvFloat, tvbEntrada, "0,0"}, {"v", tvFloat, tvbInterna}}, false,
+                         {{"tstm", {"version", "2", "canal", "1"}}});
+        amb.DefinirBloco("Conta", {{"q", tvS32, tvbInterna}, {"n", tvU16, tvbAcumulador}});
+        amb.CarregarBiblioteca();
+        amb.opcoes->SetCriarSrc(true);
+        amb.opcoes->SetCriarTXT(true);
+        mensagens = amb.grupo.GetMensagens();
+    }
+
+    QString F() const { return amb.pastaProjeto + u'/'; }
+
+    // The sample: "Ar Cond" holds Cfg (its s wired to Mod's x and to the label T1) and Mod;
+    // "Bombas" holds Mod fed by the label T1 and Conta; a code document "rotinas". Saved, then
+    // read back from its file as the program opens it.
+    std::unique_ptr<ProjetoExe> Amostra() {
+        auto p = amb.NovoProjeto(QStringLiteral("Central"));
+        p->SetEquipamento(QStringLiteral("Amostra.equip"));
+        p->nomeInterface = QStringLiteral("InterfaceTeste");
+        p->endereco = 5;
+        p->enderecoDefinido = true;
+        Diagrama* ar = AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("Ar Cond"));
+        BlocoProjetoExe* cfg = amb.Inserir(ar, "Cfg");
+        BlocoProjetoExe* mod1 = amb.Inserir(ar, "Mod", 200, 0);
+        cfg->SetConfigDefault("f", "2,5");
+        cfg->SetTamanhoArray("dyn", 2);
+        mod1->SetParamModulo("tstm", "canal", "3");
+        AmbienteExe::Ligar(cfg, "s", mod1, "x");
+        AmbienteExe::Ligar(ar, cfg->GetLinkPorVar("s"), AmbienteExe::Label(ar, "T1"));
+        Diagrama* bombas = AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("Bombas"));
+        BlocoProjetoExe* mod2 = amb.Inserir(bombas, "Mod");
+        amb.Inserir(bombas, "Conta");
+        mod2->SetParamModulo("tstm", "canal", "4");
+        AmbienteExe::Ligar(bombas, AmbienteExe::Label(bombas, "T1"), mod2->GetLinkPorVar("x"));
+        p->AtualizarLabels(nullptr, nullptr);
+        AmbienteExe::Gravar(F() + "rotinas.dvasm", "; rotinas do projeto\n");
+        p->AddCodigo(std::make_unique<Codigo>(p.get(), QStringLiteral("rotinas"), F() + "rotinas.dvasm"));
+        p->SetModificado(true);
+        EXPECT_TRUE(p->Salvar(amb.pastaProjeto));
+        return Reler(F() + "Central.dvequip");
+    }
+
+    std::unique_ptr<ProjetoExe> Reler(const QString& arquivo) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(CarregarXml(arquivo, doc));
+        auto p = amb.NovoProjeto(QFileInfo(arquivo).completeBaseName());
+        p->SetArquivo(arquivo);
+        EXPECT_TRUE(p->Carregar(doc));
+        return p;
+    }
+
+    std::vector<MensagemVista> Vistas() const { return teste::Mensagens(*mensagens); }
+
+    // Every message text, for a failure's explanation.
+    std::string Todas() const {
+        std::string s;
+        for (const MensagemVista& m : Vistas())
+            s += std::to_string(m.tipo) + " " + m.texto.toStdString() + " @" + std::to_string(m.linha) + "\n";
+        return s;
+    }
+
+    // The path text with the temporary folder written as "<tmp>".
+    QByteArray SemTmp(QByteArray texto) const { return texto.replace(amb.tmp.path().toUtf8(), "<tmp>"); }
+
+    DialogosRoteiro dialogos;
+    AmbienteExe amb;
+    ListaMensagens* mensagens = nullptr;
+};
+
+TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
+    auto p = Amostra();
+    ASSERT_EQ(p->GetNumDiagramas(), 2);
+    ASSERT_EQ(p->GetNumCodigos(), 1);
+    // Leftovers of an earlier build go first; the listing of the objects and the table copies
+    // outside "src" stay.
+    AmbienteExe::Gravar(F() + "Central.kyexe", "velho");
+    AmbienteExe::Gravar(F() + "OBJ/__velho_table.kyobj", "velho");
+    mensagens->Limpar();
+    SaidaRegistrada saida;
+    ASSERT_TRUE(p->Compilar()) << Todas();
+    EXPECT_FALSE(QFile::exists(F() + "OBJ/__velho_table.kyobj"));
+
+    const std::vector<MensagemVista> esperadas = {
+        {tmTitulo, "Compilando 'Central'", -1},
+        {tmInformacao, QString::fromUtf8("Inicializando módulos..."), -1},
+        {tmInformacao, QString::fromUtf8("Módulo Tabela de teste"), -1},
+        {tmInformacao, "Compilando diagrama 'Ar Cond'", -1},
+        {tmInformacao, "Compilando diagrama 'Bombas'", -1},
+        {tmInformacao, QString::fromUtf8("Compilando módulo 'Tabela de teste'"), -1},
+        {tmInformacao, "Linkando", -1},
+    };
+    std::vector<MensagemVista> vistas = Vistas();
+    ASSERT_EQ(vistas.size(), esperadas.size() + 2) << Todas();
+    EXPECT_EQ(std::vector<MensagemVista>(vistas.begin(), vistas.begin() + 7), esperadas);
+    EXPECT_TRUE(vistas[7].texto.contains(QString::fromUtf8("Configurações: 24")))
+        << Todas(); // linker's report
+    EXPECT_EQ(vistas[8], (MensagemVista{tmSucesso, "Projeto compilado com sucesso", -1}));
+    // Back to the top, the title, every step nested under it, up again.
+    EXPECT_EQ(saida.passos.join(""), "R+D++++++++U");
+
+    // The generated sources, as written.
+    EXPECT_TRUE(
+        teste::IgualAAmostra(Texto(p->fonteMain), Gold("main.src").c_str(), Atual("main.src").c_str()));
+    EXPECT_TRUE(teste::IgualAAmostra(SemTmp(Ler(F() + "OBJ/linker.src")), Gold("linker.src").c_str(),
+                                     Atual("linker.src").c_str()));
+    EXPECT_TRUE(teste::IgualAAmostra(Ler(F() + "src/__config_table.dvasm"),
+                                     Gold("__config_table.dvasm").c_str(),
+                                     Atual("__config_table.dvasm").c_str()));
+    EXPECT_TRUE(teste::IgualAAmostra(Ler(F() + "src/__acumul_table.dvasm"),
+                                     Gold("__acumul_table.dvasm").c_str(),
+                                     Atual("__acumul_table.dvasm").c_str()));
+    EXPECT_TRUE(teste::IgualAAmostra(Ler(F() + "OBJ/__tstm_table.src"), Gold("__tstm_table.src").c_str(),
+                                     Atual("__tstm_table.src").c_str()));
+    for (const char* f : {"OBJ/Ar Cond.kyobj", "OBJ/Bombas.kyobj", "OBJ/main.kyobj",
+                          "OBJ/__config_table.kyobj", "OBJ/__acumul_table.kyobj", "OBJ/__tstm_table.kyobj",
+                          "src/Ar Cond.dvasm", "src/Bombas.dvasm", "Ar Cond.txt", "Bombas.txt"})
+        EXPECT_GT(QFileInfo(F() + f).size(), 0) << f;
+    EXPECT_EQ(p->labelsInit, QStringList{"Ar_Cond_dgrinit"});
+    EXPECT_EQ(p->labelsLoop, QStringList({"Ar_Cond_dgrloop", "Bombas_dgrloop"}));
+    EXPECT_TRUE(p->tabelaConfigLigada);
+    EXPECT_TRUE(p->tabelaAcumulLigada);
+    // The pre-compile step wrote the module's global through the globals object.
+    QString passo;
+    EXPECT_TRUE(p->GetValorGlobalModulo("tstm", "passo", passo));
+    EXPECT_EQ(passo, "2");
+    EXPECT_EQ(Ler(F() + "rotinas.dvasm"), "; rotinas do projeto\n");
+
+    // The image, read back by the session.
+    DebugExe exe;
+    const QByteArray bytes = Ler(F() + "Central.kyexe");
+    ASSERT_NO_THROW(exe.CarregarImagem(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_EQ(bytes.left(5), "KyEXE");
+    EXPECT_EQ(exe.GetHeader().versao, (std::array<std::uint8_t, 3>{'1', 0, 0}));
+    EXPECT_EQ(exe.GetHeader().equipamento, 4660u);
+    QStringList secoes;
+    for (const HeaderSecao& s : exe.GetSecoes())
+        secoes << s.nome;
+    EXPECT_EQ(secoes,
+              QStringList({"pmem", "dmem", "cfgeq", "modules", "debugv", "debugav", "debugap", "debugl"}));
+    EXPECT_EQ(exe.GetSecao("dmem")->terceira, 50u); // the last variable, Conta_3_n, ends at 50
+
+    // Vector table: entry at main_init, both tables, the program's length; main_loop is a label.
+    const TabelaVetores& v = exe.GetTabelaVetores();
+    const auto label = [&](const char* nome) {
+        const DebugLabelExe* l = exe.GetLabelDebug(nome);
+        return l ? l->endereco : 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(v.palavras[1] + 32, label("main_init"));
+    EXPECT_EQ(v.palavras[2] + 32, label("__config_table"));
+    EXPECT_EQ(v.palavras[3] + 32, label("__acumul_table"));
+    EXPECT_EQ(v.TamanhoPrograma() + 32 + 16, exe.GetSecao("pmem")->tamanho);
+    EXPECT_GT(label("main_loop"), label("main_init"));
+    EXPECT_LT(label("main_loop"), v.TamanhoPrograma() + 32);
+    for (const char* l : {"ar_cond_dgrinit", "ar_cond_dgrloop", "bombas_dgrloop", "__module_tstm_init",
+                          "__module_tstm_exec", "__module_tsex_exec", "__module_tstm_table", "cfg_exec"})
+        EXPECT_NE(label(l), 0xFFFFFFFFu) << l;
+
+    // Configuration block: version as the count, the project's bytes (the equipment's defaults).
+    const HeaderSecao* cfgeq = exe.GetSecao("cfgeq");
+    EXPECT_EQ(cfgeq->registros, 3u);
+    ASSERT_EQ(cfgeq->tamanho, 14u);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + cfgeq->offset, bytes.begin() + cfgeq->offset + 14),
+              p->config);
+    EXPECT_EQ(p->config[0], 48); // version 3's defaults
+    // Module versions: the blocks' 2, and 0 for the cycle module the equipment runs unasked.
+    EXPECT_EQ(exe.GetModulos(), (std::map<QString, std::uint8_t>{{"tsex", 0}, {"tstm", 2}}));
+
+    // Debug variables: every variable of every instance, at consecutive addresses by size.
+    struct Var {
+        const char* nome;
+        std::uint32_t endereco;
+        std::uint8_t tipo;
+        std::uint32_t tamanho;
+    };
+    const std::vector<Var> vars = {
+        {"cfg_0_s", 0, tvFloat, 0},     {"cfg_0_b", 4, tvBit, 0},      {"cfg_0_u8", 5, tvU8, 0},
+        {"cfg_0_s8", 6, tvS8, 0},       {"cfg_0_s16", 7, tvS16, 0},    {"cfg_0_u16", 9, tvU16, 0},
+        {"cfg_0_u32", 11, tvU32, 0},    {"cfg_0_s32", 15, tvS32, 0},   {"cfg_0_f", 19, tvFloat, 0},
+        {"cfg_0_arr", 23, tvArray, 3},  {"cfg_0_dyn", 26, tvArray, 2}, {"cfg_0_tot", 28, tvU32, 0},
+        {"cfg_0_hist", 32, tvArray, 4}, {"mod_1_v", 36, tvFloat, 0},   {"mod_2_v", 40, tvFloat, 0},
+        {"conta_3_q", 44, tvS32, 0},    {"conta_3_n", 48, tvU16, 0},
+    };
+    ASSERT_EQ(exe.GetVarsDebug().size(), vars.size());
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        const DebugVarExe& d = exe.GetVarsDebug()[i];
+        EXPECT_EQ(d.nome, vars[i].nome) << i;
+        EXPECT_EQ(d.endereco, vars[i].endereco) << vars[i].nome;
+        EXPECT_EQ(d.tipo, vars[i].tipo) << vars[i].nome;
+        EXPECT_EQ(d.tamanhoArray, vars[i].tamanho) << vars[i].nome;
+    }
+    // The blocks' attribute uses: variables with their types, parameters, all inside the program.
+    QStringList av, ap;
+    for (const DebugAttrVarExe& a : exe.GetAttrVarsDebug()) {
+        av << a.nome + u':' + QString::number(a.byte);
+        EXPECT_LT(a.valor, v.TamanhoPrograma() + 32);
+    }
+    for (const DebugParamExe& a : exe.GetParamsDebug())
+        ap << a.nome;
+    EXPECT_EQ(av, QStringList({"s:7", "q:6", "v:7"}));
+    EXPECT_EQ(ap, QStringList({"e", "k", "x"}));
+
+    // Clean takes back what the build wrote, and only that.
+    mensagens->Limpar();
+    saida.passos.clear();
+    ASSERT_TRUE(p->Limpar(true));
+    EXPECT_EQ(Vistas(), (std::vector<MensagemVista>{{tmTitulo, "Limpando 'Central'", -1},
+                                                    {tmInformacao, "Arquivos removidos", -1}}));
+    EXPECT_EQ(saida.passos.join(""), "R+D+");
+    QStringList restantes;
+    QDirIterator it(F(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        restantes << it.next().mid(F().size());
+    restantes.sort();
+    EXPECT_EQ(restantes, QStringList({"Ar Cond.dvdgr", "Bombas.dvdgr", "Central.dvequip",
+                                      "OBJ/__tstm_table.src", "OBJ/linker.src", "rotinas.dvasm"}));
+}
+
+} // namespace

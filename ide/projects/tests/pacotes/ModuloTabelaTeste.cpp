@@ -1,0 +1,97 @@
+// A module package of the equipment build tests, id "tstm": an init and a cycle entry on the
+// controller side, a table built from its blocks, the project's globals and a pre-compile step.
+// Built with SO_EXEC it is "tsex", a module with only a cycle entry that no block uses.
+//
+// Its table lists, for every block, the address of the block's variable "v" and the block's
+// module value "canal" (a byte). The globals steer it: "passo" is set by _Precompile (and must be
+// there for _Compile), "recusar" = "sim" makes _Precompile refuse, "estranho" = "sim" makes
+// _Compile report an error about an object that is no block of the project.
+#include <cstdint>
+
+#include "ContratoModulo.h"
+
+namespace {
+
+#ifdef SO_EXEC
+const QString kId = QStringLiteral("tsex");
+#else
+const QString kId = QStringLiteral("tstm");
+#endif
+
+bool Byte(const QString& texto) {
+    bool ok = false;
+    const int v = texto.toInt(&ok);
+    return ok && v >= 0 && v <= 255;
+}
+
+} // namespace
+
+DRAVIK_EXPORTA void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
+    *nome = kId;
+#ifdef SO_EXEC
+    *descricao = QStringLiteral("Ciclo de teste");
+    *flags = static_cast<int>(fmTemExec);
+#else
+    *descricao = QStringLiteral("Tabela de teste");
+    *flags = static_cast<int>(fmTemInit | fmTemExec | fmTemTabela | fmUsaGlobais | fmTemPrecompile);
+#endif
+}
+
+DRAVIK_EXPORTA const char* _GetModuleVersion() {
+    return "2.0";
+}
+
+DRAVIK_EXPORTA bool _Precompile(ListaBlocosModulo* blocos, LeituraEscritaModuloGlobaisGenerica* globais) {
+    try {
+        QString recusar;
+        if (globais->GetGlobal(kId, QStringLiteral("recusar"), recusar) && recusar == u"sim")
+            return false;
+        globais->SetGlobal(kId, QStringLiteral("passo"), QString::number(blocos->Count()));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+DRAVIK_EXPORTA bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
+                             LeituraEscritaModuloGlobaisGenerica* globais) {
+    try {
+        QString passo, estranho;
+        if (globais == nullptr || !globais->GetGlobal(kId, QStringLiteral("passo"), passo)) {
+            erros->push_back({QStringLiteral("tstm: sem pré-compilação"), nullptr});
+            return false;
+        }
+        if (globais->GetGlobal(kId, QStringLiteral("estranho"), estranho) && estranho == u"sim") {
+            // An object the program never handed out: it must not be taken for a block.
+            erros->push_back({QStringLiteral("tstm: objeto estranho"),
+                              reinterpret_cast<BlocoProjetoExe*>(static_cast<std::uintptr_t>(0x10))});
+            return false;
+        }
+        QStringList imports, linhas;
+        bool ok = true;
+        for (LeituraEscritaModuloGenerica* b : blocos->itens) {
+            QString canal, var;
+            if (!b->GetValorParamModulo(kId, QStringLiteral("canal"), canal) || !Byte(canal)) {
+                erros->push_back(
+                    {QStringLiteral("tstm: canal inválido em ") + b->GetNomeDiagrama(), b->GetBloco()});
+                ok = false;
+                continue;
+            }
+            if (!b->GetNomeVar(QStringLiteral("v"), var)) {
+                erros->push_back({QStringLiteral("tstm: bloco sem v"), b->GetBloco()});
+                ok = false;
+                continue;
+            }
+            imports << QStringLiteral(".import var ") + var + QStringLiteral(" Float");
+            linhas << QStringLiteral(".dd &") + var << QStringLiteral(".db ") + canal;
+        }
+        if (!ok)
+            return false;
+        *codigo << imports << QStringLiteral(".export label __module_tstm_table")
+                << QStringLiteral("__module_tstm_table:") << QStringLiteral(".dd ") + passo
+                << QStringLiteral(".dd ") + QString::number(blocos->Count()) << linhas;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
