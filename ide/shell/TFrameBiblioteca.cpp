@@ -166,8 +166,10 @@ TFrameBiblioteca::~TFrameBiblioteca() {
     // Nothing may point into the library once it is gone.
     if (previa_)
         previa_->SetBloco(nullptr);
-    if (vt)
+    if (vt) {
+        vt->selectionModel()->disconnect(this);
         vt->setModel(nullptr);
+    }
     delete modelo_;
     modelo_ = nullptr;
     catalogo_.reset();
@@ -242,7 +244,12 @@ void TFrameBiblioteca::MontarTela() {
     cxSplitter1->setSizes({400, 250});
     l->addWidget(cxSplitter1, 1);
 
-    connect(btLimparBusca, &QToolButton::clicked, this, [this] { LimparBusca(); });
+    connect(btLimparBusca, &QToolButton::clicked, this, [this] {
+        LimparBusca();
+        // Typing goes on only after a click into the box, never after the idle text.
+        if (edBusca->hasFocus())
+            vt->setFocus();
+    });
     connect(edBusca, &QLineEdit::textChanged, this, [this](const QString& t) { TextoBuscaMudou(t); });
     LimparBusca();
 }
