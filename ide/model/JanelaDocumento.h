@@ -13,4 +13,6 @@ public:
     // Shows that area of the drawing at 100 % zoom and repaints (diagram windows only).
     virtual void MostrarArea(const QRectF&) {}
     virtual void Repintar() {}
+    // Whether the window is shown; one that cannot tell counts as shown.
+    virtual bool Visivel() const { return true; }
 };

@@ -3,9 +3,11 @@
 #include <QString>
 
 class ComponenteProjeto;
+class DebugExe;
+class GrupoProjetos;
 
-// What the documents and projects ask of the main window. The shell installs the real one at
-// start-up; without one (tools, tests) nothing is shown.
+// What the documents, projects and the group's commands ask of the main window. The shell installs
+// the real one at start-up; without one (tools, tests) nothing is shown.
 class ServicoJanelas {
 public:
     virtual ~ServicoJanelas() = default;
@@ -15,6 +17,27 @@ public:
     virtual void SetTextoCarregamento(const QString&) {}
     // Repaints the project tree (unsaved projects are shown).
     virtual void AtualizarProjetos() {}
+
+    // The build state: entering it empties the message panel and the group's messages.
+    virtual void SetCompilando(bool) {}
+    // The connection and state texts of the status bar, and the cycles-per-second text.
+    virtual void SetStatus(const QString&, const QString&) {}
+    virtual void SetStatusCiclos(const QString&) {}
+    // Enabling of the debug commands per session state; connected and disconnected also set and
+    // clear the active equipment project's debug mode.
+    virtual void SetEstadoConectado() {}
+    virtual void SetEstadoDesconectado() {}
+    virtual void SetEstadoRodando() {}
+    virtual void SetEstadoParado() {}
+    // The run and pause buttons on their own (a connection finds the program running).
+    virtual void SetBotoesExecucao(bool /*rodar*/, bool /*pausar*/) {}
+    // The download text and progress bar of the status bar.
+    virtual void SetTextoDownload(const QString&) {}
+    virtual void SetProgressoDownload(int) {}
+    virtual void MostrarProgressoDownload(bool) {}
+    // The download status dialog over the group's compiled equipment projects, modal; returns
+    // when the user closes it. Neither is owned.
+    virtual void MostrarStatusDownload(GrupoProjetos*, DebugExe*) {}
 };
 
 // Installs a service (not owned; null restores the built-in one) and answers the previous one.

@@ -14,6 +14,8 @@
 #include "ArquivosSeguros.h"
 #include "Caminhos.h"
 #include "Codigo.h"
+#include "CompilacaoThread.h"
+#include "DebugExe.h"
 #include "Diagrama.h"
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
@@ -24,6 +26,9 @@
 #include "Textos.h"
 
 namespace {
+
+// How long closing the group waits for a cancelled build to end.
+constexpr int kEsperaCompilacaoMs = 60000;
 
 GrupoProjetos::CriadorProjeto& CriadorExe() {
     static GrupoProjetos::CriadorProjeto c;
@@ -55,6 +60,17 @@ GrupoProjetos::GrupoProjetos(const QString& nome, bool principal)
     : nome_(nome), xml_(NovoXml()), mensagens_(std::make_unique<ListaMensagens>()), principal_(principal) {}
 
 GrupoProjetos::~GrupoProjetos() {
+    // A build thread works on the projects and calls back here; the reader calls back too.
+    encerrando_ = true;
+    if (compilando_) {
+        cancelar_ = true;
+        CompilacaoThread::AguardarTodas(kEsperaCompilacaoMs);
+    }
+    if (debug_) {
+        debug_->Desconectar();
+        debug_.reset();
+    }
+    grupoDownload_.reset();
     if (principal_)
         for (Projeto* p : projetos_)
             delete p;

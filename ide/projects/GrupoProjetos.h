@@ -9,10 +9,15 @@
 #include "GrupoProjetosBase.h"
 
 class Codigo;
+class DebugExe;
 class Diagrama;
 class ListaGlobalEquips;
 class ListaMensagens;
+class ListaVarsLeitura;
+class OziLink;
 class Projeto;
+class ProjetoExe;
+struct ProjetoSessao;
 
 namespace pugi {
 class xml_document;
@@ -83,6 +88,50 @@ public:
     bool Salvar(bool salvarComo);
     bool VerificarSalvo(Projeto* projeto);
 
+    // --- commands (run on the user-interface thread) ---
+
+    // Makes the controller link objects of the commands; tests give one with their own transport.
+    // Null: a link over the interface packages of the settings.
+    using CriadorDebug = std::function<std::unique_ptr<DebugExe>()>;
+    static void DefinirCriadorDebug(CriadorDebug criador);
+    // What the session takes of an equipment project.
+    static ProjetoSessao SessaoDe(const ProjetoExe& projeto);
+
+    // Build chains: null is the active project (or the first one); emCadeia goes on through the
+    // group. While a build thread runs, further build, download, connect and debug commands are
+    // refused.
+    void Compilar(Projeto* projeto, bool emCadeia);
+    void Limpar(Projeto* projeto, bool emCadeia);
+    void Instalar(Projeto* projeto, bool emCadeia);
+    // Compiles the equipment project (or with emCadeia every equipment project from it on) and
+    // downloads what compiled.
+    void Download(Projeto* projeto, bool emCadeia);
+    void Cancelar() { cancelar_ = true; }
+    bool GetCompilando() const { return compilando_; }
+    Projeto* GetProximoProjeto(Projeto* projeto) const;
+    // The check before a single download; false after its error box.
+    bool VerificarInterface(Projeto* projeto);
+
+    // Compile, then attach to the controller that runs the image, or download it and stop at the
+    // main loop.
+    void Conectar(Projeto* projeto);
+    void IniciarDebug(Projeto* projeto);
+    void Rodar();
+    void Pausar();
+    void Passo();
+    void Resetar();
+    // Disconnects; the program keeps running on the controller.
+    void Parar();
+    DebugExe* GetDebug() const { return debug_.get(); }
+    ProjetoExe* GetAlvoDebug() const { return alvoDebug_; }
+
+    // Live values of the open diagrams of the debug target.
+    void CriarLeiturasDiagramas();
+    void CriarLeituraDiagrama(Diagrama* diagrama);
+    // The reader's callbacks; true drops the list.
+    bool AoLerLista(ListaVarsLeitura* lista);
+    void AoTerminarCiclo();
+
     Diagrama* NovoDiagrama(Projeto* projeto);
     Codigo* NovoCodigo(Projeto* projeto);
     Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo);
@@ -92,6 +141,28 @@ public:
 
 private:
     bool RecusarDiagramaNovo(Projeto* projeto) const;
+
+    // Steps of a build command; false when nothing was started.
+    bool IniciarOperacao(Projeto* projeto, bool emCadeia, int modo);
+    bool IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar);
+    void AoTerminarCompilacao(bool ok);
+    void AoTerminarLimpeza(bool ok);
+    void AoTerminarInstalacao(bool ok);
+    void AoTerminarLimpezaOuInstalacao(bool ok, int modo);
+    void CancelarCadeia(const QString& texto);
+    void SetCompilando(bool ativo);
+    void DescartarDownload();
+    void IniciarDownloadGrupo();
+    bool IniciarSessao(Projeto* projeto, void (GrupoProjetos::*aoCompilar)(bool));
+    void AoCompilarParaConectar(bool ok);
+    void AoCompilarParaDebug(bool ok);
+    void AoTerminarDownloadDebug(const QString& erro);
+    void AtivarDebug(bool aposDownload);
+    void LerForcados();
+    void AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama);
+    QString TextoConexao();
+    void EncerrarDebug();
+    static std::unique_ptr<DebugExe> NovoDebug();
 
     std::vector<Projeto*> projetos_;
     QString nome_;
@@ -103,4 +174,15 @@ private:
     bool modificado_ = false;
     bool principal_;
     ListaGlobalEquips* equipamentos_ = nullptr;
+
+    // Command state: one build thread at most.
+    Projeto* alvo_ = nullptr;
+    bool emCadeia_ = false;
+    bool cancelar_ = false;
+    bool downloadPendente_ = false;
+    bool compilando_ = false;
+    bool encerrando_ = false; // the destructor runs: completions start nothing more
+    std::unique_ptr<GrupoProjetos> grupoDownload_;
+    std::unique_ptr<DebugExe> debug_;
+    ProjetoExe* alvoDebug_ = nullptr;
 };

@@ -62,6 +62,8 @@ public:
     virtual void Passo() {}
     virtual void Resetar() {}
     virtual void Parar() {}
+    // The live values of an equipment diagram whose window opens while connected.
+    virtual void CriarLeituraDiagrama(Diagrama*) {}
     virtual void NovoDiagrama(Projeto*) {}
     virtual void ImportarProjeto() {}
     virtual void ImportarDiagrama(Projeto*, const QString&) {}

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "Codigo.h"
-#include "CompilacaoThread.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
 #include "GrupoProjetos.h"
@@ -12,26 +11,13 @@
 #include "ProjetoBloco.h"
 #include "ProjetoExe.h"
 
-namespace {
-
-// How long closing the group waits for a cancelled build to end.
-constexpr int kEsperaCompilacaoMs = 60000;
-
-} // namespace
-
 GrupoProjetosJanela::GrupoProjetosJanela()
     : GrupoProjetosJanela(std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true)) {}
 
 GrupoProjetosJanela::GrupoProjetosJanela(std::unique_ptr<GrupoProjetos> grupo) : grupo_(std::move(grupo)) {}
 
-GrupoProjetosJanela::~GrupoProjetosJanela() {
-    aoCompilar = nullptr;
-    // A build thread works on the group's projects: they must outlive it.
-    if (compilando_) {
-        cancelado_ = true;
-        CompilacaoThread::AguardarTodas(kEsperaCompilacaoMs);
-    }
-}
+// The group waits for its build thread and ends its session itself.
+GrupoProjetosJanela::~GrupoProjetosJanela() = default;
 
 std::unique_ptr<GrupoProjetosJanela> GrupoProjetosJanela::Abrir(const QString& arquivo) {
     std::unique_ptr<GrupoProjetos> g = GrupoProjetos::Abrir(arquivo);
@@ -178,83 +164,66 @@ Projeto* GrupoProjetosJanela::NovoProjetoBloco(const QString& nome) {
     return novo;
 }
 
-// --- builds ---
+// --- commands: the group's own ---
 
-Projeto* GrupoProjetosJanela::Proximo(const Projeto* projeto) const {
-    for (int i = 0; i + 1 < grupo_->GetNumProjetos(); ++i)
-        if (grupo_->GetProjeto(i) == projeto)
-            return grupo_->GetProjeto(i + 1);
-    return nullptr;
-}
-
-void GrupoProjetosJanela::SetCompilando(bool ativo) {
-    compilando_ = ativo;
-    if (aoCompilar)
-        aoCompilar(ativo);
-}
-
-bool GrupoProjetosJanela::Iniciar(Projeto* projeto, bool emCadeia, int modo) {
-    Projeto* alvo = projeto                        ? projeto
-                    : grupo_->GetProjetoAtivo()    ? grupo_->GetProjetoAtivo()
-                    : grupo_->GetNumProjetos() > 0 ? grupo_->GetProjeto(0)
-                                                   : nullptr;
-    if (!alvo)
-        return false;
-    if (modo == CompilacaoThread::kInstalar && alvo->GetTipo() != Projeto::kProjetoBloco)
-        return false;
-    if (!grupo_->VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
-        return false;
-    SetCompilando(true);
-    emCadeia_ = emCadeia;
-    auto* t = new CompilacaoThread(true, modo, alvo);
-    t->AoTerminar = [this, alvo, modo](bool ok) { AoTerminar(alvo, modo, ok); };
-    t->start();
-    return true;
-}
-
-void GrupoProjetosJanela::AoTerminar(Projeto* alvo, int modo, bool ok) {
-    if (!ok) {
-        SetCompilando(false);
-        return;
-    }
-    Projeto* proximo = Proximo(alvo);
-    // A compile looks at the cancel flag after every project, a clean or install chain only when
-    // it is about to go on.
-    const bool continuar = emCadeia_ && proximo;
-    if (cancelado_ && (modo == CompilacaoThread::kCompilar || continuar)) {
-        cancelado_ = false;
-        ListaMensagens* m = grupo_->GetMensagens();
-        m->VoltarParaRaiz();
-        const char* texto = modo == CompilacaoThread::kCompilar ? "Compilação dos outros projetos cancelada"
-                            : modo == CompilacaoThread::kLimpar ? "Limpeza dos outros projetos cancelada"
-                                                                : "Instalação dos outros projetos cancelada";
-        m->AddMensagem(tmErro, QString::fromUtf8(texto));
-        SetCompilando(false);
-        return;
-    }
-    if (!continuar || !Iniciar(proximo, true, modo))
-        SetCompilando(false);
+bool GrupoProjetosJanela::GetCompilando() const {
+    return grupo_->GetCompilando();
 }
 
 void GrupoProjetosJanela::Compilar(Projeto* projeto, bool emCadeia) {
-    if (compilando_)
-        return;
-    cancelado_ = false; // a cancel that came after the last chain ended must not stop this one
-    Iniciar(projeto, emCadeia, CompilacaoThread::kCompilar);
+    grupo_->Compilar(projeto, emCadeia);
 }
 
 void GrupoProjetosJanela::Limpar(Projeto* projeto, bool emCadeia) {
-    if (compilando_)
-        return;
-    cancelado_ = false; // a cancel that came after the last chain ended must not stop this one
-    Iniciar(projeto, emCadeia, CompilacaoThread::kLimpar);
+    grupo_->Limpar(projeto, emCadeia);
 }
 
 void GrupoProjetosJanela::Instalar(Projeto* projeto, bool emCadeia) {
-    if (compilando_)
-        return;
-    cancelado_ = false; // a cancel that came after the last chain ended must not stop this one
-    Iniciar(projeto, emCadeia, CompilacaoThread::kInstalar);
+    grupo_->Instalar(projeto, emCadeia);
+}
+
+void GrupoProjetosJanela::Download(Projeto* projeto, bool emCadeia) {
+    grupo_->Download(projeto, emCadeia);
+}
+
+bool GrupoProjetosJanela::VerificarInterface(Projeto* projeto) {
+    return grupo_->VerificarInterface(projeto);
+}
+
+void GrupoProjetosJanela::Cancelar() {
+    grupo_->Cancelar();
+}
+
+void GrupoProjetosJanela::Conectar(Projeto* projeto) {
+    grupo_->Conectar(projeto);
+}
+
+void GrupoProjetosJanela::IniciarDebug(Projeto* projeto) {
+    grupo_->IniciarDebug(projeto);
+}
+
+void GrupoProjetosJanela::Rodar() {
+    grupo_->Rodar();
+}
+
+void GrupoProjetosJanela::Pausar() {
+    grupo_->Pausar();
+}
+
+void GrupoProjetosJanela::Passo() {
+    grupo_->Passo();
+}
+
+void GrupoProjetosJanela::Resetar() {
+    grupo_->Resetar();
+}
+
+void GrupoProjetosJanela::Parar() {
+    grupo_->Parar();
+}
+
+void GrupoProjetosJanela::CriarLeituraDiagrama(Diagrama* diagrama) {
+    grupo_->CriarLeituraDiagrama(diagrama);
 }
 
 // --- documents ---

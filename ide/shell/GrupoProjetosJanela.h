@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "GrupoJanela.h"
@@ -8,7 +7,7 @@
 class GrupoProjetos;
 
 // The program's group: the model's project group as the main window and the project tree drive
-// it, with the build commands that run its projects on build threads.
+// it; the commands are the group's own.
 class GrupoProjetosJanela : public GrupoJanela {
 public:
     // A new group "Novo Projeto", never saved.
@@ -20,8 +19,6 @@ public:
     static std::unique_ptr<GrupoProjetosJanela> Abrir(const QString& arquivo);
 
     GrupoProjetos& Grupo() const { return *grupo_; }
-    // Told true when a build step starts and false when its chain ends (the window's state).
-    std::function<void(bool)> aoCompilar;
 
     ListaMensagens* GetMensagens() const override;
     QString GetPasta() const override;
@@ -48,11 +45,21 @@ public:
     Projeto* NovoProjetoExe(const QString& nome, int indiceEquipamento) override;
     Projeto* NovoProjetoBloco(const QString& nome) override;
 
-    bool GetCompilando() const override { return compilando_; }
+    bool GetCompilando() const override;
     void Compilar(Projeto* projeto, bool emCadeia) override;
     void Limpar(Projeto* projeto, bool emCadeia) override;
     void Instalar(Projeto* projeto, bool emCadeia) override;
-    void Cancelar() override { cancelado_ = true; }
+    void Download(Projeto* projeto, bool emCadeia) override;
+    bool VerificarInterface(Projeto* projeto) override;
+    void Cancelar() override;
+    void Conectar(Projeto* projeto) override;
+    void IniciarDebug(Projeto* projeto) override;
+    void Rodar() override;
+    void Pausar() override;
+    void Passo() override;
+    void Resetar() override;
+    void Parar() override;
+    void CriarLeituraDiagrama(Diagrama* diagrama) override;
     void NovoDiagrama(Projeto* projeto) override;
     void ImportarProjeto() override;
     void ImportarDiagrama(Projeto* projeto, const QString& arquivo) override;
@@ -62,14 +69,5 @@ public:
     void MostrarLinhaCodigo(Projeto* projeto, int linha) override;
 
 private:
-    // One step of a build chain; false when it did not start (the chain then ends).
-    bool Iniciar(Projeto* projeto, bool emCadeia, int modo);
-    void AoTerminar(Projeto* alvo, int modo, bool ok);
-    Projeto* Proximo(const Projeto* projeto) const;
-    void SetCompilando(bool ativo);
-
     std::unique_ptr<GrupoProjetos> grupo_;
-    bool compilando_ = false;
-    bool emCadeia_ = false;
-    bool cancelado_ = false;
 };

@@ -20,6 +20,8 @@ public:
 
     void SetTitulo(const QString& titulo) override { setWindowTitle(titulo); }
     void TrazerParaFrente() override;
+    // Shown unless closed or hidden: a tab behind another still counts.
+    bool Visivel() const override { return !isHidden(); }
 
     // The close decision of a block project's document; false keeps the window. An equipment
     // project's editors decide themselves (true here).

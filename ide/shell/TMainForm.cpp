@@ -45,6 +45,7 @@
 #include "TFormNovoProjeto.h"
 #include "TFormOpcoes.h"
 #include "TFormSobre.h"
+#include "TFormStatusDownload.h"
 #include "TFrameProjetos.h"
 #include "TFrameStatusCompilacao.h"
 #include "Textos.h"
@@ -534,6 +535,33 @@ void TMainForm::SetStatusCiclos(const QString& texto) {
     lbStatus3->setText(texto);
 }
 
+void TMainForm::SetBotoesExecucao(bool rodar, bool pausar) {
+    botoes_[cmRodar]->setEnabled(rodar);
+    botoes_[cmPausar]->setEnabled(pausar);
+}
+
+void TMainForm::SetTextoDownload(const QString& texto) {
+    lbDownload->setText(texto);
+}
+
+void TMainForm::SetProgressoDownload(int percentual) {
+    progDownload->setValue(percentual);
+}
+
+void TMainForm::MostrarProgressoDownload(bool visivel) {
+    progDownload->setValue(0);
+    progDownload->setVisible(visivel);
+}
+
+void TMainForm::MostrarStatusDownload(GrupoProjetos* grupo, DebugExe* link) {
+    if (mostrarStatusDownload) {
+        mostrarStatusDownload(grupo, link);
+        return;
+    }
+    TFormStatusDownload dlg(this, grupo, link);
+    dlg.exec();
+}
+
 void TMainForm::SetTextoCarregamento(const QString& texto) {
     lbCarregamento->setText(texto);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -629,8 +657,6 @@ void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
     grupoProjetos = std::move(grupo);
     if (!grupoProjetos)
         return;
-    if (auto* g = dynamic_cast<GrupoProjetosJanela*>(grupoProjetos.get()))
-        g->aoCompilar = [this](bool ativo) { SetCompilando(ativo); };
     frCompilacao->SetMensagens(grupoProjetos->GetMensagens());
     frCompilacao->SetGrupo(grupoProjetos.get());
     fProjetos->SetGrupo(grupoProjetos.get());
@@ -749,6 +775,11 @@ void TMainForm::AbrirComponente(ComponenteProjeto* componente) {
     formsAbertos.push_back(janela);
     janela->show();
     janela->TrazerParaFrente();
+    // An equipment diagram opened while connected shows its live values too.
+    auto* d = dynamic_cast<Diagrama*>(componente);
+    if (d && grupoProjetos && botoes_[cmDesconectar]->isEnabled() && d->GetProjeto() &&
+        d->GetProjeto()->GetTipo() == Projeto::kProjetoExe)
+        grupoProjetos->CriarLeituraDiagrama(d);
 }
 
 void TMainForm::RemoverForm(TFormMDIBase* janela) {

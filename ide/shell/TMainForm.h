@@ -84,14 +84,21 @@ public:
     const std::vector<TFormMDIBase*>& GetFormsAbertos() const { return formsAbertos; }
     void AtualizarBotoesProjeto();
     void MostrarBarraItens(Projeto* projeto);
-    void SetCompilando(bool ativo);
+    void SetCompilando(bool ativo) override;
     bool GetCompilando() const { return compilando; }
-    void SetEstadoConectado();
-    void SetEstadoDesconectado();
-    void SetEstadoRodando();
-    void SetEstadoParado();
-    void SetStatus(const QString& conexao, const QString& estado);
-    void SetStatusCiclos(const QString& texto);
+    void SetEstadoConectado() override;
+    void SetEstadoDesconectado() override;
+    void SetEstadoRodando() override;
+    void SetEstadoParado() override;
+    void SetStatus(const QString& conexao, const QString& estado) override;
+    void SetStatusCiclos(const QString& texto) override;
+    void SetBotoesExecucao(bool rodar, bool pausar) override;
+    void SetTextoDownload(const QString& texto) override;
+    void SetProgressoDownload(int percentual) override;
+    void MostrarProgressoDownload(bool visivel) override;
+    void MostrarStatusDownload(GrupoProjetos* grupo, DebugExe* link) override;
+    // Shows the download dialog; tests replace it. Null: the modal dialog.
+    std::function<void(GrupoProjetos*, DebugExe*)> mostrarStatusDownload;
     void LimparAreaTransferencia();
     void VerificarAreaTransferencia(dgr::Controle* controle);
     void NovoProjeto(bool novoGrupo);

@@ -1,0 +1,559 @@
+// The group's commands: build chains on build threads, the download of compiled equipment
+// projects, connect and debug start through the controller link, live values and run control.
+
+#include "GrupoProjetos.h"
+
+#include <utility>
+
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "BlocoProjetoExe.h"
+#include "CompilacaoThread.h"
+#include "DebugExe.h"
+#include "Diagrama.h"
+#include "ErroSessao.h"
+#include "ExportsModulo.h"
+#include "LeituraEscritaModulo.h"
+#include "LeituraEscritaModuloDebug.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaLabels.h"
+#include "ListaMensagens.h"
+#include "ListaVarsLeitura.h"
+#include "ModuloInfo.h"
+#include "ModuloProjeto.h"
+#include "OziLabel.h"
+#include "OziLink.h"
+#include "ProjetoExe.h"
+#include "ProjetoSessao.h"
+#include "ServicoDialogos.h"
+#include "ServicoJanelas.h"
+#include "TextoValor.h"
+#include "Textos.h"
+#include "VarBloco.h"
+#include "diagram/Grupo.h"
+
+namespace {
+
+GrupoProjetos::CriadorDebug& CriadorDebugAtual() {
+    static GrupoProjetos::CriadorDebug c;
+    return c;
+}
+
+const char* const kVarCiclos = "__grafruntime_ciclespersec";
+const char* const kLabelMainLoop = "main_loop";
+
+QString U8(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+void Erro(const QString& texto) {
+    MostrarDialogo(TipoDialogo::Erro, texto);
+}
+
+} // namespace
+
+void GrupoProjetos::DefinirCriadorDebug(CriadorDebug criador) {
+    CriadorDebugAtual() = std::move(criador);
+}
+
+std::unique_ptr<DebugExe> GrupoProjetos::NovoDebug() {
+    return CriadorDebugAtual() ? CriadorDebugAtual()() : std::make_unique<DebugExe>();
+}
+
+ProjetoSessao GrupoProjetos::SessaoDe(const ProjetoExe& projeto) {
+    ProjetoSessao s;
+    s.nome = projeto.GetNome();
+    s.arquivo = projeto.GetArquivo();
+    s.nomeInterface = projeto.nomeInterface;
+    s.endereco = projeto.endereco;
+    s.versaoConfig = projeto.versaoConfig;
+    s.tamanhoConfig = projeto.tamanhoConfig;
+    return s;
+}
+
+Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
+    for (std::size_t i = 0; i + 1 < projetos_.size(); ++i)
+        if (projetos_[i] == projeto)
+            return projetos_[i + 1];
+    return nullptr;
+}
+
+void GrupoProjetos::SetCompilando(bool ativo) {
+    compilando_ = ativo;
+    Janelas().SetCompilando(ativo);
+}
+
+// --- build chains ---
+
+bool GrupoProjetos::IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar) {
+    auto* t = new CompilacaoThread(true, modo, alvo);
+    t->AoTerminar = [this, aoTerminar = std::move(aoTerminar)](bool ok) {
+        if (encerrando_) {
+            compilando_ = false;
+            return;
+        }
+        aoTerminar(ok);
+    };
+    t->start();
+    return true;
+}
+
+bool GrupoProjetos::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo) {
+    Projeto* alvo = projeto ? projeto : ativo_ ? ativo_ : !projetos_.empty() ? projetos_.front() : nullptr;
+    if (!alvo)
+        return false;
+    alvo_ = alvo;
+    if (modo == CompilacaoThread::kInstalar && alvo->GetTipo() != Projeto::kProjetoBloco)
+        return false;
+    if (!VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
+        return false;
+    SetCompilando(true);
+    emCadeia_ = emCadeia;
+    switch (modo) {
+    case CompilacaoThread::kCompilar:
+        return IniciarThread(alvo, modo, [this](bool ok) { AoTerminarCompilacao(ok); });
+    case CompilacaoThread::kLimpar:
+        return IniciarThread(alvo, modo, [this](bool ok) { AoTerminarLimpeza(ok); });
+    default:
+        return IniciarThread(alvo, modo, [this](bool ok) { AoTerminarInstalacao(ok); });
+    }
+}
+
+void GrupoProjetos::Compilar(Projeto* projeto, bool emCadeia) {
+    if (compilando_)
+        return;
+    cancelar_ = false; // a cancel that came after the last chain ended must not stop this one
+    if (!IniciarOperacao(projeto, emCadeia, CompilacaoThread::kCompilar))
+        DescartarDownload();
+}
+
+void GrupoProjetos::Limpar(Projeto* projeto, bool emCadeia) {
+    if (compilando_)
+        return;
+    cancelar_ = false;
+    IniciarOperacao(projeto, emCadeia, CompilacaoThread::kLimpar);
+}
+
+void GrupoProjetos::Instalar(Projeto* projeto, bool emCadeia) {
+    if (compilando_)
+        return;
+    cancelar_ = false;
+    IniciarOperacao(projeto, emCadeia, CompilacaoThread::kInstalar);
+}
+
+void GrupoProjetos::DescartarDownload() {
+    downloadPendente_ = false;
+    grupoDownload_.reset(); // lists the projects, owns none
+}
+
+void GrupoProjetos::CancelarCadeia(const QString& texto) {
+    mensagens_->VoltarParaRaiz();
+    mensagens_->AddMensagem(tmErro, texto);
+    cancelar_ = false;
+    SetCompilando(false);
+}
+
+void GrupoProjetos::AoTerminarCompilacao(bool ok) {
+    if (!ok) {
+        SetCompilando(false);
+        DescartarDownload();
+        return;
+    }
+    if (cancelar_) {
+        CancelarCadeia(U8("Compilação dos outros projetos cancelada"));
+        DescartarDownload();
+        return;
+    }
+    if (downloadPendente_) {
+        if (!grupoDownload_)
+            grupoDownload_ = std::make_unique<GrupoProjetos>(QString(), false);
+        grupoDownload_->AddProjeto(alvo_);
+    }
+    Projeto* proximo = GetProximoProjeto(alvo_);
+    if (proximo && emCadeia_) {
+        // A download chain compiles only equipment projects.
+        while (downloadPendente_ && proximo && proximo->GetTipo() != Projeto::kProjetoExe)
+            proximo = GetProximoProjeto(proximo);
+        if (proximo) {
+            if (!IniciarOperacao(proximo, true, CompilacaoThread::kCompilar)) {
+                SetCompilando(false);
+                DescartarDownload();
+            }
+            return;
+        }
+    }
+    SetCompilando(false);
+    if (downloadPendente_)
+        IniciarDownloadGrupo();
+}
+
+void GrupoProjetos::AoTerminarLimpeza(bool ok) {
+    AoTerminarLimpezaOuInstalacao(ok, CompilacaoThread::kLimpar);
+}
+
+void GrupoProjetos::AoTerminarInstalacao(bool ok) {
+    AoTerminarLimpezaOuInstalacao(ok, CompilacaoThread::kInstalar);
+}
+
+void GrupoProjetos::AoTerminarLimpezaOuInstalacao(bool ok, int modo) {
+    if (!ok) {
+        SetCompilando(false);
+        return;
+    }
+    Projeto* proximo = GetProximoProjeto(alvo_);
+    if (!proximo)
+        emCadeia_ = false;
+    if (!emCadeia_) {
+        SetCompilando(false);
+        return;
+    }
+    if (cancelar_) {
+        CancelarCadeia(modo == CompilacaoThread::kLimpar ? U8("Limpeza dos outros projetos cancelada")
+                                                         : U8("Instalação dos outros projetos cancelada"));
+        return;
+    }
+    if (!IniciarOperacao(proximo, true, modo))
+        SetCompilando(false);
+}
+
+// --- download ---
+
+bool GrupoProjetos::VerificarInterface(Projeto* projeto) {
+    const auto* exe = dynamic_cast<const ProjetoExe*>(projeto);
+    if (!exe)
+        return false;
+    if (exe->nomeInterface.isEmpty()) {
+        Erro(Formatar(U8("o projeto %s não tem uma interface definida."), {exe->GetNome()}));
+        return false;
+    }
+    if (!exe->enderecoDefinido) {
+        Erro(Formatar(U8("O projeto %s não tem um endereço definido."), {exe->GetNome()}));
+        return false;
+    }
+    return true;
+}
+
+void GrupoProjetos::Download(Projeto* projeto, bool emCadeia) {
+    if (compilando_)
+        return;
+    if (emCadeia)
+        while (projeto && projeto->GetTipo() != Projeto::kProjetoExe)
+            projeto = GetProximoProjeto(projeto);
+    if (!projeto || projeto->GetTipo() != Projeto::kProjetoExe)
+        return;
+    // A fresh download group: nothing left over from a chain that ended elsewhere.
+    DescartarDownload();
+    cancelar_ = false;
+    downloadPendente_ = true;
+    Compilar(projeto, emCadeia);
+}
+
+void GrupoProjetos::IniciarDownloadGrupo() {
+    downloadPendente_ = false;
+    std::unique_ptr<GrupoProjetos> grupo = std::move(grupoDownload_);
+    if (!grupo)
+        return;
+    // A link of its own: the group's debug session, if any, is left alone.
+    std::unique_ptr<DebugExe> link = NovoDebug();
+    Janelas().MostrarStatusDownload(grupo.get(), link.get());
+}
+
+// --- connect and debug start ---
+
+bool GrupoProjetos::IniciarSessao(Projeto* projeto, void (GrupoProjetos::*aoCompilar)(bool)) {
+    if (compilando_)
+        return false;
+    Projeto* p = projeto ? projeto : ativo_;
+    auto* exe = dynamic_cast<ProjetoExe*>(p);
+    if (!exe || p->GetTipo() != Projeto::kProjetoExe)
+        return false;
+    alvoDebug_ = exe;
+    if (!VerificarSalvo(exe) || !exe->CarregarDocumentos())
+        return false;
+    alvo_ = exe;
+    SetCompilando(true);
+    emCadeia_ = false;
+    cancelar_ = false;
+    return IniciarThread(exe, CompilacaoThread::kCompilar,
+                         [this, aoCompilar](bool ok) { (this->*aoCompilar)(ok); });
+}
+
+void GrupoProjetos::Conectar(Projeto* projeto) {
+    IniciarSessao(projeto, &GrupoProjetos::AoCompilarParaConectar);
+}
+
+void GrupoProjetos::IniciarDebug(Projeto* projeto) {
+    IniciarSessao(projeto, &GrupoProjetos::AoCompilarParaDebug);
+}
+
+void GrupoProjetos::AoCompilarParaConectar(bool ok) {
+    SetCompilando(false);
+    if (!ok || !alvoDebug_)
+        return;
+    EncerrarDebug();
+    debug_ = NovoDebug();
+    try {
+        debug_->Conectar(SessaoDe(*alvoDebug_));
+        AtivarDebug(false);
+    } catch (const ErroSessao& e) {
+        debug_.reset();
+        Erro(e.Texto());
+    } catch (const std::exception& e) {
+        debug_.reset();
+        Erro(QString::fromUtf8(e.what()));
+    }
+}
+
+void GrupoProjetos::AoCompilarParaDebug(bool ok) {
+    SetCompilando(false);
+    if (!ok || !alvoDebug_)
+        return;
+    EncerrarDebug();
+    debug_ = NovoDebug();
+    Janelas().SetTextoDownload(QString());
+    Janelas().MostrarProgressoDownload(true);
+    try {
+        debug_->IniciarDownload(
+            SessaoDe(*alvoDebug_), true, [](int percentual) { Janelas().SetProgressoDownload(percentual); },
+            [](const QString& texto, int) { Janelas().SetTextoDownload(texto); },
+            [this](const QString& erro) { AoTerminarDownloadDebug(erro); });
+    } catch (const std::exception& e) {
+        debug_.reset();
+        const QString texto = dynamic_cast<const ErroSessao*>(&e) ? static_cast<const ErroSessao&>(e).Texto()
+                                                                  : QString::fromUtf8(e.what());
+        Erro(Texto(textos::kDownload) + texto);
+        Janelas().SetTextoDownload(QString());
+        Janelas().MostrarProgressoDownload(false);
+    }
+}
+
+void GrupoProjetos::AoTerminarDownloadDebug(const QString& erro) {
+    Janelas().SetTextoDownload(QString());
+    Janelas().MostrarProgressoDownload(false);
+    if (!erro.isEmpty()) {
+        Erro(Texto(textos::kDownload) + erro);
+        // Called from the download's own finish: the link frees its thread without waiting on it.
+        debug_.reset();
+        Janelas().SetStatus(U8("Desconectado"), QString());
+        return;
+    }
+    try {
+        AtivarDebug(true);
+    } catch (const ErroSessao& e) {
+        debug_.reset();
+        Erro(e.Texto());
+        Janelas().SetStatus(U8("Desconectado"), QString());
+    }
+}
+
+QString GrupoProjetos::TextoConexao() {
+    const QString nome = alvoDebug_ ? alvoDebug_->GetNome() : QString();
+    return TextoF(textos::kConectadoA, {nome, QString::fromStdString(debug_->GetId()->FirmwareVersion)});
+}
+
+void GrupoProjetos::AtivarDebug(bool aposDownload) {
+    ProjetoExe* p = alvoDebug_;
+    for (int i = 0; i < p->GetNumDiagramas(); ++i) {
+        Diagrama* d = p->GetDiagrama(i);
+        d->EnviarLinhasParaTras();
+        for (int b = 0; b < d->GetNumBlocos(); ++b)
+            d->GetBloco(b)->SetForcado(false);
+    }
+    debug_->DefinirBarraStatus(
+        [](const QString& conexao, const QString& estado) { Janelas().SetStatus(conexao, estado); });
+    debug_->IniciarDebug([] {}, [this](ListaVarsLeitura* l) { return AoLerLista(l); },
+                         [this] { AoTerminarCiclo(); });
+    CriarLeiturasDiagramas();
+    if (aposDownload) {
+        // The program stops when it first reaches its main loop.
+        if (const DebugLabelExe* l = debug_->GetLabelDebug(QString::fromLatin1(kLabelMainLoop)))
+            debug_->SetBreakpoint(l->endereco);
+    } else {
+        LerForcados();
+    }
+    debug_->Rodar();
+    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
+    Janelas().SetEstadoConectado();
+    if (!aposDownload)
+        Janelas().SetBotoesExecucao(false, true); // it was running before we came
+}
+
+void GrupoProjetos::LerForcados() {
+    ProjetoExe* p = alvoDebug_;
+    const ListaGlobalBPLs* registro = p->GetModulos();
+    if (!registro)
+        return;
+    Equipamento* equipamento = p->GetEquipamento();
+    for (int i = 0; i < p->GetNumDiagramas(); ++i) {
+        Diagrama* d = p->GetDiagrama(i);
+        for (int b = 0; b < d->GetNumBlocos(); ++b) {
+            BlocoProjetoExe* bloco = d->GetBloco(b);
+            const ListaModulos* modulos = bloco->GetDefModulos();
+            if (!modulos)
+                continue;
+            // The first of its modules whose package is loaded and debugs.
+            const ModuloInfo* info = nullptr;
+            for (const ModuloProjeto* m : modulos->itens) {
+                const ModuloInfo* candidato = m ? registro->GetModulo(m->nome) : nullptr;
+                if (candidato && candidato->pacote && candidato->TemDebug) {
+                    info = candidato;
+                    break;
+                }
+            }
+            if (!info)
+                continue;
+            const ExportsModulo exports(*info);
+            if (!exports.blockIsForced)
+                continue;
+            LeituraEscritaModuloDebug debug(debug_.get(), bloco,
+                                            static_cast<int>(bloco->GetEnderecoBase(*debug_)));
+            LeituraEscritaModulo acesso(bloco, equipamento);
+            bloco->SetForcado(exports.blockIsForced(&debug, &acesso));
+        }
+    }
+}
+
+// --- live values ---
+
+void GrupoProjetos::CriarLeiturasDiagramas() {
+    if (!alvoDebug_)
+        return;
+    for (int i = 0; i < alvoDebug_->GetNumDiagramas(); ++i) {
+        Diagrama* d = alvoDebug_->GetDiagrama(i);
+        if (d->GetEditor() && d->GetEditor()->Visivel())
+            CriarLeituraDiagrama(d);
+    }
+}
+
+void GrupoProjetos::AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama) {
+    const VarBloco* var = link->GetVar();
+    const dgr::Grupo* g = link->GrupoMestre();
+    BlocoProjetoExe* bloco = g ? diagrama->GetBlocoPorId(g->Tag()) : nullptr;
+    if (!var || !bloco)
+        return;
+    const Biblioteca* bib = diagrama->GetProjeto() ? diagrama->GetProjeto()->GetBiblioteca() : nullptr;
+    const BlocoLib* lib = bib ? bib->GetBlocoPorArquivo(bloco->GetCaminho()) : nullptr;
+    if (!lib)
+        lib = bloco->GetBlocoLib();
+    if (!lib)
+        return;
+    const DebugVarExe* v =
+        debug_->GetVarDebug(lib->nome + u'_' + QString::number(bloco->GetId()) + u'_' + var->nome);
+    if (v)
+        lista.AddVar(bloco, var->nome, var->tipo_var, v->endereco, new VarVariant);
+}
+
+void GrupoProjetos::CriarLeituraDiagrama(Diagrama* diagrama) {
+    if (!debug_ || !diagrama)
+        return;
+    auto lista = std::make_unique<ListaVarsLeitura>(diagrama);
+    for (OziLink* link : diagrama->GetLinks()) {
+        const VarBloco* var = link->GetVar();
+        if (!var)
+            continue;
+        if (var->tipo_var_bloco != tvbEntrada && var->tipo_var_bloco != tvbParametro) {
+            AddEntrada(*lista, link, diagrama);
+            continue;
+        }
+        // An input fed through a label shows the value of the label's source on another diagram;
+        // a source on this diagram gives its own entry.
+        const OziLabel* label = link->GetLabelConectado();
+        const ListaLabels* grupo = label ? label->GetListaLabels().get() : nullptr;
+        const OziLabel* origem = grupo ? grupo->GetLabelOrigem() : nullptr;
+        auto* fonte = origem && !origem->GetConectados().empty()
+                          ? dynamic_cast<OziLink*>(origem->GetConectados().front())
+                          : nullptr;
+        if (!fonte || fonte->DesenhoDono() == diagrama->GetDesenho())
+            continue;
+        Projeto* p = diagrama->GetProjeto();
+        for (int i = 0; p && i < p->GetNumDiagramas(); ++i)
+            if (p->GetDiagrama(i)->GetDesenho() == fonte->DesenhoDono()) {
+                AddEntrada(*lista, fonte, p->GetDiagrama(i));
+                break;
+            }
+    }
+    debug_->AddListaLeitura(lista.release());
+}
+
+bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
+    Diagrama* d = lista->GetDiagrama();
+    JanelaDocumento* janela = d ? d->GetEditor() : nullptr;
+    if (!janela || !janela->Visivel())
+        return true; // reopening the window builds a new list
+    for (int i = 0; i < lista->Count(); ++i) {
+        const VarLeitura* v = lista->Get(i);
+        const QString texto = TextoValor(*v->valor);
+        if (v->bloco && !texto.isEmpty())
+            v->bloco->SetValorDebug(v->nome, texto);
+    }
+    janela->Repintar();
+    return false;
+}
+
+void GrupoProjetos::AoTerminarCiclo() {
+    if (!debug_)
+        return;
+    const DebugVarExe* v = debug_->GetVarDebug(QString::fromLatin1(kVarCiclos));
+    Janelas().SetStatusCiclos(v ? debug_->LerValorTexto(v->endereco, tvU32) + Texto(textos::kCiclosPorSegundo)
+                                : Texto(textos::kSemCiclosPorSegundo));
+}
+
+// --- run control ---
+
+void GrupoProjetos::Rodar() {
+    if (!debug_)
+        return;
+    debug_->ClearBreakpoint();
+    debug_->Rodar();
+    Janelas().SetStatus(TextoConexao(), U8("Rodando"));
+    Janelas().SetEstadoRodando();
+}
+
+void GrupoProjetos::Pausar() {
+    if (!debug_)
+        return;
+    debug_->Pausar();
+    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
+    Janelas().SetEstadoParado();
+}
+
+void GrupoProjetos::Passo() {
+    if (!debug_)
+        return;
+    try {
+        debug_->Passo();
+    } catch (const ErroSessao& e) {
+        Erro(e.Texto());
+        return;
+    }
+    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
+}
+
+void GrupoProjetos::Resetar() {
+    if (!debug_)
+        return;
+    try {
+        debug_->Resetar();
+    } catch (const ErroSessao& e) {
+        Erro(e.Texto());
+        return;
+    }
+    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
+    Janelas().SetEstadoConectado();
+}
+
+void GrupoProjetos::EncerrarDebug() {
+    if (!debug_)
+        return;
+    debug_->Desconectar();
+    debug_.reset();
+}
+
+void GrupoProjetos::Parar() {
+    if (!debug_)
+        return;
+    EncerrarDebug();
+    Janelas().SetStatus(U8("Desconectado"), QString());
+    Janelas().SetStatusCiclos(QString());
+    Janelas().SetEstadoDesconectado();
+}
