@@ -8,6 +8,8 @@
 #include "ExportaProtegido.h"
 #include "ModuloMDBS.h"
 #include "TFormMDBSDebug.h"
+#include "TFrameMDBSMainEditor.h"
+#include "TFrameMDBSPropertyEditor.h"
 
 namespace {
 
@@ -36,14 +38,18 @@ void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModu
     });
 }
 
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica*, QWidget*,
+TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
                                             LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
+    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
+        return bloco != nullptr ? new mdbs::TFrameMDBSPropertyEditor(dono, bloco) : nullptr;
+    });
 }
 
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
+QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
                            LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
+    return kit::Protegido<QWidget*>(nullptr, [&]() -> QWidget* {
+        return blocos != nullptr ? new mdbs::TFrameMDBSMainEditor(blocos, aoModificar, dono) : nullptr;
+    });
 }
 
 bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
