@@ -7,6 +7,9 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <functional>
+#include <tuple>
+
 #include <pugixml.hpp>
 
 #include "AmbienteExe.h"
@@ -18,6 +21,7 @@
 #include "DialogosRoteiro.h"
 #include "ListaMensagens.h"
 #include "Textos.h"
+#include "diagram/Grupo.h"
 
 namespace {
 
@@ -31,6 +35,10 @@ QByteArray Ler(const QString& caminho) {
 
 QByteArray Texto(const QStringList& linhas) {
     return (linhas.join(u'\n') + u'\n').toUtf8();
+}
+
+std::tuple<int, int, int, bool> Marca(const CirculoErro& c) {
+    return {c.tamanho, c.x, c.y, c.visivel};
 }
 
 std::string Gold(const char* nome) {
@@ -60,6 +68,11 @@ class CompilacaoExe : public ::testing::Test {
 protected:
     CompilacaoExe() : amb(QStringLiteral(FIXTURES_PROJETOS "/Modulos")) {
         teste::PastaProgramaTeste();
+        // A model that runs no module, beside the sample's.
+        AmbienteExe::Gravar(
+            amb.programa + "/Equipamentos/SemModulos.equip",
+            R"(<equipamento nome="SemModulos" id="1" bpl="EquipTeste" dmem="4096" pmem="65536" )"
+            R"(rstack="32" dstack="64" configs="512" acumuls="64"/>)");
         amb.DefinirEquipamento("Amostra.equip", teste::LerAmostra(Gold("Amostra.equip").c_str()),
                                QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
         // Configurations of every type, a wired internal variable, accumulators, an init routine.
@@ -132,6 +145,18 @@ protected:
     }
 
     std::vector<MensagemVista> Vistas() const { return teste::Mensagens(*mensagens); }
+
+    static BlocoProjetoExe* Bloco(ProjetoExe& p, const char* diagrama, int i) {
+        return p.GetDiagramaPorNome(QString::fromUtf8(diagrama))->GetBloco(i);
+    }
+
+    // What the panel shows last, and whether the build wrote its success line anywhere.
+    bool Sucesso() const {
+        for (const MensagemVista& m : Vistas())
+            if (m.tipo == tmSucesso)
+                return true;
+        return false;
+    }
 
     // Every message text, for a failure's explanation.
     std::string Todas() const {
@@ -295,6 +320,225 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     restantes.sort();
     EXPECT_EQ(restantes, QStringList({"Ar Cond.dvdgr", "Bombas.dvdgr", "Central.dvequip",
                                       "OBJ/__tstm_table.src", "OBJ/linker.src", "rotinas.dvasm"}));
+}
+
+// A step that cannot write its file fails the build with the file's name; nothing after it runs
+// and no success is reported.
+TEST_F(CompilacaoExe, AFailedWriteFailsTheBuildWithItsMessage) {
+    struct Caso {
+        const char* obstaculo; // made a folder, or a file when it ends in "!"
+        TipoMensagem tipo;
+        const char* arquivo; // named by the message
+    };
+    const std::vector<Caso> casos = {
+        {"OBJ!", tmErro, "OBJ/Ar Cond.kyobj"},
+        {"src!", tmErro, "src/Ar Cond.dvasm"},
+        {"Bombas.txt", tmErro, "Bombas.txt"},
+        {"src/__config_table.dvasm", tmErro, "src/__config_table.dvasm"},
+        {"src/__acumul_table.dvasm", tmErro, "src/__acumul_table.dvasm"},
+        {"OBJ/__tstm_table.src", tmErro, "OBJ/__tstm_table.src"},
+        {"OBJ/linker.src", tmErro, "OBJ/linker.src"},
+        {"Central.kyexe", tmErroLinker, "Central.kyexe"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.obstaculo);
+        QDir(amb.pastaProjeto).removeRecursively();
+        auto p = Amostra();
+        QString obstaculo = QString::fromUtf8(c.obstaculo);
+        if (obstaculo.endsWith(u'!'))
+            AmbienteExe::Gravar(F() + obstaculo.chopped(1), "x");
+        else
+            QDir().mkpath(F() + obstaculo);
+        mensagens->Limpar();
+        SaidaRegistrada saida;
+        EXPECT_FALSE(p->Compilar());
+        const std::vector<MensagemVista> v = Vistas();
+        ASSERT_FALSE(v.empty());
+        EXPECT_EQ(v.back().tipo, c.tipo) << Todas();
+        EXPECT_TRUE(v.back().texto.contains(F() + c.arquivo)) << Todas();
+        EXPECT_FALSE(Sucesso());
+        EXPECT_TRUE(saida.passos.join("").endsWith("+U"));
+        EXPECT_FALSE(QFileInfo(F() + "Central.kyexe").isFile());
+    }
+}
+
+// The wiring checks and the equipment check all report before anything is compiled.
+TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
+    auto p = Amostra();
+    Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
+    BlocoProjetoExe* solto = amb.Inserir(bombas, "Mod", 400, 0);
+    solto->SetVarDefault("x", "");
+    OziLinha* linha = bombas->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+    linha->Ancorar(dgr::ExtremoOrigem, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v")->GetLinkPoint());
+    p->AtualizarLabels(nullptr, nullptr);
+    QFile::remove(amb.programa + "/Equipamentos/Amostra.equip");
+    mensagens->Limpar();
+    SaidaRegistrada saida;
+    EXPECT_FALSE(p->Compilar());
+    EXPECT_EQ(Vistas(),
+              (std::vector<MensagemVista>{
+                  {tmTitulo, "Compilando 'Central'", -1},
+                  {tmErroGrafico, QString::fromUtf8("Linha desconectada."), 0},
+                  {tmErroGrafico, QString::fromUtf8("Link está desconectado e não contém valor default."), 1},
+                  {tmErro, QString::fromUtf8("O equipamento 'Amostra.equip' não foi encontrado no sistema."),
+                   -1}}));
+    EXPECT_EQ(mensagens->GetMensagem(1).componente, bombas);
+    EXPECT_EQ(mensagens->GetMensagem(2).componente, bombas);
+    const auto& marcas = bombas->GetCirculosErro();
+    ASSERT_EQ(marcas.size(), 2u);
+    const QPointF inicio = linha->Pontos().front();
+    EXPECT_EQ(Marca(*marcas[0]),
+              Marca(CirculoErro{0, static_cast<int>(inicio.x()), static_cast<int>(inicio.y()), false}));
+    const QRectF link = solto->GetLinkPorVar("x")->Limites();
+    EXPECT_EQ(Marca(*marcas[1]),
+              Marca(CirculoErro{40, static_cast<int>(link.left()), static_cast<int>(link.top()), true}));
+    EXPECT_TRUE(p->GetDiagramaPorNome("Ar Cond")->GetCirculosErro().empty());
+    EXPECT_FALSE(QDir(F() + "OBJ").exists());
+    EXPECT_EQ(saida.passos.join(""), "R+D+++"); // an early end: no way up
+}
+
+// The module steps: a refused pre-compile, a model that does not run the module, a package's
+// errors about its blocks (and about what is no block), a table that does not assemble.
+TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
+    const QString suporte = QString::fromUtf8("Módulo 'tstm' não é suportado pelo equipamento.");
+    struct Caso {
+        const char* nome;
+        std::function<void(ProjetoExe&)> preparar;
+        std::vector<MensagemVista> ultimas;
+    };
+    const std::vector<Caso> casos = {
+        {"pre-compile refused",
+         [](ProjetoExe& p) { p.SetValorGlobalModulo("tstm", "recusar", "sim"); },
+         {{tmInformacao, QString::fromUtf8("Módulo Tabela de teste"), -1},
+          {tmErroCompilador, QString::fromUtf8("Erro inicializando módulo Tabela de teste"), -1}}},
+        {"model without the module",
+         [](ProjetoExe& p) { p.equipamento = "SemModulos.equip"; },
+         {{tmInformacao, "Compilando diagrama 'Ar Cond'", -1},
+          {tmErro, suporte, -1},
+          {tmInformacao, "Compilando diagrama 'Bombas'", -1},
+          {tmErro, suporte, -1}}},
+        {"two blocks in error",
+         [](ProjetoExe& p) {
+             Bloco(p, "Ar Cond", 1)->SetParamModulo("tstm", "canal", "256");
+             Bloco(p, "Bombas", 0)->SetParamModulo("tstm", "canal", "x");
+         },
+         {{tmInformacao, QString::fromUtf8("Compilando módulo 'Tabela de teste'"), -1},
+          {tmErroCompilador, QString::fromUtf8("tstm: canal inválido em Ar Cond"), 0},
+          {tmErroCompilador, QString::fromUtf8("tstm: canal inválido em Bombas"), 0}}},
+        {"an object that is no block",
+         [](ProjetoExe& p) { p.SetValorGlobalModulo("tstm", "estranho", "sim"); },
+         {{tmInformacao, QString::fromUtf8("Compilando módulo 'Tabela de teste'"), -1},
+          {tmErroCompilador, "tstm: objeto estranho", 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(amb.pastaProjeto).removeRecursively();
+        auto p = Amostra();
+        c.preparar(*p);
+        mensagens->Limpar();
+        EXPECT_FALSE(p->Compilar());
+        std::vector<MensagemVista> v = Vistas();
+        ASSERT_GE(v.size(), c.ultimas.size()) << Todas();
+        const std::size_t n = c.ultimas.size();
+        EXPECT_EQ(std::vector<MensagemVista>(v.end() - static_cast<std::ptrdiff_t>(n), v.end()), c.ultimas)
+            << Todas();
+        EXPECT_FALSE(QFile::exists(F() + "Central.kyexe"));
+    }
+}
+
+// A package's error line about a block marks that block on its own diagram (centre less 8 in x)
+// and names the project; a line about anything else gets no marker and no document.
+TEST_F(CompilacaoExe, ModuleErrorsMarkOnlyTheProjectsBlocks) {
+    auto p = Amostra();
+    BlocoProjetoExe* mod2 = Bloco(*p, "Bombas", 0);
+    mod2->SetParamModulo("tstm", "canal", "-1");
+    mensagens->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    const Mensagem m = mensagens->GetMensagem(mensagens->Quantidade() - 1);
+    EXPECT_EQ(m.tipo, tmErroCompilador);
+    EXPECT_EQ(m.componente, mod2->GetDono());
+    EXPECT_EQ(m.projeto, p.get());
+    const auto& marcas = mod2->GetDono()->GetCirculosErro();
+    ASSERT_EQ(marcas.size(), 1u);
+    const QRectF r = mod2->GetGrupo()->Limites();
+    EXPECT_EQ(Marca(*marcas[0]), Marca(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
+                                                   static_cast<int>((r.top() + r.bottom()) / 2), true}));
+    EXPECT_TRUE(p->GetDiagramaPorNome("Ar Cond")->GetCirculosErro().empty());
+
+    mod2->SetParamModulo("tstm", "canal", "4");
+    p->SetValorGlobalModulo("tstm", "estranho", "sim");
+    mensagens->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    const Mensagem e = mensagens->GetMensagem(mensagens->Quantidade() - 1);
+    EXPECT_EQ(e.linha, 0);
+    EXPECT_EQ(e.componente, nullptr);
+    EXPECT_EQ(e.projeto, p.get());
+    for (int i = 0; i < p->GetNumDiagramas(); ++i)
+        EXPECT_TRUE(p->GetDiagrama(i)->GetCirculosErro().empty());
+
+    // A table that does not assemble: the assembler's words, then the module's, and no object.
+    p->SetValorGlobalModulo("tstm", "estranho", "");
+    p->SetValorGlobalModulo("tstm", "lixo", "sim");
+    AmbienteExe::Gravar(F() + "OBJ/__tstm_table.kyobj", "velho");
+    mensagens->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    const std::vector<MensagemVista> v = Vistas();
+    ASSERT_GE(v.size(), 3u);
+    EXPECT_EQ(v[v.size() - 2].tipo, tmErroCompilador) << Todas();
+    EXPECT_EQ(v.back(), (MensagemVista{tmErroCompilador, "Erro ao compilar 'Tabela de teste'", -1}));
+    EXPECT_FALSE(QFile::exists(F() + "OBJ/__tstm_table.kyobj"));
+}
+
+// The main program names a used module whose package is not loaded, and stops.
+TEST_F(CompilacaoExe, MainProgramStopsAtAModuleWithoutPackage) {
+    auto p = Amostra();
+    p->modulosUsados = {{"tstm", 2}, {"zzzz", 1}};
+    mensagens->Limpar();
+    EXPECT_FALSE(p->GerarMain());
+    EXPECT_EQ(Vistas(),
+              (std::vector<MensagemVista>{{tmErro, QString::fromUtf8("Módulo 'zzzz' não encontrado."), -1}}));
+    EXPECT_FALSE(QFile::exists(F() + "OBJ/main.kyobj"));
+}
+
+// Duplicating a diagram takes the first free copy number; a copy that fails for any other reason
+// than an existing target ends at once with a message.
+TEST_F(CompilacaoExe, DuplicatingADiagramStopsOnACopyError) {
+    auto p = Amostra();
+    Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
+    AmbienteExe::Gravar(F() + "Bombas - Copia 1.dvdgr", "ocupado");
+    Diagrama* copia = p->DuplicarDiagrama(bombas);
+    ASSERT_NE(copia, nullptr);
+    EXPECT_EQ(copia->GetNome(), "Bombas - Copia 2");
+    EXPECT_EQ(Ler(F() + "Bombas - Copia 2.dvdgr"), Ler(F() + "Bombas.dvdgr"));
+    EXPECT_EQ(copia->GetNumBlocos(), 2);
+
+    // The source is gone: no copy, one box, no endless search.
+    QFile::remove(F() + "Bombas.dvdgr");
+    dialogos.caixas.clear();
+    EXPECT_EQ(p->DuplicarDiagrama(bombas), nullptr);
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{
+                  {TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {F() + "Bombas.dvdgr"})}}));
+    EXPECT_FALSE(QFile::exists(F() + "Bombas - Copia 3.dvdgr"));
+}
+
+TEST_F(CompilacaoExe, DuplicatingIntoAReadOnlyFolderStops) {
+    auto p = Amostra();
+    QFile pasta(amb.pastaProjeto);
+    const auto antes = pasta.permissions();
+    pasta.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool gravavel = AmbienteExe::Gravar(F() + "teste", "x");
+    if (gravavel) {
+        QFile::remove(F() + "teste");
+        pasta.setPermissions(antes);
+        GTEST_SKIP() << "the folder stays writable for this user (root), so no copy can fail here";
+    }
+    dialogos.caixas.clear();
+    EXPECT_EQ(p->DuplicarDiagrama(p->GetDiagramaPorNome("Bombas")), nullptr);
+    pasta.setPermissions(antes);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kErroCopiarArquivo, {F() + "Bombas.dvdgr"}));
+    EXPECT_EQ(QDir(amb.pastaProjeto).entryList({"Bombas - Copia*"}, QDir::Files), QStringList());
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // Its table lists, for every block, the address of the block's variable "v" and the block's
 // module value "canal" (a byte). The globals steer it: "passo" is set by _Precompile (and must be
 // there for _Compile), "recusar" = "sim" makes _Precompile refuse, "estranho" = "sim" makes
-// _Compile report an error about an object that is no block of the project.
+// _Compile report an error about an object that is no block of the project, "lixo" = "sim" makes
+// it hand back a table that does not assemble.
 #include <cstdint>
 
 #include "ContratoModulo.h"
@@ -87,6 +88,9 @@ DRAVIK_EXPORTA bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, Lis
         }
         if (!ok)
             return false;
+        QString lixo;
+        if (globais->GetGlobal(kId, QStringLiteral("lixo"), lixo) && lixo == u"sim")
+            *codigo << QStringLiteral("isto nao monta");
         *codigo << imports << QStringLiteral(".export label __module_tstm_table")
                 << QStringLiteral("__module_tstm_table:") << QStringLiteral(".dd ") + passo
                 << QStringLiteral(".dd ") + QString::number(blocos->Count()) << linhas;
