@@ -457,6 +457,21 @@ TEST_F(PreviaTest, FocusedBlockIsPreviewedWithTaggedTextsBlankedLinkNamesAndVers
         const QRect cantoDireito(img.width() - 60, 0, 60, 30);
         EXPECT_EQ(ContarCor(img, kCorEtiqueta, cantoDireito) > 0, c.etiqueta) << c.bloco << ": version tag";
         EXPECT_EQ(ContarCor(img, kCorEtiqueta), ContarCor(img, kCorEtiqueta, cantoDireito)) << c.bloco;
+        if (c.etiqueta) {
+            // The version is written in white on the tag (smoothed, so light rather than pure white).
+            QRect etiqueta;
+            for (int y = 0; y < 30; ++y)
+                for (int x = img.width() - 60; x < img.width(); ++x)
+                    if (img.pixelColor(x, y).rgb() == kCorEtiqueta.rgb())
+                        etiqueta |= QRect(x, y, 1, 1);
+            // Inside the rounded corners.
+            etiqueta.adjust(3, 3, -3, -3);
+            int claros = 0;
+            for (int y = etiqueta.top(); y <= etiqueta.bottom(); ++y)
+                for (int x = etiqueta.left(); x <= etiqueta.right(); ++x)
+                    claros += img.pixelColor(x, y).lightness() > 220;
+            EXPECT_GT(claros, 0) << c.bloco;
+        }
         EXPECT_EQ(painel->memoDesc->toPlainText(),
                   QStringLiteral("Descrição de ") + QString::fromLatin1(c.bloco));
     }
