@@ -14,8 +14,12 @@
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "ListaGlobalBPLs.h"
+#include "ModuloProjeto.h"
 #include "Projeto.h"
+#include "ProjetoBloco.h"
 #include "ServicoDialogos.h"
+#include "TFormEditDescricao.h"
+#include "TFormModulo.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -108,6 +112,7 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
                 const int linha = alvoMenu_.row();
                 grupo()->RemoverProjeto(p);
                 grupo()->SetModificado(true);
+                FecharAjudasSemProjeto();
                 // Unless a refresh already built the tree again.
                 if (!FormaConfere())
                     modelo_->itemFromIndex(modelo_->NoGrupo())->removeRow(linha);
@@ -170,11 +175,24 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
     pmCodigo->addAction(QStringLiteral("Mostrar no Explorer"));
 
     pmModulos = new QMenu(this);
-    pmModulos->addAction(QString::fromUtf8("Novo módulo"))
-        ->setEnabled(false); // the reference dialog comes with the block editors
+    pmModulos->addAction(QString::fromUtf8("Novo módulo"), this, [this] { NovoModulo(alvoMenu_); });
     pmModulo = new QMenu(this);
-    acaoRemoverModulo_ = pmModulo->addAction(QStringLiteral("Remover"));
-    acaoRemoverModulo_->setEnabled(false); // the block project's references come with the block editors
+    acaoRemoverModulo_ = pmModulo->addAction(QStringLiteral("Remover"), this, [this] {
+        const QPersistentModelIndex no = alvoMenu_;
+        auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
+        if (!b || no.row() >= static_cast<int>(b->modulos.Count()))
+            return;
+        if (MostrarDialogo(TipoDialogo::Confirmacao,
+                           QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")) ==
+            mrNao)
+            return;
+        auto& itens = b->modulos.itens;
+        delete itens[static_cast<std::size_t>(no.row())];
+        itens.erase(itens.begin() + no.row());
+        if (no.isValid())
+            modelo_->removeRow(no.row(), no.parent());
+        b->SetModificado(true);
+    });
     pmModulo->addAction(QStringLiteral("Editar"), this, [this] { DuploClique(alvoMenu_); });
     pmConfig = new QMenu(this);
     pmConfig->addAction(QStringLiteral("Editar"), this, [this] { DuploClique(alvoMenu_); });
@@ -218,6 +236,7 @@ QMenu* TFrameProjetos::MenuDoNo(const QModelIndex& no) {
     case tnPastaModulos:
         return exe ? nullptr : pmModulos;
     case tnModulo:
+        acaoRemoverModulo_->setVisible(!exe);
         return pmModulo;
     case tnConfiguracao:
         return pmConfig;
@@ -251,6 +270,12 @@ void TFrameProjetos::DuploClique(const QModelIndex& no) {
     case tnModulo:
         if (p->GetTipo() == Projeto::kProjetoExe)
             g->AbrirEditorModulo(p, modelo_->itemFromIndex(no)->data(kPapelId).toString());
+        else
+            EditarModulo(no);
+        break;
+    case tnAjuda:
+        if (auto* b = dynamic_cast<ProjetoBloco*>(p))
+            AbrirAjuda(b);
         break;
     case tnConfiguracao:
         if (g->EditarConfiguracao(p))
@@ -264,6 +289,7 @@ void TFrameProjetos::DuploClique(const QModelIndex& no) {
 void TFrameProjetos::SetGrupo(GrupoJanela* grupo) {
     Limpar();
     modelo_->SetGrupo(grupo);
+    FecharAjudasSemProjeto();
     if (!grupo)
         return;
     modelo_->appendRow(new QStandardItem);
@@ -294,6 +320,12 @@ void TFrameProjetos::AddProjeto(Projeto* projeto) {
         no->child(1)->appendRow(new QStandardItem);
     if (exe)
         AtualizarModulos(projeto);
+    else if (auto* b = dynamic_cast<ProjetoBloco*>(projeto))
+        for (const ModuloProjeto* m : b->modulos.itens) {
+            auto* item = new QStandardItem;
+            item->setData(m->nome, kPapelId);
+            no->child(3)->appendRow(item);
+        }
     vtProjetos->expand(modelo_->NoGrupo());
     if (projeto == g->GetProjetoAtivo())
         vtProjetos->expandRecursively(no->index());
@@ -316,9 +348,16 @@ void TFrameProjetos::AddNoCodigo(Projeto* projeto) {
 }
 
 void TFrameProjetos::AddNoModulo(Projeto* projeto) {
-    if (projeto->GetTipo() == Projeto::kProjetoBloco)
-        if (QStandardItem* pasta = Pasta(projeto, 3))
-            pasta->appendRow(new QStandardItem);
+    if (projeto->GetTipo() != Projeto::kProjetoBloco)
+        return;
+    if (QStandardItem* pasta = Pasta(projeto, 3)) {
+        auto* item = new QStandardItem;
+        // The node stands for the reference at its index; it keeps that reference's name.
+        const auto* b = dynamic_cast<const ProjetoBloco*>(projeto);
+        if (b && static_cast<std::size_t>(pasta->rowCount()) < b->modulos.Count())
+            item->setData(b->modulos[static_cast<std::size_t>(pasta->rowCount())]->nome, kPapelId);
+        pasta->appendRow(item);
+    }
 }
 
 void TFrameProjetos::AtualizarModulos(Projeto* projeto) {
@@ -368,6 +407,19 @@ void TFrameProjetos::Atualizar() {
         SetGrupo(modelo_->GetGrupo());
         return;
     }
+    // An equipment chosen in the options brings its own modules.
+    const GrupoJanela* g = modelo_->GetGrupo();
+    for (int i = 0; g && i < g->GetNumProjetos(); ++i) {
+        Projeto* p = g->GetProjeto(i);
+        QStandardItem* pasta = p->GetTipo() == Projeto::kProjetoExe ? Pasta(p, 2) : nullptr;
+        if (!pasta)
+            continue;
+        QStringList atuais;
+        for (int j = 0; j < pasta->rowCount(); ++j)
+            atuais << pasta->child(j)->data(kPapelId).toString();
+        if (atuais != g->GetModulosEquipamento(p))
+            AtualizarModulos(p);
+    }
     if (modelo_->rowCount() > 0)
         emit modelo_->dataChanged(modelo_->index(0, 0), modelo_->index(0, 0));
     vtProjetos->viewport()->update();
@@ -375,6 +427,83 @@ void TFrameProjetos::Atualizar() {
 
 void TFrameProjetos::Limpar() {
     modelo_->clear();
+}
+
+bool TFrameProjetos::CopiarParametros(const TFormModulo& dialogo, ModuloProjeto& modulo) {
+    try {
+        for (int i = 0; i < dialogo.GetNumParams(); ++i)
+            modulo.AddParam(dialogo.GetNomeParam(i), dialogo.GetValorParam(i));
+    } catch (const std::exception& e) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
+    auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(pasta));
+    if (!b)
+        return;
+    TFormModulo f(janela_, nullptr, &b->modulos);
+    if (f.exec() != QDialog::Accepted)
+        return;
+    auto m = std::make_unique<ModuloProjeto>(f.GetNome());
+    if (!CopiarParametros(f, *m))
+        return;
+    b->modulos.Add(m.release());
+    AddNoModulo(b);
+    b->SetModificado(true);
+}
+
+void TFrameProjetos::EditarModulo(const QModelIndex& no) {
+    auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
+    if (!b || no.row() < 0 || no.row() >= static_cast<int>(b->modulos.Count()))
+        return;
+    ModuloProjeto* m = b->modulos[static_cast<std::size_t>(no.row())];
+    TFormModulo f(janela_, m, &b->modulos);
+    if (f.exec() != QDialog::Accepted)
+        return;
+    // Checked on a copy first: a "version" that is no integer leaves the reference as it was.
+    ModuloProjeto novo(f.GetNome());
+    if (!CopiarParametros(f, novo))
+        return;
+    m->nome = novo.nome;
+    m->LimparParams();
+    m->versao = 0; // as the file gives it when no parameter says otherwise
+    CopiarParametros(f, *m);
+    if (QStandardItem* item = modelo_->itemFromIndex(no))
+        item->setData(m->nome, kPapelId);
+    b->SetModificado(true);
+    Atualizar();
+}
+
+TFormEditDescricao* TFrameProjetos::AbrirAjuda(ProjetoBloco* bloco) {
+    QPointer<TFormEditDescricao>& f = ajudas_[bloco];
+    if (!f) {
+        f = new TFormEditDescricao(janela_, bloco);
+        f->setWindowIcon(TMainForm::Figura(10));
+    }
+    f->show();
+    f->raise();
+    f->activateWindow();
+    return f;
+}
+
+TFormEditDescricao* TFrameProjetos::GetAjuda(const Projeto* projeto) const {
+    const auto it = ajudas_.find(projeto);
+    return it == ajudas_.end() ? nullptr : it->second.data();
+}
+
+void TFrameProjetos::FecharAjudasSemProjeto() {
+    for (auto it = ajudas_.begin(); it != ajudas_.end();) {
+        if (!it->second || !modelo_->GetGrupo() || modelo_->IndiceProjeto(it->first) < 0) {
+            // The editor writes into its project: it never outlives it.
+            delete it->second.data();
+            it = ajudas_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TFrameProjetos::MostrarNaPasta(const QString& arquivo) {

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <map>
+
+#include <QPointer>
 #include <QWidget>
 
 #include "ModeloProjetos.h"
 
 class GrupoJanela;
+class ModuloProjeto;
 class Projeto;
+class ProjetoBloco;
+class TFormEditDescricao;
+class TFormModulo;
 class QMenu;
 class QTreeView;
 class TMainForm;
@@ -30,6 +37,13 @@ public:
     void DuploClique(const QModelIndex& no);
     // "Mostrar no Explorer": the desktop opens the file's folder.
     static void MostrarNaPasta(const QString& arquivo);
+    // A block project's module references: a new one under the node's "Módulos" folder, or the
+    // node's own one edited, through the reference dialog.
+    void NovoModulo(const QModelIndex& pasta);
+    void EditarModulo(const QModelIndex& no);
+    // The block project's help editor, brought to the front when it is open.
+    TFormEditDescricao* AbrirAjuda(ProjetoBloco* bloco);
+    TFormEditDescricao* GetAjuda(const Projeto* projeto) const;
 
     QTreeView* vtProjetos = nullptr;
     ModeloProjetos* Modelo() const { return modelo_; }
@@ -44,6 +58,11 @@ private:
     void ExportarDiagrama();
     void ExportarProjeto();
     void ImportarDiagrama();
+    // The dialog's rows into `modulo`; false, after its message, when a "version" is no integer.
+    static bool CopiarParametros(const TFormModulo& dialogo, ModuloProjeto& modulo);
+    // Help editors whose project left the group close with it.
+    void FecharAjudasSemProjeto();
+    std::map<const Projeto*, QPointer<TFormEditDescricao>> ajudas_;
     QAction* acaoDownload_ = nullptr;
     QAction* acaoInstalar_ = nullptr;
     QAction* acaoRemoverModulo_ = nullptr;

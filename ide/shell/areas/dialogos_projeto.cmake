@@ -3,7 +3,9 @@
 target_sources(dravik_shell PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/../DialogosProjeto.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/../TFormOpcoesProjetoExe.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/../TFormOpcoesProjetoBloco.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/../TFormOpcoesProjetoBloco.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/../TFormEditDescricao.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/../TFormModulo.cpp")
 
 if(DRAVIK_TESTS)
   find_package(Qt6 REQUIRED COMPONENTS Test)
@@ -19,6 +21,7 @@ if(DRAVIK_TESTS)
 
   dravik_test(shell_dialogos_projeto_tests
     SOURCES "${CMAKE_CURRENT_LIST_DIR}/../tests/DialogosProjetoOpcoesTest.cpp"
+      "${CMAKE_CURRENT_LIST_DIR}/../tests/DialogosBlocoTest.cpp"
     LIBS dravik_shell dravik_teste_qt dravik_teste_ambiente_qt Qt6::Test
     INCLUDES "${PROJECT_SOURCE_DIR}/ide/model/tests" "${CMAKE_CURRENT_LIST_DIR}/../tests")
   target_compile_definitions(shell_dialogos_projeto_tests PRIVATE

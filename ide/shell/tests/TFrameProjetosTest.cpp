@@ -1,14 +1,20 @@
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "ApoioShell.h"
 #include "Caminhos.h"
 #include "DialogosRoteiro.h"
+#include "ModuloProjeto.h"
+#include "ProjetoBloco.h"
+#include "TFormEditDescricao.h"
+#include "TFormModulo.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
 
@@ -232,6 +238,115 @@ TEST_F(Arvore, RemovingAProjectAsksFirst) {
     EXPECT_EQ(g->GetNumProjetos(), 1);
     EXPECT_EQ(M().rowCount(No({0})), 1);
     EXPECT_EQ(dialogos.Contar("Tem certeza que deseja remover 'PID' do projeto?"), 2);
+}
+
+// A real block project beside the fixture's, with one module reference.
+struct ArvoreBloco : Arvore {
+    ArvoreBloco() {
+        bomba = new ProjetoBloco(g, "Bomba", "", "");
+        ModuloProjeto* m = bomba->modulos.AddModulo("mdbm");
+        m->AddParam("version", "2");
+        g->AddProjeto(bomba);
+        w.fProjetos->AddProjeto(bomba);
+        bomba->SetModificado(false);
+    }
+    QStringList Referencias() const {
+        QStringList r;
+        for (const ModuloProjeto* m : bomba->modulos.itens) {
+            QStringList ps;
+            for (const ParamModulo* p : m->parametros)
+                ps << p->nome + '=' + p->valor;
+            r << m->nome + '(' + ps.join(u',') + ")v" + QString::number(m->versao);
+        }
+        return r;
+    }
+    ProjetoBloco* bomba = nullptr;
+};
+
+TEST_F(ArvoreBloco, ModuleReferencesAreAddedEditedAndRemovedThroughTheDialog) {
+    TFrameProjetos& f = *w.fProjetos;
+    EXPECT_EQ(No({0, 2, 3, 0}).data().toString(), "mdbm");
+
+    // "Novo módulo": a parameter whose value was never typed is stored empty, not as "-".
+    QuandoModal([](QWidget* m) {
+        auto* d = static_cast<TFormModulo*>(m);
+        d->edNome->setText("tags");
+        d->btAdicionar->click();
+        d->btOK->click();
+    });
+    f.MenuDoNo(No({0, 2, 3}))->actions().at(0)->trigger();
+    EXPECT_EQ(Referencias(), QStringList({"mdbm(version=2)v2", "tags(Param1=)v0"}));
+    EXPECT_EQ(No({0, 2, 3, 1}).data().toString(), "tags");
+    EXPECT_TRUE(bomba->GetModificado());
+
+    // Editing, by double click: name and rows replace the old ones; "version" sets the version.
+    struct Caso {
+        const char* nome;
+        QString versao;
+        QStringList referencias;
+        int erros;
+    } casos[] = {
+        {"tagx", "3", {"mdbm(version=2)v2", "tagx(Param1=,version=3)v3"}, 0},
+        {"tagy", "x", {"mdbm(version=2)v2", "tagx(Param1=,version=3)v3"}, 1},
+    };
+    for (const Caso& c : casos) {
+        dialogos.caixas.clear();
+        bomba->SetModificado(false);
+        QuandoModal([&c](QWidget* m) {
+            auto* d = static_cast<TFormModulo*>(m);
+            d->edNome->setText(c.nome);
+            if (d->GetNumParams() == 1)
+                d->btAdicionar->click();
+            d->lvParams->topLevelItem(1)->setText(0, "version");
+            d->lvParams->topLevelItem(1)->setText(1, c.versao);
+            d->btOK->click();
+        });
+        f.DuploClique(No({0, 2, 3, 1}));
+        EXPECT_EQ(Referencias(), c.referencias) << c.nome;
+        EXPECT_EQ(static_cast<int>(dialogos.caixas.size()), c.erros) << c.nome;
+        EXPECT_EQ(bomba->GetModificado(), c.erros == 0) << c.nome;
+        EXPECT_EQ(No({0, 2, 3, 1}).data().toString(), "tagx");
+    }
+    // Cancel changes nothing.
+    ClicarNoModal("Cancelar");
+    f.DuploClique(No({0, 2, 3, 0}));
+    EXPECT_EQ(Referencias().size(), 2);
+
+    // "Remover" asks; "Não" keeps the reference.
+    QMenu* menu = f.MenuDoNo(No({0, 2, 3, 0}));
+    ASSERT_EQ(menu, f.pmModulo);
+    QAction* remover = menu->actions().at(0);
+    EXPECT_TRUE(remover->isVisible());
+    dialogos.respostas = {mrNao, mrSim};
+    remover->trigger();
+    EXPECT_EQ(Referencias().size(), 2);
+    remover->trigger();
+    EXPECT_EQ(Referencias(), QStringList({"tagx(Param1=,version=3)v3"}));
+    EXPECT_EQ(M().rowCount(No({0, 2, 3})), 1);
+    EXPECT_EQ(No({0, 2, 3, 0}).data().toString(), "tagx");
+    EXPECT_EQ(dialogos.Contar(QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")), 2);
+    // An equipment project's modules cannot be removed.
+    g->modulos = {"mdbm"};
+    f.AtualizarModulos(caldeira);
+    f.MenuDoNo(No({0, 0, 2, 0}));
+    EXPECT_FALSE(remover->isVisible());
+}
+
+TEST_F(ArvoreBloco, TheHelpEntryOpensOneEditorThatClosesWithItsProject) {
+    TFrameProjetos& f = *w.fProjetos;
+    EXPECT_EQ(f.GetAjuda(bomba), nullptr);
+    f.DuploClique(No({0, 2, 4}));
+    QPointer<TFormEditDescricao> editor = f.GetAjuda(bomba);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetProjeto(), bomba);
+    EXPECT_TRUE(editor->isVisible());
+    f.DuploClique(No({0, 2, 4}));
+    EXPECT_EQ(f.GetAjuda(bomba), editor.data());
+    // Removing the project from the group closes its editor before the project goes.
+    dialogos.respostas = {mrSim};
+    f.MenuDoNo(No({0, 2}))->actions().at(0)->trigger();
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(f.GetAjuda(bomba), nullptr);
 }
 
 } // namespace
