@@ -22,6 +22,7 @@
 #include "BlocoFalso.h"
 #include "CampoReal.h"
 #include "ExportaPlanilha.h"
+#include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameBACCMainEditor.h"
 #include "TFrameBACCPropertyEditor.h"
@@ -468,11 +469,16 @@ TEST(BACCEditorPrincipal, PrintAndExportColumns) {
     EXPECT_TRUE(previa);
     QTemporaryDir pasta;
     kit::ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& ods) {
-        ods = true;
+        ods = false;
         return pasta.filePath("lista");
     });
     Filho<QPushButton>(editor, "btnExportar")->click();
     EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
-    EXPECT_TRUE(QFileInfo::exists(pasta.filePath("lista.ods")));
+    // Read back: the title, the captions, then the rows as the list shows them.
+    const QList<QStringList> lida = kit::LerPlanilhaXlsx(pasta.filePath("lista.xlsx"));
+    ASSERT_EQ(lida.size(), 5);
+    EXPECT_EQ(lida[0].value(0), "BACnet Client");
+    EXPECT_EQ(lida[2], planilha.cabecalhos);
+    EXPECT_EQ(lida.mid(3), editor.LinhasOrdenadas());
     kit::ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
 }

@@ -25,6 +25,7 @@
 #include "BlocoFalso.h"
 #include "CampoReal.h"
 #include "ExportaPlanilha.h"
+#include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameMDBMMainEditor.h"
 #include "TFrameMDBMPropertyEditor.h"
@@ -511,6 +512,11 @@ TEST(MDBMEditorPrincipal, PrintAndExportColumns) {
     });
     Filho<QPushButton>(editor, "btnExportar")->click();
     EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
-    EXPECT_TRUE(QFileInfo::exists(pasta.filePath("lista.xlsx")));
+    // Read back: the title, the captions, then the rows as the list shows them.
+    const QList<QStringList> lida = kit::LerPlanilhaXlsx(pasta.filePath("lista.xlsx"));
+    ASSERT_EQ(lida.size(), 5);
+    EXPECT_EQ(lida[0].value(0), "Dados Modbus Mestre");
+    EXPECT_EQ(lida[2], planilha.cabecalhos);
+    EXPECT_EQ(lida.mid(3), editor.LinhasOrdenadas());
     kit::ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
 }

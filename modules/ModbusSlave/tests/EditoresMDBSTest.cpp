@@ -22,6 +22,7 @@
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "ExportaPlanilha.h"
+#include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFormMDBSParam.h"
 #include "TFrameMDBSMainEditor.h"
@@ -607,12 +608,18 @@ TEST(MDBSEditorPrincipal, PrintAndExportColumns) {
 
     QTemporaryDir pasta;
     kit::ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& ods) {
-        ods = true;
+        ods = false;
         return pasta.filePath("mapa");
     });
     mensagens.mensagens.clear();
     Filho<QPushButton>(*e.editor, "btnExportar")->click();
     EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
-    EXPECT_TRUE(QFileInfo::exists(pasta.filePath("mapa.ods")));
+    // Read back: the title, the captions, then the rows as the list shows them (empty cells too).
+    const QList<QStringList> lida = kit::LerPlanilhaXlsx(pasta.filePath("mapa.xlsx"));
+    ASSERT_EQ(lida.size(), 5);
+    EXPECT_EQ(lida[0].value(0), "Dados Modbus Escravo");
+    EXPECT_EQ(lida[2], planilha.cabecalhos);
+    ASSERT_EQ(lida[3].size(), 10);
+    EXPECT_EQ(lida.mid(3), e.editor->LinhasOrdenadas());
     kit::ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
 }
