@@ -121,6 +121,9 @@ TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {
     const std::vector<const char*> corpos = {
         R"(<exe><diagramas><diagrama nome="../fora" path="x.dvdgr"/></diagramas></exe>)",
         R"(<exe><codigos><codigo nome="a/b" path="x.dvasm"/></codigos></exe>)",
+        R"(<exe><diagramas><diagrama nome="..\fora" path="x.dvdgr"/></diagramas></exe>)",
+        R"(<exe><diagramas><diagrama nome=".." path="x.dvdgr"/></diagramas></exe>)",
+        R"(<exe><codigos><codigo nome="" path="x.dvasm"/></codigos></exe>)",
         R"(<exe><config_equip versao="x" tamanho="1" config="00"/></exe>)",
         R"(<exe><modulos><modulo nome="m"><global nome="g"/></modulo></modulos></exe>)",
         R"(<outro/>)",
@@ -208,6 +211,25 @@ TEST_F(Tabelas, RunsSplitAtTheirBoundaries) {
          {".import var @_X U32", ".import var @_A Array(300)", ".dd &@_X", ".db 255",
           ".db 255,255,255,255," + QStringList(251, "9").join(','), ".dd &@_A[251]", ".db 49",
           ".db " + QStringList(49, "9").join(',')}},
+        // 255 bytes, then an array: no room left, the array starts its own entry.
+        {{{"A", tvArray, "1", 255}, {"B", tvArray, "2", 2}},
+         {".import var @_A Array(255)", ".import var @_B Array(2)", ".dd &@_A", ".db 255", ".db " + v255,
+          ".dd &@_B", ".db 2", ".db 2,2"}},
+        // A U32 that ends the run at exactly 255 bytes stays in it; one byte more and it moves.
+        {{{"A", tvArray, "1", 251}, {"B", tvU32, "1"}},
+         {".import var @_A Array(251)", ".dd &@_A", ".db 255",
+          ".db " + QStringList(251, "1").join(',') + ",0,0,0,1"}},
+        {{{"A", tvArray, "1", 252}, {"B", tvU32, "1"}},
+         {".import var @_A Array(252)", ".import var @_B U32", ".dd &@_A", ".db 252",
+          ".db " + QStringList(252, "1").join(','), ".dd &@_B", ".db 4", ".db 0,0,0,1"}},
+        {{{"A", tvArray, "1", 253}, {"F", tvFloat, "-2"}},
+         {".import var @_A Array(253)", ".import var @_F Float", ".dd &@_A", ".db 253",
+          ".db " + QStringList(253, "1").join(','), ".dd &@_F", ".db 4", ".db 192,0,0,0"}},
+        // 600 elements: three runs, continued at 255 and 510.
+        {{{"A", tvArray, "5", 600}},
+         {".import var @_A Array(600)", ".dd &@_A", ".db 255", ".db " + QStringList(255, "5").join(','),
+          ".dd &@_A[255]", ".db 255", ".db " + QStringList(255, "5").join(','), ".dd &@_A[510]", ".db 90",
+          ".db " + QStringList(90, "5").join(',')}},
         // Every scalar type in one run.
         {{{"a", tvBit, "1"},
           {"b", tvU8, "255"},
@@ -231,11 +253,37 @@ TEST_F(Tabelas, RunsSplitAtTheirBoundaries) {
     }
 }
 
+// Each instance packs its own runs: a run never carries on into the next block, every instance is
+// an entry of its own, and the imports of the whole table are sorted without regard to case.
+TEST_F(Tabelas, RunsNeverCrossBlocksAndImportsSortWithoutCase) {
+    for (const char* nome : {"Beta", "alfa"})
+        t.Definir(nome, {{"A", tvArray, tvbConfiguracao, "1", 254}, {"B", tvU8, tvbConfiguracao, "2"}});
+    t.Carregar();
+    p = Novo();
+    p->equipamento = "t.equip";
+    p->SetArquivo(t.tmp.path() + "/E.dvequip");
+    auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
+    Diagrama* dd = d.get();
+    p->AddDiagrama(std::move(d), true);
+    t.Inserir(dd, "Beta");
+    t.Inserir(dd, "alfa");
+    p->GerarTabelaConfig();
+    const QString v = ".db " + QStringList(254, "1").join(',') + ",2";
+    EXPECT_EQ(p->fonteConfig,
+              QStringList({".import var alfa_1_A Array(254)", ".import var Beta_0_A Array(254)",
+                           ".export label __config_table", "__config_table:", ".dd 2", ".dd &Beta_0_A",
+                           ".db 255", v, ".dd &alfa_1_A", ".db 255", v}));
+    EXPECT_TRUE(p->tabelaConfigLigada);
+    EXPECT_EQ(p->GetEquipamento()->configsUsadas, 2 * 255);
+}
+
 TEST_F(Tabelas, BadValuesRaise274) {
-    const std::vector<Cfg> ruins = {{"v", tvS16, "70000"}, {"v", tvS16, "1,2"},        {"v", tvU16, "-1"},
-                                    {"v", tvU8, "256"},    {"v", tvS8, "1\n.db 9"},    {"v", tvBit, "2"},
-                                    {"v", tvU32, "x"},     {"v", tvS32, "2147483648"}, {"v", tvFloat, "1e99"},
-                                    {"v", tvFloat, ""},    {"v", tvArray, "300", 4}};
+    const std::vector<Cfg> ruins = {
+        {"v", tvS16, "70000"},   {"v", tvS16, "1,2"}, {"v", tvU16, "-1"},       {"v", tvU8, "256"},
+        {"v", tvS8, "1\n.db 9"}, {"v", tvBit, "2"},   {"v", tvU32, "x"},        {"v", tvS32, "2147483648"},
+        {"v", tvFloat, "1e99"},  {"v", tvFloat, ""},  {"v", tvArray, "300", 4}, {"v", tvDynArray, "x", 2},
+        {"v", tvU16, "65536"},   {"v", tvS8, "-129"}, {"v", tvU32, "-1"},       {"v", tvFloat, "1,2,3"},
+        {"v", tvS32, "1.5"},     {"v", tvU8, ""}};
     for (std::size_t i = 0; i < ruins.size(); ++i) {
         t.raiz = t.tmp.path() + "/Ruim" + QString::number(i);
         t.bib = std::make_unique<Biblioteca>(t.raiz);
