@@ -37,8 +37,10 @@ public:
     QPushButton* btCancelar = nullptr;
     QPushButton* btOk = nullptr;
 
-protected:
+    // Esc: ignored.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
