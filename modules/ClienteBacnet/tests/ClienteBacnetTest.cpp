@@ -219,6 +219,12 @@ TEST(BACCTabela, EveryRequestKindGoldenAndAssembled) {
                                   {"write_type", "3"},
                                   {"DELTA_VALUE", "-7"},
                                   {"use_rpm", nullptr}}));
+        // Read float of priority-array, index 16, without reliability.
+        blocos.Add(Requisicao(6, {{"subtype", "float"},
+                                  {"object", "1"},
+                                  {"property", "87"},
+                                  {"index", "16"},
+                                  {"read_reliability", "0"}}));
         const Compilado r = Compilar(blocos);
         ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
         EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(),
@@ -231,7 +237,7 @@ TEST(BACCTabela, EveryRequestKindGoldenAndAssembled) {
         const Dispositivos d = LerDispositivos(m);
         EXPECT_EQ(d.dmem, 68u);
         EXPECT_EQ(d.refs, std::vector<std::uint32_t>{4});
-        EXPECT_EQ(o.U32(0), 5u);
+        EXPECT_EQ(o.U32(0), 6u);
         const struct {
             const char* var;
             const char* bytes;
@@ -241,6 +247,7 @@ TEST(BACCTabela, EveryRequestKindGoldenAndAssembled) {
             {"req_3_valor", "4A 01 00 00 05 96 00 00 01 00 55 00 03 FF 00 02 02"},
             {"req_4_valor", "08 00 00 00 05 FF FF FF FF FF FF FF FF E0 00 00"},
             {"req_5_valor", "39 FF 3F FF FF 00 00 00 00 00 55 FF FF A0 00 03"},
+            {"req_6_valor", "02 00 00 00 05 00 00 00 01 00 57 00 10 80 00 00"},
         };
         std::size_t p = 8;
         for (const auto& l : linhas) {
