@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,12 @@
 #include "DialogosProjeto.h"
 #include "GrupoProjetos.h"
 #include "ListaGlobalEquips.h"
+#include "ModuloProjeto.h"
 #include "ProjetoBloco.h"
 #include "ProjetoExe.h"
+#include "TFormAjuda.h"
+#include "TFormEditDescricao.h"
+#include "TFormModulo.h"
 #include "TFormOpcoesProjetoBloco.h"
 #include "TFormOpcoesProjetoExe.h"
 #include "Textos.h"
@@ -405,6 +410,49 @@ TEST_F(OpcoesBloco, CancelAndABrokenGraphicVersionLeaveTheProjectAlone) {
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Pictures of this family's windows, rendered offscreen into the build folder ("capturas").
+TEST_F(OpcoesExe, CapturasDosDialogos) {
+    const QString pasta = QStringLiteral(DRAVIK_DIST_DIR "/../capturas");
+    QDir().mkpath(pasta);
+    auto salvar = [&](QWidget& w, const char* nome) {
+        w.show();
+        QApplication::processEvents();
+        const QString arquivo = pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png");
+        EXPECT_TRUE(w.grab().save(arquivo)) << arquivo.toStdString();
+    };
+    TFormOpcoesProjetoExe exe(nullptr, projeto.get());
+    salvar(exe, "opcoes_equipamento");
+
+    ProjetoBloco bloco(nullptr, "PID", QString::fromUtf8("Controle proporcional, integral e derivativo"),
+                       QString::fromUtf8("2.1¿7"));
+    bloco.categoria = "Controle";
+    bloco.icone = Png(16, QColor(0x20, 0x80, 0xC0));
+    TFormOpcoesProjetoBloco opcoesBloco(nullptr, bloco);
+    salvar(opcoesBloco, "opcoes_bloco");
+
+    const QByteArray ajuda =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl ;\\red0\\green64\\blue160;}"
+        "\\f0\\fs28\\b\\cf1 PID\\par\\fs20\\b0\\cf0 Controle {\\i proporcional}, {\\i integral} e "
+        "{\\i derivativo}.\\par\\par{\\b Entradas:}\\par\\tab SP \\endash  valor desejado\\line\\tab PV "
+        "\\endash  valor medido\\par{\\ul Sa\\'edda}: MV\\par}";
+    TFormAjuda viewer(nullptr, ajuda);
+    salvar(viewer, "ajuda");
+    bloco.ajuda = ajuda;
+    TFormEditDescricao editor(nullptr, &bloco);
+    QTextCursor c = editor.editores[0]->textCursor();
+    c.setPosition(4);
+    c.setPosition(12, QTextCursor::KeepAnchor);
+    editor.editores[0]->setTextCursor(c);
+    salvar(editor, "editor_ajuda");
+
+    ModuloProjeto m("mdbm");
+    m.AddParam("version", "2");
+    m.AddParam("porta", "");
+    ListaModulos lista;
+    TFormModulo modulo(nullptr, &m, &lista);
+    salvar(modulo, "modulo");
 }
 
 } // namespace
