@@ -1,4 +1,5 @@
 // dravik_bloco <fonte.dvbloco> <pasta de obra> <pasta do programa> [categoria esperada]
+// dravik_bloco --so-montar <fonte.dvbloco> <pasta de destino>
 //
 // Builds a block project and installs it into the library of the program folder, through the
 // block project's own build and install. The source project may keep its long parts in files
@@ -6,11 +7,12 @@
 // kit's text form), "<rotina>.asm" (the code of "init" and "exec") and "ajuda.rtf",
 // "ajudaEN.rtf", "ajudaES.rtf" (the help texts). Each file present takes the place of its
 // attribute; the complete project is written into the work folder, opened there as the IDE opens
-// it, built and installed. Messages go to stdout, errors to stderr; the exit status is 1 when the
-// block is not installed.
+// it, built and installed (or, with --so-montar, only written, e.g. for a sample group). Messages go to
+// stdout, errors to stderr; the exit status is 1 when the block is not installed.
 
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,8 +133,19 @@ void MostrarMensagens(const ListaMensagens& l) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--so-montar") {
+        const QString fonte = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+        const QString destino = QString::fromLocal8Bit(argv[3]) + u'/' + QFileInfo(fonte).fileName();
+        QString erro;
+        if (!Montar(fonte, destino, erro)) {
+            std::cerr << fonte.toStdString() << ": " << erro.toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    }
     if (argc < 4 || argc > 5) {
-        std::cerr << "uso: dravik_bloco <fonte.dvbloco> <pasta de obra> <pasta do programa> [categoria]\n";
+        std::cerr << "uso: dravik_bloco <fonte.dvbloco> <pasta de obra> <pasta do programa> [categoria]\n"
+                     "     dravik_bloco --so-montar <fonte.dvbloco> <pasta de destino>\n";
         return 2;
     }
     // The drawing's fonts need a GUI application; no window is ever shown.

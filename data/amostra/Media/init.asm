@@ -1,0 +1,3 @@
+load 0
+store this[iniciada]
+ret

@@ -1,0 +1,211 @@
+// End to end on the sample: the group opened and built headless, its image downloaded to the
+// simulated controller over each transport, then run, halt, a step to main_loop, a variable read
+// and one forced, the write seen in the controller's DMEM.
+
+#include <bit>
+
+#include "AmostraTeste.h"
+#include "BlocoProjetoExe.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "SessaoTeste.h"
+
+#include <FluxoBytes.h>
+#include <Textos.h>
+#include <TipoVar.h>
+
+using namespace teste;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+amostra::GrupoAmostra* grupo = nullptr;
+QString erroGrupo;
+
+// A simulated controller that identifies itself as the sample's model, reached over one transport
+// built from its library, as the transports' own tests reach theirs.
+struct ControladorAmostra {
+    ControladorAmostra(Via v, const sim::Identidade& id) : controlador(id) {
+        if (v == Via::Bacnet) {
+            servidorBacnet = std::make_unique<sim::ServidorBacnet>(controlador, kInstanciaTeste, 0);
+            const std::uint16_t porta = servidorBacnet->Iniciar();
+            auto t = std::make_unique<bacnetudp::KyInterfaceBacnetUdp>();
+            bacnetudp::Configuracao c;
+            c.TimeoutMs = kTimeoutTesteMs;
+            c.PortaLocal = porta;
+            c.Interface = "127.0.0.1";
+            std::uint8_t bloco[bacnetudp::kTamanhoBloco];
+            bacnetudp::EscreverBloco(c, bloco);
+            configurado = porta != 0 && t->SetConfig(bloco, sizeof bloco);
+            endereco = kInstanciaTeste;
+            transporte = std::move(t);
+            return;
+        }
+        servidor = std::make_unique<sim::ServidorSimulado>(controlador, 1);
+        if (v == Via::Udp) {
+            const auto remota = servidor->IniciarUdp();
+            auto t = std::make_unique<udpmodbus::KyInterfaceUdpModbus>();
+            udpmodbus::Configuracao c;
+            c.TimeoutMs = kTimeoutTesteMs;
+            std::uint8_t bloco[udpmodbus::kTamanhoBloco];
+            udpmodbus::EscreverBloco(c, bloco);
+            t->DefinirPortaRemota(remota);
+            configurado = remota != 0 && t->SetConfig(bloco, sizeof bloco);
+            endereco = 0x7F000001;
+            transporte = std::move(t);
+        } else if (v == Via::TcpMantida) {
+            const std::uint16_t porta = servidor->IniciarTcp();
+            auto t = std::make_unique<gatewaymodbustcp::KyInterfaceGatewayModbusTcp>();
+            configurado = porta != 0 && Conexao::ConfigurarGateway(*t, porta, true);
+            endereco = 1;
+            transporte = std::move(t);
+        } else {
+            const std::string terminal = servidor->IniciarRtu();
+            servidor->DefinirGiroRtu(kGiroRtuTeste);
+            auto t = std::make_unique<serialmodbus::KyInterfaceSerialModbusSerial>();
+            serialmodbus::Configuracao c;
+            c.TimeoutMs = kTimeoutTesteMs;
+            std::uint8_t bloco[serialmodbus::kTamanhoBloco];
+            serialmodbus::EscreverBloco(c, bloco);
+            t->DefinirDispositivo(terminal);
+            servidor->EcoPelaLinha();
+            t->DefinirLinha([s = servidor.get()](const modbus::Bytes& q) { s->OuvirTransmissaoRtu(q); });
+            t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kEcoRtuTeste);
+            configurado = !terminal.empty() && t->SetConfig(bloco, sizeof bloco);
+            endereco = 1;
+            transporte = std::move(t);
+        }
+    }
+    ~ControladorAmostra() {
+        transporte.reset();
+        servidor.reset();
+        servidorBacnet.reset();
+    }
+
+    sim::ControladorSimulado controlador;
+    std::unique_ptr<sim::ServidorSimulado> servidor;
+    std::unique_ptr<sim::ServidorBacnet> servidorBacnet;
+    std::unique_ptr<KyInterface> transporte;
+    unsigned endereco = 0;
+    bool configurado = false;
+};
+
+// The symbol prefix of the first placed instance of a library block: its name and instance id.
+QString Instancia(const ProjetoExe& p, const QString& bloco) {
+    for (int i = 0; i < p.GetNumDiagramas(); ++i)
+        for (int j = 0; j < p.GetDiagrama(i)->GetNumBlocos(); ++j) {
+            const BlocoProjetoExe* b = p.GetDiagrama(i)->GetBloco(j);
+            if (QFileInfo(ChaveParaCaminho(b->GetCaminho())).completeBaseName() == bloco)
+                return bloco + u'_' + QString::number(b->GetId());
+        }
+    return QString();
+}
+
+class Fonte : public FonteInterface {
+public:
+    explicit Fonte(KyInterface* t) : t_(t) {}
+    std::unique_ptr<TransporteSessao> Criar(const QString&) override {
+        return std::make_unique<TransporteEmprestado>(t_);
+    }
+
+private:
+    KyInterface* t_;
+};
+
+class AmostraSessao : public testing::TestWithParam<Via> {
+protected:
+    static void SetUpTestSuite() {
+        grupo = new amostra::GrupoAmostra;
+        if (!grupo->Abrir(erroGrupo) || !grupo->Compilar(erroGrupo))
+            erroGrupo = QStringLiteral("amostra: ") + erroGrupo;
+    }
+    static void TearDownTestSuite() {
+        delete grupo;
+        grupo = nullptr;
+    }
+};
+
+TEST_P(AmostraSessao, BaixaRodaParaPassaLeEForca) {
+    ASSERT_TRUE(erroGrupo.isEmpty()) << erroGrupo.toStdString();
+    ProjetoExe& p = *grupo->exe;
+    const Equipamento* equip = p.GetEquipamento();
+    ASSERT_NE(equip, nullptr);
+    sim::Identidade id;
+    id.EquipId = static_cast<std::uint32_t>(equip->id);
+    id.VersaoConfig = p.versaoConfig;
+    id.TamanhoConfig = p.tamanhoConfig;
+    id.TamanhoPMEM = static_cast<std::uint32_t>(equip->pmem);
+    id.TamanhoDMEM = static_cast<std::uint32_t>(equip->dmem);
+    // What the session's callbacks write outlives the session and its queued calls.
+    int parado = 0;
+    std::vector<QString> estados;
+    ControladorAmostra c(GetParam(), id);
+    ASSERT_TRUE(c.configurado);
+    c.controlador.DefinirModulo("io__", 1);
+    Fonte fonte(c.transporte.get());
+    DebugExe exe(&fonte);
+    exe.DefinirEsperas(EsperasCurtas());
+
+    ProjetoSessao s;
+    s.nome = p.GetNome();
+    s.arquivo = p.GetArquivo();
+    s.nomeInterface = p.nomeInterface;
+    s.endereco = c.endereco;
+    s.versaoConfig = p.versaoConfig;
+    s.tamanhoConfig = p.tamanhoConfig;
+    Relato r;
+    Baixar(exe, s, true, r);
+    ASSERT_EQ(r.fim, "");
+    ASSERT_FALSE(r.status.empty());
+    EXPECT_EQ(r.status.back().first, Texto(textos::kOk));
+    EXPECT_EQ(c.controlador.Estado(), 0u); // downloaded for debugging: stopped
+
+    exe.DefinirBarraStatus([&](const QString&, const QString& e) { estados.push_back(e); });
+    exe.IniciarDebug([&] { ++parado; }, nullptr, nullptr);
+
+    // Run, then halt.
+    EXPECT_EQ(exe.Rodar(), 0);
+    ASSERT_TRUE(EsperarAte([&] { return !estados.empty() && estados.back() == Texto(textos::kRodando); }));
+    EXPECT_EQ(exe.Pausar(), 0);
+    ASSERT_TRUE(EsperarAte([&] { return parado >= 1 && estados.back() != Texto(textos::kRodando); }));
+
+    // A step runs one cycle up to main_loop.
+    const DebugLabelExe* mainLoop = exe.GetLabelDebug("main_loop");
+    ASSERT_NE(mainLoop, nullptr);
+    const int antes = parado;
+    EXPECT_EQ(exe.Passo(), 0);
+    ASSERT_TRUE(EsperarAte([&] { return parado > antes && estados.back() == Texto(textos::kBreakpoint); }));
+    const auto vm = RequisicoesVM(c.controlador);
+    bool breakpoint = false;
+    for (const Bytes& q : vm)
+        breakpoint |= q.size() == 5 && q[0] == kyvm::cmdSetHWBreakpoint &&
+                      fluxo::LerU32BE(q.data() + 1) == mainLoop->endereco;
+    EXPECT_TRUE(breakpoint);
+
+    // The scaled temperature of the first diagram: read what the controller holds, then force it.
+    const DebugVarExe* temperatura = exe.GetVarDebug(Instancia(p, "Escala") + "_s");
+    ASSERT_NE(temperatura, nullptr);
+    Bytes f(4);
+    fluxo::GravarU32BE(f.data(), std::bit_cast<std::uint32_t>(21.5f));
+    c.controlador.EscreverDMEM(temperatura->endereco, f);
+    EXPECT_EQ(exe.LerValorTexto(temperatura->endereco, tvFloat), "21,5");
+
+    const DebugVarExe* contagem = exe.GetVarDebug(Instancia(p, "Contador") + "_contagem");
+    ASSERT_NE(contagem, nullptr);
+    ASSERT_NE(exe.GetLeitor(), nullptr);
+    EXPECT_EQ(exe.GetLeitor()->EscreverFloat(temperatura->endereco, 30.0f), 0);
+    EXPECT_EQ(exe.GetLeitor()->EscreverU32(contagem->endereco, 7), 0);
+    EXPECT_EQ(c.controlador.DMEM(temperatura->endereco, 4), Bytes({0x41, 0xF0, 0x00, 0x00}));
+    EXPECT_EQ(c.controlador.DMEM(contagem->endereco, 4), Bytes({0, 0, 0, 7}));
+
+    exe.Desconectar();
+    EXPECT_EQ(c.controlador.Estado(), 1u); // left running
+    exe.DefinirBarraStatus(nullptr);
+    QCoreApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vias, AmostraSessao,
+                         testing::Values(Via::Udp, Via::TcpMantida, Via::Rtu, Via::Bacnet),
+                         [](const testing::TestParamInfo<Via>& i) { return std::string(NomeVia(i.param)); });
+
+} // namespace
