@@ -1,0 +1,4 @@
+get a
+naoexiste 3
+store this[s]
+ret
