@@ -1,8 +1,11 @@
 #include "TFrameBiblioteca.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,7 +95,7 @@ public:
             p->setPen(selecionado ? opcao.palette.highlightedText().color() : QColor(Qt::black));
             p->setFont(opcao.font);
             p->drawText(r.adjusted(kIndentacao + 4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, texto);
-            const QImage icone = static_cast<const BlocoLib*>(o)->Icone();
+            const QImage& icone = Icone(static_cast<const BlocoLib*>(o));
             if (!icone.isNull())
                 p->drawImage(
                     QRect(r.left() + 2, r.top() + 1, kIndentacao, std::min(kIndentacao, r.height() - 2)),
@@ -108,7 +111,15 @@ public:
     }
 
 private:
+    // Decoded once per block.
+    const QImage& Icone(const BlocoLib* b) const {
+        auto it = icones_.find(b);
+        if (it == icones_.end())
+            it = icones_.insert(b, b->Icone());
+        return *it;
+    }
     const ModeloBiblioteca* modelo_;
+    mutable QHash<const BlocoLib*, QImage> icones_;
 };
 
 } // namespace
