@@ -51,7 +51,7 @@ public:
     explicit AmbienteExe(const QString& pacotesModulos = QString()) {
         programa = tmp.path() + QStringLiteral("/programa");
         pastaProjeto = tmp.path() + QStringLiteral("/projeto");
-        for (const char* p : {"Biblioteca", "LIBs", "Includes", "Equipamentos", "Modulos"})
+        for (const char* p : {"Biblioteca", "LIBs", "Includes", "Equipamentos", "Modulos", "Interfaces"})
             QDir().mkpath(programa + u'/' + QLatin1String(p));
         QDir().mkpath(pastaProjeto);
         if (!pacotesModulos.isEmpty())
