@@ -97,6 +97,7 @@ protected:
         amb.DefinirBloco("Mod", {{"x", tvFloat, tvbEntrada, "0,0"}, {"v", tvFloat, tvbInterna}}, false,
                          {{"tstm", {"version", "2", "canal", "1"}}});
         amb.DefinirBloco("Conta", {{"q", tvS32, tvbInterna}, {"n", tvU16, tvbAcumulador}});
+        amb.DefinirBloco("Pino", {{"a", tvS32, tvbEntrada, "1"}, {"q", tvS32, tvbInterna}});
         amb.CarregarBiblioteca();
         amb.opcoes->SetCriarSrc(true);
         amb.opcoes->SetCriarTXT(true);
@@ -539,6 +540,39 @@ TEST_F(CompilacaoExe, DuplicatingIntoAReadOnlyFolderStops) {
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kErroCopiarArquivo, {F() + "Bombas.dvdgr"}));
     EXPECT_EQ(QDir(amb.pastaProjeto).entryList({"Bombas - Copia*"}, QDir::Files), QStringList());
+}
+
+// Without configurations, accumulators and modules: no table is made or linked, the linker is
+// told 0 bytes of each, and main_init calls nothing and falls through to main_loop.
+TEST_F(CompilacaoExe, ProjectWithoutTablesLinksNone) {
+    auto p = amb.NovoProjeto(QStringLiteral("Simples"));
+    p->SetEquipamento(QStringLiteral("SemModulos.equip"));
+    amb.Inserir(AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("D")), "Pino");
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
+    mensagens->Limpar();
+    ASSERT_TRUE(p->Compilar()) << Todas();
+    EXPECT_FALSE(p->Instalar());
+    EXPECT_EQ(p->fonteMain, QStringList({".export label main_init", ".import label D_dgrloop", "main_init:",
+                                         "main_loop:", "call D_dgrloop", "jump main_loop"}));
+    EXPECT_FALSE(p->tabelaConfigLigada);
+    EXPECT_FALSE(p->tabelaAcumulLigada);
+    EXPECT_TRUE(p->modulosUsados.empty());
+    EXPECT_EQ(SemTmp(Ler(F() + "OBJ/linker.src")),
+              "<tmp>/programa/Biblioteca/A/Pino.kyobj\n<tmp>/projeto/OBJ/D.kyobj\n<tmp>/projeto/OBJ/main.kyobj\n");
+    EXPECT_EQ(QDir(F() + "OBJ").entryList({"*_table*"}), QStringList());
+    const std::vector<MensagemVista> v = Vistas();
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_TRUE(v[v.size() - 2].texto.contains(QString::fromUtf8("Configurações: 0 "))) << Todas();
+    EXPECT_TRUE(v[v.size() - 2].texto.contains(QString::fromUtf8("Acumuladores: 0 "))) << Todas();
+
+    DebugExe exe;
+    const QByteArray bytes = Ler(F() + "Simples.kyexe");
+    ASSERT_NO_THROW(exe.CarregarImagem(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_EQ(exe.GetTabelaVetores().palavras[2], 0xFFFFFFFFu);
+    EXPECT_EQ(exe.GetTabelaVetores().palavras[3], 0xFFFFFFFFu);
+    EXPECT_TRUE(exe.GetModulos().empty());
+    EXPECT_EQ(exe.GetHeader().equipamento, 1u);
 }
 
 } // namespace
