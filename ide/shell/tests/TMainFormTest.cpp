@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -12,6 +14,8 @@
 #include "ApoioShell.h"
 #include "Caminhos.h"
 #include "DialogosRoteiro.h"
+#include "GrupoProjetos.h"
+#include "ServicoJanelas.h"
 #include "TMainForm.h"
 
 namespace {
@@ -216,6 +220,92 @@ TEST_F(Janela, EnteringTheBuildStateEmptiesRowsAndMessagesTogether) {
     w->SetCompilando(true); // no change: nothing cleared
     EXPECT_EQ(g->mensagens.Quantidade(), 1);
     EXPECT_TRUE(w->dpCompilacao->isVisibleTo(w.get()));
+}
+
+// The run buttons reach the group's commands with the active project; the compile button cancels
+// while compiling.
+TEST_F(Janela, TheDebugButtonsDriveTheGroup) {
+    struct Gravado : GrupoFalso {
+        QStringList chamadas;
+        QString Nome(Projeto* p) const { return p ? p->GetNome() : QStringLiteral("-"); }
+        void Compilar(Projeto* p, bool todos) override {
+            chamadas << QStringLiteral("Compilar %1 %2").arg(Nome(p)).arg(todos);
+        }
+        void Cancelar() override { chamadas << QStringLiteral("Cancelar"); }
+        void Conectar(Projeto* p) override { chamadas << "Conectar " + Nome(p); }
+        void IniciarDebug(Projeto* p) override { chamadas << "IniciarDebug " + Nome(p); }
+        void Rodar() override { chamadas << QStringLiteral("Rodar"); }
+        void Pausar() override { chamadas << QStringLiteral("Pausar"); }
+        void Passo() override { chamadas << QStringLiteral("Passo"); }
+        void Resetar() override { chamadas << QStringLiteral("Resetar"); }
+        void Parar() override { chamadas << QStringLiteral("Parar"); }
+    };
+    auto w = Nova();
+    auto g = std::make_unique<Gravado>();
+    Gravado* gp = g.get();
+    gp->ativo = gp->Novo(Projeto::kProjetoExe, "Caldeira");
+    w->SetGrupo(std::move(g));
+    const std::pair<C::Comando, const char*> casos[] = {
+        {C::cmCompilar, "Compilar Caldeira 0"},
+        {C::cmConectar, "Conectar Caldeira"},
+        {C::cmIniciarDebug, "IniciarDebug Caldeira"},
+        {C::cmRodar, "Rodar"},
+        {C::cmPausar, "Pausar"},
+        {C::cmPasso, "Passo"},
+        {C::cmResetar, "Resetar"},
+        {C::cmDesconectar, "Parar"},
+    };
+    for (const auto& [c, chamada] : casos) {
+        gp->chamadas.clear();
+        w->Botao(c)->setEnabled(true);
+        w->Botao(c)->trigger();
+        EXPECT_EQ(gp->chamadas, QStringList{QString::fromLatin1(chamada)}) << c;
+    }
+    gp->chamadas.clear();
+    w->SetCompilando(true);
+    w->Botao(C::cmCompilar)->trigger();
+    EXPECT_EQ(gp->chamadas, QStringList{"Cancelar"});
+    w->SetCompilando(false);
+}
+
+// What the group asks of the main window arrives through the window service.
+TEST_F(Janela, TheGroupReachesTheWindowThroughTheService) {
+    auto w = Nova();
+    GrupoFalso* g = ComGrupo(*w);
+    g->ativo = g->Novo(Projeto::kProjetoExe, "E");
+    w->AtualizarBotoesProjeto();
+    ServicoJanelas& s = Janelas();
+    s.SetEstadoConectado();
+    EXPECT_FALSE(w->Botao(C::cmConectar)->isEnabled());
+    EXPECT_TRUE(w->Botao(C::cmDesconectar)->isEnabled());
+    // A connection finds the program running.
+    s.SetBotoesExecucao(false, true);
+    EXPECT_FALSE(w->Botao(C::cmRodar)->isEnabled());
+    EXPECT_TRUE(w->Botao(C::cmPausar)->isEnabled());
+    s.SetStatus(QStringLiteral("Conectado a E | FW: 3.14"), QStringLiteral("Parado"));
+    s.SetStatusCiclos(QStringLiteral("12 ciclos/s"));
+    EXPECT_EQ(w->lbStatus1->text(), "Conectado a E | FW: 3.14");
+    EXPECT_EQ(w->lbStatus2->text(), "Parado");
+    EXPECT_EQ(w->lbStatus3->text(), "12 ciclos/s");
+    s.MostrarProgressoDownload(true);
+    s.SetProgressoDownload(40);
+    s.SetTextoDownload(QStringLiteral("Apagando memória"));
+    EXPECT_FALSE(w->progDownload->isHidden());
+    EXPECT_EQ(w->progDownload->value(), 40);
+    EXPECT_EQ(w->lbDownload->text(), QString::fromUtf8("Apagando memória"));
+    s.MostrarProgressoDownload(false);
+    EXPECT_TRUE(w->progDownload->isHidden());
+    s.SetCompilando(true);
+    EXPECT_TRUE(w->GetCompilando());
+    s.SetCompilando(false);
+    GrupoProjetos baixar(QString(), false);
+    GrupoProjetos* mostrado = nullptr;
+    w->mostrarStatusDownload = [&](GrupoProjetos* grupo, DebugExe*) { mostrado = grupo; };
+    s.MostrarStatusDownload(&baixar, nullptr);
+    EXPECT_EQ(mostrado, &baixar);
+    s.SetEstadoDesconectado();
+    EXPECT_TRUE(w->Botao(C::cmConectar)->isEnabled());
+    EXPECT_FALSE(w->Botao(C::cmRodar)->isEnabled());
 }
 
 TEST_F(Janela, ManualsMenuFromGoodAndBadFiles) {
