@@ -222,6 +222,16 @@ TEST_F(Arvore, ModuleNodesKeepTheirIndexWhenHidden) {
     EXPECT_EQ(M().GetTipoNo(M().index(1, 0, pasta)), tnModulo);
 }
 
+TEST_F(Arvore, ARefreshFollowsAnEquipmentWithOtherModules) {
+    // As after the options dialog chose another equipment.
+    g->modulos = {"semPacote", "outro"};
+    w.fProjetos->Atualizar();
+    EXPECT_EQ(M().rowCount(No({0, 0, 2})), 2);
+    dialogos.caixas.clear();
+    w.fProjetos->Atualizar();
+    EXPECT_TRUE(dialogos.caixas.empty()) << "unchanged modules are not built again";
+}
+
 TEST_F(Arvore, DoubleClickOnAProjectMakesItActive) {
     w.fProjetos->DuploClique(No({0, 1}));
     EXPECT_EQ(g->ativo, bloco);

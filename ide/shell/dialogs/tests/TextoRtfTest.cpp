@@ -81,6 +81,12 @@ struct Caso {
 
 TEST(TextoRtf, ReadsTheSubsetOfTheHelpTexts) {
     const Caso casos[] = {
+        {"as a rich-text control writes it",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}"
+         "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+         "{\\*\\generator Editor 1.0;}\\viewkind4\\uc1\\pard\\lang1046\\f0\\fs16 Entrada \\cf1\\b SP"
+         "\\cf0\\b0\\par\r\n\\f1\\fs20 Sa\\'edda\\par\r\n}\r\n",
+         QString::fromUtf8("Entrada <Tahoma 8>SP<b Tahoma 8 #ff0000>¶Saída<Arial 10>")},
         {"paragraphs, default font and size", kCab + "\\pard\\fs20 Um\\par Dois\\par\n}",
          "Um<Arial 10>¶Dois<Arial 10>"},
         {"styles follow the groups", kCab + "a{\\b b{\\i c}}\\ul d\\ulnone e\\ul0 f}",
