@@ -553,13 +553,14 @@ TEST_F(CompilacaoExe, ProjectWithoutTablesLinksNone) {
     mensagens->Limpar();
     ASSERT_TRUE(p->Compilar()) << Todas();
     EXPECT_FALSE(p->Instalar());
-    EXPECT_EQ(p->fonteMain, QStringList({".export label main_init", ".import label D_dgrloop", "main_init:",
-                                         "main_loop:", "call D_dgrloop", "jump main_loop"}));
+    EXPECT_EQ(p->fonteMain, QStringList({".export label main_init", ".import label D_dgrloop",
+                                         "main_init:", "main_loop:", "call D_dgrloop", "jump main_loop"}));
     EXPECT_FALSE(p->tabelaConfigLigada);
     EXPECT_FALSE(p->tabelaAcumulLigada);
     EXPECT_TRUE(p->modulosUsados.empty());
-    EXPECT_EQ(SemTmp(Ler(F() + "OBJ/linker.src")),
-              "<tmp>/programa/Biblioteca/A/Pino.kyobj\n<tmp>/projeto/OBJ/D.kyobj\n<tmp>/projeto/OBJ/main.kyobj\n");
+    EXPECT_EQ(
+        SemTmp(Ler(F() + "OBJ/linker.src")),
+        "<tmp>/programa/Biblioteca/A/Pino.kyobj\n<tmp>/projeto/OBJ/D.kyobj\n<tmp>/projeto/OBJ/main.kyobj\n");
     EXPECT_EQ(QDir(F() + "OBJ").entryList({"*_table*"}), QStringList());
     const std::vector<MensagemVista> v = Vistas();
     ASSERT_GE(v.size(), 2u);
@@ -573,6 +574,22 @@ TEST_F(CompilacaoExe, ProjectWithoutTablesLinksNone) {
     EXPECT_EQ(exe.GetTabelaVetores().palavras[3], 0xFFFFFFFFu);
     EXPECT_TRUE(exe.GetModulos().empty());
     EXPECT_EQ(exe.GetHeader().equipamento, 1u);
+}
+
+// A stored configuration block whose size does not match its version's is cut or zero-filled to
+// the model's size, and the group's messages say so.
+TEST_F(CompilacaoExe, StoredConfigurationSizeMismatchIsReported) {
+    AmbienteExe::Gravar(F() + "Cfg.dvequip",
+                        R"(<?xml version="1.0"?><projeto tipo="exe" equipamento="Amostra.equip">)"
+                        R"(<exe><config_equip versao="3" tamanho="4000000000" config="0102"/>)"
+                        R"(</exe></projeto>)");
+    mensagens->Limpar();
+    auto p = Reler(F() + "Cfg.dvequip");
+    EXPECT_EQ(p->config, (std::vector<std::uint8_t>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(p->GetModificado());
+    EXPECT_EQ(Vistas(),
+              (std::vector<MensagemVista>{
+                  {tmErro, TextoF(textos::kTamanhoConfigAjustado, {"Cfg", "4000000000", "14"}), -1}}));
 }
 
 } // namespace
