@@ -28,13 +28,17 @@ public:
 class Leituras : public ComComandos {
 protected:
     Leituras() {
-        lib.Definir("Soma", {{"a", tvFloat, tvbEntrada},
-                             {"s", tvFloat, tvbInterna},
-                             {"liga", tvBit, tvbInterna},
-                             {"n", tvS32, tvbInterna}});
+        lib.Definir("Soma",
+                    {{"a", tvFloat, tvbEntrada},
+                     {"s", tvFloat, tvbInterna},
+                     {"liga", tvBit, tvbInterna},
+                     {"n", tvS32, tvbInterna}},
+                    false, {{"forc", 1}});
         lib.Carregar();
+        modulos.Carregar();
         e = Exe("Caldeira");
         e->SetBiblioteca(lib.bib.get());
+        e->SetModulos(&modulos);
         d1 = NovoDiagrama("d1");
         d2 = NovoDiagrama("d2");
         b1 = lib.Inserir(d1, "Soma");
@@ -83,6 +87,7 @@ protected:
     }
 
     DiagramasTeste lib;
+    ListaGlobalBPLs modulos{QStringLiteral(DRAVIK_FIXTURES_COMANDOS "/Modulos")};
     ExeRoteiro* e = nullptr;
     Diagrama *d1 = nullptr, *d2 = nullptr;
     BlocoProjetoExe *b1 = nullptr, *b2 = nullptr;
@@ -155,12 +160,22 @@ TEST_F(Leituras, ListsOfOpenDiagramsFollowLabelsToTheirSource) {
     ASSERT_TRUE(EsperarAte([&] { return b1->GetValorDebug("liga") == "F"; }));
 }
 
-// Entering debug clears every forced flag; without a package that debugs they stay clear.
-TEST_F(Leituras, ForcedFlagsStartClear) {
+// Entering debug clears every forced flag; after a connection each block asks its first module
+// that debugs, which reads the controller.
+TEST_F(Leituras, ForcedFlagsAfterAConnectionComeFromTheModule) {
     b1->SetForcado(true);
     b2->SetForcado(true);
     Conectar();
     EXPECT_FALSE(b1->GetForcado());
+    EXPECT_FALSE(b2->GetForcado()); // a download does not read them
+    const std::uint32_t base = b1->GetEnderecoBase(*grupo.GetDebug());
+    ASSERT_EQ(grupo.GetDebug()->GetLeitor()->EscreverBool(base, true), 0);
+    grupo.Parar();
+
+    grupo.Conectar(e);
+    ASSERT_TRUE(Aguardar());
+    ASSERT_NE(grupo.GetDebug(), nullptr);
+    EXPECT_TRUE(b1->GetForcado());
     EXPECT_FALSE(b2->GetForcado());
 }
 
