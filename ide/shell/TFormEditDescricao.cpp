@@ -17,6 +17,7 @@
 #include "ProjetoBloco.h"
 #include "ServicoDialogos.h"
 #include "TextoRtf.h"
+#include "Textos.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ void TFormEditDescricao::AdicionarImagem() {
         return;
     QImage imagem;
     if (!imagem.load(arquivo)) {
-        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Arquivo de imagem inválido."));
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoImagemInvalido));
         return;
     }
     QTextEdit* e = EditorAtual();

@@ -1,6 +1,7 @@
 // The block project's module reference dialog and its help editor.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -234,6 +235,16 @@ TEST_F(Ajuda, APictureIsAddedFromABitmapFile) {
     f.btImagem->click();
     EXPECT_EQ(titulo, "Escolher Imagem");
     EXPECT_EQ(filtro, "BMP (*.bmp)");
+    EXPECT_FALSE(bloco.GetModificado());
+    // A file that is no image is reported and adds nothing.
+    QFile ruim(tmp.path() + "/ruim.bmp");
+    ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
+    ruim.write("BMx");
+    ruim.close();
+    resposta = ruim.fileName();
+    f.btImagem->click();
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Erro, Texto(textos::kArquivoImagemInvalido)}}));
     EXPECT_FALSE(bloco.GetModificado());
     resposta = tmp.path() + "/f.bmp";
     f.btImagem->click();
