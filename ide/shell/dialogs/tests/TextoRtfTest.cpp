@@ -219,6 +219,43 @@ TEST(TextoRtf, WhatTheEditorWritesReadsBackTheSame) {
     EXPECT_EQ(lidoVazio.blockCount(), 1);
 }
 
+// Help texts come from project and library files: damaged bytes must read without a crash or a hang.
+TEST(TextoRtf, DamagedTextsStillRead) {
+    const QByteArray base =
+        kCab + "a{\\b b\\'e7{\\i c\\u937?}}\\par{\\pict\\pngblip 89504e47}\\tab\\line{\\*\\x y}\\bin3 abc}";
+    quint32 semente = 12345;
+    const auto aleatorio = [&semente](quint32 n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 8) % n;
+    };
+    const char simbolos[] = "{}\\'*;0123456789abfuxy -\n";
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray b = base;
+        for (quint32 k = 0, n = 1 + aleatorio(6); k < n; ++k) {
+            const int pos = static_cast<int>(aleatorio(static_cast<quint32>(b.size())));
+            switch (aleatorio(3)) {
+            case 0:
+                b[pos] = simbolos[aleatorio(sizeof simbolos - 1)];
+                break;
+            case 1:
+                b.remove(pos, 1 + static_cast<int>(aleatorio(8)));
+                break;
+            default:
+                b.insert(pos, QByteArray(1 + static_cast<int>(aleatorio(4)),
+                                         simbolos[aleatorio(sizeof simbolos - 1)]));
+            }
+        }
+        QTextDocument d;
+        LerRtf(b, d);
+        QTextDocument copia;
+        LerRtf(EscreverRtf(d), copia);
+        ASSERT_EQ(copia.toPlainText(), d.toPlainText()) << b.toStdString();
+    }
+    QTextDocument fundo;
+    LerRtf("{\\rtf1 " + QByteArray(100000, '{') + "x", fundo);
+    EXPECT_EQ(fundo.toPlainText(), "x");
+}
+
 TEST(TFormAjuda, ShowsTheHelpReadOnlyWithoutCaret) {
     TFormAjuda f(nullptr, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Um {\\b bloco}\\par}");
     EXPECT_EQ(f.windowTitle(), "Ajuda");
