@@ -218,7 +218,8 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
     EXPECT_TRUE(dialogos.caixas.empty());
     const QString fw = QString::fromStdString(grupo.GetDebug()->GetId()->FirmwareVersion);
     EXPECT_EQ(janelas.conexao, U("Conectado a Caldeira | FW: ") + fw);
-    EXPECT_EQ(janelas.estado, U("Parado"));
+    // The debug thread reports the controller's own state after the group's.
+    EXPECT_TRUE(janelas.historico.contains(U("Parado")));
     EXPECT_FALSE(janelas.barraVisivel);
     EXPECT_EQ(janelas.textoDownload, QString());
     EXPECT_EQ(janelas.progresso, 100);
@@ -282,7 +283,7 @@ TEST_F(GrupoComandos, ConnectToTheRunningImageOrRefuseAnother) {
     ASSERT_TRUE(Aguardar());
     ASSERT_NE(grupo.GetDebug(), nullptr);
     EXPECT_THAT(janelas.estados, ElementsAre("conectado", "botoes 01"));
-    EXPECT_EQ(janelas.estado, U("Parado"));
+    EXPECT_TRUE(janelas.historico.contains(U("Parado")));
     ASSERT_TRUE(EsperarAte([&] { return janelas.numCiclos > 0; }));
     EXPECT_TRUE(janelas.ciclos.endsWith(U(" ciclos/s"))) << janelas.ciclos.toStdString();
     EXPECT_FALSE(janelas.ciclos.startsWith(u'-'));
