@@ -76,28 +76,28 @@ protected:
         amb.DefinirEquipamento("Amostra.equip", teste::LerAmostra(Gold("Amostra.equip").c_str()),
                                QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
         // Configurations of every type, a wired internal variable, accumulators, an init routine.
-        amb.DefinirBloco("Cfg",
-                         {{"e", tvS32, tvbEntrada, "0"},
-                          {"s", tvFloat, tvbInterna},
-                          {"k", tvS32, tvbParametro, "3"},
-                          {"b", tvBit, tvbConfiguracao, "1"},
-                          {"u8", tvU8, tvbConfiguracao, "200"},
-                          {"s8", tvS8, tvbConfiguracao, "-5"},
-                          {"s16", tvS16, tvbConfiguracao, "-2"},
-                          {"u16", tvU16, tvbConfiguracao, "65535"},
-                          {"u32", tvU32, tvbConfiguracao, "4000000000"},
-                          {"s32", tvS32, tvbConfiguracao, "-100000"},
-                          {"f", tvFloat, tvbConfiguracao, "1,5"},
-                          {"arr", tvArray, tvbConfiguracao, "7", 3},
-                          {"dyn", tvDynArray, tvbConfiguracao, "9", 0},
-                          {"tot", tvU32, tvbAcumulador},
-                          {"hist", tvArray, tvbAcumulador, "", 4}},
-                         true);
+        EXPECT_TRUE(amb.DefinirBloco("Cfg",
+                                     {{"e", tvS32, tvbEntrada, "0"},
+                                      {"s", tvFloat, tvbInterna},
+                                      {"k", tvS32, tvbParametro, "3"},
+                                      {"b", tvBit, tvbConfiguracao, "1"},
+                                      {"u8", tvU8, tvbConfiguracao, "200"},
+                                      {"s8", tvS8, tvbConfiguracao, "-5"},
+                                      {"s16", tvS16, tvbConfiguracao, "-2"},
+                                      {"u16", tvU16, tvbConfiguracao, "65535"},
+                                      {"u32", tvU32, tvbConfiguracao, "4000000000"},
+                                      {"s32", tvS32, tvbConfiguracao, "-100000"},
+                                      {"f", tvFloat, tvbConfiguracao, "1,5"},
+                                      {"arr", tvArray, tvbConfiguracao, "7", 3},
+                                      {"dyn", tvDynArray, tvbConfiguracao, "9", 0},
+                                      {"tot", tvU32, tvbAcumulador},
+                                      {"hist", tvArray, tvbAcumulador, "", 4}},
+                                     true));
         // A block of the table module, with its channel.
-        amb.DefinirBloco("Mod", {{"x", tvFloat, tvbEntrada, "0,0"}, {"v", tvFloat, tvbInterna}}, false,
-                         {{"tstm", {"version", "2", "canal", "1"}}});
-        amb.DefinirBloco("Conta", {{"q", tvS32, tvbInterna}, {"n", tvU16, tvbAcumulador}});
-        amb.DefinirBloco("Pino", {{"a", tvS32, tvbEntrada, "1"}, {"q", tvS32, tvbInterna}});
+        EXPECT_TRUE(amb.DefinirBloco("Mod", {{"x", tvFloat, tvbEntrada, "0,0"}, {"v", tvFloat, tvbInterna}},
+                                     false, {{"tstm", {"version", "2", "canal", "1"}}}));
+        EXPECT_TRUE(amb.DefinirBloco("Conta", {{"q", tvS32, tvbInterna}, {"n", tvU16, tvbAcumulador}}));
+        EXPECT_TRUE(amb.DefinirBloco("Pino", {{"a", tvS32, tvbEntrada, "1"}, {"q", tvS32, tvbInterna}}));
         amb.CarregarBiblioteca();
         amb.opcoes->SetCriarSrc(true);
         amb.opcoes->SetCriarTXT(true);
@@ -151,7 +151,7 @@ protected:
         return p.GetDiagramaPorNome(QString::fromUtf8(diagrama))->GetBloco(i);
     }
 
-    // What the panel shows last, and whether the build wrote its success line anywhere.
+    // Whether the build wrote its success line.
     bool Sucesso() const {
         for (const MensagemVista& m : Vistas())
             if (m.tipo == tmSucesso)
@@ -179,6 +179,9 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     auto p = Amostra();
     ASSERT_EQ(p->GetNumDiagramas(), 2);
     ASSERT_EQ(p->GetNumCodigos(), 1);
+    EXPECT_EQ(p->nomeInterface, "InterfaceTeste");
+    EXPECT_EQ(p->endereco, 5u);
+    EXPECT_EQ(p->versaoConfig, 3u);
     // Leftovers of an earlier build go first; the listing of the objects and the table copies
     // outside "src" stay.
     AmbienteExe::Gravar(F() + "Central.kyexe", "velho");
