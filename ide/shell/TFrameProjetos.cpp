@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -482,8 +484,15 @@ TFormEditDescricao* TFrameProjetos::AbrirAjuda(ProjetoBloco* bloco) {
     if (!f) {
         f = new TFormEditDescricao(janela_, bloco);
         f->setWindowIcon(TMainForm::Figura(10));
+        // A child window of the main window, beside the document editors.
+        if (janela_ && janela_->MDI)
+            janela_->MDI->addSubWindow(f);
     }
     f->show();
+    if (auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
+        s->show();
+        janela_->MDI->setActiveSubWindow(s);
+    }
     f->raise();
     f->activateWindow();
     return f;
@@ -498,7 +507,12 @@ void TFrameProjetos::FecharAjudasSemProjeto() {
     for (auto it = ajudas_.begin(); it != ajudas_.end();) {
         if (!it->second || !modelo_->GetGrupo() || modelo_->IndiceProjeto(it->first) < 0) {
             // The editor writes into its project: it never outlives it.
-            delete it->second.data();
+            if (TFormEditDescricao* f = it->second.data()) {
+                if (auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
+                    delete s;
+                else
+                    delete f;
+            }
             it = ajudas_.erase(it);
         } else {
             ++it;

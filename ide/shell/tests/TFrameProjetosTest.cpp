@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -349,14 +351,24 @@ TEST_F(ArvoreBloco, TheHelpEntryOpensOneEditorThatClosesWithItsProject) {
     QPointer<TFormEditDescricao> editor = f.GetAjuda(bomba);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetProjeto(), bomba);
-    EXPECT_TRUE(editor->isVisible());
+    // A child window of the main window, brought to the front by the next double click.
+    const auto janelas = [&] {
+        int n = 0;
+        for (QMdiSubWindow* s : w.MDI->subWindowList())
+            n += s->widget() == editor.data();
+        return n;
+    };
+    EXPECT_EQ(janelas(), 1);
     f.DuploClique(No({0, 2, 4}));
     EXPECT_EQ(f.GetAjuda(bomba), editor.data());
+    EXPECT_EQ(janelas(), 1);
+    EXPECT_EQ(w.MDI->activeSubWindow() ? w.MDI->activeSubWindow()->widget() : nullptr, editor.data());
     // Removing the project from the group closes its editor before the project goes.
     dialogos.respostas = {mrSim};
     f.MenuDoNo(No({0, 2}))->actions().at(0)->trigger();
     EXPECT_FALSE(editor);
     EXPECT_EQ(f.GetAjuda(bomba), nullptr);
+    EXPECT_TRUE(w.MDI->subWindowList().isEmpty());
 }
 
 } // namespace
