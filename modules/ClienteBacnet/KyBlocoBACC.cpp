@@ -75,11 +75,10 @@ bool KyBlocoBACC::Ler(LeituraEscritaModuloGenerica& bloco) {
         return Falha(Msg(kMsgSemSubtipo));
     if (!LerSubtipo(texto))
         return Falha(Msg(kMsgSubtipoInvalido));
-    if (bloco.GetDefaultParamModulo(kSecao, QStringLiteral("version"), texto)) {
-        if (!kit::TextoParaInteiroEntre(texto, INT32_MIN, INT32_MAX, n))
-            return Falha(Msg(kMsgInteiroInvalido).arg(texto));
+    // The library's layout version is never an error: what is no number counts as none.
+    if (bloco.GetDefaultParamModulo(kSecao, QStringLiteral("version"), texto) &&
+        kit::TextoParaInteiroEntre(texto, INT32_MIN, INT32_MAX, n))
         versao = static_cast<std::int32_t>(n);
-    }
 
     if (!LerNumero(bloco, "service", kMsgSemServico, n))
         return false;
