@@ -455,18 +455,25 @@ TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
 TEST_F(CompilacaoExe, ModuleErrorsMarkOnlyTheProjectsBlocks) {
     auto p = Amostra();
     BlocoProjetoExe* mod2 = Bloco(*p, "Bombas", 0);
-    mod2->SetParamModulo("tstm", "canal", "-1");
+    mod2->SetParamModulo("tstm", "canal", "dois"); // two lines about one block
     mensagens->Limpar();
     EXPECT_FALSE(p->Compilar());
-    const Mensagem m = mensagens->GetMensagem(mensagens->Quantidade() - 1);
-    EXPECT_EQ(m.tipo, tmErroCompilador);
-    EXPECT_EQ(m.componente, mod2->GetDono());
-    EXPECT_EQ(m.projeto, p.get());
+    const int n = mensagens->Quantidade();
+    ASSERT_GE(n, 2);
+    for (int i = 0; i < 2; ++i) {
+        const Mensagem m = mensagens->GetMensagem(n - 2 + i);
+        EXPECT_EQ(m.tipo, tmErroCompilador);
+        EXPECT_EQ(m.linha, i); // the marker's index
+        EXPECT_EQ(m.componente, mod2->GetDono());
+        EXPECT_EQ(m.projeto, p.get());
+    }
     const auto& marcas = mod2->GetDono()->GetCirculosErro();
-    ASSERT_EQ(marcas.size(), 1u);
+    ASSERT_EQ(marcas.size(), 2u);
     const QRectF r = mod2->GetGrupo()->Limites();
-    EXPECT_EQ(Marca(*marcas[0]), Marca(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
-                                                   static_cast<int>((r.top() + r.bottom()) / 2), true}));
+    const auto centro = Marca(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
+                                          static_cast<int>((r.top() + r.bottom()) / 2), true});
+    EXPECT_EQ(Marca(*marcas[0]), centro);
+    EXPECT_EQ(Marca(*marcas[1]), centro);
     EXPECT_TRUE(p->GetDiagramaPorNome("Ar Cond")->GetCirculosErro().empty());
 
     mod2->SetParamModulo("tstm", "canal", "4");

@@ -75,6 +75,8 @@ DRAVIK_EXPORTA bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, Lis
             if (!b->GetValorParamModulo(kId, QStringLiteral("canal"), canal) || !Byte(canal)) {
                 erros->push_back(
                     {QStringLiteral("tstm: canal inválido em ") + b->GetNomeDiagrama(), b->GetBloco()});
+                if (canal == u"dois") // a second line about the same block
+                    erros->push_back({QStringLiteral("tstm: canal sem número"), b->GetBloco()});
                 ok = false;
                 continue;
             }
