@@ -10,4 +10,7 @@ if(DRAVIK_TESTS)
          dravik_comm_serialmodbus dravik_comm_bacnetudp dravik_teste_qt dravik_teste_ambiente_qt Qt6::Test
     INCLUDES "${PROJECT_SOURCE_DIR}/comm/tests" "${PROJECT_SOURCE_DIR}/ide/model/tests"
              "${PROJECT_SOURCE_DIR}/ide/session/tests")
+  if(TARGET shell_comandos_tests)
+    add_dependencies(shell_comandos_tests UdpModbus)
+  endif()
 endif()

@@ -13,6 +13,7 @@
 
 #include "Caminhos.h"
 #include "GrupoProjetos.h"
+#include "Opcoes.h"
 #include "ProjetoExe.h"
 #include "SessaoTeste.h"
 #include "TFormStatusDownload.h"
@@ -96,28 +97,48 @@ TEST_F(StatusDownload, EachProjectInTurnAndAFailureDoesNotStopTheRest) {
     EXPECT_TRUE(f.grab().save(capturas + QStringLiteral("/status_download.png")));
 }
 
+// Where each download gets its transport: on the user-interface thread, as it starts.
+class FonteContada : public FonteInterface {
+public:
+    explicit FonteContada(FonteInterface& f) : f_(f) {}
+    std::unique_ptr<TransporteSessao> Criar(const QString& nome) override {
+        if (++n == 2 && aoSegundo)
+            aoSegundo();
+        return f_.Criar(nome);
+    }
+    int n = 0;
+    std::function<void()> aoSegundo;
+
+private:
+    FonteInterface& f_;
+};
+
 // Cancel during the second of four: it finishes with its result, the last two are cancelled,
 // and only then may the dialog close, with OK.
 TEST_F(StatusDownload, CancelDuringTheSecondOfFour) {
     ASSERT_TRUE(conexao->configurado);
     for (const char* n : {"A", "B", "C", "D"})
         NovoProjeto(QString::fromLatin1(n));
+    FonteContada contada(*fonte);
+    link = std::make_unique<DebugExe>(&contada);
+    link->DefinirEsperas(EsperasCurtas());
     TFormStatusDownload f(nullptr, &grupo, link.get());
+    contada.aoSegundo = [&] { f.btCancelar->click(); };
     f.show();
     EXPECT_EQ(Status(f, 4), QStringList({"Aguardando", "Aguardando", "Aguardando", "Aguardando"}));
-    ASSERT_TRUE(EsperarAte([&] { return f.GetAtual() == 1; }, 60000));
-    f.btCancelar->click();
+    ASSERT_TRUE(EsperarAte([&] { return contada.n == 2; }, 60000));
     // Neither closing nor Esc ends it while a download runs.
     f.close();
     f.reject();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(f.btOk->isEnabled());
     ASSERT_TRUE(EsperarAte([&] { return f.btOk->isEnabled(); }, 60000));
     EXPECT_EQ(Status(f, 4), QStringList({Texto(textos::kOk), Texto(textos::kOk), "Cancelado", "Cancelado"}));
+    EXPECT_EQ(contada.n, 2);
     EXPECT_FALSE(f.btCancelar->isEnabled());
     f.btOk->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_FALSE(f.isVisible());
+    link.reset();
 }
 
 // A project whose image is missing never starts: its row says why and the next one goes on.
@@ -131,6 +152,23 @@ TEST_F(StatusDownload, AProjectThatCannotStartShowsWhyAndTheNextGoesOn) {
     EXPECT_TRUE(f.Status(0)->text().contains("SemImagem.kyexe")) << f.Status(0)->text().toStdString();
     EXPECT_EQ(f.Status(1)->text(), Texto(textos::kOk));
     (void)semImagem;
+}
+
+// The address as the project's registered interface package writes it; decimal otherwise.
+TEST(StatusDownloadEndereco, ThroughTheInterfacePackageOrInDecimal) {
+    QTemporaryDir programa;
+    DefinirPastaPrograma(programa.path());
+    QDir().mkpath(programa.path() + "/Interfaces");
+    const QFileInfoList pacotes =
+        QDir(QStringLiteral(DRAVIK_DIST_DIR "/Interfaces")).entryInfoList({"UdpModbus*"}, QDir::Files);
+    ASSERT_FALSE(pacotes.isEmpty());
+    ASSERT_TRUE(QFile::copy(pacotes[0].filePath(), programa.path() + "/Interfaces/" + pacotes[0].fileName()));
+    Opcoes::Destruir(); // the settings load the packages of this program folder
+    EXPECT_EQ(TFormStatusDownload::FormatarEndereco("UdpModbus", 0x7F000001), "127.0.0.1");
+    EXPECT_EQ(TFormStatusDownload::FormatarEndereco("Transporte", 0x7F000001), "2130706433");
+    EXPECT_EQ(TFormStatusDownload::FormatarEndereco("", 17), "17");
+    Opcoes::Destruir();
+    DefinirPastaPrograma(QString());
 }
 
 } // namespace

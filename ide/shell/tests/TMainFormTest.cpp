@@ -83,6 +83,9 @@ TEST_F(Janela, CommandEnablingFollowsTheStateTable) {
              w->AtualizarBotoesProjeto();
          },
          "11111111100000"},
+        // The build state changes no enabling: the compile button turns into cancel.
+        {[&] { w->SetCompilando(true); }, "11111111100000"},
+        {[&] { w->SetCompilando(false); }, "11111111100000"},
         {[&] { w->SetEstadoConectado(); }, "11111001111011"},
         {[&] { w->SetEstadoRodando(); }, "11111001110111"},
         {[&] { w->SetEstadoParado(); }, "11111001111011"},
