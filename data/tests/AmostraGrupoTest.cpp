@@ -9,6 +9,7 @@
 using amostra::GrupoAmostra;
 
 TEST(AmostraGrupo, AbreECompilaOsDoisProjetosSemErro) {
+    amostra::ProgramaAmostra programa;
     GrupoAmostra a;
     QString erro;
     ASSERT_TRUE(a.Abrir(erro)) << erro.toStdString();

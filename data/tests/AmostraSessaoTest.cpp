@@ -19,6 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+amostra::ProgramaAmostra* programa = nullptr;
 amostra::GrupoAmostra* grupo = nullptr;
 QString erroGrupo;
 
@@ -115,6 +116,7 @@ private:
 class AmostraSessao : public testing::TestWithParam<Via> {
 protected:
     static void SetUpTestSuite() {
+        programa = new amostra::ProgramaAmostra;
         grupo = new amostra::GrupoAmostra;
         if (!grupo->Abrir(erroGrupo) || !grupo->Compilar(erroGrupo))
             erroGrupo = QStringLiteral("amostra: ") + erroGrupo;
@@ -122,6 +124,8 @@ protected:
     static void TearDownTestSuite() {
         delete grupo;
         grupo = nullptr;
+        delete programa;
+        programa = nullptr;
     }
 };
 

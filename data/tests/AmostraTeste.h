@@ -50,6 +50,23 @@ inline QString Erros(const ListaMensagens& l) {
     return s;
 }
 
+// A program folder of the test's own whose packages and data folders are links to the
+// installation's: what the program writes beside itself (settings) stays out of the build's tree.
+struct ProgramaAmostra {
+    QTemporaryDir tmp;
+    QString pasta;
+
+    ProgramaAmostra() {
+        pasta = tmp.path() + QStringLiteral("/programa");
+        QDir().mkpath(pasta);
+        for (const QString& e : QDir(kDist).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
+            if (!e.endsWith(QStringLiteral(".ini")) && !e.endsWith(QStringLiteral(".dvcon")))
+                QFile::link(kDist + u'/' + e, pasta + u'/' + e);
+        DefinirPastaPrograma(pasta);
+    }
+    ~ProgramaAmostra() { DefinirPastaPrograma(QString()); }
+};
+
 struct GrupoAmostra {
     QTemporaryDir tmp;
     DialogosRoteiro dialogos;
@@ -58,8 +75,8 @@ struct GrupoAmostra {
     ProjetoBloco* bloco = nullptr;
 
     // Opens the copy; false (with the reason in `erro`) when the group does not open whole.
+    // The program folder must be in place (ProgramaAmostra).
     bool Abrir(QString& erro) {
-        DefinirPastaPrograma(kDist);
         ProjetoExe::Registrar();
         // The program reads its library once, when its panel is made; diagrams look blocks up in it.
         if (!Biblioteca::GetInstancia()->GetRaiz())
