@@ -602,4 +602,31 @@ TEST_F(CompilacaoExe, StoredConfigurationSizeMismatchIsReported) {
                   {tmErro, TextoF(textos::kTamanhoConfigAjustado, {"Cfg", "4000000000", "14"}), -1}}));
 }
 
+// A diagram that does not assemble stops the walk: the one before keeps its object, its own is
+// gone, the one after is not compiled, and the assembler's own messages say why.
+TEST_F(CompilacaoExe, AnAssemblerErrorStopsAtItsDiagram) {
+    auto p = amb.NovoProjeto(QStringLiteral("Tres"));
+    p->SetEquipamento(QStringLiteral("SemModulos.equip"));
+    for (const char* nome : {"A1", "A2", "A3"})
+        amb.Inserir(AmbienteExe::NovoDiagrama(p.get(), nome), "Pino");
+    // Two instances of one id declare the same variable twice.
+    Diagrama* a2 = p->GetDiagramaPorNome("A2");
+    amb.Inserir(a2, "Pino")->SetId(a2->GetBloco(0)->GetId());
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
+    mensagens->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    std::vector<MensagemVista> v = Vistas();
+    ASSERT_GE(v.size(), 5u);
+    EXPECT_EQ(v[3], (MensagemVista{tmInformacao, "Compilando diagrama 'A1'", -1}));
+    EXPECT_EQ(v[4], (MensagemVista{tmInformacao, "Compilando diagrama 'A2'", -1}));
+    for (std::size_t i = 5; i < v.size(); ++i)
+        EXPECT_EQ(v[i].tipo, tmErroCompilador) << Todas();
+    EXPECT_GT(v.size(), 5u);
+    EXPECT_TRUE(QFile::exists(F() + "OBJ/A1.kyobj"));
+    EXPECT_FALSE(QFile::exists(F() + "OBJ/A2.kyobj"));
+    EXPECT_FALSE(QFile::exists(F() + "OBJ/A3.kyobj"));
+    EXPECT_FALSE(QFile::exists(F() + "OBJ/main.kyobj"));
+}
+
 } // namespace
