@@ -86,6 +86,8 @@ void VistaDesenho::CancelarInsercao() {
 void VistaDesenho::SetZoom(int percent) {
     zoom_ = std::clamp(percent, ZoomMinimo, ZoomMaximo);
     setTransform(QTransform::fromScale(zoom_ / 100.0, zoom_ / 100.0));
+    if (ganchos.zoomAlterado)
+        ganchos.zoomAlterado(zoom_);
 }
 
 void VistaDesenho::AproximarRetangulo(const QRectF& r) {
@@ -96,6 +98,8 @@ void VistaDesenho::AproximarRetangulo(const QRectF& r) {
     const double percent = transform().m11() * 100;
     if (percent >= ZoomMinimo && percent <= ZoomMaximo) {
         zoom_ = static_cast<int>(std::lround(percent));
+        if (ganchos.zoomAlterado)
+            ganchos.zoomAlterado(zoom_);
         return;
     }
     SetZoom(percent < ZoomMinimo ? ZoomMinimo : ZoomMaximo);

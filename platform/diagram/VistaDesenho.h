@@ -3,12 +3,11 @@
 #include "diagram/CenaDesenho.h"
 
 #include <QGraphicsView>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
-
-class QPlainTextEdit;
 
 namespace dgr {
 
@@ -31,6 +30,8 @@ struct GanchosVista {
     std::function<void(Controle*)> depoisRedimensionar;
     // A line drawn from a link point (after the drawing's `inserido`).
     std::function<void(Linha*)> linhaInserida;
+    // The zoom changed (keys, wheel, fitting).
+    std::function<void(int)> zoomAlterado;
 };
 
 // The editing view of a drawing: selection, moving with the grid, stretch handles, insertion, lines

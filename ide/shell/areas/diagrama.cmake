@@ -1,1 +1,18 @@
 # Sources and tests of this window family.
+find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
+target_sources(dravik_shell PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/../TFormDiagramaBase.cpp" "${CMAKE_CURRENT_LIST_DIR}/../TFormDiagramaExe.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/../TFormDiagramaBloco.cpp" "${CMAKE_CURRENT_LIST_DIR}/../EditoresDiagrama.cpp")
+target_link_libraries(dravik_shell PUBLIC Qt6::PrintSupport)
+
+find_package(Qt6 REQUIRED COMPONENTS Test)
+dravik_test(shell_diagrama_tests
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/../tests/TFormDiagramaBaseTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../tests/TFormDiagramaExeTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../tests/TFormDiagramaBlocoTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../tests/EditoresDiagramaTest.cpp"
+  LIBS dravik_shell dravik_teste_qt dravik_teste_ambiente_qt Qt6::Test
+  INCLUDES "${PROJECT_SOURCE_DIR}/ide/model/tests" "${CMAKE_CURRENT_LIST_DIR}/../tests")
+if(TARGET shell_diagrama_tests)
+  target_compile_definitions(shell_diagrama_tests PRIVATE DRAVIK_FIXTURES_MODEL="${DRAVIK_TEST_DIR}/fixtures/model")
+endif()

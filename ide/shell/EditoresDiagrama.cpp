@@ -1,0 +1,61 @@
+#include "EditoresDiagrama.h"
+
+#include <memory>
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "Diagrama.h"
+#include "Projeto.h"
+#include "ServicoJanelas.h"
+#include "TFormDiagramaBloco.h"
+#include "TFormDiagramaExe.h"
+#include "diagram/CenaDesenho.h"
+#include "diagram/VistaDesenho.h"
+
+TFormMDIBase* CriarEditorDiagrama(ComponenteProjeto* componente) {
+    auto* d = dynamic_cast<Diagrama*>(componente);
+    if (!d || !d->GetProjeto())
+        return nullptr;
+    TFormDiagramaBase* janela = nullptr;
+    if (d->EhDeEquipamento()) {
+        auto* exe = new TFormDiagramaExe(nullptr, d);
+        if (!exe->Falhou() && d->GetProjeto()->GetModoDebug())
+            exe->SetModoDebug(true);
+        janela = exe;
+    } else {
+        janela = new TFormDiagramaBloco(nullptr, d);
+    }
+    d->SetEditor(std::unique_ptr<JanelaDocumento>(janela));
+    return janela;
+}
+
+bool ImprimirDiagrama(Diagrama* diagrama, QPrinter* impressora) {
+    if (!diagrama || !diagrama->GetDesenho())
+        return false;
+    // The window's scene draws the link boxes, names and values too.
+    if (auto* j = dynamic_cast<TFormDiagramaBase*>(diagrama->GetEditor()); j && j->Vista())
+        return j->Vista()->Cena()->Imprimir(impressora);
+    dgr::CenaDesenho cena(diagrama->GetDesenho());
+    return cena.Imprimir(impressora);
+}
+
+void VisualizarImpressaoDiagramas(QWidget* dono, Projeto* projeto) {
+    if (!projeto)
+        return;
+    for (int i = 0; i < projeto->GetNumDiagramas(); ++i) {
+        Diagrama* d = projeto->GetDiagrama(i);
+        if (!d->GetEditor())
+            Janelas().AbrirComponente(d);
+        if (!d->GetCarregado() && !d->Carregar())
+            return;
+        d->GetDesenho()->DesselecionarTudo();
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setDocName(d->GetNome());
+        QPrintPreviewDialog previa(&impressora, dono);
+        previa.setWindowTitle(d->GetNome());
+        QObject::connect(&previa, &QPrintPreviewDialog::paintRequested,
+                         [d](QPrinter* p) { ImprimirDiagrama(d, p); });
+        previa.exec();
+    }
+}

@@ -1,0 +1,747 @@
+#include "TFormDiagramaBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "GeradorGuid.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
+#include "ListaLabels.h"
+#include "ListasBloco.h"
+#include "MimeBiblioteca.h"
+#include "ModuloInfo.h"
+#include "ModuloProjeto.h"
+#include "Opcoes.h"
+#include "OziCirculo.h"
+#include "OziGroupBox.h"
+#include "OziImagem.h"
+#include "OziLabel.h"
+#include "OziLinha.h"
+#include "OziLink.h"
+#include "OziPoligono.h"
+#include "OziTexto.h"
+#include "OziTriangulo.h"
+#include "Projeto.h"
+#include "ProjetoExe.h"
+#include "ServicoDialogos.h"
+#include "ServicoJanelas.h"
+#include "TMainForm.h"
+#include "Textos.h"
+#include "VarBloco.h"
+#include "diagram/Grupo.h"
+#include "diagram/Linha.h"
+#include "diagram/TelaQt.h"
+#include "diagram/VistaDesenho.h"
+
+namespace {
+
+// The main window's answers, for what the window was not given.
+TFormDiagramaBase::Servicos Completar(TFormDiagramaBase::Servicos s) {
+    if (!s.itemInsercao)
+        s.itemInsercao = [] { return MainForm ? MainForm->GetItemInsercao() : 0; };
+    if (!s.cancelarInsercao)
+        s.cancelarInsercao = [] {
+            if (!MainForm)
+                return;
+            for (TFormMDIBase* f : MainForm->GetFormsAbertos())
+                if (auto* d = dynamic_cast<TFormDiagramaBase*>(f))
+                    d->CancelarInsercao();
+            MainForm->SetItemInsercao(0);
+        };
+    if (!s.arrastar)
+        s.arrastar = [] {
+            QAction* a = MainForm ? MainForm->Botao(TMainForm::cmArrastar) : nullptr;
+            return a && a->isChecked();
+        };
+    if (!s.limparAreaTransferencia)
+        s.limparAreaTransferencia = [] {
+            if (MainForm)
+                MainForm->LimparAreaTransferencia();
+        };
+    if (!s.duplicarSelecao)
+        s.duplicarSelecao = [] {
+            if (!MainForm)
+                return;
+            MainForm->Botao(TMainForm::cmCopiar)->trigger();
+            MainForm->Botao(TMainForm::cmColar)->trigger();
+        };
+    if (!s.verificarAreaTransferencia)
+        s.verificarAreaTransferencia = [](dgr::Controle* c) {
+            if (MainForm)
+                MainForm->VerificarAreaTransferencia(c);
+        };
+    return s;
+}
+
+QColor CorTipo(const VarBloco* v) {
+    const FormatoLink f = v ? FormatoDoTipo(v->tipo_var) : lktNenhum;
+    return f == lktNenhum ? QColor(Qt::white) : dgr::CorQt(CorFormato(f));
+}
+
+} // namespace
+
+TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos servicos)
+    : TFormMDIBase(dono, diagrama), diagrama_(diagrama), servicos_(Completar(std::move(servicos))) {
+    if (Falhou())
+        return;
+    ativo_ = true;
+    desenho_ = diagrama_->GetDesenho();
+    resize(547, 442);
+
+    auto* conteudo = new QWidget;
+    auto* coluna = new QVBoxLayout(conteudo);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    vista_ = new dgr::VistaDesenho(desenho_, conteudo);
+    vista_->setFrameShape(QFrame::NoFrame);
+    coluna->addWidget(vista_, 1);
+
+    auto* painel = new QWidget(conteudo);
+    painel->setObjectName(QStringLiteral("painel"));
+    painel->setFixedHeight(29);
+    auto* linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(4, 2, 4, 2);
+    linha->addWidget(new QLabel(QStringLiteral("Zoom:"), painel));
+    cboxZoom = new QComboBox(painel);
+    cboxZoom->setObjectName(QStringLiteral("cboxZoom"));
+    cboxZoom->setEditable(true);
+    cboxZoom->setFixedWidth(60);
+    cboxZoom->setFocusPolicy(Qt::ClickFocus);
+    cboxZoom->setInsertPolicy(QComboBox::NoInsert);
+    cboxZoom->addItems({"25", "50", "75", "100", "200", "400"});
+    cboxZoom->lineEdit()->setMaxLength(3);
+    cboxZoom->setCurrentText(QStringLiteral("100"));
+    linha->addWidget(cboxZoom);
+    linha->addStretch(1);
+    coluna->addWidget(painel);
+    connect(cboxZoom->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { AplicarZoom(cboxZoom->currentText()); });
+    connect(cboxZoom->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { AplicarZoom(cboxZoom->currentText()); });
+    connect(cboxZoom, &QComboBox::activated, this, [this](int i) { AplicarZoom(cboxZoom->itemText(i)); });
+    setWidget(conteudo);
+
+    // The overview map: a small view of the same scene in the bottom-right corner.
+    navegador = new QGraphicsView(vista_->Cena(), vista_);
+    navegador->setFixedSize(126, 80);
+    navegador->setInteractive(false);
+    navegador->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    navegador->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    navegador->setCursor(Qt::OpenHandCursor);
+    navegador->hide();
+
+    pmForma = new QMenu(this);
+    miPoligono =
+        pmForma->addAction(QStringLiteral("Tranformar em bloco"), this, [this] { TransformarEmBloco(); });
+    miPoligono->setVisible(false);
+    separador = pmForma->addSeparator();
+    separador->setVisible(false);
+    miFrente = pmForma->addAction(QStringLiteral("Trazer para frente"), this, [this] { TrazerParaFrente(); });
+    miTras = pmForma->addAction(QString::fromUtf8("Levar para trás"), this, [this] { LevarParaTras(); });
+    miSep1 = pmForma->addSeparator();
+    miEditarTexto = pmForma->addAction(QStringLiteral("Editar texto"), this, [this] { EditarTexto(); });
+    miEditarTexto->setShortcut(Qt::Key_F2);
+    pmForma->addSeparator();
+    miRemover = pmForma->addAction(QStringLiteral("Remover"), this, [this] { Remover(); });
+    miRemover->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+    pmLabel = new QMenu(this);
+    pmLabel->addAction(QStringLiteral("Trazer para frente"), this, [this] { TrazerParaFrente(); });
+    pmLabel->addAction(QString::fromUtf8("Levar para trás"), this, [this] { LevarParaTras(); });
+    pmLabel->addSeparator();
+    miLabelsAssociados = pmLabel->addMenu(QStringLiteral("Labels associados"));
+    pmLabel->addSeparator();
+    pmLabel->addAction(QStringLiteral("Remover"), this, [this] { Remover(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    connect(pmLabel, &QMenu::aboutToShow, this, [this] { PreencherLabelsAssociados(); });
+
+    setWindowIcon(TMainForm::Figura(1));
+    LigarGanchos();
+}
+
+TFormDiagramaBase::~TFormDiagramaBase() {
+    ativo_ = false;
+    SoltarDesenho();
+}
+
+void TFormDiagramaBase::SoltarDesenho() {
+    if (!vista_)
+        return;
+    // The drawing may outlive the window; it must not call back into it.
+    if (desenho_ && diagrama_ && diagrama_->GetDesenho() == desenho_)
+        desenho_->ganchos = {};
+    delete navegador;
+    navegador = nullptr;
+    delete vista_;
+    vista_ = nullptr;
+    desenho_ = nullptr;
+}
+
+Projeto* TFormDiagramaBase::GetProjeto() const {
+    return diagrama_ ? diagrama_->GetProjeto() : nullptr;
+}
+
+dgr::Desenho* TFormDiagramaBase::GetDesenho() const {
+    return desenho_;
+}
+
+void TFormDiagramaBase::LigarGanchos() {
+    dgr::GanchosDesenho& g = desenho_->ganchos;
+    g.inserido = [this](dgr::Controle* c) {
+        if (ativo_)
+            ControleInserido(c);
+    };
+    g.removido = [this](dgr::Controle* c) {
+        if (ativo_)
+            ControleRemovido(c);
+    };
+    g.modificado = [this] {
+        if (ativo_)
+            Modificado();
+    };
+    g.aceitarLigacao = [](dgr::Linha* l, dgr::PontoLigacao* a, dgr::PontoLigacao* b, bool padrao) {
+        return AceitarLigacao(l, a, b, padrao);
+    };
+
+    dgr::GanchosVista& v = vista_->ganchos;
+    v.movimentoMouse = [this](QPointF d, QPoint p) { MovimentoMouse(d, p); };
+    v.tecla = [this](QKeyEvent* e) { return Tecla(e); };
+    v.menuContexto = [this](dgr::Controle* c, QPoint p) { MenuContexto(c, p); };
+    v.duploClique = [this](dgr::Controle* c) { DuploClique(c); };
+    v.aceitarArraste = [this](QDragMoveEvent* e) { return AceitaArraste(e->mimeData()); };
+    v.soltar = [this](QDropEvent* e, QPointF p) { Soltar(e->mimeData(), p); };
+    v.antesRedimensionar = [this](dgr::Controle* c) { AntesRedimensionar(c); };
+    v.depoisRedimensionar = [this](dgr::Controle* c) { DepoisRedimensionar(c); };
+    v.linhaInserida = [this](dgr::Linha*) { servicos_.cancelarInsercao(); };
+
+    dgr::GanchosPintura& p = vista_->Cena()->ganchosPintura;
+    v.zoomAlterado = [this](int) { SincronizarZoom(); };
+    p.desenharControle = [this](dgr::Controle* c, QPainter* pt, const std::function<void()>& padrao) {
+        DesenharControle(c, pt, padrao);
+    };
+    p.desenharPonto = [](dgr::PontoLigacao*, QPainter*) { return true; };
+    p.antesPintar = [this](QPainter* pt, const QRectF& r) { AntesPintar(pt, r); };
+    p.depoisPintar = [this](QPainter* pt, const QRectF& r) { DepoisPintar(pt, r); };
+}
+
+// --- display ---
+
+void TFormDiagramaBase::MostrarArea(const QRectF& area) {
+    if (!vista_)
+        return;
+    vista_->SetZoom(100);
+    vista_->centerOn(area.center());
+    Repintar();
+}
+
+void TFormDiagramaBase::Repintar() {
+    if (vista_)
+        vista_->viewport()->update();
+}
+
+void TFormDiagramaBase::AplicarOpcoes(const Opcoes& o) {
+    if (!desenho_)
+        return;
+    desenho_->SetCorFundo(o.GetCorFundo());
+    desenho_->PaginaDesenho().mostrar = o.GetMostrarPagina();
+    dgr::Grade& g = desenho_->GradeDesenho();
+    g.visivel = o.GetMostrarGrade();
+    g.alinhar = o.GetAlinharGrade();
+    if (o.GetTipoGrade() == 0 || o.GetTipoGrade() == 1)
+        g.estilo = o.GetTipoGrade();
+    g.cor = o.GetCorGrade();
+    if (o.GetEscalaGrade() > 0)
+        g.x = g.y = o.GetEscalaGrade();
+    SetMostrarMapa(o.GetMostrarMapa());
+    vista_->Cena()->update();
+}
+
+void TFormDiagramaBase::SetMostrarMapa(bool mostrar) {
+    if (!navegador)
+        return;
+    navegador->setVisible(mostrar);
+    if (mostrar) {
+        navegador->move(vista_->width() - navegador->width() - 2, vista_->height() - navegador->height() - 2);
+        navegador->fitInView(desenho_->LimitesTotais().adjusted(-8, -8, 8, 8), Qt::KeepAspectRatio);
+    }
+}
+
+// --- rules ---
+
+bool TFormDiagramaBase::InsercaoPermitida(int item, bool equipamento) {
+    switch (item) {
+    case iiConector:
+    case iiLabel:
+    case iiGrupo:
+        return equipamento;
+    case iiTexto:
+        return true;
+    case iiBloco:
+    case iiLink:
+    case iiCirculo:
+    case iiTriangulo:
+    case iiImagem:
+    case iiLinha:
+    case iiArco:
+    case iiCurva:
+        return !equipamento;
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<dgr::Controle> TFormDiagramaBase::CriarControle(int item) {
+    const auto quadrado = [](std::unique_ptr<dgr::Bloco> b) {
+        b->SetLimites(QRectF(0, 0, 96, 96));
+        b->SetTamanhoMinimo(8, 8);
+        return std::unique_ptr<dgr::Controle>(std::move(b));
+    };
+    switch (item) {
+    case iiConector:
+        return std::make_unique<OziLinha>();
+    case iiLabel:
+        return std::make_unique<OziLabel>();
+    case iiGrupo:
+        return std::make_unique<OziGroupBox>();
+    case iiBloco:
+        return quadrado(std::make_unique<dgr::Bloco>());
+    case iiTexto:
+        return std::make_unique<OziTexto>();
+    case iiLink:
+        return std::make_unique<OziLink>();
+    case iiCirculo:
+        return quadrado(std::make_unique<OziCirculo>());
+    case iiTriangulo:
+        return std::make_unique<OziTriangulo>();
+    case iiImagem:
+        return std::make_unique<OziImagem>();
+    case iiLinha:
+        return std::make_unique<dgr::Linha>();
+    case iiArco:
+        return std::make_unique<dgr::Arco>();
+    case iiCurva:
+        return std::make_unique<dgr::Bezier>();
+    default:
+        return nullptr;
+    }
+}
+
+double TFormDiagramaBase::AlinharCoordenada(double v) {
+    if (!std::isfinite(v))
+        return 0;
+    // Down by whole units until the whole part is a multiple of 8.
+    const auto inteiro = static_cast<long long>(std::trunc(std::clamp(v, -1e15, 1e15)));
+    return static_cast<double>(inteiro - ((inteiro % 8) + 8) % 8);
+}
+
+bool TFormDiagramaBase::NomeDeCopia(const QString& nome) {
+    return nome.size() >= 9 && nome.mid(nome.size() - 9, 5) == u"_copy";
+}
+
+bool TFormDiagramaBase::AceitarLigacao(dgr::Linha* linha, dgr::PontoLigacao* a, dgr::PontoLigacao* b,
+                                       bool padrao) {
+    if (!dynamic_cast<OziLinha*>(linha) || !a || !b)
+        return padrao;
+    dgr::Controle* s = a->Dono();
+    dgr::Controle* t = b->Dono();
+    auto* linkS = dynamic_cast<OziLink*>(s);
+    auto* linkT = dynamic_cast<OziLink*>(t);
+    if (linkS && linkT) {
+        const VarBloco* vs = linkS->GetVar();
+        const VarBloco* vt = linkT->GetVar();
+        if (!vs || !vt || vs->tipo_var_bloco == vt->tipo_var_bloco)
+            return false;
+        const bool entradaS = vs->tipo_var_bloco == tvbEntrada;
+        const bool entradaT = vt->tipo_var_bloco == tvbEntrada;
+        if (entradaS == entradaT)
+            return false;
+        // An input is fed by one line at most.
+        const dgr::PontoLigacao* entrada = entradaS ? a : b;
+        for (const dgr::LinhaAncorada& x : entrada->Ancoradas())
+            if (x.linha != linha)
+                return false;
+        return linkS->formato() == linkT->formato();
+    }
+    if (linkS && dynamic_cast<OziLabel*>(t))
+        return true;
+    if (dynamic_cast<OziLabel*>(s) && !dynamic_cast<OziLabel*>(t))
+        return true;
+    return false;
+}
+
+QStringList TFormDiagramaBase::ModulosNaoSuportados(const BlocoLib& bloco, const Equipamento* equipamento,
+                                                    const ListaGlobalBPLs* modulos) {
+    QStringList faltam;
+    for (const ModuloProjeto* m : bloco.modulos.itens) {
+        if (!m || (equipamento && equipamento->SuportaModulo(m->nome)))
+            continue;
+        const ModuloInfo* info = modulos ? modulos->GetModulo(m->nome) : nullptr;
+        if (!info)
+            faltam << m->nome;
+        else if (!info->SomenteIDE)
+            faltam << info->descricao;
+    }
+    return faltam;
+}
+
+// --- insertion ---
+
+bool TFormDiagramaBase::IniciarInsercao() {
+    if (!vista_ || vista_->Inserindo() || vista_->SomenteLeitura())
+        return false;
+    const int item = servicos_.itemInsercao();
+    if (!diagrama_ || !InsercaoPermitida(item, diagrama_->EhDeEquipamento()))
+        return false;
+    vista_->IniciarInsercao(CriarControle(item));
+    return true;
+}
+
+void TFormDiagramaBase::CancelarInsercao() {
+    if (vista_)
+        vista_->CancelarInsercao();
+}
+
+void TFormDiagramaBase::MovimentoMouse(QPointF, QPoint p) {
+    IniciarInsercao();
+    if (!vista_->Inserindo()) {
+        const bool arrastar = servicos_.arrastar();
+        if (arrastar && !vista_->Arrastando())
+            vista_->IniciarArrasto();
+        else if (!arrastar && vista_->Arrastando())
+            vista_->CancelarArrasto();
+    }
+    posicaoMouse_ = p;
+}
+
+void TFormDiagramaBase::ControleInserido(dgr::Controle* c) {
+    if (NomeDeCopia(c->Nome())) {
+        QString nome;
+        for (int i = 0; i < 100 && (nome.isEmpty() || desenho_->PorNome(nome)); ++i)
+            nome = c->NomeClasse() + u'_' + NovoGuid();
+        try {
+            c->SetNome(nome);
+        } catch (const dgr::ErroNome&) {
+            // keeps the pasted name: it is unique already
+        }
+    }
+    if (auto* l = dynamic_cast<dgr::Linha*>(c)) {
+        const int ultimo = static_cast<int>(l->Pontos().size()) - 1;
+        if (ultimo > 0 && !l->Ancora(dgr::ExtremoDestino))
+            l->SetPonto(ultimo, AlinharPonto(l->Pontos()[ultimo]));
+    }
+    servicos_.cancelarInsercao();
+}
+
+void TFormDiagramaBase::ControleRemovido(dgr::Controle* c) {
+    servicos_.verificarAreaTransferencia(c);
+    if (controleContexto_ == c)
+        controleContexto_ = nullptr;
+}
+
+void TFormDiagramaBase::Modificado() {
+    if (!diagrama_)
+        return;
+    diagrama_->GetCirculosErro().clear();
+    MarcarModificado();
+}
+
+void TFormDiagramaBase::MarcarModificado() {
+    diagrama_->SetModificado(true);
+    SetTitulo(diagrama_->GetNome() + QStringLiteral("*"));
+}
+
+// --- painting ---
+
+void TFormDiagramaBase::DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) {
+    padrao();
+    if (dynamic_cast<OziLink*>(c))
+        DesenharLink(c, p);
+}
+
+void TFormDiagramaBase::DesenharLink(dgr::Controle* c, QPainter* p) {
+    auto* link = static_cast<OziLink*>(c);
+    const QPointF q = link->GetLinkPoint()->PosicaoDesenho();
+    const QRectF caixa(q.x() - 3, q.y() - 3, 6, 6);
+    const VarBloco* v = link->GetVar();
+    QColor caneta = Qt::black;
+    for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas())
+        if (auto* l = dynamic_cast<OziLinha*>(a.linha)) {
+            if (l->GetFormato() == lktNenhum) {
+                caneta = Qt::red;
+                break;
+            }
+            caneta = dgr::CorQt(l->CanetaControle().cor);
+        }
+    p->setPen(QPen(caneta, 1));
+    p->setBrush(v ? CorTipo(v) : QColor(Qt::white));
+    p->drawRect(caixa);
+    if (!v || !Legivel(p, link->fonteTexto().tamanho))
+        return;
+    const double bx = caixa.left(), by = caixa.top();
+    const double d = link->distTexto();
+    const double s = link->fonteTexto().tamanho;
+    const double meio = std::trunc(s / 2);
+    QRectF r;
+    int alinhamento = Qt::AlignVCenter;
+    switch (link->posTexto()) {
+    case ptxEsquerda:
+        r = QRectF(QPointF(bx - d - 300, by - s), QPointF(bx - d, by + s + 5));
+        alinhamento |= Qt::AlignRight;
+        break;
+    case ptxDireita:
+        r = QRectF(QPointF(bx + d + 5, by - s), QPointF(bx + d + 300, by + s + 5));
+        alinhamento |= Qt::AlignLeft;
+        break;
+    case ptxCima:
+        r = QRectF(QPointF(bx - 150, by - d - 25 - meio), QPointF(bx + 150, by));
+        alinhamento |= Qt::AlignHCenter;
+        break;
+    case ptxBaixo:
+        r = QRectF(QPointF(bx - 150, by), QPointF(bx + 150, by + d + 25 + meio));
+        alinhamento |= Qt::AlignHCenter;
+        break;
+    }
+    p->setFont(dgr::FonteQt(link->fonteTexto()));
+    p->setPen(dgr::CorQt(link->fonteTexto().cor));
+    p->drawText(r, alinhamento, v->nome);
+}
+
+bool TFormDiagramaBase::Legivel(const QPainter* p, double pontos) {
+    // Below 3 pixels a text is a smear that costs as much as a readable one.
+    return pontos * 96.0 / 72.0 * std::abs(p->transform().m11()) >= 3;
+}
+
+void TFormDiagramaBase::DepoisPintar(QPainter* p, const QRectF&) {
+    if (!diagrama_ || diagrama_->GetCirculosErro().empty())
+        return;
+    p->save();
+    p->setBrush(Qt::NoBrush);
+    p->setPen(QPen(Qt::red, 3));
+    for (const auto& m : diagrama_->GetCirculosErro()) {
+        if (!m->visivel)
+            continue;
+        const int b = (m->tamanho - 40) / 2;
+        const double c = m->tamanho - 8;
+        p->drawEllipse(QRectF(m->x - b - 8, m->y - b - 8, c, c));
+    }
+    p->restore();
+}
+
+// --- zoom ---
+
+void TFormDiagramaBase::AplicarZoom(const QString& texto) {
+    if (!vista_)
+        return;
+    bool ok = false;
+    const int z = texto.trimmed().toInt(&ok);
+    if (ok)
+        vista_->SetZoom(z);
+    zoomCaixa_ = -1;
+    SincronizarZoom();
+}
+
+void TFormDiagramaBase::SincronizarZoom() {
+    if (!vista_ || zoomCaixa_ == vista_->Zoom())
+        return;
+    zoomCaixa_ = vista_->Zoom();
+    const QSignalBlocker bloqueio(cboxZoom);
+    cboxZoom->setCurrentText(QString::number(zoomCaixa_));
+}
+
+// --- keys ---
+
+bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        servicos_.limparAreaTransferencia();
+        Repintar();
+        return false; // the kit also ends an insertion
+    case Qt::Key_0:
+        if (!ctrl)
+            return false;
+        vista_->SetZoom(100);
+        SincronizarZoom();
+        return true;
+    case Qt::Key_D:
+        servicos_.duplicarSelecao();
+        return true;
+    case Qt::Key_F2: {
+        const std::vector<dgr::Controle*> sel = desenho_->Selecionados();
+        if (sel.size() == 1)
+            if (auto* t = dynamic_cast<OziTexto*>(sel.front()))
+                vista_->EditarTexto(t);
+        return true;
+    }
+    case Qt::Key_Delete:
+        if (mods == Qt::NoModifier || ctrl) {
+            if (!vista_->SomenteLeitura())
+                desenho_->ApagarSelecao();
+            return true;
+        }
+        return false;
+    default:
+        return false; // Ctrl+arrows move in the kit, which reports the change
+    }
+}
+
+// --- menus ---
+
+void TFormDiagramaBase::AbrirMenu(QMenu* menu, QPoint tela) {
+    menu->popup(tela);
+}
+
+void TFormDiagramaBase::TrazerParaFrente() {
+    if (controleContexto_)
+        desenho_->TrazerParaFrente(controleContexto_->Raiz());
+}
+
+void TFormDiagramaBase::LevarParaTras() {
+    if (controleContexto_)
+        desenho_->EnviarParaTras(controleContexto_->Raiz());
+}
+
+void TFormDiagramaBase::EditarTexto() {
+    if (!controleContexto_ || controleContexto_->GrupoMestre())
+        return;
+    if (auto* b = dynamic_cast<dgr::Bloco*>(controleContexto_))
+        vista_->EditarTexto(b);
+}
+
+void TFormDiagramaBase::Remover() {
+    if (!vista_->SomenteLeitura())
+        desenho_->ApagarSelecao();
+}
+
+Diagrama* TFormDiagramaBase::DiagramaDe(const dgr::Controle* c) const {
+    Projeto* p = GetProjeto();
+    if (!c || !p)
+        return nullptr;
+    for (int i = 0; i < p->GetNumDiagramas(); ++i)
+        if (p->GetDiagrama(i)->GetDesenho() && p->GetDiagrama(i)->GetDesenho() == c->DesenhoDono())
+            return p->GetDiagrama(i);
+    return nullptr;
+}
+
+void TFormDiagramaBase::PreencherLabelsAssociados() {
+    miLabelsAssociados->clear();
+    auto* label = dynamic_cast<OziLabel*>(controleContexto_);
+    if (!label || !label->GetListaLabels())
+        return;
+    const ListaLabels& grupo = *label->GetListaLabels();
+    for (int i = 0; i < grupo.GetNumLabels(); ++i) {
+        const Diagrama* d = DiagramaDe(grupo.GetLabel(i));
+        miLabelsAssociados->addAction(QStringLiteral("%1 (%2)").arg(i + 1).arg(d ? d->GetNome() : QString()),
+                                      this, [this, i] { SelecionarLabelAssociado(i); });
+    }
+}
+
+void TFormDiagramaBase::SelecionarLabelAssociado(int indice) {
+    auto* label = dynamic_cast<OziLabel*>(controleContexto_);
+    if (!label || !label->GetListaLabels() || indice < 0 || indice >= label->GetListaLabels()->GetNumLabels())
+        return;
+    OziLabel* alvo = label->GetListaLabels()->GetLabel(indice);
+    desenho_->DesselecionarTudo();
+    Diagrama* d = DiagramaDe(alvo);
+    if (!d)
+        return;
+    d->GetDesenho()->Selecionar(alvo);
+    if (!d->GetEditor())
+        Janelas().AbrirComponente(d);
+    if (JanelaDocumento* j = d->GetEditor()) {
+        j->TrazerParaFrente();
+        j->MostrarArea(alvo->Limites().adjusted(-120, -120, 120, 120));
+    }
+}
+
+void TFormDiagramaBase::TransformarEmBloco() {
+    if (vista_->SomenteLeitura())
+        return;
+    // Only the selected lines, in drawing order.
+    std::vector<dgr::Linha*> linhas;
+    for (int i = 0; i < desenho_->NumControles(); ++i)
+        if (auto* l = dynamic_cast<dgr::Linha*>(desenho_->ControleIndice(i)); l && l->Selecionado())
+            linhas.push_back(l);
+    if (linhas.empty())
+        return;
+    auto poligono = std::make_unique<OziPoligono>();
+    poligono->CriarDeLinhas(linhas);
+    OziPoligono* p = desenho_->Adicionar(std::move(poligono));
+    desenho_->DesselecionarTudo();
+    desenho_->Selecionar(p);
+    desenho_->NotificarModificacao();
+}
+
+// --- library drop ---
+
+bool TFormDiagramaBase::AceitaArraste(const QMimeData* dados) const {
+    return dados && dados->hasFormat(QString::fromLatin1(kMimeBlocoBiblioteca)) && diagrama_ &&
+           diagrama_->EhDeEquipamento() && vista_ && !vista_->SomenteLeitura();
+}
+
+bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
+    if (!AceitaArraste(dados))
+        return false;
+    const QString arquivo = QString::fromUtf8(dados->data(QString::fromLatin1(kMimeBlocoBiblioteca)));
+    Projeto* p = GetProjeto();
+    Biblioteca* bib = p->GetBiblioteca();
+    BlocoLib* bloco = bib && !arquivo.isEmpty() ? bib->GetBlocoPorArquivo(arquivo) : nullptr;
+    if (!bloco)
+        return false;
+    const ListaGlobalBPLs* modulos = nullptr;
+    const Equipamento* equipamento = nullptr;
+    if (auto* exe = dynamic_cast<ProjetoExe*>(p)) {
+        modulos = exe->GetModulos();
+        equipamento = exe->GetEquipamento();
+    } else {
+        modulos = ListaGlobalBPLs::GetInstancia();
+        equipamento = ListaGlobalEquips::GetInstancia()->GetEquipamentoPorArquivo(p->GetArquivoEquipamento());
+    }
+    const QStringList faltam = ModulosNaoSuportados(*bloco, equipamento, modulos);
+    if (!faltam.isEmpty()) {
+        QString texto = Texto(textos::kModulosNaoSuportados);
+        for (const QString& m : faltam)
+            texto += m + QStringLiteral("\r\n");
+        MostrarDialogo(TipoDialogo::Erro, texto);
+        return false;
+    }
+    BlocoProjetoExe* b = nullptr;
+    try {
+        b = diagrama_->InserirBloco(static_cast<int>(ponto.x()), static_cast<int>(ponto.y()), bloco, desenho_,
+                                    true);
+    } catch (const std::exception& e) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what()));
+        return false;
+    }
+    Modificado();
+    return b != nullptr;
+}
+
+// --- closing ---
+
+void TFormDiagramaBase::Fechar(QCloseEvent* e) {
+    ComponenteProjeto* doc = GetComponente();
+    const bool modificado = doc->GetModificado();
+    // The base would ask again about a document the window already asked about.
+    doc->SetModificado(false);
+    TFormMDIBase::closeEvent(e);
+    doc->SetModificado(modificado);
+}

@@ -1,0 +1,156 @@
+#include "TFormDiagramaBloco.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QImage>
+#include <QMenu>
+
+#include "Diagrama.h"
+#include "GrupoJanela.h"
+#include "OziImagem.h"
+#include "OziLink.h"
+#include "OziTexto.h"
+#include "ProjetoBloco.h"
+#include "ProjetoBlocoFormas.h"
+#include "ServicoDialogos.h"
+#include "ServicoPropriedadesFormas.h"
+#include "TMainForm.h"
+#include "Textos.h"
+#include "diagram/Grupo.h"
+#include "diagram/Linha.h"
+#include "diagram/VistaDesenho.h"
+
+namespace {
+
+// The link dialog's view of the block project.
+class FormasBloco : public ProjetoBlocoFormas {
+public:
+    FormasBloco(std::function<void()> modificado, Projeto* p)
+        : modificado_(std::move(modificado)), p_(p), bloco_(dynamic_cast<ProjetoBloco*>(p)) {}
+    void DesenhoModificado(dgr::Controle*) override { modificado_(); }
+    void SetModificado() override {
+        if (p_)
+            p_->SetModificado(true);
+    }
+    std::vector<VarBloco*> Variaveis() const override {
+        return bloco_ ? bloco_->vars.itens : std::vector<VarBloco*>{};
+    }
+    std::vector<VarBloco*> Configuracoes() const override {
+        return bloco_ ? std::vector<VarBloco*>(bloco_->configs.itens.begin(), bloco_->configs.itens.end())
+                      : std::vector<VarBloco*>{};
+    }
+    std::vector<VarBloco*> Acumuladores() const override {
+        return bloco_ ? std::vector<VarBloco*>(bloco_->acumuladores.itens.begin(),
+                                               bloco_->acumuladores.itens.end())
+                      : std::vector<VarBloco*>{};
+    }
+    void RemoverVarDosLinks(VarBloco* definicao) override {
+        if (bloco_)
+            bloco_->RemoverVarDosLinks(definicao);
+    }
+
+private:
+    std::function<void()> modificado_;
+    Projeto* p_;
+    ProjetoBloco* bloco_;
+};
+
+} // namespace
+
+TFormDiagramaBloco::TFormDiagramaBloco(QWidget* dono, Diagrama* diagrama, Servicos servicos)
+    : TFormDiagramaBase(dono, diagrama, std::move(servicos)) {}
+
+bool TFormDiagramaBloco::CarregarImagem(dgr::Controle* c) {
+    auto* img = static_cast<OziImagem*>(c);
+    const QString arquivo = Dialogos().AbrirArquivo(this, QStringLiteral("Abrir"), QString(), QString());
+    QImage imagem;
+    if (!arquivo.isEmpty() && !imagem.load(arquivo)) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kFormatoImagemIncompativel));
+        imagem = QImage();
+    }
+    if (imagem.isNull()) {
+        // An image shape exists only with a picture.
+        GetDesenho()->Remover(img);
+        return false;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    img->SetImagem(png);
+    return true;
+}
+
+void TFormDiagramaBloco::ControleInserido(dgr::Controle* c) {
+    TFormDiagramaBase::ControleInserido(c);
+    if (dynamic_cast<OziImagem*>(c) && static_cast<OziImagem*>(c)->Imagem().isEmpty()) {
+        CarregarImagem(c);
+        return;
+    }
+    auto* b = dynamic_cast<dgr::Bloco*>(c);
+    if (!b || dynamic_cast<dgr::Grupo*>(c) || c->GrupoMestre())
+        return;
+    const QRectF r = b->Limites();
+    b->SetLimites(QRectF(AlinharCoordenada(r.left()), AlinharCoordenada(r.top()), r.width(), r.height()));
+}
+
+void TFormDiagramaBloco::DuploClique(dgr::Controle* c) {
+    ServicoPropriedadesFormas* s = PropriedadesFormas();
+    if (!s || !c)
+        return;
+    FormasBloco formas([this] { Modificado(); }, GetProjeto());
+    bool ok = false;
+    if (auto* link = dynamic_cast<OziLink*>(c))
+        ok = s->EditarLink(this, link, &formas);
+    else if (auto* l = dynamic_cast<dgr::Linha*>(c))
+        ok = s->EditarFormaLinha(this, l, &formas);
+    else if (auto* b = dynamic_cast<dgr::Bloco*>(c); b && !dynamic_cast<dgr::Grupo*>(c))
+        ok = s->EditarForma(this, b, &formas);
+    if (ok)
+        Modificado();
+}
+
+void TFormDiagramaBloco::MenuContexto(dgr::Controle* c, QPoint tela) {
+    if (!c)
+        return;
+    miPoligono->setVisible(false);
+    separador->setVisible(false);
+    controleContexto_ = c;
+    if (dynamic_cast<dgr::Linha*>(c)) {
+        const std::vector<dgr::Controle*> sel = GetDesenho()->Selecionados();
+        bool livre = sel.size() >= 2;
+        for (const dgr::Controle* s : sel)
+            livre = livre && (dynamic_cast<const dgr::Linha*>(s) || !s->GrupoMestre());
+        miPoligono->setVisible(livre);
+        separador->setVisible(livre);
+    }
+    miEditarTexto->setVisible(true);
+    miSep1->setVisible(true);
+    miEditarTexto->setEnabled(!dynamic_cast<OziLink*>(c));
+    AbrirMenu(pmForma, tela);
+}
+
+void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
+    Diagrama* d = GetDiagrama();
+    bool recusou = false;
+    if (d->GetModificado()) {
+        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoes)) == mrSim) {
+            // The drawing lives in the block project's file: the project is written.
+            GrupoJanela* g = MainForm ? MainForm->GetGrupo() : nullptr;
+            Projeto* p = d->GetProjeto();
+            if (g && !g->GetArquivo().isEmpty()) {
+                if (p && p->Salvar(g->GetPasta()))
+                    d->SetModificado(false);
+            } else if (g && g->Salvar(false)) {
+                d->SetModificado(false);
+            }
+        } else {
+            d->SetModificado(false);
+            recusou = true;
+        }
+    }
+    SoltarDesenho();
+    if (recusou)
+        d->Carregar();
+    Fechar(e);
+}

@@ -1,0 +1,517 @@
+#include "TFormDiagramaExe.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include "BlocoLib.h"
+#include "BlocoProjetoExe.h"
+#include "ContratoModulo.h"
+#include "DebugExe.h"
+#include "DebugVarListaCollection.h"
+#include "Diagrama.h"
+#include "Equipamento.h"
+#include "LeituraEscritaModulo.h"
+#include "LeituraEscritaModuloDebug.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
+#include "ListaLabels.h"
+#include "ListasBloco.h"
+#include "ModuloInfo.h"
+#include "ModuloProjeto.h"
+#include "OziGroupBox.h"
+#include "OziLabel.h"
+#include "OziLinha.h"
+#include "OziLink.h"
+#include "OziTexto.h"
+#include "Projeto.h"
+#include "ProjetoExe.h"
+#include "ProjetoFormas.h"
+#include "ServicoDialogos.h"
+#include "ServicoPropriedadesFormas.h"
+#include "TMainForm.h"
+#include "Textos.h"
+#include "VarBloco.h"
+#include "diagram/Grupo.h"
+#include "diagram/TelaQt.h"
+#include "diagram/VistaDesenho.h"
+
+std::function<QString(const QString&, const QString&)> TFormDiagramaExe::textoLista;
+
+namespace {
+
+// The shape dialogs' view of this window's project.
+class FormasExe : public ProjetoFormas {
+public:
+    FormasExe(std::function<void()> modificado, Projeto* p) : modificado_(std::move(modificado)), p_(p) {}
+    void DesenhoModificado(dgr::Controle*) override { modificado_(); }
+    void SetModificado() override {
+        if (p_)
+            p_->SetModificado(true);
+    }
+
+private:
+    std::function<void()> modificado_;
+    Projeto* p_;
+};
+
+bool LadoSaida(const VarBloco* v) {
+    return v->tipo_var_bloco == tvbInterna || v->tipo_var_bloco == tvbConfiguracao ||
+           v->tipo_var_bloco == tvbAcumulador;
+}
+
+QColor CorCaixa(const VarBloco* v) {
+    const FormatoLink f = FormatoDoTipo(v->tipo_var);
+    // An array has no format colour: grey.
+    return f == lktNenhum ? QColor(0x80, 0x80, 0x80) : dgr::CorQt(CorFormato(f));
+}
+
+} // namespace
+
+TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos servicos)
+    : TFormDiagramaBase(dono, diagrama, std::move(servicos)) {
+    if (Falhou())
+        return;
+    if (diagrama->GetArquivo().isEmpty())
+        MarcarModificado();
+    Vista()->SetClasseLinhaConexao(QStringLiteral("OziLinha"));
+    fonteValores_ = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
+}
+
+TFormDiagramaExe::~TFormDiagramaExe() = default;
+
+void TFormDiagramaExe::SetModoDebug(bool ligado) {
+    modoDebug_ = ligado;
+    if (!Vista())
+        return;
+    Vista()->SetSomenteLeitura(ligado);
+    if (ligado)
+        Vista()->CancelarInsercao();
+    Repintar();
+}
+
+void TFormDiagramaExe::Repintar() {
+    AtualizarLinhasAoVivo();
+    TFormDiagramaBase::Repintar();
+}
+
+// --- texts ---
+
+QString TFormDiagramaExe::TextoPadrao(const VarBloco* var, const QString& valor) {
+    if (!var)
+        return {};
+    if (var->tipo_var != tvBit)
+        return valor;
+    if (valor == u"0")
+        return QStringLiteral("F");
+    if (valor == u"1")
+        return QStringLiteral("T");
+    return {};
+}
+
+QString TFormDiagramaExe::ValorDe(const BlocoProjetoExe* bloco, const VarBloco* var) const {
+    const QString texto = bloco->GetValorDebug(var->nome);
+    if (var->debug_as.isEmpty())
+        return texto;
+    if (textoLista)
+        return textoLista(var->debug_as, texto);
+    return DebugVarListaCollection::GetInstancia()->GetTexto(var->debug_as, texto);
+}
+
+BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const {
+    if (!c)
+        return nullptr;
+    const dgr::Controle* raiz = const_cast<dgr::Controle*>(c)->Raiz();
+    if (raiz == c || !dynamic_cast<const dgr::Grupo*>(raiz))
+        return nullptr;
+    if (pintando_ && c->DesenhoDono() == GetDesenho())
+        return blocosPintura_.value(raiz);
+    const Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
+    return d ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
+}
+
+std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* bloco,
+                                                         const OziLink* link) const {
+    const VarBloco* v = link ? link->GetVar() : nullptr;
+    if (!bloco || !v)
+        return std::nullopt;
+    if (LadoSaida(v))
+        return ValorDe(bloco, v);
+    if (v->tipo_var_bloco != tvbEntrada)
+        return std::nullopt;
+    if (auto* origem = dynamic_cast<OziLink*>(link->GetLinkConectado())) {
+        const BlocoProjetoExe* b = BlocoDoControle(origem);
+        if (!b || !origem->GetVar())
+            return std::nullopt;
+        return ValorDe(b, origem->GetVar());
+    }
+    if (OziLabel* label = link->GetLabelConectado()) {
+        // Through the label group: the output that feeds its source label, in any diagram.
+        const ListaLabels* grupo = label->GetListaLabels().get();
+        const OziLabel* fonte = grupo ? grupo->GetLabelOrigem() : nullptr;
+        if (!fonte || fonte->GetConectados().empty())
+            return std::nullopt;
+        auto* saida = dynamic_cast<OziLink*>(fonte->GetConectados().front());
+        const BlocoProjetoExe* b = BlocoDoControle(saida);
+        if (!b || !saida->GetVar())
+            return std::nullopt;
+        return ValorDe(b, saida->GetVar());
+    }
+    return TextoPadrao(v, bloco->GetVarDefault(v->nome));
+}
+
+// --- painting ---
+
+void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
+    // One look-up table per paint: thousands of members each find their block at once.
+    blocosPintura_.clear();
+    algumRecortado_ = false;
+    Diagrama* d = GetDiagrama();
+    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+        BlocoProjetoExe* b = d->GetBloco(i);
+        if (b->GetGrupo())
+            blocosPintura_.insert(b->GetGrupo(), b);
+        algumRecortado_ = algumRecortado_ || b->GetRecortado();
+    }
+    pintando_ = true;
+}
+
+void TFormDiagramaExe::DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) {
+    if (algumRecortado_ && c->GrupoMestre()) {
+        if (const BlocoProjetoExe* b = BlocoDoControle(c); b && b->GetRecortado())
+            p->setOpacity(0.5);
+    }
+    TFormDiagramaBase::DesenharControle(c, p, padrao);
+}
+
+void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
+    Diagrama* d = GetDiagrama();
+    // Values once per placed block, over all of its members.
+    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+        BlocoProjetoExe* b = d->GetBloco(i);
+        const dgr::Grupo* g = b->GetGrupo();
+        if (g && g->DesenhoDono() == GetDesenho() &&
+            area.intersects(g->Limites().adjusted(-400, -16, 400, 16)))
+            DesenharValores(p, b);
+    }
+    pintando_ = false;
+    blocosPintura_.clear();
+    TFormDiagramaBase::DepoisPintar(p, area);
+}
+
+void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
+    p->save();
+    p->setFont(fonteValores_);
+    const bool legivel = Legivel(p, 8);
+    if (!modoDebug_) {
+        if (!legivel) {
+            p->restore();
+            return;
+        }
+        p->setPen(Qt::black);
+        for (int i = 0; i < b->GetNumLinks(); ++i) {
+            const OziLink* link = b->GetLink(i);
+            const VarBloco* v = link->GetVar();
+            if (!v || v->tipo_var_bloco != tvbEntrada || link->temLinha())
+                continue;
+            const QString texto = TextoPadrao(v, b->GetVarDefault(v->nome));
+            if (texto.isEmpty())
+                continue;
+            const QRectF r = link->Limites();
+            const double n = texto.size();
+            p->drawText(
+                QRectF(QPointF(r.left() - 12 - 6 * n, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1)),
+                Qt::AlignRight | Qt::AlignVCenter, texto);
+        }
+        p->restore();
+        return;
+    }
+    if (b->GetForcado() && b->GetGrupo()) {
+        const QRectF g = b->GetGrupo()->Limites();
+        p->setBrush(dgr::CorQt(0x0000FF, 85));
+        p->setPen(QPen(Qt::red, 2));
+        p->drawRect(QRectF(QPointF(g.left() + 8, g.top() + 8), QPointF(g.right() - 8, g.bottom() + 8)));
+    }
+    for (int i = 0; i < b->GetNumLinks(); ++i) {
+        const OziLink* link = b->GetLink(i);
+        const VarBloco* v = link->GetVar();
+        if (!v)
+            continue;
+        const std::optional<QString> texto = TextoValorDebug(b, link);
+        if (!texto)
+            continue;
+        const QRectF r = link->Limites();
+        const double n = texto->size();
+        QRectF caixa;
+        if (LadoSaida(v))
+            caixa =
+                QRectF(QPointF(r.left() + 16, r.top() + 1), QPointF(r.right() + 12 + 6 * n, r.bottom() - 1));
+        else
+            caixa =
+                QRectF(QPointF(r.left() - 12 - 6 * n, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1));
+        p->setPen(Qt::NoPen);
+        p->setBrush(CorCaixa(v));
+        p->drawRoundedRect(caixa, 5, 5);
+        if (legivel) {
+            p->setPen(Qt::white);
+            p->drawText(caixa, Qt::AlignCenter, *texto);
+        }
+    }
+    p->restore();
+}
+
+void TFormDiagramaExe::AtualizarLinhasAoVivo() {
+    Diagrama* d = GetDiagrama();
+    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+        BlocoProjetoExe* b = d->GetBloco(i);
+        for (int k = 0; k < b->GetNumLinks(); ++k) {
+            const OziLink* link = b->GetLink(k);
+            const VarBloco* v = link->GetVar();
+            if (!v || v->tipo_var_bloco == tvbEntrada || !link->temLinha())
+                continue;
+            const bool verdadeiro = modoDebug_ && LadoSaida(v) && ValorDe(b, v) == u"T";
+            for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas()) {
+                auto* l = dynamic_cast<OziLinha*>(a.linha);
+                if (!l)
+                    continue;
+                if (!modoDebug_ || !LadoSaida(v)) {
+                    l->SetAoVivo(false);
+                    continue;
+                }
+                l->SetAoVivo(true);
+                // Only a change repaints: the session repaints after every read.
+                const double largura = l->GetFormato() == lktBool && verdadeiro ? 4 : 2;
+                if (l->GetFormato() == lktBool && l->CanetaControle().largura != largura)
+                    l->MostrarValorBool(verdadeiro);
+            }
+        }
+    }
+}
+
+// --- editing ---
+
+void TFormDiagramaExe::Modificado() {
+    TFormDiagramaBase::Modificado();
+    AtualizarLabelsPendente();
+}
+
+void TFormDiagramaExe::AtualizarLabels(ListaLabels* limite) {
+    if (Projeto* p = GetProjeto())
+        p->AtualizarLabels(nullptr, limite);
+    TFormDiagramaBase::Repintar();
+}
+
+void TFormDiagramaExe::AtualizarLabelsPendente() {
+    if (!labelsPendentes_)
+        return;
+    labelsPendentes_ = false;
+    AtualizarLabels(nullptr);
+}
+
+void TFormDiagramaExe::ControleInserido(dgr::Controle* c) {
+    TFormDiagramaBase::ControleInserido(c);
+    if (dynamic_cast<OziGroupBox*>(c)) {
+        GetDesenho()->EnviarParaTras(c);
+        return;
+    }
+    if (dynamic_cast<dgr::Grupo*>(c) || c->GrupoMestre())
+        return;
+    if (auto* label = dynamic_cast<OziLabel*>(c)) {
+        ListaLabels so;
+        so.AddLabel(label);
+        AtualizarLabels(&so);
+    } else {
+        AtualizarLabels(nullptr);
+    }
+}
+
+void TFormDiagramaExe::ControleRemovido(dgr::Controle* c) {
+    TFormDiagramaBase::ControleRemovido(c);
+    if (linhaRedimensionada_ == c)
+        linhaRedimensionada_ = nullptr;
+    for (dgr::Controle*& x : pontasAntes_)
+        if (x == c)
+            x = nullptr;
+    // The lists follow the drawing in the document; the labels are checked once the deletion is
+    // over, when nothing is selected any more.
+    if (GetDesenho()->NumSelecionados() == 0 && !labelsPendentes_) {
+        labelsPendentes_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { AtualizarLabelsPendente(); }, Qt::QueuedConnection);
+    }
+}
+
+bool TFormDiagramaExe::Tecla(QKeyEvent* e) {
+    if (TFormDiagramaBase::Tecla(e))
+        return true;
+    if (e->key() == Qt::Key_Space) {
+        if (Vista()->SomenteLeitura())
+            return true;
+        for (dgr::Controle* c : GetDesenho()->Selecionados()) {
+            auto* label = dynamic_cast<OziLabel*>(c);
+            if (!label || label->GetLinkPoint()->TemLinha())
+                continue;
+            label->SetPosicao(label->posicao() == plbEsquerda ? plbDireita : plbEsquerda);
+            Modificado();
+            TFormDiagramaBase::Repintar();
+        }
+        return true;
+    }
+    if (e->key() == Qt::Key_F1) {
+        const std::vector<dgr::Controle*> sel = GetDesenho()->Selecionados();
+        if (sel.size() != 1 || !dynamic_cast<dgr::Grupo*>(sel.front()))
+            return true;
+        const BlocoProjetoExe* b = GetDiagrama()->GetBlocoPorId(sel.front()->Tag());
+        const QByteArray* ajuda = b && b->GetBlocoLib() ? b->GetBlocoLib()->GetAjuda() : nullptr;
+        if (!ajuda || ajuda->isEmpty())
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kBlocoSemAjuda));
+        else if (mostrarAjuda)
+            mostrarAjuda(*ajuda);
+        return true;
+    }
+    return false;
+}
+
+void TFormDiagramaExe::MenuContexto(dgr::Controle* c, QPoint tela) {
+    miEditarTexto->setVisible(false);
+    miSep1->setVisible(false);
+    if (!c)
+        return;
+    controleContexto_ = c;
+    if (dynamic_cast<OziLabel*>(c)) {
+        AbrirMenu(pmLabel, tela);
+        return;
+    }
+    const bool texto = dynamic_cast<OziTexto*>(c) != nullptr;
+    miEditarTexto->setVisible(texto);
+    miSep1->setVisible(texto);
+    AbrirMenu(pmForma, tela);
+}
+
+void TFormDiagramaExe::DuploClique(dgr::Controle* c) {
+    if (modoDebug_) {
+        if (BlocoProjetoExe* b = BlocoDoControle(c))
+            DepuracaoBloco(b);
+        return;
+    }
+    FormasExe formas([this] { Modificado(); }, GetProjeto());
+    ServicoPropriedadesFormas* s = PropriedadesFormas();
+    if (BlocoProjetoExe* b = BlocoDoControle(c)) {
+        if (editarBloco && editarBloco(b))
+            Modificado();
+    } else if (auto* label = dynamic_cast<OziLabel*>(c)) {
+        if (s && s->EditarLabel(this, label, &formas)) {
+            Modificado();
+            ListaLabels limite;
+            limite.AddLabel(label);
+            if (const auto& g = label->GetListaLabels(); g && g->GetNumLabels() > 0)
+                limite.AddLabel(g->GetLabel(0));
+            AtualizarLabels(&limite);
+        }
+    } else if (auto* t = dynamic_cast<OziTexto*>(c)) {
+        if (s && s->EditarForma(this, t, &formas))
+            Modificado();
+    } else if (auto* g = dynamic_cast<OziGroupBox*>(c)) {
+        if (s && s->EditarGrupo(this, g))
+            Modificado();
+    }
+}
+
+void TFormDiagramaExe::DepuracaoBloco(BlocoProjetoExe* b) {
+    const ListaModulos* mods = b->GetDefModulos();
+    if (!mods || mods->Count() == 0) {
+        MostrarDialogo(TipoDialogo::Aviso, Texto(textos::kBlocoSemParametrosOnline));
+        return;
+    }
+    Projeto* p = GetProjeto();
+    auto* exe = dynamic_cast<ProjetoExe*>(p);
+    const ListaGlobalBPLs* registro = exe ? exe->GetModulos() : ListaGlobalBPLs::GetInstancia();
+    Equipamento* equipamento =
+        exe ? exe->GetEquipamento()
+            : ListaGlobalEquips::GetInstancia()->GetEquipamentoPorArquivo(p->GetArquivoEquipamento());
+    for (const ModuloProjeto* m : mods->itens) {
+        const ModuloInfo* info = registro ? registro->GetModulo(m->nome) : nullptr;
+        if (!info || !info->TemDebug)
+            continue;
+        auto criar = reinterpret_cast<FnCreateDebugForm>(info->Resolver(contrato_modulo::kCreateDebugForm));
+        if (!criar)
+            return;
+        DebugExe* debug = obterDebugExe ? obterDebugExe() : nullptr;
+        const std::uint32_t base = debug ? b->GetEnderecoBase(*debug) : 0xFFFFFFFFu;
+        LeituraEscritaModuloDebug leituraDebug(debug, b, static_cast<int>(base));
+        LeituraEscritaModulo leitura(b, equipamento);
+        criar(&leituraDebug, &leitura, MainForm);
+        TFormDiagramaBase::Repintar();
+        return;
+    }
+}
+
+// --- reshaped lines ---
+
+void TFormDiagramaExe::AntesRedimensionar(dgr::Controle* c) {
+    linhaRedimensionada_ = dynamic_cast<OziLinha*>(c);
+    pontasAntes_[0] =
+        linhaRedimensionada_ ? linhaRedimensionada_->ControleAncorado(dgr::ExtremoOrigem) : nullptr;
+    pontasAntes_[1] =
+        linhaRedimensionada_ ? linhaRedimensionada_->ControleAncorado(dgr::ExtremoDestino) : nullptr;
+}
+
+void TFormDiagramaExe::DepoisRedimensionar(dgr::Controle*) {
+    OziLinha* l = linhaRedimensionada_;
+    linhaRedimensionada_ = nullptr;
+    if (!l) {
+        AtualizarLabels(nullptr);
+        return;
+    }
+    l->AtualizarConexoes();
+    dgr::Controle* agora[2] = {l->ControleAncorado(dgr::ExtremoOrigem),
+                               l->ControleAncorado(dgr::ExtremoDestino)};
+    if (agora[0] == pontasAntes_[0] && agora[1] == pontasAntes_[1])
+        return;
+    std::vector<Diagrama*> diagramas{GetDiagrama()};
+    ListaLabels limite;
+    for (dgr::Controle* c : {agora[0], agora[1], pontasAntes_[0], pontasAntes_[1]}) {
+        auto* label = dynamic_cast<OziLabel*>(c);
+        if (!label)
+            continue;
+        limite.AddLabel(label);
+        if (const auto& g = label->GetListaLabels())
+            for (int i = 0; i < g->GetNumLabels(); ++i)
+                if (Diagrama* d = DiagramaDe(g->GetLabel(i));
+                    d && std::find(diagramas.begin(), diagramas.end(), d) == diagramas.end())
+                    diagramas.push_back(d);
+    }
+    if (Projeto* p = GetProjeto())
+        p->AtualizarLabels(&diagramas, &limite);
+    TFormDiagramaBase::Repintar();
+}
+
+// --- closing ---
+
+void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
+    if (modoDebug_) {
+        // Only hidden while debugging; the session keeps reading its values.
+        e->ignore();
+        hide();
+        return;
+    }
+    Diagrama* d = GetDiagrama();
+    bool recarregar = false;
+    if (d->GetModificado()) {
+        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoesDiagrama)) == mrSim) {
+            d->Salvar(QString());
+        } else {
+            d->SetModificado(false);
+            recarregar = true;
+        }
+    }
+    SoltarDesenho();
+    if (recarregar) {
+        d->LiberarIdsBlocos();
+        d->Carregar();
+        if (Projeto* p = d->GetProjeto())
+            p->AtualizarLabels(nullptr, nullptr);
+    }
+    Fechar(e);
+}

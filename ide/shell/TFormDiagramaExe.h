@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QFont>
+#include <QHash>
+
+#include "TFormDiagramaBase.h"
+
+class BlocoProjetoExe;
+class DebugExe;
+class OziLink;
+class OziLinha;
+class ListaLabels;
+class VarBloco;
+
+// The editor window of one diagram of an equipment project: removal bookkeeping, label re-checks,
+// property dialogs, block help, default values beside unconnected inputs and, while a debug session
+// runs, the live values, thick true Bool lines, forced-block frames and the modules' debug dialogs.
+class TFormDiagramaExe : public TFormDiagramaBase {
+public:
+    TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos servicos = {});
+    ~TFormDiagramaExe() override;
+
+    void SetModoDebug(bool ligado);
+    bool GetModoDebug() const { return modoDebug_; }
+    // Live values arrived: lines follow their outputs, the view repaints.
+    void Repintar() override;
+
+    // Texts shown beside a link.
+    // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; other types as they are.
+    static QString TextoPadrao(const VarBloco* var, const QString& valor);
+    // The live value beside the link of that placed block; none when there is nothing to show (an
+    // input fed through a label group without a source).
+    std::optional<QString> TextoValorDebug(const BlocoProjetoExe* bloco, const OziLink* link) const;
+
+    // The block property dialog (built elsewhere); true when closed with OK.
+    std::function<bool(BlocoProjetoExe*)> editarBloco;
+    // The block help viewer, given the help text.
+    std::function<void(const QByteArray&)> mostrarAjuda;
+    // The debug session's executable image, for the modules' debug dialogs; null without a session.
+    std::function<DebugExe*()> obterDebugExe;
+    // A debug-as list's text for a value; the process's lists when unset.
+    static std::function<QString(const QString& lista, const QString& valor)> textoLista;
+
+protected:
+    void ControleInserido(dgr::Controle* c) override;
+    void ControleRemovido(dgr::Controle* c) override;
+    bool Tecla(QKeyEvent* e) override;
+    void MenuContexto(dgr::Controle* c, QPoint tela) override;
+    void DuploClique(dgr::Controle* c) override;
+    void AntesRedimensionar(dgr::Controle* c) override;
+    void DepoisRedimensionar(dgr::Controle* c) override;
+    void DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) override;
+    void AntesPintar(QPainter* p, const QRectF& area) override;
+    void DepoisPintar(QPainter* p, const QRectF& area) override;
+    void Modificado() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    BlocoProjetoExe* BlocoDoControle(const dgr::Controle* c) const;
+    QString ValorDe(const BlocoProjetoExe* bloco, const VarBloco* var) const;
+    void DesenharValores(QPainter* p, BlocoProjetoExe* b);
+    void AtualizarLinhasAoVivo();
+    void AtualizarLabels(ListaLabels* limite);
+    void AtualizarLabelsPendente();
+    void DepuracaoBloco(BlocoProjetoExe* b);
+
+    bool modoDebug_ = false;
+    // While painting: the placed blocks by their drawing group, and whether any is cut.
+    QHash<const dgr::Controle*, BlocoProjetoExe*> blocosPintura_;
+    bool pintando_ = false;
+    bool algumRecortado_ = false;
+    QFont fonteValores_;
+    bool labelsPendentes_ = false;
+    OziLinha* linhaRedimensionada_ = nullptr;
+    dgr::Controle* pontasAntes_[2] = {nullptr, nullptr};
+};

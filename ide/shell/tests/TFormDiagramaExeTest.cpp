@@ -1,0 +1,306 @@
+// The equipment diagram window: default and live values, removal bookkeeping, dialogs, keys and
+// closing.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AmostraEditorDiagrama.h"
+#include "EditoresDiagrama.h"
+#include "GravadorPintura.h"
+#include "ListaLabels.h"
+#include "OziGroupBox.h"
+#include "OziTexto.h"
+#include "ServicoPropriedadesFormas.h"
+#include "TFormDiagramaExe.h"
+#include "Textos.h"
+#include "diagram/Grupo.h"
+#include "diagram/VistaDesenho.h"
+
+namespace {
+
+class EditorExe : public ::testing::Test, public AmostraEditorDiagrama {
+protected:
+    EditorExe() {
+        TFormDiagramaExe::textoLista = [](const QString& lista, const QString& valor) {
+            return lista == u"estados" && valor == u"1" ? QStringLiteral("Ligado (1)") : valor;
+        };
+    }
+    ~EditorExe() override { TFormDiagramaExe::textoLista = nullptr; }
+
+    BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
+        return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
+                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
+                               d->GetDesenho(), false);
+    }
+    static dgr::PontoLigacao* Ponto(BlocoProjetoExe* b, const char* v) {
+        return b->GetLinkPorVar(QString::fromLatin1(v))->GetLinkPoint();
+    }
+    static OziLabel* Label(Diagrama* d, const char* nome, QPointF onde) {
+        auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLabel>());
+        l->SetNomeLabel(QString::fromLatin1(nome));
+        l->MoverPor(onde.x(), onde.y());
+        return l;
+    }
+    static GravadorPintura* Pintar(TFormDiagramaExe& j, GravadorPintura& g) {
+        QPainter p(&g);
+        j.Vista()->Cena()->render(&p, QRectF(0, 0, 4000, 4000), QRectF(-500, -500, 4000, 4000));
+        return &g;
+    }
+};
+
+TEST(TextoPadrao, BitsAsTrueOrFalseOtherTypesAsTheyAre) {
+    struct Caso {
+        std::uint8_t tipo;
+        const char* valor;
+        const char* mostrado;
+    };
+    const Caso casos[] = {{tvBit, "0", "F"},     {tvBit, "1", "T"}, {tvBit, "2", ""},       {tvBit, "", ""},
+                          {tvS32, "250", "250"}, {tvU8, "0", "0"},  {tvFloat, "2,5", "2,5"}};
+    for (const Caso& c : casos) {
+        const VarBloco v("v", c.tipo, tvbEntrada, "", -1, "");
+        EXPECT_EQ(TFormDiagramaExe::TextoPadrao(&v, c.valor), QString::fromLatin1(c.mostrado))
+            << int(c.tipo) << " " << c.valor;
+    }
+}
+
+TEST_F(EditorExe, DefaultValuesStandBesideUnconnectedInputsOnly) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    TFormDiagramaExe j(nullptr, d);
+    GravadorPintura antes;
+    Pintar(j, antes);
+    EXPECT_EQ(antes.Contar("250"), 1);
+    EXPECT_EQ(antes.Contar("T"), 1);
+    Ligar(d->GetDesenho(), Ponto(gera, "n"), Ponto(soma, "a"));
+    GravadorPintura depois;
+    Pintar(j, depois);
+    EXPECT_EQ(depois.Contar("250"), 0) << "a connected input shows no default";
+    EXPECT_EQ(depois.Contar("T"), 1);
+}
+
+TEST_F(EditorExe, LiveSourceCases) {
+    Diagrama* d1 = NovoDiagrama("D1");
+    Diagrama* d2 = NovoDiagrama("D2");
+    BlocoProjetoExe* gera = Colocar(d1, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d1, "soma", 200, 0);
+    BlocoProjetoExe* usa = Colocar(d2, "usa", 200, 0);
+    BlocoProjetoExe* soma2 = Colocar(d2, "soma", 400, 0);
+    Ligar(d1->GetDesenho(), Ponto(gera, "n"), Ponto(soma, "a"));
+    // gera.q feeds the label "L" of D1; "L" of D2 feeds usa.x. "M" of D2 has no source.
+    Ligar(d1->GetDesenho(), Ponto(gera, "q"), Label(d1, "L", {100, 100})->GetLinkPoint());
+    Ligar(d2->GetDesenho(), Label(d2, "L", {0, 100})->GetLinkPoint(), Ponto(usa, "x"));
+    Ligar(d2->GetDesenho(), Label(d2, "M", {0, 200})->GetLinkPoint(), Ponto(soma2, "e"));
+    exe->AtualizarLabels(nullptr, nullptr);
+    gera->SetValorDebug("q", "T");
+    gera->SetValorDebug("n", "1");
+    soma->SetValorDebug("s", "erro");
+    TFormDiagramaExe j1(nullptr, d1);
+    TFormDiagramaExe j2(nullptr, d2);
+    struct Caso {
+        const char* nome;
+        TFormDiagramaExe* janela;
+        BlocoProjetoExe* bloco;
+        const char* var;
+        std::optional<QString> texto;
+    };
+    const Caso casos[] = {
+        {"output with its debug-as list", &j1, gera, "n", QStringLiteral("Ligado (1)")},
+        {"Bool output", &j1, gera, "q", QStringLiteral("T")},
+        {"failed read", &j1, soma, "s", QStringLiteral("erro")},
+        {"input fed by a line", &j1, soma, "a", QStringLiteral("Ligado (1)")},
+        {"input fed through a label of another diagram", &j2, usa, "x", QStringLiteral("T")},
+        {"unconnected Bit input shows its default", &j1, soma, "e", QStringLiteral("T")},
+        {"unconnected S32 input", &j2, usa, "v", QStringLiteral("7")},
+        {"label group without a source", &j2, soma2, "e", std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.janela->TextoValorDebug(c.bloco, c.bloco->GetLinkPorVar(c.var)), c.texto);
+    }
+    gera->SetValorDebug("n", "5");
+    EXPECT_EQ(j1.TextoValorDebug(gera, gera->GetLinkPorVar("n")), QStringLiteral("5"))
+        << "a value the list lacks";
+
+    // Painted once per link, however many members the block's group has; nothing for no source.
+    j2.SetModoDebug(true);
+    GravadorPintura g;
+    Pintar(j2, g);
+    EXPECT_EQ(g.Contar("7"), 1);
+    EXPECT_EQ(g.Contar("T"), 1);
+}
+
+TEST_F(EditorExe, TrueBoolOutputsDrawThickLinesWhileDebugging) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    OziLinha* l = Ligar(d->GetDesenho(), Ponto(gera, "q"), Ponto(soma, "e"));
+    exe->AtualizarLabels(nullptr, nullptr);
+    ASSERT_EQ(l->GetFormato(), lktBool);
+    TFormDiagramaExe j(nullptr, d);
+    gera->SetValorDebug("q", "T");
+    j.SetModoDebug(true);
+    EXPECT_EQ(l->CanetaControle().largura, 4);
+    gera->SetValorDebug("q", "F");
+    j.Repintar();
+    EXPECT_EQ(l->CanetaControle().largura, 2);
+    gera->SetValorDebug("q", "T");
+    j.Repintar();
+    j.SetModoDebug(false);
+    EXPECT_EQ(l->CanetaControle().largura, 2);
+    EXPECT_FALSE(l->GetAoVivo());
+}
+
+TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    const int idSoma = soma->GetId();
+    OziLinha* l = Ligar(d->GetDesenho(), Ponto(gera, "q"), Ponto(soma, "e"));
+    OziLabel* label = Label(d, "L", {0, 200});
+    TFormDiagramaExe j(nullptr, d);
+    dgr::Desenho* w = d->GetDesenho();
+    w->Selecionar(l);
+    w->Selecionar(label);
+    w->ApagarSelecao();
+    EXPECT_TRUE(d->GetLinhas().empty());
+    EXPECT_TRUE(d->GetLabels().empty());
+    EXPECT_FALSE(Ponto(gera, "q")->TemLinha()) << "both ends let go";
+    EXPECT_FALSE(Ponto(soma, "e")->TemLinha());
+    w->Selecionar(soma->GetGrupo());
+    w->ApagarSelecao();
+    EXPECT_EQ(d->GetNumBlocos(), 1);
+    EXPECT_EQ(exe->GetIdsBlocos().count(idSoma), 0u) << "the id goes back to the project";
+    EXPECT_TRUE(d->GetModificado());
+}
+
+// Records which property dialog was asked for.
+struct DialogosFormas : ServicoPropriedadesFormas {
+    QStringList chamadas;
+    bool ok = true;
+    DialogosFormas() { anterior = DefinirServicoPropriedadesFormas(this); }
+    ~DialogosFormas() override { DefinirServicoPropriedadesFormas(anterior); }
+    bool EditarForma(QWidget*, dgr::Bloco*, ProjetoFormas*) override { return Registrar("forma"); }
+    bool EditarFormaLinha(QWidget*, dgr::Linha*, ProjetoFormas*) override { return Registrar("linha"); }
+    bool EditarGrupo(QWidget*, OziGroupBox*) override { return Registrar("grupo"); }
+    bool EditarLabel(QWidget*, OziLabel*, ProjetoFormas*) override { return Registrar("label"); }
+    bool EditarLink(QWidget*, OziLink*, ProjetoBlocoFormas*) override { return Registrar("link"); }
+    bool Registrar(const char* s) {
+        chamadas << QString::fromLatin1(s);
+        return ok;
+    }
+    ServicoPropriedadesFormas* anterior = nullptr;
+};
+
+TEST_F(EditorExe, DoubleClickOpensTheDialogOfTheShape) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* usa = Colocar(d, "usa", 200, 0);
+    dgr::Desenho* w = d->GetDesenho();
+    OziLabel* label = Label(d, "L", {0, 200});
+    auto* texto = w->Adicionar(std::make_unique<OziTexto>());
+    auto* caixa = w->Adicionar(std::make_unique<OziGroupBox>());
+    auto* linha = Ligar(w, Ponto(gera, "q"), label->GetLinkPoint());
+    DialogosFormas formas;
+    TFormDiagramaExe j(nullptr, d);
+    std::vector<BlocoProjetoExe*> editados;
+    j.editarBloco = [&](BlocoProjetoExe* b) {
+        editados.push_back(b);
+        return true;
+    };
+    struct Caso {
+        dgr::Controle* alvo;
+        const char* dialogo; // "" none, "bloco" the block property hook
+    };
+    const Caso casos[] = {{gera->GetGrupo()->Membro(0), "bloco"},
+                          {label, "label"},
+                          {texto, "forma"},
+                          {caixa, "grupo"},
+                          {linha, ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dialogo);
+        formas.chamadas.clear();
+        editados.clear();
+        d->SetModificado(false);
+        j.Vista()->ganchos.duploClique(c.alvo);
+        const QString esperado = QString::fromLatin1(c.dialogo);
+        if (esperado == u"bloco") {
+            EXPECT_EQ(editados, std::vector<BlocoProjetoExe*>{gera});
+        } else {
+            EXPECT_EQ(formas.chamadas, esperado.isEmpty() ? QStringList{} : QStringList{esperado});
+        }
+        EXPECT_EQ(d->GetModificado(), !esperado.isEmpty());
+    }
+    // While debugging only placed blocks count: one without modules says so.
+    j.SetModoDebug(true);
+    dialogos.caixas.clear();
+    formas.chamadas.clear();
+    j.Vista()->ganchos.duploClique(gera->GetGrupo()->Membro(0));
+    j.Vista()->ganchos.duploClique(label);
+    j.Vista()->ganchos.duploClique(usa->GetGrupo()->Membro(0)); // its module has no debug dialog
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Aviso, Texto(textos::kBlocoSemParametrosOnline)}}));
+    EXPECT_TRUE(formas.chamadas.isEmpty());
+}
+
+TEST_F(EditorExe, SpaceFlipsFreeLabelsAndF1WantsHelp) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    OziLabel* livre = Label(d, "L", {0, 200});
+    OziLabel* ligado = Label(d, "M", {0, 300});
+    Ligar(d->GetDesenho(), Ponto(gera, "q"), ligado->GetLinkPoint());
+    TFormDiagramaExe j(nullptr, d);
+    j.show();
+    d->GetDesenho()->Selecionar(livre);
+    d->GetDesenho()->Selecionar(ligado);
+    d->SetModificado(false);
+    QTest::keyClick(j.Vista(), Qt::Key_Space);
+    EXPECT_EQ(livre->posicao(), plbDireita);
+    EXPECT_EQ(ligado->posicao(), plbEsquerda) << "a label with a line keeps its side";
+    EXPECT_TRUE(d->GetModificado());
+    d->GetDesenho()->DesselecionarTudo();
+    d->GetDesenho()->Selecionar(gera->GetGrupo());
+    QTest::keyClick(j.Vista(), Qt::Key_F1);
+    EXPECT_EQ(dialogos.Contar(Texto(textos::kBlocoSemAjuda)), 1);
+}
+
+TEST_F(EditorExe, ClosingAModifiedDiagramWithNoRestoresItsFile) {
+    Diagrama* d = NovoDiagrama("D");
+    Colocar(d, "gera", 0, 0);
+    ASSERT_TRUE(d->Salvar(pasta));
+    const std::set<int> ids = exe->GetIdsBlocos();
+    auto* j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
+    ASSERT_TRUE(j->Soltar(Arraste("soma").get(), {300, 100}));
+    ASSERT_EQ(d->GetNumBlocos(), 2);
+    dialogos.respostas = {mrNao};
+    EXPECT_TRUE(j->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogos.caixas.back().texto, Texto(textos::kSalvarAlteracoesDiagrama));
+    EXPECT_EQ(d->GetEditor(), nullptr);
+    EXPECT_EQ(d->GetNumBlocos(), 1);
+    EXPECT_FALSE(d->GetModificado());
+    EXPECT_EQ(exe->GetIdsBlocos(), ids);
+
+    // Yes saves; while debugging the window only hides.
+    j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
+    ASSERT_TRUE(j->Soltar(Arraste("soma").get(), {300, 100}));
+    j->SetModoDebug(true);
+    j->show();
+    EXPECT_FALSE(j->close());
+    EXPECT_EQ(d->GetEditor(), j);
+    j->SetModoDebug(false);
+    dialogos.respostas = {mrSim};
+    EXPECT_TRUE(j->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(d->GetModificado());
+    ProjetoExe outro(&grupo, "E2", "d", "1", opcoes.get());
+    outro.SetBiblioteca(bib.get());
+    Diagrama relido(&outro, "D", pasta + "/D.dvdgr");
+    ASSERT_TRUE(relido.Carregar());
+    EXPECT_EQ(relido.GetNumBlocos(), 2);
+}
+
+} // namespace
