@@ -1,0 +1,152 @@
+#include "TFormModuloMain.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "ComponenteProjeto.h"
+#include "ExportsModulo.h"
+#include "LeituraEscritaModuloGlobais.h"
+#include "ListaGlobalBPLs.h"
+#include "ProjetoExe.h"
+#include "ServicoDialogos.h"
+
+namespace {
+
+// Every module window alive, so that the open one is found and a closing project takes its
+// windows along.
+std::vector<TFormModuloMain*>& Abertas() {
+    static std::vector<TFormModuloMain*> janelas;
+    return janelas;
+}
+
+const ModuloInfo* InfoDe(const ProjetoExe* projeto, const QString& modulo) {
+    const ListaGlobalBPLs* registro = projeto ? projeto->GetModulos() : nullptr;
+    return registro ? registro->GetModulo(modulo) : nullptr;
+}
+
+} // namespace
+
+TFormModuloMain::TFormModuloMain(QWidget* dono, ProjetoExe* projeto, const QString& modulo)
+    : QMdiSubWindow(dono), modulo_(modulo), projeto_(projeto) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const ModuloInfo* info = InfoDe(projeto, modulo);
+    setWindowTitle(QStringLiteral("Propriedades ") + (info ? info->descricao : modulo));
+    resize(344, 279);
+    Abertas().push_back(this);
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive))
+                    AgendarReconstrucao();
+            });
+}
+
+TFormModuloMain::~TFormModuloMain() {
+    std::erase(Abertas(), this);
+    LiberarEditor();
+}
+
+int TFormModuloMain::GetNumBlocos() const {
+    return blocos_ ? static_cast<int>(blocos_->Count()) : 0;
+}
+
+void TFormModuloMain::LiberarEditor() {
+    // The editor holds the block objects: it goes first.
+    if (editor_) {
+        QWidget* e = editor_;
+        editor_ = nullptr;
+        setWidget(nullptr);
+        delete e;
+    }
+    globais_.reset();
+    blocos_.reset();
+}
+
+void TFormModuloMain::AgendarReconstrucao() {
+    if (reconstrucaoPendente_)
+        return;
+    reconstrucaoPendente_ = true;
+    // The activating click may be on a widget of the old editor: it is replaced afterwards.
+    QMetaObject::invokeMethod(
+        this, [this] { FormActivate(); }, Qt::QueuedConnection);
+}
+
+void TFormModuloMain::FormActivate() {
+    reconstrucaoPendente_ = false;
+    if (!projeto_)
+        return;
+    LiberarEditor();
+    const ModuloInfo* info = InfoDe(projeto_, modulo_);
+    if (!info)
+        return;
+    const ExportsModulo exports(*info);
+    if (!exports.createMainEditor)
+        return;
+    try {
+        blocos_ = projeto_->CriarListaLeituraEscritaModulo(modulo_);
+        if (info->UsaGlobais)
+            globais_ = std::make_unique<LeituraEscritaModuloGlobais>(projeto_, projeto_->GetModulos());
+        NotificacaoModulo* aoModificar = this;
+        SetEditor(exports.createMainEditor(blocos_.get(), this, aoModificar, globais_.get()));
+    } catch (const std::exception& e) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromStdString(e.what()));
+    }
+}
+
+void TFormModuloMain::SetEditor(QWidget* editor) {
+    editor_ = editor;
+    if (editor_)
+        setWidget(editor_);
+}
+
+void TFormModuloMain::AoModificar(ComponenteProjeto* documento) {
+    if (projeto_)
+        projeto_->SetModificado(true);
+    if (documento)
+        documento->SetModificado(true);
+}
+
+void TFormModuloMain::closeEvent(QCloseEvent* e) {
+    e->accept();
+    LiberarEditor();
+    if (projeto_)
+        projeto_->editoresModulos.removeAll(modulo_);
+    projeto_ = nullptr;
+    hide();
+    deleteLater();
+}
+
+TFormModuloMain* TFormModuloMain::Procurar(const Projeto* projeto, const QString& modulo) {
+    for (TFormModuloMain* j : Abertas())
+        if (j->projeto_ && j->projeto_ == projeto && j->modulo_ == modulo)
+            return j;
+    return nullptr;
+}
+
+TFormModuloMain* TFormModuloMain::Abrir(ProjetoExe* projeto, const QString& modulo, QMdiArea* area) {
+    if (!projeto)
+        return nullptr;
+    TFormModuloMain* janela = Procurar(projeto, modulo);
+    if (!janela) {
+        janela = new TFormModuloMain(nullptr, projeto, modulo);
+        if (area)
+            area->addSubWindow(janela);
+        janela->AgendarReconstrucao();
+    }
+    if (!projeto->editoresModulos.contains(modulo))
+        projeto->editoresModulos.append(modulo);
+    janela->show();
+    if (area)
+        area->setActiveSubWindow(janela);
+    janela->raise();
+    return janela;
+}
+
+void TFormModuloMain::FecharDoProjeto(const Projeto* projeto) {
+    for (TFormModuloMain* j : std::vector<TFormModuloMain*>(Abertas()))
+        if (j->projeto_ && (!projeto || j->projeto_ == projeto))
+            j->close();
+}
