@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,12 @@
 #include "EditoresDiagrama.h"
 #include "OziCirculo.h"
 #include "OziTexto.h"
+#include "OziTriangulo.h"
+#include "ServicoJanelas.h"
 #include "TFormDiagramaBloco.h"
 #include "TFormDiagramaExe.h"
 #include "diagram/Grupo.h"
+#include "diagram/Linha.h"
 #include "diagram/VistaDesenho.h"
 
 namespace {
@@ -189,6 +194,30 @@ TEST_F(EditoresDiagrama, PrintsADiagramToPdf) {
     }
 }
 
+TEST_F(EditoresDiagrama, PrintAllPreviewsEveryDiagramInItsWindow) {
+    Diagrama* d1 = NovoDiagrama("D1");
+    Diagrama* d2 = NovoDiagrama("D2");
+    struct Abre : ServicoJanelas {
+        void AbrirComponente(ComponenteProjeto* c) override { CriarEditorDiagrama(c); }
+    } abre;
+    ServicoJanelas* anterior = DefinirServicoJanelas(&abre);
+    QStringList previas;
+    // Each preview is looked at and closed by the event loop it runs.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            previas << p->windowTitle();
+            p->reject();
+        }
+    });
+    vigia.start(20);
+    VisualizarImpressaoDiagramas(nullptr, exe.get());
+    DefinirServicoJanelas(anterior);
+    EXPECT_EQ(previas, (QStringList{"D1", "D2"}));
+    EXPECT_NE(d1->GetEditor(), nullptr);
+    EXPECT_NE(d2->GetEditor(), nullptr);
+}
+
 TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     Diagrama* d = NovoDiagrama("Caldeira");
     BlocoProjetoExe* gera = Colocar(d, "gera", 40, 40);
@@ -222,8 +251,16 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     corpo->SetTextoCelula(0, "PID");
     auto* c = w->Adicionar(std::make_unique<OziCirculo>());
     c->SetLimites(QRectF(160, 40, 48, 48));
+    b.vars.AddVar("x", tvFloat, tvbEntrada, "0", -1, "");
     auto* k = w->Adicionar(std::make_unique<OziLink>());
     k->SetLimites(QRectF(33, 65, 14, 14));
+    k->SetNomeVar("x");
+    k->SetPosTexto(ptxDireita);
+    b.AssociarLinks();
+    auto* t = w->Adicionar(std::make_unique<OziTriangulo>());
+    t->SetLimites(QRectF(232, 40, 48, 48));
+    auto* arco = w->Adicionar(std::make_unique<dgr::Arco>());
+    arco->SetPontos({{40, 140}, {120, 180}, {200, 140}});
     TFormDiagramaBloco jb(nullptr, b.GetDesenho());
     jb.resize(480, 320);
     jb.show();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraEditorDiagrama.h"
+#include "CirculoErro.h"
 #include "EditoresDiagrama.h"
 #include "GravadorPintura.h"
 #include "ListaLabels.h"
@@ -163,9 +164,11 @@ TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
     OziLabel* label = Label(d, "L", {0, 200});
     TFormDiagramaExe j(nullptr, d);
     dgr::Desenho* w = d->GetDesenho();
+    d->GetCirculosErro().push_back(std::make_unique<CirculoErro>(CirculoErro{48, 100, 100, true}));
     w->Selecionar(l);
     w->Selecionar(label);
     w->ApagarSelecao();
+    EXPECT_TRUE(d->GetCirculosErro().empty()) << "a change clears the build's error markers";
     EXPECT_TRUE(d->GetLinhas().empty());
     EXPECT_TRUE(d->GetLabels().empty());
     EXPECT_FALSE(Ponto(gera, "q")->TemLinha()) << "both ends let go";
@@ -175,6 +178,23 @@ TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
     EXPECT_EQ(d->GetNumBlocos(), 1);
     EXPECT_EQ(exe->GetIdsBlocos().count(idSoma), 0u) << "the id goes back to the project";
     EXPECT_TRUE(d->GetModificado());
+}
+
+TEST_F(EditorExe, AReshapedLineTakesItsNewEndsFormat) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    OziLabel* label = Label(d, "L", {0, 200});
+    OziLinha* l = Ligar(d->GetDesenho(), Ponto(gera, "q"), label->GetLinkPoint());
+    exe->AtualizarLabels(nullptr, nullptr);
+    EXPECT_EQ(l->GetFormato(), lktNenhum) << "a label group without an input is wrong";
+    TFormDiagramaExe j(nullptr, d);
+    j.Vista()->ganchos.antesRedimensionar(l);
+    l->Ancorar(dgr::ExtremoDestino, Ponto(soma, "e"));
+    j.Vista()->ganchos.depoisRedimensionar(l);
+    EXPECT_EQ(l->GetControle(dgr::ExtremoDestino), soma->GetLinkPorVar("e"));
+    EXPECT_EQ(l->GetFormato(), lktBool);
+    EXPECT_TRUE(label->GetConectados().empty()) << "the label it left is checked again";
 }
 
 // Records which property dialog was asked for.
