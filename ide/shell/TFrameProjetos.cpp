@@ -114,7 +114,7 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
                 const int linha = alvoMenu_.row();
                 grupo()->RemoverProjeto(p);
                 grupo()->SetModificado(true);
-                FecharAjudasSemProjeto();
+                FecharJanelasSemProjeto();
                 // Unless a refresh already built the tree again.
                 if (!FormaConfere())
                     modelo_->itemFromIndex(modelo_->NoGrupo())->removeRow(linha);
@@ -279,6 +279,10 @@ void TFrameProjetos::DuploClique(const QModelIndex& no) {
         if (auto* b = dynamic_cast<ProjetoBloco*>(p))
             AbrirAjuda(b);
         break;
+    case tnPastaVariaveis:
+        if (auto* b = dynamic_cast<ProjetoBloco*>(p))
+            AbrirVariaveis(b);
+        break;
     case tnConfiguracao:
         if (g->EditarConfiguracao(p))
             p->SetModificado(true);
@@ -291,7 +295,7 @@ void TFrameProjetos::DuploClique(const QModelIndex& no) {
 void TFrameProjetos::SetGrupo(GrupoJanela* grupo) {
     Limpar();
     modelo_->SetGrupo(grupo);
-    FecharAjudasSemProjeto();
+    FecharJanelasSemProjeto();
     if (!grupo)
         return;
     modelo_->appendRow(new QStandardItem);
@@ -503,17 +507,58 @@ TFormEditDescricao* TFrameProjetos::GetAjuda(const Projeto* projeto) const {
     return it == ajudas_.end() ? nullptr : it->second.data();
 }
 
-void TFrameProjetos::FecharAjudasSemProjeto() {
+namespace {
+
+TFrameProjetos::CriadorEditorVariaveis& EditorVariaveis() {
+    static TFrameProjetos::CriadorEditorVariaveis criador;
+    return criador;
+}
+
+// A window closes for good, with its frame in the main window when it has one.
+void Destruir(QWidget* janela) {
+    if (!janela)
+        return;
+    if (auto* s = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+        delete s;
+    else
+        delete janela;
+}
+
+} // namespace
+
+void TFrameProjetos::DefinirEditorVariaveis(CriadorEditorVariaveis criador) {
+    EditorVariaveis() = std::move(criador);
+}
+
+QWidget* TFrameProjetos::AbrirVariaveis(ProjetoBloco* bloco) {
+    QPointer<QWidget>& f = variaveis_[bloco];
+    if (!f && EditorVariaveis())
+        f = EditorVariaveis()(janela_, bloco);
+    if (!f)
+        return nullptr;
+    f->show();
+    f->raise();
+    f->activateWindow();
+    return f;
+}
+
+void TFrameProjetos::FecharJanelasSemProjeto() {
+    // An editor writes into its project: it never outlives it.
+    const auto semProjeto = [this](const Projeto* p) {
+        return !modelo_->GetGrupo() || modelo_->IndiceProjeto(p) < 0;
+    };
     for (auto it = ajudas_.begin(); it != ajudas_.end();) {
-        if (!it->second || !modelo_->GetGrupo() || modelo_->IndiceProjeto(it->first) < 0) {
-            // The editor writes into its project: it never outlives it.
-            if (TFormEditDescricao* f = it->second.data()) {
-                if (auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
-                    delete s;
-                else
-                    delete f;
-            }
+        if (!it->second || semProjeto(it->first)) {
+            Destruir(it->second.data());
             it = ajudas_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = variaveis_.begin(); it != variaveis_.end();) {
+        if (!it->second || semProjeto(it->first)) {
+            Destruir(it->second.data());
+            it = variaveis_.erase(it);
         } else {
             ++it;
         }

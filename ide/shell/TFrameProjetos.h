@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include <QPointer>
@@ -44,6 +45,11 @@ public:
     // The block project's help editor, brought to the front when it is open.
     TFormEditDescricao* AbrirAjuda(ProjetoBloco* bloco);
     TFormEditDescricao* GetAjuda(const Projeto* projeto) const;
+    // The block variables editor, made by the function its window family installs; brought to
+    // the front when it is open. Null without one.
+    using CriadorEditorVariaveis = std::function<QWidget*(QWidget* dono, ProjetoBloco* bloco)>;
+    static void DefinirEditorVariaveis(CriadorEditorVariaveis criador);
+    QWidget* AbrirVariaveis(ProjetoBloco* bloco);
 
     QTreeView* vtProjetos = nullptr;
     ModeloProjetos* Modelo() const { return modelo_; }
@@ -60,9 +66,10 @@ private:
     void ImportarDiagrama();
     // The dialog's rows into `modulo`; false, after its message, when a "version" is no integer.
     static bool CopiarParametros(const TFormModulo& dialogo, ModuloProjeto& modulo);
-    // Help editors whose project left the group close with it.
-    void FecharAjudasSemProjeto();
+    // A project's editor windows close when it leaves the group.
+    void FecharJanelasSemProjeto();
     std::map<const Projeto*, QPointer<TFormEditDescricao>> ajudas_;
+    std::map<const Projeto*, QPointer<QWidget>> variaveis_;
     QAction* acaoDownload_ = nullptr;
     QAction* acaoInstalar_ = nullptr;
     QAction* acaoRemoverModulo_ = nullptr;

@@ -344,9 +344,24 @@ TEST_F(ArvoreBloco, ModuleReferencesAreAddedEditedAndRemovedThroughTheDialog) {
     EXPECT_FALSE(remover->isVisible());
 }
 
-TEST_F(ArvoreBloco, TheHelpEntryOpensOneEditorThatClosesWithItsProject) {
+TEST_F(ArvoreBloco, TheHelpAndVariablesEntriesOpenOneEditorEachThatClosesWithItsProject) {
     TFrameProjetos& f = *w.fProjetos;
     EXPECT_EQ(f.GetAjuda(bomba), nullptr);
+    f.DuploClique(No({0, 2, 2})); // no variables editor installed: nothing happens
+    int criados = 0;
+    ProjetoBloco* doEditor = nullptr;
+    TFrameProjetos::DefinirEditorVariaveis([&](QWidget* dono, ProjetoBloco* b) {
+        ++criados;
+        doEditor = b;
+        return new QWidget(dono, Qt::Window);
+    });
+    f.DuploClique(No({0, 2, 2}));
+    f.DuploClique(No({0, 2, 2}));
+    EXPECT_EQ(criados, 1);
+    EXPECT_EQ(doEditor, bomba);
+    QPointer<QWidget> variaveis = f.AbrirVariaveis(bomba);
+    EXPECT_TRUE(variaveis);
+    TFrameProjetos::DefinirEditorVariaveis(nullptr);
     f.DuploClique(No({0, 2, 4}));
     QPointer<TFormEditDescricao> editor = f.GetAjuda(bomba);
     ASSERT_TRUE(editor);
@@ -367,6 +382,7 @@ TEST_F(ArvoreBloco, TheHelpEntryOpensOneEditorThatClosesWithItsProject) {
     dialogos.respostas = {mrSim};
     f.MenuDoNo(No({0, 2}))->actions().at(0)->trigger();
     EXPECT_FALSE(editor);
+    EXPECT_FALSE(variaveis);
     EXPECT_EQ(f.GetAjuda(bomba), nullptr);
     EXPECT_TRUE(w.MDI->subWindowList().isEmpty());
 }
