@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -38,6 +39,15 @@ bool ImprimirDiagrama(Diagrama* diagrama, QPrinter* impressora) {
         return j->Vista()->Cena()->Imprimir(impressora);
     dgr::CenaDesenho cena(diagrama->GetDesenho());
     return cena.Imprimir(impressora);
+}
+
+QImage ImagemDiagrama(Diagrama* diagrama) {
+    if (!diagrama || !diagrama->GetDesenho())
+        return {};
+    if (auto* j = dynamic_cast<TFormDiagramaBase*>(diagrama->GetEditor()); j && j->Vista())
+        return j->Vista()->Cena()->RenderizarImagem();
+    dgr::CenaDesenho cena(diagrama->GetDesenho());
+    return cena.RenderizarImagem();
 }
 
 void VisualizarImpressaoDiagramas(QWidget* dono, Projeto* projeto) {

@@ -1,6 +1,7 @@
 #pragma once
 
 class ComponenteProjeto;
+class QImage;
 class Diagrama;
 class Projeto;
 class QPrinter;
@@ -15,6 +16,11 @@ TFormMDIBase* CriarEditorDiagrama(ComponenteProjeto* componente);
 // The diagram's drawing on the printer's page, as its window shows it when it has one. False when
 // the printer cannot paint or the diagram has no drawing.
 bool ImprimirDiagrama(Diagrama* diagrama, QPrinter* impressora);
+
+// The diagram's drawing as an image for the export, as its window shows it when it has one (link
+// boxes and names included). The document's file and modified flag are left alone. A null image
+// when there is no drawing or it is too large.
+QImage ImagemDiagrama(Diagrama* diagrama);
 
 // "Imprimir tudo...": for each diagram of the project, its window opened and its drawing loaded,
 // a print preview. A diagram that does not load ends the command.

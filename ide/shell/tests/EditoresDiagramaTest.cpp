@@ -194,6 +194,22 @@ TEST_F(EditoresDiagrama, PrintsADiagramToPdf) {
     }
 }
 
+TEST_F(EditoresDiagrama, ExportImageLeavesTheDocumentAlone) {
+    Diagrama* d = NovoDiagrama("D");
+    Colocar(d, "soma", 0, 0);
+    ASSERT_TRUE(d->Salvar(pasta));
+    const QString arquivo = d->GetArquivo();
+    for (const bool comJanela : {false, true}) {
+        if (comJanela)
+            CriarEditorDiagrama(d);
+        const QImage imagem = ImagemDiagrama(d);
+        ASSERT_FALSE(imagem.isNull());
+        EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/d%1.png").arg(comJanela), "PNG"));
+        EXPECT_EQ(d->GetArquivo(), arquivo);
+        EXPECT_FALSE(d->GetModificado());
+    }
+}
+
 TEST_F(EditoresDiagrama, PrintAllPreviewsEveryDiagramInItsWindow) {
     Diagrama* d1 = NovoDiagrama("D1");
     Diagrama* d2 = NovoDiagrama("D2");
