@@ -1,0 +1,289 @@
+#include "TFormVarsConfig.h"
+
+#include <map>
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "OziLink.h"
+#include "ProjetoBloco.h"
+#include "ServicoDialogos.h"
+#include "TFormAddEditVariavel.h"
+#include "TMainForm.h"
+#include "Textos.h"
+#include "VarObj.h"
+
+namespace {
+
+std::map<const ProjetoBloco*, TFormVarsConfig*>& Abertos() {
+    static std::map<const ProjetoBloco*, TFormVarsConfig*> m;
+    return m;
+}
+
+enum Coluna { cNome, cTipo, cMinimo, cMaximo, cValorPadrao, cDebugAs };
+
+QString TextoTipo(const VarBloco& v, std::uint8_t categoria) {
+    const bool curto = categoria == tvbEntrada || categoria == tvbParametro;
+    QString t = QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(v.tipo_var), curto));
+    if (!curto && v.EhArray())
+        t += QStringLiteral(" (%1)").arg(v.tam_array);
+    return t;
+}
+
+QString TextoValorPadrao(const VarBloco& v) {
+    if (v.vdefault.isEmpty())
+        return QStringLiteral("-");
+    if (v.tipo_var == tvBit && v.vdefault == QLatin1String("0"))
+        return Texto(textos::kFalso);
+    if (v.tipo_var == tvBit && v.vdefault == QLatin1String("1"))
+        return Texto(textos::kVerdadeiro);
+    return v.vdefault;
+}
+
+template <typename T> void RemoverDaLista(std::vector<T*>& itens, const VarBloco* v) {
+    for (auto it = itens.begin(); it != itens.end(); ++it)
+        if (*it == v) {
+            delete *it;
+            itens.erase(it);
+            return;
+        }
+}
+
+} // namespace
+
+TFormVarsConfig::TFormVarsConfig(QWidget* dono, ProjetoBloco* projeto)
+    : QWidget(dono, Qt::Window), projeto_(projeto) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FormVarsConfig"));
+    setWindowTitle(Texto(textos::kVariaveisAbre) + projeto->GetNome() + u')');
+    setWindowIcon(TMainForm::Figura(3));
+    resize(760, 360);
+
+    auto* layout = new QHBoxLayout(this);
+    auto* painel = new QVBoxLayout;
+    auto* grupo = new QButtonGroup(this);
+    const char* const nomes[] = {"Entradas", "Variáveis", "Parâmetros", "Configurações", "Acumuladores"};
+    for (int i = 0; i < 5; ++i) {
+        pCategorias[i] = new QPushButton(QString::fromUtf8(nomes[i]), this);
+        pCategorias[i]->setCheckable(true);
+        grupo->addButton(pCategorias[i], i);
+        painel->addWidget(pCategorias[i]);
+        connect(pCategorias[i], &QPushButton::clicked, this,
+                [this, i] { MostrarCategoria(static_cast<std::uint8_t>(i)); });
+    }
+    painel->addStretch();
+    layout->addLayout(painel);
+
+    auto* direita = new QVBoxLayout;
+    auto* botoes = new QHBoxLayout;
+    btAdicionar = new QPushButton(QString::fromUtf8("Adicionar variável"), this);
+    btEditar = new QPushButton(QString::fromUtf8("Editar variável"), this);
+    btRemover = new QPushButton(QString::fromUtf8("Remover variável"), this);
+    for (QPushButton* b : {btAdicionar, btEditar, btRemover})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    direita->addLayout(botoes);
+    lista = new QTreeWidget(this);
+    lista->setObjectName(QStringLiteral("lista"));
+    lista->setRootIsDecorated(false);
+    lista->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Tipo"), QString::fromUtf8("Mínimo"),
+                            QString::fromUtf8("Máximo"), QString::fromUtf8("Valor Padrão"),
+                            QStringLiteral("DebugAs")});
+    lista->installEventFilter(this);
+    direita->addWidget(lista, 1);
+    layout->addLayout(direita, 1);
+
+    connect(btAdicionar, &QPushButton::clicked, this, [this] { Adicionar(); });
+    connect(btEditar, &QPushButton::clicked, this, [this] { Editar(); });
+    connect(btRemover, &QPushButton::clicked, this, [this] { Remover(); });
+    connect(lista, &QTreeWidget::itemDoubleClicked, this, [this] { Editar(); });
+
+    MostrarCategoria(tvbEntrada);
+    Abertos()[projeto_] = this;
+}
+
+TFormVarsConfig::~TFormVarsConfig() {
+    auto it = Abertos().find(projeto_);
+    if (it != Abertos().end() && it->second == this)
+        Abertos().erase(it);
+}
+
+TFormVarsConfig* TFormVarsConfig::Abrir(QWidget* dono, ProjetoBloco* projeto) {
+    TFormVarsConfig* f = GetAberto(projeto);
+    if (!f)
+        f = new TFormVarsConfig(dono, projeto);
+    f->show();
+    f->raise();
+    f->activateWindow();
+    return f;
+}
+
+TFormVarsConfig* TFormVarsConfig::GetAberto(const ProjetoBloco* projeto) {
+    auto it = Abertos().find(projeto);
+    return it == Abertos().end() ? nullptr : it->second;
+}
+
+void TFormVarsConfig::closeEvent(QCloseEvent* e) {
+    // The project no longer has an editor; the window frees itself.
+    Abertos().erase(projeto_);
+    e->accept();
+}
+
+bool TFormVarsConfig::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == lista && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Insert) {
+            Adicionar();
+            return true;
+        }
+        if (tecla == Qt::Key_Delete) {
+            Remover();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+int TFormVarsConfig::NumDefinicoes() const {
+    switch (categoria_) {
+    case tvbEntrada:
+    case tvbInterna:
+        return projeto_->vars.GetNumVarsPorTipo(categoria_);
+    case tvbParametro:
+        return static_cast<int>(projeto_->params.Count());
+    case tvbConfiguracao:
+        return static_cast<int>(projeto_->configs.Count());
+    default:
+        return static_cast<int>(projeto_->acumuladores.Count());
+    }
+}
+
+VarBloco* TFormVarsConfig::GetDefinicao(int linha) const {
+    if (linha < 0 || linha >= NumDefinicoes())
+        return nullptr;
+    const auto i = static_cast<std::size_t>(linha);
+    switch (categoria_) {
+    case tvbEntrada:
+    case tvbInterna:
+        return projeto_->vars.GetVarPorTipo(categoria_, linha);
+    case tvbParametro:
+        return projeto_->params[i];
+    case tvbConfiguracao:
+        return projeto_->configs[i];
+    default:
+        return projeto_->acumuladores[i];
+    }
+}
+
+void TFormVarsConfig::MostrarCategoria(std::uint8_t categoria) {
+    categoria_ = categoria;
+    pCategorias[categoria]->setChecked(true);
+    const bool limites = categoria == tvbParametro || categoria == tvbConfiguracao;
+    const bool padrao = limites || categoria == tvbEntrada;
+    lista->setColumnHidden(cMinimo, !limites);
+    lista->setColumnHidden(cMaximo, !limites);
+    lista->setColumnHidden(cValorPadrao, !padrao);
+    lista->clear();
+    for (int i = 0; i < NumDefinicoes(); ++i) {
+        const VarBloco* v = GetDefinicao(i);
+        QStringList celulas = {v->nome,   TextoTipo(*v, categoria), QString(),
+                               QString(), TextoValorPadrao(*v),     v->debug_as};
+        if (limites) {
+            celulas[cMinimo] = static_cast<const ParamBloco*>(v)->min;
+            celulas[cMaximo] = static_cast<const ParamBloco*>(v)->max;
+        }
+        new QTreeWidgetItem(lista, celulas);
+    }
+}
+
+void TFormVarsConfig::Adicionar() {
+    TFormAddEditVariavel f(this, nullptr, categoria_);
+    for (;;) {
+        if (f.exec() != QDialog::Accepted)
+            return;
+        // No two definitions of the project share a name, whatever their kind or letter case.
+        if (!projeto_->GetVarPorNome(f.Nome()))
+            break;
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
+    }
+    const QString nome = f.Nome();
+    const std::uint8_t tipo = f.Tipo();
+    switch (categoria_) {
+    case tvbEntrada:
+    case tvbInterna:
+        projeto_->vars.AddVar(nome, tipo, categoria_, f.ValorPadrao(), f.TamanhoArray(), f.DebugAs());
+        break;
+    case tvbParametro:
+        projeto_->params.AddParam(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao());
+        break;
+    case tvbConfiguracao:
+        projeto_->configs.AddConfig(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao(), f.TamanhoArray(),
+                                    f.DebugAs());
+        break;
+    default:
+        projeto_->acumuladores.AddAcumulador(nome, tipo, f.TamanhoArray());
+        break;
+    }
+    MostrarCategoria(categoria_);
+    projeto_->SetModificado(true);
+}
+
+void TFormVarsConfig::Editar() {
+    VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
+    if (!v)
+        return;
+    TFormAddEditVariavel f(this, v, categoria_);
+    f.SelecionarDebugAs(v->debug_as);
+    for (;;) {
+        if (f.exec() != QDialog::Accepted)
+            return;
+        if (f.Nome() == v->nome.trimmed() || !projeto_->GetVarPorNome(f.Nome()))
+            break;
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
+    }
+    OziLink* link = projeto_->GetLinkPorVar(v);
+    v->nome = f.Nome();
+    v->tipo_var = f.Tipo();
+    if (link)
+        link->AssociarVar(v);
+    v->vdefault = f.ValorPadrao();
+    if (categoria_ == tvbParametro || categoria_ == tvbConfiguracao)
+        static_cast<ParamBloco*>(v)->SetLimites(f.Minimo(), f.Maximo());
+    if (v->EhArray())
+        v->tam_array = f.TamanhoArray();
+    v->debug_as = f.DebugAs();
+    MostrarCategoria(categoria_);
+    projeto_->SetModificado(true);
+}
+
+void TFormVarsConfig::Remover() {
+    VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
+    if (!v)
+        return;
+    if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kConfirmaRemoverVariavel)) == mrNao)
+        return;
+    switch (categoria_) {
+    case tvbEntrada:
+    case tvbInterna:
+        projeto_->RemoverVarDosLinks(v);
+        RemoverDaLista(projeto_->vars.itens, v);
+        break;
+    case tvbParametro:
+        RemoverDaLista(projeto_->params.itens, v);
+        break;
+    case tvbConfiguracao:
+        RemoverDaLista(projeto_->configs.itens, v);
+        break;
+    default:
+        RemoverDaLista(projeto_->acumuladores.itens, v);
+        break;
+    }
+    MostrarCategoria(categoria_);
+    projeto_->SetModificado(true);
+}

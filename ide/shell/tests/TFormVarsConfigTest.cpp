@@ -1,0 +1,401 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "ApoioProjetos.h"
+#include "ApoioShell.h"
+#include "TFormAddEditVariavel.h"
+#include "TFormVarsConfig.h"
+#include "Textos.h"
+
+namespace {
+
+using textos::Id;
+
+QString Linhas(std::initializer_list<Id> ids) {
+    QString r;
+    for (Id i : ids)
+        r += Texto(i);
+    return r;
+}
+
+// What the user typed into the dialog; the type first, as the dialog resets values on a type change.
+struct Entrada {
+    QString nome;
+    QString tipo; // empty: none chosen
+    QString minimo, maximo;
+    bool marcado;
+    QString valor;
+    int verdadeiro; // true/false entry, -1: none
+    Entrada(const char* n, const char* t, const char* mi = "", const char* ma = "", bool m = false,
+            const char* v = "", int vd = -1)
+        : nome(QString::fromUtf8(n)), tipo(QString::fromUtf8(t)), minimo(QString::fromUtf8(mi)),
+          maximo(QString::fromUtf8(ma)), marcado(m), valor(QString::fromUtf8(v)), verdadeiro(vd) {}
+};
+
+void Preencher(TFormAddEditVariavel& f, const Entrada& e) {
+    f.edNome->setText(e.nome);
+    f.cbTipo->setCurrentIndex(f.cbTipo->findText(e.tipo));
+    f.edMin->setText(e.minimo);
+    f.edMax->setText(e.maximo);
+    f.cbValorPadrao->setChecked(e.marcado);
+    f.edValor->setText(e.valor);
+    f.cbBool->setCurrentIndex(e.verdadeiro);
+}
+
+TEST(TFormAddEditVariavel, ChecksOfWhatWasTyped) {
+    const auto ent = tvbEntrada, par = tvbParametro, cfg = tvbConfiguracao, var = tvbInterna;
+    struct Caso {
+        std::uint8_t categoria;
+        Entrada e;
+        QString mensagem;
+    } casos[] = {
+        {cfg, {"  ", "U8"}, Texto(textos::kDigiteNome)},
+        {cfg, {"x", ""}, Texto(textos::kEscolhaTipo)},
+        {ent, {"x", "Bool", "", "", true}, Texto(textos::kSelecioneValorPadrao)},
+        {ent, {"x", "Bool", "", "", true, "", 1}, ""},
+        {cfg, {"x", "U8", "", "", true, ""}, Texto(textos::kDigiteValorPadrao)},
+        {par, {"x", "Real", "", "", true, ""}, Texto(textos::kDigiteValorPadrao)},
+        {ent, {"x", "Inteiro", "", "", true, "abc"}, Texto(textos::kInteiroInvalidoDefault)},
+        {ent, {"x", "Inteiro", "", "", true, "2147483648"}, Texto(textos::kInteiroInvalidoDefault)},
+        {ent, {"x", "Inteiro", "", "", true, " -2147483648 "}, ""},
+        {cfg, {"x", "S32", "", "", true, "3000000000"}, Texto(textos::kInteiroInvalidoDefault)},
+        {cfg, {"x", "U32", "", "", true, "4294967295"}, ""}, // the whole range of U32
+        {cfg, {"x", "U32", "", "", true, "4294967296"}, Texto(textos::kInteiroInvalidoDefault)},
+        {cfg, {"x", "U32", "", "", true, "-1"}, Texto(textos::kDefaultForaDoIntervalo)},
+        {cfg, {"x", "U8", "", "", true, "$FF"}, ""},
+        {ent, {"x", "Real", "", "", true, "1,2,3"}, Texto(textos::kRealInvalidoDefault)},
+        {ent, {"x", "Real", "", "", true, "1.5"}, ""},
+        {cfg, {"x", "U8", "10", "10", true, "10"}, ""},
+        {cfg, {"x", "U8", "11", "10"}, Texto(textos::kMinimoMaiorQueMaximo)},
+        {cfg, {"x", "U8", "", "", true, "300"}, Texto(textos::kDefaultForaDoIntervalo)},
+        {cfg, {"x", "U8", "", "", false, "300"}, ""}, // no default: its box is not looked at
+        {cfg,
+         {"x", "S16", "a", "b"},
+         Linhas({textos::kInteiroInvalidoMinimo, textos::kInteiroInvalidoMaximo})},
+        {cfg,
+         {"x", "S16", "a", "-40000", true, "5"},
+         Linhas({textos::kInteiroInvalidoMinimo, textos::kMinimoMaiorQueMaximo,
+                 textos::kDefaultForaDoIntervalo})},
+        {par, {"x", "Real", "1,5", "2.5", true, "3"}, Texto(textos::kDefaultForaDoIntervalo)},
+        {par, {"x", "Real", "1,5", "2.5", true, "2"}, ""},
+        {par,
+         {"x", "Real", "x", "1e39", true, "0"},
+         Linhas({textos::kRealInvalidoMinimo, textos::kRealInvalidoMaximo})},
+        {par,
+         {"x", "Real", "3", "2", true, "2,5"},
+         Linhas({textos::kMinimoMaiorQueMaximo, textos::kDefaultForaDoIntervalo})},
+        {cfg, {"x", "Bit", "", "", true, "", 0}, ""}, // no limits for Bit
+        {var, {"x", "U8", "", "", false}, ""},
+        {var, {"x", "Array"}, ""},
+    };
+    for (const Caso& c : casos) {
+        TFormAddEditVariavel f(nullptr, nullptr, c.categoria);
+        Preencher(f, c.e);
+        EXPECT_EQ(f.Verificar(), c.mensagem)
+            << int(c.categoria) << " " << c.e.tipo.toStdString() << " " << c.e.valor.toStdString();
+    }
+
+    // OK with a message shows it as an error and keeps the dialog open.
+    DialogosRoteiro dialogos;
+    TFormAddEditVariavel f(nullptr, nullptr, tvbConfiguracao);
+    Preencher(f, {"x", "U8", "", "", true, "300"});
+    f.btOK->click();
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Erro, Texto(textos::kDefaultForaDoIntervalo)}}));
+    EXPECT_EQ(f.result(), 0);
+}
+
+TEST(TFormAddEditVariavel, ControlsFollowCategoryAndType) {
+    struct Caso {
+        std::uint8_t categoria;
+        int tipos;
+        bool limites, padrao, marcado;
+    } casos[] = {
+        {tvbEntrada, 3, false, true, false},      {tvbInterna, 10, false, false, false},
+        {tvbParametro, 3, true, true, true},      {tvbConfiguracao, 10, true, true, false},
+        {tvbAcumulador, 10, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        TFormAddEditVariavel f(nullptr, nullptr, c.categoria);
+        EXPECT_EQ(f.cbTipo->count(), c.tipos);
+        EXPECT_EQ(f.cbTipo->currentIndex(), -1);
+        EXPECT_EQ(!f.edMin->isHidden(), c.limites);
+        EXPECT_EQ(!f.cbValorPadrao->isHidden(), c.padrao);
+        EXPECT_EQ(f.cbValorPadrao->isChecked(), c.marcado);
+        EXPECT_TRUE(f.seTamArray->isHidden());
+        EXPECT_EQ(f.windowTitle(), "Adicionar");
+        // A parameter always has a default.
+        f.cbValorPadrao->click();
+        EXPECT_EQ(f.cbValorPadrao->isChecked(), c.categoria == tvbParametro || !c.marcado);
+    }
+
+    TFormAddEditVariavel f(nullptr, nullptr, tvbConfiguracao);
+    f.cbTipo->setCurrentText("U8");
+    f.edMin->setText("1");
+    f.edMax->setText("9");
+    f.cbTipo->setCurrentText("Bit");
+    EXPECT_TRUE(f.edMin->text().isEmpty());
+    EXPECT_TRUE(f.edMax->text().isEmpty());
+    EXPECT_FALSE(f.edMin->isEnabled());
+    EXPECT_FALSE(f.cbBool->isHidden());
+    EXPECT_TRUE(f.edValor->isHidden());
+    f.cbTipo->setCurrentText("DynArray");
+    EXPECT_FALSE(f.seTamArray->isHidden());
+    EXPECT_TRUE(f.edMin->isEnabled());
+    EXPECT_TRUE(f.cbBool->isHidden());
+    f.cbTipo->setCurrentText("S8");
+    EXPECT_TRUE(f.seTamArray->isHidden());
+
+    // A space typed into the name is dropped and the balloon tells why; pasted ones go too.
+    QTest::keyClicks(f.edNome, "a b");
+    EXPECT_EQ(f.edNome->text(), "ab");
+    EXPECT_EQ(QToolTip::text(), Texto(textos::kNomeSemEspaco));
+    QTest::keyClick(f.edNome, Qt::Key_C);
+    EXPECT_EQ(f.edNome->text(), "abc");
+    f.edNome->selectAll();
+    f.edNome->insert("x y"); // as a paste would
+    emit f.edNome->textEdited(f.edNome->text());
+    EXPECT_EQ(f.edNome->text(), "xy");
+}
+
+// The block project PID with the variables editor open on it.
+class EditorVariaveis : public teste::ComGrupo {
+protected:
+    EditorVariaveis() {
+        projeto = NovoBloco();
+        form = new TFormVarsConfig(nullptr, projeto.get());
+    }
+    ~EditorVariaveis() override { delete form; }
+
+    QStringList Linha(int i) const {
+        QStringList r;
+        const QTreeWidgetItem* it = form->lista->topLevelItem(i);
+        for (int c = 0; c < 6; ++c)
+            r << (form->lista->isColumnHidden(c) ? QStringLiteral("#") : it->text(c));
+        return r;
+    }
+    QList<QStringList> Linhas() const {
+        QList<QStringList> r;
+        for (int i = 0; i < form->lista->topLevelItemCount(); ++i)
+            r << Linha(i);
+        return r;
+    }
+    // Answers the next variable dialog: fills it and presses OK (or Cancelar when `ok` is false).
+    static void Responder(const Entrada& e, bool ok = true,
+                          std::function<void(TFormAddEditVariavel&)> mais = {}) {
+        QuandoModal([e, ok, mais](QWidget* m) {
+            auto* f = dynamic_cast<TFormAddEditVariavel*>(m);
+            ASSERT_NE(f, nullptr);
+            Preencher(*f, e);
+            if (mais)
+                mais(*f);
+            (ok ? f->btOK : f->btCancelar)->click();
+        });
+    }
+    void Selecionar(int linha) { form->lista->setCurrentItem(form->lista->topLevelItem(linha)); }
+
+    std::unique_ptr<ProjetoBloco> projeto;
+    TFormVarsConfig* form;
+};
+
+TEST_F(EditorVariaveis, ListsShowEachCategoryWithItsColumns) {
+    projeto->vars.AddVar("buf", tvArray, tvbInterna, "", 16, "");
+    projeto->vars.AddVar("liga", tvBit, tvbEntrada, "1", 0, "Estados");
+    projeto->configs.AddConfig("habil", tvBit, "", "", "0", 0, "");
+    struct Caso {
+        std::uint8_t categoria;
+        QList<QStringList> linhas;
+    } casos[] = {
+        {tvbEntrada,
+         {{"sp", "Real", "#", "#", "0,0", ""},
+          {"pv", "Real", "#", "#", "2,5", ""},
+          {"liga", "Bool", "#", "#", "Verdadeiro", "Estados"}}},
+        {tvbInterna, {{"erro", "Float", "#", "#", "#", ""}, {"buf", "Array (16)", "#", "#", "#", ""}}},
+        {tvbParametro, {{"kp", "Real", "0,0", "100,0", "1,5", ""}}},
+        {tvbConfiguracao, {{"modo", "U8", "0", "3", "1", ""}, {"habil", "Bit", "", "", "Falso", ""}}},
+        {tvbAcumulador, {{"ciclos", "U32", "#", "#", "#", ""}}},
+    };
+    for (const Caso& c : casos) {
+        form->pCategorias[c.categoria]->click();
+        EXPECT_EQ(form->GetCategoria(), c.categoria);
+        EXPECT_EQ(Linhas(), c.linhas) << int(c.categoria);
+    }
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Variáveis (PID)"));
+}
+
+TEST_F(EditorVariaveis, AddStoresWhatWasTypedAndRefusesATakenName) {
+    // An input Bool "Verdadeiro": stored as "1".
+    Responder({"liga", "Bool", "", "", true, "", 1});
+    form->btAdicionar->click();
+    VarBloco* v = projeto->vars.GetVar("liga");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->tipo_var, tvBit);
+    EXPECT_EQ(v->tipo_var_bloco, tvbEntrada);
+    EXPECT_EQ(v->vdefault, "1");
+    EXPECT_EQ(Linha(2)[4], "Verdadeiro");
+    EXPECT_TRUE(projeto->GetModificado());
+
+    // A name that differs only in case from the accumulator's: refused, the dialog comes back
+    // with what was typed; cancelling then adds nothing.
+    form->pCategorias[tvbConfiguracao]->click();
+    QuandoModal([this](QWidget* m) {
+        auto* f = static_cast<TFormAddEditVariavel*>(m);
+        Preencher(*f, {"CICLOS", "U32", "", "", true, "4000000000"});
+        QuandoModal([](QWidget* m2) {
+            auto* f2 = static_cast<TFormAddEditVariavel*>(m2);
+            EXPECT_EQ(f2->edNome->text(), "CICLOS");
+            f2->btCancelar->click();
+        });
+        f->btOK->click();
+    });
+    dialogos.caixas.clear();
+    form->btAdicionar->click();
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, Texto(textos::kVariavelJaExiste)}}));
+    EXPECT_EQ(projeto->configs.Count(), 1u);
+
+    // A configuration U32 above 2^31 with limits, a real parameter in stored form, an array.
+    Responder({"grande", "U32", "0", "4294967295", true, "4000000000"});
+    form->btAdicionar->click();
+    ConfigBloco* c = projeto->configs.GetConfig("grande");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->vdefault, "4000000000");
+    EXPECT_EQ(c->max, "4294967295");
+    form->pCategorias[tvbParametro]->click();
+    Responder({"ganho", "Real", "0.5", "", true, "2"});
+    form->btAdicionar->click();
+    ParamBloco* g = projeto->params.GetParam("ganho");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->vdefault, "2,0");
+    EXPECT_EQ(g->min, "0,5");
+    form->pCategorias[tvbInterna]->click();
+    Responder({"buf", "Array"}, true, [](TFormAddEditVariavel& f) { f.seTamArray->setValue(16); });
+    form->btAdicionar->click();
+    EXPECT_EQ(Linha(1)[1], "Array (16)");
+    // Not an array: the size as it stands.
+    Responder({"n", "U16"}, true, [](TFormAddEditVariavel& f) { f.seTamArray->setValue(5); });
+    form->btAdicionar->click();
+    EXPECT_EQ(projeto->vars.GetVar("n")->tam_array, 5);
+}
+
+TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
+    VarBloco* sp = projeto->vars.GetVar("sp");
+    OziLink* link = projeto->GetLinkPorVar(sp);
+    ASSERT_NE(link, nullptr);
+
+    // The same name in other letter case finds the definition itself: refused.
+    Selecionar(0);
+    QuandoModal([](QWidget* m) {
+        auto* f = static_cast<TFormAddEditVariavel*>(m);
+        EXPECT_EQ(f->windowTitle(), "Editar");
+        EXPECT_EQ(f->cbTipo->currentText(), "Real");
+        EXPECT_EQ(f->edValor->text(), "0,0");
+        f->edNome->setText("SP");
+        QuandoModal([](QWidget* m2) { static_cast<TFormAddEditVariavel*>(m2)->btCancelar->click(); });
+        f->btOK->click();
+    });
+    form->btEditar->click();
+    EXPECT_EQ(dialogos.Contar(Texto(textos::kVariavelJaExiste)), 1);
+    EXPECT_EQ(sp->nome, "sp");
+
+    // A trailing blank only: accepted without a look-up. A new name: the link follows.
+    QuandoModal([](QWidget* m) {
+        auto* f = static_cast<TFormAddEditVariavel*>(m);
+        f->edNome->setText("sp ");
+        f->btOK->click();
+    });
+    Selecionar(0);
+    form->btEditar->click();
+    EXPECT_EQ(sp->nome, "sp");
+    Selecionar(0); // the list is shown anew after each change
+    QuandoModal([](QWidget* m) {
+        auto* f = static_cast<TFormAddEditVariavel*>(m);
+        f->edNome->setText("setpoint");
+        f->edValor->setText("1.25");
+        f->btOK->click();
+    });
+    form->btEditar->click();
+    EXPECT_EQ(sp->nome, "setpoint");
+    EXPECT_EQ(sp->vdefault, "1,25");
+    EXPECT_EQ(link->GetVar(), sp);
+    EXPECT_EQ(link->nomeVar(), "setpoint");
+    EXPECT_EQ(dialogos.Contar(Texto(textos::kVariavelJaExiste)), 1);
+
+    // A real value is shown as stored, never rounded: OK without a change keeps it.
+    Selecionar(0);
+    QuandoModal([](QWidget* m) {
+        auto* f = static_cast<TFormAddEditVariavel*>(m);
+        EXPECT_EQ(f->edValor->text(), "1,25");
+        f->btOK->click();
+    });
+    form->btEditar->click();
+    EXPECT_EQ(sp->vdefault, "1,25");
+
+    // A watch list that is not loaded: no choice, stored empty. A config's limits are edited.
+    form->pCategorias[tvbConfiguracao]->click();
+    projeto->configs[0]->debug_as = "Sumiu";
+    Selecionar(0);
+    QuandoModal([](QWidget* m) {
+        auto* f = static_cast<TFormAddEditVariavel*>(m);
+        EXPECT_EQ(f->cbDebugAs->currentIndex(), -1);
+        EXPECT_EQ(f->edMin->text(), "0");
+        EXPECT_EQ(f->edMax->text(), "3");
+        EXPECT_EQ(f->edValor->text(), "1");
+        f->edMax->setText("7");
+        f->btOK->click();
+    });
+    form->btEditar->click();
+    EXPECT_EQ(projeto->configs[0]->debug_as, "");
+    EXPECT_EQ(projeto->configs[0]->max, "7");
+    EXPECT_EQ(Linha(0), QStringList({"modo", "U8", "0", "7", "1", ""}));
+
+    // Nothing selected: nothing to edit.
+    form->lista->setCurrentItem(nullptr);
+    form->btEditar->click();
+}
+
+TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
+    VarBloco* pv = projeto->vars.GetVar("pv");
+    OziLink* link = projeto->GetLinkPorVar(pv);
+    ASSERT_NE(link, nullptr);
+    Selecionar(1);
+    dialogos.respostas = {mrNao};
+    QTest::keyClick(form->lista, Qt::Key_Delete);
+    EXPECT_EQ(dialogos.caixas.back().texto, Texto(textos::kConfirmaRemoverVariavel));
+    EXPECT_EQ(projeto->vars.GetVar("pv"), pv);
+
+    dialogos.respostas = {mrSim};
+    form->btRemover->click();
+    EXPECT_EQ(projeto->vars.GetVar("pv"), nullptr);
+    EXPECT_EQ(link->GetVar(), nullptr);
+    EXPECT_EQ(form->lista->topLevelItemCount(), 1);
+    EXPECT_TRUE(projeto->GetModificado());
+
+    form->pCategorias[tvbAcumulador]->click();
+    Selecionar(0);
+    dialogos.respostas = {mrSim};
+    form->btRemover->click();
+    EXPECT_EQ(projeto->acumuladores.Count(), 0u);
+}
+
+TEST_F(EditorVariaveis, OneEditorPerProject) {
+    EXPECT_EQ(TFormVarsConfig::GetAberto(projeto.get()), form);
+    EXPECT_EQ(TFormVarsConfig::Abrir(nullptr, projeto.get()), form);
+    form->close();
+    EXPECT_EQ(TFormVarsConfig::GetAberto(projeto.get()), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = nullptr;
+    TFormVarsConfig* outro = TFormVarsConfig::Abrir(nullptr, projeto.get());
+    EXPECT_NE(outro, nullptr);
+    form = outro;
+}
+
+} // namespace
