@@ -41,6 +41,7 @@
 #include "ProjetoExe.h"
 #include "ServicoDialogos.h"
 #include "TFormAvisoNaoSalvo.h"
+#include "TFormDiagramaExe.h"
 #include "TFormMDIBase.h"
 #include "TFormNovoProjeto.h"
 #include "TFormOpcoes.h"
@@ -487,6 +488,16 @@ void TMainForm::SetEstadoConectado() {
     dpBiblioteca->widget()->setEnabled(false);
     if (grupoProjetos && grupoProjetos->GetProjetoAtivo())
         grupoProjetos->SetModoDebug(grupoProjetos->GetProjetoAtivo(), true);
+    SetModoDebugJanelas(true);
+}
+
+void TMainForm::SetModoDebugJanelas(bool ligado) {
+    const Projeto* ativo = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
+    for (TFormMDIBase* f : formsAbertos) {
+        auto* d = dynamic_cast<TFormDiagramaExe*>(f);
+        if (d && ativo && d->GetComponente() && d->GetComponente()->GetProjeto() == ativo)
+            d->SetModoDebug(ligado);
+    }
 }
 
 void TMainForm::SetEstadoDesconectado() {
@@ -500,6 +511,7 @@ void TMainForm::SetEstadoDesconectado() {
         MostrarBarraItens(grupoProjetos->GetProjetoAtivo());
         grupoProjetos->SetModoDebug(grupoProjetos->GetProjetoAtivo(), false);
     }
+    SetModoDebugJanelas(false);
 }
 
 void TMainForm::SetEstadoRodando() {

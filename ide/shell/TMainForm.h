@@ -174,6 +174,8 @@ private:
     void CriarStatus();
     QAction* NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao);
     void AplicarMostrarAbas(bool ativo);
+    // The equipment diagram windows of the active project follow the debug session.
+    void SetModoDebugJanelas(bool ligado);
     bool TemGrupoEProjeto();
     bool ProjetoEmDebug() const;
     void ExportarDiagramas(const QString& formato);

@@ -14,8 +14,10 @@
 #include "ApoioShell.h"
 #include "Caminhos.h"
 #include "DialogosRoteiro.h"
+#include "EditoresDiagrama.h"
 #include "GrupoProjetos.h"
 #include "ServicoJanelas.h"
+#include "TFormDiagramaExe.h"
 #include "TMainForm.h"
 
 namespace {
@@ -309,6 +311,34 @@ TEST_F(Janela, TheGroupReachesTheWindowThroughTheService) {
     s.SetEstadoDesconectado();
     EXPECT_TRUE(w->Botao(C::cmConectar)->isEnabled());
     EXPECT_FALSE(w->Botao(C::cmRodar)->isEnabled());
+}
+
+// The active project's equipment diagram windows follow the session; a window opened while
+// connected asks the group for its live values.
+TEST_F(Janela, DiagramWindowsFollowTheDebugStates) {
+    struct Gravado : GrupoFalso {
+        std::vector<Diagrama*> leituras;
+        void CriarLeituraDiagrama(Diagrama* d) override { leituras.push_back(d); }
+    };
+    auto w = Nova();
+    auto g = std::make_unique<Gravado>();
+    Gravado* gp = g.get();
+    gp->ativo = gp->Novo(Projeto::kProjetoExe, "E", 2);
+    w->SetGrupo(std::move(g));
+    w->criarEditor = CriarEditorDiagrama;
+    Diagrama* d0 = gp->ativo->GetDiagrama(0);
+    Diagrama* d1 = gp->ativo->GetDiagrama(1);
+    w->AbrirComponente(d0);
+    auto* j0 = dynamic_cast<TFormDiagramaExe*>(d0->GetEditor());
+    ASSERT_NE(j0, nullptr);
+    EXPECT_TRUE(gp->leituras.empty());
+    w->SetEstadoConectado();
+    EXPECT_TRUE(j0->GetModoDebug());
+    w->AbrirComponente(d1);
+    EXPECT_EQ(gp->leituras, std::vector<Diagrama*>{d1});
+    w->SetEstadoDesconectado();
+    EXPECT_FALSE(j0->GetModoDebug());
+    EXPECT_FALSE(dynamic_cast<TFormDiagramaExe*>(d1->GetEditor())->GetModoDebug());
 }
 
 TEST_F(Janela, ManualsMenuFromGoodAndBadFiles) {
