@@ -22,6 +22,8 @@ constexpr double LadoAlca = 6;
 constexpr double LadoMaximoImagem = 16384;
 // Grid dots and page lines closer than this on the screen are not drawn.
 constexpr double PassoMinimoTela = 4;
+// Text cells whose font would be smaller than this on the screen, in pixels, are not drawn.
+constexpr double TextoMinimoTela = 3;
 } // namespace
 
 class ItemControle : public QGraphicsItem {
@@ -118,7 +120,9 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
         p->restore();
     }
     c->Desenhar(tela);
-    if (bloco)
+    // Text below a few pixels is unreadable and costs as much as readable text.
+    if (bloco &&
+        bloco->FonteControle().tamanho * 96.0 / 72.0 * std::abs(p->transform().m11()) >= TextoMinimoTela)
         bloco->DesenharCelulas(tela);
     for (int i = 0; i < c->NumPontos(); ++i) {
         PontoLigacao* pl = c->Ponto(i);
