@@ -1,6 +1,7 @@
 #include "TFormStatusDownload.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,16 @@ namespace {
 
 const QString kAguardando = QStringLiteral("Aguardando");
 
+// The header and the rows share their column widths, so the captions stand over their columns.
+void Colunas(QGridLayout* grade) {
+    const int larguras[] = {140, 110, 130};
+    for (int c = 0; c < 3; ++c) {
+        grade->setColumnMinimumWidth(c, larguras[c]);
+        grade->setColumnStretch(c, 0);
+    }
+    grade->setColumnStretch(3, 1);
+}
+
 } // namespace
 
 TFormStatusDownload::TFormStatusDownload(QWidget* dono, GrupoProjetos* grupo, DebugExe* link)
@@ -30,7 +41,7 @@ TFormStatusDownload::TFormStatusDownload(QWidget* dono, GrupoProjetos* grupo, De
     // No title-bar buttons: OK is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    resize(620, 300);
+    resize(760, 300);
 
     auto* layout = new QVBoxLayout(this);
     auto* cabecalho = new QGridLayout;
@@ -41,8 +52,11 @@ TFormStatusDownload::TFormStatusDownload(QWidget* dono, GrupoProjetos* grupo, De
         f.setBold(true);
         l->setFont(f);
         cabecalho->addWidget(l, 0, c);
-        cabecalho->setColumnStretch(c, 1);
     }
+    Colunas(cabecalho);
+    // The rows sit inside the scroll box's frame.
+    const int margem = 2 * QFrame().frameWidth() + 9;
+    cabecalho->setContentsMargins(margem, 0, margem, 0);
     layout->addLayout(cabecalho);
     sboxStatus = new QScrollArea(this);
     sboxStatus->setObjectName(QStringLiteral("sboxStatus"));
@@ -110,8 +124,7 @@ void TFormStatusDownload::CriarLinhas() {
         grade->addWidget(status, i, 3);
         status_.push_back(status);
     }
-    for (int c = 0; c < 4; ++c)
-        grade->setColumnStretch(c, 1);
+    Colunas(grade);
     grade->setRowStretch(n, 1);
     sboxStatus->setWidget(conteudo);
 }
