@@ -46,6 +46,12 @@ QString U8(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
+// The text of a session failure, or of anything else that escaped it.
+QString TextoErro(const std::exception& e) {
+    const auto* s = dynamic_cast<const ErroSessao*>(&e);
+    return s ? s->Texto() : QString::fromUtf8(e.what());
+}
+
 void Erro(const QString& texto) {
     MostrarDialogo(TipoDialogo::Erro, texto);
 }
@@ -295,12 +301,9 @@ void GrupoProjetos::AoCompilarParaConectar(bool ok) {
     try {
         debug_->Conectar(SessaoDe(*alvoDebug_));
         AtivarDebug(false);
-    } catch (const ErroSessao& e) {
-        debug_.reset();
-        Erro(e.Texto());
     } catch (const std::exception& e) {
         debug_.reset();
-        Erro(QString::fromUtf8(e.what()));
+        Erro(TextoErro(e));
     }
 }
 
@@ -319,9 +322,7 @@ void GrupoProjetos::AoCompilarParaDebug(bool ok) {
             [this](const QString& erro) { AoTerminarDownloadDebug(erro); });
     } catch (const std::exception& e) {
         debug_.reset();
-        const QString texto = dynamic_cast<const ErroSessao*>(&e) ? static_cast<const ErroSessao&>(e).Texto()
-                                                                  : QString::fromUtf8(e.what());
-        Erro(Texto(textos::kDownload) + texto);
+        Erro(Texto(textos::kDownload) + TextoErro(e));
         Janelas().SetTextoDownload(QString());
         Janelas().MostrarProgressoDownload(false);
     }
@@ -339,9 +340,9 @@ void GrupoProjetos::AoTerminarDownloadDebug(const QString& erro) {
     }
     try {
         AtivarDebug(true);
-    } catch (const ErroSessao& e) {
+    } catch (const std::exception& e) {
         debug_.reset();
-        Erro(e.Texto());
+        Erro(TextoErro(e));
         Janelas().SetStatus(U8("Desconectado"), QString());
     }
 }
@@ -522,8 +523,8 @@ void GrupoProjetos::Passo() {
         return;
     try {
         debug_->Passo();
-    } catch (const ErroSessao& e) {
-        Erro(e.Texto());
+    } catch (const std::exception& e) {
+        Erro(TextoErro(e));
         return;
     }
     Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
@@ -534,8 +535,8 @@ void GrupoProjetos::Resetar() {
         return;
     try {
         debug_->Resetar();
-    } catch (const ErroSessao& e) {
-        Erro(e.Texto());
+    } catch (const std::exception& e) {
+        Erro(TextoErro(e));
         return;
     }
     Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
