@@ -70,9 +70,10 @@ TEST(AmostraBiblioteca, CarregaSemMensagemEMostraCadaBloco) {
     for (std::size_t i = 0; i < blocos.size(); ++i) {
         const BlocoLib& b = *blocos[i].bloco;
         SCOPED_TRACE(b.arquivo.toStdString());
-        if (basicas.contains(blocos[i].categoria)) { // each with a description and its help in RTF
+        if (basicas.contains(blocos[i].categoria)) { // a description, help in Portuguese and English
             EXPECT_FALSE(b.descricao.isEmpty());
             EXPECT_TRUE(b.ajuda.startsWith("{\\rtf1"));
+            EXPECT_TRUE(b.ajudaEN.startsWith("{\\rtf1"));
         }
 
         // The drawing loads, and every pin is bound to a variable of the block.
