@@ -75,7 +75,13 @@ void TFormModuloMain::AgendarReconstrucao() {
 }
 
 void TFormModuloMain::FormActivate() {
+    // An activation while the new editor is put in place asks for nothing more.
+    reconstrucaoPendente_ = true;
+    Reconstruir();
     reconstrucaoPendente_ = false;
+}
+
+void TFormModuloMain::Reconstruir() {
     if (!projeto_)
         return;
     LiberarEditor();
@@ -110,12 +116,12 @@ void TFormModuloMain::AoModificar(ComponenteProjeto* documento) {
 }
 
 void TFormModuloMain::closeEvent(QCloseEvent* e) {
-    e->accept();
     LiberarEditor();
     if (projeto_)
         projeto_->editoresModulos.removeAll(modulo_);
     projeto_ = nullptr;
-    hide();
+    QMdiSubWindow::closeEvent(e);
+    e->accept();
     deleteLater();
 }
 

@@ -47,6 +47,7 @@ protected:
 private:
     void Modificado(ComponenteProjeto* diagrama) override { AoModificar(diagrama); }
     void AgendarReconstrucao();
+    void Reconstruir();
     void LiberarEditor();
 
     QString modulo_;

@@ -86,6 +86,9 @@ TEST_F(ModuloMain, ReactivationShowsANewBlockAndReplacesTheEditorBeforeItsBlocks
     Processar();
     EXPECT_EQ(Linhas(j), (QStringList{"D:um", "D:"}));
     EXPECT_TRUE(antes.isNull());
+    QWidget* novo = j->GetEditor();
+    Processar();
+    EXPECT_EQ(j->GetEditor(), novo) << "one activation, one new editor";
     // The old editor still reached its block objects while it was being destroyed.
     EXPECT_EQ(ParamModulo(b1, "edta", "fechado"), "sim");
 }
