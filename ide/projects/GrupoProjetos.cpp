@@ -12,6 +12,7 @@
 
 #include "ArquivoXml.h"
 #include "ArquivosSeguros.h"
+#include "BlocoProjetoExe.h"
 #include "Caminhos.h"
 #include "Codigo.h"
 #include "CompilacaoThread.h"
@@ -462,6 +463,12 @@ Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) 
 }
 
 void GrupoProjetos::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
+    if (debug_ && diagrama) {
+        // The reader's lists may still name it and its blocks: they are skipped from now on.
+        removidos_.insert(diagrama);
+        for (int i = 0; i < diagrama->GetNumBlocos(); ++i)
+            removidos_.insert(diagrama->GetBloco(i));
+    }
     projeto->RemoverDiagrama(diagrama);
     projeto->SetModificado(true);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <QString>
@@ -185,4 +186,6 @@ private:
     std::unique_ptr<GrupoProjetos> grupoDownload_;
     std::unique_ptr<DebugExe> debug_;
     ProjetoExe* alvoDebug_ = nullptr;
+    // Diagrams and block instances removed while the reader still holds lists that name them.
+    std::unordered_set<const void*> removidos_;
 };

@@ -297,6 +297,7 @@ void GrupoProjetos::AoCompilarParaConectar(bool ok) {
     if (!ok || !alvoDebug_)
         return;
     EncerrarDebug();
+    removidos_.clear();
     debug_ = NovoDebug();
     try {
         debug_->Conectar(SessaoDe(*alvoDebug_));
@@ -312,6 +313,7 @@ void GrupoProjetos::AoCompilarParaDebug(bool ok) {
     if (!ok || !alvoDebug_)
         return;
     EncerrarDebug();
+    removidos_.clear();
     debug_ = NovoDebug();
     Janelas().SetTextoDownload(QString());
     Janelas().MostrarProgressoDownload(true);
@@ -478,11 +480,15 @@ void GrupoProjetos::CriarLeituraDiagrama(Diagrama* diagrama) {
 
 bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
     Diagrama* d = lista->GetDiagrama();
+    if (removidos_.count(d))
+        return true;
     JanelaDocumento* janela = d ? d->GetEditor() : nullptr;
     if (!janela || !janela->Visivel())
         return true; // reopening the window builds a new list
     for (int i = 0; i < lista->Count(); ++i) {
         const VarLeitura* v = lista->Get(i);
+        if (removidos_.count(v->bloco))
+            continue; // a label's source on a diagram removed meanwhile
         const QString texto = TextoValor(*v->valor);
         if (v->bloco && !texto.isEmpty())
             v->bloco->SetValorDebug(v->nome, texto);
@@ -548,6 +554,7 @@ void GrupoProjetos::EncerrarDebug() {
         return;
     debug_->Desconectar();
     debug_.reset();
+    removidos_.clear(); // no list names them any more
 }
 
 void GrupoProjetos::Parar() {

@@ -160,6 +160,22 @@ TEST_F(Leituras, ListsOfOpenDiagramsFollowLabelsToTheirSource) {
     ASSERT_TRUE(EsperarAte([&] { return b1->GetValorDebug("liga") == "F"; }));
 }
 
+// A diagram removed during the session: its list goes, and another list that shows a label's
+// source on it no longer touches its blocks.
+TEST_F(Leituras, ADiagramRemovedDuringTheSessionIsNoLongerTouched) {
+    Janela(d2);
+    Conectar();
+    LeituraVarsThread* leitor = grupo.GetDebug()->GetLeitor();
+    ASSERT_TRUE(EsperarAte([&] { return !b2->GetValorDebug("n").isEmpty(); }));
+    Janela(d1);
+    grupo.CriarLeituraDiagrama(d1);
+    ASSERT_EQ(leitor->GetNumListas(), 2);
+    grupo.RemoverDiagrama(e, d1); // frees b1, which d2's list reaches through the label
+    ASSERT_TRUE(EsperarAte([&] { return leitor->GetNumListas() == 1; }));
+    ASSERT_EQ(leitor->EscreverS32(Endereco(b2, "n"), 99), 0);
+    ASSERT_TRUE(EsperarAte([&] { return b2->GetValorDebug("n") == "99"; }));
+}
+
 // Entering debug clears every forced flag; after a connection each block asks its first module
 // that debugs, which reads the controller.
 TEST_F(Leituras, ForcedFlagsAfterAConnectionComeFromTheModule) {
