@@ -24,6 +24,8 @@
 #include "ProjetoExe.h"
 #include "ProjetoTeste.h"
 #include "diagram/Bloco.h"
+#include "diagram/BlocoTexto.h"
+#include "diagram/Grupo.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -49,6 +51,7 @@ struct DefBloco {
     std::vector<DefValor> configs = {};
     std::vector<const char*> modulos = {};
     const char* ajuda = "";
+    const char* texto = ""; // a text shape of the drawing
 };
 
 // Library (folder "A"):
@@ -56,7 +59,8 @@ struct DefBloco {
 //          some with limits; no module.
 //   fonte: one S32 output q.
 //   mods: modules edta, falh (page cannot be made), semx (no export), edtb (uses globals, a big
-//         page) and zzz (no package), in this order; one input, one parameter.
+//         page) and zzz (no package), in this order; one input, one parameter; a text
+//         "k=#param(k) #modulo(edta,valor)".
 //   oculto: a parameter and a configuration; module ocul hides both tabs.
 //   somodulo: no value of its own; module edta.  nada: nothing at all.
 //   ajuda: one input and a help text.
@@ -103,7 +107,9 @@ public:
                  {},
                  {{"k", tvS32, "1"}},
                  {},
-                 {"edta", "falh", "semx", "edtb", "zzz"}});
+                 {"edta", "falh", "semx", "edtb", "zzz"},
+                 "",
+                 "k=#param(k) #modulo(edta,valor)"});
         Definir({"oculto", {}, {}, {{"k", tvS32, "1"}}, {{"c", tvS32, "1"}}, {"ocul"}});
         Definir({"somodulo", {}, {}, {}, {}, {"edta"}});
         Definir({"nada"});
@@ -151,6 +157,9 @@ public:
             b.vars.AddVar(v.nome, v.tipo, tvbInterna, v.vdefault, -1, "");
             link(v, false, static_cast<int>(i));
         }
+        if (*def.texto)
+            d.Adicionar(std::make_unique<dgr::BlocoTexto>())
+                ->SetTextoCelula(0, QString::fromLatin1(def.texto));
         for (const DefValor& p : def.params)
             b.params.AddParam(p.nome, p.tipo, p.min, p.max, p.vdefault);
         for (const DefValor& c : def.configs)
@@ -185,6 +194,17 @@ public:
         auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
         l->Ancorar(dgr::ExtremoOrigem, de->GetLinkPorVar(QString::fromLatin1(saida))->GetLinkPoint());
         l->Ancorar(dgr::ExtremoDestino, para->GetLinkPorVar(QString::fromLatin1(entrada))->GetLinkPoint());
+    }
+
+    // The texts of the placed block's text shapes, as drawn.
+    static QStringList Textos(const BlocoProjetoExe* b) {
+        std::vector<dgr::Controle*> membros;
+        b->GetGrupo()->TodosMembros(membros);
+        QStringList l;
+        for (dgr::Controle* c : membros)
+            if (auto* t = dynamic_cast<dgr::BlocoTexto*>(c))
+                l << t->TextoCelula(0);
+        return l;
     }
 
     static QString ParamModulo(const BlocoProjetoExe* b, const char* modulo, const char* nome) {

@@ -140,6 +140,7 @@ TEST_F(PropBloco, EveryTypeIsCheckedInItsRangeAndStored) {
         {"cint", "05", "5"},
         {"cb", "Verdadeiro", "1"},
         {"eu", "200", "200"},
+        {"ei", "007", "7"},
         {"ef", "0.25", "0,25"},
         {"eb", "Falso", "0"},
     };
@@ -225,7 +226,10 @@ TEST_F(PropBloco, ModulePagesComeFirstLastCreatedShownAndApplyInCreationOrder) {
         EXPECT_EQ(k, "1");
 
         ValorModulo(a)->setText("a");
+        f.btAplicar->click();
+        EXPECT_EQ(Textos(b), QStringList{"k=1 "}) << "only OK rewrites the drawing's texts";
         f.btOK->click();
+        EXPECT_EQ(Textos(b), QStringList{"k=8 a"});
         EXPECT_EQ(f.result(), int(mrOk));
         EXPECT_EQ(ParamModulo(b, "edta", "valor"), "a");
         EXPECT_EQ(ParamModulo(b, "edtb", "valor"), "b");
