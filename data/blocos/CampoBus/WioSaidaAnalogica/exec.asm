@@ -1,0 +1,3 @@
+get entrada
+store this[VALUE]
+ret

@@ -1,0 +1,4 @@
+get entrada
+tobool
+store this[VALUE]
+ret

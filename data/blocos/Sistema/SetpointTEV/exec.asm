@@ -1,0 +1,4 @@
+// The controller's TEV module reads SETP.
+get setpoint
+store this[SETP]
+ret

@@ -1,0 +1,211 @@
+// The library blocks that make the module packages usable, as installed: they load without a
+// message, each names loaded packages, every package that serves blocks has some, and an equipment
+// project holding every one of them, with the values the packages write when a block is placed,
+// builds to its image: every module table assembles and the program links.
+
+#include <map>
+#include <set>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "Biblioteca.h"
+#include "BlocoLib.h"
+#include "BlocoProjetoExe.h"
+#include "Diagrama.h"
+#include "DialogosRoteiro.h"
+#include "Equipamento.h"
+#include "GrupoProjetos.h"
+#include "ListaBlocosLib.h"
+#include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
+#include "ListaMensagens.h"
+#include "Mensagem.h"
+#include "ModuloInfo.h"
+#include "ModuloProjeto.h"
+#include "Opcoes.h"
+#include "ProjetoExe.h"
+
+namespace {
+
+const QString kDist = QStringLiteral(DRAVIK_DIST_DIR);
+
+// The categories of the module blocks; the point blocks of "Pontos" serve the I/O module.
+const QStringList kCategorias = {"BACnet",   "Modbus",   "Displays", "Comunicacao", "SNMP",
+                                 "CampoBus", "Expansao", "Sistema",  "Pontos"};
+
+// Packages that only identify a controller-side module: no block reads them.
+const std::set<QString> kSemBlocos = {"grrt", "sche", "math", "codi", "rtc_"};
+
+struct Entrada {
+    QString categoria;
+    BlocoLib* bloco;
+};
+
+void Listar(ListaBlocosLib* l, const QString& categoria, std::vector<Entrada>& v) {
+    for (LibObj* o : l->itens) {
+        if (o->tipo == 0)
+            Listar(static_cast<ListaBlocosLib*>(o), o->nome, v);
+        else if (kCategorias.contains(categoria))
+            v.push_back({categoria, static_cast<BlocoLib*>(o)});
+    }
+}
+
+// A program folder of the test's own whose data folders and packages are links to the
+// installation's: the settings the program writes beside itself stay out of the build tree.
+struct Programa {
+    QTemporaryDir tmp;
+    QString pasta;
+    std::unique_ptr<Opcoes> opcoes;
+    std::unique_ptr<Biblioteca> bib;
+    std::unique_ptr<ListaGlobalBPLs> modulos;
+    std::unique_ptr<ListaGlobalEquips> equips;
+
+    Programa() {
+        pasta = tmp.path() + QStringLiteral("/programa");
+        QDir().mkpath(pasta);
+        for (const QString& e : QDir(kDist).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
+            if (!e.endsWith(QStringLiteral(".ini")) && !e.endsWith(QStringLiteral(".dvcon")))
+                QFile::link(kDist + u'/' + e, pasta + u'/' + e);
+        opcoes = std::make_unique<Opcoes>(pasta);
+        bib = std::make_unique<Biblioteca>(opcoes->GetPastaBiblioteca());
+        bib->Carregar();
+        modulos = std::make_unique<ListaGlobalBPLs>(pasta + QStringLiteral("/Modulos"));
+        modulos->Carregar();
+        equips = std::make_unique<ListaGlobalEquips>(pasta + QStringLiteral("/Equipamentos"));
+        equips->Carregar();
+        for (Equipamento* e : equips->itens)
+            e->DefinirPastaPacotes(pasta + QStringLiteral("/Equipamentos"));
+    }
+
+    std::vector<Entrada> Blocos() const {
+        std::vector<Entrada> v;
+        Listar(bib->GetRaiz(), QString(), v);
+        return v;
+    }
+};
+
+QString Erros(const ListaMensagens& l) {
+    QString s;
+    for (int i = 0; i < l.Quantidade(); ++i) {
+        const Mensagem m = l.GetMensagem(i);
+        if (Mensagem::Vermelho(m.tipo))
+            s += m.texto + u'\n';
+    }
+    return s;
+}
+
+TEST(ModulosBiblioteca, BlocosCarregamENomeiamPacotesCarregados) {
+    DialogosRoteiro dialogos;
+    Programa programa;
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas.front().texto.toStdString();
+
+    std::set<QString> comBlocos;
+    const std::vector<Entrada> blocos = programa.Blocos();
+    for (const Entrada& e : blocos) {
+        SCOPED_TRACE((e.categoria + u'/' + e.bloco->nome).toStdString());
+        EXPECT_TRUE(e.bloco->ajuda.startsWith("{\\rtf1"));
+        EXPECT_FALSE(e.bloco->descricao.isEmpty());
+        // A block stands for a module when its definition names one; a misspelt id would leave
+        // it out of every build.
+        ASSERT_FALSE(e.bloco->modulos.itens.empty());
+        for (const ModuloProjeto* m : e.bloco->modulos.itens) {
+            EXPECT_NE(programa.modulos->GetModulo(m->nome), nullptr) << m->nome.toStdString();
+            comBlocos.insert(m->nome);
+        }
+    }
+    // Every package that serves blocks is offered by the library.
+    for (const ModuloInfo* info : programa.modulos->itens)
+        if (!kSemBlocos.count(info->nome)) {
+            EXPECT_TRUE(comBlocos.count(info->nome)) << "sem bloco: " << info->nome.toStdString();
+        }
+}
+
+// Every module block on one diagram of the model that runs every module, as the user places them.
+// Only what a package leaves for the user to fill is set here; the rest is the packages' defaults.
+TEST(ModulosBiblioteca, ProjetoComTodosOsBlocosCompilaAteAImagem) {
+    DialogosRoteiro dialogos;
+    Programa programa;
+    ProjetoExe::Registrar();
+    GrupoProjetos grupo(QStringLiteral("Modulos"), true);
+    grupo.SetEquipamentos(programa.equips.get());
+    const QString pastaProjeto = programa.tmp.path() + QStringLiteral("/projeto");
+    QDir().mkpath(pastaProjeto);
+
+    auto p =
+        std::make_unique<ProjetoExe>(&grupo, QStringLiteral("Modulos"), QStringLiteral("todos os módulos"),
+                                     QStringLiteral("1.0"), programa.opcoes.get());
+    p->SetBiblioteca(programa.bib.get());
+    p->SetEquipamentos(programa.equips.get());
+    p->SetModulos(programa.modulos.get());
+    p->SetEquipamento(QStringLiteral("Vesna.equip"));
+    auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Modulos"), QString());
+    Diagrama* diagrama = d.get();
+    ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
+
+    // Module ids the build counts as used: those of the IDE only are not.
+    std::set<std::string> esperados;
+    std::map<QString, BlocoProjetoExe*> colocados;
+    int y = 0;
+    for (const Entrada& e : programa.Blocos()) {
+        SCOPED_TRACE(e.bloco->arquivo.toStdString());
+        BlocoProjetoExe* b = diagrama->InserirBloco(0, y, e.bloco, diagrama->GetDesenho(), false);
+        ASSERT_NE(b, nullptr);
+        y += 400;
+        colocados[e.categoria + u'/' + e.bloco->nome] = b;
+        for (const ModuloProjeto* m : e.bloco->modulos.itens)
+            if (const ModuloInfo* info = programa.modulos->GetModulo(m->nome); info && !info->SomenteIDE)
+                esperados.insert(m->nome.toStdString());
+    }
+    ASSERT_GT(colocados.size(), 60u);
+    // What the user must fill in: no package has a default for it.
+    const struct {
+        const char* bloco;
+        const char* modulo;
+        const char* nome;
+        const char* valor;
+    } preenchidos[] = {
+        {"Comunicacao/MqttCliente", "mqtt", "server", "127.0.0.1"},
+        {"Comunicacao/SmsEnviaBinario", "sms1", "TAG", "ALARME"},
+        {"Comunicacao/SmsEnviaInteiro", "sms1", "TAG", "CONTAGEM"},
+        {"Comunicacao/SmsEnviaReal", "sms1", "TAG", "TEMP"},
+        {"Comunicacao/SmsRecebeBinario", "sms1", "TAG", "LIGAR"},
+        {"Comunicacao/SmsRecebeInteiro", "sms1", "TAG", "MODO"},
+        {"Comunicacao/SmsRecebeReal", "sms1", "TAG", "SETPOINT"},
+    };
+    for (const auto& v : preenchidos) {
+        ASSERT_TRUE(colocados.count(QString::fromUtf8(v.bloco))) << v.bloco;
+        colocados[QString::fromUtf8(v.bloco)]->SetParamModulo(
+            QString::fromUtf8(v.modulo), QString::fromUtf8(v.nome), QString::fromUtf8(v.valor));
+    }
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas.front().texto.toStdString();
+
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pastaProjeto));
+    grupo.GetMensagens()->Limpar();
+    const bool ok = p->Compilar();
+    EXPECT_EQ(Erros(*grupo.GetMensagens()).toStdString(), "");
+    ASSERT_TRUE(ok);
+    EXPECT_GT(QFileInfo(p->GetArquivoExe()).size(), 0);
+    std::set<std::string> usados;
+    for (const auto& [id, versao] : p->modulosUsados)
+        usados.insert(id.toStdString());
+    EXPECT_EQ(usados, esperados);
+    // Each module with a table had it assembled beside the program.
+    for (const std::string& texto : esperados) {
+        const QString id = QString::fromStdString(texto);
+        const ModuloInfo* info = programa.modulos->GetModulo(id);
+        if (info != nullptr && info->TemTabela) {
+            EXPECT_TRUE(QFileInfo::exists(pastaProjeto + QStringLiteral("/OBJ/__") + id +
+                                          QStringLiteral("_table.kyobj")))
+                << id.toStdString();
+        }
+    }
+}
+
+} // namespace
