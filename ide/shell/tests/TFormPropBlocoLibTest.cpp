@@ -14,8 +14,10 @@
 #include "AmostraBlocoModulos.h"
 #include "ApoioShell.h"
 #include "ServicoDialogos.h"
+#include "TFormDiagramaExe.h"
 #include "TFormPropBlocoLib.h"
 #include "TFrameModuloGenerico.h"
+#include "diagram/VistaDesenho.h"
 
 namespace {
 
@@ -295,6 +297,26 @@ TEST_F(PropBloco, ApplyStoresAndMarksTheDiagramEvenWhenThenCancelled) {
     EXPECT_EQ(Armazenado(b, "pS32"), "3");
     EXPECT_TRUE(d->GetModificado());
     EXPECT_TRUE(exe->GetModificado());
+}
+
+// The diagram window's double-click, wired as the program wires it.
+TEST_F(PropBloco, DoubleClickOnAPlacedBlockEditsItThroughTheDialog) {
+    BlocoProjetoExe* b = Colocar(d, "tipos");
+    TFormDiagramaExe j(nullptr, d);
+    j.editarBloco = [&j](BlocoProjetoExe* bloco) { return EditarPropriedadesBloco(&j, bloco); };
+    QString titulo;
+    QuandoModal([&](QWidget* m) {
+        auto* f = static_cast<TFormPropBlocoLib*>(m);
+        titulo = f->windowTitle();
+        for (const TFormPropBlocoLib::Linha& l : f->configuracoes)
+            if (l.def->nome == u"cU32")
+                static_cast<QLineEdit*>(l.editor)->setText("4000000000");
+        f->btOK->click();
+    });
+    j.Vista()->ganchos.duploClique(b->GetGrupo()->Membro(0));
+    EXPECT_EQ(titulo, "Propriedades do bloco tipos");
+    EXPECT_EQ(Armazenado(b, "cU32"), "4000000000");
+    EXPECT_TRUE(d->GetModificado());
 }
 
 TEST_F(PropBloco, HelpShowsTheBlocksTextOrSaysThereIsNone) {
