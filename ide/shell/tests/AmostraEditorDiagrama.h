@@ -45,7 +45,7 @@ struct DefVarAmostra {
 
 // Library (folder "A"):
 //   gera: outputs q (Bit) and n (S32, shown through the list "estados").
-//   soma: inputs a (S32, default 250) and e (Bit, default 1), output s (S32); module bacs.
+//   soma: inputs a (S32, default 250) and e (Bit, default 1), output s (S32); module bacs; help.
 //   usa: inputs x (Bit, default 0) and v (S32, default 7); module ide (for the IDE only).
 //   modbus: input m (S32); module mbs (loaded, not supported by the equipment).
 //   estranho: input z (S32); module zzz (no package has it).
@@ -111,6 +111,8 @@ public:
         }
         for (const char* m : mods)
             b.modulos.AddModulo(QString::fromLatin1(m))->AddParam("version", "1");
+        if (nome == u"soma")
+            b.ajuda = b.ajudaEN = b.ajudaES = "{\\rtf1 soma}";
         b.vars.Ordenar();
         b.desenho = QString::fromUtf8(d.ParaTexto());
         const auto bytes = ArquivoBlocoLib::Escrever(b);

@@ -285,6 +285,13 @@ TEST_F(EditorExe, SpaceFlipsFreeLabelsAndF1WantsHelp) {
     d->GetDesenho()->Selecionar(gera->GetGrupo());
     QTest::keyClick(j.Vista(), Qt::Key_F1);
     EXPECT_EQ(dialogos.Contar(Texto(textos::kBlocoSemAjuda)), 1);
+    QByteArrayList ajudas;
+    j.mostrarAjuda = [&](const QByteArray& a) { ajudas << a; };
+    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    d->GetDesenho()->DesselecionarTudo();
+    d->GetDesenho()->Selecionar(soma->GetGrupo());
+    QTest::keyClick(j.Vista(), Qt::Key_F1);
+    EXPECT_EQ(ajudas, QByteArrayList{"{\\rtf1 soma}"});
 }
 
 TEST_F(EditorExe, ClosingAModifiedDiagramWithNoRestoresItsFile) {
