@@ -1,6 +1,9 @@
 #include "Codigo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -8,11 +11,67 @@
 #include "Projeto.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
+#include "Windows1252.h"
+
+namespace {
+
+// Nobody writes assembler this long; a bigger file is no code document.
+constexpr qint64 kTamanhoMaximo = 64LL * 1024 * 1024;
+
+QStringList EmLinhas(QString t) {
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (t.isEmpty())
+        return {};
+    QStringList linhas = t.split(u'\n');
+    if (t.endsWith(u'\n'))
+        linhas.removeLast();
+    return linhas;
+}
+
+bool EhDeEquipamento(const Projeto* p) {
+    return p && p->GetTipo() == Projeto::kProjetoExe;
+}
+
+} // namespace
 
 Codigo::Codigo(Projeto* dono, const QString& nome, const QString& arquivo)
     : ComponenteProjeto(dono, nome, arquivo) {}
 
-bool Codigo::Salvar(const QString&) {
+bool Codigo::Salvar(const QString& pasta) {
+    if (!EhDeEquipamento(GetProjeto())) {
+        SetModificado(false);
+        return true;
+    }
+    const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
+    if (!GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
+        return true;
+    const QString dir = SemBarraFinal(pasta.isEmpty() ? atual : pasta);
+    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome()))
+        return false;
+    const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvasm");
+
+    // A text never read (not opened, or unreadable) is the stored file: carried over as it is.
+    if (!GetCarregado() || erroLeitura_) {
+        if (!GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo()) &&
+            QFileInfo(caminho) != QFileInfo(GetArquivo())) {
+            QFile::remove(caminho);
+            if (!QFile::copy(GetArquivo(), caminho))
+                return false;
+        }
+        if (!GetArquivo().isEmpty() || GetCarregado())
+            SetArquivo(caminho);
+        if (!erroLeitura_)
+            SetModificado(false);
+        return !erroLeitura_;
+    }
+
+    QByteArray bytes;
+    for (const QString& l : linhas_)
+        bytes += l.toUtf8() + '\n';
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return false;
+    SetArquivo(caminho);
     SetModificado(false);
     return true;
 }
@@ -35,15 +94,19 @@ bool Codigo::Carregar() {
             for (pugi::xml_node c : codigos.children("codigo"))
                 if (nome == c.attribute("nome").value()) {
                     const QString src = QString::fromUtf8(c.attribute("src").value());
-                    if (!src.isEmpty()) {
-                        QString t = src;
-                        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-                        linhas_ = t.split(u'\n');
-                        if (t.endsWith(u'\n'))
-                            linhas_.removeLast();
-                    }
+                    linhas_ = EmLinhas(src);
                     break;
                 }
+        }
+    } else if (EhDeEquipamento(p) && !GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo())) {
+        QFile f(GetArquivo());
+        if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanhoMaximo) {
+            erroLeitura_ = true;
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo));
+        } else {
+            const QByteArray bytes = f.readAll();
+            linhas_ = EmLinhas(QString::fromStdString(win1252::DecodificarArquivo(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))));
         }
     }
     SetModificado(false);

@@ -5,15 +5,17 @@
 #include "ComponenteProjeto.h"
 
 // An assembler code document. A block project keeps the text in its project file; an equipment
-// project's code document has its own ".dvasm" file, which these operations do not touch.
+// project's code document has its own ".dvasm" file in the project's folder.
 class Codigo : public ComponenteProjeto {
 public:
     Codigo(Projeto* dono, const QString& nome, const QString& arquivo);
 
-    // Writes nothing (the block project writes the text); clears the modified flag.
+    // A block project's document writes nothing (the project writes the text). An equipment
+    // project's writes its text to "<pasta>/<name>.dvasm" and takes that path; false when it
+    // cannot, and the old file stays whole.
     bool Salvar(const QString& pasta) override;
     // A block project's text from its project file ("bloco"/"codigos"/"codigo" named like the
-    // document); empty for anything else.
+    // document); an equipment project's from its own file (none yet: empty).
     bool Carregar() override;
     void MostrarErro(int) override {}
 
@@ -21,8 +23,7 @@ public:
     const QStringList& GetLinhas() const { return linhas_; }
     int GetLinhaMarcada() const { return linhaMarcada_; }
     void SetLinhaMarcada(int l) { linhaMarcada_ = l; }
-    // The project file could not be read: the empty text is no text, and the block project's save
-    // keeps the stored one.
+    // The stored text could not be read: the empty text is no text, and a save keeps the stored one.
     bool GetErroLeitura() const { return erroLeitura_; }
 
 private:

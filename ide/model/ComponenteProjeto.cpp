@@ -32,3 +32,13 @@ bool ComponenteProjeto::RenomearArquivo(const QString& novoNome) {
     arquivo_ = novo;
     return true;
 }
+
+bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
+    return !nome.isEmpty() && nome != u"." && nome != u".." && !nome.contains(u'/') && !nome.contains(u'\\');
+}
+
+QString ComponenteProjeto::SemBarraFinal(QString pasta) {
+    while (pasta.size() > 1 && (pasta.endsWith(u'/') || pasta.endsWith(u'\\')))
+        pasta.chop(1);
+    return pasta;
+}

@@ -42,6 +42,10 @@ public:
     bool RenomearArquivo(const QString& novoNome);
 
 protected:
+    // A name that becomes a file name in a folder: one path component.
+    static bool NomeDeArquivoValido(const QString& nome);
+    static QString SemBarraFinal(QString pasta);
+
     void SetCarregado(bool c) { carregado_ = c; }
     void SetDataAlteracao(const QDateTime& d) { dataAlteracao_ = d; }
 

@@ -141,17 +141,6 @@ void EscreverBloco(pugi::xml_node blocos, const BlocoProjetoExe& b) {
     }
 }
 
-// A name that becomes a file name in the folder: one path component.
-bool ComponenteUnico(const QString& nome) {
-    return !nome.isEmpty() && nome != u"." && nome != u".." && !nome.contains(u'/') && !nome.contains(u'\\');
-}
-
-QString SemBarraFinal(QString pasta) {
-    while (pasta.size() > 1 && (pasta.endsWith(u'/') || pasta.endsWith(u'\\')))
-        pasta.chop(1);
-    return pasta;
-}
-
 } // namespace
 
 Diagrama::Diagrama(Projeto* dono, const QString& nome, const QString& arquivo)
@@ -224,7 +213,7 @@ bool Diagrama::Salvar(const QString& pasta) {
         SetModificado(false);
         return false;
     }
-    if (dir.isEmpty() || !ComponenteUnico(GetNome()))
+    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome()))
         return false;
     const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvdgr");
 

@@ -236,12 +236,14 @@ void ProjetoExe::SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>
 }
 
 bool ProjetoExe::Salvar(const QString& pasta) {
+    // A document that could not be written fails the save, so nothing is closed as saved.
+    bool documentos = true;
     for (int i = 0; i < GetNumDiagramas(); ++i)
-        GetDiagrama(i)->Salvar(pasta);
+        documentos = GetDiagrama(i)->Salvar(pasta) && documentos;
     for (int i = 0; i < GetNumCodigos(); ++i)
-        GetCodigo(i)->Salvar(pasta);
+        documentos = GetCodigo(i)->Salvar(pasta) && documentos;
     const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
-    if (!GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
+    if (documentos && !GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
         return true;
     try {
         const QString dir =
@@ -294,6 +296,9 @@ bool ProjetoExe::Salvar(const QString& pasta) {
         if (!SalvarXml(*xml, GetArquivo()))
             throw ErroArquivoExe("gravar");
         SetXml(std::move(xml));
+        // The project file is whole, but a document is not: the save stays pending.
+        if (!documentos)
+            throw ErroArquivoExe("documento");
         SetModificado(false);
         return true;
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,58 @@ TEST_F(ProjetoTest, ProjectFileRenameAndBlockProjectCode) {
     EXPECT_TRUE(ruim.GetErroLeitura());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo));
+}
+
+TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
+    auto p = NovoProjeto();
+    // Read as every text file is: here Windows-1252 with CR LF.
+    EscreverArquivo(pasta + "/rotinas.dvasm", "; a\xe7\xe3o\r\nret\r\n");
+    ASSERT_TRUE(p->AddCodigo(std::make_unique<Codigo>(p.get(), "rotinas", pasta + "/rotinas.dvasm")));
+    Codigo* c = p->GetCodigoPorNome("rotinas");
+    EXPECT_EQ(c->GetLinhas(), (QStringList{QString::fromUtf8("; ação"), "ret"}));
+
+    // An unchanged document in its own folder is not written again.
+    EXPECT_TRUE(c->Salvar(pasta));
+    EXPECT_EQ(LerArquivo(pasta + "/rotinas.dvasm"), QByteArray("; a\xe7\xe3o\r\nret\r\n"));
+
+    // An edit lands in the folder the project is saved into, as UTF-8, and reads back the same.
+    c->GetLinhas() << "nop";
+    c->SetModificado(true);
+    const QString outra = pasta + "/outra";
+    QDir().mkpath(outra);
+    ASSERT_TRUE(c->Salvar(outra));
+    EXPECT_FALSE(c->GetModificado());
+    EXPECT_EQ(c->GetArquivo(), outra + "/rotinas.dvasm");
+    EXPECT_EQ(LerArquivo(outra + "/rotinas.dvasm"), QByteArray("; a\xc3\xa7\xc3\xa3o\nret\nnop\n"));
+    Codigo relido(p.get(), "rotinas", outra + "/rotinas.dvasm");
+    ASSERT_TRUE(relido.Carregar());
+    EXPECT_EQ(relido.GetLinhas(), c->GetLinhas());
+
+    // A new document without a file starts empty and gets one on its first save.
+    Codigo novo(p.get(), "novo", QString());
+    ASSERT_TRUE(novo.Carregar());
+    EXPECT_TRUE(novo.GetLinhas().isEmpty());
+    novo.SetModificado(true);
+    ASSERT_TRUE(novo.Salvar(outra));
+    EXPECT_TRUE(QFile::exists(outra + "/novo.dvasm"));
+
+    // A file that cannot be read: error box, and no save ever replaces it with the empty text.
+    QDir().mkpath(pasta + "/ilegivel.dvasm");
+    dialogos.caixas.clear();
+    Codigo ilegivel(p.get(), "ilegivel", pasta + "/ilegivel.dvasm");
+    EXPECT_TRUE(ilegivel.Carregar());
+    EXPECT_TRUE(ilegivel.GetErroLeitura());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo));
+    ilegivel.SetModificado(true);
+    EXPECT_FALSE(ilegivel.Salvar(outra));
+    EXPECT_FALSE(QFileInfo(outra + "/ilegivel.dvasm").isFile());
+
+    // A name that is no single file name is never written.
+    Codigo fora(p.get(), "../fora", QString());
+    ASSERT_TRUE(fora.Carregar());
+    fora.SetModificado(true);
+    EXPECT_FALSE(fora.Salvar(outra));
 }
 
 } // namespace
