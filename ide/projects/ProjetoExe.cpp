@@ -30,6 +30,11 @@ std::function<bool(ProjetoExe&)>& EditorOpcoes() {
     return e;
 }
 
+std::function<void(ProjetoExe&, const QString&)>& AbridorEditorModulo() {
+    static std::function<void(ProjetoExe&, const QString&)> a;
+    return a;
+}
+
 class ErroArquivoExe : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -131,6 +136,15 @@ bool ProjetoExe::EditarOpcoes() {
 
 void ProjetoExe::DefinirEditorOpcoes(std::function<bool(ProjetoExe&)> editor) {
     EditorOpcoes() = std::move(editor);
+}
+
+void ProjetoExe::AbrirEditorModulo(const QString& modulo) {
+    if (AbridorEditorModulo())
+        AbridorEditorModulo()(*this, modulo);
+}
+
+void ProjetoExe::DefinirAbridorEditorModulo(std::function<void(ProjetoExe&, const QString&)> abridor) {
+    AbridorEditorModulo() = std::move(abridor);
 }
 
 void ProjetoExe::EscreverValoresPadrao(BlocoProjetoExe& bloco) {

@@ -62,6 +62,12 @@ public:
     // The options dialog belongs to the shell, which installs it; false without one.
     bool EditarOpcoes() override;
     static void DefinirEditorOpcoes(std::function<bool(ProjetoExe&)> editor);
+    // The main editor window of a module: opened, or the open one raised. The shell installs
+    // how; nothing happens without it.
+    void AbrirEditorModulo(const QString& modulo);
+    // Its window closed.
+    void FecharEditorModulo(const QString& modulo) { editoresModulos.removeAll(modulo); }
+    static void DefinirAbridorEditorModulo(std::function<void(ProjetoExe&, const QString&)> abridor);
     bool Compilar() override;
     bool Limpar(bool informar) override;
     bool Instalar() override { return false; }

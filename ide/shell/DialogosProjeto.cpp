@@ -2,14 +2,19 @@
 
 #include "ProjetoBloco.h"
 #include "ProjetoExe.h"
+#include "TFormModuloMain.h"
 #include "TFormOpcoesProjetoBloco.h"
 #include "TFormOpcoesProjetoExe.h"
 #include "TFormVarsConfig.h"
 #include "TFrameProjetos.h"
+#include "TMainForm.h"
 
 void InstalarDialogosProjeto() {
     ProjetoExe::DefinirEditorOpcoes(EditarOpcoesProjetoExe);
     ProjetoBloco::DefinirEditorOpcoes(EditarOpcoesProjetoBloco);
+    ProjetoExe::DefinirAbridorEditorModulo([](ProjetoExe& projeto, const QString& modulo) {
+        TFormModuloMain::Abrir(&projeto, modulo, MainForm ? MainForm->MDI : nullptr);
+    });
     TFrameProjetos::DefinirEditorVariaveis(
         [](QWidget* dono, ProjetoBloco* bloco) -> QWidget* { return TFormVarsConfig::Abrir(dono, bloco); });
 }

@@ -118,7 +118,7 @@ void TFormModuloMain::AoModificar(ComponenteProjeto* documento) {
 void TFormModuloMain::closeEvent(QCloseEvent* e) {
     LiberarEditor();
     if (projeto_)
-        projeto_->editoresModulos.removeAll(modulo_);
+        projeto_->FecharEditorModulo(modulo_);
     projeto_ = nullptr;
     QMdiSubWindow::closeEvent(e);
     e->accept();
