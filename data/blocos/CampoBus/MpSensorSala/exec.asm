@@ -1,12 +1,12 @@
 // The module writes TEMP, RH, CO2, DEW, ERROR at any moment; the diagram reads the copy of this cycle.
 load this[TEMP]
-store this[temp_atual]
+store this[temperatura]
 load this[RH]
-store this[rh_atual]
+store this[umidade]
 load this[CO2]
-store this[co2_atual]
+store this[nivel_co2]
 load this[DEW]
-store this[dew_atual]
+store this[orvalho]
 load this[ERROR]
-store this[error_atual]
+store this[erro]
 ret

@@ -1,6 +1,6 @@
 // The module writes VALUE, ERROR at any moment; the diagram reads the copy of this cycle.
 load this[VALUE]
-store this[value_atual]
+store this[valor]
 load this[ERROR]
-store this[error_atual]
+store this[erro]
 ret
