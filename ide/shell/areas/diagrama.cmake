@@ -16,3 +16,12 @@ dravik_test(shell_diagrama_tests
 if(TARGET shell_diagrama_tests)
   target_compile_definitions(shell_diagrama_tests PRIVATE DRAVIK_FIXTURES_MODEL="${DRAVIK_TEST_DIR}/fixtures/model")
 endif()
+
+# A module package with a debug dialog, for the debug double-click.
+if(TARGET shell_diagrama_tests)
+  add_library(ModDebugTeste MODULE "${CMAKE_CURRENT_LIST_DIR}/../tests/ModuloDebugTeste.cpp")
+  dravik_plugin(ModDebugTeste Modulos OUTPUT_DIRECTORY "${DRAVIK_TEST_DIR}/fixtures/shell")
+  target_link_libraries(ModDebugTeste PRIVATE dravik_sdk_modulo)
+  add_dependencies(shell_diagrama_tests ModDebugTeste)
+  target_compile_definitions(shell_diagrama_tests PRIVATE DRAVIK_MODULO_DEBUG="$<TARGET_FILE:ModDebugTeste>")
+endif()

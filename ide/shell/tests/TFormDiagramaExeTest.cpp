@@ -2,6 +2,7 @@
 // closing.
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPainter>
 #include <QTest>
 
@@ -264,6 +265,25 @@ TEST_F(EditorExe, DoubleClickOpensTheDialogOfTheShape) {
     EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
                                    {TipoDialogo::Aviso, Texto(textos::kBlocoSemParametrosOnline)}}));
     EXPECT_TRUE(formas.chamadas.isEmpty());
+}
+
+TEST_F(EditorExe, DebugDoubleClickOpensTheModulesDebugDialog) {
+    ModuloInfo* bacs = modulos.GetModulo("bacs");
+    bacs->pacote = new QLibrary(QStringLiteral(DRAVIK_MODULO_DEBUG));
+    ASSERT_TRUE(bacs->pacote->load()) << bacs->pacote->errorString().toStdString();
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* soma = Colocar(d, "soma", 0, 0);
+    BlocoProjetoExe* usa = Colocar(d, "usa", 200, 0);
+    TFormDiagramaExe j(nullptr, d);
+    j.SetModoDebug(true);
+    j.Vista()->ganchos.duploClique(usa->GetGrupo()->Membro(0));
+    EXPECT_FALSE(usa->GetForcado()) << "its module has no debug dialog";
+    j.Vista()->ganchos.duploClique(soma->GetGrupo()->Membro(0));
+    EXPECT_FALSE(soma->GetForcado()) << "the package's dialog is shown only when the module says it has one";
+    bacs->TemDebug = true;
+    j.Vista()->ganchos.duploClique(soma->GetGrupo()->Membro(0));
+    EXPECT_TRUE(soma->GetForcado())
+        << "the package's dialog ran with the block's live data and its definition";
 }
 
 TEST_F(EditorExe, SpaceFlipsFreeLabelsAndF1WantsHelp) {
