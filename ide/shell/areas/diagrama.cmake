@@ -13,12 +13,10 @@ dravik_test(shell_diagrama_tests
     "${CMAKE_CURRENT_LIST_DIR}/../tests/EditoresDiagramaTest.cpp"
   LIBS dravik_shell dravik_teste_qt dravik_teste_ambiente_qt Qt6::Test
   INCLUDES "${PROJECT_SOURCE_DIR}/ide/model/tests" "${CMAKE_CURRENT_LIST_DIR}/../tests")
+# The model's test helpers name its fixtures; a module package with a debug dialog serves the
+# debug double-click.
 if(TARGET shell_diagrama_tests)
   target_compile_definitions(shell_diagrama_tests PRIVATE DRAVIK_FIXTURES_MODEL="${DRAVIK_TEST_DIR}/fixtures/model")
-endif()
-
-# A module package with a debug dialog, for the debug double-click.
-if(TARGET shell_diagrama_tests)
   add_library(ModDebugTeste MODULE "${CMAKE_CURRENT_LIST_DIR}/../tests/ModuloDebugTeste.cpp")
   dravik_plugin(ModDebugTeste Modulos OUTPUT_DIRECTORY "${DRAVIK_TEST_DIR}/fixtures/shell")
   target_link_libraries(ModDebugTeste PRIVATE dravik_sdk_modulo)
