@@ -10,7 +10,9 @@
 #include "Projeto.h"
 #include "ServicoJanelas.h"
 #include "TFormDiagramaBloco.h"
+#include "TFormAjuda.h"
 #include "TFormDiagramaExe.h"
+#include "TFormPropBlocoLib.h"
 #include "diagram/CenaDesenho.h"
 #include "diagram/VistaDesenho.h"
 
@@ -21,6 +23,11 @@ TFormMDIBase* CriarEditorDiagrama(ComponenteProjeto* componente) {
     TFormDiagramaBase* janela = nullptr;
     if (d->EhDeEquipamento()) {
         auto* exe = new TFormDiagramaExe(nullptr, d);
+        exe->editarBloco = [exe](BlocoProjetoExe* b) { return EditarPropriedadesBloco(exe, b); };
+        exe->mostrarAjuda = [](const QByteArray& ajuda) {
+            TFormAjuda f(nullptr, ajuda);
+            f.exec();
+        };
         if (!exe->Falhou() && d->GetProjeto()->GetModoDebug())
             exe->SetModoDebug(true);
         janela = exe;
