@@ -13,6 +13,7 @@
 #include "Codigo.h"
 #include "DialogosRoteiro.h"
 #include "LexerKy.h"
+#include "Opcoes.h"
 #include "PalavrasReservadas.h"
 #include "TFormCodigo.h"
 
@@ -39,7 +40,9 @@ struct Janela {
     QsciScintilla* ed() const { return form->seCodigo; }
     long Pos(int linha, int coluna) const { return ed()->positionFromLineIndex(linha, coluna); }
     int Estilo(long pos) const {
-        ed()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        // From where styling stopped, as painting does: an edit restyles from its own line.
+        ed()->SendScintilla(QsciScintillaBase::SCI_COLOURISE,
+                            ed()->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), -1L);
         return static_cast<int>(ed()->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
     }
     bool Marcada(int linha) const {
@@ -90,7 +93,12 @@ TEST(TFormCodigo, LexerStylesAtPositions) {
     for (const Caso& c : casos)
         EXPECT_EQ(j.Estilo(j.Pos(c.linha, c.coluna)), c.estilo) << c.porque;
 
-    // Typing keeps the colours up to date: a comment opened above turns the code below.
+    // Typing keeps the colours up to date: an edit inside a comment's second line keeps it one.
+    j.ed()->setCursorPosition(4, 0);
+    QTest::keyClicks(j.ed(), " ");
+    EXPECT_EQ(j.Estilo(j.Pos(4, 4)), LexerKy::Comentario);
+    EXPECT_EQ(j.Estilo(j.Pos(4, 11)), LexerKy::PalavraReservada);
+    // A comment opened above turns the code below.
     j.ed()->setCursorPosition(0, 0);
     QTest::keyClicks(j.ed(), "/*");
     EXPECT_EQ(j.Estilo(j.Pos(1, 3)), LexerKy::Comentario);
@@ -299,6 +307,24 @@ TEST_F(CodigoDeBlocoSalvo, ClosingAskedToSaveKeepsOrDropsTheChanges) {
     EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(p->GetCodigoPorNome("init")->GetLinhas(), QStringList({"// prepara", "get kp", "ret"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(CodigoDeBlocoSalvo, SettingsGiveTheEditorItsColoursAndFont) {
+    // Colours as the settings store them: 0xBBGGRR.
+    opcoes->SetCorFundoSrc(0xE0FFFF);
+    opcoes->SetComandosSrc(0x0000FF);
+    opcoes->SetCorFonteSrc(0x404040);
+    opcoes->SetFonteSrc(QStringLiteral("Liberation Mono"));
+    opcoes->SetTamanhoSrc(12);
+    auto p = NovoBloco();
+    auto* f = new TFormCodigo(nullptr, p->GetCodigoPorNome("exec"));
+    f->AplicarOpcoes(*opcoes);
+    EXPECT_EQ(f->highliter->color(LexerKy::PalavraReservada), QColor(0xFF, 0, 0));
+    EXPECT_EQ(f->highliter->color(LexerKy::Padrao), QColor(0x40, 0x40, 0x40));
+    EXPECT_EQ(f->highliter->color(LexerKy::Comentario), QColor(0, 0x80, 0)) << "comments stay green";
+    EXPECT_EQ(f->highliter->paper(LexerKy::Texto), QColor(0xFF, 0xFF, 0xE0));
+    EXPECT_EQ(f->highliter->font(LexerKy::Padrao).family(), "Liberation Mono");
+    EXPECT_EQ(f->highliter->font(LexerKy::PalavraReservada).pointSize(), 12);
 }
 
 } // namespace

@@ -166,6 +166,15 @@ TEST(TFormAddEditVariavel, ControlsFollowCategoryAndType) {
     EXPECT_EQ(f.edNome->text(), "xy");
 }
 
+// Presses OK; a dialog that refuses what was typed is closed so that the test goes on, failed.
+void Confirmar(TFormAddEditVariavel& f) {
+    f.btOK->click();
+    if (f.isVisible()) {
+        ADD_FAILURE() << "refused: " << f.Verificar().toStdString();
+        f.reject();
+    }
+}
+
 // The block project PID with the variables editor open on it.
 class EditorVariaveis : public teste::ComGrupo {
 protected:
@@ -197,7 +206,10 @@ protected:
             Preencher(*f, e);
             if (mais)
                 mais(*f);
-            (ok ? f->btOK : f->btCancelar)->click();
+            if (ok)
+                Confirmar(*f);
+            else
+                f->btCancelar->click();
         });
     }
     void Selecionar(int linha) { form->lista->setCurrentItem(form->lista->topLevelItem(linha)); }
@@ -254,7 +266,7 @@ TEST_F(EditorVariaveis, AddStoresWhatWasTypedAndRefusesATakenName) {
             EXPECT_EQ(f2->edNome->text(), "CICLOS");
             f2->btCancelar->click();
         });
-        f->btOK->click();
+        Confirmar(*f);
     });
     dialogos.caixas.clear();
     form->btAdicionar->click();
@@ -300,7 +312,7 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
         EXPECT_EQ(f->edValor->text(), "0,0");
         f->edNome->setText("SP");
         QuandoModal([](QWidget* m2) { static_cast<TFormAddEditVariavel*>(m2)->btCancelar->click(); });
-        f->btOK->click();
+        Confirmar(*f);
     });
     form->btEditar->click();
     EXPECT_EQ(dialogos.Contar(Texto(textos::kVariavelJaExiste)), 1);
@@ -310,7 +322,7 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
     QuandoModal([](QWidget* m) {
         auto* f = static_cast<TFormAddEditVariavel*>(m);
         f->edNome->setText("sp ");
-        f->btOK->click();
+        Confirmar(*f);
     });
     Selecionar(0);
     form->btEditar->click();
@@ -320,7 +332,7 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
         auto* f = static_cast<TFormAddEditVariavel*>(m);
         f->edNome->setText("setpoint");
         f->edValor->setText("1.25");
-        f->btOK->click();
+        Confirmar(*f);
     });
     form->btEditar->click();
     EXPECT_EQ(sp->nome, "setpoint");
@@ -334,7 +346,7 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
     QuandoModal([](QWidget* m) {
         auto* f = static_cast<TFormAddEditVariavel*>(m);
         EXPECT_EQ(f->edValor->text(), "1,25");
-        f->btOK->click();
+        Confirmar(*f);
     });
     form->btEditar->click();
     EXPECT_EQ(sp->vdefault, "1,25");
@@ -350,7 +362,7 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
         EXPECT_EQ(f->edMax->text(), "3");
         EXPECT_EQ(f->edValor->text(), "1");
         f->edMax->setText("7");
-        f->btOK->click();
+        Confirmar(*f);
     });
     form->btEditar->click();
     EXPECT_EQ(projeto->configs[0]->debug_as, "");
