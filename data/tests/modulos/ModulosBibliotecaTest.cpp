@@ -29,6 +29,7 @@
 #include "ModuloInfo.h"
 #include "ModuloProjeto.h"
 #include "Opcoes.h"
+#include "PonteDialogosPacotes.h"
 #include "ProjetoExe.h"
 
 namespace {
@@ -67,6 +68,8 @@ struct Programa {
     std::unique_ptr<ListaGlobalEquips> equips;
 
     Programa() {
+        // A package's own message box goes through the program's dialogs, which the test records.
+        InstalarPonteDialogosPacotes();
         pasta = tmp.path() + QStringLiteral("/programa");
         QDir().mkpath(pasta);
         for (const QString& e : QDir(kDist).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
@@ -126,63 +129,80 @@ TEST(ModulosBiblioteca, BlocosCarregamENomeiamPacotesCarregados) {
         }
 }
 
-// Every module block on one diagram of the model that runs every module, as the user places them.
-// Only what a package leaves for the user to fill is set here; the rest is the packages' defaults.
-TEST(ModulosBiblioteca, ProjetoComTodosOsBlocosCompilaAteAImagem) {
+// What the user must fill in: no package has a default for it.
+const struct {
+    const char* bloco;
+    const char* modulo;
+    const char* nome;
+    const char* valor;
+} kPreenchidos[] = {
+    {"Comunicacao/MqttCliente", "mqtt", "server", "127.0.0.1"},
+    {"Comunicacao/SmsEnviaBinario", "sms1", "TAG", "ALARME"},
+    {"Comunicacao/SmsEnviaInteiro", "sms1", "TAG", "CONTAGEM"},
+    {"Comunicacao/SmsEnviaReal", "sms1", "TAG", "TEMP"},
+    {"Comunicacao/SmsRecebeBinario", "sms1", "TAG", "LIGAR"},
+    {"Comunicacao/SmsRecebeInteiro", "sms1", "TAG", "MODO"},
+    {"Comunicacao/SmsRecebeReal", "sms1", "TAG", "SETPOINT"},
+};
+
+// Places, on one diagram of a project for the model, every module block whose modules the model
+// runs, as the user places them (the packages write their defaults), fills what the user must,
+// and builds it to its image. `colocados` counts the blocks placed.
+void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colocados) {
     DialogosRoteiro dialogos;
-    Programa programa;
     ProjetoExe::Registrar();
     GrupoProjetos grupo(QStringLiteral("Modulos"), true);
     grupo.SetEquipamentos(programa.equips.get());
-    const QString pastaProjeto = programa.tmp.path() + QStringLiteral("/projeto");
+    const QString pastaProjeto = programa.tmp.path() + QStringLiteral("/") + modelo;
     QDir().mkpath(pastaProjeto);
+    const Equipamento* equipamento =
+        programa.equips->GetEquipamentoPorArquivo(modelo + QStringLiteral(".equip"));
+    ASSERT_NE(equipamento, nullptr);
 
-    auto p =
-        std::make_unique<ProjetoExe>(&grupo, QStringLiteral("Modulos"), QStringLiteral("todos os módulos"),
-                                     QStringLiteral("1.0"), programa.opcoes.get());
+    auto p = std::make_unique<ProjetoExe>(&grupo, QStringLiteral("Modulos"), QStringLiteral("módulos"),
+                                          QStringLiteral("1.0"), programa.opcoes.get());
     p->SetBiblioteca(programa.bib.get());
     p->SetEquipamentos(programa.equips.get());
     p->SetModulos(programa.modulos.get());
-    p->SetEquipamento(QStringLiteral("Vesna.equip"));
+    p->SetEquipamento(modelo + QStringLiteral(".equip"));
     auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Modulos"), QString());
     Diagrama* diagrama = d.get();
     ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
 
-    // Module ids the build counts as used: those of the IDE only are not.
+    // Module ids the build counts as used: those of the IDE only are not (nor checked against
+    // the model).
     std::set<std::string> esperados;
-    std::map<QString, BlocoProjetoExe*> colocados;
+    std::map<QString, BlocoProjetoExe*> blocos;
     int y = 0;
     for (const Entrada& e : programa.Blocos()) {
+        std::set<std::string> ids;
+        bool roda = true;
+        for (const ModuloProjeto* m : e.bloco->modulos.itens) {
+            const ModuloInfo* info = programa.modulos->GetModulo(m->nome);
+            if (info == nullptr || info->SomenteIDE)
+                continue;
+            ids.insert(m->nome.toStdString());
+            roda = roda && equipamento->SuportaModulo(m->nome);
+            // A point kind needs the model's list of such points; the I/O package refuses it
+            // otherwise, as the user would see.
+            if (const ParamModulo* tipo = m->GetParam(QStringLiteral("type"));
+                m->nome == QLatin1String("io__") && tipo)
+                roda = roda && equipamento->GetLista(QStringLiteral("IO_") + tipo->valor.toUpper(), nullptr);
+        }
+        if (!roda)
+            continue;
         SCOPED_TRACE(e.bloco->arquivo.toStdString());
         BlocoProjetoExe* b = diagrama->InserirBloco(0, y, e.bloco, diagrama->GetDesenho(), false);
         ASSERT_NE(b, nullptr);
         y += 400;
-        colocados[e.categoria + u'/' + e.bloco->nome] = b;
-        for (const ModuloProjeto* m : e.bloco->modulos.itens)
-            if (const ModuloInfo* info = programa.modulos->GetModulo(m->nome); info && !info->SomenteIDE)
-                esperados.insert(m->nome.toStdString());
+        blocos[e.categoria + u'/' + e.bloco->nome] = b;
+        esperados.insert(ids.begin(), ids.end());
     }
-    ASSERT_GT(colocados.size(), 60u);
-    // What the user must fill in: no package has a default for it.
-    const struct {
-        const char* bloco;
-        const char* modulo;
-        const char* nome;
-        const char* valor;
-    } preenchidos[] = {
-        {"Comunicacao/MqttCliente", "mqtt", "server", "127.0.0.1"},
-        {"Comunicacao/SmsEnviaBinario", "sms1", "TAG", "ALARME"},
-        {"Comunicacao/SmsEnviaInteiro", "sms1", "TAG", "CONTAGEM"},
-        {"Comunicacao/SmsEnviaReal", "sms1", "TAG", "TEMP"},
-        {"Comunicacao/SmsRecebeBinario", "sms1", "TAG", "LIGAR"},
-        {"Comunicacao/SmsRecebeInteiro", "sms1", "TAG", "MODO"},
-        {"Comunicacao/SmsRecebeReal", "sms1", "TAG", "SETPOINT"},
-    };
-    for (const auto& v : preenchidos) {
-        ASSERT_TRUE(colocados.count(QString::fromUtf8(v.bloco))) << v.bloco;
-        colocados[QString::fromUtf8(v.bloco)]->SetParamModulo(
-            QString::fromUtf8(v.modulo), QString::fromUtf8(v.nome), QString::fromUtf8(v.valor));
-    }
+    colocados = blocos.size();
+    for (const auto& v : kPreenchidos)
+        if (auto it = blocos.find(QString::fromUtf8(v.bloco)); it != blocos.end())
+            it->second->SetParamModulo(QString::fromUtf8(v.modulo), QString::fromUtf8(v.nome),
+                                       QString::fromUtf8(v.valor));
     EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas.front().texto.toStdString();
 
     p->SetModificado(true);
@@ -195,7 +215,9 @@ TEST(ModulosBiblioteca, ProjetoComTodosOsBlocosCompilaAteAImagem) {
     std::set<std::string> usados;
     for (const auto& [id, versao] : p->modulosUsados)
         usados.insert(id.toStdString());
-    EXPECT_EQ(usados, esperados);
+    // A model may run a module whether or not a block uses it (a main-loop entry).
+    for (const std::string& id : esperados)
+        EXPECT_TRUE(usados.count(id)) << id;
     // Each module with a table had it assembled beside the program.
     for (const std::string& texto : esperados) {
         const QString id = QString::fromStdString(texto);
@@ -205,6 +227,28 @@ TEST(ModulosBiblioteca, ProjetoComTodosOsBlocosCompilaAteAImagem) {
                                           QStringLiteral("_table.kyobj")))
                 << id.toStdString();
         }
+    }
+}
+
+// The model that runs every module takes every module block in one program.
+TEST(ModulosBiblioteca, ProjetoComTodosOsBlocosCompilaAteAImagem) {
+    Programa programa;
+    std::size_t colocados = 0;
+    CompilarModelo(programa, QStringLiteral("Vesna"), colocados);
+    EXPECT_EQ(colocados, programa.Blocos().size());
+}
+
+// Every model builds a program with every block of the modules it lists: its descriptions carry
+// what those modules read of them (services, trend log storage), and each module links.
+TEST(ModulosBiblioteca, CadaModeloCompilaOsBlocosDosSeusModulos) {
+    Programa programa;
+    ASSERT_GT(programa.equips->Count(), 1);
+    for (const Equipamento* e : programa.equips->itens) {
+        const QString modelo = QFileInfo(e->arquivo).completeBaseName();
+        SCOPED_TRACE(modelo.toStdString());
+        std::size_t colocados = 0;
+        CompilarModelo(programa, modelo, colocados);
+        EXPECT_GT(colocados, 0u);
     }
 }
 
