@@ -6,6 +6,7 @@
 #include "GrupoProjetosBase.h"
 
 class Codigo;
+class DebugExe;
 class Diagrama;
 class Projeto;
 
@@ -74,6 +75,8 @@ public:
     virtual void MostrarLinhaCodigo(Projeto*, int) {}
     // The configuration dialog of an equipment project's model; true when changed.
     virtual bool EditarConfiguracao(Projeto*) { return false; }
+    // The controller link of the session; null while not connected.
+    virtual DebugExe* GetDebug() const { return nullptr; }
     // The main editor of module `nome` of an equipment project.
     virtual void AbrirEditorModulo(Projeto*, const QString&) {}
 };

@@ -10,6 +10,7 @@
 #include "ListaMensagens.h"
 #include "ProjetoBloco.h"
 #include "ProjetoExe.h"
+#include "TFormModuloMain.h"
 
 GrupoProjetosJanela::GrupoProjetosJanela()
     : GrupoProjetosJanela(std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true)) {}
@@ -75,7 +76,18 @@ void GrupoProjetosJanela::AddProjeto(Projeto* projeto) {
 }
 
 void GrupoProjetosJanela::RemoverProjeto(Projeto* projeto) {
+    // Module windows hold the project: they go before it.
+    TFormModuloMain::FecharDoProjeto(projeto);
     grupo_->RemoverProjeto(projeto);
+}
+
+void GrupoProjetosJanela::AbrirEditorModulo(Projeto* projeto, const QString& modulo) {
+    if (auto* exe = dynamic_cast<ProjetoExe*>(projeto))
+        exe->AbrirEditorModulo(modulo);
+}
+
+DebugExe* GrupoProjetosJanela::GetDebug() const {
+    return grupo_->GetDebug();
 }
 
 void GrupoProjetosJanela::MoverProjeto(int de, int para) {

@@ -67,6 +67,8 @@ public:
     void RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) override;
     void RemoverCodigo(Projeto* projeto, Codigo* codigo) override;
     void MostrarLinhaCodigo(Projeto* projeto, int linha) override;
+    void AbrirEditorModulo(Projeto* projeto, const QString& modulo) override;
+    DebugExe* GetDebug() const override;
 
 private:
     std::unique_ptr<GrupoProjetos> grupo_;

@@ -31,6 +31,7 @@
 #include "ComponenteProjeto.h"
 #include "DebugVarListaCollection.h"
 #include "Diagrama.h"
+#include "EditoresDiagrama.h"
 #include "GrupoJanela.h"
 #include "GrupoProjetosJanela.h"
 #include "ListaGlobalBPLs.h"
@@ -41,17 +42,24 @@
 #include "ProjetoExe.h"
 #include "ServicoDialogos.h"
 #include "TFormAvisoNaoSalvo.h"
+#include "TFormCodigo.h"
+#include "TFormDiagramaBloco.h"
 #include "TFormDiagramaExe.h"
 #include "TFormMDIBase.h"
+#include "TFormModuloMain.h"
 #include "TFormNovoProjeto.h"
 #include "TFormOpcoes.h"
+#include "TFormOrdemBlocos.h"
 #include "TFormSobre.h"
 #include "TFormStatusDownload.h"
+#include "TFrameBiblioteca.h"
 #include "TFrameProjetos.h"
 #include "TFrameStatusCompilacao.h"
 #include "Textos.h"
 #include "diagram/CenaDesenho.h"
+#include "diagram/Desenho.h"
 #include "diagram/Grupo.h"
+#include "diagram/VistaDesenho.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -106,6 +114,21 @@ TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
     registroEquipamentos = ListaGlobalEquips::GetInstancia();
     registroModulos = ListaGlobalBPLs::GetInstancia();
     ProjetoExe::Registrar();
+    // (4) the documents' editor windows, with the display settings
+    criarEditor = [this](ComponenteProjeto* componente) -> TFormMDIBase* {
+        if (dynamic_cast<Codigo*>(componente)) {
+            TFormMDIBase* janela = CriarEditorCodigo(componente);
+            if (auto* codigo = dynamic_cast<TFormCodigo*>(janela); codigo && opcoesGlobais)
+                codigo->AplicarOpcoes(*opcoesGlobais);
+            return janela;
+        }
+        TFormMDIBase* janela = CriarEditorDiagrama(componente);
+        if (auto* diagrama = dynamic_cast<TFormDiagramaBase*>(janela); diagrama && opcoesGlobais)
+            diagrama->AplicarOpcoes(*opcoesGlobais);
+        if (auto* exe = dynamic_cast<TFormDiagramaExe*>(janela))
+            exe->obterDebugExe = [this] { return grupoProjetos ? grupoProjetos->GetDebug() : nullptr; };
+        return janela;
+    };
 }
 
 TMainForm::~TMainForm() {
@@ -196,13 +219,17 @@ void TMainForm::CriarComandos() {
     NovoBotao(cmArrastar, manipulacao, QStringLiteral("Arrastar"), [] {})->setCheckable(true);
     botoes_[cmArrastar]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
 
-    // The active editor window does the clipboard work; they come with the editors.
     QToolBar* area = pagina(QString::fromUtf8("Área de transferência"));
-    NovoBotao(cmSelecionarTudo, area, QStringLiteral("Selecionar tudo"), [] {
+    NovoBotao(cmSelecionarTudo, area, QStringLiteral("Selecionar tudo"), [this] {
+        SelecionarTudo();
     })->setShortcut(QKeySequence::SelectAll);
-    NovoBotao(cmCopiar, area, QStringLiteral("Copiar"), [] {})->setShortcut(QKeySequence::Copy);
-    NovoBotao(cmRecortar, area, QStringLiteral("Recortar"), [] {})->setShortcut(QKeySequence::Cut);
-    NovoBotao(cmColar, area, QStringLiteral("Colar"), [] {})->setShortcut(QKeySequence::Paste);
+    NovoBotao(cmCopiar, area, QStringLiteral("Copiar"), [this] {
+        Copiar(false);
+    })->setShortcut(QKeySequence::Copy);
+    NovoBotao(cmRecortar, area, QStringLiteral("Recortar"), [this] {
+        Copiar(true);
+    })->setShortcut(QKeySequence::Cut);
+    NovoBotao(cmColar, area, QStringLiteral("Colar"), [this] { Colar(); })->setShortcut(QKeySequence::Paste);
 
     QToolBar* elementos = pagina(QStringLiteral("Elementos"));
     NovoBotao(cmNovoDiagrama, elementos, QStringLiteral("Novo diagrama"), [grupo, ativo] {
@@ -210,7 +237,12 @@ void TMainForm::CriarComandos() {
             grupo()->NovoDiagrama(ativo());
     });
     NovoBotao(cmNovoCodigo, elementos, QString::fromUtf8("Novo código"), [] {});
-    NovoBotao(cmOrdemExecucao, elementos, QString::fromUtf8("Ordem de execução"), [] {});
+    NovoBotao(cmOrdemExecucao, elementos, QString::fromUtf8("Ordem de execução"), [this, ativo] {
+        if (ativo() && ativo()->GetTipo() == Projeto::kProjetoExe) {
+            TFormOrdemBlocos ordem(this, ativo());
+            ordem.exec();
+        }
+    });
 
     QToolBar* execucao = pagina(QString::fromUtf8("Execução"));
     NovoBotao(cmConectar, execucao, QStringLiteral("Conectar"), [grupo, ativo] {
@@ -279,8 +311,10 @@ void TMainForm::CriarComandos() {
 }
 
 void TMainForm::Item(int codigo) {
-    // A pending insertion in an open drawing is dropped first; the editors do so through their
-    // own windows.
+    // A pending insertion in an open drawing is dropped first.
+    for (TFormMDIBase* f : formsAbertos)
+        if (auto* d = dynamic_cast<TFormDiagramaBase*>(f))
+            d->CancelarInsercao();
     itemInsercao = codigo;
 }
 
@@ -384,9 +418,10 @@ void TMainForm::CriarPaineis() {
         addDockWidget(lado, d);
         return d;
     };
-    // The library panel comes with the library editors.
+    // The panel creates, loads and at the end deletes the process's block library.
+    fBiblioteca = new TFrameBiblioteca(this);
     dpBiblioteca = painel(QStringLiteral("Biblioteca"), QStringLiteral("dpBiblioteca"),
-                          Qt::LeftDockWidgetArea, new QWidget(this));
+                          Qt::LeftDockWidgetArea, fBiblioteca);
     fProjetos = new TFrameProjetos(this, this);
     dpProjeto =
         painel(QStringLiteral("Projeto"), QStringLiteral("dpProjeto"), Qt::RightDockWidgetArea, fProjetos);
@@ -586,11 +621,133 @@ void TMainForm::AtualizarProjetos() {
 // --- clipboard ---
 
 void TMainForm::LimparAreaTransferencia() {
-    for (BlocoProjetoExe* b : blocosCopiados)
-        b->SetRecortado(false);
+    if (AreaTransferenciaViva())
+        for (BlocoProjetoExe* b : blocosCopiados)
+            b->SetRecortado(false);
     blocosCopiados.clear();
     controlesCopiados.clear();
     recortePendente = false;
+    diagramaCopiado = nullptr;
+}
+
+bool TMainForm::AreaTransferenciaViva() const {
+    if (!diagramaCopiado || !grupoProjetos)
+        return false;
+    bool existe = false;
+    for (int i = 0; i < grupoProjetos->GetNumProjetos() && !existe; ++i) {
+        Projeto* p = grupoProjetos->GetProjeto(i);
+        for (int j = 0; j < p->GetNumDiagramas() && !existe; ++j)
+            existe = p->GetDiagrama(j) == diagramaCopiado;
+    }
+    if (!existe || !diagramaCopiado->GetDesenho())
+        return false;
+    for (BlocoProjetoExe* b : blocosCopiados) {
+        bool achou = false;
+        for (int i = 0; i < diagramaCopiado->GetNumBlocos() && !achou; ++i)
+            achou = diagramaCopiado->GetBloco(i) == b;
+        if (!achou)
+            return false;
+    }
+    const dgr::Desenho* desenho = diagramaCopiado->GetDesenho();
+    for (dgr::Controle* c : controlesCopiados)
+        if (desenho->IndiceDe(c) < 0)
+            return false;
+    return true;
+}
+
+QMdiSubWindow* TMainForm::JanelaAtiva() const {
+    return MDI ? MDI->activeSubWindow() : nullptr;
+}
+
+void TMainForm::SelecionarTudo() {
+    if (auto* j = dynamic_cast<TFormDiagramaBase*>(JanelaAtiva()); j && j->GetDesenho()) {
+        j->GetDesenho()->SelecionarTudo();
+        j->Repintar();
+    }
+}
+
+void TMainForm::Copiar(bool recortar) {
+    QMdiSubWindow* ativa = JanelaAtiva();
+    if (auto* codigo = dynamic_cast<TFormCodigo*>(ativa)) {
+        recortar ? codigo->Recortar() : codigo->Copiar();
+    } else if (auto* exe = dynamic_cast<TFormDiagramaExe*>(ativa)) {
+        CopiarSelecao(exe, recortar);
+    } else if (auto* bloco = dynamic_cast<TFormDiagramaBase*>(ativa); bloco && bloco->Vista()) {
+        if (bloco->Vista()->CopiarSelecao() && recortar)
+            bloco->GetDesenho()->ApagarSelecao();
+    }
+}
+
+void TMainForm::Colar() {
+    QMdiSubWindow* ativa = JanelaAtiva();
+    if (auto* codigo = dynamic_cast<TFormCodigo*>(ativa))
+        codigo->Colar();
+    else if (auto* exe = dynamic_cast<TFormDiagramaExe*>(ativa))
+        ColarEquipamento(exe);
+    else if (auto* bloco = dynamic_cast<TFormDiagramaBase*>(ativa); bloco && bloco->Vista())
+        bloco->Vista()->Colar();
+}
+
+void TMainForm::CopiarSelecao(TFormDiagramaExe* janela, bool recortar) {
+    Diagrama* d = janela ? janela->GetDiagrama() : nullptr;
+    if (!d || !d->GetDesenho())
+        return;
+    LimparAreaTransferencia();
+    recortePendente = recortar;
+    diagramaCopiado = d;
+    for (dgr::Controle* c : d->GetDesenho()->Selecionados()) {
+        if (dynamic_cast<dgr::Grupo*>(c)) {
+            if (BlocoProjetoExe* b = d->GetBlocoPorId(c->Tag())) {
+                blocosCopiados.push_back(b);
+                b->SetRecortado(recortar);
+            }
+        } else if (!c->GrupoMestre()) {
+            controlesCopiados.push_back(c);
+            if (recortar)
+                c->SetTransparencia(50);
+        }
+    }
+    if (recortar)
+        janela->Repintar();
+}
+
+void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
+    Diagrama* destino = janela ? janela->GetDiagrama() : nullptr;
+    if (!destino || !destino->GetDesenho())
+        return;
+    // Lists whose diagram or members went away are dropped, never pasted.
+    if (!AreaTransferenciaViva()) {
+        blocosCopiados.clear();
+        controlesCopiados.clear();
+        recortePendente = false;
+        diagramaCopiado = nullptr;
+        return;
+    }
+    destino->ColarFormas(controlesCopiados);
+    destino->ColarBlocos(blocosCopiados);
+    destino->ReconectarLinhas(controlesCopiados, blocosCopiados);
+    if (Projeto* p = destino->GetProjeto())
+        p->AtualizarLabels(nullptr, nullptr);
+    if (recortePendente) {
+        recortePendente = false;
+        dgr::Desenho* origem = diagramaCopiado->GetDesenho();
+        const std::vector<BlocoProjetoExe*> blocos = std::move(blocosCopiados);
+        const std::vector<dgr::Controle*> controles = std::move(controlesCopiados);
+        blocosCopiados.clear();
+        controlesCopiados.clear();
+        diagramaCopiado = nullptr;
+        for (BlocoProjetoExe* b : blocos)
+            if (dgr::Grupo* g = b->GetGrupo()) {
+                origem->DesselecionarTudo();
+                origem->Selecionar(g);
+                origem->ApagarSelecao();
+            }
+        for (dgr::Controle* c : controles)
+            if (origem->IndiceDe(c) >= 0)
+                origem->Remover(c);
+    }
+    destino->SetModificado(true);
+    janela->Repintar();
 }
 
 void TMainForm::VerificarAreaTransferencia(dgr::Controle* controle) {
@@ -652,6 +809,7 @@ bool TMainForm::PodeFecharGrupo() {
 }
 
 void TMainForm::FecharGrupo() {
+    TFormModuloMain::FecharDoProjeto(nullptr);
     frCompilacao->Limpar();
     frCompilacao->SetMensagens(nullptr);
     frCompilacao->SetGrupo(nullptr);
@@ -661,6 +819,7 @@ void TMainForm::FecharGrupo() {
     blocosCopiados.clear();
     controlesCopiados.clear();
     recortePendente = false;
+    diagramaCopiado = nullptr;
     grupoProjetos.reset();
 }
 
@@ -824,9 +983,8 @@ void TMainForm::ExportarDiagramas(const QString& formato) {
             formato + QStringLiteral(" (*.") + ext + u')');
         if (destino.isEmpty())
             continue;
-        // An image of the drawing; the document's own file and flag are left alone.
-        dgr::CenaDesenho cena(d->GetDesenho());
-        const QImage imagem = cena.RenderizarImagem();
+        // An image of the drawing as its window shows it; the document's file and flag stay.
+        const QImage imagem = ImagemDiagrama(d);
         if (imagem.isNull() || !imagem.save(destino, formato.toLatin1().constData()))
             MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarImagem, {destino}));
     }
@@ -835,12 +993,20 @@ void TMainForm::ExportarDiagramas(const QString& formato) {
 void TMainForm::ImprimirTudo() {
     if (!TemGrupoEProjeto())
         return;
-    // The print preview of each diagram comes with the diagram windows.
+    VisualizarImpressaoDiagramas(this, grupoProjetos->GetProjetoAtivo());
 }
 
 void TMainForm::OpcoesIDE() {
     TFormOpcoes f(this, opcoesGlobais);
-    f.exec();
+    if (f.exec() != QDialog::Accepted || !opcoesGlobais)
+        return;
+    // Open editors take the new display settings.
+    for (TFormMDIBase* janela : formsAbertos) {
+        if (auto* codigo = dynamic_cast<TFormCodigo*>(janela))
+            codigo->AplicarOpcoes(*opcoesGlobais);
+        else if (auto* diagrama = dynamic_cast<TFormDiagramaBase*>(janela))
+            diagrama->AplicarOpcoes(*opcoesGlobais);
+    }
 }
 
 // --- manuals ---

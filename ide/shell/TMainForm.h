@@ -9,6 +9,9 @@
 #include "ServicoJanelas.h"
 
 class BlocoProjetoExe;
+class Diagrama;
+class TFormDiagramaExe;
+class TFrameBiblioteca;
 class ComponenteProjeto;
 class GrupoJanela;
 class ListaGlobalBPLs;
@@ -19,6 +22,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QTabWidget;
@@ -101,6 +105,13 @@ public:
     std::function<void(GrupoProjetos*, DebugExe*)> mostrarStatusDownload;
     void LimparAreaTransferencia();
     void VerificarAreaTransferencia(dgr::Controle* controle);
+    // The clipboard commands on the active window: code and block drawings use their own,
+    // equipment diagrams the main window's lists.
+    void SelecionarTudo();
+    void Copiar(bool recortar);
+    void Colar();
+    void CopiarSelecao(TFormDiagramaExe* janela, bool recortar);
+    void ColarEquipamento(TFormDiagramaExe* janela);
     void NovoProjeto(bool novoGrupo);
     void EditarOpcoesProjeto(Projeto* projeto);
     bool RenomearGrupo(const QString& nome);
@@ -139,6 +150,7 @@ public:
     // Makes the editor window of a document; set by the editors. Null: no window.
     std::function<TFormMDIBase*(ComponenteProjeto*)> criarEditor;
 
+    TFrameBiblioteca* fBiblioteca = nullptr;
     TFrameProjetos* fProjetos = nullptr;
     TFrameStatusCompilacao* frCompilacao = nullptr;
     QDockWidget* dpBiblioteca = nullptr;
@@ -162,6 +174,8 @@ public:
     std::vector<BlocoProjetoExe*> blocosCopiados;
     std::vector<dgr::Controle*> controlesCopiados;
     bool recortePendente = false;
+    // The diagram the clipboard lists came from.
+    Diagrama* diagramaCopiado = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -181,6 +195,10 @@ private:
     void ExportarDiagramas(const QString& formato);
     void ImprimirTudo();
     void OpcoesIDE();
+    // The clipboard's instances and shapes still live in their diagram of the open group; checked
+    // by address only, so nothing stale is ever touched.
+    bool AreaTransferenciaViva() const;
+    QMdiSubWindow* JanelaAtiva() const;
     void Item(int codigo);
 
     Opcoes* opcoesGlobais = nullptr;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraEditorDiagrama.h"
+#include "ApoioShell.h"
 #include "CirculoErro.h"
 #include "EditoresDiagrama.h"
 #include "GravadorPintura.h"
@@ -17,6 +18,7 @@
 #include "OziTexto.h"
 #include "ServicoPropriedadesFormas.h"
 #include "TFormDiagramaExe.h"
+#include "TMainForm.h"
 #include "Textos.h"
 #include "diagram/Grupo.h"
 #include "diagram/VistaDesenho.h"
@@ -348,6 +350,55 @@ TEST_F(EditorExe, ClosingAModifiedDiagramWithNoRestoresItsFile) {
     Diagrama relido(&outro, "D", pasta + "/D.dvdgr");
     ASSERT_TRUE(relido.Carregar());
     EXPECT_EQ(relido.GetNumBlocos(), 2);
+}
+
+TEST_F(EditorExe, ClipboardCopiesMovesAndForgetsWhatWentAway) {
+    Diagrama* a = NovoDiagrama("A");
+    Diagrama* b = NovoDiagrama("B");
+    BlocoProjetoExe* gera = Colocar(a, "gera", 0, 0);
+    OziLabel* label = Label(a, "L", {0, 200});
+    TMainForm janela;
+    auto grupo = std::make_unique<GrupoFalso>();
+    grupo->ativo = exe.get();
+    grupo->projetos.push_back(std::move(exe));
+    janela.SetGrupo(std::move(grupo));
+    TFormDiagramaExe ja(nullptr, a);
+    TFormDiagramaExe jb(nullptr, b);
+    const auto selecionar = [](Diagrama* d, std::initializer_list<dgr::Controle*> cs) {
+        d->GetDesenho()->DesselecionarTudo();
+        for (dgr::Controle* c : cs)
+            d->GetDesenho()->Selecionar(c);
+    };
+
+    // A copy pastes as often as asked; the original stays.
+    selecionar(a, {gera->GetGrupo(), label});
+    janela.CopiarSelecao(&ja, false);
+    EXPECT_EQ(janela.blocosCopiados.size(), 1u);
+    EXPECT_EQ(janela.controlesCopiados.size(), 1u);
+    janela.ColarEquipamento(&jb);
+    janela.ColarEquipamento(&jb);
+    EXPECT_EQ(a->GetNumBlocos(), 1);
+    EXPECT_EQ(b->GetNumBlocos(), 2);
+    EXPECT_EQ(b->GetLabels().size(), 2u);
+
+    // A cut marks, and the paste moves: the cut ones leave their diagram.
+    selecionar(a, {gera->GetGrupo(), label});
+    janela.CopiarSelecao(&ja, true);
+    EXPECT_TRUE(gera->GetRecortado());
+    janela.ColarEquipamento(&jb);
+    EXPECT_EQ(a->GetNumBlocos(), 0);
+    EXPECT_TRUE(a->GetLabels().empty());
+    EXPECT_EQ(b->GetNumBlocos(), 3);
+    EXPECT_TRUE(janela.blocosCopiados.empty());
+
+    // What the clipboard refers to went away behind its back: the paste does nothing.
+    BlocoProjetoExe* primeiro = b->GetBloco(0);
+    selecionar(b, {primeiro->GetGrupo()});
+    janela.CopiarSelecao(&jb, false);
+    b->RemoverBloco(primeiro->GetId(), true);
+    janela.ColarEquipamento(&ja);
+    EXPECT_EQ(a->GetNumBlocos(), 0);
+    EXPECT_TRUE(janela.blocosCopiados.empty());
 }
 
 } // namespace
