@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -20,7 +21,10 @@
 #include "Diagrama.h"
 #include "DialogosRoteiro.h"
 #include "Equipamento.h"
+#include "ExportsModulo.h"
 #include "GrupoProjetos.h"
+#include "LeituraEscritaModulo.h"
+#include "LeituraEscritaModuloGlobais.h"
 #include "ListaBlocosLib.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
@@ -137,6 +141,14 @@ const struct {
     const char* valor;
 } kPreenchidos[] = {
     {"Comunicacao/MqttCliente", "mqtt", "server", "127.0.0.1"},
+    {"Comunicacao/MqttPublicaReal", "mqtt", "topic", "sala/temperatura"},
+    {"Comunicacao/MqttPublicaInteiro", "mqtt", "topic", "sala/ocupantes"},
+    {"Comunicacao/MqttAssinaReal", "mqtt", "topic", "sala/setpoint"},
+    {"Comunicacao/MqttAssinaInteiro", "mqtt", "topic", "sala/modo"},
+    {"Comunicacao/HttpPost", "webs", "URL", "http://127.0.0.1:8080/dados"},
+    {"Comunicacao/HttpPost", "webs", "payload_data", "7B2274656D7065726174757261223A2032312E357D"},
+    {"Comunicacao/SmsMensagem", "sms1", "DEST", "5551999990000"},
+    {"Comunicacao/SmsMensagem", "sms1", "MENSAGEM", "Alarme na sala"},
     {"Comunicacao/SmsEnviaBinario", "sms1", "TAG", "ALARME"},
     {"Comunicacao/SmsEnviaInteiro", "sms1", "TAG", "CONTAGEM"},
     {"Comunicacao/SmsEnviaReal", "sms1", "TAG", "TEMP"},
@@ -147,16 +159,16 @@ const struct {
 
 // Places, on one diagram of a project for the model, every module block whose modules the model
 // runs, as the user places them (the packages write their defaults), fills what the user must,
-// and builds it to its image. `colocados` counts the blocks placed.
-void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colocados) {
+// and builds it to its image. `colocados` counts the blocks placed. With `paginas`, each block's
+// module pages are opened and confirmed untouched first, as a user pressing OK does.
+void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colocados, bool paginas = false) {
     DialogosRoteiro dialogos;
     ProjetoExe::Registrar();
     GrupoProjetos grupo(QStringLiteral("Modulos"), true);
     grupo.SetEquipamentos(programa.equips.get());
     const QString pastaProjeto = programa.tmp.path() + QStringLiteral("/") + modelo;
     QDir().mkpath(pastaProjeto);
-    const Equipamento* equipamento =
-        programa.equips->GetEquipamentoPorArquivo(modelo + QStringLiteral(".equip"));
+    Equipamento* equipamento = programa.equips->GetEquipamentoPorArquivo(modelo + QStringLiteral(".equip"));
     ASSERT_NE(equipamento, nullptr);
 
     auto p = std::make_unique<ProjetoExe>(&grupo, QStringLiteral("Modulos"), QStringLiteral("módulos"),
@@ -205,6 +217,28 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
                                        QString::fromUtf8(v.valor));
     EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas.front().texto.toStdString();
 
+    if (paginas) {
+        QWidget dono;
+        for (const auto& [nome, b] : blocos) {
+            LeituraEscritaModulo acesso(b, equipamento);
+            for (const ModuloProjeto* m : b->GetDefModulos()->itens) {
+                const ModuloInfo* info = programa.modulos->GetModulo(m->nome);
+                const FnCreatePropertyEditor criar =
+                    info ? ExportsModulo(*info).createPropertyEditor : nullptr;
+                if (!info || !info->TemEditorPropriedades || !criar)
+                    continue;
+                SCOPED_TRACE((nome + u' ' + m->nome).toStdString());
+                LeituraEscritaModuloGlobais globais(p.get(), programa.modulos.get());
+                std::unique_ptr<TFrameModuloGenerico> pagina(
+                    criar(&acesso, &dono, info->UsaGlobais ? &globais : nullptr));
+                ASSERT_NE(pagina, nullptr);
+                EXPECT_TRUE(pagina->Aplicar());
+                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas.front().texto.toStdString();
+                dialogos.caixas.clear();
+            }
+        }
+    }
+
     p->SetModificado(true);
     ASSERT_TRUE(p->Salvar(pastaProjeto));
     grupo.GetMensagens()->Limpar();
@@ -230,11 +264,12 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
     }
 }
 
-// The model that runs every module takes every module block in one program.
+// The model that runs every module takes every module block in one program, each block's pages
+// confirmed as placed.
 TEST(ModulosBiblioteca, ProjetoComTodosOsBlocosCompilaAteAImagem) {
     Programa programa;
     std::size_t colocados = 0;
-    CompilarModelo(programa, QStringLiteral("Vesna"), colocados);
+    CompilarModelo(programa, QStringLiteral("Vesna"), colocados, true);
     EXPECT_EQ(colocados, programa.Blocos().size());
 }
 

@@ -1,4 +1,4 @@
-// The module writes VALOR at any moment; the diagram reads the copy of this cycle.
-load this[VALOR]
+// The module writes VALUE at any moment; the diagram reads the copy of this cycle.
+load this[VALUE]
 store this[saida]
 ret

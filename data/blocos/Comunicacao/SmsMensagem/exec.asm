@@ -1,4 +1,4 @@
-// VALOR asks the module for one send on each rising edge of disparo; the module clears it.
+// ENVIAR asks the module for one send on each rising edge of disparo; the module clears it.
 get disparo
 jump false guarda
 load this[anterior]
