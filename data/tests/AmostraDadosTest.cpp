@@ -156,6 +156,12 @@ TEST(AmostraListasEManuais, ListasTraduzemEOMenuApontaArquivosQueExistem) {
             << arquivo.toStdString();
     }
     EXPECT_GE(itens, 1);
+
+    // The About box's "Manual" is the PDF form of the graphic language manual.
+    QFile pdf(kDist + QStringLiteral("/Manuais/Linguagem Grafica.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 1000);
 }
 
 } // namespace
