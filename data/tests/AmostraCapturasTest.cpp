@@ -41,8 +41,7 @@ TEST(AmostraCapturas, BibliotecaDiagramaECodigo) {
     diagrama.resize(900, 420);
     salvar(diagrama, "amostra_diagrama");
 
-    // The code of the group's block project (an equipment project's code document keeps its text
-    // in a file the documents do not read yet).
+    // The code of the group's block project.
     Codigo* c = a.bloco->GetCodigoPorNome(QStringLiteral("exec"));
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->GetCarregado() || c->Carregar());
