@@ -7,15 +7,29 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include "Caminhos.h"
 #include "Codigo.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "ListaMensagens.h"
 #include "Projeto.h"
+
+// A program folder of the test's own with an empty "Interfaces": the settings a project reads
+// when it is made find what they look for and show no box. Declare it before the projects.
+struct ProgramaVazio {
+    QTemporaryDir pasta;
+    ProgramaVazio() {
+        QDir().mkpath(pasta.path() + QStringLiteral("/Interfaces"));
+        DefinirPastaPrograma(pasta.path());
+    }
+    ~ProgramaVazio() { DefinirPastaPrograma(QString()); }
+};
 
 class ProjetoFalso : public Projeto {
 public:

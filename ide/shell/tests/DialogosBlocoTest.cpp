@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ApoioShell.h"
+
 #include "DialogosRoteiro.h"
 #include "ListasBloco.h"
 #include "ModuloProjeto.h"
@@ -158,6 +160,7 @@ protected:
         c.setPosition(posicao + 1);
         return c.charFormat();
     }
+    ProgramaVazio programa;
     DialogosRoteiro dialogos;
     ProjetoBloco bloco;
 };

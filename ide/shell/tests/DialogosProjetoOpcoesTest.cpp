@@ -309,6 +309,7 @@ protected:
         bloco->icone = Png(16, Qt::red);
         bloco->SetModificado(false);
     }
+    ProgramaVazio programa;
     QTemporaryDir tmp;
     DialogosRoteiro dialogos;
     GrupoProjetos grupo{QStringLiteral("G"), true};
