@@ -539,17 +539,23 @@ TEST_F(CompilacaoExe, DuplicatingIntoAReadOnlyFolderStops) {
     const auto antes = pasta.permissions();
     pasta.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool gravavel = AmbienteExe::Gravar(F() + "teste", "x");
+    Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
+    QString origem = F() + "Bombas.dvdgr";
     if (gravavel) {
+        // The folder stays writable for this user (root): a copy whose name is too long for the
+        // file system fails as surely, with an error other than "target exists".
         QFile::remove(F() + "teste");
         pasta.setPermissions(antes);
-        GTEST_SKIP() << "the folder stays writable for this user (root), so no copy can fail here";
+        origem = F() + QString(245, u'b') + ".dvdgr";
+        ASSERT_TRUE(QFile::copy(F() + "Bombas.dvdgr", origem));
+        bombas->SetArquivo(origem);
     }
     dialogos.caixas.clear();
-    EXPECT_EQ(p->DuplicarDiagrama(p->GetDiagramaPorNome("Bombas")), nullptr);
+    EXPECT_EQ(p->DuplicarDiagrama(bombas), nullptr);
     pasta.setPermissions(antes);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kErroCopiarArquivo, {F() + "Bombas.dvdgr"}));
-    EXPECT_EQ(QDir(amb.pastaProjeto).entryList({"Bombas - Copia*"}, QDir::Files), QStringList());
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kErroCopiarArquivo, {origem}));
+    EXPECT_EQ(QDir(amb.pastaProjeto).entryList({"*Copia*"}, QDir::Files), QStringList());
 }
 
 // Without configurations, accumulators and modules: no table is made or linked, the linker is
