@@ -12,6 +12,7 @@
 #include "ListaImpressao.h"
 #include "ModuloBACC.h"
 #include "NumerosModulo.h"
+#include "PaginaEmDialogo.h"
 #include "ServicoMensagens.h"
 #include "TFrameBACCPropertyEditor.h"
 
@@ -168,21 +169,12 @@ void TFrameBACCMainEditor::EditarLinha(QTreeWidgetItem* item) {
     if (linha == nullptr || linha->bloco == nullptr)
         return;
     LeituraEscritaModuloGenerica* bloco = linha->bloco;
-    QDialog dialogo(parentWidget());
-    auto* pagina = new TFrameBACCPropertyEditor(&dialogo, bloco);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    ok->setFixedWidth(76);
-    auto* coluna = new QVBoxLayout(&dialogo);
-    coluna->addWidget(pagina);
-    coluna->addWidget(ok, 0, Qt::AlignHCenter);
-    connect(ok, &QPushButton::clicked, &dialogo, &QDialog::accept);
-    if (aoAbrirDialogo)
-        aoAbrirDialogo(dialogo);
-    if (dialogo.exec() != QDialog::Accepted)
+    kit::PaginaEmDialogo dialogo;
+    dialogo.criarPagina = [bloco](QDialog* d) { return new TFrameBACCPropertyEditor(d, bloco); };
+    dialogo.aoAbrir = aoAbrirDialogo;
+    // The page's answer is not looked at: the rows are read again either way.
+    if (!dialogo.Executar(parentWidget()))
         return;
-    pagina->Aplicar();
     AtualizarLista();
     if (aoModificar_ != nullptr)
         aoModificar_->Modificado(bloco->GetDiagrama());

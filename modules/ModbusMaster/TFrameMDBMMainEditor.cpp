@@ -12,6 +12,7 @@
 #include "KyBlocoMDBM.h"
 #include "ModuloMDBM.h"
 #include "NumerosModulo.h"
+#include "PaginaEmDialogo.h"
 #include "ServicoMensagens.h"
 #include "TFrameMDBMPropertyEditor.h"
 
@@ -232,23 +233,12 @@ void TFrameMDBMMainEditor::EditarLinha(QTreeWidgetItem* item) {
     if (linha == nullptr || linha->bloco == nullptr)
         return;
     LeituraEscritaModuloGenerica* bloco = linha->bloco;
-    QDialog dialogo(parentWidget());
-    auto* pagina = new TFrameMDBMPropertyEditor(&dialogo, bloco);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    ok->setFixedWidth(76);
-    auto* coluna = new QVBoxLayout(&dialogo);
-    coluna->addWidget(pagina);
-    coluna->addWidget(ok, 0, Qt::AlignHCenter);
+    kit::PaginaEmDialogo dialogo;
+    dialogo.criarPagina = [bloco](QDialog* d) { return new TFrameMDBMPropertyEditor(d, bloco); };
     // The page refuses an IP address that is none: the dialog stays open until it is mended.
-    connect(ok, &QPushButton::clicked, &dialogo, [&dialogo, pagina] {
-        if (pagina->Aplicar())
-            dialogo.accept();
-    });
-    if (aoAbrirDialogo)
-        aoAbrirDialogo(dialogo);
-    if (dialogo.exec() != QDialog::Accepted)
+    dialogo.aplicarAoConfirmar = true;
+    dialogo.aoAbrir = aoAbrirDialogo;
+    if (!dialogo.Executar(parentWidget()))
         return;
     AtualizarLista();
     if (aoModificar_ != nullptr)

@@ -12,6 +12,7 @@
 
 #include "ModuloMDBS.h"
 #include "NumerosModulo.h"
+#include "PaginaEmDialogo.h"
 #include "ServicoMensagens.h"
 #include "TFormMDBSParam.h"
 #include "TFrameMDBSPropertyEditor.h"
@@ -371,25 +372,14 @@ void TFrameMDBSMainEditor::EditarLinha(QTreeWidgetItem* item) {
     LeituraEscritaModuloGenerica* bloco = Bloco(item);
     if (bloco == nullptr)
         return;
-    QDialog dialogo(parentWidget());
-    dialogo.resize(304, 290);
-    auto* pagina = new TFrameMDBSPropertyEditor(&dialogo, bloco);
-    pagina->setFixedHeight(210);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    ok->setFixedWidth(76);
-    auto* coluna = new QVBoxLayout(&dialogo);
-    coluna->addWidget(pagina);
-    coluna->addWidget(ok, 0, Qt::AlignHCenter);
+    kit::PaginaEmDialogo dialogo;
+    dialogo.criarPagina = [bloco](QDialog* d) { return new TFrameMDBSPropertyEditor(d, bloco); };
     // A value the page refuses keeps the dialog open with what was typed.
-    connect(ok, &QPushButton::clicked, &dialogo, [&dialogo, pagina] {
-        if (pagina->Aplicar())
-            dialogo.accept();
-    });
-    if (aoAbrirDialogo)
-        aoAbrirDialogo(dialogo);
-    if (dialogo.exec() != QDialog::Accepted)
+    dialogo.aplicarAoConfirmar = true;
+    dialogo.tamanho = QSize(304, 290);
+    dialogo.alturaPagina = 210;
+    dialogo.aoAbrir = aoAbrirDialogo;
+    if (!dialogo.Executar(parentWidget()))
         return;
     AtualizarLista();
     Modificado(bloco);

@@ -13,6 +13,7 @@
 #include "GeradorMIB.h"
 #include "ModuloSNMS.h"
 #include "NumerosModulo.h"
+#include "PaginaEmDialogo.h"
 #include "ServicoMensagens.h"
 #include "TFrameSNMSPropertyEditor.h"
 
@@ -119,20 +120,12 @@ void TFrameSNMSMainEditor::EditarLinha(QTreeWidgetItem* item) {
     if (linha == nullptr)
         return;
     LeituraEscritaModuloGenerica* bloco = linha->bloco;
-    QDialog dialogo(parentWidget());
-    dialogo.resize(360, 290);
-    auto* pagina = new TFrameSNMSPropertyEditor(bloco, &dialogo);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    ok->setFixedWidth(76);
-    auto* coluna = new QVBoxLayout(&dialogo);
-    coluna->addWidget(pagina);
-    coluna->addWidget(ok, 0, Qt::AlignHCenter);
-    connect(ok, &QPushButton::clicked, &dialogo, &QDialog::accept);
-    if (aoAbrirDialogo)
-        aoAbrirDialogo(dialogo);
-    if (dialogo.exec() != QDialog::Accepted || !pagina->Aplicar())
+    kit::PaginaEmDialogo dialogo;
+    dialogo.criarPagina = [bloco](QDialog* d) { return new TFrameSNMSPropertyEditor(bloco, d); };
+    dialogo.tamanho = QSize(360, 290);
+    dialogo.aoAbrir = aoAbrirDialogo;
+    const std::optional<bool> aplicada = dialogo.Executar(parentWidget());
+    if (!aplicada || !*aplicada)
         return;
     Carregar();
     if (aoModificar_ != nullptr)
