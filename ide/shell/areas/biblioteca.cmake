@@ -1,11 +1,10 @@
 # Sources and tests of this window family.
 target_sources(dravik_shell PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../TFrameBiblioteca.cpp")
 
-# The library panel needs only the model and the help viewer: its test builds the panel without the rest of the shell.
 if(DRAVIK_TESTS)
   find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
   dravik_test(shell_biblioteca_tests
-    SOURCES "${CMAKE_CURRENT_LIST_DIR}/../TFrameBiblioteca.cpp" "${CMAKE_CURRENT_LIST_DIR}/../tests/TFrameBibliotecaTest.cpp"
-    LIBS dravik_model dravik_shell_dialogs dravik_teste_qt dravik_teste_ambiente_qt Qt6::Widgets Qt6::Test
-    INCLUDES "${CMAKE_CURRENT_LIST_DIR}/.." "${PROJECT_SOURCE_DIR}/ide/model/tests")
+    SOURCES "${CMAKE_CURRENT_LIST_DIR}/../tests/TFrameBibliotecaTest.cpp"
+    LIBS dravik_shell dravik_teste_qt dravik_teste_ambiente_qt Qt6::Widgets Qt6::Test
+    INCLUDES "${PROJECT_SOURCE_DIR}/ide/model/tests")
 endif()
