@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "AmostraTeste.h"
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-const QString kDist = QStringLiteral(DRAVIK_DIST_DIR);
+using amostra::kDist;
 
 // The categories of the module blocks; the point blocks of "Pontos" serve the I/O module.
 const QStringList kCategorias = {"BACnet",   "Modbus",   "Displays", "Comunicacao", "SNMP",
@@ -63,9 +64,9 @@ void Listar(ListaBlocosLib* l, const QString& categoria, std::vector<Entrada>& v
 
 // A program folder of the test's own whose data folders and packages are links to the
 // installation's: the settings the program writes beside itself stay out of the build tree.
-struct Programa {
-    QTemporaryDir tmp;
-    QString pasta;
+// A program folder of the test's own over the installation (see AmostraTeste.h), with the
+// registries made over it.
+struct Programa : amostra::ProgramaAmostra {
     std::unique_ptr<Opcoes> opcoes;
     std::unique_ptr<Biblioteca> bib;
     std::unique_ptr<ListaGlobalBPLs> modulos;
@@ -74,11 +75,6 @@ struct Programa {
     Programa() {
         // A package's own message box goes through the program's dialogs, which the test records.
         InstalarPonteDialogosPacotes();
-        pasta = tmp.path() + QStringLiteral("/programa");
-        QDir().mkpath(pasta);
-        for (const QString& e : QDir(kDist).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
-            if (!e.endsWith(QStringLiteral(".ini")) && !e.endsWith(QStringLiteral(".dvcon")))
-                QFile::link(kDist + u'/' + e, pasta + u'/' + e);
         opcoes = std::make_unique<Opcoes>(pasta);
         bib = std::make_unique<Biblioteca>(opcoes->GetPastaBiblioteca());
         bib->Carregar();
