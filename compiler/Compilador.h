@@ -26,6 +26,9 @@ public:
 
     // `.include` inserts its file's lines into `linhas`. Null when any error was reported.
     std::unique_ptr<std::vector<std::uint8_t>> GetCodigoCompilado(std::vector<std::string>& linhas);
+    // A source file's bytes as read: decoded like an included file (byte-order mark, else UTF-8,
+    // else Windows-1252) and compiled where they lie. Null when any error was reported.
+    std::unique_ptr<std::vector<std::uint8_t>> GetCodigoCompiladoDeArquivo(std::string bytes);
 
 private:
     std::unique_ptr<Parser> parser_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Kinds of token. The numbers are fixed: the parser keeps the kind of every token it reads.
@@ -32,10 +33,16 @@ enum TipoToken : int {
 
 // Token cursor over the source lines (Windows-1252 bytes). Cuts the current line into tokens on
 // demand, keeps each token's text in lower case and as written, can step back one token, and
-// reads the lines of included files right after the line that included them.
+// reads the lines of included files right after the line that included them. The lines are read
+// where they lie (the caller's strings or one text per file): nothing is copied per line.
 class Lexer {
 public:
     explicit Lexer(std::vector<std::string>& linhas);
+    // The text stays the caller's and must outlive the lexer; Concluir writes nothing back.
+    explicit Lexer(std::string_view texto);
+    ~Lexer();
+    Lexer(const Lexer&) = delete;
+    Lexer& operator=(const Lexer&) = delete;
 
     int ProximoToken();
     void Voltar() { coluna_ = inicioToken_; }
@@ -44,43 +51,58 @@ public:
     // 0-based index of the current line in the source as expanded by the includes.
     std::uint32_t Linha() const { return linha_; }
     // Every line has been read.
-    bool Fim() const { return atual_ == nullptr; }
+    bool Fim() const { return !temLinha_; }
     const std::string& TextoMinusculo() const { return minusculo_; }
     const std::string& TextoEscrito() const { return escrito_; }
 
     // The lines are read right after the current one, in order. `origem` tags them: Origem()
     // answers it while they (or lines they include) are read; the caller's own lines have -1.
     void InserirLinhas(std::vector<std::string> novas, int origem);
+    // The same for a text (Windows-1252), cut into lines at CR LF, LF or CR.
+    void InserirTexto(std::string texto, int origem);
+
     int Origem() const { return origem_; }
 
     // Writes the source as expanded so far (lines not read yet included) into the caller's list.
     void Concluir();
 
     // Classifies a lower-case token text.
-    static int Classificar(const std::string& texto);
+    static int Classificar(std::string_view texto);
+    // Lines of a text as the lexer cuts them: CR LF, LF or CR ends one; a final break adds none.
+    static std::size_t ContarLinhas(std::string_view texto);
 
 private:
-    // A source being read: the caller's lines or an included file's. Each file's lines stay where
-    // they were read into; the expansion is put together once, by Concluir.
+    // The lines of one file (or of the caller's list), where they lie.
+    struct Arquivo {
+        std::vector<std::string>* original = nullptr; // the caller's list, moved out by Concluir
+        std::vector<std::string> strings;             // or lines handed over as strings
+        std::string texto;                            // or a text handed over whole
+        std::vector<std::string_view> linhas;
+    };
+    // A source being read. Each file's lines stay where they were read into; the expansion is put
+    // together once, by Concluir.
     struct Fonte {
-        std::vector<std::string>* linhas;
+        Arquivo* arquivo;
         std::size_t proxima;
         std::size_t inicioTrecho; // first line not yet part of a trecho
         int origem;
     };
     struct Trecho {
-        std::vector<std::string>* linhas;
+        Arquivo* arquivo;
         std::size_t inicio, fim;
     };
 
-    int LerCitacao(const std::string& linha, char aspa, int tipo);
+    void Iniciar(std::unique_ptr<Arquivo> principal);
+    void Inserir(std::unique_ptr<Arquivo> arquivo, int origem);
+    int LerCitacao(std::string_view linha, char aspa, int tipo);
+    int LerAcumulando(std::string_view linha);
     void Avancar();
 
-    std::vector<std::string>* principal_;
-    std::vector<Fonte> pilha_; // innermost last
-    std::vector<std::unique_ptr<std::vector<std::string>>> incluidas_;
+    std::vector<std::unique_ptr<Arquivo>> arquivos_; // the caller's first
+    std::vector<Fonte> pilha_;                       // innermost last
     std::vector<Trecho> trechos_; // of the expansion, in order, for the sources already left
-    const std::string* atual_ = nullptr;
+    std::string_view atual_;
+    bool temLinha_ = false;
     int origem_ = -1;
     std::uint32_t linha_ = 0;
     std::int32_t coluna_ = 1; // 1-based index of the next character to examine

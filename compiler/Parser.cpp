@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "CaminhoSemCaixa.h"
+#include "DecodificacaoFonte.h"
 #include "MensagensCompilador.h"
 #include "Windows1252.h"
 
@@ -142,6 +143,14 @@ Parser::~Parser() = default;
 // Driver
 
 std::unique_ptr<Objeto> Parser::Parse(std::vector<std::string>& linhas) {
+    return Compilar([&linhas] { return std::make_unique<Lexer>(linhas); });
+}
+
+std::unique_ptr<Objeto> Parser::Parse(std::string_view texto) {
+    return Compilar([texto] { return std::make_unique<Lexer>(texto); });
+}
+
+std::unique_ptr<Objeto> Parser::Compilar(const std::function<std::unique_ptr<Lexer>()>& criarLexer) {
     lexer_.reset();
     objeto_.reset();
     erros_ = 0;
@@ -156,7 +165,7 @@ std::unique_ptr<Objeto> Parser::Parse(std::vector<std::string>& linhas) {
             reservadas_.insert(win1252::Minusculas(p));
 
     try {
-        lexer_ = std::make_unique<Lexer>(linhas);
+        lexer_ = criarLexer();
         objeto_ = std::make_unique<Objeto>();
 
         while (!lexer_->Fim()) {
@@ -606,18 +615,18 @@ void Parser::Include() {
         Reportar(ErroLeituraArquivo, {nomeUtf8});
         return;
     }
-    std::vector<std::string> novas = win1252::DividirLinhas(win1252::DecodificarArquivo(bytes));
-    if (novas.size() > kMaxLinhasIncluidas - linhasIncluidas_) {
+    const std::size_t tamanhoArquivo = bytes.size();
+    DecodificarFonte(bytes);
+    const std::size_t novas = Lexer::ContarLinhas(bytes);
+    if (novas > kMaxLinhasIncluidas - linhasIncluidas_) {
         Reportar(InclusaoExcedeExpansao, {nomeUtf8});
         return;
     }
-    for (auto& l : novas)
-        l = win1252::DeUtf8(l);
 
-    bytesIncluidos_ += bytes.size();
-    linhasIncluidas_ += novas.size();
+    bytesIncluidos_ += tamanhoArquivo;
+    linhasIncluidas_ += novas;
     inclusoes_.push_back(Inclusao{chave, lexer_->Origem()});
-    lexer_->InserirLinhas(std::move(novas), static_cast<int>(inclusoes_.size() - 1));
+    lexer_->InserirTexto(std::move(bytes), static_cast<int>(inclusoes_.size() - 1));
 }
 
 // ---------------------------------------------------------------------------------------------

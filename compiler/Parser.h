@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
 
     // Compiles the lines (expanding `.include` into them); null when any error was reported.
     std::unique_ptr<Objeto> Parse(std::vector<std::string>& linhas);
+    // Compiles a Windows-1252 text (lines end at CR LF, LF or CR); the expansion is not kept.
+    std::unique_ptr<Objeto> Parse(std::string_view texto);
 
 private:
     // Scratch record the operand readers fill for the statement that called them.
@@ -37,6 +41,8 @@ private:
         std::string arquivo;
         int pai;
     };
+
+    std::unique_ptr<Objeto> Compilar(const std::function<std::unique_ptr<Lexer>()>& criarLexer);
 
     // Statements.
     void Define();

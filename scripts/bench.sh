@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds optimised and runs every benchmark (figures for the record).
+# Installs what is missing, builds optimised and runs every benchmark (figures for the record),
+# then times the assembler against GNU as on the release tree that scripts/run.sh builds.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -9,3 +10,7 @@ cmake --build "$build"
 for b in "$build"/bench/*; do
   [ -x "$b" ] && "$b" "$@"
 done
+
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_TESTS=OFF -DDRAVIK_BENCHMARKS=OFF >/dev/null
+cmake --build "$root/build" --target dravik_montador
+/usr/bin/python3 "$root/compiler/bench/montador_vs_as.py" --montador "$root/build/tools/dravik_montador"

@@ -1,4 +1,5 @@
-// Assembling a generated 100,000-line source mixing every directive and instruction form.
+// Assembling a generated 100,000-line source mixing every directive and instruction form
+// (montador_vs_as.py writes the same mix to a file for the whole-process comparison).
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,26 @@ void BM_Compilar100kLinhas(benchmark::State& state) {
     state.counters["image_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_Compilar100kLinhas)->Unit(benchmark::kMillisecond);
+
+// The same source as the build tool reads it: a file's bytes, decoded and compiled where they lie.
+void BM_CompilarArquivo100kLinhas(benchmark::State& state) {
+    std::string bytes;
+    for (const auto& l : Fonte(100000))
+        bytes.append(l).append("\n");
+    teste::Mensagens m;
+    Compilador c(nullptr, "", &teste::PalavrasReservadas(), &m, nullptr);
+    for (auto _ : state) {
+        auto imagem = c.GetCodigoCompiladoDeArquivo(bytes);
+        if (!imagem || !m.lista.empty()) {
+            state.SkipWithError(m.lista.empty() ? "no image" : m.lista[0].texto.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(imagem->data());
+    }
+    state.counters["bytes_per_s"] = benchmark::Counter(static_cast<double>(bytes.size()) * state.iterations(),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CompilarArquivo100kLinhas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Compilador.h"
 #include "FluxoBytes.h"
 #include "PalavrasReservadasVM.h"
+#include "Windows1252.h"
 
 namespace teste {
 
@@ -53,6 +54,20 @@ inline Resultado Compilar(Linhas linhas, const std::string& pastaInclude = "",
     r.imagem = c.GetCodigoCompilado(linhas);
     r.mensagens = mensagens.lista;
     r.expandidas = std::move(linhas);
+    return r;
+}
+
+// The same lines as a source file's bytes (UTF-8 with a byte-order mark, LF breaks), compiled
+// the way the build tool compiles a file.
+inline Resultado CompilarArquivo(const Linhas& linhas, const std::string& pastaInclude = "") {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        bytes += (i ? "\n" : "") + win1252::ParaUtf8(linhas[i]);
+    Mensagens mensagens;
+    Compilador c(nullptr, pastaInclude, &PalavrasReservadas(), &mensagens, nullptr);
+    Resultado r;
+    r.imagem = c.GetCodigoCompiladoDeArquivo(std::move(bytes));
+    r.mensagens = mensagens.lista;
     return r;
 }
 

@@ -81,6 +81,19 @@ TEST(Imagem, AllElevenSectionsInOrderWithChainedOffsets) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entrada), 8), std::string("linkvar\0", 8));
 }
 
+TEST(Imagem, AFileGivesTheImageOfItsLines) {
+    const Linhas fonte = {".var v u16",       ".import var iv u8",  ".import label il",
+                          ".export var v",    ".export label l",    ".attr var av u8 1",
+                          ".attr param ap 2", "l: load [v] // c",   "load [iv]",
+                          "call il",          "load this[av]",      "get ap",
+                          "jump l",           ".dc 'A\xE7\xE3o', 0"};
+    auto linhas = Compilar(fonte);
+    auto arquivo = CompilarArquivo(fonte);
+    ASSERT_TRUE(linhas.imagem);
+    ASSERT_TRUE(arquivo.imagem);
+    EXPECT_EQ(*arquivo.imagem, *linhas.imagem);
+}
+
 TEST(Imagem, OnlyVariablesGiveDmemWithItsSizeInTheThirdField) {
     auto r = Compilar({".var a u8", ".var b u32", ".var c s16"});
     ASSERT_TRUE(r.imagem);

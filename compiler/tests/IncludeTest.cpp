@@ -80,6 +80,11 @@ TEST_F(Include, LinesAreInsertedAndCountedInMessages) {
     EXPECT_EQ(r.mensagens[1].linha, 6);
     EXPECT_EQ(r.expandidas.size(), 8u);
     EXPECT_EQ(r.expandidas[5], "foo");
+
+    auto arquivo = CompilarArquivo({".include \"cinco.inc\"", "bar", "nop"}, (raiz_ / "Includes").string());
+    ASSERT_EQ(arquivo.mensagens.size(), 2u);
+    EXPECT_EQ(arquivo.mensagens[0].linha, 5);
+    EXPECT_EQ(arquivo.mensagens[1].linha, 6);
 }
 
 TEST_F(Include, NestedIncludesExpandInPlace) {
@@ -88,6 +93,10 @@ TEST_F(Include, NestedIncludesExpandInPlace) {
     auto r = Compilar({".include \"a.inc\"", ".include \"b.inc\"", ".db 4"});
     ASSERT_TRUE(r.imagem);
     EXPECT_EQ(Hex(SecaoPorNome(*r.imagem, "pmem").dados), "01 02 03 02 04");
+    auto arquivo =
+        CompilarArquivo({".include \"a.inc\"", ".include \"b.inc\"", ".db 4"}, (raiz_ / "Includes").string());
+    ASSERT_TRUE(arquivo.imagem);
+    EXPECT_EQ(*arquivo.imagem, *r.imagem);
 }
 
 TEST_F(Include, FilesAreDecodedToWindows1252) {

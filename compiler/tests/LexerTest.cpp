@@ -1,10 +1,14 @@
 // Token kinds and texts of the assembler's lexer.
 
+#include <boost/regex.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "Lexer.h"
+#include "Windows1252.h"
 
 namespace {
 
@@ -62,6 +66,80 @@ TEST(Lexer, TokensOfALine) {
         EXPECT_EQ(Ler(c.linha), c.tokens) << c.linha;
 }
 
+// Every line of a text read where it lies: "kind:written" tokens, lines joined by " / ". The text
+// sits in a buffer of exactly its size, so a read past its end is caught.
+std::string LerTexto(std::string_view texto) {
+    const auto buffer = std::make_unique<char[]>(texto.size());
+    std::copy(texto.begin(), texto.end(), buffer.get());
+    Lexer lexer(std::string_view(buffer.get(), texto.size()));
+    std::string r;
+    for (std::size_t linha = 0; linha <= texto.size() && !lexer.Fim(); ++linha, lexer.ProximaLinha()) {
+        if (linha)
+            r += " /";
+        for (std::size_t i = 0; i <= texto.size(); ++i) {
+            const int tipo = lexer.ProximoToken();
+            if (tipo == tkFimLinha)
+                break;
+            r += " " + std::to_string(tipo) + ":" + lexer.TextoEscrito();
+        }
+    }
+    return r;
+}
+
+TEST(Lexer, ATextIsReadAsItsLines) {
+    struct Caso {
+        std::string texto;
+        std::string tokens;
+    };
+    const Caso casos[] = {
+        {"", ""},
+        {"nop", " 9:nop"},
+        {"a:", " 2:a:"},
+        {"0x1F", " 12:0x1F"},
+        {"x[", " 9:x 13:["},
+        {"'aberto", " 15:'aberto"},
+        {"'x'", " 8:x"},
+        {"nop//", " 9:nop"},
+        {"/", " 15:/"},
+        {"nop\r\nAdd\r\n", " 9:nop / 9:Add"},
+        {"nop\radd\n\n.db 1", " 9:nop / 9:add / / 16:.db 10:1"},
+        {"\r\n\r\n", " /"},
+        {"\n", ""},
+        {"  load [v1]          // c\n", " 9:load 13:[ 9:v1 13:]"},
+        {".dc \"a // b\", 'c'", " 20:.dc 7:a // b 13:, 8:c"},
+        {"x\v", " 9:x"},
+        {"\vx\v \v", " 9:x"},
+        {std::string("nop\0add\nret", 11), " 9:nop / 9:ret"},
+        {"a\xE7 \xC7", " 15:a\xE7 15:\xC7"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(LerTexto(c.texto), c.tokens) << c.texto;
+        // The same tokens as from the text's lines handed over one by one.
+        std::vector<std::string> linhas = win1252::DividirLinhas(c.texto);
+        std::string r;
+        Lexer lexer(linhas);
+        for (int linha = 0; !lexer.Fim(); ++linha, lexer.ProximaLinha()) {
+            if (linha)
+                r += " /";
+            for (int i = 0, tipo; i < 20 && (tipo = lexer.ProximoToken()) != tkFimLinha; ++i)
+                r += " " + std::to_string(tipo) + ":" + lexer.TextoEscrito();
+        }
+        EXPECT_EQ(r, c.tokens) << c.texto;
+    }
+}
+
+TEST(Lexer, LongTokensAtTheTextsEndAreReadInLinearTime) {
+    const std::size_t n = std::size_t{1} << 20;
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(LerTexto(std::string(n, 'a')).size(), n + 3);
+    EXPECT_EQ(LerTexto("x " + std::string(n, '1') + ":").size(), n + 9);
+    EXPECT_EQ(LerTexto("'" + std::string(n, 'q')).size(), n + 5);
+    const std::string linhas = LerTexto(std::string(n, '\n') + "nop");
+    EXPECT_EQ(linhas.size(), 2 * n + 6);
+    EXPECT_EQ(linhas.substr(linhas.size() - 8), " / 9:nop");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 20.0);
+}
+
 TEST(Lexer, Classification) {
     struct Caso {
         const char* texto;
@@ -79,6 +157,51 @@ TEST(Lexer, Classification) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(Lexer::Classificar(c.texto), c.tipo) << c.texto;
+}
+
+// The token classes as regular expressions, tried in their order.
+int ClassificarPorExpressao(const std::string& texto) {
+    static const std::pair<boost::regex, int> kClasses[] = {
+        {boost::regex(R"(^(0|-?[1-9]\d*)$)"), tkDecimal},
+        {boost::regex(R"(^(0|-?(0|[1-9]\d*))\.(\d+)$)"), tkFracao},
+        {boost::regex(R"(^0(x|X)([0-9]|[a-fA-F]){1,8}$)"), tkHexadecimal},
+        {boost::regex(R"(^[a-zA-Z_]\w*:$)"), tkLabel},
+        {boost::regex(R"(^[a-zA-Z_]\w*$)"), tkIdentificador},
+    };
+    for (const auto& [expressao, tipo] : kClasses)
+        if (boost::regex_match(texto, expressao))
+            return tipo;
+    return tkInvalido;
+}
+
+TEST(Lexer, ClassesAreTheRegularExpressionsOfTheTokens) {
+    // Every text of up to four characters over the ones that matter, and every byte in the places
+    // that decide.
+    const std::string alfabeto = "019-.xXaFg_:\xE7\xAA\xB5";
+    std::vector<std::string> textos;
+    std::vector<std::string> nivel = {""};
+    for (int n = 1; n <= 4; ++n) {
+        std::vector<std::string> proximo;
+        for (const auto& t : nivel)
+            for (const char c : alfabeto)
+                proximo.push_back(t + c);
+        textos.insert(textos.end(), proximo.begin(), proximo.end());
+        nivel = std::move(proximo);
+    }
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        for (const std::string& t :
+             {std::string(1, c), "a" + std::string(1, c), "a" + std::string(1, c) + ":",
+              "0x" + std::string(1, c), "1" + std::string(1, c), "-" + std::string(1, c)})
+            textos.push_back(t);
+    }
+    textos.push_back("0x12345678");
+    textos.push_back("0xabcdef012");
+    for (const auto& t : textos) {
+        if (t[0] != '.') {
+            ASSERT_EQ(Lexer::Classificar(t), ClassificarPorExpressao(t)) << t;
+        }
+    }
 }
 
 TEST(Lexer, LongTokensAreClassifiedInLinearTime) {

@@ -32,6 +32,14 @@ void Verificar(const std::vector<Caso>& casos) {
             EXPECT_EQ(r.mensagens[i].tipo, tmErroCompilador);
             EXPECT_EQ(r.mensagens[i].componente, nullptr);
         }
+        // The build tool reads the same source from a file and must say the same.
+        auto arquivo = CompilarArquivo(c.fonte);
+        EXPECT_FALSE(arquivo.imagem) << fonte;
+        ASSERT_EQ(arquivo.mensagens.size(), r.mensagens.size()) << fonte;
+        for (std::size_t i = 0; i < r.mensagens.size(); ++i) {
+            EXPECT_EQ(arquivo.mensagens[i].texto, r.mensagens[i].texto) << fonte;
+            EXPECT_EQ(arquivo.mensagens[i].linha, r.mensagens[i].linha) << fonte;
+        }
     }
 }
 

@@ -1,19 +1,18 @@
 // dravik_montador <source.asm> <object.kyobj> [include folder]
-// The source is read as the program reads text files (BOM, else UTF-8, else Windows-1252) and
-// compiled from Windows-1252 lines. Errors go to stderr as "<file>:<line>: <text>" and the exit
+// The source is read whole and decoded as the program reads text files (BOM, else UTF-8, else
+// Windows-1252), then compiled where it lies. Errors go to stderr as "<file>:<line>: <text>" and the exit
 // status is 1; the object is written beside its target first and renamed over it, so a failed run
 // leaves no half object.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Compilador.h"
 #include "PalavrasReservadasVM.h"
-#include "Windows1252.h"
 
 namespace montador {
 
@@ -29,19 +28,37 @@ private:
     std::string arquivo_;
 };
 
+// The whole file in one buffer, read in large blocks (its size, when known, is reserved at once).
+bool Ler(const std::string& arquivo, std::string& bytes) {
+    std::ifstream f(arquivo, std::ios::binary | std::ios::ate);
+    if (!f)
+        return false;
+    const std::streamoff tamanho = f.tellg();
+    if (tamanho > 0)
+        bytes.reserve(static_cast<std::size_t>(tamanho) + 1);
+    f.seekg(0);
+    constexpr std::size_t kBloco = std::size_t{1} << 20;
+    for (;;) {
+        const std::size_t lidos = bytes.size();
+        bytes.resize(lidos + std::max(kBloco, bytes.capacity() - lidos));
+        f.read(bytes.data() + lidos, static_cast<std::streamsize>(bytes.size() - lidos));
+        bytes.resize(lidos + static_cast<std::size_t>(f.gcount()));
+        if (f.eof())
+            return true;
+        if (!f)
+            return false;
+    }
+}
+
 int Executar(const std::string& entrada, const std::string& saida, const std::string& pastaInclude) {
-    std::ifstream f(entrada, std::ios::binary);
-    if (!f) {
+    std::string bytes;
+    if (!Ler(entrada, bytes)) {
         std::cerr << entrada << ": não foi possível ler o arquivo\n";
         return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<std::string> linhas;
-    for (const std::string& l : win1252::DividirLinhas(win1252::DecodificarArquivo(bytes)))
-        linhas.push_back(win1252::DeUtf8(l));
     Mensagens mensagens(entrada);
     Compilador c(nullptr, pastaInclude, &PalavrasReservadasVM(), &mensagens, nullptr);
-    const auto imagem = c.GetCodigoCompilado(linhas);
+    const auto imagem = c.GetCodigoCompiladoDeArquivo(std::move(bytes));
     if (!imagem)
         return 1;
     const std::string temporario = saida + ".tmp";
