@@ -1,6 +1,7 @@
 #include "Lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -60,6 +61,14 @@ struct Simples {
     bool operator()(char c) const { return tabela[static_cast<unsigned char>(c)]; }
 };
 constexpr Simples kSimples;
+
+// Lower case of every byte, looked up once per character of the common tokens.
+const std::array<char, 256> kMinusculas = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = win1252::Minuscula(static_cast<char>(c));
+    return t;
+}();
 
 // Calls `linha` with each line of the text: CR LF, LF or CR ends one; a final break adds none.
 template <typename F> void Cortar(std::string_view texto, F&& linha) {
@@ -200,10 +209,13 @@ int Lexer::ProximoToken() {
         const char depois = j < tamanho ? linha[j] : ' ';
         if (depois == ' ' || depois == '\t' || depois == ':' || depois == '\0' || Pontuacao(depois)) {
             const std::size_t fimTexto = depois == ':' ? j + 1 : j;
-            escrito_.assign(linha.substr(i, fimTexto - i));
-            minusculo_.resize(escrito_.size());
-            for (std::size_t k = 0; k < escrito_.size(); ++k)
-                minusculo_[k] = win1252::Minuscula(escrito_[k]);
+            const std::size_t n = fimTexto - i;
+            escrito_.resize(n);
+            minusculo_.resize(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                escrito_[k] = linha[i + k];
+                minusculo_[k] = kMinusculas[static_cast<unsigned char>(linha[i + k])];
+            }
             // Past the colon or the blank that ended the token; punctuation and NUL are read next.
             const bool consumido = j < tamanho && (depois == ':' || depois == ' ' || depois == '\t');
             coluna_ = static_cast<std::int32_t>(consumido ? j + 2 : j + 1);

@@ -182,6 +182,6 @@ std::unique_ptr<fluxo::Bytes> Objeto::GetImagem() {
         fluxo::EscreverU32BE(*imagem, s->contagem);
     }
     for (const auto& s : secoes_)
-        EscreverBytes(s->dados.data(), *imagem, -1, s->dados.size());
+        EscreverBytes(s->Dados().data(), *imagem, -1, s->Dados().size());
     return imagem;
 }

@@ -11,10 +11,7 @@ public:
     Secao(std::string nome, std::uint32_t offset, std::uint32_t comprimento, std::uint32_t terceiro,
           std::uint32_t contagem, const fluxo::Bytes* fonte = nullptr)
         : nome(std::move(nome)), offset(offset), comprimento(comprimento), terceiro(terceiro),
-          contagem(contagem) {
-        if (fonte)
-            dados = *fonte;
-    }
+          contagem(contagem), fonte_(fonte) {}
     virtual ~Secao() = default;
 
     // Writes the section's records into its data; plain sections carry their data already.
@@ -26,6 +23,13 @@ public:
     std::uint32_t terceiro;
     std::uint32_t contagem;
     fluxo::Bytes dados;
+
+    // What the image carries: a plain section's bytes where they lie (copied once, into the
+    // image), else its own data.
+    const fluxo::Bytes& Dados() const { return fonte_ ? *fonte_ : dados; }
+
+private:
+    const fluxo::Bytes* fonte_;
 };
 
 // A table section: records are built when it is constructed (so its length is final at once)
