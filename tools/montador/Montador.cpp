@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "Compilador.h"
 #include "PalavrasReservadasVM.h"
@@ -28,15 +27,19 @@ private:
     std::string arquivo_;
 };
 
-// The whole file in one buffer, read in large blocks (its size, when known, is reserved at once).
+// The whole file in one buffer: its size, where it has one, reserved at once; a pipe is read in
+// blocks.
 bool Ler(const std::string& arquivo, std::string& bytes) {
-    std::ifstream f(arquivo, std::ios::binary | std::ios::ate);
+    std::ifstream f(arquivo, std::ios::binary);
     if (!f)
         return false;
+    f.seekg(0, std::ios::end);
     const std::streamoff tamanho = f.tellg();
-    if (tamanho > 0)
+    if (tamanho > 0) {
         bytes.reserve(static_cast<std::size_t>(tamanho) + 1);
-    f.seekg(0);
+        f.seekg(0);
+    }
+    f.clear();
     constexpr std::size_t kBloco = std::size_t{1} << 20;
     for (;;) {
         const std::size_t lidos = bytes.size();
