@@ -3,76 +3,46 @@
 
 #include <QDialog>
 
-#include "ContratoModulo.h"
 #include "CopiaTabela.h"
 #include "DialogoDebugBACS.h"
 #include "EditorPropriedadesBACS.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloBACS.h"
 #include "TFrameBACSMainEditor2.h"
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(bacs::kId), QString::fromLatin1(bacs::kDescricao),
-                               bacs::kFlags};
-    });
-}
-
-const char* _GetModuleVersion() {
-    return bacs::kVersao;
-}
-
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            bacs::EscreverValoresPadrao(*bloco, bacs::Contadores());
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        return bloco != nullptr ? bacs::CriarEditorPropriedades(bloco, dono) : nullptr;
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<QWidget*>(nullptr, [&]() -> QWidget* {
-        if (blocos == nullptr)
-            return nullptr;
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(bacs::kId), QString::fromLatin1(bacs::kDescricao),
+                                   bacs::kFlags};
+        },
+    .versao = bacs::kVersao,
+    .valoresPadrao = [](auto& bloco, auto*) { bacs::EscreverValoresPadrao(bloco, bacs::Contadores()); },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
+        return bacs::CriarEditorPropriedades(bloco, dono);
+    },
+    .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
         return new bacs::TFrameBACSMainEditor2(blocos, aoModificar, dono);
-    });
-}
+    },
+    .compilar =
+        [](auto& blocos, auto& codigo, auto& erros, auto* globais) {
+            const bool ok = bacs::Compilar(blocos, codigo, erros);
+            // A copy for whoever wants to read it, written also when the build fails.
+            kit::SalvarCopiaTabela(globais, QStringLiteral("bacs.src"), codigo);
+            return ok;
+        },
+    .dialogoDebug =
+        [](auto& debug, auto& bloco, QWidget* principal) {
+            if (auto dialogo = bacs::CriarDialogoDebug(bacs::LerObjeto(bloco), bacs::LerSubtipo(bloco),
+                                                       bacs::LerVersao(bloco), &debug, principal))
+                dialogo->exec();
+        },
+    .forcado = [](auto& debug, auto& bloco) { return bacs::BlocoForcado(debug, bloco); },
+};
 
-void _CreateDebugForm(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco,
-                      QWidget* principal) {
-    kit::ProtegidoSemRetorno([&] {
-        if (debug == nullptr || bloco == nullptr)
-            return;
-        if (auto dialogo = bacs::CriarDialogoDebug(bacs::LerObjeto(*bloco), bacs::LerSubtipo(*bloco),
-                                                   bacs::LerVersao(*bloco), debug, principal))
-            dialogo->exec();
-    });
-}
+} // namespace
 
-bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco) {
-    return kit::Protegido(
-        false, [&] { return debug != nullptr && bloco != nullptr && bacs::BlocoForcado(*debug, *bloco); });
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica* globais) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        const bool ok = bacs::Compilar(*blocos, *codigo, *erros);
-        // A copy for whoever wants to read it, written also when the build fails.
-        kit::SalvarCopiaTabela(globais, QStringLiteral("bacs.src"), *codigo);
-        return ok;
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)
+DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)

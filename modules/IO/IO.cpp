@@ -5,8 +5,7 @@
 
 #include <QCoreApplication>
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloIO.h"
 #include "ServicoMensagens.h"
 #include "TFormIODebugAI.h"
@@ -28,66 +27,33 @@ std::unique_ptr<QDialog> DialogoForcar(const QString& tipo, LeituraEscritaModulo
     return nullptr;
 }
 
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(io::kId), QString::fromUtf8(io::kDescricao),
+                                   io::kFlags};
+        },
+    .versao = io::kVersao,
+    .valoresPadrao =
+        [](auto& bloco, auto*) {
+            // The program cannot hear of a failure here: the user is told, as on any failed placing.
+            const QString erro = io::EscreverValoresPadrao(bloco);
+            if (!erro.isEmpty())
+                kit::MostrarMensagem(nullptr, kit::Icone::Erro, QCoreApplication::applicationName(), erro);
+        },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
+        return new io::TFrameIO__PropertyEditor(bloco, dono);
+    },
+    .semCompilacao = io::kErroCompilar,
+    .dialogoDebug =
+        [](auto& debug, auto& bloco, QWidget* principal) {
+            if (auto dialogo = DialogoForcar(io::LerTipo(bloco), &debug, principal))
+                dialogo->exec();
+        },
+    .forcado = [](auto& debug, auto& bloco) { return io::BlocoForcado(debug, bloco); },
+};
+
 } // namespace
 
-extern "C" {
-
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(io::kId), QString::fromUtf8(io::kDescricao), io::kFlags};
-    });
-}
-
-const char* _GetModuleVersion() {
-    return io::kVersao;
-}
-
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco == nullptr)
-            return;
-        // The program cannot hear of a failure here: the user is told, as on any failed placing.
-        const QString erro = io::EscreverValoresPadrao(*bloco);
-        if (!erro.isEmpty())
-            kit::MostrarMensagem(nullptr, kit::Icone::Erro, QCoreApplication::applicationName(), erro);
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        if (bloco == nullptr)
-            return nullptr;
-        return new io::TFrameIO__PropertyEditor(bloco, dono);
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
-}
-
-void _CreateDebugForm(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco,
-                      QWidget* principal) {
-    kit::ProtegidoSemRetorno([&] {
-        if (debug == nullptr || bloco == nullptr)
-            return;
-        if (auto dialogo = DialogoForcar(io::LerTipo(*bloco), debug, principal))
-            dialogo->exec();
-    });
-}
-
-bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco) {
-    return kit::Protegido(
-        false, [&] { return debug != nullptr && bloco != nullptr && io::BlocoForcado(*debug, *bloco); });
-}
-
-bool _Compile(ListaBlocosModulo*, QStringList*, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::CompilarProtegido(erros, [&] {
-        kit::ErroBloco(erros, QString::fromLatin1(io::kErroCompilar), nullptr);
-        return false;
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)
+DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)

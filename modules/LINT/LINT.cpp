@@ -5,57 +5,37 @@
 
 #include <QCoreApplication>
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloLINT.h"
 #include "ServicoMensagens.h"
 #include "TFrameLINTPropertyEditor.h"
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(lint::kId), QString::fromUtf8(lint::kDescricao),
-                               lint::kFlags};
-    });
-}
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(lint::kId), QString::fromUtf8(lint::kDescricao),
+                                   lint::kFlags};
+        },
+    .versao = lint::kVersao,
+    .valoresPadrao =
+        [](auto& bloco, auto* globais) {
+            try {
+                lint::EscreverValoresPadrao(bloco, globais);
+            } catch (const std::exception& e) {
+                // The program hears of no failure here: the user is told, as on any failed placing.
+                kit::MostrarMensagem(nullptr, kit::Icone::Erro, QCoreApplication::applicationName(),
+                                     QString::fromUtf8(e.what()));
+            }
+        },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
+        return new lint::TFrameLINTPropertyEditor(bloco, dono);
+    },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto*) { return lint::Compilar(blocos, codigo, erros); },
+};
 
-const char* _GetModuleVersion() {
-    return lint::kVersao;
-}
+} // namespace
 
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica* globais) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco == nullptr)
-            return;
-        try {
-            lint::EscreverValoresPadrao(*bloco, globais);
-        } catch (const std::exception& e) {
-            // The program hears of no failure here: the user is told, as on any failed placing.
-            kit::MostrarMensagem(nullptr, kit::Icone::Erro, QCoreApplication::applicationName(),
-                                 QString::fromUtf8(e.what()));
-        }
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        return bloco != nullptr ? new lint::TFrameLINTPropertyEditor(bloco, dono) : nullptr;
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::CompilarProtegido(erros, [&] {
-        return blocos != nullptr && codigo != nullptr && erros != nullptr &&
-               lint::Compilar(*blocos, *codigo, *erros);
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)

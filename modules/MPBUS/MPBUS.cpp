@@ -3,8 +3,7 @@
 
 #include <memory>
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloMPBUS.h"
 #include "TFrPropertyEditorMPBUS_EPIV.h"
 #include "TFrPropertyEditorMPBUS_EPIV4.h"
@@ -39,45 +38,23 @@ TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* 
 } // namespace
 } // namespace mpbus
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(mpbus::kId), QString::fromUtf8(mpbus::kDescricao),
-                               mpbus::kFlags};
-    });
-}
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(mpbus::kId), QString::fromUtf8(mpbus::kDescricao),
+                                   mpbus::kFlags};
+        },
+    .versao = mpbus::kVersao,
+    .valoresPadrao = [](auto& bloco, auto*) { mpbus::EscreverValoresPadrao(bloco); },
+    .pagina = [](auto* bloco, QWidget* dono, auto* globais) -> TFrameModuloGenerico* {
+        return mpbus::CriarPagina(bloco, dono, globais);
+    },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto* globais) { return mpbus::Compilar(blocos, codigo, erros, globais); },
+};
 
-const char* _GetModuleVersion() {
-    return mpbus::kVersao;
-}
+} // namespace
 
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            mpbus::EscreverValoresPadrao(*bloco);
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica* globais) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        return bloco != nullptr ? mpbus::CriarPagina(bloco, dono, globais) : nullptr;
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica* globais) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        return mpbus::Compilar(*blocos, *codigo, *erros, globais);
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)

@@ -1,53 +1,31 @@
 // The Modbus master module package: the contract's exports over the module's rules and table.
 // Nothing leaves an export as an exception.
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloMDBM.h"
 #include "TFrameMDBMMainEditor.h"
 #include "TFrameMDBMPropertyEditor.h"
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(mdbm::kId), QString::fromLatin1(mdbm::kDescricao),
-                               mdbm::kFlags};
-    });
-}
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(mdbm::kId), QString::fromLatin1(mdbm::kDescricao),
+                                   mdbm::kFlags};
+        },
+    .versao = mdbm::kVersao,
+    .valoresPadrao = [](auto& bloco, auto*) { mdbm::EscreverValoresPadrao(bloco); },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
+        return new mdbm::TFrameMDBMPropertyEditor(dono, bloco);
+    },
+    .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
+        return new mdbm::TFrameMDBMMainEditor(blocos, aoModificar, dono);
+    },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto*) { return mdbm::Compilar(blocos, codigo, erros); },
+};
 
-const char* _GetModuleVersion() {
-    return mdbm::kVersao;
-}
+} // namespace
 
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            mdbm::EscreverValoresPadrao(*bloco);
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        return bloco != nullptr ? new mdbm::TFrameMDBMPropertyEditor(dono, bloco) : nullptr;
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<QWidget*>(nullptr, [&]() -> QWidget* {
-        return blocos != nullptr ? new mdbm::TFrameMDBMMainEditor(blocos, aoModificar, dono) : nullptr;
-    });
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        return mdbm::Compilar(*blocos, *codigo, *erros);
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)

@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
-#include "ContratoModulo.h"
 #include "CopiaTabela.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloMDBS.h"
 #include "TFormMDBSDebug.h"
 #include "TFrameMDBSMainEditor.h"
@@ -16,68 +15,37 @@ namespace {
 // The next register address handed to a new block, for the whole run of the program.
 std::uint16_t proximoEndereco = 0;
 
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(mdbs::kId), QString::fromLatin1(mdbs::kDescricao),
+                                   mdbs::kFlags};
+        },
+    .versao = mdbs::kVersao,
+    .valoresPadrao = [](auto& bloco, auto*) { mdbs::EscreverValoresPadrao(bloco, proximoEndereco); },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
+        return new mdbs::TFrameMDBSPropertyEditor(dono, bloco);
+    },
+    .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
+        return new mdbs::TFrameMDBSMainEditor(blocos, aoModificar, dono);
+    },
+    .compilar =
+        [](auto& blocos, auto& codigo, auto& erros, auto* globais) {
+            const bool ok = mdbs::Compilar(blocos, codigo, erros);
+            kit::SalvarCopiaTabela(globais, QStringLiteral("__mdbs_table.src"), codigo);
+            return ok;
+        },
+    .dialogoDebug =
+        [](auto& debug, auto& bloco, QWidget* principal) {
+            if (const mdbs::DialogoDebug* d = mdbs::DialogoDoBloco(bloco)) {
+                mdbs::TFormMDBSDebug dialogo(principal, &debug, *d);
+                dialogo.exec();
+            }
+        },
+    .forcado = [](auto& debug, auto& bloco) { return mdbs::BlocoForcado(debug, bloco); },
+};
+
 } // namespace
 
-extern "C" {
-
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(mdbs::kId), QString::fromLatin1(mdbs::kDescricao),
-                               mdbs::kFlags};
-    });
-}
-
-const char* _GetModuleVersion() {
-    return mdbs::kVersao;
-}
-
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            mdbs::EscreverValoresPadrao(*bloco, proximoEndereco);
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        return bloco != nullptr ? new mdbs::TFrameMDBSPropertyEditor(dono, bloco) : nullptr;
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<QWidget*>(nullptr, [&]() -> QWidget* {
-        return blocos != nullptr ? new mdbs::TFrameMDBSMainEditor(blocos, aoModificar, dono) : nullptr;
-    });
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica* globais) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        const bool ok = mdbs::Compilar(*blocos, *codigo, *erros);
-        kit::SalvarCopiaTabela(globais, QStringLiteral("__mdbs_table.src"), *codigo);
-        return ok;
-    });
-}
-
-void _CreateDebugForm(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco,
-                      QWidget* principal) {
-    kit::ProtegidoSemRetorno([&] {
-        if (debug == nullptr || bloco == nullptr)
-            return;
-        if (const mdbs::DialogoDebug* d = mdbs::DialogoDoBloco(*bloco)) {
-            mdbs::TFormMDBSDebug dialogo(principal, debug, *d);
-            dialogo.exec();
-        }
-    });
-}
-
-bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco) {
-    return kit::Protegido(
-        false, [&] { return debug != nullptr && bloco != nullptr && mdbs::BlocoForcado(*debug, *bloco); });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)
+DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)

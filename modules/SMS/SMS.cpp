@@ -1,38 +1,23 @@
 // The SMS module package: the contract's exports over the module's rules and pages. Nothing
 // leaves an export as an exception.
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloSMS.h"
 #include "TFrameSMS_MessageEditor.h"
 #include "TFrameSMS_RecvEditor.h"
 #include "TFrameSMS_SendEditor.h"
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(sms::kId), QString::fromUtf8(sms::kDescricao),
-                               sms::kFlags};
-    });
-}
-
-const char* _GetModuleVersion() {
-    return sms::kVersao;
-}
-
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            sms::EscreverValoresPadrao(*bloco);
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        if (bloco == nullptr)
-            return nullptr;
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(sms::kId), QString::fromUtf8(sms::kDescricao),
+                                   sms::kFlags};
+        },
+    .versao = sms::kVersao,
+    .valoresPadrao = [](auto& bloco, auto*) { sms::EscreverValoresPadrao(bloco); },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         const QString tipo = sms::Valor(*bloco, QStringLiteral("type"), true);
         const QString subtipo = sms::Valor(*bloco, QStringLiteral("subtype"), true);
         if (tipo == QLatin1String("msg"))
@@ -42,21 +27,11 @@ TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco,
         if (tipo == QLatin1String("recv"))
             return new sms::TFrameSMS_RecvEditor(bloco, subtipo, dono);
         return nullptr;
-    });
-}
+    },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto* globais) { return sms::Compilar(blocos, codigo, erros, globais); },
+};
 
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
-}
+} // namespace
 
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica* globais) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        return sms::Compilar(*blocos, *codigo, *erros, globais);
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)

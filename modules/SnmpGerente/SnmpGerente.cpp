@@ -1,50 +1,30 @@
 // The SNMP manager module package: the contract's exports over the module's rules and page.
 // Nothing leaves an export as an exception.
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloSNMC.h"
 #include "TFrameSNMCPropertyEditor.h"
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(snmc::kId), QString::fromUtf8(snmc::kDescricao),
-                               snmc::kFlags};
-    });
-}
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(snmc::kId), QString::fromUtf8(snmc::kDescricao),
+                                   snmc::kFlags};
+        },
+    .versao = snmc::kVersao,
+    .valoresPadrao =
+        [](auto& bloco, auto*) {
+            snmc::EscreverValoresPadrao(bloco, snmc::LerPadroes(snmc::ArquivoConfiguracao()));
+        },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
+        return new snmc::TFrameSNMCPropertyEditor(bloco, dono);
+    },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto*) { return snmc::Compilar(blocos, codigo, erros); },
+};
 
-const char* _GetModuleVersion() {
-    return snmc::kVersao;
-}
+} // namespace
 
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica*) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            snmc::EscreverValoresPadrao(*bloco, snmc::LerPadroes(snmc::ArquivoConfiguracao()));
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        return bloco != nullptr ? new snmc::TFrameSNMCPropertyEditor(bloco, dono) : nullptr;
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        return snmc::Compilar(*blocos, *codigo, *erros);
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)

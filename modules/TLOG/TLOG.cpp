@@ -1,60 +1,33 @@
 // The trend log module package: the contract's exports over the module's rules and page. Nothing
 // leaves an export as an exception.
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloTLOG.h"
 #include "TFrameTLOGPropertyEditor.h"
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(tlog::kId), QString::fromUtf8(tlog::kDescricao),
-                               tlog::kFlags};
-    });
-}
-
-const char* _GetModuleVersion() {
-    return tlog::kVersao;
-}
-
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica* globais) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            tlog::EscreverValoresPadrao(*bloco, globais);
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        if (bloco == nullptr)
-            return nullptr;
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(tlog::kId), QString::fromUtf8(tlog::kDescricao),
+                                   tlog::kFlags};
+        },
+    .versao = tlog::kVersao,
+    .valoresPadrao = [](auto& bloco, auto* globais) { tlog::EscreverValoresPadrao(bloco, globais); },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         return tlog::TFrameTLOGPropertyEditor::Criar(bloco, dono);
-    });
-}
+    },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto*) { return tlog::Compilar(blocos, codigo, erros); },
+    .preCompilar =
+        [](auto& blocos, auto*) {
+            tlog::PreCompilar(blocos);
+            return true;
+        },
+};
 
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
-}
+} // namespace
 
-bool _Precompile(ListaBlocosModulo* blocos, LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido(false, [&] {
-        if (blocos != nullptr)
-            tlog::PreCompilar(*blocos);
-        return true;
-    });
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        return tlog::Compilar(*blocos, *codigo, *erros);
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)
+DRAVIK_EXPORTS_MODULO_PRECOMPILAR(kPacote)

@@ -1,8 +1,7 @@
 // The web I/O module package: the contract's exports over the module's rules and pages. Nothing
 // leaves an export as an exception.
 
-#include "ContratoModulo.h"
-#include "ExportaProtegido.h"
+#include "ExportsPacote.h"
 #include "ModuloWIO.h"
 #include "TFrameWIO_PropertyEditorAI.h"
 #include "TFrameWIO_PropertyEditorAO.h"
@@ -34,45 +33,23 @@ TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* 
 } // namespace
 } // namespace wio
 
-extern "C" {
+namespace {
 
-void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
-    kit::EscreverInfoModulo(nome, descricao, flags, [] {
-        return kit::InfoModulo{QString::fromLatin1(wio::kId), QString::fromUtf8(wio::kDescricao),
-                               wio::kFlags};
-    });
-}
+constexpr kit::Pacote kPacote{
+    .info =
+        [] {
+            return kit::InfoModulo{QString::fromLatin1(wio::kId), QString::fromUtf8(wio::kDescricao),
+                                   wio::kFlags};
+        },
+    .versao = wio::kVersao,
+    .valoresPadrao = [](auto& bloco, auto* globais) { wio::EscreverValoresPadrao(bloco, globais); },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
+        return wio::CriarPagina(bloco, dono);
+    },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto*) { return wio::Compilar(blocos, codigo, erros); },
+};
 
-const char* _GetModuleVersion() {
-    return wio::kVersao;
-}
+} // namespace
 
-void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco, LeituraEscritaModuloGlobaisGenerica* globais) {
-    kit::ProtegidoSemRetorno([&] {
-        if (bloco != nullptr)
-            wio::EscreverValoresPadrao(*bloco, globais);
-    });
-}
-
-TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::Protegido<TFrameModuloGenerico*>(nullptr, [&]() -> TFrameModuloGenerico* {
-        return bloco != nullptr ? wio::CriarPagina(bloco, dono) : nullptr;
-    });
-}
-
-QWidget* _CreateMainEditor(ListaBlocosModulo*, QWidget*, NotificacaoModulo*,
-                           LeituraEscritaModuloGlobaisGenerica*) {
-    return nullptr;
-}
-
-bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
-              LeituraEscritaModuloGlobaisGenerica*) {
-    return kit::CompilarProtegido(erros, [&] {
-        if (blocos == nullptr || codigo == nullptr || erros == nullptr)
-            return false;
-        return wio::Compilar(*blocos, *codigo, *erros);
-    });
-}
-
-} // extern "C"
+DRAVIK_EXPORTS_MODULO(kPacote)
