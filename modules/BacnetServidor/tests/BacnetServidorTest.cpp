@@ -47,17 +47,7 @@ BlocoFalso* NovoBloco(bacs::ContadoresBACS& c, const QString& objeto, const QStr
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-    QStringList Textos() const {
-        QStringList t;
-        for (const auto& e : erros)
-            t << e.texto;
-        return t;
-    }
-};
+using kit::Compilado;
 
 Compilado Compilar(const ListaBlocosModulo& blocos) {
     Compilado c{false, {}, {}};

@@ -21,6 +21,7 @@
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "EditorPropriedadesBACS.h"
+#include "Filho.h"
 #include "KyBacnetDestination.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameBACSNotificationClassPropertyEditor.h"
@@ -43,11 +44,7 @@ std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
     return std::unique_ptr<TFrameModuloGenerico>(bacs::CriarEditorPropriedades(&b, nullptr));
 }
 
-template <typename W> W* Filho(QWidget& w, const char* nome) {
-    W* f = w.findChild<W*>(QString::fromLatin1(nome));
-    EXPECT_NE(f, nullptr) << nome;
-    return f;
-}
+using kit::Filho;
 
 void Foto(QWidget& w, const char* nome) {
     w.show();

@@ -16,7 +16,7 @@
 #include "MontadorTeste.h"
 #include "ObjetoKy.h"
 #include "ObjetoResolvido.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 
@@ -24,14 +24,9 @@ namespace {
 
 const QString kC = QStringLiteral("bacc");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "ClienteBacnet");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("ClienteBacnet");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A valid read request of subtype "int", changed by `mudancas` (null removes the key): "type",
@@ -64,22 +59,10 @@ BlocoFalso* Requisicao(int id, const Mudancas& mudancas) {
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-    QStringList Textos() const {
-        QStringList t;
-        for (const auto& e : erros)
-            t << e.texto;
-        return t;
-    }
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos) {
-    Compilado c{false, {QStringLiteral("antes")}, {}};
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(blocos, nullptr, QStringList{QStringLiteral("antes")});
 }
 
 // The device storage of an assembled table: its size and where its address goes.
@@ -107,21 +90,21 @@ Dispositivos LerDispositivos(const kit::TabelaMontada& m) {
 TEST(BACCPacote, InfoVersionAndExports) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "bacc");
     EXPECT_EQ(descricao, "BACnet Client");
     EXPECT_EQ(flags, 0x77);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
     for (const char* presente : {contrato_modulo::kWriteDefaultValues, contrato_modulo::kCreatePropertyEditor,
                                  contrato_modulo::kCreateMainEditor, contrato_modulo::kCompile})
-        EXPECT_NE(Exportacao<void (*)()>(presente), nullptr) << presente;
+        EXPECT_NE(Pacote().Exportacao<void (*)()>(presente), nullptr) << presente;
     for (const char* ausente :
          {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
-        EXPECT_EQ(Exportacao<void (*)()>(ausente), nullptr) << ausente;
+        EXPECT_EQ(Pacote().Exportacao<void (*)()>(ausente), nullptr) << ausente;
 }
 
 TEST(BACCPacote, DefaultValuesBySubtype) {
-    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     const struct {
         const char* subtipo;     // null: the library has none
         const char* tipoEscrita; // null: not written

@@ -22,6 +22,7 @@
 #include "BlocoFalso.h"
 #include "CampoReal.h"
 #include "ExportaPlanilha.h"
+#include "Filho.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameBACCMainEditor.h"
@@ -53,11 +54,7 @@ std::unique_ptr<BlocoFalso> Bloco(const char* tipo, const char* subtipo,
     return b;
 }
 
-template <typename T> T* Filho(QWidget& w, const char* nome) {
-    T* f = w.findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(f, nullptr) << nome;
-    return f;
-}
+using kit::Filho;
 
 bool AbaVisivel(QWidget& w, const char* aba) {
     auto* p = Filho<QTabWidget>(w, "pageContent");

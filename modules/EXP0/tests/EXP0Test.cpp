@@ -9,7 +9,7 @@
 #include "DebugFalso.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 using kit::DebugFalso;
@@ -21,8 +21,8 @@ const QString kEX = QStringLiteral("exp0");
 const QString kPelin = QStringLiteral("000011112222333301234567456701"); // 30 digits
 const QString kLurin = QStringLiteral("01234560125");                    // 11 digits
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "EXP0");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("EXP0");
     return p;
 }
 
@@ -33,17 +33,11 @@ template <typename F> F Exportacao(const char* nome) {
     return f;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(GlobaisFalsos* g) {
-    Compilado c;
     ListaBlocosModulo blocos;
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, g);
-    return c;
+    return Pacote().Compilar(blocos, g);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "ContratoModulo.h"
 #include "DebugFalso.h"
 #include "ModuloIO.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameIO__PropertyEditor.h"
 
@@ -20,8 +20,8 @@ namespace {
 
 const QString kIO = QStringLiteral("io__");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "IO");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("IO");
     return p;
 }
 

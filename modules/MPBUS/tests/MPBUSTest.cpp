@@ -13,7 +13,7 @@
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 
@@ -27,14 +27,9 @@ const QStringList kPinos = {
     "REL_POS",    "SENSOR",       "TEMPERATURE", "POSITION",     "SENSOR1",      "ANALOG_SP",  "VOL_FLOW",
     "GLYCOL",     "TOTAL_VOL",    "ERROR"};
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "MPBUS");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("MPBUS");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A device block "<profile>_<n>" with every pin variable, its options as given.
@@ -49,16 +44,10 @@ BlocoFalso* Dispositivo(const QString& profile, const QString& endereco, int n,
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos, LeituraEscritaModuloGlobaisGenerica* globais = nullptr) {
-    Compilado c;
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, globais);
-    return c;
+    return Pacote().Compilar(blocos, globais);
 }
 
 } // namespace
@@ -66,11 +55,11 @@ Compilado Compilar(ListaBlocosModulo& blocos, LeituraEscritaModuloGlobaisGeneric
 TEST(MPBUSPacote, InfoAndDefaultsByProfile) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "mpb0");
     EXPECT_EQ(descricao, "MP-BUS");
     EXPECT_EQ(flags, 0xF6);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.02");
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.02");
 
     const std::vector<std::pair<QString, QStringList>> casos = {
         {"MP", {"mpb0.ADDRESS=1"}},
@@ -93,7 +82,7 @@ TEST(MPBUSPacote, InfoAndDefaultsByProfile) {
         BlocoFalso b;
         if (!profile.isNull())
             b.Padrao(kM, "profile", profile);
-        Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+        Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
         EXPECT_EQ(b.escritas, escritas);
     }
 }

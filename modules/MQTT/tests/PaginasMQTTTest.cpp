@@ -16,6 +16,7 @@
 
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
+#include "Filho.h"
 #include "ModuloMQTT.h"
 #include "PacoteModuloTeste.h"
 #include "ServicoDialogosTeste.h"
@@ -51,11 +52,7 @@ std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
     return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
 }
 
-template <typename W> W* Campo(QWidget& p, const char* nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
+using kit::Filho;
 
 QStringList Modulo(const QStringList& pares) {
     QStringList r;
@@ -152,7 +149,7 @@ TEST_F(PaginasMQTT, ClientOpensWithItsValuesAndWritesEveryValueInOrder) {
          "5.0",
          "TLS 1.3",
          true,
-         [](QWidget& p) { Campo<QCheckBox>(p, "checkWill")->click(); },
+         [](QWidget& p) { Filho<QCheckBox>(p, "checkWill")->click(); },
          Modulo({"protocol=5", "server=b", "port=1883", "transport=4", "client_id=", "auth_method=0",
                  "username=", "password=", "will_topic=", "will_message=", "will_delay=0", "will_expiry=0",
                  "will_qos=0", "will_retain=false"})},
@@ -162,7 +159,7 @@ TEST_F(PaginasMQTT, ClientOpensWithItsValuesAndWritesEveryValueInOrder) {
          "TCP",
          false,
          [](QWidget& p) {
-             auto* porta = Campo<QSpinBox>(p, "editServerPort");
+             auto* porta = Filho<QSpinBox>(p, "editServerPort");
              porta->findChild<QLineEdit*>()->setText("70000");
              porta->interpretText();
          },
@@ -176,14 +173,14 @@ TEST_F(PaginasMQTT, ClientOpensWithItsValuesAndWritesEveryValueInOrder) {
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
         p->show();
-        EXPECT_EQ(Campo<QComboBox>(*p, "comboProtocolVersion")->currentText(), c.protocolo);
-        EXPECT_EQ(Campo<QComboBox>(*p, "comboTransport")->currentText(), c.transporte);
-        EXPECT_EQ(Campo<QComboBox>(*p, "comboTransport")->count(), 5);
-        EXPECT_EQ(Campo<QLineEdit>(*p, "editPassword")->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(Campo<QCheckBox>(*p, "checkWill")->isChecked(), c.will);
+        EXPECT_EQ(Filho<QComboBox>(*p, "comboProtocolVersion")->currentText(), c.protocolo);
+        EXPECT_EQ(Filho<QComboBox>(*p, "comboTransport")->currentText(), c.transporte);
+        EXPECT_EQ(Filho<QComboBox>(*p, "comboTransport")->count(), 5);
+        EXPECT_EQ(Filho<QLineEdit>(*p, "editPassword")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Filho<QCheckBox>(*p, "checkWill")->isChecked(), c.will);
         for (const char* nome :
              {"editTopic", "editMessage", "editWillDelay", "editWillExpiry", "comboQOS", "checkRetain"})
-            EXPECT_EQ(Campo<QWidget>(*p, nome)->isEnabled(), c.will) << nome;
+            EXPECT_EQ(Filho<QWidget>(*p, nome)->isEnabled(), c.will) << nome;
         if (c.editar)
             c.editar(*p);
         EXPECT_TRUE(p->Aplicar());
@@ -207,10 +204,10 @@ TEST_F(PaginasMQTT, ClientChecksServerThenWillTopicAndWritesNothing) {
         BlocoFalso b = Bloco("client");
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
-        Campo<QLineEdit>(*p, "editServer")->setText(c.servidor);
+        Filho<QLineEdit>(*p, "editServer")->setText(c.servidor);
         if (c.will)
-            Campo<QCheckBox>(*p, "checkWill")->click();
-        Campo<QLineEdit>(*p, "editTopic")->setText(c.topico);
+            Filho<QCheckBox>(*p, "checkWill")->click();
+        Filho<QLineEdit>(*p, "editTopic")->setText(c.topico);
         auto& m = teste::Mensagens();
         EXPECT_FALSE(p->Aplicar());
         EXPECT_EQ(m.mensagens, QStringList{c.aviso});
@@ -256,13 +253,13 @@ TEST_F(PaginasMQTT, PublishShowsTheValueFieldsOfItsFormatAndWritesThem) {
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
         p->show();
-        EXPECT_EQ(Campo<QTimeEdit>(*p, "editRTCTime")->time(), QTime(1, 30));
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editStartOffset")->value(), 30);
-        EXPECT_EQ(Campo<QCheckBox>(*p, "checkCOV")->isVisible(), c.caixa);
-        EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editCOVValue")->isVisible(), c.valor);
-        EXPECT_EQ(Campo<QLabel>(*p, "labelCOV")->isVisible(), c.valor);
+        EXPECT_EQ(Filho<QTimeEdit>(*p, "editRTCTime")->time(), QTime(1, 30));
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editStartOffset")->value(), 30);
+        EXPECT_EQ(Filho<QCheckBox>(*p, "checkCOV")->isVisible(), c.caixa);
+        EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editCOVValue")->isVisible(), c.valor);
+        EXPECT_EQ(Filho<QLabel>(*p, "labelCOV")->isVisible(), c.valor);
         if (c.valor) {
-            EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editCOVValue")->text(), c.valorMostrado);
+            EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editCOVValue")->text(), c.valorMostrado);
         }
         EXPECT_EQ(p->findChild<QPlainTextEdit*>("memoPayload") != nullptr, c.formato == "payload");
         EXPECT_TRUE(p->Aplicar());
@@ -276,10 +273,10 @@ TEST_F(PaginasMQTT, PublishPayloadTextRoundTripsAndBlankTopicIsRefused) {
         Bloco("pub", "payload", {{"topic", "t"}, {"payload_data", "7B7D"}}, {{"CFG_RTCTIME", "0"}});
     auto p = Pagina(b);
     ASSERT_NE(p, nullptr);
-    auto* memo = Campo<QPlainTextEdit>(*p, "memoPayload");
+    auto* memo = Filho<QPlainTextEdit>(*p, "memoPayload");
     EXPECT_EQ(memo->toPlainText(), "{}");
     memo->setPlainText(QString::fromUtf8("{\"t\": 'ç'}\nfim"));
-    Campo<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(23, 59));
+    Filho<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(23, 59));
     EXPECT_TRUE(p->Aplicar());
     EXPECT_EQ(b.ValorModuloAtual(kM, "payload_data"), "7B2274223A2027C3A7277D0D0A66696D");
     EXPECT_EQ(b.ParamAtual("CFG_RTCTIME"), "1439");
@@ -300,10 +297,10 @@ TEST_F(PaginasMQTT, SubscribeOpensWithItsChoicesAndWritesThem) {
     BlocoFalso novo = Bloco("sub", "int");
     auto p = Pagina(novo);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Campo<QComboBox>(*p, "comboMaxQOS")->currentText(), "2");
-    EXPECT_EQ(Campo<QComboBox>(*p, "comboRetainHandling")->currentText(), "Send retained messages");
-    Campo<QLineEdit>(*p, "editTopic")->setText("c/d");
-    Campo<QComboBox>(*p, "comboRetainHandling")->setCurrentIndex(2);
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboMaxQOS")->currentText(), "2");
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboRetainHandling")->currentText(), "Send retained messages");
+    Filho<QLineEdit>(*p, "editTopic")->setText("c/d");
+    Filho<QComboBox>(*p, "comboRetainHandling")->setCurrentIndex(2);
     EXPECT_TRUE(p->Aplicar());
     EXPECT_EQ(novo.escritas, Modulo({"topic=c/d", "max_qos=2", "retain_handling=2"}));
     p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameMQTT_PropertyEditorSUB.png"));
@@ -311,7 +308,7 @@ TEST_F(PaginasMQTT, SubscribeOpensWithItsChoicesAndWritesThem) {
     BlocoFalso guardado = Bloco("sub", "int", {{"topic", "x"}, {"max_qos", "0"}, {"retain_handling", "1"}});
     auto g = Pagina(guardado);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(Campo<QComboBox>(*g, "comboMaxQOS")->currentIndex(), 0);
-    EXPECT_EQ(Campo<QComboBox>(*g, "comboRetainHandling")->currentText(),
+    EXPECT_EQ(Filho<QComboBox>(*g, "comboMaxQOS")->currentIndex(), 0);
+    EXPECT_EQ(Filho<QComboBox>(*g, "comboRetainHandling")->currentText(),
               "Send if subscription does not exist");
 }

@@ -14,7 +14,7 @@
 #include "ContratoModulo.h"
 #include "MontadorTeste.h"
 #include "ObjetoResolvido.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 
@@ -22,14 +22,9 @@ namespace {
 
 const QString kM = QStringLiteral("mdbm");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "ModbusMaster");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("ModbusMaster");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A valid read request of subtype "int", changed by `mudancas` (null removes the key): "type",
@@ -63,22 +58,10 @@ BlocoFalso* Requisicao(int id, const Mudancas& mudancas, bool comLista = true) {
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-    QStringList Textos() const {
-        QStringList t;
-        for (const auto& e : erros)
-            t << e.texto;
-        return t;
-    }
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos) {
-    Compilado c{false, {QStringLiteral("antes")}, {}};
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(blocos, nullptr, QStringList{QStringLiteral("antes")});
 }
 
 } // namespace
@@ -86,18 +69,18 @@ Compilado Compilar(ListaBlocosModulo& blocos) {
 TEST(MDBMPacote, InfoVersionAndExports) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "mdbm");
     EXPECT_EQ(descricao, "Modbus mestre");
     EXPECT_EQ(flags, 0x77);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
     for (const char* ausente :
          {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
-        EXPECT_EQ(Exportacao<void (*)()>(ausente), nullptr) << ausente;
+        EXPECT_EQ(Pacote().Exportacao<void (*)()>(ausente), nullptr) << ausente;
 }
 
 TEST(MDBMPacote, DefaultValuesByType) {
-    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     const struct {
         const char* tipo; // null: the library has no "type"
         const char* funcao;

@@ -22,6 +22,7 @@
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "ExportaPlanilha.h"
+#include "Filho.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFormMDBSParam.h"
@@ -56,11 +57,7 @@ std::unique_ptr<BlocoFalso> Registro(const char* tipo, const char* escrita = "y"
     return b;
 }
 
-template <typename T> T* Filho(QWidget& w, const char* nome) {
-    T* f = w.findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(f, nullptr) << nome;
-    return f;
-}
+using kit::Filho;
 
 struct Notificacao : NotificacaoModulo {
     int vezes = 0;
@@ -270,7 +267,7 @@ TEST(MDBSPagina, ScheduleDaysAndTimes) {
     EXPECT_TRUE(Filho<QGroupBox>(f, "grupoLimites")->isHidden());
     const char* const dias[] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab", "Dom", "Fer"};
     for (const char* d : dias)
-        EXPECT_EQ(Filho<QCheckBox>(f, QStringLiteral("checkP1_%1").arg(d).toLatin1())->isChecked(),
+        EXPECT_EQ(Filho<QCheckBox>(f, QStringLiteral("checkP1_%1").arg(d))->isChecked(),
                   QLatin1String(d) == "Seg" || QLatin1String(d) == "Fer")
             << d;
     EXPECT_EQ(Filho<QLineEdit>(f, "editP2_Ini")->text(), "08:00");

@@ -13,7 +13,7 @@
 #include "ModuloMDBS.h"
 #include "MontadorTeste.h"
 #include "ObjetoResolvido.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 
@@ -22,14 +22,9 @@ namespace {
 const QString kM = QStringLiteral("mdbs");
 constexpr std::size_t kLinha = 16; // 2 + 1 + 4 + 1 + 4 + 4 bytes
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "ModbusSlave");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("ModbusSlave");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A register block: library "type", "write", "config", "var" (null: absent), placed values.
@@ -92,22 +87,10 @@ BlocoFalso* Display(int id, bool touch, const QString& endereco, const QString& 
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-    QStringList Textos() const {
-        QStringList t;
-        for (const auto& e : erros)
-            t << e.texto;
-        return t;
-    }
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos) {
-    Compilado c{false, {QStringLiteral("antes")}, {}};
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(blocos, nullptr, QStringList{QStringLiteral("antes")});
 }
 
 QByteArray Texto(const QStringList& linhas) {
@@ -142,17 +125,17 @@ Linha LerLinha(const teste::ObjetoResolvido& o, std::size_t i) {
 TEST(MDBSPacote, InfoVersionAndExports) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "mdbs");
     EXPECT_EQ(descricao, "Modbus escravo");
     EXPECT_EQ(flags, 375);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.15");
-    EXPECT_EQ(Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.15");
+    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
 }
 
 // The counter lives for the whole loaded package, so this one test walks it from 0.
 TEST(MDBSPacote, AddressCounterAndDefaultLimits) {
-    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     struct Caso {
         const char* tipo; // null: the library has no "type"
         const char* escrita;
@@ -463,7 +446,7 @@ TEST(MDBSPacote, ExceptionInABlockBecomesAnErrorLine) {
 }
 
 TEST(MDBSPacote, ForcedStateByRegisterKind) {
-    auto forcado = Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced);
+    auto forcado = Pacote().Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced);
     struct Caso {
         const char* tipo;
         const char* escrita;

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "BlocoFalso.h"
+#include "Filho.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameSMS_MessageEditor.h"
 #include "TFrameSMS_RecvEditor.h"
@@ -21,11 +22,7 @@ const QString kS = QStringLiteral("sms1");
 
 class PaginasSMS : public ::testing::Test, public teste::ComAplicacao {};
 
-template <typename W> W* Campo(QWidget& p, const char* nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
+using kit::Filho;
 
 } // namespace
 
@@ -46,9 +43,9 @@ TEST_F(PaginasSMS, MessagePageChecksRecipientThenText) {
         BlocoFalso b;
         b.ValorModulo(kS, "DEST", "x").ValorModulo(kS, "MENSAGEM", "y").Param("TEMPO_MIN", "15");
         sms::TFrameSMS_MessageEditor p(&b, nullptr);
-        EXPECT_EQ(Campo<QSpinBox>(p, "editTempoMin")->value(), 15);
-        Campo<QLineEdit>(p, "editDestinatario")->setText(c.dest);
-        Campo<QPlainTextEdit>(p, "editMensagem")->setPlainText(c.mensagem);
+        EXPECT_EQ(Filho<QSpinBox>(p, "editTempoMin")->value(), 15);
+        Filho<QLineEdit>(p, "editDestinatario")->setText(c.dest);
+        Filho<QPlainTextEdit>(p, "editMensagem")->setPlainText(c.mensagem);
         auto& m = teste::Mensagens();
         EXPECT_EQ(p.Aplicar(), c.aviso.isEmpty());
         EXPECT_EQ(m.mensagens, c.aviso.isEmpty() ? QStringList() : QStringList({c.aviso}));
@@ -77,12 +74,12 @@ TEST_F(PaginasSMS, SendPageValidatesEverythingBeforeWriting) {
         BlocoFalso b;
         b.ValorModulo(kS, "TAG", "old").ValorModulo(kS, "DECIMALS", "1");
         sms::TFrameSMS_SendEditor p(&b, c.subtipo, nullptr);
-        EXPECT_EQ(Campo<QSpinBox>(p, "editDecimals")->isEnabled(), c.subtipo == "float");
-        EXPECT_EQ(Campo<QLineEdit>(p, "editTRUEText")->isEnabled(), c.subtipo == "bool");
-        Campo<QLineEdit>(p, "editTag")->setText(c.tag);
-        Campo<QLineEdit>(p, "editTRUEText")->setText(c.verdadeiro);
-        Campo<QLineEdit>(p, "editFALSEText")->setText(c.falso);
-        Campo<QSpinBox>(p, "editDecimals")->setValue(c.decimais);
+        EXPECT_EQ(Filho<QSpinBox>(p, "editDecimals")->isEnabled(), c.subtipo == "float");
+        EXPECT_EQ(Filho<QLineEdit>(p, "editTRUEText")->isEnabled(), c.subtipo == "bool");
+        Filho<QLineEdit>(p, "editTag")->setText(c.tag);
+        Filho<QLineEdit>(p, "editTRUEText")->setText(c.verdadeiro);
+        Filho<QLineEdit>(p, "editFALSEText")->setText(c.falso);
+        Filho<QSpinBox>(p, "editDecimals")->setValue(c.decimais);
         auto& m = teste::Mensagens();
         EXPECT_EQ(p.Aplicar(), c.aviso.isEmpty());
         EXPECT_EQ(m.mensagens, c.aviso.isEmpty() ? QStringList() : QStringList({c.aviso}));
@@ -96,9 +93,9 @@ TEST_F(PaginasSMS, ReceivePageStoresLimitsByTheNumberRule) {
     BlocoFalso b;
     b.ValorModulo(kS, "TAG", "sp").ValorModulo(kS, "MIN", "-1,5").ValorModulo(kS, "MAX", "40.25");
     sms::TFrameSMS_RecvEditor p(&b, "float", nullptr);
-    EXPECT_DOUBLE_EQ(Campo<QDoubleSpinBox>(p, "editMin")->value(), -1.5);
-    EXPECT_DOUBLE_EQ(Campo<QDoubleSpinBox>(p, "editMax")->value(), 40.25);
-    Campo<QDoubleSpinBox>(p, "editMax")->setValue(100);
+    EXPECT_DOUBLE_EQ(Filho<QDoubleSpinBox>(p, "editMin")->value(), -1.5);
+    EXPECT_DOUBLE_EQ(Filho<QDoubleSpinBox>(p, "editMax")->value(), 40.25);
+    Filho<QDoubleSpinBox>(p, "editMax")->setValue(100);
     EXPECT_TRUE(p.Aplicar());
     EXPECT_EQ(b.escritas, QStringList({"sms1.TAG=sp", "sms1.MIN=-1,5", "sms1.MAX=100,0"}));
     p.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameSMS_RecvEditor.png"));
@@ -106,17 +103,17 @@ TEST_F(PaginasSMS, ReceivePageStoresLimitsByTheNumberRule) {
     BlocoFalso inteiro;
     inteiro.ValorModulo(kS, "TAG", "n").ValorModulo(kS, "MIN", "-10").ValorModulo(kS, "MAX", "x");
     sms::TFrameSMS_RecvEditor pi(&inteiro, "int", nullptr);
-    EXPECT_EQ(Campo<QSpinBox>(pi, "editMin")->value(), -10);
+    EXPECT_EQ(Filho<QSpinBox>(pi, "editMin")->value(), -10);
     EXPECT_TRUE(pi.Aplicar());
     EXPECT_EQ(inteiro.escritas, QStringList({"sms1.TAG=n", "sms1.MIN=-10", "sms1.MAX=0"}));
 
     BlocoFalso bit;
     sms::TFrameSMS_RecvEditor pb(&bit, "bool", nullptr);
-    EXPECT_FALSE(Campo<QSpinBox>(pb, "editMin")->isEnabled());
+    EXPECT_FALSE(Filho<QSpinBox>(pb, "editMin")->isEnabled());
     auto& m = teste::Mensagens();
     EXPECT_FALSE(pb.Aplicar());
     EXPECT_EQ(m.mensagens, QStringList({"TAG não pode ficar vazio!"}));
-    Campo<QLineEdit>(pb, "editTag")->setText("liga");
+    Filho<QLineEdit>(pb, "editTag")->setText("liga");
     EXPECT_TRUE(pb.Aplicar());
     EXPECT_EQ(bit.escritas, QStringList({"sms1.TAG=liga"}));
 }

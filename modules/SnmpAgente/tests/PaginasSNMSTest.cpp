@@ -19,7 +19,7 @@
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "DebugFalso.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 #include "ServicoDialogosTeste.h"
 #include "TFormSNMSDebugCFG_BIT.h"
 #include "TFormSNMSDebugCFG_FLOAT.h"
@@ -36,8 +36,8 @@ namespace {
 
 const QString kS = QStringLiteral("snms");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "SnmpAgente");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("SnmpAgente");
     EXPECT_TRUE(p.Carregado()) << p.Erro();
     return p;
 }

@@ -13,7 +13,7 @@
 #include "GeradorMIB.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 using kit::GlobaisFalsos;
@@ -22,14 +22,9 @@ namespace {
 
 const QString kS = QStringLiteral("snms");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "SnmpAgente");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("SnmpAgente");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 BlocoFalso* Equip(const QString& nome = "Tarko", const QString& oid = "1000") {
@@ -52,16 +47,10 @@ BlocoFalso* Objeto(const QString& tipo, const QString& oid, int n, const QString
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos) {
-    Compilado c;
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(blocos);
 }
 
 // The sample project: objects of every kind, given out of OID order.
@@ -83,15 +72,15 @@ void Amostra(ListaBlocosModulo& blocos) {
 TEST(SnmpAgentePacote, InfoAndVersion) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "snms");
     EXPECT_EQ(descricao, "SNMP Slave");
     EXPECT_EQ(flags, 0x1F7);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
 }
 
 TEST(SnmpAgentePacote, EachProjectNumbersFromItsOwnGlobals) {
-    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     GlobaisFalsos a;
     QStringList nomes, oids;
     for (const QString& tipo :

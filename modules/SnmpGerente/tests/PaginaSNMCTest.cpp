@@ -14,6 +14,7 @@
 
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
+#include "Filho.h"
 #include "PacoteTeste.h"
 #include "ServicoDialogosTeste.h"
 
@@ -41,11 +42,7 @@ std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
     return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
 }
 
-template <typename W> W* Campo(QWidget& p, const char* nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
+using kit::Filho;
 
 class PaginaSNMC : public ::testing::Test, public teste::ComAplicacao {};
 
@@ -76,18 +73,18 @@ TEST_F(PaginaSNMC, OpensOnItsDirectionAndWritesBackInOrder) {
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
         p->show();
-        auto* abas = Campo<QTabWidget>(*p, "pageControl");
+        auto* abas = Filho<QTabWidget>(*p, "pageControl");
         EXPECT_EQ(abas->currentIndex(), 0);
         EXPECT_EQ(abas->isTabVisible(1), c.leitura);
         EXPECT_EQ(abas->isTabVisible(2), !c.leitura);
-        EXPECT_EQ(Campo<QLineEdit>(*p, "editAddressIP")->text(), "192.0.2.7");
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editAddressPort")->value(), 161);
-        EXPECT_EQ(Campo<QLineEdit>(*p, "editCommunity")->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(Campo<QSpinBox>(*p, c.leitura ? "editReadInterval" : "editWriteInterval")->value(),
+        EXPECT_EQ(Filho<QLineEdit>(*p, "editAddressIP")->text(), "192.0.2.7");
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editAddressPort")->value(), 161);
+        EXPECT_EQ(Filho<QLineEdit>(*p, "editCommunity")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Filho<QSpinBox>(*p, c.leitura ? "editReadInterval" : "editWriteInterval")->value(),
                   c.tempo.toInt());
         if (!c.leitura) {
-            EXPECT_EQ(Campo<QCheckBox>(*p, "checkHabTriggerVariacao")->isHidden(), !c.caixa);
-            EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editDelta")->isHidden(), !c.delta);
+            EXPECT_EQ(Filho<QCheckBox>(*p, "checkHabTriggerVariacao")->isHidden(), !c.caixa);
+            EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editDelta")->isHidden(), !c.delta);
         }
         EXPECT_TRUE(p->Aplicar());
         EXPECT_EQ(b.escritas, c.escritas);
@@ -100,8 +97,8 @@ TEST_F(PaginaSNMC, CheckingTheBitTriggerWritesOne) {
     b.Param("TRIGGER_TIME", "1").Param("TRIGGER_COV", "0");
     auto p = Pagina(b);
     ASSERT_NE(p, nullptr);
-    EXPECT_FALSE(Campo<QCheckBox>(*p, "checkHabTriggerVariacao")->isChecked());
-    Campo<QCheckBox>(*p, "checkHabTriggerVariacao")->setChecked(true);
+    EXPECT_FALSE(Filho<QCheckBox>(*p, "checkHabTriggerVariacao")->isChecked());
+    Filho<QCheckBox>(*p, "checkHabTriggerVariacao")->setChecked(true);
     EXPECT_TRUE(p->Aplicar());
     EXPECT_EQ(b.ParamAtual("TRIGGER_COV"), "1");
 }
@@ -122,8 +119,8 @@ TEST_F(PaginaSNMC, BadObjectOrAddressIsRefusedAndNothingWritten) {
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
         p->show();
-        Campo<QLineEdit>(*p, "editObject")->setText(c.objeto);
-        Campo<QLineEdit>(*p, "editAddressIP")->setText(c.ip);
+        Filho<QLineEdit>(*p, "editObject")->setText(c.objeto);
+        Filho<QLineEdit>(*p, "editAddressIP")->setText(c.ip);
         auto& servico = teste::Mensagens();
         EXPECT_FALSE(p->Aplicar());
         EXPECT_EQ(servico.mensagens, QStringList{c.mensagem});

@@ -13,7 +13,7 @@
 #include "ContratoModulo.h"
 #include "ModuloSNMC.h"
 #include "MontadorTeste.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 #include "SNMPObject.h"
 
 using kit::BlocoFalso;
@@ -22,14 +22,9 @@ namespace {
 
 const QString kS = QStringLiteral("snmc");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "SnmpGerente");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("SnmpGerente");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A block "SNMC_<n>" as placed, with its variables.
@@ -46,16 +41,10 @@ BlocoFalso* Bloco(const QString& tipo, const QString& formato, int n, const QStr
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos) {
-    Compilado c;
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(blocos);
 }
 
 } // namespace
@@ -101,15 +90,15 @@ TEST(SNMPObject, DottedTextsAndTheirEncoding) {
 TEST(SnmpGerentePacote, InfoAndDefaultsFromTheSettings) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "snmc");
     EXPECT_EQ(descricao, "SNMP Client");
     EXPECT_EQ(flags, 0x76);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
 
     // Without settings: the conventional read community.
     BlocoFalso b;
-    Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+    Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
     EXPECT_EQ(b.escritas,
               QStringList({"snmc.agent_ip=3232235876", "snmc.agent_port=161", "snmc.object_id=1.3.0",
                            "snmc.description=", "snmc.community=public"}));

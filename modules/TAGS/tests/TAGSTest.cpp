@@ -22,11 +22,6 @@ kit::PacoteModuloTeste& Pacote() {
     return p;
 }
 
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
-}
-
 struct Tag {
     QString nome, tipo, var; // null: absent
 };
@@ -51,16 +46,10 @@ struct Projeto {
     }
 };
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(Projeto& p) {
-    Compilado c;
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&p.blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(p.blocos);
 }
 
 } // namespace
@@ -76,7 +65,7 @@ TEST(TAGSPacote, InfoAndVersion) {
 }
 
 TEST(TAGSPacote, DefaultNamesFollowTheProjectsCounter) {
-    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     GlobaisFalsos g;
     QStringList nomes;
     for (int i = 0; i < 3; ++i) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "BlocoFalso.h"
+#include "Filho.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameTLOGPropertyEditor.h"
 
@@ -32,11 +33,7 @@ BlocoFalso Bloco(const QString& modo = "0") {
     return b;
 }
 
-template <typename W> W* Campo(QWidget& p, const char* nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
+using kit::Filho;
 
 class PaginaTLOG : public ::testing::Test, public teste::ComAplicacao {};
 
@@ -77,18 +74,18 @@ TEST_F(PaginaTLOG, OpensWithTheBlocksValues) {
             b.Param(nome, valor);
         std::unique_ptr<tlog::TFrameTLOGPropertyEditor> p(tlog::TFrameTLOGPropertyEditor::Criar(&b, nullptr));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editFileID")->value(), 3);
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editNumRegs")->value(), 560);
-        EXPECT_EQ(Campo<QLineEdit>(*p, "editDescription")->text(), "Sala");
-        EXPECT_EQ(Campo<QComboBox>(*p, "comboMode")->currentIndex(), c.modo.toInt());
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editTime")->value(), c.tempo);
-        EXPECT_EQ(Campo<QTimeEdit>(*p, "editRTCTime")->time(), c.rtc);
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editStartOffset")->value(), c.atraso);
-        EXPECT_DOUBLE_EQ(Campo<QDoubleSpinBox>(*p, "editCOVValue")->value(), c.cov);
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editTime")->isEnabled(), c.tempoAtivo);
-        EXPECT_EQ(Campo<QTimeEdit>(*p, "editRTCTime")->isEnabled(), c.rtcAtivo);
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editStartOffset")->isEnabled(), c.rtcAtivo);
-        EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editCOVValue")->isEnabled(), c.covAtivo);
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editFileID")->value(), 3);
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editNumRegs")->value(), 560);
+        EXPECT_EQ(Filho<QLineEdit>(*p, "editDescription")->text(), "Sala");
+        EXPECT_EQ(Filho<QComboBox>(*p, "comboMode")->currentIndex(), c.modo.toInt());
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editTime")->value(), c.tempo);
+        EXPECT_EQ(Filho<QTimeEdit>(*p, "editRTCTime")->time(), c.rtc);
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editStartOffset")->value(), c.atraso);
+        EXPECT_DOUBLE_EQ(Filho<QDoubleSpinBox>(*p, "editCOVValue")->value(), c.cov);
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editTime")->isEnabled(), c.tempoAtivo);
+        EXPECT_EQ(Filho<QTimeEdit>(*p, "editRTCTime")->isEnabled(), c.rtcAtivo);
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editStartOffset")->isEnabled(), c.rtcAtivo);
+        EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editCOVValue")->isEnabled(), c.covAtivo);
     }
 }
 
@@ -192,12 +189,12 @@ TEST_F(PaginaTLOG, AplicarChecksTheNameThenWritesInOrder) {
             b.Padrao(kTL, "include_name", c.incluiNome);
         std::unique_ptr<tlog::TFrameTLOGPropertyEditor> p(tlog::TFrameTLOGPropertyEditor::Criar(&b, nullptr));
         ASSERT_NE(p, nullptr);
-        Campo<QLineEdit>(*p, "editDescription")->setText(c.descricao);
-        Campo<QSpinBox>(*p, "editNumRegs")->setValue(c.registros);
-        Campo<QComboBox>(*p, "comboMode")->setCurrentIndex(c.modo);
-        Campo<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(7, 30));
-        Campo<QSpinBox>(*p, "editStartOffset")->setValue(10);
-        Campo<QDoubleSpinBox>(*p, "editCOVValue")->setValue(2.5);
+        Filho<QLineEdit>(*p, "editDescription")->setText(c.descricao);
+        Filho<QSpinBox>(*p, "editNumRegs")->setValue(c.registros);
+        Filho<QComboBox>(*p, "comboMode")->setCurrentIndex(c.modo);
+        Filho<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(7, 30));
+        Filho<QSpinBox>(*p, "editStartOffset")->setValue(10);
+        Filho<QDoubleSpinBox>(*p, "editCOVValue")->setValue(2.5);
         b.escritas.clear();
         EXPECT_EQ(p->Aplicar(), c.mensagem.isEmpty());
         EXPECT_EQ(b.escritas, c.escritas);
@@ -210,9 +207,9 @@ TEST_F(PaginaTLOG, SwitchingModeKeepsTheOldTiming) {
     b.Param("TIME", "15");
     std::unique_ptr<tlog::TFrameTLOGPropertyEditor> p(tlog::TFrameTLOGPropertyEditor::Criar(&b, nullptr));
     ASSERT_NE(p, nullptr);
-    Campo<QComboBox>(*p, "comboMode")->setCurrentIndex(3);
-    EXPECT_FALSE(Campo<QSpinBox>(*p, "editTime")->isEnabled());
-    EXPECT_TRUE(Campo<QDoubleSpinBox>(*p, "editCOVValue")->isEnabled());
+    Filho<QComboBox>(*p, "comboMode")->setCurrentIndex(3);
+    EXPECT_FALSE(Filho<QSpinBox>(*p, "editTime")->isEnabled());
+    EXPECT_TRUE(Filho<QDoubleSpinBox>(*p, "editCOVValue")->isEnabled());
     ASSERT_TRUE(p->Aplicar());
     EXPECT_EQ(b.ParamAtual("MODE"), "3");
     EXPECT_EQ(b.ParamAtual("COV_VALUE"), "1,0");

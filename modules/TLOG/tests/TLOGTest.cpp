@@ -8,7 +8,7 @@
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 using kit::GlobaisFalsos;
@@ -17,14 +17,9 @@ namespace {
 
 const QString kTL = QStringLiteral("tlog");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "TLOG");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("TLOG");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 struct Log {
@@ -61,16 +56,10 @@ struct Projeto {
     }
 };
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(Projeto& p) {
-    Compilado c;
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&p.blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(p.blocos);
 }
 
 QByteArray Texto(const QStringList& linhas) {
@@ -82,18 +71,18 @@ QByteArray Texto(const QStringList& linhas) {
 TEST(TLOGPacote, InfoAndVersion) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "tlog");
     EXPECT_EQ(descricao, "Históricos");
     EXPECT_EQ(flags, fmTemEditorPropriedades | fmTemInit | fmTemTabela | fmOcultaParams | fmUsaGlobais |
                          fmTemPrecompile);
     EXPECT_EQ(flags, 0x2D6);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.06");
-    EXPECT_EQ(Exportacao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(nullptr, nullptr, nullptr,
-                                                                                 nullptr),
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.06");
+    EXPECT_EQ(Pacote().Exportacao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(nullptr, nullptr,
+                                                                                          nullptr, nullptr),
               nullptr);
-    EXPECT_EQ(Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
-    EXPECT_EQ(Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced), nullptr);
+    EXPECT_EQ(Pacote().Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
+    EXPECT_EQ(Pacote().Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced), nullptr);
 }
 
 TEST(TLOGPacote, DefaultsNumberTheLogsOfTheProject) {
@@ -118,7 +107,7 @@ TEST(TLOGPacote, DefaultsNumberTheLogsOfTheProject) {
          {"tlog.current_file_id=8"}},
         {"x", {}, {"tlog.file_id=0", "tlog.num_blocks=6", "tlog.description="}, {"tlog.current_file_id=1"}},
     };
-    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.contador.toStdString());
         GlobaisFalsos g;
@@ -135,13 +124,13 @@ TEST(TLOGPacote, DefaultsNumberTheLogsOfTheProject) {
 
 TEST(TLOGPacote, PrecompileSizesEachDataArray) {
     Projeto p({{"0", "6"}, {"1", {}}, {"2", "abc"}, {"3", "100"}});
-    EXPECT_TRUE(Exportacao<FnPrecompile>(contrato_modulo::kPrecompile)(&p.blocos, nullptr));
+    EXPECT_TRUE(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile)(&p.blocos, nullptr));
     EXPECT_EQ(p.b[0]->escritas, QStringList({"array FILE_DATA2=12"}));
     EXPECT_EQ(p.b[1]->escritas, QStringList({"array FILE_DATA2=24"}));
     EXPECT_TRUE(p.b[2]->escritas.isEmpty()); // left to the table's check
     EXPECT_EQ(p.b[3]->escritas, QStringList({"array FILE_DATA2=200"}));
     ListaBlocosModulo nenhum;
-    EXPECT_TRUE(Exportacao<FnPrecompile>(contrato_modulo::kPrecompile)(&nenhum, nullptr));
+    EXPECT_TRUE(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile)(&nenhum, nullptr));
 }
 
 TEST(TLOGTabela, ChecksAndTheirMessages) {
@@ -214,7 +203,7 @@ TEST(TLOGTabela, ChecksAndTheirMessages) {
     b->Padrao(kTL, "var", "OUTRA").Variavel("LOG").Lista("Trendlogs", {"5", "100"});
     b->ValorModulo(kTL, "file_id", "0").ValorModulo(kTL, "num_blocks", "6");
     Compilado r;
-    r.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &r.codigo, &r.erros, nullptr);
+    r.ok = Pacote().Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &r.codigo, &r.erros, nullptr);
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.erros.size(), 1u);
     EXPECT_EQ(r.erros[0].texto, "Históricos: o bloco não tem a variável 'OUTRA'!");

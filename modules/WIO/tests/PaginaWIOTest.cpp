@@ -12,6 +12,7 @@
 
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
+#include "Filho.h"
 #include "PacoteTeste.h"
 #include "ServicoDialogosTeste.h"
 
@@ -37,11 +38,7 @@ BlocoFalso Bloco(const QString& tipo, std::vector<std::pair<QString, QString>> v
     return b;
 }
 
-template <typename W> W* Campo(QWidget& p, const char* nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
+using kit::Filho;
 
 class PaginaWIO : public ::testing::Test, public teste::ComAplicacao {};
 
@@ -94,13 +91,13 @@ TEST_F(PaginaWIO, EachKindOpensItsPageAndWritesItsValues) {
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->objectName(), c.classe);
-        EXPECT_EQ(Campo<QSpinBox>(*p, "editID")->value(), 12);
-        EXPECT_EQ(Campo<QLineEdit>(*p, "editTag")->text(), "sala");
+        EXPECT_EQ(Filho<QSpinBox>(*p, "editID")->value(), 12);
+        EXPECT_EQ(Filho<QLineEdit>(*p, "editTag")->text(), "sala");
         if (auto* d = p->findChild<QSpinBox*>("editDecimais")) {
             EXPECT_EQ(d->isEnabled(), c.decimaisAtivo);
         }
         if (c.tipo == "bi") {
-            EXPECT_EQ(Campo<QComboBox>(*p, "comboModo")->currentIndex(), -1);
+            EXPECT_EQ(Filho<QComboBox>(*p, "comboModo")->currentIndex(), -1);
         }
         EXPECT_TRUE(p->Aplicar());
         EXPECT_EQ(b.escritas, c.escritas);
@@ -134,9 +131,9 @@ TEST_F(PaginaWIO, EmptyTextsAreRefusedInOrderAndNothingIsWritten) {
         BlocoFalso b = Bloco("bo", {{"text_on", "x"}, {"text_off", "y"}});
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
-        Campo<QLineEdit>(*p, "editTag")->setText(c.tag);
-        Campo<QLineEdit>(*p, "editTextoOn")->setText(c.on);
-        Campo<QLineEdit>(*p, "editTextoOff")->setText(c.off);
+        Filho<QLineEdit>(*p, "editTag")->setText(c.tag);
+        Filho<QLineEdit>(*p, "editTextoOn")->setText(c.on);
+        Filho<QLineEdit>(*p, "editTextoOff")->setText(c.off);
         auto& servico = teste::Mensagens();
         EXPECT_EQ(p->Aplicar(), c.mensagem.isEmpty());
         if (c.mensagem.isEmpty()) {

@@ -10,7 +10,7 @@
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 using kit::GlobaisFalsos;
@@ -19,14 +19,9 @@ namespace {
 
 const QString kW = QStringLiteral("wio_");
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "WIO");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("WIO");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A point as placed: kind, id and tag, and the kind's values (name, value).
@@ -40,16 +35,10 @@ BlocoFalso* Ponto(const QString& tipo, const QString& id,
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos) {
-    Compilado c;
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(blocos);
 }
 
 } // namespace
@@ -57,13 +46,13 @@ Compilado Compilar(ListaBlocosModulo& blocos) {
 TEST(WIOPacote, InfoAndVersion) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "wio_");
     EXPECT_EQ(descricao, "Web I/O");
     EXPECT_EQ(flags, 0xD6);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
-    EXPECT_EQ(Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
-    EXPECT_EQ(Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
+    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
+    EXPECT_EQ(Pacote().Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
 }
 
 TEST(WIOPacote, DefaultsNumberThePointsOfTheProject) {
@@ -84,7 +73,7 @@ TEST(WIOPacote, DefaultsNumberThePointsOfTheProject) {
         {"BI", "7", {}, "7"},
         {{}, "7", {}, "7"},
     };
-    auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo.toStdString());
         GlobaisFalsos g;

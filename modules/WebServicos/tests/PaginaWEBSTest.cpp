@@ -17,6 +17,7 @@
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "DelegadoSenha.h"
+#include "Filho.h"
 #include "ModuloWEBS.h"
 #include "PacoteModuloTeste.h"
 #include "Payload.h"
@@ -47,15 +48,11 @@ std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
     return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
 }
 
-template <typename W> W* Campo(QWidget& p, const char* nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
+using kit::Filho;
 
 void Basic(QWidget& p, const QString& usuario, const QString& senha) {
-    Campo<QComboBox>(p, "comboAutenticacao")->setCurrentIndex(1);
-    auto* lista = Campo<QTableWidget>(p, "listaParametrosAuth");
+    Filho<QComboBox>(p, "comboAutenticacao")->setCurrentIndex(1);
+    auto* lista = Filho<QTableWidget>(p, "listaParametrosAuth");
     lista->item(0, 1)->setText(usuario);
     lista->item(1, 1)->setText(senha);
 }
@@ -70,21 +67,21 @@ TEST_F(PaginaWEBS, NewBlockOpensWithItsDefaultsAndStopsAtTheUrl) {
     ASSERT_NE(p, nullptr);
     p->show();
     EXPECT_EQ(p->objectName(), "TFrPropertyEditorWEBS_POST");
-    EXPECT_EQ(Campo<QTabWidget>(*p, "pageControl")->currentIndex(), 0);
-    EXPECT_EQ(Campo<QLineEdit>(*p, "editURL")->text(), "");
-    EXPECT_EQ(Campo<QComboBox>(*p, "comboTransporte")->currentText(), "TLS 1.3");
-    EXPECT_EQ(Campo<QComboBox>(*p, "comboTransporte")->count(), 5);
-    EXPECT_EQ(Campo<QComboBox>(*p, "comboAutenticacao")->currentText(), "Nenhuma");
-    EXPECT_EQ(Campo<QTableWidget>(*p, "listaParametrosAuth")->rowCount(), 0);
-    EXPECT_EQ(Campo<QLineEdit>(*p, "editContentType")->text(), "application/json");
-    EXPECT_EQ(Campo<QPlainTextEdit>(*p, "memoHeadersAdicionais")->toPlainText(), "");
-    EXPECT_EQ(Campo<QPlainTextEdit>(*p, "memoPayload")->toPlainText(), "");
+    EXPECT_EQ(Filho<QTabWidget>(*p, "pageControl")->currentIndex(), 0);
+    EXPECT_EQ(Filho<QLineEdit>(*p, "editURL")->text(), "");
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboTransporte")->currentText(), "TLS 1.3");
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboTransporte")->count(), 5);
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboAutenticacao")->currentText(), "Nenhuma");
+    EXPECT_EQ(Filho<QTableWidget>(*p, "listaParametrosAuth")->rowCount(), 0);
+    EXPECT_EQ(Filho<QLineEdit>(*p, "editContentType")->text(), "application/json");
+    EXPECT_EQ(Filho<QPlainTextEdit>(*p, "memoHeadersAdicionais")->toPlainText(), "");
+    EXPECT_EQ(Filho<QPlainTextEdit>(*p, "memoPayload")->toPlainText(), "");
     auto& m = teste::Mensagens();
     EXPECT_FALSE(p->Aplicar());
     EXPECT_EQ(m.mensagens, QStringList{"Campo 'URL' não pode ficar vazio!"});
     EXPECT_TRUE(b.escritas.isEmpty());
     p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrPropertyEditorWEBS_POST_HTTP.png"));
-    Campo<QTabWidget>(*p, "pageControl")->setCurrentIndex(1);
+    Filho<QTabWidget>(*p, "pageControl")->setCurrentIndex(1);
     p->grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrPropertyEditorWEBS_POST_Escrita.png"));
 }
 
@@ -136,7 +133,7 @@ TEST_F(PaginaWEBS, ChecksInOrderPointAtTheirFieldAndWriteNothing) {
         p->show();
         if (c.editar)
             c.editar(*p);
-        Campo<QWidget>(*p, "editStartOffset")->setFocus();
+        Filho<QWidget>(*p, "editStartOffset")->setFocus();
         auto& m = teste::Mensagens();
         EXPECT_FALSE(p->Aplicar());
         EXPECT_EQ(m.mensagens, QStringList{c.aviso});
@@ -150,12 +147,12 @@ TEST_F(PaginaWEBS, WritesEveryValueInOrderAndReadsThemBack) {
     BlocoFalso b = Bloco({{"URL", "https://h/api"}, {"TRANSPORT", "1"}});
     auto p = Pagina(b);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Campo<QComboBox>(*p, "comboTransporte")->currentText(), "TLS 1.0");
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboTransporte")->currentText(), "TLS 1.0");
     Basic(*p, "ana", "s=3");
-    Campo<QPlainTextEdit>(*p, "memoHeadersAdicionais")->setPlainText("X-A: 1\nX-B: 2");
-    Campo<QPlainTextEdit>(*p, "memoPayload")->setPlainText(QString::fromUtf8("{\"t\": 'ç'}\nfim"));
-    Campo<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(1, 30));
-    Campo<QSpinBox>(*p, "editStartOffset")->setValue(15);
+    Filho<QPlainTextEdit>(*p, "memoHeadersAdicionais")->setPlainText("X-A: 1\nX-B: 2");
+    Filho<QPlainTextEdit>(*p, "memoPayload")->setPlainText(QString::fromUtf8("{\"t\": 'ç'}\nfim"));
+    Filho<QTimeEdit>(*p, "editRTCTime")->setTime(QTime(1, 30));
+    Filho<QSpinBox>(*p, "editStartOffset")->setValue(15);
     EXPECT_TRUE(p->Aplicar());
     const QString hex = payload::PayloadParaHex(QString::fromUtf8("{\"t\": 'ç'}\r\nfim"));
     EXPECT_EQ(b.escritas,
@@ -166,16 +163,16 @@ TEST_F(PaginaWEBS, WritesEveryValueInOrderAndReadsThemBack) {
 
     auto de_novo = Pagina(b);
     ASSERT_NE(de_novo, nullptr);
-    EXPECT_EQ(Campo<QTimeEdit>(*de_novo, "editRTCTime")->time(), QTime(1, 30));
-    EXPECT_EQ(Campo<QComboBox>(*de_novo, "comboAutenticacao")->currentIndex(), 1);
-    auto* lista = Campo<QTableWidget>(*de_novo, "listaParametrosAuth");
+    EXPECT_EQ(Filho<QTimeEdit>(*de_novo, "editRTCTime")->time(), QTime(1, 30));
+    EXPECT_EQ(Filho<QComboBox>(*de_novo, "comboAutenticacao")->currentIndex(), 1);
+    auto* lista = Filho<QTableWidget>(*de_novo, "listaParametrosAuth");
     ASSERT_EQ(lista->rowCount(), 2);
     EXPECT_EQ(lista->item(1, 0)->text(), "Password");
     EXPECT_EQ(lista->item(1, 1)->text(), "s=3");
-    EXPECT_EQ(Campo<QPlainTextEdit>(*de_novo, "memoHeadersAdicionais")->toPlainText(), "X-A: 1\nX-B: 2");
+    EXPECT_EQ(Filho<QPlainTextEdit>(*de_novo, "memoHeadersAdicionais")->toPlainText(), "X-A: 1\nX-B: 2");
 
     // Back to no authentication: the list empties and is written empty.
-    Campo<QComboBox>(*de_novo, "comboAutenticacao")->setCurrentIndex(0);
+    Filho<QComboBox>(*de_novo, "comboAutenticacao")->setCurrentIndex(0);
     EXPECT_EQ(lista->rowCount(), 0);
     b.escritas.clear();
     EXPECT_TRUE(de_novo->Aplicar());
@@ -188,7 +185,7 @@ TEST_F(PaginaWEBS, PasswordIsNeverShown) {
     auto p = Pagina(b);
     ASSERT_NE(p, nullptr);
     p->show();
-    auto* lista = Campo<QTableWidget>(*p, "listaParametrosAuth");
+    auto* lista = Filho<QTableWidget>(*p, "listaParametrosAuth");
     EXPECT_FALSE(lista->item(1, 0)->flags() & Qt::ItemIsEditable);
     // The page's delegate comes from the package; its methods are called through their slots.
     auto* delegado = static_cast<webs::DelegadoSenha*>(lista->itemDelegate());

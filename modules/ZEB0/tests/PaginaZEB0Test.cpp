@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "BlocoFalso.h"
+#include "Filho.h"
 #include "ModuloZEB0.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameZEB0__PropertyEditor.h"
@@ -29,11 +30,7 @@ BlocoFalso Bloco() {
     return b;
 }
 
-template <typename W> W* Campo(QWidget& p, const QString& nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome.toStdString();
-    return w;
-}
+using kit::Filho;
 
 class PaginaZEB0 : public ::testing::Test, public teste::ComAplicacao {};
 
@@ -50,24 +47,24 @@ TEST_F(PaginaZEB0, OpensWithTheBlocksValuesAndAbsentOnesAsDefaults) {
         std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(
             zeb0::TFrameZEB0__PropertyEditor::Criar(bloco, nullptr));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(Campo<QTabWidget>(*p, "paginas")->currentIndex(), 0);
-        EXPECT_EQ(Campo<QLineEdit>(*p, "editVar3Name")->text(), "Variavel 3");
-        EXPECT_EQ(Campo<QLineEdit>(*p, "editState2")->text(), "Falha");
+        EXPECT_EQ(Filho<QTabWidget>(*p, "paginas")->currentIndex(), 0);
+        EXPECT_EQ(Filho<QLineEdit>(*p, "editVar3Name")->text(), "Variavel 3");
+        EXPECT_EQ(Filho<QLineEdit>(*p, "editState2")->text(), "Falha");
     }
     std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));
-    EXPECT_EQ(Campo<QComboBox>(*p, "comboSP1Dec")->currentText(), "0.000");
-    EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editSP1Min")->text(), "22,4"); // one decimal until the list changes
-    EXPECT_EQ(Campo<QSpinBox>(*p, "editNumBloco")->value(), 7);
-    EXPECT_TRUE(Campo<QLineEdit>(*p, "editVar2Name")->isEnabled());
-    EXPECT_FALSE(Campo<QLineEdit>(*p, "editVar1Name")->isEnabled());
-    EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editSP1Initial")->text(), "21,5");
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboSP1Dec")->currentText(), "0.000");
+    EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editSP1Min")->text(), "22,4"); // one decimal until the list changes
+    EXPECT_EQ(Filho<QSpinBox>(*p, "editNumBloco")->value(), 7);
+    EXPECT_TRUE(Filho<QLineEdit>(*p, "editVar2Name")->isEnabled());
+    EXPECT_FALSE(Filho<QLineEdit>(*p, "editVar1Name")->isEnabled());
+    EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editSP1Initial")->text(), "21,5");
 
     // A list change shows its decimals on that setpoint only; the stored value is kept.
-    QComboBox* dec = Campo<QComboBox>(*p, "comboSP1Dec");
+    QComboBox* dec = Filho<QComboBox>(*p, "comboSP1Dec");
     dec->setCurrentIndex(2);
     emit dec->activated(2);
-    EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editSP1Min")->text(), "22,35");
-    EXPECT_EQ(Campo<QDoubleSpinBox>(*p, "editSP2Min")->text(), "0,0");
+    EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editSP1Min")->text(), "22,35");
+    EXPECT_EQ(Filho<QDoubleSpinBox>(*p, "editSP2Min")->text(), "0,0");
     ASSERT_TRUE(p->Aplicar());
     EXPECT_EQ(b.ValorModuloAtual("zeb0", "setp1_min"), "22,35");
 
@@ -94,7 +91,7 @@ TEST_F(PaginaZEB0, AplicarChecksInOrderThenWritesEverything) {
         std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(
             zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));
         for (const QString& v : c.vazios)
-            Campo<QLineEdit>(*p, v)->setText("   ");
+            Filho<QLineEdit>(*p, v)->setText("   ");
         EXPECT_FALSE(p->Aplicar());
         EXPECT_EQ(servico.mensagens, QStringList{c.mensagem});
         EXPECT_TRUE(b.escritas.isEmpty());
@@ -103,10 +100,10 @@ TEST_F(PaginaZEB0, AplicarChecksInOrderThenWritesEverything) {
     teste::ServicoDialogosTeste& servico = teste::Mensagens();
     BlocoFalso b = Bloco();
     std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));
-    Campo<QLineEdit>(*p, "editVar1Name")->setText(" Sala ");
-    Campo<QLineEdit>(*p, "editCtrl2")->setText("B");
-    Campo<QSpinBox>(*p, "editNumBloco")->setValue(12);
-    Campo<QCheckBox>(*p, "checkModo")->setChecked(true);
+    Filho<QLineEdit>(*p, "editVar1Name")->setText(" Sala ");
+    Filho<QLineEdit>(*p, "editCtrl2")->setText("B");
+    Filho<QSpinBox>(*p, "editNumBloco")->setValue(12);
+    Filho<QCheckBox>(*p, "checkModo")->setChecked(true);
     ASSERT_TRUE(p->Aplicar());
     EXPECT_TRUE(servico.mensagens.isEmpty());
     const QStringList esperado =
@@ -138,7 +135,7 @@ TEST_F(PaginaZEB0, PictureOfEachTab) {
     std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));
     p->resize(428, 555);
     p->show();
-    QTabWidget* abas = Campo<QTabWidget>(*p, "paginas");
+    QTabWidget* abas = Filho<QTabWidget>(*p, "paginas");
     for (int i = 0; i < abas->count(); ++i) {
         abas->setCurrentIndex(i);
         const QString arquivo = QStringLiteral(DRAVIK_SAIDA "/zeb0_pagina_%1.png").arg(i);

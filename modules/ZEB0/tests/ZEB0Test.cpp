@@ -11,7 +11,7 @@
 #include "ModuloZEB0.h"
 #include "MontadorTeste.h"
 #include "ObjetoResolvido.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 
@@ -20,14 +20,9 @@ namespace {
 const QString kZ = QStringLiteral("zeb0");
 constexpr std::size_t kEntrada = 139;
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "ZEB0");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("ZEB0");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A block placed by the package, numbered, then changed by `valores` (a null value removes it).
@@ -35,23 +30,17 @@ BlocoFalso* NovoBloco(int id, const QString& numero,
                       const std::vector<std::pair<QString, QString>>& valores = {}) {
     auto* b = new BlocoFalso(QStringLiteral("ZEB0"), id);
     b->Variavel("INT_VAR1");
-    Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(b, nullptr);
+    Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(b, nullptr);
     b->ValorModulo(kZ, "instance", numero);
     for (const auto& [nome, valor] : valores)
         b->ValorModulo(kZ, nome, valor);
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos, QStringList codigo = {}) {
-    Compilado c{false, std::move(codigo), {}};
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, nullptr);
-    return c;
+    return Pacote().Compilar(blocos, nullptr, codigo);
 }
 
 QByteArray Texto(const QStringList& linhas) {
@@ -63,23 +52,23 @@ QByteArray Texto(const QStringList& linhas) {
 TEST(ZEB0Pacote, InfoVersionAndExports) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "zeb0");
     EXPECT_EQ(descricao, "ZEB");
     EXPECT_EQ(flags, fmTemEditorPropriedades | fmTemInit | fmTemTabela | fmOcultaConfigs | fmOcultaParams);
     EXPECT_EQ(flags, 118);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.06");
-    EXPECT_EQ(Exportacao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(nullptr, nullptr, nullptr,
-                                                                                 nullptr),
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.06");
+    EXPECT_EQ(Pacote().Exportacao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(nullptr, nullptr,
+                                                                                          nullptr, nullptr),
               nullptr);
-    EXPECT_EQ(Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
-    EXPECT_EQ(Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
-    EXPECT_EQ(Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced), nullptr);
+    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
+    EXPECT_EQ(Pacote().Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
+    EXPECT_EQ(Pacote().Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced), nullptr);
 }
 
 TEST(ZEB0Pacote, NewBlockGetsItsFiftyFourValuesInOrder) {
     BlocoFalso b;
-    Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+    Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
     const QStringList esperado =
         QString("var1_enable=0;var2_enable=0;var3_enable=0;var4_enable=0;"
                 "var1_name=Variavel 1;var2_name=Variavel 2;var3_name=Variavel 3;var4_name=Variavel 4;"
@@ -247,7 +236,7 @@ TEST(ZEB0Leitor, BadValuesAreReportedOnTheirBlock) {
         auto* b = new BlocoFalso(QStringLiteral("ZEB0"), 2);
         if (!c.semVariavel)
             b->Variavel("INT_VAR1");
-        Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(b, nullptr);
+        Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(b, nullptr);
         b->ValorModulo(kZ, "instance", "3").ValorModulo(kZ, c.nome, c.valor);
         if (!c.versao.isNull())
             b->Padrao(kZ, "version", c.versao);

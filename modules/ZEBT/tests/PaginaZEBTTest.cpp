@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "BlocoFalso.h"
+#include "Filho.h"
 #include "ModuloZEBT.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameZEBT__PropertyEditor.h"
@@ -27,11 +28,7 @@ BlocoFalso Bloco() {
     return b;
 }
 
-template <typename W> W* Campo(QWidget& p, const QString& nome) {
-    W* w = p.findChild<W*>(nome);
-    EXPECT_NE(w, nullptr) << nome.toStdString();
-    return w;
-}
+using kit::Filho;
 
 class PaginaZEBT : public ::testing::Test, public teste::ComAplicacao {};
 
@@ -66,7 +63,7 @@ TEST_F(PaginaZEBT, AplicarChecksInOrder) {
         b.escritas.clear();
         zebt::TFrameZEBT__PropertyEditor p(&b, nullptr);
         for (const QString& v : c.vazios)
-            Campo<QLineEdit>(p, v)->setText("   ");
+            Filho<QLineEdit>(p, v)->setText("   ");
         EXPECT_EQ(p.Aplicar(), c.mensagem.isEmpty());
         EXPECT_EQ(servico.mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
         EXPECT_EQ(b.escritas.size(), c.mensagem.isEmpty() ? 250 : 0);
@@ -78,15 +75,15 @@ TEST_F(PaginaZEBT, AplicarWritesAllInItsOrder) {
     b.ValorModulo("zebt", "alm4_sev", "2").ValorModulo("zebt", "sp12_incr", "2,5");
     b.escritas.clear();
     zebt::TFrameZEBT__PropertyEditor p(&b, nullptr);
-    EXPECT_EQ(Campo<QComboBox>(p, "comboAlm4_Sev")->currentText(), "Falha");
+    EXPECT_EQ(Filho<QComboBox>(p, "comboAlm4_Sev")->currentText(), "Falha");
     // Absent setpoint icons show their own "Nenhum", never the text read before them.
-    EXPECT_EQ(Campo<QComboBox>(p, "comboSP1Icon")->currentIndex(), 0);
-    Campo<QDoubleSpinBox>(p, "editSP1Incr")->setValue(0.5);
-    QComboBox* dec = Campo<QComboBox>(p, "comboSP5Dec");
+    EXPECT_EQ(Filho<QComboBox>(p, "comboSP1Icon")->currentIndex(), 0);
+    Filho<QDoubleSpinBox>(p, "editSP1Incr")->setValue(0.5);
+    QComboBox* dec = Filho<QComboBox>(p, "comboSP5Dec");
     dec->setCurrentIndex(2);
     emit dec->activated(2);
-    EXPECT_EQ(Campo<QDoubleSpinBox>(p, "editSP5Max")->text(), "100,00");
-    EXPECT_EQ(Campo<QDoubleSpinBox>(p, "editSP6Max")->text(), "100,0");
+    EXPECT_EQ(Filho<QDoubleSpinBox>(p, "editSP5Max")->text(), "100,00");
+    EXPECT_EQ(Filho<QDoubleSpinBox>(p, "editSP6Max")->text(), "100,0");
     ASSERT_TRUE(p.Aplicar());
     ASSERT_EQ(b.escritas.size(), 250);
     const std::vector<std::pair<int, QString>> marcos = {
@@ -107,7 +104,7 @@ TEST_F(PaginaZEBT, PictureOfEachTab) {
     zebt::TFrameZEBT__PropertyEditor p(&b, nullptr);
     p.resize(584, 650);
     p.show();
-    QTabWidget* abas = Campo<QTabWidget>(p, "paginas");
+    QTabWidget* abas = Filho<QTabWidget>(p, "paginas");
     ASSERT_EQ(abas->count(), 8);
     for (int i = 0; i < abas->count(); ++i) {
         abas->setCurrentIndex(i);

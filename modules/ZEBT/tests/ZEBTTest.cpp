@@ -14,7 +14,7 @@
 #include "ModuloZEBT.h"
 #include "MontadorTeste.h"
 #include "ObjetoResolvido.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 
@@ -25,14 +25,9 @@ const QStringList kPinos = {"INT_VARSTATUS", "INT_ALARMS", "CLIMATE_MODE", "INT_
                             "OPER_MODE",     "FAN_SP",     "INT_FANSPEED", "RESET_TIMER", "TEMPERATURE",
                             "HUMIDITY",      "CO2",        "AI1",          "AI2"};
 
-teste::PacoteTeste& Pacote() {
-    static teste::PacoteTeste p("Modulos", "ZEBT");
+kit::PacoteModuloTeste& Pacote() {
+    static kit::PacoteModuloTeste p("ZEBT");
     return p;
-}
-
-template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    return Pacote().Funcao<F>(nome);
 }
 
 // A block placed by the package with every pin, then changed by `valores`.
@@ -46,22 +41,16 @@ BlocoFalso* NovoBloco(const std::vector<std::pair<QString, QString>>& valores = 
         for (const char* f : {"INT_VAR%1", "SETPOINT%1"})
             if (QString::fromLatin1(f).arg(i) != semPino)
                 b->Variavel(QString::fromLatin1(f).arg(i));
-    Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(b, nullptr);
+    Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(b, nullptr);
     for (const auto& [nome, valor] : valores)
         b->ValorModulo(kZ, nome, valor);
     return b;
 }
 
-struct Compilado {
-    bool ok;
-    QStringList codigo;
-    ListaErrosModulo erros;
-};
+using kit::Compilado;
 
 Compilado Compilar(ListaBlocosModulo& blocos, LeituraEscritaModuloGlobaisGenerica* globais = nullptr) {
-    Compilado c{false, {"antes"}, {}};
-    c.ok = Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &c.codigo, &c.erros, globais);
-    return c;
+    return Pacote().Compilar(blocos, globais, QStringList{"antes"});
 }
 
 QByteArray Texto(const QStringList& linhas) {
@@ -73,15 +62,15 @@ QByteArray Texto(const QStringList& linhas) {
 TEST(ZEBTPacote, InfoAndDefaults) {
     QString nome, descricao;
     int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
+    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
     EXPECT_EQ(nome, "zebt");
     EXPECT_EQ(descricao, "ZEB-TOUCH");
     EXPECT_EQ(flags, 0x76);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.04");
-    EXPECT_EQ(Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
+    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.04");
+    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
 
     BlocoFalso b;
-    Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+    Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
     ASSERT_EQ(b.escritas.size(), 238);
     // Field by field across the items; (position, write) at each group's edges.
     const std::vector<std::pair<int, QString>> marcos = {
