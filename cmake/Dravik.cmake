@@ -85,12 +85,12 @@ function(dravik_plugin target folder)
 endfunction()
 
 # A GoogleTest executable registered with CTest, test by test.
-#   dravik_test(<target> SOURCES ... [LIBS ...] [INCLUDES ...])
+#   dravik_test(<target> SOURCES ... [LIBS ...] [INCLUDES ...] [LABELS ...])
 function(dravik_test target)
   if(NOT DRAVIK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES;LABELS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   target_include_directories(${target} PRIVATE ${T_INCLUDES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -103,7 +103,7 @@ function(dravik_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
 endfunction()
 
 # A Google Benchmark program; CTest runs it once, briefly, so it stays in working order.

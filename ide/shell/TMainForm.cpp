@@ -462,10 +462,6 @@ void TMainForm::showEvent(QShowEvent* e) {
     const bool abas = opcoesGlobais->GetMostrarAbas();
     miMostrarAbas->setChecked(abas);
     AplicarMostrarAbas(abas);
-    // After the caption: an opened group names itself in it.
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1 && !args.at(1).isEmpty())
-        AbrirGrupo(args.at(1));
 }
 
 void TMainForm::AplicarMostrarAbas(bool ativo) {

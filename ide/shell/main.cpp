@@ -3,33 +3,29 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "DialogosProjeto.h"
-#include "DialogosShell.h"
 #include "EntradaPrograma.h"
 #include "GrupoJanela.h"
+#include "Partida.h"
 #include "Projeto.h"
 #include "TMainForm.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dravik"));
-    InstalarDialogosShell();
-    InstalarDialogosProjeto();
+    PrepararPrograma();
     return ExecutarPrograma([&] {
-        TMainForm janela;
-        janela.showMaximized();
+        std::unique_ptr<TMainForm> janela = AbrirJanelaPrincipal(QCoreApplication::arguments());
         // The start-up check of the tests: report the window, then leave as a user would.
         if (qEnvironmentVariableIsSet("DRAVIK_TESTE_PARTIDA"))
-            QTimer::singleShot(0, &janela, [&janela] {
-                std::printf("janela principal: %s\n", qPrintable(janela.windowTitle()));
-                if (const GrupoJanela* g = janela.GetGrupo()) {
+            QTimer::singleShot(0, janela.get(), [j = janela.get()] {
+                std::printf("janela principal: %s\n", qPrintable(j->windowTitle()));
+                if (const GrupoJanela* g = j->GetGrupo()) {
                     QStringList nomes;
                     for (int i = 0; i < g->GetNumProjetos(); ++i)
                         nomes << g->GetProjeto(i)->GetNome();
                     std::printf("projetos: %s\n", qPrintable(nomes.join(QStringLiteral(", "))));
                 }
                 std::fflush(stdout);
-                janela.close();
+                j->close();
             });
         return app.exec();
     });

@@ -1,0 +1,298 @@
+#include "Jornada.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "AplicacaoTeste.h"
+#include "Caminhos.h"
+#include "Partida.h"
+#include "TMainForm.h"
+
+namespace jornada {
+
+namespace {
+
+const QString kDist = QStringLiteral(DRAVIK_DIST_DIR);
+
+// A caption as the user reads it: no accelerator mark, no trailing "...".
+QString Legivel(QString s) {
+    s.remove(u'&');
+    if (s.endsWith(QStringLiteral("...")))
+        s.chop(3);
+    if (s.endsWith(QChar(0x2026)))
+        s.chop(1);
+    return s.trimmed();
+}
+
+// The program folder of this test program, made once: links to the installation's packages and
+// data, the library copied (installing a block writes into it) and no settings files (the
+// program's defaults are what the installation holds). Nothing a journey does reaches the build.
+QString PastaProgramaJornadas(const QString& base) {
+    static const QString pasta = [&] {
+        const QString p = base + QStringLiteral("/programa");
+        QDir().mkpath(p);
+        for (const QString& e : QDir(kDist).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+            if (e.compare(QStringLiteral("Biblioteca"), Qt::CaseInsensitive) == 0)
+                EXPECT_TRUE(CopiarPasta(kDist + u'/' + e, p + u'/' + e));
+            else if (e.endsWith(QStringLiteral(".ini")) || e.endsWith(QStringLiteral(".dvcon")))
+                EXPECT_TRUE(QFile::copy(kDist + u'/' + e, p + u'/' + e));
+            else
+                QFile::link(kDist + u'/' + e, p + u'/' + e);
+        }
+        return p;
+    }();
+    return pasta;
+}
+
+} // namespace
+
+bool CopiarPasta(const QString& de, const QString& para) {
+    QDir().mkpath(para);
+    QDirIterator it(de, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString destino = para + u'/' + QDir(de).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        if (!QFile::copy(f, destino))
+            return false;
+    }
+    return true;
+}
+
+QString TextoDe(const QWidget* w) {
+    QStringList partes{w->windowTitle()};
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            partes << l->text();
+    for (const QPlainTextEdit* m : w->findChildren<QPlainTextEdit*>())
+        partes << m->toPlainText();
+    return partes.join(u'\n');
+}
+
+QAbstractButton* BotaoEm(const QWidget* w, const QString& texto) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && Legivel(b->text()) == Legivel(texto))
+            return b;
+    return nullptr;
+}
+
+Jornada::Jornada() {
+    teste::AplicacaoTeste();
+    programa = PastaProgramaJornadas(QDir::tempPath() + QStringLiteral("/dravik-jornadas-") +
+                                     QString::number(QCoreApplication::applicationPid()));
+    casa = raiz.path() + QStringLiteral("/casa");
+    trabalho = raiz.path() + QStringLiteral("/trabalho");
+    QDir().mkpath(casa);
+    QDir().mkpath(trabalho);
+    qputenv("HOME", casa.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("LOCALAPPDATA", (casa + QStringLiteral("/.local/share")).toUtf8());
+    // The one difference from the installed program: this test program is not in its folder.
+    DefinirPastaPrograma(programa);
+    vigia_.setInterval(5);
+    QObject::connect(&vigia_, &QTimer::timeout, [this] { Vigiar(); });
+    vigia_.start();
+}
+
+Jornada::~Jornada() {
+    vigia_.stop();
+    DefinirPastaPrograma(QString());
+}
+
+void Jornada::TearDown() {
+    // A window left open is closed as the program closes it at exit, with any box it raises noted.
+    janela_.reset();
+    EXPECT_TRUE(inesperados.isEmpty()) << "modal windows nobody answered:\n"
+                                       << inesperados.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(respostas_.empty()) << respostas_.size() << " answers never asked for, the first for \""
+                                    << respostas_.front().contem.toStdString() << '"';
+}
+
+TMainForm& Jornada::Iniciar(const QStringList& argumentos) {
+    PrepararPrograma();
+    janela_ = AbrirJanelaPrincipal(QStringList{QStringLiteral("Dravik")} + argumentos);
+    janela_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    return *janela_;
+}
+
+TMainForm& Jornada::IniciarNaAmostra() {
+    const QString pasta = casa + QStringLiteral("/.local/share/Dravik/Amostra");
+    EXPECT_TRUE(CopiarPasta(kDist + QStringLiteral("/Amostras/Amostra"), pasta));
+    grupoAmostra = pasta + QStringLiteral("/Amostra.dvgrupo");
+    return Iniciar({grupoAmostra});
+}
+
+bool Jornada::Sair() {
+    if (!janela_)
+        return true;
+    janela_->close();
+    if (janela_->isVisible())
+        return false;
+    janela_.reset();
+    return true;
+}
+
+QAction* Jornada::Menu(const QStringList& caminho) const {
+    if (!janela_ || caminho.isEmpty())
+        return nullptr;
+    QList<QAction*> acoes = janela_->menuBar()->actions();
+    for (int i = 0; i < caminho.size(); ++i) {
+        QAction* achada = nullptr;
+        for (QAction* a : acoes)
+            if (Legivel(a->text()) == Legivel(caminho.at(i))) {
+                achada = a;
+                break;
+            }
+        if (!achada)
+            return nullptr;
+        if (i + 1 == caminho.size())
+            return achada;
+        if (!achada->menu())
+            return nullptr;
+        acoes = achada->menu()->actions();
+    }
+    return nullptr;
+}
+
+bool Jornada::Clicar(const QStringList& caminho) {
+    QAction* a = Menu(caminho);
+    if (!a || !a->isEnabled())
+        return false;
+    a->trigger();
+    // An entry that closes the program leaves no window behind.
+    if (janela_ && !janela_->isVisible())
+        janela_.reset();
+    return true;
+}
+
+bool Jornada::Botao(const QString& texto) {
+    for (QToolBar* b : janela_->findChildren<QToolBar*>())
+        for (QAction* a : b->actions())
+            if (Legivel(a->text()) == Legivel(texto) || Legivel(a->toolTip()) == Legivel(texto)) {
+                if (!a->isEnabled())
+                    return false;
+                if (QWidget* w = b->widgetForAction(a); w && w->isVisible())
+                    QTest::mouseClick(w, Qt::LeftButton);
+                else
+                    a->trigger();
+                return true;
+            }
+    return false;
+}
+
+void Jornada::Tecla(int tecla, Qt::KeyboardModifiers mods) {
+    QWidget* alvo = QApplication::focusWidget();
+    if (!alvo)
+        alvo = QApplication::activeWindow() ? QApplication::activeWindow() : janela_.get();
+    QTest::keyClick(alvo, static_cast<Qt::Key>(tecla), mods);
+}
+
+void Jornada::Digitar(const QString& texto) {
+    QWidget* alvo = QApplication::focusWidget();
+    if (!alvo)
+        alvo = janela_.get();
+    QTest::keyClicks(alvo, texto);
+}
+
+void Jornada::Responder(const QString& contem, std::function<void(QWidget*)> acao) {
+    respostas_.push_back({contem, std::move(acao)});
+}
+
+void Jornada::ResponderBotao(const QString& botao, const QString& contem) {
+    Responder(contem, [botao](QWidget* m) {
+        QAbstractButton* b = jornada::BotaoEm(m, botao);
+        if (!b) {
+            ADD_FAILURE() << "no button \"" << botao.toStdString() << "\" on:\n" << TextoDe(m).toStdString();
+            if (auto* d = qobject_cast<QDialog*>(m))
+                d->done(QDialog::Rejected);
+            return;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
+    });
+}
+
+void Jornada::ResponderArquivo(const QString& caminho) {
+    Responder(QString(), [caminho](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        if (!d) {
+            ADD_FAILURE() << "a file dialog was expected, not:\n" << TextoDe(m).toStdString();
+            if (auto* q = qobject_cast<QDialog*>(m))
+                q->done(QDialog::Rejected);
+            return;
+        }
+        auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nome) {
+            ADD_FAILURE() << "the file dialog has no name field";
+            d->reject();
+            return;
+        }
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, caminho);
+        QTest::keyClick(nome, Qt::Key_Return);
+    });
+}
+
+void Jornada::Vigiar() {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || !m->isVisible() || m == ultimo_) {
+        turnosSemResposta_ = 0;
+        return;
+    }
+    if (!respostas_.empty()) {
+        const Resposta& r = respostas_.front();
+        if (r.contem.isEmpty() || TextoDe(m).contains(r.contem)) {
+            auto acao = std::move(respostas_.front().acao);
+            respostas_.pop_front();
+            ultimo_ = m;
+            turnosSemResposta_ = 0;
+            acao(m);
+            return;
+        }
+    }
+    // Some windows take a moment to fill in their texts; a box still unmatched after a second
+    // is one the journey did not expect.
+    if (semResposta_ != m) {
+        semResposta_ = m;
+        turnosSemResposta_ = 0;
+    }
+    if (++turnosSemResposta_ < 200)
+        return;
+    inesperados << TextoDe(m);
+    ultimo_ = m;
+    if (QAbstractButton* b = jornada::BotaoEm(m, QStringLiteral("Cancelar")))
+        b->click();
+    else if (auto* d = qobject_cast<QDialog*>(m))
+        d->done(QDialog::Rejected);
+    else
+        m->close();
+}
+
+bool Jornada::Esperar(const std::function<bool()>& cond, int ms) {
+    return QTest::qWaitFor(cond, ms);
+}
+
+::testing::AssertionResult Jornada::Respondido(int ms) {
+    if (Esperar([this] { return respostas_.empty(); }, ms))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << respostas_.size() << " answers still waiting, the first for \""
+                                         << respostas_.front().contem.toStdString() << '"';
+}
+
+} // namespace jornada

@@ -1,0 +1,97 @@
+#pragma once
+
+// The program as a user runs it: started as main() starts it, over the built installation tree,
+// its settings in a scratch home, driven by keys sent to the focused widget, menu and toolbar
+// triggers, and answers typed into its own modal windows as they show.
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+class QAbstractButton;
+class QAction;
+class QWidget;
+class TMainForm;
+
+namespace jornada {
+
+// Every file of a folder tree copied into another; false on the first failure.
+bool CopiarPasta(const QString& de, const QString& para);
+
+// The texts a window shows (caption, labels, memos), one per line, to find and to report it.
+QString TextoDe(const QWidget* w);
+
+// The button of that caption (accelerator marks ignored) inside `w`, or null.
+QAbstractButton* BotaoEm(const QWidget* w, const QString& texto);
+
+class Jornada : public ::testing::Test {
+protected:
+    Jornada();
+    ~Jornada() override;
+    void TearDown() override;
+
+    // The program started as main() starts it, given these command-line arguments (after the
+    // program's name), shown and active.
+    TMainForm& Iniciar(const QStringList& argumentos = {});
+    // Started on a fresh copy of the sample group in the user's data folder, as the run command
+    // starts it; the group file in `grupoAmostra`.
+    TMainForm& IniciarNaAmostra();
+    // The close button of the main window; true when the program ended (the window is gone).
+    bool Sair();
+
+    // The menu entry at that path of captions ("Arquivo", "Salvar"; accelerator marks and a
+    // trailing "..." ignored), or null.
+    QAction* Menu(const QStringList& caminho) const;
+    // Triggers it as a click does; false when it is missing or disabled.
+    bool Clicar(const QStringList& caminho);
+    // The toolbar button of that caption or tip, triggered; false when missing or disabled.
+    bool Botao(const QString& texto);
+    // A key (or text) sent to whatever widget has the focus, as the keyboard sends it.
+    void Tecla(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void Digitar(const QString& texto);
+
+    // Answers to the modal windows to come, in order: the next modal whose text holds `contem`
+    // gets `acao`. A modal that shows with no answer waiting is noted (a failure of the test)
+    // and dismissed, so a journey never hangs on a box it did not expect.
+    void Responder(const QString& contem, std::function<void(QWidget*)> acao);
+    // The button of that caption on the next modal whose text holds `contem`.
+    void ResponderBotao(const QString& botao, const QString& contem = {});
+    // The next file or folder dialog: the path typed into its name field, then accepted.
+    void ResponderArquivo(const QString& caminho);
+    // Turns the event loop until `cond` holds or `ms` pass; answers `cond`.
+    bool Esperar(const std::function<bool()>& cond, int ms = 10000);
+    // Waits until every answer was given; false (with the ones left) when time ran out.
+    ::testing::AssertionResult Respondido(int ms = 10000);
+
+    TMainForm* janela() const { return janela_.get(); }
+
+    QTemporaryDir raiz;      // program folder, home and work folders of this journey
+    QString programa;        // the program's folder: links to the installation, library copied
+    QString casa;            // HOME, with the user's configuration and data folders
+    QString trabalho;        // where the journey's own groups go
+    QString grupoAmostra;    // after IniciarNaAmostra
+    QStringList inesperados; // texts of modal windows nobody answered
+
+private:
+    struct Resposta {
+        QString contem;
+        std::function<void(QWidget*)> acao;
+    };
+    void Vigiar();
+
+    std::unique_ptr<TMainForm> janela_;
+    std::deque<Resposta> respostas_;
+    QTimer vigia_;
+    QPointer<QWidget> ultimo_;
+    QPointer<QWidget> semResposta_;
+    int turnosSemResposta_ = 0;
+};
+
+} // namespace jornada
