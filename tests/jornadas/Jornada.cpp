@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -245,7 +247,19 @@ void Jornada::ResponderArquivo(const QString& caminho) {
         nome->setFocus();
         nome->selectAll();
         QTest::keyClicks(nome, caminho);
-        QTest::keyClick(nome, Qt::Key_Return);
+        // The name field's completion list may be open over the dialog: closed as Esc closes it,
+        // then the dialog's accept button clicked.
+        if (QWidget* lista = QApplication::activePopupWidget())
+            lista->close();
+        auto* botoes = d->findChild<QDialogButtonBox*>();
+        QPushButton* aceitar = nullptr;
+        for (QAbstractButton* b : botoes ? botoes->buttons() : QList<QAbstractButton*>())
+            if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                aceitar = qobject_cast<QPushButton*>(b);
+        if (aceitar && aceitar->isEnabled())
+            QTest::mouseClick(aceitar, Qt::LeftButton);
+        else
+            QTest::keyClick(nome, Qt::Key_Return);
     });
 }
 
@@ -262,7 +276,9 @@ void Jornada::Vigiar() {
             respostas_.pop_front();
             ultimo_ = m;
             turnosSemResposta_ = 0;
-            acao(m);
+            // Run from a timer of its own: an answer that opens another modal window (a button of
+            // a dialog) must leave this watch free to answer that one too.
+            QTimer::singleShot(0, m, [acao = std::move(acao), m] { acao(m); });
             return;
         }
     }

@@ -1,0 +1,131 @@
+#include "Acoes.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "Jornada.h"
+#include "TFormDiagramaBase.h"
+#include "TFormMDIBase.h"
+#include "TFrameBiblioteca.h"
+#include "TFrameProjetos.h"
+#include "TMainForm.h"
+#include "diagram/PontoLigacao.h"
+#include "diagram/VistaDesenho.h"
+
+namespace jornada {
+
+namespace {
+
+QModelIndex Procurar(const QAbstractItemModel* m, const QModelIndex& pai, const QString& texto) {
+    for (int i = 0; i < m->rowCount(pai); ++i) {
+        const QModelIndex no = m->index(i, 0, pai);
+        if (no.data().toString() == texto)
+            return no;
+        if (QModelIndex achado = Procurar(m, no, texto); achado.isValid())
+            return achado;
+    }
+    return {};
+}
+
+} // namespace
+
+void ClicarBotao(QWidget* janela, const QString& botao) {
+    if (QAbstractButton* b = BotaoEm(janela, botao))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        ADD_FAILURE() << "no button \"" << botao.toStdString() << "\" on:\n" << TextoDe(janela).toStdString();
+}
+
+QModelIndex No(QAbstractItemView* vista, const QString& texto) {
+    return vista->model() ? Procurar(vista->model(), {}, texto) : QModelIndex();
+}
+
+bool DuploClique(QAbstractItemView* vista, const QString& texto) {
+    const QModelIndex no = No(vista, texto);
+    if (!no.isValid())
+        return false;
+    if (auto* arvore = qobject_cast<QTreeView*>(vista))
+        for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
+            arvore->expand(p);
+    vista->scrollTo(no);
+    const QPoint centro = vista->visualRect(no).center();
+    // A double click is a click and then a double click, as the window system sends them.
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
+    return true;
+}
+
+bool AbrirNaArvore(TMainForm& w, const QString& texto) {
+    return DuploClique(w.fProjetos->vtProjetos, texto);
+}
+
+bool MenuDoNo(TMainForm& w, const QString& texto, const QString& entrada) {
+    QTreeView* arvore = w.fProjetos->vtProjetos;
+    const QModelIndex no = No(arvore, texto);
+    if (!no.isValid())
+        return false;
+    for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
+        arvore->expand(p);
+    arvore->scrollTo(no);
+    const QPoint centro = arvore->visualRect(no).center();
+    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, centro);
+    QContextMenuEvent clique(QContextMenuEvent::Mouse, centro, arvore->viewport()->mapToGlobal(centro));
+    QApplication::sendEvent(arvore->viewport(), &clique);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction* a : menu->actions())
+        if (QString(a->text()).remove(u'&') == entrada && a->isEnabled()) {
+            menu->close();
+            a->trigger();
+            return true;
+        }
+    menu->close();
+    return false;
+}
+
+TFormMDIBase* JanelaAtiva(TMainForm& w) {
+    return dynamic_cast<TFormMDIBase*>(w.MDI->activeSubWindow());
+}
+
+bool ArrastarDaBiblioteca(TMainForm& w, const QString& bloco, TFormDiagramaBase& editor, QPoint onde) {
+    QTreeView* arvore = w.fBiblioteca->vt;
+    const QModelIndex no = No(arvore, bloco);
+    if (!no.isValid())
+        return false;
+    std::unique_ptr<QMimeData> dados(arvore->model()->mimeData({no}));
+    if (!dados)
+        return false;
+    QWidget* alvo = editor.Vista()->viewport();
+    QDragEnterEvent entra(onde, Qt::CopyAction, dados.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &entra);
+    QDragMoveEvent move(onde, Qt::CopyAction, dados.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent solta(onde, Qt::CopyAction, dados.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &solta);
+    return true;
+}
+
+void Ligar(dgr::VistaDesenho& vista, dgr::PontoLigacao* de, dgr::PontoLigacao* para) {
+    const QPoint a = vista.mapFromScene(de->PosicaoDesenho());
+    const QPoint b = vista.mapFromScene(para->PosicaoDesenho());
+    QWidget* v = vista.viewport();
+    QTest::mousePress(v, Qt::LeftButton, {}, a);
+    QTest::mouseMove(v, (a + b) / 2);
+    QTest::mouseMove(v, b);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, b);
+}
+
+} // namespace jornada

@@ -1,0 +1,49 @@
+#pragma once
+
+// What a user does inside the program's windows, for the journeys: the project tree, the library
+// panel, the diagram editor.
+
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+
+class QAbstractItemView;
+class QWidget;
+class TFormDiagramaBase;
+class TFormMDIBase;
+class TMainForm;
+
+namespace dgr {
+class PontoLigacao;
+class VistaDesenho;
+} // namespace dgr
+
+namespace jornada {
+
+// The button of that caption in a window clicked with the mouse; a test failure when it is not
+// there.
+void ClicarBotao(QWidget* janela, const QString& botao);
+
+// The first node, depth first, whose text is `texto` (all levels shown as the user expands them);
+// invalid when none.
+QModelIndex No(QAbstractItemView* vista, const QString& texto);
+// A double click on the node of that text; false when there is none.
+bool DuploClique(QAbstractItemView* vista, const QString& texto);
+// The node of that text in the project tree, double-clicked.
+bool AbrirNaArvore(TMainForm& w, const QString& texto);
+
+// The context menu of the tree's node of that text, opened as a right click opens it, and its
+// entry of that caption chosen; false when the node or the entry is missing.
+bool MenuDoNo(TMainForm& w, const QString& no, const QString& entrada);
+
+// The editor window that is active in the main window's document area, or null.
+TFormMDIBase* JanelaAtiva(TMainForm& w);
+
+// The library block of that name dragged from the library panel and dropped on the editor at
+// `onde` (viewport coordinates): the panel's own drag data, delivered as the drag delivers it.
+bool ArrastarDaBiblioteca(TMainForm& w, const QString& bloco, TFormDiagramaBase& editor, QPoint onde);
+
+// A line drawn with the mouse from one pin to another in the editor.
+void Ligar(dgr::VistaDesenho& vista, dgr::PontoLigacao* de, dgr::PontoLigacao* para);
+
+} // namespace jornada
