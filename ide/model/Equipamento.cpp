@@ -10,6 +10,7 @@
 #include "Caminhos.h"
 #include "ContratoEquipamento.h"
 #include "Numeros.h"
+#include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
@@ -38,7 +39,7 @@ struct Falhas {
     QString outra; // missing export, error inside the package
 };
 
-// Loads the package, resolves `exportacao` and runs `chamada` with it; unloads on every path.
+// The package (loaded for the program's life), `exportacao` resolved and `chamada` run with it.
 template <typename Fn, typename Chamada>
 bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, const Falhas& falhas,
                Chamada&& chamada) {
@@ -47,14 +48,14 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
         MostrarDialogo(TipoDialogo::Erro, falhas.carga);
         return false;
     }
-    QLibrary lib(caminho);
-    if (!lib.load()) {
+    QLibrary* lib = CarregarPacote(caminho);
+    if (!lib) {
         MostrarDialogo(TipoDialogo::Erro, falhas.carga);
         return false;
     }
     bool ok = false;
     try {
-        auto fn = reinterpret_cast<Fn>(lib.resolve(exportacao));
+        auto fn = reinterpret_cast<Fn>(lib->resolve(exportacao));
         if (!fn) {
             if (obrigatoria)
                 MostrarDialogo(TipoDialogo::Erro, falhas.outra);
@@ -67,7 +68,6 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
         MostrarDialogo(TipoDialogo::Erro, falhas.outra);
         ok = false;
     }
-    lib.unload();
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "Caminhos.h"
 #include "ContratoModulo.h"
 #include "OrdemNatural.h"
+#include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
@@ -42,13 +43,7 @@ ListaGlobalBPLs::ListaGlobalBPLs(const QString& pasta) : pasta_(pasta) {}
 ListaGlobalBPLs::~ListaGlobalBPLs() {
     if (instancia == this)
         instancia = nullptr;
-    for (ModuloInfo* m : itens) {
-        if (m && m->pacote) {
-            m->pacote->unload();
-            delete m->pacote;
-            m->pacote = nullptr;
-        }
-    }
+    // The packages stay loaded (PacotesCarregados): only the entries go.
     Limpar();
 }
 
@@ -64,8 +59,8 @@ void ListaGlobalBPLs::Carregar() {
             continue;
         auto* m = new ModuloInfo;
         m->arquivo = f.filePath();
-        m->pacote = new QLibrary(f.filePath());
-        bool ok = m->pacote->load();
+        m->pacote = CarregarPacote(f.filePath());
+        bool ok = m->pacote != nullptr;
         if (ok) {
             try {
                 if (auto fn =
@@ -80,8 +75,6 @@ void ListaGlobalBPLs::Carregar() {
         }
         if (!ok) {
             MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kModuloNaoCarregado, {pastaMsg, f.fileName()}));
-            m->pacote->unload();
-            delete m->pacote;
             delete m;
             continue;
         }

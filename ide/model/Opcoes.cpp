@@ -10,6 +10,7 @@
 #include <QLibrary>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <pugixml.hpp>
 
@@ -19,6 +20,7 @@
 #include "Caminhos.h"
 #include "Numeros.h"
 #include "OrdemNatural.h"
+#include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "TextoHex.h"
 #include "Textos.h"
@@ -43,8 +45,12 @@ QString Entrada(const QString& pasta, const QString& nome) {
 Opcoes* Opcoes::GetInstancia() {
     std::lock_guard<std::mutex> trava(mutexInstancia);
     if (!instancia)
-        instancia = new Opcoes(PastaPrograma());
+        instancia = new Opcoes(PastaPrograma(), PastaConfiguracaoUsuario());
     return instancia;
+}
+
+QString Opcoes::PastaConfiguracaoUsuario() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 void Opcoes::Destruir() {
@@ -53,10 +59,16 @@ void Opcoes::Destruir() {
     instancia = nullptr;
 }
 
-Opcoes::Opcoes(const QString& pastaPrograma) : pastaPrograma_(pastaPrograma) {
-    while (pastaPrograma_.size() > 1 && pastaPrograma_.endsWith(u'/'))
-        pastaPrograma_.chop(1);
+Opcoes::Opcoes(const QString& pastaPrograma, const QString& pastaUsuario)
+    : pastaPrograma_(pastaPrograma), pastaUsuario_(pastaUsuario.isEmpty() ? pastaPrograma : pastaUsuario) {
+    for (QString* p : {&pastaPrograma_, &pastaUsuario_})
+        while (p->size() > 1 && p->endsWith(u'/'))
+            p->chop(1);
     ini_ = std::make_unique<QSettings>(GetArquivoIni(), QSettings::IniFormat);
+    // The program folder's file gives what the user has not set.
+    if (QDir(pastaUsuario_) != QDir(pastaPrograma_))
+        padroes_ = std::make_unique<QSettings>(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni)),
+                                               QSettings::IniFormat);
     pastaBiblioteca_ = Entrada(pastaPrograma_, QStringLiteral("Biblioteca"));
     pastaLIBs_ = Entrada(pastaPrograma_, QStringLiteral("LIBs"));
     pastaIncludes_ = Entrada(pastaPrograma_, QStringLiteral("Includes"));
@@ -66,25 +78,26 @@ Opcoes::Opcoes(const QString& pastaPrograma) : pastaPrograma_(pastaPrograma) {
 Opcoes::~Opcoes() {
     if (instancia == this)
         instancia = nullptr;
-    for (auto& i : interfaces_) {
-        if (i->pacote) {
-            i->pacote->unload();
-            delete i->pacote;
-        }
-    }
 }
 
 QString Opcoes::GetArquivoIni() const {
-    return Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni));
+    return Entrada(pastaUsuario_, QString::fromLatin1(kArquivoIni));
 }
 
 QString Opcoes::GetArquivoConexoes() const {
-    return Entrada(pastaPrograma_, QString::fromLatin1(kArquivoConexoes));
+    return Entrada(pastaUsuario_, QString::fromLatin1(kArquivoConexoes));
+}
+
+QVariant Opcoes::Ler(const QString& chave) const {
+    ini_->sync();
+    QVariant v = ini_->value(chave);
+    if (!v.isValid() && padroes_)
+        v = padroes_->value(chave);
+    return v;
 }
 
 bool Opcoes::LerBool(const char* chave, bool padrao) const {
-    ini_->sync();
-    const QVariant v = ini_->value(QLatin1String(chave));
+    const QVariant v = Ler(QLatin1String(chave));
     if (!v.isValid())
         return padrao;
     const QString t = v.toString().trimmed();
@@ -99,8 +112,7 @@ bool Opcoes::LerBool(const char* chave, bool padrao) const {
 }
 
 int Opcoes::LerInt(const char* chave, int padrao) const {
-    ini_->sync();
-    const QVariant v = ini_->value(QLatin1String(chave));
+    const QVariant v = Ler(QLatin1String(chave));
     int n;
     if (!v.isValid() || !TextoParaInteiro(v.toString().trimmed(), n))
         return padrao;
@@ -149,8 +161,9 @@ DRAVIK_OPCAO_INT(Language, "GERAL/Language", 1046)
 #undef DRAVIK_OPCAO_INT
 
 QString Opcoes::GetFonteSrc() const {
-    ini_->sync();
-    const QVariant v = ini_->value(QStringLiteral("INTERFACE/FonteSrc"), QStringLiteral("Courier New"));
+    QVariant v = Ler(QStringLiteral("INTERFACE/FonteSrc"));
+    if (!v.isValid())
+        v = QStringLiteral("Courier New");
     // An INI value holding a comma reads back as a list.
     return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
 }
@@ -187,18 +200,21 @@ void Opcoes::CarregarInterfaces() {
     for (const QFileInfo& f : arquivos) {
         if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
             continue;
-        auto lib = std::make_unique<QLibrary>(f.filePath());
-        if (!lib->load()) {
+        QLibrary* lib = CarregarPacote(f.filePath());
+        if (!lib) {
             // One broken package must not keep the others (or the program) from starting.
             MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregar, {f.fileName()}));
             continue;
         }
         auto cfg = std::make_unique<InterfaceConfig>();
-        cfg->pacote = lib.release();
+        cfg->pacote = lib;
         cfg->nome = f.completeBaseName();
         interfaces_.push_back(std::move(cfg));
     }
-    const QString conexoes = ProcurarSemCaixa(pastaPrograma_, QString::fromLatin1(kArquivoConexoes));
+    // The user's saved connections, else the program folder's.
+    QString conexoes = ProcurarSemCaixa(pastaUsuario_, QString::fromLatin1(kArquivoConexoes));
+    if (conexoes.isEmpty())
+        conexoes = ProcurarSemCaixa(pastaPrograma_, QString::fromLatin1(kArquivoConexoes));
     if (!conexoes.isEmpty())
         CarregarConexoes(conexoes);
 }
@@ -287,6 +303,7 @@ bool Opcoes::SalvarConexoes() const {
         }
     } escritor;
     doc.save(escritor, "  ");
+    QDir().mkpath(pastaUsuario_);
     QSaveFile f(GetArquivoConexoes());
     if (!f.open(QIODevice::WriteOnly))
         return false;

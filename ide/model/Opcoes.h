@@ -7,28 +7,34 @@
 #include <QString>
 
 class QLibrary;
+class QVariant;
 class QSettings;
 class QWidget;
 
 // One interface (transport) package of the folder "Interfaces" and its saved configuration block.
 class InterfaceConfig {
 public:
-    QLibrary* pacote = nullptr;      // owned by the settings
+    QLibrary* pacote = nullptr;      // loaded for the program's life (PacotesCarregados)
     QString nome;                    // file name without extension
     std::vector<std::uint8_t> dados; // empty: no saved block
 
     int Tamanho() const { return static_cast<int>(dados.size()); }
 };
 
-// The program's settings: "DravikConfig.ini" beside the program (every getter reads the file,
-// every setter writes it at once), the data folders, the interface packages (loaded at start-up,
-// kept until shut-down) and their saved connections "conexoes.dvcon".
+// The program's settings: "DravikConfig.ini" (every getter reads the file, every setter writes it
+// at once), the data folders, the interface packages (loaded at start-up, kept for the program's
+// life) and their saved connections "conexoes.dvcon". The files beside the program are the
+// defaults; the user's own are read and written in the user's configuration folder (an installed
+// program's folder is not writable), in the same format.
 class Opcoes {
 public:
-    static Opcoes* GetInstancia(); // created on first use, beside the program
-    static void Destruir();        // shut-down: unloads the interface packages
+    static Opcoes* GetInstancia(); // created on first use: the program's folder and the user's
+    static void Destruir();        // shut-down
+    // The user's configuration folder of this program.
+    static QString PastaConfiguracaoUsuario();
 
-    explicit Opcoes(const QString& pastaPrograma);
+    // `pastaUsuario` empty: the user's files are the program folder's own.
+    explicit Opcoes(const QString& pastaPrograma, const QString& pastaUsuario = QString());
     ~Opcoes();
     Opcoes(const Opcoes&) = delete;
     Opcoes& operator=(const Opcoes&) = delete;
@@ -77,6 +83,7 @@ public:
     const QString& GetPastaBiblioteca() const { return pastaBiblioteca_; }
     const QString& GetPastaLIBs() const { return pastaLIBs_; }
     const QString& GetPastaIncludes() const { return pastaIncludes_; }
+    // The user's files, where the settings and connections are written.
     QString GetArquivoIni() const;
     QString GetArquivoConexoes() const;
 
@@ -96,6 +103,7 @@ public:
     bool SalvarConexoes() const;
 
 private:
+    QVariant Ler(const QString& chave) const; // the user's value, else the program folder's
     bool LerBool(const char* chave, bool padrao) const;
     int LerInt(const char* chave, int padrao) const;
     void Escrever(const char* chave, const QString& valor);
@@ -106,6 +114,8 @@ private:
     QString pastaBiblioteca_;
     QString pastaLIBs_;
     QString pastaIncludes_;
+    QString pastaUsuario_;
     std::unique_ptr<QSettings> ini_;
+    std::unique_ptr<QSettings> padroes_;
     std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
 };

@@ -13,19 +13,18 @@ namespace {
 
 class TransportePacote : public TransporteSessao {
 public:
-    TransportePacote(std::unique_ptr<QLibrary> pacote, KyInterface* t) : pacote_(std::move(pacote)), t_(t) {}
+    TransportePacote(QLibrary* pacote, KyInterface* t) : pacote_(pacote), t_(t) {}
     ~TransportePacote() override {
         if (t_->IsOpen())
             t_->Close();
         if (auto destruir =
                 reinterpret_cast<FnDestroyInterface>(pacote_->resolve(contrato_interface::kDestroyInterface)))
             destruir(t_);
-        pacote_->unload();
     }
     KyInterface* Get() const override { return t_; }
 
 private:
-    std::unique_ptr<QLibrary> pacote_;
+    QLibrary* pacote_; // loaded for the program's life
     KyInterface* t_;
 };
 
@@ -36,21 +35,19 @@ std::unique_ptr<TransporteSessao> FonteInterfacesOpcoes::Criar(const QString& no
     const InterfaceConfig* cfg = opcoes_ != nullptr ? opcoes_->GetInterfaceConfig(nome) : nullptr;
     if (cfg == nullptr || cfg->pacote == nullptr)
         throw ErroSessao(TextoF(textos::kInterfaceNaoInstalada, {nome}));
-    // A load of our own, held until the transport is destroyed.
-    auto pacote = std::make_unique<QLibrary>(cfg->pacote->fileName());
-    if (!pacote->load())
+    // The settings' package itself: the program's one load of it, never unloaded.
+    QLibrary* pacote = cfg->pacote;
+    if (!pacote->isLoaded())
         throw ErroSessao(TextoF(textos::kNaoFoiPossivelCarregar, {arquivo}));
     auto criar = reinterpret_cast<FnCreateInterface>(pacote->resolve(contrato_interface::kCreateInterface));
     if (criar == nullptr) {
-        pacote->unload();
         throw ErroSessao(TextoF(textos::kSemCreateInterface, {arquivo}));
     }
     KyInterface* t = criar();
     if (t == nullptr) {
-        pacote->unload();
         throw ErroSessao(TextoF(textos::kInterfaceNaoCriada, {arquivo}));
     }
-    auto transporte = std::make_unique<TransportePacote>(std::move(pacote), t);
+    auto transporte = std::make_unique<TransportePacote>(pacote, t);
     t->SetConfig(cfg->dados.empty() ? nullptr : cfg->dados.data(), cfg->Tamanho());
     return transporte;
 }

@@ -20,6 +20,7 @@
 #include "GrupoProjetos.h"
 #include "ListaGlobalEquips.h"
 #include "OrdemNatural.h"
+#include "PacotesCarregados.h"
 #include "ProjetoExe.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
@@ -80,10 +81,7 @@ TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* pr
     config_ = projeto->config;
 }
 
-TFormOpcoesProjetoExe::~TFormOpcoesProjetoExe() {
-    for (auto& i : interfaces_)
-        i->pacote->unload();
-}
+TFormOpcoesProjetoExe::~TFormOpcoesProjetoExe() = default;
 
 void TFormOpcoesProjetoExe::CarregarInterfaces() {
     const QString pasta = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("Interfaces"));
@@ -99,9 +97,9 @@ void TFormOpcoesProjetoExe::CarregarInterfaces() {
         if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
             continue;
         auto item = std::make_unique<InterfaceItem>();
-        item->pacote = std::make_unique<QLibrary>(f.filePath());
+        item->pacote = CarregarPacote(f.filePath());
         // A package that does not load was reported when the settings loaded it; it is no choice here.
-        if (!item->pacote->load())
+        if (!item->pacote)
             continue;
         item->nome = f.completeBaseName();
         cboxIFace->addItem(item->nome, static_cast<int>(interfaces_.size()));

@@ -48,7 +48,7 @@ public:
 
 private:
     struct InterfaceItem {
-        std::unique_ptr<QLibrary> pacote;
+        QLibrary* pacote = nullptr; // loaded for the program's life
         QString nome;
     };
     void CarregarInterfaces();

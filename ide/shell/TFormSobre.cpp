@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Caminhos.h"
+#include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "TMainForm.h"
 #include "Textos.h"
@@ -121,17 +122,16 @@ QString TFormSobre::TextoRelease(const QStringList& linhas) {
 }
 
 void TFormSobre::AddPacote(const QString& arquivo, const QString& nome, const char* exportacao) {
-    QLibrary lib(arquivo);
+    // Through the program's package table: a package the program uses stays loaded.
     QString versao;
     bool ok = false;
-    if (lib.load()) {
+    if (QLibrary* lib = CarregarPacote(arquivo)) {
         using Versao = const char* (*)();
-        if (auto f = reinterpret_cast<Versao>(lib.resolve(exportacao))) {
+        if (auto f = reinterpret_cast<Versao>(lib->resolve(exportacao))) {
             const char* v = f();
             versao = QString::fromLatin1(v ? v : "");
             ok = true;
         }
-        lib.unload();
     }
     if (!ok) {
         MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroAoCarregar, {nome}));

@@ -7,6 +7,7 @@
 #include "Ajudantes.h"
 #include "ContratoModulo.h"
 #include "ListaGlobalBPLs.h"
+#include "PacotesCarregados.h"
 #include "Textos.h"
 
 namespace {
@@ -49,6 +50,29 @@ TEST_F(ListaGlobalBPLsTest, EachFlagFromItsOwnPackage) {
         ASSERT_NE(m->pacote, nullptr);
         EXPECT_TRUE(m->pacote->isLoaded());
     }
+}
+
+// One owner per package for the program's life: whoever loads a package again (the About box
+// reading versions, a second list) gets the same load, and nothing unloads it under its users.
+TEST_F(ListaGlobalBPLsTest, APackageStaysLoadedWhoeverLoadsOrDropsIt) {
+    DialogosRoteiro dialogos;
+    ListaGlobalBPLs l(pasta);
+    l.Carregar();
+    ModuloInfo* m = l.GetModulo(QStringLiteral("b0"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(CarregarPacote(m->arquivo), m->pacote);
+    EXPECT_EQ(CarregarPacote(pasta + QStringLiteral("/./ModBit0.so")), m->pacote)
+        << "another spelling of the path";
+    {
+        ListaGlobalBPLs outra(pasta);
+        outra.Carregar();
+        EXPECT_EQ(outra.GetModulo(QStringLiteral("b0"))->pacote, m->pacote);
+    }
+    EXPECT_TRUE(m->pacote->isLoaded());
+    EXPECT_EQ(m->nome, QStringLiteral("b0")) << "a text the package handed out is still readable";
+    QString erro;
+    EXPECT_EQ(CarregarPacote(pasta + QStringLiteral("/nada.so"), &erro), nullptr);
+    EXPECT_FALSE(erro.isEmpty());
 }
 
 TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {

@@ -155,6 +155,41 @@ TEST_F(OpcoesTest, ConnectionsRoundTrip) {
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
+// An installed program's folder is not writable: its files are the defaults, the user's own are
+// read and written in the user's folder, in the same format.
+TEST_F(OpcoesTest, TheUsersFilesGoToTheUsersFolderOverTheProgramsDefaults) {
+    EscreverArquivo(programa + "/DravikConfig.ini", "[INTERFACE]\nMostrarGrade=0\nEscalaGrade=12\n");
+    {
+        Opcoes o(programa);
+        o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
+        ASSERT_TRUE(o.SalvarConexoes());
+    }
+    const QByteArray iniPrograma = LerArquivo(programa + "/DravikConfig.ini");
+    const QByteArray conexoesPrograma = LerArquivo(programa + "/conexoes.dvcon");
+    QTemporaryDir casa;
+    const QString usuario = casa.path() + "/config/Dravik";
+    {
+        Opcoes o(programa, usuario);
+        EXPECT_FALSE(o.GetMostrarGrade()) << "the program folder's file gives the defaults";
+        EXPECT_EQ(o.GetEscalaGrade(), 12);
+        EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->dados, (std::vector<std::uint8_t>{0x0A}));
+        o.SetEscalaGrade(16);
+        o.GetInterfaceConfig("BacnetUdp")->dados = {0x0B};
+        ASSERT_TRUE(o.SalvarConexoes());
+        EXPECT_EQ(o.GetArquivoIni(), usuario + "/DravikConfig.ini");
+    }
+    EXPECT_EQ(LerArquivo(programa + "/DravikConfig.ini"), iniPrograma);
+    EXPECT_EQ(LerArquivo(programa + "/conexoes.dvcon"), conexoesPrograma);
+    EXPECT_TRUE(LerArquivo(usuario + "/DravikConfig.ini").contains("EscalaGrade=16"));
+    EXPECT_TRUE(LerArquivo(usuario + "/conexoes.dvcon").contains(R"(configs="0B")"));
+
+    Opcoes o(programa, usuario);
+    EXPECT_EQ(o.GetEscalaGrade(), 16);
+    EXPECT_FALSE(o.GetMostrarGrade());
+    EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->dados, (std::vector<std::uint8_t>{0x0B}));
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
 TEST_F(OpcoesTest, DamagedConnectionEntriesAreReportedAndSkipped) {
     EscreverArquivo(programa + "/conexoes.dvcon", R"(<?xml version="1.0"?>
 <interfaces>

@@ -16,6 +16,7 @@
 #include "ListaLabels.h"
 #include "OziGroupBox.h"
 #include "OziTexto.h"
+#include "PacotesCarregados.h"
 #include "ServicoPropriedadesFormas.h"
 #include "TFormDiagramaExe.h"
 #include "TMainForm.h"
@@ -271,8 +272,9 @@ TEST_F(EditorExe, DoubleClickOpensTheDialogOfTheShape) {
 
 TEST_F(EditorExe, DebugDoubleClickOpensTheModulesDebugDialog) {
     ModuloInfo* bacs = modulos.GetModulo("bacs");
-    bacs->pacote = new QLibrary(QStringLiteral(DRAVIK_MODULO_DEBUG));
-    ASSERT_TRUE(bacs->pacote->load()) << bacs->pacote->errorString().toStdString();
+    QString erro;
+    bacs->pacote = CarregarPacote(QStringLiteral(DRAVIK_MODULO_DEBUG), &erro);
+    ASSERT_NE(bacs->pacote, nullptr) << erro.toStdString();
     Diagrama* d = NovoDiagrama("D");
     BlocoProjetoExe* soma = Colocar(d, "soma", 0, 0);
     BlocoProjetoExe* usa = Colocar(d, "usa", 200, 0);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QLibrary;
+
+// The program's one owner of the packages it loads. A package file is loaded once, by whoever
+// asks first, and stays loaded until the program ends: the texts, tables and objects a package
+// hands out (module names, transports, dialogs) outlive any one window or session that used it.
+// Never unload what this answers.
+
+// The loaded package of that file, or null when it cannot be loaded (the loader's reason in
+// `erro` when given). Thread-safe.
+QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
