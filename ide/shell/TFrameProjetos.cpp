@@ -1,8 +1,9 @@
 #include "TFrameProjetos.h"
 
+#include <tuple>
+
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,7 +45,7 @@ public:
 };
 
 QString Folder(const QString& titulo) {
-    return QFileDialog::getExistingDirectory(nullptr, titulo);
+    return Dialogos().EscolherPasta(nullptr, titulo);
 }
 
 } // namespace
@@ -632,13 +633,19 @@ void TFrameProjetos::ExportarProjeto() {
         return;
     const QString arquivo = p->GetArquivo();
     const bool modificado = p->GetModificado();
-    std::vector<std::pair<QString, bool>> diagramas;
+    // The copy is written from the documents as they are; they stay bound to their own files,
+    // with their changes still to be saved there.
+    std::vector<std::tuple<ComponenteProjeto*, QString, bool>> documentos;
     for (int i = 0; i < p->GetNumDiagramas(); ++i)
-        diagramas.emplace_back(p->GetDiagrama(i)->GetArquivo(), p->GetDiagrama(i)->GetModificado());
+        documentos.emplace_back(p->GetDiagrama(i), p->GetDiagrama(i)->GetArquivo(),
+                                p->GetDiagrama(i)->GetModificado());
+    for (int i = 0; i < p->GetNumCodigos(); ++i)
+        documentos.emplace_back(p->GetCodigo(i), p->GetCodigo(i)->GetArquivo(),
+                                p->GetCodigo(i)->GetModificado());
     p->Salvar(pasta);
-    for (int i = 0; i < p->GetNumDiagramas() && i < static_cast<int>(diagramas.size()); ++i) {
-        p->GetDiagrama(i)->SetArquivo(diagramas[static_cast<std::size_t>(i)].first);
-        p->GetDiagrama(i)->SetModificado(diagramas[static_cast<std::size_t>(i)].second);
+    for (auto& [documento, arquivoDocumento, modificadoDocumento] : documentos) {
+        documento->SetArquivo(arquivoDocumento);
+        documento->SetModificado(modificadoDocumento);
     }
     p->SetArquivo(arquivo);
     p->SetModificado(modificado);

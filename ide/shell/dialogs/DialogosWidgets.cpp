@@ -40,6 +40,11 @@ QString DialogosWidgets::SalvarArquivo(QWidget* dono, const QString& titulo, con
     return QFileDialog::getSaveFileName(dono, titulo, pasta, filtro);
 }
 
+QString DialogosWidgets::EscolherPasta(QWidget* dono, const QString& titulo) {
+    // Qt's folder dialog offers to make a new folder.
+    return QFileDialog::getExistingDirectory(dono, titulo);
+}
+
 std::optional<int> DialogosWidgets::EscolherCor(QWidget* dono, int inicial) {
     const QColor c = QColorDialog::getColor(dgr::CorQt(inicial), dono);
     return c.isValid() ? std::optional<int>(dgr::CorPlataforma(c)) : std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "ServicoDialogos.h"
 
-// The program's message boxes and its file, colour and font dialogs.
+// The program's message boxes and its file, folder, colour and font dialogs.
 class DialogosWidgets : public ServicoDialogos {
 public:
     int Mostrar(TipoDialogo tipo, const QString& texto) override;
@@ -10,6 +10,7 @@ public:
                          const QString& filtro) override;
     QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                           const QString& filtro) override;
+    QString EscolherPasta(QWidget* dono, const QString& titulo) override;
     std::optional<int> EscolherCor(QWidget* dono, int inicial) override;
     std::optional<QFont> EscolherFonte(QWidget* dono, const QFont& inicial) override;
 };
