@@ -39,8 +39,15 @@ Codigo::Codigo(Projeto* dono, const QString& nome, const QString& arquivo)
 
 bool Codigo::Salvar(const QString& pasta) {
     if (!EhDeEquipamento(GetProjeto())) {
-        SetModificado(false);
-        return true;
+        // A block project's routines are written inside its project file, with the rest of it,
+        // where that file lives.
+        Projeto* p = GetProjeto();
+        if (!p)
+            return false;
+        if (!GetModificado() && !p->GetModificado())
+            return true;
+        p->SetModificado(true);
+        return p->Salvar(QString());
     }
     const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
     if (!GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))

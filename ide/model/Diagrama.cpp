@@ -210,8 +210,15 @@ bool Diagrama::Salvar(const QString& pasta) {
         return true;
     const QString dir = SemBarraFinal(pasta.isEmpty() ? GetProjeto()->GetPastaGrupo() : pasta);
     if (!EhDeEquipamento()) {
-        SetModificado(false);
-        return false;
+        // A block's drawing is written inside its project file, with the rest of it, where that
+        // file lives.
+        Projeto* p = GetProjeto();
+        if (!p)
+            return false;
+        if (!GetModificado() && !p->GetModificado())
+            return true;
+        p->SetModificado(true);
+        return p->Salvar(QString());
     }
     if (dir.isEmpty() || !NomeDeArquivoValido(GetNome()))
         return false;
