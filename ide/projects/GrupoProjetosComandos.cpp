@@ -358,9 +358,12 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
     ProjetoExe* p = alvoDebug_;
     for (int i = 0; i < p->GetNumDiagramas(); ++i) {
         Diagrama* d = p->GetDiagrama(i);
+        // Lines go behind the blocks for the live values: no change of the user's to save.
+        const bool modificado = d->GetModificado();
         d->EnviarLinhasParaTras();
         for (int b = 0; b < d->GetNumBlocos(); ++b)
             d->GetBloco(b)->SetForcado(false);
+        d->SetModificado(modificado);
     }
     debug_->DefinirBarraStatus(
         [](const QString& conexao, const QString& estado) { Janelas().SetStatus(conexao, estado); });
