@@ -153,7 +153,11 @@ bool Jornada::Sair() {
 QAction* Jornada::Menu(const QStringList& caminho) const {
     if (!janela_ || caminho.isEmpty())
         return nullptr;
-    QList<QAction*> acoes = janela_->menuBar()->actions();
+    // The window's menu bar sits above its tabbed tool bar, in its menu widget.
+    const auto* barra = janela_->findChild<QMenuBar*>();
+    if (!barra)
+        return nullptr;
+    QList<QAction*> acoes = barra->actions();
     for (int i = 0; i < caminho.size(); ++i) {
         QAction* achada = nullptr;
         for (QAction* a : acoes)

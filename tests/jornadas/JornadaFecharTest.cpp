@@ -130,8 +130,9 @@ TEST_F(Fechar, ClosingABlocksWindowAsksAndSimWritesIt) {
         EXPECT_EQ(Ler(arquivo) != antes, c.grava)
             << "the file " << (c.grava ? "was not" : "was") << " written";
         if (c.grava) {
-            if (dynamic_cast<Codigo*>(doc))
+            if (dynamic_cast<Codigo*>(doc)) {
                 EXPECT_TRUE(Ler(arquivo).contains("; revisto")) << "the edit is not in the file";
+            }
             EXPECT_FALSE(p->GetModificado());
             EXPECT_TRUE(Sair()) << "quitting asked again after everything was saved";
         } else {
