@@ -67,6 +67,8 @@ protected:
     void ResponderArquivo(const QString& caminho);
     // Turns the event loop until `cond` holds or `ms` pass; answers `cond`.
     bool Esperar(const std::function<bool()>& cond, int ms = 10000);
+    // Answers still waiting dropped (a question that may or may not come did not).
+    void EsquecerRespostas() { respostas_.clear(); }
     // Waits until every answer was given; false (with the ones left) when time ran out.
     ::testing::AssertionResult Respondido(int ms = 10000);
 

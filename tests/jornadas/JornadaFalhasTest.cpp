@@ -48,7 +48,8 @@ struct Falhas : Jornada {
             return nullptr;
         j->seCodigo->setFocus();
         j->seCodigo->setCursorPosition(0, 0);
-        Digitar(QStringLiteral("; revisto\n"));
+        Digitar(QStringLiteral("; revisto"));
+        Tecla(Qt::Key_Return);
         return j->GetCodigo();
     }
     // Arquivo ▸ Opções ▸ Conexões: the gateway set to this port on loopback, with its shortest

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QToolBar>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -48,7 +49,8 @@ struct Fechar : Jornada {
         if (auto* codigo = dynamic_cast<TFormCodigo*>(j)) {
             codigo->seCodigo->setFocus();
             codigo->seCodigo->setCursorPosition(0, 0);
-            Digitar(QStringLiteral("; revisto\n"));
+            Digitar(QStringLiteral("; revisto"));
+            Tecla(Qt::Key_Return);
             return codigo->GetCodigo();
         }
         auto* diagrama = dynamic_cast<TFormDiagramaBase*>(j);
@@ -58,9 +60,13 @@ struct Fechar : Jornada {
             EXPECT_TRUE(
                 jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *diagrama, {40, 40}));
         } else {
-            diagrama->Vista()->setFocus();
-            Tecla(Qt::Key_A, Qt::ControlModifier);
-            Tecla(Qt::Key_Right);
+            // The item bar's "Texto", then a click on the drawing.
+            for (QAction* a : janela()->BarraItensBloco()->actions())
+                if (a->text() == QStringLiteral("Texto") || a->toolTip() == QStringLiteral("Texto"))
+                    a->trigger();
+            QWidget* v = diagrama->Vista()->viewport();
+            QTest::mouseMove(v, {200, 160});
+            QTest::mouseClick(v, Qt::LeftButton, {}, {200, 160});
         }
         return diagrama->GetDiagrama();
     }
@@ -73,32 +79,42 @@ struct Caso {
     bool grava;
 };
 
-// Equipment documents are kept with their project until the group closes: quitting asks once.
-TEST_F(Fechar, QuittingAsksOnceForTheEquipmentsDocuments) {
-    const Caso casos[] = {
-        {"Temperatura", "Temperatura.dvdgr", "Salvar", true},
-        {"Temperatura", "Temperatura.dvdgr", "Não salvar", false},
-        {"Temperatura", "Temperatura.dvdgr", "Cancelar", false},
-        {"Calculos", "Calculos.dvasm", "Salvar", true},
-        {"Calculos", "Calculos.dvasm", "Não salvar", false},
-        {"Calculos", "Calculos.dvasm", "Cancelar", false},
+// Quitting: an equipment diagram's window asks for its diagram (Sim / Não); an equipment code is
+// kept with its project and the group asks once (Salvar / Não salvar / Cancelar).
+TEST_F(Fechar, QuittingAsksForTheEquipmentsDocuments) {
+    struct Saida {
+        Caso caso;
+        const char* pergunta; // the text of the question answered
+        bool sai;
+    };
+    const Saida casos[] = {
+        {{"Temperatura", "Temperatura.dvdgr", "Sim", true}, "no diagrama", true},
+        {{"Temperatura", "Temperatura.dvdgr", "Não", false}, "no diagrama", true},
+        {{"Calculos", "Calculos.dvasm", "Salvar", true}, "", true},
+        {{"Calculos", "Calculos.dvasm", "Não salvar", false}, "", true},
+        {{"Calculos", "Calculos.dvasm", "Cancelar", false}, "", false},
     };
     int n = 0;
-    for (const Caso& c : casos) {
+    for (const Saida& s : casos) {
+        const Caso& c = s.caso;
         SCOPED_TRACE(std::string(c.no) + " / " + c.resposta);
         const QString pasta = Abrir(QStringLiteral("q%1").arg(n++));
-        const QByteArray antes = Ler(pasta + u'/' + QString::fromLatin1(c.arquivo));
+        const QString arquivo = pasta + u'/' + QString::fromLatin1(c.arquivo);
+        const QByteArray antes = Ler(arquivo);
         ComponenteProjeto* doc = Editar(QString::fromUtf8(c.no));
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(doc->GetModificado());
-        const QString resposta = QString::fromUtf8(c.resposta);
-        ResponderBotao(resposta);
+        ResponderBotao(QString::fromUtf8(c.resposta), QString::fromUtf8(s.pergunta));
         const bool saiu = Sair();
         ASSERT_TRUE(Respondido());
-        EXPECT_EQ(saiu, resposta != QStringLiteral("Cancelar"));
-        EXPECT_EQ(Ler(pasta + u'/' + QString::fromLatin1(c.arquivo)) != antes, c.grava);
+        EXPECT_EQ(saiu, s.sai);
+        EXPECT_EQ(Ler(arquivo) != antes, c.grava) << "the file " << (c.grava ? "was not" : "was") << " written";
+        if (c.grava && arquivo.endsWith(QStringLiteral(".dvasm"))) {
+            EXPECT_TRUE(Ler(arquivo).contains("; revisto"));
+        }
         if (!saiu) {
             EXPECT_TRUE(doc->GetModificado()) << "Cancelar lost the edit";
+            EXPECT_TRUE(janela()->isVisible());
             ResponderBotao(QString::fromUtf8("Não salvar"));
             EXPECT_TRUE(Sair());
             ASSERT_TRUE(Respondido());
@@ -136,9 +152,10 @@ TEST_F(Fechar, ClosingABlocksWindowAsksAndSimWritesIt) {
             EXPECT_FALSE(p->GetModificado());
             EXPECT_TRUE(Sair()) << "quitting asked again after everything was saved";
         } else {
+            // The project may still hold other changes: whatever the group asks is declined.
             ResponderBotao(QString::fromUtf8("Não salvar"));
-            Sair();
-            Respondido(2000);
+            EXPECT_TRUE(Sair());
+            EsquecerRespostas();
         }
     }
 }

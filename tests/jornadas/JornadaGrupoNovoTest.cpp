@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "TFormDiagramaExe.h"
 #include "TFormNovoProjeto.h"
 #include "TMainForm.h"
+#include "diagram/Grupo.h"
 
 namespace {
 
@@ -35,6 +37,28 @@ std::map<QString, QByteArray> Arquivos(const QString& pasta) {
         QFile a(f);
         if (a.open(QIODevice::ReadOnly))
             r[QDir(pasta).relativeFilePath(f)] = a.readAll();
+    }
+    return r;
+}
+
+// What the user sees of a diagram: each block's library block and place, each line's points
+// (the drawing's inner names are made anew on every load).
+QStringList Forma(const Diagrama& d) {
+    QStringList r;
+    for (int i = 0; i < d.GetNumBlocos(); ++i) {
+        const QRectF g = d.GetBloco(i)->GetGrupo()->Limites();
+        r << QStringLiteral("%1 %2,%3 %4x%5")
+                 .arg(QFileInfo(d.GetBloco(i)->GetCaminho()).fileName())
+                 .arg(g.x())
+                 .arg(g.y())
+                 .arg(g.width())
+                 .arg(g.height());
+    }
+    for (const OziLinha* l : d.GetLinhas()) {
+        QString pontos;
+        for (const QPointF& p : l->Pontos())
+            pontos += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y());
+        r << QStringLiteral("linha") + pontos;
     }
     return r;
 }
@@ -129,7 +153,7 @@ TEST_F(NovoGrupo, DiagramOfDraggedLinkedBlocksIsSavedClosedAndReopenedTheSame) {
     const QString grupo = GrupoEm(pasta);
     const auto salvos = Arquivos(pasta);
     ASSERT_TRUE(salvos.count(nome + QStringLiteral(".dvdgr"))) << "the new diagram was not written";
-    const QByteArray desenho = d->GetDesenho()->ParaTexto();
+    const QStringList desenho = Forma(*d);
     ASSERT_TRUE(Sair()) << "the program asked something after everything was saved";
 
     Iniciar({grupo});
@@ -140,7 +164,7 @@ TEST_F(NovoGrupo, DiagramOfDraggedLinkedBlocksIsSavedClosedAndReopenedTheSame) {
     Diagrama* d2 = reaberto->GetDiagrama();
     EXPECT_EQ(d2->GetNumBlocos(), 2);
     EXPECT_EQ(d2->GetLinhas().size(), 1U);
-    EXPECT_EQ(d2->GetDesenho()->ParaTexto(), desenho);
+    EXPECT_EQ(Forma(*d2), desenho) << "the drawing came back different";
     EXPECT_FALSE(d2->GetModificado()) << "opening a diagram changed it";
     ASSERT_TRUE(Sair());
     EXPECT_EQ(Arquivos(pasta), salvos) << "opening and closing the group changed its files";
