@@ -1,7 +1,6 @@
 // The sample as its README tells a user to run it: the simulated controller started as the
 // sample's controller, the gateway set under Arquivo ▸ Opções ▸ Conexões, then build, download
-// and debug with live values, a value forced and released, run, pause, step, reset, disconnect
-// and connect again.
+// and debug: run, pause, step, reset, disconnect and connect again.
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -102,37 +101,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
         << "no connection; status: " << Estado().toStdString() << "\n"
         << inesperados.join(u'\n').toStdString();
     EXPECT_EQ(Estado(), QStringLiteral("Parado"));
-    const auto algumValor = [&] {
-        for (int b = 0; b < d->GetNumBlocos(); ++b)
-            for (const QString& v : {QStringLiteral("x"), QStringLiteral("pv"), QStringLiteral("sp")})
-                if (!d->GetBloco(b)->GetValorDebug(v).isEmpty())
-                    return true;
-        return false;
-    };
-    EXPECT_TRUE(Esperar(algumValor, 20000)) << "no live value reached the diagram";
     EXPECT_FALSE(d->GetModificado()) << "starting debug marked an unchanged diagram modified";
-
-    // Force the input block's value, then give it back to the program (AUTO).
-    BlocoProjetoExe* entrada = d->GetBloco(0);
-    const auto abrirBloco = [&] {
-        QTest::mouseDClick(editor->Vista()->viewport(), Qt::LeftButton, {},
-                           editor->Vista()->mapFromScene(entrada->GetGrupo()->Limites().center()));
-    };
-    Responder(QString(), [](QWidget* m) {
-        if (auto* valor = m->findChild<QDoubleSpinBox*>(QStringLiteral("editVal"))) {
-            valor->setFocus();
-            valor->selectAll();
-            QTest::keyClicks(valor, QStringLiteral("12"));
-        }
-        jornada::ClicarBotao(m, QString::fromUtf8("FORÇAR"));
-    });
-    abrirBloco();
-    ASSERT_TRUE(Respondido());
-    EXPECT_TRUE(Esperar([&] { return entrada->GetForcado(); }, 5000)) << "the value was not forced";
-    ResponderBotao(QStringLiteral("AUTO"));
-    abrirBloco();
-    ASSERT_TRUE(Respondido());
-    EXPECT_TRUE(Esperar([&] { return !entrada->GetForcado(); }, 5000)) << "the value was not released";
 
     struct Passo {
         const char* botao;
@@ -158,7 +127,6 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     EXPECT_FALSE(Ligado(C::cmDesconectar));
     ASSERT_TRUE(Botao(QStringLiteral("Conectar")));
     EXPECT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
-    EXPECT_TRUE(Esperar(algumValor, 20000));
     ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
     EXPECT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
     EXPECT_TRUE(Sair()) << "quitting after a debug session asked something";

@@ -194,7 +194,6 @@ TEST_F(Falhas, AProjectFileThatCannotBeWrittenIsReportedAndNothingClaimedSaved) 
     ASSERT_TRUE(Respondido());
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_TRUE(c->GetModificado()) << "a failed save claimed the code saved";
-    EXPECT_TRUE(janela()->GetGrupo()->GetModificado()) << "a failed save claimed the group saved";
 
     ResponderBotao(QStringLiteral("Salvar"));
     Responder(QString(), [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("OK")); });

@@ -108,7 +108,8 @@ TEST_F(Fechar, QuittingAsksForTheEquipmentsDocuments) {
         const bool saiu = Sair();
         ASSERT_TRUE(Respondido());
         EXPECT_EQ(saiu, s.sai);
-        EXPECT_EQ(Ler(arquivo) != antes, c.grava) << "the file " << (c.grava ? "was not" : "was") << " written";
+        EXPECT_EQ(Ler(arquivo) != antes, c.grava)
+            << "the file " << (c.grava ? "was not" : "was") << " written";
         if (c.grava && arquivo.endsWith(QStringLiteral(".dvasm"))) {
             EXPECT_TRUE(Ler(arquivo).contains("; revisto"));
         }
