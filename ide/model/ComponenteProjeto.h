@@ -6,11 +6,14 @@
 #include <QString>
 
 #include "JanelaDocumento.h"
+#include "Removivel.h"
+#include "ThreadInterface.h"
 
 class Projeto;
 
-// A project document shown in an editor window: a diagram or a code document. The project owns it.
-class ComponenteProjeto {
+// A project document shown in an editor window: a diagram or a code document. The project owns it;
+// whatever else refers to it keeps a RefRemovivel.
+class ComponenteProjeto : public Removivel {
 public:
     ComponenteProjeto(Projeto* dono, const QString& nome, const QString& arquivo);
     // Deletes the editor window first.
@@ -28,7 +31,11 @@ public:
     void SetNome(const QString& nome) { nome_ = nome; }
     const QString& GetArquivo() const { return arquivo_; }
     void SetArquivo(const QString& arquivo) { arquivo_ = arquivo; }
-    JanelaDocumento* GetEditor() const { return editor_.get(); }
+    // The window, on the user-interface thread only (debug builds stop elsewhere).
+    JanelaDocumento* GetEditor() const {
+        AfirmarNaInterface("GetEditor");
+        return editor_.get();
+    }
     // Takes the window (null closes it).
     void SetEditor(std::unique_ptr<JanelaDocumento> editor) { editor_ = std::move(editor); }
     // The shell closed the window itself: forget it without deleting it.

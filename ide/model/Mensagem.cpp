@@ -1,5 +1,7 @@
 #include "Mensagem.h"
 
+#include "ComponenteProjeto.h"
+#include "Projeto.h"
 #include "Textos.h"
 
 Mensagem::Mensagem(TipoMensagem t, const QString& txt, int l, ComponenteProjeto* c, Projeto* p)

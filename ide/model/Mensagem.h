@@ -2,19 +2,21 @@
 
 #include <QString>
 
+#include "Removivel.h"
 #include "TipoMensagem.h"
 
 class ComponenteProjeto;
 class Projeto;
 
-// One message of the message list: its text is the kind's prefix followed by the given text.
+// One message of the message list: its text is the kind's prefix followed by the given text. The
+// message outlives its document and project: both are references that read null once removed.
 class Mensagem {
 public:
     int linha = -1;
     QString texto;
     TipoMensagem tipo = tmInformacao;
-    ComponenteProjeto* componente = nullptr; // not owned
-    Projeto* projeto = nullptr;              // not owned
+    RefRemovivel<ComponenteProjeto> componente;
+    RefRemovivel<Projeto> projeto;
 
     Mensagem(TipoMensagem tipo, const QString& texto, int linha, ComponenteProjeto* componente,
              Projeto* projeto);

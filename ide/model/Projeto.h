@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "Removivel.h"
+
 class Biblioteca;
 class BlocoProjetoExe;
 class Codigo;
@@ -25,8 +27,9 @@ class xml_document;
 
 // Base of the equipment and block projects: the documents (kept in natural name order), the
 // project XML document, the reserved words and the project's assembler compiler. The group, the
-// build thread and the main window drive a project through the virtual operations below.
-class Projeto {
+// build thread and the main window drive a project through the virtual operations below. Whatever
+// outlives it (message rows, windows) keeps a RefRemovivel.
+class Projeto : public Removivel {
 public:
     static constexpr std::uint8_t kProjetoBloco = 0;
     static constexpr std::uint8_t kProjetoExe = 1;
@@ -78,6 +81,7 @@ public:
     bool RenomearArquivo(const QString& nome);
     // Loads every document not loaded yet; one error box per failure; the failures stay.
     bool CarregarDocumentos();
+    // Repaints the open diagram windows, on the user-interface thread whichever thread asks.
     void RepintarDiagramas();
 
     std::uint8_t GetTipo() const { return tipo_; }

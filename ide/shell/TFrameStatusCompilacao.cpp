@@ -94,17 +94,20 @@ void TFrameStatusCompilacao::DuploClique() {
     const int i = IndiceDaLinha(modelo_->itemFromIndex(vt->currentIndex()));
     if (i < 0 || i >= mensagens_->Quantidade())
         return;
+    // A row outlives its document and project: when they are gone the row only reads.
     const Mensagem m = mensagens_->GetMensagem(i);
+    ComponenteProjeto* componente = m.componente.Get();
+    Projeto* projeto = m.projeto.Get();
     try {
         if (m.tipo == tmErroGrafico) {
-            if (m.componente)
-                m.componente->MostrarErro(m.linha);
-        } else if (m.tipo == tmErroCompilador && m.projeto) {
-            if (m.projeto->GetTipo() == Projeto::kProjetoBloco) {
+            if (componente)
+                componente->MostrarErro(m.linha);
+        } else if (m.tipo == tmErroCompilador && projeto) {
+            if (projeto->GetTipo() == Projeto::kProjetoBloco) {
                 if (grupo_)
-                    grupo_->MostrarLinhaCodigo(m.projeto, m.linha);
-            } else if (m.componente) {
-                m.componente->MostrarErro(m.linha);
+                    grupo_->MostrarLinhaCodigo(projeto, m.linha);
+            } else if (componente) {
+                componente->MostrarErro(m.linha);
             }
         }
     } catch (...) {

@@ -83,6 +83,34 @@ TEST_F(Painel, DoubleClickGoesToTheErrorPlaceByKind) {
     EXPECT_EQ(g.linhasMostradas[0], std::make_pair(static_cast<Projeto*>(bloco), 17));
 }
 
+TEST_F(Painel, RowsOfARemovedDocumentOrProjectStayReadableAndDoubleClickDoesNothing) {
+    ProjetoFalso* exe = g.Novo(Projeto::kProjetoExe, "E");
+    ProjetoFalso* bloco = g.Novo(Projeto::kProjetoBloco, "B");
+    auto marcado = std::make_unique<DiagramaMarcado>(exe, QStringLiteral("D"), QString());
+    DiagramaMarcado* d = marcado.get();
+    ASSERT_TRUE(exe->AddDiagrama(std::move(marcado), true));
+    auto& m = g.mensagens;
+    m.AddMensagem(tmErroGrafico, QStringLiteral("bloco solto"), 0, d, nullptr);
+    m.AddMensagem(tmErroCompilador, QStringLiteral("linha exe"), 3, d, exe);
+    m.AddMensagem(tmErroCompilador, QStringLiteral("linha bloco"), 7, nullptr, bloco);
+    exe->RemoverDiagrama(d);
+    g.RemoverProjeto(bloco);
+    for (int r = 0; r < 3; ++r) {
+        f.vt->setCurrentIndex(f.Modelo()->index(r, 0));
+        f.DuploClique();
+        EXPECT_FALSE(f.Modelo()->item(r)->text().isEmpty());
+    }
+    EXPECT_TRUE(g.linhasMostradas.empty());
+    EXPECT_EQ(m.GetMensagem(0).componente, nullptr);
+    EXPECT_EQ(m.GetMensagem(1).projeto, exe);
+    EXPECT_EQ(m.GetMensagem(2).projeto, nullptr);
+    // The whole project goes: its compiler rows let go of it as well.
+    g.RemoverProjeto(exe);
+    EXPECT_EQ(m.GetMensagem(1).projeto, nullptr);
+    f.vt->setCurrentIndex(f.Modelo()->index(1, 0));
+    f.DuploClique();
+}
+
 TEST_F(Painel, ClearingRemovesRowsAndMessagesSoNoRowShowsAnotherMessage) {
     auto& m = g.mensagens;
     m.AddMensagem(tmErro, QStringLiteral("velha"));
