@@ -268,10 +268,11 @@ void TFormVarsConfig::Remover() {
         return;
     if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kConfirmaRemoverVariavel)) == mrNao)
         return;
+    // A pin may be bound to a definition of any kind; none may keep it once it is freed.
+    projeto_->RemoverVarDosLinks(v);
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        projeto_->RemoverVarDosLinks(v);
         RemoverDaLista(projeto_->vars.itens, v);
         break;
     case tvbParametro:

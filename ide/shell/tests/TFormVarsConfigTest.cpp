@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -11,9 +13,13 @@
 
 #include "ApoioProjetos.h"
 #include "ApoioShell.h"
+#include "GravadorPintura.h"
+#include "OziLink.h"
 #include "TFormAddEditVariavel.h"
+#include "TFormDiagramaBloco.h"
 #include "TFormVarsConfig.h"
 #include "Textos.h"
+#include "diagram/VistaDesenho.h"
 
 namespace {
 
@@ -396,6 +402,44 @@ TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
     dialogos.respostas = {mrSim};
     form->btRemover->click();
     EXPECT_EQ(projeto->acumuladores.Count(), 0u);
+}
+
+TEST_F(EditorVariaveis, RemovingAnyBoundDefinitionUnbindsItsPinsAndTheLinkCheckReportsThem) {
+    // Pins bound as a loaded drawing binds them: to an input, a configuration, an accumulator.
+    dgr::Desenho* w = projeto->GetDesenho()->GetDesenho();
+    const std::pair<std::uint8_t, VarBloco*> ligados[] = {
+        {tvbEntrada, projeto->vars.GetVar("pv")},
+        {tvbConfiguracao, projeto->configs.GetConfig("modo")},
+        {tvbAcumulador, projeto->acumuladores.GetAcumulador("ciclos")},
+    };
+    std::vector<OziLink*> pinos;
+    for (const auto& [categoria, v] : ligados) {
+        OziLink* l =
+            categoria == tvbEntrada ? projeto->GetLinkPorVar(v) : w->Adicionar(std::make_unique<OziLink>());
+        l->AssociarVar(v);
+        pinos.push_back(l);
+    }
+    ASSERT_TRUE(projeto->VerificarLinks());
+    for (const auto& [categoria, v] : ligados) {
+        form->pCategorias[categoria]->click();
+        const int linha = categoria == tvbEntrada ? 1 : 0;
+        ASSERT_EQ(form->GetDefinicao(linha), v);
+        Selecionar(linha);
+        dialogos.respostas = {mrSim};
+        form->btRemover->click();
+    }
+    for (OziLink* l : pinos)
+        EXPECT_EQ(l->GetVar(), nullptr) << l->nomeVar().toStdString();
+    // The drawing still paints its pins, now as unbound ones.
+    TFormDiagramaBloco janela(nullptr, projeto->GetDesenho());
+    GravadorPintura g;
+    {
+        QPainter p(&g);
+        janela.Vista()->Cena()->render(&p, QRectF(0, 0, 4000, 4000), QRectF(-500, -500, 4000, 4000));
+    }
+    EXPECT_EQ(g.Contar("modo") + g.Contar("ciclos") + g.Contar("pv"), 0);
+    EXPECT_FALSE(projeto->VerificarLinks());
+    EXPECT_EQ(projeto->GetDesenho()->GetCirculosErro().size(), pinos.size());
 }
 
 TEST_F(EditorVariaveis, OneEditorPerProject) {
