@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QString>
@@ -51,7 +52,11 @@ public:
     const std::vector<OziLabel*>& GetLabels() const { return labels_; }
     const std::vector<OziLinha*>& GetLinhas() const { return linhas_; }
     const std::vector<OziLink*>& GetLinks() const { return links_; }
-    std::vector<std::unique_ptr<CirculoErro>>& GetCirculosErro() { return circulos_; }
+    // Error markers: the build thread puts them while the window paints them, so they are handed
+    // over by value. AddCirculoErro answers the new marker's index.
+    std::vector<CirculoErro> GetCirculosErro() const;
+    int AddCirculoErro(const CirculoErro& c);
+    void LimparCirculosErro();
     const std::vector<OziLinha*>& GetLinhasColadas() const { return linhasColadas_; }
     bool EhDeEquipamento() const;
 
@@ -108,7 +113,8 @@ private:
     std::vector<OziLabel*> labels_;
     std::vector<OziLinha*> linhas_;
     std::vector<OziLink*> links_;
-    std::vector<std::unique_ptr<CirculoErro>> circulos_;
+    mutable std::mutex mutexCirculos_;
+    std::vector<CirculoErro> circulos_;
     std::vector<OziLinha*> linhasColadas_;
     int contadorCopia_ = 1;
     int removendo_ = -1; // the id RemoverBloco is removing, against re-entry

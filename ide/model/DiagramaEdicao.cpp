@@ -330,15 +330,32 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
     return true;
 }
 
+std::vector<CirculoErro> Diagrama::GetCirculosErro() const {
+    std::lock_guard<std::mutex> trava(mutexCirculos_);
+    return circulos_;
+}
+
+int Diagrama::AddCirculoErro(const CirculoErro& c) {
+    std::lock_guard<std::mutex> trava(mutexCirculos_);
+    circulos_.push_back(c);
+    return static_cast<int>(circulos_.size()) - 1;
+}
+
+void Diagrama::LimparCirculosErro() {
+    std::lock_guard<std::mutex> trava(mutexCirculos_);
+    circulos_.clear();
+}
+
 void Diagrama::MostrarErro(int posicao) {
     if (!GetEditor())
         Janelas().AbrirComponente(this);
     if (!GetEditor())
         return;
     GetEditor()->TrazerParaFrente();
-    if (posicao < 0 || posicao >= static_cast<int>(circulos_.size()))
+    const std::vector<CirculoErro> circulos = GetCirculosErro();
+    if (posicao < 0 || posicao >= static_cast<int>(circulos.size()))
         return;
-    const CirculoErro& c = *circulos_[static_cast<std::size_t>(posicao)];
+    const CirculoErro& c = circulos[static_cast<std::size_t>(posicao)];
     GetEditor()->MostrarArea(QRectF(c.x - 120, c.y - 120, 240, 240));
 }
 

@@ -22,6 +22,7 @@
 #include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
 #include "Textos.h"
+#include "ThreadInterface.h"
 #include "VarBloco.h"
 
 Projeto::Projeto(GrupoProjetosBase* grupo, const QString& nome, const QString& descricao,
@@ -172,9 +173,12 @@ bool Projeto::CarregarDocumentos() {
 }
 
 void Projeto::RepintarDiagramas() {
-    for (const auto& d : diagramas_)
-        if (d->GetEditor())
-            d->GetEditor()->Repintar();
+    // The build thread asks too; windows are painted on the user-interface thread only.
+    ChamarNaInterface([this] {
+        for (const auto& d : diagramas_)
+            if (d->GetEditor())
+                d->GetEditor()->Repintar();
+    });
 }
 
 int Projeto::NovoIdBloco() {

@@ -45,6 +45,7 @@ ServicoDialogos* DefinirServicoDialogos(ServicoDialogos* servico) {
 }
 
 ServicoDialogos& Dialogos() {
+    AfirmarNaInterface("Dialogos");
     ServicoDialogos* s = atual.load();
     return s ? *s : padrao;
 }

@@ -36,6 +36,7 @@ public:
 
 // Installs a service (not owned; null restores the built-in one) and answers the previous one.
 ServicoDialogos* DefinirServicoDialogos(ServicoDialogos* servico);
+// On the user-interface thread only (debug builds stop elsewhere); MostrarDialogo goes there itself.
 ServicoDialogos& Dialogos();
 
 // The modal message box. Called from another thread, it is shown by the user-interface thread

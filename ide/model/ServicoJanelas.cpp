@@ -1,5 +1,7 @@
 #include "ServicoJanelas.h"
 
+#include "ThreadInterface.h"
+
 namespace {
 
 ServicoJanelas& Padrao() {
@@ -18,5 +20,6 @@ ServicoJanelas* DefinirServicoJanelas(ServicoJanelas* servico) {
 }
 
 ServicoJanelas& Janelas() {
+    AfirmarNaInterface("Janelas");
     return g_servico ? *g_servico : Padrao();
 }

@@ -42,4 +42,6 @@ public:
 
 // Installs a service (not owned; null restores the built-in one) and answers the previous one.
 ServicoJanelas* DefinirServicoJanelas(ServicoJanelas* servico);
+// The service; on the user-interface thread only (debug builds stop elsewhere): other threads reach
+// windows through ChamarNaInterface.
 ServicoJanelas& Janelas();

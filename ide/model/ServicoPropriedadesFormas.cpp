@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "ThreadInterface.h"
+
 namespace {
 std::atomic<ServicoPropriedadesFormas*> atual{nullptr};
 }
@@ -11,5 +13,6 @@ ServicoPropriedadesFormas* DefinirServicoPropriedadesFormas(ServicoPropriedadesF
 }
 
 ServicoPropriedadesFormas* PropriedadesFormas() {
+    AfirmarNaInterface("PropriedadesFormas");
     return atual.load();
 }

@@ -27,5 +27,6 @@ public:
 
 // Installs the service (not owned; null removes it) and answers the previous one.
 ServicoPropriedadesFormas* DefinirServicoPropriedadesFormas(ServicoPropriedadesFormas* servico);
-// The installed service, or null: without one no property dialog opens.
+// The installed service, or null: without one no property dialog opens. On the user-interface
+// thread only (debug builds stop elsewhere).
 ServicoPropriedadesFormas* PropriedadesFormas();

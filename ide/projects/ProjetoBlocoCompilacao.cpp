@@ -112,20 +112,19 @@ bool ProjetoBloco::VerificarLinks() {
     Diagrama* d = GetDesenho();
     if (!d)
         return true;
-    auto& circulos = d->GetCirculosErro();
-    circulos.clear();
+    d->LimparCirculosErro();
+    std::vector<int> marcas;
     for (OziLink* l : d->GetLinks())
         if (!l->GetVar()) {
             const QRectF r = l->Limites();
-            circulos.push_back(std::make_unique<CirculoErro>(
+            marcas.push_back(d->AddCirculoErro(
                 CirculoErro{40, static_cast<int>(r.left()), static_cast<int>(r.top()), true}));
         }
-    if (circulos.empty())
+    if (marcas.empty())
         return true;
-    for (std::size_t i = 0; i < circulos.size(); ++i)
+    for (int marca : marcas)
         if (GetMensagens())
-            GetMensagens()->AddMensagem(tmErroGrafico, Texto(textos::kLinkSemVariavelAssociada),
-                                        static_cast<int>(i), d);
+            GetMensagens()->AddMensagem(tmErroGrafico, Texto(textos::kLinkSemVariavelAssociada), marca, d);
     RepintarDiagramas();
     return false;
 }

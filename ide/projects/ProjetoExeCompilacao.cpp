@@ -202,17 +202,15 @@ bool ProjetoExe::VerificarLinhas() {
     bool ok = true;
     for (int i = 0; i < GetNumDiagramas(); ++i) {
         Diagrama* d = GetDiagrama(i);
-        auto& circulos = d->GetCirculosErro();
-        circulos.clear();
+        d->LimparCirculosErro();
         for (OziLinha* l : d->GetLinhas()) {
             if (l->GetFormato() != lktNenhum || l->Pontos().isEmpty())
                 continue;
             const QPointF p = l->Pontos().front();
-            circulos.push_back(std::make_unique<CirculoErro>(
-                CirculoErro{0, static_cast<int>(p.x()), static_cast<int>(p.y()), false}));
+            const int marca =
+                d->AddCirculoErro(CirculoErro{0, static_cast<int>(p.x()), static_cast<int>(p.y()), false});
             if (GetMensagens())
-                GetMensagens()->AddMensagem(tmErroGrafico, ::Texto(textos::kLinhaDesconectada),
-                                            static_cast<int>(circulos.size()) - 1, d);
+                GetMensagens()->AddMensagem(tmErroGrafico, ::Texto(textos::kLinhaDesconectada), marca, d);
             ok = false;
         }
     }
@@ -231,12 +229,11 @@ bool ProjetoExe::VerificarLinks() {
                 l->temLinha())
                 continue;
             const QRectF r = l->Limites();
-            auto& circulos = d->GetCirculosErro();
-            circulos.push_back(std::make_unique<CirculoErro>(
-                CirculoErro{40, static_cast<int>(r.left()), static_cast<int>(r.top()), true}));
+            const int marca = d->AddCirculoErro(
+                CirculoErro{40, static_cast<int>(r.left()), static_cast<int>(r.top()), true});
             if (GetMensagens())
                 GetMensagens()->AddMensagem(tmErroGrafico, ::Texto(textos::kLinkDesconectadoSemDefault),
-                                            static_cast<int>(circulos.size()) - 1, d);
+                                            marca, d);
             ok = false;
         }
     }
@@ -674,13 +671,11 @@ bool ProjetoExe::CompilarTabelasModulos() {
                     continue;
                 }
                 const QRectF r = erro.bloco->GetGrupo() ? erro.bloco->GetGrupo()->Limites() : QRectF();
-                auto& circulos = dono->GetCirculosErro();
-                circulos.push_back(std::make_unique<CirculoErro>(
-                    CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
-                                static_cast<int>((r.top() + r.bottom()) / 2), true}));
+                const int marca =
+                    dono->AddCirculoErro(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
+                                                     static_cast<int>((r.top() + r.bottom()) / 2), true});
                 if (m)
-                    m->AddMensagem(tmErroCompilador, erro.texto, static_cast<int>(circulos.size()) - 1, dono,
-                                   this);
+                    m->AddMensagem(tmErroCompilador, erro.texto, marca, dono, this);
                 RepintarDiagramas();
             }
             return false;

@@ -458,7 +458,7 @@ void TFormDiagramaBase::ControleRemovido(dgr::Controle* c) {
 void TFormDiagramaBase::Modificado() {
     if (!diagrama_)
         return;
-    diagrama_->GetCirculosErro().clear();
+    diagrama_->LimparCirculosErro();
     MarcarModificado();
 }
 
@@ -529,17 +529,19 @@ bool TFormDiagramaBase::Legivel(const QPainter* p, double pontos) {
 }
 
 void TFormDiagramaBase::DepoisPintar(QPainter* p, const QRectF&) {
-    if (!diagrama_ || diagrama_->GetCirculosErro().empty())
+    const std::vector<CirculoErro> marcas =
+        diagrama_ ? diagrama_->GetCirculosErro() : std::vector<CirculoErro>();
+    if (marcas.empty())
         return;
     p->save();
     p->setBrush(Qt::NoBrush);
     p->setPen(QPen(Qt::red, 3));
-    for (const auto& m : diagrama_->GetCirculosErro()) {
-        if (!m->visivel)
+    for (const CirculoErro& m : marcas) {
+        if (!m.visivel)
             continue;
-        const int b = (m->tamanho - 40) / 2;
-        const double c = m->tamanho - 8;
-        p->drawEllipse(QRectF(m->x - b - 8, m->y - b - 8, c, c));
+        const int b = (m.tamanho - 40) / 2;
+        const double c = m.tamanho - 8;
+        p->drawEllipse(QRectF(m.x - b - 8, m.y - b - 8, c, c));
     }
     p->restore();
 }

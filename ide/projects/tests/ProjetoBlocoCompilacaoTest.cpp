@@ -1,9 +1,13 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 
 #include "ApoioProjetos.h"
 #include "Biblioteca.h"
 #include "BlocoLib.h"
+#include "CompilacaoThread.h"
 #include "Textos.h"
 
 namespace {
@@ -129,11 +133,11 @@ TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {
                                           {tmErroGrafico, Texto(textos::kLinkSemVariavelAssociada), 0},
                                           {tmErroGrafico, Texto(textos::kLinkSemVariavelAssociada), 1}}));
     EXPECT_EQ(grupo.GetMensagens()->GetMensagem(2).componente, p->GetDesenho());
-    auto& c = p->GetDesenho()->GetCirculosErro();
+    const auto c = p->GetDesenho()->GetCirculosErro();
     ASSERT_EQ(c.size(), 2u);
-    EXPECT_EQ(c[0]->tamanho, 40);
-    EXPECT_EQ(c[0]->x, static_cast<int>(l1->Limites().left()));
-    EXPECT_EQ(c[0]->y, static_cast<int>(l1->Limites().top()));
+    EXPECT_EQ(c[0].tamanho, 40);
+    EXPECT_EQ(c[0].x, static_cast<int>(l1->Limites().left()));
+    EXPECT_EQ(c[0].y, static_cast<int>(l1->Limites().top()));
     EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
     EXPECT_FALSE(QFileInfo::exists(Arquivo(".bin")));
 
@@ -146,6 +150,55 @@ TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {
     EXPECT_FALSE(vazio->Compilar());
     EXPECT_EQ(Mensagens(*grupo.GetMensagens())[1],
               (MensagemVista{tmErro, Texto(textos::kSemDesenhoNoDiagrama), -1}));
+}
+
+// The diagram's window as the build reaches it: which thread repaints, and what markers it saw.
+class JanelaVigiada : public JanelaDocumento {
+public:
+    explicit JanelaVigiada(const Diagrama* d) : d_(d) {}
+    void SetTitulo(const QString&) override {}
+    void TrazerParaFrente() override {}
+    void Repintar() override {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++foraDaInterface;
+        marcasVistas = static_cast<int>(d_->GetCirculosErro().size());
+        ++repinturas;
+    }
+    const Diagrama* d_;
+    int repinturas = 0;
+    int foraDaInterface = 0;
+    int marcasVistas = 0;
+};
+
+TEST_F(Compilacao, TheBuildThreadRepaintsTheOpenWindowOnTheUserInterfaceThreadOnly) {
+    ProjetoBloco* p = Salvo();
+    Diagrama* d = p->GetDesenho();
+    for (int i = 0; i < 50; ++i)
+        d->GetDesenho()->Adicionar(std::make_unique<OziLink>())->MoverPor(10 * i, 0);
+    auto janela = std::make_unique<JanelaVigiada>(d);
+    JanelaVigiada* j = janela.get();
+    d->SetEditor(std::move(janela));
+    // The window paints its markers whenever it likes, here while the build puts them.
+    int pinturas = 0;
+    std::size_t marcasPintadas = 0;
+    QTimer pintor;
+    QObject::connect(&pintor, &QTimer::timeout, [&] {
+        marcasPintadas = d->GetCirculosErro().size();
+        ++pinturas;
+    });
+    pintor.start(0);
+    auto* t = new CompilacaoThread(true, CompilacaoThread::kCompilar, p);
+    bool resultado = true;
+    t->AoTerminar = [&](bool ok) { resultado = ok; };
+    t->start();
+    ASSERT_TRUE(CompilacaoThread::AguardarTodas(10000));
+    pintor.stop();
+    EXPECT_FALSE(resultado);
+    EXPECT_GT(j->repinturas, 0);
+    EXPECT_EQ(j->foraDaInterface, 0);
+    EXPECT_EQ(j->marcasVistas, 50);
+    EXPECT_GT(pinturas, 0);
+    EXPECT_EQ(marcasPintadas, 50u);
 }
 
 TEST_F(Compilacao, ACompilerErrorLeavesNoOutputAndPointsIntoItsRoutine) {

@@ -391,10 +391,10 @@ TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
     const auto& marcas = bombas->GetCirculosErro();
     ASSERT_EQ(marcas.size(), 2u);
     const QPointF inicio = linha->Pontos().front();
-    EXPECT_EQ(Marca(*marcas[0]),
+    EXPECT_EQ(Marca(marcas[0]),
               Marca(CirculoErro{0, static_cast<int>(inicio.x()), static_cast<int>(inicio.y()), false}));
     const QRectF link = solto->GetLinkPorVar("x")->Limites();
-    EXPECT_EQ(Marca(*marcas[1]),
+    EXPECT_EQ(Marca(marcas[1]),
               Marca(CirculoErro{40, static_cast<int>(link.left()), static_cast<int>(link.top()), true}));
     EXPECT_TRUE(p->GetDiagramaPorNome("Ar Cond")->GetCirculosErro().empty());
     EXPECT_FALSE(QDir(F() + "OBJ").exists());
@@ -472,8 +472,8 @@ TEST_F(CompilacaoExe, ModuleErrorsMarkOnlyTheProjectsBlocks) {
     const QRectF r = mod2->GetGrupo()->Limites();
     const auto centro = Marca(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
                                           static_cast<int>((r.top() + r.bottom()) / 2), true});
-    EXPECT_EQ(Marca(*marcas[0]), centro);
-    EXPECT_EQ(Marca(*marcas[1]), centro);
+    EXPECT_EQ(Marca(marcas[0]), centro);
+    EXPECT_EQ(Marca(marcas[1]), centro);
     EXPECT_TRUE(p->GetDiagramaPorNome("Ar Cond")->GetCirculosErro().empty());
 
     mod2->SetParamModulo("tstm", "canal", "4");

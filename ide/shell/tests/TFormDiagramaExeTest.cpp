@@ -168,7 +168,7 @@ TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
     OziLabel* label = Label(d, "L", {0, 200});
     TFormDiagramaExe j(nullptr, d);
     dgr::Desenho* w = d->GetDesenho();
-    d->GetCirculosErro().push_back(std::make_unique<CirculoErro>(CirculoErro{48, 100, 100, true}));
+    d->AddCirculoErro(CirculoErro{48, 100, 100, true});
     w->Selecionar(l);
     w->Selecionar(label);
     w->ApagarSelecao();
