@@ -121,7 +121,17 @@ void GrupoProjetos::AddProjeto(Projeto* projeto) {
     projetos_.push_back(projeto);
 }
 
+bool GrupoProjetos::RecusarDuranteCompilacao() const {
+    // The build thread reads the projects and their documents until it ends.
+    if (!compilando_)
+        return false;
+    MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAguardeCompilacao));
+    return true;
+}
+
 void GrupoProjetos::RemoverProjeto(Projeto* projeto) {
+    if (RecusarDuranteCompilacao())
+        return;
     const auto it = std::find(projetos_.begin(), projetos_.end(), projeto);
     if (it == projetos_.end())
         return;
@@ -463,6 +473,8 @@ Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) 
 }
 
 void GrupoProjetos::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
+    if (RecusarDuranteCompilacao())
+        return;
     if (debug_ && diagrama) {
         // The reader's lists may still name it and its blocks: they are skipped from now on.
         removidos_.insert(diagrama);
@@ -474,6 +486,8 @@ void GrupoProjetos::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
 }
 
 void GrupoProjetos::RemoverCodigo(Projeto* projeto, Codigo* codigo) {
+    if (RecusarDuranteCompilacao())
+        return;
     projeto->RemoverCodigo(codigo);
     projeto->SetModificado(true);
 }

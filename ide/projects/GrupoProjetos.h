@@ -57,6 +57,7 @@ public:
     Projeto* GetProjetoPorNome(const QString& nome) const;
     // Takes the project when the group is principal.
     void AddProjeto(Projeto* projeto);
+    // Refused, with a box, while a build step runs: its thread reads the project and documents.
     void RemoverProjeto(Projeto* projeto);
     void TrocarProjetos(int i, int j);
     Projeto* GetProjetoAtivo() const { return ativo_; }
@@ -137,10 +138,13 @@ public:
     Codigo* NovoCodigo(Projeto* projeto);
     Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo);
     Codigo* ImportarCodigo(Projeto* projeto, const QString& arquivo);
+    // Refused as RemoverProjeto is.
     void RemoverDiagrama(Projeto* projeto, Diagrama* diagrama);
     void RemoverCodigo(Projeto* projeto, Codigo* codigo);
 
 private:
+    // True, after telling the user, while a build step runs.
+    bool RecusarDuranteCompilacao() const;
     bool RecusarDiagramaNovo(Projeto* projeto) const;
 
     // Steps of a build command; false when nothing was started.

@@ -76,8 +76,10 @@ void GrupoProjetosJanela::AddProjeto(Projeto* projeto) {
 }
 
 void GrupoProjetosJanela::RemoverProjeto(Projeto* projeto) {
-    // Module windows hold the project: they go before it.
-    TFormModuloMain::FecharDoProjeto(projeto);
+    // Module windows hold the project: they go before it. A running build refuses the removal, and
+    // they stay.
+    if (!grupo_->GetCompilando())
+        TFormModuloMain::FecharDoProjeto(projeto);
     grupo_->RemoverProjeto(projeto);
 }
 

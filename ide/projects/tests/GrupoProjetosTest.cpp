@@ -1,3 +1,6 @@
+#include <chrono>
+#include <future>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -6,6 +9,7 @@
 
 #include "ApoioProjetos.h"
 #include "ArquivoXml.h"
+#include "CompilacaoThread.h"
 #include "ListaGlobalEquips.h"
 #include "Textos.h"
 
@@ -46,10 +50,11 @@ public:
         return true;
     }
     bool EditarOpcoes() override { return false; }
-    bool Compilar() override { return false; }
+    bool Compilar() override { return aoCompilar ? aoCompilar() : false; }
     bool Limpar(bool) override { return false; }
     bool Instalar() override { return false; }
     bool GetModoDebug() const override { return debug; }
+    std::function<bool()> aoCompilar; // runs on the build thread
     QString GetArquivoEquipamento() const override { return equip; }
     QString equip;
     bool debug = false;
@@ -324,6 +329,33 @@ TEST_F(Grupo, NewDocumentsAreNumberedOverTheGroupsEquipmentProjects) {
         EXPECT_EQ(dialogos.caixas[0].texto, Texto(r.texto));
     }
     EXPECT_EQ(grupo.GetProjetoAtivo(), a);
+}
+
+TEST_F(Grupo, NothingTheBuildThreadReadsIsRemovedWhileItRuns) {
+    ProjetoExeFalso* p = NovoExe(grupo, "E", {"D"}, pasta);
+    ASSERT_TRUE(grupo.Salvar(false));
+    std::promise<void> entrou, liberar;
+    std::shared_future<void> liberado = liberar.get_future().share();
+    p->aoCompilar = [&, p] {
+        entrou.set_value();
+        liberado.wait_for(std::chrono::seconds(10));
+        return p->GetNumDiagramas() == 1 && p->GetNumCodigos() == 0;
+    };
+    grupo.Compilar(p, false);
+    ASSERT_EQ(entrou.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    dialogos.caixas.clear();
+    grupo.RemoverDiagrama(p, p->GetDiagrama(0));
+    grupo.RemoverProjeto(p);
+    EXPECT_EQ(dialogos.Contar(Texto(textos::kAguardeCompilacao)), 2);
+    EXPECT_EQ(grupo.GetNumProjetos(), 1);
+    liberar.set_value();
+    ASSERT_TRUE(CompilacaoThread::AguardarTodas(10000));
+    EXPECT_FALSE(grupo.GetCompilando());
+    // Once it ended, they go.
+    grupo.RemoverDiagrama(p, p->GetDiagrama(0));
+    EXPECT_EQ(p->GetNumDiagramas(), 0);
+    grupo.RemoverProjeto(p);
+    EXPECT_EQ(grupo.GetNumProjetos(), 0);
 }
 
 TEST_F(Grupo, RemovingAndRenamingProjects) {
