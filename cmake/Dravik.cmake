@@ -13,7 +13,8 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
 
-option(DRAVIK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# ON: AddressSanitizer and UndefinedBehaviorSanitizer; "thread": ThreadSanitizer (a build of its own).
+set(DRAVIK_SANITIZE OFF CACHE STRING "Sanitizers: OFF, ON (address and undefined behaviour) or thread")
 option(DRAVIK_WERROR "Treat warnings as errors" OFF)
 option(DRAVIK_TESTS "Build the tests" ON)
 option(DRAVIK_BENCHMARKS "Build the benchmarks" ON)
@@ -28,7 +29,12 @@ add_compile_options(-Wall -Wextra)
 if(DRAVIK_WERROR)
   add_compile_options(-Werror)
 endif()
-if(DRAVIK_SANITIZE)
+if(DRAVIK_SANITIZE STREQUAL "thread")
+  # Asio's fenced blocks use atomic_thread_fence, which the sanitizer does not model; GCC says so
+  # at every use.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+elseif(DRAVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -86,12 +92,17 @@ endfunction()
 
 # A GoogleTest executable registered with CTest, test by test.
 #   dravik_test(<target> SOURCES ... [LIBS ...] [INCLUDES ...] [LABELS ...])
+# The label "threads" marks the tests whose code runs on several threads (build, download, debug,
+# reader): the ThreadSanitizer build runs those (ctest -L threads).
 function(dravik_test target)
   if(NOT DRAVIK_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES;LABELS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY DRAVIK_TESTES_THREADS ${target})
+  endif()
   target_include_directories(${target} PRIVATE ${T_INCLUDES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   # Tests find the built installation tree (packages to load by file name) through DRAVIK_DIST_DIR.
@@ -105,6 +116,19 @@ function(dravik_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
 endfunction()
+
+# "testes_threads" builds every test program labelled "threads" and nothing else, for the
+# ThreadSanitizer build.
+function(dravik_alvo_testes_threads)
+  get_property(alvos GLOBAL PROPERTY DRAVIK_TESTES_THREADS)
+  if(alvos)
+    add_custom_target(testes_threads)
+    add_dependencies(testes_threads ${alvos})
+  endif()
+endfunction()
+if(DRAVIK_TESTS)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL dravik_alvo_testes_threads)
+endif()
 
 # A Google Benchmark program; CTest runs it once, briefly, so it stays in working order.
 function(dravik_benchmark target)

@@ -9,5 +9,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
+
+# ThreadSanitizer, in a build of its own, over the tests whose code runs on several threads (label
+# "threads"): only their programs are built. DRAVIK_TSAN=0 skips it.
+if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
+  tsan="$root/build-tsan"
+  cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null
+  cmake --build "$tsan" --target testes_threads
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+  (cd "$tsan" && ctest --output-on-failure -j "$(nproc)" -L threads "$@")
+fi
