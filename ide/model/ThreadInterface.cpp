@@ -9,6 +9,15 @@
 #include <QEvent>
 #include <QThread>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#define PUBLICAR(p) __tsan_release(p)
+#define RECEBER(p) __tsan_acquire(p)
+#else
+#define PUBLICAR(p) static_cast<void>(p)
+#define RECEBER(p) static_cast<void>(p)
+#endif
+
 namespace {
 
 // A call waiting for the user-interface thread. The hand-over goes through a standard mutex rather
@@ -28,10 +37,11 @@ const QEvent::Type kAtender = static_cast<QEvent::Type>(QEvent::registerEventTyp
 
 // Runs the waiting calls on the thread it lives in, the application's.
 class Atendente : public QObject {
-public:
-    bool event(QEvent* e) override {
-        if (e->type() != kAtender)
-            return QObject::event(e);
+protected:
+    // Qt hands the event over under its own lock, which the thread sanitizer does not see: the
+    // poster publishes the event and this side receives it (no-ops in other builds).
+    void customEvent(QEvent* e) override {
+        RECEBER(e);
         for (;;) {
             Chamada* c = nullptr;
             {
@@ -54,7 +64,6 @@ public:
             }
             chamadaFeita.notify_all();
         }
-        return true;
     }
 };
 
@@ -101,7 +110,9 @@ void ChamarNaInterface(const std::function<void()>& f) {
         std::lock_guard<std::mutex> trava(mutexChamadas);
         chamadas.push_back(&c);
     }
-    QCoreApplication::postEvent(AtendenteDe(QCoreApplication::instance()), new QEvent(kAtender));
+    auto* evento = new QEvent(kAtender);
+    PUBLICAR(evento);
+    QCoreApplication::postEvent(AtendenteDe(QCoreApplication::instance()), evento);
     std::unique_lock<std::mutex> trava(mutexChamadas);
     chamadaFeita.wait(trava, [&c] { return c.feita; });
     if (c.erro)
