@@ -49,6 +49,9 @@ inline constexpr unsigned kIntervaloRtuMs = 30;
 inline constexpr unsigned kPausaRtuMs = 50;
 // A read keeps going while fewer bytes than this arrived.
 inline constexpr unsigned kMinimoRespostaRtu = 4;
+// A frame equal to the request (an adapter's echo, or a reply that repeats its request) is taken
+// as the reply unless another frame follows within this wait.
+inline constexpr unsigned kEsperaSeguinteRtuMs = 100;
 
 // Default configuration values.
 inline constexpr std::uint32_t kTimeoutUdpPadrao = 500;

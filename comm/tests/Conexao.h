@@ -59,9 +59,9 @@ inline constexpr std::uint32_t kTimeoutTesteMs = 150;
 inline constexpr std::uint32_t kInstanciaTeste = 260001;
 inline constexpr std::uint16_t kRedeRemota = 5;
 inline constexpr std::chrono::milliseconds kEsperaRoteadorTeste{150};
-// On the serial line: what comes back this long after sending is still the adapter's echo, and the
-// simulated controller answers only well after that.
-inline constexpr std::chrono::milliseconds kEcoRtuTeste{2};
+// On the serial line: how long a frame equal to the request waits for a frame after it, and how
+// long the simulated controller takes to start its reply.
+inline constexpr std::chrono::milliseconds kSeguinteRtuTeste{30};
 inline constexpr std::chrono::milliseconds kGiroRtuTeste{20};
 
 struct Conexao {
@@ -123,7 +123,7 @@ struct Conexao {
             t->DefinirDispositivo(terminal);
             servidor->EcoPelaLinha();
             t->DefinirLinha([s = servidor.get()](const modbus::Bytes& q) { s->OuvirTransmissaoRtu(q); });
-            t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kEcoRtuTeste);
+            t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kSeguinteRtuTeste);
             configurado = !terminal.empty() && t->SetConfig(bloco, sizeof bloco);
             endereco = 1;
             transporte = std::move(t);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -98,7 +99,8 @@ struct ServidorSimulado::Impl {
         Plano plano = PlanoDaFalha(transporte, pedido, std::move(corpo), transacao, f);
         // The controller starts its reply no sooner than its turnaround; the adapter's echo comes at once.
         const std::size_t resposta = f == Falha::Eco && !ecoPelaLinha ? 1 : 0;
-        if (transporte == 'R' && f != Falha::EcoSemResposta && resposta < plano.size())
+        if (transporte == 'R' && f != Falha::EcoSemResposta && f != Falha::EcoJunto &&
+            resposta < plano.size())
             plano[resposta].Antes += giroRtu.load();
         return plano;
     }
@@ -171,6 +173,11 @@ struct ServidorSimulado::Impl {
             if (ecoPelaLinha)
                 return {};
             return {{{}, pedido}};
+        case Falha::EcoJunto: {
+            Bytes junto = pedido;
+            junto.insert(junto.end(), quadro.begin(), quadro.end());
+            return {{p.Espera, junto}};
+        }
         case Falha::OutraOrigem:
             if (transporte == 'U')
                 return {{{}, Enquadrar(transporte, transacao, Estranho(corpo)), true},
@@ -452,6 +459,13 @@ void ServidorSimulado::OuvirTransmissaoRtu(const std::vector<std::uint8_t>& quad
         if (r <= 0)
             return;
         escritos += static_cast<std::size_t>(r);
+    }
+    // The terminal hands bytes over on a worker of its own: wait (bounded) until the echo is there.
+    for (int i = 0; i < 2000; ++i) {
+        int n = 0;
+        if (::ioctl(impl_->escravoFd, FIONREAD, &n) != 0 || n >= static_cast<int>(quadro.size()))
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
 

@@ -30,6 +30,8 @@ enum class Falha {
     Dividir,         // the reply in two writes, `corte` bytes first, `espera` apart
     Eco,             // RTU: the request handed back at once (an adapter that hears itself), then the reply
     EcoSemResposta,  // RTU: the request handed back at once, and no reply
+    EcoJunto,        // RTU: the request handed back and the reply in one write, `espera` after the
+                     // request (an adapter that hands bytes over in chunks)
     OutraOrigem,     // first a reply with status 3 from another port (UDP) or slave (RTU)
     Inundar,         // foreign replies every 5 ms for `espera`, never the right one
 };
@@ -54,13 +56,14 @@ public:
     std::string IniciarRtu(); // the path of the terminal the client opens
 
     void Injetar(Falha falha, ParametrosFalha p = {});
-    // How long after a request the controller on the serial line starts its reply (a slave waits
-    // at least the silence between frames; 5 ms unless set).
+    // How long after a request the controller on the serial line starts its reply (5 ms unless
+    // set; 0 answers as soon as the request is complete).
     void DefinirGiroRtu(std::chrono::milliseconds giro);
     // The serial adapter's echo of Eco and EcoSemResposta comes from the line, not from the
     // controller: the client's side calls OuvirTransmissaoRtu with each frame it is about to send,
     // so the echo is on the line while the frame goes out, as an adapter that hears itself hands it
-    // back (a pseudo-terminal sends at once). Without this, the controller writes the echo first.
+    // back (a pseudo-terminal sends at once): when it returns, the echo is waiting on the client's
+    // side. Without this, the controller writes the echo first.
     void EcoPelaLinha();
     void OuvirTransmissaoRtu(const std::vector<std::uint8_t>& quadro);
     // The line settings the client gave the terminal (speed, parity, stop bits), for tests.

@@ -32,6 +32,8 @@ Transports:
   --link PATH           also make PATH a link to that terminal (it must not exist yet),
                         e.g. the device the IDE opens for a COM port number
   --slave N             RTU slave address (default 1)
+  --turnaround MS       how long after a request the RTU reply starts (default 5; 0: at
+                        once)
   --bacnet INSTANCE     BACnet/IP device INSTANCE (1 to 4194302) on 127.0.0.2 and the
                         loopback broadcast 127.255.255.255; the IDE binds the interface
                         127.0.0.1 on the same port
@@ -52,7 +54,9 @@ Controller:
 Faults (applied to the next COUNT replies; MS and CUT where the fault uses them):
   --fault KIND[:COUNT[:MS[:CUT]]]
       drop, delay, duplicate, corrupt, bad-length, wrong-id, exception, close, split,
-      echo, other-source, flood
+      echo, echo-only, echo-with-reply, other-source, flood
+      (echo: the request handed back at once, then the reply; echo-only: the request handed
+      back and no reply; echo-with-reply: the request and the reply in one write MS later)
 
   --help                this text
 )";
@@ -68,6 +72,8 @@ const std::map<std::string, sim::Falha> kFalhas = {
     {"close", sim::Falha::FecharConexao},
     {"split", sim::Falha::Dividir},
     {"echo", sim::Falha::Eco},
+    {"echo-only", sim::Falha::EcoSemResposta},
+    {"echo-with-reply", sim::Falha::EcoJunto},
     {"other-source", sim::Falha::OutraOrigem},
     {"flood", sim::Falha::Inundar},
 };
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
     bool udp = false, tcp = false, rtu = false, modulos = true, debug = true;
     unsigned long instancia = 0, portaBacnet = 47808, redeBacnet = 0;
     std::string ligacao;
-    unsigned long portaUdp = 0, portaTcp = 0, escravo = 1;
+    unsigned long portaUdp = 0, portaTcp = 0, escravo = 1, giro = 5;
     std::map<std::string, std::uint8_t> versoes;
     bool comFalha = false;
     sim::Falha falha = sim::Falha::Nenhuma;
@@ -103,7 +109,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto valor = [&](std::string& v) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc)
+                return false;
             v = argv[++i];
             return true;
         };
@@ -113,28 +120,35 @@ int main(int argc, char** argv) {
             std::cout << kAjuda;
             return 0;
         } else if (a == "--udp" || a == "--tcp") {
-            if (!valor(v) || !Numero(v, 65535, n)) return Erro(a + " needs a port number");
+            if (!valor(v) || !Numero(v, 65535, n))
+                return Erro(a + " needs a port number");
             (a == "--udp" ? udp : tcp) = true;
             (a == "--udp" ? portaUdp : portaTcp) = n;
         } else if (a == "--bacnet") {
             if (!valor(v) || !Numero(v, 4194302, instancia) || instancia == 0)
                 return Erro("--bacnet needs a device instance from 1 to 4194302");
         } else if (a == "--bacnet-port") {
-            if (!valor(v) || !Numero(v, 65535, portaBacnet)) return Erro("--bacnet-port needs a port number");
+            if (!valor(v) || !Numero(v, 65535, portaBacnet))
+                return Erro("--bacnet-port needs a port number");
         } else if (a == "--bacnet-network") {
             if (!valor(v) || !Numero(v, 65534, redeBacnet) || redeBacnet == 0)
                 return Erro("--bacnet-network needs a network number from 1 to 65534");
         } else if (a == "--rtu") {
             rtu = true;
         } else if (a == "--link") {
-            if (!valor(ligacao) || ligacao.empty()) return Erro("--link needs a path");
+            if (!valor(ligacao) || ligacao.empty())
+                return Erro("--link needs a path");
             rtu = true;
         } else if (a == "--slave") {
             if (!valor(v) || !Numero(v, 247, escravo) || escravo == 0)
                 return Erro("--slave needs an address from 1 to 247");
+        } else if (a == "--turnaround") {
+            if (!valor(v) || !Numero(v, 60000, giro))
+                return Erro("--turnaround needs milliseconds up to 60000");
         } else if (a == "--equip-id" || a == "--config-version" || a == "--config-size" ||
                    a == "--pmem-size" || a == "--dmem-size") {
-            if (!valor(v) || !Numero(v, 0xFFFFFFFFul, n)) return Erro(a + " needs a number");
+            if (!valor(v) || !Numero(v, 0xFFFFFFFFul, n))
+                return Erro(a + " needs a number");
             if ((a == "--pmem-size" || a == "--dmem-size" || a == "--config-size") && n > 64ul * 1024 * 1024)
                 return Erro(a + " is limited to 64 MiB");
             std::uint32_t& campo = a == "--equip-id"         ? id.EquipId
@@ -144,7 +158,8 @@ int main(int argc, char** argv) {
                                                              : id.TamanhoDMEM;
             campo = static_cast<std::uint32_t>(n);
         } else if (a == "--firmware") {
-            if (!valor(id.Firmware)) return Erro("--firmware needs a text");
+            if (!valor(id.Firmware))
+                return Erro("--firmware needs a text");
         } else if (a == "--module") {
             const auto igual = valor(v) ? v.find('=') : std::string::npos;
             if (igual != 4 || !Numero(v.substr(5), 255, n))
@@ -155,7 +170,8 @@ int main(int argc, char** argv) {
         } else if (a == "--no-debug") {
             debug = false;
         } else if (a == "--fault") {
-            if (!valor(v)) return Erro("--fault needs a kind");
+            if (!valor(v))
+                return Erro("--fault needs a kind");
             std::string partes[4];
             int k = 0;
             for (char c : v)
@@ -164,26 +180,31 @@ int main(int argc, char** argv) {
                 else
                     partes[k] += c;
             const auto it = kFalhas.find(partes[0]);
-            if (it == kFalhas.end()) return Erro("unknown fault " + partes[0]);
+            if (it == kFalhas.end())
+                return Erro("unknown fault " + partes[0]);
             falha = it->second;
             comFalha = true;
             if (!partes[1].empty()) {
-                if (!Numero(partes[1], 1000000, n)) return Erro("bad fault count");
+                if (!Numero(partes[1], 1000000, n))
+                    return Erro("bad fault count");
                 params.Vezes = static_cast<int>(n);
             }
             if (!partes[2].empty()) {
-                if (!Numero(partes[2], 600000, n)) return Erro("bad fault time");
+                if (!Numero(partes[2], 600000, n))
+                    return Erro("bad fault time");
                 params.Espera = std::chrono::milliseconds(n);
             }
             if (!partes[3].empty()) {
-                if (!Numero(partes[3], 262, n)) return Erro("bad fault cut");
+                if (!Numero(partes[3], 262, n))
+                    return Erro("bad fault cut");
                 params.Corte = n;
             }
         } else {
             return Erro("unknown option " + a);
         }
     }
-    if (!udp && !tcp && !rtu && instancia == 0) udp = tcp = rtu = true;
+    if (!udp && !tcp && !rtu && instancia == 0)
+        udp = tcp = rtu = true;
 
     // Signals are taken by sigwait below, not by a handler.
     sigset_t sinais;
@@ -198,30 +219,37 @@ int main(int argc, char** argv) {
     for (const auto& [nome, versao] : versoes)
         controlador.DefinirModulo(nome, versao);
     sim::ServidorSimulado servidor(controlador, static_cast<std::uint8_t>(escravo));
-    if (comFalha) servidor.Injetar(falha, params);
+    if (comFalha)
+        servidor.Injetar(falha, params);
     sim::ServidorBacnet bacnet(controlador, static_cast<std::uint32_t>(instancia),
                                static_cast<std::uint16_t>(redeBacnet));
     if (instancia != 0) {
         const auto p = bacnet.Iniciar(static_cast<std::uint16_t>(portaBacnet));
-        if (p == 0) return Erro("cannot listen for BACnet/IP on port " + std::to_string(portaBacnet));
+        if (p == 0)
+            return Erro("cannot listen for BACnet/IP on port " + std::to_string(portaBacnet));
         std::cout << "BACnet/IP: device " << instancia << " at 127.0.0.2:" << p;
-        if (redeBacnet != 0) std::cout << " (router to network " << redeBacnet << ")";
+        if (redeBacnet != 0)
+            std::cout << " (router to network " << redeBacnet << ")";
         std::cout << "\n";
     }
 
     if (udp) {
         const auto p = servidor.IniciarUdp(static_cast<std::uint16_t>(portaUdp));
-        if (p == 0) return Erro("cannot listen for Modbus UDP on port " + std::to_string(portaUdp));
+        if (p == 0)
+            return Erro("cannot listen for Modbus UDP on port " + std::to_string(portaUdp));
         std::cout << "Modbus UDP: 127.0.0.1:" << p << "\n";
     }
     if (tcp) {
         const auto p = servidor.IniciarTcp(static_cast<std::uint16_t>(portaTcp));
-        if (p == 0) return Erro("cannot listen for Modbus/TCP on port " + std::to_string(portaTcp));
+        if (p == 0)
+            return Erro("cannot listen for Modbus/TCP on port " + std::to_string(portaTcp));
         std::cout << "Modbus/TCP: 127.0.0.1:" << p << "\n";
     }
     if (rtu) {
+        servidor.DefinirGiroRtu(std::chrono::milliseconds(giro));
         const auto caminho = servidor.IniciarRtu();
-        if (caminho.empty()) return Erro("cannot create a pseudo-terminal");
+        if (caminho.empty())
+            return Erro("cannot create a pseudo-terminal");
         std::cout << "Modbus RTU: " << caminho << " (slave " << escravo << ")\n";
         if (!ligacao.empty()) {
             if (::symlink(caminho.c_str(), ligacao.c_str()) != 0)
@@ -235,6 +263,7 @@ int main(int argc, char** argv) {
     sigwait(&sinais, &sinal);
     servidor.Parar();
     bacnet.Parar();
-    if (!ligacao.empty()) ::unlink(ligacao.c_str());
+    if (!ligacao.empty())
+        ::unlink(ligacao.c_str());
     return 0;
 }

@@ -41,13 +41,6 @@ std::string DispositivoDaPorta(std::uint32_t porta) {
     return "/dev/ttyS" + std::to_string(porta == 0 ? 0 : porta - 1);
 }
 
-std::chrono::microseconds SilencioEntreQuadros(unsigned baud) {
-    // 3.5 characters of 11 bits; above 19200 baud the fixed 1750 us of the serial line rules.
-    if (baud == 0 || baud > 19200)
-        return std::chrono::microseconds(1750);
-    return std::chrono::microseconds((3500000ull * 11 + baud - 1) / baud);
-}
-
 unsigned BaudEfetivo(std::uint32_t baud) {
     switch (baud) {
     case 9600:
@@ -89,6 +82,7 @@ bool KyInterfaceSerialModbusSerial::Open() {
         porta_.close(ec);
         return false;
     }
+    eco_ = Eco::Desconhecido;
     aberto_ = true;
     return true;
 }
@@ -153,10 +147,11 @@ bool KyInterfaceSerialModbusSerial::Unidade(unsigned endereco, std::uint8_t& uni
     return true;
 }
 
-int KyInterfaceSerialModbusSerial::LerTrecho(modbus::Bytes& buffer, modbus::Relogio::time_point prazo) {
+int KyInterfaceSerialModbusSerial::LerTrecho(modbus::Bytes& buffer, modbus::Relogio::time_point inicio,
+                                             modbus::Relogio::time_point prazo) {
     const int fd = porta_.native_handle();
     std::size_t lidos = 0;
-    auto limite = prazo;
+    auto limite = std::min(inicio, prazo);
     while (buffer.size() < modbus::kMaxCorpo) {
         if (!modbus::EsperarDescritor(fd, POLLIN, limite))
             break;
@@ -174,6 +169,17 @@ int KyInterfaceSerialModbusSerial::LerTrecho(modbus::Bytes& buffer, modbus::Relo
     return static_cast<int>(lidos);
 }
 
+bool KyInterfaceSerialModbusSerial::LerQuadro(modbus::Bytes& buffer, modbus::Relogio::time_point inicio,
+                                              modbus::Relogio::time_point prazo) {
+    for (;;) {
+        const int r = LerTrecho(buffer, buffer.empty() ? inicio : prazo, prazo);
+        if (r < 0)
+            return false;
+        if (r == 0 || buffer.size() >= modbus::kMinimoRespostaRtu)
+            return true;
+    }
+}
+
 bool KyInterfaceSerialModbusSerial::Iniciar(const modbus::Bytes& corpo, unsigned, modbus::Bytes& quadro) {
     if (!aberto_)
         return false;
@@ -184,18 +190,19 @@ bool KyInterfaceSerialModbusSerial::Iniciar(const modbus::Bytes& corpo, unsigned
 bool KyInterfaceSerialModbusSerial::Enviar(const modbus::Bytes& quadro) {
     const int fd = porta_.native_handle();
     std::this_thread::sleep_for(pausa_);
+    // Whatever is still on the line (a late reply to an earlier attempt) can never be this reply.
     ::tcflush(fd, TCIOFLUSH);
     if (linha_)
         linha_(quadro);
     if (!modbus::EscreverTudo(fd, quadro.data(), quadro.size(), modbus::Relogio::now() + Timeout(), false))
         return false;
-    // An adapter that hears its own transmission hands the request back while it goes out. The
-    // controller cannot answer before the whole request and a silence after it, so whatever the line
-    // handed back until the request is sent and that silence has passed is the echo, whatever its
-    // bytes (a reply can be byte for byte the request).
     ::tcdrain(fd);
-    std::this_thread::sleep_for(eco_.value_or(SilencioEntreQuadros(BaudEfetivo(config_.Baud))));
-    ::tcflush(fd, TCIFLUSH);
+    // Nothing can answer a frame before it is out: bytes already waiting are the line's.
+    int esperando = 0;
+    antesDoFim_ = ::ioctl(fd, FIONREAD, &esperando) == 0 && esperando > 0;
+    enviado_ = quadro;
+    primeiro_ = true;
+    ecoVisto_ = false;
     return true;
 }
 
@@ -203,16 +210,48 @@ std::optional<modbus::Veredito> KyInterfaceSerialModbusSerial::Receber(const mod
                                                                        modbus::Relogio::time_point prazo,
                                                                        modbus::Bytes& resposta) {
     modbus::Bytes buffer;
-    int r;
-    do {
-        r = LerTrecho(buffer, prazo);
-        if (r < 0)
-            return std::nullopt;
-    } while (r > 0 && buffer.size() < modbus::kMinimoRespostaRtu);
+    if (!LerQuadro(buffer, prazo, prazo))
+        return std::nullopt;
     if (buffer.empty())
         return std::nullopt;
+    // The echo is told by its bytes: what comes back starting with the request is the request
+    // handed back by the adapter, and the reply follows it.
+    std::optional<Eco> visto;
+    if (primeiro_) {
+        primeiro_ = false;
+        const bool eco =
+            buffer.size() >= enviado_.size() && std::equal(enviado_.begin(), enviado_.end(), buffer.begin());
+        if (eco && antesDoFim_)
+            eco_ = Eco::Ecoa;
+        if (eco && buffer.size() > enviado_.size()) {
+            ecoVisto_ = true;
+            buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(enviado_.size()));
+            if (buffer.size() < modbus::kMinimoRespostaRtu && !LerQuadro(buffer, prazo, prazo))
+                return std::nullopt;
+        } else if (eco && eco_ == Eco::Ecoa) {
+            // The line echoes: this is the echo, and the reply is still to come.
+            ecoVisto_ = true;
+            return modbus::Veredito::Alheio;
+        } else if (eco) {
+            // The echo, or a reply byte for byte its request (ResetVM(0) answered "06 00"): a frame
+            // that follows soon is the reply; none, and this one is.
+            modbus::Bytes seguinte;
+            if (!LerQuadro(seguinte, std::min(prazo, modbus::Relogio::now() + seguinte_), prazo))
+                return std::nullopt;
+            if (!seguinte.empty()) {
+                ecoVisto_ = true;
+                buffer = std::move(seguinte);
+            } else {
+                visto = eco_; // nothing learnt
+            }
+        }
+    }
     // Another slave's frame is Alheio: the base keeps listening until the deadline.
-    return modbus::ConferirRtu(buffer.data(), buffer.size(), corpo[0], corpo[1], resposta);
+    const modbus::Veredito v =
+        modbus::ConferirRtu(buffer.data(), buffer.size(), corpo[0], corpo[1], resposta);
+    if (v == modbus::Veredito::Aceito)
+        eco_ = visto.value_or(ecoVisto_ ? Eco::Ecoa : Eco::NaoEcoa);
+    return v;
 }
 
 } // namespace serialmodbus

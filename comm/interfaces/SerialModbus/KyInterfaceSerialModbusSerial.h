@@ -33,8 +33,6 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
 std::string DispositivoDaPorta(std::uint32_t porta);
 // The line speed actually used: the supported ones, anything else 9600.
 unsigned BaudEfetivo(std::uint32_t baud);
-// The silence that separates two frames on the line at that speed (3.5 characters, at least 1750 us).
-std::chrono::microseconds SilencioEntreQuadros(unsigned baud);
 
 class KyInterfaceSerialModbusSerial : public KyInterfaceModbus {
 public:
@@ -45,14 +43,14 @@ public:
     bool Close() override;
 
     // Tests open a pseudo-terminal instead of the configured port, and set the line waits: the
-    // pause before each attempt, the silence that ends a read, and how long after sending what
-    // comes back is still the adapter's echo (by default the silence between frames at the speed).
+    // pause before each attempt, the silence that ends a read, and how long a frame equal to the
+    // request waits for a frame after it.
     void DefinirDispositivo(std::string caminho) { dispositivo_ = std::move(caminho); }
     void DefinirEsperas(std::chrono::milliseconds pausa, std::chrono::milliseconds intervalo,
-                        std::optional<std::chrono::microseconds> eco = std::nullopt) {
+                        std::chrono::milliseconds seguinte) {
         pausa_ = pausa;
         intervalo_ = intervalo;
-        eco_ = eco;
+        seguinte_ = seguinte;
     }
 
     // Tests stand for the line: called with each frame just before it goes out.
@@ -69,10 +67,19 @@ protected:
     bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
 
 private:
+    // What the line is known to do with what the PC sends: an adapter that hears its own
+    // transmission hands every frame back. Learned anew each time the port opens.
+    enum class Eco { Desconhecido, Ecoa, NaoEcoa };
+
     bool Preparar();
     // Bytes until the line is silent for the interval after the first one, the buffer is full
-    // or prazo passes; -1 when the port fails.
-    int LerTrecho(modbus::Bytes& buffer, modbus::Relogio::time_point prazo);
+    // or prazo passes; the first byte is awaited only until inicio. -1 when the port fails.
+    int LerTrecho(modbus::Bytes& buffer, modbus::Relogio::time_point inicio,
+                  modbus::Relogio::time_point prazo);
+    // One frame: reads on while fewer than the minimum bytes are in and bytes keep coming; the
+    // first byte is awaited until inicio.
+    bool LerQuadro(modbus::Bytes& buffer, modbus::Relogio::time_point inicio,
+                   modbus::Relogio::time_point prazo);
 
     std::array<std::uint8_t, kTamanhoBloco> bloco_{};
     bool configurado_ = false;
@@ -80,7 +87,14 @@ private:
     std::string dispositivo_;
     std::chrono::milliseconds pausa_{modbus::kPausaRtuMs};
     std::chrono::milliseconds intervalo_{modbus::kIntervaloRtuMs};
-    std::optional<std::chrono::microseconds> eco_;
+    std::chrono::milliseconds seguinte_{modbus::kEsperaSeguinteRtuMs};
+    // The attempt under way: the frame sent, whether its first frame back is still to be judged,
+    // whether the echo was seen, and whether bytes were waiting as soon as the frame was out.
+    modbus::Bytes enviado_;
+    bool primeiro_ = false;
+    bool ecoVisto_ = false;
+    bool antesDoFim_ = false;
+    Eco eco_ = Eco::Desconhecido;
     std::function<void(const modbus::Bytes&)> linha_;
     boost::asio::io_context io_;
     boost::asio::serial_port porta_{io_};
