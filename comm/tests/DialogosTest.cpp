@@ -2,23 +2,31 @@
 // defaults shown, ranges enforced, values stored into and read from the blocks exactly.
 
 #include "KyInterfaceBacnetUdp.h"
+#include "KyInterfaceSerialModbusSerial.h"
 #include "PacoteInterface.h"
+#include "PortasSeriais.h"
+#include "TFormSerialModbusSerialConfig.h"
 
 #include <FluxoBytes.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -346,4 +354,86 @@ TEST(DialogosInterface, EnterSalvaEscapeCancela) {
         EXPECT_TRUE(*r->visto);
         EXPECT_EQ(endereco, confirma ? 20u : 10u);
     }
+}
+
+// ---- the serial devices of the machine
+
+namespace {
+
+// A pseudo-terminal standing in for a serial device; closed with the object.
+struct Terminal {
+    Terminal() {
+        fd = ::posix_openpt(O_RDWR | O_NOCTTY);
+        char nome[128];
+        if (fd >= 0 && ::grantpt(fd) == 0 && ::unlockpt(fd) == 0 && ::ptsname_r(fd, nome, sizeof nome) == 0)
+            caminho = nome;
+    }
+    ~Terminal() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd = -1;
+    std::string caminho;
+};
+
+} // namespace
+
+TEST(DialogoSerial, DispositivosDaMaquinaENumeroDaPorta) {
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const QByteArray antes = qgetenv("LOCALAPPDATA");
+    qputenv("LOCALAPPDATA", raiz.filePath("dados").toUtf8());
+    const std::filesystem::path dev = raiz.filePath("dev").toStdString();
+    const std::filesystem::path porId = raiz.filePath("by-id").toStdString();
+    std::filesystem::create_directories(dev);
+    std::filesystem::create_directories(porId);
+    Terminal usb, acm;
+    ASSERT_FALSE(usb.caminho.empty());
+    ASSERT_FALSE(acm.caminho.empty());
+    const std::string estavel = (porId / "usb-Adaptador_RS485_A1-if00-port0").string();
+    const std::string ttyAcm = (dev / "ttyACM0").string();
+    std::filesystem::create_symlink(usb.caminho, estavel);
+    std::filesystem::create_symlink(usb.caminho, dev / "ttyUSB0"); // reached by its stable name
+    std::filesystem::create_symlink(acm.caminho, ttyAcm);
+    std::filesystem::create_symlink(acm.caminho, dev / "ttyS0"); // no UART behind it
+    std::filesystem::create_symlink(acm.caminho, dev / "sda");
+
+    std::vector<std::string> achados;
+    for (const auto& p : serialmodbus::PortasSeriais::Listar(dev, porId))
+        achados.push_back(p.Caminho);
+    EXPECT_THAT(achados, testing::UnorderedElementsAre(estavel, ttyAcm));
+
+    // COM3 stands for the adapter's stable name: the dialog shows it among the devices.
+    ASSERT_TRUE(serialmodbus::PortasSeriais::Gravar(3, estavel));
+    Bytes bloco(serialmodbus::kTamanhoBloco);
+    serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, bloco.data());
+    fluxo::GravarU32LE(bloco.data(), 3);
+    {
+        serialmodbus::TFormSerialModbusSerialConfig f(nullptr, dev, porId);
+        f.Carregar(bloco.data());
+        auto* dispositivo = Controle<QComboBox>(&f, "comboDispositivo");
+        EXPECT_EQ(dispositivo->count(), 2);
+        EXPECT_EQ(dispositivo->currentText().toStdString(), estavel);
+        EXPECT_TRUE(Controle<QLabel>(&f, "labelAviso")->isHidden());
+        // The user picks the other device: the block keeps its number, the settings the device.
+        dispositivo->setCurrentIndex(dispositivo->findText(QString::fromStdString(ttyAcm)));
+        f.Salvar(bloco.data());
+    }
+    EXPECT_EQ(fluxo::LerU32LE(bloco.data()), 3u);
+    EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(3), ttyAcm);
+    EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(4), "/dev/ttyS3"); // nobody chose one
+
+    // The device is gone: the dialog says which port and which device.
+    std::filesystem::remove(ttyAcm);
+    {
+        serialmodbus::TFormSerialModbusSerialConfig f(nullptr, dev, porId);
+        f.Carregar(bloco.data());
+        auto* aviso = Controle<QLabel>(&f, "labelAviso");
+        EXPECT_FALSE(aviso->isHidden());
+        EXPECT_EQ(aviso->text().toStdString(), "A porta COM3 (" + ttyAcm + ") não existe.");
+        // Another port number shows its own device.
+        Controle<QComboBox>(&f, "comboPorta")->setCurrentIndex(0);
+        EXPECT_EQ(Controle<QComboBox>(&f, "comboDispositivo")->currentText(), QStringLiteral("/dev/ttyS0"));
+    }
+    qputenv("LOCALAPPDATA", antes);
 }

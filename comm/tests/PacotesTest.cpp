@@ -8,9 +8,13 @@
 
 #include <DataFixa.h>
 #include <FluxoBytes.h>
+#include <PortasSeriais.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -364,4 +368,43 @@ TEST(SerialModbusTest, PortaInexistenteNaoAbre) {
     EXPECT_FALSE(t.IsOpen());
     KyVMProtocolClass vm(&t);
     EXPECT_EQ(vm.Run(1), 100);
+}
+
+TEST(SerialModbusTest, APortaSegueODispositivoDasConfiguracoesDoUsuario) {
+    // The block keeps COM3; the user's settings say which device that is: a stable by-id link.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QByteArray antes = qgetenv("LOCALAPPDATA");
+    qputenv("LOCALAPPDATA", pasta.path().toUtf8());
+    EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(3), "/dev/ttyS2");
+
+    sim::ControladorSimulado controlador;
+    sim::ServidorSimulado servidor(controlador);
+    const std::string terminal = servidor.IniciarRtu();
+    ASSERT_FALSE(terminal.empty());
+    const std::string link = pasta.filePath("usb-Adaptador_RS485_A1-if00-port0").toStdString();
+    serialmodbus::KyInterfaceSerialModbusSerial t;
+    serialmodbus::Configuracao config;
+    config.Porta = 3;
+    config.TimeoutMs = kTimeoutTesteMs;
+    std::uint8_t bloco[serialmodbus::kTamanhoBloco];
+    serialmodbus::EscreverBloco(config, bloco);
+    ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
+    t.DefinirEsperas(milliseconds(1), milliseconds(10), kSeguinteRtuTeste);
+    ASSERT_EQ(::symlink(terminal.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(serialmodbus::PortasSeriais::Gravar(3, link));
+    EXPECT_TRUE(QFile::exists(pasta.filePath("Dravik/PortasSeriais.ini")));
+    EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(3), link);
+    ASSERT_TRUE(t.Open()) << t.Erro();
+    KyVMProtocolClass vm(&t);
+    KYVM_ID id;
+    EXPECT_EQ(vm.ReadID(1, &id), 0);
+    t.Close();
+
+    // The adapter unplugged: its link is gone, and the error names the port and the device.
+    ::unlink(link.c_str());
+    EXPECT_FALSE(t.Open());
+    EXPECT_EQ(t.Erro(), "A porta serial COM3 (" + link + ") não existe.");
+    EXPECT_EQ(vm.ReadID(1, &id), 100);
+    qputenv("LOCALAPPDATA", antes);
 }

@@ -1,11 +1,13 @@
 #include "KyInterfaceSerialModbusSerial.h"
 
+#include "PortasSeriais.h"
 #include "Prazo.h"
 
 #include <FluxoBytes.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -35,10 +37,6 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     fluxo::GravarU32LE(bloco + 8, c.Paridade);
     fluxo::GravarU32LE(bloco + 12, c.StopBits);
     fluxo::GravarU32LE(bloco + 16, c.TimeoutMs);
-}
-
-std::string DispositivoDaPorta(std::uint32_t porta) {
-    return "/dev/ttyS" + std::to_string(porta == 0 ? 0 : porta - 1);
 }
 
 unsigned BaudEfetivo(std::uint32_t baud) {
@@ -74,10 +72,19 @@ bool KyInterfaceSerialModbusSerial::Open() {
     if (aberto_)
         return true;
     config_ = LerBloco(bloco_.data());
+    const std::string dispositivo =
+        dispositivo_.empty() ? PortasSeriais::Dispositivo(config_.Porta) : dispositivo_;
     boost::system::error_code ec;
-    porta_.open(dispositivo_.empty() ? DispositivoDaPorta(config_.Porta) : dispositivo_, ec);
-    if (ec)
+    porta_.open(dispositivo, ec);
+    if (ec) {
+        // The IDE hears only that the port did not open: say which one, and why, where it is seen.
+        erro_ = "A porta serial " + PortasSeriais::Nome(config_.Porta) + " (" + dispositivo + ") " +
+                (ec == boost::system::errc::no_such_file_or_directory ? std::string("não existe.")
+                                                                      : "não abriu: " + ec.message() + ".");
+        std::fprintf(stderr, "SerialModbus: %s\n", erro_.c_str());
         return false;
+    }
+    erro_.clear();
     if (!Preparar()) {
         porta_.close(ec);
         return false;

@@ -20,7 +20,7 @@ inline constexpr int kTamanhoBloco = 20;
 
 // The configuration block: five little-endian u32.
 struct Configuracao {
-    std::uint32_t Porta = 1; // 1 is COM1
+    std::uint32_t Porta = 1; // 1 is COM1; its device is in the user's settings (PortasSeriais)
     std::uint32_t Baud = 19200;
     std::uint32_t Paridade = 0; // 0 none, 1 odd, 2 even
     std::uint32_t StopBits = 1;
@@ -29,8 +29,6 @@ struct Configuracao {
 Configuracao LerBloco(const std::uint8_t* bloco);
 void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
 
-// The device of port number n: COM1 is "/dev/ttyS0".
-std::string DispositivoDaPorta(std::uint32_t porta);
 // The line speed actually used: the supported ones, anything else 9600.
 unsigned BaudEfetivo(std::uint32_t baud);
 
@@ -52,6 +50,9 @@ public:
         intervalo_ = intervalo;
         seguinte_ = seguinte;
     }
+
+    // Why the port did not open, naming it; empty after an open that succeeded.
+    const std::string& Erro() const { return erro_; }
 
     // Tests stand for the line: called with each frame just before it goes out.
     void DefinirLinha(std::function<void(const modbus::Bytes&)> linha) { linha_ = std::move(linha); }
@@ -85,6 +86,7 @@ private:
     bool configurado_ = false;
     Configuracao config_;
     std::string dispositivo_;
+    std::string erro_;
     std::chrono::milliseconds pausa_{modbus::kPausaRtuMs};
     std::chrono::milliseconds intervalo_{modbus::kIntervaloRtuMs};
     std::chrono::milliseconds seguinte_{modbus::kEsperaSeguinteRtuMs};

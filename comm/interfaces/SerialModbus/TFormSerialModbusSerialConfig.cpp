@@ -1,8 +1,11 @@
 #include "TFormSerialModbusSerialConfig.h"
 
 #include "KyInterfaceSerialModbusSerial.h"
+#include "PortasSeriais.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -21,7 +24,9 @@ int Indice(std::uint32_t valor, std::uint32_t primeiro, int quantos) {
 
 } // namespace
 
-TFormSerialModbusSerialConfig::TFormSerialModbusSerialConfig(QWidget* dono)
+TFormSerialModbusSerialConfig::TFormSerialModbusSerialConfig(QWidget* dono,
+                                                             const std::filesystem::path& pastaDev,
+                                                             const std::filesystem::path& pastaPorId)
     : FormularioInterface(dono, QStringLiteral("Configuração da Interface Modbus RTU")) {
     QStringList portas, bauds;
     for (int i = 1; i <= 16; ++i)
@@ -29,6 +34,17 @@ TFormSerialModbusSerialConfig::TFormSerialModbusSerialConfig(QWidget* dono)
     for (std::uint32_t b : kBauds)
         bauds << QString::number(b);
     porta_ = NovaLista(QStringLiteral("Porta:"), "comboPorta", portas, false);
+    // The device the port number stands for: one of this machine's, or a path typed in.
+    QStringList dispositivos;
+    for (const PortaSerial& p : PortasSeriais::Listar(pastaDev, pastaPorId))
+        dispositivos << QString::fromStdString(p.Caminho);
+    dispositivo_ = NovaLista(QStringLiteral("Dispositivo:"), "comboDispositivo", dispositivos, true);
+    aviso_ = new QLabel(this);
+    aviso_->setObjectName(QStringLiteral("labelAviso"));
+    aviso_->setWordWrap(true);
+    campos_->addRow(aviso_);
+    connect(porta_, &QComboBox::currentIndexChanged, this, [this] { MostrarDispositivo(); });
+    connect(dispositivo_, &QComboBox::currentTextChanged, this, [this] { Avisar(); });
     baud_ = NovaLista(QStringLiteral("Baudrate:"), "comboBaud", bauds, false);
     paridade_ = NovaLista(QStringLiteral("Paridade:"), "comboParidade",
                           {QStringLiteral("Nenhuma"), QStringLiteral("Ímpar"), QStringLiteral("Par")}, false);
@@ -41,9 +57,27 @@ TFormSerialModbusSerialConfig::TFormSerialModbusSerialConfig(QWidget* dono)
     Carregar(padrao);
 }
 
+void TFormSerialModbusSerialConfig::MostrarDispositivo() {
+    if (porta_->currentIndex() < 0)
+        return;
+    const auto n = static_cast<std::uint32_t>(porta_->currentIndex() + 1);
+    dispositivo_->setCurrentText(QString::fromStdString(PortasSeriais::Dispositivo(n)));
+    Avisar();
+}
+
+void TFormSerialModbusSerialConfig::Avisar() {
+    const QString caminho = dispositivo_->currentText();
+    const bool existe = caminho.isEmpty() || std::filesystem::exists(caminho.toStdString());
+    aviso_->setText(existe
+                        ? QString()
+                        : QStringLiteral("A porta %1 (%2) não existe.").arg(porta_->currentText(), caminho));
+    aviso_->setVisible(!existe);
+}
+
 void TFormSerialModbusSerialConfig::Carregar(const std::uint8_t* bloco) {
     const Configuracao c = LerBloco(bloco);
     porta_->setCurrentIndex(Indice(c.Porta, 1, 16));
+    MostrarDispositivo();
     const auto b = std::find(std::begin(kBauds), std::end(kBauds), c.Baud);
     baud_->setCurrentIndex(b == std::end(kBauds) ? -1 : static_cast<int>(b - std::begin(kBauds)));
     paridade_->setCurrentIndex(Indice(c.Paridade, 0, 3));
@@ -63,6 +97,9 @@ void TFormSerialModbusSerialConfig::Salvar(std::uint8_t* bloco) {
         c.StopBits = static_cast<std::uint32_t>(stopBits_->currentIndex() + 1);
     c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
     EscreverBloco(c, bloco);
+    const std::string caminho = dispositivo_->currentText().trimmed().toStdString();
+    if (porta_->currentIndex() >= 0 && !caminho.empty() && caminho != PortasSeriais::Dispositivo(c.Porta))
+        PortasSeriais::Gravar(c.Porta, caminho);
 }
 
 } // namespace serialmodbus

@@ -2,21 +2,31 @@
 
 #include "FormularioInterface.h"
 
+#include <filesystem>
+
 class QComboBox;
+class QLabel;
 class QSpinBox;
 
 namespace serialmodbus {
 
 class TFormSerialModbusSerialConfig : public kydialogos::FormularioInterface {
 public:
-    explicit TFormSerialModbusSerialConfig(QWidget* dono);
+    // The devices offered are those of the two folders (tests give folders of their own).
+    explicit TFormSerialModbusSerialConfig(QWidget* dono, const std::filesystem::path& pastaDev = "/dev",
+                                           const std::filesystem::path& pastaPorId = "/dev/serial/by-id");
     // A block value that no list item stands for shows no selection, and storing with no
-    // selection keeps the block's value.
+    // selection keeps the block's value. The device of the port is kept in the user's settings.
     void Carregar(const std::uint8_t* bloco);
     void Salvar(std::uint8_t* bloco);
 
 private:
+    void MostrarDispositivo();
+    void Avisar();
+
     QComboBox* porta_;
+    QComboBox* dispositivo_;
+    QLabel* aviso_;
     QComboBox* baud_;
     QComboBox* paridade_;
     QComboBox* stopBits_;

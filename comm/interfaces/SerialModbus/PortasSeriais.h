@@ -1,0 +1,37 @@
+#pragma once
+
+// The serial ports of this machine and which device each port number ("COMn") stands for. The
+// configuration block keeps the number; the device of a number is a setting of the user, kept in
+// "PortasSeriais.ini" of the user's Dravik folder, by its stable name under /dev/serial/by-id
+// where it has one. A number nobody chose a device for stands for /dev/ttyS(n-1).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace serialmodbus {
+
+struct PortaSerial {
+    std::string Caminho;     // what is kept: the by-id link where there is one, else the device
+    std::string Dispositivo; // the device node it leads to
+};
+
+class PortasSeriais {
+public:
+    // The serial devices found: the links of pastaPorId, then the USB, ACM and on-board ports of
+    // pastaDev that no link leads to; each once, in natural order of the device.
+    static std::vector<PortaSerial> Listar(const std::filesystem::path& pastaDev = "/dev",
+                                           const std::filesystem::path& pastaPorId = "/dev/serial/by-id");
+
+    // The settings file: $LOCALAPPDATA, else the user's data folder, then "Dravik/PortasSeriais.ini".
+    static std::string Arquivo();
+    // The device port number porta stands for.
+    static std::string Dispositivo(std::uint32_t porta);
+    // Keeps caminho as the device of porta; false when the settings cannot be written.
+    static bool Gravar(std::uint32_t porta, const std::string& caminho);
+    // "COM3".
+    static std::string Nome(std::uint32_t porta);
+};
+
+} // namespace serialmodbus
