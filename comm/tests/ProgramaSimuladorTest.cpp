@@ -94,3 +94,27 @@ TEST(ProgramaSimuladorTest, AtendeOIdentificadorPorUdp) {
     EXPECT_EQ(id.EquipmentId, 4660u);
     EXPECT_EQ(id.FirmwareVersion, "9.9");
 }
+
+TEST(ProgramaSimuladorTest, AtendeEmRtuDeImediatoComOEcoNumaSoEscrita) {
+    Programa prog({"--rtu", "--turnaround", "0", "--fault", "echo-with-reply:1:16"});
+    ASSERT_TRUE(prog.Iniciado());
+    const std::string linha = prog.Linha();
+    const std::string prefixo = "Modbus RTU: ";
+    ASSERT_EQ(linha.rfind(prefixo, 0), 0u) << linha;
+    const std::string terminal =
+        linha.substr(prefixo.size(), linha.find(' ', prefixo.size()) - prefixo.size());
+
+    serialmodbus::KyInterfaceSerialModbusSerial t;
+    serialmodbus::Configuracao c;
+    c.TimeoutMs = kTimeoutTesteMs;
+    std::uint8_t bloco[serialmodbus::kTamanhoBloco];
+    serialmodbus::EscreverBloco(c, bloco);
+    ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
+    t.DefinirDispositivo(terminal);
+    t.DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kSeguinteRtuTeste);
+    ASSERT_TRUE(t.Open()) << t.Erro();
+    KyVMProtocolClass vm(&t);
+    KYVM_ID id;
+    EXPECT_EQ(vm.ReadID(1, &id), 0); // behind its echo, 16 ms later
+    EXPECT_EQ(vm.ReadID(1, &id), 0); // at once
+}
