@@ -71,7 +71,7 @@ struct ControladorAmostra {
             t->DefinirDispositivo(terminal);
             servidor->EcoPelaLinha();
             t->DefinirLinha([s = servidor.get()](const modbus::Bytes& q) { s->OuvirTransmissaoRtu(q); });
-            t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kEcoRtuTeste);
+            t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kSeguinteRtuTeste);
             configurado = !terminal.empty() && t->SetConfig(bloco, sizeof bloco);
             endereco = 1;
             transporte = std::move(t);
