@@ -54,7 +54,9 @@ const CasoRtu kCasos[] = {
     {"EcoERespostaImediata", Falha::Eco, P(1), 0, Pedido::LerDMEM, true, Sem, 0, 0, 1},
     {"EcoERespostaNumaEscritaApos16ms", Falha::EcoJunto, P(1, 16), 0, Pedido::LerDMEM, true, Sem, 0, 0, 1},
     {"EcoAtrasadoERespostaApos1ms", Falha::Eco, P(1), 1, Pedido::LerDMEM, false, Sem, 0, 0, 1},
-    {"IgualAoPedidoSemEco", N, P(0), 0, Pedido::ResetVM0, true, Sem, 0, 0, 1},
+    // A slave keeps the line silent 3.5 characters (2 ms at 19200) before it answers; what is on
+    // the line sooner is the adapter's.
+    {"IgualAoPedidoSemEco", N, P(0), 2, Pedido::ResetVM0, true, Sem, 0, 0, 1},
     {"IgualAoPedidoSemEcoDepoisDeUmaTroca", N, P(0), 5, Pedido::ResetVM0, true, N, 0, 0, 1},
     {"IgualAoPedidoComEco", Falha::Eco, P(1), 1, Pedido::ResetVM0, true, Sem, 0, 0, 1},
     {"IgualAoPedidoComEcoNumaEscrita", Falha::EcoJunto, P(1, 16), 0, Pedido::ResetVM0, true, Sem, 0, 0, 1},

@@ -204,7 +204,8 @@ bool KyInterfaceSerialModbusSerial::Enviar(const modbus::Bytes& quadro) {
     if (!modbus::EscreverTudo(fd, quadro.data(), quadro.size(), modbus::Relogio::now() + Timeout(), false))
         return false;
     ::tcdrain(fd);
-    // Nothing can answer a frame before it is out: bytes already waiting are the line's.
+    // A slave answers only after the request and a silence of 3.5 characters: bytes already
+    // waiting as the last byte goes out are the line's own.
     int esperando = 0;
     antesDoFim_ = ::ioctl(fd, FIONREAD, &esperando) == 0 && esperando > 0;
     enviado_ = quadro;
@@ -228,15 +229,14 @@ std::optional<modbus::Veredito> KyInterfaceSerialModbusSerial::Receber(const mod
         primeiro_ = false;
         const bool eco =
             buffer.size() >= enviado_.size() && std::equal(enviado_.begin(), enviado_.end(), buffer.begin());
-        if (eco && antesDoFim_)
-            eco_ = Eco::Ecoa;
         if (eco && buffer.size() > enviado_.size()) {
             ecoVisto_ = true;
             buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(enviado_.size()));
             if (buffer.size() < modbus::kMinimoRespostaRtu && !LerQuadro(buffer, prazo, prazo))
                 return std::nullopt;
-        } else if (eco && eco_ == Eco::Ecoa) {
-            // The line echoes: this is the echo, and the reply is still to come.
+        } else if (eco && (eco_ == Eco::Ecoa || antesDoFim_)) {
+            // The line echoes (or handed this back before the request was out, which no reply
+            // can): this is the echo, and the reply is still to come.
             ecoVisto_ = true;
             return modbus::Veredito::Alheio;
         } else if (eco) {
