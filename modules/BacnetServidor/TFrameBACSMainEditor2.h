@@ -6,44 +6,25 @@
 #include <QString>
 #include <QStringList>
 
-#include "ContratoModulo.h"
-#include "TFrameModuloGenerico.h"
-
-class QTreeWidget;
-class QTreeWidgetItem;
-class QPushButton;
+#include "EditorLista.h"
 
 namespace bacs {
 
-class TFrameBACSMainEditor2 : public TFrameModuloGenerico {
+class TFrameBACSMainEditor2 : public kit::EditorLista {
 public:
     TFrameBACSMainEditor2(ListaBlocosModulo* blocos, NotificacaoModulo* aoModificar, QWidget* dono);
 
     // A main editor writes nothing of its own.
     bool Aplicar() override { return true; }
 
-    void AtualizarLista();
-    // The rows' texts in the list's current order, columns as shown.
-    QList<QStringList> LinhasOrdenadas() const;
-
     static QString GetTextoTipo(const QString& objeto);
     static QString GetTextoSubtipo(const QString& objeto, const QString& subtipo);
-
-    // Numbers before texts, numbers by value, texts by character codes: a strict order for any mix.
-    static bool Menor(const QString& a, const QString& b);
+    // The texts of one row, in column order; "Erro" for a value the block lacks.
+    static QStringList TextosLinha(LeituraEscritaModuloGenerica& bloco);
 
 private:
-    void Colorir();
-    // The row's object in its property dialog; "Salvar" applies it and every row is read again.
-    void EditarLinha(QTreeWidgetItem* item);
-    void Imprimir();
-    void Exportar();
-
-    ListaBlocosModulo* blocos_;
-    NotificacaoModulo* aoModificar_;
-    QTreeWidget* vt_;
-    QPushButton* btnImprimir_;
-    QPushButton* btnExportar_;
+    // The row's object in its property dialog; "Salvar" applies it.
+    bool EditarBloco(LeituraEscritaModuloGenerica* bloco) override;
 };
 
 } // namespace bacs

@@ -1,19 +1,11 @@
 #include "TFrameMDBMMainEditor.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "EditIPv4.h"
 #include "KyBlocoMDBM.h"
 #include "ModuloMDBM.h"
 #include "NumerosModulo.h"
-#include "PaginaEmDialogo.h"
-#include "ServicoMensagens.h"
 #include "TFrameMDBMPropertyEditor.h"
 
 namespace mdbm {
@@ -22,16 +14,6 @@ namespace {
 
 const QString kErro = QStringLiteral("Erro");
 const QString kSecao = QStringLiteral("mdbm");
-
-class LinhaMDBM : public QTreeWidgetItem {
-public:
-    LinhaMDBM(QTreeWidget* arvore, LeituraEscritaModuloGenerica* b) : QTreeWidgetItem(arvore), bloco(b) {}
-    bool operator<(const QTreeWidgetItem& outra) const override {
-        const int c = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
-        return TFrameMDBMMainEditor::Menor(c, text(c), outra.text(c));
-    }
-    LeituraEscritaModuloGenerica* bloco;
-};
 
 bool Valor(LeituraEscritaModuloGenerica& b, const char* nome, QString& v) {
     return b.GetValorParamModulo(kSecao, QString::fromLatin1(nome), v);
@@ -85,18 +67,6 @@ QString TFrameMDBMMainEditor::GetTextoEndereco(const QString& servico, const QSt
            QStringLiteral(" / ") + (unidade != nullptr ? *unidade : QStringLiteral("1"));
 }
 
-bool TFrameMDBMMainEditor::Menor(int coluna, const QString& a, const QString& b) {
-    if (coluna == kColRegistro) {
-        qint64 x = -1, y = -1;
-        if (!kit::TextoParaInteiro(a, x))
-            x = -1;
-        if (!kit::TextoParaInteiro(b, y))
-            y = -1;
-        return x < y;
-    }
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
-
 QStringList TFrameMDBMMainEditor::TextosLinha(LeituraEscritaModuloGenerica& b,
                                               LeituraEscritaModuloGenerica* primeiro) {
     QStringList t;
@@ -131,142 +101,47 @@ QStringList TFrameMDBMMainEditor::TextosLinha(LeituraEscritaModuloGenerica& b,
     return t;
 }
 
-TFrameMDBMMainEditor::TFrameMDBMMainEditor(ListaBlocosModulo* blocos, NotificacaoModulo* aoModificar,
-                                           QWidget* dono)
-    : TFrameModuloGenerico(dono), blocos_(blocos), aoModificar_(aoModificar) {
-    setObjectName(QStringLiteral("TFrameMDBMMainEditor"));
-    resize(1219, 339);
-    vt_ = new QTreeWidget(this);
-    vt_->setObjectName(QStringLiteral("vt"));
-    vt_->setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    vt_->setRootIsDecorated(false);
-    vt_->setIndentation(0);
-    vt_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vt_->setUniformRowHeights(true);
-    vt_->setHeaderLabels({QStringLiteral("Diagrama"), QStringLiteral("Name"), QStringLiteral("Tipo"),
-                          QStringLiteral("Modo"), QStringLiteral("Serviço"), QStringLiteral("Endereço"),
-                          QStringLiteral("Função Modbus"), QStringLiteral("Registro"),
-                          QStringLiteral("Descrição")});
-    const int larguras[] = {100, 100, 100, 100, 150, 150, 200, 80, 229};
-    for (int c = 0; c < kColunas; ++c) {
-        vt_->setColumnWidth(c, larguras[c]);
-        vt_->headerItem()->setTextAlignment(c, c == kColDiagrama || c == kColDescricao ? Qt::AlignLeft
-                                                                                       : Qt::AlignHCenter);
-    }
-    vt_->header()->setSectionsMovable(true);
-    vt_->header()->setSortIndicatorShown(true);
-    vt_->setSortingEnabled(true);
-    vt_->sortByColumn(kColDiagrama, Qt::AscendingOrder);
-    // Colours follow the rows' positions, so they are given again after every sort.
-    connect(vt_->model(), &QAbstractItemModel::layoutChanged, this, [this] { Colorir(); });
-    connect(vt_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) { EditarLinha(i); });
+namespace {
 
-    btnImprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
-    btnImprimir_->setObjectName(QStringLiteral("btnImprimir"));
-    btnExportar_ = new QPushButton(QStringLiteral("Exportar..."), this);
-    btnExportar_->setObjectName(QStringLiteral("btnExportar"));
-    connect(btnImprimir_, &QPushButton::clicked, this, [this] {
-        if (vt_->topLevelItemCount() == 0) {
-            kit::MostrarMensagem(this, kit::Icone::Erro, QCoreApplication::applicationName(),
-                                 QStringLiteral("Não há propriedades para serem impressas."));
-            return;
-        }
-        Impressao().MostrarPrevia(this);
-    });
-    connect(btnExportar_, &QPushButton::clicked, this,
-            [this] { Planilha().Exportar(this, QStringLiteral("Dados exportados com sucesso.")); });
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnImprimir_);
-    botoes->addWidget(btnExportar_);
-    auto* coluna = new QVBoxLayout(this);
-    coluna->addWidget(vt_);
-    coluna->addLayout(botoes);
-    AtualizarLista();
-}
-
-void TFrameMDBMMainEditor::AtualizarLista() {
-    vt_->setSortingEnabled(false);
-    vt_->clear();
-    if (blocos_ != nullptr) {
-        LeituraEscritaModuloGenerica* primeiro = blocos_->Count() > 0 ? blocos_->itens[0] : nullptr;
-        for (LeituraEscritaModuloGenerica* b : blocos_->itens) {
-            if (b == nullptr)
-                continue;
-            auto* linha = new LinhaMDBM(vt_, b);
-            const QStringList textos = TextosLinha(*b, primeiro);
-            for (int c = 0; c < kColunas; ++c) {
-                linha->setText(c, textos[c]);
-                linha->setTextAlignment(
-                    c, (c == kColDiagrama || c == kColDescricao ? Qt::AlignLeft : Qt::AlignHCenter) |
-                           Qt::AlignVCenter);
-                if (textos[c] == kErro)
-                    linha->setForeground(c, QColor(Qt::red));
-            }
-        }
-    }
-    vt_->setSortingEnabled(true);
-    Colorir();
-}
-
-void TFrameMDBMMainEditor::Colorir() {
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i)
-        for (int c = 0; c < kColunas; ++c)
-            vt_->topLevelItem(i)->setBackground(c,
-                                                i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
-}
-
-QList<QStringList> TFrameMDBMMainEditor::LinhasOrdenadas() const {
-    QList<QStringList> linhas;
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i) {
-        QStringList l;
-        for (int c = 0; c < kColunas; ++c)
-            l << vt_->topLevelItem(i)->text(c);
-        linhas.append(l);
-    }
-    return linhas;
-}
-
-void TFrameMDBMMainEditor::EditarLinha(QTreeWidgetItem* item) {
-    auto* linha = dynamic_cast<LinhaMDBM*>(item);
-    if (linha == nullptr || linha->bloco == nullptr)
-        return;
-    LeituraEscritaModuloGenerica* bloco = linha->bloco;
-    kit::PaginaEmDialogo dialogo;
-    dialogo.criarPagina = [bloco](QDialog* d) { return new TFrameMDBMPropertyEditor(d, bloco); };
-    // The page refuses an IP address that is none: the dialog stays open until it is mended.
-    dialogo.aplicarAoConfirmar = true;
-    dialogo.aoAbrir = aoAbrirDialogo;
-    if (!dialogo.Executar(parentWidget()))
-        return;
-    AtualizarLista();
-    if (aoModificar_ != nullptr)
-        aoModificar_->Modificado(bloco->GetDiagrama());
-}
-
-kit::ListaImpressao TFrameMDBMMainEditor::Impressao() const {
-    kit::ListaImpressao lista;
-    lista.titulo = QStringLiteral("Tabela Modbus Mestre");
-    lista.colunas = {
+kit::EditorLista::Descricao DescricaoDaLista() {
+    using O = kit::ColunaLista::Ordem;
+    kit::EditorLista::Descricao d;
+    d.nomeObjeto = QStringLiteral("TFrameMDBMMainEditor");
+    d.tamanho = QSize(1219, 339);
+    d.colunas = {{QStringLiteral("Diagrama"), 100, Qt::AlignLeft},
+                 {QStringLiteral("Name"), 100},
+                 {QStringLiteral("Tipo"), 100},
+                 {QStringLiteral("Modo"), 100},
+                 {QStringLiteral("Serviço"), 150},
+                 {QStringLiteral("Endereço"), 150},
+                 {QStringLiteral("Função Modbus"), 200},
+                 {QStringLiteral("Registro"), 80, Qt::AlignHCenter, O::Inteiro, -1},
+                 {QStringLiteral("Descrição"), 229, Qt::AlignLeft}};
+    d.textosLinha = &TFrameMDBMMainEditor::TextosLinha;
+    d.tituloImpressao = QStringLiteral("Tabela Modbus Mestre");
+    d.colunasImpressao = {
         {QStringLiteral("Tipo"), 1, Qt::AlignHCenter},      {QStringLiteral("Modo"), 1, Qt::AlignHCenter},
         {QStringLiteral("Serviço"), 1.5, Qt::AlignHCenter}, {QStringLiteral("Endereço"), 2, Qt::AlignHCenter},
         {QStringLiteral("Função"), 2.2, Qt::AlignHCenter},  {QStringLiteral("Reg."), 0.8, Qt::AlignHCenter},
         {QStringLiteral("Descrição"), 3, Qt::AlignRight}};
-    for (const QStringList& l : LinhasOrdenadas())
-        lista.linhas.append(QStringList{l[kColTipo], l[kColModo], l[kColServico], l[kColEndereco],
-                                        l[kColFuncao], l[kColRegistro], l[kColDescricao]});
-    return lista;
+    using C = TFrameMDBMMainEditor;
+    d.camposImpressao = {C::kColTipo,   C::kColModo,     C::kColServico,  C::kColEndereco,
+                         C::kColFuncao, C::kColRegistro, C::kColDescricao};
+    d.semLinhas = QStringLiteral("Não há propriedades para serem impressas.");
+    d.tituloPlanilha = QStringLiteral("Dados Modbus Mestre");
+    d.larguraPlanilha = 130;
+    d.criarPagina = [](QDialog* dialogo, LeituraEscritaModuloGenerica* bloco) {
+        return new TFrameMDBMPropertyEditor(dialogo, bloco);
+    };
+    // The page refuses an IP address that is none: the dialog stays open until it is mended.
+    d.aplicarAoConfirmar = true;
+    return d;
 }
 
-kit::ExportaPlanilha TFrameMDBMMainEditor::Planilha() const {
-    kit::ExportaPlanilha planilha;
-    planilha.titulo = QStringLiteral("Dados Modbus Mestre");
-    for (int c = 0; c < kColunas; ++c)
-        planilha.cabecalhos << vt_->headerItem()->text(c);
-    planilha.linhas = LinhasOrdenadas();
-    planilha.larguraColuna = 130;
-    return planilha;
-}
+} // namespace
+
+TFrameMDBMMainEditor::TFrameMDBMMainEditor(ListaBlocosModulo* blocos, NotificacaoModulo* aoModificar,
+                                           QWidget* dono)
+    : kit::EditorLista(dono, blocos, aoModificar, DescricaoDaLista()) {}
 
 } // namespace mdbm

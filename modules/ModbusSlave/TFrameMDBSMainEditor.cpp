@@ -2,17 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "ModuloMDBS.h"
 #include "NumerosModulo.h"
-#include "PaginaEmDialogo.h"
 #include "ServicoMensagens.h"
 #include "TFormMDBSParam.h"
 #include "TFrameMDBSPropertyEditor.h"
@@ -24,25 +19,48 @@ namespace {
 const QString kErro = QStringLiteral("Erro");
 const QString kSecao = QStringLiteral("mdbs");
 
-class LinhaMDBS : public QTreeWidgetItem {
-public:
-    LinhaMDBS(QTreeWidget* arvore, LeituraEscritaModuloGenerica* b) : QTreeWidgetItem(arvore), bloco(b) {}
-    bool operator<(const QTreeWidgetItem& outra) const override {
-        const int c = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
-        return TFrameMDBSMainEditor::Menor(c, text(c), outra.text(c));
-    }
-    LeituraEscritaModuloGenerica* bloco;
-};
-
-LeituraEscritaModuloGenerica* Bloco(QTreeWidgetItem* item) {
-    auto* l = dynamic_cast<LinhaMDBS*>(item);
-    return l != nullptr ? l->bloco : nullptr;
-}
-
-bool Ordenavel(int coluna) {
+kit::EditorLista::Descricao DescricaoDaLista() {
+    using O = kit::ColunaLista::Ordem;
+    const Qt::Alignment centro = Qt::AlignHCenter;
+    kit::EditorLista::Descricao d;
+    d.nomeObjeto = QStringLiteral("TFrameMDBSMainEditor");
+    d.tamanho = QSize(1053, 413);
+    d.colunas = {{QStringLiteral("Diagrama"), 120},
+                 {QStringLiteral("Nome"), 150, Qt::AlignLeft},
+                 {QStringLiteral("Registro"), 80, centro, O::Inteiro, 0},
+                 {QStringLiteral("Tamanho"), 60, centro, O::Nenhuma},
+                 {QStringLiteral("Tipo"), 80},
+                 {QStringLiteral("Escrita?"), 62, centro, O::Nenhuma},
+                 {QStringLiteral("Config?"), 55, centro, O::Nenhuma},
+                 {QStringLiteral("Mínimo"), 70, centro, O::Nenhuma},
+                 {QStringLiteral("Máximo"), 70, centro, O::Nenhuma},
+                 {QStringLiteral("Descrição"), 300, Qt::AlignLeft}};
+    d.textosLinha = [](LeituraEscritaModuloGenerica& b, LeituraEscritaModuloGenerica*) {
+        return TFrameMDBSMainEditor::TextosLinha(b);
+    };
+    // The tree sorts only when a sortable header is clicked, so bulk changes keep the rows in place.
+    d.colunaInicial = -1;
+    d.caixas = true;
+    d.tituloImpressao = QStringLiteral("Tabela Modbus");
+    d.colunasImpressao = {
+        {QStringLiteral("Registro"), 1, Qt::AlignHCenter}, {QStringLiteral("Tamanho"), 1, Qt::AlignHCenter},
+        {QStringLiteral("Tipo"), 1, Qt::AlignHCenter},     {QStringLiteral("Escrita"), 0.8, Qt::AlignHCenter},
+        {QStringLiteral("Config"), 0.8, Qt::AlignHCenter}, {QStringLiteral("Mínimo"), 1.2, Qt::AlignHCenter},
+        {QStringLiteral("Máximo"), 1.2, Qt::AlignHCenter}, {QStringLiteral("Descrição"), 4, Qt::AlignRight}};
     using C = TFrameMDBSMainEditor;
-    return coluna == C::kColDiagrama || coluna == C::kColNome || coluna == C::kColRegistro ||
-           coluna == C::kColTipo || coluna == C::kColDescricao;
+    d.camposImpressao = {C::kColRegistro, C::kColTamanho, C::kColTipo,   C::kColEscrita,
+                         C::kColConfig,   C::kColMinimo,  C::kColMaximo, C::kColDescricao};
+    d.semLinhas = QStringLiteral("Não há registros para serem impressos.");
+    d.tituloPlanilha = QStringLiteral("Dados Modbus Escravo");
+    d.larguraPlanilha = 100;
+    d.criarPagina = [](QDialog* dialogo, LeituraEscritaModuloGenerica* bloco) {
+        return new TFrameMDBSPropertyEditor(dialogo, bloco);
+    };
+    // A value the page refuses keeps the dialog open with what was typed.
+    d.aplicarAoConfirmar = true;
+    d.tamanhoDialogo = QSize(304, 290);
+    d.alturaPagina = 210;
+    return d;
 }
 
 } // namespace
@@ -60,18 +78,6 @@ QString TFrameMDBSMainEditor::GetTextoTipo(const QString& tipo) {
 
 int TFrameMDBSMainEditor::GetNumRegistros(const QString& tipo) {
     return RegistrosDoTipo(tipo);
-}
-
-bool TFrameMDBSMainEditor::Menor(int coluna, const QString& a, const QString& b) {
-    if (coluna == kColRegistro) {
-        qint64 x = 0, y = 0;
-        const bool na = kit::TextoParaInteiro(a, x), nb = kit::TextoParaInteiro(b, y);
-        if (na && nb)
-            return x < y;
-        if (na != nb)
-            return na;
-    }
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
 QStringList TFrameMDBSMainEditor::TextosLinha(LeituraEscritaModuloGenerica& b) {
@@ -106,41 +112,12 @@ QStringList TFrameMDBSMainEditor::TextosLinha(LeituraEscritaModuloGenerica& b) {
 
 TFrameMDBSMainEditor::TFrameMDBSMainEditor(ListaBlocosModulo* blocos, NotificacaoModulo* aoModificar,
                                            QWidget* dono)
-    : TFrameModuloGenerico(dono), blocos_(blocos), aoModificar_(aoModificar) {
-    setObjectName(QStringLiteral("TFrameMDBSMainEditor"));
-    resize(1053, 413);
-    vt_ = new QTreeWidget(this);
-    vt_->setObjectName(QStringLiteral("vt"));
-    vt_->setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    vt_->setRootIsDecorated(false);
-    vt_->setIndentation(0);
-    vt_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vt_->setUniformRowHeights(true);
-    vt_->setHeaderLabels({QStringLiteral("Diagrama"), QStringLiteral("Nome"), QStringLiteral("Registro"),
-                          QStringLiteral("Tamanho"), QStringLiteral("Tipo"), QStringLiteral("Escrita?"),
-                          QStringLiteral("Config?"), QStringLiteral("Mínimo"), QStringLiteral("Máximo"),
-                          QStringLiteral("Descrição")});
-    const int larguras[] = {120, 150, 80, 60, 80, 62, 55, 70, 70, 300};
-    for (int c = 0; c < kColunas; ++c) {
-        vt_->setColumnWidth(c, larguras[c]);
-        vt_->headerItem()->setTextAlignment(c, c == kColNome || c == kColDescricao ? Qt::AlignLeft
-                                                                                   : Qt::AlignHCenter);
-    }
-    vt_->header()->setSectionsMovable(true);
-    vt_->header()->setSectionsClickable(true);
-    vt_->header()->setSortIndicatorShown(false);
-    // The tree sorts only when a sortable header is clicked, so bulk changes keep the rows in place.
-    connect(vt_->header(), &QHeaderView::sectionClicked, this, [this](int c) {
-        Ordenar(c,
-                c == colunaOrdem_ && ordem_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
-    });
-    connect(vt_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) { EditarLinha(i); });
-
-    btnSelecionar_ = new QToolButton(this);
-    btnSelecionar_->setObjectName(QStringLiteral("btnSelecionar"));
-    btnSelecionar_->setText(QStringLiteral("Selecionar"));
-    btnSelecionar_->setPopupMode(QToolButton::InstantPopup);
-    auto* popSelecionar = new QMenu(btnSelecionar_);
+    : kit::EditorLista(dono, blocos, aoModificar, DescricaoDaLista()) {
+    auto* btnSelecionar = new QToolButton(this);
+    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
+    btnSelecionar->setText(QStringLiteral("Selecionar"));
+    btnSelecionar->setPopupMode(QToolButton::InstantPopup);
+    auto* popSelecionar = new QMenu(btnSelecionar);
     popSelecionar->setObjectName(QStringLiteral("popSelecionar"));
     popSelecionar->addAction(QStringLiteral("Todos"), this, [this] { SelecionarTodos(Qt::Checked); });
     popSelecionar->addAction(QStringLiteral("Nenhum"), this, [this] { SelecionarTodos(Qt::Unchecked); });
@@ -150,128 +127,50 @@ TFrameMDBSMainEditor::TFrameMDBSMainEditor(ListaBlocosModulo* blocos, Notificaca
         const QString t = QString::fromLatin1(tipo);
         popSelecionar->addAction(t, this, [this, t] { SelecionarTipo(t); });
     }
-    btnSelecionar_->setMenu(popSelecionar);
+    btnSelecionar->setMenu(popSelecionar);
 
-    Button1_ = new QToolButton(this);
-    Button1_->setObjectName(QStringLiteral("Button1"));
-    Button1_->setText(QStringLiteral("Alterar selecionados"));
-    Button1_->setPopupMode(QToolButton::InstantPopup);
-    auto* popAlterar = new QMenu(Button1_);
+    auto* Button1 = new QToolButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("Alterar selecionados"));
+    Button1->setPopupMode(QToolButton::InstantPopup);
+    auto* popAlterar = new QMenu(Button1);
     popAlterar->setObjectName(QStringLiteral("popAlterar"));
     QMenu* registro = popAlterar->addMenu(QStringLiteral("Registro"));
     registro->addAction(QStringLiteral("Adicionar offset"), this, [this] { AdicionarOffset(); });
     registro->addAction(QStringLiteral("Renumerar"), this, [this] { Renumerar(); });
     popAlterar->addAction(QStringLiteral("Valor mínimo"), this, [this] { DefinirMinimos(); });
     popAlterar->addAction(QStringLiteral("Valor máximo"), this, [this] { DefinirMaximos(); });
-    Button1_->setMenu(popAlterar);
+    Button1->setMenu(popAlterar);
 
-    btnImprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
-    btnImprimir_->setObjectName(QStringLiteral("btnImprimir"));
-    btnExportar_ = new QPushButton(QStringLiteral("Exportar..."), this);
-    btnExportar_->setObjectName(QStringLiteral("btnExportar"));
-    connect(btnImprimir_, &QPushButton::clicked, this, [this] {
-        if (vt_->topLevelItemCount() == 0) {
-            kit::MostrarMensagem(this, kit::Icone::Erro, QCoreApplication::applicationName(),
-                                 QStringLiteral("Não há registros para serem impressos."));
-            return;
-        }
-        Impressao().MostrarPrevia(this);
-    });
-    connect(btnExportar_, &QPushButton::clicked, this,
-            [this] { Planilha().Exportar(this, QStringLiteral("Dados exportados com sucesso.")); });
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btnSelecionar_);
-    botoes->addWidget(Button1_);
-    botoes->addStretch();
-    botoes->addWidget(btnImprimir_);
-    botoes->addWidget(btnExportar_);
-    auto* coluna = new QVBoxLayout(this);
-    coluna->addWidget(vt_);
-    coluna->addLayout(botoes);
-    AtualizarLista();
-}
-
-void TFrameMDBSMainEditor::AtualizarLista() {
-    vt_->clear();
-    if (blocos_ != nullptr)
-        for (LeituraEscritaModuloGenerica* b : blocos_->itens) {
-            if (b == nullptr)
-                continue;
-            auto* linha = new LinhaMDBS(vt_, b);
-            const QStringList textos = TextosLinha(*b);
-            for (int c = 0; c < kColunas; ++c) {
-                linha->setText(c, textos[c]);
-                linha->setTextAlignment(
-                    c, (c == kColNome || c == kColDescricao ? Qt::AlignLeft : Qt::AlignHCenter) |
-                           Qt::AlignVCenter);
-                if (textos[c] == kErro)
-                    linha->setForeground(c, QColor(Qt::red));
-            }
-            linha->setFlags(linha->flags() | Qt::ItemIsUserCheckable);
-            linha->setCheckState(kColDiagrama, Qt::Unchecked);
-        }
-    // Once a column is chosen the rows stay sorted by it.
-    if (colunaOrdem_ >= 0)
-        vt_->sortItems(colunaOrdem_, ordem_);
-    Colorir();
-}
-
-bool TFrameMDBSMainEditor::Ordenar(int coluna, Qt::SortOrder ordem) {
-    if (!Ordenavel(coluna))
-        return false;
-    colunaOrdem_ = coluna;
-    ordem_ = ordem;
-    vt_->header()->setSortIndicatorShown(true);
-    vt_->header()->setSortIndicator(coluna, ordem);
-    vt_->sortItems(coluna, ordem);
-    Colorir();
-    return true;
-}
-
-void TFrameMDBSMainEditor::Colorir() {
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i)
-        for (int c = 0; c < kColunas; ++c)
-            vt_->topLevelItem(i)->setBackground(c,
-                                                i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
-}
-
-QList<QStringList> TFrameMDBSMainEditor::LinhasOrdenadas() const {
-    QList<QStringList> linhas;
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i) {
-        QStringList l;
-        for (int c = 0; c < kColunas; ++c)
-            l << vt_->topLevelItem(i)->text(c);
-        linhas.append(l);
-    }
-    return linhas;
+    AdicionarBotao(btnSelecionar);
+    AdicionarBotao(Button1);
 }
 
 void TFrameMDBSMainEditor::SelecionarTodos(Qt::CheckState estado) {
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i)
-        vt_->topLevelItem(i)->setCheckState(kColDiagrama, estado);
+    for (int i = 0; i < Arvore()->topLevelItemCount(); ++i)
+        Arvore()->topLevelItem(i)->setCheckState(kColDiagrama, estado);
 }
 
 void TFrameMDBSMainEditor::InverterSelecao() {
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* l = vt_->topLevelItem(i);
+    for (int i = 0; i < Arvore()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* l = Arvore()->topLevelItem(i);
         l->setCheckState(kColDiagrama,
                          l->checkState(kColDiagrama) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
 }
 
 void TFrameMDBSMainEditor::SelecionarTipo(const QString& tipo) {
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* l = vt_->topLevelItem(i);
+    for (int i = 0; i < Arvore()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* l = Arvore()->topLevelItem(i);
         l->setCheckState(kColDiagrama, l->text(kColTipo) == tipo ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 QList<QTreeWidgetItem*> TFrameMDBSMainEditor::Selecionados() const {
     QList<QTreeWidgetItem*> l;
-    for (int i = 0; i < vt_->topLevelItemCount(); ++i)
-        if (vt_->topLevelItem(i)->checkState(kColDiagrama) == Qt::Checked)
-            l << vt_->topLevelItem(i);
+    for (int i = 0; i < Arvore()->topLevelItemCount(); ++i)
+        if (Arvore()->topLevelItem(i)->checkState(kColDiagrama) == Qt::Checked)
+            l << Arvore()->topLevelItem(i);
     return l;
 }
 
@@ -284,11 +183,6 @@ bool TFrameMDBSMainEditor::PedirValor(const QString& rotulo, int tipo, const QSt
         return false;
     valor = dialogo.valor;
     return true;
-}
-
-void TFrameMDBSMainEditor::Modificado(LeituraEscritaModuloGenerica* bloco) {
-    if (aoModificar_ != nullptr)
-        aoModificar_->Modificado(bloco->GetDiagrama());
 }
 
 void TFrameMDBSMainEditor::AdicionarOffset() {
@@ -366,47 +260,6 @@ void TFrameMDBSMainEditor::DefinirMinimos() {
 void TFrameMDBSMainEditor::DefinirMaximos() {
     DefinirLimite("max_val", kColMaximo, QStringLiteral("Valor máximo dos registros selecionados:"),
                   QStringLiteral("100"));
-}
-
-void TFrameMDBSMainEditor::EditarLinha(QTreeWidgetItem* item) {
-    LeituraEscritaModuloGenerica* bloco = Bloco(item);
-    if (bloco == nullptr)
-        return;
-    kit::PaginaEmDialogo dialogo;
-    dialogo.criarPagina = [bloco](QDialog* d) { return new TFrameMDBSPropertyEditor(d, bloco); };
-    // A value the page refuses keeps the dialog open with what was typed.
-    dialogo.aplicarAoConfirmar = true;
-    dialogo.tamanho = QSize(304, 290);
-    dialogo.alturaPagina = 210;
-    dialogo.aoAbrir = aoAbrirDialogo;
-    if (!dialogo.Executar(parentWidget()))
-        return;
-    AtualizarLista();
-    Modificado(bloco);
-}
-
-kit::ListaImpressao TFrameMDBSMainEditor::Impressao() const {
-    kit::ListaImpressao lista;
-    lista.titulo = QStringLiteral("Tabela Modbus");
-    lista.colunas = {
-        {QStringLiteral("Registro"), 1, Qt::AlignHCenter}, {QStringLiteral("Tamanho"), 1, Qt::AlignHCenter},
-        {QStringLiteral("Tipo"), 1, Qt::AlignHCenter},     {QStringLiteral("Escrita"), 0.8, Qt::AlignHCenter},
-        {QStringLiteral("Config"), 0.8, Qt::AlignHCenter}, {QStringLiteral("Mínimo"), 1.2, Qt::AlignHCenter},
-        {QStringLiteral("Máximo"), 1.2, Qt::AlignHCenter}, {QStringLiteral("Descrição"), 4, Qt::AlignRight}};
-    for (const QStringList& l : LinhasOrdenadas())
-        lista.linhas.append(QStringList{l[kColRegistro], l[kColTamanho], l[kColTipo], l[kColEscrita],
-                                        l[kColConfig], l[kColMinimo], l[kColMaximo], l[kColDescricao]});
-    return lista;
-}
-
-kit::ExportaPlanilha TFrameMDBSMainEditor::Planilha() const {
-    kit::ExportaPlanilha planilha;
-    planilha.titulo = QStringLiteral("Dados Modbus Escravo");
-    for (int c = 0; c < kColunas; ++c)
-        planilha.cabecalhos << vt_->headerItem()->text(c);
-    planilha.linhas = LinhasOrdenadas();
-    planilha.larguraColuna = 100;
-    return planilha;
 }
 
 } // namespace mdbs

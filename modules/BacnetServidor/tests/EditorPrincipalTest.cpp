@@ -99,11 +99,6 @@ TEST(BACSEditorPrincipal, SortsNumbersBeforeTextsAndRecolours) {
     for (int i = 0; i < e.vt->topLevelItemCount(); ++i)
         EXPECT_EQ(e.vt->topLevelItem(i)->background(1).color(),
                   i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
-    // The order is strict for any mix: each pair answers one way only.
-    const QStringList t = {"10", "Erro", "2", "abc", "-1", "", "02"};
-    for (const QString& a : t)
-        for (const QString& b : t)
-            EXPECT_FALSE(TFrameBACSMainEditor2::Menor(a, b) && TFrameBACSMainEditor2::Menor(b, a));
 }
 
 TEST(BACSEditorPrincipal, PrintRefusesAnEmptyListAndShowsThePreview) {

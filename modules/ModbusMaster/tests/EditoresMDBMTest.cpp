@@ -418,11 +418,6 @@ TEST(MDBMEditorPrincipal, RowsSortingColoursAndPicture) {
     for (int i = 0; i < vt->topLevelItemCount(); ++i)
         EXPECT_EQ(vt->topLevelItem(i)->background(3).color(),
                   i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
-    const QStringList t = {"10", "9", "Erro", "-1", "", "abc", "009"};
-    for (int c : {1, 7})
-        for (const QString& x : t)
-            for (const QString& y : t)
-                EXPECT_FALSE(TFrameMDBMMainEditor::Menor(c, x, y) && TFrameMDBMMainEditor::Menor(c, y, x));
 }
 
 TEST(MDBMEditorPrincipal, DoubleClickEditsTheRequest) {
