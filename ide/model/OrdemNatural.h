@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Natural order: runs of digits compare by value, letters without regard to case.
+// Natural order: runs of digits compare by value, letters without regard to case, white space
+// skipped.
 // Answers <0, 0 or >0.
 int CompararNatural(const QString& a, const QString& b);
 

@@ -121,6 +121,9 @@ TEST(OrdemNatural, DigitRunsByValueLettersWithoutCase) {
         {"007", "7", -1},
         {"Zeta", "alfa", 1},
         {"item99", "item100", -1},
+        {"x 5", "x5", 0},
+        {" a\tb ", "ab", 0},
+        {"Diagrama  2", "Diagrama 10", -1},
     };
     for (const auto& c : casos) {
         const int r = CompararNatural(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
