@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 
 #include "ArquivoBlocoLib.h"
 #include "ArquivosSeguros.h"
@@ -34,8 +33,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-QString Hora() {
-    return QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+// The string table's success texts begin with the "] " that closed a time stamp of their own; the
+// message list stamps every message already.
+QString SemCarimbo(textos::Id id) {
+    return Texto(id).mid(2);
 }
 
 bool TemCodigo(const Codigo* c) {
@@ -87,7 +88,7 @@ bool ProjetoBloco::Limpar(bool informar) {
         return false;
     }
     if (informar && m)
-        m->AddMensagem(tmSucesso, Hora() + Texto(textos::kArquivosRemovidos));
+        m->AddMensagem(tmSucesso, SemCarimbo(textos::kArquivosRemovidos));
     return true;
 }
 
@@ -251,7 +252,7 @@ bool ProjetoBloco::Compilar() {
         ok = false;
     }
     if (ok && m)
-        m->AddMensagem(tmSucesso, Hora() + Texto(textos::kBlocoCompilado));
+        m->AddMensagem(tmSucesso, SemCarimbo(textos::kBlocoCompilado));
     if (m)
         m->SairNivel();
     return ok;
@@ -354,7 +355,7 @@ bool ProjetoBloco::Instalar() {
     if (m) {
         m->EntrarNivel();
         if (ok)
-            m->AddMensagem(tmSucesso, Hora() + Texto(textos::kBlocoInstalado));
+            m->AddMensagem(tmSucesso, SemCarimbo(textos::kBlocoInstalado));
         else
             m->AddMensagem(tmErro, Texto(textos::kFalhaInstalarProjeto));
     }

@@ -87,8 +87,8 @@ TEST_F(Compilacao, BuildsBothFilesWithOurCompiler) {
     const std::vector<MensagemVista> m = Mensagens(*grupo.GetMensagens());
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], (MensagemVista{tmTitulo, "Compilando 'PID'", -1}));
-    EXPECT_EQ(m[1].tipo, tmSucesso);
-    EXPECT_TRUE(m[1].texto.startsWith(u'[') && m[1].texto.endsWith("] Bloco compilado com sucesso"));
+    // One time stamp, the list's own.
+    EXPECT_EQ(m[1], (MensagemVista{tmSucesso, "Bloco compilado com sucesso", -1}));
 
     // The library reads what the build wrote.
     std::unique_ptr<BlocoLib> b(Biblioteca::CarregarBloco(Arquivo(".bin"), "Controle\\PID.bin"));
@@ -250,7 +250,7 @@ TEST_F(Compilacao, CleanReportsAndAFolderInTheWayIsReportedNotTakenForSuccess) {
     const auto m = Mensagens(*grupo.GetMensagens());
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], (MensagemVista{tmTitulo, "Limpando 'PID'", -1}));
-    EXPECT_TRUE(m[1].texto.endsWith("] Arquivos removidos"));
+    EXPECT_EQ(m[1], (MensagemVista{tmSucesso, "Arquivos removidos", -1}));
 
     // The library block file cannot be written: the build says so and leaves no object.
     QDir().mkpath(Arquivo(".bin"));
@@ -275,7 +275,7 @@ TEST_F(Instalacao, InstallsIntoTheCategoryAndTheLibraryLoadsIt) {
         ASSERT_TRUE(p->Instalar()) << vez;
         const auto m = Mensagens(*grupo.GetMensagens());
         ASSERT_EQ(m.size(), 3u);
-        EXPECT_TRUE(m[2].texto.endsWith("] Bloco instalado com sucesso"));
+        EXPECT_EQ(m[2], (MensagemVista{tmSucesso, "Bloco instalado com sucesso", -1}));
     }
     EXPECT_EQ(LerArquivo(Biblioteca_() + "/Controle/PID.bin"), LerArquivo(Arquivo(".bin")));
     EXPECT_EQ(LerArquivo(Biblioteca_() + "/Controle/PID.kyobj"), LerArquivo(Arquivo(".kyobj")));
