@@ -111,12 +111,19 @@ void DebugExe::Conectar(const ProjetoSessao& projeto) {
     CarregarExe(projeto);
     CarregarInterface();
     try {
-        // The identity gives the firmware text of the status line and the memory sizes.
-        if (ReadID() != 0)
+        // The identity gives the firmware text of the status line and the memory sizes. A
+        // controller that never answered is told apart from one that answered with a refusal.
+        const int id = ReadID();
+        if (id == kyvm::kFalhaTransporte)
+            throw ErroSessao(Texto(textos::kNaoFoiPossivelConectar));
+        if (id != 0)
             throw ErroSessao(Texto(textos::kSemComunicacao));
         std::uint8_t lido[kTamanhoResumo];
         const std::uint32_t endereco = kTamanhoVetores + vetores_.TamanhoPrograma();
-        if (protocolo_->ReadPMEM(projeto_.endereco, endereco, kTamanhoResumo, lido) != 0)
+        const int r = protocolo_->ReadPMEM(projeto_.endereco, endereco, kTamanhoResumo, lido);
+        if (r == kyvm::kFalhaTransporte)
+            throw ErroSessao(Texto(textos::kNaoFoiPossivelConectar));
+        if (r != 0)
             throw ErroSessao(Texto(textos::kErroLeituraMemoriaPrograma));
         if (std::memcmp(lido, resumo_.data(), kTamanhoResumo) != 0)
             throw ErroSessao(Texto(textos::kExecutavelDiferente));

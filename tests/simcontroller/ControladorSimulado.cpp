@@ -44,6 +44,7 @@ Bytes ControladorSimulado::AtenderVM(const Bytes& requisicao) {
 Bytes ControladorSimulado::VM(const Bytes& r) {
     if (r.empty()) return Status(0, kParam);
     const std::uint8_t cmd = r[0];
+    if (const auto recusa = recusas_.find(cmd); recusa != recusas_.end()) return Status(cmd, recusa->second);
     fluxo::LeitorBytes l(r);
     l.Pular(1);
     std::uint32_t offset = 0;
@@ -314,6 +315,14 @@ void ControladorSimulado::DefinirSuportaModulos(bool suporta) {
 void ControladorSimulado::DefinirDebugHabilitado(bool habilitado) {
     std::lock_guard<std::mutex> trava(mutex_);
     debug_ = habilitado;
+}
+
+void ControladorSimulado::DefinirRecusa(std::uint8_t comando, std::uint8_t status) {
+    std::lock_guard<std::mutex> trava(mutex_);
+    if (status == 0)
+        recusas_.erase(comando);
+    else
+        recusas_[comando] = status;
 }
 
 Bytes ControladorSimulado::PMEM(std::uint32_t offset, std::uint32_t tamanho) const {

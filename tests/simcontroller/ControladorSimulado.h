@@ -54,6 +54,8 @@ public:
     void DefinirModulo(const std::string& id4, std::uint8_t versao);
     void DefinirSuportaModulos(bool suporta);
     void DefinirDebugHabilitado(bool habilitado);
+    // The controller answers `comando` with `status` and does nothing else; status 0 lifts it.
+    void DefinirRecusa(std::uint8_t comando, std::uint8_t status);
 
     // Views for tests.
     Bytes PMEM(std::uint32_t offset, std::uint32_t tamanho) const;
@@ -81,6 +83,7 @@ private:
     bool debug_ = true;
     bool suportaModulos_ = true;
     std::map<std::string, std::uint8_t> modulos_;
+    std::map<std::uint8_t, std::uint8_t> recusas_;
     std::map<std::uint16_t, std::uint16_t> registradores_;
     std::vector<Registro> log_;
 };

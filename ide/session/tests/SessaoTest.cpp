@@ -182,6 +182,34 @@ TEST_P(Sessao, ConectarComparaOResumoELeAIdentidade) {
     }
 }
 
+// A controller that refuses a read is told apart from one that never answers.
+TEST_P(Sessao, ConectarDizSeOControladorRecusouOuNaoRespondeu) {
+    const struct {
+        std::uint8_t recusado; // refused with status 4; 0: the controller is gone
+        textos::Id texto;
+    } casos[] = {
+        {kyvm::cmdReadID, textos::kSemComunicacao},
+        {kyvm::cmdReadPMEM, textos::kErroLeituraMemoriaPrograma},
+        {0, textos::kNaoFoiPossivelConectar},
+    };
+    for (const auto& caso : casos) {
+        if (caso.recusado)
+            c->controlador.DefinirRecusa(caso.recusado, kyvm::kEnderecoPMEMInvalido);
+        else if (c->servidor)
+            c->servidor->Parar();
+        else
+            c->servidorBacnet->Parar();
+        try {
+            exe->Conectar(Projeto());
+            ADD_FAILURE() << caso.recusado;
+        } catch (const ErroSessao& e) {
+            EXPECT_EQ(e.Texto(), Texto(caso.texto)) << int(caso.recusado);
+        }
+        if (caso.recusado)
+            c->controlador.DefinirRecusa(caso.recusado, 0);
+    }
+}
+
 TEST_P(Sessao, RodarPausarPassoResetarComOsTextosDeEstado) {
     Relato r;
     Baixar(*exe, Projeto(), true, r);
