@@ -56,6 +56,14 @@ void Erro(const QString& texto) {
     MostrarDialogo(TipoDialogo::Erro, texto);
 }
 
+// Whether the controller accepted a run-control command; a refusal is shown as its answer.
+bool Aceitou(const QString& conexao, int resultado) {
+    if (resultado == 0)
+        return true;
+    Janelas().SetStatus(conexao, KyDebugThread::TextoErro(resultado));
+    return false;
+}
+
 } // namespace
 
 void GrupoProjetos::DefinirCriadorDebug(CriadorDebug criador) {
@@ -509,47 +517,45 @@ void GrupoProjetos::AoTerminarCiclo() {
 }
 
 // --- run control ---
+//
+// A command the controller accepted is followed at once by the debug thread's read of its state,
+// which shows what the controller reports; a refusal shows the controller's answer and leaves the
+// window's state as it was.
 
 void GrupoProjetos::Rodar() {
     if (!debug_)
         return;
     debug_->ClearBreakpoint();
-    debug_->Rodar();
-    Janelas().SetStatus(TextoConexao(), U8("Rodando"));
-    Janelas().SetEstadoRodando();
+    if (Aceitou(TextoConexao(), debug_->Rodar()))
+        Janelas().SetEstadoRodando();
 }
 
 void GrupoProjetos::Pausar() {
     if (!debug_)
         return;
-    debug_->Pausar();
-    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
-    Janelas().SetEstadoParado();
+    if (Aceitou(TextoConexao(), debug_->Pausar()))
+        Janelas().SetEstadoParado();
 }
 
 void GrupoProjetos::Passo() {
     if (!debug_)
         return;
     try {
-        debug_->Passo();
+        Aceitou(TextoConexao(), debug_->Passo());
     } catch (const std::exception& e) {
         Erro(TextoErro(e));
-        return;
     }
-    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
 }
 
 void GrupoProjetos::Resetar() {
     if (!debug_)
         return;
     try {
-        debug_->Resetar();
+        if (Aceitou(TextoConexao(), debug_->Resetar()))
+            Janelas().SetEstadoConectado();
     } catch (const std::exception& e) {
         Erro(TextoErro(e));
-        return;
     }
-    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
-    Janelas().SetEstadoConectado();
 }
 
 void GrupoProjetos::EncerrarDebug() {

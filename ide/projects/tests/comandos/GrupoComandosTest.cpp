@@ -227,23 +227,29 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
     const std::string cmds = Comandos(conexao->controlador);
     EXPECT_NE(cmds.find(Cmd(kyvm::cmdSetHWBreakpoint)), std::string::npos);
 
+    // Each state text after a command is what the controller reported: the simulated controller
+    // stops a halted program at its breakpoint state, and a step or reset runs to the main loop.
     struct Passo {
         void (GrupoProjetos::*op)();
         const char* estado;
         const char* janela; // null: unchanged
     };
     const Passo passos[] = {
-        {&GrupoProjetos::Rodar, "Rodando", "rodando"},
-        {&GrupoProjetos::Pausar, "Parado", "parado"},
-        {&GrupoProjetos::Passo, "Parado", nullptr},
-        {&GrupoProjetos::Resetar, "Parado", "conectado"},
+        {&GrupoProjetos::Rodar, "Rodando...", "rodando"},
+        {&GrupoProjetos::Pausar, "Breakpoint", "parado"},
+        {&GrupoProjetos::Passo, "Breakpoint", nullptr},
+        {&GrupoProjetos::Resetar, "Breakpoint", "conectado"},
     };
     for (const Passo& p : passos) {
         janelas.estados.clear();
         janelas.historico.clear();
         (grupo.*p.op)();
-        // The debug thread reports the controller's state on its own as well.
-        EXPECT_TRUE(janelas.historico.contains(U(p.estado))) << janelas.historico.join(u'|').toStdString();
+        EXPECT_TRUE(EsperarAte([&] {
+            return janelas.historico.value(janelas.historico.size() - 1) == U(p.estado);
+        })) << p.estado
+            << ": " << janelas.historico.join(u'|').toStdString();
+        for (const QString& h : janelas.historico)
+            EXPECT_TRUE(h == U(p.estado) || h == U("Rodando...")) << p.estado << ": " << h.toStdString();
         EXPECT_EQ(janelas.conexao, U("Conectado a Caldeira | FW: ") + fw);
         if (p.janela)
             EXPECT_THAT(janelas.estados, ElementsAre(p.janela));
@@ -334,6 +340,44 @@ TEST_F(GrupoComandos, ADebugStartThatFailsLeavesNoLink) {
     EXPECT_EQ(janelas.conexao, U("Desconectado"));
     EXPECT_FALSE(janelas.barraVisivel);
     EXPECT_FALSE(janelas.estados.contains("conectado"));
+}
+
+// A command the controller refuses shows its answer and leaves the window's state alone: a halt
+// of a program that is not running, a run or a step of a controller that will not run it.
+TEST_F(GrupoComandos, ARefusedRunControlCommandShowsTheControllersAnswer) {
+    Controlador();
+    ExeRoteiro* e = Exe("Caldeira");
+    grupo.IniciarDebug(e);
+    ASSERT_TRUE(Aguardar());
+    ASSERT_TRUE(EsperarAte([&] { return janelas.estados.contains("conectado"); }));
+    ASSERT_TRUE(EsperarAte([&] { return janelas.estado == U("Breakpoint"); }));
+    struct Caso {
+        void (GrupoProjetos::*op)();
+        std::uint8_t comando; // refused by the controller with status 3, or none (0)
+        const char* estado;
+    };
+    const Caso casos[] = {
+        {&GrupoProjetos::Pausar, 0, "Invalid state"}, // the program is stopped at its breakpoint
+        {&GrupoProjetos::Rodar, kyvm::cmdRun, "Debug disabled"},
+        {&GrupoProjetos::Passo, kyvm::cmdRun, "Debug disabled"},
+        {&GrupoProjetos::Resetar, kyvm::cmdResetVM, "Debug disabled"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        if (c.comando)
+            conexao->controlador.DefinirRecusa(c.comando, kyvm::kDebugDesabilitado);
+        janelas.estados.clear();
+        (grupo.*c.op)();
+        EXPECT_EQ(janelas.estado, U(c.estado));
+        EXPECT_TRUE(janelas.estados.isEmpty()) << janelas.estados.join(u'|').toStdString();
+        if (c.comando)
+            conexao->controlador.DefinirRecusa(c.comando, 0);
+    }
+    EXPECT_TRUE(dialogos.caixas.empty());
+    // Accepted again, the run shows the controller's state.
+    grupo.Rodar();
+    EXPECT_TRUE(EsperarAte([&] { return janelas.estado == U("Rodando..."); }));
+    EXPECT_THAT(janelas.estados, ElementsAre("rodando"));
 }
 
 // Run control without a session does nothing.
