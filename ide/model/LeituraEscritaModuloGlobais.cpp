@@ -4,6 +4,7 @@
 
 #include "Caminhos.h"
 #include "ListaGlobalBPLs.h"
+#include "ThreadInterface.h"
 
 #include <QFileInfo>
 
@@ -13,7 +14,14 @@ bool LeituraEscritaModuloGlobais::GetGlobal(const QString& modulo, const QString
 
 void LeituraEscritaModuloGlobais::SetGlobal(const QString& modulo, const QString& nome,
                                             const QString& valor) {
+    // A module window may write back every setting it shows; only a real change asks for a save.
+    QString atual;
+    if (projeto_->GetValorGlobalModulo(modulo, nome, atual) && atual == valor)
+        return;
     projeto_->SetValorGlobalModulo(modulo, nome, valor);
+    // Module packages also set globals from the build thread.
+    GlobaisModulosProjeto* projeto = projeto_;
+    ChamarNaInterface([projeto] { projeto->MarcarModificado(); });
 }
 
 QString LeituraEscritaModuloGlobais::GetDiretorioExe() {

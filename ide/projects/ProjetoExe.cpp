@@ -74,14 +74,17 @@ QString CaminhoRelativo(const QString& de, const QString& arquivo) {
 }
 
 // Hex digits two a byte; bytes the text does not cover, or after a bad digit, stay zero.
-void LerHex(const QString& hex, std::vector<std::uint8_t>& bytes) {
-    for (std::size_t i = 0; i < bytes.size() && static_cast<qsizetype>(2 * i + 1) < hex.size(); ++i) {
+// The bytes of the hex text up to `limite`, as far as the text holds whole, valid pairs.
+std::vector<std::uint8_t> LerHex(const QString& hex, std::size_t limite) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < limite && static_cast<qsizetype>(2 * i + 1) < hex.size(); ++i) {
         bool ok = false;
         const int v = hex.mid(static_cast<qsizetype>(2 * i), 2).toInt(&ok, 16);
         if (!ok || !hex[static_cast<qsizetype>(2 * i)].isLetterOrNumber())
             break;
-        bytes[i] = static_cast<std::uint8_t>(v);
+        bytes.push_back(static_cast<std::uint8_t>(v));
     }
+    return bytes;
 }
 
 } // namespace
@@ -243,6 +246,31 @@ void ProjetoExe::SetEquipamento(const QString& arquivo) {
     }
 }
 
+void ProjetoExe::CompletarConfig(std::uint32_t tamanhoArquivo, const QString& hex) {
+    // The text does not hold the block it announces: what it holds is kept over the model's
+    // defaults for that version, at the model's size.
+    const std::vector<std::uint8_t> lidos =
+        LerHex(hex, std::min<std::size_t>(tamanhoArquivo, static_cast<std::size_t>(hex.size()) / 2));
+    Equipamento* e = GetEquipamento();
+    const int modelo = e && versaoConfig != 0 ? e->GetTamanhoConfig(static_cast<int>(versaoConfig)) : 0;
+    std::vector<std::uint8_t> bloco;
+    if (modelo > 0) {
+        bloco.assign(static_cast<std::size_t>(modelo), 0);
+        // A failure has shown its own message; the bytes not read stay zero then.
+        e->GetDefaults(static_cast<int>(versaoConfig), bloco.data(), modelo);
+    } else {
+        bloco.assign(std::min<std::size_t>(tamanhoArquivo, static_cast<std::size_t>(hex.size()) / 2), 0);
+    }
+    std::copy_n(lidos.begin(), std::min(lidos.size(), bloco.size()), bloco.begin());
+    if (GetMensagens())
+        GetMensagens()->AddMensagem(
+            tmErro, TextoF(textos::kTamanhoConfigAjustado,
+                           {GetNome(), QString::number(lidos.size()), QString::number(bloco.size())}));
+    SetModificado(true);
+    tamanhoConfig = static_cast<std::uint32_t>(bloco.size());
+    config = std::move(bloco);
+}
+
 void ProjetoExe::SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
     versaoConfig = versao;
     tamanhoConfig = static_cast<std::uint32_t>(bytes.size());
@@ -352,26 +380,11 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
                 hex = Valor(ce, "config");
         }
         equipamento = equip;
-        // The stored size is trusted only as far as the equipment's own size for that version.
         if (tamanhoArquivo != 0) {
-            Equipamento* e = GetEquipamento();
-            const int esperado =
-                e && versaoConfig != 0 ? e->GetTamanhoConfig(static_cast<int>(versaoConfig)) : 0;
-            std::uint32_t tamanho = tamanhoArquivo;
-            if (esperado > 0)
-                tamanho = static_cast<std::uint32_t>(esperado);
+            if (BytesDeHex(hex, tamanhoArquivo, config))
+                tamanhoConfig = tamanhoArquivo; // whole as stored: the equipment package is not asked
             else
-                tamanho = std::min<std::uint32_t>(tamanho, static_cast<std::uint32_t>(hex.size() / 2));
-            if (tamanho != tamanhoArquivo || static_cast<std::uint64_t>(hex.size()) < 2ull * tamanho) {
-                if (GetMensagens())
-                    GetMensagens()->AddMensagem(tmErro, TextoF(textos::kTamanhoConfigAjustado,
-                                                               {GetNome(), QString::number(tamanhoArquivo),
-                                                                QString::number(tamanho)}));
-                SetModificado(true);
-            }
-            tamanhoConfig = tamanho;
-            config.assign(tamanho, 0);
-            LerHex(hex, config);
+                CompletarConfig(tamanhoArquivo, hex);
         }
         if (!equipamento.isEmpty() || versaoConfig == 0 || tamanhoConfig == 0)
             SetEquipamento(equipamento);

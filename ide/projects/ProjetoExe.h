@@ -78,6 +78,7 @@ public:
 
     bool GetValorGlobalModulo(const QString& modulo, const QString& nome, QString& valor) const override;
     void SetValorGlobalModulo(const QString& modulo, const QString& nome, const QString& valor) override;
+    void MarcarModificado() override { SetModificado(true); }
     QString GetArquivoProjeto() const override { return GetArquivo(); }
 
     bool AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar) override;
@@ -139,6 +140,8 @@ private:
     // Writes a text file of the build (folder made when missing); raises when it cannot.
     void GravarTexto(const QString& caminho, const QStringList& linhas);
     bool CompilarDiagramas();
+    // A stored configuration text that does not hold the size it announces, made whole.
+    void CompletarConfig(std::uint32_t tamanhoArquivo, const QString& hex);
 
     ListaGlobalEquips* equipamentos_ = nullptr;
     const ListaGlobalBPLs* modulos_ = nullptr;

@@ -654,10 +654,10 @@ bool ProjetoExe::CompilarTabelasModulos() {
             continue;
         QStringList codigo;
         ListaErrosModulo erros;
-        std::optional<LeituraEscritaModuloGlobais> globais;
-        if (info->UsaGlobais)
-            globais.emplace(this, registro);
-        if (!exports.compile(blocos.get(), &codigo, &erros, globais ? &*globais : nullptr)) {
+        // Every package gets the globals, whatever its flags say: it also finds the project's
+        // folder through them, where it leaves the copy of its table.
+        LeituraEscritaModuloGlobais globais(this, registro);
+        if (!exports.compile(blocos.get(), &codigo, &erros, &globais)) {
             for (const LinhaErroModulo& erro : erros) {
                 // Only a block of this project's diagrams gets a marker; anything else is a plain line.
                 Diagrama* dono = nullptr;

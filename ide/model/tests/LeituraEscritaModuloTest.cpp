@@ -218,10 +218,12 @@ public:
     void SetValorGlobalModulo(const QString& modulo, const QString& nome, const QString& valor) override {
         escritas.push_back({modulo, nome, valor});
     }
+    void MarcarModificado() override { ++modificacoes; }
     QString GetArquivoProjeto() const override { return arquivo; }
 
     std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> globais;
     std::vector<std::vector<QString>> escritas;
+    int modificacoes = 0;
     QString arquivo;
 };
 
@@ -238,6 +240,13 @@ TEST(LeituraEscritaModuloGlobais, GlobalsGoToTheProject) {
     EXPECT_EQ(valor, kIntocado);
     g.SetGlobal("mqtt", "usuario", "ana");
     EXPECT_EQ(p.escritas, (std::vector<std::vector<QString>>{{"mqtt", "usuario", "ana"}}));
+    EXPECT_EQ(p.modificacoes, 1);
+    // Writing back the value it already has changes nothing.
+    g.SetGlobal("mqtt", "porta", "1883");
+    EXPECT_EQ(p.escritas.size(), 1u);
+    EXPECT_EQ(p.modificacoes, 1);
+    g.SetGlobal("mqtt", "porta", "8883");
+    EXPECT_EQ(p.modificacoes, 2);
 }
 
 TEST(LeituraEscritaModuloGlobais, FoldersEndWithASeparator) {

@@ -592,8 +592,8 @@ TEST_F(CompilacaoExe, ProjectWithoutTablesLinksNone) {
     EXPECT_EQ(exe.GetHeader().equipamento, 1u);
 }
 
-// A stored configuration block whose size does not match its version's is cut or zero-filled to
-// the model's size, and the group's messages say so.
+// A stored configuration text that does not hold the size it announces is made whole at the
+// model's size over the model's defaults, and the group's messages say so once.
 TEST_F(CompilacaoExe, StoredConfigurationSizeMismatchIsReported) {
     AmbienteExe::Gravar(F() + "Cfg.dvequip",
                         R"(<?xml version="1.0"?><projeto tipo="exe" equipamento="Amostra.equip">)"
@@ -601,11 +601,11 @@ TEST_F(CompilacaoExe, StoredConfigurationSizeMismatchIsReported) {
                         R"(</exe></projeto>)");
     mensagens->Limpar();
     auto p = Reler(F() + "Cfg.dvequip");
-    EXPECT_EQ(p->config, (std::vector<std::uint8_t>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(p->config, (std::vector<std::uint8_t>{1, 2, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
+                                                    0x3A, 0x3B, 0x3C, 0xBE}));
     EXPECT_TRUE(p->GetModificado());
-    EXPECT_EQ(Vistas(),
-              (std::vector<MensagemVista>{
-                  {tmErro, TextoF(textos::kTamanhoConfigAjustado, {"Cfg", "4000000000", "14"}), -1}}));
+    EXPECT_EQ(Vistas(), (std::vector<MensagemVista>{
+                            {tmErro, TextoF(textos::kTamanhoConfigAjustado, {"Cfg", "2", "14"}), -1}}));
 }
 
 // A diagram that does not assemble stops the walk: the one before keeps its object, its own is

@@ -7,7 +7,10 @@
 #include "ArquivoXml.h"
 #include "DiagramasTeste.h"
 #include "Equipamento.h"
+#include "LeituraEscritaModuloGlobais.h"
+#include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
+#include "ModuloInfo.h"
 #include "ProjetoExe.h"
 #include "Textos.h"
 
@@ -87,33 +90,100 @@ TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
     EXPECT_FALSE(QFile::exists(t.tmp.path() + "/E.dvequip"));
 }
 
-TEST_F(ProjetoExeTeste, StoredConfigurationSizeIsCappedAndZeroFilled) {
+// A stored block whose text holds the size it announces is taken as it is, without asking the
+// equipment package; one whose text does not is made whole at the model's size, what the text holds
+// over the model's defaults, and the project counts as modified.
+TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
     t.Carregar();
+    // Version 1 of the test equipment: 10 bytes, defaults 10 11 .. 18 and their sum B4.
     struct Caso {
         const char* tamanho;
         const char* hex;
         std::vector<std::uint8_t> esperado;
-        bool aviso;
+        bool modificado;
     };
-    // Version 1 of the test equipment has 10 bytes.
     const std::vector<Caso> casos = {
         {"10", "0102030405060708090A", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
-        {"4000000000", "0102", {1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-        {"10", "0102", {1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-        {"3", "01AB00", {1, 0xAB, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {"3", "01AB00", {1, 0xAB, 0}, false},
+        {"4000000000", "0102", {1, 2, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
+        {"10", "0102", {1, 2, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
+        {"10", "01ZZ03", {1, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
+        {"2", "010203", {1, 2, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
     };
-    for (const Caso& c : casos) {
-        const QString arq = t.tmp.path() + "/C.dvequip";
+    const QString arq = t.tmp.path() + "/C.dvequip";
+    const auto gravar = [&](const char* tamanho, const char* hex) {
         EscreverArquivo(arq,
                         QByteArray("<?xml version=\"1.0\"?><projeto tipo=\"exe\" descricao=\"\" versao=\"\" "
                                    "equipamento=\"t.equip\"><exe><config_equip versao=\"1\" tamanho=\"") +
-                            c.tamanho + "\" config=\"" + c.hex + "\"/></exe></projeto>");
+                            tamanho + "\" config=\"" + hex + "\"/></exe></projeto>");
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tamanho) + " " + c.hex);
+        gravar(c.tamanho, c.hex);
         auto p = Reler(arq);
-        ASSERT_TRUE(ok) << c.tamanho;
-        EXPECT_EQ(p->config, c.esperado) << c.tamanho;
-        EXPECT_EQ(p->tamanhoConfig, 10u);
-        EXPECT_EQ(p->GetModificado(), c.aviso) << c.tamanho;
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(p->config, c.esperado);
+        EXPECT_EQ(p->tamanhoConfig, c.esperado.size());
+        EXPECT_EQ(p->GetModificado(), c.modificado);
+        // Saved, it reads back as it is, unchanged.
+        ASSERT_TRUE(p->Salvar(QString()));
+        auto r = Reler(arq);
+        EXPECT_EQ(r->config, c.esperado);
+        EXPECT_FALSE(r->GetModificado());
     }
+    EXPECT_TRUE(t.dialogos.caixas.empty());
+
+    // With its package out of reach, a whole block still loads: nothing asks the package.
+    for (Equipamento* e : equips->itens)
+        e->DefinirPastaPacotes(t.tmp.path() + "/SemPacotes");
+    gravar("10", "0102030405060708090A");
+    auto p = Reler(arq);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(p->GetModificado());
+    EXPECT_TRUE(t.dialogos.caixas.empty());
+}
+
+// A module's window sets a global of a saved project: the project is modified, the next save
+// writes it and it is there on reopening; writing back the same value asks for no save.
+TEST_F(ProjetoExeTeste, AGlobalSetByAModuleIsSaved) {
+    t.Carregar();
+    auto p = Novo();
+    p->equipamento = "t.equip";
+    p->SetConfig(1, std::vector<std::uint8_t>(10, 0));
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(t.tmp.path()));
+    auto r = Reler(t.tmp.path() + "/E.dvequip");
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(r->GetModificado());
+    LeituraEscritaModuloGlobais globais(r.get(), &t.modulos);
+    globais.SetGlobal("exp0", "modelo", "EXP-8");
+    EXPECT_TRUE(r->GetModificado());
+    ASSERT_TRUE(r->Salvar(QString()));
+    auto s = Reler(t.tmp.path() + "/E.dvequip");
+    QString v;
+    EXPECT_TRUE(s->GetValorGlobalModulo("exp0", "modelo", v));
+    EXPECT_EQ(v, "EXP-8");
+    LeituraEscritaModuloGlobais(s.get(), &t.modulos).SetGlobal("exp0", "modelo", "EXP-8");
+    EXPECT_FALSE(s->GetModificado());
+}
+
+// A module table is built with the project's globals also for a package without the flag that
+// asks for them: it finds its settings and the project's folder through them.
+TEST_F(ProjetoExeTeste, ModuleTablesGetTheGlobalsWhateverTheFlags) {
+    t.Carregar();
+    ListaGlobalBPLs modulos(QStringLiteral(FIXTURES_PROJETOS "/ModulosSemGlobais"));
+    modulos.Carregar();
+    ASSERT_NE(modulos.GetModulo("tsgl"), nullptr);
+    ASSERT_FALSE(modulos.GetModulo("tsgl")->UsaGlobais);
+    auto p = Novo();
+    p->SetModulos(&modulos);
+    p->equipamento = "t.equip";
+    p->SetArquivo(t.tmp.path() + "/E.dvequip");
+    p->SetValorGlobalModulo("tsgl", "passo", "0");
+    p->modulosUsados["tsgl"] = 1;
+    EXPECT_TRUE(p->CompilarTabelasModulos());
+    EXPECT_TRUE(QFile::exists(t.tmp.path() + "/OBJ/__tsgl_table.src"));
+    EXPECT_TRUE(QFile::exists(t.tmp.path() + "/OBJ/__tsgl_table.kyobj"));
 }
 
 TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {

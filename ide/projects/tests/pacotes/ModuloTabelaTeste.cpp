@@ -1,6 +1,7 @@
 // A module package of the equipment build tests, id "tstm": an init and a cycle entry on the
 // controller side, a table built from its blocks, the project's globals and a pre-compile step.
-// Built with SO_EXEC it is "tsex", a module with only a cycle entry that no block uses.
+// Built with SO_EXEC it is "tsex", a module with only a cycle entry that no block uses; built with
+// SEM_USA_GLOBAIS it is "tsgl", the table module without the flag that asks for the globals.
 //
 // Its table lists, for every block, the address of the block's variable "v" and the block's
 // module value "canal" (a byte). The globals steer it: "passo" is set by _Precompile (and must be
@@ -15,6 +16,8 @@ namespace {
 
 #ifdef SO_EXEC
 const QString kId = QStringLiteral("tsex");
+#elif defined(SEM_USA_GLOBAIS)
+const QString kId = QStringLiteral("tsgl");
 #else
 const QString kId = QStringLiteral("tstm");
 #endif
@@ -32,6 +35,9 @@ DRAVIK_EXPORTA void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
 #ifdef SO_EXEC
     *descricao = QStringLiteral("Ciclo de teste");
     *flags = static_cast<int>(fmTemExec);
+#elif defined(SEM_USA_GLOBAIS)
+    *descricao = QStringLiteral("Tabela sem globais");
+    *flags = static_cast<int>(fmTemExec | fmTemTabela);
 #else
     *descricao = QStringLiteral("Tabela de teste");
     *flags = static_cast<int>(fmTemInit | fmTemExec | fmTemTabela | fmUsaGlobais | fmTemPrecompile);
@@ -93,9 +99,10 @@ DRAVIK_EXPORTA bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, Lis
         QString lixo;
         if (globais->GetGlobal(kId, QStringLiteral("lixo"), lixo) && lixo == u"sim")
             *codigo << QStringLiteral("isto nao monta");
-        *codigo << imports << QStringLiteral(".export label __module_tstm_table")
-                << QStringLiteral("__module_tstm_table:") << QStringLiteral(".dd ") + passo
-                << QStringLiteral(".dd ") + QString::number(blocos->Count()) << linhas;
+        *codigo << imports << QStringLiteral(".export label __module_") + kId + QStringLiteral("_table")
+                << QStringLiteral("__module_") + kId + QStringLiteral("_table:")
+                << QStringLiteral(".dd ") + passo << QStringLiteral(".dd ") + QString::number(blocos->Count())
+                << linhas;
         return true;
     } catch (...) {
         return false;
