@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #include <QDir>
@@ -266,6 +267,11 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
         MostrarDialogo(TipoDialogo::Erro, TextoF(faltando, {cfg->nome}));
         return false;
     }
+    // A transport of the package holds the block while its dialog runs, and goes with it.
+    const auto destruir =
+        reinterpret_cast<FnDestroyInterface>(cfg->pacote->resolve(contrato_interface::kDestroyInterface));
+    const std::unique_ptr<KyInterface, void (*)(KyInterface*)> transporte(
+        reinterpret_cast<FnCreateInterface>(criar)(), destruir ? destruir : [](KyInterface*) {});
     std::vector<std::uint8_t> bloco = cfg->dados;
     if (bloco.empty()) {
         int tamanho = 0;
@@ -275,6 +281,8 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
         std::free(novo);
     }
     int tamanho = static_cast<int>(bloco.size());
+    if (transporte)
+        transporte->SetConfig(bloco.empty() ? nullptr : bloco.data(), tamanho);
     if (!dialogo(dono, bloco.empty() ? nullptr : bloco.data(), &tamanho))
         return false;
     // The block cannot grow in place: a larger size from the package is not believed.

@@ -273,6 +273,22 @@ TEST_F(OpcoesTest, ConfigureReportsMissingExportsAndDistrustsAGrowingSize) {
     EXPECT_EQ(maior->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
 }
 
+// "Configurar" hands the block to a transport of the package before its dialog, and destroys that
+// transport through the package afterwards.
+TEST_F(OpcoesTest, ConfigureGivesTheBlockToATransportOfThePackage) {
+    CopiarPacote("Interfaces", "InterfaceRegistro.so", programa + "/Interfaces");
+    Opcoes o(programa);
+    InterfaceConfig* cfg = o.GetInterfaceConfig("InterfaceRegistro");
+    ASSERT_NE(cfg, nullptr);
+    const auto registro = reinterpret_cast<const char* (*)()>(cfg->pacote->resolve("_Registro"));
+    ASSERT_NE(registro, nullptr);
+    ASSERT_TRUE(o.ConfigurarInterface(cfg, nullptr));
+    EXPECT_STREQ(registro(), "cria;config 16 32 48;dialogo;destroi;");
+    ASSERT_TRUE(o.ConfigurarInterface(cfg, nullptr)); // the block confirmed before
+    EXPECT_STREQ(registro(), "cria;config 16 32 48;dialogo;destroi;cria;config 17 33 49;dialogo;destroi;");
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
 TEST(OpcoesSingleton, CreatedBesideTheProgram) {
     QTemporaryDir tmp;
     QDir().mkpath(tmp.path() + "/Interfaces");
