@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSettings>
 #include <QTemporaryDir>
 
