@@ -275,18 +275,17 @@ TEST_F(OpcoesTest, ConfigureReportsMissingExportsAndDistrustsAGrowingSize) {
 }
 
 // "Configurar" hands the block to a transport of the package before its dialog, and destroys that
-// transport through the package afterwards.
+// transport through the package afterwards: the package's dialog confirms only when one transport
+// is alive and holds the block it shows.
 TEST_F(OpcoesTest, ConfigureGivesTheBlockToATransportOfThePackage) {
     CopiarPacote("Interfaces", "InterfaceRegistro.so", programa + "/Interfaces");
     Opcoes o(programa);
     InterfaceConfig* cfg = o.GetInterfaceConfig("InterfaceRegistro");
     ASSERT_NE(cfg, nullptr);
-    const auto registro = reinterpret_cast<const char* (*)()>(cfg->pacote->resolve("_Registro"));
-    ASSERT_NE(registro, nullptr);
     ASSERT_TRUE(o.ConfigurarInterface(cfg, nullptr));
-    EXPECT_STREQ(registro(), "cria;config 16 32 48;dialogo;destroi;");
-    ASSERT_TRUE(o.ConfigurarInterface(cfg, nullptr)); // the block confirmed before
-    EXPECT_STREQ(registro(), "cria;config 16 32 48;dialogo;destroi;cria;config 17 33 49;dialogo;destroi;");
+    EXPECT_EQ(cfg->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
+    ASSERT_TRUE(o.ConfigurarInterface(cfg, nullptr)); // the first transport is gone by now
+    EXPECT_EQ(cfg->dados, (std::vector<std::uint8_t>{0x12, 0x22, 0x32}));
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 

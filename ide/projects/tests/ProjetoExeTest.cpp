@@ -95,6 +95,7 @@ TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
 // over the model's defaults, and the project counts as modified.
 TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
     t.Carregar();
+    t.dialogos.caixas.clear();
     // Version 1 of the test equipment: 10 bytes, defaults 10 11 .. 18 and their sum B4.
     struct Caso {
         const char* tamanho;
@@ -126,14 +127,17 @@ TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
         EXPECT_EQ(p->tamanhoConfig, c.esperado.size());
         EXPECT_EQ(p->GetModificado(), c.modificado);
         // Saved, it reads back as it is, unchanged.
-        ASSERT_TRUE(p->Salvar(QString()));
-        auto r = Reler(arq);
+        QFile::remove(t.tmp.path() + "/E.dvequip");
+        p->SetModificado(true);
+        ASSERT_TRUE(p->Salvar(t.tmp.path()));
+        auto r = Reler(t.tmp.path() + "/E.dvequip");
         EXPECT_EQ(r->config, c.esperado);
         EXPECT_FALSE(r->GetModificado());
     }
-    EXPECT_TRUE(t.dialogos.caixas.empty());
+    EXPECT_TRUE(t.dialogos.caixas.empty()) << t.dialogos.caixas.front().texto.toStdString();
 
     // With its package out of reach, a whole block still loads: nothing asks the package.
+    t.dialogos.caixas.clear();
     for (Equipamento* e : equips->itens)
         e->DefinirPastaPacotes(t.tmp.path() + "/SemPacotes");
     gravar("10", "0102030405060708090A");

@@ -185,15 +185,16 @@ TEST_P(Sessao, ConectarComparaOResumoELeAIdentidade) {
 // A controller that refuses a read is told apart from one that never answers.
 TEST_P(Sessao, ConectarDizSeOControladorRecusouOuNaoRespondeu) {
     const struct {
-        std::uint8_t recusado; // refused with status 4; 0: the controller is gone
+        bool ausente;          // the controller is gone
+        std::uint8_t recusado; // else: the command it refuses with status 4
         textos::Id texto;
     } casos[] = {
-        {kyvm::cmdReadID, textos::kSemComunicacao},
-        {kyvm::cmdReadPMEM, textos::kErroLeituraMemoriaPrograma},
-        {0, textos::kNaoFoiPossivelConectar},
+        {false, kyvm::cmdReadID, textos::kSemComunicacao},
+        {false, kyvm::cmdReadPMEM, textos::kErroLeituraMemoriaPrograma},
+        {true, 0, textos::kNaoFoiPossivelConectar},
     };
     for (const auto& caso : casos) {
-        if (caso.recusado)
+        if (!caso.ausente)
             c->controlador.DefinirRecusa(caso.recusado, kyvm::kEnderecoPMEMInvalido);
         else if (c->servidor)
             c->servidor->Parar();
@@ -201,11 +202,11 @@ TEST_P(Sessao, ConectarDizSeOControladorRecusouOuNaoRespondeu) {
             c->servidorBacnet->Parar();
         try {
             exe->Conectar(Projeto());
-            ADD_FAILURE() << caso.recusado;
+            ADD_FAILURE() << int(caso.recusado);
         } catch (const ErroSessao& e) {
-            EXPECT_EQ(e.Texto(), Texto(caso.texto)) << int(caso.recusado);
+            EXPECT_EQ(e.Texto().toStdString(), Texto(caso.texto).toStdString()) << int(caso.recusado);
         }
-        if (caso.recusado)
+        if (!caso.ausente)
             c->controlador.DefinirRecusa(caso.recusado, 0);
     }
 }

@@ -1,6 +1,7 @@
 // An interface package of the tests. Its configuration dialog adds 1 to every byte of the block
 // and confirms; the build leaves out exports to make the incomplete packages, or makes one whose
-// transport records what the program does with it (COM_TRANSPORTE).
+// dialog confirms only when the program gave the block to a transport of its own first
+// (COM_TRANSPORTE).
 #include <ContratoInterface.h>
 
 #include <cstdint>
@@ -12,21 +13,21 @@ DRAVIK_EXPORTA const char* _GetInterfaceVersion() {
 }
 
 #ifdef COM_TRANSPORTE
-#include <string>
+#include <vector>
 
-// What the program did with the package, in order, for the tests to read through _Registro.
-static std::string registro;
+// What the program did with the package: the transports alive and the last block one was given.
+static int vivos = 0;
+static std::vector<std::uint8_t> recebido;
 
 namespace {
 
 class TransporteRegistro : public KyInterface {
 public:
-    ~TransporteRegistro() override { registro += "destroi;"; }
+    TransporteRegistro() { ++vivos; }
+    ~TransporteRegistro() override { --vivos; }
     bool SetConfig(const void* bloco, int tamanho) override {
-        registro += "config";
-        for (int i = 0; bloco && i < tamanho; ++i)
-            registro += ' ' + std::to_string(static_cast<const std::uint8_t*>(bloco)[i]);
-        registro += ';';
+        const auto* b = static_cast<const std::uint8_t*>(bloco);
+        recebido.assign(b, b + (bloco ? tamanho : 0));
         return true;
     }
     bool Open() override { return false; }
@@ -41,12 +42,7 @@ public:
 
 } // namespace
 
-DRAVIK_EXPORTA const char* _Registro() {
-    return registro.c_str();
-}
-
 DRAVIK_EXPORTA KyInterface* _CreateInterface() {
-    registro += "cria;";
     return new TransporteRegistro;
 }
 
@@ -75,11 +71,14 @@ DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget*, void* bloco, int* tamanho) {
     if (!bloco || !tamanho)
         return false;
     auto* b = static_cast<std::uint8_t*>(bloco);
+#ifdef COM_TRANSPORTE
+    // Confirms only with one transport alive that was given this very block first.
+    if (vivos != 1 || recebido != std::vector<std::uint8_t>(b, b + *tamanho))
+        return false;
+#endif
     for (int i = 0; i < *tamanho; ++i)
         ++b[i];
-#ifdef COM_TRANSPORTE
-    registro += "dialogo;";
-#endif
+
 #ifdef TAMANHO_MAIOR
     *tamanho += 100;
 #endif

@@ -234,6 +234,8 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
         const char* estado;
         const char* janela; // null: unchanged
     };
+    // The program stopped at its main loop before the first command.
+    ASSERT_TRUE(EsperarAte([&] { return janelas.estado == U("Breakpoint"); }));
     const Passo passos[] = {
         {&GrupoProjetos::Rodar, "Rodando...", "rodando"},
         {&GrupoProjetos::Pausar, "Breakpoint", "parado"},
