@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Variable type. The numbers are stored in files and images: never renumber.
 // Unscoped on purpose: values read from files may lie outside the named ones.
@@ -36,5 +37,36 @@ constexpr int TamanhoTipoVar(int tipo) noexcept {
         return 4;
     default:
         return 0;
+    }
+}
+
+// The integer values a variable of the type holds, the one range every dialog and the build check:
+// for Array and DynArray one element, a byte, signed or not (-128..255, as `.db` takes it). None for
+// Float and for what is no type.
+struct FaixaInteiros {
+    std::int64_t minimo, maximo;
+};
+
+constexpr std::optional<FaixaInteiros> FaixaTipoVar(int tipo) noexcept {
+    switch (tipo) {
+    case tvBit:
+        return FaixaInteiros{0, 1};
+    case tvU8:
+        return FaixaInteiros{0, 255};
+    case tvS8:
+        return FaixaInteiros{-128, 127};
+    case tvS16:
+        return FaixaInteiros{-32768, 32767};
+    case tvU16:
+        return FaixaInteiros{0, 65535};
+    case tvU32:
+        return FaixaInteiros{0, 4294967295LL};
+    case tvS32:
+        return FaixaInteiros{-2147483648LL, 2147483647LL};
+    case tvArray:
+    case tvDynArray:
+        return FaixaInteiros{-128, 255};
+    default:
+        return std::nullopt;
     }
 }

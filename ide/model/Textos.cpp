@@ -216,6 +216,7 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kNomeInvalidoCodigo, "O nome '%s' não pode ser usado no código gerado."},
         {textos::kDefinicaoInvalidaBloco, "Tipo ou tamanho inválido de '%s' no bloco '%s'."},
         {textos::kEntradaSemLigacao, "A entrada '%s' do bloco '%s' não tem ligação."},
+        {textos::kTamanhoArrayInvalido, "Por favor, digite um tamanho de array maior que zero."},
         {textos::kFalhaInesperada, "Falha inesperada em '%s': %s"},
         {textos::kArquivoInvalido, "Arquivo inválido."},
         {textos::kErroCopiarArquivo, "Erro ao copiar arquivo '%s'."},

@@ -208,6 +208,7 @@ enum Id : int {
     kNomeInvalidoCodigo = 3101,
     kDefinicaoInvalidaBloco = 3102,
     kEntradaSemLigacao = 3103,
+    kTamanhoArrayInvalido = 3104,
     kFalhaInesperada = 3130,
     kArquivoInvalido = 3131,
     kErroCopiarArquivo = 3132,

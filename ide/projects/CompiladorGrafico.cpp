@@ -8,6 +8,7 @@
 #include "BlocoProjetoExe.h"
 #include "LigacaoCompilacao.h"
 #include "ListaGlobalBPLs.h"
+#include "Numeros.h"
 #include "ObjCompilacao.h"
 #include "QuadroBloco.h"
 #include "Textos.h"
@@ -53,40 +54,29 @@ bool SoDigitos(const QString& s, qsizetype de, qsizetype ate) {
     return true;
 }
 
-// The value as an operand of `load`: "," becomes "."; it must then be a decimal integer, a
-// fraction or a hexadecimal integer the assembler reads exactly. Whole numbers beyond the signed
-// 32-bit range but within the unsigned one (U32 values) are written in hexadecimal, which the
-// assembler takes as the same 32 bits. Empty when it is none of these.
+// The value as an operand of `load`: "," becomes "."; it must then be an integer as the dialogs
+// read it, within 32 bits signed or unsigned, or a fraction the assembler reads exactly. Integers
+// are written in decimal, a short "0x" text as it stands; whole numbers beyond the signed 32-bit
+// range (U32 values) in hexadecimal, which the assembler takes as the same 32 bits. Empty when it
+// is none of these.
 QString Operando(QString v) {
     v.replace(u',', u'.');
-    if (v.size() > 2 && v[0] == u'0' && (v[1] == u'x' || v[1] == u'X')) {
-        if (v.size() > 10)
+    qint64 n = 0;
+    if (TextoParaInteiro64(v, n)) {
+        if (n < -2147483648LL || n > 4294967295LL)
             return QString();
-        for (qsizetype i = 2; i < v.size(); ++i)
-            if (!EhDigito(v[i]) && !((v[i] >= u'a' && v[i] <= u'f') || (v[i] >= u'A' && v[i] <= u'F')))
-                return QString();
-        return v;
+        if (v.size() <= 10 && v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            return v;
+        return n > 2147483647LL ? QStringLiteral("0x") + QString::number(n, 16).toUpper()
+                                : QString::number(n);
     }
+    // A fraction: digits on both sides of the point, "0" or no leading zero before it.
     const qsizetype ini = v.startsWith(u'-') ? 1 : 0;
     const qsizetype ponto = v.indexOf(u'.');
-    const qsizetype fimInteira = ponto < 0 ? v.size() : ponto;
-    if (!SoDigitos(v, ini, fimInteira))
+    if (ponto < 0 || !SoDigitos(v, ini, ponto) || !SoDigitos(v, ponto + 1, v.size()))
         return QString();
-    const bool zeroInicial = v[ini] == u'0';
-    if (ponto >= 0) {
-        // Both sides: "0" or no leading zero before the point, digits after it.
-        if ((zeroInicial && fimInteira - ini > 1) || !SoDigitos(v, ponto + 1, v.size()))
-            return QString();
-        return v;
-    }
-    if (zeroInicial && (v.size() - ini > 1 || ini == 1)) // 007 and -0 are no integers
+    if (v[ini] == u'0' && ponto - ini > 1)
         return QString();
-    bool ok = false;
-    const qlonglong n = v.size() <= 11 ? v.toLongLong(&ok) : 0;
-    if (!ok || n < -2147483648LL || n > 4294967295LL)
-        return QString();
-    if (n > 2147483647LL)
-        return QStringLiteral("0x") + QString::number(n, 16).toUpper();
     return v;
 }
 
@@ -159,8 +149,9 @@ bool CompiladorGrafico::GerarVariaveis() {
                 }
                 if (!modulos_)
                     modulos_ = ListaGlobalBPLs::GetInstancia();
+                // A module whose package is gone stays: the build names it and stops.
                 const ModuloInfo* info = modulos_->GetModulo(m->nome);
-                if (info && !info->SomenteIDE)
+                if (!info || !info->SomenteIDE)
                     modulosUsados.emplace(m->nome, versao);
             }
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "ArquivosSeguros.h"
 #include "Biblioteca.h"
@@ -60,41 +59,6 @@ QByteArray Texto(const QStringList& linhas) {
     return b;
 }
 
-// A whole number in plain decimal with an optional sign, within [min, max].
-bool Inteiro(const QString& texto, qint64 min, qint64 max, qint64& valor) {
-    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,19}$"));
-    if (!re.match(texto).hasMatch())
-        return false;
-    bool ok = false;
-    valor = texto.toLongLong(&ok, 10);
-    return ok && valor >= min && valor <= max;
-}
-
-struct Faixa {
-    qint64 min, max;
-};
-
-Faixa FaixaDe(std::uint8_t tipo) {
-    switch (tipo) {
-    case tvBit:
-        return {0, 1};
-    case tvU8:
-        return {0, 255};
-    case tvS8:
-        return {-128, 127};
-    case tvS16:
-        return {-32768, 32767};
-    case tvU16:
-        return {0, 65535};
-    case tvU32:
-        return {0, 4294967295LL};
-    case tvS32:
-        return {-2147483648LL, 2147483647LL};
-    default:
-        return {-128, 255}; // an element of a byte array
-    }
-}
-
 // The bytes of one value, most significant first; empty when the text is not a value of the type.
 std::vector<std::uint8_t> BytesValor(std::uint8_t tipo, const QString& texto) {
     const int tamanho = tipo == tvArray || tipo == tvDynArray ? 1 : TamanhoTipoVar(tipo);
@@ -105,11 +69,11 @@ std::vector<std::uint8_t> BytesValor(std::uint8_t tipo, const QString& texto) {
             return {};
         std::memcpy(&bits, &f, sizeof bits);
     } else {
-        const Faixa faixa = FaixaDe(tipo);
-        qint64 v = 0;
-        if (!Inteiro(texto, faixa.min, faixa.max, v))
+        // Read as the property dialog reads it; an array element is a byte.
+        const auto v = ValorInteiroTipo(texto, tipo);
+        if (!v)
             return {};
-        bits = static_cast<std::uint32_t>(v);
+        bits = static_cast<std::uint32_t>(*v);
     }
     std::vector<std::uint8_t> b;
     for (int i = tamanho - 1; i >= 0; --i)
@@ -598,13 +562,7 @@ void ProjetoExe::GerarTabelaAcumuladores() {
             if (!lib || lib->acumuladores.itens.empty())
                 continue;
             ++entradas;
-            const AcumuladorBloco* primeiro = lib->acumuladores.itens.front();
-            const QString ref = lib->nome + u'_' + QString::number(b->GetId()) + u'_' + primeiro->nome;
-            imports << QStringLiteral(".import var ") + ref + u' ' +
-                           (primeiro->tipo_var == tvDynArray ? QStringLiteral("Array")
-                                                             : NomeTipo(primeiro->tipo_var));
-            unsigned tamanho = 0;
-            for (const AcumuladorBloco* a : lib->acumuladores.itens) {
+            const auto tamanhoDe = [b](const AcumuladorBloco* a) {
                 int t = 0;
                 if (a->tipo_var == tvArray)
                     t = a->tam_array;
@@ -613,8 +571,20 @@ void ProjetoExe::GerarTabelaAcumuladores() {
                         t = 0;
                 } else
                     t = TamanhoTipoVar(a->tipo_var);
-                tamanho += static_cast<unsigned>(std::max(0, t));
-                total += static_cast<unsigned>(std::max(0, t));
+                return static_cast<unsigned>(std::max(0, t));
+            };
+            const AcumuladorBloco* primeiro = lib->acumuladores.itens.front();
+            const QString ref = lib->nome + u'_' + QString::number(b->GetId()) + u'_' + primeiro->nome;
+            // An array is imported with the size the diagram declared it with.
+            imports << QStringLiteral(".import var ") + ref + u' ' +
+                           (primeiro->EhArray()
+                                ? QStringLiteral("Array(") + QString::number(tamanhoDe(primeiro)) + u')'
+                                : NomeTipo(primeiro->tipo_var));
+            unsigned tamanho = 0;
+            for (const AcumuladorBloco* a : lib->acumuladores.itens) {
+                const unsigned t = tamanhoDe(a);
+                tamanho += t;
+                total += t;
                 if (total > limite)
                     throw ErroProjetoExe(::Texto(textos::kAcumuladoresExcederam));
             }

@@ -24,56 +24,10 @@
 
 namespace {
 
-// A 64-bit integer: optional sign, decimal digits or "$"/"0x" and hex digits.
-bool TextoParaInteiro64(const QString& texto, long long& valor) {
-    QString t = texto;
-    bool negativo = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        negativo = t[0] == u'-';
-        t.remove(0, 1);
-    }
-    int base = 10;
-    if (t.startsWith(u'$')) {
-        base = 16;
-        t.remove(0, 1);
-    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        base = 16;
-        t.remove(0, 2);
-    }
-    if (t.isEmpty() || t.startsWith(u'+') || t.startsWith(u'-') || t.contains(u' '))
-        return false;
-    bool ok = false;
-    const qulonglong v = t.toULongLong(&ok, base);
-    const qulonglong limite = negativo ? qulonglong(std::numeric_limits<long long>::max()) + 1
-                                       : qulonglong(std::numeric_limits<long long>::max());
-    if (!ok || v > limite)
-        return false;
-    valor = negativo ? static_cast<long long>(0 - v) : static_cast<long long>(v);
-    return true;
-}
-
-struct Faixa {
-    long long minimo, maximo;
-};
-
 // The range of an integer type: the start of the limits check.
-Faixa FaixaDoTipo(std::uint8_t tipo) {
-    switch (tipo) {
-    case tvU8:
-        return {0, 255};
-    case tvS8:
-        return {-128, 127};
-    case tvU16:
-        return {0, 65535};
-    case tvS16:
-        return {-32768, 32767};
-    case tvU32:
-    case tvArray:
-    case tvDynArray:
-        return {0, 4294967295LL};
-    default:
-        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    }
+FaixaInteiros FaixaDoTipo(std::uint8_t tipo) {
+    return FaixaTipoVar(tipo).value_or(
+        FaixaInteiros{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
 }
 
 const QStringList& TiposCurtos() {
@@ -190,9 +144,10 @@ TFormAddEditVariavel::TFormAddEditVariavel(QWidget* dono, const VarBloco* var, s
             double v = 0;
             edValor->setText(TextoParaReal(var->vdefault.trimmed(), v) ? RealParaTexto(v) : var->vdefault);
         } else {
-            long long v = 0;
-            edValor->setText(TextoParaInteiro64(var->vdefault.trimmed(), v) ? QString::number(v)
-                                                                            : var->vdefault);
+            qint64 v = 0;
+            edValor->setText(TextoParaInteiroTipo(var->vdefault.trimmed(), var->tipo_var, v)
+                                 ? QString::number(v)
+                                 : var->vdefault);
         }
     }
     HabilitarValor();
@@ -284,6 +239,9 @@ QString TFormAddEditVariavel::Verificar() const {
     if (cbTipo->currentIndex() < 0)
         return Texto(textos::kEscolhaTipo);
     const std::uint8_t tipo = Tipo();
+    // The build declares no array of 0 bytes.
+    if ((tipo == tvArray || tipo == tvDynArray) && seTamArray->value() < 1)
+        return Texto(textos::kTamanhoArrayInvalido);
     const bool primeiro = cbTipo->currentIndex() == 0;
     const QString valor = edValor->text().trimmed();
     if (cbValorPadrao->isChecked()) {
@@ -297,11 +255,11 @@ QString TFormAddEditVariavel::Verificar() const {
             if (!TextoParaReal(valor, v))
                 return Texto(textos::kRealInvalidoDefault);
         } else {
-            // Within 32 bits, or the type's own range where it is wider (U32 and the arrays).
-            const Faixa f = FaixaDoTipo(tipo);
-            long long v = 0;
-            if (!TextoParaInteiro64(valor, v) || v < std::min<long long>(f.minimo, INT32_MIN) ||
-                v > std::max<long long>(f.maximo, INT32_MAX))
+            // Within 32 bits, or the type's own range where it is wider (U32).
+            const FaixaInteiros f = FaixaDoTipo(tipo);
+            qint64 v = 0;
+            if (!TextoParaInteiroTipo(valor, tipo, v) || v < std::min<qint64>(f.minimo, INT32_MIN) ||
+                v > std::max<qint64>(f.maximo, INT32_MAX))
                 return Texto(textos::kInteiroInvalidoDefault);
         }
     }
@@ -327,15 +285,24 @@ QString TFormAddEditVariavel::Verificar() const {
             m += Texto(textos::kDefaultForaDoIntervalo);
         return m;
     }
-    Faixa f = FaixaDoTipo(tipo);
-    if (!minimo.isEmpty() && !TextoParaInteiro64(minimo, f.minimo))
-        m += Texto(textos::kInteiroInvalidoMinimo);
-    if (!maximo.isEmpty() && !TextoParaInteiro64(maximo, f.maximo))
-        m += Texto(textos::kInteiroInvalidoMaximo);
+    FaixaInteiros f = FaixaDoTipo(tipo);
+    qint64 limite = 0;
+    if (!minimo.isEmpty()) {
+        if (TextoParaInteiroTipo(minimo, tipo, limite))
+            f.minimo = limite;
+        else
+            m += Texto(textos::kInteiroInvalidoMinimo);
+    }
+    if (!maximo.isEmpty()) {
+        if (TextoParaInteiroTipo(maximo, tipo, limite))
+            f.maximo = limite;
+        else
+            m += Texto(textos::kInteiroInvalidoMaximo);
+    }
     if (f.minimo > f.maximo)
         m += Texto(textos::kMinimoMaiorQueMaximo);
-    long long v = 0;
-    if (!padrao.isEmpty() && TextoParaInteiro64(padrao, v) && (v < f.minimo || v > f.maximo))
+    qint64 v = 0;
+    if (!padrao.isEmpty() && TextoParaInteiroTipo(padrao, tipo, v) && (v < f.minimo || v > f.maximo))
         m += Texto(textos::kDefaultForaDoIntervalo);
     return m;
 }

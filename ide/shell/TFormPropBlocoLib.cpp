@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include <QCheckBox>
@@ -53,45 +52,10 @@ bool EhInteiro(std::uint8_t tipo) {
     }
 }
 
-struct Faixa {
-    qint64 min, max;
-};
-
-Faixa FaixaDoTipo(std::uint8_t tipo) {
-    switch (tipo) {
-    case tvU8:
-        return {0, 255};
-    case tvS8:
-        return {-128, 127};
-    case tvS16:
-        return {-32768, 32767};
-    case tvU16:
-        return {0, 65535};
-    case tvU32:
-        return {0, 4294967295LL};
-    default:
-        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    }
-}
-
-std::optional<qint64> LerDecimal(const QString& texto) {
-    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,19}$"));
-    if (!re.match(texto).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 v = texto.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
-// An S32 as integers are read everywhere (sign, decimal or "$"/"0x" hex); the narrower and the
-// unsigned types in plain decimal, the form the configuration table and the build take.
+// The value as every dialog and the build read it; an S32 is no integer at all beyond its 32 bits.
 std::optional<qint64> LerInteiro(const QString& texto, std::uint8_t tipo) {
-    if (tipo != tvS32)
-        return LerDecimal(texto);
-    int v = 0;
-    if (!TextoParaInteiro(texto, v))
+    qint64 v = 0;
+    if (!TextoParaInteiroTipo(texto, tipo, v) || (tipo == tvS32 && !ValorInteiroTipo(texto, tipo)))
         return std::nullopt;
     return v;
 }
@@ -100,17 +64,6 @@ std::optional<qint64> LerInteiro(const QString& texto, std::uint8_t tipo) {
 QString SemZeros(const QString& texto) {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
     return digitos.match(texto).hasMatch() ? TFormPropBlocoLib::RemoverZerosEsquerda(texto) : texto;
-}
-
-// The bounds of a value of the type within the definition's limits; a limit that is no number
-// counts as none.
-Faixa FaixaDaDefinicao(const ParamBloco& p) {
-    Faixa f = FaixaDoTipo(p.tipo_var);
-    if (const auto m = LerDecimal(p.min.trimmed()))
-        f.min = std::max(f.min, *m);
-    if (const auto m = LerDecimal(p.max.trimmed()))
-        f.max = std::min(f.max, *m);
-    return f;
 }
 
 QString TextoEditor(const QWidget* editor) {
@@ -384,9 +337,7 @@ bool TFormPropBlocoLib::ValidarEntradas() {
             continue;
         }
         const QString limpo = SemZeros(t);
-        const auto v = LerInteiro(limpo, tipo);
-        const Faixa f = FaixaDoTipo(tipo);
-        if (!v || *v < f.min || *v > f.max)
+        if (!ValorInteiroTipo(limpo, tipo))
             return Falha(TextoF(textos::kVariavelInteiroInvalido, {nome}));
         static_cast<QLineEdit*>(l.editor)->setText(limpo);
     }
@@ -425,12 +376,23 @@ bool TFormPropBlocoLib::ValidarValores(std::vector<Linha>& linhas, bool configur
             if (!v)
                 return Falha(TextoF(inteiroInvalido, {nome}));
             if (tipo != tvS32) {
-                // The type's own range bounds what the definition leaves open.
-                const Faixa f = FaixaDaDefinicao(*p);
-                if (*v < f.min || *v > f.max)
-                    return Falha(
-                        TextoF(noIntervalo, {nome, p->min.isEmpty() ? QString::number(f.min) : p->min,
-                                             p->max.isEmpty() ? QString::number(f.max) : p->max}));
+                // The type's own range bounds what the definition leaves open; a limit that is no
+                // number counts as none.
+                const FaixaInteiros faixa = *FaixaTipoVar(tipo);
+                qint64 minimo = faixa.minimo, maximo = faixa.maximo, limite = 0;
+                const bool temMin = TextoParaInteiroTipo(p->min.trimmed(), tipo, limite);
+                if (temMin)
+                    minimo = std::max(minimo, limite);
+                const bool temMax = TextoParaInteiroTipo(p->max.trimmed(), tipo, limite);
+                if (temMax)
+                    maximo = std::min(maximo, limite);
+                if (*v < minimo && temMin && !temMax)
+                    return Falha(TextoF(maiorOuIgual, {nome, p->min}));
+                if (*v > maximo && temMax && !temMin)
+                    return Falha(TextoF(menorOuIgual, {nome, p->max}));
+                if (*v < minimo || *v > maximo)
+                    return Falha(TextoF(noIntervalo, {nome, temMin ? p->min : QString::number(minimo),
+                                                      temMax ? p->max : QString::number(maximo)}));
                 static_cast<QLineEdit*>(l.editor)->setText(t);
                 continue;
             }

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include "TextoInteiro.h"
+
 namespace kit {
 
 namespace {
@@ -78,25 +80,11 @@ bool TextoParaFloat(const QString& texto, float& valor) {
 
 bool TextoParaInteiro(const QString& texto, qint64& valor) {
     const QString t = texto.trimmed();
-    qsizetype i = 0;
-    bool negativo = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        negativo = t[i++] == u'-';
-    if (i == t.size())
+    std::int64_t v = 0;
+    if (!LerInteiro({reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())}, v,
+                    false))
         return false;
-    quint64 v = 0;
-    for (; i < t.size(); ++i) {
-        if (!Digito(t[i]))
-            return false;
-        const quint64 d = t[i].unicode() - u'0';
-        if (v > (std::numeric_limits<quint64>::max() - d) / 10)
-            return false;
-        v = v * 10 + d;
-    }
-    const quint64 limite = negativo ? quint64{1} << 63 : (quint64{1} << 63) - 1;
-    if (v > limite)
-        return false;
-    valor = negativo ? static_cast<qint64>(0 - v) : static_cast<qint64>(v);
+    valor = v;
     return true;
 }
 

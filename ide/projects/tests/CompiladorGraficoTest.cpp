@@ -133,7 +133,7 @@ TEST_F(CompiladorGraficoTest, DiagramsCompileAndAssemble) {
           "load &Arr_3_buf\nload 7\ncframe 2\ncall Arr_exec\nret\n"},
          "",
          {{"bacs", 2}}},
-        {"modules: the highest version of loaded packages only",
+        {"modules: the highest version; IDE-only packages left out, those not loaded kept for the build",
          [&] {
              Diagrama* d = NovoDiagrama("Mods");
              BlocoProjetoExe* a = Inserir(d, "Arr");
@@ -144,7 +144,7 @@ TEST_F(CompiladorGraficoTest, DiagramsCompileAndAssemble) {
          },
          {"Mods_dgrinit:\nload &Cfg_5_modo\nload -4\nload 1.5\ncframe 3\ncall Cfg_init\nret\n"},
          "Mods_dgrinit",
-         {{"bacs", 5}}},
+         {{"bacs", 5}, {"nada", 3}}},
         {"a block with no data, inputs or parameters",
          [&] {
              Diagrama* d = NovoDiagrama("Nada");
@@ -225,19 +225,27 @@ TEST_F(CompiladorGraficoTest, ValuesAreCheckedAsNumbers) {
         {"-2147483648", "load -2147483648"},
         {"4000000000", "load 0xEE6B2800"},
         {"0x1F", "load 0x1F"},
+        // Every integer spelling the property dialog stores, written as the assembler reads it.
+        {"$1F", "load 31"},
+        {"-0x10", "load -16"},
+        {"+5", "load 5"},
+        {"007", "load 7"},
+        {"-0", "load 0"},
+        {"$FFFFFFFF", "load 0xFFFFFFFF"},
         {"abc", nullptr},
         {"[Pin_0_a]", nullptr},
         {"&Pin_0_a", nullptr},
         {"true", nullptr},
         {"1e3", nullptr},
-        {"007", nullptr},
-        {"-0", nullptr},
-        {"+5", nullptr},
+        {"$", nullptr},
+        {"0x", nullptr},
+        {"+-5", nullptr},
         {".5", nullptr},
         {"1.", nullptr},
         {"1,5,0", nullptr},
         {"4294967296", nullptr},
         {"0x123456789", nullptr},
+        {"-2147483649", nullptr},
         {"1 // x", nullptr},
         {"", nullptr},
     };

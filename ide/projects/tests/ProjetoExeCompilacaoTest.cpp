@@ -98,6 +98,12 @@ protected:
                                      false, {{"tstm", {"version", "2", "canal", "1"}}}));
         EXPECT_TRUE(amb.DefinirBloco("Conta", {{"q", tvS32, tvbInterna}, {"n", tvU16, tvbAcumulador}}));
         EXPECT_TRUE(amb.DefinirBloco("Pino", {{"a", tvS32, tvbEntrada, "1"}, {"q", tvS32, tvbInterna}}));
+        EXPECT_TRUE(amb.DefinirBloco(
+            "Hex", {{"s32", tvS32, tvbConfiguracao, "0"}, {"u16", tvU16, tvbConfiguracao, "0"}}));
+        // Accumulators whose first one is an array, fixed or sized per instance.
+        EXPECT_TRUE(
+            amb.DefinirBloco("AcArr", {{"h", tvArray, tvbAcumulador, "", 4}, {"n", tvU8, tvbAcumulador}}));
+        EXPECT_TRUE(amb.DefinirBloco("AcDyn", {{"d", tvDynArray, tvbAcumulador, "", 3}}));
         amb.CarregarBiblioteca();
         amb.opcoes->SetCriarSrc(true);
         amb.opcoes->SetCriarTXT(true);
@@ -142,6 +148,18 @@ protected:
         auto p = amb.NovoProjeto(QFileInfo(arquivo).completeBaseName());
         p->SetArquivo(arquivo);
         EXPECT_TRUE(p->Carregar(doc));
+        return p;
+    }
+
+    // A saved project of one diagram "D" holding the blocks, on the model that runs no module.
+    std::unique_ptr<ProjetoExe> Simples(std::initializer_list<const char*> blocos) {
+        auto p = amb.NovoProjeto(QStringLiteral("Simples"));
+        p->SetEquipamento(QStringLiteral("SemModulos.equip"));
+        Diagrama* d = AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("D"));
+        for (const char* b : blocos)
+            amb.Inserir(d, b);
+        p->SetModificado(true);
+        EXPECT_TRUE(p->Salvar(amb.pastaProjeto));
         return p;
     }
 
@@ -509,6 +527,83 @@ TEST_F(CompilacaoExe, MainProgramStopsAtAModuleWithoutPackage) {
     EXPECT_EQ(Vistas(),
               (std::vector<MensagemVista>{{tmErro, QString::fromUtf8("Módulo 'zzzz' não encontrado."), -1}}));
     EXPECT_FALSE(QFile::exists(F() + "OBJ/main.kyobj"));
+}
+
+// A module the blocks use whose package is gone from "Modulos": the diagrams still name it, and the
+// main program stops the build there.
+TEST_F(CompilacaoExe, AModuleWhosePackageIsGoneStopsTheBuild) {
+    auto p = Amostra();
+    for (const QString& n : QDir(amb.programa + "/Modulos").entryList({"*ModuloTabelaTeste*"}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(amb.programa + "/Modulos/" + n));
+    ListaGlobalBPLs semPacote(amb.programa + "/Modulos");
+    semPacote.Carregar();
+    ASSERT_FALSE(semPacote.GetModulo("tstm"));
+    ASSERT_TRUE(semPacote.GetModulo("tsex"));
+    p->SetModulos(&semPacote);
+    mensagens->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    const std::vector<MensagemVista> v = Vistas();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back(), (MensagemVista{tmErro, QString::fromUtf8("Módulo 'tstm' não encontrado."), -1}))
+        << Todas();
+    EXPECT_EQ(p->modulosUsados.count("tstm"), 1u);
+    EXPECT_FALSE(QFile::exists(F() + "OBJ/main.kyobj"));
+    EXPECT_FALSE(QFile::exists(F() + "Central.kyexe"));
+}
+
+// Integer configurations in every spelling the block property dialog stores build as their
+// values; a value beyond its type stops the build naming it.
+TEST_F(CompilacaoExe, ConfigurationValuesBuildInEverySpellingTheDialogStores) {
+    struct Caso {
+        const char* s32;
+        const char* u16;
+        const char* dados; // null: refused, naming the configuration
+        const char* refusada = "";
+    };
+    const Caso casos[] = {
+        {"16", "1", ".db 0,0,0,16,0,1"},
+        {"0x10", "$FF", ".db 0,0,0,16,0,255"},
+        {"$10", "0XFFFF", ".db 0,0,0,16,255,255"},
+        {"-0x10", "+7", ".db 255,255,255,240,0,7"},
+        {"0xFFFFFFFF", "0", ".db 255,255,255,255,0,0"}, // a hex S32 names the bit pattern
+        {"-2147483648", "0", ".db 128,0,0,0,0,0"},
+        {"0", "$10000", nullptr, "u16"},
+        {"0", "-1", nullptr, "u16"},
+        {"0x", "0", nullptr, "s32"},
+        {"2147483648", "0", nullptr, "s32"},
+    };
+    auto p = Simples({"Hex"});
+    BlocoProjetoExe* b = Bloco(*p, "D", 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.s32) + " " + c.u16);
+        b->SetConfigDefault("s32", QString::fromLatin1(c.s32));
+        b->SetConfigDefault("u16", QString::fromLatin1(c.u16));
+        mensagens->Limpar();
+        if (c.dados) {
+            ASSERT_TRUE(p->Compilar()) << Todas();
+            ASSERT_FALSE(p->fonteConfig.isEmpty());
+            EXPECT_EQ(p->fonteConfig.back(), QString::fromLatin1(c.dados));
+            continue;
+        }
+        EXPECT_FALSE(p->Compilar());
+        ASSERT_FALSE(Vistas().empty());
+        EXPECT_EQ(Vistas().back(),
+                  (MensagemVista{tmErro, TextoF(textos::kErroTabelaConfiguracoes, {c.refusada, "Hex"}), -1}));
+    }
+}
+
+// A block whose first accumulator is an array imports it with its size: the definition's for an
+// Array, the instance's for a DynArray.
+TEST_F(CompilacaoExe, AccumulatorArraysAreImportedWithTheirSize) {
+    auto p = Simples({"AcArr", "AcDyn"});
+    Bloco(*p, "D", 1)->SetTamanhoArray("d", 5);
+    mensagens->Limpar();
+    ASSERT_TRUE(p->Compilar()) << Todas();
+    EXPECT_EQ(p->fonteAcumuladores,
+              QStringList({".import var AcArr_0_h Array(4)", ".import var AcDyn_1_d Array(5)",
+                           ".export label __acumul_table", "__acumul_table:", ".dd 2", ".dd &AcArr_0_h",
+                           ".db 5", ".dd &AcDyn_1_d", ".db 5"}));
+    EXPECT_TRUE(QFile::exists(F() + "Simples.kyexe"));
 }
 
 // Duplicating a diagram takes the first free copy number; a copy that fails for any other reason

@@ -100,7 +100,9 @@ public:
                   {"cint", tvU8, "1", "1", "5"},
                   {"cf", tvFloat, "0,0", "-1", "1"},
                   {"cS8", tvS8, "0"},
-                  {"cU32", tvU32, "0"}}});
+                  {"cU32", tvU32, "0"},
+                  {"cU8min", tvU8, "10", "10"},
+                  {"cU16max", tvU16, "0", "", "100"}}});
         Definir({"fonte", {}, {{"q", tvS32}}});
         Definir({"mods",
                  {{"a", tvS32, "1"}},

@@ -89,6 +89,10 @@ TEST_F(PropBloco, EachInvalidValueStopsWithItsTextAndStoresNothing) {
         {"cmin", "1", "A configuração 'cmin' deve ser maior ou igual a 2."},
         {"cmax", "4", "A configuração 'cmax' deve ser menor ou igual a 3."},
         {"cint", "0", "A configuração 'cint' deve estar no intervalo entre 1 e 5."},
+        {"cU8min", "9", "A configuração 'cU8min' deve ser maior ou igual a 10."},
+        {"cU8min", "256", "A configuração 'cU8min' deve estar no intervalo entre 10 e 255."},
+        {"cU16max", "0x65", "A configuração 'cU16max' deve ser menor ou igual a 100."},
+        {"cU16max", "-1", "A configuração 'cU16max' deve estar no intervalo entre 0 e 100."},
         {"cf", "x", "A configuração 'cf' não tem um valor real válido."},
         {"cf", "1,5", "A configuração 'cf' deve estar no intervalo entre -1,0 e 1,0."},
     };
@@ -129,6 +133,9 @@ TEST_F(PropBloco, EveryTypeIsCheckedInItsRangeAndStored) {
         {"pU32", "4294967295", "4294967295"},
         {"pU32", "4294967296", nullptr, "O parâmetro 'pU32' deve estar no intervalo entre 0 e 4294967295."},
         {"pU32", "1e3", nullptr, "O parâmetro 'pU32' não tem um valor inteiro válido."},
+        {"pU8", "$FF", "$FF"}, // hex in every integer type, as the build reads it
+        {"pU8", "$100", nullptr, "O parâmetro 'pU8' deve estar no intervalo entre 0 e 255."},
+        {"cU32", "0xFFFFFFFF", "0xFFFFFFFF"},
         {"pU8lim", "015", "15"},
         {"pU8lim", "21", nullptr, "O parâmetro 'pU8lim' deve estar no intervalo entre 10 e 20."},
         {"pS32", "007", "7"},

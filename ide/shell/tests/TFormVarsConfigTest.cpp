@@ -40,10 +40,12 @@ struct Entrada {
     bool marcado;
     QString valor;
     int verdadeiro; // true/false entry, -1: none
+    int tamanho;    // array size
     Entrada(const char* n, const char* t, const char* mi = "", const char* ma = "", bool m = false,
-            const char* v = "", int vd = -1)
+            const char* v = "", int vd = -1, int ta = 0)
         : nome(QString::fromUtf8(n)), tipo(QString::fromUtf8(t)), minimo(QString::fromUtf8(mi)),
-          maximo(QString::fromUtf8(ma)), marcado(m), valor(QString::fromUtf8(v)), verdadeiro(vd) {}
+          maximo(QString::fromUtf8(ma)), marcado(m), valor(QString::fromUtf8(v)), verdadeiro(vd),
+          tamanho(ta) {}
 };
 
 void Preencher(TFormAddEditVariavel& f, const Entrada& e) {
@@ -54,10 +56,12 @@ void Preencher(TFormAddEditVariavel& f, const Entrada& e) {
     f.cbValorPadrao->setChecked(e.marcado);
     f.edValor->setText(e.valor);
     f.cbBool->setCurrentIndex(e.verdadeiro);
+    f.seTamArray->setValue(e.tamanho);
 }
 
 TEST(TFormAddEditVariavel, ChecksOfWhatWasTyped) {
-    const auto ent = tvbEntrada, par = tvbParametro, cfg = tvbConfiguracao, var = tvbInterna;
+    const auto ent = tvbEntrada, par = tvbParametro, cfg = tvbConfiguracao, var = tvbInterna,
+               acu = tvbAcumulador;
     struct Caso {
         std::uint8_t categoria;
         Entrada e;
@@ -100,7 +104,20 @@ TEST(TFormAddEditVariavel, ChecksOfWhatWasTyped) {
          Linhas({textos::kMinimoMaiorQueMaximo, textos::kDefaultForaDoIntervalo})},
         {cfg, {"x", "Bit", "", "", true, "", 0}, ""}, // no limits for Bit
         {var, {"x", "U8", "", "", false}, ""},
-        {var, {"x", "Array"}, ""},
+        // Arrays take at least one byte, as the build declares them; a configuration's default
+        // fills each element, a byte.
+        {var, {"x", "Array"}, Texto(textos::kTamanhoArrayInvalido)},
+        {acu, {"x", "DynArray"}, Texto(textos::kTamanhoArrayInvalido)},
+        {var, {"x", "Array", "", "", false, "", -1, 1}, ""},
+        {acu, {"x", "DynArray", "", "", false, "", -1, 8}, ""},
+        {cfg, {"x", "DynArray", "", "", true, "7", -1, 0}, Texto(textos::kTamanhoArrayInvalido)},
+        {cfg, {"x", "Array", "", "", true, "255", -1, 4}, ""},
+        {cfg, {"x", "Array", "", "", true, "-128", -1, 4}, ""},
+        {cfg, {"x", "Array", "", "", true, "256", -1, 4}, Texto(textos::kDefaultForaDoIntervalo)},
+        // Hex texts as the property dialog and the build read them: an S32 names the bit pattern.
+        {cfg, {"x", "S32", "", "", true, "0xFFFFFFFF"}, ""},
+        {cfg, {"x", "S32", "0", "", true, "$FFFFFFFF"}, Texto(textos::kDefaultForaDoIntervalo)},
+        {cfg, {"x", "U16", "", "$FFFF", true, "0x10000"}, Texto(textos::kDefaultForaDoIntervalo)},
     };
     for (const Caso& c : casos) {
         TFormAddEditVariavel f(nullptr, nullptr, c.categoria);
