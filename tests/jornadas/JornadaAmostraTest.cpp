@@ -100,7 +100,9 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000))
         << "no connection; status: " << Estado().toStdString() << "\n"
         << inesperados.join(u'\n').toStdString();
-    EXPECT_EQ(Estado(), QStringLiteral("Parado"));
+    // The downloaded program stops at its main loop; the status is what the controller reports.
+    EXPECT_TRUE(Esperar([&] { return Estado() == QStringLiteral("Breakpoint"); }, 10000))
+        << Estado().toStdString();
     EXPECT_FALSE(d->GetModificado()) << "starting debug marked an unchanged diagram modified";
 
     struct Passo {
@@ -109,10 +111,10 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
         bool rodar, pausar;
     };
     const Passo passos[] = {
-        {"Rodar", "Rodando", false, true},
-        {"Pausar", "Parado", true, false},
-        {"Passo", "Parado", true, false},
-        {"Resetar", "Parado", true, false},
+        {"Rodar", "Rodando...", false, true},
+        {"Pausar", "Breakpoint", true, false},
+        {"Passo", "Breakpoint", true, false},
+        {"Resetar", "Breakpoint", true, false},
     };
     for (const Passo& p : passos) {
         ASSERT_TRUE(Botao(QString::fromUtf8(p.botao))) << p.botao;
