@@ -1,9 +1,5 @@
 #include "Parser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +9,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "ArquivoComum.h"
 #include "CaminhoSemCaixa.h"
 #include "DecodificacaoFonte.h"
 #include "MensagensCompilador.h"
@@ -64,55 +61,8 @@ constexpr std::uintmax_t kMaxBytesIncluidos = std::uintmax_t{256} << 20;
 constexpr std::size_t kMaxLinhasIncluidas = std::size_t{1} << 20;
 constexpr std::size_t kMaxInclusoes = std::size_t{1} << 12;
 
-enum class Leitura { Lido, NaoComum, ArquivoGrande, ExpansaoGrande, Erro };
-
-// Reads a regular file of at most `maximo` bytes that fits in `restante`. Anything else (a
-// device, a FIFO) is never read: opened without blocking and checked on the open descriptor, so
-// a file swapped after the look-up is caught too.
-Leitura LerArquivoComum(const std::filesystem::path& arquivo, std::uintmax_t maximo, std::uintmax_t restante,
-                        std::string& bytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(arquivo, ec))
-        return ec ? Leitura::Erro : Leitura::NaoComum;
-    const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Leitura::Erro;
-    struct Fechar {
-        int fd;
-        ~Fechar() { ::close(fd); }
-    } fechar{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return Leitura::Erro;
-    if (!S_ISREG(st.st_mode))
-        return Leitura::NaoComum;
-    const auto tamanho = static_cast<std::uintmax_t>(st.st_size);
-    if (tamanho > maximo)
-        return Leitura::ArquivoGrande;
-    if (tamanho > restante)
-        return Leitura::ExpansaoGrande;
-    // The file may still grow while it is read: one byte past the bound tells.
-    const std::uintmax_t limite = std::min(maximo, restante) + 1;
-    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(tamanho + 1, limite)));
-    std::size_t lidos = 0;
-    for (;;) {
-        if (lidos == bytes.size()) {
-            if (bytes.size() >= limite)
-                return bytes.size() > maximo ? Leitura::ArquivoGrande : Leitura::ExpansaoGrande;
-            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes.size() * 2, limite)));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return Leitura::Erro;
-        if (n == 0)
-            break;
-        lidos += static_cast<std::size_t>(n);
-    }
-    bytes.resize(lidos);
-    return Leitura::Lido;
-}
+using arquivo::Leitura;
+using arquivo::LerArquivoComum;
 
 std::string Numero(std::int64_t v) {
     return std::to_string(v);
@@ -602,6 +552,9 @@ void Parser::Include() {
     switch (LerArquivoComum(*arquivo, kMaxBytesArquivo, kMaxBytesIncluidos - bytesIncluidos_, bytes)) {
     case Leitura::Lido:
         break;
+    case Leitura::NaoEncontrado:
+        Reportar(ArquivoNaoEncontrado, {nomeUtf8});
+        return;
     case Leitura::NaoComum:
         Reportar(ArquivoNaoComum, {nomeUtf8});
         return;

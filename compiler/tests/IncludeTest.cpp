@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,26 @@ TEST_F(Include, OnlyRegularFilesOfBoundedSizeAreRead) {
     for (std::size_t i = 0; i < esperadas.size(); ++i) {
         EXPECT_EQ(r.mensagens[i].texto, esperadas[i].first);
         EXPECT_EQ(r.mensagens[i].linha, esperadas[i].second);
+    }
+}
+
+// A FIFO exists: however it is reached it is no regular file, never "not found", and never read.
+TEST_F(Include, AFifoIsNamedAsNoRegularFileHoweverItIsReached) {
+    ASSERT_EQ(::mkfifo((raiz_ / "Projeto" / "Fila.INC").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((raiz_ / "Includes" / "canal").c_str(), 0600), 0);
+    fs::create_symlink(raiz_ / "Includes" / "canal", raiz_ / "Includes" / "elo.inc");
+    fs::create_directories(raiz_ / "Includes" / "sub");
+    const std::vector<std::string> nomes = {"fila.inc", "FILA.inc", "elo.inc", "sub/../canal",
+                                            "../Projeto/fila.inc"};
+    for (const std::string& nome : nomes) {
+        SCOPED_TRACE(nome);
+        auto r = Compilar({".include \"" + nome + "\""});
+        EXPECT_FALSE(r.imagem);
+        ASSERT_EQ(r.mensagens.size(), 1u);
+        std::string minusculo = nome;
+        for (char& c : minusculo)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(r.mensagens[0].texto, "O arquivo '" + minusculo + "' não é um arquivo comum.");
     }
 }
 

@@ -1,22 +1,48 @@
 #include "ArquivoXml.h"
 
-#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
 #include <QSaveFile>
 
+#include "ArquivoComum.h"
+#include "Textos.h"
 #include "Windows1252.h"
 
-namespace {
+bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* erro, qint64 maximo) {
+    std::string lidos;
+    const auto r = arquivo::LerArquivoComum(std::filesystem::path(caminho.toStdString()),
+                                            static_cast<std::uintmax_t>(std::max<qint64>(maximo, 0)), lidos);
+    if (r == arquivo::Leitura::Lido) {
+        bytes = QByteArray(lidos.data(), static_cast<qsizetype>(lidos.size()));
+        return true;
+    }
+    bytes.clear();
+    if (erro) {
+        switch (r) {
+        case arquivo::Leitura::NaoEncontrado:
+            *erro = TextoF(textos::kArquivoNaoEncontradoAspas, {caminho});
+            break;
+        case arquivo::Leitura::NaoComum:
+            *erro = TextoF(textos::kArquivoNaoComum, {caminho});
+            break;
+        case arquivo::Leitura::ArquivoGrande:
+        case arquivo::Leitura::ExpansaoGrande:
+            *erro = TextoF(textos::kArquivoExcedeTamanho, {caminho, QString::number(maximo)});
+            break;
+        default:
+            *erro = TextoF(textos::kErroLerArquivo, {caminho});
+            break;
+        }
+    }
+    return false;
+}
 
-// Descriptions and connection files are small; anything this big is no such file.
-constexpr qint64 kTamanhoMaximo = 64LL * 1024 * 1024;
-
-} // namespace
-
-bool CarregarXml(const QString& caminho, pugi::xml_document& doc) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanhoMaximo)
+bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro) {
+    QByteArray bytes;
+    if (!LerArquivoDocumento(caminho, bytes, erro))
         return false;
-    const QByteArray bytes = f.readAll();
     const std::string texto = win1252::DecodificarArquivo(std::string_view(bytes.constData(), bytes.size()));
     return doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration,
                            pugi::encoding_utf8) &&

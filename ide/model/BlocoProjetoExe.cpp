@@ -88,7 +88,7 @@ void BlocoProjetoExe::SetAcumuladores(const ListaAcumuladoresBloco* acumuladores
             arrays_[a->nome] = a->tam_array;
 }
 
-void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib) {
+void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib, bool exigirCorrespondencia) {
     grupo_ = grupo;
     links_.clear();
     if (!grupo)
@@ -115,14 +115,18 @@ void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib) {
             continue;
         if (!grupoLib && !desenhoLib) {
             desenhoLib = std::make_unique<dgr::Desenho>();
-            if (!lib || !lib->CarregarDesenho(*desenhoLib))
+            if (lib && lib->CarregarDesenho(*desenhoLib)) {
+                desenhoLib->SelecionarTudo();
+                grupoLib = desenhoLib->AgruparSelecao();
+            } else if (exigirCorrespondencia) {
                 throw naoCorresponde();
-            desenhoLib->SelecionarTudo();
-            grupoLib = desenhoLib->AgruparSelecao();
+            }
         }
         auto* textoLib = grupoLib && i < grupoLib->NumMembros()
                              ? dynamic_cast<const dgr::BlocoTexto*>(grupoLib->Membro(i))
                              : nullptr;
+        if (!textoLib && !exigirCorrespondencia)
+            continue;
         if (!textoLib)
             throw naoCorresponde();
         textos[texto] = textoLib->TextoCelula(0);

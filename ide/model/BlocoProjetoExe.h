@@ -81,8 +81,10 @@ public:
     void SetBlocoLib(BlocoLib* bloco) { bloco_ = bloco; }
     // Collects the group's links and the library texts of its text blocks. Raises ErroNaoSuportado
     // when the group does not match the library block's drawing. `grupoLib`: the library drawing
-    // already grouped, when the caller places many blocks of one kind.
-    void SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib = nullptr);
+    // already grouped, when the caller places many blocks of one kind. An outdated block (drawn
+    // from an older version of its library block) is bound with `exigirCorrespondencia` false:
+    // its texts that no longer match are left as drawn, so it can be replaced.
+    void SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib = nullptr, bool exigirCorrespondencia = true);
     // Rewrites the text blocks of the group from their library texts with the current values.
     void AtualizarTextos();
 

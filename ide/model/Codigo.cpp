@@ -15,9 +15,6 @@
 
 namespace {
 
-// Nobody writes assembler this long; a bigger file is no code document.
-constexpr qint64 kTamanhoMaximo = 64LL * 1024 * 1024;
-
 QStringList EmLinhas(QString t) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (t.isEmpty())
@@ -60,11 +57,8 @@ bool Codigo::Salvar(const QString& pasta) {
     // A text never read (not opened, or unreadable) is the stored file: carried over as it is.
     if (!GetCarregado() || erroLeitura_) {
         if (!GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo()) &&
-            QFileInfo(caminho) != QFileInfo(GetArquivo())) {
-            QFile::remove(caminho);
-            if (!QFile::copy(GetArquivo(), caminho))
-                return false;
-        }
+            !CopiarArquivo(GetArquivo(), caminho))
+            return false;
         if (!GetArquivo().isEmpty() || GetCarregado())
             SetArquivo(caminho);
         if (!erroLeitura_)
@@ -86,6 +80,7 @@ bool Codigo::Salvar(const QString& pasta) {
 bool Codigo::Carregar() {
     linhas_.clear();
     erroLeitura_ = false;
+    SetErroCarga(QString());
     Projeto* p = GetProjeto();
     if (p && p->GetTipo() == Projeto::kProjetoBloco && !p->GetArquivo().isEmpty() &&
         QFileInfo::exists(p->GetArquivo())) {
@@ -95,6 +90,7 @@ bool Codigo::Carregar() {
             codigos = doc.document_element().child("bloco").child("codigos");
         if (!codigos) {
             erroLeitura_ = true;
+            SetErroCarga(Texto(textos::kErroCarregarCodigo));
             MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo));
         } else {
             const QByteArray nome = GetNome().toUtf8();
@@ -106,12 +102,13 @@ bool Codigo::Carregar() {
                 }
         }
     } else if (EhDeEquipamento(p) && !GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo())) {
-        QFile f(GetArquivo());
-        if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanhoMaximo) {
+        QByteArray bytes;
+        QString erro;
+        if (!LerArquivoDocumento(GetArquivo(), bytes, &erro)) {
             erroLeitura_ = true;
-            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo));
+            SetErroCarga(erro);
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo) + u'\n' + erro);
         } else {
-            const QByteArray bytes = f.readAll();
             linhas_ = EmLinhas(QString::fromStdString(win1252::DecodificarArquivo(
                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))));
         }

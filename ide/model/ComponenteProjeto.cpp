@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include "ArquivoXml.h"
 
 #include "Projeto.h"
 
@@ -41,4 +44,14 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
     while (pasta.size() > 1 && (pasta.endsWith(u'/') || pasta.endsWith(u'\\')))
         pasta.chop(1);
     return pasta;
+}
+
+bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino) {
+    if (QFileInfo(origem) == QFileInfo(destino))
+        return true;
+    QByteArray bytes;
+    if (!LerArquivoDocumento(origem, bytes))
+        return false;
+    QSaveFile f(destino);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }

@@ -43,6 +43,9 @@ public:
     bool GetModificado() const { return modificado_; }
     void SetModificado(bool modificado);
     bool GetCarregado() const { return carregado_; }
+    // Why the last load failed; empty after a load that succeeded. A document that could not be
+    // read stays in its project, marked, and its file is left as it is.
+    const QString& GetErroCarga() const { return erroCarga_; }
     const QDateTime& GetDataAlteracao() const { return dataAlteracao_; }
 
     // Renames the file inside its folder; on success the new path is kept.
@@ -54,6 +57,10 @@ protected:
     static QString SemBarraFinal(QString pasta);
 
     void SetCarregado(bool c) { carregado_ = c; }
+    void SetErroCarga(const QString& e) { erroCarga_ = e; }
+    // Carries an unread document's file into another folder: only a regular file of bounded size
+    // is copied. True when `destino` then holds the file.
+    static bool CopiarArquivo(const QString& origem, const QString& destino);
     void SetDataAlteracao(const QDateTime& d) { dataAlteracao_ = d; }
 
 private:
@@ -64,4 +71,5 @@ private:
     bool modificado_ = false;
     bool carregado_ = false;
     QDateTime dataAlteracao_;
+    QString erroCarga_;
 };

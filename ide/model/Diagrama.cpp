@@ -225,14 +225,20 @@ bool Diagrama::Salvar(const QString& pasta) {
     const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvdgr");
 
     if (!desenho_) {
-        // Never loaded: the file is carried over as it is.
-        if (GetArquivo().isEmpty() || !QFileInfo::exists(GetArquivo()))
+        // Never loaded, or unreadable: the file is carried over as it is. A file that is gone
+        // keeps its path, so the project still names the document.
+        if (GetArquivo().isEmpty())
             return false;
-        if (QFileInfo(caminho) != QFileInfo(GetArquivo())) {
-            QFile::remove(caminho);
-            if (!QFile::copy(GetArquivo(), caminho))
-                return false;
+        if (!QFileInfo::exists(GetArquivo()))
+            return true;
+        // Never over another document's file (a name that collides): this one keeps its own.
+        for (int i = 0; i < GetProjeto()->GetNumDiagramas(); ++i) {
+            const Diagrama* outro = GetProjeto()->GetDiagrama(i);
+            if (outro != this && outro->GetArquivo().compare(caminho, Qt::CaseInsensitive) == 0)
+                return true;
         }
+        if (!CopiarArquivo(GetArquivo(), caminho))
+            return false;
         SetArquivo(caminho);
         SetModificado(false);
         return true;
@@ -282,7 +288,16 @@ bool Diagrama::Carregar() {
     desenho_ = NovoDesenho();
     bool ok = true;
     if (EhDeEquipamento()) {
-        if (!GetArquivo().isEmpty()) {
+        // Two diagrams of one name would write one file and one object; a generated object's name
+        // would overwrite that object.
+        const QString conflito = GetProjeto()->ConflitoNomeDiagrama(GetNome(), this);
+        if (!conflito.isEmpty()) {
+            desenho_.reset();
+            SetCarregado(false);
+            SetErroCarga(conflito);
+            MostrarDialogo(TipoDialogo::Erro, conflito);
+            ok = false;
+        } else if (!GetArquivo().isEmpty()) {
             QString erro;
             std::vector<BlocoProjetoExe*> desatualizados;
             try {
@@ -303,6 +318,7 @@ bool Diagrama::Carregar() {
                 Esvaziar(true);
                 desenho_.reset();
                 SetCarregado(false);
+                SetErroCarga(erro);
                 MostrarDialogo(TipoDialogo::Erro, erro);
                 ok = false;
             }
@@ -310,18 +326,25 @@ bool Diagrama::Carregar() {
     } else {
         ok = CarregarBloco();
     }
-    if (ok)
+    if (ok) {
         SetCarregado(true);
+        SetErroCarga(QString());
+    } else if (GetErroCarga().isEmpty()) {
+        SetErroCarga(Texto(textos::kErroCarregarDiagrama));
+    }
     Janelas().SetTextoCarregamento(QString());
     return ok;
 }
 
 void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados) {
-    if (!QFileInfo::exists(GetArquivo()))
-        throw ErroArquivo(TextoF(textos::kArquivoNaoEncontradoAspas, {GetArquivo()}));
     pugi::xml_document doc;
-    if (!CarregarXml(GetArquivo(), doc))
+    QString erroLeitura;
+    if (!CarregarXml(GetArquivo(), doc, &erroLeitura)) {
+        // A file that is missing or no file at all is named; one that does not parse is damaged.
+        if (!erroLeitura.isEmpty())
+            throw ErroArquivo(erroLeitura);
         throw std::runtime_error("XML");
+    }
     const pugi::xml_node raiz = doc.document_element();
     if (!desenho_->CarregarTexto(QByteArray(raiz.attribute("desenho").value())))
         throw std::runtime_error("desenho");
@@ -357,6 +380,16 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
             BlocoLib* lib = bib->GetBlocoPorArquivo(g->Dados());
             if (!lib)
                 throw ErroArquivo(TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {g->Dados()}));
+            // A block without its element would silently lose its values and its version.
+            const auto it = elementos.find(g->Nome().toStdString());
+            if (it == elementos.end())
+                throw ErroArquivo(TextoF(textos::kBlocoSemValores, {lib->nome, GetArquivo()}));
+            const int lugar = it->second.first;
+            const pugi::xml_node no = it->second.second;
+            // The version is known before the drawing is matched: a block drawn from an older
+            // version of its library block is replaced, not refused.
+            b->SetVersao(no.attribute("versao") ? Atributo(no, "versao") : QStringLiteral("0"));
+            const bool desatualizado = b->GetVersao() != lib->versaoGrafica;
             lib->AssociarLinks(*g);
             b->SetVars(&lib->vars);
             b->SetParams(&lib->params);
@@ -364,21 +397,14 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
             b->SetAcumuladores(&lib->acumuladores);
             b->SetModulos(&lib->modulos);
             b->SetBlocoLib(lib);
-            b->SetGrupo(g, grupoLib(lib));
-            // A group without its element still gets an id of its own: instance names must differ.
+            b->SetGrupo(g, grupoLib(lib), !desatualizado);
             b->SetId(projeto->NovoIdBloco());
             g->SetTag(b->GetId());
-            int lugar = -1;
-            if (const auto it = elementos.find(g->Nome().toStdString()); it != elementos.end()) {
-                lugar = it->second.first;
-                const pugi::xml_node no = it->second.second;
-                b->SetVersao(no.attribute("versao") ? Atributo(no, "versao") : QStringLiteral("0"));
-                if (b->GetVersao() != lib->versaoGrafica) {
-                    b->SetDesatualizado(true);
-                    desatualizados.push_back(b);
-                }
-                LerValores(*b, *lib, no);
+            if (desatualizado) {
+                b->SetDesatualizado(true);
+                desatualizados.push_back(b);
             }
+            LerValores(*b, *lib, no);
             b->AtualizarTextos();
             g->SetAlcasOcultas(true);
             lugares.emplace_back(lugar, g);

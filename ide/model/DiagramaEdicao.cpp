@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include "Biblioteca.h"
@@ -325,8 +326,14 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
             std::rotate(grupos_.begin() + static_cast<std::ptrdiff_t>(indice), g, g + 1);
     }
     GetProjeto()->AtualizarLabels(nullptr, nullptr);
-    // Loading never writes the file: the replacement waits, marked, for the user's save.
+    // The question promised it: the diagram is saved with the new blocks at once. A failed write
+    // is said; the replacement then waits, marked, for the user's save.
     SetModificado(true);
+    const QString antes = GetArquivo();
+    if (!Salvar(QFileInfo(antes).absolutePath()))
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroSalvarDiagrama, {GetNome(), antes}));
+    else if (GetArquivo() != antes)
+        GetProjeto()->SetModificado(true);
     return true;
 }
 

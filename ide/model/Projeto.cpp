@@ -87,6 +87,13 @@ bool Projeto::AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool) {
     return true;
 }
 
+void Projeto::ManterDiagrama(std::unique_ptr<Diagrama> diagrama) {
+    if (!diagrama)
+        return;
+    diagramas_.push_back(std::move(diagrama));
+    OrdenarDiagramas();
+}
+
 void Projeto::RemoverDiagrama(Diagrama* diagrama) {
     if (!diagrama)
         return;
@@ -131,10 +138,34 @@ Codigo* Projeto::GetCodigoPorNome(const QString& nome) const {
     return nullptr;
 }
 
+QString Projeto::ConflitoNomeDiagrama(const QString& nome, const Diagrama* excluido) const {
+    // The file name, the object in "OBJ" and the labels of a diagram all come from its name.
+    const auto chave = [](const QString& n) { return n.toLower().replace(u' ', u'_'); };
+    const QString k = chave(nome);
+    for (const auto& d : diagramas_)
+        if (d.get() != excluido && chave(d->GetNome()) == k)
+            return TextoF(textos::kDiagramaNomeIgual, {nome, d->GetNome(), nome_});
+    if (tipo_ != kProjetoExe)
+        return QString();
+    const QString minusculo = nome.toLower();
+    if (minusculo == QLatin1String("main") ||
+        (minusculo.startsWith(QLatin1String("__")) && minusculo.endsWith(QLatin1String("_table"))))
+        return TextoF(textos::kNomeReservadoDiagrama, {nome, minusculo + QStringLiteral(".kyobj"), nome_});
+    return QString();
+}
+
 bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
     bool ok = false;
-    if (!GetDiagramaPorNome(nome)) {
-        ok = diagrama->GetArquivo().isEmpty() || diagrama->RenomearArquivo(nome + QStringLiteral(".dvdgr"));
+    if (nome != diagrama->GetNome() && ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
+        // A file another document also names (a project that listed it twice) stays where it is:
+        // this document writes a file of its own at its next save.
+        bool compartilhado = false;
+        for (const auto& d : diagramas_)
+            compartilhado =
+                compartilhado || (d.get() != diagrama && !diagrama->GetArquivo().isEmpty() &&
+                                  QFileInfo(d->GetArquivo()) == QFileInfo(diagrama->GetArquivo()));
+        ok = diagrama->GetArquivo().isEmpty() || compartilhado ||
+             diagrama->RenomearArquivo(nome + QStringLiteral(".dvdgr"));
         if (ok) {
             diagrama->SetNome(nome);
             diagrama->SetModificado(true);

@@ -76,7 +76,12 @@ public:
     Diagrama* GetDiagramaPorNome(const QString& nome) const;
     Codigo* GetCodigoPorNome(const QString& nome) const;
 
+    // Refused (false) when ConflitoNomeDiagrama names a conflict.
     bool RenomearDiagrama(Diagrama* diagrama, const QString& nome);
+    // Why `nome` cannot name a diagram of this project (`excluido` aside): another diagram whose
+    // name differs only in case (or in " " against "_", as the generated labels do), or, in an
+    // equipment project, an object the build generates in "OBJ". Empty when the name is free.
+    QString ConflitoNomeDiagrama(const QString& nome, const Diagrama* excluido) const;
     // The project file for a new project name, in the same folder.
     bool RenomearArquivo(const QString& nome);
     // Loads every document not loaded yet; one error box per failure; the failures stay.
@@ -126,6 +131,8 @@ protected:
     void SetTipo(std::uint8_t t) { tipo_ = t; }
     // Replaces the project XML document (a derived Carregar keeps the one it read).
     void SetXml(std::unique_ptr<pugi::xml_document> xml);
+    // Keeps a document whose load was tried already; one that failed stays, marked.
+    void ManterDiagrama(std::unique_ptr<Diagrama> diagrama);
     void OrdenarDiagramas();
     void OrdenarCodigos();
 

@@ -235,6 +235,17 @@ enum Id : int {
     kModuloDescricao = 3209,
     kEquipamentoForaDoRegistro = 3210,
     kTamanhoConfigAjustado = 3211,
+    // Project files that are no files, names that collide, sizes out of range.
+    kArquivoNaoComum = 3380,
+    kArquivoExcedeTamanho = 3381,
+    kErroLerArquivo = 3382,
+    kDiagramaNomeIgual = 3383,
+    kNomeReservadoDiagrama = 3384,
+    kProjetoRepetidoGrupo = 3385,
+    kTamanhoArrayForaDosLimites = 3386,
+    kDadosBlocoExcedem = 3387,
+    kBlocoSemValores = 3388,
+    kErroSalvarDiagrama = 3389,
 };
 
 } // namespace textos

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <pugixml.hpp>
 
@@ -89,12 +90,24 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
         grupo->SetNome(QFileInfo(arquivo).completeBaseName());
         grupo->SetArquivo(QFileInfo(arquivo).absoluteFilePath());
         const QString ativo = Atributo(raiz, "ativo");
+        QSet<QString> lidos;
         for (pugi::xml_node filho : raiz.children()) {
             if (filho.type() != pugi::node_element)
                 continue;
             // Relative paths are the group folder's; a path stored absolute is read as stored.
             const QString path = ChaveParaCaminho(Atributo(filho, "path"));
             const QString caminho = QDir::isAbsolutePath(path) ? path : grupo->GetPasta() + u'/' + path;
+            // Two projects over one file would overwrite each other's edits.
+            const QFileInfo info(caminho);
+            const QString chave =
+                info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+            if (lidos.contains(chave)) {
+                MostrarDialogo(TipoDialogo::Erro,
+                               TextoF(textos::kProjetoRepetidoGrupo, {caminho, grupo->GetArquivo()}));
+                grupo->SetModificado(true);
+                continue;
+            }
+            lidos.insert(chave);
             DocumentoProjeto d = grupo->CarregarXMLProjeto(caminho);
             if (!d.xml)
                 continue;

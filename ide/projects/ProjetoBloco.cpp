@@ -82,12 +82,20 @@ std::uint8_t TipoDe(const pugi::xml_node& n, const char* nome) {
     return t;
 }
 
-int TamanhoDe(const pugi::xml_node& n, std::uint8_t tipo) {
+// An array size the file holds that the variables editor could never have given.
+class ErroTamanhoArray : public ErroBloco {
+public:
+    using ErroBloco::ErroBloco;
+};
+
+int TamanhoDe(const pugi::xml_node& n, std::uint8_t tipo, const QString& projeto) {
     if (tipo != tvArray && tipo != tvDynArray)
         return -1;
     int v = 0;
-    if (!TextoParaInteiro(Valor(n, "tam_array"), v))
-        throw ErroBloco("tam_array");
+    const QString texto = Valor(n, "tam_array");
+    if (!TextoParaInteiro(texto, v) || v < 0)
+        throw ErroTamanhoArray(
+            TextoF(textos::kTamanhoArrayForaDosLimites, {projeto, Valor(n, "nome"), texto}).toStdString());
     return v;
 }
 
@@ -352,7 +360,7 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
                 continue;
             const std::uint8_t tipo = TipoDe(n, "tipo_var");
             const QString debugAs = QString::fromUtf8(n.attribute("debug_as").value());
-            const int tam = TamanhoDe(n, tipo);
+            const int tam = TamanhoDe(n, tipo, GetNome());
             vars.AddVar(Valor(n, "nome"), tipo, tvbEntrada, Valor(n, "vdefault"), tam, debugAs);
             const std::string_view k = n.attribute("tipo_var_bloco").value();
             vars.itens.back()->tipo_var_bloco = k == "v" || k == "i" || k == "s" ? tvbInterna : tvbEntrada;
@@ -372,7 +380,7 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
                 continue;
             const std::uint8_t tipo = TipoDe(n, "tipo_config");
             const QString debugAs = QString::fromUtf8(n.attribute("debug_as").value());
-            const int tam = TamanhoDe(n, tipo);
+            const int tam = TamanhoDe(n, tipo, GetNome());
             configs.AddConfig(Valor(n, "nome"), tipo, QString(), QString(), QString(), tam, debugAs);
             ConfigBloco* c = configs.itens.back();
             if (tipo != tvBit)
@@ -383,7 +391,7 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
             if (n.type() != pugi::node_element)
                 continue;
             const std::uint8_t tipo = TipoDe(n, "tipo_acumulador");
-            const int tam = TamanhoDe(n, tipo);
+            const int tam = TamanhoDe(n, tipo, GetNome());
             acumuladores.AddAcumulador(Valor(n, "nome"), tipo, tam);
         }
         for (pugi::xml_node n : bloco.child("modulos").children()) {
@@ -400,6 +408,10 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
             throw ErroBloco("desenho");
         SetModificado(false);
         return true;
+    } catch (const ErroTamanhoArray& e) {
+        MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +
+                                              QString::fromStdString(e.what()));
+        return false;
     } catch (const std::exception&) {
         MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco));
         return false;

@@ -55,6 +55,8 @@ public:
     bool VerificarDesenho();
     bool VerificarExec();
     bool VerificarLinks();
+    // Array sizes within what the variables editor allows, and data that fits the offsets.
+    bool VerificarTamanhos();
     // The block source; sets linhaInit and linhaExec.
     QStringList GerarFonte();
     // The library block as the library block file carries it (variables in their current order).

@@ -109,6 +109,36 @@ bool ProjetoBloco::VerificarExec() {
     return false;
 }
 
+bool ProjetoBloco::VerificarTamanhos() {
+    bool ok = true;
+    std::int64_t dados = 0;
+    const auto somar = [&](const VarBloco* v) {
+        if (v->EhArray() && v->tam_array < 0) {
+            if (GetMensagens())
+                GetMensagens()->AddMensagem(tmErro,
+                                            TextoF(textos::kTamanhoArrayForaDosLimites,
+                                                   {GetNome(), v->nome, QString::number(v->tam_array)}));
+            ok = false;
+            return;
+        }
+        dados += Tamanho(v);
+    };
+    for (const VarBloco* v : vars.itens)
+        if (v->tipo_var_bloco != tvbEntrada)
+            somar(v);
+    for (const ConfigBloco* c : configs.itens)
+        somar(c);
+    for (const AcumuladorBloco* a : acumuladores.itens)
+        somar(a);
+    // Data offsets are unsigned 32-bit: the last one must still be one.
+    if (ok && dados > std::int64_t{0xFFFFFFFF}) {
+        if (GetMensagens())
+            GetMensagens()->AddMensagem(tmErro, TextoF(textos::kDadosBlocoExcedem, {GetNome()}));
+        ok = false;
+    }
+    return ok;
+}
+
 bool ProjetoBloco::VerificarLinks() {
     Diagrama* d = GetDesenho();
     if (!d)
@@ -136,7 +166,7 @@ QStringList ProjetoBloco::GerarFonte() {
     linhaExec = -1;
     // Slot 0 holds the base exactly when the diagram compiler loads one.
     int n = QuadroBloco::TemBase(vars, configs, acumuladores) ? 1 : 0;
-    int d = 0;
+    std::int64_t d = 0;
     const auto dado = [&](const VarBloco* v) {
         f << QStringLiteral(".attr var %1 %2 %3").arg(v->nome, NomeTipo(v->tipo_var)).arg(d);
         d += Tamanho(v);
@@ -239,6 +269,7 @@ bool ProjetoBloco::Compilar() {
     bool ok = VerificarDesenho();
     ok = VerificarExec() && ok;
     ok = VerificarLinks() && ok;
+    ok = VerificarTamanhos() && ok;
     if (!ok)
         return false;
     try {

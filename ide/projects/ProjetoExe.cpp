@@ -401,10 +401,11 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
             }
         };
         const bool modificado = GetModificado();
-        bool perdido = false;
         documentos("diagramas", "diagrama", [&](const QString& nome, const QString& caminho) {
-            if (!Projeto::AddDiagrama(std::make_unique<Diagrama>(this, nome, caminho), true))
-                perdido = true;
+            // A diagram that cannot be loaded stays, marked: a save keeps it, a build names it.
+            auto d = std::make_unique<Diagrama>(this, nome, caminho);
+            d->Carregar();
+            ManterDiagrama(std::move(d));
         });
         AtualizarLabels(nullptr, nullptr);
         documentos("codigos", "codigo", [&](const QString& nome, const QString& caminho) {
@@ -419,7 +420,7 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
                     m.valores.push_back({Valor(g, "nome"), Valor(g, "valor")});
             globaisModulos.push_back(std::move(m));
         }
-        SetModificado(modificado || perdido);
+        SetModificado(modificado);
         SetArquivo(arquivo);
         return true;
     } catch (const ErroProjetoExe&) {

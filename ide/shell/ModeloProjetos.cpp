@@ -1,5 +1,6 @@
 #include "ModeloProjetos.h"
 
+#include <QColor>
 #include <QFont>
 #include <QMimeData>
 
@@ -166,6 +167,21 @@ QVariant ModeloProjetos::data(const QModelIndex& no, int papel) const {
         return Texto(no, true);
     case kPapelFigura:
         return Figura(no);
+    case Qt::ForegroundRole:
+    case Qt::ToolTipRole: {
+        // A document that could not be loaded stays in the tree, marked, with the reason.
+        const Projeto* p = GetProjetoDoNo(no);
+        const ComponenteProjeto* c = nullptr;
+        if (p && GetTipoNo(no) == tnDiagrama && no.row() < p->GetNumDiagramas())
+            c = p->GetDiagrama(no.row());
+        else if (p && GetTipoNo(no) == tnCodigo && no.row() < p->GetNumCodigos())
+            c = p->GetCodigo(no.row());
+        if (!c || c->GetErroCarga().isEmpty())
+            return QStandardItemModel::data(no, papel);
+        if (papel == Qt::ToolTipRole)
+            return c->GetErroCarga();
+        return QColor(Qt::red);
+    }
     case Qt::FontRole: {
         QFont f;
         const Projeto* p = GetProjetoDoNo(no);
@@ -221,7 +237,10 @@ bool ModeloProjetos::setData(const QModelIndex& no, const QVariant& valor, int p
         break;
     case tnDiagrama: {
         Diagrama* d = p->GetDiagrama(no.row());
-        if (nome != d->GetNome() && !p->RenomearDiagrama(d, nome))
+        if (const QString conflito = p->ConflitoNomeDiagrama(nome, d);
+            nome != d->GetNome() && !conflito.isEmpty())
+            MostrarDialogo(TipoDialogo::Erro, conflito);
+        else if (nome != d->GetNome() && !p->RenomearDiagrama(d, nome))
             MostrarDialogo(
                 TipoDialogo::Erro,
                 Formatar(QString::fromUtf8("O diagrama '%s' já existe no equipamento ou o arquivo não "

@@ -188,12 +188,18 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
         {"damaged drawing", [](QByteArray b) { return b.replace("desenho=\"{", "desenho=\"[{"); }, geral},
         {"library block missing", [](QByteArray b) { return b.replace("soma.bin", "sumiu.bin"); },
          erro + TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {"A\\sumiu.bin"})},
-        {"group unlike its library drawing", [](QByteArray b) { return b.replace("soma.bin", "pino.bin"); },
+        {"group unlike its library drawing of the same version",
+         [](QByteArray b) {
+             return b.replace("soma.bin", "pino.bin").replace("versao=\"2\"", "versao=\"\"");
+         },
          erro + TextoF(textos::kBlocoDiferenteDaBiblioteca, {"pino"})},
         {"value that is no number",
          [](QByteArray b) { return b.replace("v_def=\"42\"", "v_def=\"1;call x\""); }, geral},
         {"array size out of range", [](QByteArray b) { return b.replace("tam=\"16\"", "tam=\"-3\""); },
          geral},
+        {"placed block without its element",
+         [](QByteArray b) { return b.replace("nome_grupo=\"", "nome_grupo=\"sem"); },
+         erro + TextoF(textos::kBlocoSemValores, {"soma", caminho})},
         {"outdated blocks not replaced",
          [](QByteArray b) { return b.replace("versao=\"2\"", "versao=\"1\""); },
          TextoF(textos::kDiagramaNaoCarregado, {"caso"}),
@@ -253,10 +259,9 @@ TEST_F(DiagramaTest, OutdatedBlocksAreReplacedInTheirOwnPlace) {
     EXPECT_TRUE(novo->GetLinkPorVar("s")->temLinha());
     EXPECT_TRUE(novo->GetLinkPorVar("a")->temLinha());
     EXPECT_EQ(d2.GetLinks().size(), 15u);
-    // The file stays as it was until the user saves; then the new block keeps its place.
-    EXPECT_TRUE(d2.GetModificado());
-    EXPECT_EQ(LerArquivo(d->GetArquivo()), bytes);
-    ASSERT_TRUE(d2.Salvar(QFileInfo(d->GetArquivo()).absolutePath()));
+    // Saved at once, as the question says; the new block keeps its place.
+    EXPECT_FALSE(d2.GetModificado());
+    EXPECT_NE(LerArquivo(d->GetArquivo()), bytes);
     auto p3 = NovoProjeto();
     Diagrama d3(p3.get(), "Principal", d->GetArquivo());
     ASSERT_TRUE(d3.Carregar());
@@ -544,3 +549,49 @@ TEST_F(DiagramaTest, LabelGroupsByExactName) {
 }
 
 } // namespace
+
+// A library block updated to a new graphic version, its drawing changed: the diagrams that use
+// it ask to replace it instead of refusing to load, and keep what the question promised.
+TEST_F(DiagramaTest, ABlockOfANewGraphicVersionIsReplacedAndSaved) {
+    Diagrama* d = DiagramaCompleto();
+    ASSERT_TRUE(d->Salvar(pasta));
+    const QString arquivo = d->GetArquivo();
+
+    BlocoLib soma;
+    const QByteArray bin = LerArquivo(raiz + "/A/soma.bin");
+    ASSERT_TRUE(ArquivoBlocoLib::Ler(reinterpret_cast<const std::uint8_t*>(bin.constData()),
+                                     static_cast<std::size_t>(bin.size()), soma));
+    soma.DefinirVersao(QString::fromUtf8("1.0¿3"));
+    dgr::Desenho novo;
+    novo.Adicionar(std::make_unique<OziLink>())->SetNomeVar("a"); // a link where the text was
+    novo.Adicionar(std::make_unique<dgr::BlocoTexto>())->SetTextoCelula(0, "soma k=#param(k)");
+    for (const char* n : {"b", "e", "s", "f"})
+        novo.Adicionar(std::make_unique<OziLink>())->SetNomeVar(QString::fromLatin1(n));
+    soma.desenho = QString::fromUtf8(novo.ParaTexto());
+    Gravar("soma", soma);
+    bib->Carregar();
+
+    auto p = NovoProjeto();
+    dialogos.caixas.clear();
+    dialogos.respostas = {mrSim};
+    Diagrama d2(p.get(), "Principal", arquivo);
+    ASSERT_TRUE(d2.Carregar()) << (dialogos.caixas.empty() ? "" : dialogos.caixas.back().texto.toStdString());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
+    ASSERT_EQ(d2.GetNumBlocos(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d2.GetBloco(i)->GetVersao(), "3");
+        EXPECT_FALSE(d2.GetBloco(i)->GetDesatualizado());
+    }
+    EXPECT_FALSE(d2.GetModificado()) << "saved with the new blocks";
+    const QByteArray salvo = LerArquivo(arquivo);
+    EXPECT_EQ(salvo.count("versao=\"3\""), 3);
+
+    // Read again: nothing outdated, nothing asked.
+    auto p3 = NovoProjeto();
+    dialogos.caixas.clear();
+    Diagrama d3(p3.get(), "Principal", arquivo);
+    ASSERT_TRUE(d3.Carregar());
+    EXPECT_TRUE(dialogos.caixas.empty());
+    EXPECT_EQ(d3.GetBloco(1)->GetVarDefault("b"), d->GetBloco(1)->GetVarDefault("b"));
+}

@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include "ArquivoXml.h"
 #include "Codigo.h"
+#include "Medida.h"
 #include "ProjetoTeste.h"
 #include "Textos.h"
 
@@ -140,7 +144,8 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
     EXPECT_TRUE(ilegivel.Carregar());
     EXPECT_TRUE(ilegivel.GetErroLeitura());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo));
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo) + u'\n' +
+                                            TextoF(textos::kArquivoNaoComum, {pasta + "/ilegivel.dvasm"}));
     ilegivel.SetModificado(true);
     EXPECT_FALSE(ilegivel.Salvar(outra));
     EXPECT_FALSE(QFileInfo(outra + "/ilegivel.dvasm").isFile());
@@ -153,3 +158,115 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Paths a project file can hold that lead to no regular file: each would fill memory or block
+// for ever if it were read.
+struct CaminhoHostil {
+    const char* nome;
+    QString caminho;
+    QString erro;
+};
+
+std::vector<CaminhoHostil> CaminhosHostis(const QString& pasta) {
+    QString acima = pasta;
+    for (int i = 0; i < 40; ++i)
+        acima += "/..";
+    const QString zero = acima + "/dev/zero";
+    const QString fila = pasta + "/fila.dvdgr";
+    EXPECT_EQ(::mkfifo(fila.toUtf8().constData(), 0600), 0);
+    const QString grande = pasta + "/grande.dvdgr";
+    EscreverArquivo(grande, "");
+    EXPECT_TRUE(QFile::resize(grande, kTamanhoMaximoDocumento + 1)); // sparse
+    return {
+        {"a path that climbs to /dev/zero", zero, TextoF(textos::kArquivoNaoComum, {zero})},
+        {"a FIFO", fila, TextoF(textos::kArquivoNaoComum, {fila})},
+        {"a file past the size bound", grande,
+         TextoF(textos::kArquivoExcedeTamanho, {grande, QString::number(kTamanhoMaximoDocumento)})},
+    };
+}
+
+} // namespace
+
+TEST_F(ProjetoTest, DocumentsThatAreNoRegularFilesAreRefusedQuicklyAndNamed) {
+    for (const CaminhoHostil& c : CaminhosHostis(pasta)) {
+        SCOPED_TRACE(c.nome);
+        auto p = NovoProjeto();
+        {
+            const Medida m(std::string("diagrama: ") + c.nome);
+            dialogos.caixas.clear();
+            Diagrama d(p.get(), "Hostil", c.caminho);
+            EXPECT_FALSE(d.Carregar());
+            EXPECT_LT(m.Milissegundos(), 5000.0);
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroDoisPontos) + c.erro);
+            EXPECT_EQ(d.GetErroCarga(), dialogos.caixas[0].texto) << "the tree shows why";
+        }
+        {
+            const Medida m(std::string("código: ") + c.nome);
+            dialogos.caixas.clear();
+            Codigo k(p.get(), "hostil", c.caminho);
+            EXPECT_TRUE(k.Carregar());
+            EXPECT_LT(m.Milissegundos(), 5000.0);
+            EXPECT_TRUE(k.GetErroLeitura()) << "the empty text is no text: a save keeps the file";
+            EXPECT_TRUE(k.GetLinhas().isEmpty());
+            EXPECT_EQ(k.GetErroCarga(), c.erro);
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo) + u'\n' + c.erro);
+        }
+    }
+}
+
+TEST_F(ProjetoTest, DiagramNamesThatCollideOrNameAGeneratedObjectAreRefused) {
+    auto p = NovoProjeto();
+    for (const char* n : {"Principal", "dois b"})
+        ASSERT_TRUE(p->AddDiagrama(std::make_unique<Diagrama>(p.get(), n, QString()), true));
+    Diagrama* d = p->GetDiagramaPorNome("Principal");
+    const auto igual = [&](const QString& nome, const QString& outro) {
+        return TextoF(textos::kDiagramaNomeIgual, {nome, outro, "P"});
+    };
+    const auto reservado = [&](const QString& nome) {
+        return TextoF(textos::kNomeReservadoDiagrama, {nome, nome.toLower() + ".kyobj", "P"});
+    };
+    // Every object the build writes into "OBJ" besides the diagrams' own: the main program, the
+    // configuration and accumulator tables and the module tables "__<module>_table".
+    const std::vector<std::pair<QString, QString>> casos = {
+        {"main", reservado("main")},
+        {"MAIN", reservado("MAIN")},
+        {"__config_table", reservado("__config_table")},
+        {"__acumul_table", reservado("__acumul_table")},
+        {"__bacs_table", reservado("__bacs_table")},
+        {"__MQTT_Table", reservado("__MQTT_Table")},
+        {"dois b", igual("dois b", "dois b")},
+        {"DOIS_B", igual("DOIS_B", "dois b")},
+        {"main2", QString()},
+        {"__nota", QString()},
+        {"_table", QString()},
+        {"PRINCIPAL", QString()}, // its own name in other letters
+    };
+    for (const auto& [nome, erro] : casos) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(p->ConflitoNomeDiagrama(nome, d), erro);
+        // At load: the document stays out of the drawing, marked with the reason.
+        dialogos.caixas.clear();
+        Diagrama outro(p.get(), nome, QString());
+        const bool livre = erro.isEmpty() && nome.compare("principal", Qt::CaseInsensitive) != 0;
+        EXPECT_EQ(outro.Carregar(), livre);
+        if (!livre && erro.isEmpty())
+            continue;
+        EXPECT_EQ(outro.GetErroCarga(), erro);
+        if (!erro.isEmpty()) {
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            EXPECT_EQ(dialogos.caixas[0].texto, erro);
+        }
+    }
+    // Renames are refused alike; a change of letters of its own name is no clash.
+    EXPECT_FALSE(p->RenomearDiagrama(d, "main"));
+    EXPECT_FALSE(p->RenomearDiagrama(d, "Dois_B"));
+    EXPECT_EQ(d->GetNome(), "Principal");
+    EXPECT_TRUE(p->RenomearDiagrama(d, "PRINCIPAL"));
+    // A block project builds no main program: its drawing may have any name.
+    auto bloco = NovoProjeto(Projeto::kProjetoBloco);
+    EXPECT_EQ(bloco->ConflitoNomeDiagrama("main", nullptr), QString());
+}

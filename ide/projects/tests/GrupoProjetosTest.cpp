@@ -159,6 +159,27 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoInvalido));
 }
 
+// Two projects over one file would overwrite each other's edits: the file is opened once, the
+// repetition is named, and the next save lists it once.
+TEST_F(Grupo, AProjectFileNamedTwiceIsOpenedOnce) {
+    auto b = NovoBloco("B");
+    ASSERT_TRUE(b->Salvar(pasta));
+    QDir().mkpath(pasta + "/sub");
+    EscreverArquivo(pasta + "/G.dvgrupo",
+                    "<grupo ativo=\"B\"><projeto path=\"B.dvbloco\"/><projeto path=\"sub\\..\\B.dvbloco\"/>"
+                    "<projeto path=\"" +
+                        pasta.toUtf8() + "/B.dvbloco\"/></grupo>");
+    auto g = Abrir(pasta + "/G.dvgrupo");
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->GetNumProjetos(), 1);
+    EXPECT_TRUE(g->GetModificado());
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              TextoF(textos::kProjetoRepetidoGrupo, {pasta + "/sub/../B.dvbloco", pasta + "/G.dvgrupo"}));
+    EXPECT_EQ(dialogos.caixas[1].texto,
+              TextoF(textos::kProjetoRepetidoGrupo, {pasta + "/B.dvbloco", pasta + "/G.dvgrupo"}));
+}
+
 TEST_F(Grupo, OpeningAProjectFileMakesAnUnsavedGroupAroundIt) {
     auto b = NovoBloco("B");
     ASSERT_TRUE(b->Salvar(pasta));

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -114,6 +116,40 @@ TEST_F(Compilacao, InputsGoBeforeInternalVariablesAndTheOrderStays) {
     ASSERT_TRUE(p->Compilar());
     EXPECT_EQ(p->vars[2]->nome, "tarde");
     EXPECT_EQ(p->vars[3]->nome, "erro");
+}
+
+// Array sizes the variables editor could never give, or data past the offsets' range: the build
+// refuses them before any source is made, and writes nothing the library would refuse.
+TEST_F(Compilacao, ArraySizesOutOfRangeStopTheBuild) {
+    struct Caso {
+        const char* nome;
+        std::vector<int> tamanhos; // internal Arrays added after "erro"
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"negative", {-5}, TextoF(textos::kTamanhoArrayForaDosLimites, {"PID", "a0", "-5"})},
+        {"the largest, then more data",
+         {2147483647, 2147483647, 16},
+         TextoF(textos::kDadosBlocoExcedem, {"PID"})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ProjetoBloco* p = Salvo();
+        for (std::size_t i = 0; i < c.tamanhos.size(); ++i)
+            p->vars.AddVar(QStringLiteral("a%1").arg(i), tvArray, tvbInterna, "", c.tamanhos[i], "");
+        EXPECT_FALSE(p->Compilar());
+        const auto m = Mensagens(*grupo.GetMensagens());
+        EXPECT_NE(std::find(m.begin(), m.end(), MensagemVista{tmErro, c.mensagem, -1}), m.end());
+        EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
+        EXPECT_FALSE(QFileInfo::exists(Arquivo(".bin")));
+        grupo.RemoverProjeto(p);
+    }
+    // The largest size alone still builds its source: the offsets stay exact.
+    auto p = NovoBloco();
+    p->vars.AddVar("grande", tvArray, tvbInterna, "", 2147483647, "");
+    p->acumuladores.AddAcumulador("depois", tvU32, -1);
+    const QStringList fonte = p->GerarFonte();
+    EXPECT_TRUE(fonte.contains(".attr var ciclos U32 2147483652")) << fonte.join('\n').toStdString();
 }
 
 TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {

@@ -169,21 +169,31 @@ TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
     ASSERT_TRUE(p->Salvar(pasta));
     pugi::xml_document bom;
     ASSERT_TRUE(CarregarXml(pasta + "/PID.dvbloco", bom));
+    const auto array = [](const char* lista, const char* item, const char* tipo, const char* tam) {
+        return [=](pugi::xml_node r) {
+            auto v = r.child("bloco").child(lista).append_child(item);
+            v.append_attribute("nome") = "a";
+            v.append_attribute(tipo) = "Array";
+            for (const char* k : {"vdefault", "v_def", "min", "max"})
+                v.append_attribute(k) = "";
+            v.append_attribute("tam_array") = tam;
+        };
+    };
+    const auto tamanho = [](const char* t) {
+        return TextoF(textos::kTamanhoArrayForaDosLimites, {"Ruim", "a", QString::fromLatin1(t)});
+    };
     struct Caso {
         const char* nome;
         std::function<void(pugi::xml_node)> estragar;
+        QString detalhe = {};
     } casos[] = {
         {"icon not PNG", [](pugi::xml_node r) { r.child("bloco").attribute("icone") = "0102"; }},
         {"no category", [](pugi::xml_node r) { r.remove_attribute("categoria"); }},
         {"no bloco", [](pugi::xml_node r) { r.remove_child("bloco"); }},
-        {"size no number",
-         [](pugi::xml_node r) {
-             auto v = r.child("bloco").child("vars").append_child("var");
-             v.append_attribute("nome") = "a";
-             v.append_attribute("tipo_var") = "Array";
-             v.append_attribute("vdefault") = "";
-             v.append_attribute("tam_array") = "dez";
-         }},
+        {"size no number", array("vars", "var", "tipo_var", "dez"), tamanho("dez")},
+        {"negative size", array("vars", "var", "tipo_var", "-5"), tamanho("-5")},
+        {"size past 32 bits", array("configs", "config", "tipo_config", "2147483648"), tamanho("2147483648")},
+        {"negative accumulator", array("acumuladores", "acumulador", "tipo_acumulador", "-1"), tamanho("-1")},
         {"unknown type",
          [](pugi::xml_node r) {
              r.child("bloco").child("vars").first_child().attribute("tipo_var") = "Xis";
@@ -207,7 +217,9 @@ TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
         dialogos.caixas.clear();
         EXPECT_EQ(Ler(pasta + "/Ruim.dvbloco"), nullptr) << c.nome;
         ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
-        EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kNaoFoiPossivelCarregarProjetoBloco)) << c.nome;
+        EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) +
+                                                (c.detalhe.isEmpty() ? QString() : u'\n' + c.detalhe))
+            << c.nome;
     }
 
     // What older or hand-made files may hold: kinds "s" and "i", no help attributes.

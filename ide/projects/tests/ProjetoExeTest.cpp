@@ -215,6 +215,80 @@ TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {
     }
 }
 
+// A diagram that cannot be loaded (damaged, colliding name, a generated object's name) stays in
+// its project, marked; a save never drops it from the project file; a build names it.
+TEST_F(ProjetoExeTeste, DiagramsThatCannotBeLoadedStayMarkedAndAreNeverDropped) {
+    t.Carregar();
+    const QString pasta = t.tmp.path();
+    {
+        auto p = Novo();
+        p->equipamento = "t.equip";
+        auto bom = std::make_unique<Diagrama>(p.get(), "Bom", QString());
+        bom->Carregar();
+        bom->SetModificado(true);
+        p->AddDiagrama(std::move(bom), true);
+        p->SetModificado(true);
+        ASSERT_TRUE(p->Salvar(pasta));
+    }
+    const QByteArray ruim = "<diagrama desenho=";
+    EscreverArquivo(pasta + "/Ruim.dvdgr", ruim);
+    QByteArray xml = LerArquivo(pasta + "/E.dvequip");
+    xml.replace("</diagramas>", "<diagrama nome=\"Ruim\" path=\"Ruim.dvdgr\"/>"
+                                "<diagrama nome=\"BOM\" path=\"Bom.dvdgr\"/>"
+                                "<diagrama nome=\"Main\" path=\"Bom.dvdgr\"/></diagramas>");
+    EscreverArquivo(pasta + "/E.dvequip", xml);
+
+    t.dialogos.caixas.clear();
+    auto p = Reler(pasta + "/E.dvequip");
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(p->GetNumDiagramas(), 4);
+    const std::vector<std::pair<QString, QString>> marcados = {
+        {"Ruim", TextoF(textos::kErroCarregarDiagramaNomeado, {"Ruim"})},
+        {"BOM", TextoF(textos::kDiagramaNomeIgual, {"BOM", "Bom", "E"})},
+        {"Main", TextoF(textos::kNomeReservadoDiagrama, {"Main", "main.kyobj", "E"})},
+    };
+    EXPECT_TRUE(p->GetDiagramaPorNome("Bom")->GetCarregado());
+    EXPECT_TRUE(p->GetDiagramaPorNome("Bom")->GetErroCarga().isEmpty());
+    for (const auto& [nome, erro] : marcados) {
+        SCOPED_TRACE(nome.toStdString());
+        Diagrama* d = p->GetDiagramaPorNome(nome);
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->GetCarregado());
+        EXPECT_EQ(d->GetErroCarga(), erro);
+    }
+
+    // Saved (into its folder and into another): every document still listed, no file replaced.
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pasta));
+    QDir().mkpath(pasta + "/copia");
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pasta + "/copia"));
+    EXPECT_EQ(LerArquivo(pasta + "/Ruim.dvdgr"), ruim);
+    EXPECT_EQ(LerArquivo(pasta + "/copia/Ruim.dvdgr"), ruim);
+    auto copia = Reler(pasta + "/copia/E.dvequip");
+    ASSERT_TRUE(ok);
+    QStringList nomes;
+    for (int i = 0; i < copia->GetNumDiagramas(); ++i)
+        nomes << copia->GetDiagrama(i)->GetNome();
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{"BOM", "Bom", "Main", "Ruim"}));
+
+    // A build does not start: each unloadable document is named.
+    t.dialogos.caixas.clear();
+    EXPECT_FALSE(p->CarregarDocumentos());
+    QStringList textos;
+    for (const auto& c : t.dialogos.caixas)
+        textos << c.texto;
+    for (const char* nome : {"BOM", "Main", "Ruim"})
+        EXPECT_TRUE(textos.contains(TextoF(textos::kNaoFoiPossivelCarregarDiagrama, {nome}))) << nome;
+
+    // Renamed to a free name, the document loads.
+    Diagrama* bom2 = p->GetDiagramaPorNome("BOM");
+    ASSERT_TRUE(p->RenomearDiagrama(bom2, "Outro"));
+    EXPECT_TRUE(bom2->Carregar());
+    EXPECT_TRUE(bom2->GetErroCarga().isEmpty());
+}
+
 // The configuration table of one block whose configurations are given as (name, type, value,
 // array size).
 struct Cfg {

@@ -236,6 +236,12 @@ private:
                 if (!nomeFonte_.isEmpty())
                     GuardarFonte();
                 fonteEmDefinicao_ = param;
+            } else if (p == "u") {
+                // A font name beyond Windows-1252, as the writer escapes it.
+                CaractereFonte(QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param)), true);
+                pular_ = est_.uc;
+            } else if (p == "tab") {
+                CaractereFonte(u'\t', true);
             }
             return;
         case Destino::Cores:
@@ -266,6 +272,7 @@ private:
         if (p == "fonttbl") {
             est_.destino = Destino::Fontes;
             nomeFonte_.clear();
+            escapadoFonte_.clear();
         } else if (p == "colortbl") {
             est_.destino = Destino::Cores;
             corAtual_ = QColor(0, 0, 0);
@@ -356,10 +363,12 @@ private:
         case Destino::Ignorar:
             return;
         case Destino::Fontes:
-            if (c == ';' && !escapado)
+            if (pular_ > 0)
+                --pular_;
+            else if (c == ';' && !escapado)
                 GuardarFonte();
             else
-                nomeFonte_ += static_cast<char>(c);
+                CaractereFonte(CaractereAnsi(c), escapado);
             return;
         case Destino::Cores:
             if (c == ';') {
@@ -449,14 +458,27 @@ private:
         return f;
     }
 
+    void CaractereFonte(QChar c, bool escapado) {
+        nomeFonte_ += c;
+        escapadoFonte_.push_back(escapado);
+    }
+
+    // Blanks around the name are the writer's layout, unless they were escaped: then they are
+    // part of the name.
     void GuardarFonte() {
         if (fonteEmDefinicao_ >= 0) {
-            QString nome;
-            for (char ch : nomeFonte_)
-                nome += CaractereAnsi(static_cast<unsigned char>(ch));
-            fontes_.insert(fonteEmDefinicao_, nome.trimmed());
+            qsizetype de = 0, ate = nomeFonte_.size();
+            const auto solto = [&](qsizetype i) {
+                return nomeFonte_[i].isSpace() && !escapadoFonte_[static_cast<std::size_t>(i)];
+            };
+            while (de < ate && solto(de))
+                ++de;
+            while (ate > de && solto(ate - 1))
+                --ate;
+            fontes_.insert(fonteEmDefinicao_, nomeFonte_.mid(de, ate - de));
         }
         nomeFonte_.clear();
+        escapadoFonte_.clear();
         fonteEmDefinicao_ = -1;
     }
 
@@ -572,7 +594,8 @@ private:
     QHash<int, QString> fontes_;
     int fonteDefault_ = 0;
     int fonteEmDefinicao_ = -1;
-    QByteArray nomeFonte_;
+    QString nomeFonte_;
+    std::vector<bool> escapadoFonte_;
     QList<QColor> cores_;
     QColor corAtual_;
     bool temCor_ = false;
@@ -617,9 +640,7 @@ public:
         saida_ = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < fontes_.size(); ++i) {
             saida_ += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-            for (QChar c : fontes_[i])
-                if (c != u';')
-                    Texto(c);
+            NomeFonte(fontes_[i]);
             saida_ += ";}";
         }
         saida_ += "}\n";
@@ -667,6 +688,31 @@ private:
             }
         if (fontes_.isEmpty())
             fontes_ << doc_.defaultFont().family();
+    }
+
+    // A font name the reader gives back as it is: control characters, ";" and blanks at its ends
+    // as "\'hh" (a control word would be dropped or end the name), the rest as any text.
+    void NomeFonte(const QString& nome) {
+        espaco_ = false;
+        for (qsizetype k = 0; k < nome.size(); ++k) {
+            const QChar c = nome[k];
+            const char16_t u = c.unicode();
+            const bool borda = (k == 0 || k == nome.size() - 1) && c.isSpace();
+            if (u < 0x20 || u == 0x7F || u == u';' || (borda && u < 0x80)) {
+                static const char* hex = "0123456789abcdef";
+                saida_ += "\\'";
+                saida_ += hex[u >> 4];
+                saida_ += hex[u & 15];
+                espaco_ = false;
+            } else if (u >= 0x80 &&
+                       (c.isSpace() || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)) {
+                Controle("u", static_cast<int>(static_cast<short>(u)));
+                saida_ += '?';
+                espaco_ = false;
+            } else {
+                Texto(c);
+            }
+        }
     }
 
     void Controle(const char* palavra, std::optional<int> param = std::nullopt) {

@@ -19,6 +19,7 @@
 #include "TFormModulo.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
+#include "Textos.h"
 
 namespace {
 
@@ -156,10 +157,11 @@ TEST_F(Arvore, RenameRules) {
          "'PID' já existe no projeto ou o arquivo não pôde ser renomeado."},
         {{0, 0}, "Forno", "Forno (Vesna)", ""},
         {{0, 0, 0, 0}, "D1", "D1", ""},
-        {{0, 0, 0, 0},
-         "D2",
-         "D1",
-         "O diagrama 'D2' já existe no equipamento ou o arquivo não pôde ser renomeado."},
+        // A clash names both diagrams; so does a name that differs only in case, and a name of
+        // an object the build generates.
+        {{0, 0, 0, 0}, "D2", "D1", TextoF(textos::kDiagramaNomeIgual, {"D2", "D2", "Forno"})},
+        {{0, 0, 0, 0}, "d2", "D1", TextoF(textos::kDiagramaNomeIgual, {"d2", "D2", "Forno"})},
+        {{0, 0, 0, 0}, "Main", "D1", TextoF(textos::kNomeReservadoDiagrama, {"Main", "main.kyobj", "Forno"})},
         {{0, 0, 0, 0}, "Bombas", "Bombas", ""},
         {{0, 0, 1, 0}, "Outro", "C1", ""}, // a code keeps its name
     };

@@ -1,11 +1,15 @@
 #include "RepositorioPayload.h"
 
+#include <filesystem>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "ArquivoComum.h"
 #include "Windows1252.h"
 
 namespace payload {
@@ -13,6 +17,8 @@ namespace payload {
 namespace {
 
 const QString kExtensao = QStringLiteral(".payload");
+// Payloads are messages of a few kilobytes; nothing this big is one.
+constexpr std::uintmax_t kTamanhoMaximo = std::uintmax_t{16} << 20;
 
 } // namespace
 
@@ -63,17 +69,46 @@ QStringList RepositorioPayload::Linhas(const QString& texto) {
     return linhas;
 }
 
+bool RepositorioPayload::LerArquivo(const QString& caminho, QString& texto, QString* erro) {
+    std::string bytes;
+    const auto r =
+        arquivo::LerArquivoComum(std::filesystem::path(caminho.toStdString()), kTamanhoMaximo, bytes);
+    if (r != arquivo::Leitura::Lido) {
+        if (erro != nullptr)
+            *erro = r == arquivo::Leitura::NaoEncontrado
+                        ? QStringLiteral("Arquivo '%1' não encontrado.").arg(caminho)
+                    : r == arquivo::Leitura::NaoComum
+                        ? QStringLiteral("O arquivo '%1' não é um arquivo comum.").arg(caminho)
+                    : r == arquivo::Leitura::Erro
+                        ? QStringLiteral("Erro ao ler o arquivo '%1'.").arg(caminho)
+                        : QStringLiteral("O arquivo '%1' excede o tamanho máximo de %2 bytes.")
+                              .arg(caminho)
+                              .arg(kTamanhoMaximo);
+        return false;
+    }
+    texto = QString::fromStdString(win1252::DecodificarArquivo(bytes));
+    return true;
+}
+
+QByteArray RepositorioPayload::BytesDoEditor(const QString& texto) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QByteArray bytes;
+    if (t.isEmpty())
+        return bytes;
+    for (const QString& l : t.split(u'\n'))
+        bytes += (l + QStringLiteral("\r\n")).toUtf8();
+    return bytes;
+}
+
 bool RepositorioPayload::Carregar(const QString& nome, QString& texto) const {
     if (pasta_.isEmpty() || !NomeValido(nome))
         return false;
-    QFile f(Caminho(nome));
-    if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly))
+    QString lido;
+    if (!LerArquivo(Caminho(nome), lido))
         return false;
-    const QByteArray bytes = f.readAll();
-    const std::string utf8 = win1252::DecodificarArquivo(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     QString r;
-    for (const QString& l : Linhas(QString::fromStdString(utf8)))
+    for (const QString& l : Linhas(lido))
         r += l + QStringLiteral("\r\n");
     texto = r;
     return true;

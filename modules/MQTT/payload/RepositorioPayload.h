@@ -32,8 +32,16 @@ public:
 
     bool Remover(const QString& nome, QString* erro = nullptr) const;
 
-    // The text as lines, whatever its line ends.
+    // The text as lines, whatever its line ends; a final line break starts no new line.
     static QStringList Linhas(const QString& texto);
+
+    // A payload file's text, decoded as every text file is. Only a regular file of bounded size
+    // is read (a device or a FIFO never is); false with the reason otherwise.
+    static bool LerArquivo(const QString& caminho, QString& texto, QString* erro = nullptr);
+
+    // What an editor's text becomes in a file: each of its lines followed by CR LF, the last one
+    // too when it is empty, so the file reads back (Linhas) as the same text.
+    static QByteArray BytesDoEditor(const QString& texto);
 
 private:
     QString Caminho(const QString& nome) const;

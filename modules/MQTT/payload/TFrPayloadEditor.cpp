@@ -88,15 +88,12 @@ void TFrPayloadEditor::ImportarArquivo() {
     const QString caminho = Escolha()(this, false);
     if (caminho.isEmpty())
         return;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        kit::MostrarMensagem(this, kit::Icone::Erro, QStringLiteral("Payload"), f.errorString());
+    QString texto, erro;
+    if (!RepositorioPayload::LerArquivo(caminho, texto, &erro)) {
+        kit::MostrarMensagem(this, kit::Icone::Erro, QStringLiteral("Payload"), erro);
         return;
     }
-    const QByteArray bytes = f.readAll();
-    const std::string utf8 = win1252::DecodificarArquivo(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    memoPayload_->setPlainText(RepositorioPayload::Linhas(QString::fromStdString(utf8)).join(u'\n'));
+    memoPayload_->setPlainText(RepositorioPayload::Linhas(texto).join(u'\n'));
 }
 
 void TFrPayloadEditor::ExportarArquivo() {
@@ -104,9 +101,8 @@ void TFrPayloadEditor::ExportarArquivo() {
     if (caminho.isEmpty())
         return;
     QSaveFile f(caminho);
-    QByteArray bytes;
-    for (const QString& l : RepositorioPayload::Linhas(memoPayload_->toPlainText()))
-        bytes += (l + QStringLiteral("\r\n")).toUtf8();
+    // Every line of the text, a final empty one too: what is exported is imported back the same.
+    const QByteArray bytes = RepositorioPayload::BytesDoEditor(memoPayload_->toPlainText());
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         kit::MostrarMensagem(this, kit::Icone::Erro, QStringLiteral("Payload"), f.errorString());
 }

@@ -273,3 +273,30 @@ TEST(TFormAjuda, ShowsTheHelpReadOnlyWithoutCaret) {
 }
 
 } // namespace
+
+// A font name is written so that the reader gives back that very name: tabs, control
+// characters, ";", blanks at its ends and characters beyond Windows-1252 included.
+TEST(TextoRtf, FontNamesReadBackAsTheyWere) {
+    const QStringList nomes = {QStringLiteral("Courier\tNew"),  QString::fromUtf8("Fonte\x01Um"),
+                               QStringLiteral("Dois;Pontos"),   QStringLiteral(" Lados "),
+                               QString::fromUtf8("Ωmega 字体"), QString::fromUtf8("Ação\u00a0Nbsp"),
+                               QStringLiteral("Chave{\\}"),     QStringLiteral("Arial")};
+    QTextDocument d;
+    QTextCursor c(&d);
+    for (const QString& nome : nomes) {
+        QTextCharFormat f;
+        f.setFontFamilies({nome});
+        c.insertText(QStringLiteral("x"), f);
+    }
+    const QByteArray rtf = EscreverRtf(d);
+    for (char ch : rtf)
+        ASSERT_LT(static_cast<unsigned char>(ch), 0x80u) << "the rich text is 7-bit";
+    QTextDocument lido;
+    LerRtf(rtf, lido);
+    QStringList lidos;
+    for (QTextBlock b = lido.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            lidos << it.fragment().charFormat().fontFamilies().toStringList().value(0);
+    EXPECT_EQ(lidos, nomes) << rtf.toStdString();
+    EXPECT_EQ(EscreverRtf(lido), rtf) << "written and read back, the same text";
+}

@@ -1,5 +1,7 @@
 // The payload editor and the repository picker offscreen.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "Medida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrPayloadEditor.h"
 #include "TformSelecionarPayloadRepositorio.h"
@@ -79,4 +82,54 @@ TEST_F(WidgetsPayload, EditorKeepsCrLfAndGoesThroughFiles) {
     editor.ImportarArquivo();
     EXPECT_EQ(editor.GetPayload(), QString::fromUtf8("linha 1\r\nlinha ç"));
     editor.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrPayloadEditor.png"));
+}
+
+// What is exported is imported back the same, trailing empty lines included.
+TEST_F(WidgetsPayload, ExportThenImportGivesTheSameText) {
+    QTemporaryDir dir;
+    TFrPayloadEditor editor(nullptr, 313);
+    const QString arquivo = dir.filePath("ida-e-volta.txt");
+    TFrPayloadEditor::DefinirEscolhaArquivo([&](QWidget*, bool) { return arquivo; });
+    const std::vector<std::pair<QString, QByteArray>> casos = {
+        {"a", "a\r\n"},
+        {"a\n", "a\r\n\r\n"},
+        {"a\n\n", "a\r\n\r\n\r\n"},
+        {"\n", "\r\n\r\n"},
+        {"{\n  \"t\": 1\n}\n", "{\r\n  \"t\": 1\r\n}\r\n\r\n"},
+        {"", ""},
+    };
+    for (const auto& [texto, bytes] : casos) {
+        SCOPED_TRACE(texto.toStdString());
+        editor.Memo()->setPlainText(texto);
+        const QString payload = editor.GetPayload();
+        editor.ExportarArquivo();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        editor.Memo()->setPlainText("outro");
+        editor.ImportarArquivo();
+        EXPECT_EQ(editor.Memo()->toPlainText(), texto);
+        EXPECT_EQ(editor.GetPayload(), payload);
+    }
+}
+
+// A FIFO or a device chosen for import is refused at once, with its name.
+TEST_F(WidgetsPayload, ImportReadsOnlyRegularFiles) {
+    QTemporaryDir dir;
+    const QString fila = dir.filePath("fila.txt");
+    ASSERT_EQ(::mkfifo(fila.toUtf8().constData(), 0600), 0);
+    TFrPayloadEditor editor(nullptr, 313);
+    editor.Memo()->setPlainText("fica");
+    auto& mensagens = teste::Mensagens();
+    mensagens.mensagens.clear();
+    for (const QString& caminho : {fila, QStringLiteral("/dev/zero")}) {
+        const Medida m("payload: " + caminho.toStdString());
+        TFrPayloadEditor::DefinirEscolhaArquivo([&](QWidget*, bool) { return caminho; });
+        editor.ImportarArquivo();
+        EXPECT_LT(m.Milissegundos(), 5000.0);
+    }
+    ASSERT_EQ(mensagens.mensagens.size(), 2);
+    EXPECT_TRUE(mensagens.mensagens[0].contains(fila)) << mensagens.mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens.mensagens[1].contains("não é um arquivo comum"));
+    EXPECT_EQ(editor.Memo()->toPlainText(), "fica");
 }
