@@ -734,7 +734,9 @@ bool TMainForm::AreaTransferenciaViva() const {
 }
 
 QMdiSubWindow* TMainForm::JanelaAtiva() const {
-    return MDI ? MDI->activeSubWindow() : nullptr;
+    // The current one also while another top-level window (a floating panel, a dialog just
+    // closed) holds the activation.
+    return MDI ? MDI->currentSubWindow() : nullptr;
 }
 
 void TMainForm::SelecionarTudo() {
