@@ -21,7 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <pugixml.hpp>
 
@@ -445,14 +444,15 @@ void TMainForm::CriarMenus() {
         s.exec();
     });
 
-    // Menus above the tabbed tool bar.
-    auto* topo = new QWidget(this);
-    auto* l = new QVBoxLayout(topo);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(barra);
-    l->addWidget(faixa);
-    setMenuWidget(topo);
+    // The window's own menu bar (what menuBar() answers), the tabbed tool bar below it.
+    setMenuBar(barra);
+    auto* topo = new QToolBar(QStringLiteral("Faixa"), this);
+    topo->setObjectName(QStringLiteral("Faixa"));
+    topo->setMovable(false);
+    topo->setFloatable(false);
+    topo->toggleViewAction()->setVisible(false);
+    topo->addWidget(faixa);
+    addToolBar(Qt::TopToolBarArea, topo);
 }
 
 void TMainForm::CriarPaineis() {

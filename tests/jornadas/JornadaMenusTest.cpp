@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
@@ -36,38 +35,6 @@ using jornada::Jornada;
 class Menus : public Jornada {
 protected:
     ~Menus() override { TMainForm::abrirUrl = abrirAnterior_; }
-
-    // The entry at that path of captions in the window's own menu bar (it sits above the tabbed
-    // bar, so QMainWindow::menuBar() is not it); accelerator marks and a trailing "..." ignored.
-    QAction* Entrada(const QStringList& caminho) const {
-        const auto legivel = [](QString t) {
-            t.remove(u'&');
-            if (t.endsWith(QStringLiteral("...")))
-                t.chop(3);
-            return t.trimmed();
-        };
-        const QMenuBar* barra = janela() ? janela()->findChild<QMenuBar*>() : nullptr;
-        QList<QAction*> acoes = barra ? barra->actions() : QList<QAction*>();
-        for (int i = 0; i < caminho.size(); ++i) {
-            QAction* achada = nullptr;
-            for (QAction* a : acoes)
-                if (legivel(a->text()) == legivel(caminho.at(i)))
-                    achada = a;
-            if (!achada || i + 1 == caminho.size())
-                return achada;
-            if (!achada->menu())
-                return nullptr;
-            acoes = achada->menu()->actions();
-        }
-        return nullptr;
-    }
-    bool ClicarMenu(const QStringList& caminho) {
-        QAction* a = Entrada(caminho);
-        if (!a || !a->isEnabled())
-            return false;
-        a->trigger();
-        return true;
-    }
 
     // The next file dialog: the path put into its name field (as a paste puts it: no completion
     // list opens over the dialog), then Enter.
@@ -153,7 +120,7 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
     const int diagramas = exe->GetNumDiagramas();
     const int blocos = t->GetNumBlocos();
     auto menus = [&](const QStringList& c) {
-        return [this, c] { EXPECT_TRUE(ClicarMenu(c)) << c.join(" > ").toStdString(); };
+        return [this, c] { EXPECT_TRUE(Clicar(c)) << c.join(" > ").toStdString(); };
     };
     auto botao = [&](const char* b) { return [this, b] { EXPECT_TRUE(Botao(QString::fromUtf8(b))) << b; }; };
     auto abriu = [&](const char* classe, int vezes = 1) {
@@ -187,7 +154,7 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
              QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->ParaVista(r.center()));
              Tecla(Qt::Key_Right, Qt::ControlModifier);
              EXPECT_TRUE(t->GetModificado());
-             EXPECT_TRUE(ClicarMenu({"Arquivo", "Salvar"}));
+             EXPECT_TRUE(Clicar({"Arquivo", "Salvar"}));
          },
          [&] { return !t->GetModificado() && !w.GetGrupo()->GetModificado(); }},
         {"Arquivo > Imprimir tudo",
@@ -197,7 +164,7 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
          [&] {
              ResponderNome(png1);
              ResponderNome(png2);
-             EXPECT_TRUE(ClicarMenu({"Arquivo", "Exportar diagrama como imagem", "PNG"}));
+             EXPECT_TRUE(Clicar({"Arquivo", "Exportar diagrama como imagem", "PNG"}));
          },
          [&] { return Respondido() && !QImage(png1).isNull() && !QImage(png2).isNull(); }},
         {"Arquivo > Opções", esperar("Opções", 1, menus({"Arquivo", "Opções"})), abriu("Opções")},
@@ -267,7 +234,7 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
              return dentro;
          }},
         {"Linguagem (disabled)", [] {},
-         [&] { return Entrada({"Linguagem"}) && !Entrada({"Linguagem"})->isEnabled(); }},
+         [&] { return Menu({"Linguagem"}) && !Menu({"Linguagem"})->isEnabled(); }},
         // The bar's buttons.
         {"button Novo", esperar("Novo", 1, botao("Novo")), abriu("Novo")},
         {"button Carregar", esperar("QFileDialog", 1, botao("Carregar")), abriu("QFileDialog")},
@@ -342,8 +309,8 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
         QCoreApplication::processEvents();
     }
     // Arquivo > Sair: the window closes, nothing left unsaved to ask about.
-    EXPECT_TRUE(ClicarMenu({"Arquivo", "Sair"}));
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Clicar({"Arquivo", "Sair"}));
+    EXPECT_EQ(janela(), nullptr);
 }
 
 } // namespace
