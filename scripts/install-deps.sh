@@ -8,7 +8,7 @@ PACKAGES=(
   libboost-dev libboost-regex-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins libqscintilla2-qt6-dev
+  qt6-base-dev qt6-qpa-plugins libqscintilla2-qt6-dev qt6-translations-l10n
   libpugixml-dev libxlsxwriter-dev libzip-dev
   fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fontconfig
   tshark

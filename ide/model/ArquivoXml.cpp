@@ -49,6 +49,27 @@ bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro)
            doc.document_element();
 }
 
+QString MotivoXmlInvalido(const QString& caminho) {
+    QByteArray bytes;
+    QString erro;
+    if (!LerArquivoDocumento(caminho, bytes, &erro))
+        return erro;
+    const std::string texto = win1252::DecodificarArquivo(std::string_view(bytes.constData(), bytes.size()));
+    pugi::xml_document doc;
+    const pugi::xml_parse_result r = doc.load_buffer(
+        texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    if (r && doc.document_element())
+        return {};
+    if (r || r.status == pugi::status_no_document_element)
+        return QString::fromUtf8("O arquivo não contém um documento XML.");
+    const auto fim =
+        texto.begin() + std::min<std::ptrdiff_t>(r.offset, static_cast<std::ptrdiff_t>(texto.size()));
+    const auto linha = 1 + std::count(texto.begin(), fim, '\n');
+    return QString::fromUtf8("O XML está malformado na linha %1 (%2).")
+        .arg(linha)
+        .arg(QString::fromUtf8(r.description()));
+}
+
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho) {
     struct Escritor : pugi::xml_writer {
         QByteArray bytes;

@@ -17,6 +17,10 @@ bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* err
 // or does not parse.
 bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro = nullptr);
 
+// Why CarregarXml refuses that file, in words for the user (with the line of a parse error);
+// empty when it reads.
+QString MotivoXmlInvalido(const QString& caminho);
+
 // Writes the document with a declaration, indented, through a temporary file renamed over the
 // target: false, and the old file whole, when it cannot be written.
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho);

@@ -81,7 +81,9 @@ GrupoProjetos::~GrupoProjetos() {
 std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     pugi::xml_document doc;
     if (!CarregarXml(arquivo, doc)) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalido));
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalido) + QStringLiteral("\r\n") +
+                                              QDir::toNativeSeparators(arquivo) + QStringLiteral("\r\n") +
+                                              MotivoXmlInvalido(arquivo));
         return nullptr;
     }
     auto grupo = std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true);

@@ -9,8 +9,8 @@
 #include "Diagrama.h"
 #include "Projeto.h"
 #include "ServicoJanelas.h"
-#include "TFormDiagramaBloco.h"
 #include "TFormAjuda.h"
+#include "TFormDiagramaBloco.h"
 #include "TFormDiagramaExe.h"
 #include "TFormPropBlocoLib.h"
 #include "diagram/CenaDesenho.h"
@@ -53,8 +53,22 @@ QImage ImagemDiagrama(Diagrama* diagrama) {
         return {};
     if (auto* j = dynamic_cast<TFormDiagramaBase*>(diagrama->GetEditor()); j && j->Vista())
         return j->Vista()->Cena()->RenderizarImagem();
-    dgr::CenaDesenho cena(diagrama->GetDesenho());
-    return cena.RenderizarImagem();
+    // Link names, link boxes and default values are the window's drawing: a hidden window of its
+    // own draws them, and goes with the image. The document's flag stays as it was.
+    const bool modificado = diagrama->GetModificado();
+    TFormMDIBase* janela = CriarEditorDiagrama(diagrama);
+    auto* j = dynamic_cast<TFormDiagramaBase*>(janela);
+    QImage imagem;
+    if (j && !j->Falhou() && j->Vista())
+        imagem = j->Vista()->Cena()->RenderizarImagem();
+    else {
+        dgr::CenaDesenho cena(diagrama->GetDesenho());
+        imagem = cena.RenderizarImagem();
+    }
+    if (janela)
+        diagrama->SetEditor(nullptr);
+    diagrama->SetModificado(modificado);
+    return imagem;
 }
 
 void VisualizarImpressaoDiagramas(QWidget* dono, Projeto* projeto) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QApplication>
+
 #include "Codigo.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
@@ -86,6 +88,20 @@ void GrupoProjetosJanela::RemoverProjeto(Projeto* projeto) {
 void GrupoProjetosJanela::AbrirEditorModulo(Projeto* projeto, const QString& modulo) {
     if (auto* exe = dynamic_cast<ProjetoExe*>(projeto))
         exe->AbrirEditorModulo(modulo);
+}
+
+bool GrupoProjetosJanela::EditarConfiguracao(Projeto* projeto) {
+    auto* exe = dynamic_cast<ProjetoExe*>(projeto);
+    Equipamento* e = exe ? exe->GetEquipamento() : nullptr;
+    if (!e || exe->config.empty())
+        return false;
+    // The package edits a copy: a cancelled dialog leaves the project's block as it was.
+    std::vector<std::uint8_t> bytes = exe->config;
+    if (!e->EditarConfigs(QApplication::activeWindow(), static_cast<int>(exe->versaoConfig), bytes.data(),
+                          static_cast<int>(bytes.size())))
+        return false;
+    exe->SetConfig(exe->versaoConfig, bytes);
+    return true;
 }
 
 DebugExe* GrupoProjetosJanela::GetDebug() const {

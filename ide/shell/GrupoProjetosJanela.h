@@ -68,6 +68,7 @@ public:
     void RemoverCodigo(Projeto* projeto, Codigo* codigo) override;
     void MostrarLinhaCodigo(Projeto* projeto, int linha) override;
     void AbrirEditorModulo(Projeto* projeto, const QString& modulo) override;
+    bool EditarConfiguracao(Projeto* projeto) override;
     DebugExe* GetDebug() const override;
 
 private:

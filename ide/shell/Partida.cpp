@@ -5,9 +5,11 @@
 #include "DialogosProjeto.h"
 #include "DialogosShell.h"
 #include "TMainForm.h"
+#include "TraducoesQt.h"
 
 void PrepararPrograma() {
     QApplication::setApplicationName(QStringLiteral("Dravik"));
+    InstalarTraducoesQt(QCoreApplication::instance());
     InstalarDialogosShell();
     InstalarDialogosProjeto();
 }

@@ -146,6 +146,8 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     navegador->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navegador->setCursor(Qt::OpenHandCursor);
     navegador->hide();
+    // The map keeps to the bottom-right corner of the drawing whatever the window's size.
+    vista_->viewport()->installEventFilter(this);
 
     pmForma = new QMenu(this);
     miPoligono =
@@ -187,6 +189,7 @@ void TFormDiagramaBase::SoltarDesenho() {
     // The drawing may outlive the window; it must not call back into it.
     if (desenho_ && diagrama_ && diagrama_->GetDesenho() == desenho_)
         desenho_->ganchos = {};
+    vista_->viewport()->removeEventFilter(this);
     delete navegador;
     navegador = nullptr;
     delete vista_;
@@ -277,10 +280,25 @@ void TFormDiagramaBase::SetMostrarMapa(bool mostrar) {
     if (!navegador)
         return;
     navegador->setVisible(mostrar);
-    if (mostrar) {
-        navegador->move(vista_->width() - navegador->width() - 2, vista_->height() - navegador->height() - 2);
-        navegador->fitInView(desenho_->LimitesTotais().adjusted(-8, -8, 8, 8), Qt::KeepAspectRatio);
-    }
+    if (mostrar)
+        PosicionarMapa();
+}
+
+void TFormDiagramaBase::PosicionarMapa() {
+    if (!navegador || !vista_)
+        return;
+    const QRect area = vista_->viewport()->geometry();
+    navegador->move(area.right() - navegador->width() - 1, area.bottom() - navegador->height() - 1);
+    navegador->raise();
+    navegador->fitInView(desenho_->LimitesTotais().adjusted(-8, -8, 8, 8), Qt::KeepAspectRatio);
+}
+
+bool TFormDiagramaBase::eventFilter(QObject* objeto, QEvent* e) {
+    // The viewport is resized once the view has laid out its scroll bars.
+    // The window filters its other children too, some while the view goes: the kind first.
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && vista_ && objeto == vista_->viewport())
+        PosicionarMapa();
+    return TFormMDIBase::eventFilter(objeto, e);
 }
 
 // --- rules ---

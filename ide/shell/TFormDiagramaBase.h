@@ -82,6 +82,8 @@ public:
     // The display settings of the main window.
     void AplicarOpcoes(const Opcoes& opcoes);
     void SetMostrarMapa(bool mostrar);
+    // Puts the overview map in the bottom-right corner of the drawing's visible area.
+    void PosicionarMapa();
 
     // Rules, apart from the window so they are tested alone.
     static bool InsercaoPermitida(int item, bool equipamento);
@@ -136,6 +138,7 @@ public:
     QAction* miRemover = nullptr;
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
     // Drawing events; the derived windows add to them.
     virtual void ControleInserido(dgr::Controle* c);
     virtual void ControleRemovido(dgr::Controle* c);

@@ -1,6 +1,9 @@
 #include "TFormDiagramaExe.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -76,7 +79,24 @@ TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos s
     if (diagrama->GetArquivo().isEmpty())
         MarcarModificado();
     Vista()->SetClasseLinhaConexao(QStringLiteral("OziLinha"));
-    fonteValores_ = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
+}
+
+QFont TFormDiagramaExe::FonteValores(double alturaLink) {
+    QFont f = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
+    // Drawing units, not points: the text keeps to its box at every zoom and on every screen.
+    int pixels = std::max(6, static_cast<int>(alturaLink) - 2);
+    f.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetricsF(f).height() > alturaLink - 2)
+        f.setPixelSize(--pixels);
+    return f;
+}
+
+QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, const QString& texto, bool saida, const QFont& fonte) {
+    const double n = texto.size();
+    const double largura = std::max(6 * n, QFontMetricsF(fonte).horizontalAdvance(texto) + 4);
+    if (saida)
+        return QRectF(QPointF(r.left() + 16, r.top() + 1), QPointF(r.right() + 12 + largura, r.bottom() - 1));
+    return QRectF(QPointF(r.left() - 12 - largura, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1));
 }
 
 TFormDiagramaExe::~TFormDiagramaExe() = default;
@@ -202,7 +222,6 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
 
 void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
     p->save();
-    p->setFont(fonteValores_);
     const bool legivel = Legivel(p, 8);
     if (!modoDebug_) {
         if (!legivel) {
@@ -219,10 +238,9 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
             if (texto.isEmpty())
                 continue;
             const QRectF r = link->Limites();
-            const double n = texto.size();
-            p->drawText(
-                QRectF(QPointF(r.left() - 12 - 6 * n, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1)),
-                Qt::AlignRight | Qt::AlignVCenter, texto);
+            const QFont fonte = FonteValores(r.height());
+            p->setFont(fonte);
+            p->drawText(CaixaValor(r, texto, false, fonte), Qt::AlignRight | Qt::AlignVCenter, texto);
         }
         p->restore();
         return;
@@ -242,14 +260,9 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
         if (!texto)
             continue;
         const QRectF r = link->Limites();
-        const double n = texto->size();
-        QRectF caixa;
-        if (LadoSaida(v))
-            caixa =
-                QRectF(QPointF(r.left() + 16, r.top() + 1), QPointF(r.right() + 12 + 6 * n, r.bottom() - 1));
-        else
-            caixa =
-                QRectF(QPointF(r.left() - 12 - 6 * n, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1));
+        const QFont fonte = FonteValores(r.height());
+        p->setFont(fonte);
+        const QRectF caixa = CaixaValor(r, *texto, LadoSaida(v), fonte);
         p->setPen(Qt::NoPen);
         p->setBrush(CorCaixa(v));
         p->drawRoundedRect(caixa, 5, 5);
@@ -345,6 +358,17 @@ void TFormDiagramaExe::ControleRemovido(dgr::Controle* c) {
 bool TFormDiagramaExe::Tecla(QKeyEvent* e) {
     if (TFormDiagramaBase::Tecla(e))
         return true;
+    // Blocks are copied with their block instances through the main window's lists; the drawing
+    // kit's own clipboard would paste drawings with no block behind them.
+    const int tecla = e->key();
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+        (tecla == Qt::Key_C || tecla == Qt::Key_X || tecla == Qt::Key_V)) {
+        if (MainForm && tecla == Qt::Key_V)
+            MainForm->ColarEquipamento(this);
+        else if (MainForm)
+            MainForm->CopiarSelecao(this, tecla == Qt::Key_X);
+        return true;
+    }
     if (e->key() == Qt::Key_Space) {
         if (Vista()->SomenteLeitura())
             return true;

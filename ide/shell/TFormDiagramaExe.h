@@ -31,6 +31,11 @@ public:
     // Texts shown beside a link.
     // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; other types as they are.
     static QString TextoPadrao(const VarBloco* var, const QString& valor);
+    // The box of a value beside a link: on the right of an output, on the left of an input, as
+    // high as the link allows and wide enough for the text in the values' font.
+    static QRectF CaixaValor(const QRectF& link, const QString& texto, bool saida, const QFont& fonte);
+    // The values' font: its height fits a box beside a link of that height.
+    static QFont FonteValores(double alturaLink);
     // The live value beside the link of that placed block; none when there is nothing to show (an
     // input fed through a label group without a source).
     std::optional<QString> TextoValorDebug(const BlocoProjetoExe* bloco, const OziLink* link) const;
@@ -72,7 +77,6 @@ private:
     QHash<const dgr::Controle*, BlocoProjetoExe*> blocosPintura_;
     bool pintando_ = false;
     bool algumRecortado_ = false;
-    QFont fonteValores_;
     bool labelsPendentes_ = false;
     OziLinha* linhaRedimensionada_ = nullptr;
     dgr::Controle* pontasAntes_[2] = {nullptr, nullptr};

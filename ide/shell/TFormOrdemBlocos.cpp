@@ -1,9 +1,12 @@
 #include "TFormOrdemBlocos.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "BlocoProjetoExe.h"
@@ -54,6 +57,7 @@ TFormOrdemBlocos::TFormOrdemBlocos(QWidget* dono, Projeto* projeto) : QDialog(do
     connect(btBaixo, &QPushButton::clicked, this, [this] { btBaixoClick(); });
     connect(btCriar, &QPushButton::clicked, this, &QDialog::accept);
     PreencherArvore();
+    AjustarLargura();
     connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* no) { vtChange(no); });
 }
 
@@ -85,6 +89,20 @@ void TFormOrdemBlocos::PreencherArvore() {
             raiz->child(b)->setIcon(0, figBloco);
     }
     vt->expandAll();
+}
+
+void TFormOrdemBlocos::AjustarLargura() {
+    // Wide enough for the longest node at its depth; never narrower than at design.
+    int texto = 0;
+    for (QTreeWidgetItemIterator it(vt); *it; ++it) {
+        const int nivel = (*it)->parent() ? 2 : 1;
+        texto = std::max(texto, nivel * vt->indentation() + vt->iconSize().width() +
+                                    vt->fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    const QMargins m = layout()->contentsMargins();
+    const int lado = std::max(btCima->width(), btCriar->sizeHint().width());
+    const int arvore = texto + 2 * vt->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    resize(std::max(258, m.left() + arvore + layout()->spacing() + lado + m.right()), height());
 }
 
 Diagrama* TFormOrdemBlocos::DiagramaDoNo(const QTreeWidgetItem* no) const {

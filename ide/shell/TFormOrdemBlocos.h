@@ -30,6 +30,7 @@ public:
 
 private:
     void vtChange(QTreeWidgetItem* no);
+    void AjustarLargura();
     void Mover(int passo);
     Diagrama* DiagramaDoNo(const QTreeWidgetItem* no) const;
 

@@ -21,7 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <pugixml.hpp>
 
@@ -71,6 +70,39 @@ namespace {
 
 const QString kCaption = QStringLiteral("Dravik");
 
+// The picture of each command's button, in the order of the commands.
+QIcon IconeComando(int comando) {
+    static const QStyle::StandardPixmap figuras[] = {
+        QStyle::SP_FileIcon,
+        QStyle::SP_DialogOpenButton,
+        QStyle::SP_DialogSaveButton,
+        QStyle::SP_DialogSaveButton,
+        QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_FileDialogInfoView,
+        QStyle::SP_DriveFDIcon,
+        QStyle::SP_CommandLink,
+        QStyle::SP_ArrowRight,
+        QStyle::SP_FileDialogListView,
+        QStyle::SP_FileLinkIcon,
+        QStyle::SP_TrashIcon,
+        QStyle::SP_DialogApplyButton,
+        QStyle::SP_FileDialogNewFolder,
+        QStyle::SP_FileDialogContentsView,
+        QStyle::SP_FileDialogToParent,
+        QStyle::SP_DriveNetIcon,
+        QStyle::SP_ComputerIcon,
+        QStyle::SP_MediaPlay,
+        QStyle::SP_MediaPause,
+        QStyle::SP_MediaSkipForward,
+        QStyle::SP_BrowserReload,
+        QStyle::SP_MediaStop,
+    };
+    static_assert(std::size(figuras) == TMainForm::kNumComandos);
+    if (comando < 0 || comando >= static_cast<int>(std::size(figuras)))
+        return {};
+    return QApplication::style()->standardIcon(figuras[comando]);
+}
+
 } // namespace
 
 QIcon TMainForm::Figura(int indice) {
@@ -107,7 +139,10 @@ TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
     janelasAnterior_ = DefinirServicoJanelas(this);
     DefinirSaidaMensagens(frCompilacao);
     // (2) layout, manuals, watch lists
-    RestaurarLayout();
+    layoutRestaurado_ = RestaurarLayout();
+    // A saved layout may have shown an item bar; none belongs to a window without a group.
+    barraItensExe_->hide();
+    barraItensBloco_->hide();
     CarregarManuais();
     DebugVarListaCollection::GetInstancia()->Carregar();
     // (3) registries
@@ -151,6 +186,9 @@ TMainForm::~TMainForm() {
 
 QAction* TMainForm::NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao) {
     QAction* a = barra->addAction(texto);
+    a->setIcon(IconeComando(c));
+    // Held by the window too: a bar page that is not shown must not silence its shortcuts.
+    addAction(a);
     connect(a, &QAction::triggered, this, [acao = std::move(acao)] {
         try {
             acao();
@@ -187,6 +225,7 @@ void TMainForm::CriarComandos() {
         if (grupo())
             grupo()->Salvar(true);
     });
+    botoes_[cmSalvarComo]->setIcon(IconeComando(cmSalvarComo));
     botoes_[cmSalvar]->setMenu(menuSalvar);
     NovoBotao(cmImprimirTudo, projeto, QStringLiteral("Imprimir tudo..."), [this] { ImprimirTudo(); });
     NovoBotao(cmOpcoesProjeto, projeto, QString::fromUtf8("Opções do projeto"), [this, ativo] {
@@ -200,8 +239,14 @@ void TMainForm::CriarComandos() {
         }
         EditarOpcoesProjeto(ativo());
     });
-    NovoBotao(cmExportarDiagrama, projeto, QStringLiteral("Exportar diagrama"), [] {});
     auto* menuExportar = new QMenu(this);
+    NovoBotao(
+        cmExportarDiagrama, projeto, QStringLiteral("Exportar diagrama"), [this, projeto, menuExportar] {
+            // A plain click offers the formats.
+            QWidget* botao = projeto->widgetForAction(botoes_[cmExportarDiagrama]);
+            menuExportar->popup(botao && botao->isVisible() ? botao->mapToGlobal(QPoint(0, botao->height()))
+                                                            : QCursor::pos());
+        });
     for (const char* f : {"BMP", "PNG", "JPG"})
         menuExportar->addAction(QString::fromLatin1(f), this,
                                 [this, f] { ExportarDiagramas(QString::fromLatin1(f)); });
@@ -356,7 +401,7 @@ void TMainForm::CriarMenus() {
     projeto->addAction(QStringLiteral("Compilar"), QKeySequence(Qt::CTRL | Qt::Key_B), this,
                        porBotao(cmCompilar));
     projeto->addAction(QStringLiteral("Novo diagrama"), this, porBotao(cmNovoDiagrama));
-    projeto->addAction(QString::fromUtf8("Ordem de execução..."), this, [] {});
+    projeto->addAction(QString::fromUtf8("Ordem de execução..."), this, porBotao(cmOrdemExecucao));
     projeto->addAction(QStringLiteral("Rodar"));
     projeto->addAction(QStringLiteral("Pausar"));
     projeto->addAction(QStringLiteral("Passo"), QKeySequence(Qt::Key_F8), this, [this, grupo] {
@@ -382,8 +427,8 @@ void TMainForm::CriarMenus() {
     visualizar->addAction(QString::fromUtf8("Compilação"), this, mostrar(dpCompilacao));
     visualizar->addSeparator();
     miCascata = visualizar->addAction(QStringLiteral("Cascata"), MDI, &QMdiArea::cascadeSubWindows);
-    miHorizontal = visualizar->addAction(QStringLiteral("Horizontal"), MDI, &QMdiArea::tileSubWindows);
-    miVertical = visualizar->addAction(QStringLiteral("Vertical"), MDI, &QMdiArea::tileSubWindows);
+    miHorizontal = visualizar->addAction(QStringLiteral("Horizontal"), this, [this] { LadoALado(false); });
+    miVertical = visualizar->addAction(QStringLiteral("Vertical"), this, [this] { LadoALado(true); });
     miMostrarAbas = visualizar->addAction(QStringLiteral("Mostrar Abas"));
     miMostrarAbas->setCheckable(true);
     connect(miMostrarAbas, &QAction::toggled, this, [this](bool ativo) {
@@ -399,14 +444,15 @@ void TMainForm::CriarMenus() {
         s.exec();
     });
 
-    // Menus above the tabbed tool bar.
-    auto* topo = new QWidget(this);
-    auto* l = new QVBoxLayout(topo);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(barra);
-    l->addWidget(faixa);
-    setMenuWidget(topo);
+    // The window's own menu bar (what menuBar() answers), the tabbed tool bar below it.
+    setMenuBar(barra);
+    auto* topo = new QToolBar(QStringLiteral("Faixa"), this);
+    topo->setObjectName(QStringLiteral("Faixa"));
+    topo->setMovable(false);
+    topo->setFloatable(false);
+    topo->toggleViewAction()->setVisible(false);
+    topo->addWidget(faixa);
+    addToolBar(Qt::TopToolBarArea, topo);
 }
 
 void TMainForm::CriarPaineis() {
@@ -428,7 +474,7 @@ void TMainForm::CriarPaineis() {
     frCompilacao = new TFrameStatusCompilacao(this);
     dpCompilacao = painel(QString::fromUtf8("Compilação"), QStringLiteral("dpCompilacao"),
                           Qt::BottomDockWidgetArea, frCompilacao);
-    resizeDocks({dpBiblioteca, dpProjeto}, {225, 225}, Qt::Horizontal);
+    resizeDocks({dpBiblioteca, dpProjeto}, {kLarguraPainel, kLarguraPainel}, Qt::Horizontal);
     resizeDocks({dpCompilacao}, {140}, Qt::Vertical);
 }
 
@@ -458,6 +504,11 @@ void TMainForm::showEvent(QShowEvent* e) {
     if (mostrado_)
         return;
     mostrado_ = true;
+    // The panels' widths only hold once the window has its size.
+    if (!layoutRestaurado_) {
+        resizeDocks({dpBiblioteca, dpProjeto}, {kLarguraPainel, kLarguraPainel}, Qt::Horizontal);
+        resizeDocks({dpCompilacao}, {140}, Qt::Vertical);
+    }
     setWindowTitle(kCaption);
     const bool abas = opcoesGlobais->GetMostrarAbas();
     miMostrarAbas->setChecked(abas);
@@ -473,6 +524,28 @@ void TMainForm::AplicarMostrarAbas(bool ativo) {
     miCascata->setEnabled(!ativo);
     miHorizontal->setEnabled(!ativo);
     miVertical->setEnabled(!ativo);
+}
+
+void TMainForm::LadoALado(bool vertical) {
+    QList<QMdiSubWindow*> janelas;
+    for (QMdiSubWindow* j : MDI->subWindowList())
+        if (j->isVisible())
+            janelas << j;
+    const QRect area = MDI->viewport()->rect();
+    const int n = static_cast<int>(janelas.size());
+    // Vertical: side by side, each as high as the area; horizontal: one above the other.
+    for (int i = 0; i < n; ++i) {
+        QRect r = area;
+        if (vertical) {
+            r.setLeft(area.left() + area.width() * i / n);
+            r.setRight(area.left() + area.width() * (i + 1) / n - 1);
+        } else {
+            r.setTop(area.top() + area.height() * i / n);
+            r.setBottom(area.top() + area.height() * (i + 1) / n - 1);
+        }
+        janelas[i]->showNormal();
+        janelas[i]->setGeometry(r);
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
@@ -559,7 +632,9 @@ void TMainForm::SetCompilando(bool ativo) {
     if (compilando == ativo)
         return;
     compilando = ativo;
-    botoes_[cmCompilar]->setIcon(Figura(ativo ? 21 : 13));
+    // Same size either way: the bar keeps its height.
+    botoes_[cmCompilar]->setIcon(ativo ? style()->standardIcon(QStyle::SP_BrowserStop)
+                                       : IconeComando(cmCompilar));
     if (ativo) {
         frCompilacao->Limpar();
         if (grupoProjetos && grupoProjetos->GetMensagens())
@@ -612,6 +687,13 @@ void TMainForm::SetTextoCarregamento(const QString& texto) {
 
 void TMainForm::AtualizarProjetos() {
     fProjetos->Atualizar();
+    // A project the group made active (an import) gets its buttons and item bar; a session keeps
+    // its own enabling.
+    Projeto* ativo = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
+    if (ativo && !botoes_[cmDesconectar]->isEnabled()) {
+        AtualizarBotoesProjeto();
+        MostrarBarraItens(ativo);
+    }
 }
 
 // --- clipboard ---
@@ -652,7 +734,9 @@ bool TMainForm::AreaTransferenciaViva() const {
 }
 
 QMdiSubWindow* TMainForm::JanelaAtiva() const {
-    return MDI ? MDI->activeSubWindow() : nullptr;
+    // The current one also while another top-level window (a floating panel, a dialog just
+    // closed) holds the activation.
+    return MDI ? MDI->currentSubWindow() : nullptr;
 }
 
 void TMainForm::SelecionarTudo() {
@@ -810,6 +894,8 @@ void TMainForm::FecharGrupo() {
     frCompilacao->SetMensagens(nullptr);
     frCompilacao->SetGrupo(nullptr);
     fProjetos->SetGrupo(nullptr);
+    barraItensExe_->hide();
+    barraItensBloco_->hide();
     formsAbertos.clear();
     // The clipboard refers to the group's documents.
     blocosCopiados.clear();
@@ -1046,7 +1132,11 @@ void TMainForm::AbrirManual(const QString& item) {
         MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Manual não encontrado."));
         return;
     }
-    abrirUrl(QUrl::fromLocalFile(arquivo));
+    if (!abrirUrl(QUrl::fromLocalFile(arquivo)))
+        MostrarDialogo(TipoDialogo::Erro,
+                       Formatar(QString::fromUtf8("Não foi possível abrir o manual '%s': nenhum programa do "
+                                                  "sistema abre este tipo de arquivo."),
+                                {QDir::toNativeSeparators(arquivo)}));
 }
 
 // --- layout ---

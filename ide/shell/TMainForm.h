@@ -188,6 +188,8 @@ private:
     void CriarStatus();
     QAction* NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao);
     void AplicarMostrarAbas(bool ativo);
+    // "Vertical" puts the editor windows side by side, "Horizontal" one above the other.
+    void LadoALado(bool vertical);
     // The equipment diagram windows of the active project follow the debug session.
     void SetModoDebugJanelas(bool ligado);
     bool TemGrupoEProjeto();
@@ -209,6 +211,8 @@ private:
     int itemInsercao = 0;
     bool compilando = false;
     bool mostrado_ = false;
+    bool layoutRestaurado_ = false;
+    static constexpr int kLarguraPainel = 225;
     QAction* botoes_[kNumComandos] = {};
     QToolBar* barraItensExe_ = nullptr;
     QToolBar* barraItensBloco_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dgr {
@@ -20,6 +21,8 @@ constexpr double LadoAlca = 6;
 // Widest and tallest image the drawing is rendered into: 1 GiB of colour, and inside the raster
 // painter's coordinate range.
 constexpr double LadoMaximoImagem = 16384;
+// A printed page is drawn through an image of at most this many pixels.
+constexpr double PixelsMaximosImpressao = 16e6;
 // Grid dots and page lines closer than this on the screen are not drawn.
 constexpr double PassoMinimoTela = 4;
 // Text cells whose font would be smaller than this on the screen, in pixels, are not drawn.
@@ -217,14 +220,26 @@ QImage CenaDesenho::RenderizarImagem(double escala, double margem) {
     return img;
 }
 
-bool CenaDesenho::Imprimir(QPrinter* impressora) {
+bool CenaDesenho::Imprimir(QPaintDevice* impressora) {
     QPainter p;
-    if (!p.begin(impressora))
+    if (!impressora || !p.begin(impressora))
         return false;
     const QRectF origem = desenho_->LimitesTotais().adjusted(-8, -8, 8, 8);
-    renderizando_ = true;
-    render(&p, QRectF(), origem, Qt::KeepAspectRatio);
-    renderizando_ = false;
+    const QRectF pagina = p.viewport();
+    if (origem.isEmpty() || pagina.isEmpty())
+        return p.end();
+    const double escala = std::min(pagina.width() / origem.width(), pagina.height() / origem.height());
+    // Texts are sized in points: drawn straight on a device of another resolution (a printer) they
+    // would be scaled twice. The drawing is made as the screen shows it, at up to the device's
+    // resolution, and laid on the page.
+    const double limite = std::sqrt(PixelsMaximosImpressao / (origem.width() * origem.height()));
+    const QImage imagem = RenderizarImagem(std::min(escala, limite), 8);
+    if (imagem.isNull()) {
+        p.end();
+        return false;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(pagina.topLeft(), origem.size() * escala), imagem);
     return p.end();
 }
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QPrinter;
+class QPaintDevice;
 
 namespace dgr {
 
@@ -41,7 +41,7 @@ public:
     // image when it would be wider or taller than 16384 pixels.
     QImage RenderizarImagem(double escala = 1, double margem = 8);
     // Fits the drawing onto the printer's page. False when the printer cannot paint.
-    bool Imprimir(QPrinter* impressora);
+    bool Imprimir(QPaintDevice* impressora);
 
 protected:
     void drawBackground(QPainter* p, const QRectF& r) override;

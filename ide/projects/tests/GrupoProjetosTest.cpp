@@ -156,7 +156,9 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     EscreverArquivo(pasta + "/x.dvgrupo", "nada");
     EXPECT_FALSE(Abrir(pasta + "/x.dvgrupo"));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoInvalido));
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoInvalido) + "\r\n" +
+                                            QDir::toNativeSeparators(pasta + "/x.dvgrupo") + "\r\n" +
+                                            QString::fromUtf8("O arquivo não contém um documento XML."));
 }
 
 // Two projects over one file would overwrite each other's edits: the file is opened once, the

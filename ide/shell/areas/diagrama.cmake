@@ -11,6 +11,7 @@ dravik_test(shell_diagrama_tests
     "${CMAKE_CURRENT_LIST_DIR}/../tests/TFormDiagramaExeTest.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../tests/TFormDiagramaBlocoTest.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../tests/EditoresDiagramaTest.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../tests/TMainFormUsoTest.cpp"
   LIBS dravik_shell dravik_teste_qt dravik_teste_ambiente_qt Qt6::Test
   INCLUDES "${PROJECT_SOURCE_DIR}/ide/model/tests" "${CMAKE_CURRENT_LIST_DIR}/../tests")
 # The model's test helpers name its fixtures; a module package with a debug dialog serves the

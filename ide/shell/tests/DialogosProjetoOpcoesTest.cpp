@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "Caminhos.h"
 #include "DialogosProjeto.h"
 #include "GrupoProjetos.h"
+#include "GrupoProjetosJanela.h"
 #include "ListaGlobalEquips.h"
 #include "ModuloProjeto.h"
 #include "ProjetoBloco.h"
@@ -26,6 +28,7 @@
 #include "TFormAjuda.h"
 #include "TFormEditDescricao.h"
 #include "TFormModulo.h"
+#include "TFormModuloMain.h"
 #include "TFormOpcoesProjetoBloco.h"
 #include "TFormOpcoesProjetoExe.h"
 #include "Textos.h"
@@ -286,6 +289,58 @@ TEST_F(OpcoesExe, OkChecksInOrderThenAppliesAndCancelChangesNothing) {
     });
     EXPECT_TRUE(projeto->EditarOpcoes());
     EXPECT_EQ(projeto->GetNome(), "Outro");
+}
+
+// Another equipment closes the module editors of the project; the same equipment keeps them.
+TEST_F(OpcoesExe, AnotherEquipmentClosesTheProjectsModuleEditors) {
+    InstalarDialogosProjeto();
+    EscreverArquivo(tmp.path() + "/Equipamentos/c.equip",
+                    R"(<equipamento nome="Outro" id="3" bpl="EquipTeste" dmem="1" pmem="1"
+            rstack="1" dstack="1" configs="1" acumuls="1"/>)");
+    registro = std::make_unique<ListaGlobalEquips>(tmp.path() + "/Equipamentos");
+    registro->Carregar();
+    projeto->SetEquipamentos(registro.get());
+    struct Caso {
+        const char* equipamento;
+        bool fecha;
+    } casos[] = {{"Teste", false}, {"Outro", true}};
+    for (const Caso& c : casos) {
+        projeto->equipamento = "a.equip";
+        projeto->SetConfig(2, Padrao(2));
+        QPointer<TFormModuloMain> j = new TFormModuloMain(nullptr, projeto.get(), "bacs");
+        j->show();
+        QuandoModal([&c](QWidget* m) {
+            auto* d = static_cast<TFormOpcoesProjetoExe*>(m);
+            d->cboxEquips->setCurrentIndex(d->cboxEquips->findText(QString::fromLatin1(c.equipamento)));
+            d->cboxEquipsChange();
+            d->btOK->click();
+            if (d->isVisible())
+                d->btCancelar->click();
+        });
+        EXPECT_TRUE(projeto->EditarOpcoes());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(j.isNull() || !j->isVisible(), c.fecha) << c.equipamento;
+        EXPECT_EQ(TFormModuloMain::Procurar(projeto.get(), "bacs") == nullptr, c.fecha) << c.equipamento;
+        delete j.data();
+    }
+}
+
+// "Configuração" of an equipment project: the model's package edits a copy of the block.
+TEST_F(OpcoesExe, TheConfigurationIsEditedByTheEquipmentsPackage) {
+    GrupoProjetosJanela janela(std::make_unique<GrupoProjetos>(QStringLiteral("G"), false));
+    ASSERT_TRUE(janela.EditarConfiguracao(projeto.get()));
+    std::vector<std::uint8_t> esperado = Padrao(2);
+    esperado[0] = 0xEE;
+    std::uint8_t soma = 0;
+    for (std::size_t i = 0; i + 1 < esperado.size(); ++i)
+        soma = static_cast<std::uint8_t>(soma + esperado[i]);
+    esperado.back() = soma;
+    EXPECT_EQ(projeto->config, esperado);
+    EXPECT_EQ(projeto->versaoConfig, 2u);
+    // A block the package refuses (wrong size for its version) is left as it was.
+    projeto->SetConfig(2, {1, 2, 3});
+    EXPECT_FALSE(janela.EditarConfiguracao(projeto.get()));
+    EXPECT_EQ(projeto->config, (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 QByteArray Png(int lado, QColor cor) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "DialogosRoteiro.h"
 #include "GrupoAmostra.h"
 #include "GrupoJanela.h"
+#include "GrupoProjetosJanela.h"
 #include "TFrameProjetos.h"
 #include "TFrameStatusCompilacao.h"
 #include "TMainForm.h"
@@ -85,6 +87,26 @@ TEST_F(GrupoReal, OpensAGroupFileThroughTheDialogAndTheTreeShowsIt) {
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
+// An imported project becomes the active one: its commands and its item bar follow at once; a
+// closed group leaves no item bar.
+TEST_F(GrupoReal, AnImportedProjectGetsItsButtonsAndItemBar) {
+    ASSERT_FALSE(EscreverGrupoAmostra(pasta.path()).isEmpty());
+    w->show();
+    w->SetGrupo(std::make_unique<GrupoProjetosJanela>());
+    EXPECT_FALSE(w->Botao(TMainForm::cmCompilar)->isEnabled());
+    const QString projeto = pasta.path() + "/PID.dvbloco";
+    ASSERT_TRUE(QFile::exists(projeto));
+    dialogos.abrir = [projeto](const QString&, const QString&) { return projeto; };
+    w->GetGrupo()->ImportarProjeto();
+    ASSERT_EQ(w->GetGrupo()->GetNumProjetos(), 1);
+    EXPECT_TRUE(w->Botao(TMainForm::cmCompilar)->isEnabled());
+    EXPECT_TRUE(w->BarraItensBloco()->isVisible());
+    EXPECT_FALSE(w->BarraItensExe()->isVisible());
+    w->FecharGrupo();
+    EXPECT_FALSE(w->BarraItensBloco()->isVisible());
+    EXPECT_FALSE(w->BarraItensExe()->isVisible());
+}
+
 TEST_F(GrupoReal, AFileThatIsNoXmlLeavesNoGroupAndACancelledDialogKeepsTheOpenOne) {
     Carregar(EscreverGrupoAmostra(pasta.path()));
     ASSERT_TRUE(w->GetGrupo());
@@ -100,7 +122,12 @@ TEST_F(GrupoReal, AFileThatIsNoXmlLeavesNoGroupAndACancelledDialogKeepsTheOpenOn
     Carregar(ruim);
     EXPECT_EQ(w->GetGrupo(), nullptr);
     EXPECT_EQ(M().rowCount(), 0);
-    EXPECT_EQ(dialogos.Contar(QString::fromUtf8("Arquivo inválido.")), 1);
+    // The message names the file and the cause.
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto.section(QStringLiteral("\r\n"), 0, 1),
+              QString::fromUtf8("Arquivo inválido.\r\n") + QDir::toNativeSeparators(ruim));
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("malformado na linha 1")))
+        << dialogos.caixas[0].texto.toStdString();
 }
 
 TEST_F(GrupoReal, ANewGroupWithABlockProjectIsSavedAndOpensAgain) {

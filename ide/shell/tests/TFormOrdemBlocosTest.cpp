@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -101,6 +102,20 @@ TEST(TFormOrdemBlocos, TreeShowsEveryDiagramWithItsBlocksInOrder) {
     EXPECT_TRUE(f.vt->topLevelItem(0)->isExpanded());
     EXPECT_EQ(f.btCima->toolTip(), "Mover bloco para cima");
     EXPECT_EQ(f.btBaixo->toolTip(), "Mover bloco para baixo");
+}
+
+TEST(TFormOrdemBlocos, TheDialogIsWideEnoughForEveryName) {
+    Projeto3 p;
+    Projeto3::Bloco(p.d[1], "Controle\\ControladorDeTemperaturaDaCaldeiraPrincipal.bin", 9,
+                    QRectF(0, 0, 10, 10));
+    TFormOrdemBlocos f(nullptr, p.projeto);
+    f.show();
+    QCoreApplication::processEvents();
+    const QTreeWidgetItem* longo = f.vt->topLevelItem(1)->child(1);
+    const QRect linha = f.vt->visualItemRect(longo);
+    const int texto = f.vt->fontMetrics().horizontalAdvance(longo->text(0));
+    EXPECT_GE(f.vt->viewport()->width() - linha.left() - f.vt->iconSize().width(), texto);
+    EXPECT_GE(f.width(), 258);
 }
 
 TEST(TFormOrdemBlocos, MovesStayWithinTheDiagramAndTheSelectionFollowsTheBlock) {

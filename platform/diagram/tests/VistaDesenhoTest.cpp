@@ -219,6 +219,34 @@ TEST_F(Vista, ZoomHooksAndOutput) {
     EXPECT_GT(QFile(pdf).size(), 0);
 }
 
+namespace {
+int PixelsEscuros(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+} // namespace
+
+// A printer has another resolution than the screen: its page shows the texts as the screen does,
+// not as huge glyphs.
+TEST_F(Vista, APageOfAnotherResolutionShowsTheTextsAsTheScreenDoes) {
+    auto* b = d.Adicionar(std::make_unique<Bloco>());
+    b->SetLimites({0, 0, 160, 24});
+    b->SetTextoCelula(0, QStringLiteral("Caldeira 1"));
+    QImage pagina(1160, 800, QImage::Format_ARGB32);
+    pagina.setDotsPerMeterX(47244); // 1200 dpi
+    pagina.setDotsPerMeterY(47244);
+    pagina.fill(Qt::white);
+    ASSERT_TRUE(v.Cena()->Imprimir(&pagina));
+    const double escala = 1160.0 / 176; // the drawing and its margin across the page
+    const QImage tela = v.Cena()->RenderizarImagem(escala);
+    const int impresso = PixelsEscuros(pagina), visto = PixelsEscuros(tela);
+    EXPECT_GT(visto, 0);
+    EXPECT_NEAR(impresso, visto, visto * 0.25) << impresso << " against " << visto;
+}
+
 TEST_F(Vista, ADrawingAtTheLimitsStaysWithinTheZoomRangeAndTheLargestImage) {
     const double m = LimiteCoordenada;
     d.Adicionar(std::make_unique<Bloco>())->SetLimites({-m, -m, 10, 10});
