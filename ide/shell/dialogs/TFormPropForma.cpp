@@ -1,5 +1,6 @@
 #include "TFormPropForma.h"
 
+#include "BotoesPropriedade.h"
 #include "OziTexto.h"
 #include "PainelCor.h"
 #include "ProjetoFormas.h"
@@ -52,21 +53,16 @@ void TFormPropForma::Montar() {
     ft->addRow(QStringLiteral("Cor:"), pfCorFonte = new PainelCor);
     ft->addRow(QStringLiteral("Tamanho:"), seTam = new QSpinBox);
     seTam->setRange(1, 1000);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btOK = new QPushButton(QStringLiteral("OK")));
-    botoes->addWidget(btCancelar = new QPushButton(QStringLiteral("Cancelar")));
-    botoes->addWidget(btAplicar = new QPushButton(QStringLiteral("Aplicar")));
     auto* v = new QVBoxLayout(this);
     v->addWidget(forma);
     v->addWidget(texto);
-    v->addLayout(botoes);
-    connect(btOK, &QPushButton::clicked, this, [this] {
+    const BotoesPropriedade b = CriarBotoesPropriedade(this, v, [this] {
         Aplicar();
-        done(mrOk);
+        return true;
     });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
-    connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
+    btOK = b.ok;
+    btCancelar = b.cancelar;
+    btAplicar = b.aplicar;
 }
 
 void TFormPropForma::MostrarFonte() {

@@ -1,5 +1,6 @@
 #include "TFormPropGroupBox.h"
 
+#include "BotoesPropriedade.h"
 #include "OziGroupBox.h"
 #include "PainelCor.h"
 #include "ServicoDialogos.h"
@@ -33,21 +34,13 @@ TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDial
     ft->addRow(QStringLiteral("Tamanho:"), seTam = new QSpinBox);
     seTam->setRange(8, 32);
     seTam->setValue(9);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btOK = new QPushButton(QStringLiteral("OK")));
-    botoes->addWidget(btCancelar = new QPushButton(QStringLiteral("Cancelar")));
-    botoes->addWidget(btAplicar = new QPushButton(QStringLiteral("Aplicar")));
     auto* v = new QVBoxLayout(this);
     v->addWidget(forma);
     v->addWidget(texto);
-    v->addLayout(botoes);
-    connect(btOK, &QPushButton::clicked, this, [this] {
-        if (btAplicarClick())
-            done(mrOk);
-    });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
-    connect(btAplicar, &QPushButton::clicked, this, [this] { btAplicarClick(); });
+    const BotoesPropriedade b = CriarBotoesPropriedade(this, v, [this] { return btAplicarClick(); });
+    btOK = b.ok;
+    btCancelar = b.cancelar;
+    btAplicar = b.aplicar;
 
     pfCor->SetCor(grupo->cor());
     seTransp->setValue(grupo->transparencia());

@@ -1,5 +1,6 @@
 #include "TFormPropLabel.h"
 
+#include "BotoesPropriedade.h"
 #include "OziLabel.h"
 #include "ProjetoFormas.h"
 #include "ServicoDialogos.h"
@@ -19,20 +20,12 @@ TFormPropLabel::TFormPropLabel(QWidget* owner, OziLabel* label, ProjetoFormas* p
     f->addRow(QStringLiteral("Posição:"), cboxPos = new QComboBox);
     cboxPos->addItems({QStringLiteral("Esquerda"), QStringLiteral("Direita")});
     f->addRow(QStringLiteral("Nome:"), edNome = new QLineEdit);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btOK = new QPushButton(QStringLiteral("OK")));
-    botoes->addWidget(btCancelar = new QPushButton(QStringLiteral("Cancelar")));
-    botoes->addWidget(btAplicar = new QPushButton(QStringLiteral("Aplicar")));
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
-    v->addLayout(botoes);
-    connect(btOK, &QPushButton::clicked, this, [this] {
-        if (Aplicar())
-            done(mrOk);
-    });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
-    connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
+    const BotoesPropriedade b = CriarBotoesPropriedade(this, v, [this] { return Aplicar(); });
+    btOK = b.ok;
+    btCancelar = b.cancelar;
+    btAplicar = b.aplicar;
     cboxPos->setCurrentIndex(label->posicao());
     edNome->setText(label->nomeLabel());
 }

@@ -1,5 +1,6 @@
 #include "TFormPropLink.h"
 
+#include "BotoesPropriedade.h"
 #include "OziLink.h"
 #include "ProjetoBlocoFormas.h"
 #include "ServicoDialogos.h"
@@ -27,21 +28,13 @@ TFormPropLink::TFormPropLink(QWidget* owner, OziLink* link, ProjetoBlocoFormas* 
     f->addRow(QStringLiteral("Distância:"), seDist = new QSpinBox);
     seDist->setRange(INT_MIN, INT_MAX);
     f->addRow(btFonte = new QPushButton(QStringLiteral("Fonte")));
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btOK = new QPushButton(QStringLiteral("OK")));
-    botoes->addWidget(btCancelar = new QPushButton(QStringLiteral("Cancelar")));
-    botoes->addWidget(btAplicar = new QPushButton(QStringLiteral("Aplicar")));
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
-    v->addLayout(botoes);
+    const BotoesPropriedade b = CriarBotoesPropriedade(this, v, [this] { return Aplicar(); });
+    btOK = b.ok;
+    btCancelar = b.cancelar;
+    btAplicar = b.aplicar;
     connect(btFonte, &QPushButton::clicked, this, [this] { btFonteClick(); });
-    connect(btOK, &QPushButton::clicked, this, [this] {
-        if (Aplicar())
-            done(mrOk);
-    });
-    connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });
-    connect(btAplicar, &QPushButton::clicked, this, [this] { Aplicar(); });
     PreencherVariaveis();
     cboxPos->setCurrentIndex(link->posTexto());
     seDist->setValue(link->distTexto());
