@@ -3,8 +3,7 @@
 #include <QString>
 
 class ComponenteProjeto;
-class DebugExe;
-class GrupoProjetos;
+class SequenciaDownload;
 
 // What the documents, projects and the group's commands ask of the main window. The shell installs
 // the real one at start-up; without one (tools, tests) nothing is shown.
@@ -35,9 +34,9 @@ public:
     virtual void SetTextoDownload(const QString&) {}
     virtual void SetProgressoDownload(int) {}
     virtual void MostrarProgressoDownload(bool) {}
-    // The download status dialog over the group's compiled equipment projects, modal; returns
-    // when the user closes it. Neither is owned.
-    virtual void MostrarStatusDownload(GrupoProjetos*, DebugExe*) {}
+    // The download status dialog over the sequence, modal; it starts the sequence and returns when
+    // the user closes it.
+    virtual void MostrarStatusDownload(SequenciaDownload&) {}
 };
 
 // Installs a service (not owned; null restores the built-in one) and answers the previous one.

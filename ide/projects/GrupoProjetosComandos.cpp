@@ -10,6 +10,7 @@
 #include "BlocoProjetoExe.h"
 #include "CompilacaoThread.h"
 #include "DebugExe.h"
+#include "DownloadGrupo.h"
 #include "Diagrama.h"
 #include "ErroSessao.h"
 #include "ExportsModulo.h"
@@ -268,8 +269,8 @@ void GrupoProjetos::IniciarDownloadGrupo() {
     if (!grupo)
         return;
     // A link of its own: the group's debug session, if any, is left alone.
-    std::unique_ptr<DebugExe> link = NovoDebug();
-    Janelas().MostrarStatusDownload(grupo.get(), link.get());
+    DownloadGrupo sequencia(std::move(grupo), NovoDebug());
+    Janelas().MostrarStatusDownload(sequencia);
 }
 
 // --- connect and debug start ---

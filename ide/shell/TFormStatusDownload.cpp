@@ -5,18 +5,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLibrary>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include "ContratoInterface.h"
-#include "DebugExe.h"
-#include "ErroSessao.h"
-#include "GrupoProjetos.h"
-#include "Opcoes.h"
-#include "ProjetoExe.h"
 
 namespace {
 
@@ -34,8 +26,8 @@ void Colunas(QGridLayout* grade) {
 
 } // namespace
 
-TFormStatusDownload::TFormStatusDownload(QWidget* dono, GrupoProjetos* grupo, DebugExe* link)
-    : QDialog(dono), grupo_(grupo), link_(link) {
+TFormStatusDownload::TFormStatusDownload(QWidget* dono, SequenciaDownload& sequencia)
+    : QDialog(dono), sequencia_(sequencia) {
     setObjectName(QStringLiteral("FormStatusDownload"));
     setWindowTitle(QStringLiteral("Status de Download"));
     // No title-bar buttons: OK is the only way out.
@@ -80,37 +72,22 @@ TFormStatusDownload::TFormStatusDownload(QWidget* dono, GrupoProjetos* grupo, De
     });
 
     CriarLinhas();
-    IniciarProximo();
+    sequencia_.Iniciar({[this](int i, int v) { AoProgresso(i, v); },
+                        [this](int i, const QString& t, int cor) { AoStatus(i, t, cor); },
+                        [this] { AoTerminar(); }});
 }
 
 TFormStatusDownload::~TFormStatusDownload() = default;
 
-QString TFormStatusDownload::FormatarEndereco(const QString& nomeInterface, unsigned endereco) {
-    // Only a package the settings registered from "Interfaces", by its bare name.
-    const InterfaceConfig* cfg =
-        nomeInterface.isEmpty() ? nullptr : Opcoes::GetInstancia()->GetInterfaceConfig(nomeInterface);
-    if (cfg && cfg->pacote) {
-        auto formatar =
-            reinterpret_cast<FnFormatAddress>(cfg->pacote->resolve(contrato_interface::kFormatAddress));
-        if (formatar) {
-            const char* texto = formatar(endereco);
-            if (texto)
-                return QString::fromUtf8(texto);
-        }
-    }
-    return QString::number(endereco);
-}
-
 void TFormStatusDownload::CriarLinhas() {
     auto* conteudo = new QWidget(sboxStatus);
     auto* grade = new QGridLayout(conteudo);
-    const int n = grupo_ ? grupo_->GetNumProjetos() : 0;
+    const auto& linhas = sequencia_.Linhas();
+    const int n = static_cast<int>(linhas.size());
     for (int i = 0; i < n; ++i) {
-        const auto* p = dynamic_cast<const ProjetoExe*>(grupo_->GetProjeto(i));
-        const QString nome = grupo_->GetProjeto(i)->GetNome();
-        grade->addWidget(new QLabel(nome, conteudo), i, 0);
-        auto* endereco =
-            new QLabel(p ? FormatarEndereco(p->nomeInterface, p->endereco) : QString(), conteudo);
+        const SequenciaDownload::Linha& l = linhas[static_cast<std::size_t>(i)];
+        grade->addWidget(new QLabel(l.nome, conteudo), i, 0);
+        auto* endereco = new QLabel(l.endereco, conteudo);
         grade->addWidget(endereco, i, 1);
         enderecos_.push_back(endereco);
         auto* barra = new QProgressBar(conteudo);
@@ -129,46 +106,19 @@ void TFormStatusDownload::CriarLinhas() {
     sboxStatus->setWidget(conteudo);
 }
 
-void TFormStatusDownload::IniciarProximo() {
-    if (atual_ >= static_cast<int>(status_.size())) {
-        AoTerminar(QString()); // nothing to download: OK at once
-        return;
-    }
-    auto* p = dynamic_cast<ProjetoExe*>(grupo_->GetProjeto(atual_));
-    QString erro;
-    if (!p || !link_) {
-        erro = QStringLiteral("-");
-    } else {
-        try {
-            link_->IniciarDownload(
-                GrupoProjetos::SessaoDe(*p), false, [this](int v) { AoProgresso(v); },
-                [this](const QString& t, int cor) { AoStatus(t, cor); },
-                [this](const QString& t) { AoTerminar(t); });
-            return;
-        } catch (const ErroSessao& e) {
-            erro = e.Texto();
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-        }
-    }
-    // It never started: its row shows why and the next one goes on.
-    AoStatus(erro, 0xFF);
-    AoTerminar(erro);
-}
-
 void TFormStatusDownload::btCancelarClick() {
-    cancelar_ = true;
+    sequencia_.Cancelar();
 }
 
-void TFormStatusDownload::AoProgresso(int percentual) {
-    if (atual_ < static_cast<int>(progresso_.size()))
-        progresso_[static_cast<std::size_t>(atual_)]->setValue(percentual);
+void TFormStatusDownload::AoProgresso(int linha, int percentual) {
+    if (linha >= 0 && linha < static_cast<int>(progresso_.size()))
+        progresso_[static_cast<std::size_t>(linha)]->setValue(percentual);
 }
 
-void TFormStatusDownload::AoStatus(const QString& texto, int cor) {
-    if (atual_ >= static_cast<int>(status_.size()))
+void TFormStatusDownload::AoStatus(int linha, const QString& texto, int cor) {
+    if (linha < 0 || linha >= static_cast<int>(status_.size()))
         return;
-    QLabel* l = status_[static_cast<std::size_t>(atual_)];
+    QLabel* l = status_[static_cast<std::size_t>(linha)];
     l->setText(texto);
     // The colour arrives as 0x00BBGGRR.
     const QColor c(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
@@ -177,21 +127,10 @@ void TFormStatusDownload::AoStatus(const QString& texto, int cor) {
     l->setPalette(pal);
 }
 
-void TFormStatusDownload::AoTerminar(const QString&) {
-    if (terminou_)
-        return;
-    ++atual_;
-    if (atual_ >= static_cast<int>(status_.size()) || cancelar_) {
-        if (cancelar_)
-            for (QLabel* l : status_)
-                if (l->text() == kAguardando)
-                    l->setText(QStringLiteral("Cancelado"));
-        terminou_ = true;
-        btCancelar->setEnabled(false);
-        btOk->setEnabled(true);
-        return;
-    }
-    IniciarProximo();
+void TFormStatusDownload::AoTerminar() {
+    terminou_ = true;
+    btCancelar->setEnabled(false);
+    btOk->setEnabled(true);
 }
 
 void TFormStatusDownload::reject() {

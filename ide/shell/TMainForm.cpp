@@ -671,12 +671,12 @@ void TMainForm::MostrarProgressoDownload(bool visivel) {
     progDownload->setVisible(visivel);
 }
 
-void TMainForm::MostrarStatusDownload(GrupoProjetos* grupo, DebugExe* link) {
+void TMainForm::MostrarStatusDownload(SequenciaDownload& sequencia) {
     if (mostrarStatusDownload) {
-        mostrarStatusDownload(grupo, link);
+        mostrarStatusDownload(sequencia);
         return;
     }
-    TFormStatusDownload dlg(this, grupo, link);
+    TFormStatusDownload dlg(this, sequencia);
     dlg.exec();
 }
 

@@ -100,9 +100,9 @@ public:
     void SetTextoDownload(const QString& texto) override;
     void SetProgressoDownload(int percentual) override;
     void MostrarProgressoDownload(bool visivel) override;
-    void MostrarStatusDownload(GrupoProjetos* grupo, DebugExe* link) override;
+    void MostrarStatusDownload(SequenciaDownload& sequencia) override;
     // Shows the download dialog; tests replace it. Null: the modal dialog.
-    std::function<void(GrupoProjetos*, DebugExe*)> mostrarStatusDownload;
+    std::function<void(SequenciaDownload&)> mostrarStatusDownload;
     void LimparAreaTransferencia();
     void VerificarAreaTransferencia(dgr::Controle* controle);
     // The clipboard commands on the active window: code and block drawings use their own,

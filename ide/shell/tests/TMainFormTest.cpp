@@ -14,6 +14,7 @@
 #include "ApoioShell.h"
 #include "Caminhos.h"
 #include "DialogosRoteiro.h"
+#include "DownloadGrupo.h"
 #include "EditoresDiagrama.h"
 #include "GrupoProjetos.h"
 #include "ServicoJanelas.h"
@@ -304,10 +305,11 @@ TEST_F(Janela, TheGroupReachesTheWindowThroughTheService) {
     EXPECT_TRUE(w->GetCompilando());
     s.SetCompilando(false);
     GrupoProjetos baixar(QString(), false);
-    GrupoProjetos* mostrado = nullptr;
-    w->mostrarStatusDownload = [&](GrupoProjetos* grupo, DebugExe*) { mostrado = grupo; };
-    s.MostrarStatusDownload(&baixar, nullptr);
-    EXPECT_EQ(mostrado, &baixar);
+    DownloadGrupo sequencia(&baixar, nullptr);
+    SequenciaDownload* mostrado = nullptr;
+    w->mostrarStatusDownload = [&](SequenciaDownload& seq) { mostrado = &seq; };
+    s.MostrarStatusDownload(sequencia);
+    EXPECT_EQ(mostrado, &sequencia);
     s.SetEstadoDesconectado();
     EXPECT_TRUE(w->Botao(C::cmConectar)->isEnabled());
     EXPECT_FALSE(w->Botao(C::cmRodar)->isEnabled());

@@ -12,6 +12,7 @@
 #include "CompilacaoThread.h"
 #include "DebugExe.h"
 #include "ProjetoExe.h"
+#include "SequenciaDownload.h"
 #include "ServicoJanelas.h"
 #include "SessaoTeste.h"
 
@@ -45,13 +46,11 @@ public:
     void SetTextoDownload(const QString& t) override { textoDownload = t; }
     void SetProgressoDownload(int p) override { progresso = p; }
     void MostrarProgressoDownload(bool v) override { barraVisivel = v; }
-    void MostrarStatusDownload(GrupoProjetos* g, DebugExe* link) override {
+    void MostrarStatusDownload(SequenciaDownload& s) override {
         QStringList nomes;
-        for (int i = 0; i < g->GetNumProjetos(); ++i)
-            nomes << g->GetProjeto(i)->GetNome();
+        for (const auto& l : s.Linhas())
+            nomes << l.nome;
         downloads.push_back(nomes);
-        if (aoMostrarDownload)
-            aoMostrarDownload(g, link);
     }
 
     std::vector<bool> compilando;
@@ -63,7 +62,6 @@ public:
     int progresso = -1;
     bool barraVisivel = false;
     std::vector<QStringList> downloads;
-    std::function<void(GrupoProjetos*, DebugExe*)> aoMostrarDownload;
 
 private:
     ServicoJanelas* anterior_;
