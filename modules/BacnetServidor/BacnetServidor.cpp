@@ -33,6 +33,7 @@ constexpr kit::Pacote kPacote{
             kit::SalvarCopiaTabela(globais, QStringLiteral("bacs.src"), codigo);
             return ok;
         },
+    .prefixoErros = "BACS: ",
     .dialogoDebug =
         [](auto& debug, auto& bloco, QWidget* principal) {
             if (auto dialogo = bacs::CriarDialogoDebug(bacs::LerObjeto(bloco), bacs::LerSubtipo(bloco),

@@ -31,6 +31,7 @@ constexpr kit::Pacote kPacote{
                 kit::SalvarCopiaTabela(globais, QStringLiteral("bacc.txt"), codigo);
             return ok;
         },
+    .prefixoErros = "BACC: ",
 };
 
 } // namespace

@@ -53,6 +53,7 @@ constexpr kit::Pacote kPacote{
     },
     .compilar = [](auto& blocos, auto& codigo, auto& erros,
                    auto* globais) { return mpbus::Compilar(blocos, codigo, erros, globais); },
+    .prefixoErros = "MP-BUS: ",
 };
 
 } // namespace

@@ -24,6 +24,7 @@ constexpr kit::Pacote kPacote{
     },
     .compilar = [](auto& blocos, auto& codigo, auto& erros,
                    auto*) { return mdbm::Compilar(blocos, codigo, erros); },
+    .prefixoErros = "MDBM: ",
 };
 
 } // namespace

@@ -30,6 +30,7 @@ constexpr kit::Pacote kPacote{
     },
     .compilar = [](auto& blocos, auto& codigo, auto& erros,
                    auto* globais) { return sms::Compilar(blocos, codigo, erros, globais); },
+    .prefixoErros = "SMS1: ",
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
 #include "ServicoMensagens.h"
+#include "TextoEquipamento.h"
 
 namespace sms {
 
@@ -45,6 +46,12 @@ bool TFrameSMS_MessageEditor::Aplicar() {
     const QString mensagem = editMensagem_->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     if (mensagem.trimmed().isEmpty())
         return recusar(34001);
+    if (const QString erro = kit::RecusaTextos({{QStringLiteral("Destinatário"), editDestinatario_->text()},
+                                                {QStringLiteral("Mensagem"), mensagem}});
+        !erro.isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), erro);
+        return false;
+    }
     const QString m = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(m, QStringLiteral("DEST"), editDestinatario_->text());
     bloco_->SetValorParam(QStringLiteral("TEMPO_MIN"), QString::number(editTempoMin_->value()));

@@ -13,6 +13,7 @@
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
 #include "ServicoMensagens.h"
+#include "TextoEquipamento.h"
 
 namespace sms {
 
@@ -84,6 +85,10 @@ QString TFrameSMS_RecvEditor::TextoLimite(QAbstractSpinBox* campo) const {
 bool TFrameSMS_RecvEditor::Aplicar() {
     if (editTag_->text().trimmed().isEmpty()) {
         kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), Mensagem(34002));
+        return false;
+    }
+    if (const QString erro = kit::RecusaTexto(QStringLiteral("Tag"), editTag_->text()); !erro.isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), erro);
         return false;
     }
     const QString m = QString::fromLatin1(kId);

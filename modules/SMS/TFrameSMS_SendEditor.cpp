@@ -10,6 +10,7 @@
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
 #include "ServicoMensagens.h"
+#include "TextoEquipamento.h"
 
 namespace sms {
 
@@ -84,6 +85,14 @@ bool TFrameSMS_SendEditor::Aplicar() {
         return recusar(34004);
     if (booleano && editFALSEText_->text().trimmed().isEmpty())
         return recusar(34005);
+    if (const QString erro = kit::RecusaTextos(
+            {{QStringLiteral("Tag"), editTag_->text()},
+             {QStringLiteral("Texto para TRUE"), booleano ? editTRUEText_->text() : QString()},
+             {QStringLiteral("Texto para FALSE"), booleano ? editFALSEText_->text() : QString()}});
+        !erro.isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), erro);
+        return false;
+    }
     const QString m = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(m, QStringLiteral("TAG"), editTag_->text());
     if (booleano) {

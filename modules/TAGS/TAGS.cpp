@@ -22,18 +22,9 @@ constexpr kit::Pacote kPacote{
     .editorPrincipal = [](auto* blocos, QWidget* dono, auto*, auto*) -> QWidget* {
         return new tags::TFrameTAGSMainEditor(*blocos, dono);
     },
-    .compilar =
-        [](auto& blocos, auto& codigo, auto& erros, auto*) {
-            // Its error lines name the module.
-            try {
-                return tags::Compilar(blocos, codigo, erros);
-            } catch (const std::exception& e) {
-                kit::ErroBloco(&erros, "TAGS: " + QString::fromUtf8(e.what()), nullptr);
-            } catch (...) {
-                kit::ErroBloco(&erros, QStringLiteral("TAGS: erro inesperado"), nullptr);
-            }
-            return false;
-        },
+    .compilar = [](auto& blocos, auto& codigo, auto& erros,
+                   auto*) { return tags::Compilar(blocos, codigo, erros); },
+    .prefixoErros = "TAGS: ",
 };
 
 } // namespace

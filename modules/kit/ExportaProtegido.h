@@ -56,21 +56,23 @@ inline void ErroBloco(ListaErrosModulo* erros, const QString& texto, LeituraEscr
         erros->push_back(LinhaErroModulo{texto, bloco != nullptr ? bloco->GetBloco() : nullptr});
 }
 
-// _Compile's body: an exception becomes an error line with its text and the answer false.
-template <typename F> bool CompilarProtegido(ListaErrosModulo* erros, F&& corpo) noexcept {
+// _Compile's body: an exception becomes one error line, the package's prefix ("MP-BUS: ", UTF-8;
+// none when null) and the exception's text, and the answer false.
+template <typename F>
+bool CompilarProtegido(ListaErrosModulo* erros, const char* prefixo, F&& corpo) noexcept {
+    const auto linha = [&](const QString& texto) {
+        try {
+            ErroBloco(erros, QString::fromUtf8(prefixo != nullptr ? prefixo : "") + texto, nullptr);
+        } catch (...) {
+        }
+    };
     try {
         return std::forward<F>(corpo)();
     } catch (const std::exception& e) {
-        try {
-            ErroBloco(erros, QString::fromUtf8(e.what()), nullptr);
-        } catch (...) {
-        }
+        linha(QString::fromUtf8(e.what()));
         return false;
     } catch (...) {
-        try {
-            ErroBloco(erros, QStringLiteral("Erro inesperado ao gerar a tabela do módulo."), nullptr);
-        } catch (...) {
-        }
+        linha(QStringLiteral("Erro inesperado ao gerar a tabela do módulo."));
         return false;
     }
 }

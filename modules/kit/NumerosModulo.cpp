@@ -98,8 +98,9 @@ bool TextoParaInteiroEntre(const QString& texto, qint64 minimo, qint64 maximo, q
 
 QString RealParaTexto(double valor) {
     QString t = QLocale::c().toString(valor, 'g', 9);
+    // The tables read no exponent: a large or tiny value is written out in full.
     if (t.contains(u'e'))
-        return t.replace(u'.', u',');
+        t = QLocale::c().toString(valor, 'f', QLocale::FloatingPointShortest);
     if (!t.contains(u'.'))
         return t + QStringLiteral(",0");
     return t.replace(u'.', u',');

@@ -9,6 +9,8 @@
 
 #include "BlocoFalso.h"
 #include "Filho.h"
+#include "MontadorTeste.h"
+#include "SMSCompiler.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameSMS_MessageEditor.h"
 #include "TFrameSMS_RecvEditor.h"
@@ -116,4 +118,96 @@ TEST_F(PaginasSMS, ReceivePageStoresLimitsByTheNumberRule) {
     Filho<QLineEdit>(pb, "editTag")->setText("liga");
     EXPECT_TRUE(pb.Aplicar());
     EXPECT_EQ(bit.escritas, QStringList({"sms1.TAG=liga"}));
+}
+
+TEST_F(PaginasSMS, ReceiveFloatLimitsAreStoredAsTheBuildReadsThem) {
+    struct Caso {
+        double minimo, maximo;
+        QString textoMin, textoMax, bytesMax;
+    };
+    const std::vector<Caso> casos = {
+        {-1e9, 1e9, "-1000000000,0", "1000000000,0", "4E 6E 6B 28"},
+        {0.5, 123456789012.25, "0,5", "123456789012,25", "51 E5 F4 C9"},
+        {-0.0001, 1e15, "-0,0001", "1000000000000000,0", "58 63 5F A9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.textoMax.toStdString());
+        BlocoFalso b(QStringLiteral("SMS"), 1);
+        b.Variavel("VALOR")
+            .Padrao(kS, "type", "recv")
+            .Padrao(kS, "subtype", "float")
+            .Padrao(kS, "var", "VALOR");
+        b.ValorModulo(kS, "TAG", "sp");
+        sms::TFrameSMS_RecvEditor p(&b, "float", nullptr);
+        Filho<QDoubleSpinBox>(p, "editMin")->setValue(c.minimo);
+        Filho<QDoubleSpinBox>(p, "editMax")->setValue(c.maximo);
+        ASSERT_TRUE(p.Aplicar());
+        EXPECT_EQ(b.ValorModuloAtual(kS, "MIN"), c.textoMin);
+        EXPECT_EQ(b.ValorModuloAtual(kS, "MAX"), c.textoMax);
+
+        // The stored block builds, and its maximum reaches the table as that float.
+        ListaBlocosModulo blocos;
+        auto* copia = new BlocoFalso(QStringLiteral("SMS"), 1);
+        copia->Variavel("VALOR")
+            .Padrao(kS, "type", "recv")
+            .Padrao(kS, "subtype", "float")
+            .Padrao(kS, "var", "VALOR");
+        for (const char* k : {"TAG", "MIN", "MAX"})
+            copia->ValorModulo(kS, k, b.ValorModuloAtual(kS, k));
+        blocos.Add(copia);
+        sms::SMSCompiler::Contadores contadores;
+        QStringList codigo;
+        ListaErrosModulo erros;
+        ASSERT_TRUE(sms::SMSCompiler(contadores).Compilar(blocos, codigo, erros))
+            << erros.front().texto.toStdString();
+        const kit::TabelaMontada t = kit::MontarTabela(codigo);
+        ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
+        ASSERT_GE(t.pmem.size(), 4u);
+        EXPECT_EQ(kit::Hex({t.pmem.end() - 4, t.pmem.end()}), c.bytesMax);
+    }
+}
+
+TEST_F(PaginasSMS, TextsTheControllerCannotHoldAreRefusedByField) {
+    const QString fora = QString::fromUtf8("Sala ☃");
+    const QString aviso =
+        QString::fromUtf8("Campo %1: o caractere \"☃\" não pode ser gravado no equipamento.");
+    struct Caso {
+        const char* pagina;
+        const char* campo;
+        QString esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"msg", "editDestinatario", aviso.arg("Destinatário")},
+        {"msg", "editMensagem", aviso.arg("Mensagem")},
+        {"send", "editTag", aviso.arg("Tag")},
+        {"send", "editTRUEText", aviso.arg("Texto para TRUE")},
+        {"send", "editFALSEText", aviso.arg("Texto para FALSE")},
+        {"recv", "editTag", aviso.arg("Tag")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        BlocoFalso b;
+        b.ValorModulo(kS, "DEST", "+55")
+            .ValorModulo(kS, "MENSAGEM", "Alarme ação")
+            .ValorModulo(kS, "TAG", "t");
+        b.ValorModulo(kS, "TRUE_TEXT", "ligado").ValorModulo(kS, "FALSE_TEXT", "desligado");
+        std::unique_ptr<TFrameModuloGenerico> p;
+        if (QLatin1String(c.pagina) == QLatin1String("msg"))
+            p = std::make_unique<sms::TFrameSMS_MessageEditor>(&b, nullptr);
+        else if (QLatin1String(c.pagina) == QLatin1String("send"))
+            p = std::make_unique<sms::TFrameSMS_SendEditor>(&b, "bool", nullptr);
+        else
+            p = std::make_unique<sms::TFrameSMS_RecvEditor>(&b, "int", nullptr);
+        auto& m = teste::Mensagens();
+        ASSERT_TRUE(p->Aplicar()); // Windows-1252 texts pass as they are
+        b.escritas.clear();
+        if (auto* e = p->findChild<QLineEdit*>(c.campo))
+            e->setText(fora);
+        else
+            Filho<QPlainTextEdit>(*p, c.campo)->setPlainText(fora);
+        m.mensagens.clear();
+        EXPECT_FALSE(p->Aplicar());
+        EXPECT_EQ(m.mensagens, QStringList({c.esperado}));
+        EXPECT_TRUE(b.escritas.isEmpty());
+    }
 }

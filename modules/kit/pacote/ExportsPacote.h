@@ -43,7 +43,7 @@ inline QWidget* CreateMainEditor(const Pacote& p, ListaBlocosModulo* blocos, QWi
 
 inline bool Compile(const Pacote& p, ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
                     LeituraEscritaModuloGlobaisGenerica* globais) noexcept {
-    return CompilarProtegido(erros, [&] {
+    return CompilarProtegido(erros, p.prefixoErros, [&] {
         if (p.semCompilacao != nullptr) {
             ErroBloco(erros, QString::fromUtf8(p.semCompilacao), nullptr);
             return false;

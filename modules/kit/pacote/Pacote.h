@@ -23,6 +23,8 @@ struct Pacote {
                                 LeituraEscritaModuloGlobaisGenerica* globais) = nullptr;
     bool (*compilar)(ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros,
                      LeituraEscritaModuloGlobaisGenerica* globais) = nullptr;
+    // What begins the error line of an exception that leaves `compilar` (UTF-8, "MP-BUS: ").
+    const char* prefixoErros = nullptr;
     // A module with nothing to build answers this line (UTF-8) and false.
     const char* semCompilacao = nullptr;
     void (*dialogoDebug)(LeituraEscritaModuloDebugGenerica& debug, LeituraEscritaModuloGenerica& bloco,
