@@ -18,8 +18,8 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
     using Lista = std::vector<std::pair<const char*, const char*>>;
     static const Lista kPub = {{"topic", ""}, {"qos", "0"}, {"expiry", "0"}, {"retain", "false"}};
     static const Lista kSub = {{"topic", ""}, {"max_qos", "2"}, {"retain_handling", "0"}};
-    // TLS 1.3 unless the user chooses otherwise.
-    static const Lista kClient = {{"protocol", "5"},    {"server", ""},          {"port", "1883"},
+    // TLS 1.3 on its port unless the user chooses otherwise.
+    static const Lista kClient = {{"protocol", "5"},    {"server", ""},          {"port", "8883"},
                                   {"transport", "4"},   {"client_id", ""},       {"auth_method", "0"},
                                   {"username", ""},     {"password", ""},        {"will_topic", ""},
                                   {"will_message", ""}, {"will_delay", "0"},     {"will_expiry", "0"},

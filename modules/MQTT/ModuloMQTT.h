@@ -14,6 +14,10 @@ inline constexpr const char* kDescricao = "MQTT";
 inline constexpr const char* kVersao = "1.08";
 inline constexpr int kFlags = 0xF6;
 
+// The broker ports of plain MQTT and of MQTT over TLS.
+inline constexpr int kPortaMQTT = 1883;
+inline constexpr int kPortaMQTTTLS = 8883;
+
 inline QString Modulo() {
     return QString::fromLatin1(kId);
 }

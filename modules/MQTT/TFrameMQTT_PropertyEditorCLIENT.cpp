@@ -14,6 +14,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMQTT.h"
 #include "PaginaMQTT.h"
+#include "TextoEquipamento.h"
 
 namespace mqtt {
 
@@ -120,7 +121,7 @@ bool TFrameMQTT_PropertyEditorCLIENT::Carregar() {
     qint64 porta = 0;
     int transporte = 0;
     int metodo = 0;
-    if (!NumeroPagina(ValorPagina(*bloco_, "port"), 0, 65535, 1883, porta) ||
+    if (!NumeroPagina(ValorPagina(*bloco_, "port"), 0, 65535, kPortaMQTTTLS, porta) ||
         !ItemPagina(ValorPagina(*bloco_, "transport"), comboTransport_->count(), kTransporteMaisForte,
                     transporte) ||
         !ItemPagina(ValorPagina(*bloco_, "auth_method"), comboAuthMethod_->count(), 0, metodo))
@@ -170,6 +171,38 @@ bool TFrameMQTT_PropertyEditorCLIENT::Aplicar() {
     const bool will = checkWill_->isChecked();
     if (will && editTopic_->text().trimmed().isEmpty()) {
         AvisoPagina(this, QStringLiteral("Campo TOPIC não pode ficar vazio!"));
+        return false;
+    }
+    std::vector<std::pair<QString, QString>> textos = {{QStringLiteral("Server"), editServer_->text()},
+                                                       {QStringLiteral("Client ID"), editClientID_->text()},
+                                                       {QStringLiteral("Username"), editUsername_->text()},
+                                                       {QStringLiteral("Password"), editPassword_->text()}};
+    if (will) {
+        textos.emplace_back(QStringLiteral("Will Topic"), editTopic_->text());
+        textos.emplace_back(QStringLiteral("Will Message"), editMessage_->text());
+    }
+    if (const QString erro = kit::RecusaTextos(textos); !erro.isEmpty()) {
+        AvisoPagina(this, erro);
+        return false;
+    }
+    // The well-known ports say which transport the broker expects there.
+    const bool tls = comboTransport_->currentIndex() > 0;
+    const int porta = editServerPort_->value();
+    if (tls && porta == kPortaMQTT) {
+        AvisoPagina(this,
+                    QStringLiteral("A porta %1 é a do MQTT sem TLS, mas o transporte escolhido é %2: use a "
+                                   "porta %3 ou o transporte TCP.")
+                        .arg(kPortaMQTT)
+                        .arg(comboTransport_->currentText())
+                        .arg(kPortaMQTTTLS));
+        return false;
+    }
+    if (!tls && porta == kPortaMQTTTLS) {
+        AvisoPagina(this,
+                    QStringLiteral("A porta %1 é a do MQTT com TLS, mas o transporte escolhido é TCP: use a "
+                                   "porta %2 ou um transporte TLS.")
+                        .arg(kPortaMQTTTLS)
+                        .arg(kPortaMQTT));
         return false;
     }
     const auto escrever = [this](const char* nome, const QString& valor) {

@@ -21,6 +21,7 @@
 #include "PaginaMQTT.h"
 #include "Payload.h"
 #include "TFrPayloadEditor.h"
+#include "TextoEquipamento.h"
 
 namespace mqtt {
 
@@ -165,6 +166,14 @@ bool TFrameMQTT_PropertyEditorPUB::Carregar() {
 bool TFrameMQTT_PropertyEditorPUB::Aplicar() {
     if (editTopic_->text().trimmed().isEmpty()) {
         AvisoPagina(this, QStringLiteral("Campo TOPIC não pode ficar vazio!"));
+        return false;
+    }
+    if (const QString erro =
+            kit::RecusaTextos({{QStringLiteral("Topic"), editTopic_->text()},
+                               {QStringLiteral("Payload"),
+                                payloadEditor_ != nullptr ? payloadEditor_->GetPayload() : QString()}});
+        !erro.isEmpty()) {
+        AvisoPagina(this, erro);
         return false;
     }
     const auto escrever = [this](const char* nome, const QString& valor) {

@@ -9,6 +9,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMQTT.h"
 #include "PaginaMQTT.h"
+#include "TextoEquipamento.h"
 
 namespace mqtt {
 
@@ -61,6 +62,10 @@ bool TFrameMQTT_PropertyEditorSUB::Carregar() {
 bool TFrameMQTT_PropertyEditorSUB::Aplicar() {
     if (editTopic_->text().trimmed().isEmpty()) {
         AvisoPagina(this, QStringLiteral("Campo TOPIC não pode ficar vazio!"));
+        return false;
+    }
+    if (const QString erro = kit::RecusaTexto(QStringLiteral("Topic"), editTopic_->text()); !erro.isEmpty()) {
+        AvisoPagina(this, erro);
         return false;
     }
     const QString m = Modulo();

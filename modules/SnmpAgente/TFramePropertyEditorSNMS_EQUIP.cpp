@@ -9,6 +9,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSNMS.h"
 #include "ServicoMensagens.h"
+#include "TextoEquipamento.h"
 
 namespace snms {
 
@@ -33,6 +34,10 @@ bool TFramePropertyEditorSNMS_EQUIP::Aplicar() {
     if (kit::EmissorTabela::Aparar(editName_->text()).isEmpty()) {
         kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(),
                              QStringLiteral("Nome não pode ficar vazio!"));
+        return false;
+    }
+    if (const QString erro = kit::RecusaTexto(QStringLiteral("Nome"), editName_->text()); !erro.isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(), erro);
         return false;
     }
     const QString m = QString::fromLatin1(kId);

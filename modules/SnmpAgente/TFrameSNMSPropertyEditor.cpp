@@ -13,6 +13,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSNMS.h"
 #include "ServicoMensagens.h"
+#include "TextoEquipamento.h"
 
 namespace snms {
 
@@ -63,6 +64,12 @@ bool TFrameSNMSPropertyEditor::Aplicar() {
         editName_->setPalette(p);
         kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(),
                              QStringLiteral("Necessário configurar o nome do objeto!"));
+        return false;
+    }
+    if (const QString erro = kit::RecusaTextos(
+            {{QStringLiteral("Nome"), editName_->text()}, {QStringLiteral("Descrição"), editDescr_->text()}});
+        !erro.isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(), erro);
         return false;
     }
     const QString m = QString::fromLatin1(kId);

@@ -19,6 +19,7 @@
 #include "NumerosModulo.h"
 #include "SNMPObject.h"
 #include "ServicoMensagens.h"
+#include "TextoEquipamento.h"
 
 namespace snmc {
 
@@ -176,6 +177,12 @@ bool TFrameSNMCPropertyEditor::Aplicar() {
     quint32 agente = 0;
     if (!editAddressIP_->Valor(agente)) {
         Recusar(editAddressIP_, QStringLiteral("Endereço IP do agente inválido."));
+        return false;
+    }
+    if (const QString erro = kit::RecusaTextos({{QStringLiteral("Community"), editCommunity_->text()},
+                                                {QStringLiteral("Descrição"), editDescription_->text()}});
+        !erro.isEmpty()) {
+        Recusar(editCommunity_, erro);
         return false;
     }
     const QString tipo = Padrao("type");

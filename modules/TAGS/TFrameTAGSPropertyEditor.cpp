@@ -5,6 +5,8 @@
 
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloTAGS.h"
+#include "ServicoMensagens.h"
+#include "TextoEquipamento.h"
 
 namespace tags {
 
@@ -19,6 +21,10 @@ TFrameTAGSPropertyEditor::TFrameTAGSPropertyEditor(LeituraEscritaModuloGenerica*
 }
 
 bool TFrameTAGSPropertyEditor::Aplicar() {
+    if (const QString erro = kit::RecusaTexto(QStringLiteral("Name"), editName_->text()); !erro.isEmpty()) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromUtf8(kDescricao), erro);
+        return false;
+    }
     bloco_->SetValorParamModulo(QString::fromLatin1(kId), QStringLiteral("name"), editName_->text());
     return true;
 }

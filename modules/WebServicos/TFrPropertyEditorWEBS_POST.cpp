@@ -26,6 +26,7 @@
 #include "RepositorioPayload.h"
 #include "ServicoMensagens.h"
 #include "TFrPayloadEditor.h"
+#include "TextoEquipamento.h"
 
 namespace webs {
 
@@ -260,6 +261,29 @@ bool TFrPropertyEditorWEBS_POST::Aplicar() {
     const QString texto = payloadEditor_->GetPayload();
     if (texto.trimmed().isEmpty())
         return Recusar(payloadEditor_->Memo(), CampoVazio(QStringLiteral("Payload")));
+    std::vector<std::pair<QString, QString>> textos = {
+        {QStringLiteral("URL"), editURL_->text()},
+        {QStringLiteral("Content-type"), editContentType_->text()},
+        {QStringLiteral("Headers adicionais"), memoHeadersAdicionais_->toPlainText()}};
+    for (int i = 0; i < linhas; ++i) {
+        textos.emplace_back(QStringLiteral("Parâmetros de autenticação"), celula(i, 0));
+        textos.emplace_back(QStringLiteral("Parâmetros de autenticação"), celula(i, 1));
+    }
+    textos.emplace_back(QStringLiteral("Payload"), texto);
+    if (const QString erro = kit::RecusaTextos(textos); !erro.isEmpty())
+        return Recusar(nullptr, erro);
+    // The scheme of the URL says which transport the server expects.
+    const QString url = editURL_->text().trimmed();
+    const bool tls = comboTransporte_->currentIndex() > 0;
+    if (tls && url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return Recusar(comboTransporte_,
+                       QStringLiteral("A URL começa com \"http://\", mas o transporte escolhido é "
+                                      "%1: use \"https://\" ou o transporte TCP.")
+                           .arg(comboTransporte_->currentText()));
+    if (!tls && url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return Recusar(comboTransporte_,
+                       QStringLiteral("A URL começa com \"https://\", mas o transporte escolhido é "
+                                      "TCP: use \"http://\" ou um transporte TLS."));
 
     QString parametros;
     for (int i = 0; i < linhas; ++i)

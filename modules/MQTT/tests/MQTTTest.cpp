@@ -68,7 +68,7 @@ TEST(MQTTPacote, InfoAndDefaults) {
         {"pub", {"mqtt.topic=", "mqtt.qos=0", "mqtt.expiry=0", "mqtt.retain=false"}},
         {"sub", {"mqtt.topic=", "mqtt.max_qos=2", "mqtt.retain_handling=0"}},
         {"client",
-         {"mqtt.protocol=5", "mqtt.server=", "mqtt.port=1883", "mqtt.transport=4",
+         {"mqtt.protocol=5", "mqtt.server=", "mqtt.port=8883", "mqtt.transport=4",
           "mqtt.client_id=", "mqtt.auth_method=0",
           "mqtt.username=", "mqtt.password=", "mqtt.will_topic=", "mqtt.will_message=", "mqtt.will_delay=0",
           "mqtt.will_expiry=0", "mqtt.will_qos=0", "mqtt.will_retain=false"}},
@@ -84,7 +84,7 @@ TEST(MQTTPacote, InfoAndDefaults) {
 
 TEST(MQTTTabela, GoldenTableAssemblesWithPayloads) {
     Projeto p;
-    p.Add("client", {}, {{"server", "B"}, {"transport", "0"}, {"password", " s'egredo "}});
+    p.Add("client", {}, {{"server", "B"}, {"port", "1883"}, {"transport", "0"}, {"password", " s'egredo "}});
     p.Add("pub", "bool", {{"topic", "a/b"}, {"qos", "1"}, {"retain", "true"}, {"expiry", "60"}});
     p.Add("sub", "float", {{"topic", "c"}, {"max_qos", "2"}, {"retain_handling", "1"}});
     p.Add("pub", "int", {{"topic", "x"}, {"expiry", "4294967295"}});

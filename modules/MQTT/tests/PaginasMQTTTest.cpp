@@ -114,7 +114,7 @@ TEST_F(PaginasMQTT, ClientOpensWithItsValuesAndWritesEveryValueInOrder) {
          "TLS 1.3",
          false,
          {},
-         Modulo({"protocol=5", "server=broker", "port=1883", "transport=4", "client_id=", "auth_method=0",
+         Modulo({"protocol=5", "server=broker", "port=8883", "transport=4", "client_id=", "auth_method=0",
                  "username=", "password=", "will_topic=", "will_message=", "will_delay=0", "will_expiry=0",
                  "will_qos=0", "will_retain=false"})},
         {"3.1.1, TLS 1.0 guardado, will",
@@ -150,7 +150,7 @@ TEST_F(PaginasMQTT, ClientOpensWithItsValuesAndWritesEveryValueInOrder) {
          "TLS 1.3",
          true,
          [](QWidget& p) { Filho<QCheckBox>(p, "checkWill")->click(); },
-         Modulo({"protocol=5", "server=b", "port=1883", "transport=4", "client_id=", "auth_method=0",
+         Modulo({"protocol=5", "server=b", "port=8883", "transport=4", "client_id=", "auth_method=0",
                  "username=", "password=", "will_topic=", "will_message=", "will_delay=0", "will_expiry=0",
                  "will_qos=0", "will_retain=false"})},
         {"porta cortada ao sair do campo",
@@ -311,4 +311,78 @@ TEST_F(PaginasMQTT, SubscribeOpensWithItsChoicesAndWritesThem) {
     EXPECT_EQ(Filho<QComboBox>(*g, "comboMaxQOS")->currentIndex(), 0);
     EXPECT_EQ(Filho<QComboBox>(*g, "comboRetainHandling")->currentText(),
               "Send if subscription does not exist");
+}
+
+TEST_F(PaginasMQTT, ClientRefusesAPortThatTheTransportDoesNotUse) {
+    struct Caso {
+        QString porta, transporte;
+        QString aviso; // empty: applied
+    };
+    const std::vector<Caso> casos = {
+        {"1883", "4",
+         "A porta 1883 é a do MQTT sem TLS, mas o transporte escolhido é TLS 1.3: use a porta 8883 ou o "
+         "transporte TCP."},
+        {"1883", "1",
+         "A porta 1883 é a do MQTT sem TLS, mas o transporte escolhido é TLS 1.0: use a porta 8883 ou o "
+         "transporte TCP."},
+        {"8883", "0",
+         "A porta 8883 é a do MQTT com TLS, mas o transporte escolhido é TCP: use a porta 1883 ou um "
+         "transporte "
+         "TLS."},
+        {"1883", "0", {}},
+        {"8883", "3", {}},
+        {"8884", "4", {}}, // a broker's own port: the user knows
+        {"8884", "0", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.porta + " " + c.transporte).toStdString());
+        BlocoFalso b =
+            Bloco("client", {}, {{"server", "broker"}, {"port", c.porta}, {"transport", c.transporte}});
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        auto& m = teste::Mensagens();
+        EXPECT_EQ(p->Aplicar(), c.aviso.isEmpty());
+        EXPECT_EQ(m.mensagens, c.aviso.isEmpty() ? QStringList() : QStringList({c.aviso}));
+        EXPECT_EQ(b.escritas.isEmpty(), !c.aviso.isEmpty());
+    }
+    // A client placed now opens on TLS at its port and applies as it is.
+    BlocoFalso novo = Bloco("client", {}, {{"server", "broker"}});
+    auto p = Pagina(novo);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Filho<QSpinBox>(*p, "editServerPort")->value(), 8883);
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboTransport")->currentText(), "TLS 1.3");
+    EXPECT_TRUE(p->Aplicar());
+}
+
+TEST_F(PaginasMQTT, TextsOutsideTheControllersCodePageAreRefusedByField) {
+    const QString aviso =
+        QString::fromUtf8("Campo %1: o caractere \"→\" não pode ser gravado no equipamento.");
+    struct Caso {
+        QString tipo, campo, legenda;
+    };
+    const std::vector<Caso> casos = {
+        {"client", "editServer", "Server"},     {"client", "editClientID", "Client ID"},
+        {"client", "editUsername", "Username"}, {"client", "editPassword", "Password"},
+        {"client", "editTopic", "Will Topic"},  {"client", "editMessage", "Will Message"},
+        {"pub", "editTopic", "Topic"},          {"sub", "editTopic", "Topic"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo.toStdString());
+        BlocoFalso b = Bloco(c.tipo, c.tipo == "pub" ? "int" : QString(),
+                             {{"server", "sala-técnica"},
+                              {"topic", "prédio/sala"},
+                              {"will_topic", "w"},
+                              {"will_message", "até logo"}},
+                             {{"CFG_RTCTIME", "0"}, {"CFG_RTCOFFSET", "0"}, {"CFG_COV", "1"}});
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        auto& m = teste::Mensagens();
+        ASSERT_TRUE(p->Aplicar()) << m.mensagens.join('\n').toStdString(); // accented texts pass
+        b.escritas.clear();
+        Filho<QLineEdit>(*p, c.campo.toLatin1().constData())->setText(QString::fromUtf8("a→b"));
+        m.mensagens.clear();
+        EXPECT_FALSE(p->Aplicar());
+        EXPECT_EQ(m.mensagens, QStringList({aviso.arg(c.legenda)}));
+        EXPECT_TRUE(b.escritas.isEmpty());
+    }
 }

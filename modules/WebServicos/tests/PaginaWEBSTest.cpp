@@ -220,3 +220,68 @@ TEST_F(PaginaWEBS, NoPageForValuesItCannotShow) {
         EXPECT_EQ(Pagina(b), nullptr) << minutos;
     }
 }
+
+TEST_F(PaginaWEBS, TheUrlsSchemeAndTheTransportMustAgree) {
+    struct Caso {
+        QString url, transporte, aviso;
+    };
+    const std::vector<Caso> casos = {
+        {"http://h/api", "4",
+         "A URL começa com \"http://\", mas o transporte escolhido é TLS 1.3: use \"https://\" ou o "
+         "transporte "
+         "TCP."},
+        {" HTTP://h/api", "2",
+         "A URL começa com \"http://\", mas o transporte escolhido é TLS 1.1: use \"https://\" ou o "
+         "transporte "
+         "TCP."},
+        {"https://h/api", "0",
+         "A URL começa com \"https://\", mas o transporte escolhido é TCP: use \"http://\" ou um transporte "
+         "TLS."},
+        {"https://h/api", "4", {}},
+        {"http://h/api", "0", {}},
+        {"h/api", "4", {}}, // no scheme: nothing to disagree with
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.url.toStdString());
+        BlocoFalso b = Bloco({{"URL", c.url}, {"TRANSPORT", c.transporte}, {"payload_data", "7B7D"}});
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        auto& m = teste::Mensagens();
+        EXPECT_EQ(p->Aplicar(), c.aviso.isEmpty());
+        EXPECT_EQ(m.mensagens, c.aviso.isEmpty() ? QStringList() : QStringList({c.aviso}));
+        EXPECT_EQ(b.escritas.isEmpty(), !c.aviso.isEmpty());
+    }
+}
+
+TEST_F(PaginaWEBS, TextsOutsideTheControllersCodePageAreRefusedByField) {
+    const QString aviso =
+        QString::fromUtf8("Campo %1: o caractere \"✓\" não pode ser gravado no equipamento.");
+    struct Caso {
+        const char* nome;
+        std::function<void(QWidget&)> editar;
+        QString legenda;
+    };
+    const std::vector<Caso> casos = {
+        {"url", [](QWidget& p) { Filho<QLineEdit>(p, "editURL")->setText("https://h/✓"); }, "URL"},
+        {"content-type", [](QWidget& p) { Filho<QLineEdit>(p, "editContentType")->setText("text/✓"); },
+         "Content-type"},
+        {"headers",
+         [](QWidget& p) { Filho<QPlainTextEdit>(p, "memoHeadersAdicionais")->setPlainText("X-A: ✓"); },
+         "Headers adicionais"},
+        {"senha", [](QWidget& p) { Basic(p, "ana", "s✓"); }, "Parâmetros de autenticação"},
+        {"payload",
+         [](QWidget& p) { Filho<QPlainTextEdit>(p, "memoPayload")->setPlainText("{\"ok\": \"✓\"}"); },
+         "Payload"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BlocoFalso b = Bloco({{"URL", "https://h/ação"}, {"payload_data", "7B7D"}});
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        c.editar(*p);
+        auto& m = teste::Mensagens();
+        EXPECT_FALSE(p->Aplicar());
+        EXPECT_EQ(m.mensagens, QStringList({aviso.arg(c.legenda)}));
+        EXPECT_TRUE(b.escritas.isEmpty());
+    }
+}
