@@ -3,6 +3,7 @@
 // project holding every one of them, with the values the packages write when a block is placed,
 // builds to its image: every module table assembles and the program links.
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -129,6 +130,51 @@ TEST(ModulosBiblioteca, BlocosCarregamENomeiamPacotesCarregados) {
         }
 }
 
+// Every kind of block a package offers, as the library's module parameters name it: the library
+// has a block of each.
+TEST(ModulosBiblioteca, CadaTipoQueUmPacoteOfereceTemBloco) {
+    struct Tipo {
+        const char* modulo;
+        QString type, format;
+    };
+    const std::vector<Tipo> tipos = {
+        {"mqtt", "client", {}},   {"mqtt", "pub", "bool"},    {"mqtt", "pub", "int"},
+        {"mqtt", "pub", "float"}, {"mqtt", "pub", "payload"}, {"mqtt", "sub", "bool"},
+        {"mqtt", "sub", "int"},   {"mqtt", "sub", "float"},   {"snms", "in_bit", {}},
+        {"snms", "in_int", {}},   {"snms", "in_float", {}},   {"snms", "cfg_bit", {}},
+        {"snms", "cfg_int", {}},  {"snms", "cfg_float", {}},  {"snms", "out_bit", {}},
+        {"snms", "out_int", {}},  {"snms", "out_float", {}},  {"snmc", "read", "bit"},
+        {"snmc", "read", "int"},  {"snmc", "read", "float"},  {"snmc", "write", "bit"},
+        {"snmc", "write", "int"}, {"snmc", "write", "float"},
+    };
+    Programa programa;
+    const std::vector<Entrada> blocos = programa.Blocos();
+    for (const Tipo& t : tipos) {
+        const bool tem = std::any_of(blocos.begin(), blocos.end(), [&](const Entrada& e) {
+            for (const ModuloProjeto* m : e.bloco->modulos.itens) {
+                if (m->nome != QLatin1String(t.modulo))
+                    continue;
+                const ParamModulo* type = m->GetParam(QStringLiteral("type"));
+                const ParamModulo* format = m->GetParam(QStringLiteral("format"));
+                if (type != nullptr && type->valor == t.type &&
+                    (t.format.isNull() || (format != nullptr && format->valor == t.format)))
+                    return true;
+            }
+            return false;
+        });
+        EXPECT_TRUE(tem) << t.modulo << " " << t.type.toStdString() << " " << t.format.toStdString();
+    }
+    // The trend log page offers four modes, the last "Variação valor" (3).
+    const auto historico = std::find_if(blocos.begin(), blocos.end(), [](const Entrada& e) {
+        return e.bloco->nome == QLatin1String("Historico");
+    });
+    ASSERT_NE(historico, blocos.end());
+    const ParamBloco* modo = historico->bloco->params.GetParam(QStringLiteral("MODE"));
+    ASSERT_NE(modo, nullptr);
+    EXPECT_TRUE(modo->ValorValido(QStringLiteral("3")));
+    EXPECT_FALSE(modo->ValorValido(QStringLiteral("4")));
+}
+
 // What the user must fill in: no package has a default for it.
 const struct {
     const char* bloco;
@@ -141,7 +187,12 @@ const struct {
     {"Comunicacao/MqttPublicaInteiro", "mqtt", "topic", "sala/ocupantes"},
     {"Comunicacao/MqttAssinaReal", "mqtt", "topic", "sala/setpoint"},
     {"Comunicacao/MqttAssinaInteiro", "mqtt", "topic", "sala/modo"},
-    {"Comunicacao/HttpPost", "webs", "URL", "http://127.0.0.1:8080/dados"},
+    {"Comunicacao/MqttPublicaBinario", "mqtt", "topic", "sala/alarme"},
+    {"Comunicacao/MqttPublicaPayload", "mqtt", "topic", "sala/estado"},
+    {"Comunicacao/MqttPublicaPayload", "mqtt", "payload_data", "7B226F6B223A20747275657D"},
+    {"Comunicacao/MqttAssinaBinario", "mqtt", "topic", "sala/liga"},
+    // New blocks use TLS: the scheme agrees.
+    {"Comunicacao/HttpPost", "webs", "URL", "https://127.0.0.1:8443/dados"},
     {"Comunicacao/HttpPost", "webs", "payload_data", "7B2274656D7065726174757261223A2032312E357D"},
     {"Comunicacao/SmsMensagem", "sms1", "DEST", "5551999990000"},
     {"Comunicacao/SmsMensagem", "sms1", "MENSAGEM", "Alarme na sala"},
