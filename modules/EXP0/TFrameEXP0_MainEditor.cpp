@@ -99,6 +99,7 @@ void TFrameEXP0_MainEditor::comboExp0Change(int n) {
     if (abas_[n] != nullptr) {
         delete abas_[n];
         abas_[n] = nullptr;
+        frames_[n] = nullptr;
         modeloDaAba_[n] = 0;
         Pages_->setCurrentWidget(tabModelos_);
     }
@@ -113,23 +114,34 @@ void TFrameEXP0_MainEditor::comboExp0Change(int n) {
             indice += abas_[s] != nullptr ? 1 : 0;
         Pages_->insertTab(indice, aba, QStringLiteral("Expansão %1").arg(n));
         auto* layout = new QVBoxLayout(aba);
-        QWidget* frame = nullptr;
+        TframeConfigsExpansao* frame = nullptr;
         if (posicao == 1)
             frame = new TframePelinConfigs(aba, n, globais_);
         else if (posicao == 2)
             frame = new TframeLurinConfigs(aba, n, globais_);
+        frames_[n] = frame;
         if (frame != nullptr)
             layout->addWidget(frame);
     }
-    Aplicar();
+    GravarModelos();
 }
 
-bool TFrameEXP0_MainEditor::Aplicar() {
+void TFrameEXP0_MainEditor::GravarModelos() {
     // A slot whose model the list does not name keeps its global.
     for (int n = 0; n < kSlots; ++n)
         if (combos_[n]->currentIndex() >= 0)
             globais_->SetGlobal(kModulo, QStringLiteral("model%1").arg(n),
                                 QString::number(combos_[n]->currentIndex()));
+}
+
+bool TFrameEXP0_MainEditor::Aplicar() {
+    for (int n = 0; n < kSlots; ++n)
+        if (frames_[n] != nullptr && !frames_[n]->Recusa().isEmpty()) {
+            Pages_->setCurrentWidget(abas_[n]);
+            Avisar(this, frames_[n]->Recusa());
+            return false;
+        }
+    GravarModelos();
     return true;
 }
 

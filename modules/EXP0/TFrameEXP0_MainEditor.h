@@ -9,6 +9,10 @@ class QComboBox;
 class QTabWidget;
 
 namespace exp0 {
+class TframeConfigsExpansao;
+}
+
+namespace exp0 {
 
 // The module window: the unit model in each of the eight slots, and a tab with the channel
 // configuration of every used slot. Everything goes to the project's globals at once.
@@ -22,6 +26,8 @@ public:
 private:
     TFrameEXP0_MainEditor(QWidget* dono, LeituraEscritaModuloGlobaisGenerica* globais);
     void comboExp0Change(int slot);
+    // The slots' models into the globals, as the window does on every choice.
+    void GravarModelos();
 
     LeituraEscritaModuloGlobaisGenerica* globais_;
     QTabWidget* Pages_;
@@ -29,6 +35,7 @@ private:
     std::array<QComboBox*, 8> combos_{};
     std::array<QWidget*, 8> abas_{};
     std::array<int, 8> modeloDaAba_{};
+    std::array<TframeConfigsExpansao*, 8> frames_{};
 };
 
 } // namespace exp0

@@ -31,7 +31,8 @@ TframeConfigsExpansao::TframeConfigsExpansao(QWidget* dono, int slot,
             lista->setObjectName(QString::fromLatin1(g.nome) + QString::number(c));
             lista->addItems(g.itens);
             form->addRow(QString::fromLatin1(g.rotulo) + QString::number(c) + u':', lista);
-            canais_.push_back({lista, g.deslocamento});
+            canais_.push_back(
+                {lista, g.deslocamento, QString::fromLatin1(g.rotulo) + QString::number(c), {}});
         }
     }
 }
@@ -45,24 +46,47 @@ void TframeConfigsExpansao::Carregar() {
     const bool lida =
         globais_ != nullptr &&
         globais_->GetGlobal(QString::fromLatin1(kId), QStringLiteral("config%1").arg(slot_), config);
-    bool valida = lida && config.size() == static_cast<qsizetype>(canais_.size());
-    for (std::size_t i = 0; valida && i < canais_.size(); ++i) {
-        const int item = config[static_cast<qsizetype>(i)].unicode() - u'0' - canais_[i].deslocamento;
-        valida = item >= 0 && item < canais_[i].lista->count();
-    }
+    const bool decodificar = lida && config.size() == static_cast<qsizetype>(canais_.size());
+    bool intacta = true;
     for (std::size_t i = 0; i < canais_.size(); ++i) {
-        const int item =
-            valida ? config[static_cast<qsizetype>(i)].unicode() - u'0' - canais_[i].deslocamento : 0;
-        canais_[i].lista->setCurrentIndex(item);
-        connect(canais_[i].lista, &QComboBox::currentIndexChanged, this, [this] { Gravar(); });
+        Canal& c = canais_[i];
+        int item = 0;
+        if (decodificar) {
+            const QChar ch = config[static_cast<qsizetype>(i)];
+            item = ch.unicode() - u'0' - c.deslocamento;
+            if (ch.unicode() < u'0' || ch.unicode() > u'9' || item < 0 || item >= c.lista->count()) {
+                item = -1;
+                c.armazenado = ch;
+                intacta = false;
+            }
+        }
+        c.lista->setCurrentIndex(item);
+        connect(c.lista, &QComboBox::currentIndexChanged, this, [this, i] {
+            if (canais_[i].lista->currentIndex() >= 0)
+                canais_[i].armazenado = QChar();
+            Gravar();
+        });
     }
-    Gravar();
+    if (intacta)
+        Gravar();
+}
+
+QString TframeConfigsExpansao::Recusa() const {
+    for (const Canal& c : canais_)
+        if (c.lista->currentIndex() < 0)
+            return QStringLiteral(
+                       "Expansão %1: o canal %2 está com o valor \"%3\" na configuração, que não é um tipo "
+                       "da lista. Escolha o tipo do canal.")
+                .arg(slot_)
+                .arg(c.nome, c.armazenado.isNull() ? QString() : QString(c.armazenado));
+    return {};
 }
 
 QString TframeConfigsExpansao::Configuracao() const {
     QString s;
     for (const Canal& c : canais_)
-        s += QString::number(c.lista->currentIndex() + c.deslocamento);
+        s += c.lista->currentIndex() >= 0 ? QString::number(c.lista->currentIndex() + c.deslocamento)
+                                          : QString(c.armazenado);
     return s;
 }
 

@@ -172,9 +172,7 @@ TEST_F(EditoresEXP0, ConfigurationStringsRoundTrip) {
     const std::vector<Caso> casos = {
         {"1", "012301230123012301456745670123", "012301230123012301456745670123"},
         {"1", "000000000000000000444484440005", "000000000000000000444484440005"},
-        {"1", "000000000000000000944444440000", "000000000000000000444444440000"}, // 9 is no AI item
         {"2", "65432100251", "65432100251"},
-        {"2", "0000000002x", "00000000000"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.config.toStdString());
@@ -197,4 +195,57 @@ TEST_F(EditoresEXP0, WindowRefusesWhatItCannotShow) {
     g.Global(kEX, "model2", "dois");
     EXPECT_EQ(exp0::TFrameEXP0_MainEditor::Criar(nullptr, &g), nullptr);
     EXPECT_EQ(servico.mensagens.size(), 2);
+}
+
+TEST_F(EditoresEXP0, AStoredCharacterThatIsNoTypeIsKeptAndNamedAtOK) {
+    struct Caso {
+        QString modelo, config, lista, aviso, escolhido;
+        int item;
+    };
+    const std::vector<Caso> casos = {
+        {"1", "000000000000000000944444440000", "comboAI1",
+         "Expansão 0: o canal AI1 está com o valor \"9\" na configuração, que não é um tipo da lista. "
+         "Escolha o "
+         "tipo do canal.",
+         "000000000000000000544444440000", 1},
+        {"2", "0000000002x", "comboAO3",
+         "Expansão 0: o canal AO3 está com o valor \"x\" na configuração, que não é um tipo da lista. "
+         "Escolha o "
+         "tipo do canal.",
+         "00000000021", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.config.toStdString());
+        GlobaisFalsos g = Projeto();
+        g.Global(kEX, "model0", c.modelo).Global(kEX, "config0", c.config);
+        std::unique_ptr<exp0::TFrameEXP0_MainEditor> e(exp0::TFrameEXP0_MainEditor::Criar(nullptr, &g));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(g.GlobalAtual(kEX, "config0"), c.config); // not rewritten on opening
+        auto* frame = e->findChild<exp0::TframeConfigsExpansao*>(c.modelo == "1" ? "TframePelinConfigs"
+                                                                                 : "TframeLurinConfigs");
+        ASSERT_NE(frame, nullptr);
+        auto* lista = frame->findChild<QComboBox*>(c.lista);
+        EXPECT_EQ(lista->currentIndex(), -1);
+
+        // Another channel's change keeps the character it did not touch.
+        auto& m = teste::Mensagens();
+        frame->findChild<QComboBox*>("comboAI2")->setCurrentIndex(1);
+        QString esperado = c.config;
+        if (c.modelo == "1")
+            esperado[19] = u'5'; // AI2, items from 4
+        else
+            esperado[1] = u'1'; // UI2
+        EXPECT_EQ(g.GlobalAtual(kEX, "config0"), esperado);
+        g.escritas.clear();
+        EXPECT_FALSE(e->Aplicar());
+        EXPECT_EQ(m.mensagens, QStringList({c.aviso}));
+        EXPECT_TRUE(g.escritas.isEmpty());
+
+        lista->setCurrentIndex(c.item);
+        frame->findChild<QComboBox*>("comboAI2")->setCurrentIndex(0);
+        EXPECT_EQ(g.GlobalAtual(kEX, "config0"), c.escolhido);
+        m.mensagens.clear();
+        EXPECT_TRUE(e->Aplicar());
+        EXPECT_TRUE(m.mensagens.isEmpty());
+    }
 }
