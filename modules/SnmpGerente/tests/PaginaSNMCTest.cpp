@@ -128,3 +128,21 @@ TEST_F(PaginaSNMC, BadObjectOrAddressIsRefusedAndNothingWritten) {
         EXPECT_EQ(p->focusWidget(), p->findChild<QWidget*>(c.foco));
     }
 }
+
+TEST_F(PaginaSNMC, TextsTheControllerCannotHoldAreRefusedByField) {
+    for (const auto& [campo, legenda] : std::vector<std::pair<const char*, QString>>{
+             {"editCommunity", "Community"}, {"editDescription", "Descrição"}}) {
+        SCOPED_TRACE(campo);
+        BlocoFalso b = Bloco("read", "int");
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        Filho<QLineEdit>(*p, campo)->setText(QString::fromUtf8("sala ∆"));
+        auto& servico = teste::Mensagens();
+        EXPECT_FALSE(p->Aplicar());
+        EXPECT_EQ(
+            servico.mensagens,
+            QStringList{QString::fromUtf8("Campo %1: o caractere \"∆\" não pode ser gravado no equipamento.")
+                            .arg(legenda)});
+        EXPECT_TRUE(b.escritas.isEmpty());
+    }
+}

@@ -63,6 +63,15 @@ TEST_F(PaginasTAGS, PropertyPageWritesTheNameAsTyped) {
     EXPECT_TRUE(p.Aplicar());
     EXPECT_EQ(b.escritas, QStringList({"tags.name= Sala 1 "}));
     p.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameTAGSPropertyEditor.png"));
+
+    // A name the controller cannot hold is refused by its field.
+    b.escritas.clear();
+    edit->setText(QString::fromUtf8("Sala ₂"));
+    auto& m = teste::Mensagens();
+    EXPECT_FALSE(p.Aplicar());
+    EXPECT_EQ(m.mensagens, QStringList({QString::fromUtf8(
+                               "Campo Name: o caractere \"₂\" não pode ser gravado no equipamento.")}));
+    EXPECT_TRUE(b.escritas.isEmpty());
 }
 
 TEST_F(PaginasTAGS, TagsListShowsEveryBlockAndSortsOrdinally) {
