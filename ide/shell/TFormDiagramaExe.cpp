@@ -283,7 +283,8 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
             const VarBloco* v = link->GetVar();
             if (!v || v->tipo_var_bloco == tvbEntrada || !link->temLinha())
                 continue;
-            const bool verdadeiro = modoDebug_ && LadoSaida(v) && ValorDe(b, v) == u"T";
+            // The value itself, not its debug-as text: a listed Bool is still true.
+            const bool verdadeiro = modoDebug_ && LadoSaida(v) && b->GetValorDebug(v->nome) == u"T";
             for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas()) {
                 auto* l = dynamic_cast<OziLinha*>(a.linha);
                 if (!l)

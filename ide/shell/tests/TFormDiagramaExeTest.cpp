@@ -139,24 +139,35 @@ TEST_F(EditorExe, LiveSourceCases) {
 }
 
 TEST_F(EditorExe, TrueBoolOutputsDrawThickLinesWhileDebugging) {
-    Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
-    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
-    OziLinha* l = Ligar(d->GetDesenho(), Ponto(gera, "q"), Ponto(soma, "e"));
-    exe->AtualizarLabels(nullptr, nullptr);
-    ASSERT_EQ(l->GetFormato(), lktBool);
-    TFormDiagramaExe j(nullptr, d);
-    gera->SetValorDebug("q", "T");
-    j.SetModoDebug(true);
-    EXPECT_EQ(l->CanetaControle().largura, 4);
-    gera->SetValorDebug("q", "F");
-    j.Repintar();
-    EXPECT_EQ(l->CanetaControle().largura, 2);
-    gera->SetValorDebug("q", "T");
-    j.Repintar();
-    j.SetModoDebug(false);
-    EXPECT_EQ(l->CanetaControle().largura, 2);
-    EXPECT_FALSE(l->GetAoVivo());
+    // Shown plain or through a debug-as list, a true Bool is true.
+    TFormDiagramaExe::textoLista = [](const QString& lista, const QString& valor) {
+        return lista == u"logico"
+                   ? (valor == u"T" ? QStringLiteral("Ligado (T)") : QStringLiteral("Desligado (F)"))
+                   : valor;
+    };
+    for (const char* lista : {"", "logico"}) {
+        SCOPED_TRACE(lista);
+        Diagrama* d = NovoDiagrama(QStringLiteral("D") + QString::fromLatin1(lista));
+        BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+        BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+        gera->GetLinkPorVar("q")->GetVar()->debug_as = QString::fromLatin1(lista);
+        OziLinha* l = Ligar(d->GetDesenho(), Ponto(gera, "q"), Ponto(soma, "e"));
+        exe->AtualizarLabels(nullptr, nullptr);
+        ASSERT_EQ(l->GetFormato(), lktBool);
+        TFormDiagramaExe j(nullptr, d);
+        gera->SetValorDebug("q", "T");
+        j.SetModoDebug(true);
+        EXPECT_EQ(l->CanetaControle().largura, 4);
+        gera->SetValorDebug("q", "F");
+        j.Repintar();
+        EXPECT_EQ(l->CanetaControle().largura, 2);
+        gera->SetValorDebug("q", "T");
+        j.Repintar();
+        EXPECT_EQ(l->CanetaControle().largura, 4);
+        j.SetModoDebug(false);
+        EXPECT_EQ(l->CanetaControle().largura, 2);
+        EXPECT_FALSE(l->GetAoVivo());
+    }
 }
 
 TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
