@@ -17,7 +17,7 @@
 #include "Codigo.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
-#include "Jornada.h"
+#include "JornadaDebug.h"
 #include "ListaMensagens.h"
 #include "OziLink.h"
 #include "Projeto.h"
@@ -31,9 +31,7 @@
 
 namespace {
 
-using jornada::Jornada;
-
-class Atalhos : public Jornada {
+class Atalhos : public jornada::Depuracao {
 protected:
     // The tree node of that caption, anywhere below the group.
     QModelIndex No(const QString& texto, const QModelIndex& pai = {}) const {
@@ -212,6 +210,52 @@ TEST_F(Atalhos, TheMenusKeysOpenTheirWindows) {
                 w.GetGrupo()->GetMensagens()->Quantidade() > 0);
     EXPECT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
     EXPECT_GT(w.GetGrupo()->GetMensagens()->Quantidade(), 0);
+    EXPECT_TRUE(Sair());
+}
+
+// The keys of the session act on every page of the bar, with a diagram's drawing focused:
+// Shift+Ctrl+D builds, downloads and stops the program at its main loop, F5 runs it freely, F8
+// runs it for one cycle.
+TEST_F(Atalhos, TheSessionsKeysWorkOnEveryPage) {
+    const std::uint16_t porta = Sim().porta;
+    TMainForm& w = IniciarNaAmostra();
+    ConfigurarGateway(porta);
+    AbrirNaArvore(QStringLiteral("Temperatura"));
+    Diagrama* d =
+        ProjetoDe(QStringLiteral("Climatizacao"))->GetDiagramaPorNome(QStringLiteral("Temperatura"));
+    ASSERT_TRUE(d);
+    auto* j = dynamic_cast<TFormDiagramaBase*>(d->GetEditor());
+    ASSERT_TRUE(j);
+    constexpr int kRodar = 1, kLigarBreakpoint = 17, kDesligarBreakpoint = 18;
+    for (int pagina = 0; pagina < w.faixa->count(); ++pagina) {
+        SCOPED_TRACE(w.faixa->tabText(pagina).toStdString());
+        Pagina(pagina);
+        ClicarEm(j, d->GetBloco(0)->GetGrupo());
+        ASSERT_EQ(QApplication::focusWidget(), j->Vista());
+
+        Tecla(Qt::Key_D, Qt::ShiftModifier | Qt::ControlModifier);
+        ASSERT_TRUE(Esperar([&] { return Ligado(TMainForm::cmDesconectar); }, 60000))
+            << "Shift+Ctrl+D; status: " << Estado().toStdString();
+        EXPECT_TRUE(EsperarEstado(QStringLiteral("Breakpoint"))) << "Shift+Ctrl+D";
+        ASSERT_EQ(QApplication::focusWidget(), j->Vista());
+
+        Sim().controlador.LimparLog();
+        Tecla(Qt::Key_F5);
+        EXPECT_TRUE(EsperarEstado(QStringLiteral("Rodando..."))) << "F5";
+        EXPECT_EQ(Comandos(), (std::vector<int>{kDesligarBreakpoint, kRodar})) << "F5";
+        EXPECT_FALSE(Ligado(TMainForm::cmRodar));
+
+        ASSERT_TRUE(Botao(QStringLiteral("Pausar")));
+        EXPECT_TRUE(EsperarEstado(QStringLiteral("Breakpoint")));
+        Sim().controlador.LimparLog();
+        Tecla(Qt::Key_F8);
+        EXPECT_EQ(Comandos(), (std::vector<int>{kLigarBreakpoint, kRodar})) << "F8";
+        EXPECT_TRUE(EsperarEstado(QStringLiteral("Breakpoint"))) << "F8";
+
+        ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+        ASSERT_TRUE(Esperar([&] { return Ligado(TMainForm::cmConectar); }, 10000));
+    }
+    EXPECT_FALSE(d->GetModificado());
     EXPECT_TRUE(Sair());
 }
 
