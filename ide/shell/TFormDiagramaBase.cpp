@@ -155,8 +155,8 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     miPoligono->setVisible(false);
     separador = pmForma->addSeparator();
     separador->setVisible(false);
-    miFrente = pmForma->addAction(QStringLiteral("Trazer para frente"), this, [this] { TrazerParaFrente(); });
-    miTras = pmForma->addAction(QString::fromUtf8("Levar para trás"), this, [this] { LevarParaTras(); });
+    miFrente = pmForma->addAction(QStringLiteral("Trazer para frente"), this, [this] { miFrenteClick(); });
+    miTras = pmForma->addAction(QString::fromUtf8("Levar para trás"), this, [this] { miTrasClick(); });
     miSep1 = pmForma->addSeparator();
     miEditarTexto = pmForma->addAction(QStringLiteral("Editar texto"), this, [this] { EditarTexto(); });
     miEditarTexto->setShortcut(Qt::Key_F2);
@@ -165,8 +165,8 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     miRemover->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     pmLabel = new QMenu(this);
-    pmLabel->addAction(QStringLiteral("Trazer para frente"), this, [this] { TrazerParaFrente(); });
-    pmLabel->addAction(QString::fromUtf8("Levar para trás"), this, [this] { LevarParaTras(); });
+    pmLabel->addAction(QStringLiteral("Trazer para frente"), this, [this] { miFrenteClick(); });
+    pmLabel->addAction(QString::fromUtf8("Levar para trás"), this, [this] { miTrasClick(); });
     pmLabel->addSeparator();
     miLabelsAssociados = pmLabel->addMenu(QStringLiteral("Labels associados"));
     pmLabel->addSeparator();
@@ -629,12 +629,12 @@ void TFormDiagramaBase::AbrirMenu(QMenu* menu, QPoint tela) {
     menu->popup(tela);
 }
 
-void TFormDiagramaBase::TrazerParaFrente() {
+void TFormDiagramaBase::miFrenteClick() {
     if (controleContexto_)
         desenho_->TrazerParaFrente(controleContexto_->Raiz());
 }
 
-void TFormDiagramaBase::LevarParaTras() {
+void TFormDiagramaBase::miTrasClick() {
     if (controleContexto_)
         desenho_->EnviarParaTras(controleContexto_->Raiz());
 }

@@ -111,9 +111,10 @@ public:
     // Places the dropped block centred on the point; false when nothing was placed.
     bool Soltar(const QMimeData* dados, QPointF ponto);
 
-    // Menu commands on the context control.
-    void TrazerParaFrente();
-    void LevarParaTras();
+    // Menu commands on the context control. Named apart from the window's own TrazerParaFrente,
+    // which brings the window forward.
+    void miFrenteClick();
+    void miTrasClick();
     void EditarTexto();
     void Remover();
     void PreencherLabelsAssociados();

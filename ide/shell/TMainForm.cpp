@@ -1012,9 +1012,20 @@ bool TMainForm::RenomearGrupo(const QString& nome) {
 void TMainForm::AbrirComponente(ComponenteProjeto* componente) {
     if (!componente)
         return;
+    // An equipment diagram shown while connected registers its live values.
+    auto lerValores = [this](ComponenteProjeto* c) {
+        auto* d = dynamic_cast<Diagrama*>(c);
+        if (d && grupoProjetos && botoes_[cmDesconectar]->isEnabled() && d->GetProjeto() &&
+            d->GetProjeto()->GetTipo() == Projeto::kProjetoExe)
+            grupoProjetos->CriarLeituraDiagrama(d);
+    };
     for (TFormMDIBase* f : formsAbertos)
         if (f->GetComponente() == componente) {
+            // A diagram closed while debugging was only hidden, and the session dropped its values.
+            const bool oculta = f->isHidden();
             f->TrazerParaFrente();
+            if (oculta)
+                lerValores(componente);
             return;
         }
     TFormMDIBase* janela = criarEditor ? criarEditor(componente) : nullptr;
@@ -1028,11 +1039,7 @@ void TMainForm::AbrirComponente(ComponenteProjeto* componente) {
     formsAbertos.push_back(janela);
     janela->show();
     janela->TrazerParaFrente();
-    // An equipment diagram opened while connected shows its live values too.
-    auto* d = dynamic_cast<Diagrama*>(componente);
-    if (d && grupoProjetos && botoes_[cmDesconectar]->isEnabled() && d->GetProjeto() &&
-        d->GetProjeto()->GetTipo() == Projeto::kProjetoExe)
-        grupoProjetos->CriarLeituraDiagrama(d);
+    lerValores(componente);
 }
 
 void TMainForm::RemoverForm(TFormMDIBase* janela) {

@@ -174,6 +174,15 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
         Esperar([&] { return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == u"18,0"; }));
     EXPECT_TRUE(MostraOsValores(*editor));
 
+    // A diagram window closed while debugging is only hidden; opened again from the tree it
+    // follows the controller again.
+    editor->close();
+    ASSERT_TRUE(Esperar([&] { return editor->isHidden(); }, 2000));
+    ASSERT_EQ(Abrir(QStringLiteral("Temperatura")), editor);
+    EXPECT_FALSE(editor->isHidden()) << "opened from the tree, the window shows";
+    PlantarValores(*d, 100);
+    EXPECT_TRUE(MostraOsValores(*editor)) << "after the window was closed and opened again";
+
     // 4. Run control.
     struct Passo {
         const char* botao;
