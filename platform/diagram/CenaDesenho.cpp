@@ -45,8 +45,11 @@ public:
         cena_->PintarControle(c_, p);
     }
     // The old bounds are handed to the scene first; the new ones are worked out when next asked,
-    // since a line reports a move before it routes its corners.
+    // since a line reports a move before it routes its corners. Bounds not asked for since the
+    // last change were announced already: a group told once per member is told once.
     void Mudou() {
+        if (!limitesValidos_)
+            return;
         prepareGeometryChange();
         update();
         limitesValidos_ = false;
