@@ -68,6 +68,7 @@ struct Partida {
     double ms = -1;         // launch to the group shown
     long residenteKiB = -1; // resident when the group shows
     long picoKiB = -1;      // peak resident over the whole run
+    double cpuMs = -1;      // processor time of the whole run, closing included
     std::string erro;
 };
 
@@ -151,6 +152,8 @@ Partida Iniciar(const Casa& casa) {
     rusage uso{};
     wait4(pid, &estado, 0, &uso);
     r.picoKiB = uso.ru_maxrss;
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    r.cpuMs = ms(uso.ru_utime) + ms(uso.ru_stime);
     if (r.erro.empty() && !(WIFEXITED(estado) && WEXITSTATUS(estado) == 0))
         r.erro = "the program did not end cleanly";
     if (r.erro.empty() && saida.find("Climatizacao") == std::string::npos)
@@ -171,7 +174,7 @@ void BM_PartidaNaAmostra(benchmark::State& estado) {
         estado.SkipWithError("no sample group in the installation tree");
         return;
     }
-    std::vector<double> tempos, residentes, picos;
+    std::vector<double> tempos, residentes, picos, cpus;
     for (auto _ : estado) {
         const Partida p = Iniciar(casa);
         if (!p.erro.empty()) {
@@ -181,10 +184,15 @@ void BM_PartidaNaAmostra(benchmark::State& estado) {
         tempos.push_back(p.ms);
         residentes.push_back(static_cast<double>(p.residenteKiB) / 1024);
         picos.push_back(static_cast<double>(p.picoKiB) / 1024);
+        cpus.push_back(p.cpuMs);
         estado.SetIterationTime(p.ms / 1000);
     }
     // The goals are the figures the program had when they were set: 0.42 s and 50 MiB.
+    // Beside the wall time, the program's processor time over its whole run (closing included),
+    // which a loaded machine does not inflate; the bound is checked on the wall time.
     FigurasBench::Instancia().Registrar("partida: ate a janela mostrar o grupo", Mediana(tempos), 420, "ms");
+    FigurasBench::Instancia().Registrar("partida: processador do programa", Mediana(cpus), 0, "ms",
+                                        "toda a execucao, fechar incluido");
     FigurasBench::Instancia().Registrar("partida: memoria residente com a amostra", Mediana(residentes), 50,
                                         "MiB");
     FigurasBench::Instancia().Registrar("partida: pico de memoria residente", Mediana(picos), 0, "MiB");
