@@ -7,6 +7,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=OFF -DDRAVIK_BENCHMARKS=ON >/dev/null
 cmake --build "$build"
+# Among them the diagram window's figures (offscreen) and the program's start on the sample; each
+# prints its figures against their goals and fails only far beyond them (five times the goal).
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for b in "$build"/bench/*; do
   [ -x "$b" ] && "$b" "$@"
 done

@@ -82,12 +82,20 @@ TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos s
 }
 
 QFont TFormDiagramaExe::FonteValores(double alturaLink) {
+    // Asked for every value of every paint, with the few heights the links have: measuring the
+    // font again each time cost more than drawing the values.
+    static QHash<double, QFont> feitas;
+    if (const auto it = feitas.constFind(alturaLink); it != feitas.cend())
+        return *it;
     QFont f = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
     // Drawing units, not points: the text keeps to its box at every zoom and on every screen.
     int pixels = std::max(6, static_cast<int>(alturaLink) - 2);
     f.setPixelSize(pixels);
     while (pixels > 6 && QFontMetricsF(f).height() > alturaLink - 2)
         f.setPixelSize(--pixels);
+    if (feitas.size() >= 64)
+        feitas.clear();
+    feitas.insert(alturaLink, f);
     return f;
 }
 

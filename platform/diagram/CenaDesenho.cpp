@@ -32,25 +32,41 @@ constexpr double TextoMinimoTela = 3;
 class ItemControle : public QGraphicsItem {
 public:
     ItemControle(CenaDesenho* cena, Controle* c) : cena_(cena), c_(c) {}
+    // Asked for every item at every paint: a group's or a line's bounds are worked out only after
+    // a change, not thousands of times a frame.
     QRectF boundingRect() const override {
-        return c_->Limites().adjusted(-MargemItem, -MargemItem, MargemItem, MargemItem);
+        if (!limitesValidos_) {
+            limites_ = c_->Limites().adjusted(-MargemItem, -MargemItem, MargemItem, MargemItem);
+            limitesValidos_ = true;
+        }
+        return limites_;
     }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         cena_->PintarControle(c_, p);
     }
+    // The old bounds are handed to the scene first; the new ones are worked out when next asked,
+    // since a line reports a move before it routes its corners. Bounds not asked for since the
+    // last change were announced already: a group told once per member is told once.
     void Mudou() {
+        if (!limitesValidos_)
+            return;
         prepareGeometryChange();
         update();
+        limitesValidos_ = false;
     }
 
 private:
     CenaDesenho* cena_;
     Controle* c_;
+    mutable QRectF limites_;
+    mutable bool limitesValidos_ = false;
 };
 
 CenaDesenho::CenaDesenho(Desenho* desenho, QObject* pai) : QGraphicsScene(pai), desenho_(desenho) {
     RegistrarSubstitutosFontes();
-    setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Indexed: a paint visits the controls in view, not all of them. Items hand the index the
+    // bounds it filed them under before a change (ItemControle::Mudou).
+    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     desenho_->AddObservador(this);
     Reconstruir();
 }
@@ -85,6 +101,10 @@ void CenaDesenho::ControleRemovido(Controle* c) {
 void CenaDesenho::ControleAlterado(Controle* c) {
     if (ItemControle* item = itens_.value(c))
         item->Mudou();
+    // A member that changes changes the bounds of the groups around it.
+    for (Grupo* g = c->GrupoMestre(); g; g = g->GrupoMestre())
+        if (ItemControle* item = itens_.value(g))
+            item->Mudou();
 }
 
 void CenaDesenho::OrdemAlterada() {

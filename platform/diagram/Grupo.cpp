@@ -11,25 +11,39 @@ Grupo::Grupo() {
 void Grupo::TodosMembros(std::vector<Controle*>& saida) const {
     for (Controle* m : membros_) {
         saida.push_back(m);
-        if (auto* g = dynamic_cast<Grupo*>(m)) g->TodosMembros(saida);
+        if (auto* g = dynamic_cast<Grupo*>(m))
+            g->TodosMembros(saida);
     }
 }
 
 QRectF Grupo::Limites() const {
-    if (membros_.empty()) return ret_;
-    QVector<QPointF> cantos;
-    cantos.reserve(static_cast<int>(membros_.size()) * 2);
+    if (membros_.empty())
+        return ret_;
+    // The extremes of the members' corners, without a list of them: painting asks this often.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool primeiro = true;
     for (Controle* m : membros_) {
         const QRectF r = m->Limites();
-        cantos.push_back(r.topLeft());
-        cantos.push_back(r.bottomRight());
+        for (const QPointF& p : {r.topLeft(), r.bottomRight()}) {
+            if (primeiro) {
+                x0 = x1 = p.x();
+                y0 = y1 = p.y();
+                primeiro = false;
+                continue;
+            }
+            x0 = p.x() < x0 ? p.x() : x0;
+            x1 = p.x() > x1 ? p.x() : x1;
+            y0 = p.y() < y0 ? p.y() : y0;
+            y1 = p.y() > y1 ? p.y() : y1;
+        }
     }
-    return LimitesPontos(cantos);
+    return QRectF(x0, y0, x1 - x0, y1 - y0);
 }
 
 void Grupo::SetLimites(const QRectF& novo) {
     const QRectF velho = Limites();
-    if (membros_.empty() || novo == velho) return;
+    if (membros_.empty() || novo == velho)
+        return;
     const double sx = velho.width() != 0 ? novo.width() / velho.width() : 1;
     const double sy = velho.height() != 0 ? novo.height() / velho.height() : 1;
     auto mapear = [&](QPointF p) {
@@ -50,7 +64,8 @@ void Grupo::SetLimites(const QRectF& novo) {
 }
 
 void Grupo::MoverPor(double dx, double dy) {
-    if (dx == 0 && dy == 0) return;
+    if (dx == 0 && dy == 0)
+        return;
     for (Controle* m : membros_)
         m->MoverPor(dx, dy);
     Alterado();
@@ -58,7 +73,8 @@ void Grupo::MoverPor(double dx, double dy) {
 
 bool Grupo::Contem(QPointF p, double tolerancia) const {
     for (Controle* m : membros_)
-        if (m->Visivel() && m->Contem(p, tolerancia)) return true;
+        if (m->Visivel() && m->Contem(p, tolerancia))
+            return true;
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QGraphicsRectItem>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -108,6 +109,59 @@ TEST_F(Vista, MovingSnapsToTheGridAndAnchoredLinesFollow) {
     // The group's corner (120, 100) goes to (128, 108), snapped to (128, 112).
     EXPECT_EQ(b->Limites().topLeft(), QPointF(308, 112));
     EXPECT_EQ(a->Limites().topLeft(), QPointF(128, 148));
+}
+
+// The scene finds every control where the drawing has it after each kind of change: a move, a
+// line rerouted behind a moved end, a group whose member moves alone, a removal after a move.
+TEST_F(Vista, SceneFindsEachControlWhereTheDrawingHasIt) {
+    JuncaoLinha* a = Juncao({0, 0, 14, 14});
+    JuncaoLinha* b = Juncao({300, 200, 14, 14});
+    a->Ponto(0)->SetOrientacao(OrientacaoDireita);
+    b->Ponto(0)->SetOrientacao(OrientacaoEsquerda);
+    auto* l = d.Adicionar(std::make_unique<LinhaLateral>());
+    l->Ancorar(ExtremoOrigem, a->Ponto(0));
+    l->Ancorar(ExtremoDestino, b->Ponto(0));
+    auto* m1 = d.Adicionar(std::make_unique<Bloco>());
+    m1->SetLimites({500, 0, 40, 40});
+    auto* m2 = d.Adicionar(std::make_unique<Bloco>());
+    m2->SetLimites({560, 0, 40, 40});
+    Grupo* g = d.Agrupar({m1, m2});
+    auto* solto = d.Adicionar(std::make_unique<Bloco>());
+    solto->SetLimites({800, 800, 40, 40});
+    // An item per control whose bounds, with the item's margin, are the control's; found by the
+    // scene in them and nowhere else.
+    const auto conferir = [&](const char* caso) {
+        for (int i = 0; i < d.NumControles(); ++i) {
+            const QRectF r = d.ControleIndice(i)->Limites();
+            const QRectF esperado = r.adjusted(-6, -6, 6, 6);
+            int achados = 0;
+            for (QGraphicsItem* item : v.Cena()->items(r))
+                achados += item->boundingRect() == esperado ? 1 : 0;
+            EXPECT_GE(achados, 1) << caso << ": control " << i;
+        }
+        int itens = 0;
+        for (QGraphicsItem* item : v.Cena()->items())
+            itens += item->type() == QGraphicsRectItem::Type ? 0 : 1;
+        EXPECT_EQ(itens, d.NumControles()) << caso;
+        v.viewport()->repaint();
+    };
+    v.viewport()->repaint();
+    conferir("placed");
+    const std::vector<QPointF> rotaAntes(l->Pontos().begin(), l->Pontos().end());
+    b->MoverPor(-200, 300);
+    EXPECT_NE(std::vector<QPointF>(l->Pontos().begin(), l->Pontos().end()), rotaAntes);
+    conferir("line rerouted behind its moved end");
+    EXPECT_TRUE(v.Cena()->items(QRectF(300, 200, 14, 14)).isEmpty()) << "found where the end was";
+    m2->MoverPor(0, 400);
+    EXPECT_EQ(g->Limites(), QRectF(500, 0, 100, 440));
+    conferir("a group's member moved alone");
+    g->MoverPor(40, 0);
+    conferir("group moved");
+    solto->MoverPor(-700, 0);
+    d.Remover(solto);
+    conferir("removed after a move");
+    EXPECT_TRUE(v.Cena()->items(QRectF(800, 800, 40, 40)).isEmpty());
+    EXPECT_TRUE(v.Cena()->items(QRectF(100, 800, 40, 40)).isEmpty());
 }
 
 TEST_F(Vista, LinesDrawnFromLinkPointsAskTheAcceptHook) {
