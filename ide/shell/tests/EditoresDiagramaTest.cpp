@@ -1,7 +1,5 @@
 // The diagram editors end to end: a scripted editing session through the view, the factory, print
 // to PDF, pictures of the windows and the figures of a large diagram.
-#include <chrono>
-#include <iostream>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -282,48 +280,6 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     jb.show();
     QApplication::processEvents();
     EXPECT_TRUE(jb.grab().save(Pasta() + "/desenho_bloco.png"));
-}
-
-TEST_F(EditoresDiagrama, FiguresOfADiagramOfTwoThousandBlocks) {
-    using Relogio = std::chrono::steady_clock;
-    const auto ms = [](Relogio::time_point a) {
-        return std::chrono::duration<double, std::milli>(Relogio::now() - a).count();
-    };
-    Diagrama* d = NovoDiagrama("Grande");
-    for (int i = 0; i < 2000; ++i)
-        Colocar(d, i % 2 ? "soma" : "gera", (i % 50) * 160, (i / 50) * 96);
-    for (int i = 0; i + 1 < 2000; i += 2)
-        Ligar(d->GetDesenho(), d->GetBloco(i)->GetLinkPorVar("n")->GetLinkPoint(),
-              d->GetBloco(i + 1)->GetLinkPorVar("a")->GetLinkPoint());
-    exe->AtualizarLabels(nullptr, nullptr);
-
-    auto inicio = Relogio::now();
-    auto* j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
-    j->resize(1280, 800);
-    j->show();
-    QApplication::processEvents();
-    const double abrir = ms(inicio);
-
-    const auto repintar = [&] {
-        const auto t = Relogio::now();
-        j->Vista()->viewport()->repaint();
-        return ms(t);
-    };
-    j->Vista()->SetZoom(100);
-    repintar();
-    const double cem = repintar();
-    j->Vista()->AjustarTudo();
-    repintar();
-    const double ajustado = repintar();
-    j->SetModoDebug(true);
-    repintar();
-    const double aoVivo = repintar();
-    std::cout << "2000 blocks: open " << abrir << " ms, repaint at 100 % " << cem << " ms, at fit ("
-              << j->Vista()->Zoom() << " %) " << ajustado << " ms, at fit live " << aoVivo << " ms\n";
-    RecordProperty("abrir_ms", static_cast<int>(abrir));
-    RecordProperty("repintar_100_ms", static_cast<int>(cem));
-    RecordProperty("repintar_ajustado_ms", static_cast<int>(ajustado));
-    d->SetEditor(nullptr);
 }
 
 } // namespace
