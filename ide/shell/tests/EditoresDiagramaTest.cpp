@@ -1,5 +1,5 @@
 // The diagram editors end to end: a scripted editing session through the view, the factory, print
-// to PDF, pictures of the windows and the figures of a large diagram.
+// to PDF and pictures of the windows.
 
 #include <QCoreApplication>
 #include <QDir>
