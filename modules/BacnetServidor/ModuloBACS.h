@@ -19,6 +19,8 @@ inline constexpr const char* kVersao = "1.24";
 inline constexpr int kFlags = 0x177;
 
 inline constexpr int kInstanciaMaxima = 9999;
+// Notification classes of the server: 0 to 15.
+inline constexpr int kClasseMaxima = 15;
 // A notification class's destination count is one byte of the table.
 inline constexpr int kDestinosMaximo = 255;
 // The value-type byte of a touch room display mode.

@@ -13,7 +13,7 @@ TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* d
     setObjectName(QStringLiteral("TFrMainProperty"));
     setWindowTitle(QStringLiteral("Propriedades do objeto"));
     setFixedSize(340, 431);
-    editor_ = TFrameBACSPropertyEditor::Criar(bloco, this);
+    editor_ = TFrameBACSPropertyEditor::Criar(bloco, this, &motivo_);
 
     auto* salvar =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar"), this);

@@ -17,10 +17,12 @@ public:
     TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
 
     bool Aplicar();
-    // Null when the block's stored values do not read (the frame told why): nothing to show.
+    // Null when the block's stored values do not read: nothing to show, and Motivo says why.
     TFrameBACSPropertyEditor* Editor() const { return editor_; }
+    const QString& Motivo() const { return motivo_; }
 
 private:
+    QString motivo_;
     TFrameBACSPropertyEditor* editor_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ModuloBACS.h"
 #include "TFrMainProperty.h"
+#include "TFrameBACSPropertyEditor.h"
 
 namespace bacs {
 
@@ -92,7 +93,12 @@ TFrameBACSMainEditor2::TFrameBACSMainEditor2(ListaBlocosModulo* blocos, Notifica
 
 bool TFrameBACSMainEditor2::EditarBloco(LeituraEscritaModuloGenerica* bloco) {
     TFrMainProperty dialogo(bloco, this);
-    if (dialogo.Editor() == nullptr || dialogo.exec() != QDialog::Accepted)
+    if (dialogo.Editor() == nullptr) {
+        TFrameBACSPropertyEditor::Avisar(this, QStringLiteral("Não é possível abrir o objeto: ") +
+                                                   dialogo.Motivo());
+        return false;
+    }
+    if (dialogo.exec() != QDialog::Accepted)
         return false;
     dialogo.Aplicar();
     return true;

@@ -250,6 +250,12 @@ bool TFrameBACSNotificationClassPropertyEditor::Aplicar() {
         TFrameBACSPropertyEditor::Avisar(this, QStringLiteral("Objeto deve ter um nome válido!"));
         return false;
     }
+    const char* const transicoes[] = {"To-Offnormal", "To-Fault", "To-Normal"};
+    for (int i = 0; i < 3; ++i)
+        if (!TFrameBACSPropertyEditor::ValidarFaixaInteiro(this, editPriority_[i]->text(), 0, 255,
+                                                           QStringLiteral("Prioridade ") +
+                                                               QString::fromLatin1(transicoes[i])))
+            return false;
     if (linhas_.empty()) {
         TFrameBACSPropertyEditor::Avisar(this, QStringLiteral("É necessário configurar ao menos um destino"));
         return false;

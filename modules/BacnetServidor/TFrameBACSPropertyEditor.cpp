@@ -327,10 +327,21 @@ void TFrameBACSPropertyEditor::Ativar(QWidget* campo, bool ativo, bool pintar) {
     campo->setPalette(p);
 }
 
-TFrameBACSPropertyEditor* TFrameBACSPropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                          QWidget* dono) {
+TFrameBACSPropertyEditor* TFrameBACSPropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                                                          QString* motivo) {
     std::unique_ptr<TFrameBACSPropertyEditor> p(new TFrameBACSPropertyEditor(bloco, dono));
-    return p->Carregar() ? p.release() : nullptr;
+    if (p->Carregar())
+        return p.release();
+    if (motivo != nullptr)
+        *motivo = p->motivo_;
+    return nullptr;
+}
+
+bool TFrameBACSPropertyEditor::LerInteiro(const QString& nome, const QString& texto, qint64& valor) {
+    if (Inteiro(texto, valor))
+        return true;
+    motivo_ = QStringLiteral("o valor '%1' de \"%2\" não é um inteiro válido!").arg(texto, nome);
+    return false;
 }
 
 TFrameBACSPropertyEditor::TFrameBACSPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
@@ -512,7 +523,7 @@ bool TFrameBACSPropertyEditor::Carregar() {
     QString versaoTexto;
     bloco_->GetDefaultParamModulo(QString::fromLatin1(kId), QStringLiteral("version"), versaoTexto);
     qint64 versao;
-    if (!Inteiro(versaoTexto, versao))
+    if (!LerInteiro(QStringLiteral("version"), versaoTexto, versao))
         return false;
     version_ = static_cast<int>(versao);
     editInstance_->setText(Modulo(QStringLiteral("instance")));
@@ -526,7 +537,7 @@ bool TFrameBACSPropertyEditor::Carregar() {
     if (E(objeto_, "av")) {
         textUnits_->show();
         comboUnit_->show();
-        if (!Inteiro(Modulo(QStringLiteral("units")), n))
+        if (!LerInteiro(QStringLiteral("units"), Modulo(QStringLiteral("units")), n))
             return false;
         SelecionarUnidade(comboUnit_, static_cast<int>(n));
         if (inCfg) {
@@ -548,13 +559,13 @@ bool TFrameBACSPropertyEditor::Carregar() {
     } else if (E(objeto_, "sch") && (E(subtipo_, "bin2") || E(subtipo_, "ext_bin"))) {
         labelNumExc_->show();
         editNumExc_->show();
-        if (!Inteiro(Modulo(QStringLiteral("num_exc")), n))
+        if (!LerInteiro(QStringLiteral("num_exc"), Modulo(QStringLiteral("num_exc")), n))
             return false;
         editNumExc_->setValue(static_cast<int>(n));
     } else if (E(objeto_, "tlog")) {
         textThreshold_->show();
         editNotificationThreshold_->show();
-        if (!Inteiro(Config(QStringLiteral("NOTIF_THRESHOLD")), n))
+        if (!LerInteiro(QStringLiteral("NOTIF_THRESHOLD"), Config(QStringLiteral("NOTIF_THRESHOLD")), n))
             return false;
         editNotificationThreshold_->setValue(static_cast<int>(n));
     } else if (E(objeto_, "cal")) {
@@ -589,7 +600,7 @@ bool TFrameBACSPropertyEditor::CarregarAlarme() {
         };
         if (configs) {
             qint64 limites;
-            if (!Inteiro(Config(QStringLiteral("LIMIT_ENABLE")), limites))
+            if (!LerInteiro(QStringLiteral("LIMIT_ENABLE"), Config(QStringLiteral("LIMIT_ENABLE")), limites))
                 return false;
             checkAVLowLimit_->setChecked((limites & 1) != 0);
             checkAVHighLimit_->setChecked((limites & 2) != 0);
@@ -626,8 +637,8 @@ bool TFrameBACSPropertyEditor::CarregarNotificacao() {
         return true;
     }
     qint64 falha, transicoes;
-    if (!Inteiro(Param(QStringLiteral("FAULT_CODE")), falha) ||
-        !Inteiro(Modulo(QStringLiteral("transitions_en")), transicoes))
+    if (!LerInteiro(QStringLiteral("FAULT_CODE"), Param(QStringLiteral("FAULT_CODE")), falha) ||
+        !LerInteiro(QStringLiteral("transitions_en"), Modulo(QStringLiteral("transitions_en")), transicoes))
         return false;
     comboFaultCode_->setCurrentIndex(
         falha >= 1 && falha <= comboFaultCode_->count() ? static_cast<int>(falha - 1) : -1);
@@ -660,7 +671,7 @@ void TFrameBACSPropertyEditor::checkBVAlarmEnableClick() {
 bool TFrameBACSPropertyEditor::Aplicar() {
     objeto_ = LerObjeto(*bloco_);
     subtipo_ = LerSubtipo(*bloco_);
-    if (!ValidarObjeto() || !ValidarLimites())
+    if (!ValidarObjeto() || !ValidarLimites() || !ValidarAtrasos() || !ValidarNotificacao())
         return false;
     SalvarObjeto();
     SalvarAlarme();
@@ -696,11 +707,15 @@ bool TFrameBACSPropertyEditor::ValidarObjeto() {
 bool TFrameBACSPropertyEditor::ValidarLimites() {
     if (!E(objeto_, "av") || !E(subtipo_, "out"))
         return true;
-    // The limit fields take any text, so their numbers are checked before they reach the block.
-    for (QLineEdit* e : {editAVLowLimit_, editAVHighLimit_, editAVDeadband_})
-        if (!ValidarFloat(this, e->text()))
-            return false;
-    if (!checkAVLowLimit_->isChecked() || !checkAVHighLimit_->isChecked())
+    // The limit fields take any text, so their numbers are checked before they reach the block; a
+    // limit switched off is not used, and its text goes back as it was.
+    const bool baixoLigado = checkAVLowLimit_->isChecked();
+    const bool altoLigado = checkAVHighLimit_->isChecked();
+    if ((baixoLigado && !ValidarFloat(this, editAVLowLimit_->text())) ||
+        (altoLigado && !ValidarFloat(this, editAVHighLimit_->text())) ||
+        !ValidarFloat(this, editAVDeadband_->text()))
+        return false;
+    if (!baixoLigado || !altoLigado)
         return true;
     double baixo = 0, alto = 0;
     kit::TextoParaReal(editAVLowLimit_->text(), baixo);
@@ -714,6 +729,23 @@ bool TFrameBACSPropertyEditor::ValidarLimites() {
         return false;
     }
     return true;
+}
+
+bool TFrameBACSPropertyEditor::ValidarAtrasos() {
+    if (!E(subtipo_, "out"))
+        return true;
+    const QString rotulo = QStringLiteral("Tempo para alarme");
+    const int maximo = std::numeric_limits<int>::max();
+    if (E(objeto_, "av"))
+        return ValidarFaixaInteiro(this, editAVTimeDelay_->text(), 0, maximo, rotulo);
+    if (E(objeto_, "bv") && checkBVAlarmEnable_->isChecked())
+        return ValidarFaixaInteiro(this, editBVTimeDelay_->text(), 0, maximo, rotulo);
+    return true;
+}
+
+bool TFrameBACSPropertyEditor::ValidarNotificacao() {
+    return ValidarFaixaInteiro(this, editNotificationClass_->text(), 0, kClasseMaxima,
+                               QStringLiteral("Notification Class"));
 }
 
 void TFrameBACSPropertyEditor::SalvarObjeto() {

@@ -21,8 +21,9 @@ namespace bacs {
 // alarm of outputs and the notification settings.
 class TFrameBACSPropertyEditor : public TFrameModuloGenerico {
 public:
-    // Null when a stored whole number does not read as one.
-    static TFrameBACSPropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // Null when a stored whole number does not read as one; `motivo` then says which.
+    static TFrameBACSPropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                                           QString* motivo = nullptr);
 
     bool Aplicar() override;
 
@@ -43,10 +44,14 @@ public:
 private:
     TFrameBACSPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
     bool Carregar();
+    // A stored whole number, or false with the reason kept.
+    bool LerInteiro(const QString& nome, const QString& texto, qint64& valor);
     bool CarregarAlarme();
     bool CarregarNotificacao();
     bool ValidarObjeto();
     bool ValidarLimites();
+    bool ValidarAtrasos();
+    bool ValidarNotificacao();
     void SalvarObjeto();
     void SalvarAlarme();
     void SalvarNotificacao();
@@ -63,6 +68,7 @@ private:
     QString objeto_;
     QString subtipo_;
     int version_ = 0;
+    QString motivo_;
 
     QTabWidget* paginas_;
     QLineEdit* editInstance_;

@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "KyBacnetDestination.h"
 #include "TFrameBACSPropertyEditor.h"
@@ -19,6 +22,9 @@
 namespace bacs {
 
 namespace {
+
+// What the field takes; a stored device instance may be any 32-bit number.
+constexpr int kInstanciaDispositivoMaxima = 4194302;
 
 template <typename W> W* Nomeado(W* w, const char* nome) {
     w->setObjectName(QString::fromLatin1(nome));
@@ -70,7 +76,8 @@ TformBacnetDestinationEditor::TformBacnetDestinationEditor(QWidget* dono, KyBacn
     auto* gr = new QGridLayout(recipiente);
     radioDeviceID_ = Nomeado(new QRadioButton(QStringLiteral("Device ID")), "radioDeviceID");
     editDeviceID_ = Nomeado(new QSpinBox, "editDeviceID");
-    editDeviceID_->setRange(0, 4194302);
+    editDeviceID_->setRange(0, kInstanciaDispositivoMaxima);
+    connect(editDeviceID_, &QSpinBox::valueChanged, this, [this] { deviceTocado_ = true; });
     radioGlobalBroadcast_ =
         Nomeado(new QRadioButton(QStringLiteral("Global broadcast")), "radioGlobalBroadcast");
     radioLocalBroadcast_ =
@@ -143,7 +150,9 @@ void TformBacnetDestinationEditor::Carregar() {
     editToTime_->setTime(QTime(destino->toTime / 100, destino->toTime % 100, 59, 999));
     const KyBacnetRecipient& r = destino->recipient;
     if (r.kind == KyBacnetRecipient::kDispositivo) {
-        editDeviceID_->setValue(static_cast<int>(r.deviceInstance));
+        const QSignalBlocker semAviso(editDeviceID_);
+        editDeviceID_->setValue(
+            static_cast<int>(std::min<std::uint32_t>(r.deviceInstance, kInstanciaDispositivoMaxima)));
         radioDeviceID_->setChecked(true);
     } else if (r.address.macLength == 0) {
         if (r.address.networkNumber == 65535)
@@ -154,6 +163,7 @@ void TformBacnetDestinationEditor::Carregar() {
         } else
             radioLocalBroadcast_->setChecked(true);
     }
+    deviceTocado_ = false;
     UpdateRecipientGroup();
     checkToOffnormal_->setChecked((destino->transitions & 1) != 0);
     checkToFault_->setChecked((destino->transitions & 2) != 0);
@@ -183,8 +193,9 @@ void TformBacnetDestinationEditor::Salvar() {
         static_cast<std::uint16_t>(editToTime_->time().hour() * 100 + editToTime_->time().minute());
     KyBacnetRecipient& r = destino->recipient;
     if (radioDeviceID_->isChecked()) {
+        if (deviceTocado_ || r.kind != KyBacnetRecipient::kDispositivo)
+            r.deviceInstance = static_cast<std::uint32_t>(editDeviceID_->value());
         r.kind = KyBacnetRecipient::kDispositivo;
-        r.deviceInstance = static_cast<std::uint32_t>(editDeviceID_->value());
     } else if (radioGlobalBroadcast_->isChecked()) {
         r.kind = KyBacnetRecipient::kEndereco;
         r.address.SetGlobalBroadcast();

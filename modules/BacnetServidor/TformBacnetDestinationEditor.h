@@ -35,6 +35,8 @@ private:
     QTimeEdit* editToTime_;
     QRadioButton* radioDeviceID_;
     QSpinBox* editDeviceID_;
+    // A stored instance beyond the field's limit is written back as it was unless the user changes it.
+    bool deviceTocado_ = false;
     QRadioButton* radioGlobalBroadcast_;
     QRadioButton* radioLocalBroadcast_;
     QRadioButton* radioNetworkBroadcast_;

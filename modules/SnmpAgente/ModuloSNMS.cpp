@@ -1,8 +1,10 @@
 #include "ModuloSNMS.h"
 
 #include <array>
+#include <cstdint>
 
 #include "CompiladorSNMS.h"
+#include "EmissorTabela.h"
 #include "NumerosModulo.h"
 
 namespace snms {
@@ -62,6 +64,19 @@ const char* TipoDeclarado(Familia f) {
 
 bool TemFaixa(const TipoObjeto& t) {
     return t.escrita && t.familia != Familia::Bit;
+}
+
+bool LerFaixa(const TipoObjeto& t, QString texto, QString& forma) {
+    const qsizetype virgula = texto.indexOf(u',');
+    if (virgula >= 0)
+        texto[virgula] = u'.';
+    if (t.familia == Familia::Float)
+        return kit::EmissorTabela::FormaDecimal(texto, forma);
+    qint64 inteiro = 0;
+    if (!kit::TextoParaInteiroEntre(texto, INT32_MIN, INT32_MAX, inteiro))
+        return false;
+    forma = texto;
+    return true;
 }
 
 void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco,

@@ -37,6 +37,10 @@ QString TipoDoBloco(LeituraEscritaModuloGenerica& bloco);
 QString ValorModulo(LeituraEscritaModuloGenerica& bloco, const char* nome, bool* achou = nullptr);
 const char* TipoDeclarado(Familia f);
 bool TemFaixa(const TipoObjeto& t);
+// A range text ("MIN", "MAX") of a kind with a range as the table takes it: its first "," read as
+// ".", then a 32-bit integer for the int kinds, a decimal number for the float kinds. `forma` is the
+// text the table writes.
+bool LerFaixa(const TipoObjeto& t, QString texto, QString& forma);
 
 // A placed block's defaults; the numbering counters are the project's globals, read on every
 // call so that each project counts on its own.

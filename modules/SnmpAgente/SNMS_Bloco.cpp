@@ -56,23 +56,15 @@ bool SNMS_Bloco::Ler(LeituraEscritaModuloGenerica& bloco) {
     if (TemFaixa(*tipo)) {
         for (auto [nomeValor, destino] : {std::pair{"MIN", &minimo}, std::pair{"MAX", &maximo}}) {
             QString texto = ValorModulo(bloco, nomeValor);
-            const qsizetype virgula = texto.indexOf(u',');
-            if (virgula >= 0)
-                texto[virgula] = u'.';
-            *destino = texto;
             // The range goes into the table as written: it must be a number the assembler takes.
-            QString forma;
-            qint64 inteiro = 0;
-            const bool ok = tipo->familia == Familia::Int
-                                ? kit::TextoParaInteiroEntre(texto, INT32_MIN, INT32_MAX, inteiro)
-                                : kit::EmissorTabela::FormaDecimal(texto, forma);
-            if (!ok) {
+            if (!LerFaixa(*tipo, texto, *destino)) {
+                const qsizetype virgula = texto.indexOf(u',');
+                if (virgula >= 0)
+                    texto[virgula] = u'.';
                 Erro(QStringLiteral("SNMS: valor '%1' de %2 inválido!")
                          .arg(texto, QString::fromLatin1(nomeValor)));
                 return false;
             }
-            if (tipo->familia == Familia::Float)
-                *destino = forma;
         }
     }
     return true;

@@ -8,14 +8,24 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <limits>
+
 #include "EditInteiroCortado.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSNMS.h"
+#include "NumerosModulo.h"
 #include "ServicoMensagens.h"
 #include "TextoEquipamento.h"
 
 namespace snms {
+
+namespace {
+
+constexpr int kOidMaximo = 255;
+
+} // namespace
 
 TFrameSNMSPropertyEditor::TFrameSNMSPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
     : TFrameModuloGenerico(dono), bloco_(bloco) {
@@ -27,7 +37,7 @@ TFrameSNMSPropertyEditor::TFrameSNMSPropertyEditor(LeituraEscritaModuloGenerica*
     editDescr_->setObjectName(QStringLiteral("editDescr"));
     editOID_ = new kit::EditInteiroCortado;
     editOID_->setObjectName(QStringLiteral("editOID"));
-    editOID_->setRange(0, 255);
+    editOID_->setRange(0, kOidMaximo);
     editMin_ = new QLineEdit;
     editMin_->setObjectName(QStringLiteral("editMin"));
     editMax_ = new QLineEdit;
@@ -40,7 +50,15 @@ TFrameSNMSPropertyEditor::TFrameSNMSPropertyEditor(LeituraEscritaModuloGenerica*
 
     editName_->setText(ValorModulo(*bloco_, "NAME"));
     editDescr_->setText(ValorModulo(*bloco_, "DESCR"));
-    editOID_->setValue(ValorModulo(*bloco_, "OID").toInt());
+    // Placing hands out identifiers with no end: one beyond the field's limit widens it, so that a
+    // plain OK never gives two objects the same identifier.
+    const QString oidLido = ValorModulo(*bloco_, "OID");
+    qint64 oid = 0;
+    if (kit::TextoParaInteiroEntre(oidLido, 0, std::numeric_limits<int>::max(), oid)) {
+        editOID_->setMaximum(std::max<int>(kOidMaximo, static_cast<int>(oid)));
+        editOID_->setValue(static_cast<int>(oid));
+        oidLido_.Guardar(editOID_, oidLido);
+    }
     editMin_->setText(ValorModulo(*bloco_, "MIN"));
     editMax_->setText(ValorModulo(*bloco_, "MAX"));
     tipo_ = TipoDoBloco(*bloco_);
@@ -62,9 +80,16 @@ bool TFrameSNMSPropertyEditor::Aplicar() {
         QPalette p = editName_->palette();
         p.setColor(QPalette::Base, Qt::red);
         editName_->setPalette(p);
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(),
-                             QStringLiteral("Necessário configurar o nome do objeto!"));
-        return false;
+        return Recusar(QStringLiteral("Necessário configurar o nome do objeto!"));
+    }
+    // The range goes into the table as written: checked here as the build reads it.
+    const TipoObjeto* t = TipoPorTexto(tipo_);
+    if (t != nullptr && TemFaixa(*t)) {
+        QString forma;
+        if (!LerFaixa(*t, editMin_->text(), forma))
+            return Recusar(QStringLiteral("Min: '%1' não é um número válido!").arg(editMin_->text()));
+        if (!LerFaixa(*t, editMax_->text(), forma))
+            return Recusar(QStringLiteral("Máx: '%1' não é um número válido!").arg(editMax_->text()));
     }
     if (const QString erro = kit::RecusaTextos(
             {{QStringLiteral("Nome"), editName_->text()}, {QStringLiteral("Descrição"), editDescr_->text()}});
@@ -75,10 +100,15 @@ bool TFrameSNMSPropertyEditor::Aplicar() {
     const QString m = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(m, QStringLiteral("NAME"), editName_->text());
     bloco_->SetValorParamModulo(m, QStringLiteral("DESCR"), editDescr_->text());
-    bloco_->SetValorParamModulo(m, QStringLiteral("OID"), QString::number(editOID_->value()));
+    bloco_->SetValorParamModulo(m, QStringLiteral("OID"), oidLido_.Texto(editOID_));
     bloco_->SetValorParamModulo(m, QStringLiteral("MIN"), editMin_->text());
     bloco_->SetValorParamModulo(m, QStringLiteral("MAX"), editMax_->text());
     return true;
+}
+
+bool TFrameSNMSPropertyEditor::Recusar(const QString& texto) {
+    kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(), texto);
+    return false;
 }
 
 } // namespace snms

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -16,8 +17,11 @@ public:
     bool Aplicar() override;
 
 private:
+    bool Recusar(const QString& texto);
+
     LeituraEscritaModuloGenerica* bloco_;
     QString tipo_;
+    kit::InteiroLido oidLido_;
     QLineEdit* editName_;
     QLineEdit* editDescr_;
     QSpinBox* editOID_;

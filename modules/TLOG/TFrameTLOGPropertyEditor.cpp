@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CampoReal.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloTLOG.h"
@@ -27,10 +27,14 @@ namespace tlog {
 namespace {
 
 constexpr int kTextoDescricaoVazia = 24000;
+constexpr int kTextoArquivoForaDaFaixa = 24001;
+constexpr int kArquivoMaximo = 65535;
 
 QString Texto(int id) {
     if (id == kTextoDescricaoVazia)
         return QStringLiteral("Descrição não pode ficar vazia!");
+    if (id == kTextoArquivoForaDaFaixa)
+        return QStringLiteral("Arquivo deve estar entre 0 e %1!").arg(kArquivoMaximo);
     return {};
 }
 
@@ -59,7 +63,7 @@ TFrameTLOGPropertyEditor::TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica*
     setObjectName(QStringLiteral("TFrameTLOGPropertyEditor"));
     editFileID_ = new QSpinBox;
     editFileID_->setObjectName(QStringLiteral("editFileID"));
-    editFileID_->setRange(0, 65535);
+    editFileID_->setRange(0, kArquivoMaximo);
     editFileID_->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     editNumRegs_ = new QSpinBox;
     editNumRegs_->setObjectName(QStringLiteral("editNumRegs"));
@@ -93,11 +97,10 @@ TFrameTLOGPropertyEditor::TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica*
     editStartOffset_->setObjectName(QStringLiteral("editStartOffset"));
     editStartOffset_->setRange(0, 60);
     editStartOffset_->setValue(60);
-    editCOVValue_ = new QDoubleSpinBox;
+    editCOVValue_ = new kit::CampoReal;
     editCOVValue_->setObjectName(QStringLiteral("editCOVValue"));
-    editCOVValue_->setLocale(QLocale::c());
-    editCOVValue_->setDecimals(1);
-    editCOVValue_->setRange(0.5, 1e9);
+    editCOVValue_->SetCasas(1);
+    editCOVValue_->SetMinimoDigitado(0.5);
     editCOVValue_->setValue(1);
 
     auto* modo = new QGroupBox(QStringLiteral("  Modo de gravação  "), this);
@@ -125,8 +128,10 @@ bool TFrameTLOGPropertyEditor::Carregar() {
         !kit::TextoParaInteiro(ValorModulo(*bloco_, "num_blocks"), numBlocos) ||
         !bloco_->GetValorParam(QStringLiteral("MODE"), textoModo) || !kit::TextoParaInteiro(textoModo, modo))
         return false;
-    editFileID_->setValue(static_cast<int>(std::clamp<qint64>(0, fileId, 65535)));
-    editNumRegs_->setValue(static_cast<int>(std::clamp<qint64>(1, numBlocos - 1, 99) * kRegistrosPorBloco));
+    editFileID_->setValue(static_cast<int>(std::clamp<qint64>(fileId, 0, kArquivoMaximo)));
+    fileIdLido_.Guardar(editFileID_, ValorModulo(*bloco_, "file_id"));
+    editNumRegs_->setValue(static_cast<int>(std::clamp<qint64>(numBlocos - 1, 1, 99) * kRegistrosPorBloco));
+    numBlocosLido_.Guardar(editNumRegs_, ValorModulo(*bloco_, "num_blocks"));
     editDescription_->setText(ValorModulo(*bloco_, "description"));
     comboMode_->setCurrentIndex(modo >= 0 && modo < comboMode_->count() ? static_cast<int>(modo) : -1);
     comboModeChange();
@@ -141,7 +146,8 @@ bool TFrameTLOGPropertyEditor::Carregar() {
         if (bloco_->GetValorParam(QStringLiteral("TIME"), texto)) {
             if (!kit::TextoParaInteiro(texto, valor))
                 return false;
-            editTime_->setValue(static_cast<int>(std::clamp<qint64>(1, valor, 600)));
+            editTime_->setValue(static_cast<int>(std::clamp<qint64>(valor, 1, 600)));
+            tempoLido_.Guardar(editTime_, texto);
         }
     } else if (textoModo == QLatin1String("2")) {
         qint64 minutos = 60;
@@ -152,12 +158,12 @@ bool TFrameTLOGPropertyEditor::Carregar() {
         if (bloco_->GetValorParam(QStringLiteral("START_OFFSET"), texto)) {
             if (!kit::TextoParaInteiro(texto, valor))
                 return false;
-            editStartOffset_->setValue(static_cast<int>(std::clamp<qint64>(0, valor, 60)));
+            editStartOffset_->setValue(static_cast<int>(std::clamp<qint64>(valor, 0, 60)));
+            atrasoLido_.Guardar(editStartOffset_, texto);
         }
     } else if (textoModo == QLatin1String("3")) {
-        double cov = 0;
-        if (bloco_->GetValorParam(QStringLiteral("COV_VALUE"), texto) && kit::TextoParaReal(texto, cov))
-            editCOVValue_->setValue(cov);
+        if (bloco_->GetValorParam(QStringLiteral("COV_VALUE"), texto))
+            editCOVValue_->SetTextoArmazenado(texto);
     }
     return true;
 }
@@ -186,26 +192,38 @@ bool TFrameTLOGPropertyEditor::Aplicar() {
                              Texto(kTextoDescricaoVazia));
         return false;
     }
+    // A stored file id beyond the field is refused by the build: said here, not cut.
+    const QString fileId = fileIdLido_.Texto(editFileID_);
+    qint64 n = 0;
+    if (!kit::TextoParaInteiroEntre(fileId, 0, kArquivoMaximo, n)) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(),
+                             Texto(kTextoArquivoForaDaFaixa));
+        return false;
+    }
     const QString modulo = QString::fromLatin1(kId);
-    bloco_->SetValorParamModulo(modulo, QStringLiteral("file_id"), QString::number(editFileID_->value()));
-    const int numBlocos = editNumRegs_->value() / kRegistrosPorBloco + 1;
-    bloco_->SetValorParamModulo(modulo, QStringLiteral("num_blocks"), QString::number(numBlocos));
-    bloco_->SetTamanhoArray(QString::fromLatin1(kArrayDados), 2 * numBlocos);
+    bloco_->SetValorParamModulo(modulo, QStringLiteral("file_id"), fileId);
+    const QString numBlocos =
+        numBlocosLido_.Texto(editNumRegs_, QString::number(editNumRegs_->value() / kRegistrosPorBloco + 1));
+    bloco_->SetValorParamModulo(modulo, QStringLiteral("num_blocks"), numBlocos);
+    qint64 blocos = 0;
+    kit::TextoParaInteiro(numBlocos, blocos);
+    bloco_->SetTamanhoArray(QString::fromLatin1(kArrayDados),
+                            static_cast<int>(2 * std::clamp<qint64>(blocos, 0, 255)));
     bloco_->SetValorParamModulo(modulo, QStringLiteral("description"), descricao);
     const int modo = comboMode_->currentIndex();
     bloco_->SetValorParam(QStringLiteral("MODE"), QString::number(modo));
     switch (modo) {
     case 1:
-        bloco_->SetValorParam(QStringLiteral("TIME"), QString::number(editTime_->value()));
+        bloco_->SetValorParam(QStringLiteral("TIME"), tempoLido_.Texto(editTime_));
         break;
     case 2: {
         const QTime t = editRTCTime_->time();
         bloco_->SetValorParam(QStringLiteral("TIME"), QString::number(t.hour() * 60 + t.minute()));
-        bloco_->SetValorParam(QStringLiteral("START_OFFSET"), QString::number(editStartOffset_->value()));
+        bloco_->SetValorParam(QStringLiteral("START_OFFSET"), atrasoLido_.Texto(editStartOffset_));
         break;
     }
     case 3:
-        bloco_->SetValorParam(QStringLiteral("COV_VALUE"), kit::RealParaTexto(editCOVValue_->value()));
+        bloco_->SetValorParam(QStringLiteral("COV_VALUE"), editCOVValue_->TextoArmazenado());
         break;
     default:
         break;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
+
+namespace kit {
+class CampoReal;
+}
 
 namespace tlog {
 
@@ -34,7 +38,12 @@ private:
     QSpinBox* editTime_;
     QTimeEdit* editRTCTime_;
     QSpinBox* editStartOffset_;
-    QDoubleSpinBox* editCOVValue_;
+    kit::CampoReal* editCOVValue_;
+    // What the block held: a value beyond a field's limits goes back as it was read.
+    kit::InteiroLido fileIdLido_;
+    kit::InteiroLido numBlocosLido_;
+    kit::InteiroLido tempoLido_;
+    kit::InteiroLido atrasoLido_;
 };
 
 } // namespace tlog

@@ -51,7 +51,7 @@ bool KyBlocoWIO::LerFloat(const QString& nome, float& valor) {
     if (!LerTexto(nome, texto))
         return false;
     // A magnitude the table can only write in exponent form is no number to the assembler.
-    if (!kit::TextoParaFloat(texto, valor) || kit::TextoFloatGeral(valor).contains(u'E')) {
+    if (!LimiteFloat(texto, valor)) {
         Erro(QStringLiteral("WebIO: valor '%1' não é um float válido!").arg(texto));
         return false;
     }
@@ -107,21 +107,16 @@ bool KyBlocoWIO::Ler() {
             return false;
         break;
     case Familia::AII: {
-        qint64 mn = 0;
-        qint64 mx = 0;
         for (auto [nome, destino] :
-             {std::pair{QStringLiteral("min"), &mn}, std::pair{QStringLiteral("max"), &mx}}) {
+             {std::pair{QStringLiteral("min"), &intMin}, std::pair{QStringLiteral("max"), &intMax}}) {
             QString t;
             if (!LerTexto(nome, t))
                 return false;
-            if (!kit::TextoParaInteiroEntre(t, std::numeric_limits<qint32>::min(),
-                                            std::numeric_limits<qint32>::max(), *destino)) {
+            if (!LimiteInteiro(t, *destino)) {
                 Erro(QStringLiteral("WebIO: valor '%1' não é um inteiro válido!").arg(t));
                 return false;
             }
         }
-        intMin = static_cast<qint32>(mn);
-        intMax = static_cast<qint32>(mx);
         break;
     }
     case Familia::BO:

@@ -1,6 +1,7 @@
 #include "ModuloWIO.h"
 
 #include <array>
+#include <limits>
 
 #include "CompiladorWIO.h"
 #include "NumerosModulo.h"
@@ -110,6 +111,23 @@ bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosMo
     for (LeituraEscritaModuloGenerica* bloco : blocos.itens)
         compilador.Adicionar(*bloco);
     return compilador.Gerar(codigo);
+}
+
+bool LimiteFloat(const QString& texto, float& valor) {
+    float v = 0;
+    if (!kit::TextoParaFloat(texto, v) || kit::TextoFloatGeral(v).contains(u'E'))
+        return false;
+    valor = v;
+    return true;
+}
+
+bool LimiteInteiro(const QString& texto, qint32& valor) {
+    qint64 v = 0;
+    if (!kit::TextoParaInteiroEntre(texto, std::numeric_limits<qint32>::min(),
+                                    std::numeric_limits<qint32>::max(), v))
+        return false;
+    valor = static_cast<qint32>(v);
+    return true;
 }
 
 } // namespace wio

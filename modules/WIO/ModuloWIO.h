@@ -33,6 +33,12 @@ Familia FamiliaDe(const TipoPonto& tipo);
 // The kind the library block gives the point, or null.
 const TipoPonto* TipoDoBloco(LeituraEscritaModuloGenerica& bloco);
 
+// A float limit as the table takes it: a 32-bit float that the table's float text writes without
+// an exponent (the assembler reads no exponent).
+bool LimiteFloat(const QString& texto, float& valor);
+// An integer limit: a signed 32-bit number.
+bool LimiteInteiro(const QString& texto, qint32& valor);
+
 // A new point: the next id of the project and the defaults of its kind.
 void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco, LeituraEscritaModuloGlobaisGenerica* globais);
 

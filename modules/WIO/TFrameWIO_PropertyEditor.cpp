@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CampoReal.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloWIO.h"
@@ -24,19 +24,19 @@ namespace wio {
 namespace {
 
 const QString kModulo = QString::fromLatin1(kId);
+constexpr int kTamanhoTag = 16;
 
 QLineEdit* CampoTexto(const char* nome) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(16);
+    e->setMaxLength(kTamanhoTag);
     e->setAlignment(Qt::AlignCenter);
     return e;
 }
 
-QDoubleSpinBox* CampoLimite(const char* nome) {
-    auto* e = new QDoubleSpinBox;
+kit::CampoReal* CampoLimite(const char* nome) {
+    auto* e = new kit::CampoReal;
     e->setObjectName(QString::fromLatin1(nome));
-    e->setLocale(QLocale::c());
     e->setAlignment(Qt::AlignCenter);
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return e;
@@ -117,8 +117,8 @@ void TFrameWIO_PropertyEditor::Carregar() {
         editDecimais_->setPalette(p);
     }
     if (editMin_ != nullptr)
-        for (QDoubleSpinBox* e : {editMin_, editMax_}) {
-            e->setDecimals(real ? 6 : 0);
+        for (kit::CampoReal* e : {editMin_, editMax_}) {
+            e->SetCasas(real ? 6 : 0);
             e->setRange(real ? -1e15 : std::numeric_limits<qint32>::min(),
                         real ? 1e15 : std::numeric_limits<qint32>::max());
         }
@@ -128,15 +128,15 @@ void TFrameWIO_PropertyEditor::Carregar() {
         editID_->setMaximum(std::max<int>(1000, static_cast<int>(n)));
         editID_->setValue(static_cast<int>(n));
     }
-    editTag_->setText(Valor("tag"));
+    // A stored tag longer than the field takes is shown and kept whole: the build takes any length.
+    const QString tag = Valor("tag");
+    editTag_->setMaxLength(std::max<int>(kTamanhoTag, static_cast<int>(tag.size())));
+    editTag_->setText(tag);
     if (editDecimais_ != nullptr && real && kit::TextoParaInteiroEntre(Valor("decimals"), 0, 6, n))
         editDecimais_->setValue(static_cast<int>(n));
     if (editMin_ != nullptr) {
-        double v = 0;
-        if (kit::TextoParaReal(Valor("min"), v))
-            editMin_->setValue(v);
-        if (kit::TextoParaReal(Valor("max"), v))
-            editMax_->setValue(v);
+        editMin_->SetTextoArmazenado(Valor("min"));
+        editMax_->SetTextoArmazenado(Valor("max"));
     }
     if (comboModo_ != nullptr)
         comboModo_->setCurrentIndex(kit::TextoParaInteiroEntre(Valor("mode"), 0, 1, n) ? static_cast<int>(n)
@@ -158,21 +158,26 @@ bool TFrameWIO_PropertyEditor::Aplicar() {
         falta = QStringLiteral("Campo TEXTO ON não pode ficar vazio!");
     else if (vazio(editTextoOff_))
         falta = QStringLiteral("Campo TEXTO OFF não pode ficar vazio!");
+    else if (comboModo_ != nullptr && comboModo_->currentIndex() < 0)
+        falta = QStringLiteral("Campo MODO não selecionado!");
+    const bool real = TipoFloat();
+    if (falta.isEmpty() && editMin_ != nullptr) {
+        if (Limite(editMin_, real).isEmpty())
+            falta = QStringLiteral("Campo MIN inválido!");
+        else if (Limite(editMax_, real).isEmpty())
+            falta = QStringLiteral("Campo MAX inválido!");
+    }
     if (!falta.isEmpty()) {
         kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(), falta);
         return false;
     }
     Escrever("id", QString::number(editID_->value()));
     Escrever("tag", editTag_->text());
-    const bool real = TipoFloat();
     if (editDecimais_ != nullptr && real)
         Escrever("decimals", QString::number(editDecimais_->value()));
     if (editMin_ != nullptr) {
-        const auto texto = [real](double v) {
-            return real ? kit::RealParaTexto(v) : QString::number(static_cast<qint64>(std::trunc(v)));
-        };
-        Escrever("min", texto(editMin_->value()));
-        Escrever("max", texto(editMax_->value()));
+        Escrever("min", Limite(editMin_, real));
+        Escrever("max", Limite(editMax_, real));
     }
     if (comboModo_ != nullptr)
         Escrever("mode", QString::number(comboModo_->currentIndex()));
@@ -181,6 +186,16 @@ bool TFrameWIO_PropertyEditor::Aplicar() {
         Escrever("text_off", editTextoOff_->text());
     }
     return true;
+}
+
+QString TFrameWIO_PropertyEditor::Limite(const kit::CampoReal* campo, bool real) const {
+    // What was read goes back as it was; an integer typed is written whole.
+    const QString texto = real || !campo->Alterado()
+                              ? campo->TextoArmazenado()
+                              : QString::number(static_cast<qint64>(std::trunc(campo->value())));
+    float f = 0;
+    qint32 i = 0;
+    return (real ? LimiteFloat(texto, f) : LimiteInteiro(texto, i)) ? texto : QString();
 }
 
 } // namespace wio

@@ -4,9 +4,12 @@
 
 class LeituraEscritaModuloGenerica;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
+
+namespace kit {
+class CampoReal;
+}
 
 namespace wio {
 
@@ -26,14 +29,16 @@ private:
     QString Valor(const char* nome) const;
     void Escrever(const char* nome, const QString& valor);
     void Carregar();
+    // The limit's text as the table takes it, or an empty text when it takes none.
+    QString Limite(const kit::CampoReal* campo, bool real) const;
 
     Pagina pagina_;
     LeituraEscritaModuloGenerica* bloco_;
     QSpinBox* editID_;
     QLineEdit* editTag_;
     QSpinBox* editDecimais_ = nullptr;
-    QDoubleSpinBox* editMin_ = nullptr;
-    QDoubleSpinBox* editMax_ = nullptr;
+    kit::CampoReal* editMin_ = nullptr;
+    kit::CampoReal* editMax_ = nullptr;
     QComboBox* comboModo_ = nullptr;
     QLineEdit* editTextoOn_ = nullptr;
     QLineEdit* editTextoOff_ = nullptr;

@@ -31,6 +31,8 @@ QString Texto(int id) {
         return QStringLiteral("ZEB: número do bloco inválido (%1)! Use de 0 a 15.");
     case kMsgValorInvalido:
         return QStringLiteral("ZEB: o valor '%1' do bloco não é um número válido (%2)!");
+    case kMsgNumeroBlocoPagina:
+        return QStringLiteral("Número do bloco deve estar entre 0 e 15!");
     case kMsgSemVariavel:
         return QStringLiteral("ZEB: o bloco não tem a variável '%1'!");
     default:

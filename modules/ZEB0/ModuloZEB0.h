@@ -30,6 +30,7 @@ inline constexpr int kMsgNomeProgHoraria = 20063; // .. 20064
 inline constexpr int kMsgNumeroForaDaFaixa = 20065;
 inline constexpr int kMsgValorInvalido = 20066;
 inline constexpr int kMsgSemVariavel = 20067;
+inline constexpr int kMsgNumeroBlocoPagina = 20068;
 
 // The highest block number: the controller's module addresses units 0 to 15.
 inline constexpr int kNumeroMaximo = 15;

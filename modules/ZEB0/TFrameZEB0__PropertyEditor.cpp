@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -248,7 +249,8 @@ bool TFrameZEB0__PropertyEditor::CarregarDiversos() {
     if (!kit::TextoParaInteiroEntre(Valor(QStringLiteral("instance")), std::numeric_limits<int>::min(),
                                     std::numeric_limits<int>::max(), numero))
         return false;
-    editNumBloco_->setValue(static_cast<int>(numero));
+    editNumBloco_->setValue(static_cast<int>(std::clamp<qint64>(numero, 0, kNumeroMaximo)));
+    numBlocoLido_.Guardar(editNumBloco_, Valor(QStringLiteral("instance")));
     return true;
 }
 
@@ -340,7 +342,7 @@ void TFrameZEB0__PropertyEditor::SalvarDiversos() {
     for (int c = 0; c < 4; ++c)
         Gravar(QStringLiteral("ctrl%1_char").arg(c + 1), editCtrl_[c]->text());
     Gravar(QStringLiteral("mode_enable"), Flag(checkModo_));
-    Gravar(QStringLiteral("instance"), QString::number(editNumBloco_->value()));
+    Gravar(QStringLiteral("instance"), numBlocoLido_.Texto(editNumBloco_));
 }
 
 void TFrameZEB0__PropertyEditor::SalvarSetpoints() {
@@ -361,6 +363,9 @@ void TFrameZEB0__PropertyEditor::SalvarSetpoints() {
 bool TFrameZEB0__PropertyEditor::Aplicar() {
     if (!ValidarVariaveis() || !ValidarSetpoints() || !ValidarProgHorarias())
         return false;
+    qint64 numero = 0;
+    if (!kit::TextoParaInteiroEntre(numBlocoLido_.Texto(editNumBloco_), 0, kNumeroMaximo, numero))
+        return Recusar(kMsgNumeroBlocoPagina);
     SalvarVariaveis();
     SalvarProgHorarias();
     SalvarDiversos();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -65,6 +66,8 @@ private:
     QLineEdit* editCtrl_[4];
     QCheckBox* checkModo_;
     QSpinBox* editNumBloco_;
+    // The stored block number: one outside 0 to 15 is shown cut but refused at OK, never cut.
+    kit::InteiroLido numBlocoLido_;
 };
 
 } // namespace zeb0

@@ -141,7 +141,7 @@ TFrameZEBT__PropertyEditor::TFrameZEBT__PropertyEditor(LeituraEscritaModuloGener
         editSPMin_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Min");
         editSPMax_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Max");
         editSPIncr_[i] = Nomeado(new kit::CampoReal, "editSP" + n + "Incr");
-        editSPIncr_[i]->setMinimum(0.1);
+        editSPIncr_[i]->SetMinimoDigitado(0.1);
         editSPIncr_[i]->setValue(0.1);
         comboSPDec_[i] = Lista("comboSP" + n + "Dec", kDecimais);
         comboSPIcon_[i] = Lista("comboSP" + n + "Icon", kIconesValor);

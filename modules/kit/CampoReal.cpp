@@ -2,6 +2,9 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+#include <limits>
+
 #include "NumerosModulo.h"
 
 namespace kit {
@@ -14,11 +17,30 @@ constexpr double kLimite = 1e12;
 
 } // namespace
 
-CampoReal::CampoReal(QWidget* pai) : QDoubleSpinBox(pai) {
+CampoReal::CampoReal(QWidget* pai)
+    : QDoubleSpinBox(pai), minimoDigitado_(-std::numeric_limits<double>::infinity()) {
     setDecimals(kCasasInternas);
     setRange(-kLimite, kLimite);
     setValue(0);
     setAlignment(Qt::AlignRight);
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { Sair(); });
+}
+
+void CampoReal::SetMinimoDigitado(double minimo) {
+    minimoDigitado_ = minimo;
+}
+
+double CampoReal::Digitado() const {
+    const double v = value();
+    if (!Alterado())
+        return v;
+    return v < minimoDigitado_ ? minimoDigitado_ : v;
+}
+
+void CampoReal::Sair() {
+    const double v = Digitado();
+    if (v != value())
+        setValue(v);
 }
 
 void CampoReal::SetCasas(int casas) {
@@ -26,8 +48,14 @@ void CampoReal::SetCasas(int casas) {
     lineEdit()->setText(textFromValue(value()));
 }
 
+bool CampoReal::Alterado() const {
+    return !temLido_ || value() != valorLido_;
+}
+
 QString CampoReal::TextoArmazenado() const {
-    return kit::RealParaTexto(value());
+    if (!Alterado())
+        return lido_;
+    return kit::RealParaTexto(Digitado());
 }
 
 bool CampoReal::SetTextoArmazenado(const QString& texto) {
@@ -35,6 +63,9 @@ bool CampoReal::SetTextoArmazenado(const QString& texto) {
     if (!kit::TextoParaReal(texto.trimmed(), v))
         return false;
     setValue(v);
+    lido_ = texto;
+    valorLido_ = value();
+    temLido_ = true;
     return true;
 }
 
@@ -58,6 +89,12 @@ QValidator::State CampoReal::validate(QString& texto, int&) const {
         if (!c.isDigit() && c != u',' && c != u'.' && c != u'-' && c != u'+' && c != u' ')
             return QValidator::Invalid;
     return QValidator::Intermediate;
+}
+
+void CampoReal::fixup(QString& texto) const {
+    double v;
+    if (kit::TextoParaReal(texto.trimmed(), v))
+        texto = textFromValue(std::clamp(v, minimum(), maximum()));
 }
 
 } // namespace kit

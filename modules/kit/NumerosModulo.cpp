@@ -97,10 +97,12 @@ bool TextoParaInteiroEntre(const QString& texto, qint64 minimo, qint64 maximo, q
 }
 
 QString RealParaTexto(double valor) {
-    QString t = QLocale::c().toString(valor, 'g', 9);
-    // The tables read no exponent: a large or tiny value is written out in full.
-    if (t.contains(u'e'))
-        t = QLocale::c().toString(valor, 'f', QLocale::FloatingPointShortest);
+    if (!std::isfinite(valor))
+        return QLocale::c().toString(valor);
+    // The shortest fixed text that reads back as the same value: no exponent, nothing rounded.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor == 0 ? 0.0 : valor, std::chars_format::fixed);
+    QString t = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
     if (!t.contains(u'.'))
         return t + QStringLiteral(",0");
     return t.replace(u'.', u',');

@@ -21,7 +21,8 @@ bool TextoParaInteiro(const QString& texto, qint64& valor);
 // As TextoParaInteiro, within [minimo, maximo].
 bool TextoParaInteiroEntre(const QString& texto, qint64 minimo, qint64 maximo, qint64& valor);
 
-// The stored form of a real value in module values: "," as separator, a whole value with ",0".
+// The stored form of a real value in module values: "," as separator, the shortest fixed text that
+// reads back as the same double (never an exponent), a whole value with ",0".
 QString RealParaTexto(double valor);
 
 // The tables' general float text: at most 15 significant digits, "." as separator, trailing zeros

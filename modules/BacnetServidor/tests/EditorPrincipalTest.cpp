@@ -185,3 +185,17 @@ TEST(BACSEditorPrincipal, DoubleClickEditsTheRowsObjectInItsDialog) {
         EXPECT_EQ(aviso.vezes, salvar ? 1 : 0);
     }
 }
+
+TEST(BACSEditorPrincipal, DoubleClickOnARowThatCannotOpenSaysWhy) {
+    Editor e;
+    BlocoFalso* b = Bloco("D1", "av", "in", "2", "Sala");
+    b->ValorModulo(kB, "units", "x").Param("INIT_VALUE", "1,5");
+    e.blocos.Add(b);
+    e.Criar();
+    auto& m = teste::Mensagens();
+    emit e.vt->itemDoubleClicked(e.vt->topLevelItem(0), 3);
+    EXPECT_EQ(
+        m.mensagens,
+        QStringList{"Não é possível abrir o objeto: o valor 'x' de \"units\" não é um inteiro válido!"});
+    EXPECT_TRUE(b->escritas.isEmpty());
+}

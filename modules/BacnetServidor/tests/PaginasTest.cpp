@@ -60,6 +60,12 @@ BlocoFalso Objeto(const char* objeto, const char* subtipo, const char* versao = 
     if (versao)
         b.Padrao(kB, "version", versao);
     b.ValorModulo(kB, "instance", "3").ValorModulo(kB, "name", "Obj").ValorModulo(kB, "description", "D");
+    // What placing writes for every kind (the notification values) or for notification classes.
+    b.ValorModulo(kB, "notif_class", "0");
+    if (objeto != nullptr && QString(objeto) == "notificationclass")
+        b.ValorModulo(kB, "priority1", "0")
+            .ValorModulo(kB, "priority2", "0")
+            .ValorModulo(kB, "priority3", "0");
     return b;
 }
 
@@ -153,6 +159,10 @@ TEST_F(Paginas, GeneralPageChecksInOrderAndWritesNothingOnAFailure) {
         {"av", "out", "editAVLowLimit", "30", {"'Limite mínimo' deve ser menor que 'Limite máximo'!"}},
         {"av", "out", "editAVLowLimit", "20", {"'Limite mínimo' deve ser diferente que 'Limite máximo'!"}},
         {"av", "out", "editAVDeadband", "a", {"'a' não é um número válido!"}},
+        {"av", "out", "editNotificationClass", "16", {"Notification Class deve estar entre 0 e 15."}},
+        {"av", "out", "editNotificationClass", "x", {"'x' não é número válido!"}},
+        {"av", "out", "editAVTimeDelay", "", {"'' não é número válido!"}},
+        {"av", "out", "editAVTimeDelay", "-1", {"Tempo para alarme deve estar entre 0 e 2147483647."}},
     };
     for (const Caso& c : casos) {
         BlocoFalso b = Objeto(c.objeto, c.subtipo);
@@ -160,7 +170,8 @@ TEST_F(Paginas, GeneralPageChecksInOrderAndWritesNothingOnAFailure) {
         b.Param("HAS_HIGHLIMIT", "1")
             .Param("LOW_LIMIT", "0")
             .Param("HIGH_LIMIT", "20")
-            .Param("DEADBAND", "1");
+            .Param("DEADBAND", "1")
+            .Param("TIME_DELAY", "5");
         b.ValorModulo(kB, "active_text", "").ValorModulo(kB, "inactive_text", "").Param("FAULT_CODE", "1");
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
@@ -170,6 +181,32 @@ TEST_F(Paginas, GeneralPageChecksInOrderAndWritesNothingOnAFailure) {
         EXPECT_EQ(m.mensagens, c.mensagens);
         EXPECT_TRUE(b.escritas.isEmpty());
     }
+}
+
+TEST_F(Paginas, AlarmFieldsAreCheckedOnlyWhereTheyCount) {
+    // A limit switched off is neither compared nor read: its empty text goes back as it was.
+    BlocoFalso av = Objeto("av", "out");
+    av.ValorModulo(kB, "units", "62").Param("HAS_LOWLIMIT", "0").Param("HAS_HIGHLIMIT", "1");
+    av.Param("LOW_LIMIT", "").Param("HIGH_LIMIT", "20").Param("DEADBAND", "1").Param("TIME_DELAY", "5");
+    av.Param("FAULT_CODE", "1");
+    auto p = Pagina(av);
+    ASSERT_NE(p, nullptr);
+    auto& m = teste::Mensagens();
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(m.mensagens, QStringList());
+    EXPECT_EQ(av.ParamAtual("LOW_LIMIT"), "");
+
+    // A binary output's alarm delay is a whole number of seconds.
+    BlocoFalso bv = Objeto("bv", "out");
+    bv.ValorModulo(kB, "active_text", "On").ValorModulo(kB, "inactive_text", "Off");
+    bv.Param("ALARM_ENABLE", "1").Param("ALARM_VALUE", "1").Param("TIME_DELAY", "5").Param("FAULT_CODE", "1");
+    bv.escritas.clear();
+    auto q = Pagina(bv);
+    ASSERT_NE(q, nullptr);
+    Filho<QLineEdit>(*q, "editBVTimeDelay")->setText("5s");
+    EXPECT_FALSE(q->Aplicar());
+    EXPECT_EQ(m.mensagens, QStringList{"'5s' não é número válido!"});
+    EXPECT_TRUE(bv.escritas.isEmpty());
 }
 
 TEST_F(Paginas, GeneralPageWritesByKindSubtypeAndVersion) {
@@ -258,7 +295,7 @@ TEST_F(Paginas, GeneralPageWritesByKindSubtypeAndVersion) {
 TEST_F(Paginas, GeneralPageControlsFollowTheBlock) {
     BlocoFalso b = Objeto("av", "out", "2");
     b.ValorModulo(kB, "units", "62").Config("LIMIT_ENABLE", "2").Param("FAULT_CODE", "15");
-    b.ValorModulo(kB, "transitions_en", "5");
+    b.ValorModulo(kB, "transitions_en", "5").Config("TIME_DELAY", "5");
     auto p = Pagina(b);
     ASSERT_NE(p, nullptr);
     auto* unidade = Filho<QComboBox>(*p, "comboUnit");
@@ -421,10 +458,14 @@ TEST_F(Paginas, NotificationClassPageRowsChecksAndWrites) {
         const char* texto;
         const char* mensagem;
     };
-    const Caso casos[] = {{"editInstance", "0", "Instância deve estar entre 1 e 15."},
-                          {"editInstance", "16", "Instância deve estar entre 1 e 15."},
-                          {"editInstance", "a", "'a' não é número válido!"},
-                          {"editName", "  ", "Objeto deve ter um nome válido!"}};
+    const Caso casos[] = {
+        {"editInstance", "0", "Instância deve estar entre 1 e 15."},
+        {"editInstance", "16", "Instância deve estar entre 1 e 15."},
+        {"editInstance", "a", "'a' não é número válido!"},
+        {"editName", "  ", "Objeto deve ter um nome válido!"},
+        {"editPriorityOffnormal", "256", "Prioridade To-Offnormal deve estar entre 0 e 255."},
+        {"editPriorityFault", "-1", "Prioridade To-Fault deve estar entre 0 e 255."},
+        {"editPriorityNormal", "x", "'x' não é número válido!"}};
     for (const Caso& c : casos) {
         auto q = Pagina(b);
         b.escritas.clear();
@@ -497,6 +538,15 @@ TEST_F(Paginas, DestinationDialogEditsInPlace) {
          "23456SD,00:00,23:59,A000500,0,U,O_N"},
         {"23456SD,00:00,23:59,A0000060A000001BAC0,0,U,OFN", "", "", [](QDialog&) {},
          "23456SD,00:00,23:59,A0000060A000001BAC0,0,U,OFN"},
+        // Instances beyond what the field takes stay as stored until the user changes them.
+        {"23456SD,00:00,23:59,D4194303,0,U,OFN", "radioDeviceID", "editDeviceID", [](QDialog&) {},
+         "23456SD,00:00,23:59,D4194303,0,U,OFN"},
+        {"23456SD,00:00,23:59,D4294967295,0,U,OFN", "radioDeviceID", "editDeviceID",
+         [](QDialog& d) { Filho<QCheckBox>(d, "checkToFault")->setChecked(false); },
+         "23456SD,00:00,23:59,D4294967295,0,U,O_N"},
+        {"23456SD,00:00,23:59,D4294967295,0,U,OFN", "radioDeviceID", "editDeviceID",
+         [](QDialog& d) { Filho<QSpinBox>(d, "editDeviceID")->setValue(5); },
+         "23456SD,00:00,23:59,D5,0,U,OFN"},
     };
     for (const Caso& c : casos) {
         KyBacnetDestination d;

@@ -20,6 +20,7 @@
 #include "ContratoModulo.h"
 #include "DebugFalso.h"
 #include "PacoteModuloTeste.h"
+#include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 #include "TFormSNMSDebugCFG_BIT.h"
 #include "TFormSNMSDebugCFG_FLOAT.h"
@@ -96,6 +97,56 @@ TEST_F(PaginasSNMS, ObjectAndEquipmentPages) {
     EXPECT_EQ(equip.escritas, QStringList({"snms.NAME= Tarko", "snms.OID=1000"}));
     e->show();
     e->grab().save(DRAVIK_SAIDA "/snms_equip.png");
+}
+
+TEST_F(PaginasSNMS, RangeTextsAreNumbersOfTheKindBeforeTheyAreStored) {
+    struct Caso {
+        const char* tipo;
+        const char* campo;
+        const char* texto;
+        const char* mensagem; // empty: stored as typed
+    };
+    const Caso casos[] = {
+        {"in_float", "editMin", "abc", "Min: 'abc' não é um número válido!"},
+        {"cfg_float", "editMax", "1,5,7", "Máx: '1,5,7' não é um número válido!"},
+        {"in_float", "editMax", "", "Máx: '' não é um número válido!"},
+        {"in_int", "editMin", "1,5", "Min: '1,5' não é um número válido!"},
+        {"cfg_int", "editMax", "2147483648", "Máx: '2147483648' não é um número válido!"},
+        {"in_float", "editMin", "-1,25", ""},
+        {"cfg_float", "editMax", "99.5", ""},
+        {"in_int", "editMin", "-7", ""},
+        {"out_float", "editMin", "qualquer", ""}, // no range: kept, never read
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.campo + " " + c.texto);
+        BlocoFalso b = Objeto(c.tipo);
+        b.ValorModulo(kS, c.campo == std::string("editMin") ? "MIN" : "MAX", c.texto);
+        b.escritas.clear();
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        auto& servico = teste::Mensagens();
+        const bool aceito = *c.mensagem == 0;
+        EXPECT_EQ(p->Aplicar(), aceito);
+        EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(b.escritas.isEmpty(), !aceito);
+    }
+}
+
+TEST_F(PaginasSNMS, AnIdentifierAboveTheFieldsLimitStaysAsStored) {
+    // Placing hands out identifiers 1, 2, 3 ... with no end, so the 256th object gets 256.
+    for (const char* oid : {"256", "300", "255", "0"}) {
+        BlocoFalso b = Objeto("in_int", "Temp", oid);
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.ValorModuloAtual(kS, "OID"), oid);
+    }
+    // Typed beyond it, it is cut to it as the field is left.
+    BlocoFalso b = Objeto("in_int", "Temp", "300");
+    auto p = Pagina(b);
+    kit::Digitar(p->findChild<QWidget*>("editOID"), "400");
+    ASSERT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.ValorModuloAtual(kS, "OID"), "300");
 }
 
 TEST_F(PaginasSNMS, ForcingWritesTheValueFirstAndTheFlagLast) {

@@ -13,6 +13,7 @@
 
 #include "BlocoFalso.h"
 #include "Filho.h"
+#include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameTLOGPropertyEditor.h"
 
@@ -214,4 +215,57 @@ TEST_F(PaginaTLOG, SwitchingModeKeepsTheOldTiming) {
     EXPECT_EQ(b.ParamAtual("MODE"), "3");
     EXPECT_EQ(b.ParamAtual("COV_VALUE"), "1,0");
     EXPECT_EQ(b.ParamAtual("TIME"), "15");
+}
+
+TEST_F(PaginaTLOG, ValuesBeyondTheFieldsGoBackAsTheyWereRead) {
+    // Records and timings the build takes but the fields cannot show are kept on a plain OK.
+    BlocoFalso b = Bloco("1");
+    b.ValorModulo(kTL, "num_blocks", "150").Param("TIME", "900");
+    std::unique_ptr<tlog::TFrameTLOGPropertyEditor> p(tlog::TFrameTLOGPropertyEditor::Criar(&b, nullptr));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.ValorModuloAtual(kTL, "num_blocks"), "150");
+    EXPECT_EQ(b.TamanhoArrayAtual("FILE_DATA2"), 300);
+    EXPECT_EQ(b.ParamAtual("TIME"), "900");
+
+    BlocoFalso r = Bloco("2");
+    r.Param("TIME", "450").Param("START_OFFSET", "90");
+    p.reset(tlog::TFrameTLOGPropertyEditor::Criar(&r, nullptr));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Aplicar());
+    EXPECT_EQ(r.ParamAtual("START_OFFSET"), "90");
+}
+
+TEST_F(PaginaTLOG, AFileIdTheBuildRefusesIsRefusedAtOk) {
+    BlocoFalso b = Bloco("0");
+    b.ValorModulo(kTL, "file_id", "70000");
+    b.escritas.clear();
+    std::unique_ptr<tlog::TFrameTLOGPropertyEditor> p(tlog::TFrameTLOGPropertyEditor::Criar(&b, nullptr));
+    ASSERT_NE(p, nullptr);
+    auto& servico = teste::Mensagens();
+    EXPECT_FALSE(p->Aplicar());
+    EXPECT_EQ(servico.mensagens, QStringList{"Arquivo deve estar entre 0 e 65535!"});
+    EXPECT_TRUE(b.escritas.isEmpty());
+}
+
+TEST_F(PaginaTLOG, ChangeOfValueIsShownAsStoredAndKeptExactly) {
+    for (const QString& local : kit::LocalidadesTeste()) {
+        SCOPED_TRACE(local.toStdString());
+        kit::LocalidadeTeste l(local);
+        BlocoFalso b = Bloco("3");
+        b.Param("COV_VALUE", "2.5");
+        std::unique_ptr<tlog::TFrameTLOGPropertyEditor> p(tlog::TFrameTLOGPropertyEditor::Criar(&b, nullptr));
+        ASSERT_NE(p, nullptr);
+        auto* cov = Filho<QDoubleSpinBox>(*p, "editCOVValue");
+        EXPECT_EQ(cov->text(), "2,5");
+        ASSERT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.ParamAtual("COV_VALUE"), "2.5");
+        // Typed below its lowest value, it is raised to it.
+        kit::Digitar(cov, kit::ComoDigitado("0,3"));
+        ASSERT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.ParamAtual("COV_VALUE"), "0,5");
+        kit::Digitar(cov, kit::ComoDigitado("1,75"));
+        ASSERT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.ParamAtual("COV_VALUE"), "1,75");
+    }
 }

@@ -57,7 +57,7 @@ TEST_F(PaginaWIO, EachKindOpensItsPageAndWritesItsValues) {
          {{"decimals", "2"}, {"min", "-1,5"}, {"max", "100"}},
          "TFrameWIO_PropertyEditorAI",
          true,
-         {"wio_.id=12", "wio_.tag=sala", "wio_.decimals=2", "wio_.min=-1,5", "wio_.max=100,0"}},
+         {"wio_.id=12", "wio_.tag=sala", "wio_.decimals=2", "wio_.min=-1,5", "wio_.max=100"}},
         {"aii_cfg",
          {{"decimals", "2"}, {"min", "-7"}, {"max", "70"}},
          "TFrameWIO_PropertyEditorAI",
@@ -74,11 +74,6 @@ TEST_F(PaginaWIO, EachKindOpensItsPageAndWritesItsValues) {
          "TFrameWIO_PropertyEditorBI",
          false,
          {"wio_.id=12", "wio_.tag=sala", "wio_.mode=1"}},
-        {"bi",
-         {{"mode", "2"}},
-         "TFrameWIO_PropertyEditorBI",
-         false,
-         {"wio_.id=12", "wio_.tag=sala", "wio_.mode=-1"}},
         {"bo",
          {{"text_on", "Liga"}, {"text_off", "Desliga"}},
          "TFrameWIO_PropertyEditorBO",
@@ -95,9 +90,6 @@ TEST_F(PaginaWIO, EachKindOpensItsPageAndWritesItsValues) {
         EXPECT_EQ(Filho<QLineEdit>(*p, "editTag")->text(), "sala");
         if (auto* d = p->findChild<QSpinBox*>("editDecimais")) {
             EXPECT_EQ(d->isEnabled(), c.decimaisAtivo);
-        }
-        if (c.tipo == "bi") {
-            EXPECT_EQ(Filho<QComboBox>(*p, "comboModo")->currentIndex(), -1);
         }
         EXPECT_TRUE(p->Aplicar());
         EXPECT_EQ(b.escritas, c.escritas);
@@ -153,4 +145,61 @@ TEST_F(PaginaWIO, AnIdBeyondTheFieldIsKept) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->Aplicar());
     EXPECT_EQ(b.ValorModuloAtual(kW, "id"), "5000");
+}
+
+TEST_F(PaginaWIO, ABinaryInputWithoutAModeIsRefused) {
+    BlocoFalso b = Bloco("bi", {{"mode", "2"}});
+    b.escritas.clear();
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Filho<QComboBox>(*p, "comboModo")->currentIndex(), -1);
+    auto& servico = teste::Mensagens();
+    EXPECT_FALSE(p->Aplicar());
+    EXPECT_EQ(servico.mensagens, QStringList{"Campo MODO não selecionado!"});
+    EXPECT_TRUE(b.escritas.isEmpty());
+    Filho<QComboBox>(*p, "comboModo")->setCurrentIndex(1);
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.ValorModuloAtual(kW, "mode"), "1");
+}
+
+TEST_F(PaginaWIO, AnalogInputKeepsWhatItReadOnAPlainOk) {
+    // Limits beyond six decimals and a tag longer than the field takes go back as they were.
+    const QString tag = QStringLiteral("sala_de_reunioes_2");
+    BlocoFalso b = Bloco("aif", {{"decimals", "2"}, {"min", "0,123456789"}, {"max", "1234567.891"}});
+    b.ValorModulo(kW, "tag", tag);
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.ValorModuloAtual(kW, "min"), "0,123456789");
+    EXPECT_EQ(b.ValorModuloAtual(kW, "max"), "1234567.891");
+    EXPECT_EQ(b.ValorModuloAtual(kW, "tag"), tag);
+}
+
+TEST_F(PaginaWIO, AnalogLimitsTheBuildCannotTakeAreRefused) {
+    struct Caso {
+        const char* tipo;
+        const char* campo;
+        const char* texto;
+        const char* mensagem; // empty: accepted
+    };
+    const Caso casos[] = {
+        {"aif", "editMin", "0,000001", "Campo MIN inválido!"},
+        {"aif", "editMax", "1e16", "Campo MAX inválido!"},
+        {"aii", "editMax", "1e3", "Campo MAX inválido!"},
+        {"aif", "editMax", "0,0001", ""},
+        {"aii", "editMin", "-2147483648", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.texto);
+        BlocoFalso b = Bloco(c.tipo, {{"decimals", "2"}, {"min", "0"}, {"max", "100"}});
+        b.ValorModulo(kW, c.campo == std::string("editMin") ? "min" : "max", c.texto);
+        b.escritas.clear();
+        auto p = Pagina(b);
+        ASSERT_NE(p, nullptr);
+        auto& servico = teste::Mensagens();
+        const bool aceito = *c.mensagem == 0;
+        EXPECT_EQ(p->Aplicar(), aceito);
+        EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(b.escritas.isEmpty(), !aceito);
+    }
 }

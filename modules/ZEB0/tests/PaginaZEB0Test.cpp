@@ -130,6 +130,32 @@ TEST_F(PaginaZEB0, AplicarChecksInOrderThenWritesEverything) {
     EXPECT_EQ(b.escritas, escritas);
 }
 
+TEST_F(PaginaZEB0, BlockNumberOutsideItsRangeIsRefusedNotCut) {
+    struct Caso {
+        const char* guardado;
+        const char* mensagem; // empty: accepted and written back as it was
+    };
+    const Caso casos[] = {{"15", ""},
+                          {"0", ""},
+                          {"20", "Número do bloco deve estar entre 0 e 15!"},
+                          {"-1", "Número do bloco deve estar entre 0 e 15!"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        teste::ServicoDialogosTeste& servico = teste::Mensagens();
+        BlocoFalso b = Bloco();
+        b.ValorModulo("zeb0", "instance", c.guardado);
+        b.escritas.clear();
+        std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(
+            zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));
+        ASSERT_NE(p, nullptr);
+        const bool aceito = *c.mensagem == 0;
+        EXPECT_EQ(p->Aplicar(), aceito);
+        EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(b.escritas.isEmpty(), !aceito);
+        EXPECT_EQ(b.ValorModuloAtual("zeb0", "instance"), c.guardado);
+    }
+}
+
 TEST_F(PaginaZEB0, PictureOfEachTab) {
     BlocoFalso b = Bloco();
     std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));

@@ -14,6 +14,7 @@
 #include "BlocoFalso.h"
 #include "Filho.h"
 #include "ModuloZEBT.h"
+#include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameZEBT__PropertyEditor.h"
 
@@ -90,13 +91,34 @@ TEST_F(PaginaZEBT, AplicarWritesAllInItsOrder) {
         {0, "var1_enable=1"},   {12, "var1_name=Variavel 1"}, {48, "var1_icon=0"},
         {60, "var1_sp=0"},      {72, "sch1_enable=0"},        {84, "sch1_reg=0"},
         {88, "tipo_modo=2"},    {89, "tipo_ventilador=3"},    {90, "state0_name="},
-        {98, "ctrl1_icon=0"},   {106, "sp1_enable=0"},        {142, "sp1_min=0,0"},
-        {154, "sp1_max=100,0"}, {166, "sp1_dec=1"},           {178, "sp1_incr=0,5"},
+        {98, "ctrl1_icon=0"},   {106, "sp1_enable=0"},        {142, "sp1_min=0"},
+        {154, "sp1_max=100"},   {166, "sp1_dec=1"},           {178, "sp1_incr=0,5"},
         {189, "sp12_incr=2,5"}, {190, "sp1_icon=0"},          {202, "clima0_text="},
         {210, "clima0_icon=0"}, {218, "alm1_text="},          {234, "alm1_sev=1"},
         {237, "alm4_sev=2"},    {249, "alm16_sev=1"}};
     for (const auto& [i, escrita] : marcos)
         EXPECT_EQ(b.escritas[i], "zebt." + escrita) << i;
+}
+
+TEST_F(PaginaZEBT, IncrementKeepsAStoredLowStepAndRaisesATypedOne) {
+    for (const QString& local : kit::LocalidadesTeste()) {
+        SCOPED_TRACE(local.toStdString());
+        kit::LocalidadeTeste l(local);
+        BlocoFalso b = Bloco();
+        b.ValorModulo("zebt", "sp1_incr", "0,05").ValorModulo("zebt", "sp2_incr", "0,5");
+        b.ValorModulo("zebt", "sp2_enable", "1").ValorModulo("zebt", "sp2_icon", "1");
+        {
+            zebt::TFrameZEBT__PropertyEditor p(&b, nullptr);
+            ASSERT_TRUE(p.Aplicar());
+        }
+        EXPECT_EQ(b.ValorModuloAtual("zebt", "sp1_incr"), "0,05");
+        zebt::TFrameZEBT__PropertyEditor p(&b, nullptr);
+        auto* incr = Filho<QDoubleSpinBox>(p, "editSP2Incr");
+        kit::Digitar(incr, kit::ComoDigitado("0,05"));
+        EXPECT_EQ(incr->value(), 0.1);
+        ASSERT_TRUE(p.Aplicar());
+        EXPECT_EQ(b.ValorModuloAtual("zebt", "sp2_incr"), "0,1");
+    }
 }
 
 TEST_F(PaginaZEBT, PictureOfEachTab) {

@@ -1,0 +1,117 @@
+#include "PaginaLocal.h"
+
+#include <clocale>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace kit {
+
+const QStringList& LocalidadesTeste() {
+    static const QStringList nomes = {QStringLiteral("C"), QStringLiteral("en_US"), QStringLiteral("pt_BR"),
+                                      QStringLiteral("de_DE")};
+    return nomes;
+}
+
+LocalidadeTeste::LocalidadeTeste(const QString& nome) : antigoQt_(QLocale()) {
+    const char* c = std::setlocale(LC_NUMERIC, nullptr);
+    antigoC_ = c != nullptr ? c : "C";
+    const std::string alvo = nome == QLatin1String("C") ? std::string("C") : nome.toStdString() + ".UTF-8";
+    cAtivo_ = std::setlocale(LC_NUMERIC, alvo.c_str()) != nullptr;
+    QLocale::setDefault(nome == QLatin1String("C") ? QLocale::c() : QLocale(nome));
+}
+
+LocalidadeTeste::~LocalidadeTeste() {
+    std::setlocale(LC_NUMERIC, antigoC_.c_str());
+    QLocale::setDefault(antigoQt_);
+}
+
+QString ValorGuardado::Ler(BlocoFalso& bloco) const {
+    QString v;
+    switch (onde) {
+    case Onde::Modulo:
+        bloco.GetValorParamModulo(modulo, nome, v);
+        break;
+    case Onde::Param:
+        bloco.GetValorParam(nome, v);
+        break;
+    case Onde::Config:
+        bloco.GetValorConfig(nome, v);
+        break;
+    }
+    return v;
+}
+
+void ValorGuardado::Guardar(BlocoFalso& bloco, const QString& texto) const {
+    switch (onde) {
+    case Onde::Modulo:
+        bloco.ValorModulo(modulo, nome, texto);
+        break;
+    case Onde::Param:
+        bloco.Param(nome, texto);
+        break;
+    case Onde::Config:
+        bloco.Config(nome, texto);
+        break;
+    }
+}
+
+QString ValorGuardado::Descricao() const {
+    switch (onde) {
+    case Onde::Modulo:
+        return modulo + u'.' + nome;
+    case Onde::Param:
+        return QStringLiteral("param ") + nome;
+    case Onde::Config:
+        break;
+    }
+    return QStringLiteral("config ") + nome;
+}
+
+QStringList Alterados(const BlocoFalso& antes, const BlocoFalso& depois) {
+    BlocoFalso lido = antes;
+    QStringList alterados;
+    for (qsizetype i = antes.escritas.size(); i < depois.escritas.size(); ++i) {
+        const QString& e = depois.escritas[i];
+        const qsizetype igual = e.indexOf(u'=');
+        if (igual < 0)
+            continue;
+        const QString chave = e.left(igual);
+        const QString novo = e.mid(igual + 1);
+        QString velho;
+        bool tinha = false;
+        if (chave.startsWith(QLatin1String("param ")))
+            tinha = lido.GetValorParam(chave.mid(6), velho);
+        else if (chave.startsWith(QLatin1String("config ")))
+            tinha = lido.GetValorConfig(chave.mid(7), velho);
+        else if (!chave.startsWith(QLatin1String("array "))) {
+            const qsizetype ponto = chave.indexOf(u'.');
+            tinha = ponto > 0 && lido.GetValorParamModulo(chave.left(ponto), chave.mid(ponto + 1), velho);
+        }
+        if (tinha && velho != novo)
+            alterados << QStringLiteral("%1: '%2' -> '%3'").arg(chave, velho, novo);
+    }
+    return alterados;
+}
+
+void Digitar(QWidget* campo, const QString& texto) {
+    auto* spin = qobject_cast<QAbstractSpinBox*>(campo);
+    QLineEdit* linha = spin != nullptr ? spin->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(campo);
+    if (linha == nullptr)
+        return;
+    linha->selectAll();
+    QTest::keyClick(linha, Qt::Key_Delete);
+    QTest::keyClicks(linha, texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &saida);
+}
+
+QString ComoDigitado(const QString& numero) {
+    QString t = numero;
+    return t.replace(u',', QLocale().decimalPoint());
+}
+
+} // namespace kit

@@ -1,0 +1,481 @@
+// Every numeric field of every module page, in the four locales a user runs the program in, through
+// the packages as the program loads them: a page opened on a stored value and confirmed untouched
+// writes back every value as it was read; a number typed into the field is stored exactly, with
+// "," as the separator, and survives the next untouched OK.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "BlocoFalso.h"
+#include "GlobaisFalsos.h"
+#include "PacoteModuloTeste.h"
+#include "PaginaLocal.h"
+#include "ServicoDialogosTeste.h"
+#include "TFrameModuloGenerico.h"
+
+using kit::BlocoFalso;
+using kit::ValorGuardado;
+using Onde = kit::ValorGuardado::Onde;
+
+namespace {
+
+// A value of the block before the page opens: 'D' library default of a module, 'M' module value,
+// 'P' block parameter, 'C' block configuration.
+struct Pre {
+    char onde;
+    const char* modulo;
+    const char* nome;
+    const char* valor;
+};
+
+struct Linha {
+    const char* pacote;
+    const char* pagina;
+    std::vector<Pre> bloco;
+    const char* campo;
+    ValorGuardado valor;
+    const char* guardado;
+    // Typed with "," (the locale's own separator is typed), and what the block then holds.
+    const char* digitado;
+    const char* esperado;
+};
+
+ValorGuardado M(const char* modulo, const char* nome) {
+    return {Onde::Modulo, QString::fromLatin1(modulo), QString::fromLatin1(nome)};
+}
+ValorGuardado P(const char* nome) {
+    return {Onde::Param, {}, QString::fromLatin1(nome)};
+}
+ValorGuardado C(const char* nome) {
+    return {Onde::Config, {}, QString::fromLatin1(nome)};
+}
+
+// Loaded once and kept: pages made by a package must not outlive its code.
+kit::PacoteModuloTeste& Pacote(const char* nome) {
+    static std::map<std::string, std::unique_ptr<kit::PacoteModuloTeste>> pacotes;
+    auto& p = pacotes[nome];
+    if (!p)
+        p = std::make_unique<kit::PacoteModuloTeste>(nome);
+    return *p;
+}
+
+const char* const kDestino = "23456SD,00:00,23:59,Affff00,0,U,OFN";
+
+const std::vector<Linha>& Tabela() {
+    static const std::vector<Linha> t = {
+        // Touch room display: setpoint limits and the step of one touch.
+        {"ZEBT",
+         "setpoint",
+         {{'M', "zebt", "sp1_enable", "1"}, {'M', "zebt", "sp1_icon", "1"}},
+         "editSP1Min",
+         M("zebt", "sp1_min"),
+         "21,35",
+         "-5,25",
+         "-5,25"},
+        {"ZEBT",
+         "setpoint",
+         {{'M', "zebt", "sp1_enable", "1"}, {'M', "zebt", "sp1_icon", "1"}},
+         "editSP1Max",
+         M("zebt", "sp1_max"),
+         "21.5",
+         "1234567,891",
+         "1234567,891"},
+        {"ZEBT",
+         "setpoint",
+         {{'M', "zebt", "sp1_enable", "1"}, {'M', "zebt", "sp1_icon", "1"}},
+         "editSP1Incr",
+         M("zebt", "sp1_incr"),
+         "0,05",
+         "0,25",
+         "0,25"},
+        {"ZEBT",
+         "setpoint",
+         {{'M', "zebt", "sp1_enable", "1"}, {'M', "zebt", "sp1_icon", "1"}},
+         "editSP1Incr",
+         M("zebt", "sp1_incr"),
+         "2",
+         "0,05",
+         "0,1"},
+        // Room display.
+        {"ZEB0",
+         "setpoint",
+         {{'M', "zeb0", "setp1_enable", "1"}},
+         "editSP1Min",
+         M("zeb0", "setp1_min"),
+         "22,35",
+         "-0,5",
+         "-0,5"},
+        {"ZEB0",
+         "setpoint",
+         {{'M', "zeb0", "setp1_enable", "1"}},
+         "editSP1Max",
+         M("zeb0", "setp1_max"),
+         "21.5",
+         "30",
+         "30,0"},
+        {"ZEB0",
+         "setpoint",
+         {{'M', "zeb0", "setp1_enable", "1"}},
+         "editSP1Initial",
+         C("SP1"),
+         "18,75",
+         "19,125",
+         "19,125"},
+        {"ZEB0", "diversos", {}, "editNumBloco", M("zeb0", "instance"), "7", "12", "12"},
+        // BACnet server objects.
+        {"BacnetServidor",
+         "av in",
+         {{'D', "bacs", "object", "av"}, {'D', "bacs", "subtype", "in"}},
+         "editInstance",
+         M("bacs", "instance"),
+         "7",
+         "42",
+         "42"},
+        {"BacnetServidor",
+         "av in",
+         {{'D', "bacs", "object", "av"}, {'D', "bacs", "subtype", "in"}},
+         "editValorInicial",
+         P("INIT_VALUE"),
+         "1,5",
+         "2,75",
+         "2,75"},
+        {"BacnetServidor",
+         "av cfg",
+         {{'D', "bacs", "object", "av"}, {'D', "bacs", "subtype", "cfg"}},
+         "editValorInicial",
+         C("VALUE"),
+         "21.5",
+         "-3,5",
+         "-3,5"},
+        {"BacnetServidor",
+         "av out",
+         {{'D', "bacs", "object", "av"},
+          {'D', "bacs", "subtype", "out"},
+          {'P', "", "HAS_LOWLIMIT", "1"},
+          {'P', "", "HAS_HIGHLIMIT", "1"},
+          {'P', "", "LOW_LIMIT", "10,5"},
+          {'P', "", "HIGH_LIMIT", "30,5"},
+          {'P', "", "DEADBAND", "0,5"},
+          {'P', "", "TIME_DELAY", "5"},
+          {'P', "", "FAULT_CODE", "1"}},
+         "editAVLowLimit",
+         P("LOW_LIMIT"),
+         "10.25",
+         "-12,5",
+         "-12,5"},
+        {"BacnetServidor",
+         "av out",
+         {{'D', "bacs", "object", "av"},
+          {'D', "bacs", "subtype", "out"},
+          {'P', "", "HAS_LOWLIMIT", "1"},
+          {'P', "", "HAS_HIGHLIMIT", "1"},
+          {'P', "", "LOW_LIMIT", "10,5"},
+          {'P', "", "DEADBAND", "0,5"},
+          {'P', "", "TIME_DELAY", "5"},
+          {'P', "", "FAULT_CODE", "1"}},
+         "editAVHighLimit",
+         P("HIGH_LIMIT"),
+         "30,5",
+         "45,75",
+         "45,75"},
+        {"BacnetServidor",
+         "av out",
+         {{'D', "bacs", "object", "av"},
+          {'D', "bacs", "subtype", "out"},
+          {'D', "bacs", "version", "2"},
+          {'C', "", "LIMIT_ENABLE", "3"},
+          {'C', "", "LOW_LIMIT", "10"},
+          {'C', "", "HIGH_LIMIT", "30"},
+          {'C', "", "TIME_DELAY", "5"},
+          {'P', "", "FAULT_CODE", "1"}},
+         "editAVDeadband",
+         C("DEADBAND"),
+         "0,5",
+         "1,25",
+         "1,25"},
+        {"BacnetServidor",
+         "av out",
+         {{'D', "bacs", "object", "av"},
+          {'D', "bacs", "subtype", "out"},
+          {'P', "", "LOW_LIMIT", "10"},
+          {'P', "", "HIGH_LIMIT", "30"},
+          {'P', "", "DEADBAND", "1"},
+          {'P', "", "FAULT_CODE", "1"}},
+         "editAVTimeDelay",
+         P("TIME_DELAY"),
+         "5",
+         "120",
+         "120"},
+        {"BacnetServidor",
+         "av out",
+         {{'D', "bacs", "object", "av"},
+          {'D', "bacs", "subtype", "out"},
+          {'P', "", "LOW_LIMIT", "10"},
+          {'P', "", "HIGH_LIMIT", "30"},
+          {'P', "", "DEADBAND", "1"},
+          {'P', "", "TIME_DELAY", "5"},
+          {'P', "", "FAULT_CODE", "1"}},
+         "editNotificationClass",
+         M("bacs", "notif_class"),
+         "3",
+         "15",
+         "15"},
+        {"BacnetServidor",
+         "bv out",
+         {{'D', "bacs", "object", "bv"},
+          {'D', "bacs", "subtype", "out"},
+          {'P', "", "ALARM_ENABLE", "1"},
+          {'P', "", "ALARM_VALUE", "1"},
+          {'P', "", "FAULT_CODE", "1"}},
+         "editBVTimeDelay",
+         P("TIME_DELAY"),
+         "10",
+         "3600",
+         "3600"},
+        {"BacnetServidor",
+         "sch bin2",
+         {{'D', "bacs", "object", "sch"}, {'D', "bacs", "subtype", "bin2"}},
+         "editNumExc",
+         M("bacs", "num_exc"),
+         "6",
+         "9",
+         "9"},
+        {"BacnetServidor",
+         "tlog",
+         {{'D', "bacs", "object", "tlog"}},
+         "editNotificationThreshold",
+         C("NOTIF_THRESHOLD"),
+         "56",
+         "300",
+         "300"},
+        {"BacnetServidor",
+         "zeb",
+         {{'D', "bacs", "object", "zeb"}, {'M', "bacs", "hab1", "1"}},
+         "editInstance1",
+         M("bacs", "instance1"),
+         "12",
+         "40",
+         "40"},
+        {"BacnetServidor",
+         "notification class",
+         {{'D', "bacs", "object", "notificationclass"},
+          {'M', "bacs", "destination_count", "1"},
+          {'M', "bacs", "destination0", kDestino}},
+         "editPriorityOffnormal",
+         M("bacs", "priority1"),
+         "200",
+         "255",
+         "255"},
+        {"BacnetServidor",
+         "notification class",
+         {{'D', "bacs", "object", "notificationclass"},
+          {'M', "bacs", "destination_count", "1"},
+          {'M', "bacs", "destination0", kDestino}},
+         "editInstance",
+         M("bacs", "instance"),
+         "3",
+         "14",
+         "14"},
+        // SNMP agent objects and equipment.
+        {"SnmpAgente",
+         "in_float",
+         {{'D', "snms", "type", "in_float"}},
+         "editOID",
+         M("snms", "OID"),
+         "7",
+         "9",
+         "9"},
+        {"SnmpAgente",
+         "in_float",
+         {{'D', "snms", "type", "in_float"}},
+         "editMin",
+         M("snms", "MIN"),
+         "0,5",
+         "-1,25",
+         "-1,25"},
+        {"SnmpAgente",
+         "cfg_float",
+         {{'D', "snms", "type", "cfg_float"}},
+         "editMax",
+         M("snms", "MAX"),
+         "99.5",
+         "250,5",
+         "250,5"},
+        {"SnmpAgente",
+         "in_int",
+         {{'D', "snms", "type", "in_int"}},
+         "editMin",
+         M("snms", "MIN"),
+         "-10",
+         "-20",
+         "-20"},
+        {"SnmpAgente",
+         "equip",
+         {{'D', "snms", "type", "equip"}},
+         "editOID",
+         M("snms", "OID"),
+         "1000",
+         "2000",
+         "2000"},
+        // Web I/O points.
+        {"WIO", "aif", {{'D', "wio_", "type", "aif"}}, "editID", M("wio_", "id"), "3", "8", "8"},
+        {"WIO", "aif", {{'D', "wio_", "type", "aif"}}, "editDecimais", M("wio_", "decimals"), "2", "3", "3"},
+        {"WIO",
+         "aif",
+         {{'D', "wio_", "type", "aif"}},
+         "editMin",
+         M("wio_", "min"),
+         "0,123456789",
+         "-0,25",
+         "-0,25"},
+        {"WIO",
+         "aif",
+         {{'D', "wio_", "type", "aif"}},
+         "editMax",
+         M("wio_", "max"),
+         "100.5",
+         "1234,5678",
+         "1234,5678"},
+        {"WIO", "aii", {{'D', "wio_", "type", "aii"}}, "editMax", M("wio_", "max"), "100", "-7", "-7"},
+        {"WIO", "bi", {{'D', "wio_", "type", "bi"}}, "editID", M("wio_", "id"), "4", "5", "5"},
+        {"WIO", "aof", {{'D', "wio_", "type", "aof"}}, "editDecimais", M("wio_", "decimals"), "1", "4", "4"},
+        // Trend log.
+        {"TLOG",
+         "tempo",
+         {{'P', "", "MODE", "1"}, {'P', "", "TIME", "15"}},
+         "editFileID",
+         M("tlog", "file_id"),
+         "5",
+         "7",
+         "7"},
+        {"TLOG", "tempo", {{'P', "", "MODE", "1"}}, "editTime", P("TIME"), "15", "90", "90"},
+        {"TLOG",
+         "relógio",
+         {{'P', "", "MODE", "2"}, {'P', "", "TIME", "450"}},
+         "editStartOffset",
+         P("START_OFFSET"),
+         "30",
+         "45",
+         "45"},
+        {"TLOG", "variação", {{'P', "", "MODE", "3"}}, "editCOVValue", P("COV_VALUE"), "2,5", "3,5", "3,5"},
+        {"TLOG",
+         "variação",
+         {{'P', "", "MODE", "3"}},
+         "editCOVValue",
+         P("COV_VALUE"),
+         "2.25",
+         "0,75",
+         "0,75"},
+    };
+    return t;
+}
+
+QString Nome(const Linha& l) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromLatin1(l.pacote), QString::fromUtf8(l.pagina), QString::fromLatin1(l.campo));
+}
+
+// A block as the program places it, then the row's values.
+BlocoFalso Bloco(const Linha& l, kit::GlobaisFalsos& globais) {
+    BlocoFalso b;
+    for (const Pre& p : l.bloco)
+        if (p.onde == 'D')
+            b.Padrao(QString::fromLatin1(p.modulo), QString::fromLatin1(p.nome),
+                     QString::fromLatin1(p.valor));
+    if (auto f = Pacote(l.pacote).Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues))
+        f(&b, &globais);
+    for (const Pre& p : l.bloco) {
+        const QString nome = QString::fromLatin1(p.nome);
+        const QString valor = QString::fromLatin1(p.valor);
+        if (p.onde == 'M')
+            b.ValorModulo(QString::fromLatin1(p.modulo), nome, valor);
+        else if (p.onde == 'P')
+            b.Param(nome, valor);
+        else if (p.onde == 'C')
+            b.Config(nome, valor);
+    }
+    l.valor.Guardar(b, QString::fromUtf8(l.guardado));
+    b.escritas.clear();
+    return b;
+}
+
+struct PaginaAberta {
+    std::unique_ptr<QWidget> dono = std::make_unique<QWidget>();
+    TFrameModuloGenerico* pagina = nullptr;
+    QWidget* campo = nullptr;
+};
+
+::testing::AssertionResult Abrir(const Linha& l, BlocoFalso& b, kit::GlobaisFalsos& globais,
+                                 PaginaAberta& a) {
+    auto criar = Pacote(l.pacote).Exportacao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
+    if (criar == nullptr)
+        return ::testing::AssertionFailure() << "no page export";
+    a.pagina = criar(&b, a.dono.get(), &globais);
+    if (a.pagina == nullptr)
+        return ::testing::AssertionFailure() << "the page did not open";
+    a.campo = a.pagina->findChild<QWidget*>(QString::fromLatin1(l.campo));
+    if (a.campo == nullptr)
+        return ::testing::AssertionFailure() << "no field " << l.campo;
+    if (!a.campo->isEnabled())
+        return ::testing::AssertionFailure() << "field " << l.campo << " disabled";
+    return ::testing::AssertionSuccess();
+}
+
+// OK on the page as it stands: accepted without a message, and nothing it did not hold changed.
+void Confirmar(PaginaAberta& a, const BlocoFalso& antes, BlocoFalso& b, const QStringList& podemMudar = {}) {
+    teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+    EXPECT_TRUE(a.pagina->Aplicar());
+    EXPECT_EQ(mensagens.mensagens, QStringList());
+    QStringList alterados;
+    for (const QString& m : kit::Alterados(antes, b))
+        if (!podemMudar.contains(m.left(m.indexOf(u':'))))
+            alterados << m;
+    EXPECT_EQ(alterados, QStringList());
+}
+
+class PaginasLocais : public ::testing::TestWithParam<QString>, public teste::ComAplicacao {};
+
+TEST_P(PaginasLocais, StoredValuesSurviveOkAndTypedNumbersAreStoredExactly) {
+    kit::LocalidadeTeste local(GetParam());
+    EXPECT_TRUE(local.CAtivo()) << "locale " << GetParam().toStdString() << " not installed";
+    for (const Linha& l : Tabela()) {
+        SCOPED_TRACE(Nome(l).toStdString());
+        kit::GlobaisFalsos globais;
+        BlocoFalso b = Bloco(l, globais);
+        const QString guardado = QString::fromUtf8(l.guardado);
+        {
+            PaginaAberta a;
+            ASSERT_TRUE(Abrir(l, b, globais, a));
+            const BlocoFalso antes = b;
+            Confirmar(a, antes, b);
+            EXPECT_EQ(l.valor.Ler(b), guardado) << l.valor.Descricao().toStdString();
+        }
+        const QString digitado = kit::ComoDigitado(QString::fromUtf8(l.digitado));
+        {
+            PaginaAberta a;
+            ASSERT_TRUE(Abrir(l, b, globais, a));
+            const BlocoFalso antes = b;
+            kit::Digitar(a.campo, digitado);
+            Confirmar(a, antes, b, {l.valor.Descricao()});
+            EXPECT_EQ(l.valor.Ler(b), QString::fromUtf8(l.esperado))
+                << l.valor.Descricao().toStdString() << " typed " << digitado.toStdString();
+        }
+        {
+            PaginaAberta a;
+            ASSERT_TRUE(Abrir(l, b, globais, a));
+            const BlocoFalso antes = b;
+            Confirmar(a, antes, b);
+            EXPECT_EQ(l.valor.Ler(b), QString::fromUtf8(l.esperado)) << "after reopening";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Localidades, PaginasLocais, ::testing::ValuesIn(kit::LocalidadesTeste()),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+} // namespace
