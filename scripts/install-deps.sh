@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-crosextra-carlito fonts-dejavu-core fonts-liberation2 fontconfig
   tshark
   smitools
+  locales-all
 )
 
 missing=()

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 
 #include <cmath>
 
+#include "CampoReal.h"
 #include "EditIPv4.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSNMC.h"
@@ -91,10 +91,9 @@ TFrameSNMCPropertyEditor::TFrameSNMCPropertyEditor(LeituraEscritaModuloGenerica*
     fe->addRow(QStringLiteral("Intervalo escrita:"), ComUnidade(editWriteInterval_));
     labelDisparoVariacao_ = new QLabel(QStringLiteral("Disparo variação:"));
     labelDisparoVariacao_->setObjectName(QStringLiteral("labelDisparoVariacao"));
-    editDelta_ = new QDoubleSpinBox;
+    // Shown with "," and read with "," or ".", whatever the locale; a stored text goes back as read.
+    editDelta_ = new kit::CampoReal;
     editDelta_->setObjectName(QStringLiteral("editDelta"));
-    editDelta_->setLocale(QLocale::c());
-    editDelta_->setDecimals(1);
     editDelta_->setRange(-1e9, 1e9);
     checkHabTriggerVariacao_ = new QCheckBox(QStringLiteral("Habilita"));
     checkHabTriggerVariacao_->setObjectName(QStringLiteral("checkHabTriggerVariacao"));
@@ -153,10 +152,8 @@ void TFrameSNMCPropertyEditor::Carregar() {
     } else if (formato == QLatin1String("int") || formato == QLatin1String("float")) {
         checkHabTriggerVariacao_->setVisible(false);
         editDelta_->setVisible(true);
-        editDelta_->setDecimals(formato == QLatin1String("float") ? 1 : 0);
-        double v = 0;
-        if (kit::TextoParaReal(cov, v))
-            editDelta_->setValue(v);
+        editDelta_->SetCasas(formato == QLatin1String("float") ? 1 : 0);
+        editDelta_->SetTextoArmazenado(cov);
     } else {
         editDelta_->setVisible(false);
         labelDisparoVariacao_->setVisible(false);
@@ -205,9 +202,11 @@ bool TFrameSNMCPropertyEditor::Aplicar() {
                                                                      : QStringLiteral("0"));
         else if (formato == QLatin1String("int"))
             bloco_->SetValorParam(QStringLiteral("TRIGGER_COV"),
-                                  QString::number(static_cast<qint64>(std::trunc(editDelta_->value()))));
+                                  editDelta_->Alterado()
+                                      ? QString::number(static_cast<qint64>(std::trunc(editDelta_->value())))
+                                      : editDelta_->TextoArmazenado());
         else if (formato == QLatin1String("float"))
-            bloco_->SetValorParam(QStringLiteral("TRIGGER_COV"), kit::RealParaTexto(editDelta_->value()));
+            bloco_->SetValorParam(QStringLiteral("TRIGGER_COV"), editDelta_->TextoArmazenado());
     }
     return true;
 }

@@ -4,11 +4,14 @@
 
 class LeituraEscritaModuloGenerica;
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
+
+namespace kit {
+class CampoReal;
+}
 
 namespace snmc {
 
@@ -38,7 +41,7 @@ private:
     QSpinBox* editReadInterval_;
     QSpinBox* editWriteInterval_;
     QLabel* labelDisparoVariacao_;
-    QDoubleSpinBox* editDelta_;
+    kit::CampoReal* editDelta_;
     QCheckBox* checkHabTriggerVariacao_;
 };
 

@@ -50,6 +50,12 @@ TEST(NumerosModulo, FixedSixDecimalsAndStoredRealsIgnoreTheLocale) {
     EXPECT_EQ(kit::RealParaTexto(5), "5,0");
     EXPECT_EQ(kit::RealParaTexto(2.5), "2,5");
     EXPECT_EQ(kit::RealParaTexto(-0.125), "-0,125");
+    // Exactly the value, never an exponent (the builds read none), never rounded to a few digits.
+    EXPECT_EQ(kit::RealParaTexto(1e9), "1000000000,0");
+    EXPECT_EQ(kit::RealParaTexto(0.1), "0,1");
+    EXPECT_EQ(kit::RealParaTexto(1234567.891), "1234567,891");
+    EXPECT_EQ(kit::RealParaTexto(0.00001), "0,00001");
+    EXPECT_EQ(kit::RealParaTexto(-0.0), "0,0");
     std::setlocale(LC_NUMERIC, guardado.c_str());
 }
 

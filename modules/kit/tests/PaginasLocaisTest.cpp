@@ -18,6 +18,11 @@
 #include "ServicoDialogosTeste.h"
 #include "TFrameModuloGenerico.h"
 
+// Readable texts in failures.
+void PrintTo(const QString& texto, std::ostream* os) {
+    *os << '"' << texto.toStdString() << '"';
+}
+
 using kit::BlocoFalso;
 using kit::ValorGuardado;
 using Onde = kit::ValorGuardado::Onde;
@@ -25,7 +30,7 @@ using Onde = kit::ValorGuardado::Onde;
 namespace {
 
 // A value of the block before the page opens: 'D' library default of a module, 'M' module value,
-// 'P' block parameter, 'C' block configuration.
+// 'P' block parameter, 'C' block configuration, 'L' an equipment list (items split at ";").
 struct Pre {
     char onde;
     const char* modulo;
@@ -40,7 +45,8 @@ struct Linha {
     const char* campo;
     ValorGuardado valor;
     const char* guardado;
-    // Typed with "," (the locale's own separator is typed), and what the block then holds.
+    // Typed with "," (the locale's own separator is typed), and what the block then holds; null for
+    // a text field, which stores the text as typed.
     const char* digitado;
     const char* esperado;
 };
@@ -130,7 +136,7 @@ const std::vector<Linha>& Tabela() {
         // BACnet server objects.
         {"BacnetServidor",
          "av in",
-         {{'D', "bacs", "object", "av"}, {'D', "bacs", "subtype", "in"}},
+         {{'D', "bacs", "object", "av"}, {'D', "bacs", "subtype", "in"}, {'P', "", "INIT_VALUE", "0"}},
          "editInstance",
          M("bacs", "instance"),
          "7",
@@ -143,7 +149,7 @@ const std::vector<Linha>& Tabela() {
          P("INIT_VALUE"),
          "1,5",
          "2,75",
-         "2,75"},
+         nullptr},
         {"BacnetServidor",
          "av cfg",
          {{'D', "bacs", "object", "av"}, {'D', "bacs", "subtype", "cfg"}},
@@ -151,7 +157,7 @@ const std::vector<Linha>& Tabela() {
          C("VALUE"),
          "21.5",
          "-3,5",
-         "-3,5"},
+         nullptr},
         {"BacnetServidor",
          "av out",
          {{'D', "bacs", "object", "av"},
@@ -167,7 +173,7 @@ const std::vector<Linha>& Tabela() {
          P("LOW_LIMIT"),
          "10.25",
          "-12,5",
-         "-12,5"},
+         nullptr},
         {"BacnetServidor",
          "av out",
          {{'D', "bacs", "object", "av"},
@@ -182,7 +188,7 @@ const std::vector<Linha>& Tabela() {
          P("HIGH_LIMIT"),
          "30,5",
          "45,75",
-         "45,75"},
+         nullptr},
         {"BacnetServidor",
          "av out",
          {{'D', "bacs", "object", "av"},
@@ -197,7 +203,7 @@ const std::vector<Linha>& Tabela() {
          C("DEADBAND"),
          "0,5",
          "1,25",
-         "1,25"},
+         nullptr},
         {"BacnetServidor",
          "av out",
          {{'D', "bacs", "object", "av"},
@@ -297,7 +303,7 @@ const std::vector<Linha>& Tabela() {
          M("snms", "MIN"),
          "0,5",
          "-1,25",
-         "-1,25"},
+         nullptr},
         {"SnmpAgente",
          "cfg_float",
          {{'D', "snms", "type", "cfg_float"}},
@@ -305,7 +311,7 @@ const std::vector<Linha>& Tabela() {
          M("snms", "MAX"),
          "99.5",
          "250,5",
-         "250,5"},
+         nullptr},
         {"SnmpAgente",
          "in_int",
          {{'D', "snms", "type", "in_int"}},
@@ -344,6 +350,119 @@ const std::vector<Linha>& Tabela() {
         {"WIO", "aii", {{'D', "wio_", "type", "aii"}}, "editMax", M("wio_", "max"), "100", "-7", "-7"},
         {"WIO", "bi", {{'D', "wio_", "type", "bi"}}, "editID", M("wio_", "id"), "4", "5", "5"},
         {"WIO", "aof", {{'D', "wio_", "type", "aof"}}, "editDecimais", M("wio_", "decimals"), "1", "4", "4"},
+        // BACnet client requests.
+        {"ClienteBacnet",
+         "read",
+         {{'D', "bacc", "type", "read"},
+          {'D', "bacc", "subtype", "float"},
+          {'L', "", "BACCServices", "S0;S1"},
+          {'P', "", "RW_INTERVAL", "50"}},
+         "editDeviceID",
+         M("bacc", "device_id"),
+         "12",
+         "4000",
+         "4000"},
+        {"ClienteBacnet",
+         "read",
+         {{'D', "bacc", "type", "read"},
+          {'D', "bacc", "subtype", "float"},
+          {'L', "", "BACCServices", "S0;S1"}},
+         "editReadInterval",
+         P("RW_INTERVAL"),
+         "50",
+         "600",
+         "600"},
+        {"ClienteBacnet",
+         "write float",
+         {{'D', "bacc", "type", "write"},
+          {'D', "bacc", "subtype", "float"},
+          {'L', "", "BACCServices", "S0;S1"},
+          {'P', "", "RW_INTERVAL", "50"}},
+         "editDelta",
+         P("DELTA_VALUE"),
+         "2.5",
+         "0,75",
+         "0,75"},
+        {"ClienteBacnet",
+         "write int",
+         {{'D', "bacc", "type", "write"},
+          {'D', "bacc", "subtype", "int"},
+          {'L', "", "BACCServices", "S0;S1"},
+          {'P', "", "RW_INTERVAL", "50"}},
+         "editWritePriority",
+         M("bacc", "write_priority"),
+         "8",
+         "3",
+         "3"},
+        // Modbus master requests.
+        {"ModbusMaster",
+         "read",
+         {{'D', "mdbm", "type", "read"},
+          {'D', "mdbm", "subtype", "int"},
+          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'P', "", "READ_INTERVAL", "10"}},
+         "editRegister",
+         M("mdbm", "register"),
+         "100",
+         "40001",
+         "40001"},
+        {"ModbusMaster",
+         "read",
+         {{'D', "mdbm", "type", "read"},
+          {'D', "mdbm", "subtype", "int"},
+          {'L', "", "MDBMServices", "RTU1;TCP1"}},
+         "editReadInterval",
+         P("READ_INTERVAL"),
+         "10",
+         "250",
+         "250"},
+        {"ModbusMaster",
+         "write float",
+         {{'D', "mdbm", "type", "write"},
+          {'D', "mdbm", "subtype", "float"},
+          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'P', "", "WRITE_INTERVAL", "10"}},
+         "editDelta",
+         P("DELTA_VALUE"),
+         "0.5",
+         "1,25",
+         "1,25"},
+        // SNMP manager requests.
+        {"SnmpGerente",
+         "read",
+         {{'D', "snmc", "type", "read"},
+          {'D', "snmc", "format", "int"},
+          {'M', "snmc", "agent_ip", "3221225991"},
+          {'M', "snmc", "object_id", "1.3.0"},
+          {'P', "", "TRIGGER_TIME", "60"}},
+         "editAddressPort",
+         M("snmc", "agent_port"),
+         "161",
+         "1161",
+         "1161"},
+        {"SnmpGerente",
+         "read",
+         {{'D', "snmc", "type", "read"},
+          {'D', "snmc", "format", "int"},
+          {'M', "snmc", "agent_ip", "3221225991"},
+          {'M', "snmc", "object_id", "1.3.0"}},
+         "editReadInterval",
+         P("TRIGGER_TIME"),
+         "60",
+         "30",
+         "30"},
+        {"SnmpGerente",
+         "write float",
+         {{'D', "snmc", "type", "write"},
+          {'D', "snmc", "format", "float"},
+          {'M', "snmc", "agent_ip", "3221225991"},
+          {'M', "snmc", "object_id", "1.3.0"},
+          {'P', "", "TRIGGER_TIME", "60"}},
+         "editDelta",
+         P("TRIGGER_COV"),
+         "2,5",
+         "1,5",
+         "1,5"},
         // Trend log.
         {"TLOG",
          "tempo",
@@ -375,6 +494,11 @@ const std::vector<Linha>& Tabela() {
     return t;
 }
 
+QString Esperado(const Linha& l) {
+    return l.esperado != nullptr ? QString::fromUtf8(l.esperado)
+                                 : kit::ComoDigitado(QString::fromUtf8(l.digitado));
+}
+
 QString Nome(const Linha& l) {
     return QStringLiteral("%1 %2 %3")
         .arg(QString::fromLatin1(l.pacote), QString::fromUtf8(l.pagina), QString::fromLatin1(l.campo));
@@ -398,6 +522,8 @@ BlocoFalso Bloco(const Linha& l, kit::GlobaisFalsos& globais) {
             b.Param(nome, valor);
         else if (p.onde == 'C')
             b.Config(nome, valor);
+        else if (p.onde == 'L')
+            b.Lista(nome, valor.split(u';'));
     }
     l.valor.Guardar(b, QString::fromUtf8(l.guardado));
     b.escritas.clear();
@@ -426,15 +552,26 @@ struct PaginaAberta {
     return ::testing::AssertionSuccess();
 }
 
-// OK on the page as it stands: accepted without a message, and nothing it did not hold changed.
-void Confirmar(PaginaAberta& a, const BlocoFalso& antes, BlocoFalso& b, const QStringList& podemMudar = {}) {
+// Pages whose plain OK writes back every value of the block as it was read. The request pages of
+// the field-bus clients also rewrite the values of the kinds they do not show, by rule; they are
+// held to the field under test.
+bool GuardaTudo(const Linha& l) {
+    static const QStringList pacotes = {"ZEBT", "ZEB0", "BacnetServidor", "SnmpAgente", "WIO", "TLOG"};
+    return pacotes.contains(QString::fromLatin1(l.pacote));
+}
+
+// OK on the page as it stands: accepted without a message, and nothing changed that the user did
+// not type into (the field itself when `digitado`).
+void Confirmar(PaginaAberta& a, const Linha& l, const BlocoFalso& antes, BlocoFalso& b, bool digitado) {
     teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
     EXPECT_TRUE(a.pagina->Aplicar());
     EXPECT_EQ(mensagens.mensagens, QStringList());
     QStringList alterados;
-    for (const QString& m : kit::Alterados(antes, b))
-        if (!podemMudar.contains(m.left(m.indexOf(u':'))))
+    for (const QString& m : kit::Alterados(antes, b)) {
+        const bool doCampo = m.left(m.indexOf(u':')) == l.valor.Descricao();
+        if (doCampo ? !digitado : GuardaTudo(l))
             alterados << m;
+    }
     EXPECT_EQ(alterados, QStringList());
 }
 
@@ -452,7 +589,7 @@ TEST_P(PaginasLocais, StoredValuesSurviveOkAndTypedNumbersAreStoredExactly) {
             PaginaAberta a;
             ASSERT_TRUE(Abrir(l, b, globais, a));
             const BlocoFalso antes = b;
-            Confirmar(a, antes, b);
+            Confirmar(a, l, antes, b, false);
             EXPECT_EQ(l.valor.Ler(b), guardado) << l.valor.Descricao().toStdString();
         }
         const QString digitado = kit::ComoDigitado(QString::fromUtf8(l.digitado));
@@ -461,16 +598,16 @@ TEST_P(PaginasLocais, StoredValuesSurviveOkAndTypedNumbersAreStoredExactly) {
             ASSERT_TRUE(Abrir(l, b, globais, a));
             const BlocoFalso antes = b;
             kit::Digitar(a.campo, digitado);
-            Confirmar(a, antes, b, {l.valor.Descricao()});
-            EXPECT_EQ(l.valor.Ler(b), QString::fromUtf8(l.esperado))
+            Confirmar(a, l, antes, b, true);
+            EXPECT_EQ(l.valor.Ler(b), Esperado(l))
                 << l.valor.Descricao().toStdString() << " typed " << digitado.toStdString();
         }
         {
             PaginaAberta a;
             ASSERT_TRUE(Abrir(l, b, globais, a));
             const BlocoFalso antes = b;
-            Confirmar(a, antes, b);
-            EXPECT_EQ(l.valor.Ler(b), QString::fromUtf8(l.esperado)) << "after reopening";
+            Confirmar(a, l, antes, b, false);
+            EXPECT_EQ(l.valor.Ler(b), Esperado(l)) << "after reopening";
         }
     }
 }
