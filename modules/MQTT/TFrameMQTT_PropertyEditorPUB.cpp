@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CampoReal.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMQTT.h"
 #include "NumerosModulo.h"
@@ -81,10 +82,8 @@ TFrameMQTT_PropertyEditorPUB::TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloG
     labelCOV_ = new QLabel(QStringLiteral("Value change:"));
     labelCOV_->setObjectName(QStringLiteral("labelCOV"));
     editCOVValue_ =
-        Nomeado(new QDoubleSpinBox, "editCOVValue",
+        Nomeado(new kit::CampoReal, "editCOVValue",
                 "Define the minimum change of value that fires a publish. Use 0 to disable COV publishing.");
-    editCOVValue_->setLocale(QLocale::c());
-    editCOVValue_->setDecimals(1);
     editCOVValue_->setRange(0, 1e9);
     editCOVValue_->setValue(1);
     checkCOV_ = Nomeado(new QCheckBox(QStringLiteral("Enable COV")), "checkCOV",
@@ -146,9 +145,9 @@ bool TFrameMQTT_PropertyEditorPUB::Carregar() {
         double valor = 1;
         if (!texto.isNull() && !kit::TextoParaReal(texto, valor))
             return false;
-        const bool inteiro = formato_ == QLatin1String("int");
-        editCOVValue_->setDecimals(inteiro ? 0 : 1);
-        editCOVValue_->setValue(inteiro ? std::trunc(valor) : valor);
+        editCOVValue_->SetCasas(formato_ == QLatin1String("int") ? 0 : 1);
+        if (!texto.isNull())
+            editCOVValue_->SetTextoArmazenado(texto);
     } else if (formato_ == QLatin1String("payload")) {
         QString texto;
         const payload::LeituraPayload lido = payload::LerPayload(*bloco_, Modulo(), texto);
@@ -193,7 +192,7 @@ bool TFrameMQTT_PropertyEditorPUB::Aplicar() {
         bloco_->SetValorParam(QStringLiteral("CFG_COV"),
                               QString::number(static_cast<qint64>(std::trunc(editCOVValue_->value()))));
     else if (formato_ == QLatin1String("float"))
-        bloco_->SetValorParam(QStringLiteral("CFG_COV"), kit::RealParaTexto(editCOVValue_->value()));
+        bloco_->SetValorParam(QStringLiteral("CFG_COV"), editCOVValue_->TextoArmazenado());
     else if (payloadEditor_ != nullptr)
         escrever("payload_data", payload::PayloadParaHex(payloadEditor_->GetPayload()));
     return true;

@@ -6,6 +6,10 @@ class LeituraEscritaModuloGenerica;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+
+namespace kit {
+class CampoReal;
+}
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -39,7 +43,7 @@ private:
     QTimeEdit* editRTCTime_;
     QSpinBox* editStartOffset_;
     QLabel* labelCOV_;
-    QDoubleSpinBox* editCOVValue_;
+    kit::CampoReal* editCOVValue_;
     QCheckBox* checkCOV_;
     payload::TFrPayloadEditor* payloadEditor_ = nullptr;
 };
