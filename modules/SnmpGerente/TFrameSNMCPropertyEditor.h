@@ -10,9 +10,11 @@ class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 
-namespace snmc {
-
+namespace widgets {
 class EditIPv4;
+} // namespace widgets
+
+namespace snmc {
 
 // The SNMP manager block's page: the agent, object and community of the request, and its timing
 // on the tab of the block's direction.
@@ -30,7 +32,7 @@ private:
 
     LeituraEscritaModuloGenerica* bloco_;
     QTabWidget* pageControl_;
-    EditIPv4* editAddressIP_;
+    widgets::EditIPv4* editAddressIP_;
     QSpinBox* editAddressPort_;
     QLineEdit* editObject_;
     QLineEdit* editCommunity_;
