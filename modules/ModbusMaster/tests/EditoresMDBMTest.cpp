@@ -26,6 +26,7 @@
 #include "CampoReal.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
+#include "ListaEditorTeste.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameMDBMMainEditor.h"
@@ -453,13 +454,10 @@ TEST(MDBMEditorPrincipal, DoubleClickEditsTheRequest) {
 
 TEST(MDBMEditorPrincipal, PrintAndExportColumns) {
     teste::ComAplicacao app;
-    auto& mensagens = teste::Mensagens();
     {
         ListaBlocosModulo vazia;
         TFrameMDBMMainEditor editor(&vazia, nullptr, nullptr);
-        mensagens.mensagens.clear();
-        Filho<QPushButton>(editor, "btnImprimir")->click();
-        EXPECT_EQ(mensagens.mensagens, QStringList{"Não há propriedades para serem impressas."});
+        kit::ConferirListaVaziaNaoImprime(editor, "Não há propriedades para serem impressas.");
     }
     ListaBlocosModulo blocos;
     for (const char* registro : {"10", "9"}) {
@@ -487,28 +485,5 @@ TEST(MDBMEditorPrincipal, PrintAndExportColumns) {
     EXPECT_EQ(planilha.linhas[0][1], "N1");
     EXPECT_EQ(planilha.linhas[0][7], "9");
 
-    bool previa = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            previa = w->objectName() == "previaImpressao";
-            w->close();
-        }
-    });
-    mensagens.mensagens.clear();
-    Filho<QPushButton>(editor, "btnImprimir")->click();
-    EXPECT_TRUE(previa);
-    QTemporaryDir pasta;
-    kit::ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& ods) {
-        ods = false;
-        return pasta.filePath("lista");
-    });
-    Filho<QPushButton>(editor, "btnExportar")->click();
-    EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
-    // Read back: the title, the captions, then the rows as the list shows them.
-    const QList<QStringList> lida = kit::LerPlanilhaXlsx(pasta.filePath("lista.xlsx"));
-    ASSERT_EQ(lida.size(), 5);
-    EXPECT_EQ(lida[0].value(0), "Dados Modbus Mestre");
-    EXPECT_EQ(lida[2], planilha.cabecalhos);
-    EXPECT_EQ(lida.mid(3), editor.LinhasOrdenadas());
-    kit::ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
+    kit::ConferirImprimirEExportar(editor);
 }
