@@ -388,27 +388,13 @@ TEST(BACCEditorPrincipal, DoubleClickEditsTheRequest) {
     blocos.Add(dono.release());
     Notificacao aviso;
     TFrameBACCMainEditor editor(nullptr, &blocos, &aviso);
-    auto* vt = Filho<QTreeWidget>(editor, "vt");
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok ? "OK" : "closed");
-        editor.aoAbrirDialogo = [&](QDialog& d) {
-            QTimer::singleShot(0, &d, [&d, ok] {
-                Filho<QLineEdit>(d, "editDescription")->setText("Nova");
-                Filho<QSpinBox>(d, "editDeviceID")->setValue(44);
-                if (ok)
-                    Filho<QPushButton>(d, "btnOK")->click();
-                else
-                    d.reject();
-            });
-        };
-        b->escritas.clear();
-        editor.EditarLinha(vt->topLevelItem(0));
-        const QStringList linha = editor.LinhasOrdenadas()[0];
-        EXPECT_EQ(linha[7], ok ? "Nova" : "Sala");
-        EXPECT_EQ(linha[4], ok ? "44" : "12");
-        EXPECT_EQ(aviso.vezes, ok ? 1 : 0);
-        EXPECT_EQ(b->escritas.isEmpty(), !ok);
-    }
+    kit::ConferirEdicaoDaLinha(
+        editor, *b, [&] { return aviso.vezes; },
+        [](QDialog& d) {
+            Filho<QLineEdit>(d, "editDescription")->setText("Nova");
+            Filho<QSpinBox>(d, "editDeviceID")->setValue(44);
+        },
+        {{7, "Sala", "Nova"}, {4, "12", "44"}});
 }
 
 TEST(BACCEditorPrincipal, PrintAndExportColumns) {

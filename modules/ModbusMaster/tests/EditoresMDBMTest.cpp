@@ -429,27 +429,13 @@ TEST(MDBMEditorPrincipal, DoubleClickEditsTheRequest) {
     blocos.Add(dono.release());
     Notificacao aviso;
     TFrameMDBMMainEditor editor(&blocos, &aviso, nullptr);
-    auto* vt = Filho<QTreeWidget>(editor, "vt");
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok ? "OK" : "closed");
-        editor.aoAbrirDialogo = [&](QDialog& d) {
-            QTimer::singleShot(0, &d, [&d, ok] {
-                Filho<QLineEdit>(d, "editNome")->setText("Novo");
-                Filho<QSpinBox>(d, "editRegister")->setValue(44);
-                if (ok)
-                    Filho<QPushButton>(d, "btnOK")->click();
-                else
-                    d.reject();
-            });
-        };
-        b->escritas.clear();
-        editor.EditarLinha(vt->topLevelItem(0));
-        const QStringList linha = editor.LinhasOrdenadas()[0];
-        EXPECT_EQ(linha[1], ok ? "Novo" : "N1");
-        EXPECT_EQ(linha[7], ok ? "44" : "100");
-        EXPECT_EQ(aviso.vezes, ok ? 1 : 0);
-        EXPECT_EQ(b->escritas.isEmpty(), !ok);
-    }
+    kit::ConferirEdicaoDaLinha(
+        editor, *b, [&] { return aviso.vezes; },
+        [](QDialog& d) {
+            Filho<QLineEdit>(d, "editNome")->setText("Novo");
+            Filho<QSpinBox>(d, "editRegister")->setValue(44);
+        },
+        {{1, "N1", "Novo"}, {7, "100", "44"}});
 }
 
 TEST(MDBMEditorPrincipal, PrintAndExportColumns) {

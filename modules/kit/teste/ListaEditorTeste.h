@@ -1,16 +1,23 @@
 #pragma once
 
-// What every list editor's print and export buttons do, checked once: an empty list prints
+// What every list editor's print, export and row editing do, checked once: an empty list prints
 // nothing and says so; a full one opens the print preview, and its export reads back as the
-// sheet's title, its captions, then the rows as the list shows them.
+// sheet's title, its captions, then the rows as the list shows them; a row's page closed changes
+// nothing, confirmed it writes the block, shows in the row and tells the owner once.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "BlocoFalso.h"
 #include "EditorLista.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
@@ -53,6 +60,41 @@ inline void ConferirImprimirEExportar(EditorLista& editor) {
     EXPECT_EQ(lida[2], planilha.cabecalhos);
     EXPECT_EQ(lida.mid(3), linhas);
     ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
+}
+
+// One cell of the first row before and after the page's edit was confirmed.
+struct CelulaEditada {
+    int coluna;
+    QString antes;
+    QString depois;
+};
+
+// Double-clicks the first row twice: `editar` types into its page, closed the first time and
+// confirmed with "btnOK" the second.
+inline void ConferirEdicaoDaLinha(EditorLista& editor, BlocoFalso& bloco, const std::function<int()>& avisos,
+                                  const std::function<void(QDialog&)>& editar,
+                                  const std::vector<CelulaEditada>& celulas) {
+    auto* vt = Filho<QTreeWidget>(editor, "vt");
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "closed");
+        editor.aoAbrirDialogo = [&](QDialog& d) {
+            QTimer::singleShot(0, &d, [&d, ok, &editar] {
+                editar(d);
+                if (ok)
+                    Filho<QPushButton>(d, "btnOK")->click();
+                else
+                    d.reject();
+            });
+        };
+        bloco.escritas.clear();
+        editor.EditarLinha(vt->topLevelItem(0));
+        const QStringList linha = editor.LinhasOrdenadas()[0];
+        for (const CelulaEditada& c : celulas)
+            EXPECT_EQ(linha[c.coluna], ok ? c.depois : c.antes) << c.coluna;
+        EXPECT_EQ(avisos(), ok ? 1 : 0);
+        EXPECT_EQ(bloco.escritas.isEmpty(), !ok);
+    }
+    editor.aoAbrirDialogo = nullptr;
 }
 
 } // namespace kit
