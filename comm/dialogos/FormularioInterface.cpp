@@ -16,25 +16,6 @@
 
 namespace kydialogos {
 
-EditIPv4::EditIPv4(QWidget* pai) : QLineEdit(pai) {
-    const QString octeto = QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])");
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^%1(\\.%1){0,3}\\.?$").arg(octeto)), this));
-    setMaxLength(15);
-}
-
-std::uint32_t EditIPv4::Valor() const {
-    in_addr a{};
-    if (::inet_pton(AF_INET, text().toLatin1().constData(), &a) != 1)
-        return 0;
-    return ntohl(a.s_addr);
-}
-
-void EditIPv4::DefinirValor(std::uint32_t e) {
-    setText(
-        QStringLiteral("%1.%2.%3.%4").arg(e >> 24).arg((e >> 16) & 0xFF).arg((e >> 8) & 0xFF).arg(e & 0xFF));
-}
-
 FormularioInterface::FormularioInterface(QWidget* dono, const QString& titulo) : QDialog(dono) {
     setWindowTitle(titulo);
     setModal(true);
@@ -74,8 +55,8 @@ QComboBox* FormularioInterface::NovaLista(const QString& rotulo, const char* nom
     return c;
 }
 
-EditIPv4* FormularioInterface::NovoIPv4(const QString& rotulo, const char* nome) {
-    auto* e = new EditIPv4(this);
+widgets::EditIPv4* FormularioInterface::NovoIPv4(const QString& rotulo, const char* nome) {
+    auto* e = new widgets::EditIPv4(this);
     e->setObjectName(QString::fromLatin1(nome));
     campos_->addRow(rotulo, e);
     return e;

@@ -1,28 +1,21 @@
 #pragma once
 
 // What the dialogs of the four interface packages share: the form with its "Salvar" and
-// "Cancelar" buttons and a column of labelled controls, the IPv4 address edit, the computer's
-// IPv4 addresses, and the flow of the two dialog exports. Each package links its own copy.
+// "Cancelar" buttons and a column of labelled controls (the IPv4 address field is the program's one), the
+// computer's IPv4 addresses, and the flow of the two dialog exports. Each package links its own copy.
 
 #include <QDialog>
-#include <QLineEdit>
 
 #include <cstdint>
 #include <exception>
+
+#include "EditIPv4.h"
 
 class QComboBox;
 class QFormLayout;
 class QSpinBox;
 
 namespace kydialogos {
-
-// Dotted IPv4 text; a text that is not a whole address reads as 0.
-class EditIPv4 : public QLineEdit {
-public:
-    explicit EditIPv4(QWidget* pai = nullptr);
-    std::uint32_t Valor() const;
-    void DefinirValor(std::uint32_t endereco);
-};
 
 class FormularioInterface : public QDialog {
 public:
@@ -31,7 +24,7 @@ public:
 protected:
     QSpinBox* NovoSpin(const QString& rotulo, const char* nome, int minimo, int maximo, int passo = 1);
     QComboBox* NovaLista(const QString& rotulo, const char* nome, const QStringList& itens, bool editavel);
-    EditIPv4* NovoIPv4(const QString& rotulo, const char* nome);
+    widgets::EditIPv4* NovoIPv4(const QString& rotulo, const char* nome);
     QFormLayout* campos_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
 
 #include "ModuloBACS.h"
 
@@ -10,26 +9,16 @@ namespace bacs {
 
 TFormBACSDebugSCHBIN::TFormBACSDebugSCHBIN(QWidget* dono, std::uint8_t versao,
                                            LeituraEscritaModuloDebugGenerica* debug)
-    : TFormBACSDebugBase(
-          dono, debug, bacs::OffsetForcado(QStringLiteral("sch"), QStringLiteral("bin1"), versao),
-          QStringLiteral("Forçar SCHEDULE"), QStringLiteral("Erro ao escrever no equipamento!")) {
-    bool valor = false;
-    debug->LerBool(0, &valor);
+    : DialogoForcar(dono, debug, bacs::OffsetForcado(QStringLiteral("sch"), QStringLiteral("bin1"), versao),
+                    QStringLiteral("Forçar SCHEDULE"), QStringLiteral("Erro ao escrever no equipamento!"),
+                    QStringLiteral("Erro ao escrever no equipamento!")) {
     auto* grupo = new QGroupBox(QStringLiteral("  ACTIVE  "), this);
-    auto* radioFalse = new QRadioButton(QStringLiteral("FALSE"), grupo);
-    radioFalse->setObjectName(QStringLiteral("radioFalse"));
-    radioTrue_ = new QRadioButton(QStringLiteral("TRUE"), grupo);
-    radioTrue_->setObjectName(QStringLiteral("radioTrue"));
-    (valor ? radioFalse : radioTrue_)->setChecked(true);
-    auto* l = new QHBoxLayout(grupo);
-    l->addWidget(radioFalse);
-    l->addWidget(radioTrue_);
+    radioTrue_ = RadiosEm(grupo, new QHBoxLayout(grupo), 0, true, "radioFalse", "radioTrue");
     Montar(grupo);
 }
 
-std::vector<TFormBACSDebugBase::Escrita> TFormBACSDebugSCHBIN::EscritasValores() {
-    const bool valor = radioTrue_->isChecked();
-    return {[=](LeituraEscritaModuloDebugGenerica& d) { return d.EscreverBool(0, valor); }};
+std::vector<kit::Escrita> TFormBACSDebugSCHBIN::EscritasValores() {
+    return {EscritaBool(0, radioTrue_)};
 }
 
 } // namespace bacs

@@ -2,20 +2,18 @@
 
 #include <cstdint>
 
-#include "TFormBACSDebugBase.h"
-
-class QRadioButton;
+#include "DialogoForcar.h"
 
 namespace bacs {
 
 // Forces a binary schedule: present value (bool at 0); the forced flag's place depends on the
 // block's layout version. The radios open on the opposite of the live value.
-class TFormBACSDebugSCHBIN : public TFormBACSDebugBase {
+class TFormBACSDebugSCHBIN : public kit::DialogoForcar {
 public:
     TFormBACSDebugSCHBIN(QWidget* dono, std::uint8_t versao, LeituraEscritaModuloDebugGenerica* debug);
 
 protected:
-    std::vector<Escrita> EscritasValores() override;
+    std::vector<kit::Escrita> EscritasValores() override;
 
 private:
     QRadioButton* radioTrue_;

@@ -2,21 +2,21 @@
 
 #include <cstdint>
 
-#include "TFormBACSDebugBase.h"
+#include "DialogoForcar.h"
 
 namespace bacs {
 
 // Forces a float schedule: present value (float at 0); the forced flag's place depends on the
 // block's layout version.
-class TFormBACSDebugSCHFLOAT : public TFormBACSDebugBase {
+class TFormBACSDebugSCHFLOAT : public kit::DialogoForcar {
 public:
     TFormBACSDebugSCHFLOAT(QWidget* dono, std::uint8_t versao, LeituraEscritaModuloDebugGenerica* debug);
 
 protected:
-    std::vector<Escrita> EscritasValores() override;
+    std::vector<kit::Escrita> EscritasValores() override;
 
 private:
-    QDoubleSpinBox* editValue_;
+    kit::CampoFloat* editValue_;
 };
 
 } // namespace bacs

@@ -4,7 +4,7 @@
 
 #include "EmissorTabela.h"
 #include "ExportaProtegido.h"
-#include "Forcamento.h"
+#include "ForcadoIO.h"
 #include "NumerosModulo.h"
 
 namespace exp0 {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "EquipLista.h"
-#include "Forcamento.h"
+#include "ForcadoIO.h"
 #include "LeituraEscritaModuloDebugGenerica.h"
 #include "LeituraEscritaModuloGenerica.h"
 

@@ -63,7 +63,7 @@ QString TFrameMDBMMainEditor::GetTextoEndereco(const QString& servico, const QSt
     qint64 ip = 0;
     if (!kit::TextoParaInteiroEntre(endereco1, 0, 0xFFFFFFFFLL, ip))
         return kErro;
-    return kit::EditIPv4::FormatarIP(static_cast<quint32>(ip)) + QStringLiteral(":") + porta +
+    return widgets::EditIPv4::FormatarIP(static_cast<quint32>(ip)) + QStringLiteral(":") + porta +
            QStringLiteral(" / ") + (unidade != nullptr ? *unidade : QStringLiteral("1"));
 }
 

@@ -103,7 +103,7 @@ TFrameMDBMPropertyEditor::TFrameMDBMPropertyEditor(QWidget* dono, LeituraEscrita
     comboService_ = new QComboBox;
     editAddressRTU_ = Spin(1, 255, 1);
     editAddressRTU_->setVisible(false);
-    editAddressIP_ = new kit::EditIPv4;
+    editAddressIP_ = new widgets::EditIPv4;
     editAddressIP_->setVisible(false);
     editAddressPort_ = Spin(0, 65535, 502);
     editUnitID_ = Spin(1, 255, 255);

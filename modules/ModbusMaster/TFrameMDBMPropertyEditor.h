@@ -19,8 +19,11 @@ class QWidget;
 
 namespace kit {
 class CampoReal;
-class EditIPv4;
 } // namespace kit
+
+namespace widgets {
+class EditIPv4;
+} // namespace widgets
 
 namespace mdbm {
 
@@ -53,7 +56,7 @@ private:
     QWidget* tabEscrita_;
     QComboBox* comboService_;
     QSpinBox* editAddressRTU_;
-    kit::EditIPv4* editAddressIP_;
+    widgets::EditIPv4* editAddressIP_;
     QSpinBox* editAddressPort_;
     QSpinBox* editUnitID_;
     QComboBox* comboFunction_;

@@ -1,36 +1,23 @@
 #pragma once
 
-#include <QDialog>
-
+#include "DialogoForcar.h"
 #include "ModuloSNMS.h"
-
-class LeituraEscritaModuloDebugGenerica;
-class QDoubleSpinBox;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
 namespace snms {
 
-// The force dialog of an in or cfg object: the value goes first and the forced flag last, so the
-// controller never sees a forced point with a stale value.
-class TFormSNMSDebug : public QDialog {
+// The force dialog of an in or cfg object, at the offsets of its kind.
+class TFormSNMSDebug : public kit::DialogoForcar {
 public:
     TFormSNMSDebug(const TipoObjeto& tipo, LeituraEscritaModuloDebugGenerica* debug, QWidget* dono);
 
-    void Forcar();
-    void Auto();
+protected:
+    std::vector<kit::Escrita> EscritasValores() override;
 
 private:
-    void Falha();
-
     const TipoObjeto& tipo_;
-    LeituraEscritaModuloDebugGenerica* debug_;
-    QRadioButton* radioFalse_ = nullptr;
     QRadioButton* radioTrue_ = nullptr;
     QSpinBox* editInteiro_ = nullptr;
-    QDoubleSpinBox* editReal_ = nullptr;
-    QPushButton* btnAuto_;
+    kit::CampoFloat* editReal_ = nullptr;
 };
 
 // Whether the object is forced in the controller; false for kinds without a dialog.

@@ -27,7 +27,7 @@ PadroesSNMC LerPadroes(const QString& arquivoIni) {
     ini.beginGroup(QStringLiteral("SnmpGerente"));
     p.community = ini.value(QStringLiteral("CommunityPadrao"), p.community).toString();
     quint32 agente = 0;
-    if (EditIPv4::TextoParaIPv4(ini.value(QStringLiteral("AgentePadrao")).toString(), agente))
+    if (widgets::EditIPv4::TextoParaIPv4(ini.value(QStringLiteral("AgentePadrao")).toString(), agente))
         p.agente = agente;
     return p;
 }

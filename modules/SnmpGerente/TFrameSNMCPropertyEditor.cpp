@@ -58,7 +58,7 @@ TFrameSNMCPropertyEditor::TFrameSNMCPropertyEditor(LeituraEscritaModuloGenerica*
 
     auto* snmp = new QWidget;
     auto* f = new QFormLayout(snmp);
-    editAddressIP_ = new EditIPv4;
+    editAddressIP_ = new widgets::EditIPv4;
     editAddressIP_->setObjectName(QStringLiteral("editAddressIP"));
     editAddressPort_ = new QSpinBox;
     editAddressPort_->setObjectName(QStringLiteral("editAddressPort"));

@@ -13,9 +13,11 @@ namespace kit {
 class CampoReal;
 }
 
-namespace snmc {
-
+namespace widgets {
 class EditIPv4;
+} // namespace widgets
+
+namespace snmc {
 
 // The SNMP manager block's page: the agent, object and community of the request, and its timing
 // on the tab of the block's direction.
@@ -33,7 +35,7 @@ private:
 
     LeituraEscritaModuloGenerica* bloco_;
     QTabWidget* pageControl_;
-    EditIPv4* editAddressIP_;
+    widgets::EditIPv4* editAddressIP_;
     QSpinBox* editAddressPort_;
     QLineEdit* editObject_;
     QLineEdit* editCommunity_;

@@ -35,7 +35,8 @@ void TFormGatewayModbusTcpConfig::Carregar(const std::uint8_t* bloco) {
 
 void TFormGatewayModbusTcpConfig::Salvar(std::uint8_t* bloco) {
     Configuracao c = LerBloco(bloco);
-    c.Gateway = gateway_->Valor();
+    std::uint32_t gateway = 0;
+    c.Gateway = gateway_->Valor(gateway) ? gateway : 0;
     c.Porta = static_cast<std::uint16_t>(porta_->value());
     c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
     c.ManterConexao = manter_->isChecked();

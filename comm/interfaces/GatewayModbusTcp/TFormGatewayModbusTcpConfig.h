@@ -15,7 +15,7 @@ public:
     void Salvar(std::uint8_t* bloco);
 
 private:
-    kydialogos::EditIPv4* gateway_;
+    widgets::EditIPv4* gateway_;
     QSpinBox* porta_;
     QSpinBox* timeout_;
     QCheckBox* manter_;

@@ -60,7 +60,9 @@ void TFormUdpModbusAddress::showEvent(QShowEvent* e) {
 }
 
 void TFormUdpModbusAddress::hideEvent(QHideEvent* e) {
-    Endereco = ip_->Valor();
+    // A text that is no whole address reads as 0, as the field always did here.
+    std::uint32_t ip = 0;
+    Endereco = ip_->Valor(ip) ? ip : 0;
     FormularioInterface::hideEvent(e);
 }
 

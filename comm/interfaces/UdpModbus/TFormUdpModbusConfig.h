@@ -33,7 +33,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    kydialogos::EditIPv4* ip_;
+    widgets::EditIPv4* ip_;
 };
 
 } // namespace udpmodbus

@@ -38,6 +38,21 @@
 #include "PonteDialogosPacotes.h"
 #include "ProjetoExe.h"
 
+#include <functional>
+#include <memory>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "ControladorSimulado.h"
+#include "DebugExe.h"
+#include "VarBloco.h"
+
 namespace {
 
 using amostra::kDist;
@@ -208,7 +223,10 @@ const struct {
 // runs, as the user places them (the packages write their defaults), fills what the user must,
 // and builds it to its image. `colocados` counts the blocks placed. With `paginas`, each block's
 // module pages are opened and confirmed untouched first, as a user pressing OK does.
-void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colocados, bool paginas = false) {
+using Compilado = std::function<void(ProjetoExe&, Equipamento&, const std::map<QString, BlocoProjetoExe*>&)>;
+
+void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colocados, bool paginas = false,
+                    const Compilado& depois = {}) {
     DialogosRoteiro dialogos;
     ProjetoExe::Registrar();
     GrupoProjetos grupo(QStringLiteral("Modulos"), true);
@@ -309,6 +327,8 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
                 << id.toStdString();
         }
     }
+    if (depois)
+        depois(*p, *equipamento, blocos);
 }
 
 // The model that runs every module takes every module block in one program, each block's pages
@@ -332,6 +352,221 @@ TEST(ModulosBiblioteca, CadaModeloCompilaOsBlocosDosSeusModulos) {
         CompilarModelo(programa, modelo, colocados);
         EXPECT_GT(colocados, 0u);
     }
+}
+
+// A block's live data in the simulated controller's memory from the block's base, as the program
+// hands it to a package: big-endian, every write kept.
+class DebugNoControlador : public LeituraEscritaModuloDebugGenerica {
+public:
+    DebugNoControlador(sim::ControladorSimulado& c, std::uint32_t base) : c_(c), base_(base) {}
+    bool forcado = false;
+
+    void SetForcado(bool f) override { forcado = f; }
+    bool LerBool(int o, bool* v) override {
+        return Ler(o, 1, v, [](std::uint32_t x) { return x != 0; });
+    }
+    bool LerU8(int o, std::uint8_t* v) override {
+        return Ler(o, 1, v, [](std::uint32_t x) { return x; });
+    }
+    bool LerS8(int o, std::int8_t* v) override {
+        return Ler(o, 1, v, [](std::uint32_t x) { return x; });
+    }
+    bool LerU16(int o, std::uint16_t* v) override {
+        return Ler(o, 2, v, [](std::uint32_t x) { return x; });
+    }
+    bool LerS16(int o, std::int16_t* v) override {
+        return Ler(o, 2, v, [](std::uint32_t x) { return x; });
+    }
+    bool LerU32(int o, std::uint32_t* v) override {
+        return Ler(o, 4, v, [](std::uint32_t x) { return x; });
+    }
+    bool LerS32(int o, std::int32_t* v) override {
+        return Ler(o, 4, v, [](std::uint32_t x) { return x; });
+    }
+    bool LerFloat(int o, float* v) override {
+        return Ler(o, 4, v, [](std::uint32_t x) { return std::bit_cast<float>(x); });
+    }
+    bool EscreverBool(int o, bool v) override { return Escrever(o, 1, v ? 1 : 0); }
+    bool EscreverU8(int o, std::uint8_t v) override { return Escrever(o, 1, v); }
+    bool EscreverS8(int o, std::int8_t v) override { return Escrever(o, 1, static_cast<std::uint8_t>(v)); }
+    bool EscreverU16(int o, std::uint16_t v) override { return Escrever(o, 2, v); }
+    bool EscreverS16(int o, std::int16_t v) override { return Escrever(o, 2, static_cast<std::uint16_t>(v)); }
+    bool EscreverU32(int o, std::uint32_t v) override { return Escrever(o, 4, v); }
+    bool EscreverS32(int o, std::int32_t v) override { return Escrever(o, 4, static_cast<std::uint32_t>(v)); }
+    bool EscreverFloat(int o, float v) override { return Escrever(o, 4, std::bit_cast<std::uint32_t>(v)); }
+
+private:
+    template <typename T, typename F> bool Ler(int o, int n, T* v, F converter) {
+        const sim::Bytes b = c_.DMEM(base_ + static_cast<std::uint32_t>(o), static_cast<std::uint32_t>(n));
+        if (o < 0 || b.size() != static_cast<std::size_t>(n))
+            return false;
+        std::uint32_t x = 0;
+        for (std::uint8_t byte : b)
+            x = x << 8 | byte;
+        *v = static_cast<T>(converter(x));
+        return true;
+    }
+    bool Escrever(int o, int n, std::uint32_t v) {
+        if (o < 0)
+            return false;
+        sim::Bytes b(static_cast<std::size_t>(n));
+        for (int i = n - 1; i >= 0; --i, v >>= 8)
+            b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+        c_.EscreverDMEM(base_ + static_cast<std::uint32_t>(o), b);
+        return true;
+    }
+    sim::ControladorSimulado& c_;
+    std::uint32_t base_;
+};
+
+// Presses FORÇAR on the package's modal dialog with every value control set: TRUE, or 42. The
+// answer holds the dialog's title, empty when none opened; `ativa` goes false once the call that
+// might have shown it returned.
+struct Resposta {
+    QString titulo;
+    bool ativa = true;
+    int tentativas = 500;
+};
+
+void ResponderDialogo(const std::shared_ptr<Resposta>& r) {
+    if (!r->ativa)
+        return;
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr) {
+        if (--r->tentativas > 0)
+            QTimer::singleShot(1, [r] { ResponderDialogo(r); });
+        return;
+    }
+    r->titulo = w->windowTitle();
+    for (QRadioButton* b : w->findChildren<QRadioButton*>())
+        if (b->text() == QLatin1String("TRUE"))
+            b->setChecked(true);
+    for (QDoubleSpinBox* e : w->findChildren<QDoubleSpinBox*>())
+        e->setValue(42);
+    for (QSpinBox* e : w->findChildren<QSpinBox*>())
+        e->setValue(42);
+    w->findChild<QPushButton*>(QStringLiteral("btnForce"))->click();
+}
+
+// The value variable each package forces, by the block's module values. A configurable analog
+// value keeps its configuration after the variables, so what is forced is the copy the program
+// reads.
+QString VariavelForcada(const ModuloProjeto& m) {
+    if (const ParamModulo* sub = m.GetParam(QStringLiteral("subtype"));
+        sub && sub->valor == QLatin1String("cfg"))
+        return QStringLiteral("saida");
+    for (const char* nome : {"var", "var_value"})
+        if (const ParamModulo* p = m.GetParam(QString::fromLatin1(nome)))
+            return p->valor;
+    const ParamModulo* tipo = m.GetParam(QStringLiteral("type"));
+    return tipo && tipo->valor == QLatin1String("pulse") ? QStringLiteral("contagem")
+                                                         : QStringLiteral("valor");
+}
+
+// The block's dialogs over the built image: see the test below.
+void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipamento& equip,
+                      const std::map<QString, BlocoProjetoExe*>& blocos) {
+    QFile arquivo(p.GetArquivoExe());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = arquivo.readAll();
+    DebugExe exe;
+    exe.CarregarImagem(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    for (const auto& [nome, b] : blocos) {
+        const ModuloProjeto* m = nullptr;
+        for (const ModuloProjeto* mp : b->GetDefModulos()->itens) {
+            const ModuloInfo* info = programa.modulos->GetModulo(mp->nome);
+            if (info && info->TemDebug) {
+                m = mp;
+                break;
+            }
+        }
+        if (m == nullptr)
+            continue;
+        const FnCreateDebugForm abrir = ExportsModulo(*programa.modulos->GetModulo(m->nome)).createDebugForm;
+        ASSERT_NE(abrir, nullptr);
+        SCOPED_TRACE((nome + u' ' + m->nome).toStdString());
+        const BlocoLib* lib = programa.bib->GetBlocoPorArquivo(b->GetCaminho());
+        ASSERT_NE(lib, nullptr);
+        const QString prefixo = lib->nome + u'_' + QString::number(b->GetId()) + u'_';
+        sim::Identidade id;
+        id.TamanhoDMEM = static_cast<std::uint32_t>(equip.dmem);
+        sim::ControladorSimulado controlador(id);
+        const sim::Bytes antes = controlador.DMEM(0, id.TamanhoDMEM);
+        // A block without data (an equipment block) can have no dialog.
+        const std::uint32_t base = b->GetEnderecoBase(exe);
+        const bool semDados = base == 0xFFFFFFFFu;
+        DebugNoControlador debug(controlador, semDados ? 0 : base);
+        LeituraEscritaModulo acesso(b, &equip);
+        auto resposta = std::make_shared<Resposta>();
+        QTimer::singleShot(0, [resposta] { ResponderDialogo(resposta); });
+        abrir(&debug, &acesso, nullptr);
+        resposta->ativa = false;
+        const QString titulo = resposta->titulo;
+        if (titulo.isEmpty())
+            continue; // a kind without a dialog (an output)
+        ASSERT_FALSE(semDados) << titulo.toStdString();
+        ++conferidos;
+        EXPECT_TRUE(debug.forcado) << titulo.toStdString();
+
+        // What changed lies in the block's own variables; the value and the flag are set.
+        std::map<QString, std::pair<std::uint32_t, int>> vars;
+        for (const VarBloco* v : lib->vars.itens)
+            if (const DebugVarExe* d = exe.GetVarDebug(prefixo + v->nome))
+                vars[v->nome] = {d->endereco, TamanhoTipoVar(v->tipo_var)};
+        const sim::Bytes depois = controlador.DMEM(0, id.TamanhoDMEM);
+        QStringList escritas;
+        bool certo = true;
+        for (std::uint32_t a = 0; a < depois.size(); ++a) {
+            if (antes[a] == depois[a])
+                continue;
+            QString dono;
+            for (const auto& [v, faixa] : vars)
+                if (a >= faixa.first && a < faixa.first + static_cast<std::uint32_t>(faixa.second))
+                    dono = v;
+            EXPECT_FALSE(dono.isEmpty()) << titulo.toStdString() << ": byte " << a - base << " fora do bloco";
+            certo = certo && !dono.isEmpty();
+            if (!escritas.contains(dono))
+                escritas << dono;
+        }
+        const QString valor = VariavelForcada(*m);
+        if (!vars.count(valor) || !vars.count("forcado")) {
+            ADD_FAILURE() << titulo.toStdString() << ": sem " << valor.toStdString() << " ou forcado";
+            continue;
+        }
+        const auto [endereco, tamanho] = vars[valor];
+        std::uint32_t lido = 0;
+        for (std::uint8_t byte : controlador.DMEM(endereco, static_cast<std::uint32_t>(tamanho)))
+            lido = lido << 8 | byte;
+        const VarBloco* declarada = nullptr;
+        for (const VarBloco* v : lib->vars.itens)
+            if (v->nome == valor)
+                declarada = v;
+        const std::uint32_t esperado = declarada->tipo_var == tvBit     ? 1u
+                                       : declarada->tipo_var == tvFloat ? std::bit_cast<std::uint32_t>(42.0f)
+                                                                        : 42u;
+        EXPECT_EQ(lido, esperado) << titulo.toStdString() << " " << valor.toStdString();
+        EXPECT_EQ(controlador.DMEM(vars["forcado"].first, 1), sim::Bytes{1}) << titulo.toStdString();
+        certo = certo && lido == esperado && controlador.DMEM(vars["forcado"].first, 1) == sim::Bytes{1};
+        std::printf("| %s | %s | %s | %s | %s = 0x%X | %s |\n", m->nome.toUtf8().constData(),
+                    nome.toUtf8().constData(), titulo.toUtf8().constData(),
+                    escritas.join(", ").toUtf8().constData(), valor.toUtf8().constData(), lido,
+                    certo ? "ok" : "FALHA");
+    }
+}
+
+// Every force dialog of every package against the library blocks it serves: the project built, its
+// image's addresses over the simulated controller's memory, FORÇAR pressed; the value variable
+// the block declares holds the value, its "forcado" flag is set, and nothing outside the block's
+// variables changed.
+TEST(ModulosBiblioteca, CadaDialogoDeForcarEscreveAsVariaveisDoBloco) {
+    Programa programa;
+    std::size_t colocados = 0;
+    int conferidos = 0;
+    CompilarModelo(programa, QStringLiteral("Vesna"), colocados, false,
+                   [&](ProjetoExe& p, Equipamento& e, const std::map<QString, BlocoProjetoExe*>& b) {
+                       ConferirDialogos(programa, conferidos, p, e, b);
+                   });
+    EXPECT_GT(conferidos, 15);
 }
 
 } // namespace

@@ -110,8 +110,10 @@ TEST_F(Forcar, ShowsTheLiveDataWithTheOppositeOfABinaryValue) {
     EXPECT_DOUBLE_EQ(av->findChild<QDoubleSpinBox*>("editValue")->value(), 0.0);
     d.PorFloat(0, -3.25f);
     av = bacs::CriarDialogoDebug("av", "in", 0, &d, nullptr);
-    // Shown with one decimal, and what is shown is what FORÇAR writes.
-    EXPECT_DOUBLE_EQ(av->findChild<QDoubleSpinBox*>("editValue")->value(), -3.3);
+    // Shown with one decimal; untouched, FORÇAR writes back what was read.
+    EXPECT_EQ(av->findChild<QDoubleSpinBox*>("editValue")->text(), "-3,3");
+    av->findChild<QPushButton*>("btnForce")->click();
+    EXPECT_EQ(d.FloatEm(0), -3.25f);
     av->show();
     av->grab().save(QStringLiteral(DRAVIK_SAIDA "/bacs_forcar_av.png"));
     for (const auto& [objeto, subtipo, nome] : {std::tuple{"av", "cfg", "avcfg"},

@@ -23,6 +23,7 @@
 #include "CampoReal.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
+#include "ListaEditorTeste.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameBACCMainEditor.h"
@@ -387,38 +388,21 @@ TEST(BACCEditorPrincipal, DoubleClickEditsTheRequest) {
     blocos.Add(dono.release());
     Notificacao aviso;
     TFrameBACCMainEditor editor(nullptr, &blocos, &aviso);
-    auto* vt = Filho<QTreeWidget>(editor, "vt");
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok ? "OK" : "closed");
-        editor.aoAbrirDialogo = [&](QDialog& d) {
-            QTimer::singleShot(0, &d, [&d, ok] {
-                Filho<QLineEdit>(d, "editDescription")->setText("Nova");
-                Filho<QSpinBox>(d, "editDeviceID")->setValue(44);
-                if (ok)
-                    Filho<QPushButton>(d, "btnOK")->click();
-                else
-                    d.reject();
-            });
-        };
-        b->escritas.clear();
-        editor.EditarLinha(vt->topLevelItem(0));
-        const QStringList linha = editor.LinhasOrdenadas()[0];
-        EXPECT_EQ(linha[7], ok ? "Nova" : "Sala");
-        EXPECT_EQ(linha[4], ok ? "44" : "12");
-        EXPECT_EQ(aviso.vezes, ok ? 1 : 0);
-        EXPECT_EQ(b->escritas.isEmpty(), !ok);
-    }
+    kit::ConferirEdicaoDaLinha(
+        editor, *b, [&] { return aviso.vezes; },
+        [](QDialog& d) {
+            Filho<QLineEdit>(d, "editDescription")->setText("Nova");
+            Filho<QSpinBox>(d, "editDeviceID")->setValue(44);
+        },
+        {{7, "Sala", "Nova"}, {4, "12", "44"}});
 }
 
 TEST(BACCEditorPrincipal, PrintAndExportColumns) {
     teste::ComAplicacao app;
-    auto& mensagens = teste::Mensagens();
     {
         ListaBlocosModulo vazia;
         TFrameBACCMainEditor editor(nullptr, &vazia, nullptr);
-        mensagens.mensagens.clear();
-        Filho<QPushButton>(editor, "btnImprimir")->click();
-        EXPECT_EQ(mensagens.mensagens, QStringList{"Não há ítens para serem impressos."});
+        kit::ConferirListaVaziaNaoImprime(editor, "Não há ítens para serem impressos.");
     }
     ListaBlocosModulo blocos;
     for (const char* device : {"10", "9"}) {
@@ -448,28 +432,5 @@ TEST(BACCEditorPrincipal, PrintAndExportColumns) {
     EXPECT_EQ(planilha.linhas[0][4], "9");
     EXPECT_EQ(planilha.linhas[1][4], "10");
 
-    bool previa = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            previa = w->objectName() == "previaImpressao";
-            w->close();
-        }
-    });
-    mensagens.mensagens.clear();
-    Filho<QPushButton>(editor, "btnImprimir")->click();
-    EXPECT_TRUE(previa);
-    QTemporaryDir pasta;
-    kit::ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& ods) {
-        ods = false;
-        return pasta.filePath("lista");
-    });
-    Filho<QPushButton>(editor, "btnExportar")->click();
-    EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
-    // Read back: the title, the captions, then the rows as the list shows them.
-    const QList<QStringList> lida = kit::LerPlanilhaXlsx(pasta.filePath("lista.xlsx"));
-    ASSERT_EQ(lida.size(), 5);
-    EXPECT_EQ(lida[0].value(0), "BACnet Client");
-    EXPECT_EQ(lida[2], planilha.cabecalhos);
-    EXPECT_EQ(lida.mid(3), editor.LinhasOrdenadas());
-    kit::ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
+    kit::ConferirImprimirEExportar(editor);
 }

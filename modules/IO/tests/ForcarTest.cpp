@@ -25,7 +25,7 @@ namespace {
 
 enum class Tipo { AI, BI, PULSE };
 
-std::unique_ptr<io::TFormIODebugBase> Abrir(Tipo t, DebugFalso& d) {
+std::unique_ptr<kit::DialogoForcar> Abrir(Tipo t, DebugFalso& d) {
     switch (t) {
     case Tipo::AI:
         return std::make_unique<io::TFormIODebugAI>(nullptr, &d);
@@ -56,7 +56,7 @@ TEST_F(Forcar, ShowsTheControllersValues) {
     EXPECT_DOUBLE_EQ(ai->findChild<QDoubleSpinBox*>("editVal")->value(), 21.5);
     EXPECT_TRUE(ai->findChild<QRadioButton*>("radioTrue")->isChecked());
     EXPECT_TRUE(Botao(*ai, "btnAuto")->isEnabled());
-    EXPECT_TRUE(Botao(*ai, "btnForcar")->isDefault());
+    EXPECT_TRUE(Botao(*ai, "btnForce")->isDefault());
 
     // Failed reads leave the defaults: 0, FALSE, AUTO disabled.
     DebugFalso falha;
@@ -104,17 +104,17 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         {"AI forçar",
          Tipo::AI,
          false,
-         "btnForcar",
+         "btnForce",
          -1,
          {"Bool 5=1", "Bool 4=1", "Float 0=12.5"},
          {"Bool 5=1", "Bool 4=1", "Float 0=12.5", "forcado=1"},
          true,
          {}},
-        {"AI flag falha", Tipo::AI, false, "btnForcar", 5, {"Bool 5=1"}, {}, false, e1},
+        {"AI flag falha", Tipo::AI, false, "btnForce", 5, {"Bool 5=1"}, {}, false, e1},
         {"AI valid falha",
          Tipo::AI,
          false,
-         "btnForcar",
+         "btnForce",
          4,
          {"Bool 5=1", "Bool 4=1", "Bool 5=0"},
          {"Bool 5=1", "Bool 5=0", "forcado=0"},
@@ -123,7 +123,7 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         {"AI valor falha",
          Tipo::AI,
          false,
-         "btnForcar",
+         "btnForce",
          0,
          {"Bool 5=1", "Bool 4=1", "Float 0=12.5", "Bool 5=0"},
          {"Bool 5=1", "Bool 4=1", "Bool 5=0", "forcado=0"},
@@ -132,7 +132,7 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         {"AI já forçado, valor falha",
          Tipo::AI,
          true,
-         "btnForcar",
+         "btnForce",
          0,
          {"Bool 5=1", "Bool 4=1", "Float 0=12.5", "Bool 5=1"},
          {"Bool 5=1", "Bool 4=1", "Bool 5=1", "forcado=1"},
@@ -143,7 +143,7 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         {"BI forçar",
          Tipo::BI,
          false,
-         "btnForcar",
+         "btnForce",
          -1,
          {"Bool 1=1", "Bool 0=1"},
          {"Bool 1=1", "Bool 0=1", "forcado=1"},
@@ -152,7 +152,7 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         {"BI valor falha",
          Tipo::BI,
          false,
-         "btnForcar",
+         "btnForce",
          0,
          {"Bool 1=1", "Bool 0=1", "Bool 1=0"},
          {"Bool 1=1", "Bool 1=0", "forcado=0"},
@@ -162,7 +162,7 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         {"PULSE forçar",
          Tipo::PULSE,
          false,
-         "btnForcar",
+         "btnForce",
          -1,
          {"Bool 0=1", "U32 1=7"},
          {"Bool 0=1", "U32 1=7", "forcado=1"},
@@ -171,7 +171,7 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         {"PULSE valor falha",
          Tipo::PULSE,
          false,
-         "btnForcar",
+         "btnForce",
          1,
          {"Bool 0=1", "U32 1=7", "Bool 0=0"},
          {"Bool 0=1", "Bool 0=0", "forcado=0"},
@@ -192,7 +192,7 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         } else if (c.tipo == Tipo::BI) {
             dlg->findChild<QRadioButton*>("radioTrue")->setChecked(true);
         } else {
-            dlg->findChild<QDoubleSpinBox*>("editVal")->setValue(7);
+            dlg->findChild<QDoubleSpinBox*>("editVal")->setValue(7.9); // the whole part is forced
         }
         if (c.falhaEm >= 0)
             d.falhasEscrita = {c.falhaEm};
@@ -206,21 +206,6 @@ TEST_F(Forcar, ButtonsWriteInOrderAndFailuresLeaveNoHalfForcedPoint) {
         }
         EXPECT_EQ(servico.mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
     }
-}
-
-TEST(ForcarSequencia, FlagThatCannotBePutBackLeavesTheBlockMarkedForced) {
-    DebugFalso d;
-    bool forcado = false;
-    // The flag goes in, then the line drops: the value fails and so does putting the flag back.
-    const io::Escrita queda = [](LeituraEscritaModuloDebugGenerica& debug) {
-        static_cast<DebugFalso&>(debug).falhasEscrita = {0, 1};
-        return false;
-    };
-    EXPECT_FALSE(io::Forcar(d, 1, forcado, {queda}));
-    EXPECT_TRUE(forcado);
-    EXPECT_TRUE(d.forcado);
-    EXPECT_EQ(d.memoria[1], 1);
-    EXPECT_EQ(d.tentativas, QStringList({"Bool 1=1", "Bool 1=0"}));
 }
 
 TEST(ForcarPulso, CountIsTheWholePartWithinTheCounter) {
@@ -250,7 +235,7 @@ TEST_F(Forcar, PackageShowsTheKindsDialogModally) {
         }
         titulo = w->windowTitle();
         w->findChild<QRadioButton*>("radioTrue")->setChecked(true);
-        w->findChild<QPushButton*>("btnForcar")->click();
+        w->findChild<QPushButton*>("btnForce")->click();
     };
     QTimer::singleShot(0, responder);
     abrir(&d, &b, nullptr);

@@ -26,6 +26,7 @@
 #include "CampoReal.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
+#include "ListaEditorTeste.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameMDBMMainEditor.h"
@@ -428,38 +429,21 @@ TEST(MDBMEditorPrincipal, DoubleClickEditsTheRequest) {
     blocos.Add(dono.release());
     Notificacao aviso;
     TFrameMDBMMainEditor editor(&blocos, &aviso, nullptr);
-    auto* vt = Filho<QTreeWidget>(editor, "vt");
-    for (const bool ok : {false, true}) {
-        SCOPED_TRACE(ok ? "OK" : "closed");
-        editor.aoAbrirDialogo = [&](QDialog& d) {
-            QTimer::singleShot(0, &d, [&d, ok] {
-                Filho<QLineEdit>(d, "editNome")->setText("Novo");
-                Filho<QSpinBox>(d, "editRegister")->setValue(44);
-                if (ok)
-                    Filho<QPushButton>(d, "btnOK")->click();
-                else
-                    d.reject();
-            });
-        };
-        b->escritas.clear();
-        editor.EditarLinha(vt->topLevelItem(0));
-        const QStringList linha = editor.LinhasOrdenadas()[0];
-        EXPECT_EQ(linha[1], ok ? "Novo" : "N1");
-        EXPECT_EQ(linha[7], ok ? "44" : "100");
-        EXPECT_EQ(aviso.vezes, ok ? 1 : 0);
-        EXPECT_EQ(b->escritas.isEmpty(), !ok);
-    }
+    kit::ConferirEdicaoDaLinha(
+        editor, *b, [&] { return aviso.vezes; },
+        [](QDialog& d) {
+            Filho<QLineEdit>(d, "editNome")->setText("Novo");
+            Filho<QSpinBox>(d, "editRegister")->setValue(44);
+        },
+        {{1, "N1", "Novo"}, {7, "100", "44"}});
 }
 
 TEST(MDBMEditorPrincipal, PrintAndExportColumns) {
     teste::ComAplicacao app;
-    auto& mensagens = teste::Mensagens();
     {
         ListaBlocosModulo vazia;
         TFrameMDBMMainEditor editor(&vazia, nullptr, nullptr);
-        mensagens.mensagens.clear();
-        Filho<QPushButton>(editor, "btnImprimir")->click();
-        EXPECT_EQ(mensagens.mensagens, QStringList{"Não há propriedades para serem impressas."});
+        kit::ConferirListaVaziaNaoImprime(editor, "Não há propriedades para serem impressas.");
     }
     ListaBlocosModulo blocos;
     for (const char* registro : {"10", "9"}) {
@@ -487,28 +471,5 @@ TEST(MDBMEditorPrincipal, PrintAndExportColumns) {
     EXPECT_EQ(planilha.linhas[0][1], "N1");
     EXPECT_EQ(planilha.linhas[0][7], "9");
 
-    bool previa = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            previa = w->objectName() == "previaImpressao";
-            w->close();
-        }
-    });
-    mensagens.mensagens.clear();
-    Filho<QPushButton>(editor, "btnImprimir")->click();
-    EXPECT_TRUE(previa);
-    QTemporaryDir pasta;
-    kit::ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& ods) {
-        ods = false;
-        return pasta.filePath("lista");
-    });
-    Filho<QPushButton>(editor, "btnExportar")->click();
-    EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
-    // Read back: the title, the captions, then the rows as the list shows them.
-    const QList<QStringList> lida = kit::LerPlanilhaXlsx(pasta.filePath("lista.xlsx"));
-    ASSERT_EQ(lida.size(), 5);
-    EXPECT_EQ(lida[0].value(0), "Dados Modbus Mestre");
-    EXPECT_EQ(lida[2], planilha.cabecalhos);
-    EXPECT_EQ(lida.mid(3), editor.LinhasOrdenadas());
-    kit::ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
+    kit::ConferirImprimirEExportar(editor);
 }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "BlocoFalso.h"
+#include "CampoFloat.h"
 #include "DebugFalso.h"
 #include "ModuloMDBS.h"
 #include "ServicoDialogosTeste.h"
@@ -32,7 +33,7 @@ const mdbs::DialogoDebug& Dialogo(const char* tipo, const char* escrita, const c
 
 } // namespace
 
-TEST_F(DebugMDBS, ForceWritesValueThenFlag) {
+TEST_F(DebugMDBS, ForceWritesFlagThenValue) {
     struct Caso {
         const char* tipo;
         const char* config;
@@ -41,19 +42,19 @@ TEST_F(DebugMDBS, ForceWritesValueThenFlag) {
         QStringList escritas; // FORÇAR with TRUE chosen or the value 1234 typed
     };
     const Caso casos[] = {
-        {"bit", "y", "TFormMDBSDebugCFGBOOL", "Forçar CFG BOOL", {"Bool 1=1", "Bool 0=1", "forcado=1"}},
-        {"bit", "n", "TFormMDBSDebugINBOOL", "Forçar IN BOOL", {"Bool 0=1", "Bool 1=1", "forcado=1"}},
-        {"schedule", "x", "TFormMDBSDebugSCHEDULE", "Forçar SCHEDULE", {"Bool 4=1", "Bool 5=1", "forcado=1"}},
-        {"s16", "n", "TFormMDBSDebugINI16", "Forçar IN I16", {"S16 0=1234", "Bool 2=1", "forcado=1"}},
-        {"s16", "y", "TFormMDBSDebugCFGI16", "Forçar CFG I16", {"S16 1=1234", "Bool 0=1", "forcado=1"}},
-        {"s32", "y", "TFormMDBSDebugCFGI32", "Forçar CFG I32", {"S32 1=1234", "Bool 0=1", "forcado=1"}},
-        {"s32", "n", "TFormMDBSDebugINI32", "Forçar IN I32", {"S32 0=1234", "Bool 4=1", "forcado=1"}},
+        {"bit", "y", "TFormMDBSDebugCFGBOOL", "Forçar CFG BOOL", {"Bool 0=1", "Bool 1=1", "forcado=1"}},
+        {"bit", "n", "TFormMDBSDebugINBOOL", "Forçar IN BOOL", {"Bool 1=1", "Bool 0=1", "forcado=1"}},
+        {"schedule", "x", "TFormMDBSDebugSCHEDULE", "Forçar SCHEDULE", {"Bool 5=1", "Bool 4=1", "forcado=1"}},
+        {"s16", "n", "TFormMDBSDebugINI16", "Forçar IN I16", {"Bool 2=1", "S16 0=1234", "forcado=1"}},
+        {"s16", "y", "TFormMDBSDebugCFGI16", "Forçar CFG I16", {"Bool 0=1", "S16 1=1234", "forcado=1"}},
+        {"s32", "y", "TFormMDBSDebugCFGI32", "Forçar CFG I32", {"Bool 0=1", "S32 1=1234", "forcado=1"}},
+        {"s32", "n", "TFormMDBSDebugINI32", "Forçar IN I32", {"Bool 4=1", "S32 0=1234", "forcado=1"}},
         {"float",
          "y",
          "TFormMDBSDebugCFGFLOAT",
          "Forçar CFG FLOAT",
-         {"Float 1=1234", "Bool 0=1", "forcado=1"}},
-        {"float", "n", "TFormMDBSDebugINFLOAT", "Forçar IN FLOAT", {"Float 0=1234", "Bool 4=1", "forcado=1"}},
+         {"Bool 0=1", "Float 1=1234", "forcado=1"}},
+        {"float", "n", "TFormMDBSDebugINFLOAT", "Forçar IN FLOAT", {"Bool 4=1", "Float 0=1234", "forcado=1"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.classe);
@@ -85,7 +86,7 @@ TEST_F(DebugMDBS, OpensWithTheOppositeOfTheLiveValue) {
     EXPECT_TRUE(f.radioFalse->isChecked());
     EXPECT_TRUE(f.btnAuto->isEnabled());
     f.btnForce->click(); // untouched: forces the opposite
-    EXPECT_EQ(mem.escritas, QStringList({"Bool 0=0", "Bool 1=1", "forcado=1"}));
+    EXPECT_EQ(mem.escritas, QStringList({"Bool 1=1", "Bool 0=0", "forcado=1"}));
 
     DebugFalso zero;
     mdbs::TFormMDBSDebug g(nullptr, &zero, Dialogo("bit", "y", "n"));
@@ -97,8 +98,10 @@ TEST_F(DebugMDBS, ShowsLiveNumbers) {
     DebugFalso mem;
     mem.PorFloat(0, 21.37f);
     mdbs::TFormMDBSDebug f(nullptr, &mem, Dialogo("float", "y", "n"));
-    EXPECT_NEAR(f.editReal->value(), 21.4, 1e-9);
-    EXPECT_EQ(f.editReal->decimals(), 1);
+    // One decimal shown; untouched, the value read goes back as it was.
+    EXPECT_EQ(f.editReal->text(), "21,4");
+    f.btnForce->click();
+    EXPECT_EQ(mem.FloatEm(0), 21.37f);
 
     DebugFalso i16;
     i16.memoria[1] = 0xFF; // CFG I16: value at 1, big-endian
@@ -110,7 +113,7 @@ TEST_F(DebugMDBS, ShowsLiveNumbers) {
     // A value typed beyond the limits is cropped.
     g.editInteiro->findChild<QLineEdit*>()->setText("99999");
     g.btnForce->click();
-    EXPECT_EQ(i16.escritas.value(0), "S16 1=32767");
+    EXPECT_EQ(i16.escritas.value(1), "S16 1=32767");
 }
 
 TEST_F(DebugMDBS, AutoClearsOnlyTheFlag) {
@@ -133,10 +136,10 @@ TEST_F(DebugMDBS, FailedWritesKeepTheDialogOpen) {
         QStringList tentativas;
     };
     const Caso casos[] = {
-        // The value refused: the flag is never set.
-        {"s16", 0, false, {"S16 0=0"}},
-        // The flag refused after the value.
-        {"s16", 2, false, {"S16 0=0", "Bool 2=1"}},
+        // The flag refused: the value is never written.
+        {"s16", 2, false, {"Bool 2=1"}},
+        // The value refused after the flag: the flag goes back as it was.
+        {"s16", 0, false, {"Bool 2=1", "S16 0=0", "Bool 2=0"}},
         {"bit", 1, true, {"Bool 1=0"}},
     };
     for (const Caso& c : casos) {

@@ -149,7 +149,7 @@ TEST_F(PaginasSNMS, AnIdentifierAboveTheFieldsLimitStaysAsStored) {
     EXPECT_EQ(b.ValorModuloAtual(kS, "OID"), "300");
 }
 
-TEST_F(PaginasSNMS, ForcingWritesTheValueFirstAndTheFlagLast) {
+TEST_F(PaginasSNMS, ForcingWritesTheFlagFirstAndTheValueAfterIt) {
     struct Caso {
         QString tipo;
         std::function<QDialog*(DebugFalso*)> criar;
@@ -158,22 +158,22 @@ TEST_F(PaginasSNMS, ForcingWritesTheValueFirstAndTheFlagLast) {
     const std::vector<Caso> casos = {
         {"in_bit",
          [](DebugFalso* d) { return new snms::TFormSNMSDebugIN_BIT(d, nullptr); },
-         {"Bool 1=1", "Bool 3=1", "forcado=1"}},
+         {"Bool 3=1", "Bool 1=1", "forcado=1"}},
         {"cfg_bit",
          [](DebugFalso* d) { return new snms::TFormSNMSDebugCFG_BIT(d, nullptr); },
-         {"Bool 3=1", "Bool 2=1", "forcado=1"}},
+         {"Bool 2=1", "Bool 3=1", "forcado=1"}},
         {"in_int",
          [](DebugFalso* d) { return new snms::TFormSNMSDebugIN_INT(d, nullptr); },
-         {"S32 1=16843009", "Bool 6=1", "forcado=1"}},
+         {"Bool 6=1", "S32 1=16843009", "forcado=1"}},
         {"cfg_int",
          [](DebugFalso* d) { return new snms::TFormSNMSDebugCFG_INT(d, nullptr); },
-         {"S32 3=16843009", "Bool 2=1", "forcado=1"}},
+         {"Bool 2=1", "S32 3=16843009", "forcado=1"}},
         {"in_float",
          [](DebugFalso* d) { return new snms::TFormSNMSDebugIN_FLOAT(d, nullptr); },
-         {"Float 1=2.5", "Bool 6=1", "forcado=1"}},
+         {"Bool 6=1", "Float 1=2.5", "forcado=1"}},
         {"cfg_float",
          [](DebugFalso* d) { return new snms::TFormSNMSDebugCFG_FLOAT(d, nullptr); },
-         {"Float 3=2.5", "Bool 2=1", "forcado=1"}},
+         {"Bool 2=1", "Float 3=2.5", "forcado=1"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo.toStdString());
@@ -187,7 +187,7 @@ TEST_F(PaginasSNMS, ForcingWritesTheValueFirstAndTheFlagLast) {
         EXPECT_TRUE(f->findChild<QPushButton*>("btnAuto")->isEnabled());
         f->show();
         f->grab().save(QStringLiteral(DRAVIK_SAIDA "/snms_forcar_%1.png").arg(c.tipo));
-        static_cast<snms::TFormSNMSDebug*>(f.get())->Forcar();
+        static_cast<snms::TFormSNMSDebug*>(f.get())->btnForceClick();
         EXPECT_EQ(d.escritas, c.escritas);
         EXPECT_EQ(f->result(), QDialog::Accepted);
         EXPECT_TRUE(d.forcado);
@@ -199,21 +199,21 @@ TEST_F(PaginasSNMS, ForcingWritesTheValueFirstAndTheFlagLast) {
     }
 }
 
-TEST_F(PaginasSNMS, AFailedValueWriteLeavesTheFlagAloneAndTheDialogOpen) {
+TEST_F(PaginasSNMS, AFailedValueWritePutsTheFlagBackAndKeepsTheDialogOpen) {
     DebugFalso d;
     d.falhasEscrita = {1};
     snms::TFormSNMSDebugIN_INT f(&d, nullptr);
     EXPECT_FALSE(f.findChild<QPushButton*>("btnAuto")->isEnabled());
     auto& servico = teste::Mensagens();
-    f.Forcar();
+    f.btnForceClick();
     EXPECT_EQ(servico.mensagens, QStringList{"Erro escrevendo no equipamento!"});
-    EXPECT_TRUE(d.escritas.isEmpty());
+    EXPECT_EQ(d.escritas, QStringList({"Bool 6=1", "Bool 6=0", "forcado=0"}));
     EXPECT_NE(f.result(), QDialog::Accepted);
 
     DebugFalso auto_;
     auto_.memoria[3] = 1;
     snms::TFormSNMSDebugIN_BIT g(&auto_, nullptr);
-    g.Auto();
+    g.btnAutoClick();
     EXPECT_EQ(auto_.escritas, QStringList({"Bool 3=0", "forcado=0"}));
 }
 

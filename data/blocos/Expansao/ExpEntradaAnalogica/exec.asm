@@ -1,4 +1,7 @@
-// A point is valid once an expansion and a channel were chosen on the block's page.
+// A point is valid once an expansion and a channel were chosen on the block's page; a forced
+// point keeps the validity the debugger wrote.
+load this[forcado]
+jump true fim
 get EXPANSAO
 load 0
 test gte
@@ -7,4 +10,5 @@ load 0
 test gte
 and
 store this[valido]
+fim:
 ret

@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-#include "TFormIODebugBase.h"
-
-class QDoubleSpinBox;
+#include "DialogoForcar.h"
 
 namespace io {
 
 // Forces a pulse-counting input: forced flag at 0, count (unsigned 32-bit at 1).
-class TFormIODebugPULSE : public TFormIODebugBase {
+class TFormIODebugPULSE : public kit::DialogoForcar {
 public:
     TFormIODebugPULSE(QWidget* dono, LeituraEscritaModuloDebugGenerica* debug);
 
@@ -17,10 +15,10 @@ public:
     static std::uint32_t Contagem(double valor);
 
 protected:
-    std::vector<Escrita> EscritasValores() override;
+    std::vector<kit::Escrita> EscritasValores() override;
 
 private:
-    QDoubleSpinBox* editVal_;
+    kit::CampoReal* editVal_;
 };
 
 } // namespace io

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "TFormIODebugBase.h"
-
-class QRadioButton;
+#include "DialogoForcar.h"
 
 namespace io {
 
 // Forces a binary input: value (bool at 0), forced flag at 1.
-class TFormIODebugBI : public TFormIODebugBase {
+class TFormIODebugBI : public kit::DialogoForcar {
 public:
     TFormIODebugBI(QWidget* dono, LeituraEscritaModuloDebugGenerica* debug);
 
 protected:
-    std::vector<Escrita> EscritasValores() override;
+    std::vector<kit::Escrita> EscritasValores() override;
 
 private:
     QRadioButton* radioTrue_;

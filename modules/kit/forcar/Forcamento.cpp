@@ -1,6 +1,6 @@
 #include "Forcamento.h"
 
-namespace io {
+namespace kit {
 
 bool LerForcado(LeituraEscritaModuloDebugGenerica& debug, int offsetForcado) {
     bool forcado = false;
@@ -33,4 +33,4 @@ bool Liberar(LeituraEscritaModuloDebugGenerica& debug, int offsetForcado) {
     return true;
 }
 
-} // namespace io
+} // namespace kit

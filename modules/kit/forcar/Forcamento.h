@@ -1,20 +1,16 @@
 #pragma once
 
-// Forcing an input of a running program: the block's code keeps writing its value while the
-// forced flag is clear, so the flag goes first and the values after it. A failed value write puts
-// the flag back as it was found, so the controller and the block's mark on the diagram agree.
+// Forcing a point of a running program, the same in every package: the block's code keeps writing
+// its value while the forced flag is clear, so the flag goes first and the values after it. A
+// failed value write puts the flag back as it was found, so the controller never keeps a forced
+// point with a value that was not written, and the block's mark on the diagram agrees with it.
 
 #include <functional>
 #include <vector>
 
 #include "LeituraEscritaModuloDebugGenerica.h"
 
-namespace io {
-
-// Offsets of the forced flag in the input blocks' data.
-inline constexpr int kForcadoAI = 5;
-inline constexpr int kForcadoBI = 1;
-inline constexpr int kForcadoPULSE = 0;
+namespace kit {
 
 // One write to the controller; true when it took it.
 using Escrita = std::function<bool(LeituraEscritaModuloDebugGenerica&)>;
@@ -29,7 +25,7 @@ bool LerForcado(LeituraEscritaModuloDebugGenerica& debug, int offsetForcado);
 bool Forcar(LeituraEscritaModuloDebugGenerica& debug, int offsetForcado, bool& forcado,
             const std::vector<Escrita>& valores);
 
-// Clears the flag; on success the mark goes too.
+// Clears the flag; on success the mark goes too. The value is left as it is.
 bool Liberar(LeituraEscritaModuloDebugGenerica& debug, int offsetForcado);
 
-} // namespace io
+} // namespace kit

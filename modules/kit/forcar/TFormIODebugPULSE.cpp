@@ -1,11 +1,14 @@
 #include "TFormIODebugPULSE.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 
 #include <cmath>
 #include <limits>
+
+#include "CampoReal.h"
+#include "ForcadoIO.h"
+#include "TextosIO.h"
 
 namespace io {
 
@@ -14,16 +17,19 @@ constexpr double kMaxContagem = std::numeric_limits<std::uint32_t>::max();
 }
 
 TFormIODebugPULSE::TFormIODebugPULSE(QWidget* dono, LeituraEscritaModuloDebugGenerica* debug)
-    : TFormIODebugBase(dono, debug, kForcadoPULSE, QStringLiteral("Forçar PULSE"), kErroForcarPULSE,
-                       kErroAutoPULSE) {
+    : DialogoForcar(dono, debug, kForcadoPULSE, QStringLiteral("Forçar PULSE"), Texto(kErroForcarPULSE),
+                    Texto(kErroAutoPULSE)) {
     setObjectName(QStringLiteral("TFormIODebugPULSE"));
     std::uint32_t contagem = 0;
-    debug->LerU32(1, &contagem);
+    if (!debug->LerU32(1, &contagem))
+        contagem = 0;
 
     auto* grupo = new QGroupBox(QStringLiteral("  Valor  "), this);
-    editVal_ = new QDoubleSpinBox(grupo);
+    // Shown whole, but a typed 7.9 is kept as typed so that the count is its whole part.
+    editVal_ = new kit::CampoReal(grupo);
     editVal_->setObjectName(QStringLiteral("editVal"));
-    editVal_->setDecimals(0);
+    editVal_->SetCasas(0);
+    editVal_->setAlignment(Qt::AlignCenter);
     editVal_->setRange(0, kMaxContagem);
     editVal_->setValue(contagem);
     auto* form = new QFormLayout(grupo);
@@ -39,7 +45,8 @@ std::uint32_t TFormIODebugPULSE::Contagem(double valor) {
     return static_cast<std::uint32_t>(std::trunc(valor));
 }
 
-std::vector<Escrita> TFormIODebugPULSE::EscritasValores() {
+std::vector<kit::Escrita> TFormIODebugPULSE::EscritasValores() {
+    editVal_->interpretText();
     const std::uint32_t contagem = Contagem(editVal_->value());
     return {[contagem](LeituraEscritaModuloDebugGenerica& d) { return d.EscreverU32(1, contagem); }};
 }

@@ -1,22 +1,19 @@
 #pragma once
 
-#include "TFormIODebugBase.h"
-
-class QDoubleSpinBox;
-class QRadioButton;
+#include "DialogoForcar.h"
 
 namespace io {
 
 // Forces an analogue input: value (float at 0), VALID (bool at 4), forced flag at 5.
-class TFormIODebugAI : public TFormIODebugBase {
+class TFormIODebugAI : public kit::DialogoForcar {
 public:
     TFormIODebugAI(QWidget* dono, LeituraEscritaModuloDebugGenerica* debug);
 
 protected:
-    std::vector<Escrita> EscritasValores() override;
+    std::vector<kit::Escrita> EscritasValores() override;
 
 private:
-    QDoubleSpinBox* editVal_;
+    kit::CampoFloat* editVal_;
     QRadioButton* radioTrue_;
 };
 

@@ -1,0 +1,100 @@
+#pragma once
+
+// What every list editor's print, export and row editing do, checked once: an empty list prints
+// nothing and says so; a full one opens the print preview, and its export reads back as the
+// sheet's title, its captions, then the rows as the list shows them; a row's page closed changes
+// nothing, confirmed it writes the block, shows in the row and tells the owner once.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "BlocoFalso.h"
+#include "EditorLista.h"
+#include "ExportaPlanilha.h"
+#include "Filho.h"
+#include "PlanilhaLida.h"
+#include "ServicoDialogosTeste.h"
+
+namespace kit {
+
+inline void ConferirListaVaziaNaoImprime(EditorLista& editor, const QString& mensagem) {
+    auto& mensagens = teste::Mensagens();
+    mensagens.mensagens.clear();
+    Filho<QPushButton>(editor, "btnImprimir")->click();
+    EXPECT_EQ(mensagens.mensagens, QStringList{mensagem});
+}
+
+inline void ConferirImprimirEExportar(EditorLista& editor) {
+    auto& mensagens = teste::Mensagens();
+    bool previa = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            previa = w->objectName() == "previaImpressao";
+            w->close();
+        }
+    });
+    mensagens.mensagens.clear();
+    Filho<QPushButton>(editor, "btnImprimir")->click();
+    EXPECT_TRUE(previa);
+    QTemporaryDir pasta;
+    ExportaPlanilha::DefinirEscolhaArquivo([&](QWidget*, bool& ods) {
+        ods = false;
+        return pasta.filePath("lista");
+    });
+    Filho<QPushButton>(editor, "btnExportar")->click();
+    EXPECT_EQ(mensagens.mensagens, QStringList{"Dados exportados com sucesso."});
+    const ExportaPlanilha planilha = editor.Planilha();
+    const QList<QStringList> lida = LerPlanilhaXlsx(pasta.filePath("lista.xlsx"));
+    const QList<QStringList> linhas = editor.LinhasOrdenadas();
+    ASSERT_EQ(lida.size(), 3 + linhas.size());
+    EXPECT_EQ(lida[0].value(0), planilha.titulo);
+    EXPECT_EQ(lida[2], planilha.cabecalhos);
+    EXPECT_EQ(lida.mid(3), linhas);
+    ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
+}
+
+// One cell of the first row before and after the page's edit was confirmed.
+struct CelulaEditada {
+    int coluna;
+    QString antes;
+    QString depois;
+};
+
+// Double-clicks the first row twice: `editar` types into its page, closed the first time and
+// confirmed with "btnOK" the second.
+inline void ConferirEdicaoDaLinha(EditorLista& editor, BlocoFalso& bloco, const std::function<int()>& avisos,
+                                  const std::function<void(QDialog&)>& editar,
+                                  const std::vector<CelulaEditada>& celulas) {
+    auto* vt = Filho<QTreeWidget>(editor, "vt");
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "closed");
+        editor.aoAbrirDialogo = [&](QDialog& d) {
+            QTimer::singleShot(0, &d, [&d, ok, &editar] {
+                editar(d);
+                if (ok)
+                    Filho<QPushButton>(d, "btnOK")->click();
+                else
+                    d.reject();
+            });
+        };
+        bloco.escritas.clear();
+        editor.EditarLinha(vt->topLevelItem(0));
+        const QStringList linha = editor.LinhasOrdenadas()[0];
+        for (const CelulaEditada& c : celulas)
+            EXPECT_EQ(linha[c.coluna], ok ? c.depois : c.antes) << c.coluna;
+        EXPECT_EQ(avisos(), ok ? 1 : 0);
+        EXPECT_EQ(bloco.escritas.isEmpty(), !ok);
+    }
+    editor.aoAbrirDialogo = nullptr;
+}
+
+} // namespace kit
