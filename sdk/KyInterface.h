@@ -30,6 +30,10 @@ public:
     virtual void FreeResponse(std::uint8_t* resposta) = 0;
     virtual unsigned MaxBlockSize() = 0;
     virtual void TimeSync(unsigned endereco) = 0;
+    // Why the last Open failed, as the user should read it (a serial port names its number and
+    // device); empty when it opened or the transport has nothing to add. Valid until the next call
+    // on this object.
+    virtual const char* ErroAbertura() { return ""; }
 
 protected:
     // Read by any session thread while the transport's own thread of work changes it.

@@ -4,6 +4,7 @@
 #include "KyInterfaceBacnetUdp.h"
 #include "KyInterfaceSerialModbusSerial.h"
 #include "PacoteInterface.h"
+#include "PastasUsuario.h"
 #include "PortasSeriais.h"
 #include "TFormSerialModbusSerialConfig.h"
 
@@ -381,8 +382,8 @@ struct Terminal {
 TEST(DialogoSerial, DispositivosDaMaquinaENumeroDaPorta) {
     QTemporaryDir raiz;
     ASSERT_TRUE(raiz.isValid());
-    const QByteArray antes = qgetenv("LOCALAPPDATA");
-    qputenv("LOCALAPPDATA", raiz.filePath("dados").toUtf8());
+    PastasUsuario pastas;
+    ASSERT_TRUE(pastas.Valida());
     const std::filesystem::path dev = raiz.filePath("dev").toStdString();
     const std::filesystem::path porId = raiz.filePath("by-id").toStdString();
     std::filesystem::create_directories(dev);
@@ -435,5 +436,4 @@ TEST(DialogoSerial, DispositivosDaMaquinaENumeroDaPorta) {
         Controle<QComboBox>(&f, "comboPorta")->setCurrentIndex(0);
         EXPECT_EQ(Controle<QComboBox>(&f, "comboDispositivo")->currentText(), QStringLiteral("/dev/ttyS0"));
     }
-    qputenv("LOCALAPPDATA", antes);
 }

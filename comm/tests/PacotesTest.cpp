@@ -5,6 +5,7 @@
 #include "Conexao.h"
 #include "KyVMProtocolClass.h"
 #include "PacoteInterface.h"
+#include "PastasUsuario.h"
 
 #include <DataFixa.h>
 #include <FluxoBytes.h>
@@ -13,7 +14,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <netinet/in.h>
@@ -358,24 +361,42 @@ TEST(SerialModbusTest, AjustesDaLinha) {
     }
 }
 
-TEST(SerialModbusTest, PortaInexistenteNaoAbre) {
-    serialmodbus::KyInterfaceSerialModbusSerial t;
-    std::uint8_t bloco[serialmodbus::kTamanhoBloco];
-    serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, bloco);
-    ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
-    t.DefinirDispositivo("/dev/nao-existe-dravik");
-    EXPECT_FALSE(t.Open());
-    EXPECT_FALSE(t.IsOpen());
-    KyVMProtocolClass vm(&t);
-    EXPECT_EQ(vm.Run(1), 100);
+// A port that does not open says why, naming it; the requests then fail with the transport status.
+TEST(SerialModbusTest, PortaQueNaoAbreDizPorQue) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const std::string arquivo = pasta.filePath("nao-e-terminal").toStdString();
+    QFile f(QString::fromStdString(arquivo));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const struct {
+        std::string dispositivo;
+        std::string erro; // the start of it
+    } casos[] = {
+        {"/dev/nao-existe-dravik", "A porta serial COM1 (/dev/nao-existe-dravik) não existe."},
+        {arquivo, "A porta serial COM1 (" + arquivo + ") não abriu: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dispositivo);
+        serialmodbus::KyInterfaceSerialModbusSerial t;
+        std::uint8_t bloco[serialmodbus::kTamanhoBloco];
+        serialmodbus::EscreverBloco(serialmodbus::Configuracao{}, bloco);
+        ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
+        t.DefinirDispositivo(c.dispositivo);
+        EXPECT_FALSE(t.Open());
+        EXPECT_FALSE(t.IsOpen());
+        EXPECT_EQ(std::string(t.ErroAbertura()).substr(0, c.erro.size()), c.erro);
+        KyVMProtocolClass vm(&t);
+        EXPECT_EQ(vm.Run(1), 100);
+    }
 }
 
 TEST(SerialModbusTest, APortaSegueODispositivoDasConfiguracoesDoUsuario) {
     // The block keeps COM3; the user's settings say which device that is: a stable by-id link.
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
-    const QByteArray antes = qgetenv("LOCALAPPDATA");
-    qputenv("LOCALAPPDATA", pasta.path().toUtf8());
+    PastasUsuario pastas;
+    ASSERT_TRUE(pastas.Valida());
     EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(3), "/dev/ttyS2");
 
     sim::ControladorSimulado controlador;
@@ -393,9 +414,12 @@ TEST(SerialModbusTest, APortaSegueODispositivoDasConfiguracoesDoUsuario) {
     t.DefinirEsperas(milliseconds(1), milliseconds(10), kSeguinteRtuTeste);
     ASSERT_EQ(::symlink(terminal.c_str(), link.c_str()), 0);
     ASSERT_TRUE(serialmodbus::PortasSeriais::Gravar(3, link));
-    EXPECT_TRUE(QFile::exists(pasta.filePath("Dravik/PortasSeriais.ini")));
+    // Beside the program's settings file.
+    EXPECT_EQ(serialmodbus::PortasSeriais::Arquivo(),
+              QDir(PastasUsuario::Configuracao()).filePath("PortasSeriais.ini").toStdString());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(serialmodbus::PortasSeriais::Arquivo())));
     EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(3), link);
-    ASSERT_TRUE(t.Open()) << t.Erro();
+    ASSERT_TRUE(t.Open()) << t.ErroAbertura();
     KyVMProtocolClass vm(&t);
     KYVM_ID id;
     EXPECT_EQ(vm.ReadID(1, &id), 0);
@@ -404,7 +428,40 @@ TEST(SerialModbusTest, APortaSegueODispositivoDasConfiguracoesDoUsuario) {
     // The adapter unplugged: its link is gone, and the error names the port and the device.
     ::unlink(link.c_str());
     EXPECT_FALSE(t.Open());
-    EXPECT_EQ(t.Erro(), "A porta serial COM3 (" + link + ") não existe.");
+    EXPECT_EQ(t.ErroAbertura(), "A porta serial COM3 (" + link + ") não existe.");
     EXPECT_EQ(vm.ReadID(1, &id), 100);
-    qputenv("LOCALAPPDATA", antes);
+}
+
+// A file only at the place an earlier version kept it is taken over once; after that the settings'
+// folder is the one read and written, and nothing chosen there is lost.
+TEST(SerialModbusTest, EscolhasDoLugarAntigoNaoSePerdem) {
+    PastasUsuario pastas;
+    ASSERT_TRUE(pastas.Valida());
+    ASSERT_TRUE(QDir().mkpath(pastas.DadosAntigos()));
+    {
+        QSettings antigo(pastas.DadosAntigos() + "/PortasSeriais.ini", QSettings::IniFormat);
+        antigo.setValue("Portas/COM5", "/dev/serial/by-id/usb-Antigo-if00-port0");
+    }
+    const QString novo = QString::fromStdString(serialmodbus::PortasSeriais::Arquivo());
+    EXPECT_FALSE(QFile::exists(novo));
+    EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(5), "/dev/serial/by-id/usb-Antigo-if00-port0");
+    EXPECT_TRUE(QFile::exists(novo));
+
+    // A choice made now is kept beside the old one, in the new place only.
+    ASSERT_TRUE(serialmodbus::PortasSeriais::Gravar(6, "/dev/ttyUSB1"));
+    ASSERT_TRUE(QFile::remove(pastas.DadosAntigos() + "/PortasSeriais.ini"));
+    EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(5), "/dev/serial/by-id/usb-Antigo-if00-port0");
+    EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(6), "/dev/ttyUSB1");
+
+    // The first choice made where the old file is still the only one takes it over as well.
+    PastasUsuario outras;
+    ASSERT_TRUE(QDir().mkpath(outras.DadosAntigos()));
+    {
+        QSettings antigo(outras.DadosAntigos() + "/PortasSeriais.ini", QSettings::IniFormat);
+        antigo.setValue("Portas/COM2", "/dev/ttyACM0");
+    }
+    ASSERT_TRUE(serialmodbus::PortasSeriais::Gravar(1, "/dev/ttyUSB0"));
+    QSettings s(QString::fromStdString(serialmodbus::PortasSeriais::Arquivo()), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Portas/COM2").toString(), "/dev/ttyACM0");
+    EXPECT_EQ(s.value("Portas/COM1").toString(), "/dev/ttyUSB0");
 }

@@ -112,7 +112,7 @@ TEST(ProgramaSimuladorTest, AtendeEmRtuDeImediatoComOEcoNumaSoEscrita) {
     ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
     t.DefinirDispositivo(terminal);
     t.DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kSeguinteRtuTeste);
-    ASSERT_TRUE(t.Open()) << t.Erro();
+    ASSERT_TRUE(t.Open()) << t.ErroAbertura();
     KyVMProtocolClass vm(&t);
     KYVM_ID id;
     EXPECT_EQ(vm.ReadID(1, &id), 0); // behind its echo, 16 ms later

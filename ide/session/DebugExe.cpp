@@ -104,6 +104,7 @@ void DebugExe::Limpar() {
     id_ = KYVM_ID{};
     protocolo_.reset();
     transporte_.reset(); // closes it and destroys it through its package
+    erroTransporte_.clear();
 }
 
 void DebugExe::Conectar(const ProjetoSessao& projeto) {
@@ -115,7 +116,7 @@ void DebugExe::Conectar(const ProjetoSessao& projeto) {
         // controller that never answered is told apart from one that answered with a refusal.
         const int id = ReadID();
         if (id == kyvm::kFalhaTransporte)
-            throw ErroSessao(Texto(textos::kNaoFoiPossivelConectar));
+            throw ErroSessao(ComErroTransporte(Texto(textos::kNaoFoiPossivelConectar)));
         if (id != 0)
             throw ErroSessao(Texto(textos::kSemComunicacao));
         std::uint8_t lido[kTamanhoResumo];
@@ -282,9 +283,18 @@ void DebugExe::CarregarInterface() {
     KyInterface* t = transporte_->Get();
     if (t->IsOpen())
         t->Close();
-    t->Open(); // a transport that did not open fails the requests with the transport status
+    // A transport that did not open fails the requests with the transport status; its reason is
+    // shown with the message of that failure.
+    erroTransporte_.clear();
+    if (!t->Open())
+        if (const char* erro = t->ErroAbertura())
+            erroTransporte_ = QString::fromUtf8(erro);
     protocolo_ = std::make_unique<KyVMProtocolClass>(t);
     protocolo_->DefinirEsperaErase(esperas_.aposErase);
+}
+
+QString DebugExe::ComErroTransporte(const QString& texto) const {
+    return erroTransporte_.isEmpty() ? texto : texto + u'\n' + erroTransporte_;
 }
 
 const DebugVarExe* DebugExe::GetVarDebug(const QString& nome) const {

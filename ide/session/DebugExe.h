@@ -49,6 +49,9 @@ public:
     // The image's bytes read into the session; throws ErroSessao with the failure's own text.
     void CarregarImagem(std::vector<std::uint8_t> bytes);
     void CarregarInterface();
+    // A message about the controller not answering, followed on its own line by why the transport
+    // did not open (the port and device it names) when it said so.
+    QString ComErroTransporte(const QString& texto) const;
 
     // Look-ups; null when nothing matches.
     const DebugVarExe* GetVarDebug(const QString& nome) const;
@@ -127,6 +130,7 @@ private:
     std::vector<std::uint8_t> imagem_;
     std::unique_ptr<TransporteSessao> transporte_;
     std::unique_ptr<KyVMProtocolClass> protocolo_;
+    QString erroTransporte_; // why the transport did not open; empty when it did
     KYVM_ID id_;
     std::vector<DebugVarExe> vars_;
     std::vector<DebugAttrVarExe> attrVars_;

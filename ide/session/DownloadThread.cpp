@@ -79,7 +79,7 @@ void DownloadThread::Sequencia() {
     DebugExe& s = *sessao_;
     InformarStatus(Texto(textos::kIdentificandoEquipamento), kCorPasso);
     if (s.ReadID() != 0)
-        Falhar(textos::kSemComunicacao);
+        throw ErroSessao(s.ComErroTransporte(Texto(textos::kSemComunicacao)));
     if (!s.VerificarEquipamento())
         Falhar(textos::kEquipamentoNaoConfigurado);
     if (!s.VerificarVersaoConfig())

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -67,24 +66,23 @@ bool KyInterfaceSerialModbusSerial::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceSerialModbusSerial::Open() {
     std::lock_guard<std::mutex> trava(trava_);
-    if (!configurado_)
-        return false;
     if (aberto_)
         return true;
+    erro_.clear();
+    if (!configurado_)
+        return false;
     config_ = LerBloco(bloco_.data());
     const std::string dispositivo =
         dispositivo_.empty() ? PortasSeriais::Dispositivo(config_.Porta) : dispositivo_;
     boost::system::error_code ec;
     porta_.open(dispositivo, ec);
     if (ec) {
-        // The IDE hears only that the port did not open: say which one, and why, where it is seen.
+        // The session shows this beside its own message.
         erro_ = "A porta serial " + PortasSeriais::Nome(config_.Porta) + " (" + dispositivo + ") " +
                 (ec == boost::system::errc::no_such_file_or_directory ? std::string("não existe.")
                                                                       : "não abriu: " + ec.message() + ".");
-        std::fprintf(stderr, "SerialModbus: %s\n", erro_.c_str());
         return false;
     }
-    erro_.clear();
     if (!Preparar()) {
         porta_.close(ec);
         return false;

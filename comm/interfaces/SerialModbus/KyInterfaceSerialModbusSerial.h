@@ -52,7 +52,7 @@ public:
     }
 
     // Why the port did not open, naming it; empty after an open that succeeded.
-    const std::string& Erro() const { return erro_; }
+    const char* ErroAbertura() override { return erro_.c_str(); }
 
     // Tests stand for the line: called with each frame just before it goes out.
     void DefinirLinha(std::function<void(const modbus::Bytes&)> linha) { linha_ = std::move(linha); }

@@ -1,6 +1,7 @@
 #include "PortasSeriais.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -50,6 +51,31 @@ QString ChavePorta(std::uint32_t porta) {
     return QStringLiteral("Portas/COM%1").arg(porta);
 }
 
+// Where earlier versions kept the file: $LOCALAPPDATA, else the user's data folder, then "Dravik".
+QString ArquivoAntigo() {
+    QString base = qEnvironmentVariable("LOCALAPPDATA");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    base.replace(u'\\', u'/');
+    if (base.isEmpty())
+        return {};
+    return QDir(base).filePath(QStringLiteral("Dravik/PortasSeriais.ini"));
+}
+
+// The file to read. Until the settings' folder has one, a file at the old place is copied there,
+// once; where it cannot be, it is read where it is. Either way no choice of the user is lost.
+QString ArquivoLeitura() {
+    const QString arquivo = QString::fromStdString(PortasSeriais::Arquivo());
+    if (arquivo.isEmpty() || QFileInfo::exists(arquivo))
+        return arquivo;
+    const QString antigo = ArquivoAntigo();
+    if (antigo.isEmpty() || !QFileInfo::exists(antigo))
+        return arquivo;
+    if (QDir().mkpath(QFileInfo(arquivo).absolutePath()) && QFile::copy(antigo, arquivo))
+        return arquivo;
+    return antigo;
+}
+
 } // namespace
 
 std::vector<PortaSerial> PortasSeriais::Listar(const fs::path& pastaDev, const fs::path& pastaPorId) {
@@ -84,19 +110,16 @@ std::vector<PortaSerial> PortasSeriais::Listar(const fs::path& pastaDev, const f
 }
 
 std::string PortasSeriais::Arquivo() {
-    QString base = qEnvironmentVariable("LOCALAPPDATA");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    base.replace(u'\\', u'/');
-    if (base.isEmpty())
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (pasta.isEmpty())
         return {};
-    return QDir(base).filePath(QStringLiteral("Dravik/PortasSeriais.ini")).toStdString();
+    return QDir(pasta).filePath(QStringLiteral("PortasSeriais.ini")).toStdString();
 }
 
 std::string PortasSeriais::Dispositivo(std::uint32_t porta) {
-    const std::string arquivo = Arquivo();
-    if (!arquivo.empty()) {
-        const QSettings s(QString::fromStdString(arquivo), QSettings::IniFormat);
+    const QString arquivo = ArquivoLeitura();
+    if (!arquivo.isEmpty()) {
+        const QSettings s(arquivo, QSettings::IniFormat);
         const QString caminho = s.value(ChavePorta(porta)).toString();
         if (!caminho.isEmpty())
             return caminho.toStdString();
@@ -105,6 +128,7 @@ std::string PortasSeriais::Dispositivo(std::uint32_t porta) {
 }
 
 bool PortasSeriais::Gravar(std::uint32_t porta, const std::string& caminho) {
+    (void)ArquivoLeitura(); // the other ports' choices come along from the old place first
     const std::string arquivo = Arquivo();
     if (arquivo.empty() || !QDir().mkpath(QFileInfo(QString::fromStdString(arquivo)).absolutePath()))
         return false;

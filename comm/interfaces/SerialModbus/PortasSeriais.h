@@ -2,7 +2,7 @@
 
 // The serial ports of this machine and which device each port number ("COMn") stands for. The
 // configuration block keeps the number; the device of a number is a setting of the user, kept in
-// "PortasSeriais.ini" of the user's Dravik folder, by its stable name under /dev/serial/by-id
+// "PortasSeriais.ini" beside the program's settings, by its stable name under /dev/serial/by-id
 // where it has one. A number nobody chose a device for stands for /dev/ttyS(n-1).
 
 #include <cstdint>
@@ -24,7 +24,8 @@ public:
     static std::vector<PortaSerial> Listar(const std::filesystem::path& pastaDev = "/dev",
                                            const std::filesystem::path& pastaPorId = "/dev/serial/by-id");
 
-    // The settings file: $LOCALAPPDATA, else the user's data folder, then "Dravik/PortasSeriais.ini".
+    // The settings file: "PortasSeriais.ini" in the user's configuration folder of the program,
+    // where its settings file is; empty when there is none.
     static std::string Arquivo();
     // The device port number porta stands for.
     static std::string Dispositivo(std::uint32_t porta);

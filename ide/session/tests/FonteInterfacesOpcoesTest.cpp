@@ -7,12 +7,16 @@
 #include "DebugExe.h"
 #include "ErroSessao.h"
 #include "ImagemTeste.h"
+#include "PastasUsuario.h"
+#include "SessaoTeste.h"
 
 #include <Ajudantes.h>
 #include <ControladorSimulado.h>
 #include <KyInterfaceGatewayModbusTcp.h>
+#include <KyInterfaceSerialModbusSerial.h>
 #include <ModbusConstantes.h>
 #include <Opcoes.h>
+#include <PortasSeriais.h>
 #include <ServidorSimulado.h>
 #include <Textos.h>
 
@@ -99,6 +103,56 @@ TEST_F(FonteInterfacesOpcoesTest, OtherNamesAreRefusedWithTheirText) {
             EXPECT_EQ(e.Texto(), TextoF(c.texto, {QString::fromLatin1(c.argumento)})) << c.nome;
         }
     }
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// The serial device the user chose for a port is gone: connecting and downloading through the
+// package say so beside their own message, naming the port and the device.
+TEST(FonteInterfacesOpcoesSerial, DispositivoQueSumiuENomeadoNaMensagem) {
+    DialogosRoteiro dialogos;
+    PastasUsuario pastas;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(pastas.Valida() && tmp.isValid());
+    const QString interfaces = tmp.path() + "/Interfaces";
+    QDir().mkpath(interfaces);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_DIST_DIR "/Interfaces/SerialModbus.so"),
+                            interfaces + "/SerialModbus.so"));
+    Opcoes opcoes(tmp.path());
+    InterfaceConfig* cfg = opcoes.GetInterfaceConfig("SerialModbus");
+    ASSERT_NE(cfg, nullptr);
+    serialmodbus::Configuracao c;
+    c.Porta = 7;
+    c.TimeoutMs = 50;
+    cfg->dados.assign(serialmodbus::kTamanhoBloco, 0);
+    serialmodbus::EscreverBloco(c, cfg->dados.data());
+    const std::string adaptador = tmp.filePath("usb-Adaptador_RS485_A1-if00-port0").toStdString();
+    ASSERT_TRUE(serialmodbus::PortasSeriais::Gravar(7, adaptador));
+    const QString porque = QString::fromStdString("A porta serial COM7 (" + adaptador + ") não existe.");
+
+    FonteInterfacesOpcoes fonte(&opcoes);
+    DebugExe exe(&fonte);
+    exe.DefinirEsperas(teste::EsperasCurtas());
+    teste::ConstruirImagem(tmp.path(), "Central", {});
+    ProjetoSessao p;
+    p.nome = "Central";
+    p.arquivo = tmp.path() + "/Central.dvequip";
+    p.nomeInterface = "SerialModbus";
+    p.endereco = 1;
+    try {
+        exe.Conectar(p);
+        ADD_FAILURE();
+    } catch (const ErroSessao& e) {
+        EXPECT_EQ(e.Texto().toStdString(),
+                  (Texto(textos::kNaoFoiPossivelConectar) + u'\n' + porque).toStdString());
+    }
+
+    teste::Relato r;
+    teste::Baixar(exe, p, false, r);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(r.fim.toStdString(), (Texto(textos::kSemComunicacao) + u'\n' + porque).toStdString());
+    ASSERT_FALSE(r.status.empty());
+    EXPECT_EQ(r.status.back().first, r.fim);
+    exe.Limpar();
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
