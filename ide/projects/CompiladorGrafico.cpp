@@ -1,11 +1,13 @@
 #include "CompiladorGrafico.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
+#include "FuncoesFormas.h"
 #include "LigacaoCompilacao.h"
 #include "ListaGlobalBPLs.h"
 #include "Numeros.h"
@@ -80,8 +82,25 @@ QString Operando(QString v) {
     return v;
 }
 
-QString Load(const QString& valor, const QString& onde, const QString& instancia) {
-    const QString op = Operando(valor);
+// A Float value read as the property dialog reads it ("1e3", "2,5"), written as the shortest
+// fraction the assembler reads back as the same single; a whole value gets ".0", or it would load
+// as an integer. Empty when the dialog would refuse it.
+QString OperandoReal(const QString& v) {
+    float f = 0;
+    if (!TryStrToFloatQualquerSeparador(v, f))
+        return QString();
+    char texto[128];
+    const auto r = std::to_chars(texto, texto + sizeof texto, f, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString();
+    QString op = QString::fromLatin1(texto, r.ptr - texto);
+    if (!op.contains(u'.'))
+        op += QStringLiteral(".0");
+    return op;
+}
+
+QString Load(const QString& valor, std::uint8_t tipo, const QString& onde, const QString& instancia) {
+    const QString op = tipo == tvFloat ? OperandoReal(valor) : Operando(valor);
     if (op.isEmpty())
         throw ErroCodigo(TextoF(textos::kValorInvalidoBloco, {valor, onde, instancia}));
     return QStringLiteral("load ") + op;
@@ -280,7 +299,7 @@ void CompiladorGrafico::GerarChamada(QStringList& destino, int indice, bool init
             if (!l)
                 throw ErroCodigo(TextoF(textos::kEntradaSemLigacao, {s.var->nome, inst}));
             if (l->tipoLigacao == LigacaoCompilacao::kDefault)
-                destino << Load(l->valor, s.var->nome, inst);
+                destino << Load(l->valor, s.var->tipo_var, s.var->nome, inst);
             else if (init) // a wired input carries no value before the first cycle
                 destino << QStringLiteral("load 0");
             else
@@ -290,7 +309,7 @@ void CompiladorGrafico::GerarChamada(QStringList& destino, int indice, bool init
         case QuadroBloco::kParametro: {
             QString valor = s.var->vdefault;
             b->GetParamDefault(s.var->nome, valor);
-            destino << Load(valor, s.var->nome, inst);
+            destino << Load(valor, s.var->tipo_var, s.var->nome, inst);
             break;
         }
         }

@@ -5,6 +5,7 @@
 #include "AmostraTexto.h"
 #include "CompiladorGrafico.h"
 #include "DiagramasTeste.h"
+#include "FuncoesFormas.h"
 #include "Montagem.h"
 #include "Textos.h"
 
@@ -274,6 +275,50 @@ TEST_F(CompiladorGraficoTest, ValuesAreCheckedAsNumbers) {
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.erro,
               TextoF(textos::kValorInvalidoBloco, {"", "e", QStringLiteral("Pin_%1").arg(p->GetId())}));
+}
+
+// A Float parameter or input default is read as the property dialog reads it: what the dialog
+// accepts builds, as a fraction that assembles to the same single; what it refuses fails the
+// diagram.
+TEST_F(CompiladorGraficoTest, FloatValuesReadAsTheDialogReadsThem) {
+    BibliotecaCompleta();
+    struct Caso {
+        const char* valor;
+        const char* operando; // null: refused
+    };
+    const std::vector<Caso> casos = {
+        {"1,5", "1.5"},      {"1e3", "1000.0"},  {"2,5E+1", "25.0"},
+        {"1.5e-2", "0.015"}, {"10", "10.0"},     {"-0,25", "-0.25"},
+        {"0,0", "0.0"},      {"+3", "3.0"},      {"3e38", "300000000549775575777803994281145270272.0"},
+        {"0x10", nullptr},   {"$10", nullptr},   {"1e39", nullptr},
+        {"inf", nullptr},    {"nan", nullptr},   {"1e", nullptr},
+        {"abc", nullptr},    {"1,5,0", nullptr},
+    };
+    for (const bool entrada : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.valor) + (entrada ? " input" : " parameter"));
+            const QString valor = QString::fromLatin1(c.valor);
+            float lido = 0;
+            EXPECT_EQ(TryStrToFloatQualquerSeparador(valor, lido), c.operando != nullptr);
+            Diagrama* d = NovoDiagrama(QStringLiteral("R%1").arg(projeto->GetNumDiagramas()));
+            BlocoProjetoExe* b = Inserir(d, entrada ? "Soma" : "Cfg");
+            if (entrada)
+                b->SetVarDefault("b", valor);
+            else
+                b->SetParamDefault("p", valor);
+            const Saida s = Compilar(d);
+            if (!c.operando) {
+                EXPECT_FALSE(s.ok);
+                continue;
+            }
+            ASSERT_TRUE(s.ok) << s.erro.toStdString();
+            EXPECT_TRUE(s.codigo.contains(QStringLiteral("load ") + QString::fromLatin1(c.operando)))
+                << s.Texto().toStdString();
+            EXPECT_EQ(std::stof(c.operando), lido);
+            const Resultado r = teste::Compilar(ParaLinhas(s.codigo));
+            EXPECT_TRUE(r.imagem) << Erros(r);
+        }
+    }
 }
 
 // Names and definitions that cannot become assembler text fail the diagram with a reason.
