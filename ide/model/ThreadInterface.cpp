@@ -92,8 +92,10 @@ void Enfileirar(Chamada c) {
     Despertar();
 }
 
-// Made on the user-interface thread as the application starts, gone before its event dispatcher.
+// Made on the user-interface thread as the application starts, gone before its event dispatcher;
+// what is still queued runs first (a finished thread waiting to be freed, say).
 void Desmontar() {
+    Atender();
     delete despertador;
     despertador = nullptr;
     for (int& fd : pipeDespertar) {
