@@ -40,7 +40,9 @@ struct Chamada {
 // thread sanitizer sees, and wake the user-interface thread through a pipe it watches.
 std::mutex mutexChamadas;
 std::condition_variable chamadaFeita;
-std::deque<Chamada> chamadas;
+// Never destroyed: what is still queued when the program ends stays reachable, as Qt's own posted
+// events do.
+std::deque<Chamada>& chamadas = *new std::deque<Chamada>;
 int pipeDespertar[2] = {-1, -1};
 QSocketNotifier* despertador = nullptr;
 
