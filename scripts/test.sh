@@ -12,8 +12,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
 
 # ThreadSanitizer, in a build of its own, over the tests whose code runs on several threads (label
-# "threads"): only their programs are built. Run with DRAVIK_TSAN=1.
-if [[ "${DRAVIK_TSAN:-0}" != 0 ]]; then
+# "threads"): only their programs are built. DRAVIK_TSAN=0 leaves it out.
+if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   tsan="$root/build-tsan"
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null

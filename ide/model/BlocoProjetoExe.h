@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "ExpansaoTextos.h"
+#include "Removivel.h"
 
 class Biblioteca;
 class BlocoLib;
@@ -56,8 +57,9 @@ public:
 // definitions belong to others.
 //
 // Look-ups never modify the instance: the build thread reads placed blocks while the user-interface
-// thread paints and reads them, and neither takes a lock.
-class BlocoProjetoExe {
+// thread paints and reads them, and neither takes a lock. The debug session's read lists keep a
+// RefRemovivel to it.
+class BlocoProjetoExe : public Removivel {
 public:
     using Valores = std::vector<std::unique_ptr<ValorDefaultParam>>;
     using Modulos = std::vector<std::unique_ptr<ValoresModulo>>;

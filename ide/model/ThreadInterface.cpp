@@ -5,8 +5,11 @@
 #include <exception>
 #include <mutex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
-#include <QEvent>
+#include <QSocketNotifier>
 #include <QThread>
 
 #if defined(__SANITIZE_THREAD__)
@@ -20,73 +23,100 @@
 
 namespace {
 
-// A call waiting for the user-interface thread. The hand-over goes through a standard mutex rather
-// than Qt's blocking connection: the thread sanitizer sees the one and not the other, and both
-// run the call in the same place, the user-interface thread's event loop.
-struct Chamada {
-    const std::function<void()>* f;
+// A call waiting for the user-interface thread: a blocking one (`espera` set, answered through it)
+// or a queued one that owns its function.
+struct Espera {
     std::exception_ptr erro;
     bool feita = false;
 };
 
-std::mutex mutexChamadas;
-std::condition_variable chamadaFeita;
-std::deque<Chamada*> chamadas;
-
-const QEvent::Type kAtender = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// Runs the waiting calls on the thread it lives in, the application's.
-class Atendente : public QObject {
-protected:
-    // Qt hands the event over under its own lock, which the thread sanitizer does not see: the
-    // poster publishes the event and this side receives it (no-ops in other builds).
-    void customEvent(QEvent* e) override {
-        RECEBER(e);
-        for (;;) {
-            Chamada* c = nullptr;
-            {
-                std::lock_guard<std::mutex> trava(mutexChamadas);
-                if (chamadas.empty())
-                    break;
-                c = chamadas.front();
-                chamadas.pop_front();
-            }
-            std::exception_ptr erro;
-            try {
-                (*c->f)();
-            } catch (...) {
-                erro = std::current_exception();
-            }
-            {
-                std::lock_guard<std::mutex> trava(mutexChamadas);
-                c->erro = erro;
-                c->feita = true;
-            }
-            chamadaFeita.notify_all();
-        }
-    }
+struct Chamada {
+    const std::function<void()>* f = nullptr;
+    Espera* espera = nullptr;
+    std::function<void()> propria;
 };
 
-std::mutex mutexAtendente;
-Atendente* atendente = nullptr;
+// Other threads never touch Qt's event queues: they queue here under a standard mutex, which the
+// thread sanitizer sees, and wake the user-interface thread through a pipe it watches.
+std::mutex mutexChamadas;
+std::condition_variable chamadaFeita;
+// Never destroyed: what is still queued when the program ends stays reachable, as Qt's own posted
+// events do.
+std::deque<Chamada>& chamadas = *new std::deque<Chamada>;
+int pipeDespertar[2] = {-1, -1};
+QSocketNotifier* despertador = nullptr;
 
-Atendente* AtendenteDe(QCoreApplication* app) {
-    std::lock_guard<std::mutex> trava(mutexAtendente);
-    if (!atendente) {
-        // Made on the asking thread, then given to the application's thread; it goes with the
-        // application.
-        atendente = new Atendente;
-        atendente->moveToThread(app->thread());
-        QObject::connect(app, &QObject::destroyed, [] {
-            std::lock_guard<std::mutex> t(mutexAtendente);
-            delete atendente;
-            atendente = nullptr;
-        });
+void Despertar() {
+    const char c = 1;
+    // A full pipe already wakes the reader.
+    [[maybe_unused]] const ssize_t n = ::write(pipeDespertar[1], &c, 1);
+}
+
+void Atender() {
+    char lixo[64];
+    while (::read(pipeDespertar[0], lixo, sizeof lixo) > 0) {
     }
-    return atendente;
+    for (;;) {
+        Chamada c;
+        {
+            std::lock_guard<std::mutex> trava(mutexChamadas);
+            if (chamadas.empty())
+                return;
+            c = std::move(chamadas.front());
+            chamadas.pop_front();
+        }
+        if (!c.espera) {
+            c.propria();
+            continue;
+        }
+        std::exception_ptr erro;
+        try {
+            (*c.f)();
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> trava(mutexChamadas);
+            c.espera->erro = erro;
+            c.espera->feita = true;
+        }
+        chamadaFeita.notify_all();
+    }
+}
+
+void Enfileirar(Chamada c) {
+    if (pipeDespertar[1] < 0)
+        qFatal("a call for the user-interface thread before its application was made");
+    {
+        std::lock_guard<std::mutex> trava(mutexChamadas);
+        chamadas.push_back(std::move(c));
+    }
+    Despertar();
+}
+
+// Made on the user-interface thread as the application starts, gone before its event dispatcher;
+// what is still queued runs first (a finished thread waiting to be freed, say).
+void Desmontar() {
+    Atender();
+    delete despertador;
+    despertador = nullptr;
+    for (int& fd : pipeDespertar) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+void Montar() {
+    if (::pipe2(pipeDespertar, O_CLOEXEC | O_NONBLOCK) != 0)
+        qFatal("no pipe for the user-interface thread's calls");
+    despertador = new QSocketNotifier(pipeDespertar[0], QSocketNotifier::Read);
+    QObject::connect(despertador, &QSocketNotifier::activated, [] { Atender(); });
+    qAddPostRoutine(Desmontar);
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Montar)
 
 bool NaInterface() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -105,18 +135,20 @@ void ChamarNaInterface(const std::function<void()>& f) {
         f();
         return;
     }
-    Chamada c{&f, nullptr, false};
-    {
-        std::lock_guard<std::mutex> trava(mutexChamadas);
-        chamadas.push_back(&c);
-    }
-    auto* evento = new QEvent(kAtender);
-    PUBLICAR(evento);
-    QCoreApplication::postEvent(AtendenteDe(QCoreApplication::instance()), evento);
+    Espera espera;
+    Enfileirar(Chamada{&f, &espera, {}});
     std::unique_lock<std::mutex> trava(mutexChamadas);
-    chamadaFeita.wait(trava, [&c] { return c.feita; });
-    if (c.erro)
-        std::rethrow_exception(c.erro);
+    chamadaFeita.wait(trava, [&espera] { return espera.feita; });
+    if (espera.erro)
+        std::rethrow_exception(espera.erro);
+}
+
+void ChamarNaInterfaceDepois(std::function<void()> f) {
+    if (!QCoreApplication::instance()) {
+        f();
+        return;
+    }
+    Enfileirar(Chamada{nullptr, nullptr, std::move(f)});
 }
 
 void EsperarThread(QThread* thread) {
@@ -126,4 +158,9 @@ void EsperarThread(QThread* thread) {
         if (naInterface)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    RECEBER(thread);
+}
+
+CorpoThread::~CorpoThread() {
+    PUBLICAR(thread_);
 }

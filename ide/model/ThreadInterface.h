@@ -8,6 +8,10 @@ class QThread;
 // (or when there is no application), else by a blocking queued call.
 void ChamarNaInterface(const std::function<void()>& f);
 
+// Queues f to run on the user-interface thread later, from any thread, the user-interface thread
+// included; returns at once. Without an application f runs at once.
+void ChamarNaInterfaceDepois(std::function<void()> f);
+
 // Whether the caller runs on the user-interface thread (always, when there is no application).
 bool NaInterface();
 
@@ -18,3 +22,17 @@ void AfirmarNaInterface(const char* servico);
 // Waits for a thread to end; on the user-interface thread it keeps serving events meanwhile, so a
 // thread blocked in ChamarNaInterface can finish.
 void EsperarThread(QThread* thread);
+
+// Declared first in a thread's run(): everything its body did is seen by whoever EsperarThread
+// returns to. QThread::wait hands over under Qt's own lock, which the thread sanitizer does not
+// see; this makes the hand-over visible to it (nothing in other builds).
+class CorpoThread {
+public:
+    explicit CorpoThread(QThread* thread) : thread_(thread) {}
+    ~CorpoThread();
+    CorpoThread(const CorpoThread&) = delete;
+    CorpoThread& operator=(const CorpoThread&) = delete;
+
+private:
+    QThread* thread_;
+};

@@ -17,7 +17,6 @@ std::atomic<int> CompilacaoThread::ativas_{0};
 CompilacaoThread::CompilacaoThread(bool suspenso, int modo, Projeto* projeto)
     : projeto_(projeto), modo_(modo) {
     ++ativas_;
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
     if (!suspenso)
         start();
 }
@@ -51,9 +50,17 @@ bool CompilacaoThread::Executar() {
 }
 
 void CompilacaoThread::run() {
-    resultado_ = projeto_ ? Executar() : false;
-    if (AoTerminar)
-        ChamarNaInterface([this] { AoTerminar(resultado_); });
+    {
+        CorpoThread corpo(this);
+        resultado_ = projeto_ ? Executar() : false;
+        if (AoTerminar)
+            ChamarNaInterface([this] { AoTerminar(resultado_); });
+    }
+    // Freed where it was made, once its body has returned.
+    ChamarNaInterfaceDepois([this] {
+        EsperarThread(this);
+        delete this;
+    });
 }
 
 bool CompilacaoThread::AguardarTodas(int limiteMs) {
@@ -65,8 +72,6 @@ bool CompilacaoThread::AguardarTodas(int limiteMs) {
         if (prazo.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        // Outside a running event loop, deleteLater needs this push.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

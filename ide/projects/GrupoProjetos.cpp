@@ -490,12 +490,6 @@ Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) 
 void GrupoProjetos::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
     if (RecusarDuranteCompilacao())
         return;
-    if (debug_ && diagrama) {
-        // The reader's lists may still name it and its blocks: they are skipped from now on.
-        removidos_.insert(diagrama);
-        for (int i = 0; i < diagrama->GetNumBlocos(); ++i)
-            removidos_.insert(diagrama->GetBloco(i));
-    }
     projeto->RemoverDiagrama(diagrama);
     projeto->SetModificado(true);
 }

@@ -2,12 +2,12 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include <QString>
 
 #include "GrupoProjetosBase.h"
+#include "Removivel.h"
 
 class Codigo;
 class DebugExe;
@@ -125,7 +125,8 @@ public:
     // Disconnects; the program keeps running on the controller.
     void Parar();
     DebugExe* GetDebug() const { return debug_.get(); }
-    ProjetoExe* GetAlvoDebug() const { return alvoDebug_; }
+    // Null once the project is removed.
+    ProjetoExe* GetAlvoDebug() const { return alvoDebug_.Get(); }
 
     // Live values of the open diagrams of the debug target.
     void CriarLeiturasDiagramas();
@@ -189,7 +190,7 @@ private:
     bool encerrando_ = false; // the destructor runs: completions start nothing more
     std::unique_ptr<GrupoProjetos> grupoDownload_;
     std::unique_ptr<DebugExe> debug_;
-    ProjetoExe* alvoDebug_ = nullptr;
-    // Diagrams and block instances removed while the reader still holds lists that name them.
-    std::unordered_set<const void*> removidos_;
+    // The project may be removed during the session; the reader's lists notice their diagrams and
+    // blocks going the same way.
+    RefRemovivel<ProjetoExe> alvoDebug_;
 };

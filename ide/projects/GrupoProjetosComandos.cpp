@@ -306,10 +306,9 @@ void GrupoProjetos::AoCompilarParaConectar(bool ok) {
     if (!ok || !alvoDebug_)
         return;
     EncerrarDebug();
-    removidos_.clear();
     debug_ = NovoDebug();
     try {
-        debug_->Conectar(SessaoDe(*alvoDebug_));
+        debug_->Conectar(SessaoDe(*alvoDebug_.Get()));
         AtivarDebug(false);
     } catch (const std::exception& e) {
         debug_.reset();
@@ -322,13 +321,13 @@ void GrupoProjetos::AoCompilarParaDebug(bool ok) {
     if (!ok || !alvoDebug_)
         return;
     EncerrarDebug();
-    removidos_.clear();
     debug_ = NovoDebug();
     Janelas().SetTextoDownload(QString());
     Janelas().MostrarProgressoDownload(true);
     try {
         debug_->IniciarDownload(
-            SessaoDe(*alvoDebug_), true, [](int percentual) { Janelas().SetProgressoDownload(percentual); },
+            SessaoDe(*alvoDebug_.Get()), true,
+            [](int percentual) { Janelas().SetProgressoDownload(percentual); },
             [](const QString& texto, int) { Janelas().SetTextoDownload(texto); },
             [this](const QString& erro) { AoTerminarDownloadDebug(erro); });
     } catch (const std::exception& e) {
@@ -359,12 +358,19 @@ void GrupoProjetos::AoTerminarDownloadDebug(const QString& erro) {
 }
 
 QString GrupoProjetos::TextoConexao() {
-    const QString nome = alvoDebug_ ? alvoDebug_->GetNome() : QString();
+    const ProjetoExe* p = alvoDebug_.Get();
+    const QString nome = p ? p->GetNome() : QString();
     return TextoF(textos::kConectadoA, {nome, QString::fromStdString(debug_->GetId()->FirmwareVersion)});
 }
 
 void GrupoProjetos::AtivarDebug(bool aposDownload) {
-    ProjetoExe* p = alvoDebug_;
+    ProjetoExe* p = alvoDebug_.Get();
+    if (!p) {
+        // Removed while its image went down: there is nothing to debug.
+        debug_.reset();
+        Janelas().SetStatus(U8("Desconectado"), QString());
+        return;
+    }
     for (int i = 0; i < p->GetNumDiagramas(); ++i) {
         Diagrama* d = p->GetDiagrama(i);
         // Lines go behind the blocks for the live values: no change of the user's to save.
@@ -394,7 +400,7 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
 }
 
 void GrupoProjetos::LerForcados() {
-    ProjetoExe* p = alvoDebug_;
+    ProjetoExe* p = alvoDebug_.Get();
     const ListaGlobalBPLs* registro = p->GetModulos();
     if (!registro)
         return;
@@ -431,10 +437,11 @@ void GrupoProjetos::LerForcados() {
 // --- live values ---
 
 void GrupoProjetos::CriarLeiturasDiagramas() {
-    if (!alvoDebug_)
+    ProjetoExe* p = alvoDebug_.Get();
+    if (!p)
         return;
-    for (int i = 0; i < alvoDebug_->GetNumDiagramas(); ++i) {
-        Diagrama* d = alvoDebug_->GetDiagrama(i);
+    for (int i = 0; i < p->GetNumDiagramas(); ++i) {
+        Diagrama* d = p->GetDiagrama(i);
         if (d->GetEditor() && d->GetEditor()->Visivel())
             CriarLeituraDiagrama(d);
     }
@@ -491,19 +498,16 @@ void GrupoProjetos::CriarLeituraDiagrama(Diagrama* diagrama) {
 }
 
 bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
-    Diagrama* d = lista->GetDiagrama();
-    if (removidos_.count(d))
-        return true;
+    Diagrama* d = lista->GetDiagrama(); // null once removed
     JanelaDocumento* janela = d ? d->GetEditor() : nullptr;
     if (!janela || !janela->Visivel())
         return true; // reopening the window builds a new list
     for (int i = 0; i < lista->Count(); ++i) {
         const VarLeitura* v = lista->Get(i);
-        if (removidos_.count(v->bloco))
-            continue; // a label's source on a diagram removed meanwhile
+        BlocoProjetoExe* bloco = v->bloco.Get(); // a label's source on a diagram removed meanwhile
         const QString texto = TextoValor(*v->valor);
-        if (v->bloco && !texto.isEmpty())
-            v->bloco->SetValorDebug(v->nome, texto);
+        if (bloco && !texto.isEmpty())
+            bloco->SetValorDebug(v->nome, texto);
     }
     janela->Repintar();
     return false;
@@ -564,7 +568,6 @@ void GrupoProjetos::EncerrarDebug() {
         return;
     debug_->Desconectar();
     debug_.reset();
-    removidos_.clear(); // no list names them any more
 }
 
 void GrupoProjetos::Parar() {

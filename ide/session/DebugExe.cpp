@@ -68,11 +68,10 @@ void DebugExe::PararDownload() {
     if (!download_)
         return;
     if (download_->NoFim() && download_->isRunning()) {
-        // Called from its finish callback: it cannot be waited for here; it frees itself.
+        // Called from its finish callback: it cannot be waited for here; it is freed after the
+        // callback has returned.
         DownloadThread* t = download_.release();
-        QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
-        if (t->isFinished())
-            t->deleteLater();
+        ChamarNaInterfaceDepois([t] { delete t; });
         return;
     }
     download_.reset(); // asks it to stop and waits, serving its calls meanwhile

@@ -56,6 +56,7 @@ void DownloadThread::VerificarParada() {
 }
 
 void DownloadThread::run() {
+    CorpoThread corpo(this);
     QString resultado;
     try {
         Sequencia();

@@ -69,6 +69,7 @@ bool KyDebugThread::Dormir(std::chrono::milliseconds espera) {
 }
 
 void KyDebugThread::run() {
+    CorpoThread corpo(this);
     for (;;) {
         {
             std::lock_guard<std::mutex> trava(mutex_);

@@ -34,6 +34,7 @@ void LeituraVarsThread::Encerrar() {
 }
 
 void LeituraVarsThread::run() {
+    CorpoThread corpo(this);
     while (!Parando()) {
         for (int i = 0; i < listas_.GetNumListas(); ++i) {
             ListaVarsLeitura* lista = listas_.GetLista(i);

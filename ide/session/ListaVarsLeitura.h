@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BlocoProjetoExe.h"
+#include "Diagrama.h"
+#include "Removivel.h"
 #include "VarVariant.h"
 
 #include <cstdint>
@@ -8,15 +11,13 @@
 
 #include <QString>
 
-class BlocoProjetoExe;
-class Diagrama;
-
-// One variable read every cycle; owns its value holder.
+// One variable read every cycle; owns its value holder. The block may be removed meanwhile: the
+// reference then reads null.
 struct VarLeitura {
     VarLeitura(BlocoProjetoExe* b, const QString& n, std::uint8_t t, std::uint32_t e, VarVariant* v)
         : bloco(b), nome(n), tipo(t), endereco(e), valor(v) {}
 
-    BlocoProjetoExe* bloco;
+    RefRemovivel<BlocoProjetoExe> bloco;
     QString nome;
     std::uint8_t tipo;
     std::uint32_t endereco;
@@ -24,6 +25,7 @@ struct VarLeitura {
 };
 
 // The read list of one open diagram. Its contents do not change once handed to the reader.
+// The diagram and blocks are looked at on the user-interface thread only, where they are removed.
 class ListaVarsLeitura {
 public:
     explicit ListaVarsLeitura(Diagrama* diagrama) : diagrama_(diagrama) {}
@@ -35,9 +37,10 @@ public:
     }
     int Count() const { return static_cast<int>(vars_.size()); }
     VarLeitura* Get(int i) const { return vars_.at(static_cast<std::size_t>(i)).get(); }
-    Diagrama* GetDiagrama() const { return diagrama_; }
+    // Null once the diagram is removed.
+    Diagrama* GetDiagrama() const { return diagrama_.Get(); }
 
 private:
-    Diagrama* diagrama_;
+    RefRemovivel<Diagrama> diagrama_;
     std::vector<std::unique_ptr<VarLeitura>> vars_;
 };

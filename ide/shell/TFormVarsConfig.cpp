@@ -1,6 +1,7 @@
 #include "TFormVarsConfig.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -21,9 +22,14 @@
 
 namespace {
 
-std::map<const ProjetoBloco*, TFormVarsConfig*>& Abertos() {
-    static std::map<const ProjetoBloco*, TFormVarsConfig*> m;
-    return m;
+// The editors not closed yet; each is found by the project it still refers to.
+std::vector<TFormVarsConfig*>& Abertos() {
+    static std::vector<TFormVarsConfig*> v;
+    return v;
+}
+
+void Esquecer(const TFormVarsConfig* f) {
+    std::erase(Abertos(), f);
 }
 
 enum Coluna { cNome, cTipo, cMinimo, cMaximo, cValorPadrao, cDebugAs };
@@ -105,13 +111,11 @@ TFormVarsConfig::TFormVarsConfig(QWidget* dono, ProjetoBloco* projeto)
     connect(lista, &QTreeWidget::itemDoubleClicked, this, [this] { Editar(); });
 
     MostrarCategoria(tvbEntrada);
-    Abertos()[projeto_] = this;
+    Abertos().push_back(this);
 }
 
 TFormVarsConfig::~TFormVarsConfig() {
-    auto it = Abertos().find(projeto_);
-    if (it != Abertos().end() && it->second == this)
-        Abertos().erase(it);
+    Esquecer(this);
 }
 
 TFormVarsConfig* TFormVarsConfig::Abrir(QWidget* dono, ProjetoBloco* projeto) {
@@ -125,13 +129,16 @@ TFormVarsConfig* TFormVarsConfig::Abrir(QWidget* dono, ProjetoBloco* projeto) {
 }
 
 TFormVarsConfig* TFormVarsConfig::GetAberto(const ProjetoBloco* projeto) {
-    auto it = Abertos().find(projeto);
-    return it == Abertos().end() ? nullptr : it->second;
+    if (!projeto)
+        return nullptr;
+    const auto it = std::find_if(Abertos().begin(), Abertos().end(),
+                                 [projeto](const TFormVarsConfig* f) { return f->projeto_ == projeto; });
+    return it == Abertos().end() ? nullptr : *it;
 }
 
 void TFormVarsConfig::closeEvent(QCloseEvent* e) {
     // The project no longer has an editor; the window frees itself.
-    Abertos().erase(projeto_);
+    Esquecer(this);
     e->accept();
 }
 
@@ -151,33 +158,37 @@ bool TFormVarsConfig::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 int TFormVarsConfig::NumDefinicoes() const {
+    const ProjetoBloco* p = projeto_.Get();
+    if (!p)
+        return 0;
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        return projeto_->vars.GetNumVarsPorTipo(categoria_);
+        return p->vars.GetNumVarsPorTipo(categoria_);
     case tvbParametro:
-        return static_cast<int>(projeto_->params.Count());
+        return static_cast<int>(p->params.Count());
     case tvbConfiguracao:
-        return static_cast<int>(projeto_->configs.Count());
+        return static_cast<int>(p->configs.Count());
     default:
-        return static_cast<int>(projeto_->acumuladores.Count());
+        return static_cast<int>(p->acumuladores.Count());
     }
 }
 
 VarBloco* TFormVarsConfig::GetDefinicao(int linha) const {
     if (linha < 0 || linha >= NumDefinicoes())
         return nullptr;
+    ProjetoBloco* p = projeto_.Get(); // there are rows: it is there
     const auto i = static_cast<std::size_t>(linha);
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        return projeto_->vars.GetVarPorTipo(categoria_, linha);
+        return p->vars.GetVarPorTipo(categoria_, linha);
     case tvbParametro:
-        return projeto_->params[i];
+        return p->params[i];
     case tvbConfiguracao:
-        return projeto_->configs[i];
+        return p->configs[i];
     default:
-        return projeto_->acumuladores[i];
+        return p->acumuladores[i];
     }
 }
 
@@ -203,12 +214,15 @@ void TFormVarsConfig::MostrarCategoria(std::uint8_t categoria) {
 }
 
 void TFormVarsConfig::Adicionar() {
+    if (!projeto_)
+        return;
     TFormAddEditVariavel f(this, nullptr, categoria_);
+    ProjetoBloco* p = nullptr;
     for (;;) {
-        if (f.exec() != QDialog::Accepted)
+        if (f.exec() != QDialog::Accepted || !(p = projeto_.Get()))
             return;
         // No two definitions of the project share a name, whatever their kind or letter case.
-        if (!projeto_->GetVarPorNome(f.Nome()))
+        if (!p->GetVarPorNome(f.Nome()))
             break;
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
     }
@@ -217,21 +231,21 @@ void TFormVarsConfig::Adicionar() {
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        projeto_->vars.AddVar(nome, tipo, categoria_, f.ValorPadrao(), f.TamanhoArray(), f.DebugAs());
+        p->vars.AddVar(nome, tipo, categoria_, f.ValorPadrao(), f.TamanhoArray(), f.DebugAs());
         break;
     case tvbParametro:
-        projeto_->params.AddParam(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao());
+        p->params.AddParam(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao());
         break;
     case tvbConfiguracao:
-        projeto_->configs.AddConfig(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao(), f.TamanhoArray(),
-                                    f.DebugAs());
+        p->configs.AddConfig(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao(), f.TamanhoArray(),
+                             f.DebugAs());
         break;
     default:
-        projeto_->acumuladores.AddAcumulador(nome, tipo, f.TamanhoArray());
+        p->acumuladores.AddAcumulador(nome, tipo, f.TamanhoArray());
         break;
     }
     MostrarCategoria(categoria_);
-    projeto_->SetModificado(true);
+    p->SetModificado(true);
 }
 
 void TFormVarsConfig::Editar() {
@@ -240,14 +254,15 @@ void TFormVarsConfig::Editar() {
         return;
     TFormAddEditVariavel f(this, v, categoria_);
     f.SelecionarDebugAs(v->debug_as);
+    ProjetoBloco* p = nullptr;
     for (;;) {
-        if (f.exec() != QDialog::Accepted)
+        if (f.exec() != QDialog::Accepted || !(p = projeto_.Get()))
             return;
-        if (f.Nome() == v->nome.trimmed() || !projeto_->GetVarPorNome(f.Nome()))
+        if (f.Nome() == v->nome.trimmed() || !p->GetVarPorNome(f.Nome()))
             break;
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
     }
-    OziLink* link = projeto_->GetLinkPorVar(v);
+    OziLink* link = p->GetLinkPorVar(v);
     v->nome = f.Nome();
     v->tipo_var = f.Tipo();
     if (link)
@@ -259,7 +274,7 @@ void TFormVarsConfig::Editar() {
         v->tam_array = f.TamanhoArray();
     v->debug_as = f.DebugAs();
     MostrarCategoria(categoria_);
-    projeto_->SetModificado(true);
+    p->SetModificado(true);
 }
 
 void TFormVarsConfig::Remover() {
@@ -268,23 +283,26 @@ void TFormVarsConfig::Remover() {
         return;
     if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kConfirmaRemoverVariavel)) == mrNao)
         return;
+    ProjetoBloco* p = projeto_.Get();
+    if (!p)
+        return;
     // A pin may be bound to a definition of any kind; none may keep it once it is freed.
-    projeto_->RemoverVarDosLinks(v);
+    p->RemoverVarDosLinks(v);
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        RemoverDaLista(projeto_->vars.itens, v);
+        RemoverDaLista(p->vars.itens, v);
         break;
     case tvbParametro:
-        RemoverDaLista(projeto_->params.itens, v);
+        RemoverDaLista(p->params.itens, v);
         break;
     case tvbConfiguracao:
-        RemoverDaLista(projeto_->configs.itens, v);
+        RemoverDaLista(p->configs.itens, v);
         break;
     default:
-        RemoverDaLista(projeto_->acumuladores.itens, v);
+        RemoverDaLista(p->acumuladores.itens, v);
         break;
     }
     MostrarCategoria(categoria_);
-    projeto_->SetModificado(true);
+    p->SetModificado(true);
 }

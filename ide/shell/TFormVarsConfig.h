@@ -4,13 +4,16 @@
 
 #include <QWidget>
 
+#include "Removivel.h"
+
 class ProjetoBloco;
 class QPushButton;
 class QTreeWidget;
 class VarBloco;
 
 // The editor of a block project's five lists of definitions: inputs, internal variables,
-// parameters, configurations and accumulators, one category at a time. One per project.
+// parameters, configurations and accumulators, one category at a time. One per project; once the
+// project is removed the editor shows and changes nothing, and no look-up finds it.
 class TFormVarsConfig : public QWidget {
 public:
     TFormVarsConfig(QWidget* dono, ProjetoBloco* projeto);
@@ -42,6 +45,6 @@ protected:
 private:
     int NumDefinicoes() const;
 
-    ProjetoBloco* projeto_;
+    RefRemovivel<ProjetoBloco> projeto_;
     std::uint8_t categoria_ = 0;
 };

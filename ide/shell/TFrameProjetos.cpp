@@ -414,6 +414,7 @@ void TFrameProjetos::Atualizar() {
         SetGrupo(modelo_->GetGrupo());
         return;
     }
+    FecharJanelasSemProjeto();
     // An equipment chosen in the options brings its own modules.
     const GrupoJanela* g = modelo_->GetGrupo();
     for (int i = 0; g && i < g->GetNumProjetos(); ++i) {
@@ -484,10 +485,21 @@ void TFrameProjetos::EditarModulo(const QModelIndex& no) {
     Atualizar();
 }
 
+template <typename J>
+J* TFrameProjetos::Achar(const std::vector<Editor<J>>& editores, const Projeto* projeto) {
+    if (!projeto)
+        return nullptr;
+    for (const Editor<J>& e : editores)
+        if (e.projeto == projeto && e.janela)
+            return e.janela.data();
+    return nullptr;
+}
+
 TFormEditDescricao* TFrameProjetos::AbrirAjuda(ProjetoBloco* bloco) {
-    QPointer<TFormEditDescricao>& f = ajudas_[bloco];
+    TFormEditDescricao* f = Achar(ajudas_, bloco);
     if (!f) {
         f = new TFormEditDescricao(janela_, bloco);
+        ajudas_.push_back({bloco, f});
         f->setWindowIcon(TMainForm::Figura(10));
         // A child window of the main window, beside the document editors.
         if (janela_ && janela_->MDI)
@@ -504,8 +516,7 @@ TFormEditDescricao* TFrameProjetos::AbrirAjuda(ProjetoBloco* bloco) {
 }
 
 TFormEditDescricao* TFrameProjetos::GetAjuda(const Projeto* projeto) const {
-    const auto it = ajudas_.find(projeto);
-    return it == ajudas_.end() ? nullptr : it->second.data();
+    return Achar(ajudas_, projeto);
 }
 
 namespace {
@@ -532,9 +543,12 @@ void TFrameProjetos::DefinirEditorVariaveis(CriadorEditorVariaveis criador) {
 }
 
 QWidget* TFrameProjetos::AbrirVariaveis(ProjetoBloco* bloco) {
-    QPointer<QWidget>& f = variaveis_[bloco];
-    if (!f && EditorVariaveis())
+    QWidget* f = Achar(variaveis_, bloco);
+    if (!f && EditorVariaveis()) {
         f = EditorVariaveis()(janela_, bloco);
+        if (f)
+            variaveis_.push_back({bloco, f});
+    }
     if (!f)
         return nullptr;
     f->show();
@@ -543,27 +557,20 @@ QWidget* TFrameProjetos::AbrirVariaveis(ProjetoBloco* bloco) {
     return f;
 }
 
-void TFrameProjetos::FecharJanelasSemProjeto() {
+template <typename J> void TFrameProjetos::FecharSemProjeto(std::vector<Editor<J>>& editores) {
     // An editor writes into its project: it never outlives it.
-    const auto semProjeto = [this](const Projeto* p) {
-        return !modelo_->GetGrupo() || modelo_->IndiceProjeto(p) < 0;
-    };
-    for (auto it = ajudas_.begin(); it != ajudas_.end();) {
-        if (!it->second || semProjeto(it->first)) {
-            Destruir(it->second.data());
-            it = ajudas_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = variaveis_.begin(); it != variaveis_.end();) {
-        if (!it->second || semProjeto(it->first)) {
-            Destruir(it->second.data());
-            it = variaveis_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(editores, [this](const Editor<J>& e) {
+        const Projeto* p = e.projeto.Get();
+        if (e.janela && p && modelo_->GetGrupo() && modelo_->IndiceProjeto(p) >= 0)
+            return false;
+        Destruir(e.janela.data());
+        return true;
+    });
+}
+
+void TFrameProjetos::FecharJanelasSemProjeto() {
+    FecharSemProjeto(ajudas_);
+    FecharSemProjeto(variaveis_);
 }
 
 void TFrameProjetos::MostrarNaPasta(const QString& arquivo) {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
 #include "ModeloProjetos.h"
+#include "Removivel.h"
 
 class GrupoJanela;
 class ModuloProjeto;
@@ -68,8 +69,16 @@ private:
     static bool CopiarParametros(const TFormModulo& dialogo, ModuloProjeto& modulo);
     // A project's editor windows close when it leaves the group.
     void FecharJanelasSemProjeto();
-    std::map<const Projeto*, QPointer<TFormEditDescricao>> ajudas_;
-    std::map<const Projeto*, QPointer<QWidget>> variaveis_;
+    // An editor window of a project: the frame owns it; the project may go first, and a project made
+    // later at the same address is another one.
+    template <typename J> struct Editor {
+        RefRemovivel<Projeto> projeto;
+        QPointer<J> janela;
+    };
+    template <typename J> static J* Achar(const std::vector<Editor<J>>& editores, const Projeto* projeto);
+    template <typename J> void FecharSemProjeto(std::vector<Editor<J>>& editores);
+    std::vector<Editor<TFormEditDescricao>> ajudas_;
+    std::vector<Editor<QWidget>> variaveis_;
     QAction* acaoDownload_ = nullptr;
     QAction* acaoInstalar_ = nullptr;
     QAction* acaoRemoverModulo_ = nullptr;

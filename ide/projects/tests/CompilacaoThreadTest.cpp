@@ -1,6 +1,10 @@
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include "Projeto.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
+#include "ThreadInterface.h"
 
 namespace {
 
@@ -146,3 +151,34 @@ TEST(CompilacaoThread, TheCallbackMayStartTheNextThread) {
 }
 
 } // namespace
+
+// The calls of other threads on the user-interface thread: a blocking one answers with the
+// callee's error; a queued one runs later, in order, also when queued from the user-interface
+// thread itself.
+TEST(ChamadasNaInterface, BlockingCallsRethrowAndQueuedOnesRunLaterInOrder) {
+    QThread* interface = QThread::currentThread();
+    std::vector<std::pair<int, QThread*>> feitas;
+    bool erroRecebido = false;
+    std::unique_ptr<QThread> t(QThread::create([&] {
+        try {
+            ChamarNaInterface([] { throw std::runtime_error("x"); });
+        } catch (const std::runtime_error&) {
+            erroRecebido = true;
+        }
+        for (int i = 0; i < 3; ++i)
+            ChamarNaInterfaceDepois([&feitas, i] { feitas.emplace_back(i, QThread::currentThread()); });
+    }));
+    t->start();
+    EsperarThread(t.get());
+    ChamarNaInterfaceDepois([&] { feitas.emplace_back(3, QThread::currentThread()); });
+    EXPECT_LT(feitas.size(), 4u); // not run inside the call
+    QDeadlineTimer prazo(10000);
+    while (feitas.size() < 4 && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(feitas.size(), 4u);
+    EXPECT_TRUE(erroRecebido); // written before the queued calls it made
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(feitas[static_cast<std::size_t>(i)].first, i);
+        EXPECT_EQ(feitas[static_cast<std::size_t>(i)].second, interface);
+    }
+}

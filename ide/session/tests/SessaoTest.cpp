@@ -356,6 +356,14 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     exe->Desconectar();
 }
 
+// Closing waits at most for the request on the wire; the thread sanitizer makes that several times
+// slower.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kFecharMs = 8000;
+#else
+constexpr int kFecharMs = 2000;
+#endif
+
 TEST_P(Sessao, FecharDuranteODownloadOuALeituraNaoTrava) {
     EsperasSessao e = EsperasCurtas();
     e.aposReset = std::chrono::milliseconds(30000);
@@ -369,7 +377,7 @@ TEST_P(Sessao, FecharDuranteODownloadOuALeituraNaoTrava) {
     QElapsedTimer t;
     t.start();
     exe.reset();
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), kFecharMs);
     EXPECT_FALSE(r.terminou);
 
     // The reader: closed with its lists, without Desconectar.
@@ -387,7 +395,7 @@ TEST_P(Sessao, FecharDuranteODownloadOuALeituraNaoTrava) {
     ASSERT_TRUE(EsperarAte([&] { return ciclos >= 2; }));
     t.restart();
     exe.reset();
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), kFecharMs);
 }
 
 TEST_P(Sessao, ProximoDownloadComecaNoFimDoAnterior) {

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <new>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsScene>
@@ -469,6 +472,35 @@ TEST_F(EditorVariaveis, OneEditorPerProject) {
     TFormVarsConfig* outro = TFormVarsConfig::Abrir(nullptr, projeto.get());
     EXPECT_NE(outro, nullptr);
     form = outro;
+}
+
+// The project goes while its editor is open: the editor changes and shows nothing more.
+TEST_F(EditorVariaveis, AnEditorWhoseProjectIsGoneDoesNothing) {
+    Selecionar(0);
+    const ProjetoBloco* antigo = projeto.get();
+    projeto.reset();
+    dialogos.respostas = {mrSim};
+    form->btRemover->click();
+    EXPECT_TRUE(dialogos.caixas.empty());
+    form->pCategorias[tvbParametro]->click();
+    EXPECT_EQ(form->lista->topLevelItemCount(), 0);
+    EXPECT_EQ(TFormVarsConfig::GetAberto(antigo), nullptr);
+}
+
+// A project made where a removed one lived is not given the removed one's editor.
+TEST_F(EditorVariaveis, AProjectAtAReusedAddressGetsAnEditorOfItsOwn) {
+    alignas(ProjetoBloco) std::byte lugar[sizeof(ProjetoBloco)];
+    auto* antigo = new (lugar) ProjetoBloco(&grupo, "A", "", "");
+    auto* doAntigo = new TFormVarsConfig(nullptr, antigo);
+    antigo->~ProjetoBloco();
+    auto* novo = new (lugar) ProjetoBloco(&grupo, "B", "", "");
+    EXPECT_EQ(TFormVarsConfig::GetAberto(novo), nullptr);
+    TFormVarsConfig* doNovo = TFormVarsConfig::Abrir(nullptr, novo);
+    EXPECT_NE(doNovo, doAntigo);
+    EXPECT_EQ(TFormVarsConfig::GetAberto(novo), doNovo);
+    delete doNovo;
+    delete doAntigo;
+    novo->~ProjetoBloco();
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <new>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -387,6 +390,42 @@ TEST_F(ArvoreBloco, TheHelpAndVariablesEntriesOpenOneEditorEachThatClosesWithIts
     EXPECT_FALSE(variaveis);
     EXPECT_EQ(f.GetAjuda(bomba), nullptr);
     EXPECT_TRUE(w.MDI->subWindowList().isEmpty());
+}
+
+// The group drops a project on its own and a new one is made where it lived: the refresh closes the
+// removed one's editors and the new one is not given them.
+TEST_F(ArvoreBloco, AProjectAtAReusedAddressIsNotGivenTheEditorsOfTheRemovedOne) {
+    TFrameProjetos& f = *w.fProjetos;
+    int criados = 0;
+    TFrameProjetos::DefinirEditorVariaveis([&](QWidget* dono, ProjetoBloco*) {
+        ++criados;
+        return new QWidget(dono, Qt::Window);
+    });
+    alignas(ProjetoBloco) std::byte lugar[sizeof(ProjetoBloco)];
+    auto* antigo = new (lugar) ProjetoBloco(g, "Valvula", "", "");
+    g->projetos.emplace_back(antigo);
+    f.AddProjeto(antigo);
+    QPointer<TFormEditDescricao> ajuda = f.AbrirAjuda(antigo);
+    QPointer<QWidget> variaveis = f.AbrirVariaveis(antigo);
+    // The fixture's storage, not the heap: the group lets go of it without freeing it.
+    const auto soltar = [&] {
+        static_cast<void>(g->projetos.back().release());
+        g->projetos.pop_back();
+    };
+    soltar();
+    antigo->~ProjetoBloco();
+    auto* novo = new (lugar) ProjetoBloco(g, "Valvula", "", "");
+    g->projetos.emplace_back(novo);
+    f.Atualizar();
+    EXPECT_FALSE(ajuda);
+    EXPECT_FALSE(variaveis);
+    EXPECT_EQ(f.GetAjuda(novo), nullptr);
+    EXPECT_NE(f.AbrirVariaveis(novo), nullptr);
+    EXPECT_EQ(criados, 2);
+    TFrameProjetos::DefinirEditorVariaveis(nullptr);
+    soltar();
+    f.Atualizar();
+    novo->~ProjetoBloco();
 }
 
 } // namespace

@@ -176,6 +176,22 @@ TEST_F(Leituras, ADiagramRemovedDuringTheSessionIsNoLongerTouched) {
     ASSERT_TRUE(EsperarAte([&] { return b2->GetValorDebug("n") == "99"; }));
 }
 
+// The project under debug removed during the session: the reader drops its lists and the run
+// commands no longer reach the project.
+TEST_F(Leituras, TheProjectRemovedDuringTheSessionIsNoLongerTouched) {
+    Janela(d1);
+    Janela(d2);
+    Conectar();
+    LeituraVarsThread* leitor = grupo.GetDebug()->GetLeitor();
+    ASSERT_EQ(leitor->GetNumListas(), 2);
+    grupo.RemoverProjeto(e);
+    e = nullptr;
+    EXPECT_EQ(grupo.GetAlvoDebug(), nullptr);
+    ASSERT_TRUE(EsperarAte([&] { return leitor->GetNumListas() == 0; }));
+    grupo.Rodar(); // the controller still answers; the connection text names no project
+    EXPECT_EQ(janelas.estados.back(), "rodando") << janelas.estado.toStdString();
+}
+
 // Entering debug clears every forced flag; after a connection each block asks its first module
 // that debugs, which reads the controller.
 TEST_F(Leituras, ForcedFlagsAfterAConnectionComeFromTheModule) {
