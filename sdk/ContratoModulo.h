@@ -10,11 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "Exporta.h"
 #include "LeituraEscritaModuloDebugGenerica.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "LeituraEscritaModuloGlobaisGenerica.h"
 #include "ListaGenerica.h"
-#include "Exporta.h"
 #include "TFrameModuloGenerico.h"
 
 class QWidget;
@@ -61,15 +61,19 @@ protected:
 extern "C" {
 DRAVIK_VISIVEL void _ModuleInfo(QString* nome, QString* descricao, int* flags);
 DRAVIK_VISIVEL const char* _GetModuleVersion();
-DRAVIK_VISIVEL void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,
-                                        LeituraEscritaModuloGlobaisGenerica* globais);
+// Empty when the block's defaults were written; else why the package refuses the block in this
+// project (the program then does not place it).
+DRAVIK_VISIVEL QString _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,
+                                           LeituraEscritaModuloGlobaisGenerica* globais);
 DRAVIK_VISIVEL TFrameModuloGenerico* _CreatePropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
                                                            LeituraEscritaModuloGlobaisGenerica* globais);
-DRAVIK_VISIVEL QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono, NotificacaoModulo* aoModificar,
+DRAVIK_VISIVEL QWidget* _CreateMainEditor(ListaBlocosModulo* blocos, QWidget* dono,
+                                          NotificacaoModulo* aoModificar,
                                           LeituraEscritaModuloGlobaisGenerica* globais);
-DRAVIK_VISIVEL void _CreateDebugForm(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco,
-                                     QWidget* principal);
-DRAVIK_VISIVEL bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug, LeituraEscritaModuloGenerica* bloco);
+DRAVIK_VISIVEL void _CreateDebugForm(LeituraEscritaModuloDebugGenerica* debug,
+                                     LeituraEscritaModuloGenerica* bloco, QWidget* principal);
+DRAVIK_VISIVEL bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug,
+                                   LeituraEscritaModuloGenerica* bloco);
 DRAVIK_VISIVEL bool _Precompile(ListaBlocosModulo* blocos, LeituraEscritaModuloGlobaisGenerica* globais);
 DRAVIK_VISIVEL bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
                              LeituraEscritaModuloGlobaisGenerica* globais);

@@ -67,7 +67,8 @@ public:
 
     // Editing.
     // Places a new copy of the library block with its top left at (x, y), or centred on it; in an
-    // equipment project with a new instance (null in a block project).
+    // equipment project with a new instance (null in a block project). A block a module package
+    // refuses in this project is not placed: the user is shown why, and the answer is null.
     BlocoProjetoExe* InserirBloco(int x, int y, BlocoLib* bloco, dgr::Desenho* destino, bool centralizar);
     BlocoProjetoExe* CriarBloco(const QString& arquivo, int id);
     // Safe when the drawing's removal notification calls it again for the same block.

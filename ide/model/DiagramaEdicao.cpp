@@ -89,7 +89,14 @@ BlocoProjetoExe* Diagrama::InserirBloco(int x, int y, BlocoLib* bloco, dgr::Dese
         b->SetAcumuladores(&bloco->acumuladores);
         b->SetModulos(&bloco->modulos);
         b->SetBlocoLib(bloco);
-        p->EscreverValoresPadrao(*b);
+        if (const QString recusa = p->EscreverValoresPadrao(*b); !recusa.isEmpty()) {
+            // A package refused the block here: the diagram stays as it was.
+            const int id = b->GetId();
+            blocos_.pop_back();
+            p->LiberarIdBloco(id);
+            MostrarDialogo(TipoDialogo::Erro, recusa);
+            return nullptr;
+        }
         b->SetGrupo(g);
         b->AtualizarTextos();
     }
@@ -303,6 +310,8 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
         const QRectF r = velho->GetGrupo()->Limites();
         BlocoProjetoExe* novo = InserirBloco(static_cast<int>(r.left()), static_cast<int>(r.top()),
                                              velho->GetBlocoLib(), desenho_.get(), false);
+        if (!novo) // refused by a package, as the user was told: the old block stays
+            continue;
         std::multimap<QString, dgr::LinhaAncorada> pontas;
         for (int i = 0; i < velho->GetNumLinks(); ++i)
             for (const dgr::LinhaAncorada& a : velho->GetLink(i)->GetLinkPoint()->Ancoradas())

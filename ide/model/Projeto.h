@@ -57,9 +57,9 @@ public:
     virtual bool Instalar() = 0;
 
     // What the diagrams ask of their project. An equipment project writes the module defaults of a
-    // newly placed block (EscreverValoresPadraoModulos with its equipment and globals); the base
-    // writes none.
-    virtual void EscreverValoresPadrao(BlocoProjetoExe&) {}
+    // newly placed block (EscreverValoresPadraoModulos with its equipment and globals) and answers
+    // a package's refusal of it; the base writes none.
+    virtual QString EscreverValoresPadrao(BlocoProjetoExe&) { return {}; }
     // A block project's definition a link of its drawing is bound to: the variable of that name,
     // else the configuration, else the accumulator; the base has none.
     virtual VarBloco* ProcurarVarParaLink(const QString&) const { return nullptr; }

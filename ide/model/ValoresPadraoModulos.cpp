@@ -11,12 +11,12 @@
 
 #include <optional>
 
-void EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipamento,
-                                  GlobaisModulosProjeto* globais, const ListaGlobalBPLs* modulos) {
+QString EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipamento,
+                                     GlobaisModulosProjeto* globais, const ListaGlobalBPLs* modulos) {
     const ListaModulos* referencias = bloco.GetDefModulos();
     const ListaGlobalBPLs* registro = modulos != nullptr ? modulos : ListaGlobalBPLs::GetInstancia();
     if (referencias == nullptr || registro == nullptr)
-        return;
+        return {};
     LeituraEscritaModulo acesso(&bloco, equipamento);
     for (ModuloProjeto* referencia : referencias->itens) {
         ModuloInfo* info = registro->GetModulo(referencia->nome);
@@ -28,6 +28,8 @@ void EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipamen
         std::optional<LeituraEscritaModuloGlobais> acessoGlobais;
         if (info->UsaGlobais && globais != nullptr)
             acessoGlobais.emplace(globais, registro);
-        escrever(&acesso, acessoGlobais ? &*acessoGlobais : nullptr);
+        if (QString recusa = escrever(&acesso, acessoGlobais ? &*acessoGlobais : nullptr); !recusa.isEmpty())
+            return recusa;
     }
+    return {};
 }

@@ -150,8 +150,8 @@ void ProjetoExe::DefinirAbridorEditorModulo(std::function<void(ProjetoExe&, cons
     AbridorEditorModulo() = std::move(abridor);
 }
 
-void ProjetoExe::EscreverValoresPadrao(BlocoProjetoExe& bloco) {
-    EscreverValoresPadraoModulos(bloco, GetEquipamento(), this, GetModulos());
+QString ProjetoExe::EscreverValoresPadrao(BlocoProjetoExe& bloco) {
+    return EscreverValoresPadraoModulos(bloco, GetEquipamento(), this, GetModulos());
 }
 
 bool ProjetoExe::GetValorGlobalModulo(const QString& modulo, const QString& nome, QString& valor) const {

@@ -72,7 +72,7 @@ public:
     bool Limpar(bool informar) override;
     bool Instalar() override { return false; }
 
-    void EscreverValoresPadrao(BlocoProjetoExe& bloco) override;
+    QString EscreverValoresPadrao(BlocoProjetoExe& bloco) override;
     bool GetModoDebug() const override { return modoDebug; }
     QString GetArquivoEquipamento() const override { return equipamento; }
 

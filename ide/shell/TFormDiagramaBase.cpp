@@ -751,6 +751,8 @@ bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what()));
         return false;
     }
+    if (!b && diagrama_->EhDeEquipamento()) // refused, and said so: nothing changed
+        return false;
     Modificado();
     return b != nullptr;
 }

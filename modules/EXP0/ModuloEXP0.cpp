@@ -20,6 +20,17 @@ QStringList Sequencia(const char* prefixo, int n) {
     return r;
 }
 
+// The digits the channels of a unit take, in string order, as its configuration frame writes them.
+struct FaixaCanais {
+    const char* prefixo;
+    int primeiro, ultimo; // channel numbers
+    int menor, maior;     // digits
+};
+const std::vector<FaixaCanais> kPelin = {
+    {"IN", 1, 18, 0, 3}, {"AI", 1, 4, 4, 7}, {"AI", 5, 5, 4, 8}, {"AI", 6, 8, 4, 7}, {"AO", 1, 4, 0, 5},
+};
+const std::vector<FaixaCanais> kLurin = {{"UI", 1, 8, 0, 6}, {"AO", 1, 2, 0, 5}, {"AO", 3, 3, 0, 1}};
+
 struct Slot {
     int numero;
     qint64 modelo;
@@ -73,6 +84,27 @@ bool BlocoForcado(LeituraEscritaModuloDebugGenerica& debug, LeituraEscritaModulo
     return false;
 }
 
+QString CanalSemTipo(qint64 modelo, const QString& config, QString& digito) {
+    const std::vector<FaixaCanais>* faixas = modelo == 1 ? &kPelin : modelo == 2 ? &kLurin : nullptr;
+    if (faixas == nullptr)
+        return {};
+    int total = 0;
+    for (const FaixaCanais& f : *faixas)
+        total += f.ultimo - f.primeiro + 1;
+    if (config.size() != total)
+        return {};
+    int i = 0;
+    for (const FaixaCanais& f : *faixas)
+        for (int canal = f.primeiro; canal <= f.ultimo; ++canal, ++i) {
+            const int d = config[i].unicode() - u'0';
+            if (d < f.menor || d > f.maior) {
+                digito = config[i];
+                return QString::fromLatin1(f.prefixo) + QString::number(canal);
+            }
+        }
+    return {};
+}
+
 bool Compilar(LeituraEscritaModuloGlobaisGenerica* globais, QStringList& codigo, ListaErrosModulo& erros) {
     codigo.clear();
     std::vector<Slot> usados;
@@ -97,6 +129,14 @@ bool Compilar(LeituraEscritaModuloGlobaisGenerica* globais, QStringList& codigo,
             digitos = digitos && c >= u'0' && c <= u'9';
         if (!digitos) {
             kit::ErroBloco(&erros, QString::fromUtf8(kErroConfig).arg(n).arg(config), nullptr);
+            ok = false;
+            continue;
+        }
+        // The controller takes a digit as the channel's type: one the unit has no such type for
+        // would configure the channel wrongly.
+        QString digito;
+        if (const QString canal = CanalSemTipo(s.modelo, config, digito); !canal.isEmpty()) {
+            kit::ErroBloco(&erros, QString::fromUtf8(kErroTipoCanal).arg(n).arg(canal, digito), nullptr);
             ok = false;
             continue;
         }

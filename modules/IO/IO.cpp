@@ -2,12 +2,10 @@
 // dialogs. Nothing leaves an export as an exception.
 
 #include <memory>
-
-#include <QCoreApplication>
+#include <stdexcept>
 
 #include "ExportsPacote.h"
 #include "ModuloIO.h"
-#include "ServicoMensagens.h"
 #include "TFormIODebugAI.h"
 #include "TFormIODebugBI.h"
 #include "TFormIODebugPULSE.h"
@@ -36,10 +34,9 @@ constexpr kit::Pacote kPacote{
     .versao = io::kVersao,
     .valoresPadrao =
         [](auto& bloco, auto*) {
-            // The program cannot hear of a failure here: the user is told, as on any failed placing.
-            const QString erro = io::EscreverValoresPadrao(bloco);
-            if (!erro.isEmpty())
-                kit::MostrarMensagem(nullptr, kit::Icone::Erro, QCoreApplication::applicationName(), erro);
+            // The program refuses the block with this text.
+            if (const QString erro = io::EscreverValoresPadrao(bloco); !erro.isEmpty())
+                throw std::runtime_error(erro.toStdString());
         },
     .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         return new io::TFrameIO__PropertyEditor(bloco, dono);

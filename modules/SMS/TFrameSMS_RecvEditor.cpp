@@ -53,8 +53,22 @@ TFrameSMS_RecvEditor::TFrameSMS_RecvEditor(LeituraEscritaModuloGenerica* bloco, 
     editTag_->setObjectName(QStringLiteral("editTag"));
     const bool real = subtipo_ == QLatin1String("float");
     const bool numero = real || subtipo_ == QLatin1String("int");
-    editMin_ = CampoLimite(real, numero ? Valor(*bloco_, QStringLiteral("MIN")) : QString(), "editMin");
-    editMax_ = CampoLimite(real, numero ? Valor(*bloco_, QStringLiteral("MAX")) : QString(), "editMax");
+    if (numero) {
+        lidoMin_ = Valor(*bloco_, QStringLiteral("MIN"));
+        lidoMax_ = Valor(*bloco_, QStringLiteral("MAX"));
+    }
+    editMin_ = CampoLimite(real, lidoMin_, "editMin");
+    editMax_ = CampoLimite(real, lidoMax_, "editMax");
+    // A limit the user leaves alone is written back as it was stored.
+    const auto marcar = [](QAbstractSpinBox* campo, bool& editado) {
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(campo))
+            connect(d, &QDoubleSpinBox::valueChanged, campo, [&editado] { editado = true; });
+        else
+            connect(static_cast<QSpinBox*>(campo), &QSpinBox::valueChanged, campo,
+                    [&editado] { editado = true; });
+    };
+    marcar(editMin_, editadoMin_);
+    marcar(editMax_, editadoMax_);
     if (!numero) {
         for (QAbstractSpinBox* c : {editMin_, editMax_}) {
             c->setEnabled(false);
@@ -75,7 +89,9 @@ TFrameSMS_RecvEditor::TFrameSMS_RecvEditor(LeituraEscritaModuloGenerica* bloco, 
     l->addStretch();
 }
 
-QString TFrameSMS_RecvEditor::TextoLimite(QAbstractSpinBox* campo) const {
+QString TFrameSMS_RecvEditor::TextoLimite(QAbstractSpinBox* campo, const QString& lido, bool editado) const {
+    if (!editado && !lido.isEmpty())
+        return lido;
     // Stored by the one number rule, never by the machine's locale.
     if (auto* d = qobject_cast<QDoubleSpinBox*>(campo))
         return kit::RealParaTexto(d->value());
@@ -94,8 +110,8 @@ bool TFrameSMS_RecvEditor::Aplicar() {
     const QString m = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(m, QStringLiteral("TAG"), editTag_->text());
     if (subtipo_ == QLatin1String("int") || subtipo_ == QLatin1String("float")) {
-        bloco_->SetValorParamModulo(m, QStringLiteral("MIN"), TextoLimite(editMin_));
-        bloco_->SetValorParamModulo(m, QStringLiteral("MAX"), TextoLimite(editMax_));
+        bloco_->SetValorParamModulo(m, QStringLiteral("MIN"), TextoLimite(editMin_, lidoMin_, editadoMin_));
+        bloco_->SetValorParamModulo(m, QStringLiteral("MAX"), TextoLimite(editMax_, lidoMax_, editadoMax_));
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -15,13 +17,18 @@ public:
     bool Aplicar() override;
 
 private:
-    QString TextoLimite(QAbstractSpinBox* campo) const;
+    // The field's number; the stored text when the user did not edit it.
+    QString TextoLimite(QAbstractSpinBox* campo, const QString& lido, bool editado) const;
 
     LeituraEscritaModuloGenerica* bloco_;
     QString subtipo_;
     QLineEdit* editTag_;
     QAbstractSpinBox* editMin_;
     QAbstractSpinBox* editMax_;
+    QString lidoMin_;
+    QString lidoMax_;
+    bool editadoMin_ = false;
+    bool editadoMax_ = false;
 };
 
 } // namespace sms

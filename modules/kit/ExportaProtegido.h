@@ -29,6 +29,21 @@ template <typename F> void ProtegidoSemRetorno(F&& corpo) noexcept {
     }
 }
 
+// For exports that answer a refusal: empty when the body ran through, else the text of what it
+// threw (UTF-8), or a general text for anything else.
+template <typename F> QString RecusaProtegida(F&& corpo) noexcept {
+    QString texto;
+    try {
+        std::forward<F>(corpo)();
+        return {};
+    } catch (const std::exception& e) {
+        texto = Protegido(QString(), [&] { return QString::fromUtf8(e.what()); });
+    } catch (...) {
+    }
+    // Never empty: an empty answer would place the block.
+    return texto.isEmpty() ? QStringLiteral("Erro inesperado no módulo.") : texto;
+}
+
 // What _ModuleInfo answers.
 struct InfoModulo {
     QString id;

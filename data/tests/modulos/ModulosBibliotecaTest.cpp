@@ -188,6 +188,25 @@ TEST(ModulosBiblioteca, CadaTipoQueUmPacoteOfereceTemBloco) {
     ASSERT_NE(modo, nullptr);
     EXPECT_TRUE(modo->ValorValido(QStringLiteral("3")));
     EXPECT_FALSE(modo->ValorValido(QStringLiteral("4")));
+
+    // The SNMP manager's write page stores the change trigger by format: a box, a whole delta, a
+    // real delta; each block declares what its page writes.
+    const std::map<QString, int> gatilhos = {{"bit", tvBit}, {"int", tvS32}, {"float", tvFloat}};
+    for (const Entrada& e : blocos)
+        for (const ModuloProjeto* m : e.bloco->modulos.itens) {
+            const ParamModulo* type = m->GetParam(QStringLiteral("type"));
+            const ParamModulo* format = m->GetParam(QStringLiteral("format"));
+            if (m->nome != QLatin1String("snmc") || !type || type->valor != QLatin1String("write") || !format)
+                continue;
+            SCOPED_TRACE(e.bloco->nome.toStdString());
+            const ParamBloco* cov = e.bloco->params.GetParam(QStringLiteral("TRIGGER_COV"));
+            ASSERT_NE(cov, nullptr);
+            ASSERT_TRUE(gatilhos.count(format->valor));
+            EXPECT_EQ(cov->tipo_var, gatilhos.at(format->valor));
+            if (format->valor == QLatin1String("float")) {
+                EXPECT_TRUE(cov->ValorValido(QStringLiteral("2,5")));
+            }
+        }
 }
 
 // What the user must fill in: no package has a default for it.

@@ -319,6 +319,34 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
     EXPECT_TRUE(pb->GetIdsBlocos().empty());
 }
 
+TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* antes = d->InserirBloco(0, 0, Soma(), d->GetDesenho(), false);
+    ASSERT_NE(antes, nullptr);
+    const int controles = d->GetDesenho()->NumControles();
+    const std::size_t links = d->GetLinks().size();
+    projeto->SetModificado(false);
+
+    DialogosRoteiro dialogos;
+    projeto->recusa = QStringLiteral("Bloco não suportado pelo equipamento!");
+    EXPECT_EQ(d->InserirBloco(200, 0, Soma(), d->GetDesenho(), true), nullptr);
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{
+                  {TipoDialogo::Erro, QStringLiteral("Bloco não suportado pelo equipamento!")}}));
+    EXPECT_EQ(d->GetNumBlocos(), 1);
+    EXPECT_EQ(d->GetGrupos().size(), 1u);
+    EXPECT_EQ(d->GetDesenho()->NumControles(), controles);
+    EXPECT_EQ(d->GetLinks().size(), links);
+    EXPECT_EQ(projeto->GetIdsBlocos(), (std::set<int>{antes->GetId()})) << "the refused block's id is free";
+    EXPECT_FALSE(projeto->GetModificado());
+
+    projeto->recusa.clear();
+    BlocoProjetoExe* depois = d->InserirBloco(200, 0, Soma(), d->GetDesenho(), true);
+    ASSERT_NE(depois, nullptr);
+    EXPECT_EQ(depois->GetId(), 1);
+    EXPECT_EQ(d->GetNumBlocos(), 2);
+}
+
 TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     Diagrama* d = NovoDiagrama("D");
     BlocoProjetoExe* a = d->InserirBloco(0, 0, Soma(), d->GetDesenho(), false);

@@ -313,6 +313,15 @@ TEST_F(LeituraEscritaModuloTest, PlacedBlocksGetTheirModulesDefaults) {
         EXPECT_FALSE(b->GetParamModulo("bacs", "padrao", valor));
     }
     EXPECT_TRUE(dialogos.caixas.empty());
+
+    // A package that refuses the block answers why; the modules after it are not asked.
+    lib->modulos.GetModulo("outr")->AddParam("recusa", "Bloco não suportado pelo equipamento!");
+    BlocoProjetoExe* b = Colocar(lib->arquivo, 7);
+    EXPECT_EQ(EscreverValoresPadraoModulos(*b, &equipamento, &globais, &modulos),
+              "Bloco não suportado pelo equipamento!");
+    QString valor;
+    EXPECT_FALSE(b->GetParamModulo("b7", "padrao", valor));
+    EXPECT_TRUE(dialogos.caixas.empty());
 }
 
 } // namespace

@@ -41,10 +41,13 @@ public:
     bool Compilar() override { return false; }
     bool Limpar(bool) override { return false; }
     bool Instalar() override { return false; }
-    // Stands in for the module packages' defaults.
-    void EscreverValoresPadrao(BlocoProjetoExe& b) override {
+    // Stands in for the module packages' defaults; `recusa` set, a package refuses the block.
+    QString EscreverValoresPadrao(BlocoProjetoExe& b) override {
         ++padroesEscritos;
+        if (!recusa.isEmpty())
+            return recusa;
         b.SetParamModulo(QStringLiteral("bacs"), QStringLiteral("instance"), QStringLiteral("9"));
+        return {};
     }
     VarBloco* ProcurarVarParaLink(const QString& nome) const override {
         for (VarBloco* v : vars)
@@ -54,6 +57,7 @@ public:
     }
     using Projeto::SetArquivo;
     int padroesEscritos = 0;
+    QString recusa;
     std::vector<VarBloco*> vars;
 };
 

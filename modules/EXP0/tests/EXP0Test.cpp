@@ -18,8 +18,8 @@ using kit::GlobaisFalsos;
 namespace {
 
 const QString kEX = QStringLiteral("exp0");
-const QString kPelin = QStringLiteral("000011112222333301234567456701"); // 30 digits
-const QString kLurin = QStringLiteral("01234560125");                    // 11 digits
+const QString kPelin = QStringLiteral("000011112222333301456745670123"); // 30 digits
+const QString kLurin = QStringLiteral("01234560121");                    // 11 digits
 
 kit::PacoteModuloTeste& Pacote() {
     static kit::PacoteModuloTeste p("EXP0");
@@ -100,7 +100,7 @@ TEST(EXP0Tabela, GoldenTextAssembled) {
     ASSERT_EQ(m.pmem.size(), 1u + 3 + 30 + 3 + 11);
     EXPECT_EQ(kit::Hex({m.pmem.begin(), m.pmem.begin() + 4}), "02 02 01 1E");
     EXPECT_EQ(kit::Hex({m.pmem.begin() + 4, m.pmem.begin() + 12}), "00 00 00 00 01 01 01 01");
-    EXPECT_EQ(kit::Hex({m.pmem.begin() + 34, m.pmem.end()}), "05 02 0B 00 01 02 03 04 05 06 00 01 02 05");
+    EXPECT_EQ(kit::Hex({m.pmem.begin() + 34, m.pmem.end()}), "05 02 0B 00 01 02 03 04 05 06 00 01 02 01");
 }
 
 TEST(EXP0Tabela, NoGlobalsGiveAnEmptyTable) {
@@ -128,6 +128,21 @@ TEST(EXP0Tabela, SlotsThatCannotBeWrittenAreErrorsOfTheProject) {
         {"2", QString(256, u'0'),
          "Expansões: configuração inválida na expansão 3 (" + QString(256, u'0') + ")!"},
         {"0", "xx", {}}, // no unit: its configuration is not read
+        // A digit the unit has no such type for, checked channel by channel.
+        {"1", QString(kPelin).replace(18, 1, u'9'),
+         "Expansões: na expansão 3, o canal AI1 tem o valor 9, que não é um tipo do modelo!"},
+        {"1", QString(kPelin).replace(3, 1, u'4'),
+         "Expansões: na expansão 3, o canal IN4 tem o valor 4, que não é um tipo do modelo!"},
+        {"1", QString(kPelin).replace(22, 1, u'8'), {}}, // AI5's empty item
+        {"1", QString(kPelin).replace(23, 1, u'8'),
+         "Expansões: na expansão 3, o canal AI6 tem o valor 8, que não é um tipo do modelo!"},
+        {"1", QString(kPelin).replace(29, 1, u'6'),
+         "Expansões: na expansão 3, o canal AO4 tem o valor 6, que não é um tipo do modelo!"},
+        {"2", QString(kLurin).replace(7, 1, u'7'),
+         "Expansões: na expansão 3, o canal UI8 tem o valor 7, que não é um tipo do modelo!"},
+        {"2", QString(kLurin).replace(10, 1, u'2'),
+         "Expansões: na expansão 3, o canal AO3 tem o valor 2, que não é um tipo do modelo!"},
+        {"2", QString(kLurin).replace(10, 1, u'1'), {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo.toStdString() + " " + c.config.left(10).toStdString());

@@ -88,14 +88,15 @@ TEST(IOPacote, DefaultValuesByKind) {
         SCOPED_TRACE(c.tipo.toStdString());
         teste::ServicoDialogosTeste& servico = teste::Mensagens();
         BlocoFalso b = Bloco(c.tipo);
-        escrever(&b, nullptr);
+        // The refusal is the program's to show: the package shows nothing itself.
+        EXPECT_EQ(escrever(&b, nullptr), c.mensagem);
         EXPECT_EQ(b.escritas, c.escritas);
-        EXPECT_EQ(servico.mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_TRUE(servico.mensagens.isEmpty());
     }
-    // A failing library look-up stays inside the package.
+    // A failing library look-up stays inside the package, and refuses the block.
     BlocoFalso b = Bloco("ai");
     b.lancarEmPadrao = true;
-    escrever(&b, nullptr);
+    EXPECT_FALSE(escrever(&b, nullptr).isEmpty());
     EXPECT_TRUE(b.escritas.isEmpty());
 }
 

@@ -107,7 +107,18 @@ TEST_F(PaginasSMS, ReceivePageStoresLimitsByTheNumberRule) {
     sms::TFrameSMS_RecvEditor pi(&inteiro, "int", nullptr);
     EXPECT_EQ(Filho<QSpinBox>(pi, "editMin")->value(), -10);
     EXPECT_TRUE(pi.Aplicar());
-    EXPECT_EQ(inteiro.escritas, QStringList({"sms1.TAG=n", "sms1.MIN=-10", "sms1.MAX=0"}));
+    // A stored limit the user did not touch goes back as it was read, number or not.
+    EXPECT_EQ(inteiro.escritas, QStringList({"sms1.TAG=n", "sms1.MIN=-10", "sms1.MAX=x"}));
+    inteiro.escritas.clear();
+    Filho<QSpinBox>(pi, "editMax")->setValue(7);
+    EXPECT_TRUE(pi.Aplicar());
+    EXPECT_EQ(inteiro.escritas, QStringList({"sms1.TAG=n", "sms1.MIN=-10", "sms1.MAX=7"}));
+
+    BlocoFalso fino;
+    fino.ValorModulo(kS, "TAG", "f").ValorModulo(kS, "MIN", "0,123456").ValorModulo(kS, "MAX", "x");
+    sms::TFrameSMS_RecvEditor pf(&fino, "float", nullptr);
+    EXPECT_TRUE(pf.Aplicar());
+    EXPECT_EQ(fino.escritas, QStringList({"sms1.TAG=f", "sms1.MIN=0,123456", "sms1.MAX=x"}));
 
     BlocoFalso bit;
     sms::TFrameSMS_RecvEditor pb(&bit, "bool", nullptr);

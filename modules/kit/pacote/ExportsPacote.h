@@ -15,9 +15,10 @@ inline void ModuleInfo(const Pacote& p, QString* nome, QString* descricao, int* 
     EscreverInfoModulo(nome, descricao, flags, [&] { return p.info(); });
 }
 
-inline void WriteDefaultValues(const Pacote& p, LeituraEscritaModuloGenerica* bloco,
-                               LeituraEscritaModuloGlobaisGenerica* globais) noexcept {
-    ProtegidoSemRetorno([&] {
+// An exception from the package's defaults refuses the block with its text.
+inline QString WriteDefaultValues(const Pacote& p, LeituraEscritaModuloGenerica* bloco,
+                                  LeituraEscritaModuloGlobaisGenerica* globais) noexcept {
+    return RecusaProtegida([&] {
         if (bloco != nullptr && p.valoresPadrao != nullptr)
             p.valoresPadrao(*bloco, globais);
     });
@@ -86,9 +87,9 @@ inline bool Precompile(const Pacote& p, ListaBlocosModulo* blocos,
     extern "C" const char* _GetModuleVersion() {                                                             \
         return (pacote).versao;                                                                              \
     }                                                                                                        \
-    extern "C" void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,                                 \
-                                        LeituraEscritaModuloGlobaisGenerica* globais) {                      \
-        ::kit::exportacao::WriteDefaultValues(pacote, bloco, globais);                                       \
+    extern "C" QString _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,                              \
+                                           LeituraEscritaModuloGlobaisGenerica* globais) {                   \
+        return ::kit::exportacao::WriteDefaultValues(pacote, bloco, globais);                                \
     }                                                                                                        \
     extern "C" TFrameModuloGenerico* _CreatePropertyEditor(                                                  \
         LeituraEscritaModuloGenerica* bloco, QWidget* dono, LeituraEscritaModuloGlobaisGenerica* globais) {  \

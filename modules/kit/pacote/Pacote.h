@@ -14,7 +14,7 @@ namespace kit {
 struct Pacote {
     InfoModulo (*info)() = nullptr;
     const char* versao = "";
-    // Called with a placed block; may throw (nothing is reported to the program).
+    // Called with a placed block; what it throws refuses the block, its text shown to the user.
     void (*valoresPadrao)(LeituraEscritaModuloGenerica& bloco,
                           LeituraEscritaModuloGlobaisGenerica* globais) = nullptr;
     TFrameModuloGenerico* (*pagina)(LeituraEscritaModuloGenerica* bloco, QWidget* dono,

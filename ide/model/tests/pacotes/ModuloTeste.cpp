@@ -16,14 +16,22 @@ DRAVIK_EXPORTA void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
     *flags = static_cast<int>(MOD_FLAGS);
 }
 
-// Marks the block with its own id, and whether it was handed the project's globals.
-DRAVIK_EXPORTA void _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,
-                                        LeituraEscritaModuloGlobaisGenerica* globais) {
+// Marks the block with its own id, and whether it was handed the project's globals; refuses a
+// block whose library values name a refusal ("recusa"), with that text.
+DRAVIK_EXPORTA QString _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,
+                                           LeituraEscritaModuloGlobaisGenerica* globais) {
+    if (bloco == nullptr)
+        return {};
     try {
+        QString recusa;
+        if (bloco->GetDefaultParamModulo(QStringLiteral(MOD_ID), QStringLiteral("recusa"), recusa))
+            return recusa;
         bloco->SetValorParamModulo(QStringLiteral(MOD_ID), QStringLiteral("padrao"),
                                    globais != nullptr ? QStringLiteral("com globais")
                                                       : QStringLiteral("sem globais"));
+        return {};
     } catch (...) {
+        return QStringLiteral("falha");
     }
 }
 
