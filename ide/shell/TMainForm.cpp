@@ -861,31 +861,38 @@ bool TMainForm::PodeFecharGrupo() {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAguardeCompilacao));
         return false;
     }
-    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
-        f->close();
+    // Anything unsaved, in any project, whether its window is open or not.
     bool alterado = grupoProjetos->GetModificado();
     for (int i = 0; i < grupoProjetos->GetNumProjetos() && !alterado; ++i) {
         const Projeto* p = grupoProjetos->GetProjeto(i);
         alterado = p->GetModificado();
-        if (p->GetTipo() == Projeto::kProjetoExe) {
-            for (int d = 0; d < p->GetNumDiagramas() && !alterado; ++d)
-                alterado = p->GetDiagrama(d)->GetModificado();
-            for (int c = 0; c < p->GetNumCodigos() && !alterado; ++c)
-                alterado = p->GetCodigo(c)->GetModificado();
+        for (int d = 0; d < p->GetNumDiagramas() && !alterado; ++d)
+            alterado = p->GetDiagrama(d)->GetModificado();
+        for (int c = 0; c < p->GetNumCodigos() && !alterado; ++c)
+            alterado = p->GetCodigo(c)->GetModificado();
+    }
+    // The group asks before any window goes, so that "Cancelar" keeps every window and its edit;
+    // the windows then close with nothing left to ask.
+    if (alterado) {
+        TFormAvisoNaoSalvo aviso(this, grupoProjetos->GetNome());
+        switch (aviso.exec()) {
+        case mrSim:
+            // A failed or cancelled save keeps the group: nothing is lost.
+            if (!grupoProjetos->Salvar(false))
+                return false;
+            break;
+        case TFormAvisoNaoSalvo::kNaoSalvar:
+            for (TFormMDIBase* f : formsAbertos)
+                if (ComponenteProjeto* doc = f->GetComponente())
+                    doc->SetModificado(false);
+            break;
+        default:
+            return false;
         }
     }
-    if (!alterado)
-        return true;
-    TFormAvisoNaoSalvo aviso(this, grupoProjetos->GetNome());
-    switch (aviso.exec()) {
-    case mrSim:
-        // A failed or cancelled save keeps the group: nothing is lost.
-        return grupoProjetos->Salvar(false);
-    case TFormAvisoNaoSalvo::kNaoSalvar:
-        return true;
-    default:
-        return false;
-    }
+    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
+        f->close();
+    return true;
 }
 
 void TMainForm::FecharGrupo() {
