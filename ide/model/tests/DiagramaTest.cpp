@@ -175,7 +175,11 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
     const QByteArray bom = LerArquivo(pasta + "/Principal.dvdgr");
     const QString caminho = pasta + "/caso.dvdgr";
     const QString erro = Texto(textos::kErroDoisPontos);
-    const QString geral = TextoF(textos::kErroCarregarDiagramaNomeado, {"caso"});
+    const QString geral =
+        TextoF(textos::kErroCarregarDiagramaNomeado, {"caso"}) + "\r\n" + QDir::toNativeSeparators(caminho);
+    const QString naoXml = geral + QString::fromUtf8("\r\nO XML está malformado na linha 1 (Error parsing "
+                                                     "attribute string).");
+    const QString desenho = geral + QString::fromUtf8("\r\nO desenho do diagrama está danificado.");
     struct Caso {
         const char* nome;
         std::function<QByteArray(QByteArray)> arquivo; // null: no file
@@ -184,8 +188,8 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
     };
     const std::vector<Caso> casos = {
         {"missing file", nullptr, erro + TextoF(textos::kArquivoNaoEncontradoAspas, {caminho})},
-        {"not XML", [](QByteArray) { return QByteArray("<diagrama desenho='"); }, geral},
-        {"damaged drawing", [](QByteArray b) { return b.replace("desenho=\"{", "desenho=\"[{"); }, geral},
+        {"not XML", [](QByteArray) { return QByteArray("<diagrama desenho='"); }, naoXml},
+        {"damaged drawing", [](QByteArray b) { return b.replace("desenho=\"{", "desenho=\"[{"); }, desenho},
         {"library block missing", [](QByteArray b) { return b.replace("soma.bin", "sumiu.bin"); },
          erro + TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {"A\\sumiu.bin"})},
         {"group unlike its library drawing of the same version",
