@@ -861,7 +861,15 @@ bool TMainForm::PodeFecharGrupo() {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAguardeCompilacao));
         return false;
     }
-    // Anything unsaved, in any project, whether its window is open or not.
+    // Every editor window is asked first; the documents of those that close are noted, so that a
+    // group that stays open gets its windows back.
+    std::vector<ComponenteProjeto*> fechados;
+    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos)) {
+        ComponenteProjeto* doc = f->GetComponente();
+        f->close();
+        if (doc && std::find(formsAbertos.begin(), formsAbertos.end(), f) == formsAbertos.end())
+            fechados.push_back(doc);
+    }
     bool alterado = grupoProjetos->GetModificado();
     for (int i = 0; i < grupoProjetos->GetNumProjetos() && !alterado; ++i) {
         const Projeto* p = grupoProjetos->GetProjeto(i);
@@ -871,28 +879,25 @@ bool TMainForm::PodeFecharGrupo() {
         for (int c = 0; c < p->GetNumCodigos() && !alterado; ++c)
             alterado = p->GetCodigo(c)->GetModificado();
     }
-    // The group asks before any window goes, so that "Cancelar" keeps every window and its edit;
-    // the windows then close with nothing left to ask.
-    if (alterado) {
-        TFormAvisoNaoSalvo aviso(this, grupoProjetos->GetNome());
-        switch (aviso.exec()) {
-        case mrSim:
-            // A failed or cancelled save keeps the group: nothing is lost.
-            if (!grupoProjetos->Salvar(false))
-                return false;
-            break;
-        case TFormAvisoNaoSalvo::kNaoSalvar:
-            for (TFormMDIBase* f : formsAbertos)
-                if (ComponenteProjeto* doc = f->GetComponente())
-                    doc->SetModificado(false);
-            break;
-        default:
-            return false;
-        }
+    if (!alterado)
+        return true;
+    TFormAvisoNaoSalvo aviso(this, grupoProjetos->GetNome());
+    bool pode = false;
+    switch (aviso.exec()) {
+    case mrSim:
+        // A failed or cancelled save keeps the group: nothing is lost.
+        pode = grupoProjetos->Salvar(false);
+        break;
+    case TFormAvisoNaoSalvo::kNaoSalvar:
+        pode = true;
+        break;
+    default:
+        break;
     }
-    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
-        f->close();
-    return true;
+    if (!pode)
+        for (ComponenteProjeto* doc : fechados)
+            AbrirComponente(doc);
+    return pode;
 }
 
 void TMainForm::FecharGrupo() {

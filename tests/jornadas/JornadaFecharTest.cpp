@@ -3,6 +3,7 @@
 // "Salvar" writes the file, "Não" leaves it as it was, "Cancelar" keeps the window and the edit;
 // a write that fails says so and claims nothing saved.
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -49,10 +50,10 @@ enum class Como { Janela, Grupo, Sair };
 
 struct Caso {
     Documento doc;
-    const char* resposta; // the button answered; null when no question comes
-    bool grava;           // the file holds the edit afterwards
-    bool fecha;           // the window, the group or the program is gone
-    bool falha = false;   // the file cannot be written
+    std::vector<const char*> respostas; // the buttons answered, in order; none when nothing asks
+    bool grava;                         // the file holds the edit afterwards
+    bool fecha;                         // the window, the group or the program is gone
+    bool falha = false;                 // the file cannot be written
 };
 
 struct Fechar : Jornada {
@@ -118,14 +119,16 @@ struct Fechar : Jornada {
         // Opening another group chooses its file first, then asks.
         if (como == Como::Grupo)
             ResponderArquivo(outro + QStringLiteral("/Amostra.dvgrupo"));
-        if (c.resposta)
-            ResponderBotao(QString::fromUtf8(c.resposta));
+        // A failed write is reported right after the answer that asked for it, the first.
         QString erro;
-        if (c.falha)
-            Responder(QString::fromUtf8("Não foi possível"), [&erro](QWidget* m) {
-                erro = jornada::TextoDe(m);
-                jornada::ClicarBotao(m, QStringLiteral("OK"));
-            });
+        for (std::size_t i = 0; i < c.respostas.size(); ++i) {
+            ResponderBotao(QString::fromUtf8(c.respostas[i]));
+            if (c.falha && i == 0)
+                Responder(QString::fromUtf8("Não foi possível"), [&erro](QWidget* m) {
+                    erro = jornada::TextoDe(m);
+                    jornada::ClicarBotao(m, QStringLiteral("OK"));
+                });
+        }
         bool fechou = false;
         switch (como) {
         case Como::Janela:
@@ -152,17 +155,26 @@ struct Fechar : Jornada {
             }
         }
         if (!fechou) {
-            // Nothing gone: the window, the edit and its flag are all still there.
-            EXPECT_TRUE(janelaDoc && janelaDoc->isVisible()) << "the window was closed";
+            // Nothing gone: the document's window, the edit and its flag are all still there.
+            EXPECT_NE(doc->GetEditor(), nullptr) << "the window was closed";
             EXPECT_TRUE(doc->GetModificado()) << "the edit is no longer marked";
-        } else if (como == Como::Janela && !c.grava && (!c.resposta || c.falha)) {
+        } else if (como == Como::Janela && !c.grava && (c.respostas.empty() || c.falha)) {
             // Closed with no question, or its write failed: the edit stays with its project, for
             // the group to ask.
             EXPECT_TRUE(doc->GetModificado()) << "the edit was dropped with its window";
         }
         // Whatever the group still asks on leaving is declined.
         if (janela()) {
-            ResponderBotao(QString::fromUtf8("Não salvar"));
+            // A window's own "Não" (and the reload of a file made unreadable), then the group's
+            // "Não salvar", whichever comes.
+            for (int i = 0; i < 3; ++i)
+                Responder(QString(), [](QWidget* m) {
+                    for (const char* b : {"Não salvar", "Não", "OK"})
+                        if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
+                            jornada::ClicarBotao(m, QString::fromUtf8(b));
+                            return;
+                        }
+                });
             EXPECT_TRUE(Sair());
             EsquecerRespostas();
         }
@@ -170,8 +182,10 @@ struct Fechar : Jornada {
     void Jogar(Como como, std::initializer_list<Caso> casos) {
         int n = 0;
         for (const Caso& c : casos) {
-            SCOPED_TRACE(std::string(c.doc.no) + " / " + (c.resposta ? c.resposta : "no question") +
-                         (c.falha ? " / unwritable" : ""));
+            std::string respostas = c.respostas.empty() ? "no question" : "";
+            for (const char* r : c.respostas)
+                respostas += std::string(respostas.empty() ? "" : ", ") + r;
+            SCOPED_TRACE(std::string(c.doc.no) + " / " + respostas + (c.falha ? " / unwritable" : ""));
             Jogar(como, c, n++);
             if (HasFatalFailure())
                 return;
@@ -183,55 +197,42 @@ struct Fechar : Jornada {
 // group; a block project's windows ask and write the block's file.
 TEST_F(Fechar, ClosingTheWindow) {
     Jogar(Como::Janela, {
-                            {kDiagrama, "Sim", true, true},
-                            {kDiagrama, "Não", false, true},
-                            {kDiagrama, "Sim", false, false, true},
-                            {kCodigoExe, nullptr, false, true},
-                            {kCodigoBloco, "Sim", true, true},
-                            {kCodigoBloco, "Não", false, true},
-                            {kCodigoBloco, "Sim", false, true, true},
-                            {kDesenhoBloco, "Sim", true, true},
-                            {kDesenhoBloco, "Não", false, true},
+                            {kDiagrama, {"Sim"}, true, true},
+                            {kDiagrama, {"Não"}, false, true},
+                            {kDiagrama, {"Sim"}, false, false, true},
+                            {kCodigoExe, {}, false, true},
+                            {kCodigoBloco, {"Sim"}, true, true},
+                            {kCodigoBloco, {"Não"}, false, true},
+                            {kCodigoBloco, {"Sim"}, false, true, true},
+                            {kDesenhoBloco, {"Sim"}, true, true},
+                            {kDesenhoBloco, {"Não"}, false, true},
                         });
 }
 
-// Opening another group asks once for the whole group, before any window goes.
+// Leaving the group (opening another one, or quitting): each window asks its own question, then
+// the group asks for what is left; "Cancelar", or a save that failed, keeps the group with every
+// window and edit.
+const std::initializer_list<Caso> kSaindo = {
+    {kDiagrama, {"Sim"}, true, true},
+    {kDiagrama, {"Não"}, false, true},
+    {kDiagrama, {"Sim", "Cancelar"}, false, false, true},
+    {kCodigoExe, {"Salvar"}, true, true},
+    {kCodigoExe, {"Não salvar"}, false, true},
+    {kCodigoExe, {"Cancelar"}, false, false},
+    {kCodigoExe, {"Salvar"}, false, false, true},
+    {kCodigoBloco, {"Sim"}, true, true},
+    {kCodigoBloco, {"Não"}, false, true},
+    {kCodigoBloco, {"Sim", "Cancelar"}, false, false, true},
+    {kDesenhoBloco, {"Sim"}, true, true},
+    {kDesenhoBloco, {"Não"}, false, true},
+};
+
 TEST_F(Fechar, ClosingTheGroup) {
-    Jogar(Como::Grupo, {
-                           {kDiagrama, "Salvar", true, true},
-                           {kDiagrama, "Não salvar", false, true},
-                           {kDiagrama, "Cancelar", false, false},
-                           {kDiagrama, "Salvar", false, false, true},
-                           {kCodigoExe, "Salvar", true, true},
-                           {kCodigoExe, "Não salvar", false, true},
-                           {kCodigoExe, "Cancelar", false, false},
-                           {kCodigoBloco, "Salvar", true, true},
-                           {kCodigoBloco, "Não salvar", false, true},
-                           {kCodigoBloco, "Cancelar", false, false},
-                           {kDesenhoBloco, "Salvar", true, true},
-                           {kDesenhoBloco, "Cancelar", false, false},
-                           {kDesenhoBloco, "Salvar", false, false, true},
-                       });
+    Jogar(Como::Grupo, kSaindo);
 }
 
-// Quitting asks the same way, and "Cancelar" keeps the program with its windows.
 TEST_F(Fechar, QuittingTheProgram) {
-    Jogar(Como::Sair, {
-                          {kDiagrama, "Salvar", true, true},
-                          {kDiagrama, "Não salvar", false, true},
-                          {kDiagrama, "Cancelar", false, false},
-                          {kDiagrama, "Salvar", false, false, true},
-                          {kCodigoExe, "Salvar", true, true},
-                          {kCodigoExe, "Não salvar", false, true},
-                          {kCodigoExe, "Cancelar", false, false},
-                          {kCodigoExe, "Salvar", false, false, true},
-                          {kCodigoBloco, "Salvar", true, true},
-                          {kCodigoBloco, "Não salvar", false, true},
-                          {kCodigoBloco, "Cancelar", false, false},
-                          {kDesenhoBloco, "Salvar", true, true},
-                          {kDesenhoBloco, "Não salvar", false, true},
-                          {kDesenhoBloco, "Cancelar", false, false},
-                      });
+    Jogar(Como::Sair, kSaindo);
 }
 
 } // namespace
