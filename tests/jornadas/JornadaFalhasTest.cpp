@@ -256,17 +256,29 @@ TEST_F(Falhas, AReadOnlyProjectFolderOnSaveAndOnQuit) {
     EXPECT_TRUE(c->GetModificado()) << "a failed save claimed the code saved";
     EXPECT_TRUE(d->GetModificado()) << "a failed save claimed the diagram saved";
 
+    // Quitting: the diagram's window asks, then the group; both writes fail and are said.
+    ResponderBotao(QStringLiteral("Sim"), QStringLiteral("no diagrama"));
+    Responder(QString::fromUtf8("Não foi possível"), ok);
     ResponderBotao(QStringLiteral("Salvar"));
     Responder(QString::fromUtf8("Não foi possível"), ok);
     EXPECT_FALSE(Sair()) << "the program quit though the save failed";
     ASSERT_TRUE(Respondido());
     EXPECT_TRUE(janela()->MDI->subWindowList().contains(editor)) << "the diagram's window was closed";
+    EXPECT_NE(c->GetEditor(), nullptr) << "the code's window was not given back";
     EXPECT_TRUE(c->GetModificado());
     EXPECT_TRUE(d->GetModificado());
-    EXPECT_EQ(erros.size(), 2);
-    ResponderBotao(QString::fromUtf8("Não salvar"));
+    EXPECT_EQ(erros.size(), 3);
+    // Left without saving: the window's "Não" (its file unreadable now), the group's "Não salvar".
+    for (int i = 0; i < 3; ++i)
+        Responder(QString(), [](QWidget* m) {
+            for (const char* b : {"Não salvar", "Não", "OK"})
+                if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
+                    jornada::ClicarBotao(m, QString::fromUtf8(b));
+                    return;
+                }
+        });
     EXPECT_TRUE(Sair());
-    ASSERT_TRUE(Respondido());
+    EsquecerRespostas();
     QFile::setPermissions(pasta, permissoes);
     for (const auto& [arquivo, bytes] : antes)
         EXPECT_TRUE(QFileInfo(arquivo).isDir()) << "something was written over " << arquivo.toStdString();
