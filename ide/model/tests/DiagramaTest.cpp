@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraTexto.h"
+#include "ArquivoXml.h"
 #include "ListaLabels.h"
 #include "ObjCompilacao.h"
 #include "OziLabel.h"
@@ -177,8 +178,8 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
     const QString erro = Texto(textos::kErroDoisPontos);
     const QString geral =
         TextoF(textos::kErroCarregarDiagramaNomeado, {"caso"}) + "\r\n" + QDir::toNativeSeparators(caminho);
-    const QString naoXml = geral + QString::fromUtf8("\r\nO XML está malformado na linha 1 (Error parsing "
-                                                     "attribute string).");
+    EscreverArquivo(caminho, "<diagrama desenho='");
+    const QString naoXml = geral + "\r\n" + MotivoXmlInvalido(caminho);
     const QString desenho = geral + QString::fromUtf8("\r\nO desenho do diagrama está danificado.");
     struct Caso {
         const char* nome;
