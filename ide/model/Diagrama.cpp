@@ -42,6 +42,13 @@ public:
     ErroRecusado() : std::runtime_error("recusado") {}
 };
 
+// The file is damaged: why, in words for the user.
+class ErroDanificado : public std::runtime_error {
+public:
+    explicit ErroDanificado(const QString& motivo) : std::runtime_error("danificado"), motivo(motivo) {}
+    QString motivo;
+};
+
 // Texts of a diagram file beyond this are no values of a block.
 constexpr qsizetype kTamanhoMaximoTexto = 4096;
 // Array sizes beyond this cannot fit any controller's data memory.
@@ -310,9 +317,13 @@ bool Diagrama::Carregar() {
                 erro = Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what());
             } catch (const ErroRecusado&) {
                 erro = TextoF(textos::kDiagramaNaoCarregado, {GetNome()});
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                // The file is named, and why it was refused when that is known.
                 erro = TextoF(textos::kErroCarregarDiagramaNomeado,
-                              {GetNome().isEmpty() ? Texto(textos::kSemNome) : GetNome()});
+                              {GetNome().isEmpty() ? Texto(textos::kSemNome) : GetNome()}) +
+                       QStringLiteral("\r\n") + QDir::toNativeSeparators(GetArquivo());
+                if (const auto* d = dynamic_cast<const ErroDanificado*>(&e); d && !d->motivo.isEmpty())
+                    erro += QStringLiteral("\r\n") + d->motivo;
             }
             if (!erro.isNull()) {
                 Esvaziar(true);
@@ -343,11 +354,11 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
         // A file that is missing or no file at all is named; one that does not parse is damaged.
         if (!erroLeitura.isEmpty())
             throw ErroArquivo(erroLeitura);
-        throw std::runtime_error("XML");
+        throw ErroDanificado(MotivoXmlInvalido(GetArquivo()));
     }
     const pugi::xml_node raiz = doc.document_element();
     if (!desenho_->CarregarTexto(QByteArray(raiz.attribute("desenho").value())))
-        throw std::runtime_error("desenho");
+        throw ErroDanificado(QString::fromUtf8("O desenho do diagrama está danificado."));
 
     // The place of each "bloco" element by its group name; the first of a name counts.
     std::unordered_map<std::string, std::pair<int, pugi::xml_node>> elementos;

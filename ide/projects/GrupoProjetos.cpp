@@ -210,7 +210,9 @@ GrupoProjetos::DocumentoProjeto GrupoProjetos::CarregarXMLProjeto(const QString&
     }
     auto xml = std::make_unique<pugi::xml_document>();
     if (!CarregarXml(arquivo, *xml)) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalidoProjeto));
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalidoProjeto) + QStringLiteral("\r\n") +
+                                              QDir::toNativeSeparators(arquivo) + QStringLiteral("\r\n") +
+                                              MotivoXmlInvalido(arquivo));
         return d;
     }
     d.xml = std::move(xml);

@@ -533,7 +533,13 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
     bool recarregar = false;
     if (d->GetModificado()) {
         if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoesDiagrama)) == mrSim) {
-            d->Salvar(QString());
+            if (!d->Salvar(QString())) {
+                // Nothing was written: the window stays with the edit.
+                MostrarDialogo(TipoDialogo::Erro,
+                               TextoF(textos::kErroSalvarDiagrama, {d->GetNome(), d->GetArquivo()}));
+                e->ignore();
+                return;
+            }
         } else {
             d->SetModificado(false);
             recarregar = true;

@@ -861,31 +861,43 @@ bool TMainForm::PodeFecharGrupo() {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAguardeCompilacao));
         return false;
     }
-    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
+    // Every editor window is asked first; the documents of those that close are noted, so that a
+    // group that stays open gets its windows back.
+    std::vector<ComponenteProjeto*> fechados;
+    for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos)) {
+        ComponenteProjeto* doc = f->GetComponente();
         f->close();
+        if (doc && std::find(formsAbertos.begin(), formsAbertos.end(), f) == formsAbertos.end())
+            fechados.push_back(doc);
+    }
     bool alterado = grupoProjetos->GetModificado();
     for (int i = 0; i < grupoProjetos->GetNumProjetos() && !alterado; ++i) {
         const Projeto* p = grupoProjetos->GetProjeto(i);
         alterado = p->GetModificado();
-        if (p->GetTipo() == Projeto::kProjetoExe) {
-            for (int d = 0; d < p->GetNumDiagramas() && !alterado; ++d)
-                alterado = p->GetDiagrama(d)->GetModificado();
-            for (int c = 0; c < p->GetNumCodigos() && !alterado; ++c)
-                alterado = p->GetCodigo(c)->GetModificado();
-        }
+        for (int d = 0; d < p->GetNumDiagramas() && !alterado; ++d)
+            alterado = p->GetDiagrama(d)->GetModificado();
+        for (int c = 0; c < p->GetNumCodigos() && !alterado; ++c)
+            alterado = p->GetCodigo(c)->GetModificado();
     }
     if (!alterado)
         return true;
     TFormAvisoNaoSalvo aviso(this, grupoProjetos->GetNome());
+    bool pode = false;
     switch (aviso.exec()) {
     case mrSim:
         // A failed or cancelled save keeps the group: nothing is lost.
-        return grupoProjetos->Salvar(false);
+        pode = grupoProjetos->Salvar(false);
+        break;
     case TFormAvisoNaoSalvo::kNaoSalvar:
-        return true;
+        pode = true;
+        break;
     default:
-        return false;
+        break;
     }
+    if (!pode)
+        for (ComponenteProjeto* doc : fechados)
+            AbrirComponente(doc);
+    return pode;
 }
 
 void TMainForm::FecharGrupo() {

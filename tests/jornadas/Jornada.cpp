@@ -248,13 +248,14 @@ void Jornada::ResponderArquivo(const QString& caminho) {
             d->reject();
             return;
         }
+        // The name field's completion list opens whenever the folder it lists is read, takes the
+        // Enter key and swallows the click outside it: the journey types whole paths and needs none.
+        nome->setCompleter(nullptr);
+        while (QWidget* lista = QApplication::activePopupWidget())
+            lista->close();
         nome->setFocus();
         nome->selectAll();
         QTest::keyClicks(nome, caminho);
-        // The name field's completion list may be open over the dialog: closed as Esc closes it,
-        // then the dialog's accept button clicked.
-        if (QWidget* lista = QApplication::activePopupWidget())
-            lista->close();
         auto* botoes = d->findChild<QDialogButtonBox*>();
         QPushButton* aceitar = nullptr;
         for (QAbstractButton* b : botoes ? botoes->buttons() : QList<QAbstractButton*>())
@@ -264,15 +265,37 @@ void Jornada::ResponderArquivo(const QString& caminho) {
             QTest::mouseClick(aceitar, Qt::LeftButton);
         else
             QTest::keyClick(nome, Qt::Key_Return);
+        // A path the dialog does not take (it went into a folder instead, or the name is refused)
+        // leaves it open: said and given up, never waited on.
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not take \"" << caminho.toStdString() << "\"";
+            d->reject();
+        }
     });
 }
 
 void Jornada::Vigiar() {
     QWidget* m = QApplication::activeModalWidget();
-    if (!m || !m->isVisible() || m == ultimo_) {
+    if (!m || !m->isVisible()) {
         turnosSemResposta_ = 0;
         return;
     }
+    if (m == ultimo_) {
+        // Answered, its answer done, and still there: a window that ignores its answer is noted
+        // and dismissed after a while rather than hanging the journey.
+        turnosSemResposta_ = 0;
+        if (emResposta_ > 0 || !parado_.isValid()) {
+            parado_.start();
+            return;
+        }
+        if (parado_.elapsed() < 10000)
+            return;
+        inesperados << QStringLiteral("still open after its answer:\n") + TextoDe(m);
+        parado_.invalidate();
+        Dispensar(m);
+        return;
+    }
+    parado_.invalidate();
     if (!respostas_.empty()) {
         const Resposta& r = respostas_.front();
         if (r.contem.isEmpty() || TextoDe(m).contains(r.contem)) {
@@ -282,7 +305,11 @@ void Jornada::Vigiar() {
             turnosSemResposta_ = 0;
             // Run from a timer of its own: an answer that opens another modal window (a button of
             // a dialog) must leave this watch free to answer that one too.
-            QTimer::singleShot(0, m, [acao = std::move(acao), m] { acao(m); });
+            QTimer::singleShot(0, m, [this, acao = std::move(acao), m] {
+                ++emResposta_;
+                acao(m);
+                --emResposta_;
+            });
             return;
         }
     }
@@ -296,6 +323,10 @@ void Jornada::Vigiar() {
         return;
     inesperados << TextoDe(m);
     ultimo_ = m;
+    Dispensar(m);
+}
+
+void Jornada::Dispensar(QWidget* m) {
     if (QAbstractButton* b = jornada::BotaoEm(m, QStringLiteral("Cancelar")))
         b->click();
     else if (auto* d = qobject_cast<QDialog*>(m))

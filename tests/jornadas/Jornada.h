@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -87,6 +88,8 @@ private:
         std::function<void(QWidget*)> acao;
     };
     void Vigiar();
+    // A modal window closed as its "Cancelar" or its close button closes it.
+    static void Dispensar(QWidget* m);
 
     std::unique_ptr<TMainForm> janela_;
     std::deque<Resposta> respostas_;
@@ -94,6 +97,8 @@ private:
     QPointer<QWidget> ultimo_;
     QPointer<QWidget> semResposta_;
     int turnosSemResposta_ = 0;
+    int emResposta_ = 0;   // answers running (one may open a window of its own)
+    QElapsedTimer parado_; // since an answered window's answer ended
 };
 
 } // namespace jornada

@@ -6,21 +6,29 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeView>
 
 #include <Qsci/qsciscintilla.h>
 
 #include "Acoes.h"
 #include "Codigo.h"
+#include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
+#include "ListaMensagens.h"
+#include "Mensagem.h"
 #include "Projeto.h"
 #include "TFormCodigo.h"
+#include "TFormDiagramaBase.h"
 #include "TFormNovoProjeto.h"
+#include "TFrameProjetos.h"
 #include "TMainForm.h"
 
 namespace {
@@ -126,6 +134,13 @@ TEST_F(Falhas, ExportedProjectTakesTheEditAndTheOriginalKeepsIt) {
     ASSERT_TRUE(Respondido());
     ASSERT_EQ(janela()->GetGrupo()->GetNumProjetos(), 2);
     EXPECT_TRUE(QFile::exists(novo + QStringLiteral("/Climatizacao.dvequip")));
+    // The imported project is the active one: its buttons and item bar show, not the block's.
+    ASSERT_NE(janela()->GetGrupo()->GetProjetoAtivo(), nullptr);
+    EXPECT_EQ(janela()->GetGrupo()->GetProjetoAtivo()->GetNome(), QStringLiteral("Climatizacao"));
+    EXPECT_TRUE(janela()->BarraItensExe()->isVisible());
+    EXPECT_FALSE(janela()->BarraItensBloco()->isVisible());
+    EXPECT_TRUE(janela()->Botao(C::cmIniciarDebug)->isEnabled());
+    EXPECT_TRUE(janela()->Botao(C::cmNovoDiagrama)->isEnabled());
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
     EXPECT_TRUE(Sair());
 }
@@ -203,6 +218,167 @@ TEST_F(Falhas, AProjectFileThatCannotBeWrittenIsReportedAndNothingClaimedSaved) 
     ResponderBotao(QString::fromUtf8("Não salvar"));
     EXPECT_TRUE(Sair());
     ASSERT_TRUE(Respondido());
+}
+
+} // namespace
+
+// A project folder that cannot be written: saving says so and claims nothing, and quitting with
+// "Salvar" keeps the program and every edit.
+TEST_F(Falhas, AReadOnlyProjectFolderOnSaveAndOnQuit) {
+    const QString pasta = Abrir(QStringLiteral("grupo"));
+    Codigo* c = EditarCodigo();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
+    auto* editor = dynamic_cast<TFormDiagramaBase*>(jornada::JanelaAtiva(*janela()));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor, {40, 40}));
+    Diagrama* d = editor->GetDiagrama();
+    ASSERT_TRUE(d->GetModificado());
+    // Read-only for a user; and, since the superuser writes anyway, a folder where each file goes.
+    std::map<QString, QByteArray> antes;
+    for (const char* f : {"Calculos.dvasm", "Temperatura.dvdgr"}) {
+        const QString arquivo = pasta + u'/' + QString::fromLatin1(f);
+        antes[arquivo] = Ler(arquivo);
+        ASSERT_TRUE(QFile::remove(arquivo));
+        ASSERT_TRUE(QDir().mkpath(arquivo));
+    }
+    const auto permissoes = QFile::permissions(pasta);
+    ASSERT_TRUE(QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                 QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QStringList erros;
+    const auto ok = [&erros](QWidget* m) {
+        erros << jornada::TextoDe(m);
+        jornada::ClicarBotao(m, QStringLiteral("OK"));
+    };
+    Responder(QString::fromUtf8("Não foi possível"), ok);
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(c->GetModificado()) << "a failed save claimed the code saved";
+    EXPECT_TRUE(d->GetModificado()) << "a failed save claimed the diagram saved";
+
+    // Quitting: the diagram's window asks, then the group; both writes fail and are said.
+    ResponderBotao(QStringLiteral("Sim"), QStringLiteral("no diagrama"));
+    Responder(QString::fromUtf8("Não foi possível"), ok);
+    ResponderBotao(QStringLiteral("Salvar"));
+    Responder(QString::fromUtf8("Não foi possível"), ok);
+    EXPECT_FALSE(Sair()) << "the program quit though the save failed";
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(janela()->MDI->subWindowList().contains(editor)) << "the diagram's window was closed";
+    EXPECT_NE(c->GetEditor(), nullptr) << "the code's window was not given back";
+    EXPECT_TRUE(c->GetModificado());
+    EXPECT_TRUE(d->GetModificado());
+    EXPECT_EQ(erros.size(), 3);
+    // Left without saving: the window's "Não" (its file unreadable now), the group's "Não salvar".
+    for (int i = 0; i < 3; ++i)
+        Responder(QString(), [](QWidget* m) {
+            for (const char* b : {"Não salvar", "Não", "OK"})
+                if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
+                    jornada::ClicarBotao(m, QString::fromUtf8(b));
+                    return;
+                }
+        });
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+    QFile::setPermissions(pasta, permissoes);
+    for (const auto& [arquivo, bytes] : antes)
+        EXPECT_TRUE(QFileInfo(arquivo).isDir()) << "something was written over " << arquivo.toStdString();
+}
+
+namespace {
+
+// Every message of the group's list, one a line.
+QString Mensagens(TMainForm& w) {
+    QStringList r;
+    if (ListaMensagens* m = w.GetGrupo() ? w.GetGrupo()->GetMensagens() : nullptr)
+        for (int i = 0; i < m->Quantidade(); ++i)
+            r << m->GetMensagem(i).texto;
+    return r.join(u'\n');
+}
+
+struct Danificado : Falhas {
+    QStringList caixas; // texts of the boxes shown while the group opened
+    // The sample with one of its files replaced by these bytes, the program started on it; every
+    // box that shows is noted and closed.
+    QString AbrirDanificado(const QString& nome, const QString& arquivo, const QByteArray& bytes) {
+        const QString pasta = trabalho + u'/' + nome;
+        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+        QFile f(pasta + u'/' + arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        for (int i = 0; i < 4; ++i)
+            Responder(QString(), [this](QWidget* m) {
+                caixas << jornada::TextoDe(m);
+                jornada::ClicarBotao(m, QStringLiteral("OK"));
+            });
+        Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+        EsquecerRespostas();
+        return pasta;
+    }
+};
+
+// A damaged group, project or diagram file: the message names the file and what is wrong with it.
+TEST_F(Danificado, DamagedFilesAreNamedWithTheirCause) {
+    struct Caso {
+        const char* arquivo;
+        const char* bytes;
+        bool grupoAberto; // the group opens without it
+    };
+    const Caso casos[] = {
+        {"Amostra.dvgrupo", "<grupo><projeto path=", false},
+        {"Climatizacao.dvequip", "isto não é um projeto", true},
+        {"Temperatura.dvdgr", "<diagrama desenho=\"{\"><blocos>", true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        caixas.clear();
+        const QString pasta =
+            AbrirDanificado(QStringLiteral("d%1").arg(n++), QString::fromLatin1(c.arquivo), c.bytes);
+        const QString tudo = caixas.join(QStringLiteral("\n---\n")) + u'\n' + Mensagens(*janela());
+        // The file by its path, and a line that says what is wrong with it.
+        EXPECT_TRUE(tudo.contains(QDir::toNativeSeparators(pasta + u'/' + QString::fromLatin1(c.arquivo))))
+            << "no message names the file:\n"
+            << tudo.toStdString();
+        EXPECT_TRUE(tudo.contains(QStringLiteral("XML"))) << "no message says why:\n" << tudo.toStdString();
+        EXPECT_EQ(janela()->GetGrupo() != nullptr, c.grupoAberto);
+        EXPECT_TRUE(Sair());
+    }
+}
+
+// A diagram that cannot be read stays in its project, marked; the build fails naming it, and a
+// save keeps it in the project file as it was.
+TEST_F(Danificado, ADamagedDiagramStaysInItsProjectAndFailsTheBuild) {
+    const QByteArray estragado = "<diagrama desenho=\"{\"><blocos>";
+    const QString pasta =
+        AbrirDanificado(QStringLiteral("grupo"), QStringLiteral("Temperatura.dvdgr"), estragado);
+    Projeto* p = janela()->GetGrupo()->GetProjeto(0);
+    ASSERT_NE(p->GetDiagramaPorNome(QStringLiteral("Temperatura")), nullptr) << "dropped from its project";
+    EXPECT_FALSE(p->GetDiagramaPorNome(QStringLiteral("Temperatura"))->GetErroCarga().isEmpty());
+    EXPECT_TRUE(jornada::No(janela()->fProjetos->vtProjetos, QStringLiteral("Temperatura")).isValid())
+        << "gone from the tree";
+
+    // The build names it (once for the diagram, once more where its object is wanted).
+    QStringList erros;
+    for (int i = 0; i < 2; ++i)
+        Responder(QStringLiteral("Temperatura"), [&erros](QWidget* m) {
+            erros << jornada::TextoDe(m);
+            jornada::ClicarBotao(m, QStringLiteral("OK"));
+        });
+    ASSERT_TRUE(Botao(QStringLiteral("Compilar")));
+    ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 60000));
+    EsquecerRespostas();
+    EXPECT_FALSE(erros.isEmpty()) << "the build did not name the diagram";
+    EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral("*.kyexe")}, QDir::Files).isEmpty())
+        << "the build made an image without the diagram";
+
+    // A change elsewhere, saved: the project file still names the diagram, whose file is untouched.
+    Codigo* c = EditarCodigo();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    EXPECT_TRUE(Ler(pasta + QStringLiteral("/Climatizacao.dvequip")).contains("Temperatura.dvdgr"));
+    EXPECT_EQ(Ler(pasta + QStringLiteral("/Temperatura.dvdgr")), estragado);
+    EXPECT_TRUE(Sair());
 }
 
 } // namespace

@@ -1,9 +1,14 @@
-// Edits in every document kind, and what the answers to "save?" do to them: on closing the
-// window, and on quitting the program. "Sim" / "Salvar" writes the file, "Não" leaves it as it
-// was, "Cancelar" keeps the window and the edit.
+// Edits in every document kind, and what the answers to "save?" do to them when the window is
+// closed, when the group is closed (another one opened) and when the program quits: "Sim" /
+// "Salvar" writes the file, "Não" leaves it as it was, "Cancelar" keeps the window and the edit;
+// a write that fails says so and claims nothing saved.
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
@@ -18,7 +23,6 @@
 #include "TFormCodigo.h"
 #include "TFormDiagramaBase.h"
 #include "TMainForm.h"
-#include "diagram/Grupo.h"
 #include "diagram/VistaDesenho.h"
 
 namespace {
@@ -30,6 +34,28 @@ QByteArray Ler(const QString& arquivo) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The document kinds of the sample: the tree's node that opens it, the file that holds it, and
+// what an edit leaves in that file (null when it is a drawing).
+struct Documento {
+    const char* no;
+    const char* arquivo;
+    const char* marca;
+};
+const Documento kDiagrama{"Temperatura", "Temperatura.dvdgr", nullptr};
+const Documento kDesenhoBloco{"Desenho do bloco", "Media.dvbloco", nullptr};
+const Documento kCodigoExe{"Calculos", "Calculos.dvasm", "; revisto"};
+const Documento kCodigoBloco{"exec", "Media.dvbloco", "; revisto"};
+
+enum class Como { Janela, Grupo, Sair };
+
+struct Caso {
+    Documento doc;
+    std::vector<const char*> respostas; // the buttons answered, in order; none when nothing asks
+    bool grava;                         // the file holds the edit afterwards
+    bool fecha;                         // the window, the group or the program is gone
+    bool falha = false;                 // the file cannot be written
+};
+
 struct Fechar : Jornada {
     // A fresh copy of the sample in a folder of its own, the program started on it.
     QString Abrir(const QString& nome) {
@@ -39,8 +65,8 @@ struct Fechar : Jornada {
         return pasta;
     }
     // The document of the tree's node opened and edited as a user edits it: a block dragged into
-    // a diagram, a comment typed at the top of a code, the drawing of a block moved by the arrow
-    // key. The edited document.
+    // a diagram, a comment typed at the top of a code, a text drawn on a block's drawing. The
+    // edited document.
     ComponenteProjeto* Editar(const QString& no) {
         EXPECT_TRUE(jornada::AbrirNaArvore(*janela(), no)) << no.toStdString();
         TFormMDIBase* j = jornada::JanelaAtiva(*janela());
@@ -70,95 +96,143 @@ struct Fechar : Jornada {
         }
         return diagrama->GetDiagrama();
     }
-};
-
-struct Caso {
-    const char* no;      // the document's node in the tree
-    const char* arquivo; // the file that holds it, in the group's folder
-    const char* resposta;
-    bool grava;
-};
-
-// Quitting: an equipment diagram's window asks for its diagram (Sim / Não); an equipment code is
-// kept with its project and the group asks once (Salvar / Não salvar / Cancelar).
-TEST_F(Fechar, QuittingAsksForTheEquipmentsDocuments) {
-    struct Saida {
-        Caso caso;
-        const char* pergunta; // the text of the question answered
-        bool sai;
-    };
-    const Saida casos[] = {
-        {{"Temperatura", "Temperatura.dvdgr", "Sim", true}, "no diagrama", true},
-        {{"Temperatura", "Temperatura.dvdgr", "Não", false}, "no diagrama", true},
-        {{"Calculos", "Calculos.dvasm", "Salvar", true}, "", true},
-        {{"Calculos", "Calculos.dvasm", "Não salvar", false}, "", true},
-        {{"Calculos", "Calculos.dvasm", "Cancelar", false}, "", false},
-    };
-    int n = 0;
-    for (const Saida& s : casos) {
-        const Caso& c = s.caso;
-        SCOPED_TRACE(std::string(c.no) + " / " + c.resposta);
-        const QString pasta = Abrir(QStringLiteral("q%1").arg(n++));
-        const QString arquivo = pasta + u'/' + QString::fromLatin1(c.arquivo);
-        const QByteArray antes = Ler(arquivo);
-        ComponenteProjeto* doc = Editar(QString::fromUtf8(c.no));
-        ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(doc->GetModificado());
-        ResponderBotao(QString::fromUtf8(c.resposta), QString::fromUtf8(s.pergunta));
-        const bool saiu = Sair();
-        ASSERT_TRUE(Respondido());
-        EXPECT_EQ(saiu, s.sai);
-        EXPECT_EQ(Ler(arquivo) != antes, c.grava)
-            << "the file " << (c.grava ? "was not" : "was") << " written";
-        if (c.grava && arquivo.endsWith(QStringLiteral(".dvasm"))) {
-            EXPECT_TRUE(Ler(arquivo).contains("; revisto"));
-        }
-        if (!saiu) {
-            EXPECT_TRUE(doc->GetModificado()) << "Cancelar lost the edit";
-            EXPECT_TRUE(janela()->isVisible());
-            ResponderBotao(QString::fromUtf8("Não salvar"));
-            EXPECT_TRUE(Sair());
-            ASSERT_TRUE(Respondido());
-        }
+    // The file made unwritable, even for the superuser: a folder where it should go.
+    static void Estragar(const QString& arquivo) {
+        ASSERT_TRUE(QFile::remove(arquivo));
+        ASSERT_TRUE(QDir().mkpath(arquivo));
     }
-}
-
-// A block project's documents ask when their window closes.
-TEST_F(Fechar, ClosingABlocksWindowAsksAndSimWritesIt) {
-    const Caso casos[] = {
-        {"exec", "Media.dvbloco", "Sim", true},
-        {"exec", "Media.dvbloco", "Não", false},
-        {"Desenho do bloco", "Media.dvbloco", "Sim", true},
-        {"Desenho do bloco", "Media.dvbloco", "Não", false},
-    };
-    int n = 0;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.no) + " / " + c.resposta);
-        const QString pasta = Abrir(QStringLiteral("b%1").arg(n++));
-        const QString arquivo = pasta + u'/' + QString::fromLatin1(c.arquivo);
+    // The row played: the program on a fresh sample, the document edited, then closed as `como`
+    // says and answered.
+    void Jogar(Como como, const Caso& c, int n) {
+        const Documento& d = c.doc;
+        const QString pasta = Abrir(QStringLiteral("c%1").arg(n));
+        const QString outro = trabalho + QStringLiteral("/outro%1").arg(n);
+        ASSERT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), outro));
+        const QString arquivo = pasta + u'/' + QString::fromLatin1(d.arquivo);
         const QByteArray antes = Ler(arquivo);
-        ComponenteProjeto* doc = Editar(QString::fromUtf8(c.no));
+        ComponenteProjeto* doc = Editar(QString::fromUtf8(d.no));
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(doc->GetModificado());
-        Projeto* p = doc->GetProjeto();
-        ResponderBotao(QString::fromUtf8(c.resposta));
-        jornada::JanelaAtiva(*janela())->close();
+        QPointer<QMdiSubWindow> janelaDoc = janela()->MDI->activeSubWindow();
+        if (c.falha)
+            Estragar(arquivo);
+        // Opening another group chooses its file first, then asks.
+        if (como == Como::Grupo)
+            ResponderArquivo(outro + QStringLiteral("/Amostra.dvgrupo"));
+        // A failed write is reported right after the answer that asked for it, the first.
+        QString erro;
+        for (std::size_t i = 0; i < c.respostas.size(); ++i) {
+            ResponderBotao(QString::fromUtf8(c.respostas[i]));
+            if (c.falha && i == 0)
+                Responder(QString::fromUtf8("Não foi possível"), [&erro](QWidget* m) {
+                    erro = jornada::TextoDe(m);
+                    jornada::ClicarBotao(m, QStringLiteral("OK"));
+                });
+        }
+        bool fechou = false;
+        switch (como) {
+        case Como::Janela:
+            janelaDoc->close();
+            fechou = !janelaDoc || !janelaDoc->isVisible();
+            break;
+        case Como::Grupo:
+            ASSERT_TRUE(Clicar({"Arquivo", "Abrir"}));
+            fechou = janela()->GetGrupo() && janela()->GetGrupo()->GetPasta() != pasta;
+            break;
+        case Como::Sair:
+            fechou = Sair();
+            break;
+        }
         ASSERT_TRUE(Respondido());
-        EXPECT_EQ(Ler(arquivo) != antes, c.grava)
-            << "the file " << (c.grava ? "was not" : "was") << " written";
-        if (c.grava) {
-            if (dynamic_cast<Codigo*>(doc)) {
-                EXPECT_TRUE(Ler(arquivo).contains("; revisto")) << "the edit is not in the file";
-            }
-            EXPECT_FALSE(p->GetModificado());
-            EXPECT_TRUE(Sair()) << "quitting asked again after everything was saved";
+        EXPECT_EQ(fechou, c.fecha);
+        if (c.falha) {
+            EXPECT_FALSE(erro.isEmpty()) << "the failed write was not reported";
         } else {
-            // The project may still hold other changes: whatever the group asks is declined.
-            ResponderBotao(QString::fromUtf8("Não salvar"));
+            EXPECT_EQ(Ler(arquivo) != antes, c.grava)
+                << "the file " << (c.grava ? "was not" : "was") << " written";
+            if (c.grava && d.marca) {
+                EXPECT_TRUE(Ler(arquivo).contains(d.marca)) << "the edit is not in the file";
+            }
+        }
+        if (!fechou) {
+            // Nothing gone: the document's window, the edit and its flag are all still there.
+            EXPECT_NE(doc->GetEditor(), nullptr) << "the window was closed";
+            EXPECT_TRUE(doc->GetModificado()) << "the edit is no longer marked";
+        } else if (como == Como::Janela && !c.grava && (c.respostas.empty() || c.falha)) {
+            // Closed with no question, or its write failed: the edit stays with its project, for
+            // the group to ask.
+            EXPECT_TRUE(doc->GetModificado()) << "the edit was dropped with its window";
+        }
+        // Whatever the group still asks on leaving is declined.
+        if (janela()) {
+            // A window's own "Não" (and the reload of a file made unreadable), then the group's
+            // "Não salvar", whichever comes.
+            for (int i = 0; i < 3; ++i)
+                Responder(QString(), [](QWidget* m) {
+                    for (const char* b : {"Não salvar", "Não", "OK"})
+                        if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
+                            jornada::ClicarBotao(m, QString::fromUtf8(b));
+                            return;
+                        }
+                });
             EXPECT_TRUE(Sair());
             EsquecerRespostas();
         }
     }
+    void Jogar(Como como, std::initializer_list<Caso> casos) {
+        int n = 0;
+        for (const Caso& c : casos) {
+            std::string respostas = c.respostas.empty() ? "no question" : "";
+            for (const char* r : c.respostas)
+                respostas += std::string(respostas.empty() ? "" : ", ") + r;
+            SCOPED_TRACE(std::string(c.doc.no) + " / " + respostas + (c.falha ? " / unwritable" : ""));
+            Jogar(como, c, n++);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+};
+
+// The equipment diagram's window asks itself; an equipment code's window leaves the edit to the
+// group; a block project's windows ask and write the block's file.
+TEST_F(Fechar, ClosingTheWindow) {
+    Jogar(Como::Janela, {
+                            {kDiagrama, {"Sim"}, true, true},
+                            {kDiagrama, {"Não"}, false, true},
+                            {kDiagrama, {"Sim"}, false, false, true},
+                            {kCodigoExe, {}, false, true},
+                            {kCodigoBloco, {"Sim"}, true, true},
+                            {kCodigoBloco, {"Não"}, false, true},
+                            {kCodigoBloco, {"Sim"}, false, true, true},
+                            {kDesenhoBloco, {"Sim"}, true, true},
+                            {kDesenhoBloco, {"Não"}, false, true},
+                        });
+}
+
+// Leaving the group (opening another one, or quitting): each window asks its own question, then
+// the group asks for what is left; "Cancelar", or a save that failed, keeps the group with every
+// window and edit.
+const std::initializer_list<Caso> kSaindo = {
+    {kDiagrama, {"Sim"}, true, true},
+    {kDiagrama, {"Não"}, false, true},
+    {kDiagrama, {"Sim", "Cancelar"}, false, false, true},
+    {kCodigoExe, {"Salvar"}, true, true},
+    {kCodigoExe, {"Não salvar"}, false, true},
+    {kCodigoExe, {"Cancelar"}, false, false},
+    {kCodigoExe, {"Salvar"}, false, false, true},
+    {kCodigoBloco, {"Sim"}, true, true},
+    {kCodigoBloco, {"Não"}, false, true},
+    {kCodigoBloco, {"Sim", "Cancelar"}, false, false, true},
+    {kDesenhoBloco, {"Sim"}, true, true},
+    {kDesenhoBloco, {"Não"}, false, true},
+};
+
+TEST_F(Fechar, ClosingTheGroup) {
+    Jogar(Como::Grupo, kSaindo);
+}
+
+TEST_F(Fechar, QuittingTheProgram) {
+    Jogar(Como::Sair, kSaindo);
 }
 
 } // namespace

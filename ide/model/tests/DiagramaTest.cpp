@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraTexto.h"
+#include "ArquivoXml.h"
 #include "ListaLabels.h"
 #include "ObjCompilacao.h"
 #include "OziLabel.h"
@@ -175,7 +176,11 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
     const QByteArray bom = LerArquivo(pasta + "/Principal.dvdgr");
     const QString caminho = pasta + "/caso.dvdgr";
     const QString erro = Texto(textos::kErroDoisPontos);
-    const QString geral = TextoF(textos::kErroCarregarDiagramaNomeado, {"caso"});
+    const QString geral =
+        TextoF(textos::kErroCarregarDiagramaNomeado, {"caso"}) + "\r\n" + QDir::toNativeSeparators(caminho);
+    EscreverArquivo(caminho, "<diagrama desenho='");
+    const QString naoXml = geral + "\r\n" + MotivoXmlInvalido(caminho);
+    const QString desenho = geral + QString::fromUtf8("\r\nO desenho do diagrama está danificado.");
     struct Caso {
         const char* nome;
         std::function<QByteArray(QByteArray)> arquivo; // null: no file
@@ -184,8 +189,8 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
     };
     const std::vector<Caso> casos = {
         {"missing file", nullptr, erro + TextoF(textos::kArquivoNaoEncontradoAspas, {caminho})},
-        {"not XML", [](QByteArray) { return QByteArray("<diagrama desenho='"); }, geral},
-        {"damaged drawing", [](QByteArray b) { return b.replace("desenho=\"{", "desenho=\"[{"); }, geral},
+        {"not XML", [](QByteArray) { return QByteArray("<diagrama desenho='"); }, naoXml},
+        {"damaged drawing", [](QByteArray b) { return b.replace("desenho=\"{", "desenho=\"[{"); }, desenho},
         {"library block missing", [](QByteArray b) { return b.replace("soma.bin", "sumiu.bin"); },
          erro + TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {"A\\sumiu.bin"})},
         {"group unlike its library drawing of the same version",

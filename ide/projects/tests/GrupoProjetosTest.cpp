@@ -150,7 +150,9 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     ASSERT_EQ(dialogos.caixas.size(), 2u);
     EXPECT_EQ(dialogos.caixas[0].texto,
               TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}));
-    EXPECT_EQ(dialogos.caixas[1].texto, Texto(textos::kArquivoInvalidoProjeto));
+    EXPECT_EQ(dialogos.caixas[1].texto, Texto(textos::kArquivoInvalidoProjeto) + "\r\n" +
+                                            QDir::toNativeSeparators(pasta + "/ruim.dvbloco") + "\r\n" +
+                                            MotivoXmlInvalido(pasta + "/ruim.dvbloco"));
 
     dialogos.caixas.clear();
     EscreverArquivo(pasta + "/x.dvgrupo", "nada");

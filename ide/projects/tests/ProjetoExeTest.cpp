@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <QDir>
+
 #include "ArquivoXml.h"
 #include "DiagramasTeste.h"
 #include "Equipamento.h"
@@ -243,7 +245,9 @@ TEST_F(ProjetoExeTeste, DiagramsThatCannotBeLoadedStayMarkedAndAreNeverDropped) 
     ASSERT_TRUE(ok);
     ASSERT_EQ(p->GetNumDiagramas(), 4);
     const std::vector<std::pair<QString, QString>> marcados = {
-        {"Ruim", TextoF(textos::kErroCarregarDiagramaNomeado, {"Ruim"})},
+        {"Ruim", TextoF(textos::kErroCarregarDiagramaNomeado, {"Ruim"}) + "\r\n" +
+                     QDir::toNativeSeparators(pasta + "/Ruim.dvdgr") + "\r\n" +
+                     MotivoXmlInvalido(pasta + "/Ruim.dvdgr")},
         {"BOM", TextoF(textos::kDiagramaNomeIgual, {"BOM", "Bom", "E"})},
         {"Main", TextoF(textos::kNomeReservadoDiagrama, {"Main", "main.kyobj", "E"})},
     };
