@@ -69,7 +69,9 @@ bool CopiarPasta(const QString& de, const QString& para) {
         const QString f = it.next();
         const QString destino = para + u'/' + QDir(de).relativeFilePath(f);
         QDir().mkpath(QFileInfo(destino).absolutePath());
-        if (!QFile::copy(f, destino))
+        // Other tests build library blocks in the installation tree meanwhile: a file that went
+        // between the listing and the copy was one of their scratch files.
+        if (!QFile::copy(f, destino) && QFile::exists(f))
             return false;
     }
     return true;
