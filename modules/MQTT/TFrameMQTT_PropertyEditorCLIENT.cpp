@@ -129,6 +129,8 @@ bool TFrameMQTT_PropertyEditorCLIENT::Carregar() {
     comboProtocolVersion_->setCurrentIndex(ValorPagina(*bloco_, "protocol") == QLatin1String("4") ? 1 : 0);
     editServer_->setText(ValorPagina(*bloco_, "server"));
     editServerPort_->setValue(static_cast<int>(porta));
+    if (const QString lida = ValorPagina(*bloco_, "port"); !lida.isNull())
+        portaLida_.Guardar(editServerPort_, lida);
     comboTransport_->setCurrentIndex(transporte);
     editClientID_->setText(ValorPagina(*bloco_, "client_id"));
     comboAuthMethod_->setCurrentIndex(metodo);
@@ -211,7 +213,7 @@ bool TFrameMQTT_PropertyEditorCLIENT::Aplicar() {
     escrever("protocol",
              comboProtocolVersion_->currentIndex() == 1 ? QStringLiteral("4") : QStringLiteral("5"));
     escrever("server", editServer_->text());
-    escrever("port", QString::number(editServerPort_->value()));
+    escrever("port", portaLida_.Texto(editServerPort_));
     escrever("transport", QString::number(comboTransport_->currentIndex()));
     escrever("client_id", editClientID_->text());
     escrever("auth_method", QString::number(comboAuthMethod_->currentIndex()));

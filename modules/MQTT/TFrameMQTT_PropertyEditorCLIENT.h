@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -27,6 +28,7 @@ private:
     QComboBox* comboProtocolVersion_;
     QLineEdit* editServer_;
     QSpinBox* editServerPort_;
+    kit::InteiroLido portaLida_;
     QComboBox* comboTransport_;
     QLineEdit* editClientID_;
     QComboBox* comboAuthMethod_;
