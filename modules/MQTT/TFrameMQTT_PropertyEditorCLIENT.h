@@ -39,6 +39,8 @@ private:
     QLineEdit* editMessage_;
     QSpinBox* editWillDelay_;
     QSpinBox* editWillExpiry_;
+    kit::InteiroLido atrasoLido_;
+    kit::InteiroLido expiracaoLida_;
     QComboBox* comboQOS_;
     QCheckBox* checkRetain_;
 };
