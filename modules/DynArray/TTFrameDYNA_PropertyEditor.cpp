@@ -18,6 +18,8 @@ TTFrameDYNA_PropertyEditor::TTFrameDYNA_PropertyEditor(LeituraEscritaModuloGener
     editValue->setObjectName(QStringLiteral("editValue"));
     editValue->setRange(definicao_.minimo, definicao_.maximo);
     editValue->setValue(contagem);
+    contagemLida_ = contagem;
+    lido_.Guardar(editValue, QString::number(contagem));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Label, 1);
     layout->addWidget(editValue);
@@ -25,7 +27,8 @@ TTFrameDYNA_PropertyEditor::TTFrameDYNA_PropertyEditor(LeituraEscritaModuloGener
 
 bool TTFrameDYNA_PropertyEditor::Aplicar() {
     editValue->interpretText();
-    GravarContagem(*bloco_, definicao_, editValue->value());
+    // An untouched count goes back as read, even beyond the limits: the build reports it.
+    GravarContagem(*bloco_, definicao_, lido_.Alterado(editValue) ? editValue->value() : contagemLida_);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "ModuloDYNA.h"
 #include "TFrameModuloGenerico.h"
 
@@ -22,6 +23,8 @@ public:
 private:
     LeituraEscritaModuloGenerica* bloco_;
     DefinicaoArray definicao_;
+    int contagemLida_ = 0;
+    kit::InteiroLido lido_;
 };
 
 } // namespace dynarray

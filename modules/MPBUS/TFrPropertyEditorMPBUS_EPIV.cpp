@@ -37,8 +37,9 @@ bool TFrPropertyEditorMPBUS_EPIV::Carregar() {
 }
 
 void TFrPropertyEditorMPBUS_EPIV::AplicarMais() {
+    // With no entry chosen the stored code stays as it is: the build reports one it does not know.
     const int i = comboChoice_->currentIndex();
-    EscreverModulo("AD_CHOICE", QString::number(i >= 0 ? kCodigos[i] : 0));
+    EscreverModulo("AD_CHOICE", i >= 0 ? QString::number(kCodigos[i]) : ValorModulo("AD_CHOICE"));
 }
 
 } // namespace mpbus

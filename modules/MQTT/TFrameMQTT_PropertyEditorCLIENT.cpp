@@ -129,6 +129,8 @@ bool TFrameMQTT_PropertyEditorCLIENT::Carregar() {
     comboProtocolVersion_->setCurrentIndex(ValorPagina(*bloco_, "protocol") == QLatin1String("4") ? 1 : 0);
     editServer_->setText(ValorPagina(*bloco_, "server"));
     editServerPort_->setValue(static_cast<int>(porta));
+    if (const QString lida = ValorPagina(*bloco_, "port"); !lida.isNull())
+        portaLida_.Guardar(editServerPort_, lida);
     comboTransport_->setCurrentIndex(transporte);
     editClientID_->setText(ValorPagina(*bloco_, "client_id"));
     comboAuthMethod_->setCurrentIndex(metodo);
@@ -148,6 +150,11 @@ bool TFrameMQTT_PropertyEditorCLIENT::Carregar() {
     editMessage_->setText(topico.isEmpty() ? QString() : ValorPagina(*bloco_, "will_message"));
     editWillDelay_->setValue(static_cast<int>(atraso));
     editWillExpiry_->setValue(static_cast<int>(expiracao));
+    // Values beyond the fields go back as read while untouched.
+    if (const QString lido = ValorPagina(*bloco_, "will_delay"); !topico.isEmpty() && !lido.isNull())
+        atrasoLido_.Guardar(editWillDelay_, lido);
+    if (const QString lido = ValorPagina(*bloco_, "will_expiry"); !topico.isEmpty() && !lido.isNull())
+        expiracaoLida_.Guardar(editWillExpiry_, lido);
     comboQOS_->setCurrentIndex(qos);
     checkRetain_->setChecked(!topico.isEmpty() &&
                              ValorPagina(*bloco_, "will_retain") == QLatin1String("true"));
@@ -211,7 +218,7 @@ bool TFrameMQTT_PropertyEditorCLIENT::Aplicar() {
     escrever("protocol",
              comboProtocolVersion_->currentIndex() == 1 ? QStringLiteral("4") : QStringLiteral("5"));
     escrever("server", editServer_->text());
-    escrever("port", QString::number(editServerPort_->value()));
+    escrever("port", portaLida_.Texto(editServerPort_));
     escrever("transport", QString::number(comboTransport_->currentIndex()));
     escrever("client_id", editClientID_->text());
     escrever("auth_method", QString::number(comboAuthMethod_->currentIndex()));
@@ -219,8 +226,8 @@ bool TFrameMQTT_PropertyEditorCLIENT::Aplicar() {
     escrever("password", editPassword_->text());
     escrever("will_topic", will ? editTopic_->text() : QString());
     escrever("will_message", will ? editMessage_->text() : QString());
-    escrever("will_delay", QString::number(will ? editWillDelay_->value() : 0));
-    escrever("will_expiry", QString::number(will ? editWillExpiry_->value() : 0));
+    escrever("will_delay", will ? atrasoLido_.Texto(editWillDelay_) : QStringLiteral("0"));
+    escrever("will_expiry", will ? expiracaoLida_.Texto(editWillExpiry_) : QStringLiteral("0"));
     escrever("will_qos", QString::number(will ? comboQOS_->currentIndex() : 0));
     escrever("will_retain",
              will && checkRetain_->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -27,6 +28,7 @@ private:
     QComboBox* comboProtocolVersion_;
     QLineEdit* editServer_;
     QSpinBox* editServerPort_;
+    kit::InteiroLido portaLida_;
     QComboBox* comboTransport_;
     QLineEdit* editClientID_;
     QComboBox* comboAuthMethod_;
@@ -37,6 +39,8 @@ private:
     QLineEdit* editMessage_;
     QSpinBox* editWillDelay_;
     QSpinBox* editWillExpiry_;
+    kit::InteiroLido atrasoLido_;
+    kit::InteiroLido expiracaoLida_;
     QComboBox* comboQOS_;
     QCheckBox* checkRetain_;
 };

@@ -1,6 +1,5 @@
 #include "TFrameSMS_RecvEditor.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 
 #include <limits>
 
+#include "CampoReal.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
@@ -22,12 +22,11 @@ namespace {
 QAbstractSpinBox* CampoLimite(bool real, const QString& valor, const char* nome) {
     QAbstractSpinBox* campo = nullptr;
     if (real) {
-        auto* d = new QDoubleSpinBox;
+        // Shows four decimals but keeps the stored text while the value is untouched.
+        auto* d = new kit::CampoReal;
         d->setRange(-1e15, 1e15);
-        d->setDecimals(4);
-        double v = 0;
-        if (kit::TextoParaReal(valor, v))
-            d->setValue(v);
+        d->SetCasas(4);
+        d->SetTextoArmazenado(valor);
         campo = d;
     } else {
         auto* s = new QSpinBox;
@@ -93,8 +92,8 @@ QString TFrameSMS_RecvEditor::TextoLimite(QAbstractSpinBox* campo, const QString
     if (!editado && !lido.isEmpty())
         return lido;
     // Stored by the one number rule, never by the machine's locale.
-    if (auto* d = qobject_cast<QDoubleSpinBox*>(campo))
-        return kit::RealParaTexto(d->value());
+    if (auto* d = dynamic_cast<kit::CampoReal*>(campo))
+        return d->TextoArmazenado();
     return QString::number(static_cast<QSpinBox*>(campo)->value());
 }
 

@@ -221,6 +221,8 @@ bool TFrPropertyEditorWEBS_POST::Carregar() {
         payloadEditor_->SetPayload(texto);
     editRTCTime_->setTime(QTime(static_cast<int>(minutos / 60), static_cast<int>(minutos % 60)));
     editStartOffset_->setValue(static_cast<int>(std::clamp<qint64>(atraso, 0, 60)));
+    if (!offset.isNull())
+        offsetLido_.Guardar(editStartOffset_, offset);
     return true;
 }
 
@@ -300,7 +302,7 @@ bool TFrPropertyEditorWEBS_POST::Aplicar() {
     escrever("payload_data", payload::PayloadParaHex(texto));
     const QTime t = editRTCTime_->time();
     bloco_->SetValorParam(QStringLiteral("CFG_RTCTIME"), QString::number(t.hour() * 60 + t.minute()));
-    bloco_->SetValorParam(QStringLiteral("CFG_RTCOFFSET"), QString::number(editStartOffset_->value()));
+    bloco_->SetValorParam(QStringLiteral("CFG_RTCOFFSET"), offsetLido_.Texto(editStartOffset_));
     return true;
 }
 

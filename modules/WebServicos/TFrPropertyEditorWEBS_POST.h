@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -44,6 +45,7 @@ private:
     payload::TFrPayloadEditor* payloadEditor_;
     QTimeEdit* editRTCTime_;
     QSpinBox* editStartOffset_;
+    kit::InteiroLido offsetLido_;
 };
 
 } // namespace webs

@@ -16,6 +16,7 @@
 #include "ModuloLINT.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
+#include "PaginaLocal.h"
 #include "TFrameLINTPropertyEditor.h"
 #include "TformEdit.h"
 
@@ -196,4 +197,25 @@ TEST(LINT, PairDialogGivesStoredTexts) {
     EXPECT_TRUE(ok->isDefault());
     QTimer::singleShot(0, ok, [ok] { ok->click(); });
     EXPECT_EQ(d.exec(), QDialog::Accepted);
+}
+
+// The pair dialog in the locales a user runs the program in: a number typed with the locale's own
+// separator gives the stored text with ",".
+TEST(LINT, PairDialogReadsTheLocalesSeparator) {
+    teste::AplicacaoTeste();
+    const struct {
+        const char* digitado;
+        const char* guardado;
+    } casos[] = {{"12,5", "12,5"}, {"-0,5", "-0,5"}, {"1234567,5", "1234567,5"}, {"40", "40,0"}};
+    for (const QString& nome : kit::LocalidadesTeste()) {
+        kit::LocalidadeTeste local(nome);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(nome.toStdString() + " " + c.digitado);
+            lint::TformEdit d(nullptr);
+            kit::Digitar(d.editIN, kit::ComoDigitado(QString::fromLatin1(c.digitado)));
+            kit::Digitar(d.editOUT, kit::ComoDigitado(QString::fromLatin1(c.digitado)));
+            EXPECT_EQ(d.TextoIN(), QString::fromLatin1(c.guardado));
+            EXPECT_EQ(d.TextoOUT(), QString::fromLatin1(c.guardado));
+        }
+    }
 }
