@@ -184,6 +184,8 @@ private:
         const auto r = std::from_chars(inicio, p_, d);
         if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d))
             return false;
+        if (d == 0)
+            d = 0; // Qt reads a negative zero as zero
         // Underflow and subnormal values: Qt decides.
         if (d == 0 || !std::isnormal(d)) {
             for (const char* c = digitos; c < p_ && *c != 'e' && *c != 'E'; ++c)
