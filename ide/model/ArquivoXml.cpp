@@ -10,15 +10,14 @@
 #include "Textos.h"
 #include "Windows1252.h"
 
-bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* erro, qint64 maximo) {
-    std::string lidos;
+namespace {
+
+// Reads the file's bytes once; false with `erro` (when given) naming the file and the cause.
+bool LerBytes(const QString& caminho, std::string& lidos, QString* erro, qint64 maximo) {
     const auto r = arquivo::LerArquivoComum(std::filesystem::path(caminho.toStdString()),
                                             static_cast<std::uintmax_t>(std::max<qint64>(maximo, 0)), lidos);
-    if (r == arquivo::Leitura::Lido) {
-        bytes = QByteArray(lidos.data(), static_cast<qsizetype>(lidos.size()));
+    if (r == arquivo::Leitura::Lido)
         return true;
-    }
-    bytes.clear();
     if (erro) {
         switch (r) {
         case arquivo::Leitura::NaoEncontrado:
@@ -39,25 +38,49 @@ bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* err
     return false;
 }
 
-bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro) {
-    QByteArray bytes;
-    if (!LerArquivoDocumento(caminho, bytes, erro))
+// The file's text in UTF-8, decoded in place: a document of many megabytes is already UTF-8 and
+// is not copied again.
+bool LerTextoXml(const QString& caminho, std::string& texto, QString* erro) {
+    if (!LerBytes(caminho, texto, erro, kTamanhoMaximoDocumento))
         return false;
-    const std::string texto = win1252::DecodificarArquivo(std::string_view(bytes.constData(), bytes.size()));
+    const auto u = [&](std::size_t k) { return static_cast<unsigned char>(texto[k]); };
+    const bool bom =
+        (texto.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF) ||
+        (texto.size() >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF)));
+    if (bom || !win1252::Utf8Valido(texto))
+        texto = win1252::DecodificarArquivo(texto);
+    return true;
+}
+
+pugi::xml_parse_result AnalisarXml(std::string& texto, pugi::xml_document& doc) {
     return doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration,
-                           pugi::encoding_utf8) &&
-           doc.document_element();
+                           pugi::encoding_utf8);
+}
+
+} // namespace
+
+bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* erro, qint64 maximo) {
+    std::string lidos;
+    if (!LerBytes(caminho, lidos, erro, maximo)) {
+        bytes.clear();
+        return false;
+    }
+    bytes = QByteArray(lidos.data(), static_cast<qsizetype>(lidos.size()));
+    return true;
+}
+
+bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro) {
+    std::string texto;
+    return LerTextoXml(caminho, texto, erro) && AnalisarXml(texto, doc) && doc.document_element();
 }
 
 QString MotivoXmlInvalido(const QString& caminho) {
-    QByteArray bytes;
+    std::string texto;
     QString erro;
-    if (!LerArquivoDocumento(caminho, bytes, &erro))
+    if (!LerTextoXml(caminho, texto, &erro))
         return erro;
-    const std::string texto = win1252::DecodificarArquivo(std::string_view(bytes.constData(), bytes.size()));
     pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(
-        texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    const pugi::xml_parse_result r = AnalisarXml(texto, doc);
     if (r && doc.document_element())
         return {};
     if (r || r.status == pugi::status_no_document_element)

@@ -357,7 +357,9 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
         throw ErroDanificado(MotivoXmlInvalido(GetArquivo()));
     }
     const pugi::xml_node raiz = doc.document_element();
-    if (!desenho_->CarregarTexto(QByteArray(raiz.attribute("desenho").value())))
+    // The drawing's text is most of the file: read where it lies, not copied.
+    const char* texto = raiz.attribute("desenho").value();
+    if (!desenho_->CarregarTexto(QByteArray::fromRawData(texto, static_cast<qsizetype>(std::strlen(texto)))))
         throw ErroDanificado(QString::fromUtf8("O desenho do diagrama está danificado."));
 
     // The place of each "bloco" element by its group name; the first of a name counts.

@@ -5,8 +5,6 @@
 #include "diagram/LeitorJson.h"
 #include "diagram/Linha.h"
 
-#include <QJsonArray>
-
 #include <algorithm>
 
 OziPoligono::OziPoligono() {
@@ -68,7 +66,7 @@ void OziPoligono::LerPropriedades(const dgr::LeitorJson& o) {
     if (!o.Tem("points"))
         return;
     points_.clear();
-    for (const QJsonValue& v : o.Lista("points"))
+    for (const dgr::ValorJson v : o.Lista("points"))
         points_.push_back(o.Ponto(v, "points"));
     lista_.clear();
 }

@@ -6,8 +6,6 @@
 #include "diagram/LeitorJson.h"
 #include "diagram/Tela.h"
 
-#include <QJsonArray>
-
 #include <cmath>
 
 namespace dgr {
@@ -20,9 +18,12 @@ Bloco::Bloco() = default;
 
 void Bloco::SetLimites(const QRectF& r) {
     QRectF n = r;
-    if (n.width() < minL_) n.setWidth(minL_);
-    if (n.height() < minA_) n.setHeight(minA_);
-    if (n == ret_) return;
+    if (n.width() < minL_)
+        n.setWidth(minL_);
+    if (n.height() < minA_)
+        n.setHeight(minA_);
+    if (n == ret_)
+        return;
     ret_ = n;
     Alterado();
 }
@@ -81,25 +82,30 @@ QVector<QPointF> Bloco::Contorno() const {
 }
 
 QString Bloco::TextoCelula(int i) const {
-    if (i < 0 || i >= static_cast<int>(celulas_.size())) return {};
+    if (i < 0 || i >= static_cast<int>(celulas_.size()))
+        return {};
     return celulas_[static_cast<std::size_t>(i)].texto;
 }
 
 void Bloco::SetTextoCelula(int i, const QString& t) {
-    if (i < 0) return;
-    if (i >= static_cast<int>(celulas_.size())) celulas_.resize(static_cast<std::size_t>(i) + 1);
+    if (i < 0)
+        return;
+    if (i >= static_cast<int>(celulas_.size()))
+        celulas_.resize(static_cast<std::size_t>(i) + 1);
     celulas_[static_cast<std::size_t>(i)].texto = t;
     Alterado();
 }
 
 void Bloco::MoverPor(double dx, double dy) {
-    if (dx == 0 && dy == 0) return;
+    if (dx == 0 && dy == 0)
+        return;
     ret_.translate(dx, dy);
     Alterado();
 }
 
 bool Bloco::Contem(QPointF p, double tolerancia) const {
-    if (angulo_ == 0) return Controle::Contem(p, tolerancia);
+    if (angulo_ == 0)
+        return Controle::Contem(p, tolerancia);
     return LimitesPontos(Contorno()).adjusted(-tolerancia, -tolerancia, tolerancia, tolerancia).contains(p);
 }
 
@@ -111,12 +117,14 @@ void Bloco::Desenhar(Tela& tela) const {
     } else {
         tela.Poligono(Contorno());
     }
-    if (!imagem_.isEmpty()) tela.Imagem(ret_, imagem_);
+    if (!imagem_.isEmpty())
+        tela.Imagem(ret_, imagem_);
 }
 
 void Bloco::DesenharCelulas(Tela& tela) const {
     for (const CelulaTexto& c : celulas_) {
-        if (c.texto.isEmpty()) continue;
+        if (c.texto.isEmpty())
+            continue;
         tela.DefinirFonte(FonteControle());
         tela.Texto(ret_.adjusted(2, 2, -2, -2), c.texto, c.alinhamento);
     }
@@ -124,18 +132,23 @@ void Bloco::DesenharCelulas(Tela& tela) const {
 
 void Bloco::EscreverGeometria(ObjetoOpcional& o, const Controle& padrao) const {
     const auto& p = static_cast<const Bloco&>(padrao);
-    if (ret_ != p.ret_) o.Chave("ret").Retangulo(ret_);
-    if (original_ != p.original_) o.Chave("original").Retangulo(original_);
-    if (minL_ != p.minL_ || minA_ != p.minA_) o.Chave("minimo").Ponto({minL_, minA_});
-    if (angulo_ != p.angulo_) o.Chave("angulo").Numero(angulo_);
+    if (ret_ != p.ret_)
+        o.Chave("ret").Retangulo(ret_);
+    if (original_ != p.original_)
+        o.Chave("original").Retangulo(original_);
+    if (minL_ != p.minL_ || minA_ != p.minA_)
+        o.Chave("minimo").Ponto({minL_, minA_});
+    if (angulo_ != p.angulo_)
+        o.Chave("angulo").Numero(angulo_);
 }
 
 void Bloco::LerGeometria(const LeitorJson& o) {
     ret_ = o.Retangulo("ret", ret_);
     original_ = o.Retangulo("original", original_);
     if (o.Tem("minimo")) {
-        const QPointF m = o.Ponto(o.Json().value("minimo"), "minimo");
-        if (m.x() < 0 || m.y() < 0) o.Falhar(QStringLiteral("tamanho mínimo negativo"));
+        const QPointF m = o.Ponto(o.Json().Membro("minimo"), "minimo");
+        if (m.x() < 0 || m.y() < 0)
+            o.Falhar(QStringLiteral("tamanho mínimo negativo"));
         minL_ = m.x();
         minA_ = m.y();
     }
@@ -156,23 +169,26 @@ void Bloco::EscreverEstilo(ObjetoOpcional& o, const Controle& padrao) const {
                 .FecharObjeto();
         w.FecharLista();
     }
-    if (imagem_ != p.imagem_) o.Chave("imagem").Texto(QString::fromLatin1(imagem_.toBase64()));
+    if (imagem_ != p.imagem_)
+        o.Chave("imagem").Texto(QString::fromLatin1(imagem_.toBase64()));
 }
 
 void Bloco::LerEstilo(const LeitorJson& o) {
     Controle::LerEstilo(o);
     if (o.Tem("celulas")) {
         celulas_.clear();
-        for (const QJsonValue& v : o.Lista("celulas")) {
-            if (!v.isObject()) o.Falhar(QStringLiteral("célula de texto inválida"));
-            const LeitorJson c(v.toObject(), o.Contexto() + QStringLiteral(".celulas"));
+        for (const ValorJson v : o.Lista("celulas")) {
+            if (!v.EhObjeto())
+                o.Falhar(QStringLiteral("célula de texto inválida"));
+            const LeitorJson c(v, o.Contexto() + QStringLiteral(".celulas"));
             celulas_.push_back({c.Texto("texto", {}), c.Inteiro("alinhamento", AlinharCentro)});
         }
     }
     if (o.Tem("imagem")) {
         const QByteArray b64 = o.Texto("imagem", {}).toLatin1();
         const auto r = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
-        if (!r) o.Falhar(QStringLiteral("imagem em base64 inválida"));
+        if (!r)
+            o.Falhar(QStringLiteral("imagem em base64 inválida"));
         imagem_ = *r;
     }
 }

@@ -19,12 +19,12 @@ void LeitorJson::Falhar(const QString& motivo) const {
 }
 
 double LeitorJson::Real(const char* chave, double padrao) const {
-    const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined())
+    const ValorJson v = o_.Membro(chave);
+    if (v.EhIndefinido())
         return padrao;
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+    if (!v.EhNumero() || !std::isfinite(v.Numero()))
         Falhar(QStringLiteral("\"%1\" deve ser um número").arg(QLatin1String(chave)));
-    return v.toDouble();
+    return v.Numero();
 }
 
 double LeitorJson::Coordenada(const char* chave, double padrao) const {
@@ -41,77 +41,80 @@ void LeitorJson::ForaDosLimites(const char* chave) const {
 }
 
 int LeitorJson::Inteiro(const char* chave, int padrao) const {
-    const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined())
+    const ValorJson v = o_.Membro(chave);
+    if (v.EhIndefinido())
         return padrao;
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+    const double d = v.Numero();
+    if (!v.EhNumero() || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
         d > std::numeric_limits<int>::max())
         Falhar(QStringLiteral("\"%1\" deve ser um número inteiro").arg(QLatin1String(chave)));
     return static_cast<int>(d);
 }
 
 bool LeitorJson::Logico(const char* chave, bool padrao) const {
-    const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined())
+    const ValorJson v = o_.Membro(chave);
+    if (v.EhIndefinido())
         return padrao;
-    if (!v.isBool())
+    if (!v.EhLogico())
         Falhar(QStringLiteral("\"%1\" deve ser true ou false").arg(QLatin1String(chave)));
-    return v.toBool();
+    return v.Logico();
 }
 
 QString LeitorJson::Texto(const char* chave, const QString& padrao) const {
-    const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined())
+    const ValorJson v = o_.Membro(chave);
+    if (v.EhIndefinido())
         return padrao;
-    if (!v.isString())
+    if (!v.EhTexto())
         Falhar(QStringLiteral("\"%1\" deve ser um texto").arg(QLatin1String(chave)));
-    return v.toString();
+    return v.Texto();
 }
 
-QJsonArray LeitorJson::Lista(const char* chave) const {
-    const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined())
+ValorJson LeitorJson::Lista(const char* chave) const {
+    const ValorJson v = o_.Membro(chave);
+    if (v.EhIndefinido())
         return {};
-    if (!v.isArray())
+    if (!v.EhLista())
         Falhar(QStringLiteral("\"%1\" deve ser uma lista").arg(QLatin1String(chave)));
-    return v.toArray();
+    return v;
 }
 
 LeitorJson LeitorJson::Objeto(const char* chave) const {
-    const QJsonValue v = o_.value(QLatin1String(chave));
-    if (!v.isUndefined() && !v.isObject())
+    const ValorJson v = o_.Membro(chave);
+    if (!v.EhIndefinido() && !v.EhObjeto())
         Falhar(QStringLiteral("\"%1\" deve ser um objeto").arg(QLatin1String(chave)));
     // One level is kept lazily; deeper levels are joined here, which only nested values need.
-    LeitorJson r(v.toObject(), chave_ ? Contexto() : contexto_, chave_ ? -1 : indice_,
-                 chave_ ? QString() : nome_);
+    LeitorJson r(v, chave_ ? Contexto() : contexto_, chave_ ? -1 : indice_, chave_ ? QString() : nome_);
     r.chave_ = chave;
     return r;
 }
 
-QPointF LeitorJson::Ponto(const QJsonValue& v, const char* chave) const {
-    const QJsonArray a = v.toArray();
-    if (!v.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble() ||
-        !std::isfinite(a[0].toDouble()) || !std::isfinite(a[1].toDouble()))
+QPointF LeitorJson::Ponto(const ValorJson& v, const char* chave) const {
+    const ValorJson x = v.Elemento(0), y = v.Elemento(1);
+    if (!v.EhLista() || v.Tamanho() != 2 || !x.EhNumero() || !y.EhNumero() || !std::isfinite(x.Numero()) ||
+        !std::isfinite(y.Numero()))
         Falhar(QStringLiteral("\"%1\" deve ser um ponto [x, y]").arg(QLatin1String(chave)));
-    const QPointF p(a[0].toDouble(), a[1].toDouble());
+    const QPointF p(x.Numero(), y.Numero());
     if (std::abs(p.x()) > LimiteCoordenada || std::abs(p.y()) > LimiteCoordenada)
         ForaDosLimites(chave);
     return p;
 }
 
 QRectF LeitorJson::Retangulo(const char* chave, const QRectF& padrao) const {
-    const QJsonValue v = o_.value(QLatin1String(chave));
-    if (v.isUndefined())
+    const ValorJson v = o_.Membro(chave);
+    if (v.EhIndefinido())
         return padrao;
-    const QJsonArray a = v.toArray();
-    bool ok = v.isArray() && a.size() == 4;
-    for (int i = 0; ok && i < 4; ++i)
-        ok = a[i].isDouble() && std::isfinite(a[i].toDouble());
-    if (!ok || a[2].toDouble() < 0 || a[3].toDouble() < 0)
+    double a[4] = {};
+    bool ok = v.EhLista() && v.Tamanho() == 4;
+    int i = 0;
+    for (const ValorJson e : v) {
+        ok = ok && i < 4 && e.EhNumero() && std::isfinite(e.Numero());
+        if (ok)
+            a[i++] = e.Numero();
+    }
+    if (!ok || a[2] < 0 || a[3] < 0)
         Falhar(
             QStringLiteral("\"%1\" deve ser um retângulo [x, y, largura, altura]").arg(QLatin1String(chave)));
-    const QRectF r(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
+    const QRectF r(a[0], a[1], a[2], a[3]);
     if (std::abs(r.x()) > LimiteCoordenada || std::abs(r.y()) > LimiteCoordenada ||
         r.width() > LimiteCoordenada || r.height() > LimiteCoordenada)
         ForaDosLimites(chave);

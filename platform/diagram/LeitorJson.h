@@ -1,9 +1,7 @@
 #pragma once
 
+#include "diagram/ArvoreJson.h"
 #include "diagram/Tipos.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include <stdexcept>
 
@@ -20,14 +18,14 @@ public:
 // present key of the wrong kind throws ErroTextoDesenho naming the object and the key.
 class LeitorJson {
 public:
-    LeitorJson(const QJsonObject& o, QString contexto) : o_(o), contexto_(std::move(contexto)) {}
+    LeitorJson(const ValorJson& o, QString contexto) : o_(o), contexto_(std::move(contexto)) {}
     // Context "<contexto> <indice> ('<nome>')", put together only when a message needs it.
-    LeitorJson(const QJsonObject& o, QString contexto, int indice, QString nome)
+    LeitorJson(const ValorJson& o, QString contexto, int indice, QString nome)
         : o_(o), contexto_(std::move(contexto)), indice_(indice), nome_(std::move(nome)) {}
 
-    const QJsonObject& Json() const { return o_; }
+    const ValorJson& Json() const { return o_; }
     QString Contexto() const;
-    bool Tem(const char* chave) const { return o_.contains(QLatin1String(chave)); }
+    bool Tem(const char* chave) const { return !o_.Membro(chave).EhIndefinido(); }
 
     double Real(const char* chave, double padrao) const;
     // A coordinate or length of the drawing: a number within ±LimiteCoordenada.
@@ -35,10 +33,11 @@ public:
     int Inteiro(const char* chave, int padrao) const;
     bool Logico(const char* chave, bool padrao) const;
     QString Texto(const char* chave, const QString& padrao) const;
-    QJsonArray Lista(const char* chave) const;
+    // A list, or an empty one when absent.
+    ValorJson Lista(const char* chave) const;
     LeitorJson Objeto(const char* chave) const;
     // Coordinates within ±LimiteCoordenada; sizes not negative and at most LimiteCoordenada.
-    QPointF Ponto(const QJsonValue& v, const char* chave) const;
+    QPointF Ponto(const ValorJson& v, const char* chave) const;
     QRectF Retangulo(const char* chave, const QRectF& padrao) const;
     Fonte LerFonte(const char* chave, const Fonte& padrao) const;
     Caneta LerCaneta(const char* chave, const Caneta& padrao) const;
@@ -49,7 +48,7 @@ public:
     [[noreturn]] void ForaDosLimites(const char* chave) const;
 
 private:
-    QJsonObject o_;
+    ValorJson o_;
     QString contexto_;
     int indice_ = -1;
     QString nome_;

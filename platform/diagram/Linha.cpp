@@ -5,8 +5,6 @@
 #include "diagram/LeitorJson.h"
 #include "diagram/Tela.h"
 
-#include <QJsonArray>
-
 #include <algorithm>
 #include <cmath>
 
@@ -160,7 +158,7 @@ void Linha::LerGeometria(const LeitorJson& o) {
     if (!o.Tem("pontos"))
         return;
     QVector<QPointF> pts;
-    for (const QJsonValue& v : o.Lista("pontos"))
+    for (const ValorJson v : o.Lista("pontos"))
         pts.push_back(o.Ponto(v, "pontos"));
     if (pts.size() < MinimoPontos())
         o.Falhar(QStringLiteral("a linha precisa de pelo menos %1 pontos").arg(MinimoPontos()));

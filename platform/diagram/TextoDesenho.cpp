@@ -7,8 +7,6 @@
 #include "diagram/Linha.h"
 #include "diagram/RegistroClasses.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 namespace dgr {
@@ -135,15 +133,15 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
 class LeitorTextoDesenho {
 public:
     static void Ler(const QByteArray& texto, Desenho& d) {
-        QJsonParseError erro{};
-        const QJsonDocument doc = QJsonDocument::fromJson(texto, &erro);
-        if (erro.error != QJsonParseError::NoError)
-            throw ErroTextoDesenho(QStringLiteral("Texto do desenho inválido (posição %1): %2")
-                                       .arg(erro.offset)
-                                       .arg(erro.errorString()));
-        if (!doc.isObject())
+        ArvoreJson arvore;
+        QString erro;
+        int posicao = 0;
+        if (!arvore.Ler(texto, &erro, &posicao))
+            throw ErroTextoDesenho(
+                QStringLiteral("Texto do desenho inválido (posição %1): %2").arg(posicao).arg(erro));
+        if (!arvore.Raiz().EhObjeto())
             throw ErroTextoDesenho(QStringLiteral("Texto do desenho inválido: não é um objeto JSON"));
-        const LeitorJson raiz(doc.object(), QStringLiteral("desenho"));
+        const LeitorJson raiz(arvore.Raiz(), QStringLiteral("desenho"));
         if (raiz.Texto("formato", {}) != QLatin1String(TextoDesenho::Formato))
             raiz.Falhar(QStringLiteral("não é um texto de desenho"));
         const int versao = raiz.Inteiro("versao", 0);
@@ -164,16 +162,16 @@ public:
         d.pagina_.largura = p.Coordenada("largura", d.pagina_.largura);
         d.pagina_.altura = p.Coordenada("altura", d.pagina_.altura);
 
-        const QJsonArray controles = raiz.Lista("controles");
+        const ValorJson controles = raiz.Lista("controles");
         std::vector<LeitorJson> leitores;
-        leitores.reserve(static_cast<std::size_t>(controles.size()));
+        leitores.reserve(static_cast<std::size_t>(controles.Tamanho()));
         const RegistroClasses& registro = RegistroClasses::Instancia();
-        for (qsizetype i = 0; i < controles.size(); ++i) {
-            if (!controles[i].isObject())
+        int i = 0;
+        for (const ValorJson json : controles) {
+            if (!json.EhObjeto())
                 throw ErroTextoDesenho(QStringLiteral("desenho: o controle %1 não é um objeto").arg(i));
-            const QJsonObject json = controles[i].toObject();
-            const QString nome = json.value(QLatin1String("nome")).toString();
-            const LeitorJson o(json, QStringLiteral("controle"), static_cast<int>(i), nome);
+            const QString nome = json.Membro("nome").Texto();
+            const LeitorJson o(json, QStringLiteral("controle"), i++, nome);
             const QString classe = o.Texto("classe", {});
             o.Texto("nome", {}); // a name of the wrong kind is an error, not an empty name
             if (!Controle::NomeValido(nome))
@@ -201,13 +199,13 @@ public:
             if (!grupo)
                 continue;
             const LeitorJson& o = leitores[i];
-            const QJsonArray membros = o.Lista("membros");
-            if (membros.isEmpty())
+            const ValorJson membros = o.Lista("membros");
+            if (membros.Tamanho() == 0)
                 o.Falhar(QStringLiteral("grupo sem membros"));
-            for (const QJsonValue& v : membros) {
-                Controle* m = d.PorNome(v.toString());
-                if (!v.isString() || !m)
-                    o.Falhar(QStringLiteral("membro desconhecido '%1'").arg(v.toString()));
+            for (const ValorJson v : membros) {
+                Controle* m = d.PorNome(v.Texto());
+                if (!v.EhTexto() || !m)
+                    o.Falhar(QStringLiteral("membro desconhecido '%1'").arg(v.Texto()));
                 if (m->grupo_)
                     o.Falhar(QStringLiteral("'%1' já pertence a um grupo").arg(m->nome_));
                 for (Controle* a = grupo; a; a = a->grupo_)
@@ -222,26 +220,26 @@ public:
         for (std::size_t i = 0; i < leitores.size(); ++i) {
             Controle* c = d.controles_[i].get();
             const LeitorJson& o = leitores[i];
-            const QJsonArray pontos = o.Lista("pontosLigacao");
-            for (qsizetype k = 0; k < pontos.size(); ++k) {
-                if (!pontos[k].isObject())
+            int k = 0;
+            for (const ValorJson ponto : o.Lista("pontosLigacao")) {
+                if (!ponto.EhObjeto())
                     o.Falhar(QStringLiteral("ponto de ligação %1 inválido").arg(k));
-                const LeitorJson po(pontos[k].toObject(),
-                                    o.Contexto() + QStringLiteral(" ponto de ligação %1").arg(k));
-                const QPointF pos = po.Ponto(po.Json().value("pos"), "pos");
+                const LeitorJson po(ponto, o.Contexto() + QStringLiteral(" ponto de ligação %1").arg(k));
+                const QPointF pos = po.Ponto(ponto.Membro("pos"), "pos");
                 const int orient = po.Inteiro("orientacao", OrientacaoNenhuma);
-                PontoLigacao* pl = c->Ponto(static_cast<int>(k));
+                PontoLigacao* pl = c->Ponto(k++);
                 if (pl) {
                     pl->pos_ = pos;
                     pl->orient_ = orient;
                 } else {
                     pl = c->AddPonto(pos, orient);
                 }
-                for (const QJsonValue& v : po.Lista("linhas")) {
-                    const QJsonArray a = v.toArray();
-                    Linha* l = a.size() == 2 ? dynamic_cast<Linha*>(d.PorNome(a[0].toString())) : nullptr;
-                    const int e = a.size() == 2 ? a[1].toInt(-1) : -1;
-                    if (!l || l == c || (e != 0 && e != 1) || !a[1].isDouble())
+                for (const ValorJson a : po.Lista("linhas")) {
+                    const bool par = a.EhLista() && a.Tamanho() == 2;
+                    Linha* l = par ? dynamic_cast<Linha*>(d.PorNome(a.Elemento(0).Texto())) : nullptr;
+                    const ValorJson extremo = a.Elemento(1);
+                    const int e = par ? extremo.Inteiro(-1) : -1;
+                    if (!l || l == c || (e != 0 && e != 1) || !extremo.EhNumero())
                         po.Falhar(QStringLiteral("linha ancorada inválida"));
                     if (l->ancora_[e])
                         po.Falhar(
