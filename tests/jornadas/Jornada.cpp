@@ -43,9 +43,12 @@ QString Legivel(QString s) {
 // The program folder of this test program, made once: links to the installation's packages and
 // data, the library copied (installing a block writes into it) and no settings files (the
 // program's defaults are what the installation holds). Nothing a journey does reaches the build.
-QString PastaProgramaJornadas(const QString& base) {
+// A folder of its own, gone when the test program ends: a folder named after the process id would
+// meet the leftovers of an earlier run once the id comes round again.
+QString PastaProgramaJornadas() {
+    static QTemporaryDir base(QDir::tempPath() + QStringLiteral("/dravik-jornadas-XXXXXX"));
     static const QString pasta = [&] {
-        const QString p = base + QStringLiteral("/programa");
+        const QString p = base.path() + QStringLiteral("/programa");
         QDir().mkpath(p);
         for (const QString& e : QDir(kDist).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
             if (e.compare(QStringLiteral("Biblioteca"), Qt::CaseInsensitive) == 0)
@@ -96,8 +99,7 @@ QAbstractButton* BotaoEm(const QWidget* w, const QString& texto) {
 
 Jornada::Jornada() {
     teste::AplicacaoTeste();
-    programa = PastaProgramaJornadas(QDir::tempPath() + QStringLiteral("/dravik-jornadas-") +
-                                     QString::number(QCoreApplication::applicationPid()));
+    programa = PastaProgramaJornadas();
     casa = raiz.path() + QStringLiteral("/casa");
     trabalho = raiz.path() + QStringLiteral("/trabalho");
     QDir().mkpath(casa);

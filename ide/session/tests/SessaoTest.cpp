@@ -312,9 +312,9 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
         [&] { ++ciclos; });
     exe->AddListaLeitura(a);
     exe->AddListaLeitura(b);
-    ASSERT_TRUE(EsperarAte([&] { return ciclos >= 4; }));
+    // The reader may end a cycle before the lists were added: count the cycles that read A.
+    ASSERT_TRUE(EsperarAte([&] { return ciclos >= 4 && vezesA >= 4; }));
     EXPECT_EQ(vezesB, 2);
-    EXPECT_GE(vezesA, 4);
     EXPECT_EQ(exe->GetLeitor()->GetNumListas(), 1);
 
     EXPECT_EQ(contador->tipo, VarVariant::kInteiro);
