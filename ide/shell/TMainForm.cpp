@@ -1,4 +1,5 @@
 #include "TMainForm.h"
+#include "PastaDadosUsuario.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -1161,10 +1162,8 @@ void TMainForm::AbrirManual(const QString& item) {
 // --- layout ---
 
 QString TMainForm::ArquivoDockPos() {
-    QString base = qEnvironmentVariable("LOCALAPPDATA");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return base + QStringLiteral("/Dravik/dock.pos");
+    const QString pasta = PastaDadosUsuario();
+    return pasta.isEmpty() ? QString() : pasta + QStringLiteral("/dock.pos");
 }
 
 bool TMainForm::RestaurarLayout() {

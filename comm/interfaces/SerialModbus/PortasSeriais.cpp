@@ -1,4 +1,5 @@
 #include "PortasSeriais.h"
+#include "PastaDadosUsuario.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,13 +54,8 @@ QString ChavePorta(std::uint32_t porta) {
 
 // Where earlier versions kept the file: $LOCALAPPDATA, else the user's data folder, then "Dravik".
 QString ArquivoAntigo() {
-    QString base = qEnvironmentVariable("LOCALAPPDATA");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    base.replace(u'\\', u'/');
-    if (base.isEmpty())
-        return {};
-    return QDir(base).filePath(QStringLiteral("Dravik/PortasSeriais.ini"));
+    const QString pasta = PastaDadosUsuario();
+    return pasta.isEmpty() ? QString() : pasta + QStringLiteral("/PortasSeriais.ini");
 }
 
 // The file to read. Until the settings' folder has one, a file at the old place is copied there,

@@ -1,4 +1,5 @@
 #include "RepositorioPayload.h"
+#include "PastaDadosUsuario.h"
 
 #include <filesystem>
 #include <string>
@@ -23,14 +24,9 @@ constexpr std::uintmax_t kTamanhoMaximo = std::uintmax_t{16} << 20;
 } // namespace
 
 QString RepositorioPayload::PastaPadrao() {
-    QString base = qEnvironmentVariable("LOCALAPPDATA");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    base.replace(u'\\', u'/');
     // Never the file system's root: without a data folder there is no repository.
-    if (base.isEmpty())
-        return {};
-    return QDir(base).filePath(QStringLiteral("Dravik")) + u'/';
+    const QString pasta = PastaDadosUsuario();
+    return pasta.isEmpty() ? QString() : pasta + u'/';
 }
 
 RepositorioPayload::RepositorioPayload(QString pasta) : pasta_(std::move(pasta)) {}
