@@ -10,7 +10,15 @@
 #include "TMainForm.h"
 
 void InstalarDialogosProjeto() {
-    ProjetoExe::DefinirEditorOpcoes(EditarOpcoesProjetoExe);
+    ProjetoExe::DefinirEditorOpcoes([](ProjetoExe& projeto) {
+        const QString equipamento = projeto.equipamento;
+        if (!EditarOpcoesProjetoExe(projeto))
+            return false;
+        // Another model has other modules: their editors, made for the old one, go.
+        if (projeto.equipamento != equipamento)
+            TFormModuloMain::FecharDoProjeto(&projeto);
+        return true;
+    });
     ProjetoBloco::DefinirEditorOpcoes(EditarOpcoesProjetoBloco);
     ProjetoExe::DefinirAbridorEditorModulo([](ProjetoExe& projeto, const QString& modulo) {
         TFormModuloMain::Abrir(&projeto, modulo, MainForm ? MainForm->MDI : nullptr);

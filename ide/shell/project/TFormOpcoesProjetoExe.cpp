@@ -23,7 +23,6 @@
 #include "PacotesCarregados.h"
 #include "ProjetoExe.h"
 #include "ServicoDialogos.h"
-#include "TFormModuloMain.h"
 #include "Textos.h"
 
 TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* projeto)
@@ -281,10 +280,6 @@ bool EditarOpcoesProjetoExe(ProjetoExe& projeto) {
     TFormOpcoesProjetoExe f(QApplication::activeWindow(), &projeto);
     if (f.exec() != QDialog::Accepted)
         return false;
-    const QString equipamento = projeto.equipamento;
     f.AplicarOpcoes(projeto);
-    // Another model has other modules: their editors, made for the old one, go.
-    if (projeto.equipamento != equipamento)
-        TFormModuloMain::FecharDoProjeto(&projeto);
     return true;
 }
