@@ -1,6 +1,7 @@
 #include "TFormDiagramaExe.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -215,20 +216,88 @@ void TFormDiagramaExe::DesenharControle(dgr::Controle* c, QPainter* p, const std
 
 void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
     Diagrama* d = GetDiagrama();
+    const QHash<const OziLink*, ValorPintado> valores =
+        modoDebug_ ? ValoresPintados(area) : QHash<const OziLink*, ValorPintado>();
     // Values once per placed block, over all of its members.
     for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
         const dgr::Grupo* g = b->GetGrupo();
         if (g && g->DesenhoDono() == GetDesenho() &&
             area.intersects(g->Limites().adjusted(-400, -16, 400, 16)))
-            DesenharValores(p, b);
+            DesenharValores(p, b, valores);
     }
     pintando_ = false;
     blocosPintura_.clear();
     TFormDiagramaBase::DepoisPintar(p, area);
 }
 
-void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
+QHash<const OziLink*, TFormDiagramaExe::ValorPintado>
+TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
+    struct Caixa {
+        const OziLink* link;
+        ValorPintado valor;
+        bool direita; // grows to the right of its link (an output)
+        double Ancora() const { return direita ? valor.caixa.left() : valor.caixa.right(); }
+    };
+    std::vector<Caixa> caixas;
+    const Diagrama* d = GetDiagrama();
+    // A box reaches at most about 400 units from its block: the blocks painted and their
+    // neighbours.
+    const QRectF perto = area.adjusted(-800, -16, 800, 16);
+    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+        const BlocoProjetoExe* b = d->GetBloco(i);
+        const dgr::Grupo* g = b->GetGrupo();
+        if (!g || g->DesenhoDono() != GetDesenho() || !perto.intersects(g->Limites()))
+            continue;
+        for (int l = 0; l < b->GetNumLinks(); ++l) {
+            const OziLink* link = b->GetLink(l);
+            const VarBloco* v = link->GetVar();
+            const std::optional<QString> texto = v ? TextoValorDebug(b, link) : std::nullopt;
+            if (!texto)
+                continue;
+            const QRectF r = link->Limites();
+            const QFont fonte = FonteValores(r.height());
+            const bool saida = LadoSaida(v);
+            caixas.push_back(
+                {link, {CaixaValor(r, *texto, saida, fonte), *texto, fonte, CorCaixa(v)}, saida});
+        }
+    }
+    std::sort(caixas.begin(), caixas.end(),
+              [](const Caixa& a, const Caixa& b) { return a.valor.caixa.top() < b.valor.caixa.top(); });
+    for (std::size_t i = 0; i < caixas.size(); ++i)
+        for (std::size_t j = i + 1;
+             j < caixas.size() && caixas[j].valor.caixa.top() < caixas[i].valor.caixa.bottom(); ++j) {
+            if (!caixas[i].valor.caixa.intersects(caixas[j].valor.caixa))
+                continue;
+            const bool iAntes = caixas[i].Ancora() <= caixas[j].Ancora();
+            Caixa& esquerda = iAntes ? caixas[i] : caixas[j];
+            Caixa& direita = iAntes ? caixas[j] : caixas[i];
+            QRectF& e = esquerda.valor.caixa;
+            QRectF& dr = direita.valor.caixa;
+            if (esquerda.direita && !direita.direita) {
+                // Facing each other: each keeps its half of the way between them.
+                const double meio = (esquerda.Ancora() + direita.Ancora()) / 2;
+                e.setRight(std::min(e.right(), meio - 1));
+                dr.setLeft(std::max(dr.left(), meio + 1));
+            } else if (esquerda.direita) {
+                e.setRight(std::min(e.right(), dr.left() - 2));
+            } else if (!direita.direita) {
+                dr.setLeft(std::max(dr.left(), e.right() + 2));
+            }
+        }
+    QHash<const OziLink*, ValorPintado> valores;
+    for (Caixa& c : caixas) {
+        ValorPintado& v = c.valor;
+        int pixels = v.fonte.pixelSize();
+        while (pixels > 1 && QFontMetricsF(v.fonte).horizontalAdvance(v.texto) + 2 > v.caixa.width())
+            v.fonte.setPixelSize(--pixels);
+        valores.insert(c.link, v);
+    }
+    return valores;
+}
+
+void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
+                                       const QHash<const OziLink*, ValorPintado>& valores) {
     p->save();
     const bool legivel = Legivel(p, 8);
     if (!modoDebug_) {
@@ -260,23 +329,16 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
         p->drawRect(QRectF(QPointF(g.left() + 8, g.top() + 8), QPointF(g.right() - 8, g.bottom() + 8)));
     }
     for (int i = 0; i < b->GetNumLinks(); ++i) {
-        const OziLink* link = b->GetLink(i);
-        const VarBloco* v = link->GetVar();
-        if (!v)
+        const auto valor = valores.constFind(b->GetLink(i));
+        if (valor == valores.cend())
             continue;
-        const std::optional<QString> texto = TextoValorDebug(b, link);
-        if (!texto)
-            continue;
-        const QRectF r = link->Limites();
-        const QFont fonte = FonteValores(r.height());
-        p->setFont(fonte);
-        const QRectF caixa = CaixaValor(r, *texto, LadoSaida(v), fonte);
+        p->setFont(valor->fonte);
         p->setPen(Qt::NoPen);
-        p->setBrush(CorCaixa(v));
-        p->drawRoundedRect(caixa, 5, 5);
+        p->setBrush(valor->cor);
+        p->drawRoundedRect(valor->caixa, 5, 5);
         if (legivel) {
             p->setPen(Qt::white);
-            p->drawText(caixa, Qt::AlignCenter, *texto);
+            p->drawText(valor->caixa, Qt::AlignCenter, valor->texto);
         }
     }
     p->restore();

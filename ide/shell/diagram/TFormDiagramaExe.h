@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 
@@ -66,7 +67,18 @@ protected:
 private:
     BlocoProjetoExe* BlocoDoControle(const dgr::Controle* c) const;
     QString ValorDe(const BlocoProjetoExe* bloco, const VarBloco* var) const;
-    void DesenharValores(QPainter* p, BlocoProjetoExe* b);
+    // A live value as painted: its box, text, font and colour.
+    struct ValorPintado {
+        QRectF caixa;
+        QString texto;
+        QFont fonte;
+        QColor cor;
+    };
+    // The live values of the blocks near the painted area, laid out so that no two boxes overlap:
+    // boxes that would meet share the space between their links, and a text too wide for its
+    // share is written smaller.
+    QHash<const OziLink*, ValorPintado> ValoresPintados(const QRectF& area) const;
+    void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QHash<const OziLink*, ValorPintado>& valores);
     void AtualizarLinhasAoVivo();
     void AtualizarLabels(ListaLabels* limite);
     void AtualizarLabelsPendente();
