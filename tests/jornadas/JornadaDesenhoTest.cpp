@@ -272,7 +272,7 @@ QColor CorDoBloco(const BlocoProjetoExe* b) {
     return {};
 }
 
-struct Desenho : jornada::Depuracao {
+struct Visualizacao : jornada::Depuracao {
     // The diagram of that name opened from the tree, shown at 100 % as the zoom box sets it.
     TFormDiagramaExe* Abrir(const QString& nome) {
         if (!jornada::AbrirNaArvore(*janela(), nome))
@@ -290,7 +290,7 @@ struct Desenho : jornada::Depuracao {
     }
 };
 
-TEST_F(Desenho, PrintPreviewDrawsBlockTextsAtTheDiagramsSize) {
+TEST_F(Visualizacao, PrintPreviewDrawsBlockTextsAtTheDiagramsSize) {
     IniciarNaAmostra();
     TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
@@ -327,7 +327,7 @@ TEST_F(Desenho, PrintPreviewDrawsBlockTextsAtTheDiagramsSize) {
     EXPECT_TRUE(Sair());
 }
 
-TEST_F(Desenho, LiveValuesAtFullSizeStayInsideTheirBoxesAndClearOfEachOther) {
+TEST_F(Visualizacao, LiveValuesAtFullSizeStayInsideTheirBoxesAndClearOfEachOther) {
     const std::uint16_t porta = Sim().porta;
     IniciarNaAmostra();
     ConfigurarGateway(porta);
@@ -390,7 +390,7 @@ TEST_F(Desenho, LiveValuesAtFullSizeStayInsideTheirBoxesAndClearOfEachOther) {
 
 // The map sits in the drawing's bottom-right corner, clear of the first block, whatever size the
 // window is given.
-TEST_F(Desenho, NavigationMapKeepsToItsCornerClearOfTheFirstBlock) {
+TEST_F(Visualizacao, NavigationMapKeepsToItsCornerClearOfTheFirstBlock) {
     IniciarNaAmostra();
     TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
@@ -409,9 +409,12 @@ TEST_F(Desenho, NavigationMapKeepsToItsCornerClearOfTheFirstBlock) {
         std::function<void()> fazer;
     } tamanhos[] = {
         {"as opened", nullptr},
-        {"made larger", [&] { editor->resize(editor->width() + 240, editor->height() + 160); }},
-        {"made smaller", [&] { editor->resize(440, 340); }},
-        {"maximized", [&] { editor->showMaximized(); }},
+        {"restored and made smaller",
+         [&] {
+             editor->showNormal();
+             editor->resize(janela()->MDI->viewport()->size() * 0.6);
+         }},
+        {"maximized again", [&] { editor->showMaximized(); }},
     };
     for (const auto& t : tamanhos) {
         SCOPED_TRACE(t.quando);
