@@ -208,11 +208,15 @@ private:
 
 // For each area of a picture filled with that colour (a block's body), the share of its height
 // that its text takes: the rows inside it that hold dark pixels. In reading order.
-std::vector<double> AlturasDeTexto(const QImage& img, QColor cor) {
+std::vector<double> AlturasDeTexto(const QImage& imagem, QColor cor) {
+    const QImage img = imagem.convertToFormat(QImage::Format_RGB32);
+    const auto pixel = [&img](int x, int y) {
+        return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x];
+    };
     const auto igual = [&](int x, int y) {
-        const QColor c = img.pixelColor(x, y);
-        return std::abs(c.red() - cor.red()) <= 6 && std::abs(c.green() - cor.green()) <= 6 &&
-               std::abs(c.blue() - cor.blue()) <= 6;
+        const QRgb c = pixel(x, y);
+        return std::abs(qRed(c) - cor.red()) <= 6 && std::abs(qGreen(c) - cor.green()) <= 6 &&
+               std::abs(qBlue(c) - cor.blue()) <= 6;
     };
     std::vector<char> visto(static_cast<std::size_t>(img.width()) * img.height(), 0);
     std::vector<std::pair<QRect, double>> areas;
@@ -246,7 +250,7 @@ std::vector<double> AlturasDeTexto(const QImage& img, QColor cor) {
             int primeira = -1, ultima = -1;
             for (int y = dentro.top(); y <= dentro.bottom(); ++y)
                 for (int x = dentro.left(); x <= dentro.right(); ++x)
-                    if (qGray(img.pixel(x, y)) < 100) {
+                    if (qGray(pixel(x, y)) < 100) {
                         if (primeira < 0)
                             primeira = y;
                         ultima = y;
