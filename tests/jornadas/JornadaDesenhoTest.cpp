@@ -300,6 +300,7 @@ TEST_F(Visualizacao, PrintPreviewDrawsBlockTextsAtTheDiagramsSize) {
     ASSERT_NE(editor, nullptr);
     const QColor cor = CorDoBloco(editor->GetDiagrama()->GetBloco(0));
     dgr::VistaDesenho* v = editor->Vista();
+    v->ensureVisible(editor->GetDiagrama()->GetBloco(0)->GetGrupo()->Limites());
     const std::vector<double> tela = AlturasDeTexto(v->viewport()->grab().toImage(), cor);
     ASSERT_FALSE(tela.empty()) << "no block of the first one's colour on the screen";
 
