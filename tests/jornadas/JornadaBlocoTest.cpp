@@ -87,24 +87,6 @@ struct ProjetoDeBloco : Jornada {
         ASSERT_TRUE(Botao(QStringLiteral("Compilar")));
         ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 120000));
     }
-    // A tool of the block's item bar, then a click on the drawing at that point of it: the shape
-    // it inserts.
-    static void Desenhar(TMainForm& w, TFormDiagramaBloco& desenho, const QString& ferramenta, QPointF onde) {
-        QToolBar* barra = w.BarraItensBloco();
-        QAction* acao = nullptr;
-        for (QAction* a : barra->actions())
-            if (a->text() == ferramenta)
-                acao = a;
-        ASSERT_NE(acao, nullptr) << ferramenta.toStdString();
-        QTest::mouseClick(barra->widgetForAction(acao), Qt::LeftButton);
-        dgr::VistaDesenho* v = desenho.Vista();
-        // The tool takes the mouse as it comes over the drawing, and the drawing may then shift
-        // in the window: the point is found again before the click.
-        QTest::mouseMove(v->viewport(), v->ParaVista(onde));
-        const QPoint p = v->ParaVista(onde);
-        QTest::mouseMove(v->viewport(), p);
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
-    }
     // A double click on a pin of the drawing: its property dialog, the variable chosen, OK.
     void Associar(TFormDiagramaBloco& desenho, OziLink* pino, const QString& variavel) {
         Responder(QStringLiteral("Propriedades do Link"), [variavel](QWidget* m) {
@@ -115,10 +97,7 @@ struct ProjetoDeBloco : Jornada {
             lista->setCurrentIndex(i);
             jornada::ClicarBotao(m, QStringLiteral("OK"));
         });
-        dgr::VistaDesenho* v = desenho.Vista();
-        const QPoint p = v->ParaVista(pino->Limites().center());
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+        jornada::DuploCliqueEm(*desenho.Vista(), pino->Limites());
         ASSERT_TRUE(Respondido());
     }
 };
@@ -247,11 +226,11 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
     std::vector<OziLink*> pinos;
     QRectF corpo;
     for (int i = 0; i < 5; ++i) {
-        Desenhar(*janela(), *desenho, QStringLiteral("Link"),
-                 i < 2 ? QPointF(40, 48 + 24 * i)
-                       : QPointF(corpo.right() + 8, corpo.top() + 8 + 24 * (i - 2)));
+        jornada::Desenhar(*janela(), *desenho, QStringLiteral("Link"),
+                          i < 2 ? QPointF(40, 48 + 24 * i)
+                                : QPointF(corpo.right() + 8, corpo.top() + 8 + 24 * (i - 2)));
         if (i == 1) {
-            Desenhar(*janela(), *desenho, QStringLiteral("Bloco"), {56, 48});
+            jornada::Desenhar(*janela(), *desenho, QStringLiteral("Bloco"), {56, 48});
             ASSERT_EQ(desenho->GetDesenho()->NumControles(), 3);
             corpo = desenho->GetDesenho()->ControleIndice(2)->Limites();
         }

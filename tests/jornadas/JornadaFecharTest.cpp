@@ -117,13 +117,8 @@ struct Fechar : Jornada {
             EXPECT_TRUE(
                 jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *diagrama, {40, 40}));
         } else {
-            // The item bar's "Texto", then a click on the drawing.
-            for (QAction* a : janela()->BarraItensBloco()->actions())
-                if (a->text() == QStringLiteral("Texto") || a->toolTip() == QStringLiteral("Texto"))
-                    a->trigger();
-            QWidget* v = diagrama->Vista()->viewport();
-            QTest::mouseMove(v, {200, 160});
-            QTest::mouseClick(v, Qt::LeftButton, {}, {200, 160});
+            jornada::Desenhar(*janela(), *diagrama, QStringLiteral("Texto"),
+                              diagrama->Vista()->ParaDesenho({200, 160}));
         }
         return De(diagrama->GetDiagrama());
     }
