@@ -77,6 +77,11 @@ DRAVIK_VISIVEL bool _BlockIsForced(LeituraEscritaModuloDebugGenerica* debug,
 DRAVIK_VISIVEL bool _Precompile(ListaBlocosModulo* blocos, LeituraEscritaModuloGlobaisGenerica* globais);
 DRAVIK_VISIVEL bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, ListaErrosModulo* erros,
                              LeituraEscritaModuloGlobaisGenerica* globais);
+// Asked by the build for every placed block of the module: empty when the block can be built in
+// this project, else why not (a stored diagram may hold a block the project's controller no
+// longer offers). A package without it has every block built.
+DRAVIK_VISIVEL QString _CheckBlock(LeituraEscritaModuloGenerica* bloco,
+                                   LeituraEscritaModuloGlobaisGenerica* globais);
 }
 
 using FnModuleInfo = decltype(&_ModuleInfo);
@@ -88,6 +93,7 @@ using FnCreateDebugForm = decltype(&_CreateDebugForm);
 using FnBlockIsForced = decltype(&_BlockIsForced);
 using FnPrecompile = decltype(&_Precompile);
 using FnCompile = decltype(&_Compile);
+using FnCheckBlock = decltype(&_CheckBlock);
 
 namespace contrato_modulo {
 
@@ -101,5 +107,6 @@ inline constexpr const char* kCreateDebugForm = "_CreateDebugForm";
 inline constexpr const char* kBlockIsForced = "_BlockIsForced";
 inline constexpr const char* kPrecompile = "_Precompile";
 inline constexpr const char* kCompile = "_Compile";
+inline constexpr const char* kCheckBlock = "_CheckBlock";
 
 } // namespace contrato_modulo

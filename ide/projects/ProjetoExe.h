@@ -140,6 +140,11 @@ private:
     // Writes a text file of the build (folder made when missing); raises when it cannot.
     void GravarTexto(const QString& caminho, const QStringList& linhas);
     bool CompilarDiagramas();
+    // Asks each module package that checks blocks about every block of `d` using it; each block it
+    // refuses is marked and reported. False when any was refused.
+    bool VerificarBlocosModulos(Diagrama* d);
+    // An error marker at the middle of the block on `d`; its index.
+    static int MarcarBloco(Diagrama* d, const BlocoProjetoExe* bloco);
     // A stored configuration text that does not hold the size it announces, made whole.
     void CompletarConfig(std::uint32_t tamanhoArquivo, const QString& hex);
 

@@ -26,6 +26,7 @@
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
 #include "ModuloInfo.h"
+#include "ModuloProjeto.h"
 #include "Numeros.h"
 #include "ObjCompilacao.h"
 #include "Opcoes.h"
@@ -296,7 +297,7 @@ bool ProjetoExe::CompilarDiagramas() {
             else
                 it->second = std::max(it->second, versao);
         }
-        if (!suportado) {
+        if (!suportado || !VerificarBlocosModulos(d)) {
             ok = false;
             continue;
         }
@@ -310,6 +311,44 @@ bool ProjetoExe::CompilarDiagramas() {
                     f + QStringLiteral("OBJ/") + d->GetNome() + QStringLiteral(".kyobj")))
             return false;
     }
+    return ok;
+}
+
+int ProjetoExe::MarcarBloco(Diagrama* d, const BlocoProjetoExe* bloco) {
+    const QRectF r = bloco->GetGrupo() ? bloco->GetGrupo()->Limites() : QRectF();
+    return d->AddCirculoErro(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
+                                         static_cast<int>((r.top() + r.bottom()) / 2), true});
+}
+
+bool ProjetoExe::VerificarBlocosModulos(Diagrama* d) {
+    const ListaGlobalBPLs* registro = GetModulos();
+    if (!registro)
+        return true;
+    bool ok = true;
+    for (int j = 0; j < d->GetNumBlocos(); ++j) {
+        BlocoProjetoExe* b = d->GetBloco(j);
+        const ListaModulos* mods = b->GetDefModulos();
+        if (!mods)
+            continue;
+        for (const ModuloProjeto* mod : mods->itens) {
+            const ModuloInfo* info = registro->GetModulo(mod->nome);
+            const FnCheckBlock verificar = info ? ExportsModulo(*info).checkBlock : nullptr;
+            if (!verificar)
+                continue;
+            LeituraEscritaModulo acesso(b, GetEquipamento());
+            LeituraEscritaModuloGlobais globais(this, registro);
+            const QString recusa = verificar(&acesso, &globais);
+            if (recusa.isEmpty())
+                continue;
+            // Like a module's own build error on a block: marked, and found from the message.
+            const int marca = MarcarBloco(d, b);
+            if (GetMensagens())
+                GetMensagens()->AddMensagem(tmErroCompilador, recusa, marca, d, this);
+            ok = false;
+        }
+    }
+    if (!ok)
+        RepintarDiagramas();
     return ok;
 }
 
@@ -640,10 +679,7 @@ bool ProjetoExe::CompilarTabelasModulos() {
                         m->AddMensagem(tmErroCompilador, erro.texto, 0, nullptr, this);
                     continue;
                 }
-                const QRectF r = erro.bloco->GetGrupo() ? erro.bloco->GetGrupo()->Limites() : QRectF();
-                const int marca =
-                    dono->AddCirculoErro(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
-                                                     static_cast<int>((r.top() + r.bottom()) / 2), true});
+                const int marca = MarcarBloco(dono, erro.bloco);
                 if (m)
                     m->AddMensagem(tmErroCompilador, erro.texto, marca, dono, this);
                 RepintarDiagramas();

@@ -25,6 +25,11 @@ std::unique_ptr<QDialog> DialogoForcar(const QString& tipo, LeituraEscritaModulo
     return nullptr;
 }
 
+void Recusar(const QString& erro) {
+    if (!erro.isEmpty())
+        throw std::runtime_error(erro.toStdString());
+}
+
 constexpr kit::Pacote kPacote{
     .info =
         [] {
@@ -32,12 +37,8 @@ constexpr kit::Pacote kPacote{
                                    io::kFlags};
         },
     .versao = io::kVersao,
-    .valoresPadrao =
-        [](auto& bloco, auto*) {
-            // The program refuses the block with this text.
-            if (const QString erro = io::EscreverValoresPadrao(bloco); !erro.isEmpty())
-                throw std::runtime_error(erro.toStdString());
-        },
+    // The program refuses the block (placed, or built) with the text thrown.
+    .valoresPadrao = [](auto& bloco, auto*) { Recusar(io::EscreverValoresPadrao(bloco)); },
     .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         return new io::TFrameIO__PropertyEditor(bloco, dono);
     },
@@ -48,9 +49,11 @@ constexpr kit::Pacote kPacote{
                 dialogo->exec();
         },
     .forcado = [](auto& debug, auto& bloco) { return io::BlocoForcado(debug, bloco); },
+    .verificar = [](auto& bloco, auto*) { Recusar(io::BlocoSuportado(bloco)); },
 };
 
 } // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)
 DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)
+DRAVIK_EXPORTS_MODULO_VERIFICAR(kPacote)

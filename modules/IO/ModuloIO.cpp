@@ -33,13 +33,27 @@ QString LerTipo(LeituraEscritaModuloGenerica& bloco) {
     return tipo;
 }
 
+namespace {
+// The controller's points of that kind; null when it has none.
+EquipLista* ListaDoTipo(LeituraEscritaModuloGenerica& bloco, const TipoIO* tipo) {
+    EquipLista* lista = nullptr;
+    if (tipo == nullptr || !bloco.GetListaEquipamento(QString::fromLatin1(tipo->lista), lista))
+        return nullptr;
+    return lista;
+}
+} // namespace
+
+QString BlocoSuportado(LeituraEscritaModuloGenerica& bloco) {
+    return ListaDoTipo(bloco, AcharTipo(LerTipo(bloco))) != nullptr ? QString()
+                                                                    : QString::fromUtf8(kErroNaoSuportado);
+}
+
 QString EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
     const TipoIO* tipo = AcharTipo(LerTipo(bloco));
     const QString id = QString::fromLatin1(kId);
     bloco.SetValorParamModulo(id, QStringLiteral("descr"), QString());
-    EquipLista* lista = nullptr;
-    if (tipo == nullptr || !bloco.GetListaEquipamento(QString::fromLatin1(tipo->lista), lista) ||
-        lista == nullptr)
+    EquipLista* lista = ListaDoTipo(bloco, tipo);
+    if (lista == nullptr)
         return QString::fromUtf8(kErroNaoSuportado);
     bloco.SetValorParamModulo(id, QStringLiteral("name"), lista->Item(0));
     return {};

@@ -29,6 +29,9 @@ const TipoIO* AcharTipo(const QString& tipo);
 // The block's kind text ("" when its library block names none).
 QString LerTipo(LeituraEscritaModuloGenerica& bloco);
 
+// Empty when the project's controller has the points of the block's kind, else the error text.
+QString BlocoSuportado(LeituraEscritaModuloGenerica& bloco);
+
 // A new block's module values. Answers the error text when the controller has no points of the
 // block's kind (then only "descr" was written), an empty text otherwise.
 QString EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);

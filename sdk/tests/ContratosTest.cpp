@@ -29,23 +29,24 @@ std::set<std::string> NomesDoMapa(const std::string& familia) {
 TEST(Contratos, EquipmentMapNamesTheContract) {
     using namespace contrato_equip;
     EXPECT_EQ(NomesDoMapa("Equipamentos"),
-              (std::set<std::string>{kGetModuleVersion, kGetEquipVersion, kConfigSize, kGetDefaults, kEditConfigs,
-                                     kChangeVersion}));
+              (std::set<std::string>{kGetModuleVersion, kGetEquipVersion, kConfigSize, kGetDefaults,
+                                     kEditConfigs, kChangeVersion}));
 }
 
 TEST(Contratos, InterfaceMapNamesTheContract) {
     using namespace contrato_interface;
     EXPECT_EQ(NomesDoMapa("Interfaces"),
-              (std::set<std::string>{kCreateInterface, kDestroyInterface, kShowConfigDialog, kShowAddressDialog,
-                                     kGetInterfaceVersion, kGetInterfaceDescription, kGetDefaultConfigs,
-                                     kFormatAddress}));
+              (std::set<std::string>{kCreateInterface, kDestroyInterface, kShowConfigDialog,
+                                     kShowAddressDialog, kGetInterfaceVersion, kGetInterfaceDescription,
+                                     kGetDefaultConfigs, kFormatAddress}));
 }
 
 TEST(Contratos, ModuleMapNamesTheContract) {
     using namespace contrato_modulo;
     EXPECT_EQ(NomesDoMapa("Modulos"),
-              (std::set<std::string>{kModuleInfo, kGetModuleVersion, kWriteDefaultValues, kCreatePropertyEditor,
-                                     kCreateMainEditor, kCreateDebugForm, kBlockIsForced, kPrecompile, kCompile}));
+              (std::set<std::string>{kModuleInfo, kGetModuleVersion, kWriteDefaultValues,
+                                     kCreatePropertyEditor, kCreateMainEditor, kCreateDebugForm,
+                                     kBlockIsForced, kPrecompile, kCompile, kCheckBlock}));
 }
 
 } // namespace

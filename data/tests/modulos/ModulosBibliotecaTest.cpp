@@ -52,6 +52,7 @@
 #include "ControladorSimulado.h"
 #include "DebugExe.h"
 #include "VarBloco.h"
+#include "diagram/Grupo.h"
 
 namespace {
 
@@ -371,6 +372,68 @@ TEST(ModulosBiblioteca, CadaModeloCompilaOsBlocosDosSeusModulos) {
         CompilarModelo(programa, modelo, colocados);
         EXPECT_GT(colocados, 0u);
     }
+}
+
+// A stored diagram may hold a point block of a kind its controller has no points of (the project
+// moved to another model): placing it is refused, and so is building it, at the block.
+TEST(ModulosBiblioteca, BlocoDePontoQueOModeloNaoTemParaOBuildNoBloco) {
+    DialogosRoteiro dialogos;
+    Programa programa;
+    ProjetoExe::Registrar();
+    GrupoProjetos grupo(QStringLiteral("Pontos"), true);
+    grupo.SetEquipamentos(programa.equips.get());
+    const std::vector<Entrada> blocos = programa.Blocos();
+    const auto saidaAnalogica = std::find_if(blocos.begin(), blocos.end(), [](const Entrada& e) {
+        return std::any_of(
+            e.bloco->modulos.itens.begin(), e.bloco->modulos.itens.end(), [](ModuloProjeto* m) {
+                const ParamModulo* tipo = m->GetParam(QStringLiteral("type"));
+                return m->nome == QLatin1String("io__") && tipo && tipo->valor == QLatin1String("ao");
+            });
+    });
+    ASSERT_NE(saidaAnalogica, blocos.end());
+    // Nuvo runs the I/O module but has no analogue outputs.
+    ASSERT_NE(programa.equips->GetEquipamentoPorArquivo(QStringLiteral("Nuvo.equip")), nullptr);
+    ASSERT_FALSE(programa.equips->GetEquipamentoPorArquivo(QStringLiteral("Nuvo.equip"))
+                     ->GetLista(QStringLiteral("IO_AO"), nullptr));
+
+    auto p = std::make_unique<ProjetoExe>(&grupo, QStringLiteral("Pontos"), QStringLiteral("pontos"),
+                                          QStringLiteral("1.0"), programa.opcoes.get());
+    p->SetBiblioteca(programa.bib.get());
+    p->SetEquipamentos(programa.equips.get());
+    p->SetModulos(programa.modulos.get());
+    p->SetEquipamento(QStringLiteral("Vesna.equip"));
+    auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Saidas"), QString());
+    Diagrama* diagrama = d.get();
+    ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
+    BlocoProjetoExe* b = diagrama->InserirBloco(0, 0, saidaAnalogica->bloco, diagrama->GetDesenho(), false);
+    ASSERT_NE(b, nullptr);
+    p->SetModificado(true);
+    const QString pasta = programa.tmp.path() + QStringLiteral("/Pontos");
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(p->Salvar(pasta));
+    ASSERT_TRUE(p->Compilar()) << Erros(*grupo.GetMensagens()).toStdString();
+
+    p->SetEquipamento(QStringLiteral("Nuvo.equip"));
+    grupo.GetMensagens()->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    const ListaMensagens& m = *grupo.GetMensagens();
+    std::vector<Mensagem> erros;
+    for (int i = 0; i < m.Quantidade(); ++i)
+        if (Mensagem::Vermelho(m.GetMensagem(i).tipo))
+            erros.push_back(m.GetMensagem(i));
+    ASSERT_EQ(erros.size(), 1u) << Erros(m).toStdString();
+    // The kind's prefix and the time, then the package's text.
+    EXPECT_EQ(erros[0].tipo, tmErroCompilador);
+    EXPECT_TRUE(erros[0].texto.endsWith(QStringLiteral("] Bloco não suportado pelo equipamento!")))
+        << erros[0].texto.toStdString();
+    EXPECT_EQ(erros[0].componente.Get(), diagrama);
+    // Its line is the marker at the block.
+    const std::vector<CirculoErro> marcas = diagrama->GetCirculosErro();
+    ASSERT_TRUE(erros[0].linha >= 0 && erros[0].linha < static_cast<int>(marcas.size()));
+    const QRectF r = b->GetGrupo()->Limites();
+    EXPECT_TRUE(
+        r.adjusted(-10, -10, 10, 10).contains(QPointF(marcas[erros[0].linha].x, marcas[erros[0].linha].y)));
+    EXPECT_FALSE(QFileInfo::exists(p->GetArquivoExe()));
 }
 
 // A block's live data in the simulated controller's memory from the block's base, as the program

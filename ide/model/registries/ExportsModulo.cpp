@@ -17,4 +17,5 @@ ExportsModulo::ExportsModulo(const ModuloInfo& info)
       createDebugForm(Resolver<FnCreateDebugForm>(info, contrato_modulo::kCreateDebugForm)),
       blockIsForced(Resolver<FnBlockIsForced>(info, contrato_modulo::kBlockIsForced)),
       precompile(Resolver<FnPrecompile>(info, contrato_modulo::kPrecompile)),
-      compile(Resolver<FnCompile>(info, contrato_modulo::kCompile)) {}
+      compile(Resolver<FnCompile>(info, contrato_modulo::kCompile)),
+      checkBlock(Resolver<FnCheckBlock>(info, contrato_modulo::kCheckBlock)) {}

@@ -17,4 +17,5 @@ public:
     FnBlockIsForced blockIsForced = nullptr;
     FnPrecompile precompile = nullptr;
     FnCompile compile = nullptr;
+    FnCheckBlock checkBlock = nullptr;
 };

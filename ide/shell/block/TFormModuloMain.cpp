@@ -81,8 +81,13 @@ void TFormModuloMain::FormActivate() {
     reconstrucaoPendente_ = false;
 }
 
+bool TFormModuloMain::AplicarEditor() {
+    auto* frame = dynamic_cast<TFrameModuloGenerico*>(editor_);
+    return !frame || frame->Aplicar();
+}
+
 void TFormModuloMain::Reconstruir() {
-    if (!projeto_)
+    if (!projeto_ || !AplicarEditor())
         return;
     LiberarEditor();
     const ModuloInfo* info = InfoDe(projeto_, modulo_);
@@ -116,6 +121,10 @@ void TFormModuloMain::AoModificar(ComponenteProjeto* documento) {
 }
 
 void TFormModuloMain::closeEvent(QCloseEvent* e) {
+    if (!fecharSemAplicar_ && !AplicarEditor()) {
+        e->ignore();
+        return;
+    }
     LiberarEditor();
     if (projeto_)
         projeto_->FecharEditorModulo(modulo_);
@@ -153,6 +162,8 @@ TFormModuloMain* TFormModuloMain::Abrir(ProjetoExe* projeto, const QString& modu
 
 void TFormModuloMain::FecharDoProjeto(const Projeto* projeto) {
     for (TFormModuloMain* j : std::vector<TFormModuloMain*>(Abertas()))
-        if (j->projeto_ && (!projeto || j->projeto_ == projeto))
+        if (j->projeto_ && (!projeto || j->projeto_ == projeto)) {
+            j->fecharSemAplicar_ = true;
             j->close();
+        }
 }

@@ -84,6 +84,8 @@ TEST(IOPacote, DefaultValuesByKind) {
         {QString(), {"io__.descr="}, naoSuportado},
     };
     auto escrever = Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    auto verificar = Exportacao<FnCheckBlock>(contrato_modulo::kCheckBlock);
+    ASSERT_NE(verificar, nullptr);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo.toStdString());
         teste::ServicoDialogosTeste& servico = teste::Mensagens();
@@ -92,6 +94,10 @@ TEST(IOPacote, DefaultValuesByKind) {
         EXPECT_EQ(escrever(&b, nullptr), c.mensagem);
         EXPECT_EQ(b.escritas, c.escritas);
         EXPECT_TRUE(servico.mensagens.isEmpty());
+        // A build asks the same of a stored block, and changes nothing.
+        BlocoFalso guardado = Bloco(c.tipo);
+        EXPECT_EQ(verificar(&guardado, nullptr), c.mensagem);
+        EXPECT_TRUE(guardado.escritas.isEmpty());
     }
     // A failing library look-up stays inside the package, and refuses the block.
     BlocoFalso b = Bloco("ai");

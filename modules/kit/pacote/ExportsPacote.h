@@ -2,7 +2,8 @@
 
 // The exports of a module package, written once over its descriptor (a `kit::Pacote`). Every
 // package expands DRAVIK_EXPORTS_MODULO; one with force dialogs adds DRAVIK_EXPORTS_MODULO_DEBUG,
-// one that prepares its blocks before a build adds DRAVIK_EXPORTS_MODULO_PRECOMPILAR. Which
+// one that prepares its blocks before a build adds DRAVIK_EXPORTS_MODULO_PRECOMPILAR, one that
+// keeps some placed blocks out of a build adds DRAVIK_EXPORTS_MODULO_VERIFICAR. Which
 // exports a package has is part of its contract: the program asks for each by name.
 // Nothing leaves an export as an exception.
 
@@ -77,6 +78,15 @@ inline bool Precompile(const Pacote& p, ListaBlocosModulo* blocos,
     });
 }
 
+// Like the defaults: an exception refuses the block with its text.
+inline QString CheckBlock(const Pacote& p, LeituraEscritaModuloGenerica* bloco,
+                          LeituraEscritaModuloGlobaisGenerica* globais) noexcept {
+    return RecusaProtegida([&] {
+        if (bloco != nullptr && p.verificar != nullptr)
+            p.verificar(*bloco, globais);
+    });
+}
+
 } // namespace kit::exportacao
 
 // The six exports every module package has.
@@ -120,4 +130,11 @@ inline bool Precompile(const Pacote& p, ListaBlocosModulo* blocos,
 #define DRAVIK_EXPORTS_MODULO_PRECOMPILAR(pacote)                                                            \
     extern "C" bool _Precompile(ListaBlocosModulo* blocos, LeituraEscritaModuloGlobaisGenerica* globais) {   \
         return ::kit::exportacao::Precompile(pacote, blocos, globais);                                       \
+    }
+
+// The check of each placed block at a build.
+#define DRAVIK_EXPORTS_MODULO_VERIFICAR(pacote)                                                              \
+    extern "C" QString _CheckBlock(LeituraEscritaModuloGenerica* bloco,                                      \
+                                   LeituraEscritaModuloGlobaisGenerica* globais) {                           \
+        return ::kit::exportacao::CheckBlock(pacote, bloco, globais);                                        \
     }

@@ -31,6 +31,10 @@ struct Pacote {
                          QWidget* principal) = nullptr;
     bool (*forcado)(LeituraEscritaModuloDebugGenerica& debug, LeituraEscritaModuloGenerica& bloco) = nullptr;
     bool (*preCompilar)(ListaBlocosModulo& blocos, LeituraEscritaModuloGlobaisGenerica* globais) = nullptr;
+    // Called by the build with each placed block; what it throws keeps the build from going on,
+    // its text shown at the block.
+    void (*verificar)(LeituraEscritaModuloGenerica& bloco,
+                      LeituraEscritaModuloGlobaisGenerica* globais) = nullptr;
 };
 
 } // namespace kit

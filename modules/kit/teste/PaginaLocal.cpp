@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -98,6 +99,15 @@ QStringList Alterados(const BlocoFalso& antes, const BlocoFalso& depois) {
 }
 
 void Digitar(QWidget* campo, const QString& texto) {
+    // A time field is typed section by section from the first, "02:30" as the user types it.
+    if (auto* hora = qobject_cast<QDateTimeEdit*>(campo)) {
+        hora->setCurrentSectionIndex(0);
+        hora->setSelectedSection(hora->sectionAt(0));
+        QTest::keyClicks(hora, texto);
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(campo, &saida);
+        return;
+    }
     auto* spin = qobject_cast<QAbstractSpinBox*>(campo);
     QLineEdit* linha = spin != nullptr ? spin->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(campo);
     if (linha == nullptr)
