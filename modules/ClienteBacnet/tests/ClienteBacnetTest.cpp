@@ -98,9 +98,9 @@ TEST(BACCPacote, InfoVersionAndExports) {
     for (const char* presente : {contrato_modulo::kWriteDefaultValues, contrato_modulo::kCreatePropertyEditor,
                                  contrato_modulo::kCreateMainEditor, contrato_modulo::kCompile})
         EXPECT_NE(Pacote().Exportacao<void (*)()>(presente), nullptr) << presente;
-    for (const char* ausente :
-         {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
-        EXPECT_EQ(Pacote().Exportacao<void (*)()>(ausente), nullptr) << ausente;
+    EXPECT_EQ(Pacote().Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
+                                  contrato_modulo::kBlockIsForced}),
+              QStringList());
 }
 
 TEST(BACCPacote, DefaultValuesBySubtype) {

@@ -32,14 +32,10 @@ void Definir(BlocoFalso& b, const QString& contagem = "10") {
 TEST(DynArray, IdentityAndExports) {
     kit::PacoteModuloTeste p("DynArray");
     ASSERT_TRUE(p.Carregado()) << p.Erro();
-    const kit::InfoModulo i = p.Info();
-    EXPECT_EQ(i.id, "dyna");
-    EXPECT_EQ(i.descricao, "DynArray");
-    EXPECT_EQ(i.flags, 0x442);
-    EXPECT_EQ(i.versao, "1.00");
-    for (const char* nome :
-         {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
-        EXPECT_FALSE(p.Exporta(nome)) << nome;
+    EXPECT_EQ(p.Info(), (kit::InfoModulo{"dyna", "DynArray", 0x442, "1.00"}));
+    EXPECT_EQ(p.Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
+                           contrato_modulo::kBlockIsForced}),
+              QStringList());
     // Placing writes nothing: count and array stay as the library gives them.
     BlocoFalso b;
     Definir(b);

@@ -27,10 +27,7 @@ kit::PacoteModuloTeste& Pacote() {
 }
 
 template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    F f = Pacote().Funcao<F>(nome);
-    EXPECT_NE(f, nullptr) << nome;
-    return f;
+    return Pacote().Exigida<F>(nome);
 }
 
 using kit::Compilado;

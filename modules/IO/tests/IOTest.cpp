@@ -26,10 +26,7 @@ kit::PacoteModuloTeste& Pacote() {
 }
 
 template <typename F> F Exportacao(const char* nome) {
-    EXPECT_TRUE(Pacote().Carregado()) << Pacote().Erro();
-    F f = Pacote().Funcao<F>(nome);
-    EXPECT_NE(f, nullptr) << nome;
-    return f;
+    return Pacote().Exigida<F>(nome);
 }
 
 // A block of that kind on a controller that lists two points of each kind but pulses.

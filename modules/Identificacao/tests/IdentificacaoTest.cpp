@@ -43,9 +43,9 @@ TEST(Identificacao, EachPackageAnswersItsOwnIdentity) {
         EXPECT_EQ(p.Funcao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(nullptr, nullptr, nullptr,
                                                                                    nullptr),
                   nullptr);
-        for (const char* nome : {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
-                                 contrato_modulo::kBlockIsForced})
-            EXPECT_FALSE(p.Exporta(nome)) << nome;
+        EXPECT_EQ(p.Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
+                               contrato_modulo::kBlockIsForced}),
+                  QStringList());
 
         ListaBlocosModulo blocos;
         QStringList codigo;

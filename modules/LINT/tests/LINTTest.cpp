@@ -41,14 +41,10 @@ kit::TabelaMontada Compilar(ListaBlocosModulo& blocos, QStringList& codigo, List
 TEST(LINT, IdentityAndExports) {
     kit::PacoteModuloTeste p("LINT");
     ASSERT_TRUE(p.Carregado()) << p.Erro();
-    const kit::InfoModulo i = p.Info();
-    EXPECT_EQ(i.id, "lint");
-    EXPECT_EQ(i.descricao, "Linearization");
-    EXPECT_EQ(i.flags, 0xD2);
-    EXPECT_EQ(i.versao, "1.02");
-    for (const char* nome :
-         {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
-        EXPECT_FALSE(p.Exporta(nome)) << nome;
+    EXPECT_EQ(p.Info(), (kit::InfoModulo{"lint", "Linearization", 0xD2, "1.02"}));
+    EXPECT_EQ(p.Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
+                           contrato_modulo::kBlockIsForced}),
+              QStringList());
 }
 
 // New blocks are numbered 1, 2, 3 in a new project, and go on from the project's last number.

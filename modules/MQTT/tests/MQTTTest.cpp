@@ -47,22 +47,13 @@ struct Projeto {
         b.push_back(bloco);
         return *bloco;
     }
-    int Indice(BlocoProjetoExe* bloco) const {
-        for (std::size_t i = 0; i < b.size(); ++i)
-            if (b[i]->GetBloco() == bloco)
-                return static_cast<int>(i);
-        return -1;
-    }
+    int Indice(BlocoProjetoExe* bloco) const { return kit::Indice(b, bloco); }
 };
 
 } // namespace
 
 TEST(MQTTPacote, InfoAndDefaults) {
-    const kit::InfoModulo i = Pacote().Info();
-    EXPECT_EQ(i.id, "mqtt");
-    EXPECT_EQ(i.descricao, "MQTT");
-    EXPECT_EQ(i.flags, 0xF6);
-    EXPECT_EQ(i.versao, "1.08");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"mqtt", "MQTT", 0xF6, "1.08"}));
     auto escrever = Pacote().Funcao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     const std::vector<std::pair<QString, QStringList>> casos = {
         {"pub", {"mqtt.topic=", "mqtt.qos=0", "mqtt.expiry=0", "mqtt.retain=false"}},

@@ -74,9 +74,9 @@ TEST(MDBMPacote, InfoVersionAndExports) {
     EXPECT_EQ(descricao, "Modbus mestre");
     EXPECT_EQ(flags, 0x77);
     EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
-    for (const char* ausente :
-         {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
-        EXPECT_EQ(Pacote().Exportacao<void (*)()>(ausente), nullptr) << ausente;
+    EXPECT_EQ(Pacote().Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
+                                  contrato_modulo::kBlockIsForced}),
+              QStringList());
 }
 
 TEST(MDBMPacote, DefaultValuesByType) {

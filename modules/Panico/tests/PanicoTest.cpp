@@ -32,11 +32,7 @@ QByteArray Texto(const QStringList& linhas) {
 TEST(Panico, IdentityAndExports) {
     kit::PacoteModuloTeste p("Panico");
     ASSERT_TRUE(p.Carregado()) << p.Erro();
-    const kit::InfoModulo i = p.Info();
-    EXPECT_EQ(i.id, "panc");
-    EXPECT_EQ(i.descricao, "Panico");
-    EXPECT_EQ(i.flags, 0x16);
-    EXPECT_EQ(i.versao, "1.03");
+    EXPECT_EQ(p.Info(), (kit::InfoModulo{"panc", "Panico", 0x16, "1.03"}));
     EXPECT_FALSE(p.Exporta(contrato_modulo::kPrecompile));
     auto forcado = p.Funcao<FnBlockIsForced>(contrato_modulo::kBlockIsForced);
     ASSERT_NE(forcado, nullptr);

@@ -47,22 +47,13 @@ struct Projeto {
             b.push_back(bloco);
         }
     }
-    int Indice(BlocoProjetoExe* bloco) const {
-        for (std::size_t i = 0; i < b.size(); ++i)
-            if (b[i]->GetBloco() == bloco)
-                return static_cast<int>(i);
-        return -1;
-    }
+    int Indice(BlocoProjetoExe* bloco) const { return kit::Indice(b, bloco); }
 };
 
 } // namespace
 
 TEST(SMSPacote, InfoAndDefaults) {
-    const kit::InfoModulo i = Pacote().Info();
-    EXPECT_EQ(i.id, "sms1");
-    EXPECT_EQ(i.descricao, "SMS");
-    EXPECT_EQ(i.flags, 0xD6);
-    EXPECT_EQ(i.versao, "1.01");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"sms1", "SMS", 0xD6, "1.01"}));
     struct Caso {
         QString tipo, subtipo;
         QStringList escritas;

@@ -55,12 +55,10 @@ Compilado Compilar(Projeto& p) {
 } // namespace
 
 TEST(TAGSPacote, InfoAndVersion) {
-    const kit::InfoModulo i = Pacote().Info();
-    EXPECT_EQ(i.id, "tags");
-    EXPECT_EQ(i.descricao, "TAGs");
-    EXPECT_EQ(i.flags, fmTemEditorPrincipal | fmTemEditorPropriedades | fmTemInit | fmTemTabela |
-                           fmOcultaParams | fmUsaGlobais);
-    EXPECT_EQ(i.versao, "1.01");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"tags", "TAGs",
+                                                fmTemEditorPrincipal | fmTemEditorPropriedades | fmTemInit |
+                                                    fmTemTabela | fmOcultaParams | fmUsaGlobais,
+                                                "1.01"}));
     EXPECT_FALSE(Pacote().Exporta(contrato_modulo::kCreateDebugForm));
 }
 

@@ -23,14 +23,10 @@ BlocoFalso* BlocoTEV(int id) {
 TEST(TEV0, IdentityAndExports) {
     kit::PacoteModuloTeste p("TEV0");
     ASSERT_TRUE(p.Carregado()) << p.Erro();
-    const kit::InfoModulo i = p.Info();
-    EXPECT_EQ(i.id, "tev0");
-    EXPECT_EQ(i.descricao, "TEV");
-    EXPECT_EQ(i.flags, 0x14);
-    EXPECT_EQ(i.versao, "1.01");
-    for (const char* nome :
-         {contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced})
-        EXPECT_FALSE(p.Exporta(nome)) << nome;
+    EXPECT_EQ(p.Info(), (kit::InfoModulo{"tev0", "TEV", 0x14, "1.01"}));
+    EXPECT_EQ(p.Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
+                           contrato_modulo::kBlockIsForced}),
+              QStringList());
     BlocoFalso b;
     p.Funcao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
     EXPECT_TRUE(b.escritas.isEmpty());

@@ -64,22 +64,13 @@ struct Projeto {
             v.emplace_back(chave, valor);
         return Add(v);
     }
-    int Indice(BlocoProjetoExe* bloco) const {
-        for (std::size_t i = 0; i < b.size(); ++i)
-            if (b[i]->GetBloco() == bloco)
-                return static_cast<int>(i);
-        return -1;
-    }
+    int Indice(BlocoProjetoExe* bloco) const { return kit::Indice(b, bloco); }
 };
 
 } // namespace
 
 TEST(WEBSPacote, InfoAndDefaults) {
-    const kit::InfoModulo i = Pacote().Info();
-    EXPECT_EQ(i.id, "webs");
-    EXPECT_EQ(i.descricao, "WebServicos");
-    EXPECT_EQ(i.flags, 0xD6);
-    EXPECT_EQ(i.versao, "1.02");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"webs", "WebServicos", 0xD6, "1.02"}));
     EXPECT_EQ(Pacote().Funcao<void*>(contrato_modulo::kCreateMainEditor) != nullptr, true);
     BlocoFalso b;
     Pacote().Funcao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);

@@ -78,4 +78,12 @@ private:
     char identidade_ = 0;
 };
 
+// The position in `blocos` of the one standing for `bloco` (an error line's block); -1 when none.
+inline int Indice(const std::vector<BlocoFalso*>& blocos, const BlocoProjetoExe* bloco) {
+    for (std::size_t i = 0; i < blocos.size(); ++i)
+        if (blocos[i]->GetBloco() == bloco)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace kit

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <ostream>
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +21,14 @@ struct InfoModulo {
     QString descricao;
     int flags = -1;
     QString versao;
+
+    bool operator==(const InfoModulo&) const = default;
 };
+
+inline void PrintTo(const InfoModulo& i, std::ostream* os) {
+    *os << '{' << i.id.toStdString() << ", " << i.descricao.toStdString() << ", 0x" << std::hex << i.flags
+        << std::dec << ", " << i.versao.toStdString() << '}';
+}
 
 // What _Compile answered.
 struct Compilado {
@@ -47,11 +57,26 @@ public:
         return i;
     }
     bool Exporta(const char* nome) const { return Funcao<void*>(nome) != nullptr; }
+    // Those of `nomes` the package exports.
+    QStringList Presentes(std::initializer_list<const char*> nomes) const {
+        QStringList l;
+        for (const char* n : nomes)
+            if (Exporta(n))
+                l << QString::fromLatin1(n);
+        return l;
+    }
 
     // An export the test needs: a package that did not load fails the test.
     template <typename F> F Exportacao(const char* nome) const {
         EXPECT_TRUE(Carregado()) << Erro();
         return Funcao<F>(nome);
+    }
+
+    // An export the test calls: the package loaded and has it.
+    template <typename F> F Exigida(const char* nome) const {
+        F f = Exportacao<F>(nome);
+        EXPECT_NE(f, nullptr) << nome;
+        return f;
     }
 
     // _Compile over `blocos`, into a code list that holds `antes` (to see it replaced).
