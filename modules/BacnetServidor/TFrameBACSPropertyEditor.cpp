@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -16,6 +15,7 @@
 #include <limits>
 #include <memory>
 
+#include "CampoAtivo.h"
 #include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloBACS.h"
@@ -318,13 +318,7 @@ bool TFrameBACSPropertyEditor::NomeVazio(const QString& texto) {
 }
 
 void TFrameBACSPropertyEditor::Ativar(QWidget* campo, bool ativo, bool pintar) {
-    campo->setEnabled(ativo);
-    if (!pintar)
-        return;
-    QPalette p = campo->palette();
-    const QPalette padrao = QGuiApplication::palette();
-    p.setColor(QPalette::Base, padrao.color(ativo ? QPalette::Base : QPalette::Button));
-    campo->setPalette(p);
+    kit::AtivarCampo(campo, ativo, pintar);
 }
 
 TFrameBACSPropertyEditor* TFrameBACSPropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono,

@@ -1,9 +1,7 @@
 #include "PaginaMQTT.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,14 +48,6 @@ QWidget* ComUnidade(QWidget* campo, const QString& unidade) {
     l->addWidget(new QLabel(unidade));
     l->addStretch();
     return linha;
-}
-
-void AtivarCampo(QWidget* campo, bool ativo) {
-    campo->setEnabled(ativo);
-    QPalette p = campo->palette();
-    const QPalette padrao = QGuiApplication::palette();
-    p.setColor(QPalette::Base, padrao.color(ativo ? QPalette::Base : QPalette::Button));
-    campo->setPalette(p);
 }
 
 void AvisoPagina(QWidget* pagina, const QString& texto) {

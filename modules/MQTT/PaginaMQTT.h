@@ -24,9 +24,6 @@ bool ItemPagina(const QString& texto, int itens, int padrao, int& indice);
 // The field, then its unit text.
 QWidget* ComUnidade(QWidget* campo, const QString& unidade);
 
-// Enabled fields have the window colour, disabled ones the button face.
-void AtivarCampo(QWidget* campo, bool ativo);
-
 // The page's check message, in the program's message box.
 void AvisoPagina(QWidget* pagina, const QString& texto);
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "CampoAtivo.h"
 #include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMQTT.h"
@@ -166,7 +167,7 @@ void TFrameMQTT_PropertyEditorCLIENT::checkWillClick() {
     const bool ativo = checkWill_->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{editTopic_, editMessage_, editWillDelay_,
                                                       editWillExpiry_, comboQOS_})
-        AtivarCampo(w, ativo);
+        kit::AtivarCampo(w, ativo);
     checkRetain_->setEnabled(ativo);
 }
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDoubleValidator>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "CampoAtivo.h"
 #include "EditInteiroCortado.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -65,11 +65,7 @@ TFrameSNMSPropertyEditor::TFrameSNMSPropertyEditor(LeituraEscritaModuloGenerica*
     const TipoObjeto* t = TipoPorTexto(tipo_);
     const bool faixa = t != nullptr && TemFaixa(*t);
     for (QLineEdit* e : {editMin_, editMax_}) {
-        e->setEnabled(faixa);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base,
-                   QGuiApplication::palette().color(faixa ? QPalette::Base : QPalette::Button));
-        e->setPalette(p);
+        kit::AtivarCampo(e, faixa);
         if (faixa && t->familia == Familia::Int)
             e->setValidator(new QIntValidator(e));
     }

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CampoAtivo.h"
 #include "CampoReal.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -172,17 +172,10 @@ void TFrameTLOGPropertyEditor::comboModeChange() {
     const int modo = comboMode_->currentIndex();
     if (modo < 0)
         return;
-    const auto ativar = [](QWidget* w, bool ativo) {
-        w->setEnabled(ativo);
-        QPalette p = w->palette();
-        const QPalette padrao = QGuiApplication::palette();
-        p.setColor(QPalette::Base, padrao.color(ativo ? QPalette::Base : QPalette::Button));
-        w->setPalette(p);
-    };
-    ativar(editTime_, modo == 1);
-    ativar(editRTCTime_, modo == 2);
-    ativar(editStartOffset_, modo == 2);
-    ativar(editCOVValue_, modo == 3);
+    kit::AtivarCampo(editTime_, modo == 1);
+    kit::AtivarCampo(editRTCTime_, modo == 2);
+    kit::AtivarCampo(editStartOffset_, modo == 2);
+    kit::AtivarCampo(editCOVValue_, modo == 3);
 }
 
 bool TFrameTLOGPropertyEditor::Aplicar() {

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CampoAtivo.h"
 #include "CampoReal.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -109,13 +109,8 @@ void TFrameWIO_PropertyEditor::Escrever(const char* nome, const QString& valor) 
 
 void TFrameWIO_PropertyEditor::Carregar() {
     const bool real = TipoFloat();
-    if (editDecimais_ != nullptr) {
-        editDecimais_->setEnabled(real);
-        QPalette p = editDecimais_->palette();
-        p.setColor(QPalette::Base,
-                   QGuiApplication::palette().color(real ? QPalette::Base : QPalette::Button));
-        editDecimais_->setPalette(p);
-    }
+    if (editDecimais_ != nullptr)
+        kit::AtivarCampo(editDecimais_, real);
     if (editMin_ != nullptr)
         for (kit::CampoReal* e : {editMin_, editMax_}) {
             e->SetCasas(real ? 6 : 0);

@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -17,6 +16,7 @@
 #include <limits>
 #include <memory>
 
+#include "CampoAtivo.h"
 #include "CampoReal.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -47,16 +47,9 @@ QComboBox* ListaDecimais(const QString& nome) {
     return c;
 }
 
-// Enabled fields in the window colour, disabled ones in the button colour.
-void Ativar(QWidget* w, bool ativo, bool pintar = true) {
-    w->setEnabled(ativo);
-    if (!pintar)
-        return;
-    QPalette p = w->palette();
-    const QPalette padrao = QGuiApplication::palette();
-    p.setColor(QPalette::Base, padrao.color(ativo ? QPalette::Base : QPalette::Button));
-    w->setPalette(p);
-}
+constexpr auto Ativar = [](QWidget* w, bool ativo, bool pintar = true) {
+    kit::AtivarCampo(w, ativo, pintar);
+};
 
 // A list position from a stored whole number; false when it is none.
 bool Posicao(QComboBox* c, const QString& texto) {

@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -15,6 +14,7 @@
 
 #include <limits>
 
+#include "CampoAtivo.h"
 #include "CampoReal.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -60,15 +60,9 @@ QComboBox* Lista(const QString& nome, const QStringList& itens) {
     return c;
 }
 
-void Ativar(QWidget* w, bool ativo, bool pintar = true) {
-    w->setEnabled(ativo);
-    if (!pintar)
-        return;
-    QPalette p = w->palette();
-    const QPalette padrao = QGuiApplication::palette();
-    p.setColor(QPalette::Base, padrao.color(ativo ? QPalette::Base : QPalette::Button));
-    w->setPalette(p);
-}
+constexpr auto Ativar = [](QWidget* w, bool ativo, bool pintar = true) {
+    kit::AtivarCampo(w, ativo, pintar);
+};
 
 // A stored code, less `base`, as a list position; a code outside the list or no number at all
 // leaves the list without a selection.
