@@ -124,11 +124,7 @@ TEST_F(PaginasSNMS, RangeTextsAreNumbersOfTheKindBeforeTheyAreStored) {
         b.escritas.clear();
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
-        auto& servico = teste::Mensagens();
-        const bool aceito = *c.mensagem == 0;
-        EXPECT_EQ(p->Aplicar(), aceito);
-        EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(c.mensagem)});
-        EXPECT_EQ(b.escritas.isEmpty(), !aceito);
+        kit::ConfirmarOuRecusar(*p, b, c.mensagem);
     }
 }
 

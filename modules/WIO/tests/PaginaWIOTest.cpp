@@ -14,6 +14,7 @@
 #include "ContratoModulo.h"
 #include "Filho.h"
 #include "PacoteTeste.h"
+#include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -196,10 +197,6 @@ TEST_F(PaginaWIO, AnalogLimitsTheBuildCannotTakeAreRefused) {
         b.escritas.clear();
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
-        auto& servico = teste::Mensagens();
-        const bool aceito = *c.mensagem == 0;
-        EXPECT_EQ(p->Aplicar(), aceito);
-        EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(c.mensagem)});
-        EXPECT_EQ(b.escritas.isEmpty(), !aceito);
+        kit::ConfirmarOuRecusar(*p, b, c.mensagem);
     }
 }

@@ -15,6 +15,7 @@
 #include "BlocoFalso.h"
 #include "Filho.h"
 #include "ModuloZEB0.h"
+#include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameZEB0__PropertyEditor.h"
 
@@ -141,17 +142,13 @@ TEST_F(PaginaZEB0, BlockNumberOutsideItsRangeIsRefusedNotCut) {
                           {"-1", "Número do bloco deve estar entre 0 e 15!"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.guardado);
-        teste::ServicoDialogosTeste& servico = teste::Mensagens();
         BlocoFalso b = Bloco();
         b.ValorModulo("zeb0", "instance", c.guardado);
         b.escritas.clear();
         std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(
             zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));
         ASSERT_NE(p, nullptr);
-        const bool aceito = *c.mensagem == 0;
-        EXPECT_EQ(p->Aplicar(), aceito);
-        EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(c.mensagem)});
-        EXPECT_EQ(b.escritas.isEmpty(), !aceito);
+        kit::ConfirmarOuRecusar(*p, b, c.mensagem);
         EXPECT_EQ(b.ValorModuloAtual("zeb0", "instance"), c.guardado);
     }
 }

@@ -9,6 +9,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
+#include "ServicoDialogosTeste.h"
+#include "TFrameModuloGenerico.h"
+
 namespace kit {
 
 const QStringList& LocalidadesTeste() {
@@ -117,6 +122,14 @@ void Digitar(QWidget* campo, const QString& texto) {
     QTest::keyClicks(linha, texto);
     QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(campo, &saida);
+}
+
+void ConfirmarOuRecusar(TFrameModuloGenerico& pagina, const BlocoFalso& bloco, const char* mensagem) {
+    teste::ServicoDialogosTeste& servico = teste::Mensagens();
+    const bool aceito = *mensagem == 0;
+    EXPECT_EQ(pagina.Aplicar(), aceito);
+    EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(mensagem)});
+    EXPECT_EQ(bloco.escritas.isEmpty(), !aceito);
 }
 
 QString ComoDigitado(const QString& numero) {

@@ -14,6 +14,7 @@
 #include "BlocoFalso.h"
 
 class QWidget;
+class TFrameModuloGenerico;
 
 namespace kit {
 
@@ -35,6 +36,10 @@ private:
     QLocale antigoQt_;
     bool cAtivo_ = false;
 };
+
+// OK on `pagina` over `bloco` (its writes cleared before): with an empty `mensagem` accepted without
+// a word, else refused with that message (UTF-8) and nothing written.
+void ConfirmarOuRecusar(TFrameModuloGenerico& pagina, const BlocoFalso& bloco, const char* mensagem);
 
 // One stored value of a placed block.
 struct ValorGuardado {
