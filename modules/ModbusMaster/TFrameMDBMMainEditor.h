@@ -27,8 +27,8 @@ public:
 
     TFrameMDBMMainEditor(ListaBlocosModulo* blocos, NotificacaoModulo* aoModificar, QWidget* dono);
 
-    // Every change is written at once: leaving the module window has nothing to refuse.
-    bool Aplicar() override { return true; }
+    // The module window never calls it; a main editor writes nothing of its own.
+    bool Aplicar() override { return false; }
 
     // The texts of one row, in column order; `primeiro` names the services. A value that is
     // absent or no number where a number is needed shows "Erro".

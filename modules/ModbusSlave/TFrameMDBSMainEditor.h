@@ -33,8 +33,8 @@ public:
 
     TFrameMDBSMainEditor(ListaBlocosModulo* blocos, NotificacaoModulo* aoModificar, QWidget* dono);
 
-    // Every change is written at once: leaving the module window has nothing to refuse.
-    bool Aplicar() override { return true; }
+    // The module window never calls it; a main editor writes nothing of its own.
+    bool Aplicar() override { return false; }
 
     // The texts of one row, in column order; "Erro" for a value the block lacks.
     static QStringList TextosLinha(LeituraEscritaModuloGenerica& bloco);

@@ -81,13 +81,8 @@ void TFormModuloMain::FormActivate() {
     reconstrucaoPendente_ = false;
 }
 
-bool TFormModuloMain::AplicarEditor() {
-    auto* frame = dynamic_cast<TFrameModuloGenerico*>(editor_);
-    return !frame || frame->Aplicar();
-}
-
 void TFormModuloMain::Reconstruir() {
-    if (!projeto_ || !AplicarEditor())
+    if (!projeto_)
         return;
     LiberarEditor();
     const ModuloInfo* info = InfoDe(projeto_, modulo_);
@@ -121,10 +116,6 @@ void TFormModuloMain::AoModificar(ComponenteProjeto* documento) {
 }
 
 void TFormModuloMain::closeEvent(QCloseEvent* e) {
-    if (!fecharSemAplicar_ && !AplicarEditor()) {
-        e->ignore();
-        return;
-    }
     LiberarEditor();
     if (projeto_)
         projeto_->FecharEditorModulo(modulo_);
@@ -162,8 +153,6 @@ TFormModuloMain* TFormModuloMain::Abrir(ProjetoExe* projeto, const QString& modu
 
 void TFormModuloMain::FecharDoProjeto(const Projeto* projeto) {
     for (TFormModuloMain* j : std::vector<TFormModuloMain*>(Abertas()))
-        if (j->projeto_ && (!projeto || j->projeto_ == projeto)) {
-            j->fecharSemAplicar_ = true;
+        if (j->projeto_ && (!projeto || j->projeto_ == projeto))
             j->close();
-        }
 }

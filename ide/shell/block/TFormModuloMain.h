@@ -49,9 +49,6 @@ private:
     void AgendarReconstrucao();
     void Reconstruir();
     void LiberarEditor();
-    // Before the window lets its editor go: a package's frame commits through its Aplicar, which
-    // tells the user why when it refuses; then the editor stays. True for any other editor.
-    bool AplicarEditor();
 
     QString modulo_;
     ProjetoExe* projeto_;
@@ -59,5 +56,4 @@ private:
     std::unique_ptr<ListaBlocosModulo> blocos_;
     std::unique_ptr<LeituraEscritaModuloGlobais> globais_;
     bool reconstrucaoPendente_ = false;
-    bool fecharSemAplicar_ = false; // closing with its project: nothing may keep it open
 };

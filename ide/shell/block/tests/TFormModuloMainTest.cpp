@@ -109,44 +109,6 @@ TEST_F(ModuloMain, AnEditThroughTheEditorMarksProjectAndDiagram) {
     EXPECT_EQ(titulo, "D*");
 }
 
-// The editor commits before the window lets it go; while it refuses (it told the user why) the
-// window keeps it, and only its project's closing takes it anyway.
-TEST_F(ModuloMain, AnEditorThatRefusesItsValuesIsKeptOpen) {
-    BlocoProjetoExe* b = Colocar(d, "somodulo");
-    b->SetParamModulo("edta", "valor", "recusar");
-    TFormModuloMain* j = Abrir("edta");
-    QPointer<QWidget> editor = j->GetEditor();
-    ASSERT_TRUE(editor);
-
-    EXPECT_FALSE(j->close());
-    Processar();
-    EXPECT_EQ(TFormModuloMain::Procurar(exe.get(), "edta"), j);
-    EXPECT_EQ(j->GetEditor(), editor.data());
-    EXPECT_EQ(ParamModulo(b, "edta", "fechado"), "");
-    EXPECT_EQ(exe->editoresModulos, QStringList{"edta"});
-    // Coming back to the window keeps the refused editor, over the same blocks.
-    Abrir("semx");
-    area.setActiveSubWindow(j);
-    Processar();
-    EXPECT_EQ(j->GetEditor(), editor.data());
-    EXPECT_EQ(ParamModulo(b, "edta", "aplicado"), "");
-
-    b->SetParamModulo("edta", "valor", "bom");
-    EXPECT_TRUE(j->close());
-    Processar();
-    EXPECT_EQ(ParamModulo(b, "edta", "aplicado"), "sim");
-    EXPECT_EQ(ParamModulo(b, "edta", "fechado"), "sim");
-    EXPECT_EQ(TFormModuloMain::Procurar(exe.get(), "edta"), nullptr);
-
-    b->SetParamModulo("edta", "valor", "recusar");
-    b->SetParamModulo("edta", "fechado", "");
-    Abrir("edta");
-    TFormModuloMain::FecharDoProjeto(exe.get());
-    Processar();
-    EXPECT_EQ(ParamModulo(b, "edta", "fechado"), "sim");
-    EXPECT_EQ(TFormModuloMain::Procurar(exe.get(), "edta"), nullptr);
-}
-
 TEST_F(ModuloMain, ClosingOrDestroyingFreesTheEditorBeforeItsBlocks) {
     struct Caso {
         const char* nome;

@@ -3,8 +3,7 @@
 //   COM_PROPRIEDADES: a property page editing the module value "valor"; "recusar" is refused.
 //   PROPRIEDADES_NULAS: the property page cannot be made (the export gives nothing back).
 //   COM_PRINCIPAL: a main editor listing its blocks ("<diagram>:<valor>"), with "Editar", which
-//   writes "editado" into the first block and tells the window; its Aplicar refuses while a block
-//   holds "recusar", and leaves "aplicado" in the blocks otherwise.
+//   writes "editado" into the first block and tells the window.
 // Both editors read their block objects once more when they are destroyed, and leave "fechado"
 // in the block: the objects must outlive them.
 #include <QLabel>
@@ -58,11 +57,11 @@ private:
     QLineEdit* ed_;
 };
 
-class Principal : public TFrameModuloGenerico {
+class Principal : public QWidget {
 public:
     Principal(ListaBlocosModulo* blocos, NotificacaoModulo* aoModificar, QWidget* dono,
               LeituraEscritaModuloGlobaisGenerica* globais)
-        : TFrameModuloGenerico(dono), blocos_(blocos) {
+        : QWidget(dono), blocos_(blocos) {
         auto* l = new QVBoxLayout(this);
         auto* lista = new QListWidget(this);
         lista->setObjectName(QStringLiteral("lvBlocos"));
@@ -89,17 +88,6 @@ public:
     ~Principal() override {
         for (LeituraEscritaModuloGenerica* b : blocos_->itens)
             b->SetValorParamModulo(kId, QStringLiteral("fechado"), QStringLiteral("sim"));
-    }
-
-    bool Aplicar() override {
-        for (LeituraEscritaModuloGenerica* b : blocos_->itens) {
-            QString v;
-            if (b->GetValorParamModulo(kId, QStringLiteral("valor"), v) && v == u"recusar")
-                return false;
-        }
-        for (LeituraEscritaModuloGenerica* b : blocos_->itens)
-            b->SetValorParamModulo(kId, QStringLiteral("aplicado"), QStringLiteral("sim"));
-        return true;
     }
 
 private:
