@@ -12,12 +12,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
 
 # ThreadSanitizer, in a build of its own, over the tests whose code runs on several threads (label
-# "threads"): only their programs are built. DRAVIK_TSAN=0 leaves it out.
+# "threads"; the journeys among them, so the program and every package are built too). DRAVIK_TSAN=0
+# leaves it out. Qt and the system libraries are not built with the sanitizer: what they do inside
+# themselves is not checked (ignore_noninstrumented_modules), as their locks are invisible to it.
 if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   tsan="$root/build-tsan"
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null
   cmake --build "$tsan" --target testes_threads
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/scripts/tsan.supp"
   (cd "$tsan" && ctest --output-on-failure -j "$(nproc)" -L threads "$@")
 fi
