@@ -17,7 +17,7 @@ public:
 };
 
 // One controller model, read from its description file "<name>.equip". Its package is loaded from
-// the "Equipamentos" folder for each call and unloaded after it.
+// the "Equipamentos" folder at the first call and stays loaded until the program ends.
 class Equipamento {
 public:
     QString nome;
