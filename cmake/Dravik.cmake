@@ -93,15 +93,22 @@ endfunction()
 # A GoogleTest executable registered with CTest, test by test.
 #   dravik_test(<target> SOURCES ... [LIBS ...] [INCLUDES ...] [LABELS ...])
 # The label "threads" marks the tests whose code runs on several threads (build, download, debug,
-# reader): the ThreadSanitizer build runs those (ctest -L threads).
+# reader): the ThreadSanitizer build runs those (ctest -L threads). The discovery keeps one value
+# per property, so labels after the first go on the program's folder, and so on every test of it.
 function(dravik_test target)
   if(NOT DRAVIK_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES;LABELS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
-  if("threads" IN_LIST T_LABELS)
-    set_property(GLOBAL APPEND PROPERTY DRAVIK_TESTES_THREADS ${target})
+  set_property(GLOBAL APPEND PROPERTY DRAVIK_TESTES ${target})
+  set_property(TARGET ${target} PROPERTY DRAVIK_ROTULOS ${T_LABELS})
+  set(rotulo "")
+  if(T_LABELS)
+    list(POP_FRONT T_LABELS rotulo)
+    if(T_LABELS)
+      set_property(DIRECTORY APPEND PROPERTY LABELS ${T_LABELS})
+    endif()
   endif()
   target_include_directories(${target} PRIVATE ${T_INCLUDES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -114,13 +121,22 @@ function(dravik_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${rotulo}")
 endfunction()
 
-# "testes_threads" builds every test program labelled "threads" and nothing else, for the
-# ThreadSanitizer build.
+# "testes_threads" builds every test program labelled "threads" (by itself or by its folder) and
+# nothing else, for the ThreadSanitizer build.
 function(dravik_alvo_testes_threads)
-  get_property(alvos GLOBAL PROPERTY DRAVIK_TESTES_THREADS)
+  get_property(testes GLOBAL PROPERTY DRAVIK_TESTES)
+  set(alvos "")
+  foreach(t IN LISTS testes)
+    get_target_property(rotulos ${t} DRAVIK_ROTULOS)
+    get_target_property(pasta ${t} SOURCE_DIR)
+    get_property(daPasta DIRECTORY "${pasta}" PROPERTY LABELS)
+    if("threads" IN_LIST rotulos OR "threads" IN_LIST daPasta)
+      list(APPEND alvos ${t})
+    endif()
+  endforeach()
   if(alvos)
     add_custom_target(testes_threads)
     add_dependencies(testes_threads ${alvos})
