@@ -6,7 +6,10 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QRegion>
 
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
@@ -70,6 +73,55 @@ QColor CorCaixa(const VarBloco* v) {
     return f == lktNenhum ? QColor(0x80, 0x80, 0x80) : dgr::CorQt(CorFormato(f));
 }
 
+// The values' font of a link height, as glyphs are laid out in it: the last few asked for.
+struct FonteValor {
+    double alturaLink = -1;
+    QFont fonte;
+    QRawFont bruta;
+    double ascendente = 0;
+    double altura = 0;
+};
+
+const FonteValor& FonteDoValor(double alturaLink) {
+    static FonteValor feitas[4];
+    static int proxima = 0;
+    for (const FonteValor& f : feitas)
+        if (f.alturaLink == alturaLink)
+            return f;
+    FonteValor& f = feitas[proxima];
+    proxima = (proxima + 1) % 4;
+    f.alturaLink = alturaLink;
+    f.fonte = TFormDiagramaExe::FonteValores(alturaLink);
+    f.bruta = QRawFont::fromFont(f.fonte);
+    const QFontMetricsF m(f.fonte);
+    f.ascendente = m.ascent();
+    f.altura = m.ascent() + m.descent();
+    return f;
+}
+
+// The text's glyphs side by side from the font's own advances: a value is digits and signs, and
+// shaping it anew for every value of every read cost more than the rest of the refresh. False when
+// the font lacks a glyph (the text is then drawn as text, with the fallback fonts).
+bool Glifos(const QRawFont& fonte, const QString& texto, QGlyphRun& run, double& largura) {
+    largura = 0;
+    if (!fonte.isValid())
+        return false;
+    const QList<quint32> indices = fonte.glyphIndexesForString(texto);
+    if (indices.isEmpty() || indices.contains(0u))
+        return false;
+    const QList<QPointF> avancos = fonte.advancesForGlyphIndexes(indices);
+    QList<QPointF> posicoes;
+    posicoes.reserve(indices.size());
+    for (const QPointF& a : avancos) {
+        posicoes.push_back({largura, 0});
+        largura += a.x();
+    }
+    run.setRawFont(fonte);
+    run.setGlyphIndexes(indices);
+    run.setPositions(posicoes);
+    return true;
+}
+
 } // namespace
 
 TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos servicos)
@@ -100,8 +152,11 @@ QFont TFormDiagramaExe::FonteValores(double alturaLink) {
 }
 
 QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, const QString& texto, bool saida, const QFont& fonte) {
-    const double n = texto.size();
-    const double largura = std::max(6 * n, QFontMetricsF(fonte).horizontalAdvance(texto) + 4);
+    return CaixaValor(r, texto.size(), QFontMetricsF(fonte).horizontalAdvance(texto), saida);
+}
+
+QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, qsizetype n, double avanco, bool saida) {
+    const double largura = std::max(6 * static_cast<double>(n), avanco + 4);
     if (saida)
         return QRectF(QPointF(r.left() + 16, r.top() + 1), QPointF(r.right() + 12 + largura, r.bottom() - 1));
     return QRectF(QPointF(r.left() - 12 - largura, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1));
@@ -111,9 +166,12 @@ TFormDiagramaExe::~TFormDiagramaExe() = default;
 
 void TFormDiagramaExe::SetModoDebug(bool ligado) {
     modoDebug_ = ligado;
+    valores_.clear();
     if (!Vista())
         return;
     Vista()->SetSomenteLeitura(ligado);
+    // While debugging only the values change between reads: the drawing under them is kept.
+    Vista()->SetCamadaFixa(ligado);
     if (ligado)
         Vista()->CancelarInsercao();
     Repintar();
@@ -122,6 +180,76 @@ void TFormDiagramaExe::SetModoDebug(bool ligado) {
 void TFormDiagramaExe::Repintar() {
     AtualizarLinhasAoVivo();
     TFormDiagramaBase::Repintar();
+}
+
+void TFormDiagramaExe::ValoresAtualizados() {
+    dgr::VistaDesenho* vista = Vista();
+    if (!modoDebug_ || !vista) {
+        Repintar();
+        return;
+    }
+    // A thicker or thinner Bool line repaints itself through the scene.
+    AtualizarLinhasAoVivo();
+    const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
+    MapearBlocos();
+    pintando_ = true;
+    QRegion regiao;
+    for (dgr::Controle* c : vista->Cena()->ControlesEm(visivel.adjusted(-400, -16, 400, 16))) {
+        const auto it = blocosPintura_.constFind(c);
+        if (it == blocosPintura_.cend())
+            continue;
+        BlocoProjetoExe* b = it->bloco;
+        // The inputs' values on one side, the outputs' on the other: the block between them stays.
+        QRectF lado[2];
+        for (int i = 0; i < b->GetNumLinks(); ++i) {
+            const OziLink* link = b->GetLink(i);
+            const VarBloco* v = link->GetVar();
+            if (!v)
+                continue;
+            const bool saida = LadoSaida(v);
+            QRectF& sujo = lado[saida ? 1 : 0];
+            if (const auto antes = valores_.constFind(link); antes != valores_.cend())
+                sujo |= antes->caixa;
+            const std::optional<QString> texto = TextoValorDebug(b, link);
+            if (texto)
+                sujo |= Valor(link, link->Limites(), *texto, saida).caixa;
+            else
+                valores_.remove(link);
+        }
+        for (const QRectF& r : lado)
+            if (r.intersects(visivel))
+                regiao += vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2);
+    }
+    pintando_ = false;
+    blocosPintura_.clear();
+    vista->AtualizarPrimeiroPlano(regiao);
+}
+
+const TFormDiagramaExe::ValorPintado& TFormDiagramaExe::Valor(const OziLink* link, const QRectF& r,
+                                                              const QString& texto, bool saida) {
+    ValorPintado& v = valores_[link];
+    if (v.texto == texto && v.link == r && v.saida == saida && !v.caixa.isNull())
+        return v;
+    // Only the links in view are kept; a view moved far over a large diagram starts afresh.
+    if (valores_.size() > 20000) {
+        valores_.clear();
+        return Valor(link, r, texto, saida);
+    }
+    const FonteValor& f = FonteDoValor(r.height());
+    double largura = 0;
+    v.texto = texto;
+    v.link = r;
+    v.saida = saida;
+    v.glifos = QGlyphRun();
+    if (!Glifos(f.bruta, texto, v.glifos, largura)) {
+        v.glifos = QGlyphRun();
+        largura = QFontMetricsF(f.fonte).horizontalAdvance(texto);
+    }
+    v.caixa = CaixaValor(r, texto.size(), largura, saida);
+    // Centred as a one-line text is in its box.
+    v.base = QPointF(v.caixa.left() + (v.caixa.width() - largura) / 2,
+                     v.caixa.top() + (v.caixa.height() - f.altura) / 2 + f.ascendente);
+    return v;
 }
 
 // --- texts ---
@@ -154,7 +282,7 @@ BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const
     if (raiz == c || !dynamic_cast<const dgr::Grupo*>(raiz))
         return nullptr;
     if (pintando_ && c->DesenhoDono() == GetDesenho())
-        return blocosPintura_.value(raiz);
+        return blocosPintura_.value(raiz).bloco;
     const Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
     return d ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
 }
@@ -191,17 +319,24 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
 
 // --- painting ---
 
-void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
-    // One look-up table per paint: thousands of members each find their block at once.
+void TFormDiagramaExe::MapearBlocos() {
     blocosPintura_.clear();
     algumRecortado_ = false;
     Diagrama* d = GetDiagrama();
-    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+    if (!d)
+        return;
+    blocosPintura_.reserve(d->GetNumBlocos());
+    for (int i = 0; i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
         if (b->GetGrupo())
-            blocosPintura_.insert(b->GetGrupo(), b);
+            blocosPintura_.insert(b->GetGrupo(), {b, i});
         algumRecortado_ = algumRecortado_ || b->GetRecortado();
     }
+}
+
+void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
+    // One look-up table per paint: thousands of members each find their block at once.
+    MapearBlocos();
     pintando_ = true;
 }
 
@@ -214,21 +349,32 @@ void TFormDiagramaExe::DesenharControle(dgr::Controle* c, QPainter* p, const std
 }
 
 void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
-    Diagrama* d = GetDiagrama();
-    // Values once per placed block, over all of its members.
-    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
-        BlocoProjetoExe* b = d->GetBloco(i);
-        const dgr::Grupo* g = b->GetGrupo();
+    // Values once per placed block, over all of its members, in the execution order; the blocks
+    // near the area are found through the scene's index, not by visiting every block.
+    if (!pintando_) {
+        // Painted over the kept drawing: no background, no table yet.
+        MapearBlocos();
+        pintando_ = true;
+    }
+    std::vector<BlocoPintura> perto;
+    if (Vista())
+        for (dgr::Controle* c : Vista()->Cena()->ControlesEm(area.adjusted(-400, -16, 400, 16)))
+            if (const auto it = blocosPintura_.constFind(c); it != blocosPintura_.cend())
+                perto.push_back(*it);
+    std::sort(perto.begin(), perto.end(),
+              [](const BlocoPintura& a, const BlocoPintura& b) { return a.indice < b.indice; });
+    for (const BlocoPintura& bp : perto) {
+        const dgr::Grupo* g = bp.bloco->GetGrupo();
         if (g && g->DesenhoDono() == GetDesenho() &&
             area.intersects(g->Limites().adjusted(-400, -16, 400, 16)))
-            DesenharValores(p, b);
+            DesenharValores(p, bp.bloco, area);
     }
     pintando_ = false;
     blocosPintura_.clear();
     TFormDiagramaBase::DepoisPintar(p, area);
 }
 
-void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
+void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b, const QRectF& area) {
     p->save();
     const bool legivel = Legivel(p, 8);
     if (!modoDebug_) {
@@ -265,18 +411,25 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b) {
         if (!v)
             continue;
         const std::optional<QString> texto = TextoValorDebug(b, link);
-        if (!texto)
+        if (!texto) {
+            valores_.remove(link);
             continue;
-        const QRectF r = link->Limites();
-        const QFont fonte = FonteValores(r.height());
-        p->setFont(fonte);
-        const QRectF caixa = CaixaValor(r, *texto, LadoSaida(v), fonte);
+        }
+        const ValorPintado& valor = Valor(link, link->Limites(), *texto, LadoSaida(v));
+        if (!valor.caixa.adjusted(-2, -2, 2, 2).intersects(area))
+            continue;
         p->setPen(Qt::NoPen);
         p->setBrush(CorCaixa(v));
-        p->drawRoundedRect(caixa, 5, 5);
-        if (legivel) {
-            p->setPen(Qt::white);
-            p->drawText(caixa, Qt::AlignCenter, *texto);
+        p->drawRoundedRect(valor.caixa, 5, 5);
+        if (!legivel)
+            continue;
+        p->setPen(Qt::white);
+        // Glyphs straight to the screen's engine; other devices (a recorder, a printer) get the text.
+        if (!valor.glifos.isEmpty() && p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster) {
+            p->drawGlyphRun(valor.base, valor.glifos);
+        } else {
+            p->setFont(FonteValores(valor.link.height()));
+            p->drawText(valor.caixa, Qt::AlignCenter, valor.texto);
         }
     }
     p->restore();
@@ -291,21 +444,27 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
             const VarBloco* v = link->GetVar();
             if (!v || v->tipo_var_bloco == tvbEntrada || !link->temLinha())
                 continue;
-            // The value itself, not its debug-as text: a listed Bool is still true.
-            const bool verdadeiro = modoDebug_ && LadoSaida(v) && b->GetValorDebug(v->nome) == u"T";
+            const bool aoVivo = modoDebug_ && LadoSaida(v);
+            // The value itself, not its debug-as text: a listed Bool is still true. Looked up only
+            // for a Bool line: after every read this visits every output of the diagram.
+            std::optional<bool> verdadeiro;
             for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas()) {
                 auto* l = dynamic_cast<OziLinha*>(a.linha);
                 if (!l)
                     continue;
-                if (!modoDebug_ || !LadoSaida(v)) {
+                if (!aoVivo) {
                     l->SetAoVivo(false);
                     continue;
                 }
                 l->SetAoVivo(true);
+                if (l->GetFormato() != lktBool)
+                    continue;
+                if (!verdadeiro)
+                    verdadeiro = b->GetValorDebug(v->nome) == u"T";
                 // Only a change repaints: the session repaints after every read.
-                const double largura = l->GetFormato() == lktBool && verdadeiro ? 4 : 2;
-                if (l->GetFormato() == lktBool && l->CanetaControle().largura != largura)
-                    l->MostrarValorBool(verdadeiro);
+                const double largura = *verdadeiro ? 4 : 2;
+                if (l->CanetaControle().largura != largura)
+                    l->MostrarValorBool(*verdadeiro);
             }
         }
     }

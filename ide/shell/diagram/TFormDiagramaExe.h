@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 
 #include "TFormDiagramaBase.h"
@@ -25,8 +26,11 @@ public:
 
     void SetModoDebug(bool ligado);
     bool GetModoDebug() const { return modoDebug_; }
-    // Live values arrived: lines follow their outputs, the view repaints.
+    // Lines follow their outputs, the view repaints.
     void Repintar() override;
+    // Live values arrived: lines follow their outputs; while debugging only the values in view are
+    // repainted, over the boxes they had and the boxes they get.
+    void ValoresAtualizados() override;
 
     // Texts shown beside a link.
     // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; other types as they are.
@@ -34,6 +38,8 @@ public:
     // The box of a value beside a link: on the right of an output, on the left of an input, as
     // high as the link allows and wide enough for the text in the values' font.
     static QRectF CaixaValor(const QRectF& link, const QString& texto, bool saida, const QFont& fonte);
+    // The same for a text of n characters that is that wide in the values' font.
+    static QRectF CaixaValor(const QRectF& link, qsizetype n, double largura, bool saida);
     // The values' font: its height fits a box beside a link of that height.
     static QFont FonteValores(double alturaLink);
     // The live value beside the link of that placed block; none when there is nothing to show (an
@@ -64,17 +70,36 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // A live value as it was last laid out beside its link: its box and its glyphs.
+    struct ValorPintado {
+        QString texto;
+        QRectF link;
+        bool saida = false;
+        QRectF caixa;
+        QGlyphRun glifos; // empty: the font lacks a glyph, the text is drawn as text
+        QPointF base;     // where the glyphs' baseline starts
+    };
+    const ValorPintado& Valor(const OziLink* link, const QRectF& r, const QString& texto, bool saida);
+    void MapearBlocos();
     BlocoProjetoExe* BlocoDoControle(const dgr::Controle* c) const;
     QString ValorDe(const BlocoProjetoExe* bloco, const VarBloco* var) const;
-    void DesenharValores(QPainter* p, BlocoProjetoExe* b);
+    // The values of the block whose boxes meet the area.
+    void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QRectF& area);
     void AtualizarLinhasAoVivo();
     void AtualizarLabels(ListaLabels* limite);
     void AtualizarLabelsPendente();
     void DepuracaoBloco(BlocoProjetoExe* b);
 
     bool modoDebug_ = false;
-    // While painting: the placed blocks by their drawing group, and whether any is cut.
-    QHash<const dgr::Controle*, BlocoProjetoExe*> blocosPintura_;
+    // While painting: the placed blocks by their drawing group with their place in the execution
+    // order, and whether any is cut.
+    struct BlocoPintura {
+        BlocoProjetoExe* bloco = nullptr;
+        int indice = 0;
+    };
+    QHash<const dgr::Controle*, BlocoPintura> blocosPintura_;
+    // The live values laid out last, by link (only compared, never followed).
+    QHash<const OziLink*, ValorPintado> valores_;
     bool pintando_ = false;
     bool algumRecortado_ = false;
     bool labelsPendentes_ = false;
