@@ -235,7 +235,7 @@ TEST_F(Vista, TheKeptImageLetsTheForegroundRepaintAloneUntilSomethingElseChanges
         pintar();
         EXPECT_EQ(c.frentes, 1);
         EXPECT_EQ(c.controles > 0, k.controles);
-        EXPECT_TRUE(c.regiao.contains(valores.boundingRect()));
+        EXPECT_TRUE((valores - c.regiao).isEmpty());
         if (!k.controles) {
             EXPECT_EQ(c.regiao, valores) << "only the foreground's region";
         }
