@@ -121,9 +121,11 @@ void VistaDesenho::paintEvent(QPaintEvent* e) {
     regiaoPrimeiroPlano_ = QRegion();
     if (!soFrente)
         RenderizarCamada();
+    // The painter keeps to the region already; the image is laid over its rectangles alone.
     QPainter p(viewport());
-    p.setClipRegion(e->region());
-    p.drawPixmap(0, 0, camada_);
+    const double razao = camada_.devicePixelRatioF();
+    for (const QRect& r : e->region())
+        p.drawPixmap(QRectF(r), camada_, QRectF(QPointF(r.topLeft()) * razao, QSizeF(r.size()) * razao));
     p.setRenderHints(renderHints());
     p.setTransform(viewportTransform());
     QGraphicsView::drawForeground(&p, mapToScene(e->region().boundingRect()).boundingRect());

@@ -393,7 +393,8 @@ void BM_AtualizarValoresDebug(benchmark::State& estado) {
     const long repintada = contador.pinturas ? contador.pixels / contador.pinturas : 0;
     const std::string nota = std::to_string(lista.Count()) + " variaveis, " +
                              std::to_string(j.LinhasVisiveis()) + " linhas visiveis, " +
-                             std::to_string(area ? 100 * repintada / area : 0) + " % da vista repintada";
+                             std::to_string(area ? 100 * repintada / area : 0) + " % da vista repintada, " +
+                             std::to_string(ciclos ? contador.pinturas / ciclos : 0) + " pinturas por ciclo";
     // The goal of one refresh is the user-interface thread's whole share: the values handled and
     // the repaint that shows them.
     tratar.Registrar("debug: os valores de uma leitura (interface)", 0, nota);

@@ -1,9 +1,11 @@
 #include "TFormDiagramaExe.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEngine>
@@ -122,6 +124,47 @@ bool Glifos(const QRawFont& fonte, const QString& texto, QGlyphRun& run, double&
     return true;
 }
 
+bool Inteiro(double v) {
+    return std::abs(v - std::round(v)) < 1e-6;
+}
+
+// A value's box, a rounded rectangle of a few sizes and colours. Where it falls on whole pixels
+// with no scaling (the working zoom) it is drawn once into an image and laid there; the shape
+// drawn for every value of every read cost more than its text.
+void DesenharCaixa(QPainter* p, const QRectF& caixa, const QColor& cor) {
+    const QTransform t = p->deviceTransform();
+    const QRectF d = t.mapRect(caixa);
+    const bool alinhada = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster &&
+                          t.type() <= QTransform::TxTranslate && Inteiro(d.left()) && Inteiro(d.top()) &&
+                          Inteiro(d.width()) && Inteiro(d.height()) && d.width() >= 1 && d.height() >= 1 &&
+                          d.width() <= 2048 && d.height() <= 256;
+    if (!alinhada) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(cor);
+        p->drawRoundedRect(caixa, 5, 5);
+        return;
+    }
+    static QHash<quint64, QImage> feitas;
+    const QSize tamanho(static_cast<int>(std::lround(d.width())), static_cast<int>(std::lround(d.height())));
+    const quint64 chave = (static_cast<quint64>(tamanho.width()) << 44) |
+                          (static_cast<quint64>(tamanho.height()) << 32) | cor.rgba();
+    auto it = feitas.constFind(chave);
+    if (it == feitas.cend()) {
+        if (feitas.size() >= 512)
+            feitas.clear();
+        QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.setPen(Qt::NoPen);
+        ip.setBrush(cor);
+        ip.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamanho)), 5, 5);
+        ip.end();
+        it = feitas.insert(chave, img);
+    }
+    p->drawImage(caixa.topLeft(), *it);
+}
+
 } // namespace
 
 TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos servicos)
@@ -189,16 +232,13 @@ void TFormDiagramaExe::ValoresAtualizados() {
         return;
     }
     // A thicker or thinner Bool line repaints itself through the scene.
-    AtualizarLinhasAoVivo();
+    AtualizarLinhasBool();
     const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
-    MapearBlocos();
+    MapearBlocos(false);
     pintando_ = true;
     QRegion regiao;
-    for (dgr::Controle* c : vista->Cena()->ControlesEm(visivel.adjusted(-400, -16, 400, 16))) {
-        const auto it = blocosPintura_.constFind(c);
-        if (it == blocosPintura_.cend())
-            continue;
-        BlocoProjetoExe* b = it->bloco;
+    for (const BlocoPintura& bp : BlocosPerto(visivel.adjusted(-400, -16, 400, 16))) {
+        BlocoProjetoExe* b = bp.bloco;
         // The inputs' values on one side, the outputs' on the other: the block between them stays.
         QRectF lado[2];
         for (int i = 0; i < b->GetNumLinks(); ++i) {
@@ -221,7 +261,6 @@ void TFormDiagramaExe::ValoresAtualizados() {
                 regiao += vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2);
     }
     pintando_ = false;
-    blocosPintura_.clear();
     vista->AtualizarPrimeiroPlano(regiao);
 }
 
@@ -319,10 +358,20 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
 
 // --- painting ---
 
-void TFormDiagramaExe::MapearBlocos() {
-    blocosPintura_.clear();
-    algumRecortado_ = false;
+void TFormDiagramaExe::MapearBlocos(bool sempre) {
     Diagrama* d = GetDiagrama();
+    // Kept while the drawing is unchanged, for the refreshes of the values; a paint of the
+    // controls makes it anew (a cut block changes nothing in the drawing).
+    const quint64 versao = Vista() ? Vista()->Cena()->Versao() : 0;
+    if (!sempre && mapaValido_ && d && versao == versaoMapa_ && numBlocosMapa_ == d->GetNumBlocos())
+        return;
+    blocosPintura_.clear();
+    for (Perto& p : perto_)
+        p.numBlocos = -1;
+    algumRecortado_ = false;
+    mapaValido_ = Vista() != nullptr && d != nullptr;
+    versaoMapa_ = versao;
+    numBlocosMapa_ = d ? d->GetNumBlocos() : 0;
     if (!d)
         return;
     blocosPintura_.reserve(d->GetNumBlocos());
@@ -334,9 +383,27 @@ void TFormDiagramaExe::MapearBlocos() {
     }
 }
 
+std::vector<TFormDiagramaExe::BlocoPintura> TFormDiagramaExe::BlocosPerto(const QRectF& area) {
+    // The areas of the reads and of their repaints stay while the view does: the last two found
+    // are kept with the table they came from.
+    for (const Perto& p : perto_)
+        if (p.area == area && p.versao == versaoMapa_ && mapaValido_ && p.numBlocos == numBlocosMapa_)
+            return p.blocos;
+    std::vector<BlocoPintura> r;
+    if (Vista())
+        for (dgr::Controle* c : Vista()->Cena()->ControlesEm(area))
+            if (const auto it = blocosPintura_.constFind(c); it != blocosPintura_.cend())
+                r.push_back(*it);
+    std::sort(r.begin(), r.end(),
+              [](const BlocoPintura& a, const BlocoPintura& b) { return a.indice < b.indice; });
+    perto_[proximoPerto_] = {area, versaoMapa_, numBlocosMapa_, r};
+    proximoPerto_ = (proximoPerto_ + 1) % 2;
+    return r;
+}
+
 void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
     // One look-up table per paint: thousands of members each find their block at once.
-    MapearBlocos();
+    MapearBlocos(true);
     pintando_ = true;
 }
 
@@ -353,24 +420,16 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
     // near the area are found through the scene's index, not by visiting every block.
     if (!pintando_) {
         // Painted over the kept drawing: no background, no table yet.
-        MapearBlocos();
+        MapearBlocos(false);
         pintando_ = true;
     }
-    std::vector<BlocoPintura> perto;
-    if (Vista())
-        for (dgr::Controle* c : Vista()->Cena()->ControlesEm(area.adjusted(-400, -16, 400, 16)))
-            if (const auto it = blocosPintura_.constFind(c); it != blocosPintura_.cend())
-                perto.push_back(*it);
-    std::sort(perto.begin(), perto.end(),
-              [](const BlocoPintura& a, const BlocoPintura& b) { return a.indice < b.indice; });
-    for (const BlocoPintura& bp : perto) {
+    for (const BlocoPintura& bp : BlocosPerto(area.adjusted(-400, -16, 400, 16))) {
         const dgr::Grupo* g = bp.bloco->GetGrupo();
         if (g && g->DesenhoDono() == GetDesenho() &&
             area.intersects(g->Limites().adjusted(-400, -16, 400, 16)))
             DesenharValores(p, bp.bloco, area);
     }
     pintando_ = false;
-    blocosPintura_.clear();
     TFormDiagramaBase::DepoisPintar(p, area);
 }
 
@@ -418,9 +477,7 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b, const QR
         const ValorPintado& valor = Valor(link, link->Limites(), *texto, LadoSaida(v));
         if (!valor.caixa.adjusted(-2, -2, 2, 2).intersects(area))
             continue;
-        p->setPen(Qt::NoPen);
-        p->setBrush(CorCaixa(v));
-        p->drawRoundedRect(valor.caixa, 5, 5);
+        DesenharCaixa(p, valor.caixa, CorCaixa(v));
         if (!legivel)
             continue;
         p->setPen(Qt::white);
@@ -435,8 +492,25 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b, const QR
     p->restore();
 }
 
+void TFormDiagramaExe::AtualizarLinhasBool() {
+    Diagrama* d = GetDiagrama();
+    if (!linhasValidas_ || !d || !Vista() || Vista()->Cena()->Versao() != versaoLinhas_ ||
+        d->GetNumBlocos() != numBlocosLinhas_) {
+        AtualizarLinhasAoVivo();
+        return;
+    }
+    for (const LinhaBool& e : linhasBool_) {
+        const bool verdadeiro = e.bloco->GetValorDebug(e.nome) == u"T";
+        if (e.linha->CanetaControle().largura != (verdadeiro ? 4 : 2))
+            e.linha->MostrarValorBool(verdadeiro);
+    }
+    // Its own width changes leave the list as it was.
+    versaoLinhas_ = Vista()->Cena()->Versao();
+}
+
 void TFormDiagramaExe::AtualizarLinhasAoVivo() {
     Diagrama* d = GetDiagrama();
+    linhasBool_.clear();
     for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
         for (int k = 0; k < b->GetNumLinks(); ++k) {
@@ -461,6 +535,7 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
                     continue;
                 if (!verdadeiro)
                     verdadeiro = b->GetValorDebug(v->nome) == u"T";
+                linhasBool_.push_back({b, v->nome, l});
                 // Only a change repaints: the session repaints after every read.
                 const double largura = *verdadeiro ? 4 : 2;
                 if (l->CanetaControle().largura != largura)
@@ -468,6 +543,10 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
             }
         }
     }
+    // The reads after this visit only the Bool lines, while the drawing stays as it is.
+    linhasValidas_ = modoDebug_ && d && Vista();
+    versaoLinhas_ = Vista() ? Vista()->Cena()->Versao() : 0;
+    numBlocosLinhas_ = d ? d->GetNumBlocos() : 0;
 }
 
 // --- editing ---

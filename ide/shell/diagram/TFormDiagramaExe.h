@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QFont>
 #include <QGlyphRun>
@@ -80,12 +81,16 @@ private:
         QPointF base;     // where the glyphs' baseline starts
     };
     const ValorPintado& Valor(const OziLink* link, const QRectF& r, const QString& texto, bool saida);
-    void MapearBlocos();
+    // The placed blocks by their drawing group; unless `sempre`, kept while the drawing is unchanged.
+    void MapearBlocos(bool sempre);
     BlocoProjetoExe* BlocoDoControle(const dgr::Controle* c) const;
     QString ValorDe(const BlocoProjetoExe* bloco, const VarBloco* var) const;
     // The values of the block whose boxes meet the area.
     void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QRectF& area);
+    // Every output's lines follow the debug mode and their values; the Bool lines are noted.
     void AtualizarLinhasAoVivo();
+    // The noted Bool lines follow their values, while the drawing is unchanged (else as above).
+    void AtualizarLinhasBool();
     void AtualizarLabels(ListaLabels* limite);
     void AtualizarLabelsPendente();
     void DepuracaoBloco(BlocoProjetoExe* b);
@@ -98,6 +103,28 @@ private:
         int indice = 0;
     };
     QHash<const dgr::Controle*, BlocoPintura> blocosPintura_;
+    // The blocks whose values may meet the area, in the execution order.
+    std::vector<BlocoPintura> BlocosPerto(const QRectF& area);
+    struct Perto {
+        QRectF area;
+        quint64 versao = 0;
+        int numBlocos = -1;
+        std::vector<BlocoPintura> blocos;
+    };
+    Perto perto_[2];
+    int proximoPerto_ = 0;
+    bool mapaValido_ = false;
+    quint64 versaoMapa_ = 0;
+    int numBlocosMapa_ = 0;
+    struct LinhaBool {
+        BlocoProjetoExe* bloco;
+        QString nome;
+        OziLinha* linha;
+    };
+    std::vector<LinhaBool> linhasBool_;
+    bool linhasValidas_ = false;
+    quint64 versaoLinhas_ = 0;
+    int numBlocosLinhas_ = 0;
     // The live values laid out last, by link (only compared, never followed).
     QHash<const OziLink*, ValorPintado> valores_;
     bool pintando_ = false;
