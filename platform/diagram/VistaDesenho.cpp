@@ -73,6 +73,17 @@ void VistaDesenho::Iniciar() {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void VistaDesenho::showEvent(QShowEvent* e) {
+    // Shown, the view centres on the middle of the drawing: a drawing wider than the window would
+    // start cut at its left edge.
+    QGraphicsView::showEvent(e);
+    if (mostrada_)
+        return;
+    mostrada_ = true;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
 void VistaDesenho::SetCamadaFixa(bool ligada) {
     camadaFixa_ = ligada;
     camada_ = QPixmap();

@@ -116,6 +116,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The first time it shows, the view starts at the drawing's top-left, where its first controls
+    // are; later shows keep where the user left it.
+    void showEvent(QShowEvent* e) override;
 
 private:
     enum class Modo { Nada, Movendo, Esticando, Linha, Inserindo, Laco };
@@ -135,6 +138,7 @@ private:
     QString classeLinha_;
     int zoom_ = 100;
     bool zoomRoda_ = true;
+    bool mostrada_ = false;
 
     Modo modo_ = Modo::Nada;
     QPointF inicio_;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,38 @@ void Ligar(dgr::VistaDesenho& vista, dgr::PontoLigacao* de, dgr::PontoLigacao* p
     QTest::mouseMove(v, (a + b) / 2);
     QTest::mouseMove(v, b);
     QTest::mouseRelease(v, Qt::LeftButton, {}, b);
+}
+
+void Desenhar(TMainForm& w, TFormDiagramaBase& editor, const QString& ferramenta, QPointF onde) {
+    QToolBar* barra = w.BarraItensBloco();
+    QAction* acao = nullptr;
+    for (QAction* a : barra->actions())
+        if (a->text() == ferramenta)
+            acao = a;
+    if (!acao) {
+        ADD_FAILURE() << "no tool \"" << ferramenta.toStdString() << '"';
+        return;
+    }
+    // The bar shows while a block project is the active one; the tool works on any open drawing.
+    if (QWidget* botao = barra->widgetForAction(acao); botao && botao->isVisible())
+        QTest::mouseClick(botao, Qt::LeftButton);
+    else
+        acao->trigger();
+    dgr::VistaDesenho* v = editor.Vista();
+    // The tool takes the mouse as it comes over the drawing, and the drawing may then shift in the
+    // window: the point is found again before the click.
+    QTest::mouseMove(v->viewport(), v->ParaVista(onde));
+    const QPoint p = v->ParaVista(onde);
+    QTest::mouseMove(v->viewport(), p);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+}
+
+void DuploCliqueEm(dgr::VistaDesenho& vista, const QRectF& area) {
+    vista.ensureVisible(area);
+    const QPoint onde = vista.ParaVista(area.center());
+    // A click and then a double click, as the window system sends them.
+    QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, onde);
+    QTest::mouseDClick(vista.viewport(), Qt::LeftButton, {}, onde);
 }
 
 } // namespace jornada

@@ -5,6 +5,7 @@
 
 #include <QModelIndex>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 class QAbstractItemView;
@@ -45,5 +46,13 @@ bool ArrastarDaBiblioteca(TMainForm& w, const QString& bloco, TFormDiagramaBase&
 
 // A line drawn with the mouse from one pin to another in the editor.
 void Ligar(dgr::VistaDesenho& vista, dgr::PontoLigacao* de, dgr::PontoLigacao* para);
+
+// A tool of the block's item bar chosen, then a click on the drawing at that point of it (drawing
+// units): the shape the tool inserts.
+void Desenhar(TMainForm& w, TFormDiagramaBase& editor, const QString& ferramenta, QPointF onde);
+
+// A double click in the middle of that area of the drawing (drawing units), scrolled into view
+// first, as the mouse gives it.
+void DuploCliqueEm(dgr::VistaDesenho& vista, const QRectF& area);
 
 } // namespace jornada

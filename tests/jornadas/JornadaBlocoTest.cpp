@@ -1,26 +1,47 @@
 // A block project as a user takes it to the controller: built and installed, found in the library
 // panel once the program starts again, placed in an equipment diagram that then builds; then a new graphic
-// version installed while that diagram uses it, and the diagram's question to replace it answered.
+// version installed while that diagram uses it, and the diagram's question to replace it answered. And
+// a new block project made from nothing: drawn, given its variables, bound, coded, built, installed.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintilla.h>
 
 #include "Acoes.h"
+#include "BlocoLib.h"
+#include "BlocoProjetoExe.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "ListaMensagens.h"
 #include "Mensagem.h"
+#include "OziLink.h"
 #include "Projeto.h"
+#include "ProjetoBloco.h"
+#include "TFormAddEditVariavel.h"
+#include "TFormCodigo.h"
+#include "TFormDiagramaBloco.h"
 #include "TFormDiagramaExe.h"
+#include "TFormNovoProjeto.h"
 #include "TFormOpcoesProjetoBloco.h"
+#include "TFormVarsConfig.h"
 #include "TFrameBiblioteca.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
+#include "VarBloco.h"
+#include "diagram/Desenho.h"
+#include "diagram/VistaDesenho.h"
 
 namespace {
 
@@ -66,6 +87,27 @@ struct ProjetoDeBloco : Jornada {
         ASSERT_TRUE(Botao(QStringLiteral("Compilar")));
         ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 120000));
     }
+    // A double click on a pin of the drawing: its property dialog, the variable chosen, OK.
+    void Associar(TFormDiagramaBloco& desenho, OziLink* pino, const QString& variavel) {
+        Responder(QStringLiteral("Propriedades do Link"), [variavel](QWidget* m) {
+            auto* lista = m->findChild<QComboBox*>();
+            ASSERT_NE(lista, nullptr);
+            const int i = lista->findText(variavel);
+            ASSERT_GE(i, 0) << variavel.toStdString() << " is not offered";
+            lista->setCurrentIndex(i);
+            jornada::ClicarBotao(m, QStringLiteral("OK"));
+        });
+        jornada::DuploCliqueEm(*desenho.Vista(), pino->Limites());
+        ASSERT_TRUE(Respondido());
+    }
+};
+
+// A definition of the block, as typed into the variables editor.
+struct Definicao {
+    std::uint8_t categoria;
+    const char* nome;
+    const char* tipo;
+    const char* padrao = nullptr; // "Valor Padrão:" ticked and typed
 };
 
 TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion) {
@@ -143,6 +185,182 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
     EXPECT_TRUE(substituido.contains(QStringLiteral("versao=\"%1\"").arg(versao).toUtf8()));
     EXPECT_FALSE(reaberto->GetDiagrama()->GetModificado());
     EXPECT_TRUE(Sair()) << "quitting asked again after the replacement was saved";
+}
+
+// A new block project made from nothing, as a user makes it: created in the new-project dialog and
+// saved through the folder dialog, its body and pins drawn, inputs, outputs, configurations and
+// accumulators added in the variables editor and bound to the pins; a definition a pin is bound to
+// removed, which the build's link check reports; the pin taken away, the code typed, built,
+// installed; then placed from the library panel in an equipment diagram that builds.
+TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPlaced) {
+    Iniciar();
+    const QString pasta = trabalho + QStringLiteral("/filtro");
+    QDir().mkpath(pasta);
+    Responder(QStringLiteral("Novo"), [](QWidget* m) {
+        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->pBloco, Qt::LeftButton);
+        d->edNome->setFocus();
+        QTest::keyClicks(d->edNome, QStringLiteral("Filtro"));
+        QTest::mouseClick(d->btCriar, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Clicar({"Arquivo", "Novo"}));
+    ResponderArquivo(pasta);
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    ASSERT_TRUE(Respondido());
+    auto* projeto = dynamic_cast<ProjetoBloco*>(janela()->GetGrupo()->GetProjetoAtivo());
+    ASSERT_NE(projeto, nullptr);
+    ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/Filtro.dvbloco")));
+
+    // The drawing: a body and a pin for each definition to come.
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Desenho do bloco")));
+    auto* desenho = dynamic_cast<TFormDiagramaBloco*>(jornada::JanelaAtiva(*janela()));
+    ASSERT_NE(desenho, nullptr);
+    const Definicao definicoes[] = {
+        {tvbEntrada, "x", "Real", "1,5"},     {tvbInterna, "y", "Float"},
+        {tvbConfiguracao, "modo", "U8", "2"}, {tvbConfiguracao, "ganho", "Float"},
+        {tvbAcumulador, "ciclos", "U32"},
+    };
+    // From the top-left corner on, where the window shows the drawing as it grows: the input
+    // pins, the body, then the other pins on its right.
+    std::vector<OziLink*> pinos;
+    QRectF corpo;
+    for (int i = 0; i < 5; ++i) {
+        jornada::Desenhar(*janela(), *desenho, QStringLiteral("Link"),
+                          i < 2 ? QPointF(40, 48 + 24 * i)
+                                : QPointF(corpo.right() + 8, corpo.top() + 8 + 24 * (i - 2)));
+        if (i == 1) {
+            jornada::Desenhar(*janela(), *desenho, QStringLiteral("Bloco"), {56, 48});
+            ASSERT_EQ(desenho->GetDesenho()->NumControles(), 3);
+            corpo = desenho->GetDesenho()->ControleIndice(2)->Limites();
+        }
+        const std::vector<OziLink*>& links = desenho->GetDiagrama()->GetLinks();
+        ASSERT_EQ(links.size(), pinos.size() + 1) << "pin " << i << " was not drawn";
+        pinos.push_back(links.back());
+    }
+
+    // The definitions, each added in its category of the variables editor.
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QString::fromUtf8("Variáveis")));
+    TFormVarsConfig* variaveis = TFormVarsConfig::GetAberto(projeto);
+    ASSERT_NE(variaveis, nullptr);
+    for (const Definicao& d : definicoes) {
+        SCOPED_TRACE(d.nome);
+        QTest::mouseClick(variaveis->pCategorias[d.categoria], Qt::LeftButton);
+        Responder(QStringLiteral("Adicionar"), [d](QWidget* m) {
+            auto* f = dynamic_cast<TFormAddEditVariavel*>(m);
+            ASSERT_NE(f, nullptr);
+            f->edNome->setFocus();
+            QTest::keyClicks(f->edNome, QString::fromLatin1(d.nome));
+            f->cbTipo->setCurrentIndex(f->cbTipo->findText(QString::fromLatin1(d.tipo)));
+            if (d.padrao) {
+                QTest::mouseClick(f->cbValorPadrao, Qt::LeftButton);
+                f->edValor->setFocus();
+                QTest::keyClicks(f->edValor, QString::fromLatin1(d.padrao));
+            }
+            QTest::mouseClick(f->btOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(variaveis->btAdicionar, Qt::LeftButton);
+        ASSERT_TRUE(Respondido());
+        const VarBloco* v = projeto->GetVarPorNome(QString::fromLatin1(d.nome));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->vdefault, QString::fromLatin1(d.padrao ? d.padrao : ""));
+    }
+    // Each pin bound to its definition.
+    for (std::size_t i = 0; i < pinos.size(); ++i) {
+        Associar(*desenho, pinos[i], QString::fromLatin1(definicoes[i].nome));
+        ASSERT_EQ(pinos[i]->GetVar(), projeto->GetVarPorNome(QString::fromLatin1(definicoes[i].nome)));
+    }
+
+    // A configuration a pin is bound to, removed: the pin is left unbound, and the build's link
+    // check says so.
+    QTest::mouseClick(variaveis->pCategorias[tvbConfiguracao], Qt::LeftButton);
+    QTreeWidgetItem* ganho = variaveis->lista->findItems(QStringLiteral("ganho"), Qt::MatchExactly).value(0);
+    ASSERT_NE(ganho, nullptr);
+    QTest::mouseClick(variaveis->lista->viewport(), Qt::LeftButton, {},
+                      variaveis->lista->visualItemRect(ganho).center());
+    ResponderBotao(QStringLiteral("Sim"), QString::fromUtf8("remover a variável"));
+    QTest::mouseClick(variaveis->btRemover, Qt::LeftButton);
+    ASSERT_TRUE(Respondido());
+    EXPECT_EQ(projeto->GetVarPorNome(QStringLiteral("ganho")), nullptr);
+    EXPECT_EQ(pinos[3]->GetVar(), nullptr) << "the pin still refers to the removed configuration";
+    variaveis->close();
+    // Back in the main window.
+    janela()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela()));
+
+    // The code of "exec", typed.
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("exec")));
+    auto* exec = dynamic_cast<TFormCodigo*>(jornada::JanelaAtiva(*janela()));
+    ASSERT_NE(exec, nullptr);
+    exec->seCodigo->setFocus();
+    for (const char* linha :
+         {"get x", "store this[y]", "load this[ciclos]", "inc", "store this[ciclos]", "ret"}) {
+        Digitar(QString::fromLatin1(linha));
+        Tecla(Qt::Key_Return);
+    }
+    const QString bin = pasta + QStringLiteral("/Filtro.bin");
+    Compilar();
+    EXPECT_FALSE(QFile::exists(bin)) << "built with a pin bound to nothing";
+    EXPECT_TRUE(Mensagens().contains(QString::fromUtf8("Link sem variável associada")))
+        << Mensagens().toStdString();
+
+    // The unbound pin taken away: the block builds.
+    janela()->MDI->setActiveSubWindow(desenho);
+    dgr::VistaDesenho* v = desenho->Vista();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->ParaVista(pinos[3]->Limites().center()));
+    Tecla(Qt::Key_Delete);
+    ASSERT_EQ(desenho->GetDiagrama()->GetLinks().size(), 4u);
+    Compilar();
+    ASSERT_TRUE(QFile::exists(bin)) << Mensagens().toStdString();
+
+    // Its category, then installed; the group saved, nothing left to ask.
+    Responder(QString::fromUtf8("Opções do Bloco"), [](QWidget* m) {
+        auto* d = dynamic_cast<TFormOpcoesProjetoBloco*>(m);
+        ASSERT_NE(d, nullptr);
+        d->edCategoria->setFocus();
+        d->edCategoria->selectAll();
+        QTest::keyClicks(d->edCategoria, QStringLiteral("Jornada"));
+        QTest::mouseClick(d->btOK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Botao(QString::fromUtf8("Opções do projeto")));
+    ASSERT_TRUE(Respondido());
+    Instalar(QStringLiteral("Filtro"));
+    EXPECT_TRUE(QFile::exists(programa + QStringLiteral("/Biblioteca/Jornada/Filtro.bin")))
+        << Mensagens().toStdString();
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    ASSERT_TRUE(Sair()) << "the program asked something after everything was saved";
+
+    // The library has it at the next start; placed in an equipment diagram, which builds.
+    const QString amostra = trabalho + QStringLiteral("/amostra");
+    ASSERT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), amostra));
+    Iniciar({amostra + QStringLiteral("/Amostra.dvgrupo")});
+    ASSERT_TRUE(jornada::No(janela()->fBiblioteca->vt, QStringLiteral("Filtro")).isValid())
+        << "the installed block is not in the library panel";
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
+    auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    ASSERT_NE(editor, nullptr);
+    const int blocos = editor->GetDiagrama()->GetNumBlocos();
+    ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Filtro"), *editor, {200, 260}));
+    ASSERT_EQ(editor->GetDiagrama()->GetNumBlocos(), blocos + 1);
+    // Placed with its four pins, each bound to its definition.
+    const BlocoProjetoExe* filtro = nullptr;
+    for (int i = 0; i < editor->GetDiagrama()->GetNumBlocos(); ++i)
+        if (const BlocoLib* lib = editor->GetDiagrama()->GetBloco(i)->GetBlocoLib();
+            lib && lib->nome == u"Filtro")
+            filtro = editor->GetDiagrama()->GetBloco(i);
+    ASSERT_NE(filtro, nullptr);
+    QStringList vinculos;
+    for (int l = 0; l < filtro->GetNumLinks(); ++l)
+        vinculos << (filtro->GetLink(l)->GetVar() ? filtro->GetLink(l)->GetVar()->nome : QStringLiteral("?"));
+    vinculos.sort();
+    EXPECT_EQ(vinculos, (QStringList{"ciclos", "modo", "x", "y"}));
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    Ativar(QStringLiteral("Climatizacao"));
+    Compilar();
+    EXPECT_FALSE(QDir(amostra).entryList({QStringLiteral("*.kyexe")}, QDir::Files).isEmpty())
+        << "the equipment with the new block did not build:\n"
+        << Mensagens().toStdString();
+    EXPECT_TRUE(Sair());
 }
 
 } // namespace

@@ -233,12 +233,7 @@ bool Depuracao::MostraOControlador(const TFormDiagramaExe& editor, QString* dife
 }
 
 void Depuracao::DuploCliqueNoBloco(TFormDiagramaExe& editor, const BlocoProjetoExe* bloco) {
-    dgr::VistaDesenho* v = editor.Vista();
-    const QRectF r = bloco->GetGrupo()->Limites();
-    v->ensureVisible(r);
-    const QPoint onde = v->ParaVista(r.center());
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, onde);
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, onde);
+    DuploCliqueEm(*editor.Vista(), bloco->GetGrupo()->Limites());
 }
 
 } // namespace jornada

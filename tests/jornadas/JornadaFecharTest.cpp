@@ -3,7 +3,10 @@
 // "Salvar" writes the file, "Não" leaves it as it was, "Cancelar" keeps the window and the edit;
 // a write that fails says so and claims nothing saved.
 
+#include <functional>
+
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -20,8 +23,10 @@
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "Projeto.h"
+#include "ProjetoExe.h"
 #include "TFormCodigo.h"
 #include "TFormDiagramaBase.h"
+#include "TFormModuloMain.h"
 #include "TMainForm.h"
 #include "diagram/VistaDesenho.h"
 
@@ -45,6 +50,9 @@ const Documento kDiagrama{"Temperatura", "Temperatura.dvdgr", nullptr};
 const Documento kDesenhoBloco{"Desenho do bloco", "Media.dvbloco", nullptr};
 const Documento kCodigoExe{"Calculos", "Calculos.dvasm", "; revisto"};
 const Documento kCodigoBloco{"exec", "Media.dvbloco", "; revisto"};
+// The I/O expansions' module window: a slot's unit model is one of the project's module globals,
+// kept in the project file.
+const Documento kModulo{"Expansões", "Climatizacao.dvequip", R"(nome="model1" valor="1")"};
 
 enum class Como { Janela, Grupo, Sair };
 
@@ -64,37 +72,55 @@ struct Fechar : Jornada {
         Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         return pasta;
     }
+    // What holds an edit: its flag, and whether its window is still open.
+    struct Edicao {
+        std::function<bool()> modificado;
+        std::function<bool()> aberta;
+    };
+    static Edicao De(ComponenteProjeto* doc) {
+        if (!doc)
+            return {};
+        return {[doc] { return doc->GetModificado(); }, [doc] { return doc->GetEditor() != nullptr; }};
+    }
     // The document of the tree's node opened and edited as a user edits it: a block dragged into
-    // a diagram, a comment typed at the top of a code, a text drawn on a block's drawing. The
-    // edited document.
-    ComponenteProjeto* Editar(const QString& no) {
+    // a diagram, a comment typed at the top of a code, a text drawn on a block's drawing, the
+    // second expansion slot given the first unit model in the module window.
+    Edicao Editar(const QString& no) {
         EXPECT_TRUE(jornada::AbrirNaArvore(*janela(), no)) << no.toStdString();
+        if (auto* modulo = dynamic_cast<TFormModuloMain*>(janela()->MDI->activeSubWindow())) {
+            // The package builds its editor once the window is active.
+            EXPECT_TRUE(Esperar([modulo] { return modulo->GetEditor() != nullptr; }, 5000));
+            auto* slot = modulo->findChild<QComboBox*>(QStringLiteral("comboExp1"));
+            if (!slot)
+                return {};
+            slot->setFocus();
+            Tecla(Qt::Key_Down);
+            Projeto* p = modulo->GetProjeto();
+            const QString id = modulo->GetModulo();
+            return {[p] { return p->GetModificado(); },
+                    [p, id] { return TFormModuloMain::Procurar(p, id) != nullptr; }};
+        }
         TFormMDIBase* j = jornada::JanelaAtiva(*janela());
         if (!j)
-            return nullptr;
+            return {};
         if (auto* codigo = dynamic_cast<TFormCodigo*>(j)) {
             codigo->seCodigo->setFocus();
             codigo->seCodigo->setCursorPosition(0, 0);
             Digitar(QStringLiteral("; revisto"));
             Tecla(Qt::Key_Return);
-            return codigo->GetCodigo();
+            return De(codigo->GetCodigo());
         }
         auto* diagrama = dynamic_cast<TFormDiagramaBase*>(j);
         if (!diagrama)
-            return nullptr;
+            return {};
         if (diagrama->GetProjeto()->GetTipo() == Projeto::kProjetoExe) {
             EXPECT_TRUE(
                 jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *diagrama, {40, 40}));
         } else {
-            // The item bar's "Texto", then a click on the drawing.
-            for (QAction* a : janela()->BarraItensBloco()->actions())
-                if (a->text() == QStringLiteral("Texto") || a->toolTip() == QStringLiteral("Texto"))
-                    a->trigger();
-            QWidget* v = diagrama->Vista()->viewport();
-            QTest::mouseMove(v, {200, 160});
-            QTest::mouseClick(v, Qt::LeftButton, {}, {200, 160});
+            jornada::Desenhar(*janela(), *diagrama, QStringLiteral("Texto"),
+                              diagrama->Vista()->ParaDesenho({200, 160}));
         }
-        return diagrama->GetDiagrama();
+        return De(diagrama->GetDiagrama());
     }
     // The file made unwritable, even for the superuser: a folder where it should go.
     static void Estragar(const QString& arquivo) {
@@ -110,9 +136,9 @@ struct Fechar : Jornada {
         ASSERT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), outro));
         const QString arquivo = pasta + u'/' + QString::fromLatin1(d.arquivo);
         const QByteArray antes = Ler(arquivo);
-        ComponenteProjeto* doc = Editar(QString::fromUtf8(d.no));
-        ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(doc->GetModificado());
+        const Edicao doc = Editar(QString::fromUtf8(d.no));
+        ASSERT_TRUE(doc.modificado) << "nothing was edited";
+        ASSERT_TRUE(doc.modificado());
         QPointer<QMdiSubWindow> janelaDoc = janela()->MDI->activeSubWindow();
         if (c.falha)
             Estragar(arquivo);
@@ -156,12 +182,12 @@ struct Fechar : Jornada {
         }
         if (!fechou) {
             // Nothing gone: the document's window, the edit and its flag are all still there.
-            EXPECT_NE(doc->GetEditor(), nullptr) << "the window was closed";
-            EXPECT_TRUE(doc->GetModificado()) << "the edit is no longer marked";
+            EXPECT_TRUE(doc.aberta()) << "the window was closed";
+            EXPECT_TRUE(doc.modificado()) << "the edit is no longer marked";
         } else if (como == Como::Janela && !c.grava && (c.respostas.empty() || c.falha)) {
             // Closed with no question, or its write failed: the edit stays with its project, for
             // the group to ask.
-            EXPECT_TRUE(doc->GetModificado()) << "the edit was dropped with its window";
+            EXPECT_TRUE(doc.modificado()) << "the edit was dropped with its window";
         }
         // Whatever the group still asks on leaving is declined.
         if (janela()) {
@@ -193,8 +219,8 @@ struct Fechar : Jornada {
     }
 };
 
-// The equipment diagram's window asks itself; an equipment code's window leaves the edit to the
-// group; a block project's windows ask and write the block's file.
+// The equipment diagram's window asks itself; an equipment code's window and a module window leave
+// the edit to the group; a block project's windows ask and write the block's file.
 TEST_F(Fechar, ClosingTheWindow) {
     Jogar(Como::Janela, {
                             {kDiagrama, {"Sim"}, true, true},
@@ -206,6 +232,7 @@ TEST_F(Fechar, ClosingTheWindow) {
                             {kCodigoBloco, {"Sim"}, false, true, true},
                             {kDesenhoBloco, {"Sim"}, true, true},
                             {kDesenhoBloco, {"Não"}, false, true},
+                            {kModulo, {}, false, true},
                         });
 }
 
@@ -225,6 +252,10 @@ const std::initializer_list<Caso> kSaindo = {
     {kCodigoBloco, {"Sim", "Cancelar"}, false, false, true},
     {kDesenhoBloco, {"Sim"}, true, true},
     {kDesenhoBloco, {"Não"}, false, true},
+    {kModulo, {"Salvar"}, true, true},
+    {kModulo, {"Não salvar"}, false, true},
+    {kModulo, {"Cancelar"}, false, false},
+    {kModulo, {"Salvar"}, false, false, true},
 };
 
 TEST_F(Fechar, ClosingTheGroup) {

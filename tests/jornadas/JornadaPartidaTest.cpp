@@ -2,8 +2,11 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QTest>
 #include <QTreeView>
 
@@ -100,6 +103,38 @@ TEST_F(Jornada, SettingsAreWrittenToTheUsersConfigurationFolder) {
     QFile usuario(casa + QStringLiteral("/.config/Dravik/DravikConfig.ini"));
     ASSERT_TRUE(usuario.open(QIODevice::ReadOnly)) << "no settings in the user's configuration folder";
     EXPECT_TRUE(usuario.readAll().contains("MostrarMapa=0"));
+}
+
+// Qt's own dialogs speak the program's language: the file dialog of Arquivo ▸ Abrir shows Qt's
+// texts in Portuguese.
+TEST_F(Jornada, QtsOwnDialogsSpeakPortuguese) {
+    Iniciar();
+    QStringList textos;
+    Responder(QString(), [&textos](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(d, nullptr) << jornada::TextoDe(m).toStdString();
+        for (const QDialogButtonBox* caixa : d->findChildren<QDialogButtonBox*>())
+            for (const QAbstractButton* b : caixa->buttons())
+                textos << QString(b->text()).remove(u'&');
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            textos << QString(l->text()).remove(u'&');
+        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+    });
+    ASSERT_TRUE(Clicar({"Arquivo", "Abrir"}));
+    ASSERT_TRUE(Respondido());
+    // Qt's own texts of that dialog, in English and as the Portuguese catalogue has them.
+    const std::pair<const char*, const char*> kTextos[] = {
+        {"Cancel", "Cancelar"},
+        {"Look in:", "Procurar em:"},
+        {"File name:", "Nome do arquivo:"},
+        {"Files of type:", "Arquivos do tipo:"},
+    };
+    for (const auto& [ingles, portugues] : kTextos) {
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(portugues)))
+            << portugues << " in " << textos.join(u'|').toStdString();
+        EXPECT_FALSE(textos.contains(QString::fromUtf8(ingles))) << ingles;
+    }
+    EXPECT_TRUE(Sair());
 }
 
 } // namespace

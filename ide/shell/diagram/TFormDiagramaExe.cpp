@@ -1,16 +1,13 @@
 #include "TFormDiagramaExe.h"
 
 #include <algorithm>
-#include <cmath>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QRawFont>
 #include <QRegion>
 
 #include "BlocoLib.h"
@@ -75,96 +72,6 @@ QColor CorCaixa(const VarBloco* v) {
     return f == lktNenhum ? QColor(0x80, 0x80, 0x80) : dgr::CorQt(CorFormato(f));
 }
 
-// The values' font of a link height, as glyphs are laid out in it: the last few asked for.
-struct FonteValor {
-    double alturaLink = -1;
-    QFont fonte;
-    QRawFont bruta;
-    double ascendente = 0;
-    double altura = 0;
-};
-
-const FonteValor& FonteDoValor(double alturaLink) {
-    static FonteValor feitas[4];
-    static int proxima = 0;
-    for (const FonteValor& f : feitas)
-        if (f.alturaLink == alturaLink)
-            return f;
-    FonteValor& f = feitas[proxima];
-    proxima = (proxima + 1) % 4;
-    f.alturaLink = alturaLink;
-    f.fonte = TFormDiagramaExe::FonteValores(alturaLink);
-    f.bruta = QRawFont::fromFont(f.fonte);
-    const QFontMetricsF m(f.fonte);
-    f.ascendente = m.ascent();
-    f.altura = m.ascent() + m.descent();
-    return f;
-}
-
-// The text's glyphs side by side from the font's own advances: a value is digits and signs, and
-// shaping it anew for every value of every read cost more than the rest of the refresh. False when
-// the font lacks a glyph (the text is then drawn as text, with the fallback fonts).
-bool Glifos(const QRawFont& fonte, const QString& texto, QGlyphRun& run, double& largura) {
-    largura = 0;
-    if (!fonte.isValid())
-        return false;
-    const QList<quint32> indices = fonte.glyphIndexesForString(texto);
-    if (indices.isEmpty() || indices.contains(0u))
-        return false;
-    const QList<QPointF> avancos = fonte.advancesForGlyphIndexes(indices);
-    QList<QPointF> posicoes;
-    posicoes.reserve(indices.size());
-    for (const QPointF& a : avancos) {
-        posicoes.push_back({largura, 0});
-        largura += a.x();
-    }
-    run.setRawFont(fonte);
-    run.setGlyphIndexes(indices);
-    run.setPositions(posicoes);
-    return true;
-}
-
-bool Inteiro(double v) {
-    return std::abs(v - std::round(v)) < 1e-6;
-}
-
-// A value's box, a rounded rectangle of a few sizes and colours. Where it falls on whole pixels
-// with no scaling (the working zoom) it is drawn once into an image and laid there; the shape
-// drawn for every value of every read cost more than its text.
-void DesenharCaixa(QPainter* p, const QRectF& caixa, const QColor& cor) {
-    const QTransform t = p->deviceTransform();
-    const QRectF d = t.mapRect(caixa);
-    const bool alinhada = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster &&
-                          t.type() <= QTransform::TxTranslate && Inteiro(d.left()) && Inteiro(d.top()) &&
-                          Inteiro(d.width()) && Inteiro(d.height()) && d.width() >= 1 && d.height() >= 1 &&
-                          d.width() <= 2048 && d.height() <= 256;
-    if (!alinhada) {
-        p->setPen(Qt::NoPen);
-        p->setBrush(cor);
-        p->drawRoundedRect(caixa, 5, 5);
-        return;
-    }
-    static QHash<quint64, QImage> feitas;
-    const QSize tamanho(static_cast<int>(std::lround(d.width())), static_cast<int>(std::lround(d.height())));
-    const quint64 chave = (static_cast<quint64>(tamanho.width()) << 44) |
-                          (static_cast<quint64>(tamanho.height()) << 32) | cor.rgba();
-    auto it = feitas.constFind(chave);
-    if (it == feitas.cend()) {
-        if (feitas.size() >= 512)
-            feitas.clear();
-        QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter ip(&img);
-        ip.setRenderHint(QPainter::Antialiasing);
-        ip.setPen(Qt::NoPen);
-        ip.setBrush(cor);
-        ip.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamanho)), 5, 5);
-        ip.end();
-        it = feitas.insert(chave, img);
-    }
-    p->drawImage(caixa.topLeft(), *it);
-}
-
 } // namespace
 
 TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos servicos)
@@ -195,11 +102,8 @@ QFont TFormDiagramaExe::FonteValores(double alturaLink) {
 }
 
 QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, const QString& texto, bool saida, const QFont& fonte) {
-    return CaixaValor(r, texto.size(), QFontMetricsF(fonte).horizontalAdvance(texto), saida);
-}
-
-QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, qsizetype n, double avanco, bool saida) {
-    const double largura = std::max(6 * static_cast<double>(n), avanco + 4);
+    const double n = texto.size();
+    const double largura = std::max(6 * n, QFontMetricsF(fonte).horizontalAdvance(texto) + 4);
     if (saida)
         return QRectF(QPointF(r.left() + 16, r.top() + 1), QPointF(r.right() + 12 + largura, r.bottom() - 1));
     return QRectF(QPointF(r.left() - 12 - largura, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1));
@@ -209,7 +113,7 @@ TFormDiagramaExe::~TFormDiagramaExe() = default;
 
 void TFormDiagramaExe::SetModoDebug(bool ligado) {
     modoDebug_ = ligado;
-    valores_.clear();
+    caixasVistas_.clear();
     if (!Vista())
         return;
     Vista()->SetSomenteLeitura(ligado);
@@ -234,61 +138,27 @@ void TFormDiagramaExe::ValoresAtualizados() {
     // A thicker or thinner Bool line repaints itself through the scene.
     AtualizarLinhasBool();
     const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
-    MapearBlocos(false);
-    pintando_ = true;
-    QRegion regiao;
-    for (const BlocoPintura& bp : BlocosPerto(visivel.adjusted(-400, -16, 400, 16))) {
-        BlocoProjetoExe* b = bp.bloco;
-        // The inputs' values on one side, the outputs' on the other: the block between them stays.
-        QRectF lado[2];
-        for (int i = 0; i < b->GetNumLinks(); ++i) {
-            const OziLink* link = b->GetLink(i);
-            const VarBloco* v = link->GetVar();
-            if (!v)
-                continue;
-            const bool saida = LadoSaida(v);
-            QRectF& sujo = lado[saida ? 1 : 0];
-            if (const auto antes = valores_.constFind(link); antes != valores_.cend())
-                sujo |= antes->caixa;
-            const std::optional<QString> texto = TextoValorDebug(b, link);
-            if (texto)
-                sujo |= Valor(link, link->Limites(), *texto, saida).caixa;
-            else
-                valores_.remove(link);
-        }
-        for (const QRectF& r : lado)
-            if (r.intersects(visivel))
-                regiao += vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2);
-    }
+    AntesPintar(nullptr, visivel);
+    const QHash<const OziLink*, ValorPintado> valores = ValoresPintados(visivel);
     pintando_ = false;
+    blocosPintura_.clear();
+    // The boxes the values had and the boxes they get.
+    QRegion regiao;
+    const auto marcar = [&](const QRectF& r) {
+        if (r.intersects(visivel))
+            regiao += vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2);
+    };
+    for (auto it = caixasVistas_.cbegin(); it != caixasVistas_.cend(); ++it)
+        if (const auto novo = valores.constFind(it.key());
+            novo == valores.cend() || novo->caixa != it.value())
+            marcar(it.value());
+    QHash<const OziLink*, QRectF> caixas;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        caixas.insert(it.key(), it->caixa);
+        marcar(it->caixa);
+    }
+    caixasVistas_ = std::move(caixas);
     vista->AtualizarPrimeiroPlano(regiao);
-}
-
-const TFormDiagramaExe::ValorPintado& TFormDiagramaExe::Valor(const OziLink* link, const QRectF& r,
-                                                              const QString& texto, bool saida) {
-    ValorPintado& v = valores_[link];
-    if (v.texto == texto && v.link == r && v.saida == saida && !v.caixa.isNull())
-        return v;
-    // Only the links in view are kept; a view moved far over a large diagram starts afresh.
-    if (valores_.size() > 20000) {
-        valores_.clear();
-        return Valor(link, r, texto, saida);
-    }
-    const FonteValor& f = FonteDoValor(r.height());
-    double largura = 0;
-    v.texto = texto;
-    v.link = r;
-    v.saida = saida;
-    v.glifos = QGlyphRun();
-    if (!Glifos(f.bruta, texto, v.glifos, largura)) {
-        v.glifos = QGlyphRun();
-        largura = QFontMetricsF(f.fonte).horizontalAdvance(texto);
-    }
-    v.caixa = CaixaValor(r, texto.size(), largura, saida);
-    // Centred as a one-line text is in its box.
-    v.base = QPointF(v.caixa.left() + (v.caixa.width() - largura) / 2,
-                     v.caixa.top() + (v.caixa.height() - f.altura) / 2 + f.ascendente);
-    return v;
 }
 
 // --- texts ---
@@ -321,7 +191,7 @@ BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const
     if (raiz == c || !dynamic_cast<const dgr::Grupo*>(raiz))
         return nullptr;
     if (pintando_ && c->DesenhoDono() == GetDesenho())
-        return blocosPintura_.value(raiz).bloco;
+        return blocosPintura_.value(raiz);
     const Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
     return d ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
 }
@@ -358,52 +228,17 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
 
 // --- painting ---
 
-void TFormDiagramaExe::MapearBlocos(bool sempre) {
-    Diagrama* d = GetDiagrama();
-    // Kept while the drawing is unchanged, for the refreshes of the values; a paint of the
-    // controls makes it anew (a cut block changes nothing in the drawing).
-    const quint64 versao = Vista() ? Vista()->Cena()->Versao() : 0;
-    if (!sempre && mapaValido_ && d && versao == versaoMapa_ && numBlocosMapa_ == d->GetNumBlocos())
-        return;
-    blocosPintura_.clear();
-    for (Perto& p : perto_)
-        p.numBlocos = -1;
-    algumRecortado_ = false;
-    mapaValido_ = Vista() != nullptr && d != nullptr;
-    versaoMapa_ = versao;
-    numBlocosMapa_ = d ? d->GetNumBlocos() : 0;
-    if (!d)
-        return;
-    blocosPintura_.reserve(d->GetNumBlocos());
-    for (int i = 0; i < d->GetNumBlocos(); ++i) {
-        BlocoProjetoExe* b = d->GetBloco(i);
-        if (b->GetGrupo())
-            blocosPintura_.insert(b->GetGrupo(), {b, i});
-        algumRecortado_ = algumRecortado_ || b->GetRecortado();
-    }
-}
-
-std::vector<TFormDiagramaExe::BlocoPintura> TFormDiagramaExe::BlocosPerto(const QRectF& area) {
-    // The areas of the reads and of their repaints stay while the view does: the last two found
-    // are kept with the table they came from.
-    for (const Perto& p : perto_)
-        if (p.area == area && p.versao == versaoMapa_ && mapaValido_ && p.numBlocos == numBlocosMapa_)
-            return p.blocos;
-    std::vector<BlocoPintura> r;
-    if (Vista())
-        for (dgr::Controle* c : Vista()->Cena()->ControlesEm(area))
-            if (const auto it = blocosPintura_.constFind(c); it != blocosPintura_.cend())
-                r.push_back(*it);
-    std::sort(r.begin(), r.end(),
-              [](const BlocoPintura& a, const BlocoPintura& b) { return a.indice < b.indice; });
-    perto_[proximoPerto_] = {area, versaoMapa_, numBlocosMapa_, r};
-    proximoPerto_ = (proximoPerto_ + 1) % 2;
-    return r;
-}
-
 void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
     // One look-up table per paint: thousands of members each find their block at once.
-    MapearBlocos(true);
+    blocosPintura_.clear();
+    algumRecortado_ = false;
+    Diagrama* d = GetDiagrama();
+    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+        BlocoProjetoExe* b = d->GetBloco(i);
+        if (b->GetGrupo())
+            blocosPintura_.insert(b->GetGrupo(), b);
+        algumRecortado_ = algumRecortado_ || b->GetRecortado();
+    }
     pintando_ = true;
 }
 
@@ -416,24 +251,92 @@ void TFormDiagramaExe::DesenharControle(dgr::Controle* c, QPainter* p, const std
 }
 
 void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
-    // Values once per placed block, over all of its members, in the execution order; the blocks
-    // near the area are found through the scene's index, not by visiting every block.
-    if (!pintando_) {
-        // Painted over the kept drawing: no background, no table yet.
-        MapearBlocos(false);
-        pintando_ = true;
-    }
-    for (const BlocoPintura& bp : BlocosPerto(area.adjusted(-400, -16, 400, 16))) {
-        const dgr::Grupo* g = bp.bloco->GetGrupo();
+    // Painted over the kept drawing: no background, no table yet.
+    if (!pintando_)
+        AntesPintar(p, area);
+    Diagrama* d = GetDiagrama();
+    const QHash<const OziLink*, ValorPintado> valores =
+        modoDebug_ ? ValoresPintados(area) : QHash<const OziLink*, ValorPintado>();
+    // Values once per placed block, over all of its members.
+    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+        BlocoProjetoExe* b = d->GetBloco(i);
+        const dgr::Grupo* g = b->GetGrupo();
         if (g && g->DesenhoDono() == GetDesenho() &&
             area.intersects(g->Limites().adjusted(-400, -16, 400, 16)))
-            DesenharValores(p, bp.bloco, area);
+            DesenharValores(p, b, valores);
     }
     pintando_ = false;
+    blocosPintura_.clear();
     TFormDiagramaBase::DepoisPintar(p, area);
 }
 
-void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b, const QRectF& area) {
+QHash<const OziLink*, TFormDiagramaExe::ValorPintado>
+TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
+    struct Caixa {
+        const OziLink* link;
+        ValorPintado valor;
+        bool direita; // grows to the right of its link (an output)
+        double Ancora() const { return direita ? valor.caixa.left() : valor.caixa.right(); }
+    };
+    std::vector<Caixa> caixas;
+    const Diagrama* d = GetDiagrama();
+    // A box reaches at most about 400 units from its block: the blocks painted and their
+    // neighbours.
+    const QRectF perto = area.adjusted(-800, -16, 800, 16);
+    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+        const BlocoProjetoExe* b = d->GetBloco(i);
+        const dgr::Grupo* g = b->GetGrupo();
+        if (!g || g->DesenhoDono() != GetDesenho() || !perto.intersects(g->Limites()))
+            continue;
+        for (int l = 0; l < b->GetNumLinks(); ++l) {
+            const OziLink* link = b->GetLink(l);
+            const VarBloco* v = link->GetVar();
+            const std::optional<QString> texto = v ? TextoValorDebug(b, link) : std::nullopt;
+            if (!texto)
+                continue;
+            const QRectF r = link->Limites();
+            const QFont fonte = FonteValores(r.height());
+            const bool saida = LadoSaida(v);
+            caixas.push_back(
+                {link, {CaixaValor(r, *texto, saida, fonte), *texto, fonte, CorCaixa(v)}, saida});
+        }
+    }
+    std::sort(caixas.begin(), caixas.end(),
+              [](const Caixa& a, const Caixa& b) { return a.valor.caixa.top() < b.valor.caixa.top(); });
+    for (std::size_t i = 0; i < caixas.size(); ++i)
+        for (std::size_t j = i + 1;
+             j < caixas.size() && caixas[j].valor.caixa.top() < caixas[i].valor.caixa.bottom(); ++j) {
+            if (!caixas[i].valor.caixa.intersects(caixas[j].valor.caixa))
+                continue;
+            const bool iAntes = caixas[i].Ancora() <= caixas[j].Ancora();
+            Caixa& esquerda = iAntes ? caixas[i] : caixas[j];
+            Caixa& direita = iAntes ? caixas[j] : caixas[i];
+            QRectF& e = esquerda.valor.caixa;
+            QRectF& dr = direita.valor.caixa;
+            if (esquerda.direita && !direita.direita) {
+                // Facing each other: each keeps its half of the way between them.
+                const double meio = (esquerda.Ancora() + direita.Ancora()) / 2;
+                e.setRight(std::min(e.right(), meio - 1));
+                dr.setLeft(std::max(dr.left(), meio + 1));
+            } else if (esquerda.direita) {
+                e.setRight(std::min(e.right(), dr.left() - 2));
+            } else if (!direita.direita) {
+                dr.setLeft(std::max(dr.left(), e.right() + 2));
+            }
+        }
+    QHash<const OziLink*, ValorPintado> valores;
+    for (Caixa& c : caixas) {
+        ValorPintado& v = c.valor;
+        int pixels = v.fonte.pixelSize();
+        while (pixels > 1 && QFontMetricsF(v.fonte).horizontalAdvance(v.texto) + 2 > v.caixa.width())
+            v.fonte.setPixelSize(--pixels);
+        valores.insert(c.link, v);
+    }
+    return valores;
+}
+
+void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
+                                       const QHash<const OziLink*, ValorPintado>& valores) {
     p->save();
     const bool legivel = Legivel(p, 8);
     if (!modoDebug_) {
@@ -465,28 +368,16 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b, const QR
         p->drawRect(QRectF(QPointF(g.left() + 8, g.top() + 8), QPointF(g.right() - 8, g.bottom() + 8)));
     }
     for (int i = 0; i < b->GetNumLinks(); ++i) {
-        const OziLink* link = b->GetLink(i);
-        const VarBloco* v = link->GetVar();
-        if (!v)
+        const auto valor = valores.constFind(b->GetLink(i));
+        if (valor == valores.cend())
             continue;
-        const std::optional<QString> texto = TextoValorDebug(b, link);
-        if (!texto) {
-            valores_.remove(link);
-            continue;
-        }
-        const ValorPintado& valor = Valor(link, link->Limites(), *texto, LadoSaida(v));
-        if (!valor.caixa.adjusted(-2, -2, 2, 2).intersects(area))
-            continue;
-        DesenharCaixa(p, valor.caixa, CorCaixa(v));
-        if (!legivel)
-            continue;
-        p->setPen(Qt::white);
-        // Glyphs straight to the screen's engine; other devices (a recorder, a printer) get the text.
-        if (!valor.glifos.isEmpty() && p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster) {
-            p->drawGlyphRun(valor.base, valor.glifos);
-        } else {
-            p->setFont(FonteValores(valor.link.height()));
-            p->drawText(valor.caixa, Qt::AlignCenter, valor.texto);
+        p->setFont(valor->fonte);
+        p->setPen(Qt::NoPen);
+        p->setBrush(valor->cor);
+        p->drawRoundedRect(valor->caixa, 5, 5);
+        if (legivel) {
+            p->setPen(Qt::white);
+            p->drawText(valor->caixa, Qt::AlignCenter, valor->texto);
         }
     }
     p->restore();

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include <QColor>
 #include <QFont>
-#include <QGlyphRun>
 #include <QHash>
 
 #include "TFormDiagramaBase.h"
@@ -27,7 +27,7 @@ public:
 
     void SetModoDebug(bool ligado);
     bool GetModoDebug() const { return modoDebug_; }
-    // Lines follow their outputs, the view repaints.
+    // Live values arrived: lines follow their outputs, the view repaints.
     void Repintar() override;
     // Live values arrived: lines follow their outputs; while debugging only the values in view are
     // repainted, over the boxes they had and the boxes they get.
@@ -39,8 +39,6 @@ public:
     // The box of a value beside a link: on the right of an output, on the left of an input, as
     // high as the link allows and wide enough for the text in the values' font.
     static QRectF CaixaValor(const QRectF& link, const QString& texto, bool saida, const QFont& fonte);
-    // The same for a text of n characters that is that wide in the values' font.
-    static QRectF CaixaValor(const QRectF& link, qsizetype n, double largura, bool saida);
     // The values' font: its height fits a box beside a link of that height.
     static QFont FonteValores(double alturaLink);
     // The live value beside the link of that placed block; none when there is nothing to show (an
@@ -71,22 +69,20 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // A live value as it was last laid out beside its link: its box and its glyphs.
-    struct ValorPintado {
-        QString texto;
-        QRectF link;
-        bool saida = false;
-        QRectF caixa;
-        QGlyphRun glifos; // empty: the font lacks a glyph, the text is drawn as text
-        QPointF base;     // where the glyphs' baseline starts
-    };
-    const ValorPintado& Valor(const OziLink* link, const QRectF& r, const QString& texto, bool saida);
-    // The placed blocks by their drawing group; unless `sempre`, kept while the drawing is unchanged.
-    void MapearBlocos(bool sempre);
     BlocoProjetoExe* BlocoDoControle(const dgr::Controle* c) const;
     QString ValorDe(const BlocoProjetoExe* bloco, const VarBloco* var) const;
-    // The values of the block whose boxes meet the area.
-    void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QRectF& area);
+    // A live value as painted: its box, text, font and colour.
+    struct ValorPintado {
+        QRectF caixa;
+        QString texto;
+        QFont fonte;
+        QColor cor;
+    };
+    // The live values of the blocks near the painted area, laid out so that no two boxes overlap:
+    // boxes that would meet share the space between their links, and a text too wide for its
+    // share is written smaller.
+    QHash<const OziLink*, ValorPintado> ValoresPintados(const QRectF& area) const;
+    void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QHash<const OziLink*, ValorPintado>& valores);
     // Every output's lines follow the debug mode and their values; the Bool lines are noted.
     void AtualizarLinhasAoVivo();
     // The noted Bool lines follow their values, while the drawing is unchanged (else as above).
@@ -96,26 +92,8 @@ private:
     void DepuracaoBloco(BlocoProjetoExe* b);
 
     bool modoDebug_ = false;
-    // While painting: the placed blocks by their drawing group with their place in the execution
-    // order, and whether any is cut.
-    struct BlocoPintura {
-        BlocoProjetoExe* bloco = nullptr;
-        int indice = 0;
-    };
-    QHash<const dgr::Controle*, BlocoPintura> blocosPintura_;
-    // The blocks whose values may meet the area, in the execution order.
-    std::vector<BlocoPintura> BlocosPerto(const QRectF& area);
-    struct Perto {
-        QRectF area;
-        quint64 versao = 0;
-        int numBlocos = -1;
-        std::vector<BlocoPintura> blocos;
-    };
-    Perto perto_[2];
-    int proximoPerto_ = 0;
-    bool mapaValido_ = false;
-    quint64 versaoMapa_ = 0;
-    int numBlocosMapa_ = 0;
+    // While painting: the placed blocks by their drawing group, and whether any is cut.
+    QHash<const dgr::Controle*, BlocoProjetoExe*> blocosPintura_;
     struct LinhaBool {
         BlocoProjetoExe* bloco;
         QString nome;
@@ -125,8 +103,8 @@ private:
     bool linhasValidas_ = false;
     quint64 versaoLinhas_ = 0;
     int numBlocosLinhas_ = 0;
-    // The live values laid out last, by link (only compared, never followed).
-    QHash<const OziLink*, ValorPintado> valores_;
+    // The boxes of the live values last laid out in view, by link (only compared, never followed).
+    QHash<const OziLink*, QRectF> caixasVistas_;
     bool pintando_ = false;
     bool algumRecortado_ = false;
     bool labelsPendentes_ = false;
