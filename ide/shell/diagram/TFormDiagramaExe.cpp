@@ -114,6 +114,8 @@ TFormDiagramaExe::~TFormDiagramaExe() = default;
 void TFormDiagramaExe::SetModoDebug(bool ligado) {
     modoDebug_ = ligado;
     caixasVistas_.clear();
+    ultimosValores_.clear();
+    valoresRecentes_ = false;
     if (!Vista())
         return;
     Vista()->SetSomenteLeitura(ligado);
@@ -158,6 +160,8 @@ void TFormDiagramaExe::ValoresAtualizados() {
         marcar(it->caixa);
     }
     caixasVistas_ = std::move(caixas);
+    ultimosValores_ = valores;
+    valoresRecentes_ = true;
     vista->AtualizarPrimeiroPlano(regiao);
 }
 
@@ -251,12 +255,18 @@ void TFormDiagramaExe::DesenharControle(dgr::Controle* c, QPainter* p, const std
 }
 
 void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
-    // Painted over the kept drawing: no background, no table yet.
-    if (!pintando_)
+    // Painted over the kept drawing (no background, no table yet), right after a read laid out the
+    // values in view: that layout is the one painted.
+    const bool sobreCamada = !pintando_;
+    if (sobreCamada)
         AntesPintar(p, area);
     Diagrama* d = GetDiagrama();
-    const QHash<const OziLink*, ValorPintado> valores =
-        modoDebug_ ? ValoresPintados(area) : QHash<const OziLink*, ValorPintado>();
+    const bool recente = sobreCamada && valoresRecentes_ && modoDebug_;
+    valoresRecentes_ = false;
+    const QHash<const OziLink*, ValorPintado> valores = recente      ? std::move(ultimosValores_)
+                                                        : modoDebug_ ? ValoresPintados(area)
+                                                                     : QHash<const OziLink*, ValorPintado>();
+    ultimosValores_.clear();
     // Values once per placed block, over all of its members.
     for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);

@@ -105,6 +105,9 @@ private:
     int numBlocosLinhas_ = 0;
     // The boxes of the live values last laid out in view, by link (only compared, never followed).
     QHash<const OziLink*, QRectF> caixasVistas_;
+    // The layout of the last read, for the repaint it asked for (taken by the next paint).
+    QHash<const OziLink*, ValorPintado> ultimosValores_;
+    bool valoresRecentes_ = false;
     bool pintando_ = false;
     bool algumRecortado_ = false;
     bool labelsPendentes_ = false;
