@@ -509,7 +509,7 @@ bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
         if (bloco && !texto.isEmpty())
             bloco->SetValorDebug(v->nome, texto);
     }
-    janela->Repintar();
+    janela->ValoresAtualizados();
     return false;
 }
 

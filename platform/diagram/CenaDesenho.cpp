@@ -31,7 +31,10 @@ constexpr double TextoMinimoTela = 3;
 
 class ItemControle : public QGraphicsItem {
 public:
+    enum { Type = UserType + 1 };
     ItemControle(CenaDesenho* cena, Controle* c) : cena_(cena), c_(c) {}
+    int type() const override { return Type; }
+    Controle* ControleItem() const { return c_; }
     // Asked for every item at every paint: a group's or a line's bounds are worked out only after
     // a change, not thousands of times a frame.
     QRectF boundingRect() const override {
@@ -77,6 +80,7 @@ CenaDesenho::~CenaDesenho() {
 }
 
 void CenaDesenho::Reconstruir() {
+    ++versao_;
     clear();
     itens_.clear();
     for (int i = 0; i < desenho_->NumControles(); ++i)
@@ -85,6 +89,7 @@ void CenaDesenho::Reconstruir() {
 }
 
 void CenaDesenho::ControleInserido(Controle* c) {
+    ++versao_;
     auto* item = new ItemControle(this, c);
     item->setZValue(desenho_->NumControles());
     addItem(item);
@@ -92,6 +97,7 @@ void CenaDesenho::ControleInserido(Controle* c) {
 }
 
 void CenaDesenho::ControleRemovido(Controle* c) {
+    ++versao_;
     if (ItemControle* item = itens_.take(c)) {
         removeItem(item);
         delete item;
@@ -99,6 +105,7 @@ void CenaDesenho::ControleRemovido(Controle* c) {
 }
 
 void CenaDesenho::ControleAlterado(Controle* c) {
+    ++versao_;
     if (ItemControle* item = itens_.value(c))
         item->Mudou();
     // A member that changes changes the bounds of the groups around it.
@@ -108,6 +115,7 @@ void CenaDesenho::ControleAlterado(Controle* c) {
 }
 
 void CenaDesenho::OrdemAlterada() {
+    ++versao_;
     for (int i = 0; i < desenho_->NumControles(); ++i)
         if (ItemControle* item = itens_.value(desenho_->ControleIndice(i)))
             item->setZValue(i);
@@ -178,6 +186,14 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
             if (fx != 0.5 || fy != 0.5)
                 p->drawRect(QRectF(r.left() + r.width() * fx - LadoAlca / 2,
                                    r.top() + r.height() * fy - LadoAlca / 2, LadoAlca, LadoAlca));
+}
+
+std::vector<Controle*> CenaDesenho::ControlesEm(const QRectF& area) const {
+    std::vector<Controle*> r;
+    for (QGraphicsItem* i : items(area, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder))
+        if (auto* item = qgraphicsitem_cast<ItemControle*>(i))
+            r.push_back(item->ControleItem());
+    return r;
 }
 
 void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {

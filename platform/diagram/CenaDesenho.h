@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <functional>
+#include <vector>
 
 class QPaintDevice;
 
@@ -37,6 +38,10 @@ public:
 
     // The kit's drawing of one control, hooks aside.
     void DesenharPadrao(Controle* c, QPainter* p);
+    // The controls whose bounds meet the area, in drawing order, found through the scene's index.
+    std::vector<Controle*> ControlesEm(const QRectF& area) const;
+    // Counts the changes of the drawing's controls (added, removed, changed, reordered).
+    quint64 Versao() const { return versao_; }
     // The whole drawing (or the given area) into an image; white margins of `margem` units. A null
     // image when it would be wider or taller than 16384 pixels.
     QImage RenderizarImagem(double escala = 1, double margem = 8);
@@ -60,6 +65,7 @@ private:
     Desenho* desenho_;
     QHash<Controle*, ItemControle*> itens_;
     bool renderizando_ = false;
+    quint64 versao_ = 0;
 };
 
 } // namespace dgr

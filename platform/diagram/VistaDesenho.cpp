@@ -12,6 +12,8 @@
 #include <QGraphicsRectItem>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -80,6 +82,70 @@ void VistaDesenho::showEvent(QShowEvent* e) {
     mostrada_ = true;
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void VistaDesenho::SetCamadaFixa(bool ligada) {
+    camadaFixa_ = ligada;
+    camada_ = QPixmap();
+    regiaoPrimeiroPlano_ = QRegion();
+    viewport()->update();
+}
+
+void VistaDesenho::AtualizarPrimeiroPlano(const QRegion& regiao) {
+    if (regiao.isEmpty())
+        return;
+    if (camadaFixa_)
+        regiaoPrimeiroPlano_ += regiao;
+    viewport()->update(regiao);
+}
+
+VistaDesenho::EstadoCamada VistaDesenho::EstadoAtual() const {
+    // The viewport transform holds the zoom and the scroll position.
+    return {cena_->Versao(), viewportTransform(), viewport()->size(), viewport()->devicePixelRatioF()};
+}
+
+void VistaDesenho::RenderizarCamada() {
+    const double razao = viewport()->devicePixelRatioF();
+    const QSize tamanho = viewport()->size();
+    if (camada_.size() != tamanho * razao || camada_.devicePixelRatioF() != razao) {
+        camada_ = QPixmap(tamanho * razao);
+        camada_.setDevicePixelRatio(razao);
+    }
+    camada_.fill(viewport()->palette().color(viewport()->backgroundRole()));
+    QPainter p(&camada_);
+    p.setRenderHints(renderHints());
+    renderizandoCamada_ = true;
+    render(&p, QRectF(QPointF(0, 0), QSizeF(tamanho)), QRect(QPoint(0, 0), tamanho), Qt::IgnoreAspectRatio);
+    renderizandoCamada_ = false;
+    estadoCamada_ = EstadoAtual();
+}
+
+void VistaDesenho::paintEvent(QPaintEvent* e) {
+    if (!camadaFixa_) {
+        QGraphicsView::paintEvent(e);
+        return;
+    }
+    // Only a repaint that was asked for the foreground alone, over a drawing still as kept, is
+    // painted over the kept image; any other renders the image anew first.
+    const bool soFrente =
+        !camada_.isNull() && (e->region() - regiaoPrimeiroPlano_).isEmpty() && EstadoAtual() == estadoCamada_;
+    regiaoPrimeiroPlano_ = QRegion();
+    if (!soFrente)
+        RenderizarCamada();
+    // The painter keeps to the region already; the image is laid over its rectangles alone.
+    QPainter p(viewport());
+    const double razao = camada_.devicePixelRatioF();
+    for (const QRect& r : e->region())
+        p.drawPixmap(QRectF(r), camada_, QRectF(QPointF(r.topLeft()) * razao, QSizeF(r.size()) * razao));
+    p.setRenderHints(renderHints());
+    p.setTransform(viewportTransform());
+    QGraphicsView::drawForeground(&p, mapToScene(e->region().boundingRect()).boundingRect());
+}
+
+void VistaDesenho::drawForeground(QPainter* p, const QRectF& r) {
+    // The kept image holds no foreground: it is painted over the image.
+    if (!renderizandoCamada_)
+        QGraphicsView::drawForeground(p, r);
 }
 
 void VistaDesenho::IniciarInsercao(std::unique_ptr<Controle> prototipo) {

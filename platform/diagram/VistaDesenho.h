@@ -3,8 +3,10 @@
 #include "diagram/CenaDesenho.h"
 
 #include <QGraphicsView>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -91,7 +93,18 @@ public:
     QPointF ParaDesenho(QPoint vista) const { return mapToScene(vista); }
     QPoint ParaVista(QPointF desenho) const { return mapFromScene(desenho); }
 
+    // Keeps an image of the drawing as last painted (background and controls), so what the window
+    // paints over them can be repainted alone (the live values of a debug session).
+    void SetCamadaFixa(bool ligada);
+    bool CamadaFixa() const { return camadaFixa_; }
+    // Repaints the region (viewport coordinates) for what is painted over the drawing alone, the
+    // drawing under it being unchanged. A change of the drawing, the view or anything else to paint
+    // meanwhile repaints the whole as usual.
+    void AtualizarPrimeiroPlano(const QRegion& regiao);
+
 protected:
+    void paintEvent(QPaintEvent* e) override;
+    void drawForeground(QPainter* p, const QRectF& r) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -140,6 +153,22 @@ private:
     QGraphicsRectItem* laco_ = nullptr;
     QPointer<QPlainTextEdit> editor_;
     Bloco* editado_ = nullptr;
+
+    // What the kept image shows: the drawing's version under that view.
+    struct EstadoCamada {
+        quint64 versao = 0;
+        QTransform transformacao;
+        QSize tamanho;
+        double razao = 0;
+        bool operator==(const EstadoCamada&) const = default;
+    };
+    EstadoCamada EstadoAtual() const;
+    void RenderizarCamada();
+    bool camadaFixa_ = false;
+    QPixmap camada_;
+    EstadoCamada estadoCamada_;
+    bool renderizandoCamada_ = false;
+    QRegion regiaoPrimeiroPlano_;
 };
 
 } // namespace dgr

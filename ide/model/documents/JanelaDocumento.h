@@ -13,6 +13,8 @@ public:
     // Shows that area of the drawing at 100 % zoom and repaints (diagram windows only).
     virtual void MostrarArea(const QRectF&) {}
     virtual void Repintar() {}
+    // New live values of a debug session arrived; a window may repaint only what shows them.
+    virtual void ValoresAtualizados() { Repintar(); }
     // Whether the window is shown; one that cannot tell counts as shown.
     virtual bool Visivel() const { return true; }
 };

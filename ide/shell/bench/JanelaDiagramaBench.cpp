@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -299,6 +300,28 @@ struct ControladorLigado {
     }
 };
 
+// Counts the paints of a widget and the area they covered, in pixels.
+class ContadorPinturas : public QObject {
+public:
+    explicit ContadorPinturas(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    ~ContadorPinturas() override { w_->removeEventFilter(this); }
+    int pinturas = 0;
+    long pixels = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == w_ && e->type() == QEvent::Paint) {
+            ++pinturas;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                pixels += static_cast<long>(r.width()) * r.height();
+        }
+        return false;
+    }
+
+private:
+    QWidget* w_;
+};
+
 std::uint32_t DeslocamentoVar(const QString& nome) {
     return nome == u"a" ? 0 : nome == u"b" ? 4 : nome == u"s" ? 8 : 12;
 }
@@ -326,6 +349,9 @@ void BM_AtualizarValoresDebug(benchmark::State& estado) {
         }
     }
     const std::uint32_t bytes = static_cast<std::uint32_t>(j.diagrama.GetNumBlocos()) * kBytesPorBloco;
+    // The repaint that turning debug on asks for happens before the measured refreshes.
+    QCoreApplication::processEvents();
+    ContadorPinturas contador(j.Viewport());
     Cronometro tratar, repintar, tudo;
     long leituras = 0;
     int ciclos = 0;
@@ -346,25 +372,34 @@ void BM_AtualizarValoresDebug(benchmark::State& estado) {
         ++ciclos;
         estado.ResumeTiming();
         // What the user-interface thread does with one list: the values to the blocks and lines,
-        // then the repaint that shows them.
+        // then the repaint the window asked for to show them.
+        const int pinturas = contador.pinturas;
         tudo.Iniciar();
         tratar.Iniciar();
         if (grupo.AoLerLista(&lista))
             estado.SkipWithError("the window dropped its list");
         tratar.Parar();
         repintar.Iniciar();
-        j.Viewport()->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         repintar.Parar();
         tudo.Parar(estado);
+        if (contador.pinturas == pinturas)
+            estado.SkipWithError("the new values were not repainted");
     }
     const long porCiclo = ciclos ? leituras / ciclos : 0;
     const long limite = (bytes + 127) / 128;
     estado.counters["leituras_por_ciclo"] = static_cast<double>(porCiclo);
+    const long area = static_cast<long>(j.Viewport()->width()) * j.Viewport()->height();
+    const long repintada = contador.pinturas ? contador.pixels / contador.pinturas : 0;
     const std::string nota = std::to_string(lista.Count()) + " variaveis, " +
-                             std::to_string(j.LinhasVisiveis()) + " linhas visiveis";
-    tratar.Registrar("debug: os valores de uma leitura (interface)", 5, nota);
-    repintar.Registrar("debug: repintar com os valores", 16, nota);
-    tudo.Registrar("debug: valores e repintura (interface)", 0);
+                             std::to_string(j.LinhasVisiveis()) + " linhas visiveis, " +
+                             std::to_string(area ? 100 * repintada / area : 0) + " % da vista repintada, " +
+                             std::to_string(ciclos ? contador.pinturas / ciclos : 0) + " pinturas por ciclo";
+    // The goal of one refresh is the user-interface thread's whole share: the values handled and
+    // the repaint that shows them.
+    tratar.Registrar("debug: os valores de uma leitura (interface)", 0, nota);
+    repintar.Registrar("debug: repintar com os valores", 0, nota);
+    tudo.Registrar("debug: uma atualizacao dos valores (interface)", 5, nota);
     FigurasBench::Instancia().Registrar("debug: leituras de 128 bytes por ciclo",
                                         static_cast<double>(porCiclo), static_cast<double>(limite), "",
                                         std::to_string(bytes) + " bytes de variaveis");

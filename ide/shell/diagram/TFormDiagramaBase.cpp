@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QStaticText>
 #include <QVBoxLayout>
 
 #include "Biblioteca.h"
@@ -88,6 +90,26 @@ TFormDiagramaBase::Servicos Completar(TFormDiagramaBase::Servicos s) {
                 MainForm->VerificarAreaTransferencia(c);
         };
     return s;
+}
+
+// Link names: a few texts in a few fonts, on every link of every paint.
+struct TextoPreparado {
+    QFont fonte;
+    QStaticText texto;
+};
+
+const TextoPreparado& NomePreparado(const QString& nome, const dgr::Fonte& f) {
+    static QHash<QString, TextoPreparado> feitos;
+    const QString chave = nome + QChar(0) + f.nome + QChar(0) + QString::number(f.tamanho) + QChar(0) +
+                          QString::number(int(f.negrito) | int(f.italico) << 1 | int(f.sublinhado) << 2);
+    if (const auto it = feitos.constFind(chave); it != feitos.cend())
+        return *it;
+    if (feitos.size() >= 4096)
+        feitos.clear();
+    TextoPreparado t{dgr::FonteQt(f), QStaticText(nome)};
+    t.texto.setTextFormat(Qt::PlainText);
+    t.texto.prepare(QTransform(), t.fonte);
+    return *feitos.insert(chave, t);
 }
 
 QColor CorTipo(const VarBloco* v) {
@@ -536,9 +558,20 @@ void TFormDiagramaBase::DesenharLink(dgr::Controle* c, QPainter* p) {
         alinhamento |= Qt::AlignHCenter;
         break;
     }
-    p->setFont(dgr::FonteQt(link->fonteTexto()));
     p->setPen(dgr::CorQt(link->fonteTexto().cor));
-    p->drawText(r, alinhamento, v->nome);
+    // A name laid out once, in its font, and placed as a one-line text is in its box; devices
+    // other than the screen's (a recorder, a printer) get the text itself.
+    const TextoPreparado& t = NomePreparado(v->nome, link->fonteTexto());
+    p->setFont(t.fonte);
+    if (!p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster) {
+        p->drawText(r, alinhamento, v->nome);
+        return;
+    }
+    const QSizeF tamanho = t.texto.size();
+    const double x = alinhamento & Qt::AlignRight     ? r.right() - tamanho.width()
+                     : alinhamento & Qt::AlignHCenter ? r.left() + (r.width() - tamanho.width()) / 2
+                                                      : r.left();
+    p->drawStaticText(QPointF(x, r.top() + (r.height() - tamanho.height()) / 2), t.texto);
 }
 
 bool TFormDiagramaBase::Legivel(const QPainter* p, double pontos) {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QRegion>
 
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
@@ -112,9 +113,14 @@ TFormDiagramaExe::~TFormDiagramaExe() = default;
 
 void TFormDiagramaExe::SetModoDebug(bool ligado) {
     modoDebug_ = ligado;
+    caixasVistas_.clear();
+    ultimosValores_.clear();
+    valoresRecentes_ = false;
     if (!Vista())
         return;
     Vista()->SetSomenteLeitura(ligado);
+    // While debugging only the values change between reads: the drawing under them is kept.
+    Vista()->SetCamadaFixa(ligado);
     if (ligado)
         Vista()->CancelarInsercao();
     Repintar();
@@ -123,6 +129,40 @@ void TFormDiagramaExe::SetModoDebug(bool ligado) {
 void TFormDiagramaExe::Repintar() {
     AtualizarLinhasAoVivo();
     TFormDiagramaBase::Repintar();
+}
+
+void TFormDiagramaExe::ValoresAtualizados() {
+    dgr::VistaDesenho* vista = Vista();
+    if (!modoDebug_ || !vista) {
+        Repintar();
+        return;
+    }
+    // A thicker or thinner Bool line repaints itself through the scene.
+    AtualizarLinhasBool();
+    const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
+    AntesPintar(nullptr, visivel);
+    const QHash<const OziLink*, ValorPintado> valores = ValoresPintados(visivel);
+    pintando_ = false;
+    blocosPintura_.clear();
+    // The boxes the values had and the boxes they get.
+    QRegion regiao;
+    const auto marcar = [&](const QRectF& r) {
+        if (r.intersects(visivel))
+            regiao += vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2);
+    };
+    for (auto it = caixasVistas_.cbegin(); it != caixasVistas_.cend(); ++it)
+        if (const auto novo = valores.constFind(it.key());
+            novo == valores.cend() || novo->caixa != it.value())
+            marcar(it.value());
+    QHash<const OziLink*, QRectF> caixas;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        caixas.insert(it.key(), it->caixa);
+        marcar(it->caixa);
+    }
+    caixasVistas_ = std::move(caixas);
+    ultimosValores_ = valores;
+    valoresRecentes_ = true;
+    vista->AtualizarPrimeiroPlano(regiao);
 }
 
 // --- texts ---
@@ -215,9 +255,18 @@ void TFormDiagramaExe::DesenharControle(dgr::Controle* c, QPainter* p, const std
 }
 
 void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
+    // Painted over the kept drawing (no background, no table yet), right after a read laid out the
+    // values in view: that layout is the one painted.
+    const bool sobreCamada = !pintando_;
+    if (sobreCamada)
+        AntesPintar(p, area);
     Diagrama* d = GetDiagrama();
-    const QHash<const OziLink*, ValorPintado> valores =
-        modoDebug_ ? ValoresPintados(area) : QHash<const OziLink*, ValorPintado>();
+    const bool recente = sobreCamada && valoresRecentes_ && modoDebug_;
+    valoresRecentes_ = false;
+    const QHash<const OziLink*, ValorPintado> valores = recente      ? std::move(ultimosValores_)
+                                                        : modoDebug_ ? ValoresPintados(area)
+                                                                     : QHash<const OziLink*, ValorPintado>();
+    ultimosValores_.clear();
     // Values once per placed block, over all of its members.
     for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
@@ -344,8 +393,25 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
     p->restore();
 }
 
+void TFormDiagramaExe::AtualizarLinhasBool() {
+    Diagrama* d = GetDiagrama();
+    if (!linhasValidas_ || !d || !Vista() || Vista()->Cena()->Versao() != versaoLinhas_ ||
+        d->GetNumBlocos() != numBlocosLinhas_) {
+        AtualizarLinhasAoVivo();
+        return;
+    }
+    for (const LinhaBool& e : linhasBool_) {
+        const bool verdadeiro = e.bloco->GetValorDebug(e.nome) == u"T";
+        if (e.linha->CanetaControle().largura != (verdadeiro ? 4 : 2))
+            e.linha->MostrarValorBool(verdadeiro);
+    }
+    // Its own width changes leave the list as it was.
+    versaoLinhas_ = Vista()->Cena()->Versao();
+}
+
 void TFormDiagramaExe::AtualizarLinhasAoVivo() {
     Diagrama* d = GetDiagrama();
+    linhasBool_.clear();
     for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
         for (int k = 0; k < b->GetNumLinks(); ++k) {
@@ -353,24 +419,35 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
             const VarBloco* v = link->GetVar();
             if (!v || v->tipo_var_bloco == tvbEntrada || !link->temLinha())
                 continue;
-            // The value itself, not its debug-as text: a listed Bool is still true.
-            const bool verdadeiro = modoDebug_ && LadoSaida(v) && b->GetValorDebug(v->nome) == u"T";
+            const bool aoVivo = modoDebug_ && LadoSaida(v);
+            // The value itself, not its debug-as text: a listed Bool is still true. Looked up only
+            // for a Bool line: after every read this visits every output of the diagram.
+            std::optional<bool> verdadeiro;
             for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas()) {
                 auto* l = dynamic_cast<OziLinha*>(a.linha);
                 if (!l)
                     continue;
-                if (!modoDebug_ || !LadoSaida(v)) {
+                if (!aoVivo) {
                     l->SetAoVivo(false);
                     continue;
                 }
                 l->SetAoVivo(true);
+                if (l->GetFormato() != lktBool)
+                    continue;
+                if (!verdadeiro)
+                    verdadeiro = b->GetValorDebug(v->nome) == u"T";
+                linhasBool_.push_back({b, v->nome, l});
                 // Only a change repaints: the session repaints after every read.
-                const double largura = l->GetFormato() == lktBool && verdadeiro ? 4 : 2;
-                if (l->GetFormato() == lktBool && l->CanetaControle().largura != largura)
-                    l->MostrarValorBool(verdadeiro);
+                const double largura = *verdadeiro ? 4 : 2;
+                if (l->CanetaControle().largura != largura)
+                    l->MostrarValorBool(*verdadeiro);
             }
         }
     }
+    // The reads after this visit only the Bool lines, while the drawing stays as it is.
+    linhasValidas_ = modoDebug_ && d && Vista();
+    versaoLinhas_ = Vista() ? Vista()->Cena()->Versao() : 0;
+    numBlocosLinhas_ = d ? d->GetNumBlocos() : 0;
 }
 
 // --- editing ---

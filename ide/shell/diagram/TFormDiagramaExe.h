@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
@@ -28,6 +29,9 @@ public:
     bool GetModoDebug() const { return modoDebug_; }
     // Live values arrived: lines follow their outputs, the view repaints.
     void Repintar() override;
+    // Live values arrived: lines follow their outputs; while debugging only the values in view are
+    // repainted, over the boxes they had and the boxes they get.
+    void ValoresAtualizados() override;
 
     // Texts shown beside a link.
     // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; other types as they are.
@@ -79,7 +83,10 @@ private:
     // share is written smaller.
     QHash<const OziLink*, ValorPintado> ValoresPintados(const QRectF& area) const;
     void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QHash<const OziLink*, ValorPintado>& valores);
+    // Every output's lines follow the debug mode and their values; the Bool lines are noted.
     void AtualizarLinhasAoVivo();
+    // The noted Bool lines follow their values, while the drawing is unchanged (else as above).
+    void AtualizarLinhasBool();
     void AtualizarLabels(ListaLabels* limite);
     void AtualizarLabelsPendente();
     void DepuracaoBloco(BlocoProjetoExe* b);
@@ -87,6 +94,20 @@ private:
     bool modoDebug_ = false;
     // While painting: the placed blocks by their drawing group, and whether any is cut.
     QHash<const dgr::Controle*, BlocoProjetoExe*> blocosPintura_;
+    struct LinhaBool {
+        BlocoProjetoExe* bloco;
+        QString nome;
+        OziLinha* linha;
+    };
+    std::vector<LinhaBool> linhasBool_;
+    bool linhasValidas_ = false;
+    quint64 versaoLinhas_ = 0;
+    int numBlocosLinhas_ = 0;
+    // The boxes of the live values last laid out in view, by link (only compared, never followed).
+    QHash<const OziLink*, QRectF> caixasVistas_;
+    // The layout of the last read, for the repaint it asked for (taken by the next paint).
+    QHash<const OziLink*, ValorPintado> ultimosValores_;
+    bool valoresRecentes_ = false;
     bool pintando_ = false;
     bool algumRecortado_ = false;
     bool labelsPendentes_ = false;

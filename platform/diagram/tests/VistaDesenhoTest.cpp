@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 
@@ -138,6 +139,9 @@ TEST_F(Vista, SceneFindsEachControlWhereTheDrawingHasIt) {
             for (QGraphicsItem* item : v.Cena()->items(r))
                 achados += item->boundingRect() == esperado ? 1 : 0;
             EXPECT_GE(achados, 1) << caso << ": control " << i;
+            const std::vector<Controle*> achadosKit = v.Cena()->ControlesEm(r);
+            EXPECT_NE(std::find(achadosKit.begin(), achadosKit.end(), d.ControleIndice(i)), achadosKit.end())
+                << caso << ": control " << i;
         }
         int itens = 0;
         for (QGraphicsItem* item : v.Cena()->items())
@@ -162,6 +166,81 @@ TEST_F(Vista, SceneFindsEachControlWhereTheDrawingHasIt) {
     conferir("removed after a move");
     EXPECT_TRUE(v.Cena()->items(QRectF(800, 800, 40, 40)).isEmpty());
     EXPECT_TRUE(v.Cena()->items(QRectF(100, 800, 40, 40)).isEmpty());
+}
+
+TEST_F(Vista, ControlsInAnAreaComeInDrawingOrder) {
+    Bloco* a = Juncao({0, 0, 14, 14});
+    Bloco* b = Juncao({20, 0, 14, 14});
+    Bloco* c = Juncao({400, 0, 14, 14});
+    EXPECT_EQ(v.Cena()->ControlesEm({-10, -10, 60, 30}), (std::vector<Controle*>{a, b}));
+    d.EnviarParaTras(b);
+    EXPECT_EQ(v.Cena()->ControlesEm({-10, -10, 60, 30}), (std::vector<Controle*>{b, a}));
+    c->MoverPor(-390, 0);
+    EXPECT_EQ(v.Cena()->ControlesEm({-10, -10, 60, 30}), (std::vector<Controle*>{b, a, c}));
+    EXPECT_TRUE(v.Cena()->ControlesEm({1000, 1000, 10, 10}).empty());
+}
+
+// Paints of the view's viewport and what each painted: controls and the foreground.
+struct ContagemPintura : QObject {
+    int controles = 0;
+    int frentes = 0;
+    QRegion regiao;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            regiao += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    void Zerar() {
+        controles = frentes = 0;
+        regiao = QRegion();
+    }
+};
+
+TEST_F(Vista, TheKeptImageLetsTheForegroundRepaintAloneUntilSomethingElseChanges) {
+    Bloco* a = Juncao({0, 0, 14, 14});
+    Juncao({100, 100, 14, 14});
+    ContagemPintura c;
+    v.Cena()->ganchosPintura.desenharControle = [&](Controle*, QPainter*,
+                                                    const std::function<void()>& padrao) {
+        ++c.controles;
+        padrao();
+    };
+    v.Cena()->ganchosPintura.depoisPintar = [&](QPainter*, const QRectF&) { ++c.frentes; };
+    v.viewport()->installEventFilter(&c);
+    const auto pintar = [] { QCoreApplication::processEvents(); };
+    pintar();
+    struct Caso {
+        const char* nome;
+        bool camada;
+        std::function<void()> mudanca; // before the foreground's repaint
+        bool controles;                // the controls are painted again
+    };
+    const Caso casos[] = {
+        {"nothing else changed", true, [] {}, false},
+        {"without the kept image", false, [] {}, true},
+        {"a control moved", true, [&] { a->MoverPor(8, 0); }, true},
+        {"the selection changed", true, [&] { d.Selecionar(a); }, true},
+        {"zoomed", true, [&] { v.SetZoom(v.Zoom() == 100 ? 150 : 100); }, true},
+        {"the whole view was asked for", true, [&] { v.viewport()->update(); }, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        v.SetCamadaFixa(k.camada);
+        v.viewport()->repaint();
+        c.Zerar();
+        k.mudanca();
+        // Over the control: only the kept image spares painting it again.
+        const QRegion valores(QRect(v.ParaVista(a->Limites().topLeft()), QSize(30, 20)));
+        v.AtualizarPrimeiroPlano(valores);
+        pintar();
+        EXPECT_EQ(c.frentes, 1);
+        EXPECT_EQ(c.controles > 0, k.controles);
+        EXPECT_TRUE((valores - c.regiao).isEmpty());
+        if (!k.controles) {
+            EXPECT_EQ(c.regiao, valores) << "only the foreground's region";
+        }
+    }
+    v.viewport()->removeEventFilter(&c);
 }
 
 TEST_F(Vista, LinesDrawnFromLinkPointsAskTheAcceptHook) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -164,10 +165,67 @@ TEST_F(EditorExe, TrueBoolOutputsDrawThickLinesWhileDebugging) {
         gera->SetValorDebug("q", "T");
         j.Repintar();
         EXPECT_EQ(l->CanetaControle().largura, 4);
+        // The same after a read.
+        gera->SetValorDebug("q", "F");
+        j.ValoresAtualizados();
+        EXPECT_EQ(l->CanetaControle().largura, 2);
+        gera->SetValorDebug("q", "T");
+        j.ValoresAtualizados();
+        EXPECT_EQ(l->CanetaControle().largura, 4);
         j.SetModoDebug(false);
         EXPECT_EQ(l->CanetaControle().largura, 2);
         EXPECT_FALSE(l->GetAoVivo());
     }
+}
+
+// The paints of a widget: the area they covered.
+struct RegiaoPintada : QObject {
+    QRegion regiao;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            regiao += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(EditorExe, AReadRepaintsTheBoxesItsValuesHadAndGetWhileDebugging) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    Ligar(d->GetDesenho(), Ponto(gera, "n"), Ponto(soma, "a"));
+    exe->AtualizarLabels(nullptr, nullptr);
+    TFormDiagramaExe j(nullptr, d);
+    j.resize(800, 600);
+    j.show();
+    QWidget* vp = j.Vista()->viewport();
+    const auto caixa = [&](BlocoProjetoExe* b, const char* var, const char* texto, bool saida) {
+        const QRectF r = b->GetLinkPorVar(var)->Limites();
+        return j.Vista()
+            ->mapFromScene(TFormDiagramaExe::CaixaValor(r, QString::fromLatin1(texto), saida,
+                                                        TFormDiagramaExe::FonteValores(r.height())))
+            .boundingRect();
+    };
+    gera->SetValorDebug("n", "1234567890");
+    j.SetModoDebug(true);
+    j.ValoresAtualizados();
+    QCoreApplication::processEvents();
+    RegiaoPintada pintada;
+    vp->installEventFilter(&pintada);
+    // A shorter value: the longer box it had is painted over too, on both of its ends.
+    gera->SetValorDebug("n", "7");
+    j.ValoresAtualizados();
+    QCoreApplication::processEvents();
+    for (const QRect& r : {caixa(gera, "n", "1234567890", true), caixa(soma, "a", "1234567890", false)})
+        EXPECT_TRUE((QRegion(r.adjusted(1, 1, -1, -1)) - pintada.regiao).isEmpty()) << r.x() << "," << r.y();
+    EXPECT_FALSE((QRegion(vp->rect()) - pintada.regiao).isEmpty()) << "the values alone, not the whole view";
+
+    j.SetModoDebug(false);
+    QCoreApplication::processEvents();
+    pintada.regiao = QRegion();
+    j.ValoresAtualizados();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE((QRegion(vp->rect()) - pintada.regiao).isEmpty()) << "out of debugging, the whole view";
+    vp->removeEventFilter(&pintada);
 }
 
 TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
