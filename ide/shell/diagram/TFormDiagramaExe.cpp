@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -72,6 +73,35 @@ QColor CorCaixa(const VarBloco* v) {
     return f == lktNenhum ? QColor(0x80, 0x80, 0x80) : dgr::CorQt(CorFormato(f));
 }
 
+// The width of a text in a font. Value texts repeat from read to read: each is shaped once per
+// font, not for every value of every read.
+double LarguraTexto(const QFont& fonte, const QString& texto) {
+    static QHash<QFont, QHash<QString, double>> larguras;
+    auto porFonte = larguras.find(fonte);
+    if (porFonte == larguras.end()) {
+        if (larguras.size() >= 64)
+            larguras.clear();
+        porFonte = larguras.insert(fonte, {});
+    }
+    if (const auto it = porFonte->constFind(texto); it != porFonte->cend())
+        return *it;
+    if (porFonte->size() >= 4096)
+        porFonte->clear();
+    const double largura = QFontMetricsF(fonte).horizontalAdvance(texto);
+    porFonte->insert(texto, largura);
+    return largura;
+}
+
+// The union of many rectangles, halves first: adding them one by one to a growing region costs
+// the square of their number.
+QRegion Uniao(const QRect* r, std::size_t n) {
+    if (n == 0)
+        return {};
+    if (n == 1)
+        return QRegion(r[0]);
+    return Uniao(r, n / 2).united(Uniao(r + n / 2, n - n / 2));
+}
+
 } // namespace
 
 TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos servicos)
@@ -103,7 +133,7 @@ QFont TFormDiagramaExe::FonteValores(double alturaLink) {
 
 QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, const QString& texto, bool saida, const QFont& fonte) {
     const double n = texto.size();
-    const double largura = std::max(6 * n, QFontMetricsF(fonte).horizontalAdvance(texto) + 4);
+    const double largura = std::max(6 * n, LarguraTexto(fonte, texto) + 4);
     if (saida)
         return QRectF(QPointF(r.left() + 16, r.top() + 1), QPointF(r.right() + 12 + largura, r.bottom() - 1));
     return QRectF(QPointF(r.left() - 12 - largura, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1));
@@ -145,10 +175,10 @@ void TFormDiagramaExe::ValoresAtualizados() {
     pintando_ = false;
     blocosPintura_.clear();
     // The boxes the values had and the boxes they get.
-    QRegion regiao;
+    std::vector<QRect> marcadas;
     const auto marcar = [&](const QRectF& r) {
         if (r.intersects(visivel))
-            regiao += vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2);
+            marcadas.push_back(vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2));
     };
     for (auto it = caixasVistas_.cbegin(); it != caixasVistas_.cend(); ++it)
         if (const auto novo = valores.constFind(it.key());
@@ -162,7 +192,7 @@ void TFormDiagramaExe::ValoresAtualizados() {
     caixasVistas_ = std::move(caixas);
     ultimosValores_ = valores;
     valoresRecentes_ = true;
-    vista->AtualizarPrimeiroPlano(regiao);
+    vista->AtualizarPrimeiroPlano(Uniao(marcadas.data(), marcadas.size()));
 }
 
 // --- texts ---
@@ -195,7 +225,7 @@ BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const
     if (raiz == c || !dynamic_cast<const dgr::Grupo*>(raiz))
         return nullptr;
     if (pintando_ && c->DesenhoDono() == GetDesenho())
-        return blocosPintura_.value(raiz);
+        return blocosPintura_.value(raiz).bloco;
     const Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
     return d ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
 }
@@ -237,10 +267,12 @@ void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
     blocosPintura_.clear();
     algumRecortado_ = false;
     Diagrama* d = GetDiagrama();
+    if (d)
+        blocosPintura_.reserve(d->GetNumBlocos());
     for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
         if (b->GetGrupo())
-            blocosPintura_.insert(b->GetGrupo(), b);
+            blocosPintura_.insert(b->GetGrupo(), {b, i});
         algumRecortado_ = algumRecortado_ || b->GetRecortado();
     }
     pintando_ = true;
@@ -267,14 +299,12 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
                                                         : modoDebug_ ? ValoresPintados(area)
                                                                      : QHash<const OziLink*, ValorPintado>();
     ultimosValores_.clear();
+    // A repaint after a read changes a few boxes: the values outside them are not drawn at all.
+    const QRegion recorte = p && p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
     // Values once per placed block, over all of its members.
-    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
-        BlocoProjetoExe* b = d->GetBloco(i);
-        const dgr::Grupo* g = b->GetGrupo();
-        if (g && g->DesenhoDono() == GetDesenho() &&
-            area.intersects(g->Limites().adjusted(-400, -16, 400, 16)))
-            DesenharValores(p, b, valores);
-    }
+    if (d)
+        for (BlocoProjetoExe* b : BlocosEm(area.adjusted(-400, -16, 400, 16)))
+            DesenharValores(p, b, valores, recorte);
     pintando_ = false;
     blocosPintura_.clear();
     TFormDiagramaBase::DepoisPintar(p, area);
@@ -289,15 +319,9 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
         double Ancora() const { return direita ? valor.caixa.left() : valor.caixa.right(); }
     };
     std::vector<Caixa> caixas;
-    const Diagrama* d = GetDiagrama();
     // A box reaches at most about 400 units from its block: the blocks painted and their
     // neighbours.
-    const QRectF perto = area.adjusted(-800, -16, 800, 16);
-    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
-        const BlocoProjetoExe* b = d->GetBloco(i);
-        const dgr::Grupo* g = b->GetGrupo();
-        if (!g || g->DesenhoDono() != GetDesenho() || !perto.intersects(g->Limites()))
-            continue;
+    for (const BlocoProjetoExe* b : BlocosEm(area.adjusted(-800, -16, 800, 16))) {
         for (int l = 0; l < b->GetNumLinks(); ++l) {
             const OziLink* link = b->GetLink(l);
             const VarBloco* v = link->GetVar();
@@ -338,15 +362,45 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
     for (Caixa& c : caixas) {
         ValorPintado& v = c.valor;
         int pixels = v.fonte.pixelSize();
-        while (pixels > 1 && QFontMetricsF(v.fonte).horizontalAdvance(v.texto) + 2 > v.caixa.width())
+        while (pixels > 1 && LarguraTexto(v.fonte, v.texto) + 2 > v.caixa.width())
             v.fonte.setPixelSize(--pixels);
         valores.insert(c.link, v);
     }
     return valores;
 }
 
+std::vector<BlocoProjetoExe*> TFormDiagramaExe::BlocosEm(const QRectF& area) const {
+    std::vector<BlocoProjetoExe*> blocos;
+    const Diagrama* d = GetDiagrama();
+    if (!d)
+        return blocos;
+    const auto dentro = [&](const BlocoProjetoExe* b) {
+        const dgr::Grupo* g = b->GetGrupo();
+        return g && g->DesenhoDono() == GetDesenho() && area.intersects(g->Limites());
+    };
+    if (!pintando_ || !Vista()) {
+        for (int i = 0; i < d->GetNumBlocos(); ++i)
+            if (dentro(d->GetBloco(i)))
+                blocos.push_back(d->GetBloco(i));
+        return blocos;
+    }
+    // The scene's index finds the groups near the area (its items' bounds hold the groups'
+    // bounds); the layout of the values follows the execution order.
+    std::vector<BlocoPintura> achados;
+    for (dgr::Controle* c : Vista()->Cena()->ControlesEm(area))
+        if (const auto it = blocosPintura_.constFind(c); it != blocosPintura_.cend() && dentro(it->bloco))
+            achados.push_back(*it);
+    std::sort(achados.begin(), achados.end(),
+              [](const BlocoPintura& a, const BlocoPintura& b) { return a.ordem < b.ordem; });
+    blocos.reserve(achados.size());
+    for (const BlocoPintura& a : achados)
+        blocos.push_back(a.bloco);
+    return blocos;
+}
+
 void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
-                                       const QHash<const OziLink*, ValorPintado>& valores) {
+                                       const QHash<const OziLink*, ValorPintado>& valores,
+                                       const QRegion& recorte) {
     p->save();
     const bool legivel = Legivel(p, 8);
     if (!modoDebug_) {
@@ -379,7 +433,10 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
     }
     for (int i = 0; i < b->GetNumLinks(); ++i) {
         const auto valor = valores.constFind(b->GetLink(i));
-        if (valor == valores.cend())
+        if (valor == valores.cend() ||
+            (!recorte.isEmpty() &&
+             !recorte.intersects(
+                 p->transform().mapRect(valor->caixa).toAlignedRect().adjusted(-2, -2, 2, 2))))
             continue;
         p->setFont(valor->fonte);
         p->setPen(Qt::NoPen);
@@ -387,10 +444,40 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
         p->drawRoundedRect(valor->caixa, 5, 5);
         if (legivel) {
             p->setPen(Qt::white);
-            p->drawText(valor->caixa, Qt::AlignCenter, valor->texto);
+            const QStaticText& texto = TextoPronto(valor->texto, valor->fonte);
+            const QSizeF tamanho = texto.size();
+            const QRectF& r = valor->caixa;
+            // Centred in its box, and kept to it when it does not fit.
+            const bool corta = tamanho.width() > r.width() || tamanho.height() > r.height();
+            if (corta) {
+                p->save();
+                p->setClipRect(r, Qt::IntersectClip);
+            }
+            p->drawStaticText(QPointF(r.left() + (r.width() - tamanho.width()) / 2,
+                                      r.top() + (r.height() - tamanho.height()) / 2),
+                              texto);
+            if (corta)
+                p->restore();
         }
     }
     p->restore();
+}
+
+const QStaticText& TFormDiagramaExe::TextoPronto(const QString& texto, const QFont& fonte) {
+    auto porFonte = textosProntos_.find(fonte);
+    if (porFonte == textosProntos_.end()) {
+        if (textosProntos_.size() >= 64)
+            textosProntos_.clear();
+        porFonte = textosProntos_.insert(fonte, {});
+    }
+    if (const auto it = porFonte->constFind(texto); it != porFonte->cend())
+        return *it;
+    if (porFonte->size() >= 4096)
+        porFonte->clear();
+    QStaticText pronto(texto);
+    pronto.setTextFormat(Qt::PlainText);
+    pronto.prepare(QTransform(), fonte);
+    return *porFonte->insert(texto, pronto);
 }
 
 void TFormDiagramaExe::AtualizarLinhasBool() {

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QRegion>
+#include <QStaticText>
 
 #include "TFormDiagramaBase.h"
 
@@ -82,7 +84,12 @@ private:
     // boxes that would meet share the space between their links, and a text too wide for its
     // share is written smaller.
     QHash<const OziLink*, ValorPintado> ValoresPintados(const QRectF& area) const;
-    void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QHash<const OziLink*, ValorPintado>& valores);
+    // The placed blocks of this drawing whose group meets the area, in execution order.
+    std::vector<BlocoProjetoExe*> BlocosEm(const QRectF& area) const;
+    // `recorte`: the pixels the paint may change (empty: all of them).
+    void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QHash<const OziLink*, ValorPintado>& valores,
+                         const QRegion& recorte);
+    const QStaticText& TextoPronto(const QString& texto, const QFont& fonte);
     // Every output's lines follow the debug mode and their values; the Bool lines are noted.
     void AtualizarLinhasAoVivo();
     // The noted Bool lines follow their values, while the drawing is unchanged (else as above).
@@ -93,7 +100,11 @@ private:
 
     bool modoDebug_ = false;
     // While painting: the placed blocks by their drawing group, and whether any is cut.
-    QHash<const dgr::Controle*, BlocoProjetoExe*> blocosPintura_;
+    struct BlocoPintura {
+        BlocoProjetoExe* bloco = nullptr;
+        int ordem = 0;
+    };
+    QHash<const dgr::Controle*, BlocoPintura> blocosPintura_;
     struct LinhaBool {
         BlocoProjetoExe* bloco;
         QString nome;
@@ -108,6 +119,8 @@ private:
     // The layout of the last read, for the repaint it asked for (taken by the next paint).
     QHash<const OziLink*, ValorPintado> ultimosValores_;
     bool valoresRecentes_ = false;
+    // The values' texts as laid out for painting, by font: the same texts come back read after read.
+    QHash<QFont, QHash<QString, QStaticText>> textosProntos_;
     bool pintando_ = false;
     bool algumRecortado_ = false;
     bool labelsPendentes_ = false;
