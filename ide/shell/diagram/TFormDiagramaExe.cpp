@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QStaticText>
 
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
@@ -73,23 +74,43 @@ QColor CorCaixa(const VarBloco* v) {
     return f == lktNenhum ? QColor(0x80, 0x80, 0x80) : dgr::CorQt(CorFormato(f));
 }
 
-// The width of a text in a font. Value texts repeat from read to read: each is shaped once per
-// font, not for every value of every read.
-double LarguraTexto(const QFont& fonte, const QString& texto) {
-    static QHash<QFont, QHash<QString, double>> larguras;
-    auto porFonte = larguras.find(fonte);
-    if (porFonte == larguras.end()) {
-        if (larguras.size() >= 64)
-            larguras.clear();
-        porFonte = larguras.insert(fonte, {});
+// A value text in one font: its width, and the text laid out for painting once it is painted.
+// Value texts repeat from read to read: each is shaped once per font, not for every value of
+// every read.
+struct TextoMedido {
+    double largura = 0;
+    std::optional<QStaticText> pronto;
+};
+
+TextoMedido& Medido(const QFont& fonte, const QString& texto) {
+    static QHash<QFont, QHash<QString, TextoMedido>> medidos;
+    auto porFonte = medidos.find(fonte);
+    if (porFonte == medidos.end()) {
+        if (medidos.size() >= 64)
+            medidos.clear();
+        porFonte = medidos.insert(fonte, {});
     }
-    if (const auto it = porFonte->constFind(texto); it != porFonte->cend())
+    if (const auto it = porFonte->find(texto); it != porFonte->end())
         return *it;
     if (porFonte->size() >= 4096)
         porFonte->clear();
-    const double largura = QFontMetricsF(fonte).horizontalAdvance(texto);
-    porFonte->insert(texto, largura);
-    return largura;
+    return *porFonte->insert(texto, TextoMedido{QFontMetricsF(fonte).horizontalAdvance(texto), std::nullopt});
+}
+
+double LarguraTexto(const QFont& fonte, const QString& texto) {
+    return Medido(fonte, texto).largura;
+}
+
+// Used at once: a later call may drop it.
+const QStaticText& TextoPronto(const QString& texto, const QFont& fonte) {
+    TextoMedido& m = Medido(fonte, texto);
+    if (!m.pronto) {
+        QStaticText pronto(texto);
+        pronto.setTextFormat(Qt::PlainText);
+        pronto.prepare(QTransform(), fonte);
+        m.pronto = std::move(pronto);
+    }
+    return *m.pronto;
 }
 
 // The union of many rectangles, halves first: adding them one by one to a growing region costs
@@ -461,23 +482,6 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
         }
     }
     p->restore();
-}
-
-const QStaticText& TFormDiagramaExe::TextoPronto(const QString& texto, const QFont& fonte) {
-    auto porFonte = textosProntos_.find(fonte);
-    if (porFonte == textosProntos_.end()) {
-        if (textosProntos_.size() >= 64)
-            textosProntos_.clear();
-        porFonte = textosProntos_.insert(fonte, {});
-    }
-    if (const auto it = porFonte->constFind(texto); it != porFonte->cend())
-        return *it;
-    if (porFonte->size() >= 4096)
-        porFonte->clear();
-    QStaticText pronto(texto);
-    pronto.setTextFormat(Qt::PlainText);
-    pronto.prepare(QTransform(), fonte);
-    return *porFonte->insert(texto, pronto);
 }
 
 void TFormDiagramaExe::AtualizarLinhasBool() {

@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QHash>
 #include <QRegion>
-#include <QStaticText>
 
 #include "TFormDiagramaBase.h"
 
@@ -89,7 +88,6 @@ private:
     // `recorte`: the pixels the paint may change (empty: all of them).
     void DesenharValores(QPainter* p, BlocoProjetoExe* b, const QHash<const OziLink*, ValorPintado>& valores,
                          const QRegion& recorte);
-    const QStaticText& TextoPronto(const QString& texto, const QFont& fonte);
     // Every output's lines follow the debug mode and their values; the Bool lines are noted.
     void AtualizarLinhasAoVivo();
     // The noted Bool lines follow their values, while the drawing is unchanged (else as above).
@@ -119,8 +117,6 @@ private:
     // The layout of the last read, for the repaint it asked for (taken by the next paint).
     QHash<const OziLink*, ValorPintado> ultimosValores_;
     bool valoresRecentes_ = false;
-    // The values' texts as laid out for painting, by font: the same texts come back read after read.
-    QHash<QFont, QHash<QString, QStaticText>> textosProntos_;
     bool pintando_ = false;
     bool algumRecortado_ = false;
     bool labelsPendentes_ = false;
