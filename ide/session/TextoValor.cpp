@@ -2,21 +2,70 @@
 
 #include <Textos.h>
 
-QString TextoReal(double valor) {
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Qt's general formatting, which rounds a tie away from zero and drops the sign of zero.
+QString TextoRealGeral(double valor) {
     return QString::number(valor, 'f', 1).replace('.', ',');
 }
 
-QString TextoValor(const VarVariant& valor) {
+QStringView Copiar(QStringView texto, EspacoTexto& espaco) {
+    const auto n = std::min<qsizetype>(texto.size(), std::size(espaco.letras));
+    std::copy_n(texto.utf16(), n, espaco.letras);
+    return {espaco.letras, n};
+}
+
+QStringView Copiar(const char* texto, const char* fim, EspacoTexto& espaco) {
+    const auto n = std::min<qsizetype>(fim - texto, std::size(espaco.letras));
+    std::copy_n(texto, n, espaco.letras);
+    return {espaco.letras, n};
+}
+
+QStringView TextoReal(double valor, EspacoTexto& espaco) {
+    // The shortest exact conversion gives the same text as the general one except on an exact tie
+    // (to even there, away from zero in Qt), at zero and beyond the finite range, which go the
+    // general way.
+    const double decimos = valor * 10;
+    if (!std::isfinite(decimos) || valor == 0 || std::abs(decimos - std::floor(decimos) - 0.5) < 1e-6)
+        return Copiar(TextoRealGeral(valor), espaco);
+    char texto[std::size(EspacoTexto{}.letras)];
+    const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed, 1);
+    if (erro != std::errc())
+        return Copiar(TextoRealGeral(valor), espaco);
+    fim[-2] = ',';
+    return Copiar(texto, fim, espaco);
+}
+
+} // namespace
+
+QString TextoReal(double valor) {
+    EspacoTexto espaco;
+    return TextoReal(valor, espaco).toString();
+}
+
+QStringView TextoValor(const VarVariant& valor, EspacoTexto& espaco) {
     switch (valor.tipo) {
     case VarVariant::kBool:
-        return valor.GetBool() ? "T" : "F";
-    case VarVariant::kInteiro:
-        return QString::number(valor.GetInteiro());
+        return valor.GetBool() ? u"T" : u"F";
+    case VarVariant::kInteiro: {
+        char texto[16];
+        const auto fim = std::to_chars(texto, texto + sizeof texto, valor.GetInteiro()).ptr;
+        return Copiar(texto, fim, espaco);
+    }
     case VarVariant::kReal:
-        return TextoReal(valor.GetReal());
+        return TextoReal(valor.GetReal(), espaco);
     case VarVariant::kErro:
-        return Texto(textos::kValorErro);
+        return Copiar(Texto(textos::kValorErro), espaco);
     default:
         return {};
     }
+}
+
+QString TextoValor(const VarVariant& valor) {
+    EspacoTexto espaco;
+    return TextoValor(valor, espaco).toString();
 }

@@ -188,14 +188,6 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
                                    r.top() + r.height() * fy - LadoAlca / 2, LadoAlca, LadoAlca));
 }
 
-std::vector<Controle*> CenaDesenho::ControlesEm(const QRectF& area) const {
-    std::vector<Controle*> r;
-    for (QGraphicsItem* i : items(area, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder))
-        if (auto* item = qgraphicsitem_cast<ItemControle*>(i))
-            r.push_back(item->ControleItem());
-    return r;
-}
-
 void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {
     p->fillRect(r, CorQt(desenho_->CorFundo()));
     const double escala = p->transform().m11();

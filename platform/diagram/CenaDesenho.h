@@ -38,8 +38,6 @@ public:
 
     // The kit's drawing of one control, hooks aside.
     void DesenharPadrao(Controle* c, QPainter* p);
-    // The controls whose bounds meet the area, in drawing order, found through the scene's index.
-    std::vector<Controle*> ControlesEm(const QRectF& area) const;
     // Counts the changes of the drawing's controls (added, removed, changed, reordered).
     quint64 Versao() const { return versao_; }
     // The whole drawing (or the given area) into an image; white margins of `margem` units. A null

@@ -1,5 +1,7 @@
 #include "BlocoProjetoExe.h"
 
+#include <algorithm>
+
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "ListasBloco.h"
@@ -216,6 +218,15 @@ bool BlocoProjetoExe::GetTamanhoArray(const QString& nome, int& tamanho) const {
 QString BlocoProjetoExe::GetValorDebug(const QString& nome) const {
     const auto it = valoresDebug_.find(nome);
     return it == valoresDebug_.end() ? QString() : it->second;
+}
+
+void BlocoProjetoExe::SetValorDebug(const QString& nome, QStringView texto) {
+    QString& atual = valoresDebug_[nome];
+    if (atual == texto)
+        return;
+    // Within its room and held by nobody else, the stored text takes the new one with no allocation.
+    atual.resize(texto.size());
+    std::copy(texto.begin(), texto.end(), atual.begin());
 }
 
 OziLink* BlocoProjetoExe::GetLinkPorVar(const QString& nome) const {

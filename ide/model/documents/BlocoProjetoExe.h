@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringView>
 
 #include "ExpansaoTextos.h"
 #include "Removivel.h"
@@ -118,7 +119,9 @@ public:
     void SetTamanhoArray(const QString& nome, int tamanho) { arrays_[nome] = tamanho; }
     // Empty text when none was shown.
     QString GetValorDebug(const QString& nome) const;
-    void SetValorDebug(const QString& nome, const QString& texto) { valoresDebug_[nome] = texto; }
+    // Written over the text it replaces: a debug read stores thousands of these.
+    void SetValorDebug(const QString& nome, QStringView texto);
+    void SetValorDebug(const QString& nome, const QString& texto) { SetValorDebug(nome, QStringView(texto)); }
 
     // The stores themselves, walked in place by the diagram writer and the compiler.
     const std::map<QString, QString>& GetVarsDefault() const { return vars_default_; }

@@ -83,18 +83,24 @@ struct TextoMedido {
 };
 
 TextoMedido& Medido(const QFont& fonte, const QString& texto) {
-    static QHash<QFont, QHash<QString, TextoMedido>> medidos;
-    auto porFonte = medidos.find(fonte);
+    // A few fonts, most often copies of one: comparing them is cheaper than hashing each.
+    struct PorFonte {
+        QFont fonte;
+        QHash<QString, TextoMedido> textos;
+    };
+    static std::vector<PorFonte> medidos;
+    auto porFonte = std::find_if(medidos.begin(), medidos.end(), [&](const PorFonte& m) { return m.fonte == fonte; });
     if (porFonte == medidos.end()) {
         if (medidos.size() >= 64)
             medidos.clear();
-        porFonte = medidos.insert(fonte, {});
+        porFonte = medidos.insert(medidos.end(), {fonte, {}});
     }
-    if (const auto it = porFonte->find(texto); it != porFonte->end())
+    QHash<QString, TextoMedido>& textos = porFonte->textos;
+    if (const auto it = textos.find(texto); it != textos.end())
         return *it;
-    if (porFonte->size() >= 4096)
-        porFonte->clear();
-    return *porFonte->insert(texto, TextoMedido{QFontMetricsF(fonte).horizontalAdvance(texto), std::nullopt});
+    if (textos.size() >= 4096)
+        textos.clear();
+    return *textos.insert(texto, TextoMedido{QFontMetricsF(fonte).horizontalAdvance(texto), std::nullopt});
 }
 
 double LarguraTexto(const QFont& fonte, const QString& texto) {
@@ -111,6 +117,68 @@ const QStaticText& TextoPronto(const QString& texto, const QFont& fonte) {
         m.pronto = std::move(pronto);
     }
     return *m.pronto;
+}
+
+// Whether the rectangle meets the region. A repaint after a read has hundreds of rectangles in
+// its region; they lie in bands down the view, so only the bands at the rectangle's height are
+// looked at.
+bool Toca(const QRegion& regiao, const QRect& r) {
+    const QRect* i = std::lower_bound(regiao.begin(), regiao.end(), r.top(),
+                                      [](const QRect& faixa, int topo) { return faixa.bottom() < topo; });
+    for (; i != regiao.end() && i->top() <= r.bottom(); ++i)
+        if (i->intersects(r))
+            return true;
+    return false;
+}
+
+struct ChaveCaixa {
+    int largura, altura;
+    QRgb cor;
+    double raioX, raioY, razao;
+    bool operator==(const ChaveCaixa&) const = default;
+};
+
+size_t qHash(const ChaveCaixa& c, size_t semente = 0) {
+    return qHashMulti(semente, c.largura, c.altura, c.cor, c.raioX, c.raioY, c.razao);
+}
+
+// A live value's rounded box. On the screen each size and colour is filled as a path once, then
+// copied from that image at whole pixels: hundreds of boxes are painted at every read.
+void DesenharCaixa(QPainter* p, const QRectF& caixa, const QColor& cor) {
+    const QTransform t = p->worldTransform();
+    const QRectF tela = t.mapRect(caixa);
+    const QPoint canto(qRound(tela.left()), qRound(tela.top()));
+    const QSize tamanho(qRound(tela.right()) - canto.x(), qRound(tela.bottom()) - canto.y());
+    const bool tela_ = p->device() && p->device()->devType() == QInternal::Widget;
+    if (!tela_ || t.type() > QTransform::TxScale || tamanho.isEmpty() || tamanho.width() > 4096 ||
+        tamanho.height() > 512) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(cor);
+        p->drawRoundedRect(caixa, 5, 5);
+        return;
+    }
+    const double razao = p->device()->devicePixelRatioF();
+    const QPointF raio(5 * t.m11(), 5 * t.m22());
+    const ChaveCaixa chave{tamanho.width(), tamanho.height(), cor.rgba(), raio.x(), raio.y(), razao};
+    static QHash<ChaveCaixa, QPixmap> feitas;
+    auto it = feitas.constFind(chave);
+    if (it == feitas.cend()) {
+        QPixmap imagem(tamanho * razao);
+        imagem.setDevicePixelRatio(razao);
+        imagem.fill(Qt::transparent);
+        QPainter q(&imagem);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(Qt::NoPen);
+        q.setBrush(cor);
+        q.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamanho)), raio.x(), raio.y());
+        q.end();
+        if (feitas.size() >= 512)
+            feitas.clear();
+        it = feitas.insert(chave, imagem);
+    }
+    p->setWorldTransform(QTransform());
+    p->drawPixmap(canto, *it);
+    p->setWorldTransform(t);
 }
 
 // The union of many rectangles, halves first: adding them one by one to a growing region costs
@@ -178,6 +246,8 @@ void TFormDiagramaExe::SetModoDebug(bool ligado) {
 }
 
 void TFormDiagramaExe::Repintar() {
+    // What was changed without the drawing (a cut mark, the execution order) shows from here.
+    indice_.numBlocos = -1;
     AtualizarLinhasAoVivo();
     TFormDiagramaBase::Repintar();
 }
@@ -194,7 +264,6 @@ void TFormDiagramaExe::ValoresAtualizados() {
     AntesPintar(nullptr, visivel);
     const QHash<const OziLink*, ValorPintado> valores = ValoresPintados(visivel);
     pintando_ = false;
-    blocosPintura_.clear();
     // The boxes the values had and the boxes they get.
     std::vector<QRect> marcadas;
     const auto marcar = [&](const QRectF& r) {
@@ -246,7 +315,10 @@ BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const
     if (raiz == c || !dynamic_cast<const dgr::Grupo*>(raiz))
         return nullptr;
     if (pintando_ && c->DesenhoDono() == GetDesenho())
-        return blocosPintura_.value(raiz).bloco;
+        if (const IndiceBlocos* indice = Indice()) {
+            const auto it = indice->porGrupo.constFind(raiz);
+            return it == indice->porGrupo.cend() ? nullptr : indice->emOrdem[*it].bloco.Get();
+        }
     const Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
     return d ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
 }
@@ -283,19 +355,34 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
 
 // --- painting ---
 
-void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
-    // One look-up table per paint: thousands of members each find their block at once.
-    blocosPintura_.clear();
-    algumRecortado_ = false;
-    Diagrama* d = GetDiagrama();
-    if (d)
-        blocosPintura_.reserve(d->GetNumBlocos());
-    for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
+const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice() const {
+    const Diagrama* d = GetDiagrama();
+    if (!d || !Vista())
+        return nullptr;
+    const quint64 versao = Vista()->Cena()->Versao();
+    if (indice_.numBlocos == d->GetNumBlocos() && indice_.versao == versao)
+        return &indice_;
+    indice_.emOrdem.clear();
+    indice_.porGrupo.clear();
+    indice_.algumRecortado = false;
+    for (int i = 0; i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
-        if (b->GetGrupo())
-            blocosPintura_.insert(b->GetGrupo(), {b, i});
-        algumRecortado_ = algumRecortado_ || b->GetRecortado();
+        const dgr::Grupo* g = b->GetGrupo();
+        indice_.algumRecortado = indice_.algumRecortado || b->GetRecortado();
+        if (!g || g->DesenhoDono() != GetDesenho())
+            continue;
+        indice_.porGrupo.insert(g, indice_.emOrdem.size());
+        indice_.emOrdem.push_back({b, g->Limites()});
     }
+    indice_.numBlocos = d->GetNumBlocos();
+    indice_.versao = versao;
+    return &indice_;
+}
+
+void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
+    // Thousands of members each find their block at once through the kept index.
+    const IndiceBlocos* indice = Indice();
+    algumRecortado_ = !indice || indice->algumRecortado;
     pintando_ = true;
 }
 
@@ -313,7 +400,6 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
     const bool sobreCamada = !pintando_;
     if (sobreCamada)
         AntesPintar(p, area);
-    Diagrama* d = GetDiagrama();
     const bool recente = sobreCamada && valoresRecentes_ && modoDebug_;
     valoresRecentes_ = false;
     const QHash<const OziLink*, ValorPintado> valores = recente      ? std::move(ultimosValores_)
@@ -323,11 +409,9 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
     // A repaint after a read changes a few boxes: the values outside them are not drawn at all.
     const QRegion recorte = p && p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
     // Values once per placed block, over all of its members.
-    if (d)
-        for (BlocoProjetoExe* b : BlocosEm(area.adjusted(-400, -16, 400, 16)))
-            DesenharValores(p, b, valores, recorte);
+    for (BlocoProjetoExe* b : BlocosEm(area.adjusted(-400, -16, 400, 16)))
+        DesenharValores(p, b, valores, recorte);
     pintando_ = false;
-    blocosPintura_.clear();
     TFormDiagramaBase::DepoisPintar(p, area);
 }
 
@@ -395,27 +479,21 @@ std::vector<BlocoProjetoExe*> TFormDiagramaExe::BlocosEm(const QRectF& area) con
     const Diagrama* d = GetDiagrama();
     if (!d)
         return blocos;
-    const auto dentro = [&](const BlocoProjetoExe* b) {
-        const dgr::Grupo* g = b->GetGrupo();
-        return g && g->DesenhoDono() == GetDesenho() && area.intersects(g->Limites());
-    };
-    if (!pintando_ || !Vista()) {
-        for (int i = 0; i < d->GetNumBlocos(); ++i)
-            if (dentro(d->GetBloco(i)))
-                blocos.push_back(d->GetBloco(i));
+    // The kept bounds in execution order: a few thousand rectangles compared cost less than
+    // asking the scene's index, and no block is visited unless it is there.
+    if (const IndiceBlocos* indice = Indice()) {
+        for (const BlocoIndice& e : indice->emOrdem)
+            if (area.intersects(e.limites))
+                if (BlocoProjetoExe* b = e.bloco.Get())
+                    blocos.push_back(b);
         return blocos;
     }
-    // The scene's index finds the groups near the area (its items' bounds hold the groups'
-    // bounds); the layout of the values follows the execution order.
-    std::vector<BlocoPintura> achados;
-    for (dgr::Controle* c : Vista()->Cena()->ControlesEm(area))
-        if (const auto it = blocosPintura_.constFind(c); it != blocosPintura_.cend() && dentro(it->bloco))
-            achados.push_back(*it);
-    std::sort(achados.begin(), achados.end(),
-              [](const BlocoPintura& a, const BlocoPintura& b) { return a.ordem < b.ordem; });
-    blocos.reserve(achados.size());
-    for (const BlocoPintura& a : achados)
-        blocos.push_back(a.bloco);
+    for (int i = 0; i < d->GetNumBlocos(); ++i) {
+        BlocoProjetoExe* b = d->GetBloco(i);
+        const dgr::Grupo* g = b->GetGrupo();
+        if (g && g->DesenhoDono() == GetDesenho() && area.intersects(g->Limites()))
+            blocos.push_back(b);
+    }
     return blocos;
 }
 
@@ -456,13 +534,10 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
         const auto valor = valores.constFind(b->GetLink(i));
         if (valor == valores.cend() ||
             (!recorte.isEmpty() &&
-             !recorte.intersects(
-                 p->transform().mapRect(valor->caixa).toAlignedRect().adjusted(-2, -2, 2, 2))))
+             !Toca(recorte, p->transform().mapRect(valor->caixa).toAlignedRect().adjusted(-2, -2, 2, 2))))
             continue;
         p->setFont(valor->fonte);
-        p->setPen(Qt::NoPen);
-        p->setBrush(valor->cor);
-        p->drawRoundedRect(valor->caixa, 5, 5);
+        DesenharCaixa(p, valor->caixa, valor->cor);
         if (legivel) {
             p->setPen(Qt::white);
             const QStaticText& texto = TextoPronto(valor->texto, valor->fonte);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegion>
 
+#include "Removivel.h"
 #include "TFormDiagramaBase.h"
 
 class BlocoProjetoExe;
@@ -96,13 +97,24 @@ private:
     void AtualizarLabelsPendente();
     void DepuracaoBloco(BlocoProjetoExe* b);
 
-    bool modoDebug_ = false;
-    // While painting: the placed blocks by their drawing group, and whether any is cut.
-    struct BlocoPintura {
-        BlocoProjetoExe* bloco = nullptr;
-        int ordem = 0;
+    // The placed blocks of this drawing in execution order with their groups' bounds, found by
+    // group; kept while the drawing and the number of blocks are as they were and the window
+    // was not asked to repaint. Null without a view.
+    struct BlocoIndice {
+        RefRemovivel<BlocoProjetoExe> bloco;
+        QRectF limites;
     };
-    QHash<const dgr::Controle*, BlocoPintura> blocosPintura_;
+    struct IndiceBlocos {
+        quint64 versao = 0;
+        int numBlocos = -1;
+        std::vector<BlocoIndice> emOrdem;
+        QHash<const dgr::Controle*, std::size_t> porGrupo;
+        bool algumRecortado = false;
+    };
+    const IndiceBlocos* Indice() const;
+
+    bool modoDebug_ = false;
+    mutable IndiceBlocos indice_;
     struct LinhaBool {
         BlocoProjetoExe* bloco;
         QString nome;
@@ -117,6 +129,7 @@ private:
     // The layout of the last read, for the repaint it asked for (taken by the next paint).
     QHash<const OziLink*, ValorPintado> ultimosValores_;
     bool valoresRecentes_ = false;
+    // While painting: members find their blocks through the index; whether any block is cut.
     bool pintando_ = false;
     bool algumRecortado_ = false;
     bool labelsPendentes_ = false;

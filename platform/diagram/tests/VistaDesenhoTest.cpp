@@ -139,9 +139,6 @@ TEST_F(Vista, SceneFindsEachControlWhereTheDrawingHasIt) {
             for (QGraphicsItem* item : v.Cena()->items(r))
                 achados += item->boundingRect() == esperado ? 1 : 0;
             EXPECT_GE(achados, 1) << caso << ": control " << i;
-            const std::vector<Controle*> achadosKit = v.Cena()->ControlesEm(r);
-            EXPECT_NE(std::find(achadosKit.begin(), achadosKit.end(), d.ControleIndice(i)), achadosKit.end())
-                << caso << ": control " << i;
         }
         int itens = 0;
         for (QGraphicsItem* item : v.Cena()->items())
@@ -166,18 +163,6 @@ TEST_F(Vista, SceneFindsEachControlWhereTheDrawingHasIt) {
     conferir("removed after a move");
     EXPECT_TRUE(v.Cena()->items(QRectF(800, 800, 40, 40)).isEmpty());
     EXPECT_TRUE(v.Cena()->items(QRectF(100, 800, 40, 40)).isEmpty());
-}
-
-TEST_F(Vista, ControlsInAnAreaComeInDrawingOrder) {
-    Bloco* a = Juncao({0, 0, 14, 14});
-    Bloco* b = Juncao({20, 0, 14, 14});
-    Bloco* c = Juncao({400, 0, 14, 14});
-    EXPECT_EQ(v.Cena()->ControlesEm({-10, -10, 60, 30}), (std::vector<Controle*>{a, b}));
-    d.EnviarParaTras(b);
-    EXPECT_EQ(v.Cena()->ControlesEm({-10, -10, 60, 30}), (std::vector<Controle*>{b, a}));
-    c->MoverPor(-390, 0);
-    EXPECT_EQ(v.Cena()->ControlesEm({-10, -10, 60, 30}), (std::vector<Controle*>{b, a, c}));
-    EXPECT_TRUE(v.Cena()->ControlesEm({1000, 1000, 10, 10}).empty());
 }
 
 // Paints of the view's viewport and what each painted: controls and the foreground.
