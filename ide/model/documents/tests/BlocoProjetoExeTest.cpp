@@ -179,6 +179,23 @@ TEST_F(BlocoProjetoExeTest, ModuleValuesReadIgnoringCaseAndWriteExactly) {
     EXPECT_EQ(Valores(i->GetModulosDefault()[1]->parametros), (Mapa{{"Address", "8"}}));
 }
 
+// A new live value takes the place of the old one; a copy taken before (a paint, a clone)
+// keeps the text it had.
+TEST_F(BlocoProjetoExeTest, LiveValuesReplaceTheirTextAndLeaveCopiesAlone) {
+    const auto i = Novo("A\\ctl.bin");
+    const char16_t* textos[] = {u"123456", u"7", u"", u"1234567890123", u"-0,5"};
+    QString antes;
+    for (const char16_t* t : textos) {
+        const QString copia = i->GetValorDebug("x");
+        const auto clone = i->Clonar();
+        i->SetValorDebug("x", QStringView(t));
+        EXPECT_EQ(i->GetValorDebug("x"), QStringView(t));
+        EXPECT_EQ(copia, antes);
+        EXPECT_EQ(clone->GetValorDebug("x"), antes);
+        antes = QString::fromUtf16(t);
+    }
+}
+
 // Look-ups answer what a missing name would hold without adding it: the build thread reads
 // placed blocks while the user-interface thread reads and paints them.
 TEST_F(BlocoProjetoExeTest, LookUpsLeaveTheMapsUnchanged) {

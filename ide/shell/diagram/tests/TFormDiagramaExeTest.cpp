@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "ApoioShell.h"
 #include "CirculoErro.h"
 #include "EditoresDiagrama.h"
+#include "FormatoLink.h"
 #include "GravadorPintura.h"
 #include "ListaLabels.h"
 #include "OziGroupBox.h"
@@ -23,6 +25,7 @@
 #include "TMainForm.h"
 #include "Textos.h"
 #include "diagram/Grupo.h"
+#include "diagram/TelaQt.h"
 #include "diagram/VistaDesenho.h"
 
 namespace {
@@ -226,6 +229,77 @@ TEST_F(EditorExe, AReadRepaintsTheBoxesItsValuesHadAndGetWhileDebugging) {
     QCoreApplication::processEvents();
     EXPECT_TRUE((QRegion(vp->rect()) - pintada.regiao).isEmpty()) << "out of debugging, the whole view";
     vp->removeEventFilter(&pintada);
+}
+
+TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    BlocoProjetoExe* outro = Colocar(d, "gera", 0, 200);
+    Ligar(d->GetDesenho(), Ponto(gera, "n"), Ponto(soma, "a"));
+    exe->AtualizarLabels(nullptr, nullptr);
+    TFormDiagramaExe j(nullptr, d);
+    j.resize(800, 600);
+    j.show();
+    QWidget* vp = j.Vista()->viewport();
+    // What the window shows: grabbing the widget would paint it all anew.
+    const auto naTela = [&](QPoint p) {
+        const QPoint w = vp->mapTo(&j, p);
+        return j.screen()->grabWindow(j.winId(), w.x(), w.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const QColor corN = dgr::CorQt(CorFormato(FormatoDoTipo(gera->GetLinkPorVar("n")->GetVar()->tipo_var)));
+    // The colour inside a value's box, by its top left corner: past the rounding, clear of the text
+    // and of a line leaving the link.
+    const auto naCaixa = [&](BlocoProjetoExe* b, const char* var, const char* texto, bool saida) {
+        const QRectF r = b->GetLinkPorVar(QString::fromLatin1(var))->Limites();
+        const QRect c = j.Vista()
+                            ->mapFromScene(TFormDiagramaExe::CaixaValor(r, QString::fromLatin1(texto), saida,
+                                                                        TFormDiagramaExe::FonteValores(r.height())))
+                            .boundingRect();
+        return naTela({c.left() + 4, c.top() + 3});
+    };
+    const auto ler = [&](BlocoProjetoExe* b, const char* var, const char* texto) {
+        b->SetValorDebug(QString::fromLatin1(var), QString::fromLatin1(texto));
+        j.ValoresAtualizados();
+        QCoreApplication::processEvents();
+    };
+    j.SetModoDebug(true);
+    ler(gera, "n", "5");
+    const QColor fundo = naTela({vp->width() - 4, vp->height() - 4});
+    EXPECT_EQ(naCaixa(gera, "n", "5", true), corN);
+    EXPECT_EQ(naCaixa(soma, "a", "5", false), corN) << "an input shows its source's value";
+
+    // Moved, the block's values follow it on the next read, and its old place is cleared.
+    const QRectF antes = soma->GetLinkPorVar("a")->Limites();
+    soma->GetGrupo()->MoverPor(0, 300);
+    ler(gera, "n", "6");
+    EXPECT_EQ(naCaixa(soma, "a", "6", false), corN);
+    const QRect velha = j.Vista()
+                            ->mapFromScene(TFormDiagramaExe::CaixaValor(antes, "6", false,
+                                                                        TFormDiagramaExe::FonteValores(antes.height())))
+                            .boundingRect();
+    EXPECT_EQ(naTela({velha.left() + 4, velha.top() + 3}), fundo);
+
+    // A removed block is no longer looked at; the others still show their values.
+    d->RemoverBloco(outro->GetId(), true);
+    ler(gera, "n", "7");
+    EXPECT_EQ(naCaixa(gera, "n", "7", true), corN);
+    // A read alone repaints its boxes over the kept drawing.
+    ler(gera, "n", "12345");
+    EXPECT_EQ(naCaixa(gera, "n", "12345", true), corN);
+    EXPECT_EQ(naCaixa(soma, "a", "12345", false), corN);
+
+    // A cut block is painted faded from the repaint the cut asks for, and plain again after.
+    const QRect corpo = j.Vista()->mapFromScene(gera->GetGrupo()->Limites()).boundingRect();
+    const QImage inteiro = vp->grab(corpo).toImage();
+    gera->SetRecortado(true);
+    j.Repintar();
+    QCoreApplication::processEvents();
+    EXPECT_NE(vp->grab(corpo).toImage(), inteiro);
+    gera->SetRecortado(false);
+    j.Repintar();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vp->grab(corpo).toImage(), inteiro);
 }
 
 TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
