@@ -149,8 +149,8 @@ void DesenharCaixa(QPainter* p, const QRectF& caixa, const QColor& cor) {
     const QRectF tela = t.mapRect(caixa);
     const QPoint canto(qRound(tela.left()), qRound(tela.top()));
     const QSize tamanho(qRound(tela.right()) - canto.x(), qRound(tela.bottom()) - canto.y());
-    const bool tela_ = p->device() && p->device()->devType() == QInternal::Widget;
-    if (!tela_ || t.type() > QTransform::TxScale || tamanho.isEmpty() || tamanho.width() > 4096 ||
+    const bool naTela = p->device() && p->device()->devType() == QInternal::Widget;
+    if (!naTela || t.type() > QTransform::TxScale || tamanho.isEmpty() || tamanho.width() > 4096 ||
         tamanho.height() > 512) {
         p->setPen(Qt::NoPen);
         p->setBrush(cor);
@@ -246,8 +246,9 @@ void TFormDiagramaExe::SetModoDebug(bool ligado) {
 }
 
 void TFormDiagramaExe::Repintar() {
-    // What was changed without the drawing (a cut mark, the execution order) shows from here.
-    indice_.numBlocos = -1;
+    // A cut mark changes without the drawing.
+    indice_.blocos.clear();
+    indice_.versao = 0;
     AtualizarLinhasAoVivo();
     TFormDiagramaBase::Repintar();
 }
@@ -314,11 +315,11 @@ BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const
     const dgr::Controle* raiz = const_cast<dgr::Controle*>(c)->Raiz();
     if (raiz == c || !dynamic_cast<const dgr::Grupo*>(raiz))
         return nullptr;
-    if (pintando_ && c->DesenhoDono() == GetDesenho())
-        if (const IndiceBlocos* indice = Indice()) {
-            const auto it = indice->porGrupo.constFind(raiz);
-            return it == indice->porGrupo.cend() ? nullptr : indice->emOrdem[*it].bloco.Get();
-        }
+    const IndiceBlocos* indice = pintando_ && c->DesenhoDono() == GetDesenho() ? Indice() : nullptr;
+    if (indice) {
+        const auto it = indice->porGrupo.constFind(raiz);
+        return it == indice->porGrupo.cend() ? nullptr : indice->emOrdem[*it].bloco.Get();
+    }
     const Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
     return d ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
 }
@@ -355,18 +356,24 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
 
 // --- painting ---
 
-const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice() const {
+const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferirOrdem) const {
     const Diagrama* d = GetDiagrama();
     if (!d || !Vista())
         return nullptr;
     const quint64 versao = Vista()->Cena()->Versao();
-    if (indice_.numBlocos == d->GetNumBlocos() && indice_.versao == versao)
+    bool valido = indice_.versao == versao && indice_.blocos.size() == static_cast<std::size_t>(d->GetNumBlocos());
+    // The execution order changes without the drawing.
+    for (int i = 0; valido && conferirOrdem && i < d->GetNumBlocos(); ++i)
+        valido = indice_.blocos[static_cast<std::size_t>(i)] == d->GetBloco(i);
+    if (valido)
         return &indice_;
+    indice_.blocos.clear();
     indice_.emOrdem.clear();
     indice_.porGrupo.clear();
     indice_.algumRecortado = false;
     for (int i = 0; i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
+        indice_.blocos.push_back(b);
         const dgr::Grupo* g = b->GetGrupo();
         indice_.algumRecortado = indice_.algumRecortado || b->GetRecortado();
         if (!g || g->DesenhoDono() != GetDesenho())
@@ -374,14 +381,13 @@ const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice() const {
         indice_.porGrupo.insert(g, indice_.emOrdem.size());
         indice_.emOrdem.push_back({b, g->Limites()});
     }
-    indice_.numBlocos = d->GetNumBlocos();
     indice_.versao = versao;
     return &indice_;
 }
 
 void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
     // Thousands of members each find their block at once through the kept index.
-    const IndiceBlocos* indice = Indice();
+    const IndiceBlocos* indice = Indice(true);
     algumRecortado_ = !indice || indice->algumRecortado;
     pintando_ = true;
 }

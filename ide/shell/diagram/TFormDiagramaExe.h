@@ -98,20 +98,21 @@ private:
     void DepuracaoBloco(BlocoProjetoExe* b);
 
     // The placed blocks of this drawing in execution order with their groups' bounds, found by
-    // group; kept while the drawing and the number of blocks are as they were and the window
-    // was not asked to repaint. Null without a view.
+    // group; kept while the drawing and the diagram's blocks are as they were and the window was
+    // not asked to repaint (`conferirOrdem` compares the blocks one by one, else their number).
+    // Null without a view.
     struct BlocoIndice {
         RefRemovivel<BlocoProjetoExe> bloco;
         QRectF limites;
     };
     struct IndiceBlocos {
         quint64 versao = 0;
-        int numBlocos = -1;
+        std::vector<const BlocoProjetoExe*> blocos; // every block of the diagram, only compared
         std::vector<BlocoIndice> emOrdem;
         QHash<const dgr::Controle*, std::size_t> porGrupo;
         bool algumRecortado = false;
     };
-    const IndiceBlocos* Indice() const;
+    const IndiceBlocos* Indice(bool conferirOrdem = false) const;
 
     bool modoDebug_ = false;
     mutable IndiceBlocos indice_;
