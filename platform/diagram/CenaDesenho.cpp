@@ -188,6 +188,11 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
                                    r.top() + r.height() * fy - LadoAlca / 2, LadoAlca, LadoAlca));
 }
 
+QRectF CenaDesenho::LimitesGuardados(const Controle* c) const {
+    const ItemControle* item = itens_.value(const_cast<Controle*>(c));
+    return item ? item->boundingRect().adjusted(MargemItem, MargemItem, -MargemItem, -MargemItem) : c->Limites();
+}
+
 void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {
     p->fillRect(r, CorQt(desenho_->CorFundo()));
     const double escala = p->transform().m11();

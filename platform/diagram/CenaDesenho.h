@@ -38,6 +38,9 @@ public:
 
     // The kit's drawing of one control, hooks aside.
     void DesenharPadrao(Controle* c, QPainter* p);
+    // A control's bounds as the scene keeps them, worked out once after each change of the
+    // control: cheaper than asking a group, which goes over its members.
+    QRectF LimitesGuardados(const Controle* c) const;
     // Counts the changes of the drawing's controls (added, removed, changed, reordered).
     quint64 Versao() const { return versao_; }
     // The whole drawing (or the given area) into an image; white margins of `margem` units. A null

@@ -40,6 +40,7 @@
 #include "TMainForm.h"
 #include "Textos.h"
 #include "VarBloco.h"
+#include "diagram/CenaDesenho.h"
 #include "diagram/Grupo.h"
 #include "diagram/TelaQt.h"
 #include "diagram/VistaDesenho.h"
@@ -248,7 +249,6 @@ void TFormDiagramaExe::SetModoDebug(bool ligado) {
 void TFormDiagramaExe::Repintar() {
     // A cut mark changes without the drawing.
     indice_.blocos.clear();
-    indice_.versao = 0;
     AtualizarLinhasAoVivo();
     TFormDiagramaBase::Repintar();
 }
@@ -356,15 +356,16 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
 
 // --- painting ---
 
-const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferirOrdem) const {
+const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferir) const {
     const Diagrama* d = GetDiagrama();
     if (!d || !Vista())
         return nullptr;
-    const quint64 versao = Vista()->Cena()->Versao();
-    bool valido = indice_.versao == versao && indice_.blocos.size() == static_cast<std::size_t>(d->GetNumBlocos());
-    // The execution order changes without the drawing.
-    for (int i = 0; valido && conferirOrdem && i < d->GetNumBlocos(); ++i)
-        valido = indice_.blocos[static_cast<std::size_t>(i)] == d->GetBloco(i);
+    // Moves change no block and no group: a drag does not build the index again.
+    bool valido = indice_.blocos.size() == static_cast<std::size_t>(d->GetNumBlocos());
+    for (int i = 0; valido && conferir && i < d->GetNumBlocos(); ++i) {
+        const BlocoProjetoExe* b = d->GetBloco(i);
+        valido = indice_.blocos[static_cast<std::size_t>(i)] == std::pair(b, static_cast<const dgr::Grupo*>(b->GetGrupo()));
+    }
     if (valido)
         return &indice_;
     indice_.blocos.clear();
@@ -373,15 +374,14 @@ const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferirOrde
     indice_.algumRecortado = false;
     for (int i = 0; i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
-        indice_.blocos.push_back(b);
+        indice_.blocos.push_back({b, b->GetGrupo()});
         const dgr::Grupo* g = b->GetGrupo();
         indice_.algumRecortado = indice_.algumRecortado || b->GetRecortado();
         if (!g || g->DesenhoDono() != GetDesenho())
             continue;
         indice_.porGrupo.insert(g, indice_.emOrdem.size());
-        indice_.emOrdem.push_back({b, g->Limites()});
+        indice_.emOrdem.push_back({b, g});
     }
-    indice_.versao = versao;
     return &indice_;
 }
 
@@ -485,14 +485,23 @@ std::vector<BlocoProjetoExe*> TFormDiagramaExe::BlocosEm(const QRectF& area) con
     const Diagrama* d = GetDiagrama();
     if (!d)
         return blocos;
-    // The kept bounds in execution order: a few thousand rectangles compared cost less than
-    // asking the scene's index, and no block is visited unless it is there.
-    if (const IndiceBlocos* indice = Indice()) {
-        for (const BlocoIndice& e : indice->emOrdem)
-            if (area.intersects(e.limites))
-                if (BlocoProjetoExe* b = e.bloco.Get())
+    // The groups' bounds the scene keeps, in execution order: a few thousand rectangles compared
+    // cost less than asking the scene's index, and no block is visited unless it is there.
+    // A block found gone means another now lies at its address: the index is built again.
+    for (int vez = 0; vez < 2 && Indice(true); ++vez) {
+        const dgr::CenaDesenho* cena = Vista()->Cena();
+        bool velho = false;
+        blocos.clear();
+        for (const BlocoIndice& e : indice_.emOrdem)
+            if (area.intersects(cena->LimitesGuardados(e.grupo))) {
+                BlocoProjetoExe* b = e.bloco.Get();
+                velho = velho || !b;
+                if (b)
                     blocos.push_back(b);
-        return blocos;
+            }
+        if (!velho)
+            return blocos;
+        indice_.blocos.clear();
     }
     for (int i = 0; i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);

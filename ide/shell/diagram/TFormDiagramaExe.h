@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QColor>
@@ -18,6 +19,9 @@ class OziLink;
 class OziLinha;
 class ListaLabels;
 class VarBloco;
+namespace dgr {
+class Grupo;
+}
 
 // The editor window of one diagram of an equipment project: removal bookkeeping, label re-checks,
 // property dialogs, block help, default values beside unconnected inputs and, while a debug session
@@ -97,22 +101,22 @@ private:
     void AtualizarLabelsPendente();
     void DepuracaoBloco(BlocoProjetoExe* b);
 
-    // The placed blocks of this drawing in execution order with their groups' bounds, found by
-    // group; kept while the drawing and the diagram's blocks are as they were and the window was
-    // not asked to repaint (`conferirOrdem` compares the blocks one by one, else their number).
-    // Null without a view.
+    // The placed blocks of this drawing in execution order with their groups, found by group;
+    // kept while the diagram holds the same blocks with the same groups in the same order and the
+    // window was not asked to repaint (`conferir` compares them one by one, else only their
+    // number: within a paint, after its first look). Null without a view.
     struct BlocoIndice {
         RefRemovivel<BlocoProjetoExe> bloco;
-        QRectF limites;
+        const dgr::Grupo* grupo;
     };
     struct IndiceBlocos {
-        quint64 versao = 0;
-        std::vector<const BlocoProjetoExe*> blocos; // every block of the diagram, only compared
+        // Every block of the diagram and its group, only compared.
+        std::vector<std::pair<const BlocoProjetoExe*, const dgr::Grupo*>> blocos;
         std::vector<BlocoIndice> emOrdem;
         QHash<const dgr::Controle*, std::size_t> porGrupo;
         bool algumRecortado = false;
     };
-    const IndiceBlocos* Indice(bool conferirOrdem = false) const;
+    const IndiceBlocos* Indice(bool conferir = false) const;
 
     bool modoDebug_ = false;
     mutable IndiceBlocos indice_;

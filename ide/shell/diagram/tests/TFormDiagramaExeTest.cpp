@@ -284,6 +284,10 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     d->RemoverBloco(outro->GetId(), true);
     ler(gera, "n", "7");
     EXPECT_EQ(naCaixa(gera, "n", "7", true), corN);
+    // One placed in its stead (as many blocks as before, perhaps at the same address) shows its own.
+    BlocoProjetoExe* novo = Colocar(d, "gera", 0, 200);
+    ler(novo, "n", "9");
+    EXPECT_EQ(naCaixa(novo, "n", "9", true), corN);
     // A read alone repaints its boxes over the kept drawing.
     ler(gera, "n", "12345");
     EXPECT_EQ(naCaixa(gera, "n", "12345", true), corN);
