@@ -299,11 +299,20 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     b->AddVar(nullptr, "saldo", tvS16, end("saldo"), saldo);
 
     int vezesA = 0, vezesB = 0, ciclos = 0;
+    // The values as the list's callback sees them: the reader goes on writing them afterwards.
+    VarVariant vContador, vTemperatura, vLigado, vUltima, vFora, vVetor;
     exe->IniciarDebug(
         nullptr,
         [&](ListaVarsLeitura* l) {
-            if (l == a)
+            if (l == a) {
                 ++vezesA;
+                vContador = *contador;
+                vTemperatura = *temperatura;
+                vLigado = *ligado;
+                vUltima = *ultima;
+                vFora = *fora;
+                vVetor = *vetor;
+            }
             if (l != b)
                 return false;
             ++vezesB;
@@ -317,15 +326,15 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     EXPECT_EQ(vezesB, 2);
     EXPECT_EQ(exe->GetLeitor()->GetNumListas(), 1);
 
-    EXPECT_EQ(contador->tipo, VarVariant::kInteiro);
-    EXPECT_EQ(contador->GetInteiro(), 0x00010002);
-    EXPECT_EQ(temperatura->tipo, VarVariant::kReal);
-    EXPECT_FLOAT_EQ(temperatura->GetReal(), 21.56f);
-    EXPECT_EQ(ligado->tipo, VarVariant::kBool);
-    EXPECT_TRUE(ligado->GetBool());
-    EXPECT_EQ(ultima->GetInteiro(), 0xABCD);
-    EXPECT_EQ(fora->tipo, VarVariant::kErro);
-    EXPECT_EQ(vetor->tipo, VarVariant::kSemLeitura);
+    EXPECT_EQ(vContador.tipo, VarVariant::kInteiro);
+    EXPECT_EQ(vContador.GetInteiro(), 0x00010002);
+    EXPECT_EQ(vTemperatura.tipo, VarVariant::kReal);
+    EXPECT_FLOAT_EQ(vTemperatura.GetReal(), 21.56f);
+    EXPECT_EQ(vLigado.tipo, VarVariant::kBool);
+    EXPECT_TRUE(vLigado.GetBool());
+    EXPECT_EQ(vUltima.GetInteiro(), 0xABCD);
+    EXPECT_EQ(vFora.tipo, VarVariant::kErro);
+    EXPECT_EQ(vVetor.tipo, VarVariant::kSemLeitura);
     EXPECT_EQ(exe->LerValorTexto(end("temperatura"), tvFloat), "21,6");
     EXPECT_EQ(exe->LerValorTexto(end("saldo"), tvS16), "-2");
     EXPECT_EQ(exe->LerValorTexto(end("ligado"), tvBit), "T");
@@ -339,8 +348,8 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     EXPECT_EQ(c->controlador.DMEM(end("temperatura"), 4), Bytes({0x3F, 0xC0, 0x00, 0x00}));
     const int agora = ciclos;
     ASSERT_TRUE(EsperarAte([&] { return ciclos >= agora + 2; }));
-    EXPECT_EQ(static_cast<std::uint32_t>(contador->GetInteiro()), 0xCAFEBABEu);
-    EXPECT_EQ(temperatura->GetReal(), 1.5f);
+    EXPECT_EQ(static_cast<std::uint32_t>(vContador.GetInteiro()), 0xCAFEBABEu);
+    EXPECT_EQ(vTemperatura.GetReal(), 1.5f);
 
     // A module's debug object writes a U16 at base + offset.
     LeituraEscritaModuloDebug modulo(exe.get(), nullptr, static_cast<int>(end("nivel")) - 2);
