@@ -369,6 +369,7 @@ const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferir) co
     if (valido)
         return &indice_;
     indice_.blocos.clear();
+    indice_.versaoLimites = 0;
     indice_.emOrdem.clear();
     indice_.porGrupo.clear();
     indice_.algumRecortado = false;
@@ -380,7 +381,7 @@ const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferir) co
         if (!g || g->DesenhoDono() != GetDesenho())
             continue;
         indice_.porGrupo.insert(g, indice_.emOrdem.size());
-        indice_.emOrdem.push_back({b, g});
+        indice_.emOrdem.push_back({b, g, {}});
     }
     return &indice_;
 }
@@ -414,9 +415,11 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
     ultimosValores_.clear();
     // A repaint after a read changes a few boxes: the values outside them are not drawn at all.
     const QRegion recorte = p && p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
-    // Values once per placed block, over all of its members.
+    // Values once per placed block, over all of its members; the painter is given back as it came.
+    p->save();
     for (BlocoProjetoExe* b : BlocosEm(area.adjusted(-400, -16, 400, 16)))
         DesenharValores(p, b, valores, recorte);
+    p->restore();
     pintando_ = false;
     TFormDiagramaBase::DepoisPintar(p, area);
 }
@@ -489,11 +492,17 @@ std::vector<BlocoProjetoExe*> TFormDiagramaExe::BlocosEm(const QRectF& area) con
     // cost less than asking the scene's index, and no block is visited unless it is there.
     // A block found gone means another now lies at its address: the index is built again.
     for (int vez = 0; vez < 2 && Indice(true); ++vez) {
+        // Asked again only after the drawing changed: between reads it does not.
         const dgr::CenaDesenho* cena = Vista()->Cena();
+        if (indice_.versaoLimites != cena->Versao()) {
+            for (BlocoIndice& e : indice_.emOrdem)
+                e.limites = cena->LimitesGuardados(e.grupo);
+            indice_.versaoLimites = cena->Versao();
+        }
         bool velho = false;
         blocos.clear();
         for (const BlocoIndice& e : indice_.emOrdem)
-            if (area.intersects(cena->LimitesGuardados(e.grupo))) {
+            if (area.intersects(e.limites)) {
                 BlocoProjetoExe* b = e.bloco.Get();
                 velho = velho || !b;
                 if (b)
@@ -515,13 +524,10 @@ std::vector<BlocoProjetoExe*> TFormDiagramaExe::BlocosEm(const QRectF& area) con
 void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
                                        const QHash<const OziLink*, ValorPintado>& valores,
                                        const QRegion& recorte) {
-    p->save();
     const bool legivel = Legivel(p, 8);
     if (!modoDebug_) {
-        if (!legivel) {
-            p->restore();
+        if (!legivel)
             return;
-        }
         p->setPen(Qt::black);
         for (int i = 0; i < b->GetNumLinks(); ++i) {
             const OziLink* link = b->GetLink(i);
@@ -536,7 +542,6 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
             p->setFont(fonte);
             p->drawText(CaixaValor(r, texto, false, fonte), Qt::AlignRight | Qt::AlignVCenter, texto);
         }
-        p->restore();
         return;
     }
     if (b->GetForcado() && b->GetGrupo()) {
@@ -571,7 +576,6 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
                 p->restore();
         }
     }
-    p->restore();
 }
 
 void TFormDiagramaExe::AtualizarLinhasBool() {

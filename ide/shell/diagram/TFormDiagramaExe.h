@@ -108,6 +108,7 @@ private:
     struct BlocoIndice {
         RefRemovivel<BlocoProjetoExe> bloco;
         const dgr::Grupo* grupo;
+        QRectF limites; // as the scene kept them at `versaoLimites`
     };
     struct IndiceBlocos {
         // Every block of the diagram and its group, only compared.
@@ -115,6 +116,7 @@ private:
         std::vector<BlocoIndice> emOrdem;
         QHash<const dgr::Controle*, std::size_t> porGrupo;
         bool algumRecortado = false;
+        quint64 versaoLimites = 0;
     };
     const IndiceBlocos* Indice(bool conferir = false) const;
 

@@ -236,6 +236,7 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     BlocoProjetoExe* outro = Colocar(d, "gera", 0, 200);
+    BlocoProjetoExe* longe = Colocar(d, "gera", 4000, 0);
     Ligar(d->GetDesenho(), Ponto(gera, "n"), Ponto(soma, "a"));
     exe->AtualizarLabels(nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
@@ -279,6 +280,11 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
                                                                         TFormDiagramaExe::FonteValores(antes.height())))
                             .boundingRect();
     EXPECT_EQ(naTela({velha.left() + 4, velha.top() + 3}), fundo);
+    // From far out of view into it.
+    ler(longe, "n", "3");
+    longe->GetGrupo()->MoverPor(-4000, 400);
+    ler(longe, "n", "4");
+    EXPECT_EQ(naCaixa(longe, "n", "4", true), corN);
 
     // A removed block is no longer looked at; the others still show their values.
     d->RemoverBloco(outro->GetId(), true);
