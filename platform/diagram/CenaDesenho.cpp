@@ -31,10 +31,7 @@ constexpr double TextoMinimoTela = 3;
 
 class ItemControle : public QGraphicsItem {
 public:
-    enum { Type = UserType + 1 };
     ItemControle(CenaDesenho* cena, Controle* c) : cena_(cena), c_(c) {}
-    int type() const override { return Type; }
-    Controle* ControleItem() const { return c_; }
     // Asked for every item at every paint: a group's or a line's bounds are worked out only after
     // a change, not thousands of times a frame.
     QRectF boundingRect() const override {

@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include <functional>
-#include <vector>
 
 class QPaintDevice;
 

@@ -233,7 +233,7 @@ TFormDiagramaExe::~TFormDiagramaExe() = default;
 
 void TFormDiagramaExe::SetModoDebug(bool ligado) {
     modoDebug_ = ligado;
-    caixasVistas_.clear();
+    valoresVistos_.clear();
     ultimosValores_.clear();
     valoresRecentes_ = false;
     if (!Vista())
@@ -271,16 +271,12 @@ void TFormDiagramaExe::ValoresAtualizados() {
         if (r.intersects(visivel))
             marcadas.push_back(vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2));
     };
-    for (auto it = caixasVistas_.cbegin(); it != caixasVistas_.cend(); ++it)
-        if (const auto novo = valores.constFind(it.key());
-            novo == valores.cend() || novo->caixa != it.value())
-            marcar(it.value());
-    QHash<const OziLink*, QRectF> caixas;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        caixas.insert(it.key(), it->caixa);
-        marcar(it->caixa);
-    }
-    caixasVistas_ = std::move(caixas);
+    for (auto it = valoresVistos_.cbegin(); it != valoresVistos_.cend(); ++it)
+        if (const auto novo = valores.constFind(it.key()); novo == valores.cend() || novo->caixa != it->caixa)
+            marcar(it->caixa);
+    for (const ValorPintado& v : valores)
+        marcar(v.caixa);
+    valoresVistos_ = valores;
     ultimosValores_ = valores;
     valoresRecentes_ = true;
     vista->AtualizarPrimeiroPlano(Uniao(marcadas.data(), marcadas.size()));

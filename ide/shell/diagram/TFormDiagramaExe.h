@@ -131,8 +131,8 @@ private:
     bool linhasValidas_ = false;
     quint64 versaoLinhas_ = 0;
     int numBlocosLinhas_ = 0;
-    // The boxes of the live values last laid out in view, by link (only compared, never followed).
-    QHash<const OziLink*, QRectF> caixasVistas_;
+    // The live values last laid out in view, by link (the links only compared, never followed).
+    QHash<const OziLink*, ValorPintado> valoresVistos_;
     // The layout of the last read, for the repaint it asked for (taken by the next paint).
     QHash<const OziLink*, ValorPintado> ultimosValores_;
     bool valoresRecentes_ = false;
