@@ -502,13 +502,21 @@ bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
     JanelaDocumento* janela = d ? d->GetEditor() : nullptr;
     if (!janela || !janela->Visivel())
         return true; // reopening the window builds a new list
-    EspacoTexto espaco; // no allocation per value: a read brings thousands
-    for (int i = 0; i < lista->Count(); ++i) {
+    // The values and their blocks first, in a pass of loads alone: their holders lie all over the
+    // heap, and there the loads overlap. Then the texts are made and stored.
+    const int n = lista->Count();
+    std::vector<std::pair<BlocoProjetoExe*, VarVariant>> lidos(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
         const VarLeitura* v = lista->Get(i);
-        BlocoProjetoExe* bloco = v->bloco.Get(); // a label's source on a diagram removed meanwhile
-        const QStringView texto = bloco ? TextoValor(*v->valor, espaco) : QStringView();
+        // A label's source may lie on a diagram removed meanwhile.
+        lidos[static_cast<std::size_t>(i)] = {v->bloco.Get(), *v->valor};
+    }
+    EspacoTexto espaco;
+    for (int i = 0; i < n; ++i) {
+        const auto& [bloco, valor] = lidos[static_cast<std::size_t>(i)];
+        const QStringView texto = bloco ? TextoValor(valor, espaco) : QStringView();
         if (!texto.isEmpty())
-            bloco->SetValorDebug(v->nome, texto);
+            bloco->SetValorDebug(lista->Get(i)->nome, texto);
     }
     janela->ValoresAtualizados();
     return false;
