@@ -14,6 +14,7 @@ PACKAGES=(
   tshark
   smitools
   locales-all
+  xvfb openbox x11-utils
 )
 
 missing=()

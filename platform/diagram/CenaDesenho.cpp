@@ -62,6 +62,19 @@ private:
     mutable bool limitesValidos_ = false;
 };
 
+// The drawing's origin, always inside the scene: the view lays the scene out from its top-left
+// corner, and a scene that began at its first control would put that control in the view's corner
+// whatever point it was dropped on.
+class ItemOrigem : public QGraphicsItem {
+public:
+    ItemOrigem() {
+        setFlag(ItemHasNoContents);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+    QRectF boundingRect() const override { return QRectF(0, 0, 1, 1); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
 CenaDesenho::CenaDesenho(Desenho* desenho, QObject* pai) : QGraphicsScene(pai), desenho_(desenho) {
     RegistrarSubstitutosFontes();
     // Indexed: a paint visits the controls in view, not all of them. Items hand the index the
@@ -80,6 +93,7 @@ void CenaDesenho::Reconstruir() {
     ++versao_;
     clear();
     itens_.clear();
+    addItem(new ItemOrigem);
     for (int i = 0; i < desenho_->NumControles(); ++i)
         ControleInserido(desenho_->ControleIndice(i));
     OrdemAlterada();
@@ -187,7 +201,8 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
 
 QRectF CenaDesenho::LimitesGuardados(const Controle* c) const {
     const ItemControle* item = itens_.value(const_cast<Controle*>(c));
-    return item ? item->boundingRect().adjusted(MargemItem, MargemItem, -MargemItem, -MargemItem) : c->Limites();
+    return item ? item->boundingRect().adjusted(MargemItem, MargemItem, -MargemItem, -MargemItem)
+                : c->Limites();
 }
 
 void CenaDesenho::drawBackground(QPainter* p, const QRectF& r) {

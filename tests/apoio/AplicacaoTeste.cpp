@@ -47,8 +47,9 @@ QApplication& AplicacaoTeste() {
 
 } // namespace teste
 
-// Font libraries keep caches for the life of the process; they are not ours to free.
+// Font libraries keep caches for the life of the process, and on an X server the desktop bus
+// library its connection: they are not ours to free.
 // Visible: the sanitizer runtime finds the hook through the dynamic symbol table.
 DRAVIK_EXPORTA const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libfreetype\n";
+    return "leak:libfontconfig\nleak:libfreetype\nleak:libdbus-1\n";
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -243,6 +244,11 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
     ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QString::fromUtf8("Variáveis")));
     TFormVarsConfig* variaveis = TFormVarsConfig::GetAberto(projeto);
     ASSERT_NE(variaveis, nullptr);
+    // A child window of the main window, in front of the drawing, not a loose window behind it.
+    auto* sub = qobject_cast<QMdiSubWindow*>(variaveis->parentWidget());
+    ASSERT_NE(sub, nullptr) << "the variables editor is not a child window of the main window";
+    EXPECT_EQ(sub->mdiArea(), janela()->MDI);
+    EXPECT_EQ(janela()->MDI->activeSubWindow(), sub);
     for (const Definicao& d : definicoes) {
         SCOPED_TRACE(d.nome);
         QTest::mouseClick(variaveis->pCategorias[d.categoria], Qt::LeftButton);

@@ -2,6 +2,9 @@
 // dialog; a new diagram with blocks dragged from the library and linked, saved, the program
 // closed and opened again on the group.
 
+#include <optional>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -23,6 +26,7 @@
 #include "TFormNovoProjeto.h"
 #include "TMainForm.h"
 #include "diagram/Grupo.h"
+#include "diagram/VistaDesenho.h"
 
 namespace {
 
@@ -168,6 +172,53 @@ TEST_F(NovoGrupo, DiagramOfDraggedLinkedBlocksIsSavedClosedAndReopenedTheSame) {
     EXPECT_FALSE(d2->GetModificado()) << "opening a diagram changed it";
     ASSERT_TRUE(Sair());
     EXPECT_EQ(Arquivos(pasta), salvos) << "opening and closing the group changed its files";
+}
+
+// Into a freshly made, empty diagram: the first block dropped lands under the pointer as the
+// second does, wholly in view with its value tags beside it; the view does not jump.
+TEST_F(NovoGrupo, FirstBlockDroppedIntoANewDiagramLandsUnderThePointerAsTheNextDo) {
+    Iniciar();
+    const QString pasta = trabalho + QStringLiteral("/grupo");
+    QDir().mkpath(pasta);
+    NovoProjetoExe(QStringLiteral("Planta"), 0);
+    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
+    Projeto* p = janela()->GetGrupo()->GetProjeto(0);
+    const QString nome = p->GetDiagrama(p->GetNumDiagramas() - 1)->GetNome();
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), nome));
+    auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    ASSERT_NE(editor, nullptr);
+    Diagrama* d = editor->GetDiagrama();
+    ASSERT_EQ(d->GetNumBlocos(), 0);
+    dgr::VistaDesenho* v = editor->Vista();
+    const QSize tam = v->viewport()->size();
+    const QPoint pontos[] = {{tam.width() / 3, tam.height() / 4},
+                             {tam.width() / 3, tam.height() / 2},
+                             {tam.width() / 3 + 24, tam.height() * 3 / 4}};
+    std::optional<QPoint> desvio;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor, pontos[i]));
+        QApplication::processEvents();
+        ASSERT_EQ(d->GetNumBlocos(), i + 1);
+        // Where each block placed so far shows, against the point it was dropped on.
+        for (int j = 0; j <= i; ++j) {
+            const QRect noVisor = v->mapFromScene(d->GetBloco(j)->GetGrupo()->Limites()).boundingRect();
+            EXPECT_TRUE(v->viewport()->rect().contains(noVisor))
+                << "block " << j << " at " << noVisor.x() << "," << noVisor.y() << " is not wholly in view";
+            const QPoint agora = noVisor.topLeft() - pontos[j];
+            if (!desvio)
+                desvio = agora;
+            // Within a step of the grid the blocks snap to.
+            EXPECT_LE((agora - *desvio).manhattanLength(), 16)
+                << "block " << j << " lies " << agora.x() << "," << agora.y()
+                << " from its drop point, the first " << desvio->x() << "," << desvio->y();
+        }
+    }
+    EXPECT_LE(desvio->manhattanLength(), 120) << "the first block is far from where it was dropped";
+    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
 }
 
 // A build asked of a group never saved: the program asks to save it first, and "Sim" leads to the

@@ -117,6 +117,8 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
     ASSERT_TRUE(t && t->GetEditor());
     auto* jt = dynamic_cast<TFormDiagramaBase*>(t->GetEditor());
     const QString png1 = trabalho + QStringLiteral("/t.png"), png2 = trabalho + QStringLiteral("/v.png");
+    // Typed without its extension: the dialog gives the format's.
+    const QString semExtensao = trabalho + QStringLiteral("/v");
     const int diagramas = exe->GetNumDiagramas();
     const int blocos = t->GetNumBlocos();
     auto menus = [&](const QStringList& c) {
@@ -163,7 +165,7 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
         {"Arquivo > Exportar diagrama como imagem > PNG",
          [&] {
              ResponderNome(png1);
-             ResponderNome(png2);
+             ResponderNome(semExtensao);
              EXPECT_TRUE(Clicar({"Arquivo", "Exportar diagrama como imagem", "PNG"}));
          },
          [&] { return Respondido() && !QImage(png1).isNull() && !QImage(png2).isNull(); }},

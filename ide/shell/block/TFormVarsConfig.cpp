@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -64,7 +66,7 @@ template <typename T> void RemoverDaLista(std::vector<T*>& itens, const VarBloco
 } // namespace
 
 TFormVarsConfig::TFormVarsConfig(QWidget* dono, ProjetoBloco* projeto)
-    : QWidget(dono, Qt::Window), projeto_(projeto) {
+    : QWidget(dono, dono ? Qt::Window : Qt::Widget), projeto_(projeto) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormVarsConfig"));
     setWindowTitle(Texto(textos::kVariaveisAbre) + projeto->GetNome() + u')');
@@ -120,9 +122,19 @@ TFormVarsConfig::~TFormVarsConfig() {
 
 TFormVarsConfig* TFormVarsConfig::Abrir(QWidget* dono, ProjetoBloco* projeto) {
     TFormVarsConfig* f = GetAberto(projeto);
-    if (!f)
+    auto* principal = dynamic_cast<TMainForm*>(dono);
+    if (!f && principal && principal->MDI) {
+        // A child window of the main window, beside the document editors.
+        f = new TFormVarsConfig(nullptr, projeto);
+        principal->MDI->addSubWindow(f)->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (!f) {
         f = new TFormVarsConfig(dono, projeto);
+    }
     f->show();
+    if (auto* s = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
+        s->show();
+        s->mdiArea()->setActiveSubWindow(s);
+    }
     f->raise();
     f->activateWindow();
     return f;

@@ -90,7 +90,8 @@ TextoMedido& Medido(const QFont& fonte, const QString& texto) {
         QHash<QString, TextoMedido> textos;
     };
     static std::vector<PorFonte> medidos;
-    auto porFonte = std::find_if(medidos.begin(), medidos.end(), [&](const PorFonte& m) { return m.fonte == fonte; });
+    auto porFonte =
+        std::find_if(medidos.begin(), medidos.end(), [&](const PorFonte& m) { return m.fonte == fonte; });
     if (porFonte == medidos.end()) {
         if (medidos.size() >= 64)
             medidos.clear();
@@ -282,6 +283,13 @@ void TFormDiagramaExe::ValoresAtualizados() {
     vista->AtualizarPrimeiroPlano(Uniao(marcadas.data(), marcadas.size()));
 }
 
+std::vector<TFormDiagramaExe::ValorEmVista> TFormDiagramaExe::ValoresEmVista() const {
+    std::vector<ValorEmVista> r;
+    for (auto it = valoresVistos_.cbegin(); it != valoresVistos_.cend(); ++it)
+        r.push_back({it.key(), it->caixa, it->texto, it->cor});
+    return r;
+}
+
 // --- texts ---
 
 QString TFormDiagramaExe::TextoPadrao(const VarBloco* var, const QString& valor) {
@@ -360,7 +368,8 @@ const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferir) co
     bool valido = indice_.blocos.size() == static_cast<std::size_t>(d->GetNumBlocos());
     for (int i = 0; valido && conferir && i < d->GetNumBlocos(); ++i) {
         const BlocoProjetoExe* b = d->GetBloco(i);
-        valido = indice_.blocos[static_cast<std::size_t>(i)] == std::pair(b, static_cast<const dgr::Grupo*>(b->GetGrupo()));
+        valido = indice_.blocos[static_cast<std::size_t>(i)] ==
+                 std::pair(b, static_cast<const dgr::Grupo*>(b->GetGrupo()));
     }
     if (valido)
         return &indice_;
@@ -410,6 +419,8 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
                                                                      : QHash<const OziLink*, ValorPintado>();
     ultimosValores_.clear();
     // A repaint after a read changes a few boxes: the values outside them are not drawn at all.
+    // The region is in the device's pixels: a window inside another paints into its top-level
+    // window's backing store, offset by its place there.
     const QRegion recorte = p && p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
     // Values once per placed block, over all of its members; the painter is given back as it came.
     p->save();
@@ -550,7 +561,8 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
         const auto valor = valores.constFind(b->GetLink(i));
         if (valor == valores.cend() ||
             (!recorte.isEmpty() &&
-             !Toca(recorte, p->transform().mapRect(valor->caixa).toAlignedRect().adjusted(-2, -2, 2, 2))))
+             !Toca(recorte,
+                   p->deviceTransform().mapRect(valor->caixa).toAlignedRect().adjusted(-2, -2, 2, 2))))
             continue;
         p->setFont(valor->fonte);
         DesenharCaixa(p, valor->caixa, valor->cor);

@@ -51,6 +51,15 @@ public:
     // input fed through a label group without a source).
     std::optional<QString> TextoValorDebug(const BlocoProjetoExe* bloco, const OziLink* link) const;
 
+    // The live values last laid out in view: each link's box (drawing units), text and colour.
+    struct ValorEmVista {
+        const OziLink* link;
+        QRectF caixa;
+        QString texto;
+        QColor cor;
+    };
+    std::vector<ValorEmVista> ValoresEmVista() const;
+
     // The block property dialog (built elsewhere); true when closed with OK.
     std::function<bool(BlocoProjetoExe*)> editarBloco;
     // The block help viewer, given the help text.

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QRegularExpression>
 #include <memory>
 
 #include "TFormAviso.h"
@@ -37,7 +38,19 @@ QString DialogosWidgets::AbrirArquivo(QWidget* dono, const QString& titulo, cons
 
 QString DialogosWidgets::SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                                        const QString& filtro) {
-    return QFileDialog::getSaveFileName(dono, titulo, pasta, filtro);
+    QFileDialog dialogo(dono, titulo, pasta, filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the chosen filter's, before the dialog asks about
+    // overwriting: "Diagrama" is saved as "Diagrama.png".
+    const auto sufixo = [&dialogo](const QString& f) {
+        static const QRegularExpression padrao(QStringLiteral(R"(\*\.(\w+))"));
+        dialogo.setDefaultSuffix(padrao.match(f).captured(1));
+    };
+    sufixo(dialogo.selectedNameFilter());
+    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, sufixo);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
 }
 
 QString DialogosWidgets::EscolherPasta(QWidget* dono, const QString& titulo) {

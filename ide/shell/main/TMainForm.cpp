@@ -1,6 +1,8 @@
 #include "TMainForm.h"
 #include "PastaDadosUsuario.h"
 
+#include <map>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -8,19 +10,23 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -118,7 +124,26 @@ QIcon TMainForm::Figura(int indice) {
     };
     if (indice < 0 || indice >= static_cast<int>(std::size(figuras)))
         return {};
-    return QApplication::style()->standardIcon(figuras[indice]);
+    // A modified group or project: its saved picture with a mark, so the two are told apart.
+    static const std::map<int, int> salvas = {{6, 0}, {7, 4}, {8, 5}};
+    const auto salva = salvas.find(indice);
+    if (salva == salvas.end())
+        return QApplication::style()->standardIcon(figuras[indice]);
+    const QIcon base = QApplication::style()->standardIcon(figuras[salva->second]);
+    QIcon marcada;
+    for (const int lado : {16, 24, 32}) {
+        QPixmap imagem = base.pixmap(lado);
+        QPainter p(&imagem);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double r = imagem.width() / imagem.devicePixelRatioF() * 0.22;
+        const QPointF centro(imagem.width() / imagem.devicePixelRatioF() - r - 0.5, r + 0.5);
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(QColor(0xD0, 0x20, 0x20));
+        p.drawEllipse(centro, r, r);
+        p.end();
+        marcada.addPixmap(imagem);
+    }
+    return marcada;
 }
 
 TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
@@ -131,6 +156,12 @@ TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
     MDI = new QMdiArea(this);
     MDI->setTabsMovable(true);
     MDI->setTabsClosable(true);
+    // Behind tabs every document fills the area: one restored, removed or closed leaves the
+    // area's own rule (keep the next one as the last one was) behind.
+    connect(MDI, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* janela) {
+        if (janela && MDI->viewMode() == QMdiArea::TabbedView && !janela->isMaximized())
+            janela->showMaximized();
+    });
     setCentralWidget(MDI);
     CriarPaineis();
     CriarComandos();
@@ -521,10 +552,43 @@ void TMainForm::AplicarMostrarAbas(bool ativo) {
     if (ativo) {
         MDI->setTabsMovable(true);
         MDI->setTabsClosable(true);
+        // The tabs' hints follow the documents: asked when shown, as a path changes on a save.
+        if (QTabBar* abas = MDI->findChild<QTabBar*>(); abas && abas != barraAbas_) {
+            barraAbas_ = abas;
+            abas->installEventFilter(this);
+        }
     }
     miCascata->setEnabled(!ativo);
     miHorizontal->setEnabled(!ativo);
     miVertical->setEnabled(!ativo);
+}
+
+QString TMainForm::DicaAba(int indice) const {
+    // The tabs follow the windows in the order the area keeps them, moves included.
+    const QList<QMdiSubWindow*> janelas = MDI->subWindowList(QMdiArea::CreationOrder);
+    if (indice < 0 || indice >= janelas.size())
+        return {};
+    const auto* janela = dynamic_cast<const TFormMDIBase*>(janelas.at(indice));
+    const ComponenteProjeto* doc = janela ? janela->GetComponente() : nullptr;
+    if (!doc || !doc->GetProjeto() || doc->GetProjeto()->GetTipo() != Projeto::kProjetoExe)
+        return {};
+    if (!doc->GetArquivo().isEmpty())
+        return QDir::toNativeSeparators(doc->GetArquivo());
+    return doc->GetNome() + QString::fromUtf8(" (não salvo)");
+}
+
+bool TMainForm::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == barraAbas_.data() && e->type() == QEvent::ToolTip) {
+        auto* abas = static_cast<QTabBar*>(objeto);
+        auto* ajuda = static_cast<QHelpEvent*>(e);
+        const QString dica = DicaAba(abas->tabAt(ajuda->pos()));
+        if (dica.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(ajuda->globalPos(), dica, abas);
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, e);
 }
 
 void TMainForm::LadoALado(bool vertical) {

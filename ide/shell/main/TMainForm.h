@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "ServicoJanelas.h"
 
@@ -177,7 +178,12 @@ public:
     // The diagram the clipboard lists came from.
     Diagrama* diagramaCopiado = nullptr;
 
+    // The hint of the document tab at that index: the document's file, or its name and " (não
+    // salvo)"; none for other windows and for documents of block projects.
+    QString DicaAba(int indice) const;
+
 protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -188,6 +194,7 @@ private:
     void CriarStatus();
     QAction* NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao);
     void AplicarMostrarAbas(bool ativo);
+    QPointer<QObject> barraAbas_;
     // "Vertical" puts the editor windows side by side, "Horizontal" one above the other.
     void LadoALado(bool vertical);
     // The equipment diagram windows of the active project follow the debug session.
