@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,12 +23,15 @@
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
 #include "Diagrama.h"
+#include "GrupoJanela.h"
 #include "JornadaDebug.h"
 #include "OziLink.h"
+#include "Projeto.h"
 #include "TFormDiagramaExe.h"
 #include "TMainForm.h"
 #include "TipoVar.h"
 #include "VarBloco.h"
+#include "diagram/Desenho.h"
 #include "diagram/Grupo.h"
 #include "diagram/TelaQt.h"
 #include "diagram/VistaDesenho.h"
@@ -230,6 +234,235 @@ TEST_F(Tela, LiveValuesShowOnTheScreenAtEveryZoomAfterScrollsResizesAndReopening
     ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
     ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
     EXPECT_TRUE(Sair());
+}
+
+// The rows of the rectangle that hold dark (text) pixels: the height the text takes on the screen.
+// The grid's dots, dark pixels with no dark neighbour, are no text.
+int AlturaEscura(const QImage& img, const QRect& r) {
+    const auto escuro = [&img](int x, int y) {
+        if (!img.rect().contains(x, y))
+            return false;
+        const QRgb p = img.pixel(x, y);
+        return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110;
+    };
+    const auto traco = [&](int x, int y) {
+        if (!escuro(x, y))
+            return false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && escuro(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    int primeira = -1, ultima = -1;
+    const QRect dentro = r.intersected(img.rect());
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x) {
+            if (traco(x, y)) {
+                if (primeira < 0)
+                    primeira = y;
+                ultima = y;
+                break;
+            }
+        }
+    return primeira < 0 ? 0 : ultima - primeira + 1;
+}
+
+// Outside a session, the defaults of unconnected inputs are written beside them at the block's
+// own text size (8 points), at every zoom.
+TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
+    IniciarNaAmostra();
+    // Blocks just placed: nothing feeds their inputs yet.
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
+    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
+    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
+    ASSERT_NE(p, nullptr);
+    TFormDiagramaExe* editor = Abrir(p->GetDiagrama(p->GetNumDiagramas() - 1)->GetNome());
+    ASSERT_NE(editor, nullptr);
+    const QSize tam = editor->Vista()->viewport()->size();
+    ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
+                                              {tam.width() / 3, tam.height() / 4}));
+    ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Limite"), *editor,
+                                              {tam.width() / 3, tam.height() / 2}));
+    const QFont oito = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
+    for (const int zoom : {100, 75}) {
+        SCOPED_TRACE(zoom);
+        Zoom(editor, zoom);
+        const dgr::VistaDesenho* v = editor->Vista();
+        int vistos = 0;
+        QString baixo;
+        ASSERT_TRUE(Esperar([&] {
+            const QImage img = NaTela(v->viewport());
+            vistos = 0;
+            baixo.clear();
+            const Diagrama* d = editor->GetDiagrama();
+            for (int i = 0; i < d->GetNumBlocos(); ++i)
+                for (int l = 0; l < d->GetBloco(i)->GetNumLinks(); ++l) {
+                    const OziLink* link = d->GetBloco(i)->GetLink(l);
+                    const VarBloco* var = link->GetVar();
+                    if (!var || var->tipo_var_bloco != tvbEntrada || link->temLinha())
+                        continue;
+                    const QString texto =
+                        TFormDiagramaExe::TextoPadrao(var, d->GetBloco(i)->GetVarDefault(var->nome));
+                    // The text's box left of the pin, the pin itself left out.
+                    QRectF caixa = TFormDiagramaExe::CaixaValor(link->Limites(), texto, false, oito);
+                    caixa.setRight(std::min(caixa.right(), link->Limites().left() - 1));
+                    const QRect r = v->mapFromScene(caixa).boundingRect().adjusted(0, -6, 0, 6);
+                    if (texto.isEmpty() || !v->viewport()->rect().contains(r))
+                        continue;
+                    // As high as the same text written at 8 points, at this zoom, on this screen.
+                    QImage referencia(r.size() * 3, QImage::Format_RGB32);
+                    referencia.setDotsPerMeterX(qRound(v->viewport()->logicalDpiX() / 0.0254));
+                    referencia.setDotsPerMeterY(qRound(v->viewport()->logicalDpiY() / 0.0254));
+                    referencia.fill(Qt::white);
+                    {
+                        QPainter q(&referencia);
+                        q.scale(zoom / 100.0, zoom / 100.0);
+                        q.setFont(oito);
+                        q.setPen(Qt::black);
+                        q.drawText(QPointF(2, referencia.height() / 2.0 * 100 / zoom), texto);
+                    }
+                    const int esperada = AlturaEscura(referencia, referencia.rect());
+                    if (const int altura = AlturaEscura(img, r); std::abs(altura - esperada) > 1)
+                        baixo = QStringLiteral("\"%1\" %2 pixels high, %3 at 8 points")
+                                    .arg(texto)
+                                    .arg(altura)
+                                    .arg(esperada);
+                    else
+                        ++vistos;
+                }
+            return vistos > 0 && baixo.isEmpty();
+        })) << vistos
+            << " defaults seen at a readable size; " << baixo.toStdString();
+    }
+    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
+}
+
+// A forced block is framed on its body, the frame's edges on the body's edges.
+TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
+    const std::uint16_t porta = Sim().porta;
+    IniciarNaAmostra();
+    ConfigurarGateway(porta);
+    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
+    ASSERT_NE(editor, nullptr);
+    const Diagrama* d = editor->GetDiagrama();
+    BlocoProjetoExe* ai = nullptr;
+    for (int i = 0; i < d->GetNumBlocos() && !ai; ++i)
+        if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == u"EntradaAnalogica")
+            ai = d->GetBloco(i);
+    ASSERT_NE(ai, nullptr);
+    Responder(QStringLiteral("Forçar AI"), [](QWidget* m) {
+        auto* val = m->findChild<QDoubleSpinBox*>();
+        auto* verdadeiro = m->findChild<QRadioButton*>(QStringLiteral("radioTrue"));
+        ASSERT_TRUE(val && verdadeiro);
+        val->setFocus();
+        val->selectAll();
+        QTest::keyClicks(val, QStringLiteral("12"));
+        QStyleOptionButton opcao;
+        opcao.initFrom(verdadeiro);
+        opcao.text = verdadeiro->text();
+        QTest::mouseClick(verdadeiro, Qt::LeftButton, {},
+                          verdadeiro->style()
+                              ->subElementRect(QStyle::SE_RadioButtonIndicator, &opcao, verdadeiro)
+                              .center());
+        jornada::ClicarBotao(m, QString::fromUtf8("FORÇAR"));
+    });
+    DuploCliqueNoBloco(*editor, ai);
+    ASSERT_TRUE(Respondido());
+    ASSERT_TRUE(ai->GetForcado());
+    QRectF corpo;
+    for (const dgr::Controle* m : ai->GetGrupo()->Membros())
+        if (!dynamic_cast<const OziLink*>(m))
+            corpo |= m->Limites();
+    const dgr::VistaDesenho* v = editor->Vista();
+    const QRect r = v->mapFromScene(corpo).boundingRect();
+    const auto vermelho = [](QRgb p) { return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90; };
+    // Each edge's middle, and whether the frame's red lies within two pixels across it.
+    const struct {
+        const char* lado;
+        QPoint meio;
+        QPoint passo;
+    } lados[] = {
+        {"left", {r.left(), r.center().y()}, {1, 0}},
+        {"right", {r.right(), r.center().y()}, {1, 0}},
+        {"top", {r.center().x(), r.top()}, {0, 1}},
+        {"bottom", {r.center().x(), r.bottom()}, {0, 1}},
+    };
+    QString fora;
+    EXPECT_TRUE(Esperar([&] {
+        const QImage img = NaTela(v->viewport());
+        for (const auto& l : lados) {
+            bool achou = false;
+            for (int k = -2; k <= 2 && !achou; ++k)
+                achou =
+                    img.rect().contains(l.meio + l.passo * k) && vermelho(img.pixel(l.meio + l.passo * k));
+            if (!achou) {
+                fora = QString::fromLatin1(l.lado);
+                return false;
+            }
+        }
+        return true;
+    })) << "no frame on the body's "
+        << fora.toStdString() << " edge";
+    // Given back once the session has read the forced value, as the dialog offers AUTO then.
+    const OziLink* valor = nullptr;
+    for (int l = 0; l < ai->GetNumLinks(); ++l)
+        if (ai->GetLink(l)->GetVar() && ai->GetLink(l)->GetVar()->nome == u"valor")
+            valor = ai->GetLink(l);
+    ASSERT_NE(valor, nullptr);
+    EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(ai, valor) == u"12,0"; }));
+    Responder(QStringLiteral("Forçar AI"),
+              [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("AUTO")); });
+    DuploCliqueNoBloco(*editor, ai);
+    ASSERT_TRUE(Respondido());
+    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
+    EXPECT_TRUE(Sair());
+}
+
+// A new diagram's map shows the whole drawing as blocks come in, not a corner of it.
+TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
+    IniciarNaAmostra();
+    const auto inteiro = [](TFormDiagramaExe* editor) -> ::testing::AssertionResult {
+        const QRectF desenho = editor->GetDiagrama()->GetDesenho()->LimitesTotais();
+        const QRectF mostrado =
+            editor->navegador->mapToScene(editor->navegador->viewport()->rect()).boundingRect();
+        if (mostrado.contains(desenho))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the map shows " << mostrado.width() << "x" << mostrado.height() << " at " << mostrado.x()
+               << "," << mostrado.y() << " of a drawing of " << desenho.width() << "x" << desenho.height()
+               << " at " << desenho.x() << "," << desenho.y();
+    };
+    // The sample's diagrams as they open.
+    for (const char* nome : {"Temperatura", "Ventilacao"}) {
+        TFormDiagramaExe* aberto = Abrir(QString::fromLatin1(nome));
+        ASSERT_NE(aberto, nullptr);
+        EXPECT_TRUE(Esperar([&] { return bool(inteiro(aberto)); }, 3000)) << inteiro(aberto).message();
+    }
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
+    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
+    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
+    ASSERT_NE(p, nullptr);
+    TFormDiagramaExe* editor = Abrir(p->GetDiagrama(p->GetNumDiagramas() - 1)->GetNome());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->navegador->isVisible());
+    const QSize tam = editor->Vista()->viewport()->size();
+    const QPoint pontos[] = {{tam.width() / 4, tam.height() / 4}, {tam.width() / 2, tam.height() / 2}};
+    for (const QPoint& ponto : pontos) {
+        ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor, ponto));
+        QApplication::processEvents();
+        EXPECT_TRUE(inteiro(editor));
+    }
+    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
 }
 
 } // namespace

@@ -168,6 +168,7 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     navegador->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navegador->setCursor(Qt::OpenHandCursor);
     navegador->hide();
+    navegador->viewport()->installEventFilter(this);
     // The map keeps to the bottom-right corner of the drawing whatever the window's size.
     vista_->viewport()->installEventFilter(this);
 
@@ -212,6 +213,7 @@ void TFormDiagramaBase::SoltarDesenho() {
     if (desenho_ && diagrama_ && diagrama_->GetDesenho() == desenho_)
         desenho_->ganchos = {};
     vista_->viewport()->removeEventFilter(this);
+    navegador->viewport()->removeEventFilter(this);
     delete navegador;
     navegador = nullptr;
     delete vista_;
@@ -312,7 +314,14 @@ void TFormDiagramaBase::PosicionarMapa() {
     const QRect area = vista_->viewport()->geometry();
     navegador->move(area.right() - navegador->width() - 1, area.bottom() - navegador->height() - 1);
     navegador->raise();
-    navegador->fitInView(desenho_->LimitesTotais().adjusted(-8, -8, 8, 8), Qt::KeepAspectRatio);
+    AjustarMapa();
+}
+
+void TFormDiagramaBase::AjustarMapa() {
+    // Asked before the map's own area is laid out, the fit leaves it at 1:1 (a corner of the
+    // drawing); the map's area announces its size and is fitted then.
+    if (navegador && navegador->viewport()->width() > 8 && navegador->viewport()->height() > 8)
+        navegador->fitInView(desenho_->LimitesTotais().adjusted(-8, -8, 8, 8), Qt::KeepAspectRatio);
 }
 
 bool TFormDiagramaBase::eventFilter(QObject* objeto, QEvent* e) {
@@ -320,6 +329,8 @@ bool TFormDiagramaBase::eventFilter(QObject* objeto, QEvent* e) {
     // The window filters its other children too, some while the view goes: the kind first.
     if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && vista_ && objeto == vista_->viewport())
         PosicionarMapa();
+    else if (e->type() == QEvent::Resize && navegador && objeto == navegador->viewport())
+        AjustarMapa();
     return TFormMDIBase::eventFilter(objeto, e);
 }
 
@@ -500,6 +511,9 @@ void TFormDiagramaBase::Modificado() {
         return;
     diagrama_->LimparCirculosErro();
     MarcarModificado();
+    // The map shows the whole drawing as it grows and shrinks, from the first block on.
+    if (navegador && navegador->isVisible())
+        AjustarMapa();
 }
 
 void TFormDiagramaBase::MarcarModificado() {

@@ -84,6 +84,8 @@ public:
     void SetMostrarMapa(bool mostrar);
     // Puts the overview map in the bottom-right corner of the drawing's visible area.
     void PosicionarMapa();
+    // The map made to show the whole drawing.
+    void AjustarMapa();
 
     // Rules, apart from the window so they are tested alone.
     static bool InsercaoPermitida(int item, bool equipamento);

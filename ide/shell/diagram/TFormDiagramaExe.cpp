@@ -536,6 +536,9 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
         if (!legivel)
             return;
         p->setPen(Qt::black);
+        // The block's own text size, 8 points: a default is read, not only seen.
+        static const QFont fonte = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
+        p->setFont(fonte);
         for (int i = 0; i < b->GetNumLinks(); ++i) {
             const OziLink* link = b->GetLink(i);
             const VarBloco* v = link->GetVar();
@@ -544,18 +547,23 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
             const QString texto = TextoPadrao(v, b->GetVarDefault(v->nome));
             if (texto.isEmpty())
                 continue;
-            const QRectF r = link->Limites();
-            const QFont fonte = FonteValores(r.height());
-            p->setFont(fonte);
-            p->drawText(CaixaValor(r, texto, false, fonte), Qt::AlignRight | Qt::AlignVCenter, texto);
+            p->drawText(CaixaValor(link->Limites(), texto, false, fonte), Qt::AlignRight | Qt::AlignVCenter,
+                        texto);
         }
         return;
     }
     if (b->GetForcado() && b->GetGrupo()) {
-        const QRectF g = b->GetGrupo()->Limites();
+        // Over the block's body, its pins left out: the frame sits on what the user sees as the
+        // block.
+        QRectF corpo;
+        for (const dgr::Controle* m : b->GetGrupo()->Membros())
+            if (!dynamic_cast<const OziLink*>(m))
+                corpo |= m->Limites();
+        if (corpo.isEmpty())
+            corpo = b->GetGrupo()->Limites();
         p->setBrush(dgr::CorQt(0x0000FF, 85));
         p->setPen(QPen(Qt::red, 2));
-        p->drawRect(QRectF(QPointF(g.left() + 8, g.top() + 8), QPointF(g.right() - 8, g.bottom() + 8)));
+        p->drawRect(corpo);
     }
     for (int i = 0; i < b->GetNumLinks(); ++i) {
         const auto valor = valores.constFind(b->GetLink(i));
