@@ -10,8 +10,8 @@
 #include "BlocoProjetoExe.h"
 #include "CompilacaoThread.h"
 #include "DebugExe.h"
-#include "DownloadGrupo.h"
 #include "Diagrama.h"
+#include "DownloadGrupo.h"
 #include "ErroSessao.h"
 #include "ExportsModulo.h"
 #include "LeituraEscritaModulo.h"
@@ -268,7 +268,12 @@ void GrupoProjetos::IniciarDownloadGrupo() {
     std::unique_ptr<GrupoProjetos> grupo = std::move(grupoDownload_);
     if (!grupo)
         return;
-    // A link of its own: the group's debug session, if any, is left alone.
+    // The download has a link of its own; a debug session's transport holds the local port that
+    // link needs, and its threads would share the controller with the download. It ends first.
+    if (debug_) {
+        Parar();
+        mensagens_->AddMensagem(tmInformacao, U8("Sessão de debug desconectada para o download."));
+    }
     DownloadGrupo sequencia(std::move(grupo), NovoDebug());
     Janelas().MostrarStatusDownload(sequencia);
 }
