@@ -102,6 +102,7 @@ void GrupoProjetos::SetCompilando(bool ativo) {
 
 bool GrupoProjetos::IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar) {
     auto* t = new CompilacaoThread(true, modo, alvo);
+    t->guarda = weak_from_this().lock();
     t->AoTerminar = [this, aoTerminar = std::move(aoTerminar)](bool ok) {
         if (encerrando_) {
             compilando_ = false;
