@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "ApoioComandos.h"
+#include "Caminhos.h"
 #include "ListaMensagens.h"
 #include "Textos.h"
 
@@ -65,6 +66,8 @@ public:
 class DownloadDuranteDebug : public ComComandos, public ::testing::WithParamInterface<Via> {
 protected:
     DownloadDuranteDebug() {
+        // Another suite of this program may have left the program's folder elsewhere.
+        DefinirPastaPrograma(PastaProgramaTeste());
         conexao = std::make_unique<Conexao>(GetParam());
         conexao->controlador.DefinirModulo("MBSL", 2);
         const std::uint16_t local = EhBacnet(GetParam()) ? conexao->porta : PortaLivre();
@@ -109,8 +112,8 @@ TEST_P(DownloadDuranteDebug, TheSessionLetsGoOfTheLinkAndTheDownloadReachesTheCo
     ExeRoteiro* e = Exe("Caldeira");
     grupo.IniciarDebug(e);
     ASSERT_TRUE(Aguardar());
+    ASSERT_TRUE(dialogos.caixas.empty()) << dialogos.caixas.front().texto.toStdString();
     ASSERT_TRUE(EsperarAte([&] { return grupo.GetDebug() && comDownload.estados.contains("conectado"); }));
-    ASSERT_TRUE(dialogos.caixas.empty());
 
     comDownload.estados.clear();
     grupo.Download(e, false);
