@@ -70,10 +70,10 @@ protected:
         DefinirPastaPrograma(PastaProgramaTeste());
         conexao = std::make_unique<Conexao>(GetParam());
         conexao->controlador.DefinirModulo("MBSL", 2);
-        const std::uint16_t local = EhBacnet(GetParam()) ? conexao->porta : PortaLivre();
+        local = EhBacnet(GetParam()) ? conexao->porta : PortaLivre();
         const std::uint16_t remota = conexao->porta;
-        nova =
-            std::make_unique<FonteNova>([via = GetParam(), local, remota]() -> std::unique_ptr<KyInterface> {
+        nova = std::make_unique<FonteNova>(
+            [via = GetParam(), local = local, remota]() -> std::unique_ptr<KyInterface> {
                 if (EhBacnet(via)) {
                     auto t = std::make_unique<bacnetudp::KyInterfaceBacnetUdp>();
                     bacnetudp::Configuracao c;
@@ -103,6 +103,7 @@ protected:
         });
     }
 
+    std::uint16_t local = 0; // the port every link of the interface binds on loopback
     std::unique_ptr<FonteNova> nova;
     JanelasComDownload comDownload; // installed after the fixture's own recorder: this one answers
 };
@@ -126,6 +127,20 @@ TEST_P(DownloadDuranteDebug, TheSessionLetsGoOfTheLinkAndTheDownloadReachesTheCo
     EXPECT_TRUE(Textos().contains(U("Sessão de debug desconectada para o download.")))
         << Textos().join(u'|').toStdString();
     EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// Another program holds the local port: the row says why the controller was not reached.
+TEST_P(DownloadDuranteDebug, ALinkThatCannotOpenSaysWhyInTheRow) {
+    ExeRoteiro* e = Exe("Caldeira");
+    boost::asio::io_context io;
+    boost::asio::ip::udp::socket ocupante(
+        io, boost::asio::ip::udp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), local));
+    grupo.Download(e, false);
+    ASSERT_TRUE(Aguardar());
+    ASSERT_EQ(comDownload.downloads.size(), 1u);
+    EXPECT_THAT(comDownload.linhas,
+                ElementsAre(Texto(textos::kSemComunicacao) + U("\nA porta UDP local 127.0.0.1:") +
+                            QString::number(local) + U(" não abriu: Address already in use.")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Via, DownloadDuranteDebug, testing::Values(Via::Bacnet, Via::Udp),
