@@ -91,6 +91,7 @@ struct Conexao {
         switch (v) {
         case Via::Udp: {
             const auto remota = servidor->IniciarUdp();
+            porta = remota;
             auto t = std::make_unique<udpmodbus::KyInterfaceUdpModbus>();
             udpmodbus::Configuracao c;
             c.TimeoutMs = timeoutMs;
@@ -170,6 +171,6 @@ struct Conexao {
     std::unique_ptr<sim::ServidorBacnet> servidorBacnet; // the BACnet vias
     std::unique_ptr<KyInterface> transporte;
     unsigned endereco = 0;
-    std::uint16_t porta = 0; // TCP: the gateway's; BACnet: the shared one
+    std::uint16_t porta = 0; // TCP: the gateway's; BACnet: the shared one; UDP: the controller's
     bool configurado = false;
 };

@@ -11,6 +11,8 @@
 #include <FluxoBytes.h>
 #include <PortasSeriais.h>
 
+#include <boost/asio/ip/address_v4.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -233,6 +235,65 @@ TEST(UdpModbusTest, InterfaceLocalInvalidaNaoAbre) {
     ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
     EXPECT_TRUE(t.Open());
 } // the destructor closes it
+
+// A UDP transport whose local port another socket holds (a debug session of the program, say), or
+// whose local interface is no address, does not open and says why.
+TEST(TransportesUdpTest, PortaLocalOcupadaOuInterfaceInvalidaDizPorQue) {
+    boost::asio::io_context io;
+    boost::asio::ip::udp::socket ocupante(
+        io, boost::asio::ip::udp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), 0));
+    const unsigned porta = ocupante.local_endpoint().port();
+    const std::string ocupada =
+        "A porta UDP local 127.0.0.1:" + std::to_string(porta) + " não abriu: Address already in use.";
+    const std::string invalida = "O endereço da interface local \"300.1.2.3\" não é um endereço IPv4.";
+    const auto bacnet = [](const std::string& interfaceLocal, unsigned p) {
+        auto t = std::make_unique<bacnetudp::KyInterfaceBacnetUdp>();
+        bacnetudp::Configuracao c;
+        c.PortaLocal = static_cast<std::uint16_t>(p);
+        c.Interface = interfaceLocal;
+        std::uint8_t bloco[bacnetudp::kTamanhoBloco];
+        bacnetudp::EscreverBloco(c, bloco);
+        EXPECT_TRUE(t->SetConfig(bloco, sizeof bloco));
+        return std::unique_ptr<KyInterface>(std::move(t));
+    };
+    const auto udp = [](const std::string& interfaceLocal, unsigned p) {
+        auto t = std::make_unique<udpmodbus::KyInterfaceUdpModbus>();
+        udpmodbus::Configuracao c;
+        c.PortaLocal = static_cast<std::uint16_t>(p);
+        c.Interface = interfaceLocal;
+        std::uint8_t bloco[udpmodbus::kTamanhoBloco];
+        udpmodbus::EscreverBloco(c, bloco);
+        EXPECT_TRUE(t->SetConfig(bloco, sizeof bloco));
+        return std::unique_ptr<KyInterface>(std::move(t));
+    };
+    using Fabrica = std::function<std::unique_ptr<KyInterface>(const std::string&, unsigned)>;
+    const struct {
+        const char* nome;
+        Fabrica criar;
+        std::string interfaceLocal;
+        std::string erro;
+    } casos[] = {
+        {"BacnetUdp, porta ocupada", bacnet, "127.0.0.1", ocupada},
+        {"UdpModbus, porta ocupada", udp, "127.0.0.1", ocupada},
+        {"BacnetUdp, interface invalida", bacnet, "300.1.2.3", invalida},
+        {"UdpModbus, interface invalida", udp, "300.1.2.3", invalida},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<KyInterface> t = c.criar(c.interfaceLocal, porta);
+        EXPECT_FALSE(t->Open());
+        EXPECT_FALSE(t->IsOpen());
+        EXPECT_EQ(std::string(t->ErroAbertura()), c.erro);
+        KyVMProtocolClass vm(t.get());
+        EXPECT_EQ(vm.Run(1), 100);
+    }
+    // Once the port is free the same transport opens, and the reason is gone.
+    std::unique_ptr<KyInterface> t = bacnet("127.0.0.1", porta);
+    EXPECT_FALSE(t->Open());
+    ocupante.close();
+    EXPECT_TRUE(t->Open());
+    EXPECT_STREQ(t->ErroAbertura(), "");
+}
 
 // ---- Modbus/TCP gateway
 

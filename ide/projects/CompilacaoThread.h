@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include <QThread>
 
@@ -22,6 +23,9 @@ public:
 
     // May be unset. Set it before starting.
     std::function<void(bool)> AoTerminar;
+    // Whatever owns the project, kept until the thread is freed on the user-interface thread, so
+    // the project outlives the thread. Set it before starting.
+    std::shared_ptr<void> guarda;
 
     // Threads that were created and are not freed yet.
     static int GetNumAtivas() { return ativas_.load(); }

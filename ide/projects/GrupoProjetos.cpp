@@ -61,6 +61,15 @@ void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
 GrupoProjetos::GrupoProjetos(const QString& nome, bool principal)
     : nome_(nome), xml_(NovoXml()), mensagens_(std::make_unique<ListaMensagens>()), principal_(principal) {}
 
+void GrupoProjetos::Encerrar() {
+    encerrando_ = true;
+    cancelar_ = true;
+    if (debug_) {
+        debug_->Desconectar();
+        debug_.reset();
+    }
+}
+
 GrupoProjetos::~GrupoProjetos() {
     // A build thread works on the projects and calls back here; the reader calls back too.
     encerrando_ = true;
@@ -68,10 +77,7 @@ GrupoProjetos::~GrupoProjetos() {
         cancelar_ = true;
         CompilacaoThread::AguardarTodas(kEsperaCompilacaoMs);
     }
-    if (debug_) {
-        debug_->Desconectar();
-        debug_.reset();
-    }
+    Encerrar();
     grupoDownload_.reset();
     if (principal_)
         for (Projeto* p : projetos_)

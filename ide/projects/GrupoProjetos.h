@@ -27,7 +27,11 @@ class xml_document;
 // The open project group: equipment and block projects in group order, one active project, one
 // message list for all their builds, and the ".dvgrupo" file that names the project files.
 // The main window's group is principal and owns its projects; a download's group only lists them.
-class GrupoProjetos : public GrupoProjetosBase {
+//
+// A build thread shares the ownership of the group that started it: when the group is owned
+// through a shared_ptr (the main window's is), the projects and everything they reach outlive
+// every build thread working on them.
+class GrupoProjetos : public GrupoProjetosBase, public std::enable_shared_from_this<GrupoProjetos> {
 public:
     // Makes an equipment project; the program installs it (the equipment project lives apart).
     using CriadorProjeto = std::function<std::unique_ptr<Projeto>(
@@ -41,7 +45,12 @@ public:
     };
 
     GrupoProjetos(const QString& nome, bool principal);
+    // Not owned through a shared_ptr, the group waits a while for its build threads (processing
+    // events), then frees its projects all the same.
     ~GrupoProjetos() override;
+    // The owner lets the group go: a running build is asked to stop and its completion starts
+    // nothing more, the debug session ends. The group itself goes with the last build thread.
+    void Encerrar();
     GrupoProjetos(const GrupoProjetos&) = delete;
     GrupoProjetos& operator=(const GrupoProjetos&) = delete;
 
@@ -109,7 +118,9 @@ public:
     // downloads what compiled.
     void Download(Projeto* projeto, bool emCadeia);
     void Cancelar() { cancelar_ = true; }
-    bool GetCompilando() const { return compilando_; }
+    bool GetCompilando() const override { return compilando_; }
+    // Removals, and every change of a document, are refused so.
+    bool RecusarDuranteCompilacao() const override;
     Projeto* GetProximoProjeto(Projeto* projeto) const;
     // The check before a single download; false after its error box.
     bool VerificarInterface(Projeto* projeto);
@@ -144,8 +155,6 @@ public:
     void RemoverCodigo(Projeto* projeto, Codigo* codigo);
 
 private:
-    // True, after telling the user, while a build step runs.
-    bool RecusarDuranteCompilacao() const;
     bool RecusarDiagramaNovo(Projeto* projeto) const;
 
     // Steps of a build command; false when nothing was started.

@@ -102,6 +102,7 @@ void GrupoProjetos::SetCompilando(bool ativo) {
 
 bool GrupoProjetos::IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar) {
     auto* t = new CompilacaoThread(true, modo, alvo);
+    t->guarda = weak_from_this().lock();
     t->AoTerminar = [this, aoTerminar = std::move(aoTerminar)](bool ok) {
         if (encerrando_) {
             compilando_ = false;
@@ -268,7 +269,12 @@ void GrupoProjetos::IniciarDownloadGrupo() {
     std::unique_ptr<GrupoProjetos> grupo = std::move(grupoDownload_);
     if (!grupo)
         return;
-    // A link of its own: the group's debug session, if any, is left alone.
+    // The download has a link of its own; a debug session's transport holds the local port that
+    // link needs, and its threads would share the controller with the download. It ends first.
+    if (debug_) {
+        Parar();
+        mensagens_->AddMensagem(tmInformacao, U8("Sessão de debug desconectada para o download."));
+    }
     DownloadGrupo sequencia(std::move(grupo), NovoDebug());
     Janelas().MostrarStatusDownload(sequencia);
 }

@@ -1,5 +1,7 @@
 #include "KyInterfaceBacnetUdp.h"
 
+#include <ErroAberturaRede.h>
+
 #include <FluxoBytes.h>
 #include <Windows1252.h>
 
@@ -85,6 +87,7 @@ bool KyInterfaceBacnetUdp::SetConfig(const void* bloco, int tamanho) {
 
 bool KyInterfaceBacnetUdp::Open() {
     std::lock_guard<std::mutex> trava(trava_);
+    erro_.clear();
     if (!configurado_)
         return false;
     Fechar();
@@ -93,8 +96,10 @@ bool KyInterfaceBacnetUdp::Open() {
     asio::ip::address_v4 local = asio::ip::address_v4::any();
     if (!config_.Interface.empty()) {
         local = asio::ip::make_address_v4(config_.Interface, ec);
-        if (ec)
+        if (ec) {
+            erro_ = TextoInterfaceInvalida(config_.Interface);
             return false;
+        }
     }
     socket_.open(udp::v4(), ec);
     if (!ec)
@@ -109,6 +114,8 @@ bool KyInterfaceBacnetUdp::Open() {
             ec = boost::system::error_code(errno, boost::system::system_category());
     }
     if (ec) {
+        // Another program, or another session of this one, may hold the port.
+        erro_ = TextoPortaNaoAbriu(config_.Interface, config_.PortaLocal, ec.message());
         Fechar();
         return false;
     }

@@ -64,6 +64,7 @@ public:
     void FreeResponse(std::uint8_t* resposta) override;
     unsigned MaxBlockSize() override { return bacnet::kMaxBlocoConfig; }
     void TimeSync(unsigned endereco) override;
+    const char* ErroAbertura() override { return erro_.c_str(); }
 
     // The receive steps for one datagram from ip:porta; the listener thread runs them.
     void Receber(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::uint16_t porta);
@@ -106,6 +107,7 @@ private:
     void ContarFalha(std::uint32_t instancia);
 
     std::array<std::uint8_t, kTamanhoBloco> bloco_{};
+    std::string erro_; // why the last Open failed
     bool configurado_ = false;
     Configuracao config_;
     std::uint32_t difusao_ = 0xFFFFFFFF;

@@ -2,6 +2,8 @@
 
 #include "Prazo.h"
 
+#include <ErroAberturaRede.h>
+
 #include <FluxoBytes.h>
 #include <Windows1252.h>
 
@@ -61,6 +63,7 @@ bool KyInterfaceUdpModbus::Open() {
     std::lock_guard<std::mutex> trava(trava_);
     if (aberto_)
         return true;
+    erro_.clear();
     if (!configurado_)
         return false;
     config_ = udpmodbus::LerBloco(bloco_.data());
@@ -68,8 +71,10 @@ bool KyInterfaceUdpModbus::Open() {
     asio::ip::address_v4 local = asio::ip::address_v4::any();
     if (!config_.Interface.empty()) {
         local = asio::ip::make_address_v4(config_.Interface, ec);
-        if (ec)
+        if (ec) {
+            erro_ = TextoInterfaceInvalida(config_.Interface);
             return false;
+        }
     }
     socket_.open(udp::v4(), ec);
     if (!ec)
@@ -77,6 +82,8 @@ bool KyInterfaceUdpModbus::Open() {
     if (!ec)
         socket_.non_blocking(true, ec);
     if (ec) {
+        // Another program, or another session of this one, may hold the port.
+        erro_ = TextoPortaNaoAbriu(config_.Interface, config_.PortaLocal, ec.message());
         socket_.close(ec);
         return false;
     }

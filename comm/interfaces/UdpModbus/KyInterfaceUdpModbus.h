@@ -34,6 +34,7 @@ public:
     bool SetConfig(const void* bloco, int tamanho) override;
     bool Open() override;
     bool Close() override;
+    const char* ErroAbertura() override { return erro_.c_str(); }
 
     virtual bool ReadHoldingRegisters(unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
                                       std::uint16_t* valores);
@@ -73,6 +74,7 @@ private:
                        std::uint16_t& numero);
 
     std::array<std::uint8_t, kTamanhoBloco> bloco_{};
+    std::string erro_; // why the last Open failed
     bool configurado_ = false;
     Configuracao config_;
     boost::asio::io_context io_;

@@ -66,6 +66,10 @@ public:
     void AtualizarFormatoLinhas();
 
     // Editing.
+    // A build reads the project's documents on its thread until it ends: the windows lock their
+    // drawings meanwhile, and every change is refused (RecusarAlteracao tells the user why).
+    bool EmCompilacao() const;
+    bool RecusarAlteracao() const;
     // Places a new copy of the library block with its top left at (x, y), or centred on it; in an
     // equipment project with a new instance (null in a block project). A block a module package
     // refuses in this project is not placed: the user is shown why, and the answer is null.

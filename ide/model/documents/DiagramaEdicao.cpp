@@ -9,6 +9,7 @@
 
 #include "Biblioteca.h"
 #include "BlocoLib.h"
+#include "GrupoProjetosBase.h"
 #include "OziGroupBox.h"
 #include "OziLabel.h"
 #include "OziLinha.h"
@@ -36,6 +37,16 @@ void Posicionar(dgr::Grupo& g, double esquerda, double topo) {
 }
 
 } // namespace
+
+bool Diagrama::EmCompilacao() const {
+    const Projeto* p = GetProjeto();
+    return p && p->GetGrupo() && p->GetGrupo()->GetCompilando();
+}
+
+bool Diagrama::RecusarAlteracao() const {
+    const Projeto* p = GetProjeto();
+    return p && p->GetGrupo() && p->GetGrupo()->RecusarDuranteCompilacao();
+}
 
 dgr::Grupo* Diagrama::DesenhoAgrupado(const BlocoLib& bloco, dgr::Desenho& temp) {
     QString erro;

@@ -12,4 +12,8 @@ public:
     virtual ListaMensagens* GetMensagens() const = 0;
     // The folder of the group file, without trailing separator; empty when the group was never saved.
     virtual QString GetPasta() const = 0;
+    // A build thread reads the group's projects and documents until it ends.
+    virtual bool GetCompilando() const { return false; }
+    // True, after telling the user, while a build runs: nothing it reads may change or go.
+    virtual bool RecusarDuranteCompilacao() const { return false; }
 };

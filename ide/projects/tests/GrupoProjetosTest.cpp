@@ -383,6 +383,34 @@ TEST_F(Grupo, NothingTheBuildThreadReadsIsRemovedWhileItRuns) {
     EXPECT_EQ(grupo.GetNumProjetos(), 0);
 }
 
+// The group let go while a build still runs (its owner shares it with the build thread): the
+// projects and their messages stay until the build has ended, then go with the group.
+TEST_F(Grupo, AGroupLetGoDuringABuildKeepsItsProjectsUntilTheBuildEnds) {
+    auto g = std::make_shared<GrupoProjetos>(QStringLiteral("G"), true);
+    ProjetoExeFalso* p = NovoExe(*g, "E", {"D"}, pasta);
+    ASSERT_TRUE(g->Salvar(false));
+    std::promise<void> entrou, liberar;
+    std::shared_future<void> liberado = liberar.get_future().share();
+    // Longer than the group would wait for its build before freeing its projects.
+    p->aoCompilar = [&, p] {
+        entrou.set_value();
+        liberado.wait_for(std::chrono::seconds(90));
+        p->GetMensagens()->AddMensagem(tmInformacao, QStringLiteral("fim"));
+        return p->GetNumDiagramas() == 1 && p->GetDiagrama(0)->GetNome() == QStringLiteral("D");
+    };
+    const RefRemovivel<Projeto> projeto(p);
+    const std::weak_ptr<GrupoProjetos> vivo = g;
+    g->Compilar(p, false);
+    ASSERT_EQ(entrou.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    g.reset();
+    EXPECT_FALSE(vivo.expired());
+    EXPECT_TRUE(projeto);
+    liberar.set_value();
+    ASSERT_TRUE(CompilacaoThread::AguardarTodas(10000));
+    EXPECT_TRUE(vivo.expired());
+    EXPECT_FALSE(projeto);
+}
+
 TEST_F(Grupo, RemovingAndRenamingProjects) {
     grupo.AddProjeto(NovoBloco("A").release());
     grupo.AddProjeto(NovoBloco("B").release());

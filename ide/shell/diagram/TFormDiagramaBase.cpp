@@ -199,6 +199,24 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
 
     setWindowIcon(TMainForm::Figura(1));
     LigarGanchos();
+    AtualizarSomenteLeitura();
+}
+
+bool TFormDiagramaBase::PodeAlterar() {
+    if (!vista_)
+        return false;
+    if (diagrama_ && diagrama_->RecusarAlteracao())
+        return false;
+    return !vista_->SomenteLeitura();
+}
+
+void TFormDiagramaBase::AtualizarSomenteLeitura() {
+    if (!vista_)
+        return;
+    const bool travada = SomenteLeituraPropria() || (diagrama_ && diagrama_->EmCompilacao());
+    vista_->SetSomenteLeitura(travada);
+    if (travada)
+        vista_->CancelarInsercao();
 }
 
 TFormDiagramaBase::~TFormDiagramaBase() {
@@ -660,7 +678,7 @@ bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
     }
     case Qt::Key_Delete:
         if (mods == Qt::NoModifier || ctrl) {
-            if (!vista_->SomenteLeitura())
+            if (PodeAlterar())
                 desenho_->ApagarSelecao();
             return true;
         }
@@ -677,12 +695,12 @@ void TFormDiagramaBase::AbrirMenu(QMenu* menu, QPoint tela) {
 }
 
 void TFormDiagramaBase::miFrenteClick() {
-    if (controleContexto_)
+    if (controleContexto_ && PodeAlterar())
         desenho_->TrazerParaFrente(controleContexto_->Raiz());
 }
 
 void TFormDiagramaBase::miTrasClick() {
-    if (controleContexto_)
+    if (controleContexto_ && PodeAlterar())
         desenho_->EnviarParaTras(controleContexto_->Raiz());
 }
 
@@ -694,7 +712,7 @@ void TFormDiagramaBase::EditarTexto() {
 }
 
 void TFormDiagramaBase::Remover() {
-    if (!vista_->SomenteLeitura())
+    if (PodeAlterar())
         desenho_->ApagarSelecao();
 }
 
@@ -740,7 +758,7 @@ void TFormDiagramaBase::SelecionarLabelAssociado(int indice) {
 }
 
 void TFormDiagramaBase::TransformarEmBloco() {
-    if (vista_->SomenteLeitura())
+    if (!PodeAlterar())
         return;
     // Only the selected lines, in drawing order.
     std::vector<dgr::Linha*> linhas;
@@ -760,12 +778,13 @@ void TFormDiagramaBase::TransformarEmBloco() {
 // --- library drop ---
 
 bool TFormDiagramaBase::AceitaArraste(const QMimeData* dados) const {
+    // Accepted during a build: the drop is refused with the reason.
     return dados && dados->hasFormat(QString::fromLatin1(kMimeBlocoBiblioteca)) && diagrama_ &&
-           diagrama_->EhDeEquipamento() && vista_ && !vista_->SomenteLeitura();
+           diagrama_->EhDeEquipamento() && vista_ && !SomenteLeituraPropria();
 }
 
 bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
-    if (!AceitaArraste(dados))
+    if (!AceitaArraste(dados) || !PodeAlterar())
         return false;
     const QString arquivo = QString::fromUtf8(dados->data(QString::fromLatin1(kMimeBlocoBiblioteca)));
     Projeto* p = GetProjeto();

@@ -101,6 +101,13 @@ public:
     static QStringList ModulosNaoSuportados(const BlocoLib& bloco, const Equipamento* equipamento,
                                             const ListaGlobalBPLs* modulos);
 
+    // Whether the drawing may change now: not while debugging, nor while a build reads the
+    // project's documents (the user is told why). Every command that changes the drawing asks.
+    bool PodeAlterar();
+    // The view's own lock (no moves, stretches, insertions or deletions) follows debugging and
+    // builds.
+    void AtualizarSomenteLeitura();
+
     // Insertion tool (on every mouse move): starts inserting the tool's control when allowed.
     bool IniciarInsercao();
     void CancelarInsercao();
@@ -148,6 +155,8 @@ protected:
     virtual bool Tecla(QKeyEvent* e);
     virtual void MenuContexto(dgr::Controle*, QPoint) {}
     virtual void DuploClique(dgr::Controle*) {}
+    // Locked for a reason of the window's own (debugging).
+    virtual bool SomenteLeituraPropria() const { return false; }
     virtual void AntesRedimensionar(dgr::Controle*) {}
     virtual void DepoisRedimensionar(dgr::Controle*) {}
     virtual void DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao);

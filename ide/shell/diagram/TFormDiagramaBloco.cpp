@@ -96,7 +96,7 @@ void TFormDiagramaBloco::ControleInserido(dgr::Controle* c) {
 
 void TFormDiagramaBloco::DuploClique(dgr::Controle* c) {
     ServicoPropriedadesFormas* s = PropriedadesFormas();
-    if (!s || !c)
+    if (!s || !c || !PodeAlterar())
         return;
     FormasBloco formas([this] { Modificado(); }, GetProjeto());
     bool ok = false;
@@ -133,6 +133,11 @@ void TFormDiagramaBloco::MenuContexto(dgr::Controle* c, QPoint tela) {
 void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
     Diagrama* d = GetDiagrama();
     bool recusou = false;
+    // Closing without saving reads the drawing again, freeing what a build may be reading.
+    if (d->GetModificado() && d->RecusarAlteracao()) {
+        e->ignore();
+        return;
+    }
     if (d->GetModificado()) {
         if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoes)) == mrSim) {
             // The drawing lives in the block project's file: the project is written.

@@ -239,11 +239,9 @@ void TFormDiagramaExe::SetModoDebug(bool ligado) {
     valoresRecentes_ = false;
     if (!Vista())
         return;
-    Vista()->SetSomenteLeitura(ligado);
+    AtualizarSomenteLeitura();
     // While debugging only the values change between reads: the drawing under them is kept.
     Vista()->SetCamadaFixa(ligado);
-    if (ligado)
-        Vista()->CancelarInsercao();
     Repintar();
 }
 
@@ -719,7 +717,7 @@ bool TFormDiagramaExe::Tecla(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_Space) {
-        if (Vista()->SomenteLeitura())
+        if (!PodeAlterar())
             return true;
         for (dgr::Controle* c : GetDesenho()->Selecionados()) {
             auto* label = dynamic_cast<OziLabel*>(c);
@@ -768,6 +766,8 @@ void TFormDiagramaExe::DuploClique(dgr::Controle* c) {
             DepuracaoBloco(b);
         return;
     }
+    if (!c || !PodeAlterar())
+        return;
     FormasExe formas([this] { Modificado(); }, GetProjeto());
     ServicoPropriedadesFormas* s = PropriedadesFormas();
     if (BlocoProjetoExe* b = BlocoDoControle(c)) {
@@ -871,6 +871,11 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
     }
     Diagrama* d = GetDiagrama();
     bool recarregar = false;
+    // Closing without saving reads the file again, freeing what a build may be reading.
+    if (d->GetModificado() && d->RecusarAlteracao()) {
+        e->ignore();
+        return;
+    }
     if (d->GetModificado()) {
         if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoesDiagrama)) == mrSim) {
             if (!d->Salvar(QString())) {

@@ -19,8 +19,10 @@ GrupoProjetosJanela::GrupoProjetosJanela()
 
 GrupoProjetosJanela::GrupoProjetosJanela(std::unique_ptr<GrupoProjetos> grupo) : grupo_(std::move(grupo)) {}
 
-// The group waits for its build thread and ends its session itself.
-GrupoProjetosJanela::~GrupoProjetosJanela() = default;
+// A build still running keeps the group until it ends; nothing it completes goes on.
+GrupoProjetosJanela::~GrupoProjetosJanela() {
+    grupo_->Encerrar();
+}
 
 std::unique_ptr<GrupoProjetosJanela> GrupoProjetosJanela::Abrir(const QString& arquivo) {
     std::unique_ptr<GrupoProjetos> g = GrupoProjetos::Abrir(arquivo);

@@ -72,5 +72,6 @@ public:
     DebugExe* GetDebug() const override;
 
 private:
-    std::unique_ptr<GrupoProjetos> grupo_;
+    // Shared with the build threads it starts.
+    std::shared_ptr<GrupoProjetos> grupo_;
 };

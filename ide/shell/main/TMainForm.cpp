@@ -694,6 +694,10 @@ void TMainForm::SetEstadoParado() {
 }
 
 void TMainForm::SetCompilando(bool ativo) {
+    // The diagram windows lock their drawings while the build reads them.
+    for (TFormMDIBase* f : formsAbertos)
+        if (auto* d = dynamic_cast<TFormDiagramaBase*>(f))
+            d->AtualizarSomenteLeitura();
     if (compilando == ativo)
         return;
     compilando = ativo;
@@ -764,8 +768,9 @@ void TMainForm::AtualizarProjetos() {
 // --- clipboard ---
 
 void TMainForm::LimparAreaTransferencia() {
-    if (AreaTransferenciaViva())
-        for (BlocoProjetoExe* b : blocosCopiados)
+    std::vector<BlocoProjetoExe*> blocos;
+    if (AreaTransferenciaViva(&blocos))
+        for (BlocoProjetoExe* b : blocos)
             b->SetRecortado(false);
     blocosCopiados.clear();
     controlesCopiados.clear();
@@ -773,28 +778,29 @@ void TMainForm::LimparAreaTransferencia() {
     diagramaCopiado = nullptr;
 }
 
-bool TMainForm::AreaTransferenciaViva() const {
-    if (!diagramaCopiado || !grupoProjetos)
+bool TMainForm::AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos,
+                                      std::vector<dgr::Controle*>* controles) const {
+    Diagrama* d = diagramaCopiado.Get();
+    const dgr::Desenho* desenho = d ? d->GetDesenho() : nullptr;
+    if (!desenho || !grupoProjetos)
         return false;
-    bool existe = false;
-    for (int i = 0; i < grupoProjetos->GetNumProjetos() && !existe; ++i) {
-        Projeto* p = grupoProjetos->GetProjeto(i);
-        for (int j = 0; j < p->GetNumDiagramas() && !existe; ++j)
-            existe = p->GetDiagrama(j) == diagramaCopiado;
-    }
-    if (!existe || !diagramaCopiado->GetDesenho())
-        return false;
-    for (BlocoProjetoExe* b : blocosCopiados) {
-        bool achou = false;
-        for (int i = 0; i < diagramaCopiado->GetNumBlocos() && !achou; ++i)
-            achou = diagramaCopiado->GetBloco(i) == b;
-        if (!achou)
+    std::vector<BlocoProjetoExe*> b;
+    for (const RefRemovivel<BlocoProjetoExe>& r : blocosCopiados) {
+        if (!r)
             return false;
+        b.push_back(r.Get());
     }
-    const dgr::Desenho* desenho = diagramaCopiado->GetDesenho();
-    for (dgr::Controle* c : controlesCopiados)
-        if (desenho->IndiceDe(c) < 0)
+    std::vector<dgr::Controle*> c;
+    for (const QString& nome : controlesCopiados) {
+        dgr::Controle* controle = desenho->PorNome(nome);
+        if (!controle)
             return false;
+        c.push_back(controle);
+    }
+    if (blocos)
+        *blocos = std::move(b);
+    if (controles)
+        *controles = std::move(c);
     return true;
 }
 
@@ -818,6 +824,8 @@ void TMainForm::Copiar(bool recortar) {
     } else if (auto* exe = dynamic_cast<TFormDiagramaExe*>(ativa)) {
         CopiarSelecao(exe, recortar);
     } else if (auto* bloco = dynamic_cast<TFormDiagramaBase*>(ativa); bloco && bloco->Vista()) {
+        if (recortar && !bloco->PodeAlterar())
+            return;
         if (bloco->Vista()->CopiarSelecao() && recortar)
             bloco->GetDesenho()->ApagarSelecao();
     }
@@ -829,13 +837,14 @@ void TMainForm::Colar() {
         codigo->Colar();
     else if (auto* exe = dynamic_cast<TFormDiagramaExe*>(ativa))
         ColarEquipamento(exe);
-    else if (auto* bloco = dynamic_cast<TFormDiagramaBase*>(ativa); bloco && bloco->Vista())
+    else if (auto* bloco = dynamic_cast<TFormDiagramaBase*>(ativa);
+             bloco && bloco->Vista() && bloco->PodeAlterar())
         bloco->Vista()->Colar();
 }
 
 void TMainForm::CopiarSelecao(TFormDiagramaExe* janela, bool recortar) {
     Diagrama* d = janela ? janela->GetDiagrama() : nullptr;
-    if (!d || !d->GetDesenho())
+    if (!d || !d->GetDesenho() || (recortar && !janela->PodeAlterar()))
         return;
     LimparAreaTransferencia();
     recortePendente = recortar;
@@ -843,11 +852,11 @@ void TMainForm::CopiarSelecao(TFormDiagramaExe* janela, bool recortar) {
     for (dgr::Controle* c : d->GetDesenho()->Selecionados()) {
         if (dynamic_cast<dgr::Grupo*>(c)) {
             if (BlocoProjetoExe* b = d->GetBlocoPorId(c->Tag())) {
-                blocosCopiados.push_back(b);
+                blocosCopiados.emplace_back(b);
                 b->SetRecortado(recortar);
             }
         } else if (!c->GrupoMestre()) {
-            controlesCopiados.push_back(c);
+            controlesCopiados.push_back(c->Nome());
             if (recortar)
                 c->SetTransparencia(50);
         }
@@ -858,26 +867,26 @@ void TMainForm::CopiarSelecao(TFormDiagramaExe* janela, bool recortar) {
 
 void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
     Diagrama* destino = janela ? janela->GetDiagrama() : nullptr;
-    if (!destino || !destino->GetDesenho())
+    if (!destino || !destino->GetDesenho() || !janela->PodeAlterar())
         return;
     // Lists whose diagram or members went away are dropped, never pasted.
-    if (!AreaTransferenciaViva()) {
+    std::vector<BlocoProjetoExe*> blocos;
+    std::vector<dgr::Controle*> controles;
+    if (!AreaTransferenciaViva(&blocos, &controles)) {
         blocosCopiados.clear();
         controlesCopiados.clear();
         recortePendente = false;
         diagramaCopiado = nullptr;
         return;
     }
-    destino->ColarFormas(controlesCopiados);
-    destino->ColarBlocos(blocosCopiados);
-    destino->ReconectarLinhas(controlesCopiados, blocosCopiados);
+    destino->ColarFormas(controles);
+    destino->ColarBlocos(blocos);
+    destino->ReconectarLinhas(controles, blocos);
     if (Projeto* p = destino->GetProjeto())
         p->AtualizarLabels(nullptr, nullptr);
     if (recortePendente) {
         recortePendente = false;
         dgr::Desenho* origem = diagramaCopiado->GetDesenho();
-        const std::vector<BlocoProjetoExe*> blocos = std::move(blocosCopiados);
-        const std::vector<dgr::Controle*> controles = std::move(controlesCopiados);
         blocosCopiados.clear();
         controlesCopiados.clear();
         diagramaCopiado = nullptr;
@@ -899,12 +908,14 @@ void TMainForm::VerificarAreaTransferencia(dgr::Controle* controle) {
     // Any removal that touches what the clipboard refers to empties it: nothing stale is pasted.
     if (!controle)
         return;
-    bool referido =
-        std::find(controlesCopiados.begin(), controlesCopiados.end(), controle) != controlesCopiados.end();
     const QString nome = controle->Nome();
-    for (BlocoProjetoExe* b : blocosCopiados)
+    bool referido =
+        std::find(controlesCopiados.begin(), controlesCopiados.end(), nome) != controlesCopiados.end();
+    for (const RefRemovivel<BlocoProjetoExe>& r : blocosCopiados) {
+        const BlocoProjetoExe* b = r.Get(); // null once freed, by a reload of its diagram say
         referido =
-            referido || (b->GetGrupo() && (b->GetGrupo() == controle || b->GetGrupo()->Nome() == nome));
+            referido || !b || (b->GetGrupo() && (b->GetGrupo() == controle || b->GetGrupo()->Nome() == nome));
+    }
     if (referido) {
         blocosCopiados.clear();
         controlesCopiados.clear();

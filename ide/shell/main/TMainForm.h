@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "Removivel.h"
 #include "ServicoJanelas.h"
 
 class BlocoProjetoExe;
@@ -172,11 +173,13 @@ public:
     QAction* miVertical = nullptr;
     QAction* miSair = nullptr;
 
-    std::vector<BlocoProjetoExe*> blocosCopiados;
-    std::vector<dgr::Controle*> controlesCopiados;
+    // The clipboard refers to what a reload, a removal or a closed group frees: blocks and the
+    // diagram through references that notice it, shapes by their name in the diagram's drawing.
+    std::vector<RefRemovivel<BlocoProjetoExe>> blocosCopiados;
+    std::vector<QString> controlesCopiados;
     bool recortePendente = false;
     // The diagram the clipboard lists came from.
-    Diagrama* diagramaCopiado = nullptr;
+    RefRemovivel<Diagrama> diagramaCopiado;
 
     // The hint of the document tab at that index: the document's file, or its name and " (não
     // salvo)"; none for other windows and for documents of block projects.
@@ -204,9 +207,10 @@ private:
     void ExportarDiagramas(const QString& formato);
     void ImprimirTudo();
     void OpcoesIDE();
-    // The clipboard's instances and shapes still live in their diagram of the open group; checked
-    // by address only, so nothing stale is ever touched.
-    bool AreaTransferenciaViva() const;
+    // The clipboard's diagram, instances and shapes are all still there; then, when asked, the
+    // instances and shapes as they are now.
+    bool AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos = nullptr,
+                               std::vector<dgr::Controle*>* controles = nullptr) const;
     QMdiSubWindow* JanelaAtiva() const;
     void Item(int codigo);
 

@@ -556,4 +556,57 @@ TEST_F(EditorExe, ClipboardCopiesMovesAndForgetsWhatWentAway) {
     EXPECT_TRUE(janela.blocosCopiados.empty());
 }
 
+// Copied, changed, closed with "Não": the reload frees the copied block and shape. Delete in the
+// reopened window, and paste, find nothing stale to read.
+TEST_F(EditorExe, ClipboardOfADiagramReloadedAfterNoHoldsNothingStale) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    Colocar(d, "soma", 200, 0);
+    OziLabel* label = Label(d, "L", {0, 200});
+    ASSERT_TRUE(d->Salvar(pasta));
+    TMainForm janela;
+    auto grupo = std::make_unique<GrupoFalso>();
+    grupo->ativo = exe.get();
+    grupo->projetos.push_back(std::move(exe));
+    janela.SetGrupo(std::move(grupo));
+    auto* j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
+    d->GetDesenho()->DesselecionarTudo();
+    d->GetDesenho()->Selecionar(gera->GetGrupo());
+    d->GetDesenho()->Selecionar(label);
+    QTest::keyClick(j->Vista(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(janela.blocosCopiados.size(), 1u);
+    ASSERT_EQ(janela.controlesCopiados.size(), 1u);
+    ASSERT_TRUE(j->Soltar(Arraste("soma").get(), {300, 100}));
+    dialogos.respostas = {mrNao};
+    ASSERT_TRUE(j->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(d->GetNumBlocos(), 2);
+
+    j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
+    ASSERT_NE(j, nullptr);
+    d->GetDesenho()->DesselecionarTudo();
+    d->GetDesenho()->Selecionar(d->GetBloco(1)->GetGrupo());
+    QTest::keyClick(j->Vista(), Qt::Key_Delete);
+    EXPECT_EQ(d->GetNumBlocos(), 1);
+    EXPECT_TRUE(janela.blocosCopiados.empty());
+    QTest::keyClick(j->Vista(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->GetNumBlocos(), 1);
+    EXPECT_EQ(d->GetLabels().size(), 1u);
+
+    // Copied again from the reloaded drawing, a paste works; the cut marks are cleared when the
+    // clipboard is emptied.
+    d->GetDesenho()->DesselecionarTudo();
+    d->GetDesenho()->Selecionar(d->GetBloco(0)->GetGrupo());
+    QTest::keyClick(j->Vista(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(d->GetBloco(0)->GetRecortado());
+    janela.LimparAreaTransferencia();
+    EXPECT_FALSE(d->GetBloco(0)->GetRecortado());
+    QTest::keyClick(j->Vista(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(j->Vista(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->GetNumBlocos(), 2);
+    d->SetModificado(false);
+    j->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
