@@ -530,8 +530,12 @@ void Parser::Include() {
         arquivo = caminho::ProcurarSemCaixa(pasta.empty() ? fs::path(".") : fs::path(pasta), nomeUtf8);
     }
     std::error_code ec;
-    if (!arquivo || fs::is_directory(*arquivo, ec)) {
+    if (!arquivo) {
         Reportar(ArquivoNaoEncontrado, {nomeUtf8});
+        return;
+    }
+    if (fs::is_directory(*arquivo, ec)) {
+        Reportar(ArquivoNaoComum, {nomeUtf8});
         return;
     }
 
