@@ -414,14 +414,20 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
         return true;
     } catch (const ErroTamanhoArray& e) {
         MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +
+                                              QDir::toNativeSeparators(GetArquivo()) + u'\n' +
                                               QString::fromStdString(e.what()));
         return false;
-    } catch (const std::exception& e) {
+    } catch (const ErroBloco& e) {
         // The file, and the value that could not be used.
         MostrarDialogo(TipoDialogo::Erro,
                        ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +
                            QDir::toNativeSeparators(GetArquivo()) + u'\n' +
                            TextoF(textos::kValorInvalidoProjeto, {QString::fromStdString(e.what())}));
+        return false;
+    } catch (const std::exception& e) {
+        MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +
+                                              QDir::toNativeSeparators(GetArquivo()) + u'\n' +
+                                              QString::fromStdString(e.what()));
         return false;
     }
 }

@@ -57,10 +57,11 @@ bool Codigo::Salvar(const QString& pasta) {
     }
 
     // A text never read (not opened, or unreadable) is the stored file: carried over as it is,
-    // never replaced by an empty text. One that cannot be read keeps its path, so the project
-    // still names it.
+    // never replaced by an empty text. One that leads nowhere keeps its path, so the project still
+    // names it.
     if (!GetArquivo().isEmpty() && (!GetCarregado() || erroLeitura_)) {
-        if (!MotivoArquivoNaoComum(GetArquivo()).isEmpty())
+        // Gone, a dangling link or a loop: nothing to carry.
+        if (!QFileInfo::exists(GetArquivo()))
             return true;
         QString erro;
         if (!CopiarArquivo(GetArquivo(), caminho, &erro)) {

@@ -303,7 +303,8 @@ TEST_F(Grupo, EquipmentProjectsNeedTheirEquipment) {
     GrupoProjetos g(QStringLiteral("G"), true);
     g.SetEquipamentos(equips.get());
     EXPECT_EQ(g.CarregarProjeto(g.CarregarXMLProjeto(pasta + "/E.dvequip"), true), nullptr);
-    EXPECT_EQ(dialogos.caixas.back().texto, TextoF(textos::kEquipamentoIndisponivel, {"E", "sumiu.equip"}));
+    EXPECT_EQ(dialogos.caixas.back().texto, TextoF(textos::kEquipamentoIndisponivel, {"E", "sumiu.equip"}) +
+                                                "\r\n" + QDir::toNativeSeparators(pasta + "/E.dvequip"));
     EXPECT_TRUE(g.GetModificado());
 }
 
@@ -313,6 +314,7 @@ TEST_F(Grupo, NewDocumentsAreNumberedOverTheGroupsEquipmentProjects) {
     auto bloco = NovoBloco("Bl");
     ProjetoBloco* bl = bloco.get();
     grupo.AddProjeto(bloco.release());
+    EscreverArquivo(pasta + "/Código 2.dvasm", "ret\n");
     ASSERT_NE(grupo.ImportarCodigo(a, pasta + "/Código 2.dvasm"), nullptr);
     Diagrama* d = grupo.NovoDiagrama(b);
     ASSERT_NE(d, nullptr);

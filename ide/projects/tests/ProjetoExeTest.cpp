@@ -336,7 +336,8 @@ TEST_F(ProjetoExeTeste, AFailedSaveNamesTheFileAndWhyAndWritesNoProjectFileNamin
 }
 
 // A code document whose file is gone, a dangling link, a link that loops or no regular file is
-// reported at open and stays unloaded; neither a save nor a save as writes over what is stored.
+// reported at open and stays unloaded; neither a save nor a save as writes over what is stored. A
+// save as cannot carry a folder or a FIFO over, and says so.
 TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten) {
     t.Carregar();
     const QString pasta = t.tmp.path() + "/p";
@@ -344,20 +345,21 @@ TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten)
         const char* nome;
         std::function<void(const QString&)> preparar;
         textos::Id erro;
+        bool salvarComo;
     };
     const std::vector<Caso> casos = {
-        {"ausente", [](const QString&) {}, textos::kArquivoNaoEncontradoAspas},
+        {"ausente", [](const QString&) {}, textos::kArquivoNaoEncontradoAspas, true},
         {"link solto", [&](const QString& c) { QFile::link(pasta + "/nenhum.txt", c); },
-         textos::kArquivoNaoEncontradoAspas},
+         textos::kArquivoNaoEncontradoAspas, true},
         {"link em laço",
          [&](const QString& c) {
              QFile::link(pasta + "/b.dvasm", c);
              QFile::link(c, pasta + "/b.dvasm");
          },
-         textos::kArquivoNaoComum},
-        {"pasta", [](const QString& c) { QDir().mkpath(c); }, textos::kArquivoNaoComum},
+         textos::kArquivoNaoComum, true},
+        {"pasta", [](const QString& c) { QDir().mkpath(c); }, textos::kArquivoNaoComum, false},
         {"fifo", [](const QString& c) { ASSERT_EQ(mkfifo(c.toLocal8Bit().constData(), 0600), 0); },
-         textos::kArquivoNaoComum},
+         textos::kArquivoNaoComum, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -383,9 +385,11 @@ TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten)
 
         // Saved in place and into another folder: still listed, nothing written at its path.
         p->SetModificado(true);
+        t.dialogos.caixas.clear();
         EXPECT_TRUE(p->Salvar(pasta));
+        EXPECT_TRUE(t.dialogos.caixas.empty());
         p->SetModificado(true);
-        EXPECT_TRUE(p->Salvar(pasta + "/outra"));
+        EXPECT_EQ(p->Salvar(pasta + "/outra"), c.salvarComo);
         EXPECT_FALSE(QFileInfo(pasta + "/outra/C.dvasm").isFile());
         const QFileInfo depois(codigo);
         EXPECT_EQ(depois.exists(), antes.exists());
@@ -393,9 +397,19 @@ TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten)
         EXPECT_EQ(depois.isDir(), antes.isDir());
         EXPECT_FALSE(depois.isFile() && depois.size() == 0 && !antes.isFile())
             << "no empty text in its place";
-        auto copia = Reler(pasta + "/outra/E.dvequip");
-        ASSERT_EQ(copia->GetNumCodigos(), 1);
-        EXPECT_EQ(copia->GetCodigo(0)->GetArquivo(), codigo);
+        auto salvo = Reler(pasta + "/E.dvequip");
+        ASSERT_EQ(salvo->GetNumCodigos(), 1);
+        EXPECT_EQ(salvo->GetCodigo(0)->GetArquivo(), codigo);
+        if (c.salvarComo) {
+            auto copia = Reler(pasta + "/outra/E.dvequip");
+            ASSERT_EQ(copia->GetNumCodigos(), 1);
+            EXPECT_EQ(copia->GetCodigo(0)->GetArquivo(), codigo);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(pasta + "/outra/E.dvequip"));
+            ASSERT_FALSE(t.dialogos.caixas.empty());
+            EXPECT_TRUE(t.dialogos.caixas.back().texto.contains(TextoF(textos::kArquivoNaoComum, {codigo})))
+                << t.dialogos.caixas.back().texto.toStdString();
+        }
     }
 }
 
