@@ -264,8 +264,6 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Projeto '%s': a configuração do equipamento tinha %s bytes; a versão %s do modelo usa %s. Os "
          "bytes foram completados ou cortados com os valores padrão do modelo."},
         {textos::kValorInvalidoProjeto, "O valor '%s' do projeto falta ou é inválido."},
-        {textos::kProjetoNaoAbertoMantido,
-         "O projeto continua no grupo, sem ser aberto; o arquivo não será alterado."},
         {textos::kArquivoNaoComum, "O arquivo '%s' não é um arquivo comum."},
         {textos::kArquivoExcedeTamanho, "O arquivo '%s' excede o tamanho máximo de %s bytes."},
         {textos::kErroLerArquivo, "Erro ao ler o arquivo '%s'."},

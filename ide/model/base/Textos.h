@@ -242,8 +242,7 @@ enum Id : int {
     kEnderecoForaDoIntervalo = 3215,
     kTamanhoConfigModelo = 3216,
     kValorInvalidoProjeto = 3217,
-    kProjetoNaoAbertoMantido = 3218,
-    kAlteradoPorOutroPrograma = 3219,
+    kAlteradoPorOutroPrograma = 3218,
     // Project files that are no files, names that collide, sizes out of range.
     kArquivoNaoComum = 3380,
     kArquivoExcedeTamanho = 3381,

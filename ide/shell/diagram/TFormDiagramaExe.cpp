@@ -90,7 +90,8 @@ TextoMedido& Medido(const QFont& fonte, const QString& texto) {
         QHash<QString, TextoMedido> textos;
     };
     static std::vector<PorFonte> medidos;
-    auto porFonte = std::find_if(medidos.begin(), medidos.end(), [&](const PorFonte& m) { return m.fonte == fonte; });
+    auto porFonte =
+        std::find_if(medidos.begin(), medidos.end(), [&](const PorFonte& m) { return m.fonte == fonte; });
     if (porFonte == medidos.end()) {
         if (medidos.size() >= 64)
             medidos.clear();
@@ -360,7 +361,8 @@ const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferir) co
     bool valido = indice_.blocos.size() == static_cast<std::size_t>(d->GetNumBlocos());
     for (int i = 0; valido && conferir && i < d->GetNumBlocos(); ++i) {
         const BlocoProjetoExe* b = d->GetBloco(i);
-        valido = indice_.blocos[static_cast<std::size_t>(i)] == std::pair(b, static_cast<const dgr::Grupo*>(b->GetGrupo()));
+        valido = indice_.blocos[static_cast<std::size_t>(i)] ==
+                 std::pair(b, static_cast<const dgr::Grupo*>(b->GetGrupo()));
     }
     if (valido)
         return &indice_;
@@ -856,7 +858,10 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
             if (!d->Salvar(QString())) {
                 // Nothing was written: the window stays with the edit.
                 MostrarDialogo(TipoDialogo::Erro,
-                               TextoF(textos::kErroSalvarDiagrama, {d->GetNome(), d->GetArquivo()}));
+                               TextoF(textos::kErroSalvarDiagrama, {d->GetNome(), d->GetArquivo()}) +
+                                   (d->GetErroGravacao().isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("\r\n") + d->GetErroGravacao()));
                 e->ignore();
                 return;
             }
