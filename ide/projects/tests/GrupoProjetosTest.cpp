@@ -240,7 +240,7 @@ TEST(GrupoOutroPrograma, DISABLED_SeguraOGrupo) {
     auto g = GrupoProjetos::Abrir(arquivo);
     for (const auto& c : dialogos.caixas)
         std::cout << "caixa:" << c.texto.toStdString() << std::endl;
-    std::cout << (g ? "aberto" : "recusado") << std::endl;
+    std::cout << (g ? "resultado:aberto" : "resultado:recusado") << std::endl;
     if (g)
         while (std::cin.get() != EOF) {
         }
@@ -259,7 +259,11 @@ TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
             {"--gtest_also_run_disabled_tests", "--gtest_filter=GrupoOutroPrograma.DISABLED_SeguraOGrupo"});
         EXPECT_TRUE(p.waitForStarted(10000));
         QByteArray saida;
-        while (!saida.contains("aberto") && !saida.contains("recusado") && p.waitForReadyRead(20000))
+        const auto completa = [&] {
+            const qsizetype i = saida.indexOf("resultado:");
+            return i >= 0 && saida.indexOf('\n', i) >= 0;
+        };
+        while (!completa() && p.waitForReadyRead(20000))
             saida += p.readAllStandardOutput();
         return saida;
     };
@@ -272,7 +276,7 @@ TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
     {
         QProcess outro;
         const QByteArray saida = outroPrograma(outro, meu);
-        EXPECT_TRUE(saida.contains("recusado")) << saida.toStdString();
+        EXPECT_TRUE(saida.contains("resultado:recusado")) << saida.toStdString();
         const QString esperado =
             TextoF(textos::kGrupoEmUso, {meu, QFileInfo(meu + ".lock").owner(), host,
                                          QString::number(QCoreApplication::applicationPid())});
@@ -286,7 +290,7 @@ TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
     EscreverArquivo(dele, "<grupo ativo=\"\"/>");
     QProcess outro;
     const QByteArray saida = outroPrograma(outro, dele);
-    ASSERT_TRUE(saida.contains("aberto")) << saida.toStdString();
+    ASSERT_TRUE(saida.contains("resultado:aberto")) << saida.toStdString();
     const QString esperado = TextoF(textos::kGrupoEmUso, {dele, QFileInfo(dele + ".lock").owner(), host,
                                                           QString::number(outro.processId())});
     dialogos.caixas.clear();

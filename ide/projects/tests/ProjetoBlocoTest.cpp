@@ -250,6 +250,40 @@ TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
     EXPECT_EQ(q->vars[2]->tipo_var_bloco, tvbEntrada);
 }
 
+// A save that cannot write the project file names it and says why, and the project keeps no path
+// to a file it did not write; a save over a file another program changed asks first.
+TEST_F(Bloco, ASaveNamesTheFileItCouldNotWriteAndAsksOverAFileChangedOnDisk) {
+    auto p = NovoBloco("B");
+    const QString arquivo = pasta + "/B.dvbloco";
+    QDir().mkpath(arquivo + "/ocupado");
+    dialogos.caixas.clear();
+    EXPECT_FALSE(p->Salvar(pasta));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    const QString prefixo = TextoF(textos::kNaoFoiPossivelSalvarBloco, {"B"}) + "\r\n" +
+                            TextoF(textos::kFalhaGravarArquivo, {arquivo, QString()});
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(prefixo)) << dialogos.caixas[0].texto.toStdString();
+    EXPECT_GT(dialogos.caixas[0].texto.size(), prefixo.size()) << "the system's reason follows";
+    EXPECT_TRUE(p->GetArquivo().isEmpty());
+    EXPECT_TRUE(p->GetModificado());
+
+    QDir(arquivo).removeRecursively();
+    ASSERT_TRUE(p->Salvar(pasta));
+    const QByteArray outro = LerArquivo(arquivo) + "<!-- outro programa -->\n";
+    EscreverArquivo(arquivo, outro);
+    for (const int resposta : {mrNao, mrSim}) {
+        p->SetModificado(true);
+        dialogos.caixas.clear();
+        dialogos.respostas = {resposta};
+        EXPECT_EQ(p->Salvar(pasta), resposta == mrSim);
+        ASSERT_FALSE(dialogos.caixas.empty());
+        EXPECT_EQ(dialogos.caixas[0],
+                  (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
+                                          TextoF(textos::kArquivoAlteradoNoDisco, {arquivo})}));
+        EXPECT_EQ(LerArquivo(arquivo) == outro, resposta == mrNao);
+        EXPECT_EQ(p->GetModificado(), resposta == mrNao);
+    }
+}
+
 TEST_F(Bloco, SavingAnUnchangedProjectIntoItsOwnFolderWritesNothing) {
     auto p = NovoBloco();
     ASSERT_TRUE(p->Salvar(pasta)) << (dialogos.caixas.empty() ? "" : dialogos.caixas[0].texto.toStdString());
