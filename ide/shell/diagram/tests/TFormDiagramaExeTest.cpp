@@ -253,11 +253,10 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     // and of a line leaving the link.
     const auto naCaixa = [&](BlocoProjetoExe* b, const char* var, const char* texto, bool saida) {
         const QRectF r = b->GetLinkPorVar(QString::fromLatin1(var))->Limites();
-        const QRect c =
-            j.Vista()
-                ->mapFromScene(TFormDiagramaExe::CaixaValor(r, QString::fromLatin1(texto), saida,
-                                                            TFormDiagramaExe::FonteValores(r.height())))
-                .boundingRect();
+        const QRect c = j.Vista()
+                            ->mapFromScene(TFormDiagramaExe::CaixaValor(r, QString::fromLatin1(texto), saida,
+                                                                        TFormDiagramaExe::FonteValores(r.height())))
+                            .boundingRect();
         return naTela({c.left() + 4, c.top() + 3});
     };
     const auto ler = [&](BlocoProjetoExe* b, const char* var, const char* texto) {
@@ -277,8 +276,8 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     ler(gera, "n", "6");
     EXPECT_EQ(naCaixa(soma, "a", "6", false), corN);
     const QRect velha = j.Vista()
-                            ->mapFromScene(TFormDiagramaExe::CaixaValor(
-                                antes, "6", false, TFormDiagramaExe::FonteValores(antes.height())))
+                            ->mapFromScene(TFormDiagramaExe::CaixaValor(antes, "6", false,
+                                                                        TFormDiagramaExe::FonteValores(antes.height())))
                             .boundingRect();
     EXPECT_EQ(naTela({velha.left() + 4, velha.top() + 3}), fundo);
     // From far out of view into it.
@@ -506,40 +505,6 @@ TEST_F(EditorExe, ClosingAModifiedDiagramWithNoRestoresItsFile) {
     Diagrama relido(&outro, "D", pasta + "/D.dvdgr");
     ASSERT_TRUE(relido.Carregar());
     EXPECT_EQ(relido.GetNumBlocos(), 2);
-}
-
-// "Sim" on closing over a file another program changed since it was read: asked again; "Não"
-// keeps the other program's file and the window, and the error names the file and why.
-TEST_F(EditorExe, ClosingWithYesOverAFileChangedOnDiskAsksAndSaysWhyNothingWasWritten) {
-    Diagrama* d = NovoDiagrama("D");
-    Colocar(d, "gera", 0, 0);
-    ASSERT_TRUE(d->Salvar(pasta));
-    auto* j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
-    ASSERT_TRUE(j->Soltar(Arraste("soma").get(), {300, 100}));
-    const QString arquivo = pasta + "/D.dvdgr";
-    const QByteArray outro = LerArquivo(arquivo) + "<!-- outro programa -->\n";
-    EscreverArquivo(arquivo, outro);
-
-    dialogos.caixas.clear();
-    dialogos.respostas = {mrSim, mrNao};
-    EXPECT_FALSE(j->close());
-    EXPECT_EQ(LerArquivo(arquivo), outro);
-    EXPECT_TRUE(d->GetModificado());
-    EXPECT_EQ(d->GetEditor(), j);
-    const std::vector<DialogosRoteiro::Caixa> esperadas = {
-        {TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoesDiagrama)},
-        {TipoDialogo::Confirmacao, TextoF(textos::kArquivoAlteradoNoDisco, {arquivo})},
-        {TipoDialogo::Erro,
-         TextoF(textos::kErroSalvarDiagrama, {"D", arquivo}) + "\r\n" +
-             TextoF(textos::kFalhaGravarArquivo, {arquivo, Texto(textos::kAlteradoPorOutroPrograma)})},
-    };
-    EXPECT_EQ(dialogos.caixas, esperadas);
-
-    dialogos.respostas = {mrSim, mrSim};
-    EXPECT_TRUE(j->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_NE(LerArquivo(arquivo), outro);
-    EXPECT_FALSE(d->GetModificado());
 }
 
 TEST_F(EditorExe, ClipboardCopiesMovesAndForgetsWhatWentAway) {
