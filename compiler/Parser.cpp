@@ -520,18 +520,26 @@ void Parser::Include() {
     std::optional<fs::path> arquivo;
     if (!pastaInclude_.empty())
         arquivo = caminho::ProcurarSemCaixa(fs::path(pastaInclude_), nomeUtf8);
-    if (!arquivo || fs::is_directory(*arquivo)) {
+    std::error_code ec;
+    if (!arquivo || fs::is_directory(*arquivo, ec)) {
         std::string pasta;
         if (caminhoProjeto_) {
             const auto barra = caminhoProjeto_->find_last_of("/\\");
             if (barra != std::string::npos)
                 pasta = caminhoProjeto_->substr(0, barra + 1);
         }
+        // A folder of that name among the includes is named as no regular file, not as missing.
+        const std::optional<fs::path> pastaIncluida = arquivo;
         arquivo = caminho::ProcurarSemCaixa(pasta.empty() ? fs::path(".") : fs::path(pasta), nomeUtf8);
+        if (!arquivo)
+            arquivo = pastaIncluida;
     }
-    std::error_code ec;
-    if (!arquivo || fs::is_directory(*arquivo, ec)) {
+    if (!arquivo) {
         Reportar(ArquivoNaoEncontrado, {nomeUtf8});
+        return;
+    }
+    if (fs::is_directory(*arquivo, ec)) {
+        Reportar(ArquivoNaoComum, {nomeUtf8});
         return;
     }
 

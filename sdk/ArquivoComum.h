@@ -20,7 +20,7 @@ namespace arquivo {
 enum class Leitura {
     Lido,
     NaoEncontrado,  // no such file
-    NaoComum,       // a folder, a device, a FIFO, a socket
+    NaoComum,       // a folder, a device, a FIFO, a socket, a link that loops
     ArquivoGrande,  // more than `maximo` bytes
     ExpansaoGrande, // within `maximo` but more than `restante`
     Erro            // anything else the system refused
@@ -32,8 +32,11 @@ inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintma
                                std::uintmax_t restante, std::string& bytes) {
     bytes.clear();
     struct stat antes {};
-    if (::stat(caminho.c_str(), &antes) != 0)
+    if (::stat(caminho.c_str(), &antes) != 0) {
+        if (errno == ELOOP) // a link that loops leads to no file
+            return Leitura::NaoComum;
         return errno == ENOENT || errno == ENOTDIR ? Leitura::NaoEncontrado : Leitura::Erro;
+    }
     if (!S_ISREG(antes.st_mode))
         return Leitura::NaoComum;
     const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

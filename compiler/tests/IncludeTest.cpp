@@ -135,13 +135,24 @@ TEST_F(Include, CyclesStopWithAMessage) {
     EXPECT_EQ(ciclo.mensagens[0].linha, 4);
 }
 
-TEST_F(Include, MissingFileOrFolderIsNotFound) {
+// Only a name that leads nowhere is "not found": a folder or a link that loops is there, and is no
+// regular file.
+TEST_F(Include, AMissingFileIsNotFoundAndAFolderOrALoopIsNoRegularFile) {
     fs::create_directories(raiz_ / "Includes" / "pasta.inc");
-    auto r = Compilar({".include \"pasta.inc\"", ".include \"falta.inc\""});
+    fs::create_symlink(raiz_ / "Includes" / "laco2.inc", raiz_ / "Includes" / "laco.inc");
+    fs::create_symlink(raiz_ / "Includes" / "laco.inc", raiz_ / "Includes" / "laco2.inc");
+    auto r = Compilar({".include \"pasta.inc\"", ".include \"falta.inc\"", ".include \"laco.inc\""});
     EXPECT_FALSE(r.imagem);
-    ASSERT_EQ(r.mensagens.size(), 2u);
-    EXPECT_EQ(r.mensagens[0].texto, "Arquivo 'pasta.inc' não encontrado.");
-    EXPECT_EQ(r.mensagens[1].linha, 1);
+    const std::vector<std::pair<std::string, int>> esperadas = {
+        {"O arquivo 'pasta.inc' não é um arquivo comum.", 0},
+        {"Arquivo 'falta.inc' não encontrado.", 1},
+        {"O arquivo 'laco.inc' não é um arquivo comum.", 2},
+    };
+    ASSERT_EQ(r.mensagens.size(), esperadas.size());
+    for (std::size_t i = 0; i < esperadas.size(); ++i) {
+        EXPECT_EQ(r.mensagens[i].texto, esperadas[i].first);
+        EXPECT_EQ(r.mensagens[i].linha, esperadas[i].second);
+    }
 }
 
 TEST_F(Include, OnlyRegularFilesOfBoundedSizeAreRead) {

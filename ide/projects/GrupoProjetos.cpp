@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 
 #include <pugixml.hpp>
@@ -97,6 +99,9 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     if (std::string_view(raiz.name()) == "grupo") {
         grupo->SetNome(QFileInfo(arquivo).completeBaseName());
         grupo->SetArquivo(QFileInfo(arquivo).absoluteFilePath());
+        // A second program on the same group would overwrite the first one's saves.
+        if (!grupo->Travar(grupo->GetArquivo()))
+            return nullptr;
         const QString ativo = Atributo(raiz, "ativo");
         QSet<QString> lidos;
         for (pugi::xml_node filho : raiz.children()) {
@@ -116,11 +121,18 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
                 continue;
             }
             lidos.insert(chave);
+            // A project that cannot be opened stays in the group, as a damaged diagram stays in its
+            // project: no save drops it.
+            const ProjetoNaoAberto naoAberto{QDir::cleanPath(info.absoluteFilePath()),
+                                             grupo->GetNumProjetos()};
             DocumentoProjeto d = grupo->CarregarXMLProjeto(caminho);
-            if (!d.xml)
+            if (!d.xml) {
+                grupo->naoAbertos_.push_back(naoAberto);
                 continue;
+            }
             const bool ativar = QFileInfo(d.arquivo).completeBaseName() == ativo;
-            grupo->CarregarProjeto(std::move(d), ativar);
+            if (!grupo->CarregarProjeto(std::move(d), ativar))
+                grupo->naoAbertos_.push_back(naoAberto);
         }
     } else {
         grupo->SetModificado(true);
@@ -192,6 +204,7 @@ bool GrupoProjetos::Renomear(const QString& nome) {
     if (!QFile::rename(arquivo_, novo))
         return false;
     SetArquivo(novo);
+    Travar(novo);
     return true;
 }
 
@@ -209,8 +222,12 @@ void GrupoProjetos::SetModificado(bool modificado) {
 
 GrupoProjetos::DocumentoProjeto GrupoProjetos::CarregarXMLProjeto(const QString& arquivo) {
     DocumentoProjeto d;
-    if (!QFileInfo(arquivo).isFile()) {
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoNaoPodeSerEncontrado, {arquivo}));
+    if (const QString motivo = MotivoArquivoNaoComum(arquivo); !motivo.isEmpty()) {
+        // A folder, a FIFO or a link that loops is there, but is no project file.
+        const QFileInfo info(arquivo);
+        MostrarDialogo(TipoDialogo::Erro, info.exists() || info.isSymLink()
+                                              ? motivo
+                                              : TextoF(textos::kArquivoNaoPodeSerEncontrado, {arquivo}));
         SetModificado(true);
         return d;
     }
@@ -256,7 +273,8 @@ Projeto* GrupoProjetos::CarregarProjeto(DocumentoProjeto documento, bool ativar)
         const QString equip = p->GetArquivoEquipamento();
         if (!equips || !equips->GetEquipamentoPorArquivo(equip)) {
             MostrarDialogo(TipoDialogo::Erro,
-                           TextoF(textos::kEquipamentoIndisponivel, {p->GetNome(), equip}));
+                           TextoF(textos::kEquipamentoIndisponivel, {p->GetNome(), equip}) +
+                               QStringLiteral("\r\n") + QDir::toNativeSeparators(documento.arquivo));
             SetModificado(true);
             return nullptr;
         }
@@ -334,32 +352,83 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         const QString pasta = Dialogos().EscolherPasta(nullptr, Texto(textos::kSelecionarDiretorio));
         if (pasta.isEmpty())
             return false;
-        SetArquivo(QDir::cleanPath(pasta) + u'/' + nome_ + QStringLiteral(".dvgrupo"));
+        const QString novo = QDir::cleanPath(pasta) + u'/' + nome_ + QStringLiteral(".dvgrupo");
+        if (!Travar(novo))
+            return false;
+        SetArquivo(novo);
     }
     bool todos = true;
-    try {
-        xml_ = NovoXml();
-        pugi::xml_node raiz = xml_->append_child("grupo");
-        raiz.append_attribute("ativo") = (ativo_ ? ativo_->GetNome() : QString()).toUtf8().constData();
-        for (Projeto* p : projetos_) {
-            // A project that could not be written makes the whole save fail: the build must not
-            // start on it.
-            if (!p->Salvar(pasta_))
-                todos = false;
-            const QString arquivo =
-                p->GetArquivo().isEmpty() ? pasta_ + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
-            raiz.append_child("projeto").append_attribute("path") =
-                CaminhoParaChave(QDir(pasta_).relativeFilePath(arquivo)).toUtf8().constData();
-        }
-        if (!SalvarXml(*xml_, arquivo_))
-            throw std::runtime_error("dvgrupo");
-    } catch (const std::exception&) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kNaoFoiPossivelSalvarProjeto));
+    auto xml = NovoXml();
+    pugi::xml_node raiz = xml->append_child("grupo");
+    raiz.append_attribute("ativo") = (ativo_ ? ativo_->GetNome() : QString()).toUtf8().constData();
+    const auto listar = [&](const QString& arquivo) {
+        raiz.append_child("projeto").append_attribute("path") =
+            CaminhoParaChave(QDir(pasta_).relativeFilePath(arquivo)).toUtf8().constData();
+    };
+    const auto naoAbertosEm = [&](std::size_t posicao, bool fim) {
+        for (const ProjetoNaoAberto& n : naoAbertos_)
+            if (static_cast<std::size_t>(n.posicao) == posicao ||
+                (fim && static_cast<std::size_t>(n.posicao) > posicao))
+                listar(n.arquivo);
+    };
+    for (std::size_t i = 0; i < projetos_.size(); ++i) {
+        naoAbertosEm(i, false);
+        Projeto* p = projetos_[i];
+        // A project that could not be written makes the whole save fail: the build must not
+        // start on it. One never written is left out: the group names no file that is not there.
+        const bool salvo = p->Salvar(pasta_);
+        todos = todos && salvo;
+        if (salvo)
+            listar(p->GetArquivo().isEmpty() ? pasta_ + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo());
+        else if (!p->GetArquivo().isEmpty() && QFileInfo(p->GetArquivo()).isFile())
+            listar(p->GetArquivo());
+    }
+    naoAbertosEm(projetos_.size(), true);
+    QString erro;
+    if (!SalvarXml(*xml, arquivo_, &erro)) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
         return false;
     }
+    xml_ = std::move(xml);
     if (!todos)
         return false;
     SetModificado(false);
+    return true;
+}
+
+bool GrupoProjetos::Travar(const QString& arquivo) {
+    if (!principal_)
+        return true;
+    const QString nome = QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath()) + QStringLiteral(".lock");
+    if (trava_ && trava_->fileName() == nome)
+        return true;
+    // The groups of one process (the window's, one reopened) share the lock; only another
+    // program is kept out.
+    static std::map<QString, std::weak_ptr<QLockFile>> doProcesso;
+    if (std::shared_ptr<QLockFile> t = doProcesso[nome].lock()) {
+        trava_ = std::move(t);
+        return true;
+    }
+    auto t = std::make_shared<QLockFile>(nome);
+    // Held for as long as the group is open: only a holder that is gone makes the lock stale.
+    t->setStaleLockTime(0);
+    if (!t->tryLock(0)) {
+        if (t->error() != QLockFile::LockFailedError) {
+            // No lock can be written there (read-only media): nothing can be saved there either.
+            trava_.reset();
+            return true;
+        }
+        qint64 pid = 0;
+        QString computador, aplicacao;
+        t->getLockInfo(&pid, &computador, &aplicacao);
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kGrupoEmUso,
+                                                 {QDir::toNativeSeparators(arquivo), QFileInfo(nome).owner(),
+                                                  computador, QString::number(pid)}));
+        return false;
+    }
+    doProcesso[nome] = t;
+    trava_ = std::move(t);
     return true;
 }
 

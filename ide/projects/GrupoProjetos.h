@@ -9,6 +9,7 @@
 #include "GrupoProjetosBase.h"
 #include "Removivel.h"
 
+class QLockFile;
 class Codigo;
 class DebugExe;
 class Diagrama;
@@ -95,8 +96,21 @@ public:
     // added, or null.
     Projeto* ImportarProjeto(const QString& arquivo);
 
-    // False when the folder dialog was cancelled or anything could not be written.
+    // False when the folder dialog was cancelled or anything could not be written. The group file
+    // names only project files that are on disk, and every project that could not be opened.
     bool Salvar(bool salvarComo);
+
+    // A project file the group names that could not be opened: it stays listed, and every save
+    // keeps it where it was in the group file.
+    struct ProjetoNaoAberto {
+        QString arquivo; // absolute
+        int posicao;     // the number of opened projects before it
+    };
+    const std::vector<ProjetoNaoAberto>& GetProjetosNaoAbertos() const { return naoAbertos_; }
+
+    // Holds the lock beside the group file `arquivo` (a principal group only) so that a second
+    // program does not open it. False, after a box naming who holds it, when another program does.
+    bool Travar(const QString& arquivo);
     bool VerificarSalvo(Projeto* projeto);
 
     // --- commands (run on the user-interface thread) ---
@@ -184,6 +198,9 @@ private:
     QString arquivo_;
     QString pasta_;
     std::unique_ptr<pugi::xml_document> xml_;
+    std::vector<ProjetoNaoAberto> naoAbertos_;
+    // Shared by the groups of this process over one file; released with the last of them.
+    std::shared_ptr<QLockFile> trava_;
     Projeto* ativo_ = nullptr;
     std::unique_ptr<ListaMensagens> mensagens_;
     bool modificado_ = false;

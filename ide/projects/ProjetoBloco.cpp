@@ -233,9 +233,9 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
                 throw ErroBloco(TextoF(textos::kErroCarregarCodigoNomeado, {c->GetNome()}).toStdString());
         }
         const QString dir = pasta.isEmpty() ? (atual.isEmpty() ? GetPastaGrupo() : atual) : pasta;
+        const QString arquivo = QDir::cleanPath(dir) + u'/' + GetNome() + QStringLiteral(".dvbloco");
         if (dir.isEmpty())
-            throw ErroBloco("pasta");
-        SetArquivo(QDir::cleanPath(dir) + u'/' + GetNome() + QStringLiteral(".dvbloco"));
+            throw ErroBloco(TextoF(textos::kErroGravarArquivo, {arquivo}).toStdString());
 
         auto xml = std::make_unique<pugi::xml_document>();
         auto decl = xml->append_child(pugi::node_declaration);
@@ -320,16 +320,19 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
                 Escrever(x, "valor", pm->valor);
             }
         }
-        if (!SalvarXml(*xml, GetArquivo()))
-            throw ErroBloco("gravar");
+        QString erro;
+        if (!GravarArquivoProjeto(*xml, arquivo, erro))
+            throw ErroBloco(erro.toStdString());
+        SetArquivo(arquivo);
         SetXml(std::move(xml));
         desenho->SetModificado(false);
         for (int i = 0; i < GetNumCodigos(); ++i)
             GetCodigo(i)->SetModificado(false);
         SetModificado(false);
         return true;
-    } catch (const std::exception&) {
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarBloco, {GetNome()}));
+    } catch (const std::exception& e) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarBloco, {GetNome()}) +
+                                              QStringLiteral("\r\n") + QString::fromStdString(e.what()));
         return false;
     }
 }
@@ -407,13 +410,24 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
                          false))
             throw ErroBloco("desenho");
         SetModificado(false);
+        MarcarLido();
         return true;
     } catch (const ErroTamanhoArray& e) {
         MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +
+                                              QDir::toNativeSeparators(GetArquivo()) + u'\n' +
                                               QString::fromStdString(e.what()));
         return false;
-    } catch (const std::exception&) {
-        MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco));
+    } catch (const ErroBloco& e) {
+        // The file, and the value that could not be used.
+        MostrarDialogo(TipoDialogo::Erro,
+                       ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +
+                           QDir::toNativeSeparators(GetArquivo()) + u'\n' +
+                           TextoF(textos::kValorInvalidoProjeto, {QString::fromStdString(e.what())}));
+        return false;
+    } catch (const std::exception& e) {
+        MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +
+                                              QDir::toNativeSeparators(GetArquivo()) + u'\n' +
+                                              QString::fromStdString(e.what()));
         return false;
     }
 }

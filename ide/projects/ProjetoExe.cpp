@@ -271,6 +271,27 @@ void ProjetoExe::CompletarConfig(std::uint32_t tamanhoArquivo, const QString& he
     config = std::move(bloco);
 }
 
+void ProjetoExe::AjustarConfigAoModelo() {
+    // A block of another size than the model's opens no dialog, changes no version and is refused
+    // by the download: what it holds is kept over the model's defaults, at the model's size.
+    Equipamento* e = GetEquipamento();
+    if (!e || versaoConfig == 0 || config.empty() || ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty())
+        return;
+    const int modelo = e->GetTamanhoConfig(static_cast<int>(versaoConfig));
+    if (modelo <= 0 || static_cast<std::size_t>(modelo) == config.size())
+        return;
+    std::vector<std::uint8_t> bloco(static_cast<std::size_t>(modelo), 0);
+    e->GetDefaults(static_cast<int>(versaoConfig), bloco.data(), modelo);
+    std::copy_n(config.begin(), std::min(config.size(), bloco.size()), bloco.begin());
+    if (GetMensagens())
+        GetMensagens()->AddMensagem(tmErro, TextoF(textos::kTamanhoConfigModelo,
+                                                   {GetNome(), QString::number(config.size()),
+                                                    QString::number(versaoConfig), QString::number(modelo)}));
+    SetModificado(true);
+    tamanhoConfig = static_cast<std::uint32_t>(bloco.size());
+    config = std::move(bloco);
+}
+
 void ProjetoExe::SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
     versaoConfig = versao;
     tamanhoConfig = static_cast<std::uint32_t>(bytes.size());
@@ -278,75 +299,82 @@ void ProjetoExe::SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>
 }
 
 bool ProjetoExe::Salvar(const QString& pasta) {
-    // A document that could not be written fails the save, so nothing is closed as saved.
-    bool documentos = true;
+    // The documents first: the project file names only documents that are on disk, so a document
+    // that could not be written leaves the old project file as it was, and the save fails.
+    QStringList falhas;
+    const auto falha = [&](const ComponenteProjeto& c, const QString& arquivo) {
+        falhas << (c.GetErroGravacao().isEmpty() ? TextoF(textos::kErroGravarArquivo, {arquivo})
+                                                 : c.GetErroGravacao());
+    };
     for (int i = 0; i < GetNumDiagramas(); ++i)
-        documentos = GetDiagrama(i)->Salvar(pasta) && documentos;
+        if (!GetDiagrama(i)->Salvar(pasta))
+            falha(*GetDiagrama(i), GetDiagrama(i)->GetArquivo());
     for (int i = 0; i < GetNumCodigos(); ++i)
-        documentos = GetCodigo(i)->Salvar(pasta) && documentos;
+        if (!GetCodigo(i)->Salvar(pasta))
+            falha(*GetCodigo(i), GetCodigo(i)->GetArquivo());
     const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
-    if (documentos && !GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
+    if (falhas.isEmpty() && !GetModificado() && !atual.isEmpty() &&
+        (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
         return true;
-    try {
-        const QString dir =
-            QDir::cleanPath(pasta.isEmpty() ? (atual.isEmpty() ? GetPastaGrupo() : atual) : pasta);
-        if (dir.isEmpty() || dir == QLatin1String("."))
-            throw ErroArquivoExe("pasta");
-        SetArquivo(dir + u'/' + GetNome() + QStringLiteral(".dvequip"));
-
-        auto xml = std::make_unique<pugi::xml_document>();
-        auto decl = xml->append_child(pugi::node_declaration);
-        decl.append_attribute("version") = "1.0";
-        pugi::xml_node raiz = xml->append_child("projeto");
-        Escrever(raiz, "nome", GetNome());
-        Escrever(raiz, "tipo", QStringLiteral("exe"));
-        Escrever(raiz, "descricao", GetDescricao());
-        Escrever(raiz, "versao", GetVersao());
-        Escrever(raiz, "nomeInterface", nomeInterface);
-        Escrever(raiz, "endereco", enderecoDefinido ? QString::number(endereco) : QString());
-        Escrever(raiz, "equipamento", equipamento);
-        pugi::xml_node exe = raiz.append_child("exe");
-        pugi::xml_node ce = exe.append_child("config_equip");
-        Escrever(ce, "versao", QString::number(versaoConfig));
-        Escrever(ce, "tamanho", QString::number(config.size()));
-        Escrever(ce, "config", HexDeBytes(config));
-        pugi::xml_node ds = exe.append_child("diagramas");
-        for (int i = 0; i < GetNumDiagramas(); ++i) {
-            pugi::xml_node n = ds.append_child("diagrama");
-            Escrever(n, "nome", GetDiagrama(i)->GetNome());
-            Escrever(n, "path", CaminhoRelativo(dir, GetDiagrama(i)->GetArquivo()));
-        }
-        pugi::xml_node cs = exe.append_child("codigos");
-        for (int i = 0; i < GetNumCodigos(); ++i) {
-            pugi::xml_node n = cs.append_child("codigo");
-            Escrever(n, "nome", GetCodigo(i)->GetNome());
-            const QString arq = GetCodigo(i)->GetArquivo().isEmpty()
-                                    ? dir + u'/' + GetCodigo(i)->GetNome() + QStringLiteral(".dvasm")
-                                    : GetCodigo(i)->GetArquivo();
-            Escrever(n, "path", CaminhoRelativo(dir, arq));
-        }
-        pugi::xml_node ms = exe.append_child("modulos");
-        for (const ValoresGlobaisModulo& m : globaisModulos) {
-            pugi::xml_node n = ms.append_child("modulo");
-            Escrever(n, "nome", m.nome);
-            for (const ValorGlobalModulo& v : m.valores) {
-                pugi::xml_node g = n.append_child("global");
-                Escrever(g, "nome", v.nome);
-                Escrever(g, "valor", v.valor);
-            }
-        }
-        if (!SalvarXml(*xml, GetArquivo()))
-            throw ErroArquivoExe("gravar");
-        SetXml(std::move(xml));
-        // The project file is whole, but a document is not: the save stays pending.
-        if (!documentos)
-            throw ErroArquivoExe("documento");
-        SetModificado(false);
-        return true;
-    } catch (const std::exception&) {
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarEquipamento, {GetNome()}));
+    const QString dir =
+        QDir::cleanPath(pasta.isEmpty() ? (atual.isEmpty() ? GetPastaGrupo() : atual) : pasta);
+    const QString arquivo = dir + u'/' + GetNome() + QStringLiteral(".dvequip");
+    if (dir.isEmpty() || dir == QLatin1String("."))
+        falhas << TextoF(textos::kErroGravarArquivo, {arquivo});
+    if (!falhas.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarEquipamento, {GetNome()}) +
+                                              QStringLiteral("\r\n") + falhas.join(QStringLiteral("\r\n")));
         return false;
     }
+
+    auto xml = std::make_unique<pugi::xml_document>();
+    auto decl = xml->append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    pugi::xml_node raiz = xml->append_child("projeto");
+    Escrever(raiz, "nome", GetNome());
+    Escrever(raiz, "tipo", QStringLiteral("exe"));
+    Escrever(raiz, "descricao", GetDescricao());
+    Escrever(raiz, "versao", GetVersao());
+    Escrever(raiz, "nomeInterface", nomeInterface);
+    Escrever(raiz, "endereco", enderecoDefinido ? QString::number(endereco) : QString());
+    Escrever(raiz, "equipamento", equipamento);
+    pugi::xml_node exe = raiz.append_child("exe");
+    pugi::xml_node ce = exe.append_child("config_equip");
+    Escrever(ce, "versao", QString::number(versaoConfig));
+    Escrever(ce, "tamanho", QString::number(config.size()));
+    Escrever(ce, "config", HexDeBytes(config));
+    pugi::xml_node ds = exe.append_child("diagramas");
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        pugi::xml_node n = ds.append_child("diagrama");
+        Escrever(n, "nome", GetDiagrama(i)->GetNome());
+        Escrever(n, "path", CaminhoRelativo(dir, GetDiagrama(i)->GetArquivo()));
+    }
+    pugi::xml_node cs = exe.append_child("codigos");
+    for (int i = 0; i < GetNumCodigos(); ++i) {
+        pugi::xml_node n = cs.append_child("codigo");
+        Escrever(n, "nome", GetCodigo(i)->GetNome());
+        Escrever(n, "path", CaminhoRelativo(dir, GetCodigo(i)->GetArquivo()));
+    }
+    pugi::xml_node ms = exe.append_child("modulos");
+    for (const ValoresGlobaisModulo& m : globaisModulos) {
+        pugi::xml_node n = ms.append_child("modulo");
+        Escrever(n, "nome", m.nome);
+        for (const ValorGlobalModulo& v : m.valores) {
+            pugi::xml_node g = n.append_child("global");
+            Escrever(g, "nome", v.nome);
+            Escrever(g, "valor", v.valor);
+        }
+    }
+    QString erro;
+    if (!GravarArquivoProjeto(*xml, arquivo, erro)) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarEquipamento, {GetNome()}) +
+                                              QStringLiteral("\r\n") + erro);
+        return false;
+    }
+    SetArquivo(arquivo);
+    SetXml(std::move(xml));
+    SetModificado(false);
+    return true;
 }
 
 bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
@@ -361,11 +389,23 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         const QString end = QString::fromUtf8(raiz.attribute("endereco").value());
         enderecoDefinido = !end.isEmpty();
         if (enderecoDefinido) {
-            bool ok = false;
-            const qlonglong v = end.toLongLong(&ok, 10);
-            if (!ok)
+            const QString digitos = end.trimmed();
+            const bool negativo = digitos.startsWith(u'-');
+            const QStringView absoluto = QStringView(digitos).mid(negativo ? 1 : 0);
+            if (absoluto.isEmpty() || !std::all_of(absoluto.begin(), absoluto.end(),
+                                                   [](QChar c) { return c >= u'0' && c <= u'9'; }))
                 throw ErroArquivoExe("endereco");
-            endereco = static_cast<std::uint32_t>(static_cast<qulonglong>(v) & 0xFFFFFFFFull);
+            bool ok = false;
+            const qulonglong v = absoluto.toULongLong(&ok, 10);
+            if (negativo || !ok || v > 0xFFFFFFFFull) {
+                // Another controller's address must never come out of a number that does not fit.
+                MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kEnderecoForaDoIntervalo, {GetNome(), end}));
+                enderecoDefinido = false;
+                endereco = 0;
+                SetModificado(true);
+            } else {
+                endereco = static_cast<std::uint32_t>(v);
+            }
         }
         const QString equip = QString::fromUtf8(raiz.attribute("equipamento").value());
         const pugi::xml_node exe = raiz.child("exe");
@@ -388,6 +428,7 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         }
         if (!equipamento.isEmpty() || versaoConfig == 0 || tamanhoConfig == 0)
             SetEquipamento(equipamento);
+        AjustarConfigAoModelo();
 
         const auto documentos = [&](const char* lista, const char* item, auto adicionar) {
             for (pugi::xml_node n : exe.child(lista).children()) {
@@ -409,7 +450,10 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         });
         AtualizarLabels(nullptr, nullptr);
         documentos("codigos", "codigo", [&](const QString& nome, const QString& caminho) {
-            AddCodigo(std::make_unique<Codigo>(this, nome, caminho));
+            // Like a diagram: one that cannot be read stays, unloaded, and keeps its file.
+            auto c = std::make_unique<Codigo>(this, nome, caminho);
+            c->Carregar();
+            ManterCodigo(std::move(c));
         });
         for (pugi::xml_node n : exe.child("modulos").children()) {
             if (n.type() != pugi::node_element)
@@ -422,12 +466,23 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         }
         SetModificado(modificado);
         SetArquivo(arquivo);
+        MarcarLido();
         return true;
-    } catch (const ErroProjetoExe&) {
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arquivo}));
+    } catch (const ErroArquivoExe& e) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arquivo}) +
+                           QStringLiteral("\r\n") +
+                           TextoF(textos::kValorInvalidoProjeto, {QString::fromUtf8(e.what())}));
         return false;
-    } catch (const std::exception&) {
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arquivo}));
+    } catch (const ErroProjetoExe& e) {
+        // Its own box has told why.
+        MostrarDialogo(TipoDialogo::Erro,
+                       TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arquivo}) +
+                           (e.Texto().isEmpty() ? QString() : QStringLiteral("\r\n") + e.Texto()));
+        return false;
+    } catch (const std::exception& e) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arquivo}) +
+                                              QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
         return false;
     }
 }

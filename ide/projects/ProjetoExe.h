@@ -147,6 +147,9 @@ private:
     static int MarcarBloco(Diagrama* d, const BlocoProjetoExe* bloco);
     // A stored configuration text that does not hold the size it announces, made whole.
     void CompletarConfig(std::uint32_t tamanhoArquivo, const QString& hex);
+    // A stored block of another size than the model's version uses, completed or trimmed from
+    // the model's defaults and reported once.
+    void AjustarConfigAoModelo();
 
     ListaGlobalEquips* equipamentos_ = nullptr;
     const ListaGlobalBPLs* modulos_ = nullptr;

@@ -5,6 +5,7 @@
 #include "TextoValor.h"
 #include "ThreadInterface.h"
 
+#include <ArquivoXml.h>
 #include <Crc16.h>
 #include <FluxoBytes.h>
 #include <ImagemExe.h>
@@ -15,7 +16,7 @@
 #include <TipoVar.h>
 #include <Windows1252.h>
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -148,13 +149,16 @@ void DebugExe::IniciarDownload(const ProjetoSessao& projeto, bool paraDebug,
 void DebugExe::CarregarExe(const ProjetoSessao& projeto) {
     projeto_ = projeto;
     const QString caminho = projeto.CaminhoExe();
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroSessao(TextoF(textos::kArquivoNaoEncontrado, {caminho}));
-    const QByteArray dados = arquivo.readAll();
+    // Read as every document is: a FIFO would block, a link to a device would never end.
+    QByteArray dados;
+    QString erro;
+    if (!LerArquivoDocumento(caminho, dados, &erro)) {
+        const QFileInfo info(caminho);
+        if (!info.exists() && !info.isSymLink())
+            throw ErroSessao(TextoF(textos::kArquivoNaoEncontrado, {caminho}));
+        throw ErroSessao(Texto(textos::kErroLeituraExecutavel) + erro);
+    }
     try {
-        if (arquivo.error() != QFileDevice::NoError)
-            throw ErroSessao(arquivo.errorString());
         CarregarImagem(std::vector<std::uint8_t>(dados.begin(), dados.end()));
     } catch (const ErroSessao& e) {
         throw ErroSessao(Texto(textos::kErroLeituraExecutavel) + e.Texto());

@@ -1,9 +1,13 @@
 #include "ArquivoXml.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include <QFile>
 #include <QSaveFile>
 
 #include "ArquivoComum.h"
@@ -93,7 +97,19 @@ QString MotivoXmlInvalido(const QString& caminho) {
         .arg(QString::fromUtf8(r.description()));
 }
 
-bool SalvarXml(const pugi::xml_document& doc, const QString& caminho) {
+QString MotivoArquivoNaoComum(const QString& caminho) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return TextoF(textos::kArquivoNaoEncontradoAspas, {caminho});
+        if (errno == ELOOP)
+            return TextoF(textos::kArquivoNaoComum, {caminho});
+        return TextoF(textos::kErroLerArquivo, {caminho});
+    }
+    return S_ISREG(st.st_mode) ? QString() : TextoF(textos::kArquivoNaoComum, {caminho});
+}
+
+QByteArray TextoXml(const pugi::xml_document& doc) {
     struct Escritor : pugi::xml_writer {
         QByteArray bytes;
         void write(const void* dados, std::size_t n) override {
@@ -101,12 +117,20 @@ bool SalvarXml(const pugi::xml_document& doc, const QString& caminho) {
         }
     } escritor;
     doc.save(escritor, "  ", pugi::format_default, pugi::encoding_utf8);
+    return escritor.bytes;
+}
+
+bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro) {
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(escritor.bytes) != escritor.bytes.size()) {
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    if (!ok) {
+        if (erro)
+            *erro = TextoF(textos::kFalhaGravarArquivo, {caminho, f.errorString()});
         f.cancelWriting();
-        return false;
     }
-    return f.commit();
+    return ok;
+}
+
+bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro) {
+    return GravarArquivoDocumento(caminho, TextoXml(doc), erro);
 }

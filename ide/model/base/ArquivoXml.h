@@ -21,6 +21,17 @@ bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro 
 // empty when it reads.
 QString MotivoXmlInvalido(const QString& caminho);
 
-// Writes the document with a declaration, indented, through a temporary file renamed over the
-// target: false, and the old file whole, when it cannot be written.
-bool SalvarXml(const pugi::xml_document& doc, const QString& caminho);
+// Why `caminho` cannot be read as a document: missing, or no regular file (a folder, a FIFO, a
+// device, a link that loops); empty for a regular file.
+QString MotivoArquivoNaoComum(const QString& caminho);
+
+// The document's text as SalvarXml writes it.
+QByteArray TextoXml(const pugi::xml_document& doc);
+
+// Writes the bytes through a temporary file renamed over the target: false, and the old file
+// whole, when they cannot be written; `erro` (when given) then names the file and the system's
+// reason (permission, read-only, disk full).
+bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro = nullptr);
+
+// Writes the document with a declaration, indented, as GravarArquivoDocumento writes.
+bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro = nullptr);

@@ -249,6 +249,21 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kEquipamentoForaDoRegistro, "O equipamento '%s' não está carregado. Reinicie o programa."},
         {textos::kTamanhoConfigAjustado,
          "Projeto '%s': a configuração do equipamento tinha %s bytes no arquivo; foram usados %s."},
+        {textos::kFalhaGravarArquivo, "Não foi possível gravar o arquivo '%s': %s"},
+        {textos::kArquivoAlteradoNoDisco,
+         "O arquivo '%s' foi alterado no disco depois de lido por este programa. Substituí-lo pelo "
+         "conteúdo deste programa?"},
+        {textos::kAlteradoPorOutroPrograma, "foi alterado no disco por outro programa e não foi substituído"},
+        {textos::kGrupoEmUso,
+         "O grupo '%s' já está aberto em outro programa (usuário '%s', computador '%s', processo %s). "
+         "Feche-o nesse programa antes de abri-lo ou salvá-lo aqui."},
+        {textos::kEnderecoForaDoIntervalo,
+         "Projeto '%s': o endereço do controlador '%s' não está entre 0 e 4294967295 e foi descartado. "
+         "Defina-o nas opções do projeto."},
+        {textos::kTamanhoConfigModelo,
+         "Projeto '%s': a configuração do equipamento tinha %s bytes; a versão %s do modelo usa %s. Os "
+         "bytes foram completados ou cortados com os valores padrão do modelo."},
+        {textos::kValorInvalidoProjeto, "O valor '%s' do projeto falta ou é inválido."},
         {textos::kArquivoNaoComum, "O arquivo '%s' não é um arquivo comum."},
         {textos::kArquivoExcedeTamanho, "O arquivo '%s' excede o tamanho máximo de %s bytes."},
         {textos::kErroLerArquivo, "Erro ao ler o arquivo '%s'."},

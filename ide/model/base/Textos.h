@@ -235,6 +235,14 @@ enum Id : int {
     kModuloDescricao = 3209,
     kEquipamentoForaDoRegistro = 3210,
     kTamanhoConfigAjustado = 3211,
+    // What a save could not write, files changed behind the program, values out of range.
+    kFalhaGravarArquivo = 3212,
+    kArquivoAlteradoNoDisco = 3213,
+    kGrupoEmUso = 3214,
+    kEnderecoForaDoIntervalo = 3215,
+    kTamanhoConfigModelo = 3216,
+    kValorInvalidoProjeto = 3217,
+    kAlteradoPorOutroPrograma = 3218,
     // Project files that are no files, names that collide, sizes out of range.
     kArquivoNaoComum = 3380,
     kArquivoExcedeTamanho = 3381,

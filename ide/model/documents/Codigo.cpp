@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -46,31 +45,39 @@ bool Codigo::Salvar(const QString& pasta) {
         p->SetModificado(true);
         return p->Salvar(QString());
     }
+    SetErroGravacao(QString());
     const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
     if (!GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
         return true;
     const QString dir = SemBarraFinal(pasta.isEmpty() ? atual : pasta);
-    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome()))
-        return false;
     const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvasm");
+    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome())) {
+        SetErroGravacao(TextoF(textos::kErroGravarArquivo, {caminho}));
+        return false;
+    }
 
-    // A text never read (not opened, or unreadable) is the stored file: carried over as it is.
-    if (!GetCarregado() || erroLeitura_) {
-        if (!GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo()) &&
-            !CopiarArquivo(GetArquivo(), caminho))
+    // A text never read (not opened, or unreadable) is the stored file: carried over as it is,
+    // never replaced by an empty text. One that leads nowhere keeps its path, so the project still
+    // names it.
+    if (!GetArquivo().isEmpty() && (!GetCarregado() || erroLeitura_)) {
+        // Gone, a dangling link or a loop: nothing to carry.
+        if (!QFileInfo::exists(GetArquivo()))
+            return true;
+        QString erro;
+        if (!CopiarArquivo(GetArquivo(), caminho, &erro)) {
+            SetErroGravacao(erro);
             return false;
-        if (!GetArquivo().isEmpty() || GetCarregado())
-            SetArquivo(caminho);
+        }
+        SetArquivo(caminho);
         if (!erroLeitura_)
             SetModificado(false);
-        return !erroLeitura_;
+        return true;
     }
 
     QByteArray bytes;
     for (const QString& l : linhas_)
         bytes += l.toUtf8() + '\n';
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!GravarDocumento(caminho, bytes))
         return false;
     SetArquivo(caminho);
     SetModificado(false);
@@ -101,17 +108,23 @@ bool Codigo::Carregar() {
                     break;
                 }
         }
-    } else if (EhDeEquipamento(p) && !GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo())) {
+    } else if (EhDeEquipamento(p) && !GetArquivo().isEmpty()) {
+        // A file gone, a dangling link or one that loops is no text: reported, and the document
+        // stays unloaded so that no save writes an empty text in its place.
         QByteArray bytes;
         QString erro;
         if (!LerArquivoDocumento(GetArquivo(), bytes, &erro)) {
             erroLeitura_ = true;
             SetErroCarga(erro);
-            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo) + u'\n' + erro);
-        } else {
-            linhas_ = EmLinhas(QString::fromStdString(win1252::DecodificarArquivo(
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))));
+            MostrarDialogo(TipoDialogo::Erro,
+                           TextoF(textos::kErroCarregarCodigoNomeado, {GetNome()}) + u'\n' + erro);
+            SetModificado(false);
+            SetCarregado(false);
+            return false;
         }
+        linhas_ = EmLinhas(QString::fromStdString(win1252::DecodificarArquivo(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))));
+        MarcarLido(GetArquivo());
     }
     SetModificado(false);
     SetCarregado(true);

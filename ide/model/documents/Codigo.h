@@ -15,7 +15,8 @@ public:
     // cannot, and the old file stays whole.
     bool Salvar(const QString& pasta) override;
     // A block project's text from its project file ("bloco"/"codigos"/"codigo" named like the
-    // document); an equipment project's from its own file (none yet: empty).
+    // document); an equipment project's from its own file (none yet: empty). False, after telling
+    // why, when that file cannot be read: the document stays unloaded.
     bool Carregar() override;
     void MostrarErro(int) override {}
 

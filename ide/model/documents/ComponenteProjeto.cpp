@@ -2,11 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "ArquivoXml.h"
-
 #include "Projeto.h"
+#include "Textos.h"
 
 ComponenteProjeto::ComponenteProjeto(Projeto* dono, const QString& nome, const QString& arquivo)
     : projeto_(dono), nome_(nome), arquivo_(arquivo) {}
@@ -20,7 +19,7 @@ void ComponenteProjeto::SetModificado(bool modificado) {
         return;
     modificado_ = modificado;
     if (projeto_ && projeto_->GetTipo() == Projeto::kProjetoBloco)
-        projeto_->SetModificado(modificado);
+        projeto_->DocumentoModificado(modificado);
     if (editor_)
         editor_->SetTitulo(modificado ? nome_ + u'*' : nome_);
     if (modificado)
@@ -32,7 +31,22 @@ bool ComponenteProjeto::RenomearArquivo(const QString& novoNome) {
     const QString novo = pasta + u'/' + novoNome;
     if (!QFile::rename(arquivo_, novo))
         return false;
+    if (estampa_.caminho == EstampaArquivo::De(arquivo_).caminho)
+        estampa_ = EstampaArquivo::De(novo);
     arquivo_ = novo;
+    return true;
+}
+
+bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray& bytes) {
+    erroGravacao_.clear();
+    if (!PodeSobrescrever(caminho, estampa_)) {
+        erroGravacao_ =
+            TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
+        return false;
+    }
+    if (!GravarArquivoDocumento(caminho, bytes, &erroGravacao_))
+        return false;
+    MarcarLido(caminho);
     return true;
 }
 
@@ -46,12 +60,9 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
     return pasta;
 }
 
-bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino) {
+bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro) {
     if (QFileInfo(origem) == QFileInfo(destino))
         return true;
     QByteArray bytes;
-    if (!LerArquivoDocumento(origem, bytes))
-        return false;
-    QSaveFile f(destino);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return LerArquivoDocumento(origem, bytes, erro) && GravarArquivoDocumento(destino, bytes, erro);
 }

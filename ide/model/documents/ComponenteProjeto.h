@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "EstampaArquivo.h"
 #include "JanelaDocumento.h"
 #include "Removivel.h"
 #include "ThreadInterface.h"
@@ -47,6 +48,8 @@ public:
     // read stays in its project, marked, and its file is left as it is.
     const QString& GetErroCarga() const { return erroCarga_; }
     const QDateTime& GetDataAlteracao() const { return dataAlteracao_; }
+    // Why the last save failed, naming the file; empty after a save that succeeded.
+    const QString& GetErroGravacao() const { return erroGravacao_; }
 
     // Renames the file inside its folder; on success the new path is kept.
     bool RenomearArquivo(const QString& novoNome);
@@ -59,9 +62,15 @@ protected:
     void SetCarregado(bool c) { carregado_ = c; }
     void SetErroCarga(const QString& e) { erroCarga_ = e; }
     // Carries an unread document's file into another folder: only a regular file of bounded size
-    // is copied. True when `destino` then holds the file.
-    static bool CopiarArquivo(const QString& origem, const QString& destino);
+    // is copied. True when `destino` then holds the file; else `erro` (when given) says why.
+    static bool CopiarArquivo(const QString& origem, const QString& destino, QString* erro = nullptr);
     void SetDataAlteracao(const QDateTime& d) { dataAlteracao_ = d; }
+    void SetErroGravacao(const QString& e) { erroGravacao_ = e; }
+    // The file as this document read it: a save over it after another program changed it asks.
+    void MarcarLido(const QString& caminho) { estampa_ = EstampaArquivo::De(caminho); }
+    // Writes the document's bytes at `caminho` (asking first as MarcarLido says); false, the old
+    // file whole, with GetErroGravacao() naming the file and the cause.
+    bool GravarDocumento(const QString& caminho, const QByteArray& bytes);
 
 private:
     Projeto* projeto_;
@@ -72,4 +81,6 @@ private:
     bool carregado_ = false;
     QDateTime dataAlteracao_;
     QString erroCarga_;
+    QString erroGravacao_;
+    EstampaArquivo estampa_;
 };

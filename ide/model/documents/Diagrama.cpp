@@ -212,6 +212,7 @@ void Diagrama::Esvaziar(bool liberarIds) {
 }
 
 bool Diagrama::Salvar(const QString& pasta) {
+    SetErroGravacao(QString());
     const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
     if (!GetModificado() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
         return true;
@@ -227,15 +228,19 @@ bool Diagrama::Salvar(const QString& pasta) {
         p->SetModificado(true);
         return p->Salvar(QString());
     }
-    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome()))
-        return false;
     const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvdgr");
+    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome())) {
+        SetErroGravacao(TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}));
+        return false;
+    }
 
     if (!desenho_) {
         // Never loaded, or unreadable: the file is carried over as it is. A file that is gone
         // keeps its path, so the project still names the document.
-        if (GetArquivo().isEmpty())
+        if (GetArquivo().isEmpty()) {
+            SetErroGravacao(TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}));
             return false;
+        }
         if (!QFileInfo::exists(GetArquivo()))
             return true;
         // Never over another document's file (a name that collides): this one keeps its own.
@@ -244,8 +249,11 @@ bool Diagrama::Salvar(const QString& pasta) {
             if (outro != this && outro->GetArquivo().compare(caminho, Qt::CaseInsensitive) == 0)
                 return true;
         }
-        if (!CopiarArquivo(GetArquivo(), caminho))
+        QString erro;
+        if (!CopiarArquivo(GetArquivo(), caminho, &erro)) {
+            SetErroGravacao(erro);
             return false;
+        }
         SetArquivo(caminho);
         SetModificado(false);
         return true;
@@ -262,7 +270,7 @@ bool Diagrama::Salvar(const QString& pasta) {
     pugi::xml_node blocos = raiz.append_child("blocos");
     for (const auto& b : blocos_)
         EscreverBloco(blocos, *b);
-    if (!SalvarXml(doc, caminho))
+    if (!GravarDocumento(caminho, TextoXml(doc)))
         return false;
     SetArquivo(caminho);
     SetDataAlteracao(QFileInfo(caminho).lastModified());
@@ -432,6 +440,7 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
     }
     RenomearTodos(*desenho_);
     SetDataAlteracao(QFileInfo(GetArquivo()).lastModified());
+    MarcarLido(GetArquivo());
     SetCarregado(true);
     RemoverLinksDesatualizados();
 

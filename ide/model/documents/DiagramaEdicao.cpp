@@ -351,7 +351,10 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
     SetModificado(true);
     const QString antes = GetArquivo();
     if (!Salvar(QFileInfo(antes).absolutePath()))
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroSalvarDiagrama, {GetNome(), antes}));
+        MostrarDialogo(
+            TipoDialogo::Erro,
+            TextoF(textos::kErroSalvarDiagrama, {GetNome(), antes}) +
+                (GetErroGravacao().isEmpty() ? QString() : QStringLiteral("\r\n") + GetErroGravacao()));
     else if (GetArquivo() != antes)
         GetProjeto()->SetModificado(true);
     return true;

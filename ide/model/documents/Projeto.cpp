@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "ArquivoXml.h"
 #include "Biblioteca.h"
 #include "Codigo.h"
 #include "Compilador.h"
@@ -55,10 +56,35 @@ void Projeto::SetXml(std::unique_ptr<pugi::xml_document> xml) {
 }
 
 void Projeto::SetModificado(bool modificado) {
+    modificadoProprio_ = modificado;
     if (modificado == modificado_)
         return;
     modificado_ = modificado;
     Janelas().AtualizarProjetos();
+}
+
+void Projeto::DocumentoModificado(bool modificado) {
+    bool algum = modificado || modificadoProprio_;
+    for (const auto& d : diagramas_)
+        algum = algum || d->GetModificado();
+    for (const auto& c : codigos_)
+        algum = algum || c->GetModificado();
+    if (algum == modificado_)
+        return;
+    modificado_ = algum;
+    Janelas().AtualizarProjetos();
+}
+
+bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString& caminho, QString& erro) {
+    erro.clear();
+    if (!PodeSobrescrever(caminho, estampa_)) {
+        erro = TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
+        return false;
+    }
+    if (!SalvarXml(xml, caminho, &erro))
+        return false;
+    estampa_ = EstampaArquivo::De(caminho);
+    return true;
 }
 
 QString Projeto::GetPastaGrupo() const {
@@ -92,6 +118,13 @@ void Projeto::ManterDiagrama(std::unique_ptr<Diagrama> diagrama) {
         return;
     diagramas_.push_back(std::move(diagrama));
     OrdenarDiagramas();
+}
+
+void Projeto::ManterCodigo(std::unique_ptr<Codigo> codigo) {
+    if (!codigo)
+        return;
+    codigos_.push_back(std::move(codigo));
+    OrdenarCodigos();
 }
 
 void Projeto::RemoverDiagrama(Diagrama* diagrama) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "EstampaArquivo.h"
 #include "Removivel.h"
 
 class Biblioteca;
@@ -99,7 +100,13 @@ public:
     const QString& GetArquivo() const { return arquivo_; }
     void SetArquivo(const QString& arquivo);
     bool GetModificado() const { return modificado_; }
+    // True marks an edit of the project; false: everything saved (or given up).
     void SetModificado(bool modificado);
+    // A block project's document changed, or was saved or given up: the project stays modified
+    // while any other of its edits is unsaved.
+    void DocumentoModificado(bool modificado);
+    // The project file as it was just read: a save over it after another program changed it asks.
+    void MarcarLido() { estampa_ = EstampaArquivo::De(arquivo_); }
     GrupoProjetosBase* GetGrupo() const { return grupo_; }
     ListaMensagens* GetMensagens() const { return mensagens_; }
     Opcoes* GetOpcoes() const { return opcoes_; }
@@ -133,6 +140,10 @@ protected:
     void SetXml(std::unique_ptr<pugi::xml_document> xml);
     // Keeps a document whose load was tried already; one that failed stays, marked.
     void ManterDiagrama(std::unique_ptr<Diagrama> diagrama);
+    void ManterCodigo(std::unique_ptr<Codigo> codigo);
+    // Writes the project file (asking first as MarcarLido says); false, the old file whole, with
+    // `erro` naming the file and the cause.
+    bool GravarArquivoProjeto(const pugi::xml_document& xml, const QString& caminho, QString& erro);
     void OrdenarDiagramas();
     void OrdenarCodigos();
 
@@ -147,6 +158,8 @@ private:
     QString arquivo_;
     std::string arquivoUtf8_; // read by the compiler at every `.include`
     bool modificado_ = false;
+    bool modificadoProprio_ = false; // an edit outside the documents
+    EstampaArquivo estampa_;
     ListaMensagens* mensagens_;
     std::vector<std::unique_ptr<Diagrama>> diagramas_;
     std::vector<std::unique_ptr<Codigo>> codigos_;

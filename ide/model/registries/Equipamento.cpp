@@ -76,10 +76,10 @@ bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, c
 void Equipamento::Carregar(const QString& caminho) {
     arquivo = QFileInfo(caminho).fileName();
     pugi::xml_document doc;
-    if (!QFile::exists(caminho))
-        throw ErroEquipamento("arquivo não encontrado");
-    if (!CarregarXml(caminho, doc))
-        throw ErroEquipamento("XML inválido");
+    // A folder, a FIFO or a link that loops is said to be no regular file, not missing.
+    QString erro;
+    if (!CarregarXml(caminho, doc, &erro))
+        throw ErroEquipamento(erro.isEmpty() ? std::string("XML inválido") : erro.toStdString());
     const pugi::xml_node raiz = doc.document_element();
     if (!raiz)
         throw ErroEquipamento("XML sem elemento raiz");

@@ -1,9 +1,15 @@
+#include <sys/stat.h>
+
 #include <chrono>
 #include <future>
+#include <iostream>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 
 #include <pugixml.hpp>
 
@@ -134,11 +140,19 @@ TEST_F(Grupo, FirstSaveWritesEveryProjectIntoTheChosenFolderAndBareNames) {
     EXPECT_EQ(LerArquivo(pasta + "/Grupo.dvgrupo"), antes);
 }
 
+// A project file that cannot be opened is named with the reader's reason; it stays in the group,
+// and a save keeps it in its place in the group file.
 TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     EscreverArquivo(pasta + "/ruim.dvbloco", "<projeto");
-    EscreverArquivo(pasta + "/G.dvgrupo",
-                    "<grupo ativo=\"Ninguem\"><projeto path=\"falta.dvbloco\"/>"
-                    "<projeto path=\"ruim.dvbloco\"/><outro path=\"B.dvbloco\"/></grupo>");
+    QDir().mkpath(pasta + "/pasta.dvbloco");
+    ASSERT_EQ(::mkfifo((pasta + "/fila.dvbloco").toUtf8().constData(), 0600), 0);
+    QFile::link(pasta + "/laco2.dvbloco", pasta + "/laco.dvbloco");
+    QFile::link(pasta + "/laco.dvbloco", pasta + "/laco2.dvbloco");
+    EscreverArquivo(
+        pasta + "/G.dvgrupo",
+        "<grupo ativo=\"Ninguem\"><projeto path=\"falta.dvbloco\"/>"
+        "<projeto path=\"ruim.dvbloco\"/><outro path=\"B.dvbloco\"/><projeto path=\"pasta.dvbloco\"/>"
+        "<projeto path=\"fila.dvbloco\"/><projeto path=\"laco.dvbloco\"/></grupo>");
     auto b = NovoBloco("B");
     ASSERT_TRUE(b->Salvar(pasta));
     auto g = Abrir(pasta + "/G.dvgrupo");
@@ -147,12 +161,31 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     EXPECT_EQ(g->GetProjeto(0)->GetNome(), "B");
     EXPECT_EQ(g->GetProjetoAtivo(), nullptr);
     EXPECT_TRUE(g->GetModificado());
-    ASSERT_EQ(dialogos.caixas.size(), 2u);
-    EXPECT_EQ(dialogos.caixas[0].texto,
-              TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}));
-    EXPECT_EQ(dialogos.caixas[1].texto, Texto(textos::kArquivoInvalidoProjeto) + "\r\n" +
-                                            QDir::toNativeSeparators(pasta + "/ruim.dvbloco") + "\r\n" +
-                                            MotivoXmlInvalido(pasta + "/ruim.dvbloco"));
+    QStringList vistos;
+    for (const auto& c : dialogos.caixas)
+        vistos << c.texto;
+    EXPECT_EQ(vistos, (QStringList{TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}),
+                                   Texto(textos::kArquivoInvalidoProjeto) + "\r\n" +
+                                       QDir::toNativeSeparators(pasta + "/ruim.dvbloco") + "\r\n" +
+                                       MotivoXmlInvalido(pasta + "/ruim.dvbloco"),
+                                   TextoF(textos::kArquivoNaoComum, {pasta + "/pasta.dvbloco"}),
+                                   TextoF(textos::kArquivoNaoComum, {pasta + "/fila.dvbloco"}),
+                                   TextoF(textos::kArquivoNaoComum, {pasta + "/laco.dvbloco"})}));
+    ASSERT_EQ(g->GetProjetosNaoAbertos().size(), 5u);
+    EXPECT_EQ(g->GetProjetosNaoAbertos()[0].arquivo, pasta + "/falta.dvbloco");
+    EXPECT_EQ(g->GetProjetosNaoAbertos()[4].posicao, 1);
+
+    // A plain save keeps every one of them where it was.
+    ASSERT_TRUE(g->Salvar(false));
+    EXPECT_EQ(LerArquivo(pasta + "/G.dvgrupo").toStdString(), "<?xml version=\"1.0\"?>\n"
+                                                              "<grupo ativo=\"\">\n"
+                                                              "  <projeto path=\"falta.dvbloco\" />\n"
+                                                              "  <projeto path=\"ruim.dvbloco\" />\n"
+                                                              "  <projeto path=\"B.dvbloco\" />\n"
+                                                              "  <projeto path=\"pasta.dvbloco\" />\n"
+                                                              "  <projeto path=\"fila.dvbloco\" />\n"
+                                                              "  <projeto path=\"laco.dvbloco\" />\n"
+                                                              "</grupo>\n");
 
     dialogos.caixas.clear();
     EscreverArquivo(pasta + "/x.dvgrupo", "nada");
@@ -161,6 +194,123 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoInvalido) + "\r\n" +
                                             QDir::toNativeSeparators(pasta + "/x.dvgrupo") + "\r\n" +
                                             QString::fromUtf8("O arquivo não contém um documento XML."));
+}
+
+// The group file names only project files that are on disk: one never written is left out (the
+// save fails and says so), one written before keeps its old file. A group file that cannot be
+// written is named with the system's reason.
+TEST_F(Grupo, TheGroupFileNamesNoProjectFileThatWasNotWritten) {
+    auto* velho = NovoExe(grupo, "Velho", {}, pasta);
+    auto* novo = new ProjetoExeFalso(&grupo, QStringLiteral("Novo"));
+    grupo.AddProjeto(novo);
+    grupo.AddProjeto(NovoBloco("B").release());
+    velho->falharSalvar = true;
+    novo->falharSalvar = true;
+    grupo.SetModificado(true);
+    EXPECT_FALSE(grupo.Salvar(false));
+    EXPECT_TRUE(grupo.GetModificado());
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/Novo.dvequip"));
+    EXPECT_EQ(LerArquivo(pasta + "/Grupo.dvgrupo").toStdString(), "<?xml version=\"1.0\"?>\n"
+                                                                  "<grupo ativo=\"\">\n"
+                                                                  "  <projeto path=\"Velho.dvequip\" />\n"
+                                                                  "  <projeto path=\"B.dvbloco\" />\n"
+                                                                  "</grupo>\n");
+
+    velho->falharSalvar = false;
+    novo->falharSalvar = false;
+    QFile::remove(pasta + "/Grupo.dvgrupo");
+    QDir().mkpath(pasta + "/Grupo.dvgrupo/ocupado");
+    dialogos.caixas.clear();
+    EXPECT_FALSE(grupo.Salvar(false));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    const QString prefixo = Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+                            TextoF(textos::kFalhaGravarArquivo, {pasta + "/Grupo.dvgrupo", QString()});
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(prefixo)) << dialogos.caixas[0].texto.toStdString();
+    EXPECT_GT(dialogos.caixas[0].texto.size(), prefixo.size()) << "the system's reason follows";
+    EXPECT_TRUE(grupo.GetModificado());
+}
+
+// The other program of the lock test: this test program run again with only the test below, it
+// opens the group it is given, says what it was told, and holds the group until its input closes.
+TEST(GrupoOutroPrograma, DISABLED_SeguraOGrupo) {
+    const QString arquivo = qEnvironmentVariable("DRAVIK_GRUPO_SEGURADO");
+    if (arquivo.isEmpty())
+        GTEST_SKIP();
+    DialogosRoteiro dialogos;
+    auto g = GrupoProjetos::Abrir(arquivo);
+    for (const auto& c : dialogos.caixas)
+        std::cout << "caixa:" << c.texto.toStdString() << std::endl;
+    std::cout << (g ? "resultado:aberto" : "resultado:recusado") << std::endl;
+    if (g)
+        while (std::cin.get() != EOF) {
+        }
+}
+
+// Two programs on one group: the second is told who holds it (user, computer, process) and does
+// not open it, nor save over it; once the first closes the group, it opens.
+TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
+    const auto outroPrograma = [](QProcess& p, const QString& arquivo) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DRAVIK_GRUPO_SEGURADO", arquivo);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=GrupoOutroPrograma.DISABLED_SeguraOGrupo"});
+        EXPECT_TRUE(p.waitForStarted(10000));
+        QByteArray saida;
+        const auto completa = [&] {
+            const qsizetype i = saida.indexOf("resultado:");
+            return i >= 0 && saida.indexOf('\n', i) >= 0;
+        };
+        while (!completa() && p.waitForReadyRead(20000))
+            saida += p.readAllStandardOutput();
+        return saida;
+    };
+    const QString host = QSysInfo::machineHostName();
+
+    // This program holds its saved group: the other one is told so, naming this process.
+    grupo.AddProjeto(NovoBloco("B").release());
+    ASSERT_TRUE(grupo.Salvar(false));
+    const QString meu = pasta + "/Grupo.dvgrupo";
+    {
+        QProcess outro;
+        const QByteArray saida = outroPrograma(outro, meu);
+        EXPECT_TRUE(saida.contains("resultado:recusado")) << saida.toStdString();
+        const QString esperado =
+            TextoF(textos::kGrupoEmUso, {meu, QFileInfo(meu + ".lock").owner(), host,
+                                         QString::number(QCoreApplication::applicationPid())});
+        EXPECT_TRUE(QString::fromUtf8(saida).contains("caixa:" + esperado)) << saida.toStdString();
+        EXPECT_TRUE(outro.waitForFinished(20000));
+    }
+
+    // The other program holds a group: this one is refused at open and at a save onto it.
+    const QString dele = pasta + "/sub/Outro.dvgrupo";
+    QDir().mkpath(pasta + "/sub");
+    EscreverArquivo(dele, "<grupo ativo=\"\"/>");
+    QProcess outro;
+    const QByteArray saida = outroPrograma(outro, dele);
+    ASSERT_TRUE(saida.contains("resultado:aberto")) << saida.toStdString();
+    const QString esperado = TextoF(textos::kGrupoEmUso, {dele, QFileInfo(dele + ".lock").owner(), host,
+                                                          QString::number(outro.processId())});
+    dialogos.caixas.clear();
+    EXPECT_FALSE(Abrir(dele));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, esperado);
+    GrupoProjetos mesmoNome(QStringLiteral("Outro"), true);
+    dialogos.pasta = [&](const QString&) { return pasta + "/sub"; };
+    dialogos.caixas.clear();
+    EXPECT_FALSE(mesmoNome.Salvar(false));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, esperado);
+    EXPECT_EQ(LerArquivo(dele), "<grupo ativo=\"\"/>");
+
+    // Closed there, it opens here.
+    outro.closeWriteChannel();
+    ASSERT_TRUE(outro.waitForFinished(20000));
+    dialogos.caixas.clear();
+    EXPECT_TRUE(Abrir(dele));
+    EXPECT_TRUE(dialogos.caixas.empty());
 }
 
 // Two projects over one file would overwrite each other's edits: the file is opened once, the
@@ -303,7 +453,8 @@ TEST_F(Grupo, EquipmentProjectsNeedTheirEquipment) {
     GrupoProjetos g(QStringLiteral("G"), true);
     g.SetEquipamentos(equips.get());
     EXPECT_EQ(g.CarregarProjeto(g.CarregarXMLProjeto(pasta + "/E.dvequip"), true), nullptr);
-    EXPECT_EQ(dialogos.caixas.back().texto, TextoF(textos::kEquipamentoIndisponivel, {"E", "sumiu.equip"}));
+    EXPECT_EQ(dialogos.caixas.back().texto, TextoF(textos::kEquipamentoIndisponivel, {"E", "sumiu.equip"}) +
+                                                "\r\n" + QDir::toNativeSeparators(pasta + "/E.dvequip"));
     EXPECT_TRUE(g.GetModificado());
 }
 
@@ -313,6 +464,7 @@ TEST_F(Grupo, NewDocumentsAreNumberedOverTheGroupsEquipmentProjects) {
     auto bloco = NovoBloco("Bl");
     ProjetoBloco* bl = bloco.get();
     grupo.AddProjeto(bloco.release());
+    EscreverArquivo(pasta + "/Código 2.dvasm", "ret\n");
     ASSERT_NE(grupo.ImportarCodigo(a, pasta + "/Código 2.dvasm"), nullptr);
     Diagrama* d = grupo.NovoDiagrama(b);
     ASSERT_NE(d, nullptr);

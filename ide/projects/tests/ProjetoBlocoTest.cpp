@@ -179,27 +179,34 @@ TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
             v.append_attribute("tam_array") = tam;
         };
     };
-    const auto tamanho = [](const char* t) {
-        return TextoF(textos::kTamanhoArrayForaDosLimites, {"Ruim", "a", QString::fromLatin1(t)});
+    const auto tamanho = [&](const char* t) {
+        return QDir::toNativeSeparators(pasta + "/Ruim.dvbloco") + u'\n' +
+               TextoF(textos::kTamanhoArrayForaDosLimites, {"Ruim", "a", QString::fromLatin1(t)});
+    };
+    // The others name the file and the value that could not be used.
+    const auto valor = [&](const char* v) {
+        return QDir::toNativeSeparators(pasta + "/Ruim.dvbloco") + u'\n' +
+               TextoF(textos::kValorInvalidoProjeto, {QString::fromLatin1(v)});
     };
     struct Caso {
         const char* nome;
         std::function<void(pugi::xml_node)> estragar;
         QString detalhe = {};
     } casos[] = {
-        {"icon not PNG", [](pugi::xml_node r) { r.child("bloco").attribute("icone") = "0102"; }},
-        {"no category", [](pugi::xml_node r) { r.remove_attribute("categoria"); }},
-        {"no bloco", [](pugi::xml_node r) { r.remove_child("bloco"); }},
+        {"icon not PNG", [](pugi::xml_node r) { r.child("bloco").attribute("icone") = "0102"; },
+         valor("icone")},
+        {"no category", [](pugi::xml_node r) { r.remove_attribute("categoria"); }, valor("categoria")},
+        {"no bloco", [](pugi::xml_node r) { r.remove_child("bloco"); }, valor("bloco")},
         {"size no number", array("vars", "var", "tipo_var", "dez"), tamanho("dez")},
         {"negative size", array("vars", "var", "tipo_var", "-5"), tamanho("-5")},
         {"size past 32 bits", array("configs", "config", "tipo_config", "2147483648"), tamanho("2147483648")},
         {"negative accumulator", array("acumuladores", "acumulador", "tipo_acumulador", "-1"), tamanho("-1")},
         {"unknown type",
-         [](pugi::xml_node r) {
-             r.child("bloco").child("vars").first_child().attribute("tipo_var") = "Xis";
-         }},
+         [](pugi::xml_node r) { r.child("bloco").child("vars").first_child().attribute("tipo_var") = "Xis"; },
+         valor("tipo_var")},
         {"limit missing",
-         [](pugi::xml_node r) { r.child("bloco").child("params").first_child().remove_attribute("min"); }},
+         [](pugi::xml_node r) { r.child("bloco").child("params").first_child().remove_attribute("min"); },
+         valor("min")},
         {"module version no number",
          [](pugi::xml_node r) {
              auto m = r.child("bloco").child("modulos").append_child("modulo");
@@ -207,7 +214,9 @@ TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
              auto pp = m.append_child("parametros").append_child("parametro");
              pp.append_attribute("nome") = "version";
              pp.append_attribute("valor") = "v2";
-         }},
+         },
+         QDir::toNativeSeparators(pasta + "/Ruim.dvbloco") +
+             QString::fromUtf8("\n'v2' não é um inteiro válido")},
     };
     for (const Caso& c : casos) {
         pugi::xml_document doc;
@@ -239,6 +248,40 @@ TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
     EXPECT_EQ(q->vars[0]->tipo_var_bloco, tvbInterna);
     EXPECT_EQ(q->vars[1]->tipo_var_bloco, tvbInterna);
     EXPECT_EQ(q->vars[2]->tipo_var_bloco, tvbEntrada);
+}
+
+// A save that cannot write the project file names it and says why, and the project keeps no path
+// to a file it did not write; a save over a file another program changed asks first.
+TEST_F(Bloco, ASaveNamesTheFileItCouldNotWriteAndAsksOverAFileChangedOnDisk) {
+    auto p = NovoBloco("B");
+    const QString arquivo = pasta + "/B.dvbloco";
+    QDir().mkpath(arquivo + "/ocupado");
+    dialogos.caixas.clear();
+    EXPECT_FALSE(p->Salvar(pasta));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    const QString prefixo = TextoF(textos::kNaoFoiPossivelSalvarBloco, {"B"}) + "\r\n" +
+                            TextoF(textos::kFalhaGravarArquivo, {arquivo, QString()});
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(prefixo)) << dialogos.caixas[0].texto.toStdString();
+    EXPECT_GT(dialogos.caixas[0].texto.size(), prefixo.size()) << "the system's reason follows";
+    EXPECT_TRUE(p->GetArquivo().isEmpty());
+    EXPECT_TRUE(p->GetModificado());
+
+    QDir(arquivo).removeRecursively();
+    ASSERT_TRUE(p->Salvar(pasta));
+    const QByteArray outro = LerArquivo(arquivo) + "<!-- outro programa -->\n";
+    EscreverArquivo(arquivo, outro);
+    for (const int resposta : {mrNao, mrSim}) {
+        p->SetModificado(true);
+        dialogos.caixas.clear();
+        dialogos.respostas = {resposta};
+        EXPECT_EQ(p->Salvar(pasta), resposta == mrSim);
+        ASSERT_FALSE(dialogos.caixas.empty());
+        EXPECT_EQ(dialogos.caixas[0],
+                  (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
+                                          TextoF(textos::kArquivoAlteradoNoDisco, {arquivo})}));
+        EXPECT_EQ(LerArquivo(arquivo) == outro, resposta == mrNao);
+        EXPECT_EQ(p->GetModificado(), resposta == mrNao);
+    }
 }
 
 TEST_F(Bloco, SavingAnUnchangedProjectIntoItsOwnFolderWritesNothing) {

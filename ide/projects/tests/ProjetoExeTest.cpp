@@ -1,5 +1,9 @@
 // Equipment projects: the ".dvequip" file, module globals, and the configuration and accumulator
 // tables with their packing and limits.
+#include <sys/stat.h>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -7,11 +11,13 @@
 #include <QDir>
 
 #include "ArquivoXml.h"
+#include "Codigo.h"
 #include "DiagramasTeste.h"
 #include "Equipamento.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
+#include "ListaMensagens.h"
 #include "ModuloInfo.h"
 #include "ProjetoExe.h"
 #include "Textos.h"
@@ -21,9 +27,23 @@ namespace {
 const char* const kEquip = R"(<?xml version="1.0"?>
 <equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
 
+// The test group with a message list, where a project reports what it adjusted at open.
+class GrupoComMensagens : public GrupoTeste {
+public:
+    ListaMensagens* GetMensagens() const override { return &lista; }
+    std::vector<QString> Textos() const {
+        std::vector<QString> r;
+        for (int i = 0; i < lista.Quantidade(); ++i)
+            r.push_back(lista.GetMensagem(i).texto);
+        return r;
+    }
+    mutable ListaMensagens lista;
+};
+
 class ProjetoExeTeste : public ::testing::Test {
 protected:
     ProjetoExeTeste() {
+        grupo.pasta = t.tmp.path();
         EscreverArquivo(t.tmp.path() + "/Equipamentos/t.equip", kEquip);
         equips = std::make_unique<ListaGlobalEquips>(t.tmp.path() + "/Equipamentos");
         equips->Carregar();
@@ -32,7 +52,7 @@ protected:
     }
 
     std::unique_ptr<ProjetoExe> Novo() {
-        auto p = std::make_unique<ProjetoExe>(&t.grupo, "E", "d", "1", t.opcoes.get());
+        auto p = std::make_unique<ProjetoExe>(&grupo, "E", "d", "1", t.opcoes.get());
         p->SetBiblioteca(t.bib.get());
         p->SetEquipamentos(equips.get());
         p->SetModulos(&t.modulos);
@@ -50,6 +70,7 @@ protected:
     }
 
     DiagramasTeste t;
+    GrupoComMensagens grupo;
     std::unique_ptr<ListaGlobalEquips> equips;
     bool ok = false;
 };
@@ -92,9 +113,10 @@ TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
     EXPECT_FALSE(QFile::exists(t.tmp.path() + "/E.dvequip"));
 }
 
-// A stored block whose text holds the size it announces is taken as it is, without asking the
-// equipment package; one whose text does not is made whole at the model's size, what the text holds
-// over the model's defaults, and the project counts as modified.
+// A stored block of the model's size whose text holds it is taken as it is; one whose text does not,
+// or whose size is not the model version's, is made whole at the model's size, what the text holds
+// over the model's defaults (or cut at that size), reported once, and the project counts as
+// modified.
 TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
     t.Carregar();
     t.dialogos.caixas.clear();
@@ -107,7 +129,8 @@ TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
     };
     const std::vector<Caso> casos = {
         {"10", "0102030405060708090A", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
-        {"3", "01AB00", {1, 0xAB, 0}, false},
+        {"3", "01AB00", {1, 0xAB, 0, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
+        {"12", "0102030405060708090A0B0C", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
         {"4000000000", "0102", {1, 2, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
         {"10", "0102", {1, 2, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
         {"10", "01ZZ03", {1, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xB4}, true},
@@ -123,11 +146,13 @@ TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tamanho) + " " + c.hex);
         gravar(c.tamanho, c.hex);
+        grupo.lista.Limpar();
         auto p = Reler(arq);
         ASSERT_TRUE(ok);
         EXPECT_EQ(p->config, c.esperado);
         EXPECT_EQ(p->tamanhoConfig, c.esperado.size());
         EXPECT_EQ(p->GetModificado(), c.modificado);
+        EXPECT_EQ(grupo.lista.Quantidade(), c.modificado ? 1 : 0) << "reported once when adjusted";
         // Saved, it reads back as it is, unchanged.
         QFile::remove(t.tmp.path() + "/E.dvequip");
         p->SetModificado(true);
@@ -137,6 +162,13 @@ TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
         EXPECT_FALSE(r->GetModificado());
     }
     EXPECT_TRUE(t.dialogos.caixas.empty()) << t.dialogos.caixas.front().texto.toStdString();
+    gravar("3", "01AB00");
+    grupo.lista.Limpar();
+    Reler(arq);
+    ASSERT_EQ(grupo.lista.Quantidade(), 1);
+    EXPECT_TRUE(grupo.lista.GetMensagem(0).texto.endsWith(
+        TextoF(textos::kTamanhoConfigModelo, {"E", "3", "1", "10"})))
+        << grupo.lista.GetMensagem(0).texto.toStdString();
 
     // With its package out of reach, a whole block still loads: nothing asks the package.
     t.dialogos.caixas.clear();
@@ -192,19 +224,20 @@ TEST_F(ProjetoExeTeste, ModuleTablesGetTheGlobalsWhateverTheFlags) {
     EXPECT_TRUE(QFile::exists(t.tmp.path() + "/OBJ/__tsgl_table.kyobj"));
 }
 
+// A refused project names its file and the value that could not be used.
 TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {
     t.Carregar();
-    const std::vector<const char*> corpos = {
-        R"(<exe><diagramas><diagrama nome="../fora" path="x.dvdgr"/></diagramas></exe>)",
-        R"(<exe><codigos><codigo nome="a/b" path="x.dvasm"/></codigos></exe>)",
-        R"(<exe><diagramas><diagrama nome="..\fora" path="x.dvdgr"/></diagramas></exe>)",
-        R"(<exe><diagramas><diagrama nome=".." path="x.dvdgr"/></diagramas></exe>)",
-        R"(<exe><codigos><codigo nome="" path="x.dvasm"/></codigos></exe>)",
-        R"(<exe><config_equip versao="x" tamanho="1" config="00"/></exe>)",
-        R"(<exe><modulos><modulo nome="m"><global nome="g"/></modulo></modulos></exe>)",
-        R"(<outro/>)",
+    const std::vector<std::pair<const char*, const char*>> corpos = {
+        {R"(<exe><diagramas><diagrama nome="../fora" path="x.dvdgr"/></diagramas></exe>)", "diagrama"},
+        {R"(<exe><codigos><codigo nome="a/b" path="x.dvasm"/></codigos></exe>)", "codigo"},
+        {R"(<exe><diagramas><diagrama nome="..\fora" path="x.dvdgr"/></diagramas></exe>)", "diagrama"},
+        {R"(<exe><diagramas><diagrama nome=".." path="x.dvdgr"/></diagramas></exe>)", "diagrama"},
+        {R"(<exe><codigos><codigo nome="" path="x.dvasm"/></codigos></exe>)", "codigo"},
+        {R"(<exe><config_equip versao="x" tamanho="1" config="00"/></exe>)", "versao"},
+        {R"(<exe><modulos><modulo nome="m"><global nome="g"/></modulo></modulos></exe>)", "valor"},
+        {R"(<outro/>)", "exe"},
     };
-    for (const char* corpo : corpos) {
+    for (const auto& [corpo, valor] : corpos) {
         const QString arq = t.tmp.path() + "/R.dvequip";
         EscreverArquivo(arq,
                         QByteArray("<projeto tipo=\"exe\" equipamento=\"t.equip\">") + corpo + "</projeto>");
@@ -213,7 +246,227 @@ TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {
         EXPECT_FALSE(ok) << corpo;
         ASSERT_FALSE(t.dialogos.caixas.empty());
         EXPECT_EQ(t.dialogos.caixas.back().texto,
-                  TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arq}));
+                  TextoF(textos::kNaoFoiPossivelCarregarProjetoNomeado, {arq}) + "\r\n" +
+                      TextoF(textos::kValorInvalidoProjeto, {valor}));
+    }
+}
+
+// An address that does not fit in 32 bits is refused with a message, never wrapped into another
+// controller's address; the project opens without one.
+TEST_F(ProjetoExeTeste, AnAddressBeyond32BitsIsRefusedNotWrapped) {
+    t.Carregar();
+    struct Caso {
+        const char* texto;
+        bool aceito;
+        std::uint32_t valor;
+    };
+    const std::vector<Caso> casos = {
+        {"4294967295", true, 4294967295u},     {"0", true, 0}, {"4294967297", false, 0}, {"-1", false, 0},
+        {"99999999999999999999999", false, 0},
+    };
+    const QString arq = t.tmp.path() + "/A.dvequip";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EscreverArquivo(arq, QByteArray("<projeto tipo=\"exe\" equipamento=\"t.equip\" endereco=\"") +
+                                 c.texto +
+                                 "\"><exe><config_equip versao=\"1\" tamanho=\"10\" "
+                                 "config=\"0102030405060708090A\"/></exe></projeto>");
+        t.dialogos.caixas.clear();
+        auto p = Reler(arq);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(p->enderecoDefinido, c.aceito);
+        EXPECT_EQ(p->endereco, c.valor);
+        EXPECT_EQ(p->GetModificado(), !c.aceito);
+        if (c.aceito) {
+            EXPECT_TRUE(t.dialogos.caixas.empty());
+        } else {
+            ASSERT_EQ(t.dialogos.caixas.size(), 1u);
+            EXPECT_EQ(t.dialogos.caixas[0].texto, TextoF(textos::kEnderecoForaDoIntervalo, {"E", c.texto}));
+        }
+    }
+}
+
+// A save writes the documents first; one that cannot be written fails the save with its file and
+// the system's reason, and the project file is not written to name it.
+TEST_F(ProjetoExeTeste, AFailedSaveNamesTheFileAndWhyAndWritesNoProjectFileNamingIt) {
+    t.Carregar();
+    const QString pasta = t.tmp.path() + "/salvo";
+    QDir().mkpath(pasta);
+    const auto novo = [&] {
+        auto p = Novo();
+        p->equipamento = "t.equip";
+        p->SetConfig(1, std::vector<std::uint8_t>(10, 0));
+        auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
+        d->Carregar();
+        d->SetModificado(true);
+        p->AddDiagrama(std::move(d), true);
+        auto c = std::make_unique<Codigo>(p.get(), "C", QString());
+        p->AddCodigo(std::move(c));
+        p->GetCodigo(0)->GetLinhas() = {"ret"};
+        p->GetCodigo(0)->SetModificado(true);
+        p->SetModificado(true);
+        return p;
+    };
+    // Each row: the path that a folder squats, so that nothing can be written there.
+    for (const char* ocupado : {"D.dvdgr", "C.dvasm", "E.dvequip"}) {
+        SCOPED_TRACE(ocupado);
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta + "/" + ocupado + "/dentro");
+        auto p = novo();
+        t.dialogos.caixas.clear();
+        EXPECT_FALSE(p->Salvar(pasta));
+        ASSERT_EQ(t.dialogos.caixas.size(), 1u);
+        const QString texto = t.dialogos.caixas[0].texto;
+        const QString prefixo = TextoF(textos::kNaoFoiPossivelSalvarEquipamento, {"E"}) + "\r\n" +
+                                TextoF(textos::kFalhaGravarArquivo, {pasta + "/" + ocupado, QString()});
+        EXPECT_TRUE(texto.startsWith(prefixo)) << texto.toStdString();
+        EXPECT_GT(texto.size(), prefixo.size()) << "the system's reason follows";
+        EXPECT_TRUE(p->GetModificado());
+        EXPECT_TRUE(p->GetArquivo().isEmpty()) << "the project names no file it did not write";
+        if (QString(ocupado) != "E.dvequip") {
+            EXPECT_FALSE(QFileInfo(pasta + "/E.dvequip").isFile()) << "no project file names the document";
+        }
+        // The folder freed, the same save writes everything.
+        QDir(pasta + "/" + ocupado).removeRecursively();
+        t.dialogos.caixas.clear();
+        EXPECT_TRUE(p->Salvar(pasta));
+        EXPECT_TRUE(t.dialogos.caixas.empty());
+        EXPECT_EQ(p->GetArquivo(), pasta + "/E.dvequip");
+    }
+}
+
+// A code document whose file is gone, a dangling link, a link that loops or no regular file is
+// reported at open and stays unloaded; neither a save nor a save as writes over what is stored. A
+// save as cannot carry a folder or a FIFO over, and says so.
+TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten) {
+    t.Carregar();
+    const QString pasta = t.tmp.path() + "/p";
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> preparar;
+        textos::Id erro;
+        bool salvarComo;
+    };
+    const std::vector<Caso> casos = {
+        {"ausente", [](const QString&) {}, textos::kArquivoNaoEncontradoAspas, true},
+        {"link solto", [&](const QString& c) { QFile::link(pasta + "/nenhum.txt", c); },
+         textos::kArquivoNaoEncontradoAspas, true},
+        {"link em laço",
+         [&](const QString& c) {
+             QFile::link(pasta + "/b.dvasm", c);
+             QFile::link(c, pasta + "/b.dvasm");
+         },
+         textos::kArquivoNaoComum, true},
+        {"pasta", [](const QString& c) { QDir().mkpath(c); }, textos::kArquivoNaoComum, false},
+        {"fifo", [](const QString& c) { ASSERT_EQ(mkfifo(c.toLocal8Bit().constData(), 0600), 0); },
+         textos::kArquivoNaoComum, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta + "/outra");
+        const QString codigo = pasta + "/C.dvasm";
+        c.preparar(codigo);
+        EscreverArquivo(pasta + "/E.dvequip",
+                        "<projeto tipo=\"exe\" equipamento=\"t.equip\"><exe><config_equip versao=\"1\" "
+                        "tamanho=\"10\" config=\"0102030405060708090A\"/><codigos><codigo nome=\"C\" "
+                        "path=\"C.dvasm\"/></codigos></exe></projeto>");
+        const QFileInfo antes(codigo);
+        t.dialogos.caixas.clear();
+        auto p = Reler(pasta + "/E.dvequip");
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(p->GetNumCodigos(), 1);
+        Codigo* cod = p->GetCodigo(0);
+        EXPECT_FALSE(cod->GetCarregado());
+        EXPECT_EQ(cod->GetErroCarga(), TextoF(c.erro, {codigo}));
+        ASSERT_EQ(t.dialogos.caixas.size(), 1u);
+        EXPECT_EQ(t.dialogos.caixas[0].texto,
+                  TextoF(textos::kErroCarregarCodigoNomeado, {"C"}) + "\n" + TextoF(c.erro, {codigo}));
+
+        // Saved in place and into another folder: still listed, nothing written at its path.
+        p->SetModificado(true);
+        t.dialogos.caixas.clear();
+        EXPECT_TRUE(p->Salvar(pasta));
+        EXPECT_TRUE(t.dialogos.caixas.empty());
+        p->SetModificado(true);
+        EXPECT_EQ(p->Salvar(pasta + "/outra"), c.salvarComo);
+        EXPECT_FALSE(QFileInfo(pasta + "/outra/C.dvasm").isFile());
+        const QFileInfo depois(codigo);
+        EXPECT_EQ(depois.exists(), antes.exists());
+        EXPECT_EQ(depois.isSymLink(), antes.isSymLink());
+        EXPECT_EQ(depois.isDir(), antes.isDir());
+        EXPECT_FALSE(depois.isFile() && depois.size() == 0 && !antes.isFile())
+            << "no empty text in its place";
+        auto salvo = Reler(pasta + "/E.dvequip");
+        ASSERT_EQ(salvo->GetNumCodigos(), 1);
+        EXPECT_EQ(salvo->GetCodigo(0)->GetArquivo(), codigo);
+        if (c.salvarComo) {
+            auto copia = Reler(pasta + "/outra/E.dvequip");
+            ASSERT_EQ(copia->GetNumCodigos(), 1);
+            EXPECT_EQ(copia->GetCodigo(0)->GetArquivo(), codigo);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(pasta + "/outra/E.dvequip"));
+            ASSERT_FALSE(t.dialogos.caixas.empty());
+            EXPECT_TRUE(t.dialogos.caixas.back().texto.contains(TextoF(textos::kArquivoNaoComum, {codigo})))
+                << t.dialogos.caixas.back().texto.toStdString();
+        }
+    }
+}
+
+// Before a save writes over a document or project file that another program changed since this
+// one read it, the user is asked; "Não" leaves the other program's file as it is and the save fails.
+TEST_F(ProjetoExeTeste, ASaveOverAFileChangedOnDiskAsksFirst) {
+    t.Carregar();
+    const QString pasta = t.tmp.path() + "/m";
+    for (const char* arquivo : {"D.dvdgr", "C.dvasm", "E.dvequip"}) {
+        for (const int resposta : {mrNao, mrSim}) {
+            SCOPED_TRACE(std::string(arquivo) + (resposta == mrSim ? " Sim" : " Não"));
+            QDir(pasta).removeRecursively();
+            QDir().mkpath(pasta);
+            {
+                auto p = Novo();
+                p->equipamento = "t.equip";
+                p->SetConfig(1, std::vector<std::uint8_t>(10, 0));
+                auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
+                d->Carregar();
+                d->SetModificado(true);
+                p->AddDiagrama(std::move(d), true);
+                p->AddCodigo(std::make_unique<Codigo>(p.get(), "C", QString()));
+                p->GetCodigo(0)->SetModificado(true);
+                p->SetModificado(true);
+                ASSERT_TRUE(p->Salvar(pasta));
+            }
+            auto p = Reler(pasta + "/E.dvequip");
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(p->CarregarDocumentos());
+            // The other program's save.
+            const QString alvo = pasta + "/" + arquivo;
+            QByteArray outro = LerArquivo(alvo);
+            outro.append(QString(arquivo) == "C.dvasm" ? "; do outro programa\n" : "<!-- outro -->\n");
+            EscreverArquivo(alvo, outro);
+            p->GetDiagrama(0)->SetModificado(true);
+            p->GetCodigo(0)->GetLinhas() = {"ret"};
+            p->GetCodigo(0)->SetModificado(true);
+            p->SetModificado(true);
+            t.dialogos.caixas.clear();
+            t.dialogos.respostas = {resposta};
+            EXPECT_EQ(p->Salvar(pasta), resposta == mrSim);
+            ASSERT_GE(t.dialogos.caixas.size(), 1u);
+            EXPECT_EQ(t.dialogos.caixas[0],
+                      (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
+                                              TextoF(textos::kArquivoAlteradoNoDisco, {alvo})}));
+            if (resposta == mrSim) {
+                EXPECT_EQ(t.dialogos.caixas.size(), 1u);
+                EXPECT_NE(LerArquivo(alvo), outro);
+                EXPECT_FALSE(p->GetModificado());
+            } else {
+                ASSERT_EQ(t.dialogos.caixas.size(), 2u);
+                EXPECT_TRUE(t.dialogos.caixas[1].texto.contains(
+                    TextoF(textos::kFalhaGravarArquivo, {alvo, Texto(textos::kAlteradoPorOutroPrograma)})));
+                EXPECT_EQ(LerArquivo(alvo), outro);
+                EXPECT_TRUE(p->GetModificado());
+            }
+        }
     }
 }
 

@@ -11,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -161,6 +167,54 @@ TEST_F(LeitorImagem, ArquivoAusenteOuDanificadoPeloCaminhoDoProjeto) {
         FAIL();
     } catch (const ErroSessao& e) {
         EXPECT_EQ(e.Texto(), Texto(textos::kErroLeituraExecutavel) + Texto(textos::kExecutavelInvalido));
+    }
+}
+
+// The image is read as every document is: a folder, a link that loops, a FIFO or a link to a device
+// is said to be no regular file, at once; nothing blocks or reads without end.
+TEST_F(LeitorImagem, UmaImagemQueNaoEArquivoComumERecusadaSemBloquear) {
+    const QString exe = pasta->path() + "/Hostil.kyexe";
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+    };
+    const std::vector<Caso> casos = {
+        {"pasta", [&] { QDir().mkpath(exe); }},
+        {"link em laço",
+         [&] {
+             QFile::link(exe + ".b", exe);
+             QFile::link(exe, exe + ".b");
+         }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(exe.toUtf8().constData(), 0600), 0); }},
+        {"link para /dev/zero", [&] { QFile::link("/dev/zero", exe); }},
+    };
+    ProjetoSessao p;
+    p.nome = "Hostil";
+    p.arquivo = pasta->path() + "/Hostil.dvequip";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(exe + ".b");
+        QFile::remove(exe);
+        QDir(exe).removeRecursively();
+        c.preparar();
+        DebugExe leitor;
+        auto lido = std::async(std::launch::async, [&]() -> QString {
+            try {
+                leitor.CarregarExe(p);
+                return QString();
+            } catch (const ErroSessao& e) {
+                return e.Texto();
+            }
+        });
+        if (lido.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // A reader blocked on the FIFO: a writer that closes at once lets it end.
+            const int fd = ::open(exe.toUtf8().constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            ADD_FAILURE() << "the read blocked";
+        }
+        EXPECT_EQ(lido.get(),
+                  Texto(textos::kErroLeituraExecutavel) + TextoF(textos::kArquivoNaoComum, {exe}));
     }
 }
 

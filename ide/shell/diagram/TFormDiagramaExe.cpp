@@ -881,7 +881,10 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
             if (!d->Salvar(QString())) {
                 // Nothing was written: the window stays with the edit.
                 MostrarDialogo(TipoDialogo::Erro,
-                               TextoF(textos::kErroSalvarDiagrama, {d->GetNome(), d->GetArquivo()}));
+                               TextoF(textos::kErroSalvarDiagrama, {d->GetNome(), d->GetArquivo()}) +
+                                   (d->GetErroGravacao().isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("\r\n") + d->GetErroGravacao()));
                 e->ignore();
                 return;
             }

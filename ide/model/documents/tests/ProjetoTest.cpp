@@ -141,10 +141,11 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
     QDir().mkpath(pasta + "/ilegivel.dvasm");
     dialogos.caixas.clear();
     Codigo ilegivel(p.get(), "ilegivel", pasta + "/ilegivel.dvasm");
-    EXPECT_TRUE(ilegivel.Carregar());
+    EXPECT_FALSE(ilegivel.Carregar());
+    EXPECT_FALSE(ilegivel.GetCarregado());
     EXPECT_TRUE(ilegivel.GetErroLeitura());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo) + u'\n' +
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kErroCarregarCodigoNomeado, {"ilegivel"}) + u'\n' +
                                             TextoF(textos::kArquivoNaoComum, {pasta + "/ilegivel.dvasm"}));
     ilegivel.SetModificado(true);
     EXPECT_FALSE(ilegivel.Salvar(outra));
@@ -207,13 +208,14 @@ TEST_F(ProjetoTest, DocumentsThatAreNoRegularFilesAreRefusedQuicklyAndNamed) {
             const Medida m(std::string("código: ") + c.nome);
             dialogos.caixas.clear();
             Codigo k(p.get(), "hostil", c.caminho);
-            EXPECT_TRUE(k.Carregar());
+            EXPECT_FALSE(k.Carregar()) << "stays unloaded: no editor, a save keeps the file";
             EXPECT_LT(m.Milissegundos(), 5000.0);
-            EXPECT_TRUE(k.GetErroLeitura()) << "the empty text is no text: a save keeps the file";
+            EXPECT_TRUE(k.GetErroLeitura());
             EXPECT_TRUE(k.GetLinhas().isEmpty());
             EXPECT_EQ(k.GetErroCarga(), c.erro);
             ASSERT_EQ(dialogos.caixas.size(), 1u);
-            EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo) + u'\n' + c.erro);
+            EXPECT_EQ(dialogos.caixas[0].texto,
+                      TextoF(textos::kErroCarregarCodigoNomeado, {"hostil"}) + u'\n' + c.erro);
         }
     }
 }

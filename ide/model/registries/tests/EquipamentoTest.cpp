@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +88,35 @@ TEST(Equipamento, BadDescriptionsRaise) {
     }
     Equipamento e;
     EXPECT_THROW(e.Carregar(tmp.path() + "/nada.equip"), ErroEquipamento);
+}
+
+// Only a description that is not there is "not found": a folder, a link that loops or a FIFO is
+// there, and is said to be no regular file (a FIFO is never opened, so nothing blocks).
+TEST(Equipamento, ADescriptionThatIsNoRegularFileIsNamedAsSuch) {
+    QTemporaryDir tmp;
+    const QString pasta = tmp.path() + "/pasta.equip";
+    QDir().mkpath(pasta);
+    const QString laco = tmp.path() + "/laco.equip";
+    QFile::link(tmp.path() + "/laco2.equip", laco);
+    QFile::link(laco, tmp.path() + "/laco2.equip");
+    const QString fila = tmp.path() + "/fila.equip";
+    ASSERT_EQ(::mkfifo(fila.toUtf8().constData(), 0600), 0);
+    const QString falta = tmp.path() + "/falta.equip";
+    const std::vector<std::pair<QString, QString>> casos = {
+        {pasta, TextoF(textos::kArquivoNaoComum, {pasta})},
+        {laco, TextoF(textos::kArquivoNaoComum, {laco})},
+        {fila, TextoF(textos::kArquivoNaoComum, {fila})},
+        {falta, TextoF(textos::kArquivoNaoEncontradoAspas, {falta})},
+    };
+    for (const auto& [caminho, esperado] : casos) {
+        Equipamento e;
+        try {
+            e.Carregar(caminho);
+            ADD_FAILURE() << caminho.toStdString();
+        } catch (const ErroEquipamento& erro) {
+            EXPECT_EQ(QString::fromStdString(erro.what()), esperado);
+        }
+    }
 }
 
 TEST(Equipamento, WithoutBplOrModules) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -307,6 +309,48 @@ TEST_F(CodigoDeBlocoSalvo, ClosingAskedToSaveKeepsOrDropsTheChanges) {
     EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(p->GetCodigoPorNome("init")->GetLinhas(), QStringList({"// prepara", "get kp", "ret"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Não" on closing a routine gives up that routine's changes only: the project stays modified while
+// another of its edits is unsaved, so quitting still asks.
+TEST_F(CodigoDeBlocoSalvo, NoOnClosingARoutineKeepsTheProjectsOtherEditsUnsaved) {
+    struct Caso {
+        const char* nome;
+        std::function<void(ProjetoBloco&)> outraEdicao;
+        bool modificado;
+    } casos[] = {
+        {"only the routine", [](ProjetoBloco&) {}, false},
+        {"a variable added",
+         [](ProjetoBloco& p) {
+             p.vars.AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
+             p.SetModificado(true);
+         },
+         true},
+        {"the drawing changed", [](ProjetoBloco& p) { p.GetDesenho()->SetModificado(true); }, true},
+        {"the other routine edited",
+         [](ProjetoBloco& p) {
+             p.GetCodigoPorNome("init")->GetLinhas() << "nop";
+             p.GetCodigoPorNome("init")->SetModificado(true);
+         },
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto p = NovoBloco();
+        ASSERT_TRUE(p->Salvar(pasta));
+        ASSERT_FALSE(p->GetModificado());
+        Codigo* exec = p->GetCodigoPorNome("exec");
+        auto* f = new TFormCodigo(nullptr, exec);
+        c.outraEdicao(*p);
+        QTest::keyClicks(f->seCodigo, "nop");
+        ASSERT_TRUE(exec->GetModificado());
+        ASSERT_TRUE(p->GetModificado());
+        dialogos.respostas = {mrNao};
+        EXPECT_TRUE(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(exec->GetModificado());
+        EXPECT_EQ(p->GetModificado(), c.modificado);
+    }
 }
 
 TEST_F(CodigoDeBlocoSalvo, SettingsGiveTheEditorItsColoursAndFont) {

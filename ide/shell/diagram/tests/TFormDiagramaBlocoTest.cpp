@@ -1,4 +1,6 @@
 // The block drawing window: pictures of image shapes, the property dialogs, its menu and closing.
+#include <functional>
+
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraEditorDiagrama.h"
+#include "Codigo.h"
 #include "EditoresDiagrama.h"
 #include "OziCirculo.h"
 #include "OziImagem.h"
@@ -137,6 +140,48 @@ TEST_F(EditorBloco, ClosingWithNoShowsTheDrawingAsLastSaved) {
     ASSERT_NE(d->GetDesenho(), nullptr);
     EXPECT_EQ(d->GetDesenho()->NumControles(), salvos);
     EXPECT_FALSE(d->GetModificado());
+}
+
+// "Não" on closing the drawing gives up the drawing's changes only: the project stays modified while
+// another of its edits is unsaved, so quitting still asks.
+TEST_F(EditorBloco, NoOnClosingTheDrawingKeepsTheProjectsOtherEditsUnsaved) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> outraEdicao;
+        bool modificado;
+    } casos[] = {
+        {"only the drawing", [] {}, false},
+        {"a variable added",
+         [&] {
+             projeto->vars.AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
+             projeto->SetModificado(true);
+         },
+         true},
+        {"a routine edited",
+         [&] {
+             projeto->GetCodigoPorNome("exec")->GetLinhas() << "nop";
+             projeto->GetCodigoPorNome("exec")->SetModificado(true);
+         },
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(projeto->Salvar(pasta));
+        ASSERT_FALSE(projeto->GetModificado());
+        auto* j = static_cast<TFormDiagramaBloco*>(CriarEditorDiagrama(d));
+        c.outraEdicao();
+        auto* circulo = w->Adicionar(std::make_unique<OziCirculo>());
+        w->ganchos.inserido(circulo);
+        w->NotificarModificacao();
+        ASSERT_TRUE(d->GetModificado());
+        ASSERT_TRUE(projeto->GetModificado());
+        dialogos.respostas = {mrNao};
+        EXPECT_TRUE(j->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = d->GetDesenho();
+        EXPECT_FALSE(d->GetModificado());
+        EXPECT_EQ(projeto->GetModificado(), c.modificado);
+    }
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "EstampaArquivo.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ServicoDialogos.h"
+#include "Textos.h"
+
+EstampaArquivo EstampaArquivo::De(const QString& caminho) {
+    EstampaArquivo e;
+    e.caminho = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return e;
+    e.existe = true;
+    e.dispositivo = static_cast<std::uint64_t>(st.st_dev);
+    e.inode = static_cast<std::uint64_t>(st.st_ino);
+    e.tamanho = static_cast<std::int64_t>(st.st_size);
+    e.alteradoNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return e;
+}
+
+bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida) {
+    if (lida.caminho.isEmpty())
+        return true;
+    const EstampaArquivo atual = EstampaArquivo::De(caminho);
+    // Another file than the one read, or the file gone: nobody's change is lost.
+    if (atual.caminho != lida.caminho || !atual.existe || atual == lida)
+        return true;
+    return MostrarDialogo(TipoDialogo::Confirmacao, TextoF(textos::kArquivoAlteradoNoDisco, {caminho})) ==
+           mrSim;
+}
