@@ -369,23 +369,9 @@ TEST(BACCEditorPrincipal, SortsByColumnAndRecolours) {
         blocos.Add(b.release());
     }
     TFrameBACCMainEditor editor(nullptr, &blocos, nullptr);
-    auto* vt = Filho<QTreeWidget>(editor, "vt");
-    const auto coluna = [&](int c) {
-        QStringList t;
-        for (int i = 0; i < vt->topLevelItemCount(); ++i)
-            t << vt->topLevelItem(i)->text(c);
-        return t;
-    };
     // Device ID by number, a text that is none as -1; Propriedade by its texts.
-    vt->sortByColumn(TFrameBACCMainEditor::kColDeviceId, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(4), QStringList({"Erro", "9", "10", "100"}));
-    vt->sortByColumn(TFrameBACCMainEditor::kColDeviceId, Qt::DescendingOrder);
-    EXPECT_EQ(coluna(4), QStringList({"100", "10", "9", "Erro"}));
-    vt->sortByColumn(TFrameBACCMainEditor::kColPropriedade, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(6), QStringList({"103", "7", "85", "85"}));
-    for (int i = 0; i < vt->topLevelItemCount(); ++i)
-        EXPECT_EQ(vt->topLevelItem(i)->background(2).color(),
-                  i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
+    kit::ConferirOrdenacao(editor, TFrameBACCMainEditor::kColDeviceId, {"Erro", "9", "10", "100"});
+    kit::ConferirOrdenacao(editor, TFrameBACCMainEditor::kColPropriedade, {"103", "7", "85", "85"});
 }
 
 TEST(BACCEditorPrincipal, DoubleClickEditsTheRequest) {
@@ -423,10 +409,7 @@ TEST(BACCEditorPrincipal, PrintAndExportColumns) {
     // The print leaves the diagram out; the sheet has the list's eight columns, diagram first.
     const kit::ListaImpressao impressao = editor.Impressao();
     EXPECT_EQ(impressao.titulo, "Tabela BACnet Client");
-    QStringList titulos;
-    for (const auto& c : impressao.colunas)
-        titulos << c.titulo;
-    EXPECT_EQ(titulos,
+    EXPECT_EQ(kit::TitulosImpressao(impressao),
               QStringList({"Tipo", "Modo", "Serviço", "Device ID", "Objeto", "Propriedade", "Descrição"}));
     EXPECT_EQ(impressao.linhas[0],
               QStringList({"Escrita", "INT", "WriteProperty", "9", "Analog Input, 7", "85", "Sala"}));

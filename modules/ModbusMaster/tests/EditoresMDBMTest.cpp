@@ -418,21 +418,8 @@ TEST(MDBMEditorPrincipal, RowsSortingColoursAndPicture) {
     editor.resize(1219, 339);
     editor.grab().save(QStringLiteral(DRAVIK_SAIDA "/mdbm_editor_principal.png"));
 
-    const auto coluna = [&](int c) {
-        QStringList t;
-        for (int i = 0; i < vt->topLevelItemCount(); ++i)
-            t << vt->topLevelItem(i)->text(c);
-        return t;
-    };
-    vt->sortByColumn(TFrameMDBMMainEditor::kColRegistro, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(7), QStringList({"abc", "9", "10", "100"}));
-    vt->sortByColumn(TFrameMDBMMainEditor::kColNome, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(1), QStringList({"B", "C", "a", "b"}));
-    vt->sortByColumn(TFrameMDBMMainEditor::kColNome, Qt::DescendingOrder);
-    EXPECT_EQ(coluna(1), QStringList({"b", "a", "C", "B"}));
-    for (int i = 0; i < vt->topLevelItemCount(); ++i)
-        EXPECT_EQ(vt->topLevelItem(i)->background(3).color(),
-                  i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
+    kit::ConferirOrdenacao(editor, TFrameMDBMMainEditor::kColRegistro, {"abc", "9", "10", "100"});
+    kit::ConferirOrdenacao(editor, TFrameMDBMMainEditor::kColNome, {"B", "C", "a", "b"});
 }
 
 TEST(MDBMEditorPrincipal, DoubleClickEditsTheRequest) {
@@ -469,10 +456,8 @@ TEST(MDBMEditorPrincipal, PrintAndExportColumns) {
     Filho<QTreeWidget>(editor, "vt")->sortByColumn(TFrameMDBMMainEditor::kColRegistro, Qt::AscendingOrder);
     const kit::ListaImpressao impressao = editor.Impressao();
     EXPECT_EQ(impressao.titulo, "Tabela Modbus Mestre");
-    QStringList titulos;
-    for (const auto& c : impressao.colunas)
-        titulos << c.titulo;
-    EXPECT_EQ(titulos, QStringList({"Tipo", "Modo", "Serviço", "Endereço", "Função", "Reg.", "Descrição"}));
+    EXPECT_EQ(kit::TitulosImpressao(impressao),
+              QStringList({"Tipo", "Modo", "Serviço", "Endereço", "Função", "Reg.", "Descrição"}));
     EXPECT_EQ(impressao.linhas[0], QStringList({"Leitura", "INT16", kTCP, "192.168.0.10:502 / 7",
                                                 "03 - Read holding registers", "9", "Sala"}));
     const kit::ExportaPlanilha planilha = editor.Planilha();
