@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -121,7 +122,8 @@ std::vector<Linha> Linhas() {
 
 class Colocado {
 public:
-    explicit Colocado(const Linha& l) : linha_(l) {
+    explicit Colocado(const Linha& l, const BlocoEnviado* definicao = nullptr)
+        : linha_(l), definicao_(definicao != nullptr ? definicao : l.bloco) {
         projeto_.setAutoRemove(true);
         globais.diretorioExe = QString::fromStdString(teste::PastaDist()) + u'/';
     }
@@ -135,7 +137,7 @@ public:
     // As the program places it: the defaults of every module the block lists, in the list's order.
     BlocoFalso Colocar() {
         BlocoFalso b(linha_.bloco->nome, 1);
-        kit::Colocar(b, *linha_.bloco, *linha_.equipamento);
+        kit::Colocar(b, *definicao_, *linha_.equipamento);
         for (const QString& m : linha_.bloco->Modulos()) {
             const auto it = Pacotes().find(m);
             if (it == Pacotes().end())
@@ -188,6 +190,7 @@ public:
 
 private:
     const Linha& linha_;
+    const BlocoEnviado* definicao_;
     QTemporaryDir projeto_;
 };
 
@@ -292,6 +295,45 @@ TEST_F(BibliotecaEnviada, EveryFieldTypedComesBackAndTheBlockBuilds) {
                   conhecida != FalhasConhecidas().end() ? conhecida->second : QString());
     }
     EXPECT_GT(linhas, 0);
+}
+
+TEST_F(BibliotecaEnviada, APageRefusesToWriteAParameterItsBlockLacks) {
+    // A block placed from an older library block, without one parameter its page writes: the
+    // OK is refused with a message, and nothing is written.
+    const struct {
+        const char* bloco;
+        const char* parametro;
+    } casos[] = {
+        {"Comunicacao/SmsMensagem", "TEMPO_MIN"},      {"CampoBus/MpIncendio", "OPEN_CMD"},
+        {"Modbus/MestreLeituraReal", "READ_INTERVAL"}, {"Modbus/MestreEscritaInteiro", "DELTA_VALUE"},
+        {"BACnet/ClienteEscritaReal", "DELTA_VALUE"},  {"BACnet/ClienteLeituraBinaria", "RW_INTERVAL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bloco);
+        const std::vector<Linha> linhas = Linhas();
+        const auto l = std::find_if(linhas.begin(), linhas.end(), [&](const Linha& x) {
+            return x.bloco->Chave() == QLatin1String(c.bloco);
+        });
+        ASSERT_NE(l, linhas.end());
+        ASSERT_TRUE(l->bloco->TemParam(QLatin1String(c.parametro)));
+        BlocoEnviado antigo = *l->bloco;
+        std::erase_if(antigo.params, [&](const auto& p) { return p.first == QLatin1String(c.parametro); });
+        Colocado colocado(*l, &antigo);
+        BlocoFalso b = colocado.Colocar();
+        QWidget dono;
+        TFrameModuloGenerico* pagina = colocado.Abrir(b, &dono);
+        ASSERT_NE(pagina, nullptr);
+        kit::MudarTudo(pagina);
+        b.escritas.clear();
+        teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+        EXPECT_FALSE(pagina->Aplicar());
+        EXPECT_EQ(
+            mensagens.mensagens,
+            QStringList({QStringLiteral("O bloco não tem o parâmetro '%1': o valor não pode ser guardado "
+                                        "(a definição do bloco na biblioteca não o traz).")
+                             .arg(QLatin1String(c.parametro))}));
+        EXPECT_EQ(b.escritas, QStringList());
+    }
 }
 
 } // namespace
