@@ -91,20 +91,35 @@ TEST(MDBMPacote, InfoVersionAndExports) {
 TEST(MDBMPacote, DefaultValuesByType) {
     auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     const struct {
-        const char* tipo; // null: the library has no "type"
+        const char* tipo;    // null: the library has no "type"
+        const char* subtipo; // null: none
         const char* funcao;
-    } casos[] = {{"read", "3"}, {"write", "16"}, {"Read", "16"}, {nullptr, "16"}};
+        const char* formato;
+    } casos[] = {
+        {"read", "int", "3", "0"},
+        {"write", "int", "16", "0"},
+        {"Read", nullptr, "16", "0"},
+        {nullptr, nullptr, "16", "0"},
+        {"write", "bit", "16", "0"},
+        // A real's format is "float", the one its page stores.
+        {"read", "float", "3", "4"},
+        {"write", "float_mult", "16", "4"},
+        {"read", "Float", "3", "0"},
+    };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.tipo != nullptr ? c.tipo : "(none)");
+        SCOPED_TRACE(std::string(c.tipo != nullptr ? c.tipo : "(none)") + " " +
+                     (c.subtipo != nullptr ? c.subtipo : ""));
         BlocoFalso b;
         if (c.tipo != nullptr)
             b.Padrao(kM, "type", c.tipo);
+        if (c.subtipo != nullptr)
+            b.Padrao(kM, "subtype", c.subtipo);
         escrever(&b, nullptr);
-        EXPECT_EQ(
-            b.escritas,
-            QStringList({"mdbm.service=0", "mdbm.slave_addr1=1", "mdbm.slave_addr2=502", "mdbm.slave_addr3=1",
-                         QStringLiteral("mdbm.modbus_fun=") + c.funcao, "mdbm.register=0", "mdbm.format=0",
-                         "mdbm.byte_order=0", "mdbm.description=", "mdbm.name=", "mdbm.modbus_numregs=8"}));
+        EXPECT_EQ(b.escritas, QStringList({"mdbm.service=0", "mdbm.slave_addr1=1", "mdbm.slave_addr2=502",
+                                           "mdbm.slave_addr3=1",
+                                           QStringLiteral("mdbm.modbus_fun=") + c.funcao, "mdbm.register=0",
+                                           QStringLiteral("mdbm.format=") + c.formato, "mdbm.byte_order=0",
+                                           "mdbm.description=", "mdbm.name=", "mdbm.modbus_numregs=8"}));
     }
 }
 
