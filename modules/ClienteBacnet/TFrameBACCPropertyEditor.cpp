@@ -12,11 +12,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AbasIntervalo.h"
 #include "CampoReal.h"
 #include "EditInteiroCortado.h"
 #include "EquipLista.h"
 #include "ModuloBACC.h"
 #include "NumerosModulo.h"
+#include "ParametrosBloco.h"
 
 namespace bacc {
 
@@ -201,38 +203,10 @@ TFrameBACCPropertyEditor::TFrameBACCPropertyEditor(QWidget* dono, LeituraEscrita
     colunaBacnet->addWidget(grupo3);
     colunaBacnet->addStretch();
 
-    // Tabs "Leitura" and "Escrita".
-    tabLeitura_ = new QWidget;
-    tabLeitura_->setObjectName(QStringLiteral("tabLeitura"));
-    editReadInterval_ = Spin(0, 36000);
-    auto* gl = new QGridLayout(tabLeitura_);
-    gl->addWidget(Rotulo("Intervalo leitura:"), 0, 0);
-    gl->addWidget(editReadInterval_, 0, 1);
-    gl->addWidget(new QLabel(QStringLiteral("x 100ms")), 0, 2);
-    gl->setRowStretch(1, 1);
-    gl->setColumnStretch(3, 1);
-
-    tabEscrita_ = new QWidget;
-    tabEscrita_->setObjectName(QStringLiteral("tabEscrita"));
-    editWriteInterval_ = Spin(0, 36000);
-    editDelta_ = new kit::CampoReal;
-    editDelta_->SetCasas(1);
-    editDelta_->setAlignment(Qt::AlignHCenter);
-    checkHabTriggerVariacao_ = new QCheckBox(QStringLiteral("Habilita"));
-    checkHabTriggerVariacao_->setVisible(false);
-    auto* ge = new QGridLayout(tabEscrita_);
-    ge->addWidget(Rotulo("Intervalo escrita:"), 0, 0);
-    ge->addWidget(editWriteInterval_, 0, 1);
-    ge->addWidget(new QLabel(QStringLiteral("x 100ms")), 0, 2);
-    ge->addWidget(Rotulo("Disparo variação:"), 1, 0);
-    ge->addWidget(editDelta_, 1, 1);
-    ge->addWidget(checkHabTriggerVariacao_, 1, 1);
-    ge->setRowStretch(2, 1);
-    ge->setColumnStretch(3, 1);
-
     pageContent_->addTab(tabBacnet_, QStringLiteral("BACnet"));
-    pageContent_->addTab(tabLeitura_, QStringLiteral("Leitura"));
-    pageContent_->addTab(tabEscrita_, QStringLiteral("Escrita"));
+    intervalo_ = std::make_unique<kit::AbasIntervalo>(
+        pageContent_,
+        kit::AbasIntervalo::Regras{QStringLiteral("RW_INTERVAL"), QStringLiteral("RW_INTERVAL"), false});
 
     const struct {
         QWidget* w;
@@ -252,11 +226,7 @@ TFrameBACCPropertyEditor::TFrameBACCPropertyEditor(QWidget* dono, LeituraEscrita
                  {editDescription_, "editDescription"},
                  {editShortDescr_, "editShortDescr"},
                  {checkReliability_, "checkReliability"},
-                 {checkUseRPM_, "checkUseRPM"},
-                 {editReadInterval_, "editReadInterval"},
-                 {editWriteInterval_, "editWriteInterval"},
-                 {editDelta_, "editDelta"},
-                 {checkHabTriggerVariacao_, "checkHabTriggerVariacao"}};
+                 {checkUseRPM_, "checkUseRPM"}};
     for (const auto& n : nomes)
         n.w->setObjectName(QString::fromLatin1(n.nome));
 
@@ -268,6 +238,8 @@ TFrameBACCPropertyEditor::TFrameBACCPropertyEditor(QWidget* dono, LeituraEscrita
     if (bloco_ != nullptr)
         Carregar();
 }
+
+TFrameBACCPropertyEditor::~TFrameBACCPropertyEditor() = default;
 
 QString TFrameBACCPropertyEditor::Valor(const char* nome) const {
     QString v;
@@ -283,6 +255,12 @@ bool TFrameBACCPropertyEditor::Leitura() const {
 bool TFrameBACCPropertyEditor::Escrita() const {
     QString t;
     return bloco_->GetDefaultParamModulo(kSecao, QStringLiteral("type"), t) && t == QLatin1String("write");
+}
+
+QString TFrameBACCPropertyEditor::Tipo() const {
+    QString t;
+    bloco_->GetDefaultParamModulo(kSecao, QStringLiteral("type"), t);
+    return t;
 }
 
 QString TFrameBACCPropertyEditor::Subtipo() const {
@@ -388,27 +366,7 @@ void TFrameBACCPropertyEditor::Carregar() {
     }
 
     pageContent_->setCurrentWidget(tabBacnet_);
-    pageContent_->setTabVisible(pageContent_->indexOf(tabEscrita_), !leitura);
-    pageContent_->setTabVisible(pageContent_->indexOf(tabLeitura_), !escrita);
-
-    QString texto;
-    if (bloco_->GetValorParam(QStringLiteral("RW_INTERVAL"), texto) && Numero(texto, n))
-        (leitura ? editReadInterval_ : editWriteInterval_)
-            ->setValue(static_cast<int>(std::clamp<qint64>(n, 0, 36000)));
-
-    if (escrita) {
-        const bool bit = subtipo == QLatin1String("bit");
-        checkHabTriggerVariacao_->setVisible(bit);
-        editDelta_->setVisible(!bit);
-        if (bit) {
-            checkHabTriggerVariacao_->setChecked(bloco_->GetValorParam(QStringLiteral("HAB_CHANGE"), texto) &&
-                                                 texto != QLatin1String("0"));
-        } else {
-            editDelta_->SetCasas(subtipo == QLatin1String("float") ? 1 : 0);
-            if (bloco_->GetValorParam(QStringLiteral("DELTA_VALUE"), texto))
-                editDelta_->SetTextoArmazenado(texto);
-        }
-    }
+    intervalo_->Carregar(*bloco_, Tipo(), subtipo);
 }
 
 void TFrameBACCPropertyEditor::comboObjectChange() {
@@ -435,6 +393,9 @@ bool TFrameBACCPropertyEditor::Aplicar() {
         return true;
     const bool leitura = Leitura(), escrita = Escrita();
     const QString subtipo = Subtipo();
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_,
+                                 intervalo_->Parametros(Tipo(), subtipo)))
+        return false;
     const auto escrever = [this](const char* nome, const QString& valor) {
         bloco_->SetValorParamModulo(kSecao, QString::fromLatin1(nome), valor);
     };
@@ -444,30 +405,25 @@ bool TFrameBACCPropertyEditor::Aplicar() {
                                                     static_cast<std::uint32_t>(editInstance_->value()))));
     escrever("property", QString::number(editCustomProperty_->value()));
     escrever("index", checkIndex_->isChecked() ? QString::number(editIndex_->value()) : QStringLiteral("-1"));
-    escrever("write_priority", checkWritePriority_->isChecked() ? QString::number(editWritePriority_->value())
-                                                                : QStringLiteral("0"));
-    escrever("write_type", subtipo == QLatin1String("float")
-                               ? QStringLiteral("0")
-                               : QString::number(comboWriteType_->currentIndex()));
+    // The values of the other kind of request are not shown and stay as stored: the build reads
+    // the priority of every request, so a read keeps the one it was placed with.
+    if (!leitura)
+        escrever("write_priority", checkWritePriority_->isChecked()
+                                       ? QString::number(editWritePriority_->value())
+                                       : QStringLiteral("0"));
+    // A real is written as a real (4), the one encoding its page does not offer to change.
+    if (subtipo == QLatin1String("float") && !leitura)
+        escrever("write_type", QStringLiteral("4"));
+    else if (!leitura)
+        escrever("write_type", QString::number(comboWriteType_->currentIndex()));
     escrever("description", editDescription_->text());
     escrever("short_descr", editShortDescr_->text());
-    escrever("read_reliability", checkReliability_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    escrever("use_rpm", checkUseRPM_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (leitura)
-        bloco_->SetValorParam(QStringLiteral("RW_INTERVAL"), QString::number(editReadInterval_->value()));
-    else if (escrita)
-        bloco_->SetValorParam(QStringLiteral("RW_INTERVAL"), QString::number(editWriteInterval_->value()));
-    if (escrita) {
-        if (subtipo == QLatin1String("bit"))
-            bloco_->SetValorParam(QStringLiteral("HAB_CHANGE"), checkHabTriggerVariacao_->isChecked()
-                                                                    ? QStringLiteral("1")
-                                                                    : QStringLiteral("0"));
-        else if (subtipo == QLatin1String("int"))
-            bloco_->SetValorParam(QStringLiteral("DELTA_VALUE"),
-                                  QString::number(static_cast<qint64>(std::trunc(editDelta_->value()))));
-        else if (subtipo == QLatin1String("float"))
-            bloco_->SetValorParam(QStringLiteral("DELTA_VALUE"), editDelta_->TextoArmazenado());
+    if (!escrita) {
+        escrever("read_reliability",
+                 checkReliability_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        escrever("use_rpm", checkUseRPM_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    intervalo_->Aplicar(*bloco_, Tipo(), subtipo);
     return true;
 }
 

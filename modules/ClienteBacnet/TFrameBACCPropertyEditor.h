@@ -2,9 +2,11 @@
 
 // The page of one BACnet client request: service, remote device, object and property, index,
 // write options, descriptions and the block parameters that time the request. It loads every
-// value when built and writes every value back in Aplicar; it checks nothing.
+// value when built and writes back those its request's type shows in Aplicar; it refuses only a
+// block that lacks a parameter it writes.
 
 #include <cstdint>
+#include <memory>
 
 #include "ContratoModulo.h"
 #include "TFrameModuloGenerico.h"
@@ -17,7 +19,7 @@ class QTabWidget;
 class QWidget;
 
 namespace kit {
-class CampoReal;
+class AbasIntervalo;
 }
 
 namespace bacc {
@@ -25,6 +27,7 @@ namespace bacc {
 class TFrameBACCPropertyEditor : public TFrameModuloGenerico {
 public:
     TFrameBACCPropertyEditor(QWidget* dono, LeituraEscritaModuloGenerica* bloco);
+    ~TFrameBACCPropertyEditor() override;
 
     bool Aplicar() override;
 
@@ -48,14 +51,13 @@ private:
     QString Valor(const char* nome) const;
     bool Leitura() const;
     bool Escrita() const;
+    QString Tipo() const;
     QString Subtipo() const;
 
     LeituraEscritaModuloGenerica* bloco_;
 
     QTabWidget* pageContent_;
     QWidget* tabBacnet_;
-    QWidget* tabLeitura_;
-    QWidget* tabEscrita_;
     QComboBox* comboService_;
     QSpinBox* editDeviceID_;
     QComboBox* comboObject_;
@@ -72,10 +74,7 @@ private:
     QLineEdit* editShortDescr_;
     QCheckBox* checkReliability_;
     QCheckBox* checkUseRPM_;
-    QSpinBox* editReadInterval_;
-    QSpinBox* editWriteInterval_;
-    kit::CampoReal* editDelta_;
-    QCheckBox* checkHabTriggerVariacao_;
+    std::unique_ptr<kit::AbasIntervalo> intervalo_;
 };
 
 } // namespace bacc

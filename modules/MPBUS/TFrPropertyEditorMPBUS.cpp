@@ -9,6 +9,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMPBUS.h"
 #include "NumerosModulo.h"
+#include "ParametrosBloco.h"
 
 namespace mpbus {
 
@@ -71,6 +72,8 @@ bool TFrPropertyEditorMPBUS::Carregar() {
 }
 
 bool TFrPropertyEditorMPBUS::Aplicar() {
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_, ParametrosEscritos()))
+        return false;
     // With no address chosen the stored one stays as it is: the build reports one out of range.
     if (comboAddress_->currentIndex() >= 0)
         EscreverModulo("ADDRESS", QString::number(comboAddress_->currentIndex() + 1));

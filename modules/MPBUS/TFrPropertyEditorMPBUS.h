@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QStringList>
+
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -35,6 +37,8 @@ protected:
     // The group box "  Variáveis  " with one check box per option, top to bottom.
     void AdicionarOpcoes(const std::vector<Opcao>& opcoes);
     virtual void AplicarMais() {}
+    // The block parameters AplicarMais writes: a block without one refuses the OK.
+    virtual QStringList ParametrosEscritos() const { return {}; }
 
     QString ValorModulo(const char* nome, const QString& ausente = {}) const;
     void EscreverModulo(const char* nome, const QString& valor);

@@ -42,6 +42,13 @@ bool TFrPropertyEditorMPBUS_FIRE::Carregar() {
     return true;
 }
 
+QStringList TFrPropertyEditorMPBUS_FIRE::ParametrosEscritos() const {
+    QStringList nomes{QStringLiteral("OPEN_CMD")};
+    if (comboTestRun_->currentIndex() >= 0)
+        nomes << QStringLiteral("TEST_CMD");
+    return nomes;
+}
+
 void TFrPropertyEditorMPBUS_FIRE::AplicarMais() {
     bloco_->SetValorParam(QStringLiteral("OPEN_CMD"),
                           comboOpenCmd_->currentIndex() == 0 ? QStringLiteral("1") : QStringLiteral("7"));

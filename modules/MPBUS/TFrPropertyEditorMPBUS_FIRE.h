@@ -14,6 +14,7 @@ public:
 
 protected:
     void AplicarMais() override;
+    QStringList ParametrosEscritos() const override;
 
 private:
     QComboBox* comboOpenCmd_;

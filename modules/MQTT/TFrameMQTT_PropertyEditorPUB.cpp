@@ -149,6 +149,9 @@ bool TFrameMQTT_PropertyEditorPUB::Carregar() {
         if (!texto.isNull())
             editCOVValue_->SetTextoArmazenado(texto);
     } else if (formato_ == QLatin1String("payload")) {
+        // A payload is published on its clock only: no change of a value to watch.
+        labelCOV_->setVisible(false);
+        editCOVValue_->setVisible(false);
         QString texto;
         const payload::LeituraPayload lido = payload::LerPayload(*bloco_, Modulo(), texto);
         if (lido == payload::LeituraPayload::Malformado)

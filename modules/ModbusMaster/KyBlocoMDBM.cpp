@@ -73,6 +73,13 @@ bool KyBlocoMDBM::Ler(LeituraEscritaModuloGenerica& bloco) {
         return false;
     servico = static_cast<std::uint8_t>(static_cast<quint64>(n));
     nomeServico = GetNomeServico(&bloco, servico);
+    // Sent as neither a serial nor an IP request, it would reach no slave.
+    if (CanalDoServico(nomeServico) == Canal::Nenhum) {
+        QString nome;
+        if (!bloco.GetValorParamModulo(kSecao, QStringLiteral("name"), nome) || nome.trimmed().isEmpty())
+            bloco.GetValorParamModulo(kSecao, QStringLiteral("description"), nome);
+        return Falha(Msg(kMsgServicoSemCanal).arg(nomeServico, nome, bloco.GetNomeDiagrama()));
+    }
 
     std::uint32_t* escravo[] = {&enderecoEscravo, &porta, &unitId};
     const char* chaves[] = {"slave_addr1", "slave_addr2", "slave_addr3"};
@@ -178,7 +185,7 @@ QString KyBlocoMDBM::GetNomeServico(LeituraEscritaModuloGenerica* bloco, std::ui
 }
 
 bool KyBlocoMDBM::ServicoRTU() const {
-    return nomeServico.contains(QLatin1String("RTU"));
+    return CanalDoServico(nomeServico) == Canal::Serial;
 }
 
 void KyBlocoMDBM::EscreverTabela(kit::EmissorTabela& e) const {

@@ -20,6 +20,11 @@ inline constexpr const char* kListaServicos = "MDBMServices";
 // The name of a service that the list does not have.
 inline constexpr const char* kServicoErro = "Error";
 
+// A service's channel, told by its name: "RTU" a serial line, else "UDP" or "TCP" an IP connection
+// (tested in that order, case counts); any other name is neither, and no request can use it.
+enum class Canal { Serial, IP, Nenhum };
+Canal CanalDoServico(const QString& nome);
+
 // The build's messages; those with "%1" name the offending text.
 inline constexpr const char* kMsgSemTipo = "MDBM: Bloco sem tipo definido!";
 inline constexpr const char* kMsgTipoInvalido = "MDBM: Bloco com tipo inválido!";
@@ -38,9 +43,13 @@ inline constexpr const char* kMsgVariavelNaoExiste = "MDBM: variável '%1' não 
 inline constexpr const char* kMsgSemIntervalo = "MDBM: bloco sem Read/Write Interval definido!";
 inline constexpr const char* kMsgIntervaloForaDaFaixa = "MDBM: intervalo deve estar entre 0 e 36000!";
 inline constexpr const char* kMsgFloatInvalido = "MDBM: '%1' não é um float válido!";
+// The service's name, the block's name (its "name", else its description) and its diagram.
+inline constexpr const char* kMsgServicoSemCanal =
+    "MDBM: o serviço '%1' do bloco '%2' (diagrama '%3') não é serial (RTU) nem IP (TCP ou UDP)!";
 
 // A newly placed request block: service 0, slave 1 at port 502 unit 1, function 3 for a read
-// ("type" exactly "read") else 16, register, format and byte order 0, empty texts, 8 registers.
+// ("type" exactly "read") else 16, register 0, format 0 ("float", 4, for the real subtypes), byte
+// order 0, empty texts, 8 registers.
 void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);
 
 // The source of __module_mdbm_table into `codigo`, or false, `codigo` untouched, with an error

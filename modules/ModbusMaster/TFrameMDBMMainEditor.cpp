@@ -58,8 +58,12 @@ QString TFrameMDBMMainEditor::GetTextoFuncao(qint64 funcao) {
 
 QString TFrameMDBMMainEditor::GetTextoEndereco(const QString& servico, const QString& endereco1,
                                                const QString& porta, const QString* unidade) {
-    if (servico.contains(QLatin1String("RTU")))
+    const Canal canal = CanalDoServico(servico);
+    if (canal == Canal::Serial)
         return endereco1;
+    // A request on a service of neither kind reaches no slave, and the build refuses it.
+    if (canal == Canal::Nenhum)
+        return kErro;
     qint64 ip = 0;
     if (!kit::TextoParaInteiroEntre(endereco1, 0, 0xFFFFFFFFLL, ip))
         return kErro;

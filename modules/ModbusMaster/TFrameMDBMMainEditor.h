@@ -39,7 +39,7 @@ public:
     // "01 - Read coils" and the other codes of the list, or "Erro".
     static QString GetTextoFuncao(qint64 funcao);
     // The RTU slave as stored, or "a.b.c.d:port / unit" for an IP service ("Erro" for an address
-    // that is no number).
+    // that is no number, and for a service of neither kind).
     static QString GetTextoEndereco(const QString& servico, const QString& endereco1, const QString& porta,
                                     const QString* unidade);
 };

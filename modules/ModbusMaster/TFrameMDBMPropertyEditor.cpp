@@ -12,12 +12,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AbasIntervalo.h"
 #include "CampoReal.h"
 #include "EditIPv4.h"
 #include "EditInteiroCortado.h"
 #include "EquipLista.h"
 #include "ModuloMDBM.h"
 #include "NumerosModulo.h"
+#include "ParametrosBloco.h"
 #include "ServicoMensagens.h"
 
 namespace mdbm {
@@ -55,10 +57,14 @@ bool Em(const QString& texto, std::initializer_list<const char*> nomes) {
 } // namespace
 
 QString TFrameMDBMPropertyEditor::TipoServico(const QString& nome) {
-    if (nome.contains(QLatin1String("RTU")))
+    switch (CanalDoServico(nome)) {
+    case Canal::Serial:
         return QStringLiteral("485");
-    if (nome.contains(QLatin1String("UDP")) || nome.contains(QLatin1String("TCP")))
+    case Canal::IP:
         return QStringLiteral("ip");
+    case Canal::Nenhum:
+        break;
+    }
     return QStringLiteral("error");
 }
 
@@ -151,38 +157,10 @@ TFrameMDBMPropertyEditor::TFrameMDBMPropertyEditor(QWidget* dono, LeituraEscrita
     g->addWidget(editNome_, l++, 1, 1, 3);
     g->setRowStretch(l, 1);
 
-    tabLeitura_ = new QWidget;
-    tabLeitura_->setObjectName(QStringLiteral("tabLeitura"));
-    editReadInterval_ = Spin(0, 36000);
-    auto* gl = new QGridLayout(tabLeitura_);
-    gl->addWidget(Rotulo("Intervalo leitura:"), 0, 0);
-    gl->addWidget(editReadInterval_, 0, 1);
-    gl->addWidget(new QLabel(QStringLiteral("x 100ms")), 0, 2);
-    gl->setRowStretch(1, 1);
-    gl->setColumnStretch(3, 1);
-
-    tabEscrita_ = new QWidget;
-    tabEscrita_->setObjectName(QStringLiteral("tabEscrita"));
-    editWriteInterval_ = Spin(0, 36000);
-    labelDisparoVariacao_ = Rotulo("Disparo variação:");
-    editDelta_ = new kit::CampoReal;
-    editDelta_->SetCasas(1);
-    editDelta_->setAlignment(Qt::AlignHCenter);
-    checkHabTriggerVariacao_ = new QCheckBox(QStringLiteral("Habilita"));
-    checkHabTriggerVariacao_->setVisible(false);
-    auto* ge = new QGridLayout(tabEscrita_);
-    ge->addWidget(Rotulo("Intervalo escrita:"), 0, 0);
-    ge->addWidget(editWriteInterval_, 0, 1);
-    ge->addWidget(new QLabel(QStringLiteral("x 100ms")), 0, 2);
-    ge->addWidget(labelDisparoVariacao_, 1, 0);
-    ge->addWidget(editDelta_, 1, 1);
-    ge->addWidget(checkHabTriggerVariacao_, 1, 1);
-    ge->setRowStretch(2, 1);
-    ge->setColumnStretch(3, 1);
-
     pageContent_->addTab(tabModbus_, QStringLiteral("Modbus"));
-    pageContent_->addTab(tabLeitura_, QStringLiteral("Leitura"));
-    pageContent_->addTab(tabEscrita_, QStringLiteral("Escrita"));
+    intervalo_ = std::make_unique<kit::AbasIntervalo>(
+        pageContent_,
+        kit::AbasIntervalo::Regras{QStringLiteral("READ_INTERVAL"), QStringLiteral("WRITE_INTERVAL"), true});
 
     const struct {
         QWidget* w;
@@ -199,12 +177,7 @@ TFrameMDBMPropertyEditor::TFrameMDBMPropertyEditor(QWidget* dono, LeituraEscrita
                  {comboFormat_, "comboFormat"},
                  {comboByteOrder_, "comboByteOrder"},
                  {editDescription_, "editDescription"},
-                 {editNome_, "editNome"},
-                 {editReadInterval_, "editReadInterval"},
-                 {editWriteInterval_, "editWriteInterval"},
-                 {labelDisparoVariacao_, "labelDisparoVariacao"},
-                 {editDelta_, "editDelta"},
-                 {checkHabTriggerVariacao_, "checkHabTriggerVariacao"}};
+                 {editNome_, "editNome"}};
     for (const auto& n : nomes)
         n.w->setObjectName(QString::fromLatin1(n.nome));
 
@@ -212,6 +185,8 @@ TFrameMDBMPropertyEditor::TFrameMDBMPropertyEditor(QWidget* dono, LeituraEscrita
     if (bloco_ != nullptr)
         Carregar();
 }
+
+TFrameMDBMPropertyEditor::~TFrameMDBMPropertyEditor() = default;
 
 QString TFrameMDBMPropertyEditor::Valor(const char* nome) const {
     QString v;
@@ -332,36 +307,7 @@ void TFrameMDBMPropertyEditor::Carregar() {
     }
 
     pageContent_->setCurrentWidget(tabModbus_);
-    if (tipo == QLatin1String("read"))
-        pageContent_->setTabVisible(pageContent_->indexOf(tabEscrita_), false);
-    else if (tipo == QLatin1String("write"))
-        pageContent_->setTabVisible(pageContent_->indexOf(tabLeitura_), false);
-
-    if (tipo == QLatin1String("read")) {
-        if (bloco_->GetValorParam(QStringLiteral("READ_INTERVAL"), texto) && Numero(texto, n))
-            editReadInterval_->setValue(Cortado(n, 0, 36000));
-    } else if (bloco_->GetValorParam(QStringLiteral("WRITE_INTERVAL"), texto) && Numero(texto, n)) {
-        editWriteInterval_->setValue(Cortado(n, 0, 36000));
-    }
-
-    if (tipo == QLatin1String("write")) {
-        if (subtipo == QLatin1String("bit")) {
-            checkHabTriggerVariacao_->setVisible(true);
-            editDelta_->setVisible(false);
-            checkHabTriggerVariacao_->setChecked(
-                !(bloco_->GetValorParam(QStringLiteral("HAB_CHANGE"), texto) && texto == QLatin1String("0")));
-        } else if (Em(subtipo, {"int", "float"})) {
-            checkHabTriggerVariacao_->setVisible(false);
-            editDelta_->setVisible(true);
-            editDelta_->SetCasas(subtipo == QLatin1String("float") ? 1 : 0);
-            if (bloco_->GetValorParam(QStringLiteral("DELTA_VALUE"), texto))
-                editDelta_->SetTextoArmazenado(texto);
-        } else {
-            checkHabTriggerVariacao_->setVisible(false);
-            editDelta_->setVisible(false);
-            labelDisparoVariacao_->setVisible(false);
-        }
-    }
+    intervalo_->Carregar(*bloco_, tipo, subtipo);
 
     editNome_->setText(Valor("name"));
 }
@@ -372,6 +318,9 @@ bool TFrameMDBMPropertyEditor::Aplicar() {
     QString tipo, subtipo;
     Padrao("type", tipo);
     Padrao("subtype", subtipo);
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_,
+                                 intervalo_->Parametros(tipo, subtipo)))
+        return false;
     const QString servico = TipoServico(comboService_->currentText());
     quint32 ip = 0;
     // An address that is no address is not stored as some other slave's.
@@ -405,22 +354,11 @@ bool TFrameMDBMPropertyEditor::Aplicar() {
     if ((inteiro || real) && comboByteOrder_->currentIndex() >= 0)
         escrever("byte_order", QString::number(comboByteOrder_->currentIndex()));
     escrever("description", editDescription_->text());
-    if (tipo == QLatin1String("read")) {
-        bloco_->SetValorParam(QStringLiteral("READ_INTERVAL"), QString::number(editReadInterval_->value()));
-    } else if (tipo == QLatin1String("write")) {
-        bloco_->SetValorParam(QStringLiteral("WRITE_INTERVAL"), QString::number(editWriteInterval_->value()));
-        if (subtipo == QLatin1String("bit"))
-            bloco_->SetValorParam(QStringLiteral("HAB_CHANGE"), checkHabTriggerVariacao_->isChecked()
-                                                                    ? QStringLiteral("1")
-                                                                    : QStringLiteral("0"));
-        else if (subtipo == QLatin1String("int"))
-            bloco_->SetValorParam(QStringLiteral("DELTA_VALUE"),
-                                  QString::number(static_cast<qint64>(std::trunc(editDelta_->value()))));
-        else if (subtipo == QLatin1String("float"))
-            bloco_->SetValorParam(QStringLiteral("DELTA_VALUE"), editDelta_->TextoArmazenado());
-    }
+    intervalo_->Aplicar(*bloco_, tipo, subtipo);
     escrever("name", editNome_->text());
-    escrever("modbus_numregs", QString::number(editNumRegs_->value()));
+    // Only a multiple request shows its count; the others keep theirs.
+    if (Em(subtipo, {"bit_mult", "int_mult", "float_mult"}))
+        escrever("modbus_numregs", QString::number(editNumRegs_->value()));
     return true;
 }
 

@@ -4,6 +4,8 @@
 // order, register count, texts, and the interval with its change trigger. It loads every value
 // when built and writes every value back in Aplicar.
 
+#include <memory>
+
 #include <QString>
 
 #include "ContratoModulo.h"
@@ -18,7 +20,7 @@ class QTabWidget;
 class QWidget;
 
 namespace kit {
-class CampoReal;
+class AbasIntervalo;
 } // namespace kit
 
 namespace widgets {
@@ -30,9 +32,10 @@ namespace mdbm {
 class TFrameMDBMPropertyEditor : public TFrameModuloGenerico {
 public:
     TFrameMDBMPropertyEditor(QWidget* dono, LeituraEscritaModuloGenerica* bloco);
+    ~TFrameMDBMPropertyEditor() override;
 
-    // Writes every value back. False, writing nothing, only when an IP service's address is no
-    // complete address.
+    // Writes back every value its request's kind shows. False, writing nothing, when an IP
+    // service's address is no complete address or the block lacks a parameter it writes.
     bool Aplicar() override;
 
     // "485" for a name with "RTU", else "ip" for one with "UDP" or "TCP", else "error".
@@ -52,8 +55,6 @@ private:
 
     QTabWidget* pageContent_;
     QWidget* tabModbus_;
-    QWidget* tabLeitura_;
-    QWidget* tabEscrita_;
     QComboBox* comboService_;
     QSpinBox* editAddressRTU_;
     widgets::EditIPv4* editAddressIP_;
@@ -67,11 +68,7 @@ private:
     QComboBox* comboByteOrder_;
     QLineEdit* editDescription_;
     QLineEdit* editNome_;
-    QSpinBox* editReadInterval_;
-    QSpinBox* editWriteInterval_;
-    QLabel* labelDisparoVariacao_;
-    kit::CampoReal* editDelta_;
-    QCheckBox* checkHabTriggerVariacao_;
+    std::unique_ptr<kit::AbasIntervalo> intervalo_;
 };
 
 } // namespace mdbm

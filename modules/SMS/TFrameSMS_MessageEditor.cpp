@@ -8,6 +8,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
+#include "ParametrosBloco.h"
 #include "ServicoMensagens.h"
 #include "TextoEquipamento.h"
 
@@ -24,9 +25,12 @@ TFrameSMS_MessageEditor::TFrameSMS_MessageEditor(LeituraEscritaModuloGenerica* b
     editTempoMin_->setRange(0, 1440);
     QString tempo;
     qint64 minutos = 0;
-    if (bloco_->GetValorParam(QStringLiteral("TEMPO_MIN"), tempo) &&
-        kit::TextoParaInteiroEntre(tempo, 0, 1440, minutos))
-        editTempoMin_->setValue(static_cast<int>(minutos));
+    if (bloco_->GetValorParam(QStringLiteral("TEMPO_MIN"), tempo)) {
+        if (kit::TextoParaInteiroEntre(tempo, 0, 1440, minutos))
+            editTempoMin_->setValue(static_cast<int>(minutos));
+        // A stored time beyond the field goes back as it was unless the user changes it.
+        tempoLido_.Guardar(editTempoMin_, tempo);
+    }
     editMensagem_ = new QPlainTextEdit;
     editMensagem_->setObjectName(QStringLiteral("editMensagem"));
     editMensagem_->setPlainText(Valor(*bloco_, QStringLiteral("MENSAGEM")));
@@ -52,9 +56,12 @@ bool TFrameSMS_MessageEditor::Aplicar() {
         kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), erro);
         return false;
     }
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_,
+                                 {QStringLiteral("TEMPO_MIN")}))
+        return false;
     const QString m = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(m, QStringLiteral("DEST"), editDestinatario_->text());
-    bloco_->SetValorParam(QStringLiteral("TEMPO_MIN"), QString::number(editTempoMin_->value()));
+    bloco_->SetValorParam(QStringLiteral("TEMPO_MIN"), tempoLido_.Texto(editTempoMin_));
     bloco_->SetValorParamModulo(m, QStringLiteral("MENSAGEM"), mensagem);
     return true;
 }

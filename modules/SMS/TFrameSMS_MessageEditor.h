@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -19,6 +20,7 @@ private:
     LeituraEscritaModuloGenerica* bloco_;
     QLineEdit* editDestinatario_;
     QSpinBox* editTempoMin_;
+    kit::InteiroLido tempoLido_;
     QPlainTextEdit* editMensagem_;
 };
 

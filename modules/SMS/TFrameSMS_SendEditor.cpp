@@ -61,8 +61,13 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
         Desabilitar(editDecimals_);
     } else if (subtipo_ == QLatin1String("float")) {
         qint64 n = 0;
-        if (kit::TextoParaInteiroEntre(Valor(*bloco_, QStringLiteral("DECIMALS")), 0, 9, n))
-            editDecimals_->setValue(static_cast<int>(n));
+        QString decimais;
+        if (bloco_->GetValorParamModulo(QString::fromLatin1(kId), QStringLiteral("DECIMALS"), decimais)) {
+            if (kit::TextoParaInteiroEntre(decimais, 0, 9, n))
+                editDecimals_->setValue(static_cast<int>(n));
+            // A stored count beyond the field goes back as it was unless the user changes it.
+            decimaisLidos_.Guardar(editDecimals_, decimais);
+        }
         Desabilitar(editTRUEText_);
         Desabilitar(editFALSEText_);
     } else {
@@ -99,7 +104,7 @@ bool TFrameSMS_SendEditor::Aplicar() {
         bloco_->SetValorParamModulo(m, QStringLiteral("TRUE_TEXT"), editTRUEText_->text());
         bloco_->SetValorParamModulo(m, QStringLiteral("FALSE_TEXT"), editFALSEText_->text());
     } else if (subtipo_ == QLatin1String("float")) {
-        bloco_->SetValorParamModulo(m, QStringLiteral("DECIMALS"), QString::number(editDecimals_->value()));
+        bloco_->SetValorParamModulo(m, QStringLiteral("DECIMALS"), decimaisLidos_.Texto(editDecimals_));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InteiroLido.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -22,6 +23,7 @@ private:
     QLineEdit* editTRUEText_;
     QLineEdit* editFALSEText_;
     QSpinBox* editDecimals_;
+    kit::InteiroLido decimaisLidos_;
 };
 
 } // namespace sms

@@ -17,6 +17,7 @@
 #include "ObjetoKy.h"
 #include "ObjetoResolvido.h"
 #include "PacoteModuloTeste.h"
+#include "RequisicaoTeste.h"
 
 using kit::BlocoFalso;
 
@@ -29,34 +30,34 @@ kit::PacoteModuloTeste& Pacote() {
     return p;
 }
 
-// A valid read request of subtype "int", changed by `mudancas` (null removes the key): "type",
-// "subtype", "var" and "version" are the library's, upper-case keys block parameters, the rest
-// placed values.
-using Mudancas = std::vector<std::pair<std::string, const char*>>;
+// A valid read request of subtype "int".
+const kit::RequisicaoBase& Valida() {
+    static const kit::RequisicaoBase r{kC,
+                                       {
+                                           {"type", "read"},
+                                           {"subtype", "int"},
+                                           {"var", "VALOR"},
+                                           {"service", "0"},
+                                           {"device_id", "5"},
+                                           {"object", "0"},
+                                           {"property", "85"},
+                                           {"index", "-1"},
+                                           {"description", "x"},
+                                           {"use_rpm", "1"},
+                                           {"write_priority", "0"},
+                                           {"read_reliability", "1"},
+                                           {"write_type", "1"},
+                                           {"RW_INTERVAL", "10"},
+                                           {"DELTA_VALUE", "1"},
+                                           {"HAB_CHANGE", "0"},
+                                       },
+                                       {"type", "subtype", "var", "version"}};
+    return r;
+}
+
+using kit::Mudancas;
 BlocoFalso* Requisicao(int id, const Mudancas& mudancas) {
-    std::map<std::string, const char*> v{
-        {"type", "read"},     {"subtype", "int"},    {"var", "VALOR"},        {"service", "0"},
-        {"device_id", "5"},   {"object", "0"},       {"property", "85"},      {"index", "-1"},
-        {"description", "x"}, {"use_rpm", "1"},      {"write_priority", "0"}, {"read_reliability", "1"},
-        {"write_type", "1"},  {"RW_INTERVAL", "10"}, {"DELTA_VALUE", "1"},    {"HAB_CHANGE", "0"},
-    };
-    for (const auto& [k, valor] : mudancas)
-        if (valor == nullptr)
-            v.erase(k);
-        else
-            v[k] = valor;
-    auto* b = new BlocoFalso(QStringLiteral("REQ"), id);
-    b->Variavel("VALOR");
-    for (const auto& [k, valor] : v) {
-        const QString chave = QString::fromStdString(k);
-        if (k == "type" || k == "subtype" || k == "var" || k == "version")
-            b->Padrao(kC, chave, valor);
-        else if (chave == chave.toUpper())
-            b->Param(chave, valor);
-        else
-            b->ValorModulo(kC, chave, valor);
-    }
-    return b;
+    return kit::Requisicao(Valida(), id, mudancas);
 }
 
 using kit::Compilado;
@@ -297,80 +298,74 @@ TEST(BACCTabela, NoRequestsGiveAnEmptyTable) {
 }
 
 TEST(BACCTabela, EveryCheckMessageInOrder) {
-    const struct {
-        const char* nome;
-        Mudancas mudancas;
-        const char* mensagem;
-    } casos[] = {
-        // Each fault comes with a later one, so only the first check's message may appear.
-        {"no type", {{"type", nullptr}, {"subtype", "x"}}, "BACC: Bloco sem tipo definido!"},
-        {"capitalised type", {{"type", "Read"}, {"subtype", nullptr}}, "BACC: Bloco com tipo inválido!"},
-        {"no subtype", {{"subtype", nullptr}, {"service", nullptr}}, "BACC: Bloco sem subtipo definido!"},
-        {"bad subtype", {{"subtype", "Int"}, {"service", nullptr}}, "BACC: Bloco com subtipo inválido!"},
-        {"a version that is no number is none",
-         {{"version", "v2"}, {"service", nullptr}},
-         "BACC: Bloco sem serviço definido!"},
-        {"no service", {{"service", nullptr}, {"device_id", nullptr}}, "BACC: Bloco sem serviço definido!"},
-        {"no device", {{"device_id", nullptr}, {"object", nullptr}}, "BACC: Bloco sem DeviceID definido!"},
-        {"no object", {{"object", nullptr}, {"property", nullptr}}, "BACC: Bloco sem objeto definido!"},
-        {"no property", {{"property", nullptr}, {"index", nullptr}}, "BACC: bloco sem propriedade definida!"},
-        {"no index", {{"index", nullptr}, {"var", nullptr}}, "BACC: bloco sem índice definido!"},
-        {"no var", {{"var", nullptr}, {"RW_INTERVAL", nullptr}}, "BACC: Bloco sem variável definida!"},
-        {"var not in block",
-         {{"var", "OUTRA"}, {"RW_INTERVAL", nullptr}},
-         "BACC: variável 'OUTRA' não existe no bloco!"},
-        {"no interval",
-         {{"RW_INTERVAL", nullptr}, {"read_reliability", nullptr}},
-         "BACC: bloco sem Read/Write Interval definido!"},
-        {"no int delta",
-         {{"type", "write"}, {"DELTA_VALUE", nullptr}, {"write_priority", nullptr}},
-         "BACC: bloco sem 'DELTA_VALUE' definido!"},
-        {"int delta fraction",
-         {{"type", "write"}, {"DELTA_VALUE", "0,5"}},
-         "BACC: '0,5' não é um inteiro válido!"},
-        {"no float delta",
-         {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", nullptr}},
-         "BACC: bloco sem 'DELTA_VALUE' definido!"},
-        {"float delta text",
-         {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "1,2,3"}},
-         "BACC: '1,2,3' não é um float válido!"},
-        {"no reliability",
-         {{"read_reliability", nullptr}, {"use_rpm", nullptr}},
-         "BACC: bloco sem 'read_reliability' definido!"},
-        {"no rpm",
-         {{"use_rpm", nullptr}, {"write_priority", nullptr}},
-         "BACC: bloco sem 'use_rpm' definido!"},
-        {"no priority on a read",
-         {{"write_priority", nullptr}},
-         "BACC: bloco sem 'write_priority' definido!"},
-        {"no priority on a write",
-         {{"type", "write"}, {"write_priority", nullptr}, {"write_type", nullptr}},
-         "BACC: bloco sem 'write_priority' definido!"},
-        {"no write type",
-         {{"type", "write"}, {"write_type", nullptr}},
-         "BACC: bloco sem 'write_type' definido!"},
-        // Hand-edited texts that are no number, and values beyond their field.
-        {"service text", {{"service", "um"}}, "BACC: 'um' não é um inteiro válido!"},
-        {"object text", {{"object", "AI:1"}}, "BACC: 'AI:1' não é um inteiro válido!"},
-        {"interval text", {{"RW_INTERVAL", "1,5"}}, "BACC: '1,5' não é um inteiro válido!"},
-        {"priority above 16", {{"write_priority", "17"}}, "BACC: prioridade de escrita fora da faixa: 17"},
-        {"property above 16 bits", {{"property", "65536"}}, "BACC: .dw fora da faixa: 65536"},
-        {"write type beyond the mode byte",
-         {{"type", "write"}, {"write_type", "16"}},
-         "BACC: .db fora da faixa: 265"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        ListaBlocosModulo blocos;
-        BlocoFalso* b = Requisicao(1, c.mudancas);
-        blocos.Add(b);
-        const Compilado r = Compilar(blocos);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.codigo, QStringList{"antes"});
-        ASSERT_EQ(r.erros.size(), 1u) << r.Textos().join('\n').toStdString();
-        EXPECT_EQ(r.erros[0].texto, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
-    }
+    kit::ConferirCasosFalhos(
+        Pacote(), [](const Mudancas& m) { return Requisicao(1, m); },
+        {
+            // Each fault comes with a later one, so only the first check's message may appear.
+            {"no type", {{"type", nullptr}, {"subtype", "x"}}, "BACC: Bloco sem tipo definido!"},
+            {"capitalised type", {{"type", "Read"}, {"subtype", nullptr}}, "BACC: Bloco com tipo inválido!"},
+            {"no subtype", {{"subtype", nullptr}, {"service", nullptr}}, "BACC: Bloco sem subtipo definido!"},
+            {"bad subtype", {{"subtype", "Int"}, {"service", nullptr}}, "BACC: Bloco com subtipo inválido!"},
+            {"a version that is no number is none",
+             {{"version", "v2"}, {"service", nullptr}},
+             "BACC: Bloco sem serviço definido!"},
+            {"no service",
+             {{"service", nullptr}, {"device_id", nullptr}},
+             "BACC: Bloco sem serviço definido!"},
+            {"no device",
+             {{"device_id", nullptr}, {"object", nullptr}},
+             "BACC: Bloco sem DeviceID definido!"},
+            {"no object", {{"object", nullptr}, {"property", nullptr}}, "BACC: Bloco sem objeto definido!"},
+            {"no property",
+             {{"property", nullptr}, {"index", nullptr}},
+             "BACC: bloco sem propriedade definida!"},
+            {"no index", {{"index", nullptr}, {"var", nullptr}}, "BACC: bloco sem índice definido!"},
+            {"no var", {{"var", nullptr}, {"RW_INTERVAL", nullptr}}, "BACC: Bloco sem variável definida!"},
+            {"var not in block",
+             {{"var", "OUTRA"}, {"RW_INTERVAL", nullptr}},
+             "BACC: variável 'OUTRA' não existe no bloco!"},
+            {"no interval",
+             {{"RW_INTERVAL", nullptr}, {"read_reliability", nullptr}},
+             "BACC: bloco sem Read/Write Interval definido!"},
+            {"no int delta",
+             {{"type", "write"}, {"DELTA_VALUE", nullptr}, {"write_priority", nullptr}},
+             "BACC: bloco sem 'DELTA_VALUE' definido!"},
+            {"int delta fraction",
+             {{"type", "write"}, {"DELTA_VALUE", "0,5"}},
+             "BACC: '0,5' não é um inteiro válido!"},
+            {"no float delta",
+             {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", nullptr}},
+             "BACC: bloco sem 'DELTA_VALUE' definido!"},
+            {"float delta text",
+             {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "1,2,3"}},
+             "BACC: '1,2,3' não é um float válido!"},
+            {"no reliability",
+             {{"read_reliability", nullptr}, {"use_rpm", nullptr}},
+             "BACC: bloco sem 'read_reliability' definido!"},
+            {"no rpm",
+             {{"use_rpm", nullptr}, {"write_priority", nullptr}},
+             "BACC: bloco sem 'use_rpm' definido!"},
+            {"no priority on a read",
+             {{"write_priority", nullptr}},
+             "BACC: bloco sem 'write_priority' definido!"},
+            {"no priority on a write",
+             {{"type", "write"}, {"write_priority", nullptr}, {"write_type", nullptr}},
+             "BACC: bloco sem 'write_priority' definido!"},
+            {"no write type",
+             {{"type", "write"}, {"write_type", nullptr}},
+             "BACC: bloco sem 'write_type' definido!"},
+            // Hand-edited texts that are no number, and values beyond their field.
+            {"service text", {{"service", "um"}}, "BACC: 'um' não é um inteiro válido!"},
+            {"object text", {{"object", "AI:1"}}, "BACC: 'AI:1' não é um inteiro válido!"},
+            {"interval text", {{"RW_INTERVAL", "1,5"}}, "BACC: '1,5' não é um inteiro válido!"},
+            {"priority above 16",
+             {{"write_priority", "17"}},
+             "BACC: prioridade de escrita fora da faixa: 17"},
+            {"property above 16 bits", {{"property", "65536"}}, "BACC: .dw fora da faixa: 65536"},
+            {"write type beyond the mode byte",
+             {{"type", "write"}, {"write_type", "16"}},
+             "BACC: .db fora da faixa: 265"},
+        });
 }
 
 TEST(BACCTabela, EveryFaultyBlockReportedInOrder) {

@@ -21,6 +21,7 @@
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "CampoReal.h"
+#include "DadosEnviados.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
 #include "ListaEditorTeste.h"
@@ -37,9 +38,14 @@ namespace {
 
 const QString kC = QStringLiteral("bacc");
 
+// A controller's BACnet client services as shipped.
+QStringList Servicos() {
+    return kit::EquipamentoEnviadoDe(QStringLiteral("Vesna")).Lista(QStringLiteral("BACCServices"));
+}
+
 // A block as the package leaves it when placed, with its library type and subtype.
 std::unique_ptr<BlocoFalso> Bloco(const char* tipo, const char* subtipo,
-                                  const QStringList& servicos = {"S0", "S1"}, const char* diagrama = "D1") {
+                                  const QStringList& servicos = Servicos(), const char* diagrama = "D1") {
     auto b = std::make_unique<BlocoFalso>(QStringLiteral("REQ"), 1, QString::fromUtf8(diagrama));
     b->Padrao(kC, "type", tipo).Padrao(kC, "subtype", subtipo);
     if (!servicos.isEmpty())
@@ -74,7 +80,7 @@ TEST(BACCPagina, LoadsAndWritesBackInOrder) {
     auto b = Bloco("read", "int");
     b->ValorModulo(kC, "object", "8388611"); // Analog Value 3
     TFrameBACCPropertyEditor f(nullptr, b.get());
-    EXPECT_EQ(Filho<QComboBox>(f, "comboService")->currentText(), "S1");
+    EXPECT_EQ(Filho<QComboBox>(f, "comboService")->currentText(), "WriteProperty");
     EXPECT_EQ(Filho<QSpinBox>(f, "editDeviceID")->value(), 12);
     EXPECT_EQ(Filho<QComboBox>(f, "comboObject")->currentText(), "Analog Value");
     EXPECT_FALSE(Filho<QSpinBox>(f, "editCustomObject")->isEnabled());
@@ -93,10 +99,11 @@ TEST(BACCPagina, LoadsAndWritesBackInOrder) {
 
     b->escritas.clear();
     EXPECT_TRUE(f.Aplicar());
-    const QStringList uma{"bacc.service=1",          "bacc.device_id=12",     "bacc.object=8388611",
-                          "bacc.property=85",        "bacc.index=-1",         "bacc.write_priority=0",
-                          "bacc.write_type=0",       "bacc.description=Sala", "bacc.short_descr=S",
-                          "bacc.read_reliability=1", "bacc.use_rpm=1",        "param RW_INTERVAL=50"};
+    // The write options a read does not show keep what the block holds.
+    const QStringList uma{"bacc.service=1",      "bacc.device_id=12",       "bacc.object=8388611",
+                          "bacc.property=85",    "bacc.index=-1",           "bacc.description=Sala",
+                          "bacc.short_descr=S",  "bacc.read_reliability=1", "bacc.use_rpm=1",
+                          "param RW_INTERVAL=50"};
     EXPECT_EQ(b->escritas, uma);
     // Applying again without changes writes the same values again.
     b->escritas.clear();
@@ -225,7 +232,8 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
          },
          {{"bacc.write_type", "3"}, {"param DELTA_VALUE", "7"}},
          {"param HAB_CHANGE"}},
-        {"write float: comma delta, write type 0",
+        // A real is written as a real, as placed.
+        {"write float: comma delta, write type 4",
          "write",
          "float",
          {{"write_type", "4"}},
@@ -234,7 +242,7 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
              EXPECT_FALSE(Filho<QComboBox>(f, "comboWriteType")->isEnabled());
              Filho<kit::CampoReal>(f, "editDelta")->setValue(0.5);
          },
-         {{"bacc.write_type", "0"}, {"param DELTA_VALUE", "0,5"}},
+         {{"bacc.write_type", "4"}, {"param DELTA_VALUE", "0,5"}},
          {}},
         {"priority unchecked",
          "write",
@@ -267,7 +275,7 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        auto b = Bloco(c.tipo, c.subtipo, c.semLista ? QStringList() : QStringList{"S0", "S1"});
+        auto b = Bloco(c.tipo, c.subtipo, c.semLista ? QStringList() : Servicos());
         for (const auto& [k, v] : c.valores)
             b->ValorModulo(kC, k, v);
         TFrameBACCPropertyEditor f(nullptr, b.get());
@@ -295,14 +303,14 @@ TEST(BACCEditorPrincipal, RowTextsErrorsAndPicture) {
         {"read float on Analog Input 7",
          {{"type", "read"}, {"subtype", "float"}},
          {{"object", "7"}},
-         {"D1", "Leitura", "FLOAT", "S1", "12", "Analog Input, 7", "85", "Sala"}},
+         {"D1", "Leitura", "FLOAT", "WriteProperty", "12", "Analog Input, 7", "85", "Sala"}},
         {"write bit, proprietary object",
          {{"type", "write"}, {"subtype", "bit"}},
          {{"object", "2516582401"}, {"service", "0"}},
-         {"D1", "Escrita", "BIT", "S0", "12", "Objeto[2516582401], 1", "85", "Sala"}},
+         {"D1", "Escrita", "BIT", "ReadProperty", "12", "Objeto[2516582401], 1", "85", "Sala"}},
         {"bad type, service beyond the list",
          {{"type", "Read"}, {"subtype", "int"}},
-         {{"service", "2"}, {"device_id", "4294967295"}},
+         {{"service", "3"}, {"device_id", "4294967295"}},
          {"D1", "Erro", "INT", "Error", "-1", "Analog Input, 7", "85", "Sala"}},
         {"values missing or no numbers",
          {{"subtype", "int"}},
@@ -316,7 +324,7 @@ TEST(BACCEditorPrincipal, RowTextsErrorsAndPicture) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         BlocoFalso b(QStringLiteral("REQ"), 1, QStringLiteral("D1"));
-        b.Lista("BACCServices", {"S0", "S1"});
+        b.Lista("BACCServices", Servicos());
         for (const auto& [k, v] : c.padroes)
             b.Padrao(kC, k, v);
         std::map<std::string, const char*> v{{"service", "1"},
@@ -346,7 +354,7 @@ TEST(BACCEditorPrincipal, RowTextsErrorsAndPicture) {
     EXPECT_EQ(vt->topLevelItem(1)->foreground(1).color(), QColor(Qt::red));
     EXPECT_NE(vt->topLevelItem(0)->foreground(1).color(), QColor(Qt::red));
     // Services are named through the list's first block: the second block's own equipment has none.
-    EXPECT_EQ(vt->topLevelItem(1)->text(3), "S1");
+    EXPECT_EQ(vt->topLevelItem(1)->text(3), "WriteProperty");
     editor.resize(1219, 339);
     editor.grab().save(QStringLiteral(DRAVIK_SAIDA "/bacc_editor_principal.png"));
 }
@@ -361,23 +369,9 @@ TEST(BACCEditorPrincipal, SortsByColumnAndRecolours) {
         blocos.Add(b.release());
     }
     TFrameBACCMainEditor editor(nullptr, &blocos, nullptr);
-    auto* vt = Filho<QTreeWidget>(editor, "vt");
-    const auto coluna = [&](int c) {
-        QStringList t;
-        for (int i = 0; i < vt->topLevelItemCount(); ++i)
-            t << vt->topLevelItem(i)->text(c);
-        return t;
-    };
     // Device ID by number, a text that is none as -1; Propriedade by its texts.
-    vt->sortByColumn(TFrameBACCMainEditor::kColDeviceId, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(4), QStringList({"Erro", "9", "10", "100"}));
-    vt->sortByColumn(TFrameBACCMainEditor::kColDeviceId, Qt::DescendingOrder);
-    EXPECT_EQ(coluna(4), QStringList({"100", "10", "9", "Erro"}));
-    vt->sortByColumn(TFrameBACCMainEditor::kColPropriedade, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(6), QStringList({"103", "7", "85", "85"}));
-    for (int i = 0; i < vt->topLevelItemCount(); ++i)
-        EXPECT_EQ(vt->topLevelItem(i)->background(2).color(),
-                  i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
+    kit::ConferirOrdenacao(editor, TFrameBACCMainEditor::kColDeviceId, {"Erro", "9", "10", "100"});
+    kit::ConferirOrdenacao(editor, TFrameBACCMainEditor::kColPropriedade, {"103", "7", "85", "85"});
 }
 
 TEST(BACCEditorPrincipal, DoubleClickEditsTheRequest) {
@@ -415,13 +409,10 @@ TEST(BACCEditorPrincipal, PrintAndExportColumns) {
     // The print leaves the diagram out; the sheet has the list's eight columns, diagram first.
     const kit::ListaImpressao impressao = editor.Impressao();
     EXPECT_EQ(impressao.titulo, "Tabela BACnet Client");
-    QStringList titulos;
-    for (const auto& c : impressao.colunas)
-        titulos << c.titulo;
-    EXPECT_EQ(titulos,
+    EXPECT_EQ(kit::TitulosImpressao(impressao),
               QStringList({"Tipo", "Modo", "Serviço", "Device ID", "Objeto", "Propriedade", "Descrição"}));
     EXPECT_EQ(impressao.linhas[0],
-              QStringList({"Escrita", "INT", "S1", "9", "Analog Input, 7", "85", "Sala"}));
+              QStringList({"Escrita", "INT", "WriteProperty", "9", "Analog Input, 7", "85", "Sala"}));
     const kit::ExportaPlanilha planilha = editor.Planilha();
     EXPECT_EQ(planilha.titulo, "BACnet Client");
     EXPECT_EQ(planilha.larguraColuna, 130);

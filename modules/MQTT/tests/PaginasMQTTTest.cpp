@@ -243,7 +243,8 @@ TEST_F(PaginasMQTT, PublishShowsTheValueFieldsOfItsFormatAndWritesThem) {
          comum + QStringList{"param CFG_COVENABLED=1"}},
         {"int", com({{"CFG_COV", "7,0"}}), false, true, "7", comum + QStringList{"param CFG_COV=7"}},
         {"float", com({{"CFG_COV", "2,5"}}), false, true, "2,5", comum + QStringList{"param CFG_COV=2,5"}},
-        {"payload", tempo, false, true, "1,0", comum + Modulo({"payload_data="})},
+        // A payload has no value whose change it watches: no field that would keep nothing.
+        {"payload", tempo, false, false, {}, comum + Modulo({"payload_data="})},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.formato.toStdString());

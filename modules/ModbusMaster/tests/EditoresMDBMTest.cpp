@@ -24,6 +24,7 @@
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "CampoReal.h"
+#include "DadosEnviados.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
 #include "ListaEditorTeste.h"
@@ -39,13 +40,19 @@ using mdbm::TFrameMDBMPropertyEditor;
 namespace {
 
 const QString kM = QStringLiteral("mdbm");
-const QStringList kServicos = {"RTU1", "TCP1", "UDP2", "CAN"};
+const QString kRTU = QStringLiteral("Modbus RTU (RS-485)");
+const QString kTCP = QStringLiteral("Modbus TCP (Ethernet)");
 
-// A block as the package leaves it when placed, on service `servico` of kServicos.
+// A controller's services as shipped: its serial line, then its IP connection.
+QStringList Servicos() {
+    return kit::EquipamentoEnviadoDe(QStringLiteral("Vesna")).Lista(QStringLiteral("MDBMServices"));
+}
+
+// A block as the package leaves it when placed, on service `servico` of Servicos().
 std::unique_ptr<BlocoFalso> Bloco(const char* tipo, const char* subtipo, const char* servico = "1",
                                   const char* diagrama = "D1") {
     auto b = std::make_unique<BlocoFalso>(QStringLiteral("REQ"), 1, QString::fromUtf8(diagrama));
-    b->Padrao(kM, "type", tipo).Padrao(kM, "subtype", subtipo).Lista("MDBMServices", kServicos);
+    b->Padrao(kM, "type", tipo).Padrao(kM, "subtype", subtipo).Lista("MDBMServices", Servicos());
     const char* const valores[][2] = {
         {"service", servico}, {"slave_addr1", "3232235530"}, {"slave_addr2", "502"},
         {"slave_addr3", "7"}, {"modbus_fun", "3"},           {"register", "100"},
@@ -86,7 +93,8 @@ TEST(MDBMPagina, LoadsAndWritesBackInOrder) {
     teste::ComAplicacao app;
     auto b = Bloco("read", "int");
     TFrameMDBMPropertyEditor f(nullptr, b.get());
-    EXPECT_EQ(Filho<QComboBox>(f, "comboService")->currentText(), "TCP1");
+    EXPECT_EQ(Servicos(), QStringList({kRTU, kTCP}));
+    EXPECT_EQ(Filho<QComboBox>(f, "comboService")->currentText(), kTCP);
     EXPECT_FALSE(Filho<QWidget>(f, "editAddressIP")->isHidden());
     EXPECT_TRUE(Filho<QWidget>(f, "editAddressRTU")->isHidden());
     EXPECT_EQ(Filho<QLineEdit>(f, "editAddressIP")->text(), "192.168.0.10");
@@ -103,12 +111,10 @@ TEST(MDBMPagina, LoadsAndWritesBackInOrder) {
 
     b->escritas.clear();
     EXPECT_TRUE(f.Aplicar());
-    const QStringList uma{"mdbm.service=1",        "mdbm.slave_addr1=3232235530",
-                          "mdbm.slave_addr2=502",  "mdbm.slave_addr3=7",
-                          "mdbm.modbus_fun=3",     "mdbm.register=100",
-                          "mdbm.format=1",         "mdbm.byte_order=2",
-                          "mdbm.description=Sala", "param READ_INTERVAL=50",
-                          "mdbm.name=N1",          "mdbm.modbus_numregs=1"};
+    const QStringList uma{
+        "mdbm.service=1",        "mdbm.slave_addr1=3232235530", "mdbm.slave_addr2=502", "mdbm.slave_addr3=7",
+        "mdbm.modbus_fun=3",     "mdbm.register=100",           "mdbm.format=1",        "mdbm.byte_order=2",
+        "mdbm.description=Sala", "param READ_INTERVAL=50",      "mdbm.name=N1"};
     EXPECT_EQ(b->escritas, uma);
     b->escritas.clear();
     f.Aplicar();
@@ -236,24 +242,28 @@ TEST(MDBMPagina, ControlRulesAndValuesWritten) {
          {{"service", "0"}, {"slave_addr1", "17"}},
          {},
          [](TFrameMDBMPropertyEditor& f) {
-             Filho<QComboBox>(f, "comboService")->setCurrentIndex(2);
+             Filho<QComboBox>(f, "comboService")->setCurrentIndex(1);
              EXPECT_TRUE(Filho<QSpinBox>(f, "editAddressPort")->isEnabled());
              Filho<QLineEdit>(f, "editAddressIP")->setText("10.0.0.5");
              Filho<QSpinBox>(f, "editAddressPort")->setValue(1502);
          },
          // Changing the service loads nothing: the unit id keeps the field's own 255.
-         {{"mdbm.service", "2"},
+         {{"mdbm.service", "1"},
           {"mdbm.slave_addr1", "167772165"},
           {"mdbm.slave_addr2", "1502"},
           {"mdbm.slave_addr3", "255"}},
          {}},
+        // Services named as the controllers used to name them, by what they do.
         {"a service of no kind writes no slave",
          "read",
          "int",
-         {{"service", "3"}},
+         {{"service", "1"}, {"MDBMServices", "Leitura de registradores;Escrita de registradores"}},
          {},
-         nullptr,
-         {{"mdbm.service", "3"}},
+         [](TFrameMDBMPropertyEditor& f) {
+             EXPECT_TRUE(Filho<QWidget>(f, "editAddressRTU")->isHidden());
+             EXPECT_TRUE(Filho<QWidget>(f, "editAddressIP")->isHidden());
+         },
+         {{"mdbm.service", "1"}},
          {"mdbm.slave_addr1", "mdbm.slave_addr2", "mdbm.slave_addr3"}},
         {"a service beyond the list",
          "read",
@@ -279,7 +289,9 @@ TEST(MDBMPagina, ControlRulesAndValuesWritten) {
         auto b = Bloco(c.tipo, c.subtipo);
         for (const auto& [k, v] : c.valores) {
             const QString chave = QString::fromLatin1(k);
-            if (chave == chave.toUpper())
+            if (chave == QLatin1String("MDBMServices"))
+                b->Lista(chave, QString::fromUtf8(v).split(u';'));
+            else if (chave == chave.toUpper())
                 b->Param(chave, v);
             else
                 b->ValorModulo(kM, chave, v);
@@ -321,15 +333,17 @@ TEST(MDBMEditorPrincipal, TextRules) {
         const char* unidade; // null: absent
         const char* texto;
     } enderecos[] = {
-        {"RTU1", "17", "0", "1", "17"},
-        {"RTU1", "abc", "0", "1", "abc"},
-        {"TCP1", "3232235530", "502", "1", "192.168.0.10:502 / 1"},
-        {"TCP1", "167772165", "502", nullptr, "10.0.0.5:502 / 1"},
+        {"Modbus RTU (RS-485)", "17", "0", "1", "17"},
+        {"Modbus RTU (RS-485)", "abc", "0", "1", "abc"},
+        {"Modbus TCP (Ethernet)", "3232235530", "502", "1", "192.168.0.10:502 / 1"},
+        {"Modbus TCP (Ethernet)", "167772165", "502", nullptr, "10.0.0.5:502 / 1"},
         {"UDP2", "4294967295", "65535", "255", "255.255.255.255:65535 / 255"},
-        {"Error", "0", "1", "2", "0.0.0.0:1 / 2"},
-        {"TCP1", "4294967296", "502", "1", "Erro"},
-        {"TCP1", "-1", "502", "1", "Erro"},
-        {"TCP1", "x", "502", "1", "Erro"},
+        // A service of neither kind (also one missing from the list) reaches no slave.
+        {"Error", "0", "1", "2", "Erro"},
+        {"Leitura de registradores", "3232235530", "502", "1", "Erro"},
+        {"Modbus TCP (Ethernet)", "4294967296", "502", "1", "Erro"},
+        {"Modbus TCP (Ethernet)", "-1", "502", "1", "Erro"},
+        {"Modbus TCP (Ethernet)", "x", "502", "1", "Erro"},
     };
     for (const auto& e : enderecos) {
         const QString u = e.unidade != nullptr ? QString::fromLatin1(e.unidade) : QString();
@@ -378,7 +392,7 @@ TEST(MDBMEditorPrincipal, RowsSortingColoursAndPicture) {
         const char* fun;
     } linhas[] = {{"read", "int", "0", "10", "b", "3"},
                   {"write", "bit", "1", "9", "a", "15"},
-                  {"x", "int", "2", "100", "C", "5"},
+                  {"x", "int", "1", "100", "C", "5"},
                   {"read", "float", "7", "abc", "B", "99"}};
     for (const auto& l : linhas) {
         auto b = Bloco(l.tipo, l.subtipo, l.servico);
@@ -391,34 +405,21 @@ TEST(MDBMEditorPrincipal, RowsSortingColoursAndPicture) {
     TFrameMDBMMainEditor editor(&blocos, nullptr, nullptr);
     const QList<QStringList> l = editor.LinhasOrdenadas();
     ASSERT_EQ(l.size(), 4);
-    EXPECT_EQ(l[0], QStringList({"D1", "b", "Leitura", "INT16", "RTU1", "17", "03 - Read holding registers",
+    EXPECT_EQ(l[0], QStringList({"D1", "b", "Leitura", "INT16", kRTU, "17", "03 - Read holding registers",
                                  "10", "Sala"}));
-    EXPECT_EQ(l[1], QStringList({"D1", "a", "Escrita", "BIT", "TCP1", "192.168.0.10:502 / 7",
+    EXPECT_EQ(l[1], QStringList({"D1", "a", "Escrita", "BIT", kTCP, "192.168.0.10:502 / 7",
                                  "15 - Write multiple coils", "9", "Sala"}));
     EXPECT_EQ(l[2].mid(2, 5),
-              QStringList({"Erro", "INT16", "UDP2", "192.168.0.10:502 / 7", "05 - Write coil"}));
-    EXPECT_EQ(l[3].mid(2, 5), QStringList({"Leitura", "FLOAT", "Error", "192.168.0.10:502 / 7", "Erro"}));
+              QStringList({"Erro", "INT16", kTCP, "192.168.0.10:502 / 7", "05 - Write coil"}));
+    EXPECT_EQ(l[3].mid(2, 5), QStringList({"Leitura", "FLOAT", "Error", "Erro", "Erro"}));
     auto* vt = Filho<QTreeWidget>(editor, "vt");
     EXPECT_EQ(vt->topLevelItem(2)->foreground(2).color(), QColor(Qt::red));
     EXPECT_NE(vt->topLevelItem(3)->foreground(4).color(), QColor(Qt::red)); // "Error" is not red
     editor.resize(1219, 339);
     editor.grab().save(QStringLiteral(DRAVIK_SAIDA "/mdbm_editor_principal.png"));
 
-    const auto coluna = [&](int c) {
-        QStringList t;
-        for (int i = 0; i < vt->topLevelItemCount(); ++i)
-            t << vt->topLevelItem(i)->text(c);
-        return t;
-    };
-    vt->sortByColumn(TFrameMDBMMainEditor::kColRegistro, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(7), QStringList({"abc", "9", "10", "100"}));
-    vt->sortByColumn(TFrameMDBMMainEditor::kColNome, Qt::AscendingOrder);
-    EXPECT_EQ(coluna(1), QStringList({"B", "C", "a", "b"}));
-    vt->sortByColumn(TFrameMDBMMainEditor::kColNome, Qt::DescendingOrder);
-    EXPECT_EQ(coluna(1), QStringList({"b", "a", "C", "B"}));
-    for (int i = 0; i < vt->topLevelItemCount(); ++i)
-        EXPECT_EQ(vt->topLevelItem(i)->background(3).color(),
-                  i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
+    kit::ConferirOrdenacao(editor, TFrameMDBMMainEditor::kColRegistro, {"abc", "9", "10", "100"});
+    kit::ConferirOrdenacao(editor, TFrameMDBMMainEditor::kColNome, {"B", "C", "a", "b"});
 }
 
 TEST(MDBMEditorPrincipal, DoubleClickEditsTheRequest) {
@@ -455,11 +456,9 @@ TEST(MDBMEditorPrincipal, PrintAndExportColumns) {
     Filho<QTreeWidget>(editor, "vt")->sortByColumn(TFrameMDBMMainEditor::kColRegistro, Qt::AscendingOrder);
     const kit::ListaImpressao impressao = editor.Impressao();
     EXPECT_EQ(impressao.titulo, "Tabela Modbus Mestre");
-    QStringList titulos;
-    for (const auto& c : impressao.colunas)
-        titulos << c.titulo;
-    EXPECT_EQ(titulos, QStringList({"Tipo", "Modo", "Serviço", "Endereço", "Função", "Reg.", "Descrição"}));
-    EXPECT_EQ(impressao.linhas[0], QStringList({"Leitura", "INT16", "TCP1", "192.168.0.10:502 / 7",
+    EXPECT_EQ(kit::TitulosImpressao(impressao),
+              QStringList({"Tipo", "Modo", "Serviço", "Endereço", "Função", "Reg.", "Descrição"}));
+    EXPECT_EQ(impressao.linhas[0], QStringList({"Leitura", "INT16", kTCP, "192.168.0.10:502 / 7",
                                                 "03 - Read holding registers", "9", "Sala"}));
     const kit::ExportaPlanilha planilha = editor.Planilha();
     EXPECT_EQ(planilha.titulo, "Dados Modbus Mestre");

@@ -12,9 +12,12 @@
 #include "AmostraTexto.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
+#include "DadosEnviados.h"
+#include "ModuloMDBM.h"
 #include "MontadorTeste.h"
 #include "ObjetoResolvido.h"
 #include "PacoteModuloTeste.h"
+#include "RequisicaoTeste.h"
 
 using kit::BlocoFalso;
 
@@ -27,34 +30,40 @@ kit::PacoteModuloTeste& Pacote() {
     return p;
 }
 
-// A valid read request of subtype "int", changed by `mudancas` (null removes the key): "type",
-// "subtype" and "var" are the library's, upper-case keys block parameters, the rest placed values.
-using Mudancas = std::vector<std::pair<std::string, const char*>>;
-BlocoFalso* Requisicao(int id, const Mudancas& mudancas, bool comLista = true) {
-    std::map<std::string, const char*> v{
-        {"type", "read"},        {"subtype", "int"},       {"var", "VALOR"},     {"service", "0"},
-        {"slave_addr1", "1"},    {"slave_addr2", "0"},     {"slave_addr3", "1"}, {"modbus_fun", "3"},
-        {"register", "0"},       {"format", "0"},          {"byte_order", "0"},  {"description", "x"},
-        {"READ_INTERVAL", "10"}, {"WRITE_INTERVAL", "10"}, {"DELTA_VALUE", "1"},
-    };
-    for (const auto& [k, valor] : mudancas)
-        if (valor == nullptr)
-            v.erase(k);
-        else
-            v[k] = valor;
-    auto* b = new BlocoFalso(QStringLiteral("REQ"), id);
-    b->Variavel("VALOR");
-    if (comLista)
-        b->Lista("MDBMServices", {"RTU1", "TCP1", "RTU2"});
-    for (const auto& [k, valor] : v) {
-        const QString chave = QString::fromStdString(k);
-        if (k == "type" || k == "subtype" || k == "var")
-            b->Padrao(kM, chave, valor);
-        else if (chave == chave.toUpper())
-            b->Param(chave, valor);
-        else
-            b->ValorModulo(kM, chave, valor);
-    }
+// A valid read request of subtype "int" on the serial line of a shipped controller.
+const kit::RequisicaoBase& Valida() {
+    static const kit::RequisicaoBase r{kM,
+                                       {
+                                           {"type", "read"},
+                                           {"subtype", "int"},
+                                           {"var", "VALOR"},
+                                           {"service", "0"},
+                                           {"slave_addr1", "1"},
+                                           {"slave_addr2", "0"},
+                                           {"slave_addr3", "1"},
+                                           {"modbus_fun", "3"},
+                                           {"register", "0"},
+                                           {"format", "0"},
+                                           {"byte_order", "0"},
+                                           {"description", "x"},
+                                           {"READ_INTERVAL", "10"},
+                                           {"WRITE_INTERVAL", "10"},
+                                           {"DELTA_VALUE", "1"},
+                                       },
+                                       {"type", "subtype", "var"}};
+    return r;
+}
+
+// A controller's services as shipped: its serial line, then its IP connection.
+QStringList Servicos() {
+    return kit::EquipamentoEnviadoDe(QStringLiteral("Vesna")).Lista(QStringLiteral("MDBMServices"));
+}
+
+using kit::Mudancas;
+BlocoFalso* Requisicao(int id, const Mudancas& mudancas, const QStringList& servicos = Servicos()) {
+    BlocoFalso* b = kit::Requisicao(Valida(), id, mudancas);
+    if (!servicos.isEmpty())
+        b->Lista("MDBMServices", servicos);
     return b;
 }
 
@@ -82,20 +91,35 @@ TEST(MDBMPacote, InfoVersionAndExports) {
 TEST(MDBMPacote, DefaultValuesByType) {
     auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     const struct {
-        const char* tipo; // null: the library has no "type"
+        const char* tipo;    // null: the library has no "type"
+        const char* subtipo; // null: none
         const char* funcao;
-    } casos[] = {{"read", "3"}, {"write", "16"}, {"Read", "16"}, {nullptr, "16"}};
+        const char* formato;
+    } casos[] = {
+        {"read", "int", "3", "0"},
+        {"write", "int", "16", "0"},
+        {"Read", nullptr, "16", "0"},
+        {nullptr, nullptr, "16", "0"},
+        {"write", "bit", "16", "0"},
+        // A real's format is "float", the one its page stores.
+        {"read", "float", "3", "4"},
+        {"write", "float_mult", "16", "4"},
+        {"read", "Float", "3", "0"},
+    };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.tipo != nullptr ? c.tipo : "(none)");
+        SCOPED_TRACE(std::string(c.tipo != nullptr ? c.tipo : "(none)") + " " +
+                     (c.subtipo != nullptr ? c.subtipo : ""));
         BlocoFalso b;
         if (c.tipo != nullptr)
             b.Padrao(kM, "type", c.tipo);
+        if (c.subtipo != nullptr)
+            b.Padrao(kM, "subtype", c.subtipo);
         escrever(&b, nullptr);
-        EXPECT_EQ(
-            b.escritas,
-            QStringList({"mdbm.service=0", "mdbm.slave_addr1=1", "mdbm.slave_addr2=502", "mdbm.slave_addr3=1",
-                         QStringLiteral("mdbm.modbus_fun=") + c.funcao, "mdbm.register=0", "mdbm.format=0",
-                         "mdbm.byte_order=0", "mdbm.description=", "mdbm.name=", "mdbm.modbus_numregs=8"}));
+        EXPECT_EQ(b.escritas, QStringList({"mdbm.service=0", "mdbm.slave_addr1=1", "mdbm.slave_addr2=502",
+                                           "mdbm.slave_addr3=1",
+                                           QStringLiteral("mdbm.modbus_fun=") + c.funcao, "mdbm.register=0",
+                                           QStringLiteral("mdbm.format=") + c.formato, "mdbm.byte_order=0",
+                                           "mdbm.description=", "mdbm.name=", "mdbm.modbus_numregs=8"}));
     }
 }
 
@@ -122,14 +146,14 @@ TEST(MDBMTabela, EveryRowKindGoldenAndAssembled) {
                                   {"DELTA_VALUE", nullptr}}));
         // A multi-register request without "modbus_numregs" counts 1.
         blocos.Add(Requisicao(3, {{"subtype", "bit_mult"},
-                                  {"service", "2"},
+                                  {"service", "0"},
                                   {"slave_addr1", "255"},
                                   {"modbus_fun", "1"},
                                   {"READ_INTERVAL", "36000"}}));
-        // A service beyond the list is "Error": the IP block. A float delta with a comma or a point.
+        // The largest IP slave. A float delta with a comma or a point.
         blocos.Add(Requisicao(4, {{"type", "write"},
                                   {"subtype", "float"},
-                                  {"service", "7"},
+                                  {"service", "1"},
                                   {"slave_addr1", "4294967295"},
                                   {"slave_addr2", "65535"},
                                   {"slave_addr3", "255"},
@@ -146,17 +170,16 @@ TEST(MDBMTabela, EveryRowKindGoldenAndAssembled) {
                                   {"modbus_numregs", "125"},
                                   {"DELTA_VALUE", nullptr},
                                   {"WRITE_INTERVAL", "0"}}));
-        // A write "bit" needs no delta; an equipment without the list is "Error" too.
-        blocos.Add(Requisicao(6,
-                              {{"type", "write"},
-                               {"subtype", "bit"},
-                               {"slave_addr1", "3232235530"},
-                               {"modbus_fun", "5"},
-                               {"DELTA_VALUE", nullptr},
-                               {"description", nullptr}},
-                              false));
+        // A write "bit" needs no delta.
+        blocos.Add(Requisicao(6, {{"type", "write"},
+                                  {"subtype", "bit"},
+                                  {"service", "1"},
+                                  {"slave_addr1", "3232235530"},
+                                  {"modbus_fun", "5"},
+                                  {"DELTA_VALUE", nullptr},
+                                  {"description", nullptr}}));
         blocos.Add(Requisicao(
-            7, {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "-1.25"}, {"service", "2"}}));
+            7, {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "-1.25"}, {"service", "0"}}));
         const Compilado r = Compilar(blocos);
         ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
         EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(),
@@ -172,11 +195,11 @@ TEST(MDBMTabela, EveryRowKindGoldenAndAssembled) {
         } linhas[] = {
             {"req_1_valor", "01 00 11 00 00 00 00 00 00 03 FF FF 31"},
             {"req_2_valor", "1A 01 C0 A8 00 0A 01 F6 01 10 00 64 42 04"},
-            {"req_3_valor", "08 02 FF 00 00 00 00 00 00 01 00 00 00 01"},
-            {"req_4_valor", "12 07 FF FF FF FF FF FF FF 06 00 00 00"},
+            {"req_3_valor", "08 00 FF 00 00 00 00 00 00 01 00 00 00 01"},
+            {"req_4_valor", "12 01 FF FF FF FF FF FF FF 06 00 00 00"},
             {"req_5_valor", "19 01 0A 00 00 01 05 DE 01 10 00 00 53 7D"},
-            {"req_6_valor", "10 00 C0 A8 00 0A 00 00 01 05 00 00 00"},
-            {"req_7_valor", "12 02 01 00 00 00 00 00 00 03 00 00 00"},
+            {"req_6_valor", "10 01 C0 A8 00 0A 00 00 01 05 00 00 00"},
+            {"req_7_valor", "12 00 01 00 00 00 00 00 00 03 00 00 00"},
         };
         EXPECT_EQ(o.U32(0), std::size(linhas));
         std::size_t p = 4;
@@ -206,76 +229,116 @@ TEST(MDBMTabela, NoBlocksGiveAnEmptyTable) {
 }
 
 TEST(MDBMTabela, EveryCheckMessageInOrder) {
-    const struct {
-        const char* nome;
-        Mudancas mudancas;
-        const char* mensagem;
-    } casos[] = {
-        // Each fault comes with a later one, so only the first check's message may appear.
-        {"no type", {{"type", nullptr}, {"subtype", "x"}}, "MDBM: Bloco sem tipo definido!"},
-        {"capitalised type", {{"type", "Read"}, {"subtype", nullptr}}, "MDBM: Bloco com tipo inválido!"},
-        {"no subtype", {{"subtype", nullptr}, {"service", nullptr}}, "MDBM: Bloco sem subtipo definido!"},
-        {"bad subtype", {{"subtype", "Int"}}, "MDBM: Bloco com subtipo inválido!"},
-        {"no service", {{"service", nullptr}, {"slave_addr1", nullptr}}, "MDBM: Bloco sem serviço definido!"},
-        {"no slave 1",
-         {{"slave_addr1", nullptr}, {"modbus_fun", nullptr}},
-         "MDBM: Bloco sem endereço escravo definido!"},
-        {"no slave 2", {{"slave_addr2", nullptr}}, "MDBM: Bloco sem endereço escravo definido!"},
-        {"no slave 3", {{"slave_addr3", nullptr}}, "MDBM: Bloco sem endereço escravo definido!"},
-        {"no function",
-         {{"modbus_fun", nullptr}, {"register", nullptr}},
-         "MDBM: Bloco sem função modbus definida!"},
-        {"no register", {{"register", nullptr}, {"format", nullptr}}, "MDBM: bloco sem registro definido!"},
-        {"register text", {{"register", "abc"}}, "MDBM: 'abc' não é um inteiro válido!"},
-        {"register beyond 32 bits",
-         {{"register", "4294967296"}},
-         "MDBM: '4294967296' não é um inteiro válido!"},
-        {"register above",
-         {{"register", "70000"}, {"format", nullptr}},
-         "MDBM: registro deve estar entre 0 e 65535!"},
-        {"register below", {{"register", "-1"}}, "MDBM: registro deve estar entre 0 e 65535!"},
-        {"no format", {{"format", nullptr}, {"byte_order", nullptr}}, "MDBM: bloco sem formato definido!"},
-        {"no byte order", {{"byte_order", nullptr}, {"var", nullptr}}, "MDBM: bloco sem ByteOrder definido!"},
-        {"no var", {{"var", nullptr}, {"READ_INTERVAL", nullptr}}, "MDBM: Bloco sem variável definida!"},
-        {"var not in block", {{"var", "OUTRA"}}, "MDBM: variável 'OUTRA' não existe no bloco!"},
-        {"no read interval", {{"READ_INTERVAL", nullptr}}, "MDBM: bloco sem Read/Write Interval definido!"},
-        {"write reads its own interval",
-         {{"type", "write"}, {"WRITE_INTERVAL", nullptr}},
-         "MDBM: bloco sem Read/Write Interval definido!"},
-        {"interval text", {{"READ_INTERVAL", "1,5"}}, "MDBM: '1,5' não é um inteiro válido!"},
-        {"interval above", {{"READ_INTERVAL", "36001"}}, "MDBM: intervalo deve estar entre 0 e 36000!"},
-        {"interval below", {{"READ_INTERVAL", "-1"}}, "MDBM: intervalo deve estar entre 0 e 36000!"},
-        {"no delta",
-         {{"type", "write"}, {"DELTA_VALUE", nullptr}},
-         "MDBM: bloco sem Read/Write Interval definido!"},
-        {"int delta fraction",
-         {{"type", "write"}, {"DELTA_VALUE", "0,5"}},
-         "MDBM: '0,5' não é um inteiro válido!"},
-        {"float delta text",
-         {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "1,2,3"}},
-         "MDBM: '1,2,3' não é um float válido!"},
-        // Hand-edited texts that are no number, and values beyond their field.
-        {"service text", {{"service", "um"}}, "MDBM: 'um' não é um inteiro válido!"},
-        {"count text",
-         {{"subtype", "int_mult"}, {"modbus_numregs", "8x"}},
-         "MDBM: '8x' não é um inteiro válido!"},
-        {"RTU slave above a byte", {{"slave_addr1", "256"}}, "MDBM: .db fora da faixa: 256"},
-        {"port above 16 bits",
-         {{"service", "1"}, {"slave_addr2", "65536"}},
-         "MDBM: .dw fora da faixa: 65536"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        ListaBlocosModulo blocos;
-        BlocoFalso* b = Requisicao(1, c.mudancas);
-        blocos.Add(b);
-        const Compilado r = Compilar(blocos);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.codigo, QStringList{"antes"});
-        ASSERT_EQ(r.erros.size(), 1u) << r.Textos().join('\n').toStdString();
-        EXPECT_EQ(r.erros[0].texto, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+    kit::ConferirCasosFalhos(
+        Pacote(), [](const Mudancas& m) { return Requisicao(1, m); },
+        {
+            // Each fault comes with a later one, so only the first check's message may appear.
+            {"no type", {{"type", nullptr}, {"subtype", "x"}}, "MDBM: Bloco sem tipo definido!"},
+            {"capitalised type", {{"type", "Read"}, {"subtype", nullptr}}, "MDBM: Bloco com tipo inválido!"},
+            {"no subtype", {{"subtype", nullptr}, {"service", nullptr}}, "MDBM: Bloco sem subtipo definido!"},
+            {"bad subtype", {{"subtype", "Int"}}, "MDBM: Bloco com subtipo inválido!"},
+            {"no service",
+             {{"service", nullptr}, {"slave_addr1", nullptr}},
+             "MDBM: Bloco sem serviço definido!"},
+            {"no slave 1",
+             {{"slave_addr1", nullptr}, {"modbus_fun", nullptr}},
+             "MDBM: Bloco sem endereço escravo definido!"},
+            {"no slave 2", {{"slave_addr2", nullptr}}, "MDBM: Bloco sem endereço escravo definido!"},
+            {"no slave 3", {{"slave_addr3", nullptr}}, "MDBM: Bloco sem endereço escravo definido!"},
+            {"no function",
+             {{"modbus_fun", nullptr}, {"register", nullptr}},
+             "MDBM: Bloco sem função modbus definida!"},
+            {"no register",
+             {{"register", nullptr}, {"format", nullptr}},
+             "MDBM: bloco sem registro definido!"},
+            {"register text", {{"register", "abc"}}, "MDBM: 'abc' não é um inteiro válido!"},
+            {"register beyond 32 bits",
+             {{"register", "4294967296"}},
+             "MDBM: '4294967296' não é um inteiro válido!"},
+            {"register above",
+             {{"register", "70000"}, {"format", nullptr}},
+             "MDBM: registro deve estar entre 0 e 65535!"},
+            {"register below", {{"register", "-1"}}, "MDBM: registro deve estar entre 0 e 65535!"},
+            {"no format",
+             {{"format", nullptr}, {"byte_order", nullptr}},
+             "MDBM: bloco sem formato definido!"},
+            {"no byte order",
+             {{"byte_order", nullptr}, {"var", nullptr}},
+             "MDBM: bloco sem ByteOrder definido!"},
+            {"no var", {{"var", nullptr}, {"READ_INTERVAL", nullptr}}, "MDBM: Bloco sem variável definida!"},
+            {"var not in block", {{"var", "OUTRA"}}, "MDBM: variável 'OUTRA' não existe no bloco!"},
+            {"no read interval",
+             {{"READ_INTERVAL", nullptr}},
+             "MDBM: bloco sem Read/Write Interval definido!"},
+            {"write reads its own interval",
+             {{"type", "write"}, {"WRITE_INTERVAL", nullptr}},
+             "MDBM: bloco sem Read/Write Interval definido!"},
+            {"interval text", {{"READ_INTERVAL", "1,5"}}, "MDBM: '1,5' não é um inteiro válido!"},
+            {"interval above", {{"READ_INTERVAL", "36001"}}, "MDBM: intervalo deve estar entre 0 e 36000!"},
+            {"interval below", {{"READ_INTERVAL", "-1"}}, "MDBM: intervalo deve estar entre 0 e 36000!"},
+            {"no delta",
+             {{"type", "write"}, {"DELTA_VALUE", nullptr}},
+             "MDBM: bloco sem Read/Write Interval definido!"},
+            {"int delta fraction",
+             {{"type", "write"}, {"DELTA_VALUE", "0,5"}},
+             "MDBM: '0,5' não é um inteiro válido!"},
+            {"float delta text",
+             {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "1,2,3"}},
+             "MDBM: '1,2,3' não é um float válido!"},
+            // Hand-edited texts that are no number, and values beyond their field.
+            {"service text", {{"service", "um"}}, "MDBM: 'um' não é um inteiro válido!"},
+            {"count text",
+             {{"subtype", "int_mult"}, {"modbus_numregs", "8x"}},
+             "MDBM: '8x' não é um inteiro válido!"},
+            {"RTU slave above a byte", {{"slave_addr1", "256"}}, "MDBM: .db fora da faixa: 256"},
+            {"port above 16 bits",
+             {{"service", "1"}, {"slave_addr2", "65536"}},
+             "MDBM: .dw fora da faixa: 65536"},
+            // A service that is neither a serial line nor an IP connection, also one the list lacks.
+            {"service beyond the list",
+             {{"service", "7"}},
+             "MDBM: o serviço 'Error' do bloco 'x' (diagrama 'Diagrama1') não é serial (RTU) nem IP (TCP ou "
+             "UDP)!"},
+            {"service beyond the list, named",
+             {{"service", "7"}, {"name", "Bomba 2"}},
+             "MDBM: o serviço 'Error' do bloco 'Bomba 2' (diagrama 'Diagrama1') não é serial (RTU) nem IP "
+             "(TCP ou "
+             "UDP)!"},
+        });
+    // Services named by what they do, as the controllers used to name them.
+    ListaBlocosModulo blocos;
+    BlocoFalso* b = Requisicao(1, {}, {"Leitura de registradores", "Escrita de registradores"});
+    blocos.Add(b);
+    const Compilado r = Compilar(blocos);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.Textos(), QStringList({"MDBM: o serviço 'Leitura de registradores' do bloco 'x' (diagrama "
+                                       "'Diagrama1') não é serial (RTU) nem IP (TCP ou UDP)!"}));
+}
+
+TEST(MDBMPacote, EveryShippedServiceIsASerialLineOrAnIPConnection) {
+    int servicos = 0;
+    for (const kit::EquipamentoEnviado& e : kit::EquipamentosEnviados()) {
+        SCOPED_TRACE(e.nome.toStdString());
+        const QStringList lista = e.Lista(QStringLiteral("MDBMServices"));
+        EXPECT_EQ(e.modulos.contains(QStringLiteral("mdbm")), !lista.isEmpty());
+        for (int i = 0; i < lista.size(); ++i) {
+            ++servicos;
+            // A request on it builds, as an RTU row (slave in the first byte) or an IP one.
+            const std::string servico = std::to_string(i);
+            const bool serial = mdbm::CanalDoServico(lista[i]) == mdbm::Canal::Serial;
+            ListaBlocosModulo blocos;
+            blocos.Add(Requisicao(
+                1, {{"service", servico.c_str()}, {"slave_addr1", serial ? "17" : "167772165"}}, lista));
+            const Compilado r = Compilar(blocos);
+            EXPECT_TRUE(r.ok) << lista[i].toStdString() << ": " << r.Textos().join('\n').toStdString();
+            EXPECT_NE(mdbm::CanalDoServico(lista[i]), mdbm::Canal::Nenhum) << lista[i].toStdString();
+        }
+        // Every controller has its serial line first.
+        if (!lista.isEmpty()) {
+            EXPECT_EQ(mdbm::CanalDoServico(lista[0]), mdbm::Canal::Serial);
+        }
     }
+    EXPECT_GT(servicos, 0);
 }
 
 TEST(MDBMTabela, EveryFaultyBlockReportedInOrder) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -202,6 +204,7 @@ TEST_F(PaginasSMS, TextsTheControllerCannotHoldAreRefusedByField) {
             .ValorModulo(kS, "MENSAGEM", "Alarme ação")
             .ValorModulo(kS, "TAG", "t");
         b.ValorModulo(kS, "TRUE_TEXT", "ligado").ValorModulo(kS, "FALSE_TEXT", "desligado");
+        b.Param("TEMPO_MIN", "0");
         std::unique_ptr<TFrameModuloGenerico> p;
         if (QLatin1String(c.pagina) == QLatin1String("msg"))
             p = std::make_unique<sms::TFrameSMS_MessageEditor>(&b, nullptr);
@@ -221,4 +224,56 @@ TEST_F(PaginasSMS, TextsTheControllerCannotHoldAreRefusedByField) {
         EXPECT_EQ(m.mensagens, QStringList({c.esperado}));
         EXPECT_TRUE(b.escritas.isEmpty());
     }
+}
+
+TEST_F(PaginasSMS, AStoredValueBeyondItsFieldGoesBackAsItWasUnlessChanged) {
+    struct Caso {
+        const char* nome;
+        bool mensagem; // the message page, else the send page of a real
+        const char* guardado;
+        int digitado; // -1: a plain OK
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"time above the day", true, "2000", -1, "param TEMPO_MIN=2000"},
+        {"negative time", true, "-5", -1, "param TEMPO_MIN=-5"},
+        {"time no number", true, "dez", -1, "param TEMPO_MIN=dez"},
+        {"time in range", true, "15", -1, "param TEMPO_MIN=15"},
+        {"time typed", true, "2000", 30, "param TEMPO_MIN=30"},
+        {"decimals above 9", false, "12", -1, "sms1.DECIMALS=12"},
+        {"negative decimals", false, "-1", -1, "sms1.DECIMALS=-1"},
+        {"decimals typed", false, "12", 4, "sms1.DECIMALS=4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BlocoFalso b;
+        b.ValorModulo(kS, "DEST", "+55").ValorModulo(kS, "MENSAGEM", "m").ValorModulo(kS, "TAG", "t");
+        std::unique_ptr<TFrameModuloGenerico> p;
+        if (c.mensagem) {
+            b.Param("TEMPO_MIN", c.guardado);
+            p = std::make_unique<sms::TFrameSMS_MessageEditor>(&b, nullptr);
+        } else {
+            b.ValorModulo(kS, "DECIMALS", c.guardado);
+            p = std::make_unique<sms::TFrameSMS_SendEditor>(&b, "float", nullptr);
+        }
+        if (c.digitado >= 0)
+            Filho<QSpinBox>(*p, c.mensagem ? "editTempoMin" : "editDecimals")->setValue(c.digitado);
+        teste::Mensagens();
+        ASSERT_TRUE(p->Aplicar());
+        EXPECT_TRUE(b.escritas.contains(QString::fromUtf8(c.esperado))) << b.escritas.join(' ').toStdString();
+    }
+}
+
+TEST_F(PaginasSMS, AMessageBlockWithoutItsTimeParameterIsRefusedNotLost) {
+    // A block placed from a library block that has no "TEMPO_MIN": the time typed would be dropped.
+    BlocoFalso b;
+    b.ValorModulo(kS, "DEST", "+55").ValorModulo(kS, "MENSAGEM", "m");
+    sms::TFrameSMS_MessageEditor p(&b, nullptr);
+    Filho<QSpinBox>(p, "editTempoMin")->setValue(30);
+    auto& m = teste::Mensagens();
+    EXPECT_FALSE(p.Aplicar());
+    EXPECT_EQ(m.mensagens, QStringList({QString::fromUtf8(
+                               "O bloco não tem o parâmetro 'TEMPO_MIN': o valor não pode ser guardado (a "
+                               "definição do bloco na biblioteca não o traz).")}));
+    EXPECT_TRUE(b.escritas.isEmpty());
 }

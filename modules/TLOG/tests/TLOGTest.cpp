@@ -6,6 +6,7 @@
 #include "AmostraTexto.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
+#include "DadosEnviados.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
@@ -31,12 +32,17 @@ struct Log {
     QString descricao;
 };
 
+// The storage of a shipped controller's logs: (5 - 1) x 100 blocks.
+QStringList Lurin() {
+    return kit::EquipamentoEnviadoDe(QStringLiteral("Lurin")).Lista(QStringLiteral("Trendlogs"));
+}
+
 // Blocks "TLOG_<n>" on a controller whose "Trendlogs" list is given (null: no list).
 struct Projeto {
     ListaBlocosModulo blocos;
     std::vector<BlocoFalso*> b;
 
-    Projeto(const std::vector<Log>& logs, const QStringList& trendlogs = {"5", "100"}) {
+    Projeto(const std::vector<Log>& logs, const QStringList& trendlogs = Lurin()) {
         int n = 1;
         for (const Log& l : logs) {
             auto* bloco = new BlocoFalso(QStringLiteral("TLOG"), n++);
@@ -155,21 +161,26 @@ TEST(TLOGTabela, ChecksAndTheirMessages) {
     dup[1].fileId = dup[4].fileId = "3";
     dup[3].fileId = "9";
     const std::vector<Caso> casos = {
-        {"396 of 400 pass", ids(seis66), {"5", "100"}, {}},
-        {"402 of 400 fail", sete, {"5", "100"}, {{espaco, 0}}},
-        {"exactly full passes", ids(std::vector<Log>(4, Log{"0", "100"})), {"5", "100"}, {}},
+        {"396 of 400 pass", ids(seis66), Lurin(), {}},
+        {"402 of 400 fail", sete, Lurin(), {{espaco, 0}}},
+        {"exactly full passes", ids(std::vector<Log>(4, Log{"0", "100"})), Lurin(), {}},
+        // The larger controllers: (9 - 1) x 128.
+        {"exactly full on the larger storage",
+         ids(std::vector<Log>(8, Log{"0", "128"})),
+         kit::EquipamentoEnviadoDe(QStringLiteral("Vesna")).Lista(QStringLiteral("Trendlogs")),
+         {}},
         {"capacity 0", {{"0", "2"}}, {"1", "100"}, {{espaco, 0}}},
-        {"duplicate ids", dup, {"5", "100"}, {{duplicado, 1}, {mesmo, 4}}},
-        {"ids compare as numbers", {{"7"}, {"07"}}, {"5", "100"}, {{duplicado, 0}, {mesmo, 1}}},
-        {"capacity before duplicates", {{"1", "200"}, {"1", "201"}}, {"5", "100"}, {{espaco, 0}}},
+        {"duplicate ids", dup, Lurin(), {{duplicado, 1}, {mesmo, 4}}},
+        {"ids compare as numbers", {{"7"}, {"07"}}, Lurin(), {{duplicado, 0}, {mesmo, 1}}},
+        {"capacity before duplicates", {{"1", "200"}, {"1", "201"}}, Lurin(), {{espaco, 0}}},
         {"file id out of range",
          {{"0"}, {"65536"}, {"x"}},
-         {"5", "100"},
+         Lurin(),
          {{"Históricos: ID de arquivo inválido (65536)! Use de 0 a 65535.", 1},
           {"Históricos: ID de arquivo inválido (x)! Use de 0 a 65535.", 2}}},
         {"block count out of range",
          {{"0", "256"}, {"1", "-1"}},
-         {"5", "100"},
+         Lurin(),
          {{"Históricos: número de blocos inválido (256)! Use de 0 a 255.", 0},
           {"Históricos: número de blocos inválido (-1)! Use de 0 a 255.", 1}}},
         {"no storage list",
@@ -200,7 +211,7 @@ TEST(TLOGTabela, ChecksAndTheirMessages) {
     ListaBlocosModulo blocos;
     auto* b = new BlocoFalso(QStringLiteral("TLOG"), 1);
     blocos.Add(b);
-    b->Padrao(kTL, "var", "OUTRA").Variavel("LOG").Lista("Trendlogs", {"5", "100"});
+    b->Padrao(kTL, "var", "OUTRA").Variavel("LOG").Lista("Trendlogs", Lurin());
     b->ValorModulo(kTL, "file_id", "0").ValorModulo(kTL, "num_blocks", "6");
     Compilado r;
     r.ok = Pacote().Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &r.codigo, &r.erros, nullptr);
@@ -215,8 +226,7 @@ TEST(TLOGTabela, GoldenTextAssembledWithItsRecords) {
                {"1", "6", "true", "Sala 1"},
                {"2", "100", "false", "x"},
                {"3", "2", "true", "   "},
-               {"65535", "0", "true", "Sala 'B'\r\n//"}},
-              {"5", "100"});
+               {"65535", "0", "true", "Sala 'B'\r\n//"}});
     const Compilado r = Compilar(p);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/tlog_table.src",

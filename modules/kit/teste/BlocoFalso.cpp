@@ -109,6 +109,8 @@ bool BlocoFalso::GetValorParam(const QString& nome, QString& valor) {
 
 void BlocoFalso::SetValorParam(const QString& nome, const QString& valor) {
     escritas.append(QStringLiteral("param ") + nome + u'=' + valor);
+    if (!params_.contains(nome))
+        ausentes.append(QStringLiteral("param ") + nome);
     params_[nome] = valor;
 }
 
@@ -121,6 +123,8 @@ bool BlocoFalso::GetValorConfig(const QString& nome, QString& valor) {
 
 void BlocoFalso::SetValorConfig(const QString& nome, const QString& valor) {
     escritas.append(QStringLiteral("config ") + nome + u'=' + valor);
+    if (!configs_.contains(nome))
+        ausentes.append(QStringLiteral("config ") + nome);
     configs_[nome] = valor;
 }
 

@@ -43,6 +43,9 @@ public:
     // Every write in order: "modulo.nome=valor", "param nome=valor", "config nome=valor",
     // "array nome=n".
     QStringList escritas;
+    // Block parameters and configurations written that the block does not have: the program drops
+    // such a write, so a page that makes one loses the value ("param NOME", "config NOME").
+    QStringList ausentes;
     // Makes GetDefaultParamModulo throw, as a failing library lookup would.
     bool lancarEmPadrao = false;
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include "EditorLista.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
+#include "ListaImpressao.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 
@@ -60,6 +63,39 @@ inline void ConferirImprimirEExportar(EditorLista& editor) {
     EXPECT_EQ(lida[2], planilha.cabecalhos);
     EXPECT_EQ(lida.mid(3), linhas);
     ExportaPlanilha::DefinirEscolhaArquivo(nullptr);
+}
+
+// The texts of column `coluna` as the list shows them, top to bottom.
+inline QStringList TextosColuna(EditorLista& editor, int coluna) {
+    auto* vt = Filho<QTreeWidget>(editor, "vt");
+    QStringList t;
+    for (int i = 0; i < vt->topLevelItemCount(); ++i)
+        t << vt->topLevelItem(i)->text(coluna);
+    return t;
+}
+
+// Sorting by `coluna` in each order shows it as `crescente` and its reverse, the rows still
+// coloured alternately from the top.
+inline void ConferirOrdenacao(EditorLista& editor, int coluna, const QStringList& crescente) {
+    auto* vt = Filho<QTreeWidget>(editor, "vt");
+    QStringList decrescente = crescente;
+    std::reverse(decrescente.begin(), decrescente.end());
+    for (const auto& [ordem, esperado] :
+         {std::pair{Qt::AscendingOrder, crescente}, std::pair{Qt::DescendingOrder, decrescente}}) {
+        vt->sortByColumn(coluna, ordem);
+        EXPECT_EQ(TextosColuna(editor, coluna), esperado) << coluna;
+        for (int i = 0; i < vt->topLevelItemCount(); ++i)
+            EXPECT_EQ(vt->topLevelItem(i)->background(coluna).color(),
+                      i % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 251, 240));
+    }
+}
+
+// The titles of a print's columns.
+inline QStringList TitulosImpressao(const ListaImpressao& impressao) {
+    QStringList titulos;
+    for (const auto& c : impressao.colunas)
+        titulos << c.titulo;
+    return titulos;
 }
 
 // One cell of the first row before and after the page's edit was confirmed.

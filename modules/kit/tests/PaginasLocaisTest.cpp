@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "BlocoFalso.h"
+#include "DadosEnviados.h"
 #include "GlobaisFalsos.h"
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
@@ -31,7 +32,8 @@ using Onde = kit::ValorGuardado::Onde;
 namespace {
 
 // A value of the block before the page opens: 'D' library default of a module, 'M' module value,
-// 'P' block parameter, 'C' block configuration, 'L' an equipment list (items split at ";"), 'G' a
+// 'P' block parameter, 'C' block configuration, 'L' an equipment list (items split at ";"), 'E' the
+// list of that name of a shipped controller (named in place of the module), 'G' a
 // module global of the project.
 struct Pre {
     char onde;
@@ -357,7 +359,7 @@ const std::vector<Linha>& Tabela() {
          "read",
          {{'D', "bacc", "type", "read"},
           {'D', "bacc", "subtype", "float"},
-          {'L', "", "BACCServices", "S0;S1"},
+          {'E', "Vesna", "BACCServices", ""},
           {'P', "", "RW_INTERVAL", "50"}},
          "editDeviceID",
          M("bacc", "device_id"),
@@ -368,7 +370,7 @@ const std::vector<Linha>& Tabela() {
          "read",
          {{'D', "bacc", "type", "read"},
           {'D', "bacc", "subtype", "float"},
-          {'L', "", "BACCServices", "S0;S1"}},
+          {'E', "Vesna", "BACCServices", ""}},
          "editReadInterval",
          P("RW_INTERVAL"),
          "50",
@@ -378,7 +380,7 @@ const std::vector<Linha>& Tabela() {
          "write float",
          {{'D', "bacc", "type", "write"},
           {'D', "bacc", "subtype", "float"},
-          {'L', "", "BACCServices", "S0;S1"},
+          {'E', "Vesna", "BACCServices", ""},
           {'P', "", "RW_INTERVAL", "50"}},
          "editDelta",
          P("DELTA_VALUE"),
@@ -389,8 +391,9 @@ const std::vector<Linha>& Tabela() {
          "write int",
          {{'D', "bacc", "type", "write"},
           {'D', "bacc", "subtype", "int"},
-          {'L', "", "BACCServices", "S0;S1"},
-          {'P', "", "RW_INTERVAL", "50"}},
+          {'E', "Vesna", "BACCServices", ""},
+          {'P', "", "RW_INTERVAL", "50"},
+          {'P', "", "DELTA_VALUE", "1"}},
          "editWritePriority",
          M("bacc", "write_priority"),
          "8",
@@ -401,7 +404,7 @@ const std::vector<Linha>& Tabela() {
          "read",
          {{'D', "mdbm", "type", "read"},
           {'D', "mdbm", "subtype", "int"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'E', "Vesna", "MDBMServices", ""},
           {'P', "", "READ_INTERVAL", "10"}},
          "editRegister",
          M("mdbm", "register"),
@@ -410,9 +413,7 @@ const std::vector<Linha>& Tabela() {
          "40001"},
         {"ModbusMaster",
          "read",
-         {{'D', "mdbm", "type", "read"},
-          {'D', "mdbm", "subtype", "int"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"}},
+         {{'D', "mdbm", "type", "read"}, {'D', "mdbm", "subtype", "int"}, {'E', "Vesna", "MDBMServices", ""}},
          "editReadInterval",
          P("READ_INTERVAL"),
          "10",
@@ -422,7 +423,7 @@ const std::vector<Linha>& Tabela() {
          "write float",
          {{'D', "mdbm", "type", "write"},
           {'D', "mdbm", "subtype", "float"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'E', "Vesna", "MDBMServices", ""},
           {'P', "", "WRITE_INTERVAL", "10"}},
          "editDelta",
          P("DELTA_VALUE"),
@@ -821,12 +822,29 @@ const std::vector<Linha>& Tabela() {
          "15",
          "15"},
         // Local I/O points: the chosen point's position.
-        {"IO", "ai", {{'D', "io__", "type", "ai"}, {'L', "", "IO_AI", "AI1;AI2;AI3"}}, "comboEntrada", P("INPUT"), "2", "AI3", "3"},
-        {"IO", "ao", {{'D', "io__", "type", "ao"}, {'L', "", "IO_AO", "AO1;AO2"}}, "comboEntrada", P("OUTPUT"), "1", "AO2", "2"},
+        {"IO",
+         "ai",
+         {{'D', "io__", "type", "ai"}, {'L', "", "IO_AI", "AI1;AI2;AI3"}},
+         "comboEntrada",
+         P("INPUT"),
+         "2",
+         "AI3",
+         "3"},
+        {"IO",
+         "ao",
+         {{'D', "io__", "type", "ao"}, {'L', "", "IO_AO", "AO1;AO2"}},
+         "comboEntrada",
+         P("OUTPUT"),
+         "1",
+         "AO2",
+         "2"},
         // Expansion points: the slot (of those with a unit) and the channel.
         {"EXP0",
          "ai",
-         {{'D', "exp0", "type", "ai"}, {'G', "exp0", "model0", "1"}, {'G', "exp0", "model2", "2"}, {'P', "", "IO", "3"}},
+         {{'D', "exp0", "type", "ai"},
+          {'G', "exp0", "model0", "1"},
+          {'G', "exp0", "model2", "2"},
+          {'P', "", "IO", "3"}},
          "comboExpansao",
          P("EXPANSAO"),
          "2",
@@ -845,7 +863,7 @@ const std::vector<Linha>& Tabela() {
          "read ip",
          {{'D', "mdbm", "type", "read"},
           {'D', "mdbm", "subtype", "int"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'E', "Vesna", "MDBMServices", ""},
           {'M', "mdbm", "service", "1"},
           {'M', "mdbm", "slave_addr1", "3232235777"},
           {'M', "mdbm", "slave_addr3", "1"},
@@ -859,7 +877,7 @@ const std::vector<Linha>& Tabela() {
          "read ip",
          {{'D', "mdbm", "type", "read"},
           {'D', "mdbm", "subtype", "int"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'E', "Vesna", "MDBMServices", ""},
           {'M', "mdbm", "service", "1"},
           {'M', "mdbm", "slave_addr1", "3232235777"},
           {'M', "mdbm", "slave_addr2", "502"},
@@ -873,7 +891,7 @@ const std::vector<Linha>& Tabela() {
          "read rtu",
          {{'D', "mdbm", "type", "read"},
           {'D', "mdbm", "subtype", "int"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'E', "Vesna", "MDBMServices", ""},
           {'M', "mdbm", "service", "0"},
           {'P', "", "READ_INTERVAL", "10"}},
          "editAddressRTU",
@@ -885,7 +903,7 @@ const std::vector<Linha>& Tabela() {
          "write int",
          {{'D', "mdbm", "type", "write"},
           {'D', "mdbm", "subtype", "int"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'E', "Vesna", "MDBMServices", ""},
           {'P', "", "DELTA_VALUE", "1"}},
          "editWriteInterval",
          P("WRITE_INTERVAL"),
@@ -896,7 +914,7 @@ const std::vector<Linha>& Tabela() {
          "read int_mult",
          {{'D', "mdbm", "type", "read"},
           {'D', "mdbm", "subtype", "int_mult"},
-          {'L', "", "MDBMServices", "RTU1;TCP1"},
+          {'E', "Vesna", "MDBMServices", ""},
           {'P', "", "READ_INTERVAL", "10"}},
          "editNumRegs",
          M("mdbm", "modbus_numregs"),
@@ -908,7 +926,7 @@ const std::vector<Linha>& Tabela() {
          "read",
          {{'D', "bacc", "type", "read"},
           {'D', "bacc", "subtype", "float"},
-          {'L', "", "BACCServices", "S0;S1"},
+          {'E', "Vesna", "BACCServices", ""},
           {'P', "", "RW_INTERVAL", "50"}},
          "editInstance",
          M("bacc", "object"),
@@ -919,7 +937,7 @@ const std::vector<Linha>& Tabela() {
          "read",
          {{'D', "bacc", "type", "read"},
           {'D', "bacc", "subtype", "float"},
-          {'L', "", "BACCServices", "S0;S1"},
+          {'E', "Vesna", "BACCServices", ""},
           {'P', "", "RW_INTERVAL", "50"}},
          "editIndex",
          M("bacc", "index"),
@@ -930,7 +948,7 @@ const std::vector<Linha>& Tabela() {
          "write int",
          {{'D', "bacc", "type", "write"},
           {'D', "bacc", "subtype", "int"},
-          {'L', "", "BACCServices", "S0;S1"},
+          {'E', "Vesna", "BACCServices", ""},
           {'P', "", "DELTA_VALUE", "1"}},
          "editWriteInterval",
          P("RW_INTERVAL"),
@@ -1032,6 +1050,8 @@ BlocoFalso Bloco(const Linha& l, kit::GlobaisFalsos& globais) {
             b.Param(nome, valor);
         else if (p.onde == 'C')
             b.Config(nome, valor);
+        else if (p.onde == 'E')
+            b.Lista(nome, kit::EquipamentoEnviadoDe(QString::fromLatin1(p.modulo)).Lista(nome));
         else if (p.onde == 'L')
             b.Lista(nome, valor.split(u';'));
         else if (p.onde == 'G')

@@ -1,0 +1,339 @@
+// Every library block the program ships with a module page, placed on a shipped controller that
+// runs its module, as a new user tries it: every field the page offers given another valid value,
+// OK, the page opened again shows each value as typed, and the block builds. And the block built as
+// placed builds the same table bytes as after a plain OK on its untouched page.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "BlocoFalso.h"
+#include "CamposPagina.h"
+#include "DadosEnviados.h"
+#include "GlobaisFalsos.h"
+#include "MontadorTeste.h"
+#include "PacoteModuloTeste.h"
+#include "PaginaLocal.h"
+#include "ServicoDialogosTeste.h"
+#include "TFrameModuloGenerico.h"
+
+void PrintTo(const QString& texto, std::ostream* os) {
+    *os << '"' << texto.toStdString() << '"';
+}
+
+namespace {
+
+using kit::BlocoEnviado;
+using kit::BlocoFalso;
+
+struct Pacote {
+    std::unique_ptr<kit::PacoteModuloTeste> pacote;
+    kit::InfoModulo info;
+};
+
+// Every package of the installation tree by its module id, loaded once and kept: pages made by a
+// package must not outlive its code.
+const std::map<QString, Pacote>& Pacotes() {
+    static const std::map<QString, Pacote> pacotes = [] {
+        std::map<QString, Pacote> m;
+        const QDir pasta(QString::fromStdString(teste::PastaDist()) + QStringLiteral("/Modulos"));
+        for (const QString& so : pasta.entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name)) {
+            Pacote p;
+            p.pacote =
+                std::make_unique<kit::PacoteModuloTeste>(QFileInfo(so).completeBaseName().toStdString());
+            p.info = p.pacote->Info();
+            if (!p.info.id.isEmpty())
+                m[p.info.id] = std::move(p);
+        }
+        return m;
+    }();
+    return pacotes;
+}
+
+constexpr int kTemPagina = 0x02;
+constexpr int kCompila = 0x10;
+constexpr int kUsaGlobais = 0x80;
+
+// Fields given a value of the row's choosing (a null text: left as they are), where the first
+// other value is not one the page may take.
+const std::map<QString, std::map<QString, QString>>& Fixos() {
+    static const std::map<QString, std::map<QString, QString>> f = {
+        // Authentication asks for its user in a table of its own.
+        {"Comunicacao/HttpPost",
+         {{"pageControl/editURL", "http://exemplo.com.br/api"},
+          {"pageControl/comboAutenticacao", QString()}}},
+        // The limits of a 16-bit register.
+        {"Modbus/RegistroS16Escrita",
+         {{"PageControl1/tabRegister/grupoLimites/edMin", "-100"},
+          {"PageControl1/tabRegister/grupoLimites/edMax", "100"}}},
+    };
+    return f;
+}
+
+// Faults the shipped data shows in packages this table does not mend, each row held to exactly
+// what it shows today: a mend shows here as a difference, and its row goes.
+const std::map<QString, QString>& FalhasConhecidas() {
+    static const std::map<QString, QString> f = {
+        // The touch display's register page shows the initial value and limits of an ordinary
+        // register and writes the configuration "VAL", which the touch display does not have.
+        {"Displays/DisplayToque [mdbs]", "writes what the block lacks: config VAL"},
+    };
+    return f;
+}
+
+// The blocks a project must also have for a block of that module to build: the one device or
+// client block the others refer to.
+struct Companheiro {
+    const char* bloco;
+    // What its page would be given: module values "nome" of the module.
+    std::vector<std::pair<const char*, const char*>> valores;
+};
+const std::map<QString, Companheiro>& Companheiros() {
+    static const std::map<QString, Companheiro> c = {
+        {"snms", {"SNMP/SNMPS_EQUIP", {}}},
+        {"mqtt", {"Comunicacao/MqttCliente", {{"server", "broker.exemplo.com.br"}}}},
+    };
+    return c;
+}
+
+struct Linha {
+    const BlocoEnviado* bloco;
+    QString modulo;
+    const Pacote* pacote;
+    const kit::EquipamentoEnviado* equipamento;
+};
+
+std::vector<Linha> Linhas() {
+    std::vector<Linha> l;
+    for (const BlocoEnviado& b : kit::BlocosEnviados())
+        for (const QString& m : b.Modulos()) {
+            const auto it = Pacotes().find(m);
+            l.push_back({&b, m, it != Pacotes().end() ? &it->second : nullptr, kit::EquipamentoQueRoda(m)});
+        }
+    return l;
+}
+
+class Colocado {
+public:
+    explicit Colocado(const Linha& l, const BlocoEnviado* definicao = nullptr)
+        : linha_(l), definicao_(definicao != nullptr ? definicao : l.bloco) {
+        projeto_.setAutoRemove(true);
+        globais.diretorioExe = QString::fromStdString(teste::PastaDist()) + u'/';
+    }
+
+    kit::GlobaisFalsos globais;
+
+    kit::GlobaisFalsos* Globais() {
+        return (linha_.pacote->info.flags & kUsaGlobais) != 0 ? &globais : nullptr;
+    }
+
+    // As the program places it: the defaults of every module the block lists, in the list's order.
+    BlocoFalso Colocar() {
+        BlocoFalso b(linha_.bloco->nome, 1);
+        kit::Colocar(b, *definicao_, *linha_.equipamento);
+        for (const QString& m : linha_.bloco->Modulos()) {
+            const auto it = Pacotes().find(m);
+            if (it == Pacotes().end())
+                continue;
+            if (auto f =
+                    it->second.pacote->Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues))
+                f(&b, (it->second.info.flags & kUsaGlobais) != 0 ? &globais : nullptr);
+        }
+        b.escritas.clear();
+        return b;
+    }
+
+    TFrameModuloGenerico* Abrir(BlocoFalso& b, QWidget* dono) {
+        auto criar =
+            linha_.pacote->pacote->Exportacao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
+        return criar != nullptr ? criar(&b, dono, &globais) : nullptr;
+    }
+
+    // The table's bytes, or the build's messages; with the module's companion block placed beside
+    // it, unless it is one.
+    QString Construir(const BlocoFalso& b) {
+        if ((linha_.pacote->info.flags & kCompila) == 0)
+            return QStringLiteral("(sem tabela)");
+        ListaBlocosModulo blocos;
+        blocos.Add(new BlocoFalso(b));
+        if (const auto it = Companheiros().find(linha_.modulo);
+            it != Companheiros().end() && QLatin1String(it->second.bloco) != linha_.bloco->Chave()) {
+            const BlocoEnviado& outro = kit::BlocoEnviadoDe(QLatin1String(it->second.bloco));
+            auto* c = new BlocoFalso(outro.nome, 2);
+            kit::Colocar(*c, outro, *linha_.equipamento);
+            if (auto f = linha_.pacote->pacote->Exportacao<FnWriteDefaultValues>(
+                    contrato_modulo::kWriteDefaultValues))
+                f(c, Globais());
+            for (const auto& [nome, valor] : it->second.valores)
+                c->ValorModulo(linha_.modulo, QLatin1String(nome), QLatin1String(valor));
+            blocos.Add(c);
+        }
+        const kit::Compilado c = linha_.pacote->pacote->Compilar(blocos, Globais());
+        if (!c.ok)
+            return QStringLiteral("recusado: ") + c.Textos().join(QStringLiteral("; "));
+        const kit::TabelaMontada t = kit::MontarTabela(c.codigo);
+        if (!t.ok)
+            return QStringLiteral("não montou: ") + t.mensagens.join(QStringLiteral("; "));
+        return kit::Hex(t.pmem);
+    }
+
+    static bool Falhou(const QString& tabela) {
+        return tabela.startsWith(QLatin1String("recusado")) || tabela.startsWith(QLatin1String("não montou"));
+    }
+
+private:
+    const Linha& linha_;
+    const BlocoEnviado* definicao_;
+    QTemporaryDir projeto_;
+};
+
+QString Nome(const Linha& l) {
+    return l.bloco->Chave() + QStringLiteral(" [") + l.modulo + u']';
+}
+
+class BibliotecaEnviada : public ::testing::Test, public teste::ComAplicacao {};
+
+TEST_F(BibliotecaEnviada, EveryBlockHasItsPackageAndAControllerThatRunsIt) {
+    for (const Linha& l : Linhas()) {
+        EXPECT_NE(l.pacote, nullptr) << Nome(l).toStdString() << ": no package";
+        EXPECT_NE(l.equipamento, nullptr) << Nome(l).toStdString() << ": no shipped controller runs it";
+    }
+}
+
+TEST_F(BibliotecaEnviada, AsPlacedAndAfterAPlainOkBuildTheSameTable) {
+    int linhas = 0;
+    for (const Linha& l : Linhas()) {
+        if (l.pacote == nullptr || l.equipamento == nullptr || (l.pacote->info.flags & kTemPagina) == 0)
+            continue;
+        SCOPED_TRACE(Nome(l).toStdString());
+        ++linhas;
+        Colocado c(l);
+        const BlocoFalso colocado = c.Colocar();
+        BlocoFalso confirmado = colocado;
+        QWidget dono;
+        TFrameModuloGenerico* pagina = c.Abrir(confirmado, &dono);
+        ASSERT_NE(pagina, nullptr);
+        teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+        const bool aceito = pagina->Aplicar();
+        const QStringList alterados = kit::Alterados(colocado, confirmado);
+        const QString antes = c.Construir(colocado);
+        const QString depois = c.Construir(confirmado);
+        // Values a plain OK rewrites by the page's rule (those of a kind of request the page does
+        // not show, entries not published) are shown; the table they build must not change.
+        std::cout << "  " << Nome(l).toStdString() << " on " << l.equipamento->nome.toStdString() << ": "
+                  << (aceito ? "OK taken" : "OK refused: " + mensagens.mensagens.join("; ").toStdString())
+                  << "; as placed " << (Colocado::Falhou(antes) ? antes.toStdString() : "builds")
+                  << "; table " << (antes == depois ? "the same" : "differs")
+                  << (alterados.isEmpty() ? "" : "; rewritten: " + alterados.join(", ").toStdString())
+                  << '\n';
+        EXPECT_EQ(depois, antes);
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+TEST_F(BibliotecaEnviada, EveryFieldTypedComesBackAndTheBlockBuilds) {
+    int linhas = 0;
+    for (const Linha& l : Linhas()) {
+        if (l.pacote == nullptr || l.equipamento == nullptr || (l.pacote->info.flags & kTemPagina) == 0)
+            continue;
+        SCOPED_TRACE(Nome(l).toStdString());
+        ++linhas;
+        Colocado c(l);
+        BlocoFalso b = c.Colocar();
+        kit::ValoresCampos digitados;
+        int mudados = 0;
+        QStringList falhas;
+        {
+            QWidget dono;
+            TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
+            ASSERT_NE(pagina, nullptr);
+            const auto fixos = Fixos().find(l.bloco->Chave());
+            mudados = static_cast<int>(
+                kit::MudarTudo(pagina, fixos != Fixos().end() ? fixos->second : std::map<QString, QString>{})
+                    .size());
+            digitados = kit::Valores(pagina, kit::CamposOferecidos(pagina));
+            teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+            if (!pagina->Aplicar())
+                falhas << QStringLiteral("OK refused: ") + mensagens.mensagens.join(QStringLiteral("; "));
+            if (!b.ausentes.isEmpty())
+                falhas << QStringLiteral("writes what the block lacks: ") +
+                              b.ausentes.join(QStringLiteral(", "));
+        }
+        QStringList perdidos;
+        {
+            QWidget dono;
+            TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
+            ASSERT_NE(pagina, nullptr);
+            const kit::ValoresCampos lidos = kit::Valores(pagina, kit::CamposOferecidos(pagina));
+            for (const auto& [nome, valor] : digitados) {
+                const auto it = lidos.find(nome);
+                const QString lido = it != lidos.end() ? it->second : QStringLiteral("(não oferecido)");
+                if (lido != valor)
+                    perdidos << QStringLiteral("%1: '%2' -> '%3'").arg(nome, valor, lido);
+            }
+        }
+        const QString tabela = c.Construir(b);
+        if (!perdidos.isEmpty())
+            falhas << QStringLiteral("lost: ") + perdidos.join(QStringLiteral(", "));
+        if (Colocado::Falhou(tabela))
+            falhas << tabela;
+        std::cout << "  " << Nome(l).toStdString() << " on " << l.equipamento->nome.toStdString() << ": "
+                  << digitados.size() << " fields, " << mudados << " changed, "
+                  << (falhas.isEmpty() ? std::string("all back, ") +
+                                             (tabela == QLatin1String("(sem tabela)") ? "no table" : "builds")
+                                       : falhas.join(QStringLiteral("; ")).toStdString())
+                  << '\n';
+        const auto conhecida = FalhasConhecidas().find(Nome(l));
+        EXPECT_EQ(falhas.join(QStringLiteral("; ")),
+                  conhecida != FalhasConhecidas().end() ? conhecida->second : QString());
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+TEST_F(BibliotecaEnviada, APageRefusesToWriteAParameterItsBlockLacks) {
+    // A block placed from an older library block, without one parameter its page writes: the
+    // OK is refused with a message, and nothing is written.
+    const struct {
+        const char* bloco;
+        const char* parametro;
+    } casos[] = {
+        {"Comunicacao/SmsMensagem", "TEMPO_MIN"},      {"CampoBus/MpIncendio", "OPEN_CMD"},
+        {"Modbus/MestreLeituraReal", "READ_INTERVAL"}, {"Modbus/MestreEscritaInteiro", "DELTA_VALUE"},
+        {"BACnet/ClienteEscritaReal", "DELTA_VALUE"},  {"BACnet/ClienteLeituraBinaria", "RW_INTERVAL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bloco);
+        const std::vector<Linha> linhas = Linhas();
+        const auto l = std::find_if(linhas.begin(), linhas.end(), [&](const Linha& x) {
+            return x.bloco->Chave() == QLatin1String(c.bloco);
+        });
+        ASSERT_NE(l, linhas.end());
+        ASSERT_TRUE(l->bloco->TemParam(QLatin1String(c.parametro)));
+        BlocoEnviado antigo = *l->bloco;
+        std::erase_if(antigo.params, [&](const auto& p) { return p.first == QLatin1String(c.parametro); });
+        Colocado colocado(*l, &antigo);
+        BlocoFalso b = colocado.Colocar();
+        QWidget dono;
+        TFrameModuloGenerico* pagina = colocado.Abrir(b, &dono);
+        ASSERT_NE(pagina, nullptr);
+        kit::MudarTudo(pagina);
+        b.escritas.clear();
+        teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+        EXPECT_FALSE(pagina->Aplicar());
+        EXPECT_EQ(
+            mensagens.mensagens,
+            QStringList({QStringLiteral("O bloco não tem o parâmetro '%1': o valor não pode ser guardado "
+                                        "(a definição do bloco na biblioteca não o traz).")
+                             .arg(QLatin1String(c.parametro))}));
+        EXPECT_EQ(b.escritas, QStringList());
+    }
+}
+
+} // namespace
