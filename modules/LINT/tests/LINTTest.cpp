@@ -87,8 +87,8 @@ TEST(LINT, TableGoldenAndAssembled) {
     QStringList codigo;
     ListaErrosModulo erros;
     const auto r = Compilar(blocos, codigo, erros, true);
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), LINT_AMOSTRAS "/dois.src",
-                                     LINT_SAIDA "/dois.src"));
+    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/dois.src",
+                                     DRAVIK_SAIDA "/dois.src"));
     ASSERT_TRUE(r.ok) << r.mensagens.join('\n').toStdString();
     // Two rows of 8 bytes, then each table: a count and 8 bytes per point.
     ASSERT_EQ(r.pmem.size(), 2 * 8 + (4 + 2 * 8) + (4 + 8));
