@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstdint>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+
+#include "MensagemPacote.h"
 
 namespace kydialogos {
 
@@ -53,6 +56,21 @@ QComboBox* FormularioInterface::NovaLista(const QString& rotulo, const char* nom
     c->addItems(itens);
     campos_->addRow(rotulo, c);
     return c;
+}
+
+void FormularioInterface::accept() {
+    if (Validar())
+        QDialog::accept();
+}
+
+bool FormularioInterface::IPv4Valido(widgets::EditIPv4* campo) {
+    std::uint32_t ip = 0;
+    if (campo->Valor(ip))
+        return true;
+    ponte_dialogos::MostrarMensagemPacote(this, ponte_dialogos::Icone::Erro, windowTitle(),
+                                          QStringLiteral("Endereço IP inválido: '%1'.").arg(campo->text()));
+    campo->setFocus();
+    return false;
 }
 
 widgets::EditIPv4* FormularioInterface::NovoIPv4(const QString& rotulo, const char* nome) {

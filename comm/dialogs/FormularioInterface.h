@@ -21,7 +21,13 @@ class FormularioInterface : public QDialog {
 public:
     FormularioInterface(QWidget* dono, const QString& titulo);
 
+    // "Salvar" closes the form only when Validar accepts its fields.
+    void accept() override;
+
 protected:
+    virtual bool Validar() { return true; }
+    // False, with a message and the field focused, while the field holds no complete address.
+    bool IPv4Valido(widgets::EditIPv4* campo);
     QSpinBox* NovoSpin(const QString& rotulo, const char* nome, int minimo, int maximo, int passo = 1);
     QComboBox* NovaLista(const QString& rotulo, const char* nome, const QStringList& itens, bool editavel);
     widgets::EditIPv4* NovoIPv4(const QString& rotulo, const char* nome);

@@ -6,6 +6,7 @@
 #include "PacoteInterface.h"
 #include "PastasUsuario.h"
 #include "PortasSeriais.h"
+#include "ServicoDialogosTeste.h"
 #include "TFormSerialModbusSerialConfig.h"
 
 #include <FluxoBytes.h>
@@ -334,6 +335,50 @@ TEST(DialogosInterface, EnderecoIPv4) {
               false);
     EXPECT_FALSE(d.endereco(nullptr, &endereco));
     EXPECT_EQ(endereco, 0x0A010203u);
+}
+
+// An address field that holds no complete address keeps its form open with a message; the
+// block or the caller's address gets what the user typed once it is whole.
+TEST(DialogosInterface, EnderecoIPv4IncompletoOuInvalidoRecusado) {
+    const struct {
+        const char* pacote;
+        const char* campo;
+        bool configuracao;
+    } dialogos[] = {{"GatewayModbusTcp", "editGateway", true}, {"UdpModbus", "editEndereco", false}};
+    for (const auto& c : dialogos) {
+        for (const char* errado : {"192.168.1", "999.1.1.1", ""}) {
+            SCOPED_TRACE(std::string(c.pacote) + " '" + errado + "'");
+            PacoteDialogos d(c.pacote);
+            ASSERT_TRUE(d.p.Carregado());
+            teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+            auto r = std::make_shared<Resposta>();
+            r->clicar = false;
+            r->preencher = [&](QWidget* w) {
+                auto* ip = Controle<QLineEdit>(w, c.campo);
+                ip->setText(QString::fromLatin1(errado));
+                w->findChild<QPushButton*>("btnSalvar")->click();
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(
+                    mensagens.mensagens,
+                    QStringList{
+                        QStringLiteral("Endereço IP inválido: '%1'.").arg(QString::fromLatin1(errado))});
+                ip->setText(QStringLiteral("10.1.2.3"));
+                w->findChild<QPushButton*>("btnSalvar")->click();
+            };
+            QTimer::singleShot(0, [r] { r->Tentar(200); });
+            if (c.configuracao) {
+                Bytes bloco = d.Padrao();
+                EXPECT_TRUE(d.Config(bloco, 16));
+                EXPECT_EQ(fluxo::LerU32LE(bloco.data() + 8), 0x0A010203u);
+            } else {
+                unsigned endereco = 0xC0A80A01;
+                EXPECT_TRUE(d.endereco(nullptr, &endereco));
+                EXPECT_EQ(endereco, 0x0A010203u);
+            }
+            EXPECT_TRUE(*r->visto);
+            EXPECT_EQ(mensagens.mensagens.size(), 1);
+        }
+    }
 }
 
 // "Salvar" is the default button (Enter); Escape cancels.

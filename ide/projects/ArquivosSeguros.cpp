@@ -1,11 +1,14 @@
 #include "ArquivosSeguros.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "ModoArquivo.h"
 
 bool GravarArquivo(const QString& caminho, const QByteArray& dados) {
     QSaveFile f(caminho);
@@ -31,7 +34,11 @@ bool CopiarSubstituindo(const QString& origem, const QString& destino) {
         fs::remove(temp, erro);
         return false;
     }
-    fs::rename(temp, para, erro);
+    // The copy has the source's mode; a replaced file keeps its own.
+    if (!arquivo::ModoDoDestino(temp, para))
+        erro = std::error_code(errno, std::generic_category());
+    if (!erro)
+        fs::rename(temp, para, erro);
     if (erro) {
         std::error_code ignorado;
         fs::remove(temp, ignorado);

@@ -8,15 +8,21 @@
 
 namespace bacs {
 
-TFrameModuloGenerico* CriarEditorPropriedades(LeituraEscritaModuloGenerica* bloco, QWidget* dono) {
+TFrameModuloGenerico* CriarEditorPropriedades(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                                              QString* motivo) {
     const QString objeto = LerObjeto(*bloco);
+    TFrameModuloGenerico* pagina = nullptr;
     if (objeto == QLatin1String("zeb"))
-        return TFrameBACSZEBPropertyEditor::Criar(bloco, dono);
-    if (objeto == QLatin1String("notificationclass"))
-        return TFrameBACSNotificationClassPropertyEditor::Criar(bloco, dono);
-    if (objeto == QLatin1String("zebtouch"))
-        return TFrameBACS_ZEBTOUCH_PropertyEditor::Criar(bloco, dono);
-    return TFrameBACSPropertyEditor::Criar(bloco, dono);
+        pagina = TFrameBACSZEBPropertyEditor::Criar(bloco, dono);
+    else if (objeto == QLatin1String("notificationclass"))
+        pagina = TFrameBACSNotificationClassPropertyEditor::Criar(bloco, dono);
+    else if (objeto == QLatin1String("zebtouch"))
+        pagina = TFrameBACS_ZEBTOUCH_PropertyEditor::Criar(bloco, dono);
+    else
+        return TFrameBACSPropertyEditor::Criar(bloco, dono, motivo);
+    if (pagina == nullptr && motivo != nullptr)
+        *motivo = QStringLiteral("os valores do bloco não puderam ser lidos!");
+    return pagina;
 }
 
 } // namespace bacs

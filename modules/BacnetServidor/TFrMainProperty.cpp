@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "EditorPropriedadesBACS.h"
 #include "TFrameBACSPropertyEditor.h"
 
 namespace bacs {
@@ -12,8 +13,7 @@ namespace bacs {
 TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* dono) : QDialog(dono) {
     setObjectName(QStringLiteral("TFrMainProperty"));
     setWindowTitle(QStringLiteral("Propriedades do objeto"));
-    setFixedSize(340, 431);
-    editor_ = TFrameBACSPropertyEditor::Criar(bloco, this, &motivo_);
+    editor_ = CriarEditorPropriedades(bloco, this, &motivo_);
 
     auto* salvar =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar"), this);
@@ -22,7 +22,10 @@ TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* d
     auto* cancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                                      QStringLiteral("Cancelar"), this);
     cancelar->setObjectName(QStringLiteral("btCancelar"));
-    connect(salvar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(salvar, &QPushButton::clicked, this, [this] {
+        if (Aplicar())
+            accept();
+    });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* botoes = new QHBoxLayout;
@@ -33,6 +36,10 @@ TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* d
     if (editor_ != nullptr)
         coluna->addWidget(editor_, 1);
     coluna->addLayout(botoes);
+    if (editor_ == nullptr || dynamic_cast<TFrameBACSPropertyEditor*>(editor_) != nullptr)
+        setFixedSize(340, 431);
+    else
+        coluna->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool TFrMainProperty::Aplicar() {

@@ -1,16 +1,16 @@
 #pragma once
 
-// The dialog the main editor opens on a row: the object's general property frame for that block,
-// "Salvar" applies it.
+// The dialog the main editor opens on a row: the block's own property page (the general one, or
+// that of a notification class or a room display); "Salvar" applies it and closes the dialog only
+// when the page takes its values.
 
 #include <QDialog>
 
 class LeituraEscritaModuloGenerica;
 class QPushButton;
+class TFrameModuloGenerico;
 
 namespace bacs {
-
-class TFrameBACSPropertyEditor;
 
 class TFrMainProperty : public QDialog {
 public:
@@ -18,12 +18,12 @@ public:
 
     bool Aplicar();
     // Null when the block's stored values do not read: nothing to show, and Motivo says why.
-    TFrameBACSPropertyEditor* Editor() const { return editor_; }
+    TFrameModuloGenerico* Editor() const { return editor_; }
     const QString& Motivo() const { return motivo_; }
 
 private:
     QString motivo_;
-    TFrameBACSPropertyEditor* editor_;
+    TFrameModuloGenerico* editor_;
 };
 
 } // namespace bacs

@@ -98,10 +98,8 @@ bool TFrameBACSMainEditor2::EditarBloco(LeituraEscritaModuloGenerica* bloco) {
                                                    dialogo.Motivo());
         return false;
     }
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    dialogo.Aplicar();
-    return true;
+    // Closed with "Salvar" only once the page took its values.
+    return dialogo.exec() == QDialog::Accepted;
 }
 
 } // namespace bacs

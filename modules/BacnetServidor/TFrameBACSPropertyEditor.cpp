@@ -612,7 +612,8 @@ bool TFrameBACSPropertyEditor::CarregarAlarme() {
         groupBVAlarm_->show();
         checkBVAlarmEnable_->setChecked(E(Param(QStringLiteral("ALARM_ENABLE")), "1"));
         comboBVAlarmValue_->setCurrentIndex(E(Param(QStringLiteral("ALARM_VALUE")), "1") ? 1 : 0);
-        editBVTimeDelay_->setText(Param(QStringLiteral("TIME_DELAY")));
+        bvTimeDelayLido_ = Param(QStringLiteral("TIME_DELAY"));
+        editBVTimeDelay_->setText(bvTimeDelayLido_);
         checkBVAlarmEnableClick();
     }
     return true;
@@ -732,7 +733,9 @@ bool TFrameBACSPropertyEditor::ValidarAtrasos() {
     const int maximo = std::numeric_limits<int>::max();
     if (E(objeto_, "av"))
         return ValidarFaixaInteiro(this, editAVTimeDelay_->text(), 0, maximo, rotulo);
-    if (E(objeto_, "bv") && checkBVAlarmEnable_->isChecked())
+    // A delay typed and then switched off is stored all the same, so it is checked too.
+    if (E(objeto_, "bv") &&
+        (checkBVAlarmEnable_->isChecked() || editBVTimeDelay_->text() != bvTimeDelayLido_))
         return ValidarFaixaInteiro(this, editBVTimeDelay_->text(), 0, maximo, rotulo);
     return true;
 }

@@ -98,6 +98,7 @@ private:
     QGroupBox* groupBVAlarm_;
     QCheckBox* checkBVAlarmEnable_;
     QLineEdit* editBVTimeDelay_;
+    QString bvTimeDelayLido_; // as stored: goes back unchecked while the alarm is off and it is untouched
     QComboBox* comboBVAlarmValue_;
 
     QLineEdit* editNotificationClass_;

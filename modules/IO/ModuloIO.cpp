@@ -6,6 +6,7 @@
 #include "ForcadoIO.h"
 #include "LeituraEscritaModuloDebugGenerica.h"
 #include "LeituraEscritaModuloGenerica.h"
+#include "NumerosModulo.h"
 
 namespace io {
 
@@ -43,9 +44,32 @@ EquipLista* ListaDoTipo(LeituraEscritaModuloGenerica& bloco, const TipoIO* tipo)
 }
 } // namespace
 
+int PontoGuardado(LeituraEscritaModuloGenerica& bloco, const TipoIO* tipo) {
+    QString texto;
+    if (tipo == nullptr || !bloco.GetValorParam(QString::fromLatin1(tipo->parametro), texto))
+        return 0;
+    qint64 ponto = 0;
+    return kit::TextoParaInteiroEntre(texto.trimmed(), 1, 1 << 30, ponto) ? static_cast<int>(ponto) : -1;
+}
+
 QString BlocoSuportado(LeituraEscritaModuloGenerica& bloco) {
-    return ListaDoTipo(bloco, AcharTipo(LerTipo(bloco))) != nullptr ? QString()
-                                                                    : QString::fromUtf8(kErroNaoSuportado);
+    const TipoIO* tipo = AcharTipo(LerTipo(bloco));
+    EquipLista* lista = ListaDoTipo(bloco, tipo);
+    if (lista == nullptr)
+        return QString::fromUtf8(kErroNaoSuportado);
+    const int ponto = PontoGuardado(bloco, tipo);
+    if (ponto == 0 || (ponto > 0 && ponto <= lista->Count()))
+        return {};
+    // Named by what the user gave it, else by the point it was bound to.
+    const QString id = QString::fromLatin1(kId);
+    QString nome, parametro;
+    bloco.GetValorParamModulo(id, QStringLiteral("descr"), nome);
+    if (nome.trimmed().isEmpty())
+        bloco.GetValorParamModulo(id, QStringLiteral("name"), nome);
+    bloco.GetValorParam(QString::fromLatin1(tipo->parametro), parametro);
+    return QString::fromUtf8(kErroPontoForaDaLista)
+        .arg(nome.trimmed(), QString::fromLatin1(tipo->parametro), parametro.trimmed())
+        .arg(lista->Count());
 }
 
 QString EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {

@@ -16,6 +16,12 @@ inline constexpr const char* kVersao = "1.06";
 inline constexpr int kFlags = 0x142;
 inline constexpr const char* kErroNaoSuportado = "Bloco não suportado pelo equipamento!";
 inline constexpr const char* kErroCompilar = "Module I/O doesn't need compilation!";
+// The block's name, its point parameter, the stored point and the number of points in the list.
+inline constexpr const char* kErroPontoForaDaLista =
+    "I/O: bloco '%1': %2 %3 não está na lista do equipamento (1 a %4)";
+// The point parameter, the stored point and the number of points in the list.
+inline constexpr const char* kAvisoPontoForaDaLista =
+    "%1 %2 guardado no bloco não está na lista do equipamento (1 a %3). Escolha um ponto da lista.";
 
 struct TipoIO {
     const char* tipo;      // library default of the module parameter "type"
@@ -29,8 +35,13 @@ const TipoIO* AcharTipo(const QString& tipo);
 // The block's kind text ("" when its library block names none).
 QString LerTipo(LeituraEscritaModuloGenerica& bloco);
 
-// Empty when the project's controller has the points of the block's kind, else the error text.
+// Empty when the project's controller has the points of the block's kind and the block's stored
+// point is one of them, else the error text (naming the block for a point beyond the list).
 QString BlocoSuportado(LeituraEscritaModuloGenerica& bloco);
+
+// The stored point of a block (1-based) when it is a whole number; -1 when the block has the
+// parameter but no number in it; 0 when it lacks the parameter.
+int PontoGuardado(LeituraEscritaModuloGenerica& bloco, const TipoIO* tipo);
 
 // A new block's module values. Answers the error text when the controller has no points of the
 // block's kind (then only "descr" was written), an empty text otherwise.

@@ -1,12 +1,14 @@
 #include "TFrameIO__PropertyEditor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 
 #include "EquipLista.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloIO.h"
+#include "ServicoMensagens.h"
 
 namespace io {
 
@@ -36,13 +38,15 @@ TFrameIO__PropertyEditor::TFrameIO__PropertyEditor(LeituraEscritaModuloGenerica*
     if (tipo != nullptr && bloco_->GetListaEquipamento(QString::fromLatin1(tipo->lista), lista) &&
         lista != nullptr)
         comboEntrada_->addItems(lista->itens);
-    QString texto;
-    bloco_->GetValorParam(Parametro(tipo), texto);
-    bool ok = false;
-    int posicao = texto.trimmed().toInt(&ok);
-    if (!ok || posicao < 1 || posicao > comboEntrada_->count())
-        posicao = 1;
-    comboEntrada_->setCurrentIndex(posicao - 1);
+    // A stored point beyond the list is never silently replaced: no point is chosen, and OK asks
+    // for one.
+    const int ponto = PontoGuardado(*bloco_, tipo);
+    if (ponto == 0)
+        comboEntrada_->setCurrentIndex(0);
+    else if (ponto > 0 && ponto <= comboEntrada_->count())
+        comboEntrada_->setCurrentIndex(ponto - 1);
+    else
+        comboEntrada_->setCurrentIndex(-1);
 
     QString descricao;
     bloco_->GetValorParamModulo(QString::fromLatin1(kId), QStringLiteral("descr"), descricao);
@@ -52,6 +56,16 @@ TFrameIO__PropertyEditor::TFrameIO__PropertyEditor(LeituraEscritaModuloGenerica*
 bool TFrameIO__PropertyEditor::Aplicar() {
     const TipoIO* tipo = AcharTipo(LerTipo(*bloco_));
     const int indice = comboEntrada_->currentIndex();
+    if (indice < 0 && comboEntrada_->count() > 0) {
+        QString guardado;
+        bloco_->GetValorParam(Parametro(tipo), guardado);
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QCoreApplication::applicationName(),
+                             QString::fromUtf8(kAvisoPontoForaDaLista)
+                                 .arg(Parametro(tipo), guardado.trimmed())
+                                 .arg(comboEntrada_->count()));
+        comboEntrada_->setFocus();
+        return false;
+    }
     bloco_->SetValorParam(Parametro(tipo), QString::number(indice >= 0 ? indice + 1 : 0));
     const QString id = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(id, QStringLiteral("name"),

@@ -1,24 +1,25 @@
 #include "TformEdit.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+#include "CampoReal.h"
 
 namespace lint {
 
 namespace {
 
-QDoubleSpinBox* Campo(const QString& nome, QWidget* dono) {
-    auto* e = new QDoubleSpinBox(dono);
+// Read with "," or ".", whatever the machine's locale: a plain spin box takes the other one as a
+// group separator and reads "2.5" as 25.
+kit::CampoReal* Campo(const QString& nome, QWidget* dono) {
+    auto* e = new kit::CampoReal(dono);
     e->setObjectName(nome);
-    e->setDecimals(1);
-    e->setRange(-1e12, 1e12);
-    e->setValue(0);
+    e->SetCasas(1);
     return e;
 }
 
-QString Texto(const QDoubleSpinBox* e) {
+QString Texto(const kit::CampoReal* e) {
     return QString::number(e->value(), 'f', 1).replace(u'.', u',');
 }
 

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
-class QDoubleSpinBox;
+namespace kit {
+class CampoReal;
+}
 
 namespace lint {
 
@@ -15,8 +17,8 @@ public:
     QString TextoIN() const;
     QString TextoOUT() const;
 
-    QDoubleSpinBox* editIN;
-    QDoubleSpinBox* editOUT;
+    kit::CampoReal* editIN;
+    kit::CampoReal* editOUT;
 };
 
 } // namespace lint

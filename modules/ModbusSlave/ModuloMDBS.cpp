@@ -1,9 +1,13 @@
 #include "ModuloMDBS.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "Compilador.h"
+#include "NumerosModulo.h"
+#include "TipoVar.h"
 
 namespace mdbs {
 
@@ -14,23 +18,26 @@ const QString kSecao = QStringLiteral("mdbs");
 struct TipoPadrao {
     const char* tipo;
     int registros;
-    const char* minimo; // null: no limits
-    const char* maximo;
+    int tipoVar; // tvFloat: real limits; tvInvalido: no limits
 };
 
 constexpr std::array<TipoPadrao, 11> kTipos{{
-    {"bit", 1, "0", "1"},
-    {"u8", 1, "0", "255"},
-    {"s8", 1, "-128", "127"},
-    {"u16", 1, "0", "65535"},
-    {"s16", 1, "-32768", "32767"},
-    {"u32", 2, "0", "4294967295"},
-    {"s32", 2, "-2147483648", "2147483647"},
-    {"float", 2, "-999999999", "999999999"},
-    {"schedule", 12, nullptr, nullptr},
-    {"zeb", 33, nullptr, nullptr},
-    {"zebtouch", 27, nullptr, nullptr},
+    {"bit", 1, tvBit},
+    {"u8", 1, tvU8},
+    {"s8", 1, tvS8},
+    {"u16", 1, tvU16},
+    {"s16", 1, tvS16},
+    {"u32", 2, tvU32},
+    {"s32", 2, tvS32},
+    {"float", 2, tvFloat},
+    {"schedule", 12, tvInvalido},
+    {"zeb", 33, tvInvalido},
+    {"zebtouch", 27, tvInvalido},
 }};
+
+// What a new float register may be written with.
+constexpr const char* kMinimoFloat = "-999999999";
+constexpr const char* kMaximoFloat = "999999999";
 
 const TipoPadrao* Tipo(const QString& tipo) {
     for (const TipoPadrao& t : kTipos)
@@ -66,6 +73,37 @@ int RegistrosDoTipo(const QString& tipo) {
     return t != nullptr ? t->registros : 0;
 }
 
+int RegistroInicialMaximo(const QString& tipo) {
+    return kRegistroMaximo - std::max(RegistrosDoTipo(tipo), 1) + 1;
+}
+
+QString ErroLimite(const QString& tipo, const QString& texto, const QString& campo) {
+    const TipoPadrao* t = Tipo(tipo);
+    if (t == nullptr)
+        return {};
+    if (t->tipoVar == tvFloat) {
+        double v = 0;
+        // Either separator, whatever the machine's locale: what the build reads.
+        return kit::TextoParaReal(texto, v) ? QString()
+                                            : QStringLiteral("'%1' não é um número real válido.").arg(texto);
+    }
+    const auto faixa = FaixaTipoVar(t->tipoVar);
+    if (!faixa || t->tipoVar == tvBit)
+        return {};
+    qint64 v = 0;
+    const bool semSinal = faixa->minimo == 0;
+    if (semSinal ? !kit::TextoParaInteiro(texto, v)
+                 : !kit::TextoParaInteiroEntre(texto, INT32_MIN, INT32_MAX, v))
+        return semSinal ? QStringLiteral("'%1' não é um número válido.").arg(texto)
+                        : QStringLiteral("'%1' não é um número inteiro válido.").arg(texto);
+    if (v < faixa->minimo || v > faixa->maximo)
+        return QStringLiteral("%1 deve estar entre %2 e %3.")
+            .arg(campo)
+            .arg(faixa->minimo)
+            .arg(faixa->maximo);
+    return {};
+}
+
 void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco, std::uint16_t& proximoEndereco) {
     const QString tipo = Padrao(bloco, QStringLiteral("type"));
     const QString escrita = Padrao(bloco, QStringLiteral("write"));
@@ -74,9 +112,14 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco, std::uint16_t& p
     bloco.SetValorParamModulo(kSecao, QStringLiteral("description"), QString());
     bloco.SetValorParamModulo(kSecao, QStringLiteral("name"), QString());
     const TipoPadrao* t = Tipo(tipo);
-    if (escrita == QLatin1String("y") && t != nullptr && t->minimo != nullptr) {
-        bloco.SetValorParamModulo(kSecao, QStringLiteral("min_val"), QString::fromLatin1(t->minimo));
-        bloco.SetValorParamModulo(kSecao, QStringLiteral("max_val"), QString::fromLatin1(t->maximo));
+    if (escrita != QLatin1String("y") || t == nullptr)
+        return;
+    if (const auto faixa = FaixaTipoVar(t->tipoVar)) {
+        bloco.SetValorParamModulo(kSecao, QStringLiteral("min_val"), QString::number(faixa->minimo));
+        bloco.SetValorParamModulo(kSecao, QStringLiteral("max_val"), QString::number(faixa->maximo));
+    } else if (t->tipoVar == tvFloat) {
+        bloco.SetValorParamModulo(kSecao, QStringLiteral("min_val"), QString::fromLatin1(kMinimoFloat));
+        bloco.SetValorParamModulo(kSecao, QStringLiteral("max_val"), QString::fromLatin1(kMaximoFloat));
     }
 }
 

@@ -40,6 +40,14 @@ QString Padrao(LeituraEscritaModuloGenerica& bloco, const QString& nome);
 // The registers a block of that "type" takes (0 for an unknown text).
 int RegistrosDoTipo(const QString& tipo);
 
+// The highest first register of a block of that "type": all its registers lie in the map.
+int RegistroInicialMaximo(const QString& tipo);
+
+// A limit (or initial value) text checked against the register type's own range, or as a real
+// for "float": empty when the build takes it, else the message (a range message names `campo`).
+// Types without limits take any text.
+QString ErroLimite(const QString& tipo, const QString& texto, const QString& campo);
+
 // A newly placed block: its "address" from the counter, which then advances by the block's
 // registers (wrapping at 65536), empty texts and, for a writable register, its type's limits.
 void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco, std::uint16_t& proximoEndereco);

@@ -239,17 +239,31 @@ void TFrameMDBSMainEditor::DefinirLimite(const char* chave, int coluna, const QS
     QString texto;
     if (!PedirValor(rotulo, TFormMDBSParam::tReal, padrao, texto))
         return;
+    // Each row takes the value only when its own type does ("0,5" is no limit of an integer
+    // register, 70000 none of an s16 one); the others are left as they were, and named.
+    QStringList recusados;
     for (QTreeWidgetItem* l : Selecionados()) {
         const QString tipo = l->text(kColTipo);
         if (l->text(kColEscrita) != QLatin1String("S") || tipo == QLatin1String("BIT") ||
             tipo == QLatin1String("SCHEDULE") || tipo == QLatin1String("ZEB") ||
             tipo == QLatin1String("ZEB-TOUCH"))
             continue;
+        QString tipoBloco;
+        Bloco(l)->GetDefaultParamModulo(kSecao, QStringLiteral("type"), tipoBloco);
+        if (!ErroLimite(tipoBloco, texto, rotulo).isEmpty()) {
+            recusados << l->text(kColRegistro);
+            continue;
+        }
         l->setText(coluna, texto);
         l->setForeground(coluna, QBrush());
         Bloco(l)->SetValorParamModulo(kSecao, QString::fromLatin1(chave), texto);
         Modificado(Bloco(l));
     }
+    if (!recusados.isEmpty())
+        kit::MostrarMensagem(
+            this, kit::Icone::Aviso, QCoreApplication::applicationName(),
+            QStringLiteral("O valor '%1' não cabe no tipo dos registros %2, que não foram alterados.")
+                .arg(texto, recusados.join(QStringLiteral(", "))));
 }
 
 void TFrameMDBSMainEditor::DefinirMinimos() {

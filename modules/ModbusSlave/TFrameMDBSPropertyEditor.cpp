@@ -27,18 +27,6 @@ QLabel* Rotulo(const char* texto) {
     return l;
 }
 
-struct Faixa {
-    const char* tipo;
-    bool semSinal;
-    qint64 minimo, maximo;
-};
-
-const Faixa kFaixas[] = {
-    {"u8", true, 0, 255},           {"s8", false, -128, 127},
-    {"u16", true, 0, 65535},        {"s16", false, -32768, 32767},
-    {"u32", true, 0, 4294967295LL}, {"s32", false, -2147483648LL, 2147483647LL},
-};
-
 } // namespace
 
 TFrameMDBSPropertyEditor::TFrameMDBSPropertyEditor(QWidget* dono, LeituraEscritaModuloGenerica* bloco)
@@ -233,23 +221,10 @@ bool TFrameMDBSPropertyEditor::ValidarInteiroSemSinal(const QString& texto, qint
     return true;
 }
 
-bool TFrameMDBSPropertyEditor::ValidarFloat(const QString& texto) {
-    double v = 0;
-    // Either separator, whatever the machine's locale: what the build reads.
-    if (!kit::TextoParaReal(texto, v))
-        return Falha(QStringLiteral("'%1' não é um número real válido.").arg(texto));
-    return true;
-}
-
 bool TFrameMDBSPropertyEditor::ValidarValor(const QString& tipo, const QString& texto,
                                             const QString& nomeCampo) {
-    if (tipo == QLatin1String("float"))
-        return ValidarFloat(texto);
-    for (const Faixa& f : kFaixas)
-        if (tipo == QLatin1String(f.tipo))
-            return f.semSinal ? ValidarInteiroSemSinal(texto, f.minimo, f.maximo, nomeCampo)
-                              : ValidarInteiro(texto, f.minimo, f.maximo, nomeCampo);
-    return true;
+    const QString erro = ErroLimite(tipo, texto, nomeCampo);
+    return erro.isEmpty() || Falha(erro);
 }
 
 bool TFrameMDBSPropertyEditor::ValidarProgramacao() {
@@ -265,7 +240,7 @@ bool TFrameMDBSPropertyEditor::ValidarProgramacao() {
 }
 
 bool TFrameMDBSPropertyEditor::ValidarCampos(const Biblioteca& b) {
-    if (!ValidarInteiro(edReg_->text(), 0, kRegistroMaximo, QStringLiteral("Registro")))
+    if (!ValidarInteiro(edReg_->text(), 0, RegistroInicialMaximo(b.tipo), QStringLiteral("Registro")))
         return false;
     if (LimitesVisiveis(b) &&
         (!ValidarValor(b.tipo, edMin_->text(), QStringLiteral("Valor mínimo")) ||

@@ -35,7 +35,6 @@ private:
     bool ValidarValor(const QString& tipo, const QString& texto, const QString& nomeCampo);
     bool ValidarInteiro(const QString& texto, qint64 minimo, qint64 maximo, const QString& nomeCampo);
     bool ValidarInteiroSemSinal(const QString& texto, qint64 minimo, qint64 maximo, const QString& nomeCampo);
-    bool ValidarFloat(const QString& texto);
     bool ValidarProgramacao();
     void CarregarProgramacao();
     void SalvarProgramacao();

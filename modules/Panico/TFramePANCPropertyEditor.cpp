@@ -1,9 +1,8 @@
 #include "TFramePANCPropertyEditor.h"
 
-#include <QFormLayout>
-#include <QLineEdit>
-
+#include "CampoTexto.h"
 #include "LeituraEscritaModuloGenerica.h"
+#include <QFormLayout>
 
 namespace panico {
 
@@ -11,10 +10,10 @@ namespace {
 
 const QString kModulo = QStringLiteral("panc");
 
-QLineEdit* Campo(const QString& nome, const QString& texto, QWidget* dono) {
-    auto* e = new QLineEdit(texto, dono);
+kit::CampoTexto* Campo(const QString& nome, const QString& texto, QWidget* dono) {
+    auto* e = new kit::CampoTexto(32, dono);
     e->setObjectName(nome);
-    e->setMaxLength(32);
+    e->SetTextoGuardado(texto);
     e->setFixedWidth(187);
     return e;
 }

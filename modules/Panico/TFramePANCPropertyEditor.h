@@ -3,11 +3,15 @@
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
-class QLineEdit;
+
+namespace kit {
+class CampoTexto;
+}
 
 namespace panico {
 
-// The panic block's page: its location and message, up to 32 characters each, as typed.
+// The panic block's page: its location and message, up to 32 characters each as
+// typed; a longer stored text is kept.
 class TFramePANCPropertyEditor : public TFrameModuloGenerico {
 public:
     TFramePANCPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
@@ -15,8 +19,8 @@ public:
 
 private:
     LeituraEscritaModuloGenerica* bloco_;
-    QLineEdit* editLocal_;
-    QLineEdit* editMensagem_;
+    kit::CampoTexto* editLocal_;
+    kit::CampoTexto* editMensagem_;
 };
 
 } // namespace panico

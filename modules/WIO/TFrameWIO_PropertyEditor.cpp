@@ -13,6 +13,7 @@
 
 #include "CampoAtivo.h"
 #include "CampoReal.h"
+#include "CampoTexto.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloWIO.h"
@@ -26,10 +27,9 @@ namespace {
 const QString kModulo = QString::fromLatin1(kId);
 constexpr int kTamanhoTag = 16;
 
-QLineEdit* CampoTexto(const char* nome) {
-    auto* e = new QLineEdit;
+kit::CampoTexto* CampoTexto(const char* nome) {
+    auto* e = new kit::CampoTexto(kTamanhoTag);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(kTamanhoTag);
     e->setAlignment(Qt::AlignCenter);
     return e;
 }
@@ -123,10 +123,8 @@ void TFrameWIO_PropertyEditor::Carregar() {
         editID_->setMaximum(std::max<int>(1000, static_cast<int>(n)));
         editID_->setValue(static_cast<int>(n));
     }
-    // A stored tag longer than the field takes is shown and kept whole: the build takes any length.
-    const QString tag = Valor("tag");
-    editTag_->setMaxLength(std::max<int>(kTamanhoTag, static_cast<int>(tag.size())));
-    editTag_->setText(tag);
+    // Stored texts longer than the fields take are shown and kept whole: the build takes any length.
+    editTag_->SetTextoGuardado(Valor("tag"));
     if (editDecimais_ != nullptr && real && kit::TextoParaInteiroEntre(Valor("decimals"), 0, 6, n))
         editDecimais_->setValue(static_cast<int>(n));
     if (editMin_ != nullptr) {
@@ -137,8 +135,8 @@ void TFrameWIO_PropertyEditor::Carregar() {
         comboModo_->setCurrentIndex(kit::TextoParaInteiroEntre(Valor("mode"), 0, 1, n) ? static_cast<int>(n)
                                                                                        : -1);
     if (editTextoOn_ != nullptr) {
-        editTextoOn_->setText(Valor("text_on"));
-        editTextoOff_->setText(Valor("text_off"));
+        editTextoOn_->SetTextoGuardado(Valor("text_on"));
+        editTextoOff_->SetTextoGuardado(Valor("text_off"));
     }
 }
 

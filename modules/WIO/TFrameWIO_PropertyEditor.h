@@ -4,12 +4,12 @@
 
 class LeituraEscritaModuloGenerica;
 class QComboBox;
-class QLineEdit;
 class QSpinBox;
 
 namespace kit {
 class CampoReal;
-}
+class CampoTexto;
+} // namespace kit
 
 namespace wio {
 
@@ -35,13 +35,13 @@ private:
     Pagina pagina_;
     LeituraEscritaModuloGenerica* bloco_;
     QSpinBox* editID_;
-    QLineEdit* editTag_;
+    kit::CampoTexto* editTag_;
     QSpinBox* editDecimais_ = nullptr;
     kit::CampoReal* editMin_ = nullptr;
     kit::CampoReal* editMax_ = nullptr;
     QComboBox* comboModo_ = nullptr;
-    QLineEdit* editTextoOn_ = nullptr;
-    QLineEdit* editTextoOff_ = nullptr;
+    kit::CampoTexto* editTextoOn_ = nullptr;
+    kit::CampoTexto* editTextoOff_ = nullptr;
 };
 
 } // namespace wio

@@ -20,8 +20,11 @@ inline QString Modulo() {
 
 void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);
 
-// The source of __module_webs_table into `codigo`, or false with the error lines. No copy of the
-// source is kept: the build's own copy is the only one, and it holds the credentials.
+// The copy of the table source a build leaves in the project's "OBJ" folder, beside the program's
+// own "__webs_table.src": both hold the same text, credentials included.
+inline constexpr const char* kCopiaTabela = "module_webs_table.src";
+
+// The source of __module_webs_table into `codigo`, or false with the error lines.
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros);
 
 } // namespace webs

@@ -1,6 +1,7 @@
 // The HTTP POST module package: the contract's exports over the module's rules and page. Nothing
 // leaves an export as an exception.
 
+#include "CopiaTabela.h"
 #include "ExportsPacote.h"
 #include "ModuloWEBS.h"
 #include "TFrPropertyEditorWEBS_POST.h"
@@ -17,8 +18,13 @@ constexpr kit::Pacote kPacote{
     .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         return webs::TFrPropertyEditorWEBS_POST::Criar(bloco, dono);
     },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto*) { return webs::Compilar(blocos, codigo, erros); },
+    .compilar =
+        [](auto& blocos, auto& codigo, auto& erros, auto* globais) {
+            if (!webs::Compilar(blocos, codigo, erros))
+                return false;
+            kit::SalvarCopiaTabela(globais, QString::fromLatin1(webs::kCopiaTabela), codigo);
+            return true;
+        },
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include "CampoAtivo.h"
 #include "CampoReal.h"
+#include "CampoTexto.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloZEB0.h"
@@ -35,9 +36,8 @@ template <typename W> W* Nomeado(W* w, const QString& nome) {
     return w;
 }
 
-QLineEdit* Edit(const QString& nome, int limite) {
-    auto* e = Nomeado(new QLineEdit, nome);
-    e->setMaxLength(limite);
+kit::CampoTexto* Edit(const QString& nome, int limite) {
+    auto* e = Nomeado(new kit::CampoTexto(limite), nome);
     return e;
 }
 
@@ -194,8 +194,8 @@ bool TFrameZEB0__PropertyEditor::CarregarVariaveis() {
     for (int i = 0; i < 4; ++i) {
         const QString p = QStringLiteral("var%1_").arg(i + 1);
         checkVar_[i]->setChecked(Valor(p + "enable") == QLatin1String("1"));
-        editVarName_[i]->setText(Valor(p + "name"));
-        editVarUnit_[i]->setText(Valor(p + "unit"));
+        editVarName_[i]->SetTextoGuardado(Valor(p + "name"));
+        editVarUnit_[i]->SetTextoGuardado(Valor(p + "unit"));
         if (!Posicao(comboVarDec_[i], Valor(p + "dec")))
             return false;
     }
@@ -208,7 +208,7 @@ bool TFrameZEB0__PropertyEditor::CarregarSetpoints() {
     for (int i = 0; i < 4; ++i) {
         const QString p = QStringLiteral("setp%1_").arg(i + 1);
         checkSP_[i]->setChecked(Valor(p + "enable") == QLatin1String("1"));
-        editSPName_[i]->setText(Valor(p + "name"));
+        editSPName_[i]->SetTextoGuardado(Valor(p + "name"));
         if (!Posicao(comboSPDec_[i], Valor(p + "dec")))
             return false;
         editSPMin_[i]->SetTextoArmazenado(Valor(p + "min"));
@@ -226,7 +226,7 @@ void TFrameZEB0__PropertyEditor::CarregarProgHorarias() {
     for (int i = 0; i < 2; ++i) {
         const QString p = QStringLiteral("sch%1_").arg(i + 1);
         checkPH_[i]->setChecked(Valor(p + "enable") == QLatin1String("1"));
-        editPHName_[i]->setText(Valor(p + "name"));
+        editPHName_[i]->SetTextoGuardado(Valor(p + "name"));
     }
     for (int i = 0; i < 2; ++i)
         checkPHClick(i);
@@ -234,9 +234,9 @@ void TFrameZEB0__PropertyEditor::CarregarProgHorarias() {
 
 bool TFrameZEB0__PropertyEditor::CarregarDiversos() {
     for (int k = 0; k < 8; ++k)
-        editState_[k]->setText(Valor(QStringLiteral("state%1_name").arg(k)));
+        editState_[k]->SetTextoGuardado(Valor(QStringLiteral("state%1_name").arg(k)));
     for (int c = 0; c < 4; ++c)
-        editCtrl_[c]->setText(Valor(QStringLiteral("ctrl%1_char").arg(c + 1)));
+        editCtrl_[c]->SetTextoGuardado(Valor(QStringLiteral("ctrl%1_char").arg(c + 1)));
     checkModo_->setChecked(Valor(QStringLiteral("mode_enable")) == QLatin1String("1"));
     qint64 numero;
     if (!kit::TextoParaInteiroEntre(Valor(QStringLiteral("instance")), std::numeric_limits<int>::min(),

@@ -8,13 +8,13 @@
 class LeituraEscritaModuloGenerica;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 
 namespace kit {
 class CampoReal;
-}
+class CampoTexto;
+} // namespace kit
 
 namespace zeb0 {
 
@@ -51,19 +51,19 @@ private:
     LeituraEscritaModuloGenerica* bloco_;
     QTabWidget* paginas_;
     QCheckBox* checkVar_[4];
-    QLineEdit* editVarName_[4];
-    QLineEdit* editVarUnit_[4];
+    kit::CampoTexto* editVarName_[4];
+    kit::CampoTexto* editVarUnit_[4];
     QComboBox* comboVarDec_[4];
     QCheckBox* checkSP_[4];
-    QLineEdit* editSPName_[4];
+    kit::CampoTexto* editSPName_[4];
     QComboBox* comboSPDec_[4];
     kit::CampoReal* editSPMin_[4];
     kit::CampoReal* editSPMax_[4];
     kit::CampoReal* editSPInitial_[4];
     QCheckBox* checkPH_[2];
-    QLineEdit* editPHName_[2];
-    QLineEdit* editState_[8];
-    QLineEdit* editCtrl_[4];
+    kit::CampoTexto* editPHName_[2];
+    kit::CampoTexto* editState_[8];
+    kit::CampoTexto* editCtrl_[4];
     QCheckBox* checkModo_;
     QSpinBox* editNumBloco_;
     // The stored block number: one outside 0 to 15 is shown cut but refused at OK, never cut.

@@ -16,6 +16,7 @@
 
 #include "CampoAtivo.h"
 #include "CampoReal.h"
+#include "CampoTexto.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "NumerosModulo.h"
@@ -48,9 +49,8 @@ template <typename W> W* Nomeado(W* w, const QString& nome) {
     return w;
 }
 
-QLineEdit* Edit(const QString& nome, int limite = 32767) {
-    auto* e = Nomeado(new QLineEdit, nome);
-    e->setMaxLength(limite);
+kit::CampoTexto* Edit(const QString& nome, int limite = 32767) {
+    auto* e = Nomeado(new kit::CampoTexto(limite), nome);
     return e;
 }
 
@@ -250,8 +250,8 @@ void TFrameZEBT__PropertyEditor::Carregar() {
     for (int i = 0; i < kVariaveis; ++i)
         checkVar_[i]->setChecked(Valor(nome("var%1_enable", i + 1)) == QLatin1String("1"));
     for (int i = 0; i < kVariaveis; ++i) {
-        editVarName_[i]->setText(Valor(nome("var%1_name", i + 1)));
-        editVarUnit_[i]->setText(Valor(nome("var%1_unit", i + 1)));
+        editVarName_[i]->SetTextoGuardado(Valor(nome("var%1_name", i + 1)));
+        editVarUnit_[i]->SetTextoGuardado(Valor(nome("var%1_unit", i + 1)));
         Posicao(comboVarDec_[i], Valor(nome("var%1_dec", i + 1)));
         Posicao(comboVarSetpoint_[i], Valor(nome("var%1_sp", i + 1)));
         Posicao(comboVarIcon_[i], Valor(nome("var%1_icon", i + 1)));
@@ -260,8 +260,8 @@ void TFrameZEBT__PropertyEditor::Carregar() {
         checkVarClick(i);
     for (int i = 0; i < kSetpoints; ++i) {
         checkSP_[i]->setChecked(Valor(nome("sp%1_enable", i + 1)) == QLatin1String("1"));
-        editSPName_[i]->setText(Valor(nome("sp%1_name", i + 1)));
-        editSPUnit_[i]->setText(Valor(nome("sp%1_unit", i + 1)));
+        editSPName_[i]->SetTextoGuardado(Valor(nome("sp%1_name", i + 1)));
+        editSPUnit_[i]->SetTextoGuardado(Valor(nome("sp%1_unit", i + 1)));
         Posicao(comboSPDec_[i], Valor(nome("sp%1_dec", i + 1)));
         editSPMin_[i]->SetTextoArmazenado(Valor(nome("sp%1_min", i + 1)));
         editSPMax_[i]->SetTextoArmazenado(Valor(nome("sp%1_max", i + 1)));
@@ -272,24 +272,24 @@ void TFrameZEBT__PropertyEditor::Carregar() {
         checkSPClick(i);
     for (int i = 0; i < kProgHorarias; ++i) {
         checkPH_[i]->setChecked(Valor(nome("sch%1_enable", i + 1)) == QLatin1String("1"));
-        editPHName_[i]->setText(Valor(nome("sch%1_name", i + 1)));
+        editPHName_[i]->SetTextoGuardado(Valor(nome("sch%1_name", i + 1)));
         Posicao(comboPHType_[i], Valor(nome("sch%1_type", i + 1)));
-        editPHInstance_[i]->setText(Valor(nome("sch%1_reg", i + 1)));
+        editPHInstance_[i]->SetTextoGuardado(Valor(nome("sch%1_reg", i + 1)));
     }
     for (int i = 0; i < kProgHorarias; ++i)
         checkPHClick(i);
     Posicao(comboTipoModo_, Valor(QStringLiteral("tipo_modo")));
     Posicao(comboTipoVentilador_, Valor(QStringLiteral("tipo_ventilador")));
     for (int k = 0; k < kEstados; ++k)
-        editState_[k]->setText(Valor(nome("state%1_name", k)));
+        editState_[k]->SetTextoGuardado(Valor(nome("state%1_name", k)));
     for (int k = 0; k < kCtrls; ++k)
         Posicao(comboCTRLIcon_[k], Valor(nome("ctrl%1_icon", k + 1)));
     for (int i = 0; i < kAlarmes; ++i) {
-        editAlmText_[i]->setText(Valor(nome("alm%1_text", i + 1)));
+        editAlmText_[i]->SetTextoGuardado(Valor(nome("alm%1_text", i + 1)));
         Posicao(comboAlmSev_[i], Valor(nome("alm%1_sev", i + 1)), 1);
     }
     for (int i = 0; i < kModosClima; ++i) {
-        editClima_[i]->setText(Valor(nome("clima%1_text", i)));
+        editClima_[i]->SetTextoGuardado(Valor(nome("clima%1_text", i)));
         Posicao(comboClimateIcon_[i], Valor(nome("clima%1_icon", i)));
     }
 }

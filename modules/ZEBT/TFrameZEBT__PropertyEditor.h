@@ -8,12 +8,12 @@
 class LeituraEscritaModuloGenerica;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QTabWidget;
 
 namespace kit {
 class CampoReal;
-}
+class CampoTexto;
+} // namespace kit
 
 namespace zebt {
 
@@ -38,30 +38,30 @@ private:
     LeituraEscritaModuloGenerica* bloco_;
     QTabWidget* paginas_;
     QCheckBox* checkVar_[kVariaveis];
-    QLineEdit* editVarName_[kVariaveis];
-    QLineEdit* editVarUnit_[kVariaveis];
+    kit::CampoTexto* editVarName_[kVariaveis];
+    kit::CampoTexto* editVarUnit_[kVariaveis];
     QComboBox* comboVarDec_[kVariaveis];
     QComboBox* comboVarSetpoint_[kVariaveis];
     QComboBox* comboVarIcon_[kVariaveis];
     QCheckBox* checkSP_[kSetpoints];
-    QLineEdit* editSPName_[kSetpoints];
-    QLineEdit* editSPUnit_[kSetpoints];
+    kit::CampoTexto* editSPName_[kSetpoints];
+    kit::CampoTexto* editSPUnit_[kSetpoints];
     kit::CampoReal* editSPMin_[kSetpoints];
     kit::CampoReal* editSPMax_[kSetpoints];
     kit::CampoReal* editSPIncr_[kSetpoints];
     QComboBox* comboSPDec_[kSetpoints];
     QComboBox* comboSPIcon_[kSetpoints];
     QCheckBox* checkPH_[kProgHorarias];
-    QLineEdit* editPHName_[kProgHorarias];
+    kit::CampoTexto* editPHName_[kProgHorarias];
     QComboBox* comboPHType_[kProgHorarias];
-    QLineEdit* editPHInstance_[kProgHorarias];
-    QLineEdit* editAlmText_[kAlarmes];
+    kit::CampoTexto* editPHInstance_[kProgHorarias];
+    kit::CampoTexto* editAlmText_[kAlarmes];
     QComboBox* comboAlmSev_[kAlarmes];
-    QLineEdit* editClima_[kModosClima];
+    kit::CampoTexto* editClima_[kModosClima];
     QComboBox* comboClimateIcon_[kModosClima];
     QComboBox* comboTipoModo_;
     QComboBox* comboTipoVentilador_;
-    QLineEdit* editState_[kEstados];
+    kit::CampoTexto* editState_[kEstados];
     QComboBox* comboCTRLIcon_[kCtrls];
 };
 

@@ -9,80 +9,30 @@
 #include <QLocale>
 
 #include "TextoInteiro.h"
+#include "TextoReal.h"
 
 namespace kit {
 
 namespace {
 
-enum class Forma { Invalido, Inteiro, Decimal, Expoente };
-
-bool Digito(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-// Shape of a number text, with the separator position (or -1).
-Forma Analisar(const QString& t, qsizetype& separador) {
-    separador = -1;
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    bool digitos = false;
-    while (i < n && Digito(t[i]))
-        ++i, digitos = true;
-    Forma forma = Forma::Inteiro;
-    if (i < n && (t[i] == u',' || t[i] == u'.')) {
-        separador = i++;
-        forma = Forma::Decimal;
-        while (i < n && Digito(t[i]))
-            ++i, digitos = true;
-    }
-    if (!digitos)
-        return Forma::Invalido;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
-        ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
-        bool exp = false;
-        while (i < n && Digito(t[i]))
-            ++i, exp = true;
-        if (!exp)
-            return Forma::Invalido;
-        forma = Forma::Expoente;
-    }
-    return i == n ? forma : Forma::Invalido;
+std::u16string_view Utf16(const QString& t) {
+    return {reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())};
 }
 
 } // namespace
 
 bool TextoParaReal(const QString& texto, double& valor) {
-    qsizetype sep;
-    if (Analisar(texto, sep) == Forma::Invalido)
-        return false;
-    QString c = texto;
-    if (sep >= 0)
-        c[sep] = u'.';
-    bool ok = false;
-    const double v = QLocale::c().toDouble(c, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    valor = v;
-    return true;
+    return LerReal(Utf16(texto), valor);
 }
 
 bool TextoParaFloat(const QString& texto, float& valor) {
-    double d;
-    if (!TextoParaReal(texto, d) || std::fabs(d) > std::numeric_limits<float>::max())
-        return false;
-    valor = static_cast<float>(d);
-    return true;
+    return LerFloat(Utf16(texto), valor);
 }
 
 bool TextoParaInteiro(const QString& texto, qint64& valor) {
     const QString t = texto.trimmed();
     std::int64_t v = 0;
-    if (!LerInteiro({reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())}, v,
-                    false))
+    if (!LerInteiro(Utf16(t), v, false))
         return false;
     valor = v;
     return true;

@@ -33,6 +33,10 @@ void TFormGatewayModbusTcpConfig::Carregar(const std::uint8_t* bloco) {
     manter_->setChecked(c.ManterConexao);
 }
 
+bool TFormGatewayModbusTcpConfig::Validar() {
+    return IPv4Valido(gateway_);
+}
+
 void TFormGatewayModbusTcpConfig::Salvar(std::uint8_t* bloco) {
     Configuracao c = LerBloco(bloco);
     std::uint32_t gateway = 0;

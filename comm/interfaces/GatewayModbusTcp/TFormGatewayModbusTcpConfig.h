@@ -14,6 +14,9 @@ public:
     // Writes only the fields: the block's padding stays as it was.
     void Salvar(std::uint8_t* bloco);
 
+protected:
+    bool Validar() override;
+
 private:
     widgets::EditIPv4* gateway_;
     QSpinBox* porta_;

@@ -59,8 +59,12 @@ void TFormUdpModbusAddress::showEvent(QShowEvent* e) {
     FormularioInterface::showEvent(e);
 }
 
+bool TFormUdpModbusAddress::Validar() {
+    return IPv4Valido(ip_);
+}
+
 void TFormUdpModbusAddress::hideEvent(QHideEvent* e) {
-    // A text that is no whole address reads as 0, as the field always did here.
+    // Only a cancelled form leaves with a text that is no whole address; the caller keeps its own.
     std::uint32_t ip = 0;
     Endereco = ip_->Valor(ip) ? ip : 0;
     FormularioInterface::hideEvent(e);

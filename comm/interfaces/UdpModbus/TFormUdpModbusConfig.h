@@ -29,6 +29,7 @@ public:
     unsigned Endereco = 0;
 
 protected:
+    bool Validar() override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 

@@ -199,3 +199,56 @@ TEST(BACSEditorPrincipal, DoubleClickOnARowThatCannotOpenSaysWhy) {
         QStringList{"Não é possível abrir o objeto: o valor 'x' de \"units\" não é um inteiro válido!"});
     EXPECT_TRUE(b->escritas.isEmpty());
 }
+
+// A row opens its block's own page: a notification class its class page (its instance range, no
+// object notification class written), any other object the general page. "Salvar" closes the
+// dialog only when the page took its values.
+TEST(BACSEditorPrincipal, EachRowOpensItsBlocksOwnPage) {
+    const struct {
+        const char* objeto;
+        const char* subtipo;
+        const char* campo; // a field only that page has
+    } casos[] = {
+        {"notificationclass", nullptr, "editPriorityOffnormal"},
+        {"av", "in", "editNotificationClass"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.objeto);
+        Editor e;
+        BlocoFalso* b = Bloco("D1", c.objeto, c.subtipo, "3", "Obj");
+        b->ValorModulo(kB, "units", "62").Param("INIT_VALUE", "1,5");
+        b->ValorModulo(kB, "destination_count", "1")
+            .ValorModulo(kB, "destination0", "23456SD,00:00,23:59,Affff00,0,U,OFN");
+        for (const char* p : {"priority1", "priority2", "priority3"})
+            b->ValorModulo(kB, p, "7");
+        e.blocos.Add(b);
+        e.Criar();
+        auto& m = teste::Mensagens();
+        bool temCampo = false, abertoAposRecusa = false, fechado = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            temCampo = d->findChild<QWidget*>(c.campo) != nullptr;
+            if (auto* instancia = d->findChild<QLineEdit*>("editInstance")) {
+                instancia->setText("x");
+                d->findChild<QPushButton*>("btSalvar")->click();
+                abertoAposRecusa = d->isVisible();
+                instancia->setText("3");
+                d->findChild<QPushButton*>("btSalvar")->click();
+            }
+            fechado = !d->isVisible();
+            if (!fechado)
+                d->reject();
+        });
+        b->escritas.clear();
+        emit e.vt->itemDoubleClicked(e.vt->topLevelItem(0), 3);
+        EXPECT_TRUE(temCampo);
+        EXPECT_TRUE(abertoAposRecusa);
+        EXPECT_TRUE(fechado);
+        EXPECT_EQ(m.mensagens.size(), 1) << m.mensagens.join(" | ").toStdString();
+        EXPECT_FALSE(b->escritas.isEmpty());
+        const bool classe = QString(c.objeto) == "notificationclass";
+        EXPECT_EQ(b->escritas.filter("bacs.notif_class=").isEmpty(), classe)
+            << b->escritas.join(", ").toStdString();
+    }
+}

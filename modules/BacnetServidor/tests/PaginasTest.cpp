@@ -207,6 +207,43 @@ TEST_F(Paginas, AlarmFieldsAreCheckedOnlyWhereTheyCount) {
     EXPECT_FALSE(q->Aplicar());
     EXPECT_EQ(m.mensagens, QStringList{"'5s' não é número válido!"});
     EXPECT_TRUE(bv.escritas.isEmpty());
+
+    // Switched off, the delay is still stored: one typed before is checked all the same, while an
+    // untouched stored text goes back as it was.
+    const struct {
+        const char* guardado;
+        const char* digitado; // null: untouched
+        const char* mensagem; // null: accepted
+    } desligado[] = {
+        {"5", "5s", "'5s' não é número válido!"},
+        {"5", "30", nullptr},
+        {"x", nullptr, nullptr},
+    };
+    for (const auto& c : desligado) {
+        SCOPED_TRACE(std::string(c.guardado) + " " + (c.digitado ? c.digitado : "-"));
+        BlocoFalso b = Objeto("bv", "out");
+        b.ValorModulo(kB, "active_text", "On").ValorModulo(kB, "inactive_text", "Off");
+        b.Param("ALARM_ENABLE", "1").Param("ALARM_VALUE", "1").Param("TIME_DELAY", c.guardado);
+        b.Param("FAULT_CODE", "1");
+        b.escritas.clear();
+        auto r = Pagina(b);
+        ASSERT_NE(r, nullptr);
+        if (c.digitado != nullptr)
+            Filho<QLineEdit>(*r, "editBVTimeDelay")->setText(c.digitado);
+        Filho<QCheckBox>(*r, "checkBVAlarmEnable")->setChecked(false);
+        auto& avisos = teste::Mensagens();
+        const bool aceito = r->Aplicar();
+        if (c.mensagem != nullptr) {
+            EXPECT_FALSE(aceito);
+            EXPECT_EQ(avisos.mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_TRUE(b.escritas.isEmpty());
+        } else {
+            EXPECT_TRUE(aceito);
+            EXPECT_EQ(avisos.mensagens, QStringList());
+            EXPECT_EQ(b.ParamAtual("TIME_DELAY"), c.digitado != nullptr ? c.digitado : c.guardado);
+            EXPECT_EQ(b.ParamAtual("ALARM_ENABLE"), "0");
+        }
+    }
 }
 
 TEST_F(Paginas, GeneralPageWritesByKindSubtypeAndVersion) {

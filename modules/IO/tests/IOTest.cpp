@@ -149,8 +149,8 @@ TEST_F(IOPagina, OpensOnTheBlocksPointAndAppliesTheChosenOne) {
         int indice;               // selected when opened
     };
     const std::vector<Caso> casos = {
-        {"ao", "OUTPUT", "2", 1},  {"ao", "OUTPUT", "0", 0}, {"ao", "OUTPUT", "3", 0},
-        {"ao", "OUTPUT", "x", 0},  {"bo", "OUTPUT", "1", 0}, {"ai", "INPUT", "2", 1},
+        {"ao", "OUTPUT", "2", 1},  {"ao", "OUTPUT", "0", -1}, {"ao", "OUTPUT", "3", -1},
+        {"ao", "OUTPUT", "x", -1}, {"bo", "OUTPUT", "1", 0},  {"ai", "INPUT", "2", 1},
         {"bi", "INPUT", " 2 ", 1}, {"ai", "INPUT", {}, 0},
     };
     for (const Caso& c : casos) {
@@ -175,6 +175,55 @@ TEST_F(IOPagina, OpensOnTheBlocksPointAndAppliesTheChosenOne) {
     b.escritas.clear();
     EXPECT_TRUE(pagina.Aplicar());
     EXPECT_EQ(b.escritas, QStringList({"param OUTPUT=2", "io__.name=AO2", "io__.descr=Bomba"}));
+}
+
+// A stored point the controller's list lacks is never bound to another point without a word: the
+// page chooses none and OK says why, and a build refuses the block by its name.
+TEST_F(IOPagina, AStoredPointBeyondTheListIsReportedNotRebound) {
+    struct Caso {
+        QString tipo, parametro, valor, descr, nome;
+        QString build; // the build's refusal, empty when accepted
+    };
+    const QString fora = QStringLiteral("I/O: bloco '%1': %2 %3 não está na lista do equipamento (1 a 2)");
+    const std::vector<Caso> casos = {
+        {"ai", "INPUT", "3", "Sala", "AI3", fora.arg("Sala", "INPUT", "3")},
+        {"bi", "INPUT", "27", "", "BI27", fora.arg("BI27", "INPUT", "27")},
+        {"ao", "OUTPUT", "0", " ", "AO1", fora.arg("AO1", "OUTPUT", "0")},
+        {"bo", "OUTPUT", "x", "Bomba", "BO1", fora.arg("Bomba", "OUTPUT", "x")},
+        {"ai", "INPUT", "2", "Sala", "AI2", {}},
+        {"ai", "INPUT", {}, "Sala", "AI1", {}},
+    };
+    auto verificar = Exportacao<FnCheckBlock>(contrato_modulo::kCheckBlock);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.tipo + " " + c.valor).toStdString());
+        BlocoFalso b = Bloco(c.tipo);
+        if (!c.valor.isNull())
+            b.Param(c.parametro, c.valor);
+        b.ValorModulo(kIO, "descr", c.descr).ValorModulo(kIO, "name", c.nome);
+        b.escritas.clear();
+        EXPECT_EQ(verificar(&b, nullptr), c.build);
+
+        teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+        io::TFrameIO__PropertyEditor pagina(&b, nullptr);
+        auto* combo = pagina.findChild<QComboBox*>("comboEntrada");
+        if (c.build.isEmpty()) {
+            EXPECT_TRUE(pagina.Aplicar());
+            EXPECT_TRUE(mensagens.mensagens.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_FALSE(pagina.Aplicar());
+        EXPECT_EQ(
+            mensagens.mensagens,
+            QStringList{QStringLiteral("%1 %2 guardado no bloco não está na lista do equipamento (1 a 2). "
+                                       "Escolha um ponto da lista.")
+                            .arg(c.parametro, c.valor)});
+        EXPECT_TRUE(b.escritas.isEmpty());
+        combo->setCurrentIndex(1);
+        EXPECT_TRUE(pagina.Aplicar());
+        EXPECT_TRUE(b.escritas.contains("param " + c.parametro + "=2"));
+        EXPECT_EQ(verificar(&b, nullptr), QString());
+    }
 }
 
 TEST_F(IOPagina, ABlockWithoutPointsOpensEmptyAndAppliesNone) {

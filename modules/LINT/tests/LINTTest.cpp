@@ -12,6 +12,7 @@
 #include "AmostraTexto.h"
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
+#include "CampoReal.h"
 #include "GlobaisFalsos.h"
 #include "ModuloLINT.h"
 #include "MontadorTeste.h"
@@ -86,8 +87,8 @@ TEST(LINT, TableGoldenAndAssembled) {
     QStringList codigo;
     ListaErrosModulo erros;
     const auto r = Compilar(blocos, codigo, erros, true);
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), LINT_AMOSTRAS "/dois.src",
-                                     LINT_SAIDA "/dois.src"));
+    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/dois.src",
+                                     DRAVIK_SAIDA "/dois.src"));
     ASSERT_TRUE(r.ok) << r.mensagens.join('\n').toStdString();
     // Two rows of 8 bytes, then each table: a count and 8 bytes per point.
     ASSERT_EQ(r.pmem.size(), 2 * 8 + (4 + 2 * 8) + (4 + 8));
@@ -196,20 +197,25 @@ TEST(LINT, PairDialogGivesStoredTexts) {
 }
 
 // The pair dialog in the locales a user runs the program in: a number typed with the locale's own
-// separator gives the stored text with ",".
+// separator, or with "," or "." whatever the locale, gives the stored text with ",".
 TEST(LINT, PairDialogReadsTheLocalesSeparator) {
     teste::AplicacaoTeste();
     const struct {
         const char* digitado;
+        bool comoNoLocal; // typed with the locale's separator in place of ","
         const char* guardado;
-    } casos[] = {{"12,5", "12,5"}, {"-0,5", "-0,5"}, {"1234567,5", "1234567,5"}, {"40", "40,0"}};
+    } casos[] = {{"12,5", true, "12,5"}, {"-0,5", true, "-0,5"}, {"1234567,5", true, "1234567,5"},
+                 {"40", true, "40,0"},   {"2.5", false, "2,5"},  {"2,5", false, "2,5"},
+                 {"-3.5", false, "-3,5"}};
     for (const QString& nome : kit::LocalidadesTeste()) {
         kit::LocalidadeTeste local(nome);
         for (const auto& c : casos) {
             SCOPED_TRACE(nome.toStdString() + " " + c.digitado);
+            const QString texto = QString::fromLatin1(c.digitado);
+            const QString digitado = c.comoNoLocal ? kit::ComoDigitado(texto) : texto;
             lint::TformEdit d(nullptr);
-            kit::Digitar(d.editIN, kit::ComoDigitado(QString::fromLatin1(c.digitado)));
-            kit::Digitar(d.editOUT, kit::ComoDigitado(QString::fromLatin1(c.digitado)));
+            kit::Digitar(d.editIN, digitado);
+            kit::Digitar(d.editOUT, digitado);
             EXPECT_EQ(d.TextoIN(), QString::fromLatin1(c.guardado));
             EXPECT_EQ(d.TextoOUT(), QString::fromLatin1(c.guardado));
         }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,6 +145,33 @@ TEST(MDBSPagina, ChecksByTypeAndWritesInOrder) {
          false,
          {{"edReg", "-1"}},
          "Registro deve estar entre 0 e 9999.",
+         {}},
+        {"a float's two registers end at the map's last",
+         "float",
+         "n",
+         "n",
+         false,
+         false,
+         {{"edReg", "9998"}},
+         nullptr,
+         {}},
+        {"a float's two registers run past the map",
+         "float",
+         "n",
+         "n",
+         false,
+         false,
+         {{"edReg", "9999"}},
+         "Registro deve estar entre 0 e 9998.",
+         {}},
+        {"a touch display's 27 registers run past the map",
+         "zebtouch",
+         "n",
+         "n",
+         false,
+         false,
+         {{"edReg", "9980"}},
+         "Registro deve estar entre 0 e 9973.",
          {}},
         {"number text",
          "u16",
@@ -494,22 +523,49 @@ TEST(MDBSEditorPrincipal, SelectionByTypeAndBulkChanges) {
     EXPECT_EQ(mensagens.mensagens.size(), 1);
     EXPECT_TRUE(e.b[1]->escritas.isEmpty());
 
-    // Limits only on writable rows that have them.
+    // Limits only on writable rows that have them, and only where the row's own type takes the
+    // value: the others stay as they were and are named.
+    e.b[0]->ValorModulo(kS, "address", "5");
+    e.editor->AtualizarLista();
     e.editor->SelecionarTodos(Qt::Checked);
-    e.resposta = "-2,5";
-    for (BlocoFalso* b : e.b)
-        b->escritas.clear();
-    e.editor->DefinirMinimos();
-    e.resposta = "7";
-    e.editor->DefinirMaximos();
-    for (std::size_t i = 0; i < e.b.size(); ++i) {
-        // u8, u16, s16, float, and the writable row without a type, which names none of the excluded types.
-        const bool muda = i <= 3 || i == 8;
-        EXPECT_EQ(e.b[i]->escritas,
-                  muda ? QStringList({"mdbs.min_val=-2,5", "mdbs.max_val=7"}) : QStringList())
-            << i;
+    const struct {
+        const char* nome;
+        bool minimo;
+        const char* valor;
+        std::vector<std::size_t> mudam; // rows whose block takes it: u8, u16, s16, float, no type
+        const char* recusados;          // the registers named, or null for no message
+    } limites[] = {
+        {"a real: only the float and the row without a type", true, "-2,5", {3, 8}, "5, 17, 9"},
+        {"a whole number every type takes", false, "7", {0, 1, 2, 3, 8}, nullptr},
+        {"beyond s16, u16 and u8", false, "70000", {3, 8}, "5, 17, 9"},
+        {"negative: not for the unsigned types", true, "-1", {2, 3, 8}, "5, 17"},
+        {"beyond u8", false, "300", {1, 2, 3, 8}, "5"},
+    };
+    for (const auto& c : limites) {
+        SCOPED_TRACE(c.nome);
+        e.resposta = c.valor;
+        for (BlocoFalso* b : e.b)
+            b->escritas.clear();
+        teste::ServicoDialogosTeste& avisos = teste::Mensagens();
+        if (c.minimo)
+            e.editor->DefinirMinimos();
+        else
+            e.editor->DefinirMaximos();
+        const QString escrita = QStringLiteral("mdbs.%1=%2").arg(c.minimo ? "min_val" : "max_val", c.valor);
+        for (std::size_t i = 0; i < e.b.size(); ++i) {
+            const bool muda = std::find(c.mudam.begin(), c.mudam.end(), i) != c.mudam.end();
+            EXPECT_EQ(e.b[i]->escritas, muda ? QStringList{escrita} : QStringList()) << i;
+        }
+        EXPECT_EQ(
+            avisos.mensagens,
+            c.recusados == nullptr
+                ? QStringList()
+                : QStringList{QStringLiteral("O valor '%1' não cabe no tipo dos registros %2, que não foram "
+                                             "alterados.")
+                                  .arg(c.valor, c.recusados)});
     }
-    EXPECT_EQ(e.vt->topLevelItem(3)->text(TFrameMDBSMainEditor::kColMinimo), "-2,5");
+    EXPECT_EQ(e.vt->topLevelItem(3)->text(TFrameMDBSMainEditor::kColMinimo), "-1");
+    EXPECT_EQ(e.vt->topLevelItem(0)->text(TFrameMDBSMainEditor::kColMaximo), "7");
 }
 
 TEST(MDBSEditorPrincipal, SortingOnlyBySortableColumns) {

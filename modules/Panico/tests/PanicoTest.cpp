@@ -62,7 +62,7 @@ TEST(Panico, TableGoldenAndAssembled) {
     ListaErrosModulo erros;
     ASSERT_TRUE(panico::Compilar(blocos, codigo, erros));
     EXPECT_TRUE(erros.empty());
-    EXPECT_TRUE(teste::IgualAAmostra(Texto(codigo), PANICO_AMOSTRAS "/duas.src", PANICO_SAIDA "/duas.src"));
+    EXPECT_TRUE(teste::IgualAAmostra(Texto(codigo), DRAVIK_AMOSTRAS "/duas.src", DRAVIK_SAIDA "/duas.src"));
 
     const auto r = kit::MontarTabela(codigo);
     ASSERT_TRUE(r.ok) << r.mensagens.join('\n').toStdString();

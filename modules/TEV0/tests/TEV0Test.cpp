@@ -40,8 +40,8 @@ TEST(TEV0, OneBlockGivesTheSetpointAddress) {
     QStringList codigo;
     ListaErrosModulo erros;
     ASSERT_TRUE(tev0::Compilar(blocos, codigo, erros));
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), TEV0_AMOSTRAS "/um.src",
-                                     TEV0_SAIDA "/um.src"));
+    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/um.src",
+                                     DRAVIK_SAIDA "/um.src"));
     const auto r = kit::MontarTabela(codigo);
     ASSERT_TRUE(r.ok) << r.mensagens.join('\n').toStdString();
     EXPECT_EQ(r.pmem.size(), 4u);

@@ -1,9 +1,10 @@
 // The HTTP POST package: identity, defaults, every check message, and the table, assembled by our
-// compiler, with payload texts and credentials carried byte for byte and no copy of it kept.
+// compiler, with payload texts and credentials carried byte for byte, and its copy in the project.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -215,20 +216,27 @@ TEST(WEBSTabela, RepositoryPayloadAndContentTypeForms) {
               QStringList({".dc 'o'", ".dc 'n'", ".db 0x0d", ".db 0x0a", ".db 0"}));
 }
 
-TEST(WEBSPacote, CompileKeepsNoCopyAndLetsNothingEscape) {
+// A build leaves the table's copy in the project's "OBJ" folder, as the program leaves its own:
+// the same lines, credentials included. A failed build leaves none and nothing escapes.
+TEST(WEBSPacote, CompileLeavesTheTablesCopyAndLetsNothingEscape) {
     QTemporaryDir projeto;
     kit::GlobaisFalsos g;
     g.diretorioProjeto = projeto.path() + "/";
     auto compilar = Pacote().Funcao<FnCompile>(contrato_modulo::kCompile);
+    const QString copia = projeto.path() + "/OBJ/module_webs_table.src";
     {
         Projeto p;
-        p.Add(kCompleto);
+        p.Com("AUTH_TYPE", "1");
+        p.b.back()->ValorModulo(kW, "AUTH_PARAMS", "Username=ana\r\nPassword=segredo\r\n");
         QStringList codigo;
         ListaErrosModulo erros;
         EXPECT_TRUE(compilar(&p.blocos, &codigo, &erros, &g));
         EXPECT_FALSE(codigo.isEmpty());
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), (codigo.join("\r\n") + "\r\n").toUtf8());
     }
-    EXPECT_TRUE(QDir(projeto.path()).isEmpty());
+    QFile::remove(copia);
     {
         Projeto p;
         p.Add(kCompleto).lancarEmPadrao = true;
@@ -237,4 +245,5 @@ TEST(WEBSPacote, CompileKeepsNoCopyAndLetsNothingEscape) {
         EXPECT_FALSE(compilar(&p.blocos, &codigo, &erros, &g));
         EXPECT_EQ(erros.size(), 1u);
     }
+    EXPECT_FALSE(QFile::exists(copia));
 }

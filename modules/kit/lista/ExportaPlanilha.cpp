@@ -1,5 +1,7 @@
 #include "ExportaPlanilha.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include "ModoArquivo.h"
 #include "ServicoMensagens.h"
 
 namespace kit {
@@ -87,7 +90,11 @@ bool ExportaPlanilha::Salvar(Formato formato, const QString& arquivo, QString& e
     }
     const QString temporario = reserva.fileName();
     reserva.close();
-    const bool ok = formato == Formato::Ods ? SalvarOds(temporario, erro) : SalvarXlsx(temporario, erro);
+    bool ok = formato == Formato::Ods ? SalvarOds(temporario, erro) : SalvarXlsx(temporario, erro);
+    if (ok && !arquivo::ModoDoDestino(temporario.toStdString(), arquivo.toStdString())) {
+        erro = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
     if (ok) {
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(temporario.toStdString()),

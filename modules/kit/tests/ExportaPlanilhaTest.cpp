@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -204,4 +206,44 @@ TEST(ExportaPlanilha, ReplacesAnOldFileAndFailsWithoutLosingIt) {
     }
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
               QStringList({"a.ods", "a.xlsx"}));
+}
+
+// The export goes through a temporary file made for the owner alone: the file the user finds has
+// the mode a file created in place gets (the umask's), or keeps the mode of the file it replaces.
+TEST(ExportaPlanilha, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirMode) {
+    struct Caso {
+        const char* arquivo;
+        ExportaPlanilha::Formato formato;
+        mode_t umask;
+        int anterior; // -1: no file before
+        mode_t esperado;
+    };
+    using F = ExportaPlanilha::Formato;
+    const Caso casos[] = {
+        {"n.xlsx", F::Xlsx, 022, -1, 0644},   {"n.ods", F::Ods, 022, -1, 0644},
+        {"m.xlsx", F::Xlsx, 027, -1, 0640},   {"m.ods", F::Ods, 002, -1, 0664},
+        {"r.xlsx", F::Xlsx, 022, 0664, 0664}, {"r.ods", F::Ods, 077, 0644, 0644},
+    };
+    QTemporaryDir pasta;
+    const mode_t antes = ::umask(022);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString arquivo = pasta.filePath(QString::fromLatin1(c.arquivo));
+        if (c.anterior >= 0) {
+            QFile velho(arquivo);
+            ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+            velho.write("velho");
+            velho.close();
+            ASSERT_EQ(::chmod(arquivo.toLocal8Bit().constData(), static_cast<mode_t>(c.anterior)), 0);
+        }
+        ::umask(c.umask);
+        QString erro;
+        const bool salvo = Planilha(1).Salvar(c.formato, arquivo, erro);
+        ::umask(022);
+        ASSERT_TRUE(salvo) << erro.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(arquivo.toLocal8Bit().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.esperado) << std::oct << (st.st_mode & 0777);
+    }
+    ::umask(antes);
 }

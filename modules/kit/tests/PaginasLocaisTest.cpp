@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "BlocoFalso.h"
@@ -670,8 +671,8 @@ const std::vector<Linha>& Tabela() {
          "edReg",
          M("mdbs", "address"),
          "100",
-         "9999",
-         "9999"},
+         "9998",
+         "9998"},
         {"ModbusSlave",
          "float",
          {{'D', "mdbs", "type", "float"},
@@ -1155,3 +1156,61 @@ INSTANTIATE_TEST_SUITE_P(Localidades, PaginasLocais, ::testing::ValuesIn(kit::Lo
                          [](const auto& info) { return info.param.toStdString(); });
 
 } // namespace
+
+// Text fields limit what the user types, never what a block holds: a stored text longer than its
+// field's limit is shown whole and survives a plain OK, on every page with such a field.
+TEST(TextosLongos, StoredTextsBeyondTheFieldsLimitSurviveAPlainOk) {
+    teste::AplicacaoTeste();
+    struct Caso {
+        const char* pacote;
+        std::vector<Pre> bloco;
+        const char* campo;
+        ValorGuardado valor;
+        int limite;
+    };
+    const std::vector<Caso> casos = {
+        {"ZEB0", {{'M', "zeb0", "var1_enable", "1"}}, "editVar1Name", M("zeb0", "var1_name"), 16},
+        {"ZEB0", {{'M', "zeb0", "var1_enable", "1"}}, "editVar1Unit", M("zeb0", "var1_unit"), 3},
+        {"ZEB0", {{'M', "zeb0", "setp1_enable", "1"}}, "editSP1Name", M("zeb0", "setp1_name"), 16},
+        {"ZEB0", {{'M', "zeb0", "sch1_enable", "1"}}, "editPH1Name", M("zeb0", "sch1_name"), 16},
+        {"ZEB0", {}, "editState0", M("zeb0", "state0_name"), 16},
+        {"ZEB0", {}, "editCtrl1", M("zeb0", "ctrl1_char"), 1},
+        {"ZEBT", {}, "editVar1Name", M("zebt", "var1_name"), 16},
+        {"ZEBT", {}, "editVar1Unit", M("zebt", "var1_unit"), 3},
+        {"ZEBT",
+         {{'M', "zebt", "sp1_enable", "1"}, {'M', "zebt", "sp1_icon", "1"}},
+         "editSP1Name",
+         M("zebt", "sp1_name"),
+         16},
+        {"ZEBT",
+         {{'M', "zebt", "sp1_enable", "1"}, {'M', "zebt", "sp1_icon", "1"}},
+         "editSP1Unit",
+         M("zebt", "sp1_unit"),
+         16},
+        {"ZEBT", {{'M', "zebt", "sch1_enable", "1"}}, "editPH1Name", M("zebt", "sch1_name"), 16},
+        {"ZEBT", {}, "editClima0", M("zebt", "clima0_text"), 16},
+        {"ZEBT", {}, "editState0", M("zebt", "state0_name"), 16},
+        {"Panico", {}, "editLocal", M("panc", "location"), 32},
+        {"Panico", {}, "editMensagem", M("panc", "message"), 32},
+        {"WIO", {{'D', "wio_", "type", "aif"}}, "editTag", M("wio_", "tag"), 16},
+        {"WIO", {{'D', "wio_", "type", "bo"}}, "editTextoOn", M("wio_", "text_on"), 16},
+        {"WIO", {{'D', "wio_", "type", "bo"}}, "editTextoOff", M("wio_", "text_off"), 16},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.pacote) + " " + c.campo);
+        const QString longo = QStringLiteral("Texto guardado mais longo que o campo").left(c.limite + 5);
+        const Linha l{c.pacote, "", c.bloco, c.campo, c.valor, "", "", ""};
+        kit::GlobaisFalsos globais;
+        BlocoFalso b = Bloco(l, globais);
+        c.valor.Guardar(b, longo);
+        PaginaAberta a;
+        ASSERT_TRUE(Abrir(l, b, globais, a));
+        auto* campo = qobject_cast<QLineEdit*>(a.campo);
+        ASSERT_NE(campo, nullptr);
+        EXPECT_EQ(campo->text(), longo);
+        teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+        EXPECT_TRUE(a.pagina->Aplicar());
+        EXPECT_EQ(mensagens.mensagens, QStringList());
+        EXPECT_EQ(c.valor.Ler(b), longo);
+    }
+}
