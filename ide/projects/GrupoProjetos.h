@@ -52,8 +52,8 @@ public:
     ListaMensagens* GetMensagens() const override { return mensagens_.get(); }
     QString GetPasta() const override { return pasta_; }
 
-    int GetNumProjetos() const { return static_cast<int>(projetos_.size()); }
-    Projeto* GetProjeto(int i) const { return projetos_[static_cast<std::size_t>(i)]; }
+    int GetNumProjetos() const override { return static_cast<int>(projetos_.size()); }
+    Projeto* GetProjeto(int i) const override { return projetos_[static_cast<std::size_t>(i)]; }
     Projeto* GetProjetoPorNome(const QString& nome) const;
     // Takes the project when the group is principal.
     void AddProjeto(Projeto* projeto);

@@ -9,6 +9,7 @@
 
 #include "ArquivoXml.h"
 #include "Projeto.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 #include "Windows1252.h"
@@ -50,12 +51,19 @@ bool Codigo::Salvar(const QString& pasta) {
     if (!GetModificado() && !atual.isEmpty() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
         return true;
     const QString dir = SemBarraFinal(pasta.isEmpty() ? atual : pasta);
-    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome()))
+    if (dir.isEmpty())
         return false;
     const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvasm");
+    // Never over another document's file of the group (a name that collides), nor anywhere a name
+    // that is no file name would lead; its own file it may write.
+    const bool livre = NomeDeArquivoValido(GetNome()) && (QFileInfo(GetArquivo()) == QFileInfo(caminho) ||
+                                                          !DonoDoArquivo(GetProjeto(), this, caminho));
 
-    // A text never read (not opened, or unreadable) is the stored file: carried over as it is.
+    // A text never read (not opened, unreadable, or refused for its name) is the stored file:
+    // carried over as it is, or left where it is when it may not move.
     if (!GetCarregado() || erroLeitura_) {
+        if (!livre)
+            return !GetArquivo().isEmpty();
         if (!GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo()) &&
             !CopiarArquivo(GetArquivo(), caminho))
             return false;
@@ -66,6 +74,10 @@ bool Codigo::Salvar(const QString& pasta) {
         return !erroLeitura_;
     }
 
+    if (!livre) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {caminho}));
+        return false;
+    }
     QByteArray bytes;
     for (const QString& l : linhas_)
         bytes += l.toUtf8() + '\n';
@@ -82,6 +94,23 @@ bool Codigo::Carregar() {
     erroLeitura_ = false;
     SetErroCarga(QString());
     Projeto* p = GetProjeto();
+    // Two codes of one name would write one file, or the same routine twice; a name that is no
+    // file name would write elsewhere.
+    const QString conflito = p ? RecusaNomeDocumento(TipoNome::Codigo, p, GetNome(), this, true) : QString();
+    if (!conflito.isEmpty() && EhDeEquipamento(p)) {
+        SetCarregado(false);
+        SetErroCarga(conflito);
+        MostrarDialogo(TipoDialogo::Erro, conflito);
+        return false;
+    }
+    if (p && p->GetTipo() == Projeto::kProjetoBloco && ocorrencia_ < 0) {
+        // The codes of a block project are read in the order of its file: one of a name already
+        // read takes the next element of that name, so a save writes each text back.
+        ocorrencia_ = 0;
+        for (int i = 0; i < p->GetNumCodigos(); ++i)
+            if (p->GetCodigo(i) != this && p->GetCodigo(i)->GetNome() == GetNome())
+                ++ocorrencia_;
+    }
     if (p && p->GetTipo() == Projeto::kProjetoBloco && !p->GetArquivo().isEmpty() &&
         QFileInfo::exists(p->GetArquivo())) {
         pugi::xml_document doc;
@@ -94,12 +123,18 @@ bool Codigo::Carregar() {
             MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo));
         } else {
             const QByteArray nome = GetNome().toUtf8();
+            int n = 0;
             for (pugi::xml_node c : codigos.children("codigo"))
-                if (nome == c.attribute("nome").value()) {
+                if (nome == c.attribute("nome").value() && n++ == ocorrencia_) {
                     const QString src = QString::fromUtf8(c.attribute("src").value());
                     linhas_ = EmLinhas(src);
                     break;
                 }
+        }
+        // Kept with its own text, marked: a save writes both texts back as they were.
+        if (!conflito.isEmpty()) {
+            SetErroCarga(conflito);
+            MostrarDialogo(TipoDialogo::Erro, conflito);
         }
     } else if (EhDeEquipamento(p) && !GetArquivo().isEmpty() && QFileInfo::exists(GetArquivo())) {
         QByteArray bytes;

@@ -7,6 +7,7 @@
 #include "ArquivoXml.h"
 
 #include "Projeto.h"
+#include "RegraNomes.h"
 
 ComponenteProjeto::ComponenteProjeto(Projeto* dono, const QString& nome, const QString& arquivo)
     : projeto_(dono), nome_(nome), arquivo_(arquivo) {}
@@ -37,7 +38,7 @@ bool ComponenteProjeto::RenomearArquivo(const QString& novoNome) {
 }
 
 bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
-    return !nome.isEmpty() && nome != u"." && nome != u".." && !nome.contains(u'/') && !nome.contains(u'\\');
+    return FormaDeArquivoValida(nome);
 }
 
 QString ComponenteProjeto::SemBarraFinal(QString pasta) {

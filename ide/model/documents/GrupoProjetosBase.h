@@ -3,6 +3,7 @@
 #include <QString>
 
 class ListaMensagens;
+class Projeto;
 
 // What a project needs of the project group that holds it.
 class GrupoProjetosBase {
@@ -12,4 +13,7 @@ public:
     virtual ListaMensagens* GetMensagens() const = 0;
     // The folder of the group file, without trailing separator; empty when the group was never saved.
     virtual QString GetPasta() const = 0;
+    // The group's projects, for the names they hold (the naming rule); none by default.
+    virtual int GetNumProjetos() const { return 0; }
+    virtual Projeto* GetProjeto(int) const { return nullptr; }
 };
