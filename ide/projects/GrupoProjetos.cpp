@@ -461,7 +461,7 @@ Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
     return novo;
 }
 
-Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
+Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo, bool copia) {
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
         if (p->GetTipo() != Projeto::kProjetoExe)
@@ -472,11 +472,12 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
                 return nullptr;
             }
     }
-    if (const QString forma = RecusaFormaNome(TipoNome::Diagrama, nome, projeto); !forma.isEmpty()) {
+    const QString forma = RecusaFormaNome(TipoNome::Diagrama, nome, projeto);
+    if (!forma.isEmpty() && (!copia || !FormaDeArquivoValida(nome))) {
         MostrarDialogo(TipoDialogo::Erro, forma);
         return nullptr;
     }
-    if (!RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr).isEmpty()) {
+    if (!RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr, copia).isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaMesmoNome));
         return nullptr;
     }
@@ -484,6 +485,8 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
     Diagrama* novo = d.get();
     if (!projeto->AddDiagrama(std::move(d), false))
         return nullptr;
+    if (!forma.isEmpty())
+        mensagens_->AddMensagem(tmErro, forma);
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
     return novo;

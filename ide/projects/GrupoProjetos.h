@@ -137,7 +137,9 @@ public:
 
     Diagrama* NovoDiagrama(Projeto* projeto);
     Codigo* NovoCodigo(Projeto* projeto);
-    Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo);
+    // `copia`: a duplicate named by the program ("<name> - Copia <n>"), taken even when the build
+    // cannot use its name, which is then reported in the messages.
+    Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo, bool copia = false);
     Codigo* ImportarCodigo(Projeto* projeto, const QString& arquivo);
     // Refused as RemoverProjeto is.
     void RemoverDiagrama(Projeto* projeto, Diagrama* diagrama);

@@ -212,7 +212,7 @@ Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
             break;
         }
         auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo());
-        return g ? g->ImportarDiagrama(this, destino) : nullptr;
+        return g ? g->ImportarDiagrama(this, destino, true) : nullptr;
     }
     MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {origem}));
     return nullptr;

@@ -132,7 +132,7 @@ bool Codigo::Carregar() {
                 }
         }
         // Kept with its own text, marked: a save writes both texts back as they were.
-        if (!conflito.isEmpty()) {
+        if (!conflito.isEmpty() && !erroLeitura_) {
             SetErroCarga(conflito);
             MostrarDialogo(TipoDialogo::Erro, conflito);
         }

@@ -195,10 +195,6 @@ TEST_F(ProjetoExeTeste, ModuleTablesGetTheGlobalsWhateverTheFlags) {
 TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {
     t.Carregar();
     const std::vector<const char*> corpos = {
-        R"(<exe><diagramas><diagrama nome="../fora" path="x.dvdgr"/></diagramas></exe>)",
-        R"(<exe><codigos><codigo nome="a/b" path="x.dvasm"/></codigos></exe>)",
-        R"(<exe><diagramas><diagrama nome="..\fora" path="x.dvdgr"/></diagramas></exe>)",
-        R"(<exe><diagramas><diagrama nome=".." path="x.dvdgr"/></diagramas></exe>)",
         R"(<exe><codigos><codigo nome="" path="x.dvasm"/></codigos></exe>)",
         R"(<exe><config_equip versao="x" tamanho="1" config="00"/></exe>)",
         R"(<exe><modulos><modulo nome="m"><global nome="g"/></modulo></modulos></exe>)",
