@@ -1,7 +1,9 @@
 #include <cstddef>
 #include <new>
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -203,9 +205,17 @@ TEST_F(Arvore, InPlaceRenamesAskTheGroupsNamingRule) {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(editor);
         editor->selectAll();
-        QTest::keyClicks(editor, texto);
+        // Key by key, as typed; letters beyond ASCII come as the text of their key events.
+        for (QChar ch : texto) {
+            QKeyEvent aperta(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &aperta);
+            QApplication::sendEvent(editor, &solta);
+        }
         ASSERT_EQ(editor->text(), texto);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits the editor's text on its next turn.
+        QCoreApplication::processEvents();
     };
     const auto diagrama = [&](const QString& nome) {
         const QModelIndex pasta = No({0, 2, 0});
@@ -247,10 +257,10 @@ TEST_F(Arvore, InPlaceRenamesAskTheGroupsNamingRule) {
         digitar(no, c.texto);
         const QModelIndex depois = c.depois == "Bomba 2" ? diagrama("Bomba 2") : M().index(linha, 0, pai);
         EXPECT_EQ(depois.data().toString(), c.depois);
-        if (c.mensagem.isEmpty())
-            EXPECT_TRUE(dialogos.caixas.empty());
-        else
-            EXPECT_EQ(dialogos.Contar(c.mensagem), 1);
+        QStringList caixas;
+        for (const auto& x : dialogos.caixas)
+            caixas << x.texto;
+        EXPECT_EQ(caixas, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
     }
     EXPECT_EQ(caldeira->GetNome(), "Forno");
 }
