@@ -275,6 +275,15 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
         EXPECT_EQ(LerArquivo(pasta + "/Principal.dvdgr"), principal);
         EXPECT_EQ(a->GetNome(), "A");
     }
+    // New documents take the first number whose name no project of the group holds, in any letters.
+    NovoProjeto("C", {"diagrama 2"}, {QString::fromUtf8("código 1")}, pasta);
+    Diagrama* novo = grupo->NovoDiagrama(b);
+    ASSERT_TRUE(novo);
+    EXPECT_EQ(novo->GetNome(), "Diagrama 3");
+    Codigo* codigo = grupo->NovoCodigo(b);
+    ASSERT_TRUE(codigo);
+    EXPECT_EQ(codigo->GetNome(), QString::fromUtf8("Código 2"));
+
     // A project whose file could not be renamed keeps its name (its caller says so).
     ASSERT_TRUE(QDir().mkpath(pasta + "/Ocupado.dvequip"));
     EXPECT_FALSE(grupo->RenomearProjeto(b, "Ocupado"));

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -263,6 +265,28 @@ TEST_F(Arvore, InPlaceRenamesAskTheGroupsNamingRule) {
         EXPECT_EQ(caixas, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
     }
     EXPECT_EQ(caldeira->GetNome(), "Forno");
+}
+
+// "Importar..." copies the chosen file into the group's folder; an import the group refuses
+// leaves no copy there, and a file already there is never replaced.
+TEST_F(Arvore, ARefusedDiagramImportLeavesNoCopyInTheGroupFolder) {
+    QTemporaryDir fora;
+    g->arquivo = programa.path() + "/Usina.dvgrupo";
+    const QString escolhido = fora.path() + QString::fromUtf8("/Térreo.dvdgr");
+    QFile f(escolhido);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<diagrama/>");
+    f.close();
+    dialogos.abrir = [&](const QString&, const QString&) { return escolhido; };
+    QAction* importar = nullptr;
+    w.fProjetos->MenuDoNo(No({0, 0, 0}));
+    for (QAction* a : w.fProjetos->pmDiagramas->actions())
+        if (a->text() == "Importar...")
+            importar = a;
+    ASSERT_TRUE(importar);
+    importar->trigger(); // this group refuses every import
+    EXPECT_FALSE(QFileInfo::exists(programa.path() + QString::fromUtf8("/Térreo.dvdgr")));
+    EXPECT_TRUE(QFileInfo::exists(escolhido));
 }
 
 TEST_F(Arvore, DropAcceptanceAndTheGroupFollowsTheTree) {
