@@ -25,6 +25,7 @@
 #include "ListaMensagens.h"
 #include "Projeto.h"
 #include "ProjetoBloco.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
 #include "Textos.h"
@@ -191,12 +192,16 @@ bool GrupoProjetos::SetProjetoAtivo(Projeto* projeto) {
 }
 
 bool GrupoProjetos::RenomearProjeto(Projeto* projeto, const QString& nome) {
-    if (GetProjetoPorNome(nome))
+    if (nome == projeto->GetNome())
+        return true;
+    if (!RecusaNomeProjeto(this, nome, projeto).isEmpty())
         return false;
-    const bool ok = projeto->GetArquivo().isEmpty() || projeto->RenomearArquivo(nome);
+    // The name follows its file: a file that could not be renamed keeps the old name.
+    if (!projeto->GetArquivo().isEmpty() && !projeto->RenomearArquivo(nome))
+        return false;
     projeto->SetNome(nome);
     SetModificado(true);
-    return ok;
+    return true;
 }
 
 bool GrupoProjetos::Renomear(const QString& nome) {
@@ -247,6 +252,16 @@ Projeto* GrupoProjetos::CarregarProjeto(DocumentoProjeto documento, bool ativar)
     if (!documento.xml)
         return nullptr;
     const QString nome = QFileInfo(documento.arquivo).completeBaseName();
+    // Two projects of one name would save into one file of the group's folder: the later one is
+    // not loaded, and its file is left as it is.
+    for (const Projeto* outro : projetos_)
+        if (outro->GetNome().compare(nome, Qt::CaseInsensitive) == 0) {
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNomeRepetidoGrupo,
+                                                     {QDir::toNativeSeparators(documento.arquivo),
+                                                      QDir::toNativeSeparators(outro->GetArquivo())}));
+            SetModificado(true);
+            return nullptr;
+        }
     const pugi::xml_node raiz = documento.xml->document_element();
     const QString tipo = Atributo(raiz, "tipo");
     const QString descricao = Atributo(raiz, "descricao");
@@ -296,13 +311,26 @@ void GrupoProjetos::ImportarProjeto() {
 
 Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
     const QString nome = QFileInfo(arquivo).completeBaseName();
-    if (GetProjetoPorNome(nome)) {
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoMesmoNome, {nome}));
+    if (const QString recusa = RecusaNomeProjeto(this, nome, nullptr); !recusa.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, recusa);
         return nullptr;
     }
     Projeto* p = CarregarProjeto(CarregarXMLProjeto(arquivo), true);
     if (!p)
         return nullptr;
+    // A document whose name the group already holds was refused (and said so) as it loaded: such
+    // a project does not come in.
+    for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < p->GetNumDiagramas() + p->GetNumCodigos();
+         ++i) {
+        const bool diagrama = i < p->GetNumDiagramas();
+        const ComponenteProjeto* c = diagrama ? static_cast<const ComponenteProjeto*>(p->GetDiagrama(i))
+                                              : p->GetCodigo(i - p->GetNumDiagramas());
+        if (!RecusaNomeDocumento(diagrama ? TipoNome::Diagrama : TipoNome::Codigo, p, c->GetNome(), c, true)
+                 .isEmpty()) {
+            RemoverProjeto(p);
+            return nullptr;
+        }
+    }
     // A group never saved has no folder yet: the files stay where they are until it is saved.
     if (!pasta_.isEmpty()) {
         // Another project's diagram file in the group folder is never overwritten: refused
@@ -458,11 +486,8 @@ bool GrupoProjetos::RecusarDiagramaNovo(Projeto* projeto) const {
 Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
     if (RecusarDiagramaNovo(projeto))
         return nullptr;
-    const auto usado = [this](const QString& nome) {
-        for (Projeto* p : projetos_)
-            if (p->GetTipo() == Projeto::kProjetoExe && p->GetDiagramaPorNome(nome))
-                return true;
-        return false;
+    const auto usado = [projeto](const QString& nome) {
+        return !RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr).isEmpty();
     };
     // n documents leave at least one of the numbers 1 .. n + 1 free.
     int limite = 1;
@@ -489,11 +514,8 @@ Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoCodigosEmEquipamento));
         return nullptr;
     }
-    const auto usado = [this](const QString& nome) {
-        for (Projeto* p : projetos_)
-            if (p->GetTipo() == Projeto::kProjetoExe && p->GetCodigoPorNome(nome))
-                return true;
-        return false;
+    const auto usado = [projeto](const QString& nome) {
+        return !RecusaNomeDocumento(TipoNome::Codigo, projeto, nome, nullptr).isEmpty();
     };
     int limite = 1;
     for (Projeto* p : projetos_)
@@ -514,7 +536,7 @@ Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
     return novo;
 }
 
-Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
+Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo, bool copia) {
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
         if (p->GetTipo() != Projeto::kProjetoExe)
@@ -525,15 +547,21 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
                 return nullptr;
             }
     }
-    for (Projeto* p : projetos_)
-        if (p->GetTipo() == Projeto::kProjetoExe && p->GetDiagramaPorNome(nome)) {
-            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaMesmoNome));
-            return nullptr;
-        }
+    const QString forma = RecusaFormaNome(TipoNome::Diagrama, nome, projeto);
+    if (!forma.isEmpty() && (!copia || !FormaDeArquivoValida(nome))) {
+        MostrarDialogo(TipoDialogo::Erro, forma);
+        return nullptr;
+    }
+    if (!RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr, copia).isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaMesmoNome));
+        return nullptr;
+    }
     auto d = std::make_unique<Diagrama>(projeto, nome, arquivo);
     Diagrama* novo = d.get();
     if (!projeto->AddDiagrama(std::move(d), false))
         return nullptr;
+    if (!forma.isEmpty())
+        mensagens_->AddMensagem(tmErro, forma);
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
     return novo;
@@ -550,11 +578,14 @@ Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) 
                 return nullptr;
             }
     }
-    for (Projeto* p : projetos_)
-        if (p->GetTipo() == Projeto::kProjetoExe && p->GetCodigoPorNome(nome)) {
-            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kCodigoMesmoNome));
-            return nullptr;
-        }
+    if (const QString forma = RecusaFormaNome(TipoNome::Codigo, nome, projeto); !forma.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, forma);
+        return nullptr;
+    }
+    if (!RecusaNomeDocumento(TipoNome::Codigo, projeto, nome, nullptr).isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kCodigoMesmoNome));
+        return nullptr;
+    }
     auto c = std::make_unique<Codigo>(projeto, nome, arquivo);
     Codigo* novo = c.get();
     if (!projeto->AddCodigo(std::move(c)))

@@ -62,8 +62,8 @@ public:
     ListaMensagens* GetMensagens() const override { return mensagens_.get(); }
     QString GetPasta() const override { return pasta_; }
 
-    int GetNumProjetos() const { return static_cast<int>(projetos_.size()); }
-    Projeto* GetProjeto(int i) const { return projetos_[static_cast<std::size_t>(i)]; }
+    int GetNumProjetos() const override { return static_cast<int>(projetos_.size()); }
+    Projeto* GetProjeto(int i) const override { return projetos_[static_cast<std::size_t>(i)]; }
     Projeto* GetProjetoPorNome(const QString& nome) const;
     // Takes the project when the group is principal.
     void AddProjeto(Projeto* projeto);
@@ -162,7 +162,9 @@ public:
 
     Diagrama* NovoDiagrama(Projeto* projeto);
     Codigo* NovoCodigo(Projeto* projeto);
-    Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo);
+    // `copia`: a duplicate named by the program ("<name> - Copia <n>"), taken even when the build
+    // cannot use its name, which is then reported in the messages.
+    Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo, bool copia = false);
     Codigo* ImportarCodigo(Projeto* projeto, const QString& arquivo);
     // Refused as RemoverProjeto is.
     void RemoverDiagrama(Projeto* projeto, Diagrama* diagrama);

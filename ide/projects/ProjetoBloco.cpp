@@ -148,10 +148,12 @@ void ProjetoBloco::DefinirEditorOpcoes(std::function<bool(ProjetoBloco&)> editor
 void ProjetoBloco::AplicarOpcoes(const QString& nome, const QString& logica, int grafica,
                                  const QString& descricao, const QByteArray& iconePng,
                                  const QString& categoria_) {
-    if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo()))
-        g->RenomearProjeto(this, nome);
-    else
+    if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo())) {
+        if (!g->RenomearProjeto(this, nome))
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
+    } else {
         SetNome(nome);
+    }
     SetVersoes(logica, QString::number(grafica));
     SetDescricao(descricao);
     icone = iconePng;

@@ -18,6 +18,7 @@
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "TextoHex.h"
 #include "Textos.h"
@@ -61,12 +62,6 @@ std::uint32_t Numero32(const pugi::xml_node& n, const char* nome) {
 
 void Escrever(pugi::xml_node n, const char* nome, const QString& valor) {
     n.append_attribute(nome) = valor.toUtf8().constData();
-}
-
-// Document names become file names of the build: one path component, nothing else.
-bool NomeSeguro(const QString& nome) {
-    return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
-           !nome.contains(u'/') && !nome.contains(u'\\') && !nome.contains(QChar(0));
 }
 
 QString CaminhoRelativo(const QString& de, const QString& arquivo) {
@@ -217,7 +212,7 @@ Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
             break;
         }
         auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo());
-        return g ? g->ImportarDiagrama(this, destino) : nullptr;
+        return g ? g->ImportarDiagrama(this, destino, true) : nullptr;
     }
     MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {origem}));
     return nullptr;
@@ -436,16 +431,20 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
                     continue;
                 const QString nome = Valor(n, "nome");
                 const QString path = Valor(n, "path");
-                if (!NomeSeguro(nome))
+                if (nome.isEmpty())
                     throw ErroArquivoExe(item);
                 adicionar(nome, QDir::cleanPath(pasta + u'/' + ChaveParaCaminho(path)));
             }
         };
         const bool modificado = GetModificado();
+        // A document that cannot be loaded (its file, or a name the group's rule refuses: it tells
+        // which and why) stays, marked: a save keeps its file as it is, a build names it.
         documentos("diagramas", "diagrama", [&](const QString& nome, const QString& caminho) {
-            // A diagram that cannot be loaded stays, marked: a save keeps it, a build names it.
             auto d = std::make_unique<Diagrama>(this, nome, caminho);
-            d->Carregar();
+            // A name the generated code cannot use builds nothing: said now, not at the build.
+            const QString simbolo = RecusaFormaNome(TipoNome::Diagrama, nome, this);
+            if (d->Carregar() && !simbolo.isEmpty() && GetMensagens())
+                GetMensagens()->AddMensagem(tmErro, simbolo);
             ManterDiagrama(std::move(d));
         });
         AtualizarLabels(nullptr, nullptr);

@@ -279,6 +279,24 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Projeto '%s': as variáveis do bloco excedem 4294967295 bytes de dados."},
         {textos::kBlocoSemValores, "O bloco '%s' do diagrama não tem seu elemento 'bloco' no arquivo '%s'."},
         {textos::kErroSalvarDiagrama, "Não foi possível salvar o diagrama '%s' no arquivo '%s'."},
+        {textos::kNomeCaracteresInvalidos,
+         "O nome '%s' não pode ser usado como nome de arquivo: não use / \\ : * ? \" < > | nem "
+         "caracteres de controle."},
+        {textos::kNomeTerminacaoInvalida,
+         "O nome '%s' não pode ser usado como nome de arquivo: não pode terminar com ponto nem com espaço."},
+        {textos::kNomeReservadoSistema, "O nome '%s' é reservado pelo sistema e não pode ser usado como nome "
+                                        "de arquivo."},
+        {textos::kNomeLongoDemais,
+         "O nome '%s' é longo demais para um nome de arquivo (máximo de %s bytes)."},
+        {textos::kNomeDiagramaCaracteres,
+         "O nome do diagrama '%s' não pode ser usado no código gerado: use apenas letras sem acento (A-Z, "
+         "a-z), algarismos (0-9), espaço e '_', sem começar por algarismo."},
+        {textos::kCodigoNomeIgual, "O código '%s' tem o mesmo nome que o código '%s' do projeto '%s' "
+                                   "(maiúsculas e minúsculas não se distinguem)."},
+        {textos::kProjetoNomeRepetidoGrupo,
+         "O projeto do arquivo '%s' tem o mesmo nome que o projeto do arquivo '%s', já aberto no grupo; ele "
+         "não será carregado."},
+        {textos::kProjetoNaoRenomeado, "'%s' já existe no projeto ou o arquivo não pôde ser renomeado."},
     };
     return t;
 }

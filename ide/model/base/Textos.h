@@ -254,6 +254,15 @@ enum Id : int {
     kDadosBlocoExcedem = 3387,
     kBlocoSemValores = 3388,
     kErroSalvarDiagrama = 3389,
+    // The naming rule of the group's files.
+    kNomeCaracteresInvalidos = 3420,
+    kNomeTerminacaoInvalida = 3421,
+    kNomeReservadoSistema = 3422,
+    kNomeLongoDemais = 3423,
+    kNomeDiagramaCaracteres = 3424,
+    kCodigoNomeIgual = 3425,
+    kProjetoNomeRepetidoGrupo = 3426,
+    kProjetoNaoRenomeado = 3427,
 };
 
 } // namespace textos

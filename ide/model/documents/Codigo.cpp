@@ -8,6 +8,7 @@
 
 #include "ArquivoXml.h"
 #include "Projeto.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 #include "Windows1252.h"
@@ -51,17 +52,22 @@ bool Codigo::Salvar(const QString& pasta) {
         return true;
     const QString dir = SemBarraFinal(pasta.isEmpty() ? atual : pasta);
     const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvasm");
-    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome())) {
+    if (dir.isEmpty()) {
         SetErroGravacao(TextoF(textos::kErroGravarArquivo, {caminho}));
         return false;
     }
+    // Never over another document's file of the group (a name that collides), nor anywhere a name
+    // that is no file name would lead; its own file it may write.
+    const bool valido = NomeDeArquivoValido(GetNome());
+    const bool livre = valido && (QFileInfo(GetArquivo()) == QFileInfo(caminho) ||
+                                  !DonoDoArquivo(GetProjeto(), this, caminho));
 
-    // A text never read (not opened, or unreadable) is the stored file: carried over as it is,
-    // never replaced by an empty text. One that leads nowhere keeps its path, so the project still
-    // names it.
+    // A text never read (not opened, unreadable, or refused for its name) is the stored file:
+    // carried over as it is, never replaced by an empty text. One that leads nowhere, or may not
+    // move, keeps its path, so the project still names it.
     if (!GetArquivo().isEmpty() && (!GetCarregado() || erroLeitura_)) {
         // Gone, a dangling link or a loop: nothing to carry.
-        if (!QFileInfo::exists(GetArquivo()))
+        if (!QFileInfo::exists(GetArquivo()) || !livre)
             return true;
         QString erro;
         if (!CopiarArquivo(GetArquivo(), caminho, &erro)) {
@@ -74,6 +80,14 @@ bool Codigo::Salvar(const QString& pasta) {
         return true;
     }
 
+    if (!valido) {
+        SetErroGravacao(TextoF(textos::kErroGravarArquivo, {caminho}));
+        return false;
+    }
+    if (!livre) {
+        SetErroGravacao(TextoF(textos::kArquivoJaExisteNaPasta, {caminho}));
+        return false;
+    }
     QByteArray bytes;
     for (const QString& l : linhas_)
         bytes += l.toUtf8() + '\n';
@@ -89,6 +103,23 @@ bool Codigo::Carregar() {
     erroLeitura_ = false;
     SetErroCarga(QString());
     Projeto* p = GetProjeto();
+    // Two codes of one name would write one file, or the same routine twice; a name that is no
+    // file name would write elsewhere.
+    const QString conflito = p ? RecusaNomeDocumento(TipoNome::Codigo, p, GetNome(), this, true) : QString();
+    if (!conflito.isEmpty() && EhDeEquipamento(p)) {
+        SetCarregado(false);
+        SetErroCarga(conflito);
+        MostrarDialogo(TipoDialogo::Erro, conflito);
+        return false;
+    }
+    if (p && p->GetTipo() == Projeto::kProjetoBloco && ocorrencia_ < 0) {
+        // The codes of a block project are read in the order of its file: one of a name already
+        // read takes the next element of that name, so a save writes each text back.
+        ocorrencia_ = 0;
+        for (int i = 0; i < p->GetNumCodigos(); ++i)
+            if (p->GetCodigo(i) != this && p->GetCodigo(i)->GetNome() == GetNome())
+                ++ocorrencia_;
+    }
     if (p && p->GetTipo() == Projeto::kProjetoBloco && !p->GetArquivo().isEmpty() &&
         QFileInfo::exists(p->GetArquivo())) {
         pugi::xml_document doc;
@@ -101,12 +132,18 @@ bool Codigo::Carregar() {
             MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo));
         } else {
             const QByteArray nome = GetNome().toUtf8();
+            int n = 0;
             for (pugi::xml_node c : codigos.children("codigo"))
-                if (nome == c.attribute("nome").value()) {
+                if (nome == c.attribute("nome").value() && n++ == ocorrencia_) {
                     const QString src = QString::fromUtf8(c.attribute("src").value());
                     linhas_ = EmLinhas(src);
                     break;
                 }
+        }
+        // Kept with its own text, marked: a save writes both texts back as they were.
+        if (!conflito.isEmpty() && !erroLeitura_) {
+            SetErroCarga(conflito);
+            MostrarDialogo(TipoDialogo::Erro, conflito);
         }
     } else if (EhDeEquipamento(p) && !GetArquivo().isEmpty()) {
         // A file gone, a dangling link or one that loops is no text: reported, and the document

@@ -30,5 +30,7 @@ public:
 private:
     QStringList linhas_;
     int linhaMarcada_ = 0;
+    // Of a block project: which of its file's elements of this name holds the text (-1: not known yet).
+    int ocorrencia_ = -1;
     bool erroLeitura_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "ArquivoXml.h"
 #include "Projeto.h"
+#include "RegraNomes.h"
 #include "Textos.h"
 
 ComponenteProjeto::ComponenteProjeto(Projeto* dono, const QString& nome, const QString& arquivo)
@@ -51,7 +52,7 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
 }
 
 bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
-    return !nome.isEmpty() && nome != u"." && nome != u".." && !nome.contains(u'/') && !nome.contains(u'\\');
+    return FormaDeArquivoValida(nome);
 }
 
 QString ComponenteProjeto::SemBarraFinal(QString pasta) {

@@ -22,6 +22,7 @@
 #include "OziLinha.h"
 #include "OziLink.h"
 #include "Projeto.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
 #include "Textos.h"
@@ -229,26 +230,25 @@ bool Diagrama::Salvar(const QString& pasta) {
         return p->Salvar(QString());
     }
     const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvdgr");
-    if (dir.isEmpty() || !NomeDeArquivoValido(GetNome())) {
+    if (dir.isEmpty()) {
         SetErroGravacao(TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}));
         return false;
     }
+    // Never over another document's file of the group (a name that collides), nor anywhere a name
+    // that is no file name would lead; its own file it may write.
+    const bool valido = NomeDeArquivoValido(GetNome());
+    const bool livre = valido && (QFileInfo(GetArquivo()) == QFileInfo(caminho) ||
+                                  !DonoDoArquivo(GetProjeto(), this, caminho));
 
     if (!desenho_) {
         // Never loaded, or unreadable: the file is carried over as it is. A file that is gone
-        // keeps its path, so the project still names the document.
+        // keeps its path, so the project still names the document; so does one that may not move.
         if (GetArquivo().isEmpty()) {
             SetErroGravacao(TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}));
             return false;
         }
-        if (!QFileInfo::exists(GetArquivo()))
+        if (!QFileInfo::exists(GetArquivo()) || !livre)
             return true;
-        // Never over another document's file (a name that collides): this one keeps its own.
-        for (int i = 0; i < GetProjeto()->GetNumDiagramas(); ++i) {
-            const Diagrama* outro = GetProjeto()->GetDiagrama(i);
-            if (outro != this && outro->GetArquivo().compare(caminho, Qt::CaseInsensitive) == 0)
-                return true;
-        }
         QString erro;
         if (!CopiarArquivo(GetArquivo(), caminho, &erro)) {
             SetErroGravacao(erro);
@@ -259,6 +259,18 @@ bool Diagrama::Salvar(const QString& pasta) {
         return true;
     }
 
+    if (!livre) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {caminho}));
+        return false;
+    }
+    if (!valido) {
+        SetErroGravacao(TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}));
+        return false;
+    }
+    if (!livre) {
+        SetErroGravacao(TextoF(textos::kArquivoJaExisteNaPasta, {caminho}));
+        return false;
+    }
     AtualizarGrupos();
     RenomearTodos(*desenho_);
     pugi::xml_document doc;
@@ -303,9 +315,10 @@ bool Diagrama::Carregar() {
     desenho_ = NovoDesenho();
     bool ok = true;
     if (EhDeEquipamento()) {
-        // Two diagrams of one name would write one file and one object; a generated object's name
-        // would overwrite that object.
-        const QString conflito = GetProjeto()->ConflitoNomeDiagrama(GetNome(), this);
+        // Two diagrams of one name (in the project or the group) would write one file and one
+        // object; a generated object's name would overwrite that object; a name that is no file
+        // name would write elsewhere.
+        const QString conflito = RecusaNomeDocumento(TipoNome::Diagrama, GetProjeto(), GetNome(), this, true);
         if (!conflito.isEmpty()) {
             desenho_.reset();
             SetCarregado(false);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class ListaMensagens;
+class Projeto;
 
 // What a project needs of the project group that holds it.
 class GrupoProjetosBase {
@@ -16,4 +17,7 @@ public:
     virtual bool GetCompilando() const { return false; }
     // True, after telling the user, while a build runs: nothing it reads may change or go.
     virtual bool RecusarDuranteCompilacao() const { return false; }
+    // The group's projects, for the names they hold (the naming rule); none by default.
+    virtual int GetNumProjetos() const { return 0; }
+    virtual Projeto* GetProjeto(int) const { return nullptr; }
 };

@@ -20,6 +20,7 @@
 #include "OziLabel.h"
 #include "OziLink.h"
 #include "PalavrasReservadas.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
 #include "Textos.h"
@@ -95,14 +96,15 @@ Biblioteca* Projeto::GetBiblioteca() const {
     return biblioteca_ ? biblioteca_ : Biblioteca::GetInstancia();
 }
 
+// Stable: documents of one name (read from a file) keep the order they were read in.
 void Projeto::OrdenarDiagramas() {
-    std::sort(diagramas_.begin(), diagramas_.end(),
-              [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
+    std::stable_sort(diagramas_.begin(), diagramas_.end(),
+                     [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
 }
 
 void Projeto::OrdenarCodigos() {
-    std::sort(codigos_.begin(), codigos_.end(),
-              [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
+    std::stable_sort(codigos_.begin(), codigos_.end(),
+                     [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
 }
 
 bool Projeto::AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool) {
@@ -146,6 +148,13 @@ bool Projeto::AddCodigo(std::unique_ptr<Codigo> codigo) {
     return true;
 }
 
+void Projeto::ManterCodigo(std::unique_ptr<Codigo> codigo) {
+    if (!codigo)
+        return;
+    codigos_.push_back(std::move(codigo));
+    OrdenarCodigos();
+}
+
 void Projeto::RemoverCodigo(Codigo* codigo) {
     if (!codigo)
         return;
@@ -172,19 +181,7 @@ Codigo* Projeto::GetCodigoPorNome(const QString& nome) const {
 }
 
 QString Projeto::ConflitoNomeDiagrama(const QString& nome, const Diagrama* excluido) const {
-    // The file name, the object in "OBJ" and the labels of a diagram all come from its name.
-    const auto chave = [](const QString& n) { return n.toLower().replace(u' ', u'_'); };
-    const QString k = chave(nome);
-    for (const auto& d : diagramas_)
-        if (d.get() != excluido && chave(d->GetNome()) == k)
-            return TextoF(textos::kDiagramaNomeIgual, {nome, d->GetNome(), nome_});
-    if (tipo_ != kProjetoExe)
-        return QString();
-    const QString minusculo = nome.toLower();
-    if (minusculo == QLatin1String("main") ||
-        (minusculo.startsWith(QLatin1String("__")) && minusculo.endsWith(QLatin1String("_table"))))
-        return TextoF(textos::kNomeReservadoDiagrama, {nome, minusculo + QStringLiteral(".kyobj"), nome_});
-    return QString();
+    return RecusaNomeDocumento(TipoNome::Diagrama, this, nome, excluido);
 }
 
 bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
@@ -192,11 +189,8 @@ bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
     if (nome != diagrama->GetNome() && ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
         // A file another document also names (a project that listed it twice) stays where it is:
         // this document writes a file of its own at its next save.
-        bool compartilhado = false;
-        for (const auto& d : diagramas_)
-            compartilhado =
-                compartilhado || (d.get() != diagrama && !diagrama->GetArquivo().isEmpty() &&
-                                  QFileInfo(d->GetArquivo()) == QFileInfo(diagrama->GetArquivo()));
+        const bool compartilhado = !diagrama->GetArquivo().isEmpty() &&
+                                   DonoDoArquivo(this, diagrama, diagrama->GetArquivo()) != nullptr;
         ok = diagrama->GetArquivo().isEmpty() || compartilhado ||
              diagrama->RenomearArquivo(nome + QStringLiteral(".dvdgr"));
         if (ok) {

@@ -79,9 +79,8 @@ public:
 
     // Refused (false) when ConflitoNomeDiagrama names a conflict.
     bool RenomearDiagrama(Diagrama* diagrama, const QString& nome);
-    // Why `nome` cannot name a diagram of this project (`excluido` aside): another diagram whose
-    // name differs only in case (or in " " against "_", as the generated labels do), or, in an
-    // equipment project, an object the build generates in "OBJ". Empty when the name is free.
+    // Why `nome` cannot name a diagram of this project (`excluido` aside): the group's naming rule
+    // (RecusaNomeDocumento). Empty when the name is free.
     QString ConflitoNomeDiagrama(const QString& nome, const Diagrama* excluido) const;
     // The project file for a new project name, in the same folder.
     bool RenomearArquivo(const QString& nome);

@@ -49,9 +49,12 @@ public:
     }
     bool Carregar(pugi::xml_document& doc) override {
         equip = QString::fromUtf8(doc.document_element().attribute("equip").value());
+        // As the real one: a diagram that cannot be loaded stays, marked.
         for (auto d : doc.document_element().children("diagrama")) {
             const QString path = QString::fromUtf8(d.attribute("path").value());
-            AddDiagrama(std::make_unique<Diagrama>(this, QFileInfo(path).completeBaseName(), path), true);
+            auto dg = std::make_unique<Diagrama>(this, QFileInfo(path).completeBaseName(), path);
+            dg->Carregar();
+            ManterDiagrama(std::move(dg));
         }
         return true;
     }
@@ -440,7 +443,7 @@ TEST_F(Grupo, ImportCopiesTheProjectAndRefusesNamesAndForeignFiles) {
     EXPECT_EQ(grupo.GetProjetoPorNome("B"), nullptr);
     ASSERT_FALSE(dialogos.caixas.empty());
     EXPECT_EQ(dialogos.caixas.back().texto,
-              TextoF(textos::kArquivoJaExisteNaPasta, {pasta + "/Diagrama 1.dvdgr"}));
+              TextoF(textos::kDiagramaNomeIgual, {"Diagrama 1", "Diagrama 1", "A"}));
 }
 
 TEST_F(Grupo, EquipmentProjectsNeedTheirEquipment) {

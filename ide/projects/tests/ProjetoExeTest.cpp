@@ -227,11 +227,8 @@ TEST_F(ProjetoExeTeste, ModuleTablesGetTheGlobalsWhateverTheFlags) {
 // A refused project names its file and the value that could not be used.
 TEST_F(ProjetoExeTeste, LoadRefusesBadFiles) {
     t.Carregar();
+    // Names of documents that break the naming rule leave the project loaded, the document marked.
     const std::vector<std::pair<const char*, const char*>> corpos = {
-        {R"(<exe><diagramas><diagrama nome="../fora" path="x.dvdgr"/></diagramas></exe>)", "diagrama"},
-        {R"(<exe><codigos><codigo nome="a/b" path="x.dvasm"/></codigos></exe>)", "codigo"},
-        {R"(<exe><diagramas><diagrama nome="..\fora" path="x.dvdgr"/></diagramas></exe>)", "diagrama"},
-        {R"(<exe><diagramas><diagrama nome=".." path="x.dvdgr"/></diagramas></exe>)", "diagrama"},
         {R"(<exe><codigos><codigo nome="" path="x.dvasm"/></codigos></exe>)", "codigo"},
         {R"(<exe><config_equip versao="x" tamanho="1" config="00"/></exe>)", "versao"},
         {R"(<exe><modulos><modulo nome="m"><global nome="g"/></modulo></modulos></exe>)", "valor"},

@@ -21,8 +21,8 @@ public:
     virtual bool GetModificado() const = 0;
     virtual void SetModificado(bool modificado) = 0;
 
-    virtual int GetNumProjetos() const = 0;
-    virtual Projeto* GetProjeto(int i) const = 0;
+    int GetNumProjetos() const override = 0;
+    Projeto* GetProjeto(int i) const override = 0;
     virtual Projeto* GetProjetoAtivo() const = 0;
     // False when it already is the active one or the group refuses (a project in debug mode).
     virtual bool SetProjetoAtivo(Projeto* projeto) = 0;

@@ -1038,21 +1038,11 @@ void TMainForm::NovoProjeto(bool novoGrupo) {
                                                             "equipamento estiver em modo de debug."));
         return;
     }
-    TFormNovoProjeto dlg(this);
+    // The dialog refuses a name the group it joins holds already.
+    TFormNovoProjeto dlg(this, novoGrupo ? nullptr : grupoProjetos.get());
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const QString nome = dlg.GetNome().trimmed();
-    if (!novoGrupo && grupoProjetos) {
-        // The tree and the group find projects by name: two of one name must not share a group.
-        for (int i = 0; i < grupoProjetos->GetNumProjetos(); ++i)
-            if (grupoProjetos->GetProjeto(i)->GetNome() == nome) {
-                MostrarDialogo(TipoDialogo::Erro,
-                               Formatar(QString::fromUtf8(
-                                            "Já existe um equipamento ou bloco com o nome '%s' no projeto."),
-                                        {nome}));
-                return;
-            }
-    }
+    const QString nome = dlg.GetNome();
     if (novoGrupo || !grupoProjetos) {
         if (!PodeFecharGrupo())
             return;

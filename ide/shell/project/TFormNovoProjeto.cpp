@@ -11,6 +11,7 @@
 
 #include "Equipamento.h"
 #include "ListaGlobalEquips.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
@@ -19,7 +20,8 @@ const char* kCinza = "background:#404040;color:white;border:none;padding:12px;";
 const char* kSelecionado = "background:palette(highlight);color:white;border:none;padding:12px;";
 } // namespace
 
-TFormNovoProjeto::TFormNovoProjeto(QWidget* dono) : QDialog(dono) {
+TFormNovoProjeto::TFormNovoProjeto(QWidget* dono, const GrupoProjetosBase* grupo)
+    : QDialog(dono), grupo_(grupo) {
     setWindowTitle(QStringLiteral("Novo"));
     setStyleSheet(QStringLiteral("TFormNovoProjeto{background:white;}"));
     auto* raiz = new QHBoxLayout(this);
@@ -74,7 +76,7 @@ TFormNovoProjeto::TFormNovoProjeto(QWidget* dono) : QDialog(dono) {
 }
 
 QString TFormNovoProjeto::GetNome() const {
-    return edNome->text();
+    return edNome->text().trimmed();
 }
 
 int TFormNovoProjeto::GetIndiceEquipamento() const {
@@ -106,8 +108,9 @@ void TFormNovoProjeto::Pintar() {
 }
 
 void TFormNovoProjeto::Criar() {
-    if (edNome->text().trimmed().isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDigiteNome));
+    if (const QString recusa = RecusaNomeProjeto(grupo_, edNome->text().trimmed(), nullptr);
+        !recusa.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, recusa);
         return;
     }
     if (tipo_ == 1 && cboxEquips->currentIndex() < 0) {

@@ -2,16 +2,18 @@
 
 #include <QDialog>
 
+class GrupoProjetosBase;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The kind, name and controller model of a new project.
+// The kind, name and controller model of a new project. `grupo`: the group it joins (its names are
+// taken); null for a new group.
 class TFormNovoProjeto : public QDialog {
 public:
-    explicit TFormNovoProjeto(QWidget* dono = nullptr);
+    explicit TFormNovoProjeto(QWidget* dono = nullptr, const GrupoProjetosBase* grupo = nullptr);
 
     // 1 equipment, 0 block.
     int GetTipo() const { return tipo_; }
@@ -32,5 +34,6 @@ public:
 
 private:
     void Pintar();
+    const GrupoProjetosBase* grupo_;
     int tipo_ = 1;
 };

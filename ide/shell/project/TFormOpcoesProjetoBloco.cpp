@@ -20,10 +20,12 @@
 #include <QVBoxLayout>
 
 #include "ProjetoBloco.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
-TFormOpcoesProjetoBloco::TFormOpcoesProjetoBloco(QWidget* dono, const ProjetoBloco& bloco) : QDialog(dono) {
+TFormOpcoesProjetoBloco::TFormOpcoesProjetoBloco(QWidget* dono, const ProjetoBloco& bloco)
+    : QDialog(dono), bloco_(&bloco) {
     setWindowTitle(QString::fromUtf8("Opções do Bloco"));
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
@@ -113,16 +115,17 @@ void TFormOpcoesProjetoBloco::imgClick() {
 }
 
 void TFormOpcoesProjetoBloco::btOKClick() {
-    if (edNome->text().trimmed().isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDigiteNome));
+    if (const QString recusa = RecusaNomeProjeto(bloco_->GetGrupo(), edNome->text().trimmed(), bloco_);
+        !recusa.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, recusa);
         return;
     }
     accept();
 }
 
 void TFormOpcoesProjetoBloco::AplicarOpcoes(ProjetoBloco& bloco) const {
-    bloco.AplicarOpcoes(edNome->text(), edVLogica->text(), seVGrafica->value(), memoDesc->toPlainText(),
-                        icone_, edCategoria->text());
+    bloco.AplicarOpcoes(edNome->text().trimmed(), edVLogica->text(), seVGrafica->value(),
+                        memoDesc->toPlainText(), icone_, edCategoria->text());
 }
 
 bool EditarOpcoesProjetoBloco(ProjetoBloco& bloco) {

@@ -37,6 +37,7 @@ protected:
 
 private:
     void MostrarIcone();
+    const ProjetoBloco* bloco_;
     QByteArray icone_;
 };
 

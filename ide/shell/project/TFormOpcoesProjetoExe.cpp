@@ -22,6 +22,7 @@
 #include "OrdemNatural.h"
 #include "PacotesCarregados.h"
 #include "ProjetoExe.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
@@ -244,8 +245,9 @@ void TFormOpcoesProjetoExe::pfEnderecoClick() {
 }
 
 void TFormOpcoesProjetoExe::btOKClick() {
-    if (edNome->text().trimmed().isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDigiteNome));
+    if (const QString recusa = RecusaNomeProjeto(projeto_->GetGrupo(), edNome->text().trimmed(), projeto_);
+        !recusa.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, recusa);
         return;
     }
     if (cboxEquips->currentIndex() < 0) {
@@ -261,10 +263,13 @@ void TFormOpcoesProjetoExe::btOKClick() {
 }
 
 void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto) const {
-    if (auto* g = dynamic_cast<GrupoProjetos*>(projeto.GetGrupo()))
-        g->RenomearProjeto(&projeto, edNome->text());
-    else
-        projeto.SetNome(edNome->text());
+    const QString nome = edNome->text().trimmed();
+    if (auto* g = dynamic_cast<GrupoProjetos*>(projeto.GetGrupo())) {
+        if (!g->RenomearProjeto(&projeto, nome))
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
+    } else {
+        projeto.SetNome(nome);
+    }
     projeto.SetVersao(edVersao->text());
     projeto.SetDescricao(memoDesc->toPlainText());
     projeto.nomeInterface = cboxIFace->currentIndex() < 0 ? QString() : cboxIFace->currentText();

@@ -9,6 +9,7 @@
 #include "GrupoJanela.h"
 #include "ListaGlobalBPLs.h"
 #include "Projeto.h"
+#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
@@ -229,11 +230,12 @@ bool ModeloProjetos::setData(const QModelIndex& no, const QVariant& valor, int p
         }
         break;
     case tnProjeto:
-        if (nome != p->GetNome() && !grupo_->RenomearProjeto(p, nome))
-            MostrarDialogo(
-                TipoDialogo::Erro,
-                Formatar(QString::fromUtf8("'%s' já existe no projeto ou o arquivo não pôde ser renomeado."),
-                         {nome}));
+        if (nome == p->GetNome())
+            break;
+        if (const QString forma = RecusaFormaNome(TipoNome::Projeto, nome, nullptr); !forma.isEmpty())
+            MostrarDialogo(TipoDialogo::Erro, forma);
+        else if (!RecusaNomeProjeto(grupo_, nome, p).isEmpty() || !grupo_->RenomearProjeto(p, nome))
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
         break;
     case tnDiagrama: {
         Diagrama* d = p->GetDiagrama(no.row());

@@ -593,14 +593,17 @@ void TFrameProjetos::ImportarDiagrama() {
         return;
     const QString pasta = g->GetPasta();
     const QString destino = pasta + u'/' + QFileInfo(escolhido).fileName();
-    if (QFileInfo(escolhido).absolutePath() != QFileInfo(pasta).absoluteFilePath()) {
-        // QFile::copy never overwrites an existing file.
-        if (!QFile::copy(escolhido, destino)) {
-            MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não foi possível importar."));
-            return;
-        }
+    const bool copiar = QFileInfo(escolhido).absolutePath() != QFileInfo(pasta).absoluteFilePath();
+    // QFile::copy never overwrites an existing file.
+    if (copiar && !QFile::copy(escolhido, destino)) {
+        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não foi possível importar."));
+        return;
     }
+    const int antes = p->GetNumDiagramas();
     g->ImportarDiagrama(p, destino);
+    // A refused import (its name, its file) leaves no copy behind in the group's folder.
+    if (copiar && p->GetNumDiagramas() == antes)
+        QFile::remove(destino);
 }
 
 void TFrameProjetos::ExportarDiagrama() {

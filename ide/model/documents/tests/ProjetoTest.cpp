@@ -125,7 +125,9 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
     EXPECT_FALSE(c->GetModificado());
     EXPECT_EQ(c->GetArquivo(), outra + "/rotinas.dvasm");
     EXPECT_EQ(LerArquivo(outra + "/rotinas.dvasm"), QByteArray("; a\xc3\xa7\xc3\xa3o\nret\nnop\n"));
-    Codigo relido(p.get(), "rotinas", outra + "/rotinas.dvasm");
+    // Read back by a project of its own: a second "rotinas" in this one would be refused.
+    auto p2 = NovoProjeto();
+    Codigo relido(p2.get(), "rotinas", outra + "/rotinas.dvasm");
     ASSERT_TRUE(relido.Carregar());
     EXPECT_EQ(relido.GetLinhas(), c->GetLinhas());
 
@@ -151,11 +153,13 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
     EXPECT_FALSE(ilegivel.Salvar(outra));
     EXPECT_FALSE(QFileInfo(outra + "/ilegivel.dvasm").isFile());
 
-    // A name that is no single file name is never written.
+    // A name that is no single file name is refused as it is read, and never written.
     Codigo fora(p.get(), "../fora", QString());
-    ASSERT_TRUE(fora.Carregar());
+    EXPECT_FALSE(fora.Carregar());
+    EXPECT_EQ(fora.GetErroCarga(), TextoF(textos::kNomeCaracteresInvalidos, {"../fora"}));
     fora.SetModificado(true);
     EXPECT_FALSE(fora.Salvar(outra));
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/fora.dvasm"));
 }
 
 } // namespace

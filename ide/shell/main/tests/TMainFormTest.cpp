@@ -420,17 +420,23 @@ TEST_F(Janela, NewProjectWithTheNameOfAnotherIsRefused) {
     auto w = Nova();
     GrupoFalso* g = ComGrupo(*w);
     g->Novo(Projeto::kProjetoBloco, "Caldeira");
-    QuandoModal([](QWidget* m) {
+    // The dialog refuses the name and stays open; the user cancels.
+    bool aberto = false;
+    QuandoModal([&aberto](QWidget* m) {
         auto* nome = m->findChild<QLineEdit*>();
         nome->setText(QStringLiteral("  Caldeira "));
-        for (QPushButton* b : m->findChildren<QPushButton*>())
-            if (b->text() == "Bloco")
-                b->click();
-        for (QPushButton* b : m->findChildren<QPushButton*>())
-            if (b->text() == "Criar")
-                b->click();
+        const auto clicar = [m](const char* texto) {
+            for (QPushButton* b : m->findChildren<QPushButton*>())
+                if (b->text() == texto)
+                    b->click();
+        };
+        clicar("Bloco");
+        clicar("Criar");
+        aberto = m->isVisible();
+        clicar("Cancelar");
     });
     w->NovoProjeto(false);
+    EXPECT_TRUE(aberto);
     EXPECT_EQ(g->GetNumProjetos(), 1);
     EXPECT_EQ(dialogos.Contar(
                   QString::fromUtf8("Já existe um equipamento ou bloco com o nome 'Caldeira' no projeto.")),

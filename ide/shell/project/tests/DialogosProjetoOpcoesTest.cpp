@@ -291,6 +291,47 @@ TEST_F(OpcoesExe, OkChecksInOrderThenAppliesAndCancelChangesNothing) {
     EXPECT_EQ(projeto->GetNome(), "Outro");
 }
 
+// Projeto ▸ Opções, through the project's options operation: a name that is no file name or that
+// another project of the group holds is refused with a word and the dialog stays open; the name
+// taken is trimmed.
+TEST_F(OpcoesExe, TheNameFollowsTheGroupsNamingRule) {
+    auto* torre = new ProjetoExe(&grupo, "Torre", "", "");
+    grupo.AddProjeto(torre);
+    InstalarDialogosProjeto();
+    const QString agua = QString::fromUtf8("Bomba/Água");
+    struct Caso {
+        QString nome;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {agua, TextoF(textos::kNomeCaracteresInvalidos, {agua})},
+        {"..", TextoF(textos::kNomeTerminacaoInvalida, {".."})},
+        {"torre", TextoF(textos::kProjetoMesmoNome, {"Torre"})},
+        {" Torre ", TextoF(textos::kProjetoMesmoNome, {"Torre"})},
+        {"  ", Texto(textos::kDigiteNome)},
+    };
+    std::vector<bool> abertos;
+    QuandoModal([&](QWidget* m) {
+        auto* d = static_cast<TFormOpcoesProjetoExe*>(m);
+        for (const Caso& c : casos) {
+            d->edNome->setText(c.nome);
+            d->btOK->click();
+            abertos.push_back(d->isVisible());
+        }
+        d->edNome->setText(" Forno ");
+        d->btOK->click();
+    });
+    EXPECT_TRUE(projeto->EditarOpcoes());
+    std::vector<DialogosRoteiro::Caixa> esperadas;
+    for (const Caso& c : casos)
+        esperadas.push_back({TipoDialogo::Erro, c.mensagem});
+    EXPECT_EQ(dialogos.caixas, esperadas);
+    EXPECT_EQ(abertos, std::vector<bool>(std::size(casos), true));
+    EXPECT_EQ(projeto->GetNome(), "Forno");
+    EXPECT_EQ(torre->GetNome(), "Torre");
+    grupo.RemoverProjeto(torre); // deletes it
+}
+
 // Another equipment closes the module editors of the project; the same equipment keeps them.
 TEST_F(OpcoesExe, AnotherEquipmentClosesTheProjectsModuleEditors) {
     InstalarDialogosProjeto();
@@ -372,7 +413,7 @@ protected:
     ProjetoBloco* bloco;
 };
 
-TEST_F(OpcoesBloco, OkAppliesEveryFieldAndKeepsANameThatIsTaken) {
+TEST_F(OpcoesBloco, OkAppliesEveryFieldAndRefusesANameThatIsTaken) {
     TFormOpcoesProjetoBloco f(nullptr, *bloco);
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Opções do Bloco"));
     EXPECT_EQ(f.edNome->text(), "PID");
@@ -390,15 +431,22 @@ TEST_F(OpcoesBloco, OkAppliesEveryFieldAndKeepsANameThatIsTaken) {
               (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, Texto(textos::kDigiteNome)}}));
     EXPECT_NE(f.result(), QDialog::Accepted);
 
-    f.edNome->setText("Outro");
+    // Another project's name is refused with a word, and the dialog stays open.
+    dialogos.caixas.clear();
+    f.edNome->setText("outro ");
     f.edVLogica->setText("2.1");
     f.seVGrafica->setValue(7);
     f.memoDesc->setPlainText("Novo");
     f.edCategoria->setText("");
     f.btOKClick();
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Erro, TextoF(textos::kProjetoMesmoNome, {"Outro"})}}));
+    f.edNome->setText(" PID 2 ");
+    f.btOKClick();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     f.AplicarOpcoes(*bloco);
-    EXPECT_EQ(bloco->GetNome(), "PID");
+    EXPECT_EQ(bloco->GetNome(), "PID 2");
     EXPECT_EQ(bloco->GetVersao(), QString::fromUtf8("2.1¿7"));
     EXPECT_EQ(bloco->versaoLogica, "2.1");
     EXPECT_EQ(bloco->versaoGrafica, "7");

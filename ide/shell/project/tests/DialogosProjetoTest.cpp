@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ApoioShell.h"
 #include "Caminhos.h"
 #include "DialogosRoteiro.h"
 #include "TFormNovoProjeto.h"
 #include "TFormSobre.h"
+#include "Textos.h"
 
 namespace {
 
@@ -52,6 +54,43 @@ TEST(NovoProjeto, NameAndModelAreRequiredAndSwitchingKindsClearsTheModel) {
     f.edNome->clear();
     QTest::keyClicks(f.edNome, QString(33, u'x'));
     EXPECT_EQ(f.edNome->text().size(), 32);
+}
+
+// A project joining a group: a name that is no file name, or that a project of the group holds
+// (case aside), is refused and the dialog stays open; the name taken is trimmed.
+TEST(NovoProjeto, TheNameFollowsTheGroupsNamingRule) {
+    DialogosRoteiro dialogos;
+    GrupoFalso grupo;
+    grupo.Novo(Projeto::kProjetoExe, "Caldeira");
+    TFormNovoProjeto f(nullptr, &grupo);
+    f.pBloco->click();
+    const QString agua = QString::fromUtf8("Bomba/Água");
+    struct Caso {
+        QString nome;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {agua, TextoF(textos::kNomeCaracteresInvalidos, {agua})},
+        {"PRN", TextoF(textos::kNomeReservadoSistema, {"PRN"})},
+        {"Fim.", TextoF(textos::kNomeTerminacaoInvalida, {"Fim."})},
+        {"caldeira", TextoF(textos::kProjetoMesmoNome, {"Caldeira"})},
+        {" Caldeira ", TextoF(textos::kProjetoMesmoNome, {"Caldeira"})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        dialogos.caixas.clear();
+        f.edNome->setText(c.nome);
+        f.btCriar->click();
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, c.mensagem);
+    }
+    dialogos.caixas.clear();
+    f.edNome->setText(" Bomba 2 ");
+    f.btCriar->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogos.caixas.empty());
+    EXPECT_EQ(f.GetNome(), "Bomba 2");
 }
 
 struct Sobre : ::testing::Test {

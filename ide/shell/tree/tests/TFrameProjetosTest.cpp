@@ -1,13 +1,18 @@
 #include <cstddef>
 #include <new>
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -182,6 +187,106 @@ TEST_F(Arvore, RenameRules) {
     M().setData(No({0}), "Usina 2", Qt::EditRole);
     EXPECT_EQ(g->nome, "Fabrica");
     EXPECT_EQ(dialogos.Contar(QString::fromUtf8("O projeto não pôde ser renomeado.")), 1);
+}
+
+// The in-place rename as the user drives it (F2, the text, Enter) asks the group's naming rule:
+// valid, invalid, taken in the same project and taken in another project.
+TEST_F(Arvore, InPlaceRenamesAskTheGroupsNamingRule) {
+    ProjetoFalso* torre = g->Novo(Projeto::kProjetoExe, "Torre");
+    for (const char* n : {"Principal", "Auxiliar"})
+        ASSERT_TRUE(torre->AddDiagrama(std::make_unique<Diagrama>(torre, n, QString()), true));
+    w.fProjetos->AddProjeto(torre);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTreeView* v = w.fProjetos->vtProjetos;
+    const auto digitar = [&](const QModelIndex& no, const QString& texto) {
+        v->setCurrentIndex(no);
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        // Key by key, as typed; letters beyond ASCII come as the text of their key events.
+        for (QChar ch : texto) {
+            QKeyEvent aperta(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &aperta);
+            QApplication::sendEvent(editor, &solta);
+        }
+        ASSERT_EQ(editor->text(), texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits the editor's text on its next turn.
+        QCoreApplication::processEvents();
+    };
+    const auto diagrama = [&](const QString& nome) {
+        const QModelIndex pasta = No({0, 2, 0});
+        for (int i = 0; i < M().rowCount(pasta); ++i)
+            if (M().index(i, 0, pasta).data().toString() == nome)
+                return M().index(i, 0, pasta);
+        return QModelIndex();
+    };
+    struct Caso {
+        std::function<QModelIndex()> no;
+        QString texto;
+        QString depois; // the node's text afterwards
+        QString mensagem;
+    };
+    const auto noCaldeira = [&] { return No({0, 0}); };
+    const auto principal = [&] { return diagrama("Principal"); };
+    const QString agua = QString::fromUtf8("Bomba/Água");
+    const QString terreo = QString::fromUtf8("Controle Térreo");
+    const Caso casos[] = {
+        {noCaldeira, agua, "Caldeira (Vesna)", TextoF(textos::kNomeCaracteresInvalidos, {agua})},
+        {noCaldeira, "CON", "Caldeira (Vesna)", TextoF(textos::kNomeReservadoSistema, {"CON"})},
+        {noCaldeira, "torre", "Caldeira (Vesna)", TextoF(textos::kProjetoNaoRenomeado, {"torre"})},
+        {noCaldeira, " Forno ", "Forno (Vesna)", ""},
+        {principal, "Bomba 1/2", "Principal", TextoF(textos::kNomeCaracteresInvalidos, {"Bomba 1/2"})},
+        {principal, "../Fora", "Principal", TextoF(textos::kNomeCaracteresInvalidos, {"../Fora"})},
+        {principal, terreo, "Principal", TextoF(textos::kNomeDiagramaCaracteres, {terreo})},
+        {principal, "AUXILIAR", "Principal",
+         TextoF(textos::kDiagramaNomeIgual, {"AUXILIAR", "Auxiliar", "Torre"})},
+        {principal, "d2", "Principal", TextoF(textos::kDiagramaNomeIgual, {"d2", "D2", "Forno"})},
+        {principal, "Bomba 2", "Bomba 2", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        dialogos.caixas.clear();
+        const QModelIndex no = c.no();
+        ASSERT_TRUE(no.isValid());
+        const int linha = no.row();
+        const QModelIndex pai = no.parent();
+        digitar(no, c.texto);
+        const QModelIndex depois = c.depois == "Bomba 2" ? diagrama("Bomba 2") : M().index(linha, 0, pai);
+        EXPECT_EQ(depois.data().toString(), c.depois);
+        QStringList caixas;
+        for (const auto& x : dialogos.caixas)
+            caixas << x.texto;
+        EXPECT_EQ(caixas, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+    }
+    EXPECT_EQ(caldeira->GetNome(), "Forno");
+}
+
+// "Importar..." copies the chosen file into the group's folder; an import the group refuses
+// leaves no copy there, and a file already there is never replaced.
+TEST_F(Arvore, ARefusedDiagramImportLeavesNoCopyInTheGroupFolder) {
+    QTemporaryDir fora;
+    g->arquivo = programa.path() + "/Usina.dvgrupo";
+    const QString escolhido = fora.path() + QString::fromUtf8("/Térreo.dvdgr");
+    QFile f(escolhido);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<diagrama/>");
+    f.close();
+    dialogos.abrir = [&](const QString&, const QString&) { return escolhido; };
+    QAction* importar = nullptr;
+    w.fProjetos->MenuDoNo(No({0, 0, 0}));
+    for (QAction* a : w.fProjetos->pmDiagramas->actions())
+        if (a->text() == "Importar...")
+            importar = a;
+    ASSERT_TRUE(importar);
+    importar->trigger(); // this group refuses every import
+    EXPECT_FALSE(QFileInfo::exists(programa.path() + QString::fromUtf8("/Térreo.dvdgr")));
+    EXPECT_TRUE(QFileInfo::exists(escolhido));
 }
 
 TEST_F(Arvore, DropAcceptanceAndTheGroupFollowsTheTree) {

@@ -1,0 +1,453 @@
+// The one naming rule of the group's files: every door of the model (rename, import, open) over
+// names that are valid, invalid, taken in the same project and taken in another project; and what
+// a save does with a document whose name collides.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <QDir>
+#include <QFile>
+
+#include "ArquivoXml.h"
+#include "Caminhos.h"
+#include "Codigo.h"
+#include "DiagramasTeste.h"
+#include "Equipamento.h"
+#include "GrupoProjetos.h"
+#include "ListaGlobalEquips.h"
+#include "ProjetoBloco.h"
+#include "ProjetoExe.h"
+#include "RegraNomes.h"
+#include "Textos.h"
+
+namespace {
+
+const char* const kEquip = R"(<?xml version="1.0"?>
+<equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
+
+// A group "G" in a folder of its own whose equipment projects are the real ones.
+class RegraNomes : public ::testing::Test {
+protected:
+    RegraNomes() {
+        EscreverArquivo(t.tmp.path() + "/Equipamentos/t.equip", kEquip);
+        equips = std::make_unique<ListaGlobalEquips>(t.tmp.path() + "/Equipamentos");
+        equips->Carregar();
+        for (Equipamento* e : equips->itens)
+            e->DefinirPastaPacotes(QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
+        t.Carregar();
+        pasta = t.tmp.path() + "/G";
+        fora = t.tmp.path() + "/fora";
+        QDir().mkpath(pasta);
+        QDir().mkpath(fora);
+        GrupoProjetos::DefinirCriadorProjetoExe(
+            [this](GrupoProjetos* g, const QString& nome, const QString& d, const QString& v) {
+                return std::unique_ptr<Projeto>(NovoExe(g, nome, d, v));
+            });
+        grupo = NovoGrupo();
+    }
+    ~RegraNomes() override { GrupoProjetos::DefinirCriadorProjetoExe(nullptr); }
+
+    ProjetoExe* NovoExe(GrupoProjetos* g, const QString& nome, const QString& d = {}, const QString& v = {}) {
+        auto* p = new ProjetoExe(g, nome, d, v, t.opcoes.get());
+        p->SetBiblioteca(t.bib.get());
+        p->SetEquipamentos(equips.get());
+        p->SetModulos(&t.modulos);
+        return p;
+    }
+
+    std::unique_ptr<GrupoProjetos> NovoGrupo() {
+        auto g = std::make_unique<GrupoProjetos>(QStringLiteral("G"), true);
+        g->SetEquipamentos(equips.get());
+        g->SetArquivo(pasta + "/G.dvgrupo");
+        return g;
+    }
+
+    // An equipment project of the group, saved into `dir`: each diagram holds a text of its own
+    // name, each code a line of its own name.
+    ProjetoExe* NovoProjeto(const QString& nome, const QStringList& diagramas, const QStringList& codigos,
+                            const QString& dir, GrupoProjetos* g = nullptr) {
+        g = g ? g : grupo.get();
+        ProjetoExe* p = NovoExe(g, nome);
+        p->equipamento = "t.equip";
+        for (const QString& n : diagramas) {
+            auto d = std::make_unique<Diagrama>(p, n, QString());
+            Diagrama* x = d.get();
+            EXPECT_TRUE(p->AddDiagrama(std::move(d), true));
+            x->GetDesenho()
+                ->Adicionar(std::make_unique<dgr::BlocoTexto>())
+                ->SetTextoCelula(0, nome + "/" + n);
+            x->SetModificado(true);
+        }
+        for (const QString& n : codigos) {
+            auto c = std::make_unique<Codigo>(p, n, QString());
+            Codigo* x = c.get();
+            EXPECT_TRUE(p->AddCodigo(std::move(c)));
+            x->GetLinhas() = {"; " + nome + "/" + n};
+            x->SetModificado(true);
+        }
+        p->SetModificado(true);
+        QDir().mkpath(dir);
+        EXPECT_TRUE(p->Salvar(dir));
+        g->AddProjeto(p);
+        return p;
+    }
+
+    QStringList Caixas() const {
+        QStringList r;
+        for (const auto& c : t.dialogos.caixas)
+            r << c.texto;
+        return r;
+    }
+
+    DiagramasTeste t;
+    std::unique_ptr<ListaGlobalEquips> equips;
+    QString pasta;
+    QString fora;
+    std::unique_ptr<GrupoProjetos> grupo;
+};
+
+QString Recusa(textos::Id id, std::initializer_list<QString> v) {
+    return TextoF(id, v);
+}
+
+// The rule by itself, kind by kind: the answer is the text the doors show.
+TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
+    ProjetoExe* a = NovoProjeto("A", {"Principal", "Bomba 1"}, {"Rotina"}, pasta);
+    ProjetoExe* b = NovoProjeto("B", {"Auxiliar"}, {}, pasta);
+    const Diagrama* aux = b->GetDiagrama(0);
+    struct Caso {
+        TipoNome tipo;
+        QString nome;
+        QString recusa;
+    };
+    const Caso casos[] = {
+        // valid
+        {TipoNome::Projeto, "Bomba d'Água", ""},
+        {TipoNome::Diagrama, "Bomba_2", ""},
+        {TipoNome::Diagrama, "_x9", ""},
+        {TipoNome::Codigo, QString::fromUtf8("Rotina Térreo"), ""},
+        {TipoNome::Diagrama, "Auxiliar", ""}, // its own name
+        // invalid: no single file name, or a name the build cannot use
+        {TipoNome::Projeto, QString::fromUtf8("Bomba/Água"),
+         Recusa(textos::kNomeCaracteresInvalidos, {QString::fromUtf8("Bomba/Água")})},
+        {TipoNome::Projeto, "a\\b", Recusa(textos::kNomeCaracteresInvalidos, {"a\\b"})},
+        {TipoNome::Codigo, "a:b", Recusa(textos::kNomeCaracteresInvalidos, {"a:b"})},
+        {TipoNome::Codigo, QString("a") + QChar(9) + "b",
+         Recusa(textos::kNomeCaracteresInvalidos, {QString("a") + QChar(9) + "b"})},
+        {TipoNome::Diagrama, "Bomba 1/2", Recusa(textos::kNomeCaracteresInvalidos, {"Bomba 1/2"})},
+        {TipoNome::Diagrama, "../Fora", Recusa(textos::kNomeCaracteresInvalidos, {"../Fora"})},
+        {TipoNome::Projeto, "..", Recusa(textos::kNomeTerminacaoInvalida, {".."})},
+        {TipoNome::Codigo, "fim.", Recusa(textos::kNomeTerminacaoInvalida, {"fim."})},
+        {TipoNome::Projeto, "con", Recusa(textos::kNomeReservadoSistema, {"con"})},
+        {TipoNome::Codigo, "LPT1.x", Recusa(textos::kNomeReservadoSistema, {"LPT1.x"})},
+        {TipoNome::Projeto, QString(201, u'x'),
+         Recusa(textos::kNomeLongoDemais, {QString(201, u'x'), "200"})},
+        {TipoNome::Diagrama, QString::fromUtf8("Controle Térreo"),
+         Recusa(textos::kNomeDiagramaCaracteres, {QString::fromUtf8("Controle Térreo")})},
+        {TipoNome::Diagrama, "1a", Recusa(textos::kNomeDiagramaCaracteres, {"1a"})},
+        {TipoNome::Diagrama, "Sala-1", Recusa(textos::kNomeDiagramaCaracteres, {"Sala-1"})},
+        {TipoNome::Diagrama, "Main", Recusa(textos::kNomeReservadoDiagrama, {"Main", "main.kyobj", "B"})},
+        {TipoNome::Diagrama, "__mqtt_table",
+         Recusa(textos::kNomeReservadoDiagrama, {"__mqtt_table", "__mqtt_table.kyobj", "B"})},
+        {TipoNome::Projeto, "  ", Texto(textos::kDigiteNome)},
+        // taken in another project: the group's folder holds both files
+        {TipoNome::Projeto, "a", Recusa(textos::kProjetoMesmoNome, {"A"})},
+        {TipoNome::Diagrama, "principal",
+         Recusa(textos::kDiagramaNomeIgual, {"principal", "Principal", "A"})},
+        {TipoNome::Diagrama, "Bomba_1", Recusa(textos::kDiagramaNomeIgual, {"Bomba_1", "Bomba 1", "A"})},
+        {TipoNome::Codigo, "ROTINA", Recusa(textos::kCodigoNomeIgual, {"ROTINA", "Rotina", "A"})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        const QString r = c.tipo == TipoNome::Projeto ? RecusaNomeProjeto(grupo.get(), c.nome, b)
+                                                      : RecusaNomeDocumento(c.tipo, b, c.nome, aux);
+        EXPECT_EQ(r, c.recusa);
+    }
+    // Taken in the same project.
+    EXPECT_EQ(RecusaNomeDocumento(TipoNome::Diagrama, a, "BOMBA 1", a->GetDiagrama(1)),
+              Recusa(textos::kDiagramaNomeIgual, {"BOMBA 1", "Bomba 1", "A"}));
+    EXPECT_EQ(RecusaNomeDocumento(TipoNome::Codigo, a, "rotina", nullptr),
+              Recusa(textos::kCodigoNomeIgual, {"rotina", "Rotina", "A"}));
+}
+
+// Each door of the model asks the rule: valid, invalid, taken in the same project and taken in
+// another project. Nothing refused changes a name or a file.
+TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
+    ProjetoExe* a = NovoProjeto("A", {"Principal"}, {"Rotina"}, pasta);
+    ProjetoExe* b = NovoProjeto("B", {"Auxiliar"}, {"Calculo"}, pasta);
+    // Never saved: its rename moves no file.
+    ASSERT_TRUE(b->AddDiagrama(std::make_unique<Diagrama>(b, "Diagrama 1", QString()), true));
+    const QByteArray principal = LerArquivo(pasta + "/Principal.dvdgr");
+    ASSERT_FALSE(principal.isEmpty());
+    // Files to import, named as each row asks (names a file system can hold).
+    const auto arquivo = [&](const QString& nome, const char* ext) {
+        const QString c = fora + "/" + nome + ext;
+        QFile::remove(c);
+        EXPECT_TRUE(
+            QFile::copy(pasta + (QString(ext) == ".dvdgr" ? "/Auxiliar.dvdgr" : "/Calculo.dvasm"), c));
+        return c;
+    };
+
+    struct Porta {
+        const char* nome;
+        std::function<bool(const QString&)> tentar; // true: the name was taken
+    };
+    const Porta renomearProjeto{"renomear projeto", [&](const QString& n) {
+                                    const bool ok = grupo->RenomearProjeto(b, n);
+                                    EXPECT_EQ(b->GetNome(), ok ? n : "B");
+                                    if (ok) {
+                                        EXPECT_TRUE(grupo->RenomearProjeto(b, "B"));
+                                    }
+                                    return ok;
+                                }};
+    const Porta renomearDiagrama{"renomear diagrama", [&](const QString& n) {
+                                     Diagrama* d = b->GetDiagramaPorNome("Diagrama 1");
+                                     EXPECT_TRUE(d);
+                                     const bool ok = b->RenomearDiagrama(d, n);
+                                     EXPECT_EQ(d->GetNome(), ok ? n : "Diagrama 1");
+                                     if (ok) {
+                                         EXPECT_TRUE(b->RenomearDiagrama(d, "Diagrama 1"));
+                                     }
+                                     return ok;
+                                 }};
+    const Porta importarDiagrama{"importar diagrama", [&](const QString& n) {
+                                     Diagrama* d = grupo->ImportarDiagrama(b, arquivo(n, ".dvdgr"));
+                                     if (d)
+                                         grupo->RemoverDiagrama(b, d);
+                                     return d != nullptr;
+                                 }};
+    const Porta importarCodigo{"importar código", [&](const QString& n) {
+                                   Codigo* c = grupo->ImportarCodigo(b, arquivo(n, ".dvasm"));
+                                   if (c)
+                                       grupo->RemoverCodigo(b, c);
+                                   return c != nullptr;
+                               }};
+    const Porta importarProjeto{"importar projeto", [&](const QString& n) {
+                                    ProjetoExe* x = NovoExe(grupo.get(), n);
+                                    x->equipamento = "t.equip";
+                                    x->SetModificado(true);
+                                    EXPECT_TRUE(x->Salvar(fora));
+                                    delete x;
+                                    Projeto* p = grupo->ImportarProjeto(fora + "/" + n + ".dvequip");
+                                    if (p)
+                                        grupo->RemoverProjeto(p);
+                                    return p != nullptr;
+                                }};
+    struct Caso {
+        const Porta& porta;
+        QString nome;
+        QString mensagem; // empty: taken, no box
+    };
+    const Caso casos[] = {
+        {renomearProjeto, "Bombas", ""},
+        {renomearProjeto, QString::fromUtf8("Bomba/Água"), "-"},
+        {renomearProjeto, "a", "-"},
+        {renomearDiagrama, "Bomba 2", ""},
+        {renomearDiagrama, "Bomba 1/2", "-"},
+        {renomearDiagrama, "../Fora", "-"},
+        {renomearDiagrama, QString::fromUtf8("Controle Térreo"), "-"},
+        {renomearDiagrama, "auxiliar", "-"},
+        {renomearDiagrama, "Principal", "-"},
+        {importarDiagrama, "Extra", ""},
+        {importarDiagrama, QString::fromUtf8("Térreo"),
+         Recusa(textos::kNomeDiagramaCaracteres, {QString::fromUtf8("Térreo")})},
+        {importarDiagrama, "AUXILIAR", Texto(textos::kDiagramaMesmoNome)},
+        {importarDiagrama, "principal", Texto(textos::kDiagramaMesmoNome)},
+        {importarCodigo, "Nova", ""},
+        {importarCodigo, "NUL", Recusa(textos::kNomeReservadoSistema, {"NUL"})},
+        {importarCodigo, "calculo", Texto(textos::kCodigoMesmoNome)},
+        {importarCodigo, "rotina", Texto(textos::kCodigoMesmoNome)},
+        {importarProjeto, "Novo", ""},
+        {importarProjeto, "com3", Recusa(textos::kNomeReservadoSistema, {"com3"})},
+        {importarProjeto, "b", Recusa(textos::kProjetoMesmoNome, {"B"})},
+        {importarProjeto, "a", Recusa(textos::kProjetoMesmoNome, {"A"})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.porta.nome) + ": " + c.nome.toStdString());
+        t.dialogos.caixas.clear();
+        const bool aceito = c.porta.tentar(c.nome);
+        EXPECT_EQ(aceito, c.mensagem.isEmpty());
+        if (!c.mensagem.isEmpty() && c.mensagem != "-") {
+            EXPECT_EQ(Caixas(), QStringList{c.mensagem});
+        }
+        EXPECT_EQ(LerArquivo(pasta + "/Principal.dvdgr"), principal);
+        EXPECT_EQ(a->GetNome(), "A");
+    }
+    // New documents take the first number whose name no project of the group holds, in any letters.
+    NovoProjeto("C", {"diagrama 2"}, {QString::fromUtf8("código 1")}, pasta);
+    Diagrama* novo = grupo->NovoDiagrama(b);
+    ASSERT_TRUE(novo);
+    EXPECT_EQ(novo->GetNome(), "Diagrama 3");
+    Codigo* codigo = grupo->NovoCodigo(b);
+    ASSERT_TRUE(codigo);
+    EXPECT_EQ(codigo->GetNome(), QString::fromUtf8("Código 2"));
+
+    // A project whose file could not be renamed keeps its name (its caller says so).
+    ASSERT_TRUE(QDir().mkpath(pasta + "/Ocupado.dvequip"));
+    EXPECT_FALSE(grupo->RenomearProjeto(b, "Ocupado"));
+    EXPECT_EQ(b->GetNome(), "B");
+    EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
+}
+
+// A never-saved diagram of one project that somehow carries the name of another project's
+// diagram: the save leaves the other's file whole and says why.
+TEST_F(RegraNomes, ASaveNeverWritesOverAnotherProjectsDocument) {
+    NovoProjeto("A", {"Principal"}, {"Rotina"}, pasta);
+    const QByteArray principal = LerArquivo(pasta + "/Principal.dvdgr");
+    const QByteArray rotina = LerArquivo(pasta + "/Rotina.dvasm");
+    ProjetoExe* b = NovoProjeto("B", {"Diagrama 1"}, {"Calculo"}, pasta);
+    auto d = std::make_unique<Diagrama>(b, "Novo", QString());
+    Diagrama* novo = d.get();
+    ASSERT_TRUE(b->AddDiagrama(std::move(d), true));
+    novo->SetNome("Principal");
+    novo->SetModificado(true);
+    b->GetCodigo(0)->SetNome("Rotina");
+    b->GetCodigo(0)->SetModificado(true);
+    b->SetModificado(true);
+    t.dialogos.caixas.clear();
+    EXPECT_FALSE(grupo->Salvar(false));
+    EXPECT_EQ(LerArquivo(pasta + "/Principal.dvdgr"), principal);
+    EXPECT_EQ(LerArquivo(pasta + "/Rotina.dvasm"), rotina);
+    EXPECT_TRUE(Caixas().contains(Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Principal.dvdgr"})));
+    EXPECT_TRUE(Caixas().contains(Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Rotina.dvasm"})));
+}
+
+// Files that break the rule, opened: each is reported naming both parties; the later document
+// stays in its project unloaded, and no save writes it over the other's file.
+TEST_F(RegraNomes, OpeningReportsNamesThatBreakTheRuleAndSavesKeepBothFiles) {
+    // X in the group's folder, Y in "sub": both have a diagram "Temperatura"; a second project
+    // file "sub/X.dvequip" names X again.
+    NovoProjeto("X", {"Temperatura"}, {}, pasta);
+    GrupoProjetos outro(QStringLiteral("O"), true);
+    NovoProjeto("Y", {"Temperatura"}, {}, pasta + "/sub", &outro);
+    GrupoProjetos outro2(QStringLiteral("O2"), true);
+    NovoProjeto("X", {"Outro"}, {}, pasta + "/sub", &outro2);
+    const QByteArray tempX = LerArquivo(pasta + "/Temperatura.dvdgr");
+    const QByteArray tempY = LerArquivo(pasta + "/sub/Temperatura.dvdgr");
+    const QByteArray subX = LerArquivo(pasta + "/sub/X.dvequip");
+    ASSERT_NE(tempX, tempY);
+    EscreverArquivo(pasta + "/G.dvgrupo", R"(<?xml version="1.0"?><grupo ativo="X">)"
+                                          R"(<projeto path="X.dvequip"/><projeto path="sub/Y.dvequip"/>)"
+                                          R"(<projeto path="sub/X.dvequip"/></grupo>)");
+    grupo.reset();
+    t.dialogos.caixas.clear();
+    // The group file is read with the program's registry of equipments.
+    DefinirPastaPrograma(t.tmp.path());
+    ListaGlobalEquips::Destruir();
+    auto g = GrupoProjetos::Abrir(pasta + "/G.dvgrupo");
+    ListaGlobalEquips::Destruir();
+    DefinirPastaPrograma(QString());
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->GetNumProjetos(), 2);
+    const QString repetido =
+        Recusa(textos::kProjetoNomeRepetidoGrupo, {QDir::toNativeSeparators(pasta + "/sub/X.dvequip"),
+                                                   QDir::toNativeSeparators(pasta + "/X.dvequip")});
+    const QString temperatura = Recusa(textos::kDiagramaNomeIgual, {"Temperatura", "Temperatura", "X"});
+    EXPECT_EQ(Caixas(), (QStringList{temperatura, repetido}));
+    const Diagrama* dy = g->GetProjetoPorNome("Y")->GetDiagrama(0);
+    EXPECT_FALSE(dy->GetCarregado());
+    EXPECT_EQ(dy->GetErroCarga(), temperatura);
+    EXPECT_TRUE(g->GetProjetoPorNome("X")->GetDiagrama(0)->GetCarregado());
+
+    // Saved as it is, and with every project modified: no file written over another's.
+    ASSERT_TRUE(g->Salvar(false));
+    for (int i = 0; i < g->GetNumProjetos(); ++i)
+        g->GetProjeto(i)->SetModificado(true);
+    ASSERT_TRUE(g->Salvar(false));
+    EXPECT_EQ(LerArquivo(pasta + "/Temperatura.dvdgr"), tempX);
+    EXPECT_EQ(LerArquivo(pasta + "/sub/Temperatura.dvdgr"), tempY);
+    EXPECT_EQ(LerArquivo(pasta + "/sub/X.dvequip"), subX);
+    EXPECT_EQ(g->GetProjetoPorNome("Y")->GetDiagrama(0)->GetArquivo(), pasta + "/sub/Temperatura.dvdgr");
+}
+
+// A project file with two codes of one name, and with a document name that is no file name:
+// the project opens, each such document is reported and stays unloaded, and a save into another
+// folder keeps every text.
+TEST_F(RegraNomes, DocumentsOfAProjectFileThatBreakTheRuleStayMarked) {
+    NovoProjeto("E", {"Bom"}, {"C"}, pasta);
+    EscreverArquivo(pasta + "/outra/C.dvasm", "; o segundo\n");
+    const QByteArray primeiro = LerArquivo(pasta + "/C.dvasm");
+    QByteArray xml = LerArquivo(pasta + "/E.dvequip");
+    xml.replace("</codigos>", "<codigo nome=\"C\" path=\"outra/C.dvasm\"/></codigos>");
+    xml.replace("</diagramas>", "<diagrama nome=\"Bomba 1/2\" path=\"Bom.dvdgr\"/>"
+                                "<diagrama nome=\"../Fora\" path=\"Bom.dvdgr\"/></diagramas>");
+    EscreverArquivo(pasta + "/E.dvequip", xml);
+    grupo = NovoGrupo();
+    t.dialogos.caixas.clear();
+    Projeto* p = grupo->CarregarProjeto(grupo->CarregarXMLProjeto(pasta + "/E.dvequip"), true);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->GetNumCodigos(), 2);
+    ASSERT_EQ(p->GetNumDiagramas(), 3);
+    const QString codigo = Recusa(textos::kCodigoNomeIgual, {"C", "C", "E"});
+    const QString barra = Recusa(textos::kNomeCaracteresInvalidos, {"Bomba 1/2"});
+    const QString fora2 = Recusa(textos::kNomeCaracteresInvalidos, {"../Fora"});
+    EXPECT_EQ(Caixas(), (QStringList{barra, fora2, codigo}));
+    EXPECT_TRUE(p->GetCodigo(0)->GetCarregado());
+    EXPECT_FALSE(p->GetCodigo(1)->GetCarregado());
+    EXPECT_EQ(p->GetCodigo(1)->GetErroCarga(), codigo);
+    EXPECT_EQ(p->GetDiagramaPorNome("Bomba 1/2")->GetErroCarga(), barra);
+
+    // Save-as: each text stays in a file of its own; the project file still names every document.
+    QDir().mkpath(pasta + "/copia");
+    p->GetCodigo(0)->SetModificado(true);
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pasta + "/copia"));
+    EXPECT_EQ(LerArquivo(pasta + "/copia/C.dvasm"), primeiro);
+    EXPECT_EQ(LerArquivo(pasta + "/outra/C.dvasm"), "; o segundo\n");
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/Fora.dvdgr"));
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/copia/Bomba 1"));
+    pugi::xml_document doc;
+    ASSERT_TRUE(CarregarXml(pasta + "/copia/E.dvequip", doc));
+    QStringList nomes;
+    for (const char* lista : {"diagramas", "codigos"})
+        for (pugi::xml_node n : doc.document_element().child("exe").child(lista).children())
+            nomes << QString::fromUtf8(n.attribute("nome").value()) + "=" +
+                         QString::fromUtf8(n.attribute("path").value());
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{R"(../Fora=..\Bom.dvdgr)", "Bom=Bom.dvdgr", R"(Bomba 1/2=..\Bom.dvdgr)",
+                                  R"(C=..\outra\C.dvasm)", "C=C.dvasm"}));
+}
+
+// A block project's file with two routines of one name: reported; each keeps its own text, and a
+// save writes both back.
+TEST_F(RegraNomes, ABlockProjectsRoutinesOfOneNameKeepTheirTexts) {
+    {
+        auto b = std::make_unique<ProjetoBloco>(grupo.get(), "PID", "d", QString::fromUtf8("1.0¿0"),
+                                                t.opcoes.get());
+        b->CriarDocumentosNovos();
+        b->GetCodigoPorNome("exec")->GetLinhas() = {"; primeiro"};
+        ASSERT_TRUE(b->Salvar(pasta));
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(CarregarXml(pasta + "/PID.dvbloco", doc));
+    pugi::xml_node codigos = doc.document_element().child("bloco").child("codigos");
+    pugi::xml_node segundo = codigos.append_child("codigo");
+    segundo.append_attribute("nome") = "exec";
+    segundo.append_attribute("src") = "; segundo\r\n";
+    ASSERT_TRUE(SalvarXml(doc, pasta + "/PID.dvbloco"));
+    t.dialogos.caixas.clear();
+    Projeto* p = grupo->CarregarProjeto(grupo->CarregarXMLProjeto(pasta + "/PID.dvbloco"), true);
+    ASSERT_TRUE(p);
+    const QString repetido = Recusa(textos::kCodigoNomeIgual, {"exec", "exec", "PID"});
+    // (The program's settings may add a box of their own as the project is made.)
+    EXPECT_EQ(Caixas().count(repetido), 1);
+    QStringList textos;
+    for (int i = 0; i < p->GetNumCodigos(); ++i)
+        textos << p->GetCodigo(i)->GetNome() + ":" + p->GetCodigo(i)->GetLinhas().join(u'|');
+    EXPECT_EQ(textos, (QStringList{"exec:; primeiro", "exec:; segundo", "init:"}));
+
+    QDir().mkpath(pasta + "/copia");
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pasta + "/copia"));
+    pugi::xml_document salvo;
+    ASSERT_TRUE(CarregarXml(pasta + "/copia/PID.dvbloco", salvo));
+    QStringList srcs;
+    for (pugi::xml_node n : salvo.document_element().child("bloco").child("codigos").children())
+        srcs << QString::fromUtf8(n.attribute("nome").value()) + ":" +
+                    QString::fromUtf8(n.attribute("src").value());
+    EXPECT_EQ(srcs, (QStringList{"exec:; primeiro\r\n", "exec:; segundo\r\n", "init:"}));
+}
+
+} // namespace
