@@ -38,6 +38,9 @@ std::map<QString, QByteArray> Arquivos(const QString& pasta) {
     QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
+        // The lock the program holds on its open group is no file of the group.
+        if (f.endsWith(QStringLiteral(".dvgrupo.lock")))
+            continue;
         QFile a(f);
         if (a.open(QIODevice::ReadOnly))
             r[QDir(pasta).relativeFilePath(f)] = a.readAll();

@@ -27,8 +27,9 @@ bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida) {
     if (lida.caminho.isEmpty())
         return true;
     const EstampaArquivo atual = EstampaArquivo::De(caminho);
-    // Another file than the one read, or the file gone: nobody's change is lost.
-    if (atual.caminho != lida.caminho || !atual.existe || atual == lida)
+    // Another file than the one read, the file gone or no file any more (the write then says
+    // why it failed): nobody's change is lost.
+    if (atual.caminho != lida.caminho || !atual.existe || atual == lida || !QFileInfo(caminho).isFile())
         return true;
     return MostrarDialogo(TipoDialogo::Confirmacao, TextoF(textos::kArquivoAlteradoNoDisco, {caminho})) ==
            mrSim;

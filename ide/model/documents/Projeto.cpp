@@ -148,13 +148,6 @@ bool Projeto::AddCodigo(std::unique_ptr<Codigo> codigo) {
     return true;
 }
 
-void Projeto::ManterCodigo(std::unique_ptr<Codigo> codigo) {
-    if (!codigo)
-        return;
-    codigos_.push_back(std::move(codigo));
-    OrdenarCodigos();
-}
-
 void Projeto::RemoverCodigo(Codigo* codigo) {
     if (!codigo)
         return;

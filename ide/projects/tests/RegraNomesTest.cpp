@@ -1,6 +1,7 @@
 // The one naming rule of the group's files: every door of the model (rename, import, open) over
 // names that are valid, invalid, taken in the same project and taken in another project; and what
 // a save does with a document whose name collides.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,11 @@ protected:
         for (const auto& c : t.dialogos.caixas)
             r << c.texto;
         return r;
+    }
+    // Whether a box showed that text, alone or after the save's own words.
+    bool Mostrou(const QString& texto) const {
+        return std::any_of(t.dialogos.caixas.begin(), t.dialogos.caixas.end(),
+                           [&](const auto& c) { return c.texto.contains(texto); });
     }
 
     DiagramasTeste t;
@@ -310,8 +316,15 @@ TEST_F(RegraNomes, ASaveNeverWritesOverAnotherProjectsDocument) {
     EXPECT_FALSE(grupo->Salvar(false));
     EXPECT_EQ(LerArquivo(pasta + "/Principal.dvdgr"), principal);
     EXPECT_EQ(LerArquivo(pasta + "/Rotina.dvasm"), rotina);
-    EXPECT_TRUE(Caixas().contains(Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Principal.dvdgr"})));
-    EXPECT_TRUE(Caixas().contains(Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Rotina.dvasm"})));
+    // The save stops at the first document it may not write, and names it.
+    EXPECT_TRUE(Mostrou(Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Principal.dvdgr"})))
+        << Caixas().join(u'|').toStdString();
+    novo->SetNome("Outro");
+    t.dialogos.caixas.clear();
+    EXPECT_FALSE(grupo->Salvar(false));
+    EXPECT_EQ(LerArquivo(pasta + "/Rotina.dvasm"), rotina);
+    EXPECT_TRUE(Mostrou(Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Rotina.dvasm"})))
+        << Caixas().join(u'|').toStdString();
 }
 
 // Files that break the rule, opened: each is reported naming both parties; the later document

@@ -221,6 +221,12 @@ void TFormDiagramaBase::AtualizarSomenteLeitura() {
 
 TFormDiagramaBase::~TFormDiagramaBase() {
     ativo_ = false;
+    // The zoom box loses the focus as the window goes: its answer must not reach a window half
+    // destroyed.
+    if (cboxZoom) {
+        cboxZoom->lineEdit()->disconnect(this);
+        cboxZoom->disconnect(this);
+    }
     SoltarDesenho();
 }
 

@@ -545,8 +545,9 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
             const QString texto = TextoPadrao(v, b->GetVarDefault(v->nome));
             if (texto.isEmpty())
                 continue;
-            p->drawText(CaixaValor(link->Limites(), texto, false, fonte), Qt::AlignRight | Qt::AlignVCenter,
-                        texto);
+            // Taller than a small link: written past its box rather than cut.
+            p->drawText(CaixaValor(link->Limites(), texto, false, fonte),
+                        Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, texto);
         }
         return;
     }

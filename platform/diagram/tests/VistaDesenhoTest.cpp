@@ -142,7 +142,10 @@ TEST_F(Vista, SceneFindsEachControlWhereTheDrawingHasIt) {
         }
         int itens = 0;
         for (QGraphicsItem* item : v.Cena()->items())
-            itens += item->type() == QGraphicsRectItem::Type ? 0 : 1;
+            itens +=
+                item->type() == QGraphicsRectItem::Type || (item->flags() & QGraphicsItem::ItemHasNoContents)
+                    ? 0
+                    : 1;
         EXPECT_EQ(itens, d.NumControles()) << caso;
         v.viewport()->repaint();
     };
