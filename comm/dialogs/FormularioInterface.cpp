@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -22,6 +23,9 @@ namespace kydialogos {
 FormularioInterface::FormularioInterface(QWidget* dono, const QString& titulo) : QDialog(dono) {
     setWindowTitle(titulo);
     setModal(true);
+    // Wide enough for its whole title beside the title bar's buttons: the fields alone would make
+    // the window narrower than its caption.
+    setMinimumWidth(std::max(320, QFontMetrics(QApplication::font()).horizontalAdvance(titulo) + 160));
     auto* layout = new QVBoxLayout(this);
     campos_ = new QFormLayout();
     layout->addLayout(campos_);

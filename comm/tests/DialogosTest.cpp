@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +102,9 @@ TEST(DialogoBacnet, ValoresPadraoFaixasEGravacao) {
     auto visto = Responder(
         [](QWidget* w) {
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Configuração da Interface BACnet/IP"));
+            // The whole title fits beside the title bar's buttons.
+            EXPECT_GE(w->width(),
+                      QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + 120);
             auto* timeout = Controle<QSpinBox>(w, "spinTimeout");
             auto* porta = Controle<QSpinBox>(w, "spinPorta");
             auto* retries = Controle<QSpinBox>(w, "spinRetries");
