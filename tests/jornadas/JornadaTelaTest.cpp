@@ -38,6 +38,14 @@
 
 namespace {
 
+// The diagram just made: the one with no file yet.
+QString NomeDoNovo(const Projeto& p) {
+    for (int i = 0; i < p.GetNumDiagramas(); ++i)
+        if (p.GetDiagrama(i)->GetArquivo().isEmpty())
+            return p.GetDiagrama(i)->GetNome();
+    return {};
+}
+
 using C = TMainForm;
 
 // What the screen shows of the widget now: its window's pixels as the display holds them, not a
@@ -277,7 +285,7 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
     ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
     Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
     ASSERT_NE(p, nullptr);
-    TFormDiagramaExe* editor = Abrir(p->GetDiagrama(p->GetNumDiagramas() - 1)->GetNome());
+    TFormDiagramaExe* editor = Abrir(NomeDoNovo(*p));
     ASSERT_NE(editor, nullptr);
     const QSize tam = editor->Vista()->viewport()->size();
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
@@ -451,7 +459,7 @@ TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
     ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
     Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
     ASSERT_NE(p, nullptr);
-    TFormDiagramaExe* editor = Abrir(p->GetDiagrama(p->GetNumDiagramas() - 1)->GetNome());
+    TFormDiagramaExe* editor = Abrir(NomeDoNovo(*p));
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->navegador->isVisible());
     const QSize tam = editor->Vista()->viewport()->size();

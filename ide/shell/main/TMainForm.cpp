@@ -1122,6 +1122,21 @@ void TMainForm::AbrirComponente(ComponenteProjeto* componente) {
 
 void TMainForm::RemoverForm(TFormMDIBase* janela) {
     formsAbertos.erase(std::remove(formsAbertos.begin(), formsAbertos.end(), janela), formsAbertos.end());
+    // A document's window deleted with its document (a removed diagram) leaves the area to pick the
+    // next one as it likes: behind tabs it fills the area again, once the window is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (MDI->viewMode() != QMdiArea::TabbedView)
+                return;
+            QMdiSubWindow* ativa = MDI->activeSubWindow();
+            for (QMdiSubWindow* s : MDI->subWindowList())
+                if (s->isVisible() && !s->isMaximized())
+                    s->showMaximized();
+            if (ativa)
+                MDI->setActiveSubWindow(ativa);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TMainForm::TemGrupoEProjeto() {
