@@ -192,6 +192,8 @@ bool GrupoProjetos::SetProjetoAtivo(Projeto* projeto) {
 }
 
 bool GrupoProjetos::RenomearProjeto(Projeto* projeto, const QString& nome) {
+    if (RecusarDuranteCompilacao())
+        return false;
     if (nome == projeto->GetNome())
         return true;
     if (!RecusaNomeProjeto(this, nome, projeto).isEmpty())
@@ -310,6 +312,8 @@ void GrupoProjetos::ImportarProjeto() {
 }
 
 Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
+    if (RecusarDuranteCompilacao())
+        return nullptr;
     const QString nome = QFileInfo(arquivo).completeBaseName();
     if (const QString recusa = RecusaNomeProjeto(this, nome, nullptr); !recusa.isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, recusa);
@@ -484,6 +488,8 @@ bool GrupoProjetos::RecusarDiagramaNovo(Projeto* projeto) const {
 }
 
 Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
+    if (RecusarDuranteCompilacao())
+        return nullptr;
     if (RecusarDiagramaNovo(projeto))
         return nullptr;
     const auto usado = [projeto](const QString& nome) {
@@ -510,6 +516,8 @@ Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
 }
 
 Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
+    if (RecusarDuranteCompilacao())
+        return nullptr;
     if (projeto->GetTipo() != Projeto::kProjetoExe) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoCodigosEmEquipamento));
         return nullptr;
@@ -537,6 +545,8 @@ Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
 }
 
 Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo, bool copia) {
+    if (RecusarDuranteCompilacao())
+        return nullptr;
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
         if (p->GetTipo() != Projeto::kProjetoExe)
@@ -568,6 +578,8 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
 }
 
 Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) {
+    if (RecusarDuranteCompilacao())
+        return nullptr;
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
         if (p->GetTipo() != Projeto::kProjetoExe)

@@ -192,6 +192,8 @@ void ProjetoExe::RemoverDiagrama(Diagrama* diagrama) {
 }
 
 Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
+    if (GetGrupo() && GetGrupo()->RecusarDuranteCompilacao())
+        return nullptr;
     if (!diagrama || diagrama->GetArquivo().isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSalvarAntesDeCopiar));
         return nullptr;

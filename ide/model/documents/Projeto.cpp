@@ -178,6 +178,9 @@ QString Projeto::ConflitoNomeDiagrama(const QString& nome, const Diagrama* exclu
 }
 
 bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
+    // A build reads the project's diagrams in their order, and by name.
+    if (grupo_ && grupo_->RecusarDuranteCompilacao())
+        return false;
     bool ok = false;
     if (nome != diagrama->GetNome() && ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
         // A file another document also names (a project that listed it twice) stays where it is:

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <iostream>
 
@@ -528,6 +529,32 @@ TEST_F(Grupo, NothingTheBuildThreadReadsIsRemovedWhileItRuns) {
     grupo.RemoverProjeto(p);
     EXPECT_EQ(dialogos.Contar(Texto(textos::kAguardeCompilacao)), 2);
     EXPECT_EQ(grupo.GetNumProjetos(), 1);
+    // Nor are the lists it reads added to, reordered or renamed: each door refuses and says why.
+    const QString importado = pasta + QStringLiteral("/Fora.dvdgr");
+    const struct {
+        const char* porta;
+        std::function<bool()> recusada;
+    } portas[] = {
+        {"new diagram", [&] { return grupo.NovoDiagrama(p) == nullptr; }},
+        {"new code", [&] { return grupo.NovoCodigo(p) == nullptr; }},
+        {"import diagram", [&] { return grupo.ImportarDiagrama(p, importado, false) == nullptr; }},
+        {"import code",
+         [&] { return grupo.ImportarCodigo(p, pasta + QStringLiteral("/Fora.dvasm")) == nullptr; }},
+        {"import project",
+         [&] { return grupo.ImportarProjeto(pasta + QStringLiteral("/E.dvequip")) == nullptr; }},
+        {"rename project", [&] { return !grupo.RenomearProjeto(p, QStringLiteral("Outro")); }},
+        {"rename diagram", [&] { return !p->RenomearDiagrama(p->GetDiagrama(0), QStringLiteral("Outro")); }},
+    };
+    for (const auto& porta : portas) {
+        SCOPED_TRACE(porta.porta);
+        dialogos.caixas.clear();
+        EXPECT_TRUE(porta.recusada());
+        EXPECT_EQ(dialogos.Contar(Texto(textos::kAguardeCompilacao)), 1);
+    }
+    EXPECT_EQ(p->GetNumDiagramas(), 1);
+    EXPECT_EQ(p->GetNumCodigos(), 0);
+    EXPECT_EQ(p->GetNome(), QStringLiteral("E"));
+    EXPECT_EQ(p->GetDiagrama(0)->GetNome(), QStringLiteral("D"));
     liberar.set_value();
     ASSERT_TRUE(CompilacaoThread::AguardarTodas(10000));
     EXPECT_FALSE(grupo.GetCompilando());
