@@ -6,6 +6,7 @@
 #include "Diagrama.h"
 #include "Equipamento.h"
 #include "Projeto.h"
+#include "ServicoDialogos.h"
 
 const BlocoLib* LeituraEscritaModulo::Definicao() const {
     const Diagrama* d = bloco_->GetDono();
@@ -41,7 +42,23 @@ bool LeituraEscritaModulo::GetValorParam(const QString& nome, QString& valor) {
     return bloco_->GetParamDefault(nome, valor);
 }
 
+namespace {
+
+// A package that writes what the block lacks would lose the user's value without a word.
+void SemDestino(const BlocoLib* lib, const char* tipo, const QString& nome, const QString& valor) {
+    MostrarDialogo(TipoDialogo::Erro,
+                   QString::fromUtf8("O bloco '%1' não tem %2 '%3': o valor '%4' não foi gravado.")
+                       .arg(lib ? lib->nome : QString(), QString::fromUtf8(tipo), nome, valor));
+}
+
+} // namespace
+
 void LeituraEscritaModulo::SetValorParam(const QString& nome, const QString& valor) {
+    const BlocoLib* lib = Definicao();
+    if (lib && !lib->params.GetParam(nome)) {
+        SemDestino(lib, "o parâmetro", nome, valor);
+        return;
+    }
     bloco_->SetParamDefault(nome, valor);
 }
 
@@ -50,6 +67,11 @@ bool LeituraEscritaModulo::GetValorConfig(const QString& nome, QString& valor) {
 }
 
 void LeituraEscritaModulo::SetValorConfig(const QString& nome, const QString& valor) {
+    const BlocoLib* lib = Definicao();
+    if (lib && !lib->configs.GetConfig(nome)) {
+        SemDestino(lib, "a configuração", nome, valor);
+        return;
+    }
     bloco_->SetConfigDefault(nome, valor);
 }
 

@@ -159,6 +159,18 @@ TEST_F(LeituraEscritaModuloTest, ValuesOfTheInstance) {
     EXPECT_FALSE(m.GetValorConfig("kp", valor));
     EXPECT_EQ(valor, kIntocado);
 
+    // A value for what the block lacks is reported, not dropped in silence.
+    ASSERT_TRUE(dialogos.caixas.empty());
+    m.SetValorParam("ausente", "7");
+    m.SetValorConfig("kp", "3");
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains(QStringLiteral("'ausente'")))
+        << dialogos.caixas[0].texto.toStdString();
+    EXPECT_TRUE(dialogos.caixas[1].texto.contains(QStringLiteral("'kp'")));
+    EXPECT_FALSE(m.GetValorParam("ausente", valor));
+    EXPECT_FALSE(m.GetValorConfig("kp", valor));
+    dialogos.caixas.clear();
+
     // Array sizes.
     int tamanho = -1;
     ASSERT_TRUE(m.GetTamanhoArray("hist", tamanho));
