@@ -428,7 +428,7 @@ TEST_F(Arvore, ProjectsThatCouldNotBeOpenedStayInTheTreeMarked) {
         SCOPED_TRACE(c.texto.toStdString());
         const QModelIndex no = No({0, c.linha});
         EXPECT_EQ(no.data().toString(), c.texto);
-        EXPECT_EQ(no.data(Qt::ToolTipRole).toString(), c.motivo);
+        EXPECT_EQ(no.data(Qt::ToolTipRole).toString().toStdString(), c.motivo.toStdString());
         EXPECT_TRUE(caixas.contains(c.motivo)); // what the user was told at open
         EXPECT_EQ(no.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         EXPECT_EQ(no.data(ModeloProjetos::kPapelFigura).toInt(), 4);
