@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <QDir>
@@ -54,6 +55,39 @@ std::unique_ptr<pugi::xml_document> NovoXml() {
 QString Atributo(const pugi::xml_node& n, const char* nome) {
     return QString::fromUtf8(n.attribute(nome).value());
 }
+
+// Passes every box on to the service in place and keeps the error texts, so a project that is
+// refused keeps the reason the user was told.
+class EscutaErros : public ServicoDialogos {
+public:
+    EscutaErros() : servico_(Dialogos()) { anterior_ = DefinirServicoDialogos(this); }
+    ~EscutaErros() override { DefinirServicoDialogos(anterior_); }
+    EscutaErros(const EscutaErros&) = delete;
+    EscutaErros& operator=(const EscutaErros&) = delete;
+
+    int Mostrar(TipoDialogo tipo, const QString& texto) override {
+        if (tipo == TipoDialogo::Erro)
+            erros << texto;
+        return servico_.Mostrar(tipo, texto);
+    }
+    QString AbrirArquivo(QWidget* d, const QString& t, const QString& p, const QString& f) override {
+        return servico_.AbrirArquivo(d, t, p, f);
+    }
+    QString SalvarArquivo(QWidget* d, const QString& t, const QString& p, const QString& f) override {
+        return servico_.SalvarArquivo(d, t, p, f);
+    }
+    QString EscolherPasta(QWidget* d, const QString& t) override { return servico_.EscolherPasta(d, t); }
+    std::optional<int> EscolherCor(QWidget* d, int i) override { return servico_.EscolherCor(d, i); }
+    std::optional<QFont> EscolherFonte(QWidget* d, const QFont& i) override {
+        return servico_.EscolherFonte(d, i);
+    }
+
+    QStringList erros;
+
+private:
+    ServicoDialogos& servico_;
+    ServicoDialogos* anterior_ = nullptr;
+};
 
 } // namespace
 
@@ -124,16 +158,14 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
             lidos.insert(chave);
             // A project that cannot be opened stays in the group, as a damaged diagram stays in its
             // project: no save drops it.
-            const ProjetoNaoAberto naoAberto{QDir::cleanPath(info.absoluteFilePath()),
-                                             grupo->GetNumProjetos()};
+            ProjetoNaoAberto naoAberto{QDir::cleanPath(info.absoluteFilePath()), grupo->GetNumProjetos(), {}};
+            EscutaErros escuta;
             DocumentoProjeto d = grupo->CarregarXMLProjeto(caminho);
-            if (!d.xml) {
+            const bool ativar = d.xml && QFileInfo(d.arquivo).completeBaseName() == ativo;
+            if (!d.xml || !grupo->CarregarProjeto(std::move(d), ativar)) {
+                naoAberto.motivo = escuta.erros.join(u'\n');
                 grupo->naoAbertos_.push_back(naoAberto);
-                continue;
             }
-            const bool ativar = QFileInfo(d.arquivo).completeBaseName() == ativo;
-            if (!grupo->CarregarProjeto(std::move(d), ativar))
-                grupo->naoAbertos_.push_back(naoAberto);
         }
     } else {
         grupo->SetModificado(true);

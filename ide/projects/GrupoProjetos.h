@@ -105,6 +105,7 @@ public:
     struct ProjetoNaoAberto {
         QString arquivo; // absolute
         int posicao;     // the number of opened projects before it
+        QString motivo;  // what the user was told when it was refused
     };
     const std::vector<ProjetoNaoAberto>& GetProjetosNaoAbertos() const { return naoAbertos_; }
 

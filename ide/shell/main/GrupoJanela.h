@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,13 @@ public:
 
     int GetNumProjetos() const override = 0;
     Projeto* GetProjeto(int i) const override = 0;
+    // A project file the group names that could not be opened: it stays listed, with the reason
+    // the user was told.
+    struct ProjetoNaoAberto {
+        QString arquivo;
+        QString motivo;
+    };
+    virtual QList<ProjetoNaoAberto> GetProjetosNaoAbertos() const { return {}; }
     virtual Projeto* GetProjetoAtivo() const = 0;
     // False when it already is the active one or the group refuses (a project in debug mode).
     virtual bool SetProjetoAtivo(Projeto* projeto) = 0;

@@ -63,6 +63,13 @@ int GrupoProjetosJanela::GetNumProjetos() const {
     return grupo_->GetNumProjetos();
 }
 
+QList<GrupoJanela::ProjetoNaoAberto> GrupoProjetosJanela::GetProjetosNaoAbertos() const {
+    QList<ProjetoNaoAberto> lista;
+    for (const GrupoProjetos::ProjetoNaoAberto& n : grupo_->GetProjetosNaoAbertos())
+        lista.append({n.arquivo, n.motivo});
+    return lista;
+}
+
 Projeto* GrupoProjetosJanela::GetProjeto(int i) const {
     return grupo_->GetProjeto(i);
 }

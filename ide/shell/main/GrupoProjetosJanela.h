@@ -29,6 +29,7 @@ public:
     void SetModificado(bool modificado) override;
     int GetNumProjetos() const override;
     Projeto* GetProjeto(int i) const override;
+    QList<ProjetoNaoAberto> GetProjetosNaoAbertos() const override;
     Projeto* GetProjetoAtivo() const override;
     bool SetProjetoAtivo(Projeto* projeto) override;
     void AddProjeto(Projeto* projeto) override;

@@ -60,6 +60,7 @@ public:
     QString equipamento = QStringLiteral("Vesna");
     std::vector<std::pair<Projeto*, int>> linhasMostradas;
     ListaMensagens mensagens;
+    QList<ProjetoNaoAberto> naoAbertos;
 
     ListaMensagens* GetMensagens() const override { return const_cast<ListaMensagens*>(&mensagens); }
     QString GetPasta() const override { return arquivo.section(u'/', 0, -2); }
@@ -70,6 +71,7 @@ public:
     void SetModificado(bool m) override { modificado = m; }
     int GetNumProjetos() const override { return static_cast<int>(projetos.size()); }
     Projeto* GetProjeto(int i) const override { return projetos[static_cast<std::size_t>(i)].get(); }
+    QList<ProjetoNaoAberto> GetProjetosNaoAbertos() const override { return naoAbertos; }
     Projeto* GetProjetoAtivo() const override { return ativo; }
     bool SetProjetoAtivo(Projeto* p) override {
         if (p == ativo)

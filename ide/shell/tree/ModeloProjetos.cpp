@@ -1,6 +1,8 @@
 #include "ModeloProjetos.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QMimeData>
 
@@ -31,7 +33,7 @@ TipoNo ModeloProjetos::GetTipoNo(const QModelIndex& no) const {
     if (nivel == 0)
         return tnGrupo;
     if (nivel == 1)
-        return tnProjeto;
+        return no.row() < grupo_->GetNumProjetos() ? tnProjeto : tnProjetoNaoAberto;
     const Projeto* p = GetProjetoDoNo(no);
     if (!p)
         return tnNenhum;
@@ -83,6 +85,18 @@ int ModeloProjetos::IndiceProjeto(const Projeto* projeto) const {
     return -1;
 }
 
+int ModeloProjetos::GetNumNosProjeto() const {
+    return grupo_ ? grupo_->GetNumProjetos() + static_cast<int>(grupo_->GetProjetosNaoAbertos().size()) : 0;
+}
+
+GrupoJanela::ProjetoNaoAberto ModeloProjetos::NaoAberto(const QModelIndex& no) const {
+    if (GetTipoNo(no) != tnProjetoNaoAberto)
+        return {};
+    const QList<GrupoJanela::ProjetoNaoAberto> lista = grupo_->GetProjetosNaoAbertos();
+    const int i = no.row() - grupo_->GetNumProjetos();
+    return i < lista.size() ? lista[i] : GrupoJanela::ProjetoNaoAberto{};
+}
+
 QModelIndex ModeloProjetos::NoProjeto(const Projeto* projeto) const {
     const int i = IndiceProjeto(projeto);
     return i < 0 ? QModelIndex() : index(i, 0, NoGrupo());
@@ -98,6 +112,8 @@ QString ModeloProjetos::Texto(const QModelIndex& no, bool edicao) const {
             return p->GetNome();
         return p->GetNome() + QStringLiteral(" (") + grupo_->GetNomeEquipamento(p) + u')';
     }
+    case tnProjetoNaoAberto:
+        return QFileInfo(NaoAberto(no).arquivo).completeBaseName();
     case tnPastaCodigos:
         return QString::fromUtf8("Códigos");
     case tnCodigo:
@@ -137,6 +153,8 @@ int ModeloProjetos::Figura(const QModelIndex& no) const {
         if (p->GetTipo() == Projeto::kProjetoExe)
             return p->GetModificado() ? 8 : 5;
         return p->GetModificado() ? 7 : 4;
+    case tnProjetoNaoAberto:
+        return NaoAberto(no).arquivo.endsWith(QStringLiteral(".dvequip"), Qt::CaseInsensitive) ? 5 : 4;
     case tnPastaCodigos:
         return 13;
     case tnCodigo:
@@ -170,7 +188,13 @@ QVariant ModeloProjetos::data(const QModelIndex& no, int papel) const {
         return Figura(no);
     case Qt::ForegroundRole:
     case Qt::ToolTipRole: {
-        // A document that could not be loaded stays in the tree, marked, with the reason.
+        // A document or project that could not be loaded stays in the tree, marked, with the reason.
+        if (GetTipoNo(no) == tnProjetoNaoAberto) {
+            const GrupoJanela::ProjetoNaoAberto n = NaoAberto(no);
+            if (papel == Qt::ToolTipRole)
+                return n.motivo.isEmpty() ? QDir::toNativeSeparators(n.arquivo) : n.motivo;
+            return QColor(Qt::red);
+        }
         const Projeto* p = GetProjetoDoNo(no);
         const ComponenteProjeto* c = nullptr;
         if (p && GetTipoNo(no) == tnDiagrama && no.row() < p->GetNumDiagramas())

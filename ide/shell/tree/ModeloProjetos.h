@@ -2,7 +2,8 @@
 
 #include <QStandardItemModel>
 
-class GrupoJanela;
+#include "GrupoJanela.h"
+
 class Projeto;
 
 // Kinds of the project tree's nodes, from their level, index and project kind.
@@ -19,6 +20,7 @@ enum TipoNo : int {
     tnConfiguracao = 9,
     tnAjuda = 10,
     tnNenhum = 11,
+    tnProjetoNaoAberto = 12,
 };
 
 // The project tree's items over the group: the items hold only the shape of the tree; text,
@@ -37,6 +39,8 @@ public:
     QModelIndex NoProjeto(const Projeto* projeto) const;
     // The project's position in the group; -1 when it is not there.
     int IndiceProjeto(const Projeto* projeto) const;
+    // The group's nodes: its projects, then the project files it names that could not be opened.
+    int GetNumNosProjeto() const;
 
     QVariant data(const QModelIndex& no, int papel) const override;
     bool setData(const QModelIndex& no, const QVariant& valor, int papel) override;
@@ -59,5 +63,7 @@ private:
     static int Nivel(const QModelIndex& no);
     QString Texto(const QModelIndex& no, bool edicao) const;
     int Figura(const QModelIndex& no) const;
+    // What a node that is no project of the group stands for; empty when it is none.
+    GrupoJanela::ProjetoNaoAberto NaoAberto(const QModelIndex& no) const;
     GrupoJanela* grupo_ = nullptr;
 };

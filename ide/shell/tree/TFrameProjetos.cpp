@@ -302,6 +302,10 @@ void TFrameProjetos::SetGrupo(GrupoJanela* grupo) {
     modelo_->appendRow(new QStandardItem);
     for (int i = 0; i < grupo->GetNumProjetos(); ++i)
         AddProjeto(grupo->GetProjeto(i));
+    // After the projects, so a project's node still stands at its index in the group.
+    QStandardItem* grupoNo = modelo_->itemFromIndex(modelo_->NoGrupo());
+    for (int i = 0; i < grupo->GetProjetosNaoAbertos().size(); ++i)
+        grupoNo->appendRow(new QStandardItem);
     vtProjetos->expand(modelo_->NoGrupo());
 }
 
@@ -395,7 +399,7 @@ bool TFrameProjetos::FormaConfere() const {
     if (!g)
         return modelo_->rowCount() == 0;
     const QModelIndex grupoNo = modelo_->NoGrupo();
-    if (!grupoNo.isValid() || modelo_->rowCount(grupoNo) != g->GetNumProjetos())
+    if (!grupoNo.isValid() || modelo_->rowCount(grupoNo) != modelo_->GetNumNosProjeto())
         return false;
     for (int i = 0; i < g->GetNumProjetos(); ++i) {
         const QModelIndex no = modelo_->index(i, 0, grupoNo);

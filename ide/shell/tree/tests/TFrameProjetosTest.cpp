@@ -2,6 +2,7 @@
 #include <new>
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Ajudantes.h"
 #include "ApoioShell.h"
+#include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "DialogosRoteiro.h"
+#include "GrupoAmostra.h"
+#include "GrupoProjetos.h"
+#include "GrupoProjetosJanela.h"
 #include "ModuloProjeto.h"
 #include "ProjetoBloco.h"
 #include "TFormEditDescricao.h"
@@ -360,6 +366,94 @@ TEST_F(Arvore, RemovingAProjectAsksFirst) {
     EXPECT_EQ(g->GetNumProjetos(), 1);
     EXPECT_EQ(M().rowCount(No({0})), 1);
     EXPECT_EQ(dialogos.Contar("Tem certeza que deseja remover 'PID' do projeto?"), 2);
+}
+
+// Project files the group names that could not be opened (missing, broken, or clashing with a
+// loaded project's name) stay in the tree after the loaded ones, marked, with the reason; the
+// loaded projects keep their nodes, and a save keeps every file in the group file.
+TEST_F(Arvore, ProjectsThatCouldNotBeOpenedStayInTheTreeMarked) {
+    QTemporaryDir pasta;
+    const QString p = pasta.path();
+    ASSERT_FALSE(EscreverGrupoAmostra(p).isEmpty());
+    {
+        GrupoProjetos outro(QStringLiteral("Outro"), false);
+        ProjetoBloco rampa(&outro, QStringLiteral("Rampa"), QStringLiteral("Rampa"), QStringLiteral("1.0"));
+        rampa.CriarDocumentosNovos();
+        ASSERT_TRUE(rampa.Salvar(p));
+    }
+    EscreverArquivo(p + "/ruim.dvbloco", "<projeto");
+    QDir().mkpath(p + "/sub");
+    ASSERT_TRUE(QFile::copy(p + "/PID.dvbloco", p + "/sub/PID.dvbloco"));
+    EscreverArquivo(p + "/Usina.dvgrupo",
+                    "<grupo ativo=\"PID\"><projeto path=\"falta.dvbloco\"/><projeto path=\"PID.dvbloco\"/>"
+                    "<projeto path=\"ruim.dvbloco\"/><projeto path=\"Rampa.dvbloco\"/>"
+                    "<projeto path=\"sub/PID.dvbloco\"/></grupo>");
+    auto real = GrupoProjetosJanela::Abrir(p + "/Usina.dvgrupo");
+    ASSERT_TRUE(real);
+    GrupoJanela* grupo = real.get();
+    ASSERT_EQ(grupo->GetNumProjetos(), 2);
+    w.SetGrupo(std::move(real));
+
+    ASSERT_EQ(M().rowCount(No({0})), 5);
+    // The loaded projects keep the rows of their indexes in the group.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(M().GetProjetoDoNo(No({0, i})), grupo->GetProjeto(i));
+        EXPECT_EQ(M().NoProjeto(grupo->GetProjeto(i)), No({0, i}));
+        EXPECT_EQ(M().GetTipoNo(No({0, i})), tnProjeto);
+        EXPECT_FALSE(No({0, i}).data(Qt::ForegroundRole).isValid());
+    }
+    EXPECT_EQ(No({0, 0}).data().toString(), "PID");
+    EXPECT_EQ(No({0, 1}).data().toString(), "Rampa");
+    EXPECT_EQ(M().rowCount(No({0, 0, 1})), 2);
+
+    struct Caso {
+        int linha;
+        QString texto;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {2, "falta", TextoF(textos::kArquivoNaoPodeSerEncontrado, {p + "/falta.dvbloco"})},
+        {3, "ruim",
+         Texto(textos::kArquivoInvalidoProjeto) + "\r\n" + QDir::toNativeSeparators(p + "/ruim.dvbloco") +
+             "\r\n" + MotivoXmlInvalido(p + "/ruim.dvbloco")},
+        {4, "PID",
+         TextoF(textos::kProjetoNomeRepetidoGrupo, {QDir::toNativeSeparators(p + "/sub/PID.dvbloco"),
+                                                    QDir::toNativeSeparators(p + "/PID.dvbloco")})},
+    };
+    QStringList caixas;
+    for (const auto& c : dialogos.caixas)
+        caixas << c.texto;
+    const QString ativo = grupo->GetProjetoAtivo()->GetNome();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        const QModelIndex no = No({0, c.linha});
+        EXPECT_EQ(no.data().toString(), c.texto);
+        EXPECT_EQ(no.data(Qt::ToolTipRole).toString().toStdString(), c.motivo.toStdString());
+        EXPECT_TRUE(caixas.contains(c.motivo)); // what the user was told at open
+        EXPECT_EQ(no.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        EXPECT_EQ(no.data(ModeloProjetos::kPapelFigura).toInt(), 4);
+        EXPECT_EQ(M().rowCount(no), 0);
+        EXPECT_EQ(M().GetProjetoDoNo(no), nullptr);
+        // No command: no menu, no rename, no drag; a double click leaves the active project.
+        EXPECT_EQ(w.fProjetos->MenuDoNo(no), nullptr);
+        EXPECT_FALSE(M().flags(no) & (Qt::ItemIsEditable | Qt::ItemIsDragEnabled));
+        w.fProjetos->DuploClique(no);
+        EXPECT_EQ(grupo->GetProjetoAtivo()->GetNome(), ativo);
+    }
+
+    // A plain save keeps every file the group names, in its place.
+    w.Botao(TMainForm::cmSalvar)->trigger();
+    EXPECT_EQ(LerArquivo(p + "/Usina.dvgrupo").toStdString(), "<?xml version=\"1.0\"?>\n"
+                                                              "<grupo ativo=\"PID\">\n"
+                                                              "  <projeto path=\"falta.dvbloco\" />\n"
+                                                              "  <projeto path=\"PID.dvbloco\" />\n"
+                                                              "  <projeto path=\"ruim.dvbloco\" />\n"
+                                                              "  <projeto path=\"Rampa.dvbloco\" />\n"
+                                                              "  <projeto path=\"sub\\PID.dvbloco\" />\n"
+                                                              "</grupo>\n");
+    EXPECT_EQ(M().rowCount(No({0})), 5);
+    EXPECT_EQ(M().GetProjetoDoNo(No({0, 1})), grupo->GetProjeto(1));
+    w.SetGrupo(nullptr); // lets go of the group's lock before its folder goes
 }
 
 // A real block project beside the fixture's, with one module reference.
