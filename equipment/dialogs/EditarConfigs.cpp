@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +26,7 @@
 
 #include "BlocoConfig.h"
 #include "Comportamentos.h"
+#include "EditReal.h"
 #include "ServicoMensagens.h"
 
 namespace equip::dialogo {
@@ -214,8 +214,9 @@ private:
             break;
         }
         case Tipo::Real: {
-            auto* s = new QDoubleSpinBox;
-            s->setDecimals(c.decimais);
+            // "2,5" and "2.5" are the same number whatever the machine's locale.
+            auto* s = new widgets::EditReal;
+            s->SetCasas(c.decimais);
             const bool semLimites = c.minimo == 0 && c.maximo == 0;
             s->setRange(semLimites ? -1e9 : c.minimo, semLimites ? 1e9 : c.maximo);
             s->setSingleStep(c.passo);
@@ -321,7 +322,7 @@ private:
                         registro_.Bruto(g.campo, g.elem), std::numeric_limits<int>::max())));
                     break;
                 case Tipo::Real:
-                    static_cast<QDoubleSpinBox*>(g.w)->setValue(
+                    static_cast<widgets::EditReal*>(g.w)->setValue(
                         std::bit_cast<float>(registro_.Bruto(g.campo, g.elem)));
                     break;
                 case Tipo::Texto:
@@ -363,7 +364,7 @@ private:
         case Tipo::Inteiro:
             return static_cast<QSpinBox*>(g.w)->value();
         case Tipo::Real:
-            return static_cast<QDoubleSpinBox*>(g.w)->value();
+            return static_cast<widgets::EditReal*>(g.w)->value();
         case Tipo::Texto:
         case Tipo::SenhaDisplay:
             return static_cast<QLineEdit*>(g.w)->text();

@@ -1245,3 +1245,42 @@ TEST(Dialogos, EachModelLeavesAPictureOfItsDialog) {
         EXPECT_GT(std::filesystem::file_size(arquivo), 1000u) << nome;
     }
 }
+
+// A real number typed with "," or "." is the same number on every machine: a comma machine must
+// not take "2.5" for 25, nor a point machine "2,5".
+TEST(Dialogos, ARealFieldReadsCommaAndPointAlikeInEveryLocale) {
+    const struct {
+        const char* modelo;
+        int versao;
+        const char* campo;
+    } campos[] = {{"Lurin", 1, "editNTCOffset1"}, {"DorvaETH", 1, "editDeadband1"}};
+    const QLocale locais[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                              QLocale(QLocale::Portuguese, QLocale::Brazil),
+                              QLocale(QLocale::German, QLocale::Germany)};
+    for (const auto& c : campos) {
+        Pacote p(c.modelo);
+        for (const QLocale& local : locais)
+            for (const char* digitado : {"2.5", "2,5"}) {
+                SCOPED_TRACE(std::string(c.modelo) + " " + c.campo + " " + local.name().toStdString() + " '" +
+                             digitado + "'");
+                QLocale::setDefault(local);
+                Bytes b = p.Padrao(c.versao);
+                const Edicao e = Editar(p, c.versao, b, [&](QDialog& d) {
+                    auto* s = Achar<QDoubleSpinBox>(d, QString::fromLatin1(c.campo));
+                    s->setFocus();
+                    s->selectAll();
+                    QTest::keyClicks(s, QString::fromLatin1(digitado));
+                    QTest::keyClick(s, Qt::Key_Tab);
+                    Salvar(d);
+                });
+                EXPECT_TRUE(e.resultado);
+                double lido = 0;
+                Editar(p, c.versao, b, [&](QDialog& d) {
+                    lido = Achar<QDoubleSpinBox>(d, QString::fromLatin1(c.campo))->value();
+                    Cancelar(d);
+                });
+                EXPECT_EQ(lido, 2.5);
+            }
+    }
+    QLocale::setDefault(QLocale::c());
+}

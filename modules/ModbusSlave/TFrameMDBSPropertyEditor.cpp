@@ -151,14 +151,22 @@ TFrameMDBSPropertyEditor::Biblioteca TFrameMDBSPropertyEditor::LerBiblioteca() c
     return b;
 }
 
+namespace {
+
+// Both room displays: their registers take the limits the display keeps and have no initial
+// value of their own (the touch display has no "VAL" to write one into).
+bool Display(const QString& tipo) {
+    return tipo == QLatin1String("zeb") || tipo == QLatin1String("zebtouch");
+}
+
+} // namespace
+
 bool TFrameMDBSPropertyEditor::LimitesVisiveis(const Biblioteca& b) const {
-    return b.escrita == QLatin1String("y") && b.tipo != QLatin1String("schedule") &&
-           b.tipo != QLatin1String("bit") && b.tipo != QLatin1String("zeb");
+    return ValorInicialVisivel(b) && b.tipo != QLatin1String("bit");
 }
 
 bool TFrameMDBSPropertyEditor::ValorInicialVisivel(const Biblioteca& b) const {
-    return b.escrita == QLatin1String("y") && b.tipo != QLatin1String("schedule") &&
-           b.tipo != QLatin1String("zeb");
+    return b.escrita == QLatin1String("y") && b.tipo != QLatin1String("schedule") && !Display(b.tipo);
 }
 
 QString TFrameMDBSPropertyEditor::Hora(const QLineEdit* edit) {

@@ -80,11 +80,7 @@ const std::map<QString, std::map<QString, QString>>& Fixos() {
 // Faults the shipped data shows in packages this table does not mend, each row held to exactly
 // what it shows today: a mend shows here as a difference, and its row goes.
 const std::map<QString, QString>& FalhasConhecidas() {
-    static const std::map<QString, QString> f = {
-        // The touch display's register page shows the initial value and limits of an ordinary
-        // register and writes the configuration "VAL", which the touch display does not have.
-        {"Displays/DisplayToque [mdbs]", "writes what the block lacks: config VAL"},
-    };
+    static const std::map<QString, QString> f = {};
     return f;
 }
 

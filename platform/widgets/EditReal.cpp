@@ -1,13 +1,14 @@
-#include "CampoReal.h"
+#include "EditReal.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
-#include "NumerosModulo.h"
+#include "TextoReal.h"
 
-namespace kit {
+namespace widgets {
 
 namespace {
 
@@ -15,9 +16,22 @@ namespace {
 constexpr int kCasasInternas = 9;
 constexpr double kLimite = 1e12;
 
+bool Ler(const QString& texto, double& valor) {
+    return LerReal({reinterpret_cast<const char16_t*>(texto.utf16()), static_cast<std::size_t>(texto.size())},
+                   valor);
+}
+
+// The shortest fixed text that reads back as the same value, "," as separator, ",0" on a whole one.
+QString Escrever(double valor) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor == 0 ? 0.0 : valor, std::chars_format::fixed);
+    QString t = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
+    return t.contains(u'.') ? t.replace(u'.', u',') : t + QStringLiteral(",0");
+}
+
 } // namespace
 
-CampoReal::CampoReal(QWidget* pai)
+EditReal::EditReal(QWidget* pai)
     : QDoubleSpinBox(pai), minimoDigitado_(-std::numeric_limits<double>::infinity()) {
     setDecimals(kCasasInternas);
     setRange(-kLimite, kLimite);
@@ -26,41 +40,41 @@ CampoReal::CampoReal(QWidget* pai)
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { Sair(); });
 }
 
-void CampoReal::SetMinimoDigitado(double minimo) {
+void EditReal::SetMinimoDigitado(double minimo) {
     minimoDigitado_ = minimo;
 }
 
-double CampoReal::Digitado() const {
+double EditReal::Digitado() const {
     const double v = value();
     if (!Alterado())
         return v;
     return v < minimoDigitado_ ? minimoDigitado_ : v;
 }
 
-void CampoReal::Sair() {
+void EditReal::Sair() {
     const double v = Digitado();
     if (v != value())
         setValue(v);
 }
 
-void CampoReal::SetCasas(int casas) {
+void EditReal::SetCasas(int casas) {
     casas_ = casas;
     lineEdit()->setText(textFromValue(value()));
 }
 
-bool CampoReal::Alterado() const {
+bool EditReal::Alterado() const {
     return !temLido_ || value() != valorLido_;
 }
 
-QString CampoReal::TextoArmazenado() const {
+QString EditReal::TextoArmazenado() const {
     if (!Alterado())
         return lido_;
-    return kit::RealParaTexto(Digitado());
+    return Escrever(Digitado());
 }
 
-bool CampoReal::SetTextoArmazenado(const QString& texto) {
+bool EditReal::SetTextoArmazenado(const QString& texto) {
     double v;
-    if (!kit::TextoParaReal(texto.trimmed(), v))
+    if (!Ler(texto.trimmed(), v))
         return false;
     setValue(v);
     lido_ = texto;
@@ -69,21 +83,21 @@ bool CampoReal::SetTextoArmazenado(const QString& texto) {
     return true;
 }
 
-QString CampoReal::textFromValue(double valor) const {
+QString EditReal::textFromValue(double valor) const {
     return QString::number(valor, 'f', casas_).replace(u'.', u',');
 }
 
-double CampoReal::valueFromText(const QString& texto) const {
+double EditReal::valueFromText(const QString& texto) const {
     // The text as shown for the value held: the value, not its rounded picture.
     if (texto == textFromValue(value()))
         return value();
     double v = 0;
-    return kit::TextoParaReal(texto.trimmed(), v) ? v : value();
+    return Ler(texto.trimmed(), v) ? v : value();
 }
 
-QValidator::State CampoReal::validate(QString& texto, int&) const {
+QValidator::State EditReal::validate(QString& texto, int&) const {
     double v;
-    if (kit::TextoParaReal(texto.trimmed(), v))
+    if (Ler(texto.trimmed(), v))
         return v < minimum() || v > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
     for (QChar c : texto)
         if (!c.isDigit() && c != u',' && c != u'.' && c != u'-' && c != u'+' && c != u' ')
@@ -91,10 +105,10 @@ QValidator::State CampoReal::validate(QString& texto, int&) const {
     return QValidator::Intermediate;
 }
 
-void CampoReal::fixup(QString& texto) const {
+void EditReal::fixup(QString& texto) const {
     double v;
-    if (kit::TextoParaReal(texto.trimmed(), v))
+    if (Ler(texto.trimmed(), v))
         texto = textFromValue(std::clamp(v, minimum(), maximum()));
 }
 
-} // namespace kit
+} // namespace widgets
