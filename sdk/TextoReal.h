@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -77,4 +78,17 @@ inline bool LerFloat(std::u16string_view texto, float& valor) noexcept {
         return false;
     valor = static_cast<float>(d);
     return true;
+}
+
+// The one writing of a stored real: the shortest fixed text that reads back as the same value,
+// "," as the separator and ",0" on a whole one; -0 is written 0. Finite values only.
+inline std::string EscreverReal(double valor) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor == 0 ? 0.0 : valor, std::chars_format::fixed);
+    std::string t(buf, r.ptr);
+    const std::size_t ponto = t.find('.');
+    if (ponto == std::string::npos)
+        return t + ",0";
+    t[ponto] = ',';
+    return t;
 }

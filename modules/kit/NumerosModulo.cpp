@@ -50,12 +50,7 @@ QString RealParaTexto(double valor) {
     if (!std::isfinite(valor))
         return QLocale::c().toString(valor);
     // The shortest fixed text that reads back as the same value: no exponent, nothing rounded.
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, valor == 0 ? 0.0 : valor, std::chars_format::fixed);
-    QString t = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
-    if (!t.contains(u'.'))
-        return t + QStringLiteral(",0");
-    return t.replace(u'.', u',');
+    return QString::fromStdString(EscreverReal(valor));
 }
 
 QString TextoFloatGeral(double valor) {

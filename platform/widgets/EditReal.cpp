@@ -21,12 +21,8 @@ bool Ler(const QString& texto, double& valor) {
                    valor);
 }
 
-// The shortest fixed text that reads back as the same value, "," as separator, ",0" on a whole one.
 QString Escrever(double valor) {
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, valor == 0 ? 0.0 : valor, std::chars_format::fixed);
-    QString t = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
-    return t.contains(u'.') ? t.replace(u'.', u',') : t + QStringLiteral(",0");
+    return QString::fromStdString(EscreverReal(valor));
 }
 
 } // namespace
