@@ -346,8 +346,14 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     EXPECT_EQ(l->EscreverFloat(end("temperatura"), 1.5f), 0);
     EXPECT_EQ(c->controlador.DMEM(end("contador"), 4), Bytes({0xCA, 0xFE, 0xBA, 0xBE}));
     EXPECT_EQ(c->controlador.DMEM(end("temperatura"), 4), Bytes({0x3F, 0xC0, 0x00, 0x00}));
+    // The list's answer of a cycle may reach this thread after that cycle's end was counted: the
+    // written values are waited for, within a few cycles.
     const int agora = ciclos;
-    ASSERT_TRUE(EsperarAte([&] { return ciclos >= agora + 2; }));
+    EXPECT_TRUE(EsperarAte([&] {
+        return static_cast<std::uint32_t>(vContador.GetInteiro()) == 0xCAFEBABEu &&
+               vTemperatura.GetReal() == 1.5f;
+    }));
+    EXPECT_GE(ciclos, agora + 1);
     EXPECT_EQ(static_cast<std::uint32_t>(vContador.GetInteiro()), 0xCAFEBABEu);
     EXPECT_EQ(vTemperatura.GetReal(), 1.5f);
 
