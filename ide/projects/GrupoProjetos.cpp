@@ -56,39 +56,6 @@ QString Atributo(const pugi::xml_node& n, const char* nome) {
     return QString::fromUtf8(n.attribute(nome).value());
 }
 
-// Passes every box on to the service in place and keeps the error texts, so a project that is
-// refused keeps the reason the user was told.
-class EscutaErros : public ServicoDialogos {
-public:
-    EscutaErros() : servico_(Dialogos()) { anterior_ = DefinirServicoDialogos(this); }
-    ~EscutaErros() override { DefinirServicoDialogos(anterior_); }
-    EscutaErros(const EscutaErros&) = delete;
-    EscutaErros& operator=(const EscutaErros&) = delete;
-
-    int Mostrar(TipoDialogo tipo, const QString& texto) override {
-        if (tipo == TipoDialogo::Erro)
-            erros << texto;
-        return servico_.Mostrar(tipo, texto);
-    }
-    QString AbrirArquivo(QWidget* d, const QString& t, const QString& p, const QString& f) override {
-        return servico_.AbrirArquivo(d, t, p, f);
-    }
-    QString SalvarArquivo(QWidget* d, const QString& t, const QString& p, const QString& f) override {
-        return servico_.SalvarArquivo(d, t, p, f);
-    }
-    QString EscolherPasta(QWidget* d, const QString& t) override { return servico_.EscolherPasta(d, t); }
-    std::optional<int> EscolherCor(QWidget* d, int i) override { return servico_.EscolherCor(d, i); }
-    std::optional<QFont> EscolherFonte(QWidget* d, const QFont& i) override {
-        return servico_.EscolherFonte(d, i);
-    }
-
-    QStringList erros;
-
-private:
-    ServicoDialogos& servico_;
-    ServicoDialogos* anterior_ = nullptr;
-};
-
 } // namespace
 
 void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
@@ -159,11 +126,15 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
             // A project that cannot be opened stays in the group, as a damaged diagram stays in its
             // project: no save drops it.
             ProjetoNaoAberto naoAberto{QDir::cleanPath(info.absoluteFilePath()), grupo->GetNumProjetos(), {}};
-            EscutaErros escuta;
+            EscutaDialogos escuta;
             DocumentoProjeto d = grupo->CarregarXMLProjeto(caminho);
             const bool ativar = d.xml && QFileInfo(d.arquivo).completeBaseName() == ativo;
             if (!d.xml || !grupo->CarregarProjeto(std::move(d), ativar)) {
-                naoAberto.motivo = escuta.erros.join(u'\n');
+                QStringList erros;
+                for (const EscutaDialogos::Caixa& c : escuta.caixas)
+                    if (c.tipo == TipoDialogo::Erro)
+                        erros << c.texto;
+                naoAberto.motivo = erros.join(u'\n');
                 grupo->naoAbertos_.push_back(naoAberto);
             }
         }

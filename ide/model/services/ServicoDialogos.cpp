@@ -55,3 +55,39 @@ int MostrarDialogo(TipoDialogo tipo, const QString& texto) {
     ChamarNaInterface([&] { resposta = Dialogos().Mostrar(tipo, texto); });
     return resposta;
 }
+
+EscutaDialogos::EscutaDialogos() : servico_(Dialogos()) {
+    anterior_ = DefinirServicoDialogos(this);
+}
+
+EscutaDialogos::~EscutaDialogos() {
+    DefinirServicoDialogos(anterior_);
+}
+
+int EscutaDialogos::Mostrar(TipoDialogo tipo, const QString& texto) {
+    const int r = servico_.Mostrar(tipo, texto);
+    caixas.push_back({tipo, texto, r});
+    return r;
+}
+
+QString EscutaDialogos::AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                                     const QString& filtro) {
+    return servico_.AbrirArquivo(dono, titulo, pasta, filtro);
+}
+
+QString EscutaDialogos::SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                                      const QString& filtro) {
+    return servico_.SalvarArquivo(dono, titulo, pasta, filtro);
+}
+
+QString EscutaDialogos::EscolherPasta(QWidget* dono, const QString& titulo) {
+    return servico_.EscolherPasta(dono, titulo);
+}
+
+std::optional<int> EscutaDialogos::EscolherCor(QWidget* dono, int inicial) {
+    return servico_.EscolherCor(dono, inicial);
+}
+
+std::optional<QFont> EscutaDialogos::EscolherFonte(QWidget* dono, const QFont& inicial) {
+    return servico_.EscolherFonte(dono, inicial);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QFont>
 #include <QString>
@@ -42,3 +43,33 @@ ServicoDialogos& Dialogos();
 // The modal message box. Called from another thread, it is shown by the user-interface thread
 // while the caller waits.
 int MostrarDialogo(TipoDialogo tipo, const QString& texto);
+
+// For as long as it lives, the service in place keeps showing every box and dialog, and each box
+// shown is noted with its answer: a caller learns what the user was told, or what was answered.
+class EscutaDialogos : public ServicoDialogos {
+public:
+    EscutaDialogos();
+    ~EscutaDialogos() override;
+    EscutaDialogos(const EscutaDialogos&) = delete;
+    EscutaDialogos& operator=(const EscutaDialogos&) = delete;
+
+    int Mostrar(TipoDialogo tipo, const QString& texto) override;
+    QString AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                         const QString& filtro) override;
+    QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
+                          const QString& filtro) override;
+    QString EscolherPasta(QWidget* dono, const QString& titulo) override;
+    std::optional<int> EscolherCor(QWidget* dono, int inicial) override;
+    std::optional<QFont> EscolherFonte(QWidget* dono, const QFont& inicial) override;
+
+    struct Caixa {
+        TipoDialogo tipo;
+        QString texto;
+        int resposta;
+    };
+    std::vector<Caixa> caixas;
+
+private:
+    ServicoDialogos& servico_;
+    ServicoDialogos* anterior_ = nullptr;
+};

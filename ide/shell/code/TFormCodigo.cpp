@@ -33,40 +33,6 @@ QColor CorBgr(int cor) {
     return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
 }
 
-// Passes every box on to the service in place and keeps the answer to the save question, so the
-// window knows whether the user declined to save.
-class EscutaConfirmacao : public ServicoDialogos {
-public:
-    EscutaConfirmacao() : servico_(Dialogos()) { anterior_ = DefinirServicoDialogos(this); }
-    ~EscutaConfirmacao() override { DefinirServicoDialogos(anterior_); }
-    EscutaConfirmacao(const EscutaConfirmacao&) = delete;
-    EscutaConfirmacao& operator=(const EscutaConfirmacao&) = delete;
-
-    int Mostrar(TipoDialogo tipo, const QString& texto) override {
-        const int r = servico_.Mostrar(tipo, texto);
-        if (tipo == TipoDialogo::Confirmacao)
-            resposta = r;
-        return r;
-    }
-    QString AbrirArquivo(QWidget* d, const QString& t, const QString& p, const QString& f) override {
-        return servico_.AbrirArquivo(d, t, p, f);
-    }
-    QString SalvarArquivo(QWidget* d, const QString& t, const QString& p, const QString& f) override {
-        return servico_.SalvarArquivo(d, t, p, f);
-    }
-    QString EscolherPasta(QWidget* d, const QString& t) override { return servico_.EscolherPasta(d, t); }
-    std::optional<int> EscolherCor(QWidget* d, int i) override { return servico_.EscolherCor(d, i); }
-    std::optional<QFont> EscolherFonte(QWidget* d, const QFont& i) override {
-        return servico_.EscolherFonte(d, i);
-    }
-
-    int resposta = 0;
-
-private:
-    ServicoDialogos& servico_;
-    ServicoDialogos* anterior_ = nullptr;
-};
-
 } // namespace
 
 TFormCodigo::TFormCodigo(QWidget* dono, Codigo* codigo) : TFormMDIBase(dono, codigo), codigo_(codigo) {
@@ -324,9 +290,11 @@ void TFormCodigo::closeEvent(QCloseEvent* e) {
     const bool modificado = codigo && codigo->GetModificado();
     int resposta = 0;
     {
-        EscutaConfirmacao escuta;
+        EscutaDialogos escuta;
         TFormMDIBase::closeEvent(e);
-        resposta = escuta.resposta;
+        for (const EscutaDialogos::Caixa& c : escuta.caixas)
+            if (c.tipo == TipoDialogo::Confirmacao)
+                resposta = c.resposta;
     }
     if (!e->isAccepted() || !codigo)
         return;
