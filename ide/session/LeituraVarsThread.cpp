@@ -162,8 +162,22 @@ void LeituraVarsThread::LimparCache() {
 }
 
 int LeituraVarsThread::EscreverDMEM(unsigned endereco, const void* dados, unsigned tamanho) {
-    return protocolo_->WriteDMEM(endereco_, endereco, static_cast<std::uint16_t>(tamanho),
-                                 static_cast<const std::uint8_t*>(dados));
+    const auto* bytes = static_cast<const std::uint8_t*>(dados);
+    const int r = protocolo_->WriteDMEM(endereco_, endereco, static_cast<std::uint16_t>(tamanho), bytes);
+    if (r != 0)
+        return r;
+    // A block read earlier in this cycle holds what the controller had: it gets what was written,
+    // or a read after the write would answer the old value.
+    std::lock_guard<std::mutex> trava(cacheMutex_);
+    const std::uint64_t fim = std::uint64_t{endereco} + tamanho;
+    for (BlocoLeitura& b : cache_) {
+        const std::uint64_t de = std::max<std::uint64_t>(b.inicio, endereco);
+        const std::uint64_t ate = std::min<std::uint64_t>(std::uint64_t{b.inicio} + b.tamanho, fim);
+        if (de < ate)
+            std::memcpy(b.dados + (de - b.inicio), bytes + (de - endereco),
+                        static_cast<std::size_t>(ate - de));
+    }
+    return 0;
 }
 
 int LeituraVarsThread::LerBool(unsigned endereco, bool& valor) {

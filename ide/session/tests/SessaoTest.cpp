@@ -340,20 +340,17 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     EXPECT_EQ(exe->LerValorTexto(end("ligado"), tvBit), "T");
     EXPECT_EQ(exe->LerValorTexto(fimDMEM + 4, tvU32), "erro");
 
-    // Writes go out at once, most significant byte first, and show in a later cycle.
+    // Writes go out at once, most significant byte first.
     LeituraVarsThread* l = exe->GetLeitor();
     EXPECT_EQ(l->EscreverU32(end("contador"), 0xCAFEBABE), 0);
     EXPECT_EQ(l->EscreverFloat(end("temperatura"), 1.5f), 0);
     EXPECT_EQ(c->controlador.DMEM(end("contador"), 4), Bytes({0xCA, 0xFE, 0xBA, 0xBE}));
     EXPECT_EQ(c->controlador.DMEM(end("temperatura"), 4), Bytes({0x3F, 0xC0, 0x00, 0x00}));
-    // The list's answer of a cycle may reach this thread after that cycle's end was counted: the
-    // written values are waited for, within a few cycles.
-    const int agora = ciclos;
+    // They show at the next read of the list, in this cycle or a later one.
     EXPECT_TRUE(EsperarAte([&] {
         return static_cast<std::uint32_t>(vContador.GetInteiro()) == 0xCAFEBABEu &&
                vTemperatura.GetReal() == 1.5f;
     }));
-    EXPECT_GE(ciclos, agora + 1);
     EXPECT_EQ(static_cast<std::uint32_t>(vContador.GetInteiro()), 0xCAFEBABEu);
     EXPECT_EQ(vTemperatura.GetReal(), 1.5f);
 
@@ -364,6 +361,13 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     std::uint16_t lido = 0;
     EXPECT_TRUE(modulo.LerU16(2, &lido));
     EXPECT_EQ(lido, 0x1234);
+    // A read right after a write answers what was written, even where a block read before the
+    // write is still kept for the cycle.
+    std::uint16_t antes = 0, depois = 0;
+    ASSERT_EQ(l->LerU16(end("nivel"), antes), 0);
+    ASSERT_EQ(l->EscreverU16(end("nivel"), 0x5678), 0);
+    ASSERT_EQ(l->LerU16(end("nivel"), depois), 0);
+    EXPECT_EQ(depois, 0x5678);
     std::uint32_t intocado = 7;
     EXPECT_FALSE(modulo.LerU32(static_cast<int>(fimDMEM), &intocado));
     EXPECT_EQ(intocado, 7u);
