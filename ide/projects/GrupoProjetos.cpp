@@ -70,14 +70,14 @@ void GrupoProjetos::Encerrar() {
     cancelar_ = true;
     if (debug_) {
         debug_->Desconectar();
-        debug_.reset();
+        FimSessao();
     }
 }
 
 GrupoProjetos::~GrupoProjetos() {
     // A build thread works on the projects and calls back here; the reader calls back too.
     encerrando_ = true;
-    if (compilando_) {
+    if (GetCompilando()) {
         cancelar_ = true;
         CompilacaoThread::AguardarTodas(kEsperaCompilacaoMs);
     }
@@ -158,16 +158,8 @@ void GrupoProjetos::AddProjeto(Projeto* projeto) {
     projetos_.push_back(projeto);
 }
 
-bool GrupoProjetos::RecusarDuranteCompilacao() const {
-    // The build thread reads the projects and their documents until it ends.
-    if (!compilando_)
-        return false;
-    MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAguardeCompilacao));
-    return true;
-}
-
 void GrupoProjetos::RemoverProjeto(Projeto* projeto) {
-    if (RecusarDuranteCompilacao())
+    if (Recusar(Ato::Remover, nullptr))
         return;
     const auto it = std::find(projetos_.begin(), projetos_.end(), projeto);
     if (it == projetos_.end())
@@ -179,6 +171,20 @@ void GrupoProjetos::RemoverProjeto(Projeto* projeto) {
     modificado_ = true;
 }
 
+bool GrupoProjetos::MoverProjeto(int de, int para) {
+    if (de == para)
+        return true;
+    if (Recusar(Ato::Ordenar, nullptr))
+        return false;
+    // Neighbour swaps carry one project to its place; the others keep their order.
+    for (int i = de; i < para; ++i)
+        TrocarProjetos(i, i + 1);
+    for (int i = de; i > para; --i)
+        TrocarProjetos(i, i - 1);
+    SetModificado(true);
+    return true;
+}
+
 void GrupoProjetos::TrocarProjetos(int i, int j) {
     std::swap(projetos_[static_cast<std::size_t>(i)], projetos_[static_cast<std::size_t>(j)]);
 }
@@ -186,35 +192,48 @@ void GrupoProjetos::TrocarProjetos(int i, int j) {
 bool GrupoProjetos::SetProjetoAtivo(Projeto* projeto) {
     if (projeto == ativo_)
         return false;
-    if (ativo_ && ativo_->GetTipo() == Projeto::kProjetoExe && ativo_->GetModoDebug()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAtivarDuranteDebug));
+    if (Recusar(Ato::Ativar, nullptr))
         return false;
-    }
     ativo_ = projeto;
     return true;
 }
 
 bool GrupoProjetos::RenomearProjeto(Projeto* projeto, const QString& nome) {
-    if (RecusarDuranteCompilacao())
-        return false;
     if (nome == projeto->GetNome())
         return true;
-    if (!RecusaNomeProjeto(this, nome, projeto).isEmpty())
+    if (RecusarNome(Ato::Renomear, TipoNome::Projeto, projeto, nome, nullptr))
         return false;
     // The name follows its file: a file that could not be renamed keeps the old name.
-    if (!projeto->GetArquivo().isEmpty() && !projeto->RenomearArquivo(nome))
+    if (!projeto->GetArquivo().isEmpty() && !projeto->RenomearArquivo(nome)) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
         return false;
+    }
     projeto->SetNome(nome);
     SetModificado(true);
     return true;
 }
 
 bool GrupoProjetos::Renomear(const QString& nome) {
-    const QString novo = pasta_ + u'/' + nome + QStringLiteral(".dvgrupo");
-    if (!QFile::rename(arquivo_, novo))
+    if (nome == nome_)
+        return true;
+    // The group's file is a file of its folder: the rule of project names holds for it.
+    if (Recusar(Ato::Renomear, nullptr))
         return false;
-    SetArquivo(novo);
-    Travar(novo);
+    if (const QString forma = RecusaFormaNome(TipoNome::Projeto, nome, nullptr); !forma.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, forma);
+        return false;
+    }
+    if (!arquivo_.isEmpty()) {
+        const QString novo = pasta_ + u'/' + nome + QStringLiteral(".dvgrupo");
+        if (QFileInfo::exists(novo) || !QFile::rename(arquivo_, novo)) {
+            MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado."));
+            return false;
+        }
+        SetArquivo(novo);
+        Travar(novo);
+    }
+    nome_ = nome;
+    SetModificado(true);
     return true;
 }
 
@@ -257,6 +276,13 @@ Projeto* GrupoProjetos::CarregarProjeto(DocumentoProjeto documento, bool ativar)
     if (!documento.xml)
         return nullptr;
     const QString nome = QFileInfo(documento.arquivo).completeBaseName();
+    // A name that is no single file name is never written over: the project is not loaded.
+    if (const QString forma = RecusaFormaNome(TipoNome::Projeto, nome, nullptr); !forma.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       forma + QStringLiteral("\r\n") + QDir::toNativeSeparators(documento.arquivo));
+        SetModificado(true);
+        return nullptr;
+    }
     // Two projects of one name would save into one file of the group's folder: the later one is
     // not loaded, and its file is left as it is.
     for (const Projeto* outro : projetos_)
@@ -315,13 +341,9 @@ void GrupoProjetos::ImportarProjeto() {
 }
 
 Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
-    if (RecusarDuranteCompilacao())
+    if (RecusarNome(Ato::ImportarProjeto, TipoNome::Projeto, nullptr, QFileInfo(arquivo).completeBaseName(),
+                    nullptr))
         return nullptr;
-    const QString nome = QFileInfo(arquivo).completeBaseName();
-    if (const QString recusa = RecusaNomeProjeto(this, nome, nullptr); !recusa.isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, recusa);
-        return nullptr;
-    }
     Projeto* p = CarregarProjeto(CarregarXMLProjeto(arquivo), true);
     if (!p)
         return nullptr;
@@ -478,37 +500,33 @@ bool GrupoProjetos::VerificarSalvo(Projeto* projeto) {
     return Salvar(false);
 }
 
-bool GrupoProjetos::RecusarDiagramaNovo(Projeto* projeto) const {
-    if (projeto->GetTipo() != Projeto::kProjetoExe) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoDiagramasEmEquipamento));
-        return true;
+QString GrupoProjetos::NomeLivre(TipoNome tipo, const Projeto* projeto, const QString& base) const {
+    // n documents leave at least one of the numbers 1 .. n + 1 free (the project may be one not
+    // yet in the group).
+    const auto documentos = [tipo](const Projeto* p) {
+        return tipo == TipoNome::Codigo ? p->GetNumCodigos() : p->GetNumDiagramas();
+    };
+    int limite = 1 + documentos(projeto);
+    for (const Projeto* p : projetos_)
+        if (p != projeto)
+            limite += documentos(p);
+    for (int n = 1; n <= limite; ++n) {
+        const QString nome = base + QString::number(n);
+        if (RecusaNomeDocumento(tipo, projeto, nome, nullptr).isEmpty())
+            return nome;
     }
-    if (ativo_ && ativo_->GetTipo() == Projeto::kProjetoExe && ativo_->GetModoDebug()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaDuranteDebug));
-        return true;
-    }
-    return false;
+    return {};
 }
 
 Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
-    if (RecusarDuranteCompilacao())
+    if (projeto->GetTipo() != Projeto::kProjetoExe) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoDiagramasEmEquipamento));
         return nullptr;
-    if (RecusarDiagramaNovo(projeto))
-        return nullptr;
-    const auto usado = [projeto](const QString& nome) {
-        return !RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr).isEmpty();
-    };
-    // n documents leave at least one of the numbers 1 .. n + 1 free.
-    int limite = 1;
-    for (Projeto* p : projetos_)
-        limite += p->GetNumDiagramas();
-    QString nome;
-    for (int n = 1; n <= limite; ++n) {
-        nome = Texto(textos::kNovoDiagrama) + QString::number(n);
-        if (!usado(nome))
-            break;
     }
-    auto d = std::make_unique<Diagrama>(projeto, nome, QString());
+    if (Recusar(Ato::NovoDiagrama, projeto))
+        return nullptr;
+    auto d = std::make_unique<Diagrama>(
+        projeto, NomeLivre(TipoNome::Diagrama, projeto, Texto(textos::kNovoDiagrama)), QString());
     Diagrama* novo = d.get();
     if (!projeto->AddDiagrama(std::move(d), false))
         return nullptr;
@@ -519,25 +537,14 @@ Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
 }
 
 Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
-    if (RecusarDuranteCompilacao())
-        return nullptr;
     if (projeto->GetTipo() != Projeto::kProjetoExe) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoCodigosEmEquipamento));
         return nullptr;
     }
-    const auto usado = [projeto](const QString& nome) {
-        return !RecusaNomeDocumento(TipoNome::Codigo, projeto, nome, nullptr).isEmpty();
-    };
-    int limite = 1;
-    for (Projeto* p : projetos_)
-        limite += p->GetNumCodigos();
-    QString nome;
-    for (int n = 1; n <= limite; ++n) {
-        nome = Texto(textos::kNovoCodigo) + QString::number(n);
-        if (!usado(nome))
-            break;
-    }
-    auto c = std::make_unique<Codigo>(projeto, nome, QString());
+    if (Recusar(Ato::NovoCodigo, projeto))
+        return nullptr;
+    auto c = std::make_unique<Codigo>(
+        projeto, NomeLivre(TipoNome::Codigo, projeto, Texto(textos::kNovoCodigo)), QString());
     Codigo* novo = c.get();
     if (!projeto->AddCodigo(std::move(c)))
         return nullptr;
@@ -547,8 +554,44 @@ Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
     return novo;
 }
 
-Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo, bool copia) {
-    if (RecusarDuranteCompilacao())
+Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) {
+    if (Recusar(Ato::NovoDiagrama, projeto))
+        return nullptr;
+    if (!diagrama || diagrama->GetArquivo().isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSalvarAntesDeCopiar));
+        return nullptr;
+    }
+    if (!QFileInfo(diagrama->GetArquivo()).isFile()) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {diagrama->GetArquivo()}));
+        return nullptr;
+    }
+    // A name the rule and the build take, free in the group; the copy is a new document, written
+    // with the group's next save and nowhere before.
+    const QString base = diagrama->GetNome() + QStringLiteral(" Copia ");
+    const QString nome = NomeLivre(TipoNome::Diagrama, projeto, base);
+    if (nome.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       RecusaNomeDocumento(TipoNome::Diagrama, projeto, base + u'1', nullptr));
+        return nullptr;
+    }
+    auto d = std::make_unique<Diagrama>(projeto, nome, diagrama->GetArquivo());
+    Diagrama* novo = d.get();
+    if (!projeto->AddDiagrama(std::move(d), true))
+        return nullptr;
+    if (!novo->GetCarregado() && !novo->Carregar()) {
+        projeto->RemoverDiagrama(novo); // the load said why
+        return nullptr;
+    }
+    novo->SetArquivo(QString());
+    novo->SetModificado(true);
+    projeto->AtualizarLabels(nullptr, nullptr);
+    projeto->SetModificado(true);
+    Janelas().AtualizarProjetos();
+    return novo;
+}
+
+Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
+    if (Recusar(Ato::NovoDiagrama, projeto))
         return nullptr;
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
@@ -560,12 +603,11 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
                 return nullptr;
             }
     }
-    const QString forma = RecusaFormaNome(TipoNome::Diagrama, nome, projeto);
-    if (!forma.isEmpty() && (!copia || !FormaDeArquivoValida(nome))) {
+    if (const QString forma = RecusaFormaNome(TipoNome::Diagrama, nome, projeto); !forma.isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, forma);
         return nullptr;
     }
-    if (!RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr, copia).isEmpty()) {
+    if (!RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr).isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaMesmoNome));
         return nullptr;
     }
@@ -573,15 +615,13 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
     Diagrama* novo = d.get();
     if (!projeto->AddDiagrama(std::move(d), false))
         return nullptr;
-    if (!forma.isEmpty())
-        mensagens_->AddMensagem(tmErro, forma);
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
     return novo;
 }
 
 Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) {
-    if (RecusarDuranteCompilacao())
+    if (Recusar(Ato::NovoCodigo, projeto))
         return nullptr;
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
@@ -611,14 +651,14 @@ Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) 
 }
 
 void GrupoProjetos::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
-    if (RecusarDuranteCompilacao())
+    if (Recusar(Ato::Remover, projeto))
         return;
     projeto->RemoverDiagrama(diagrama);
     projeto->SetModificado(true);
 }
 
 void GrupoProjetos::RemoverCodigo(Projeto* projeto, Codigo* codigo) {
-    if (RecusarDuranteCompilacao())
+    if (Recusar(Ato::Remover, projeto))
         return;
     projeto->RemoverCodigo(codigo);
     projeto->SetModificado(true);

@@ -9,6 +9,8 @@
 #include "GrupoProjetosBase.h"
 #include "Removivel.h"
 
+enum class TipoNome;
+
 class QLockFile;
 class Codigo;
 class DebugExe;
@@ -67,8 +69,11 @@ public:
     Projeto* GetProjetoPorNome(const QString& nome) const;
     // Takes the project when the group is principal.
     void AddProjeto(Projeto* projeto);
-    // Refused, with a box, while a build step runs: its thread reads the project and documents.
+    // Changes of the group's content ask its one gate (the state, then the naming rule) and show
+    // its reason in one box when refused.
     void RemoverProjeto(Projeto* projeto);
+    // The project at `de` goes to position `para`; the others keep their order.
+    bool MoverProjeto(int de, int para);
     void TrocarProjetos(int i, int j);
     Projeto* GetProjetoAtivo() const { return ativo_; }
     bool SetProjetoAtivo(Projeto* projeto);
@@ -125,7 +130,7 @@ public:
 
     // Build chains: null is the active project (or the first one); emCadeia goes on through the
     // group. While a build thread runs, further build, download, connect and debug commands are
-    // refused.
+    // refused, with the one box.
     void Compilar(Projeto* projeto, bool emCadeia);
     void Limpar(Projeto* projeto, bool emCadeia);
     void Instalar(Projeto* projeto, bool emCadeia);
@@ -133,9 +138,6 @@ public:
     // downloads what compiled.
     void Download(Projeto* projeto, bool emCadeia);
     void Cancelar() { cancelar_ = true; }
-    bool GetCompilando() const override { return compilando_; }
-    // Removals, and every change of a document, are refused so.
-    bool RecusarDuranteCompilacao() const override;
     Projeto* GetProximoProjeto(Projeto* projeto) const;
     // The check before a single download; false after its error box.
     bool VerificarInterface(Projeto* projeto);
@@ -163,17 +165,19 @@ public:
 
     Diagrama* NovoDiagrama(Projeto* projeto);
     Codigo* NovoCodigo(Projeto* projeto);
-    // `copia`: a duplicate named by the program ("<name> - Copia <n>"), taken even when the build
-    // cannot use its name, which is then reported in the messages.
-    Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo, bool copia = false);
+    // A copy of the diagram's file as a new diagram "<name> Copia <n>" (the first number whose name
+    // the rule takes), written with the group's next save and not before.
+    Diagrama* DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama);
+    Diagrama* ImportarDiagrama(Projeto* projeto, const QString& arquivo);
     Codigo* ImportarCodigo(Projeto* projeto, const QString& arquivo);
     // Refused as RemoverProjeto is.
     void RemoverDiagrama(Projeto* projeto, Diagrama* diagrama);
     void RemoverCodigo(Projeto* projeto, Codigo* codigo);
 
-private:
-    bool RecusarDiagramaNovo(Projeto* projeto) const;
+    // The first "<base><n>" the naming rule takes for a document of `projeto`; empty when none.
+    QString NomeLivre(TipoNome tipo, const Projeto* projeto, const QString& base) const;
 
+private:
     // Steps of a build command; false when nothing was started.
     bool IniciarOperacao(Projeto* projeto, bool emCadeia, int modo);
     bool IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar);
@@ -190,10 +194,14 @@ private:
     void AoCompilarParaDebug(bool ok);
     void AoTerminarDownloadDebug(const QString& erro);
     void AtivarDebug(bool aposDownload);
+    // The controller reports the program no longer runs.
+    void AoParar();
     void LerForcados();
     void AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama);
     QString TextoConexao();
     void EncerrarDebug();
+    // The link is gone: the group's state is no longer debugging.
+    void FimSessao();
     static std::unique_ptr<DebugExe> NovoDebug();
 
     std::vector<Projeto*> projetos_;
@@ -215,10 +223,11 @@ private:
     bool emCadeia_ = false;
     bool cancelar_ = false;
     bool downloadPendente_ = false;
-    bool compilando_ = false;
     bool encerrando_ = false; // the destructor runs: completions start nothing more
     std::unique_ptr<GrupoProjetos> grupoDownload_;
     std::unique_ptr<DebugExe> debug_;
+    // The controls show a running program: the controller's report that it stopped turns them.
+    bool programaRodando_ = false;
     // The project may be removed during the session; the reader's lists notice their diagrams and
     // blocks going the same way.
     RefRemovivel<ProjetoExe> alvoDebug_;

@@ -1,5 +1,5 @@
-// The group's commands: build chains on build threads, the download of compiled equipment
-// projects, connect and debug start through the controller link, live values and run control.
+// The group's commands: build chains on build threads and the download of compiled equipment
+// projects.
 
 #include "GrupoProjetos.h"
 
@@ -10,8 +10,8 @@
 #include "BlocoProjetoExe.h"
 #include "CompilacaoThread.h"
 #include "DebugExe.h"
-#include "DownloadGrupo.h"
 #include "Diagrama.h"
+#include "DownloadGrupo.h"
 #include "ErroSessao.h"
 #include "ExportsModulo.h"
 #include "LeituraEscritaModulo.h"
@@ -40,29 +40,12 @@ GrupoProjetos::CriadorDebug& CriadorDebugAtual() {
     return c;
 }
 
-const char* const kVarCiclos = "__grafruntime_ciclespersec";
-const char* const kLabelMainLoop = "main_loop";
-
 QString U8(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-// The text of a session failure, or of anything else that escaped it.
-QString TextoErro(const std::exception& e) {
-    const auto* s = dynamic_cast<const ErroSessao*>(&e);
-    return s ? s->Texto() : QString::fromUtf8(e.what());
-}
-
 void Erro(const QString& texto) {
     MostrarDialogo(TipoDialogo::Erro, texto);
-}
-
-// Whether the controller accepted a run-control command; a refusal is shown as its answer.
-bool Aceitou(const QString& conexao, int resultado) {
-    if (resultado == 0)
-        return true;
-    Janelas().SetStatus(conexao, KyDebugThread::TextoErro(resultado));
-    return false;
 }
 
 } // namespace
@@ -94,8 +77,16 @@ Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
 }
 
 void GrupoProjetos::SetCompilando(bool ativo) {
-    compilando_ = ativo;
-    Janelas().SetCompilando(ativo);
+    // A chain goes through the group: every project is read by it until it ends.
+    const bool antes = GetCompilando();
+    if (!ativo)
+        GetEstado().TerminarCompilacao();
+    else if (emCadeia_)
+        GetEstado().IniciarCompilacaoTodos();
+    else
+        GetEstado().IniciarCompilacao({alvo_});
+    if (antes != ativo)
+        Janelas().SetCompilando(ativo);
 }
 
 // --- build chains ---
@@ -105,7 +96,7 @@ bool GrupoProjetos::IniciarThread(Projeto* alvo, int modo, std::function<void(bo
     t->guarda = weak_from_this().lock();
     t->AoTerminar = [this, aoTerminar = std::move(aoTerminar)](bool ok) {
         if (encerrando_) {
-            compilando_ = false;
+            GetEstado().TerminarCompilacao();
             return;
         }
         aoTerminar(ok);
@@ -123,8 +114,8 @@ bool GrupoProjetos::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo) {
         return false;
     if (!VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
         return false;
-    SetCompilando(true);
     emCadeia_ = emCadeia;
+    SetCompilando(true);
     switch (modo) {
     case CompilacaoThread::kCompilar:
         return IniciarThread(alvo, modo, [this](bool ok) { AoTerminarCompilacao(ok); });
@@ -136,7 +127,7 @@ bool GrupoProjetos::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo) {
 }
 
 void GrupoProjetos::Compilar(Projeto* projeto, bool emCadeia) {
-    if (compilando_)
+    if (Recusar(Ato::Compilar, nullptr))
         return;
     cancelar_ = false; // a cancel that came after the last chain ended must not stop this one
     if (!IniciarOperacao(projeto, emCadeia, CompilacaoThread::kCompilar))
@@ -144,14 +135,14 @@ void GrupoProjetos::Compilar(Projeto* projeto, bool emCadeia) {
 }
 
 void GrupoProjetos::Limpar(Projeto* projeto, bool emCadeia) {
-    if (compilando_)
+    if (Recusar(Ato::Compilar, nullptr))
         return;
     cancelar_ = false;
     IniciarOperacao(projeto, emCadeia, CompilacaoThread::kLimpar);
 }
 
 void GrupoProjetos::Instalar(Projeto* projeto, bool emCadeia) {
-    if (compilando_)
+    if (Recusar(Ato::Compilar, nullptr))
         return;
     cancelar_ = false;
     IniciarOperacao(projeto, emCadeia, CompilacaoThread::kInstalar);
@@ -250,7 +241,7 @@ bool GrupoProjetos::VerificarInterface(Projeto* projeto) {
 }
 
 void GrupoProjetos::Download(Projeto* projeto, bool emCadeia) {
-    if (compilando_)
+    if (Recusar(Ato::Download, nullptr))
         return;
     if (emCadeia)
         while (projeto && projeto->GetTipo() != Projeto::kProjetoExe)
@@ -277,319 +268,4 @@ void GrupoProjetos::IniciarDownloadGrupo() {
     }
     DownloadGrupo sequencia(std::move(grupo), NovoDebug());
     Janelas().MostrarStatusDownload(sequencia);
-}
-
-// --- connect and debug start ---
-
-bool GrupoProjetos::IniciarSessao(Projeto* projeto, void (GrupoProjetos::*aoCompilar)(bool)) {
-    if (compilando_)
-        return false;
-    Projeto* p = projeto ? projeto : ativo_;
-    auto* exe = dynamic_cast<ProjetoExe*>(p);
-    if (!exe || p->GetTipo() != Projeto::kProjetoExe)
-        return false;
-    alvoDebug_ = exe;
-    if (!VerificarSalvo(exe) || !exe->CarregarDocumentos())
-        return false;
-    alvo_ = exe;
-    SetCompilando(true);
-    emCadeia_ = false;
-    cancelar_ = false;
-    return IniciarThread(exe, CompilacaoThread::kCompilar,
-                         [this, aoCompilar](bool ok) { (this->*aoCompilar)(ok); });
-}
-
-void GrupoProjetos::Conectar(Projeto* projeto) {
-    IniciarSessao(projeto, &GrupoProjetos::AoCompilarParaConectar);
-}
-
-void GrupoProjetos::IniciarDebug(Projeto* projeto) {
-    IniciarSessao(projeto, &GrupoProjetos::AoCompilarParaDebug);
-}
-
-void GrupoProjetos::AoCompilarParaConectar(bool ok) {
-    SetCompilando(false);
-    if (!ok || !alvoDebug_)
-        return;
-    EncerrarDebug();
-    debug_ = NovoDebug();
-    try {
-        debug_->Conectar(SessaoDe(*alvoDebug_.Get()));
-        AtivarDebug(false);
-    } catch (const std::exception& e) {
-        debug_.reset();
-        Erro(TextoErro(e));
-    }
-}
-
-void GrupoProjetos::AoCompilarParaDebug(bool ok) {
-    SetCompilando(false);
-    if (!ok || !alvoDebug_)
-        return;
-    EncerrarDebug();
-    debug_ = NovoDebug();
-    Janelas().SetTextoDownload(QString());
-    Janelas().MostrarProgressoDownload(true);
-    try {
-        debug_->IniciarDownload(
-            SessaoDe(*alvoDebug_.Get()), true,
-            [](int percentual) { Janelas().SetProgressoDownload(percentual); },
-            [](const QString& texto, int) { Janelas().SetTextoDownload(texto); },
-            [this](const QString& erro) { AoTerminarDownloadDebug(erro); });
-    } catch (const std::exception& e) {
-        debug_.reset();
-        Erro(Texto(textos::kDownload) + TextoErro(e));
-        Janelas().SetTextoDownload(QString());
-        Janelas().MostrarProgressoDownload(false);
-    }
-}
-
-void GrupoProjetos::AoTerminarDownloadDebug(const QString& erro) {
-    Janelas().SetTextoDownload(QString());
-    Janelas().MostrarProgressoDownload(false);
-    if (!erro.isEmpty()) {
-        Erro(Texto(textos::kDownload) + erro);
-        // Called from the download's own finish: the link frees its thread without waiting on it.
-        debug_.reset();
-        Janelas().SetStatus(U8("Desconectado"), QString());
-        return;
-    }
-    try {
-        AtivarDebug(true);
-    } catch (const std::exception& e) {
-        debug_.reset();
-        Erro(TextoErro(e));
-        Janelas().SetStatus(U8("Desconectado"), QString());
-    }
-}
-
-QString GrupoProjetos::TextoConexao() {
-    const ProjetoExe* p = alvoDebug_.Get();
-    const QString nome = p ? p->GetNome() : QString();
-    return TextoF(textos::kConectadoA, {nome, QString::fromStdString(debug_->GetId()->FirmwareVersion)});
-}
-
-void GrupoProjetos::AtivarDebug(bool aposDownload) {
-    ProjetoExe* p = alvoDebug_.Get();
-    if (!p) {
-        // Removed while its image went down: there is nothing to debug.
-        debug_.reset();
-        Janelas().SetStatus(U8("Desconectado"), QString());
-        return;
-    }
-    for (int i = 0; i < p->GetNumDiagramas(); ++i) {
-        Diagrama* d = p->GetDiagrama(i);
-        // Lines go behind the blocks for the live values: no change of the user's to save.
-        const bool modificado = d->GetModificado();
-        d->EnviarLinhasParaTras();
-        for (int b = 0; b < d->GetNumBlocos(); ++b)
-            d->GetBloco(b)->SetForcado(false);
-        d->SetModificado(modificado);
-    }
-    debug_->DefinirBarraStatus(
-        [](const QString& conexao, const QString& estado) { Janelas().SetStatus(conexao, estado); });
-    debug_->IniciarDebug([] {}, [this](ListaVarsLeitura* l) { return AoLerLista(l); },
-                         [this] { AoTerminarCiclo(); });
-    CriarLeiturasDiagramas();
-    if (aposDownload) {
-        // The program stops when it first reaches its main loop.
-        if (const DebugLabelExe* l = debug_->GetLabelDebug(QString::fromLatin1(kLabelMainLoop)))
-            debug_->SetBreakpoint(l->endereco);
-    } else {
-        LerForcados();
-    }
-    debug_->Rodar();
-    Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
-    Janelas().SetEstadoConectado();
-    if (!aposDownload)
-        Janelas().SetBotoesExecucao(false, true); // it was running before we came
-}
-
-void GrupoProjetos::LerForcados() {
-    ProjetoExe* p = alvoDebug_.Get();
-    const ListaGlobalBPLs* registro = p->GetModulos();
-    if (!registro)
-        return;
-    Equipamento* equipamento = p->GetEquipamento();
-    for (int i = 0; i < p->GetNumDiagramas(); ++i) {
-        Diagrama* d = p->GetDiagrama(i);
-        for (int b = 0; b < d->GetNumBlocos(); ++b) {
-            BlocoProjetoExe* bloco = d->GetBloco(b);
-            const ListaModulos* modulos = bloco->GetDefModulos();
-            if (!modulos)
-                continue;
-            // The first of its modules whose package is loaded and debugs.
-            const ModuloInfo* info = nullptr;
-            for (const ModuloProjeto* m : modulos->itens) {
-                const ModuloInfo* candidato = m ? registro->GetModulo(m->nome) : nullptr;
-                if (candidato && candidato->pacote && candidato->TemDebug) {
-                    info = candidato;
-                    break;
-                }
-            }
-            if (!info)
-                continue;
-            const ExportsModulo exports(*info);
-            if (!exports.blockIsForced)
-                continue;
-            LeituraEscritaModuloDebug debug(debug_.get(), bloco,
-                                            static_cast<int>(bloco->GetEnderecoBase(*debug_)));
-            LeituraEscritaModulo acesso(bloco, equipamento);
-            bloco->SetForcado(exports.blockIsForced(&debug, &acesso));
-        }
-    }
-}
-
-// --- live values ---
-
-void GrupoProjetos::CriarLeiturasDiagramas() {
-    ProjetoExe* p = alvoDebug_.Get();
-    if (!p)
-        return;
-    for (int i = 0; i < p->GetNumDiagramas(); ++i) {
-        Diagrama* d = p->GetDiagrama(i);
-        if (d->GetEditor() && d->GetEditor()->Visivel())
-            CriarLeituraDiagrama(d);
-    }
-}
-
-void GrupoProjetos::AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama) {
-    const VarBloco* var = link->GetVar();
-    const dgr::Grupo* g = link->GrupoMestre();
-    BlocoProjetoExe* bloco = g ? diagrama->GetBlocoPorId(g->Tag()) : nullptr;
-    if (!var || !bloco)
-        return;
-    const Biblioteca* bib = diagrama->GetProjeto() ? diagrama->GetProjeto()->GetBiblioteca() : nullptr;
-    const BlocoLib* lib = bib ? bib->GetBlocoPorArquivo(bloco->GetCaminho()) : nullptr;
-    if (!lib)
-        lib = bloco->GetBlocoLib();
-    if (!lib)
-        return;
-    const DebugVarExe* v =
-        debug_->GetVarDebug(lib->nome + u'_' + QString::number(bloco->GetId()) + u'_' + var->nome);
-    if (v)
-        lista.AddVar(bloco, var->nome, var->tipo_var, v->endereco, new VarVariant);
-}
-
-void GrupoProjetos::CriarLeituraDiagrama(Diagrama* diagrama) {
-    if (!debug_ || !diagrama)
-        return;
-    auto lista = std::make_unique<ListaVarsLeitura>(diagrama);
-    for (OziLink* link : diagrama->GetLinks()) {
-        const VarBloco* var = link->GetVar();
-        if (!var)
-            continue;
-        if (var->tipo_var_bloco != tvbEntrada && var->tipo_var_bloco != tvbParametro) {
-            AddEntrada(*lista, link, diagrama);
-            continue;
-        }
-        // An input fed through a label shows the value of the label's source on another diagram;
-        // a source on this diagram gives its own entry.
-        const OziLabel* label = link->GetLabelConectado();
-        const ListaLabels* grupo = label ? label->GetListaLabels().get() : nullptr;
-        const OziLabel* origem = grupo ? grupo->GetLabelOrigem() : nullptr;
-        auto* fonte = origem && !origem->GetConectados().empty()
-                          ? dynamic_cast<OziLink*>(origem->GetConectados().front())
-                          : nullptr;
-        if (!fonte || fonte->DesenhoDono() == diagrama->GetDesenho())
-            continue;
-        Projeto* p = diagrama->GetProjeto();
-        for (int i = 0; p && i < p->GetNumDiagramas(); ++i)
-            if (p->GetDiagrama(i)->GetDesenho() == fonte->DesenhoDono()) {
-                AddEntrada(*lista, fonte, p->GetDiagrama(i));
-                break;
-            }
-    }
-    debug_->AddListaLeitura(lista.release());
-}
-
-bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
-    Diagrama* d = lista->GetDiagrama(); // null once removed
-    JanelaDocumento* janela = d ? d->GetEditor() : nullptr;
-    if (!janela || !janela->Visivel())
-        return true; // reopening the window builds a new list
-    // The values and their blocks first, in a pass of loads alone: their holders lie all over the
-    // heap, and there the loads overlap. Then the texts are made and stored.
-    const int n = lista->Count();
-    std::vector<std::pair<BlocoProjetoExe*, VarVariant>> lidos(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const VarLeitura* v = lista->Get(i);
-        // A label's source may lie on a diagram removed meanwhile.
-        lidos[static_cast<std::size_t>(i)] = {v->bloco.Get(), *v->valor};
-    }
-    EspacoTexto espaco;
-    for (int i = 0; i < n; ++i) {
-        const auto& [bloco, valor] = lidos[static_cast<std::size_t>(i)];
-        const QStringView texto = bloco ? TextoValor(valor, espaco) : QStringView();
-        if (!texto.isEmpty())
-            bloco->SetValorDebug(lista->Get(i)->nome, texto);
-    }
-    janela->ValoresAtualizados();
-    return false;
-}
-
-void GrupoProjetos::AoTerminarCiclo() {
-    if (!debug_)
-        return;
-    const DebugVarExe* v = debug_->GetVarDebug(QString::fromLatin1(kVarCiclos));
-    Janelas().SetStatusCiclos(v ? debug_->LerValorTexto(v->endereco, tvU32) + Texto(textos::kCiclosPorSegundo)
-                                : Texto(textos::kSemCiclosPorSegundo));
-}
-
-// --- run control ---
-//
-// A command the controller accepted is followed at once by the debug thread's read of its state,
-// which shows what the controller reports; a refusal shows the controller's answer and leaves the
-// window's state as it was.
-
-void GrupoProjetos::Rodar() {
-    if (!debug_)
-        return;
-    debug_->ClearBreakpoint();
-    if (Aceitou(TextoConexao(), debug_->Rodar()))
-        Janelas().SetEstadoRodando();
-}
-
-void GrupoProjetos::Pausar() {
-    if (!debug_)
-        return;
-    if (Aceitou(TextoConexao(), debug_->Pausar()))
-        Janelas().SetEstadoParado();
-}
-
-void GrupoProjetos::Passo() {
-    if (!debug_)
-        return;
-    try {
-        Aceitou(TextoConexao(), debug_->Passo());
-    } catch (const std::exception& e) {
-        Erro(TextoErro(e));
-    }
-}
-
-void GrupoProjetos::Resetar() {
-    if (!debug_)
-        return;
-    try {
-        if (Aceitou(TextoConexao(), debug_->Resetar()))
-            Janelas().SetEstadoConectado();
-    } catch (const std::exception& e) {
-        Erro(TextoErro(e));
-    }
-}
-
-void GrupoProjetos::EncerrarDebug() {
-    if (!debug_)
-        return;
-    debug_->Desconectar();
-    debug_.reset();
-}
-
-void GrupoProjetos::Parar() {
-    if (!debug_)
-        return;
-    EncerrarDebug();
-    Janelas().SetStatus(U8("Desconectado"), QString());
-    Janelas().SetStatusCiclos(QString());
-    Janelas().SetEstadoDesconectado();
 }

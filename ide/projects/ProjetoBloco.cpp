@@ -149,8 +149,7 @@ void ProjetoBloco::AplicarOpcoes(const QString& nome, const QString& logica, int
                                  const QString& descricao, const QByteArray& iconePng,
                                  const QString& categoria_) {
     if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo())) {
-        if (!g->RenomearProjeto(this, nome))
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
+        g->RenomearProjeto(this, nome); // a refusal shows its own box
     } else {
         SetNome(nome);
     }

@@ -1,7 +1,6 @@
 #include "ProjetoExe.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 #include <QDir>
@@ -192,32 +191,8 @@ void ProjetoExe::RemoverDiagrama(Diagrama* diagrama) {
 }
 
 Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
-    if (GetGrupo() && GetGrupo()->RecusarDuranteCompilacao())
-        return nullptr;
-    if (!diagrama || diagrama->GetArquivo().isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSalvarAntesDeCopiar));
-        return nullptr;
-    }
-    namespace fs = std::filesystem;
-    const QString origem = diagrama->GetArquivo();
-    const QString base = origem.left(origem.size() - 6) + Texto(textos::kSufixoCopia);
-    // Only an existing target moves on to the next number; any other failure (a read-only
-    // folder, a source gone) ends the search with a message instead of trying forever.
-    for (int n = 1; n < 100000; ++n) {
-        const QString destino = base + u' ' + QString::number(n) + QStringLiteral(".dvdgr");
-        std::error_code erro;
-        if (fs::exists(destino.toStdString(), erro))
-            continue;
-        if (!fs::copy_file(origem.toStdString(), destino.toStdString(), fs::copy_options::none, erro)) {
-            if (erro == std::errc::file_exists)
-                continue;
-            break;
-        }
-        auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo());
-        return g ? g->ImportarDiagrama(this, destino, true) : nullptr;
-    }
-    MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {origem}));
-    return nullptr;
+    auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo());
+    return g ? g->DuplicarDiagrama(this, diagrama) : nullptr;
 }
 
 void ProjetoExe::SetEquipamento(const QString& arquivo) {

@@ -297,6 +297,7 @@ const std::unordered_map<int, const char*>& Tabela() {
          "O projeto do arquivo '%s' tem o mesmo nome que o projeto do arquivo '%s', já aberto no grupo; ele "
          "não será carregado."},
         {textos::kProjetoNaoRenomeado, "'%s' já existe no projeto ou o arquivo não pôde ser renomeado."},
+        {textos::kAguardeCompilacaoAntes, "Aguarde o fim da compilação ou cancele-a antes de %s."},
     };
     return t;
 }

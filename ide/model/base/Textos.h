@@ -263,6 +263,8 @@ enum Id : int {
     kCodigoNomeIgual = 3425,
     kProjetoNomeRepetidoGrupo = 3426,
     kProjetoNaoRenomeado = 3427,
+    // The one gate of the group's changes.
+    kAguardeCompilacaoAntes = 3460,
 };
 
 } // namespace textos

@@ -40,12 +40,12 @@ void Posicionar(dgr::Grupo& g, double esquerda, double topo) {
 
 bool Diagrama::EmCompilacao() const {
     const Projeto* p = GetProjeto();
-    return p && p->GetGrupo() && p->GetGrupo()->GetCompilando();
+    return p && p->GetGrupo() && p->GetGrupo()->GetEstado().Compilando(p);
 }
 
 bool Diagrama::RecusarAlteracao() const {
     const Projeto* p = GetProjeto();
-    return p && p->GetGrupo() && p->GetGrupo()->RecusarDuranteCompilacao();
+    return p && p->GetGrupo() && p->GetGrupo()->Recusar(Ato::Editar, p);
 }
 
 dgr::Grupo* Diagrama::DesenhoAgrupado(const BlocoLib& bloco, dgr::Desenho& temp) {

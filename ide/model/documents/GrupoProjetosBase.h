@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include "EstadoGrupo.h"
+
+class ComponenteProjeto;
 class ListaMensagens;
 class Projeto;
+enum class TipoNome;
 
 // What a project needs of the project group that holds it.
 class GrupoProjetosBase {
@@ -13,11 +17,29 @@ public:
     virtual ListaMensagens* GetMensagens() const = 0;
     // The folder of the group file, without trailing separator; empty when the group was never saved.
     virtual QString GetPasta() const = 0;
-    // A build thread reads the group's projects and documents until it ends.
-    virtual bool GetCompilando() const { return false; }
-    // True, after telling the user, while a build runs: nothing it reads may change or go.
-    virtual bool RecusarDuranteCompilacao() const { return false; }
     // The group's projects, for the names they hold (the naming rule); none by default.
     virtual int GetNumProjetos() const { return 0; }
     virtual Projeto* GetProjeto(int) const { return nullptr; }
+
+    // The owner of the group's state (idle, building, debugging); every command asks it. A group
+    // that stands for another answers the other's.
+    virtual EstadoGrupo& GetEstado() const { return estado_; }
+    // A build thread reads the group's projects and documents until it ends.
+    bool GetCompilando() const { return GetEstado().Compilando(); }
+
+    // The one gate of every change to the group's content: why `ato` on `projeto` (null: the
+    // group's list) may not happen now; empty when it may.
+    QString Recusa(Ato ato, const Projeto* projeto) const { return GetEstado().Recusa(ato, projeto); }
+    // The same for an act that gives a name (new, rename, import): the state, then the naming
+    // rule for a `tipo` named `nome` in `projeto`, `excluido` the document renamed. A project
+    // name is the group's: `projeto` is then the project renamed (null for a new one).
+    QString RecusaNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
+                       const ComponenteProjeto* excluido) const;
+    // Asks the gate and shows its reason in one box; true when refused.
+    bool Recusar(Ato ato, const Projeto* projeto) const;
+    bool RecusarNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
+                     const ComponenteProjeto* excluido) const;
+
+private:
+    mutable EstadoGrupo estado_;
 };

@@ -178,8 +178,10 @@ QString Projeto::ConflitoNomeDiagrama(const QString& nome, const Diagrama* exclu
 }
 
 bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
-    // A build reads the project's diagrams in their order, and by name.
-    if (grupo_ && grupo_->RecusarDuranteCompilacao())
+    // The gate (a build reads the project's diagrams in their order, and by name; then the naming
+    // rule) shows its one box.
+    if (nome != diagrama->GetNome() && grupo_ &&
+        grupo_->RecusarNome(Ato::Renomear, TipoNome::Diagrama, this, nome, diagrama))
         return false;
     bool ok = false;
     if (nome != diagrama->GetNome() && ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
@@ -198,6 +200,8 @@ bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
         }
     }
     OrdenarDiagramas();
+    if (!ok && nome != diagrama->GetNome())
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
     return ok;
 }
 

@@ -496,7 +496,7 @@ TEST_F(Grupo, NewDocumentsAreNumberedOverTheGroupsEquipmentProjects) {
          textos::kCodigoMesmoNome},
         {[&] {
              grupo.SetProjetoAtivo(a);
-             a->debug = true;
+             grupo.GetEstado().SetDepurado(a);
              const bool r = grupo.NovoDiagrama(b) == nullptr;
              return r;
          },
@@ -525,31 +525,67 @@ TEST_F(Grupo, NothingTheBuildThreadReadsIsRemovedWhileItRuns) {
     grupo.Compilar(p, false);
     ASSERT_EQ(entrou.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     dialogos.caixas.clear();
-    grupo.RemoverDiagrama(p, p->GetDiagrama(0));
-    grupo.RemoverProjeto(p);
-    EXPECT_EQ(dialogos.Contar(Texto(textos::kAguardeCompilacao)), 2);
-    EXPECT_EQ(grupo.GetNumProjetos(), 1);
-    // Nor are the lists it reads added to, reordered or renamed: each door refuses and says why.
+    EXPECT_TRUE(grupo.GetEstado().Compilando(p));
+    // Nothing it reads is removed, added to, reordered or renamed: each door asks the one gate
+    // and shows one box naming its act.
     const QString importado = pasta + QStringLiteral("/Fora.dvdgr");
+    const auto antes = [](const char* ato) {
+        return TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8(ato)});
+    };
     const struct {
         const char* porta;
         std::function<bool()> recusada;
+        QString caixa;
     } portas[] = {
-        {"new diagram", [&] { return grupo.NovoDiagrama(p) == nullptr; }},
-        {"new code", [&] { return grupo.NovoCodigo(p) == nullptr; }},
-        {"import diagram", [&] { return grupo.ImportarDiagrama(p, importado, false) == nullptr; }},
+        {"remove diagram",
+         [&] {
+             grupo.RemoverDiagrama(p, p->GetDiagrama(0));
+             return p->GetNumDiagramas() == 1;
+         },
+         antes("remover")},
+        {"remove project",
+         [&] {
+             grupo.RemoverProjeto(p);
+             return grupo.GetNumProjetos() == 1;
+         },
+         antes("remover")},
+        {"new diagram", [&] { return grupo.NovoDiagrama(p) == nullptr; }, antes("adicionar")},
+        {"new code", [&] { return grupo.NovoCodigo(p) == nullptr; }, antes("adicionar")},
+        {"duplicate diagram", [&] { return grupo.DuplicarDiagrama(p, p->GetDiagrama(0)) == nullptr; },
+         antes("adicionar")},
+        {"import diagram", [&] { return grupo.ImportarDiagrama(p, importado) == nullptr; },
+         antes("adicionar")},
         {"import code",
-         [&] { return grupo.ImportarCodigo(p, pasta + QStringLiteral("/Fora.dvasm")) == nullptr; }},
+         [&] { return grupo.ImportarCodigo(p, pasta + QStringLiteral("/Fora.dvasm")) == nullptr; },
+         antes("adicionar")},
         {"import project",
-         [&] { return grupo.ImportarProjeto(pasta + QStringLiteral("/E.dvequip")) == nullptr; }},
-        {"rename project", [&] { return !grupo.RenomearProjeto(p, QStringLiteral("Outro")); }},
-        {"rename diagram", [&] { return !p->RenomearDiagrama(p->GetDiagrama(0), QStringLiteral("Outro")); }},
+         [&] { return grupo.ImportarProjeto(pasta + QStringLiteral("/E.dvequip")) == nullptr; },
+         antes("adicionar")},
+        {"rename project", [&] { return !grupo.RenomearProjeto(p, QStringLiteral("Outro")); },
+         antes("renomear")},
+        {"rename diagram", [&] { return !p->RenomearDiagrama(p->GetDiagrama(0), QStringLiteral("Outro")); },
+         antes("renomear")},
+        {"rename group", [&] { return !grupo.Renomear(QStringLiteral("Outro")); }, antes("renomear")},
+        {"download",
+         [&] {
+             grupo.Download(p, false);
+             return true;
+         },
+         antes("fazer o download")},
+        {"build",
+         [&] {
+             grupo.Compilar(p, false);
+             return true;
+         },
+         antes("compilar")},
+        {"close", [&] { return grupo.Recusar(Ato::Fechar, nullptr); }, Texto(textos::kAguardeCompilacao)},
     };
     for (const auto& porta : portas) {
         SCOPED_TRACE(porta.porta);
         dialogos.caixas.clear();
         EXPECT_TRUE(porta.recusada());
-        EXPECT_EQ(dialogos.Contar(Texto(textos::kAguardeCompilacao)), 1);
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, porta.caixa);
     }
     EXPECT_EQ(p->GetNumDiagramas(), 1);
     EXPECT_EQ(p->GetNumCodigos(), 0);

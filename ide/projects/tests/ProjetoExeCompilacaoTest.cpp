@@ -20,6 +20,7 @@
 #include "DebugExe.h"
 #include "DialogosRoteiro.h"
 #include "ListaMensagens.h"
+#include "RegraNomes.h"
 #include "Textos.h"
 #include "diagram/Grupo.h"
 
@@ -606,51 +607,31 @@ TEST_F(CompilacaoExe, AccumulatorArraysAreImportedWithTheirSize) {
     EXPECT_TRUE(QFile::exists(F() + "Simples.kyexe"));
 }
 
-// Duplicating a diagram takes the first free copy number; a copy that fails for any other reason
-// than an existing target ends at once with a message.
-TEST_F(CompilacaoExe, DuplicatingADiagramStopsOnACopyError) {
+// A duplicate takes the first "<name> Copia <n>" the naming rule and the build take, free in the
+// group. It is a new document: nothing is written before a save, which writes it under its name.
+TEST_F(CompilacaoExe, ADuplicateIsNamedAsTheBuildTakesAndWrittenOnlyBySave) {
     auto p = Amostra();
     Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
-    AmbienteExe::Gravar(F() + "Bombas - Copia 1.dvdgr", "ocupado");
+    ASSERT_TRUE(p->AddDiagrama(std::make_unique<Diagrama>(p.get(), "Bombas_Copia_1", QString()), true));
     Diagrama* copia = p->DuplicarDiagrama(bombas);
     ASSERT_NE(copia, nullptr);
-    EXPECT_EQ(copia->GetNome(), "Bombas - Copia 2");
-    EXPECT_EQ(Ler(F() + "Bombas - Copia 2.dvdgr"), Ler(F() + "Bombas.dvdgr"));
+    EXPECT_EQ(copia->GetNome(), "Bombas Copia 2");
+    EXPECT_EQ(RecusaNomeDocumento(TipoNome::Diagrama, p.get(), copia->GetNome(), copia), QString());
     EXPECT_EQ(copia->GetNumBlocos(), 2);
+    EXPECT_TRUE(copia->GetArquivo().isEmpty());
+    EXPECT_EQ(QDir(amb.pastaProjeto).entryList({"*Copia*"}, QDir::Files), QStringList());
+    ASSERT_TRUE(copia->Salvar(amb.pastaProjeto));
+    EXPECT_EQ(copia->GetArquivo(), F() + "Bombas Copia 2.dvdgr");
 
-    // The source is gone: no copy, one box, no endless search.
+    // The source is gone: no copy, one box.
     QFile::remove(F() + "Bombas.dvdgr");
     dialogos.caixas.clear();
+    const int antes = p->GetNumDiagramas();
     EXPECT_EQ(p->DuplicarDiagrama(bombas), nullptr);
     EXPECT_EQ(dialogos.caixas,
               (std::vector<DialogosRoteiro::Caixa>{
                   {TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {F() + "Bombas.dvdgr"})}}));
-    EXPECT_FALSE(QFile::exists(F() + "Bombas - Copia 3.dvdgr"));
-}
-
-TEST_F(CompilacaoExe, DuplicatingIntoAReadOnlyFolderStops) {
-    auto p = Amostra();
-    QFile pasta(amb.pastaProjeto);
-    const auto antes = pasta.permissions();
-    pasta.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool gravavel = AmbienteExe::Gravar(F() + "teste", "x");
-    Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
-    QString origem = F() + "Bombas.dvdgr";
-    if (gravavel) {
-        // The folder stays writable for this user (root): a copy whose name is too long for the
-        // file system fails as surely, with an error other than "target exists".
-        QFile::remove(F() + "teste");
-        pasta.setPermissions(antes);
-        origem = F() + QString(245, u'b') + ".dvdgr";
-        ASSERT_TRUE(QFile::copy(F() + "Bombas.dvdgr", origem));
-        bombas->SetArquivo(origem);
-    }
-    dialogos.caixas.clear();
-    EXPECT_EQ(p->DuplicarDiagrama(bombas), nullptr);
-    pasta.setPermissions(antes);
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kErroCopiarArquivo, {origem}));
-    EXPECT_EQ(QDir(amb.pastaProjeto).entryList({"*Copia*"}, QDir::Files), QStringList());
+    EXPECT_EQ(p->GetNumDiagramas(), antes);
 }
 
 // Without configurations, accumulators and modules: no table is made or linked, the linker is

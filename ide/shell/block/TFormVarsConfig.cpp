@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "GrupoProjetosBase.h"
 #include "OziLink.h"
 #include "ProjetoBloco.h"
 #include "ServicoDialogos.h"
@@ -225,8 +226,14 @@ void TFormVarsConfig::MostrarCategoria(std::uint8_t categoria) {
     }
 }
 
+bool TFormVarsConfig::Recusado() const {
+    // A build of the block reads its variables.
+    const ProjetoBloco* p = projeto_.Get();
+    return p && p->GetGrupo() && p->GetGrupo()->Recusar(Ato::Variaveis, p);
+}
+
 void TFormVarsConfig::Adicionar() {
-    if (!projeto_)
+    if (!projeto_ || Recusado())
         return;
     TFormAddEditVariavel f(this, nullptr, categoria_);
     ProjetoBloco* p = nullptr;
@@ -262,7 +269,7 @@ void TFormVarsConfig::Adicionar() {
 
 void TFormVarsConfig::Editar() {
     VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
-    if (!v)
+    if (!v || Recusado())
         return;
     TFormAddEditVariavel f(this, v, categoria_);
     f.SelecionarDebugAs(v->debug_as);
@@ -291,7 +298,7 @@ void TFormVarsConfig::Editar() {
 
 void TFormVarsConfig::Remover() {
     VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
-    if (!v)
+    if (!v || Recusado())
         return;
     if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kConfirmaRemoverVariavel)) == mrNao)
         return;

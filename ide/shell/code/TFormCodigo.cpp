@@ -16,6 +16,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "Codigo.h"
+#include "GrupoProjetosBase.h"
 #include "LexerKy.h"
 #include "Opcoes.h"
 #include "PalavrasReservadas.h"
@@ -84,6 +85,15 @@ TFormCodigo::TFormCodigo(QWidget* dono, Codigo* codigo) : TFormMDIBase(dono, cod
     seCodigo->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kIndicadorErro, 0xFFFFFF);
     seCodigo->installEventFilter(this);
     layout->addWidget(seCodigo, 1);
+    // A build of its project reads the text: the editor is read-only meanwhile, and typing says why.
+    if (Projeto* p = codigo ? codigo->GetProjeto() : nullptr; p && p->GetGrupo()) {
+        EstadoGrupo* estado = &p->GetGrupo()->GetEstado();
+        auto travar = [this, estado, projeto = RefRemovivel<Projeto>(p)] {
+            seCodigo->setReadOnly(projeto && estado->Compilando(projeto.Get()));
+        };
+        connect(estado, &EstadoGrupo::Mudou, this, travar);
+        travar();
+    }
 
     pfProcura = new QWidget(corpo);
     pfProcura->setObjectName(QStringLiteral("pfProcura"));
@@ -267,6 +277,13 @@ bool TFormCodigo::eventFilter(QObject* objeto, QEvent* evento) {
         AlternarProcura();
         return true;
     }
+    const Projeto* projeto = codigo_ ? codigo_->GetProjeto() : nullptr;
+    const bool altera = !tecla->text().isEmpty() || tecla->key() == Qt::Key_Delete ||
+                        tecla->key() == Qt::Key_Backspace || tecla->matches(QKeySequence::Paste) ||
+                        tecla->matches(QKeySequence::Cut);
+    if (objeto == seCodigo && altera && seCodigo->isReadOnly() && projeto && projeto->GetGrupo() &&
+        projeto->GetGrupo()->Recusar(Ato::Editar, projeto))
+        return true;
     if (objeto == seCodigo && tecla->key() == Qt::Key_Space && mods == Qt::ControlModifier) {
         MostrarCompletion();
         return true;
@@ -288,6 +305,13 @@ bool TFormCodigo::eventFilter(QObject* objeto, QEvent* evento) {
 void TFormCodigo::closeEvent(QCloseEvent* e) {
     Codigo* codigo = codigo_;
     const bool modificado = codigo && codigo->GetModificado();
+    // Closing with "Não" reads the text again, which a build of its project may be reading.
+    const Projeto* projeto = codigo ? codigo->GetProjeto() : nullptr;
+    if (modificado && projeto && projeto->GetGrupo() &&
+        projeto->GetGrupo()->Recusar(Ato::Recarregar, projeto)) {
+        e->ignore();
+        return;
+    }
     int resposta = 0;
     {
         EscutaDialogos escuta;

@@ -7,6 +7,7 @@
 
 #include "Diagrama.h"
 #include "GrupoJanela.h"
+#include "GrupoProjetosBase.h"
 #include "OziImagem.h"
 #include "OziLink.h"
 #include "OziTexto.h"
@@ -134,7 +135,8 @@ void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
     Diagrama* d = GetDiagrama();
     bool recusou = false;
     // Closing without saving reads the drawing again, freeing what a build may be reading.
-    if (d->GetModificado() && d->RecusarAlteracao()) {
+    if (d->GetModificado() && d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
+        d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
         e->ignore();
         return;
     }

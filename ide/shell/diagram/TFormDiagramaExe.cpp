@@ -19,6 +19,7 @@
 #include "DebugVarListaCollection.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
+#include "GrupoProjetosBase.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloDebug.h"
 #include "ListaGlobalBPLs.h"
@@ -873,7 +874,8 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
     Diagrama* d = GetDiagrama();
     bool recarregar = false;
     // Closing without saving reads the file again, freeing what a build may be reading.
-    if (d->GetModificado() && d->RecusarAlteracao()) {
+    if (d->GetModificado() && d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
+        d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
         e->ignore();
         return;
     }

@@ -37,11 +37,13 @@ public:
     // Takes the project.
     virtual void AddProjeto(Projeto* projeto) = 0;
     virtual void RemoverProjeto(Projeto* projeto) = 0;
-    // The project at `de` goes to position `para`; the others keep their order.
-    virtual void MoverProjeto(int de, int para) = 0;
-    // False when a project of the group has that name, or its file could not be renamed.
+    // The project at `de` goes to position `para`; the others keep their order. False, after the
+    // gate's box, when refused.
+    virtual bool MoverProjeto(int de, int para) = 0;
+    // False, after the one box that says why, when the gate refuses the name or the file could
+    // not be renamed.
     virtual bool RenomearProjeto(Projeto* projeto, const QString& nome) = 0;
-    // Renames the group file.
+    // Renames the group (and its file, once saved) as RenomearProjeto renames a project.
     virtual bool Renomear(const QString& nome) = 0;
     // False when cancelled or failed.
     virtual bool Salvar(bool salvarComo) = 0;
@@ -56,8 +58,6 @@ public:
     virtual Projeto* NovoProjetoExe(const QString&, int) { return nullptr; }
     virtual Projeto* NovoProjetoBloco(const QString&) { return nullptr; }
 
-    // A build step runs; a second one must not start.
-    virtual bool GetCompilando() const { return false; }
     virtual void Compilar(Projeto*, bool) {}
     virtual void Limpar(Projeto*, bool) {}
     virtual void Instalar(Projeto*, bool) {}

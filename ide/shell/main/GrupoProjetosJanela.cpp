@@ -12,6 +12,7 @@
 #include "ListaMensagens.h"
 #include "ProjetoBloco.h"
 #include "ProjetoExe.h"
+#include "RegraNomes.h"
 #include "TFormModuloMain.h"
 
 GrupoProjetosJanela::GrupoProjetosJanela()
@@ -87,9 +88,8 @@ void GrupoProjetosJanela::AddProjeto(Projeto* projeto) {
 }
 
 void GrupoProjetosJanela::RemoverProjeto(Projeto* projeto) {
-    // Module windows hold the project: they go before it. A running build refuses the removal, and
-    // they stay.
-    if (!grupo_->GetCompilando())
+    // Module windows hold the project: they go before it. A refused removal leaves them.
+    if (grupo_->Recusa(Ato::Remover, nullptr).isEmpty())
         TFormModuloMain::FecharDoProjeto(projeto);
     grupo_->RemoverProjeto(projeto);
 }
@@ -117,14 +117,8 @@ DebugExe* GrupoProjetosJanela::GetDebug() const {
     return grupo_->GetDebug();
 }
 
-void GrupoProjetosJanela::MoverProjeto(int de, int para) {
-    // Neighbour swaps carry one project to its place; the others keep their order.
-    for (int i = de; i < para; ++i)
-        grupo_->TrocarProjetos(i, i + 1);
-    for (int i = de; i > para; --i)
-        grupo_->TrocarProjetos(i, i - 1);
-    if (de != para)
-        grupo_->SetModificado(true);
+bool GrupoProjetosJanela::MoverProjeto(int de, int para) {
+    return grupo_->MoverProjeto(de, para);
 }
 
 bool GrupoProjetosJanela::RenomearProjeto(Projeto* projeto, const QString& nome) {
@@ -167,20 +161,12 @@ Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEqui
         grupo_->GetEquipamentos() ? grupo_->GetEquipamentos() : ListaGlobalEquips::GetInstancia();
     if (!equips || indiceEquipamento < 0 || static_cast<std::size_t>(indiceEquipamento) >= equips->Count())
         return nullptr;
+    if (grupo_->RecusarNome(Ato::NovoProjeto, TipoNome::Projeto, nullptr, nome, nullptr))
+        return nullptr;
     auto p = std::make_unique<ProjetoExe>(grupo_.get(), nome, QString(), QString());
     // The first free "Diagram<n>" among the group's equipment projects.
-    QString nomeDiagrama;
-    for (int n = 1;; ++n) {
-        nomeDiagrama = QStringLiteral("Diagram") + QString::number(n);
-        bool usado = false;
-        for (int i = 0; i < grupo_->GetNumProjetos() && !usado; ++i) {
-            const Projeto* q = grupo_->GetProjeto(i);
-            usado = q->GetTipo() == Projeto::kProjetoExe && q->GetDiagramaPorNome(nomeDiagrama);
-        }
-        if (!usado)
-            break;
-    }
-    auto d = std::make_unique<Diagrama>(p.get(), nomeDiagrama, QString());
+    auto d = std::make_unique<Diagrama>(
+        p.get(), grupo_->NomeLivre(TipoNome::Diagrama, p.get(), QStringLiteral("Diagram")), QString());
     d->SetModificado(true);
     try {
         p->SetEquipamento((*equips)[static_cast<std::size_t>(indiceEquipamento)]->arquivo);
@@ -196,6 +182,8 @@ Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEqui
 }
 
 Projeto* GrupoProjetosJanela::NovoProjetoBloco(const QString& nome) {
+    if (grupo_->RecusarNome(Ato::NovoProjeto, TipoNome::Projeto, nullptr, nome, nullptr))
+        return nullptr;
     auto p = std::make_unique<ProjetoBloco>(grupo_.get(), nome, QString(), QString());
     p->CriarDocumentosNovos();
     Projeto* novo = p.release();
@@ -205,8 +193,8 @@ Projeto* GrupoProjetosJanela::NovoProjetoBloco(const QString& nome) {
 
 // --- commands: the group's own ---
 
-bool GrupoProjetosJanela::GetCompilando() const {
-    return grupo_->GetCompilando();
+EstadoGrupo& GrupoProjetosJanela::GetEstado() const {
+    return grupo_->GetEstado();
 }
 
 void GrupoProjetosJanela::Compilar(Projeto* projeto, bool emCadeia) {
@@ -280,8 +268,7 @@ void GrupoProjetosJanela::ImportarDiagrama(Projeto* projeto, const QString& arqu
 }
 
 void GrupoProjetosJanela::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) {
-    if (auto* exe = dynamic_cast<ProjetoExe*>(projeto))
-        exe->DuplicarDiagrama(diagrama);
+    grupo_->DuplicarDiagrama(projeto, diagrama);
 }
 
 void GrupoProjetosJanela::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {

@@ -34,7 +34,7 @@ public:
     bool SetProjetoAtivo(Projeto* projeto) override;
     void AddProjeto(Projeto* projeto) override;
     void RemoverProjeto(Projeto* projeto) override;
-    void MoverProjeto(int de, int para) override;
+    bool MoverProjeto(int de, int para) override;
     bool RenomearProjeto(Projeto* projeto, const QString& nome) override;
     bool Renomear(const QString& nome) override;
     bool Salvar(bool salvarComo) override;
@@ -46,7 +46,7 @@ public:
     Projeto* NovoProjetoExe(const QString& nome, int indiceEquipamento) override;
     Projeto* NovoProjetoBloco(const QString& nome) override;
 
-    bool GetCompilando() const override;
+    EstadoGrupo& GetEstado() const override;
     void Compilar(Projeto* projeto, bool emCadeia) override;
     void Limpar(Projeto* projeto, bool emCadeia) override;
     void Instalar(Projeto* projeto, bool emCadeia) override;

@@ -261,15 +261,8 @@ void TMainForm::CriarComandos() {
     botoes_[cmSalvar]->setMenu(menuSalvar);
     NovoBotao(cmImprimirTudo, projeto, QStringLiteral("Imprimir tudo..."), [this] { ImprimirTudo(); });
     NovoBotao(cmOpcoesProjeto, projeto, QString::fromUtf8("Opções do projeto"), [this, ativo] {
-        if (!ativo())
-            return;
-        if (ProjetoEmDebug()) {
-            MostrarDialogo(TipoDialogo::Erro,
-                           QString::fromUtf8("Não é possível abrir as opções enquanto um equipamento "
-                                             "estiver em modo de debug."));
-            return;
-        }
-        EditarOpcoesProjeto(ativo());
+        if (ativo())
+            EditarOpcoesProjeto(ativo());
     });
     auto* menuExportar = new QMenu(this);
     NovoBotao(
@@ -283,10 +276,10 @@ void TMainForm::CriarComandos() {
         menuExportar->addAction(QString::fromLatin1(f), this,
                                 [this, f] { ExportarDiagramas(QString::fromLatin1(f)); });
     botoes_[cmExportarDiagrama]->setMenu(menuExportar);
-    NovoBotao(cmCompilar, projeto, QStringLiteral("Compilar"), [this, grupo, ativo] {
+    NovoBotao(cmCompilar, projeto, QStringLiteral("Compilar"), [grupo, ativo] {
         if (!grupo())
             return;
-        if (compilando)
+        if (grupo()->GetCompilando())
             grupo()->Cancelar();
         else if (ativo())
             grupo()->Compilar(ativo(), false);
@@ -315,7 +308,8 @@ void TMainForm::CriarComandos() {
     });
     NovoBotao(cmNovoCodigo, elementos, QString::fromUtf8("Novo código"), [] {});
     NovoBotao(cmOrdemExecucao, elementos, QString::fromUtf8("Ordem de execução"), [this, ativo] {
-        if (ativo() && ativo()->GetTipo() == Projeto::kProjetoExe) {
+        if (ativo() && ativo()->GetTipo() == Projeto::kProjetoExe &&
+            !grupoProjetos->Recusar(Ato::Ordenar, ativo())) {
             TFormOrdemBlocos ordem(this, ativo());
             ordem.exec();
         }
@@ -698,9 +692,6 @@ void TMainForm::SetCompilando(bool ativo) {
     for (TFormMDIBase* f : formsAbertos)
         if (auto* d = dynamic_cast<TFormDiagramaBase*>(f))
             d->AtualizarSomenteLeitura();
-    if (compilando == ativo)
-        return;
-    compilando = ativo;
     // Same size either way: the bar keeps its height.
     botoes_[cmCompilar]->setIcon(ativo ? style()->standardIcon(QStyle::SP_BrowserStop)
                                        : IconeComando(cmCompilar));
@@ -711,6 +702,10 @@ void TMainForm::SetCompilando(bool ativo) {
         dpCompilacao->show();
         dpCompilacao->raise();
     }
+}
+
+bool TMainForm::GetCompilando() const {
+    return grupoProjetos && grupoProjetos->GetCompilando();
 }
 
 void TMainForm::SetStatus(const QString& conexao, const QString& estado) {
@@ -925,18 +920,11 @@ void TMainForm::VerificarAreaTransferencia(dgr::Controle* controle) {
 
 // --- group ---
 
-bool TMainForm::ProjetoEmDebug() const {
-    const Projeto* p = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
-    return p && p->GetTipo() == Projeto::kProjetoExe && grupoProjetos->GetModoDebug(const_cast<Projeto*>(p));
-}
-
 bool TMainForm::PodeFecharGrupo() {
     if (!grupoProjetos)
         return true;
-    if (compilando || grupoProjetos->GetCompilando()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kAguardeCompilacao));
+    if (grupoProjetos->Recusar(Ato::Fechar, nullptr))
         return false;
-    }
     // Every editor window is asked first; the documents of those that close are noted, so that a
     // group that stays open gets its windows back.
     std::vector<ComponenteProjeto*> fechados;
@@ -1001,6 +989,7 @@ void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
     frCompilacao->SetMensagens(grupoProjetos->GetMensagens());
     frCompilacao->SetGrupo(grupoProjetos.get());
     fProjetos->SetGrupo(grupoProjetos.get());
+    setWindowTitle(grupoProjetos->GetNome() + QStringLiteral(" - Dravik"));
     if (grupoProjetos->GetProjetoAtivo()) {
         AtualizarBotoesProjeto();
         MostrarBarraItens(grupoProjetos->GetProjetoAtivo());
@@ -1008,11 +997,8 @@ void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
 }
 
 void TMainForm::Abrir() {
-    if (ProjetoEmDebug()) {
-        MostrarDialogo(TipoDialogo::Erro,
-                       QStringLiteral("Desconecte o equipamento antes de carregar outro projeto."));
+    if (grupoProjetos && grupoProjetos->Recusar(Ato::Abrir, nullptr))
         return;
-    }
     const QString arquivo =
         Dialogos().AbrirArquivo(this, QStringLiteral("Abrir..."), QString(),
                                 QStringLiteral("Projeto Dravik (*.dvgrupo);;Todos os arquivos (*)"));
@@ -1026,18 +1012,13 @@ bool TMainForm::AbrirGrupo(const QString& arquivo) {
     std::unique_ptr<GrupoJanela> g = GrupoProjetosJanela::Abrir(arquivo);
     if (!g)
         return false;
-    const QString nome = g->GetNome();
     SetGrupo(std::move(g));
-    setWindowTitle(nome + QStringLiteral(" - Dravik"));
     return true;
 }
 
 void TMainForm::NovoProjeto(bool novoGrupo) {
-    if (ProjetoEmDebug()) {
-        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não é possível criar novo projeto enquanto um "
-                                                            "equipamento estiver em modo de debug."));
+    if (grupoProjetos && grupoProjetos->Recusar(novoGrupo ? Ato::NovoGrupo : Ato::NovoProjeto, nullptr))
         return;
-    }
     // The dialog refuses a name the group it joins holds already.
     TFormNovoProjeto dlg(this, novoGrupo ? nullptr : grupoProjetos.get());
     if (dlg.exec() != QDialog::Accepted)
@@ -1065,23 +1046,19 @@ void TMainForm::NovoProjeto(bool novoGrupo) {
 }
 
 void TMainForm::EditarOpcoesProjeto(Projeto* projeto) {
-    if (projeto && projeto->EditarOpcoes()) {
+    // The ribbon's and the tree's door alike: the gate refuses options during a build or debug.
+    if (!projeto || (grupoProjetos && grupoProjetos->Recusar(Ato::Opcoes, projeto)))
+        return;
+    if (projeto->EditarOpcoes()) {
         projeto->SetModificado(true);
         fProjetos->Atualizar();
     }
 }
 
 bool TMainForm::RenomearGrupo(const QString& nome) {
-    if (!grupoProjetos)
+    if (!grupoProjetos || !grupoProjetos->Renomear(nome))
         return false;
-    if (grupoProjetos->GetArquivo().isEmpty()) {
-        grupoProjetos->SetNome(nome);
-        return true;
-    }
-    if (!grupoProjetos->Renomear(nome))
-        return false;
-    grupoProjetos->SetNome(nome);
-    grupoProjetos->SetModificado(true);
+    setWindowTitle(grupoProjetos->GetNome() + QStringLiteral(" - Dravik"));
     return true;
 }
 

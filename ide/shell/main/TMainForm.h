@@ -91,7 +91,8 @@ public:
     void AtualizarBotoesProjeto();
     void MostrarBarraItens(Projeto* projeto);
     void SetCompilando(bool ativo) override;
-    bool GetCompilando() const { return compilando; }
+    // A build of the group runs (the group's state says).
+    bool GetCompilando() const;
     void SetEstadoConectado() override;
     void SetEstadoDesconectado() override;
     void SetEstadoRodando() override;
@@ -203,7 +204,6 @@ private:
     // The equipment diagram windows of the active project follow the debug session.
     void SetModoDebugJanelas(bool ligado);
     bool TemGrupoEProjeto();
-    bool ProjetoEmDebug() const;
     void ExportarDiagramas(const QString& formato);
     void ImprimirTudo();
     void OpcoesIDE();
@@ -220,7 +220,6 @@ private:
     std::unique_ptr<GrupoJanela> grupoProjetos;
     std::vector<TFormMDIBase*> formsAbertos;
     int itemInsercao = 0;
-    bool compilando = false;
     bool mostrado_ = false;
     bool layoutRestaurado_ = false;
     static constexpr int kLarguraPainel = 225;

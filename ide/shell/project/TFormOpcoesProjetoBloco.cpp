@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "GrupoProjetosBase.h"
 #include "ProjetoBloco.h"
 #include "RegraNomes.h"
 #include "ServicoDialogos.h"
@@ -115,7 +116,10 @@ void TFormOpcoesProjetoBloco::imgClick() {
 }
 
 void TFormOpcoesProjetoBloco::btOKClick() {
-    if (const QString recusa = RecusaNomeProjeto(bloco_->GetGrupo(), edNome->text().trimmed(), bloco_);
+    const GrupoProjetosBase* g = bloco_->GetGrupo();
+    const QString nome = edNome->text().trimmed();
+    if (const QString recusa = g ? g->RecusaNome(Ato::Opcoes, TipoNome::Projeto, bloco_, nome, nullptr)
+                                 : RecusaNomeProjeto(nullptr, nome, bloco_);
         !recusa.isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, recusa);
         return;

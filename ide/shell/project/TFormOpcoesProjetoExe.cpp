@@ -18,6 +18,7 @@
 #include "ContratoInterface.h"
 #include "Equipamento.h"
 #include "GrupoProjetos.h"
+#include "GrupoProjetosBase.h"
 #include "ListaGlobalEquips.h"
 #include "OrdemNatural.h"
 #include "PacotesCarregados.h"
@@ -245,7 +246,11 @@ void TFormOpcoesProjetoExe::pfEnderecoClick() {
 }
 
 void TFormOpcoesProjetoExe::btOKClick() {
-    if (const QString recusa = RecusaNomeProjeto(projeto_->GetGrupo(), edNome->text().trimmed(), projeto_);
+    // The gate: the state (a build reads the options, a session the interface), then the rule.
+    const GrupoProjetosBase* g = projeto_->GetGrupo();
+    const QString nome = edNome->text().trimmed();
+    if (const QString recusa = g ? g->RecusaNome(Ato::Opcoes, TipoNome::Projeto, projeto_, nome, nullptr)
+                                 : RecusaNomeProjeto(nullptr, nome, projeto_);
         !recusa.isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, recusa);
         return;
@@ -265,8 +270,7 @@ void TFormOpcoesProjetoExe::btOKClick() {
 void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto) const {
     const QString nome = edNome->text().trimmed();
     if (auto* g = dynamic_cast<GrupoProjetos*>(projeto.GetGrupo())) {
-        if (!g->RenomearProjeto(&projeto, nome))
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
+        g->RenomearProjeto(&projeto, nome); // a refusal shows its own box
     } else {
         projeto.SetNome(nome);
     }

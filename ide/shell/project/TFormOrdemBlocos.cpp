@@ -11,6 +11,7 @@
 
 #include "BlocoProjetoExe.h"
 #include "Diagrama.h"
+#include "GrupoProjetosBase.h"
 #include "JanelaDocumento.h"
 #include "Projeto.h"
 #include "ServicoJanelas.h"
@@ -151,6 +152,9 @@ void TFormOrdemBlocos::Mover(int passo) {
     const int i = raiz->indexOfChild(no);
     const int j = i + passo;
     if (j < 0 || j >= raiz->childCount() || j >= d->GetNumBlocos() || i >= d->GetNumBlocos())
+        return;
+    // A build reads the blocks in this order.
+    if (projeto_->GetGrupo() && projeto_->GetGrupo()->Recusar(Ato::Ordenar, projeto_))
         return;
     d->TrocarBlocos(d->GetBloco(i), d->GetBloco(j));
     raiz->child(i)->setText(0, TextoBloco(*d, i));

@@ -19,6 +19,8 @@
 #include "GrupoJanela.h"
 #include "ListaMensagens.h"
 #include "Projeto.h"
+#include "RegraNomes.h"
+#include "ServicoDialogos.h"
 
 // A program folder of the test's own with an empty "Interfaces": the settings a project reads
 // when it is made find what they look for and show no box. Declare it before the projects.
@@ -53,7 +55,6 @@ public:
     bool modificado = false;
     bool salvarResponde = true;
     int salvamentos = 0;
-    bool compilando = false;
     std::vector<std::unique_ptr<Projeto>> projetos;
     Projeto* ativo = nullptr;
     QStringList modulos;
@@ -85,19 +86,41 @@ public:
             ativo = nullptr;
         std::erase_if(projetos, [p](const auto& u) { return u.get() == p; });
     }
-    void MoverProjeto(int de, int para) override {
+    bool MoverProjeto(int de, int para) override {
+        if (Recusar(Ato::Ordenar, nullptr))
+            return false;
         auto p = std::move(projetos[static_cast<std::size_t>(de)]);
         projetos.erase(projetos.begin() + de);
         projetos.insert(projetos.begin() + para, std::move(p));
+        return true;
     }
+    // As the program's group: the gate (state and naming rule) and its one box.
     bool RenomearProjeto(Projeto* p, const QString& n) override {
-        for (const auto& q : projetos)
-            if (q->GetNome() == n)
-                return false;
+        if (n == p->GetNome())
+            return true;
+        if (RecusarNome(Ato::Renomear, TipoNome::Projeto, p, n, nullptr))
+            return false;
         p->SetNome(n);
         return true;
     }
-    bool Renomear(const QString&) override { return false; }
+    // A saved group's file is not renamed here: it says so.
+    bool Renomear(const QString& n) override {
+        if (n == nome)
+            return true;
+        if (Recusar(Ato::Renomear, nullptr))
+            return false;
+        if (const QString forma = RecusaFormaNome(TipoNome::Projeto, n, nullptr); !forma.isEmpty()) {
+            MostrarDialogo(TipoDialogo::Erro, forma);
+            return false;
+        }
+        if (!arquivo.isEmpty()) {
+            MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado."));
+            return false;
+        }
+        nome = n;
+        modificado = true;
+        return true;
+    }
     bool Salvar(bool) override {
         ++salvamentos;
         if (salvarResponde)
@@ -106,7 +129,6 @@ public:
     }
     QString GetNomeEquipamento(Projeto*) const override { return equipamento; }
     QStringList GetModulosEquipamento(Projeto*) const override { return modulos; }
-    bool GetCompilando() const override { return compilando; }
     void MostrarLinhaCodigo(Projeto* p, int linha) override { linhasMostradas.emplace_back(p, linha); }
 
     ProjetoFalso* Novo(std::uint8_t tipo, const QString& n, int diagramas = 0, int codigos = 0) {

@@ -240,40 +240,20 @@ bool ModeloProjetos::setData(const QModelIndex& no, const QVariant& valor, int p
     if (nome.isEmpty())
         return false;
     Projeto* p = GetProjetoDoNo(no);
+    // Each rename is one call of the group's, which asks its gate and shows the one box.
     switch (GetTipoNo(no)) {
     case tnGrupo:
-        if (nome != grupo_->GetNome()) {
-            if (grupo_->GetArquivo().isEmpty()) {
-                grupo_->SetNome(nome);
-            } else if (grupo_->Renomear(nome)) {
-                grupo_->SetNome(nome);
-                grupo_->SetModificado(true);
-            } else {
-                MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado."));
-            }
-        }
+        if (renomearGrupo)
+            renomearGrupo(nome);
+        else
+            grupo_->Renomear(nome);
         break;
     case tnProjeto:
-        if (nome == p->GetNome())
-            break;
-        if (const QString forma = RecusaFormaNome(TipoNome::Projeto, nome, nullptr); !forma.isEmpty())
-            MostrarDialogo(TipoDialogo::Erro, forma);
-        else if (!RecusaNomeProjeto(grupo_, nome, p).isEmpty() || !grupo_->RenomearProjeto(p, nome))
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
+        grupo_->RenomearProjeto(p, nome);
         break;
-    case tnDiagrama: {
-        Diagrama* d = p->GetDiagrama(no.row());
-        if (const QString conflito = p->ConflitoNomeDiagrama(nome, d);
-            nome != d->GetNome() && !conflito.isEmpty())
-            MostrarDialogo(TipoDialogo::Erro, conflito);
-        else if (nome != d->GetNome() && !p->RenomearDiagrama(d, nome))
-            MostrarDialogo(
-                TipoDialogo::Erro,
-                Formatar(QString::fromUtf8("O diagrama '%s' já existe no equipamento ou o arquivo não "
-                                           "pôde ser renomeado."),
-                         {nome}));
+    case tnDiagrama:
+        p->RenomearDiagrama(p->GetDiagrama(no.row()), nome);
         break;
-    }
     default: // a code keeps its name
         break;
     }
@@ -304,10 +284,11 @@ void ModeloProjetos::Mover(int de, int lacuna) {
     if (!PodeMover(de, lacuna))
         return;
     const int para = lacuna > de ? lacuna - 1 : lacuna;
+    if (!grupo_->MoverProjeto(de, para))
+        return;
     QStandardItem* g = itemFromIndex(NoGrupo());
     const QList<QStandardItem*> linha = g->takeRow(de);
     g->insertRow(para, linha);
-    grupo_->MoverProjeto(de, para);
     grupo_->SetModificado(true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QStandardItemModel>
 
 #include "GrupoJanela.h"
@@ -31,6 +33,9 @@ public:
 
     explicit ModeloProjetos(QObject* dono = nullptr) : QStandardItemModel(dono) {}
     void SetGrupo(GrupoJanela* grupo) { grupo_ = grupo; }
+    // The group's rename from its node: the main window's, which also shows the new name in its
+    // caption. Null: the group's own.
+    std::function<bool(const QString&)> renomearGrupo;
     GrupoJanela* GetGrupo() const { return grupo_; }
 
     TipoNo GetTipoNo(const QModelIndex& no) const;

@@ -55,6 +55,7 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
     l->setContentsMargins(0, 0, 0, 0);
     vtProjetos = new QTreeView(this);
     modelo_ = new ModeloProjetos(this);
+    modelo_->renomearGrupo = [this](const QString& nome) { return janela_->RenomearGrupo(nome); };
     vtProjetos->setModel(modelo_);
     vtProjetos->setHeaderHidden(true);
     vtProjetos->setItemDelegate(new DelegadoFiguras(vtProjetos));

@@ -20,6 +20,7 @@
 #include "ServicoJanelas.h"
 #include "TFormDiagramaExe.h"
 #include "TMainForm.h"
+#include "Textos.h"
 
 namespace {
 
@@ -204,14 +205,14 @@ TEST_F(Janela, AnEquipmentProjectsChangedDocumentIsUnsavedWork) {
 TEST_F(Janela, ARunningBuildKeepsTheGroupOpen) {
     auto w = Nova();
     GrupoFalso* g = ComGrupo(*w);
-    g->compilando = true;
+    g->GetEstado().IniciarCompilacaoTodos();
+    EXPECT_TRUE(w->GetCompilando());
     EXPECT_FALSE(w->PodeFecharGrupo());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
-    g->compilando = false;
-    w->SetCompilando(true);
-    EXPECT_FALSE(w->PodeFecharGrupo());
-    w->SetCompilando(false);
+    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kAguardeCompilacao));
+    g->GetEstado().TerminarCompilacao();
+    EXPECT_FALSE(w->GetCompilando());
     EXPECT_TRUE(w->PodeFecharGrupo());
 }
 
@@ -223,7 +224,8 @@ TEST_F(Janela, EnteringTheBuildStateEmptiesRowsAndMessagesTogether) {
     w->SetCompilando(true);
     EXPECT_EQ(g->mensagens.Quantidade(), 0);
     g->mensagens.AddMensagem(tmTitulo, QStringLiteral("nova"));
-    w->SetCompilando(true); // no change: nothing cleared
+    // The next step of a chain changes the group's state, not the build notice: nothing cleared.
+    g->GetEstado().IniciarCompilacaoTodos();
     EXPECT_EQ(g->mensagens.Quantidade(), 1);
     EXPECT_TRUE(w->dpCompilacao->isVisibleTo(w.get()));
 }
@@ -268,10 +270,10 @@ TEST_F(Janela, TheDebugButtonsDriveTheGroup) {
         EXPECT_EQ(gp->chamadas, QStringList{QString::fromLatin1(chamada)}) << c;
     }
     gp->chamadas.clear();
-    w->SetCompilando(true);
+    gp->GetEstado().IniciarCompilacao({gp->ativo});
     w->Botao(C::cmCompilar)->trigger();
     EXPECT_EQ(gp->chamadas, QStringList{"Cancelar"});
-    w->SetCompilando(false);
+    gp->GetEstado().TerminarCompilacao();
 }
 
 // What the group asks of the main window arrives through the window service.
@@ -302,7 +304,7 @@ TEST_F(Janela, TheGroupReachesTheWindowThroughTheService) {
     s.MostrarProgressoDownload(false);
     EXPECT_TRUE(w->progDownload->isHidden());
     s.SetCompilando(true);
-    EXPECT_TRUE(w->GetCompilando());
+    EXPECT_TRUE(w->dpCompilacao->isVisibleTo(w.get()));
     s.SetCompilando(false);
     GrupoProjetos baixar(QString(), false);
     DownloadGrupo sequencia(&baixar, nullptr);

@@ -123,7 +123,7 @@ TEST_F(Painel, ClearingRemovesRowsAndMessagesSoNoRowShowsAnotherMessage) {
     EXPECT_TRUE(f.Modelo()->item(0)->text().endsWith("nova"));
     EXPECT_EQ(TFrameStatusCompilacao::IndiceDaLinha(f.Modelo()->item(0)), 0);
     // Not while a build appends to the list.
-    g.compilando = true;
+    g.GetEstado().IniciarCompilacaoTodos();
     f.LimparMensagens();
     EXPECT_EQ(m.Quantidade(), 1);
 }

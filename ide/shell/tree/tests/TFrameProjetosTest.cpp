@@ -165,10 +165,7 @@ TEST_F(Arvore, RenameRules) {
     const Caso casos[] = {
         {{0}, "   ", "Usina", ""},
         {{0}, " Fabrica ", "Fabrica", ""}, // a group never saved just takes the name
-        {{0, 0},
-         "PID",
-         "Caldeira (Vesna)",
-         "'PID' já existe no projeto ou o arquivo não pôde ser renomeado."},
+        {{0, 0}, "PID", "Caldeira (Vesna)", TextoF(textos::kProjetoMesmoNome, {"PID"})},
         {{0, 0}, "Forno", "Forno (Vesna)", ""},
         {{0, 0, 0, 0}, "D1", "D1", ""},
         // A clash names both diagrams; so does a name that differs only in case, and a name of
@@ -245,7 +242,7 @@ TEST_F(Arvore, InPlaceRenamesAskTheGroupsNamingRule) {
     const Caso casos[] = {
         {noCaldeira, agua, "Caldeira (Vesna)", TextoF(textos::kNomeCaracteresInvalidos, {agua})},
         {noCaldeira, "CON", "Caldeira (Vesna)", TextoF(textos::kNomeReservadoSistema, {"CON"})},
-        {noCaldeira, "torre", "Caldeira (Vesna)", TextoF(textos::kProjetoNaoRenomeado, {"torre"})},
+        {noCaldeira, "torre", "Caldeira (Vesna)", TextoF(textos::kProjetoMesmoNome, {"Torre"})},
         {noCaldeira, " Forno ", "Forno (Vesna)", ""},
         {principal, "Bomba 1/2", "Principal", TextoF(textos::kNomeCaracteresInvalidos, {"Bomba 1/2"})},
         {principal, "../Fora", "Principal", TextoF(textos::kNomeCaracteresInvalidos, {"../Fora"})},

@@ -1,0 +1,146 @@
+#include "EstadoGrupo.h"
+
+#include <algorithm>
+
+#include "Projeto.h"
+#include "Textos.h"
+
+namespace {
+
+// The act as the refusal names it: "Aguarde o fim da compilação ou cancele-a antes de <verbo>."
+const char* Verbo(Ato ato) {
+    switch (ato) {
+    case Ato::Abrir:
+        return "carregar outro projeto";
+    case Ato::NovoProjeto:
+    case Ato::ImportarProjeto:
+    case Ato::NovoDiagrama:
+    case Ato::NovoCodigo:
+        return "adicionar";
+    case Ato::Remover:
+        return "remover";
+    case Ato::Renomear:
+        return "renomear";
+    case Ato::Ordenar:
+        return "alterar a ordem";
+    case Ato::Opcoes:
+        return "alterar as opções";
+    case Ato::Variaveis:
+        return "alterar as variáveis";
+    case Ato::Editar:
+        return "alterar";
+    case Ato::Recarregar:
+        return "descartar as alterações";
+    case Ato::Compilar:
+        return "compilar";
+    case Ato::Download:
+        return "fazer o download";
+    case Ato::Conectar:
+        return "conectar";
+    default:
+        return "";
+    }
+}
+
+// A build reads the projects it builds until it ends: whatever changes what it reads waits.
+bool RecusadoNaCompilacao(Ato ato) {
+    switch (ato) {
+    case Ato::Ativar:
+    case Ato::Depurar:
+    case Ato::Consultar:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Acts on the group's list of projects: any build reads it.
+bool DoGrupo(Ato ato) {
+    switch (ato) {
+    case Ato::Fechar:
+    case Ato::Abrir:
+    case Ato::NovoGrupo:
+    case Ato::NovoProjeto:
+    case Ato::ImportarProjeto:
+    case Ato::Compilar:
+    case Ato::Download:
+    case Ato::Conectar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+unsigned EstadoGrupo::Estados() const {
+    const unsigned e = (Compilando() ? kCompilando : 0u) | (depurando_ ? kDepurando : 0u);
+    return e ? e : static_cast<unsigned>(kOcioso);
+}
+
+bool EstadoGrupo::Compilando(const Projeto* projeto) const {
+    return compilandoTodos_ ||
+           std::find(compilados_.begin(), compilados_.end(), projeto) != compilados_.end();
+}
+
+void EstadoGrupo::IniciarCompilacao(std::vector<const Projeto*> projetos) {
+    compilados_ = std::move(projetos);
+    compilandoTodos_ = false;
+    emit Mudou();
+}
+
+void EstadoGrupo::IniciarCompilacaoTodos() {
+    compilados_.clear();
+    compilandoTodos_ = true;
+    emit Mudou();
+}
+
+void EstadoGrupo::TerminarCompilacao() {
+    if (!Compilando())
+        return;
+    compilados_.clear();
+    compilandoTodos_ = false;
+    emit Mudou();
+}
+
+void EstadoGrupo::SetDepurado(Projeto* projeto) {
+    if (depurando_ == (projeto != nullptr) && depurado_ == projeto)
+        return;
+    depurando_ = projeto != nullptr;
+    depurado_ = projeto;
+    emit Mudou();
+}
+
+QString EstadoGrupo::TextoRecusa(Ato ato, Estado estado) {
+    if (estado == kCompilando)
+        return ato == Ato::Fechar || ato == Ato::NovoGrupo
+                   ? Texto(textos::kAguardeCompilacao)
+                   : TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8(Verbo(ato))});
+    if (estado != kDepurando)
+        return {};
+    switch (ato) {
+    case Ato::Abrir:
+        return QString::fromUtf8("Desconecte o equipamento antes de carregar outro projeto.");
+    case Ato::NovoGrupo:
+    case Ato::NovoProjeto:
+        return QString::fromUtf8(
+            "Não é possível criar novo projeto enquanto um equipamento estiver em modo de debug.");
+    case Ato::NovoDiagrama:
+        return Texto(textos::kDiagramaDuranteDebug);
+    case Ato::Opcoes:
+        return QString::fromUtf8(
+            "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.");
+    case Ato::Ativar:
+        return Texto(textos::kAtivarDuranteDebug);
+    default:
+        return {};
+    }
+}
+
+QString EstadoGrupo::Recusa(Ato ato, const Projeto* projeto) const {
+    if (Compilando() && RecusadoNaCompilacao(ato) && (DoGrupo(ato) || !projeto || Compilando(projeto)))
+        return TextoRecusa(ato, kCompilando);
+    if (depurando_)
+        return TextoRecusa(ato, kDepurando);
+    return {};
+}

@@ -1,0 +1,29 @@
+#include "GrupoProjetosBase.h"
+
+#include "Projeto.h"
+#include "RegraNomes.h"
+#include "ServicoDialogos.h"
+
+QString GrupoProjetosBase::RecusaNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
+                                      const ComponenteProjeto* excluido) const {
+    if (QString r = Recusa(ato, projeto); !r.isEmpty())
+        return r;
+    if (tipo == TipoNome::Projeto)
+        return RecusaNomeProjeto(this, nome, projeto);
+    return RecusaNomeDocumento(tipo, projeto, nome, excluido);
+}
+
+bool GrupoProjetosBase::Recusar(Ato ato, const Projeto* projeto) const {
+    const QString r = Recusa(ato, projeto);
+    if (!r.isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, r);
+    return !r.isEmpty();
+}
+
+bool GrupoProjetosBase::RecusarNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
+                                    const ComponenteProjeto* excluido) const {
+    const QString r = RecusaNome(ato, tipo, projeto, nome, excluido);
+    if (!r.isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, r);
+    return !r.isEmpty();
+}
