@@ -228,6 +228,7 @@ private:
     std::unique_ptr<DebugExe> debug_;
     // The controls show a running program: the controller's report that it stopped turns them.
     bool programaRodando_ = false;
+    bool vistoRodando_ = false; // the controller reported running since the last run command
     // The project may be removed during the session; the reader's lists notice their diagrams and
     // blocks going the same way.
     RefRemovivel<ProjetoExe> alvoDebug_;

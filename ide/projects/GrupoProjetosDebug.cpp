@@ -167,14 +167,15 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
             d->GetBloco(b)->SetForcado(false);
         d->SetModificado(modificado);
     }
-    debug_->DefinirBarraStatus(
-        [](const QString& conexao, const QString& estado) { Janelas().SetStatus(conexao, estado); });
+    debug_->DefinirBarraStatus([this](const QString& conexao, const QString& estado) {
+        vistoRodando_ = vistoRodando_ || estado == Texto(textos::kRodando);
+        Janelas().SetStatus(conexao, estado);
+    });
     GetEstado().SetDepurado(p);
     p->modoDebug = true;
     // The controller's answer that a running program stopped (at a step's breakpoint, say) shows
     // the controls of a stopped program: it may run again.
-    debug_->IniciarDebug([this] { AoParar(); },
-                         [this](ListaVarsLeitura* l) { return AoLerLista(l); },
+    debug_->IniciarDebug([this] { AoParar(); }, [this](ListaVarsLeitura* l) { return AoLerLista(l); },
                          [this] { AoTerminarCiclo(); });
     CriarLeiturasDiagramas();
     if (aposDownload) {
@@ -188,12 +189,15 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
     Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
     Janelas().SetEstadoConectado();
     programaRodando_ = !aposDownload;
+    vistoRodando_ = false;
     if (!aposDownload)
         Janelas().SetBotoesExecucao(false, true); // it was running before we came
 }
 
 void GrupoProjetos::AoParar() {
-    if (!debug_ || !programaRodando_)
+    // Only a stop reported after the controller was seen running answers the last run: an earlier
+    // command's stop may arrive late.
+    if (!debug_ || !programaRodando_ || !vistoRodando_)
         return;
     programaRodando_ = false;
     Janelas().SetEstadoParado();
@@ -342,6 +346,7 @@ void GrupoProjetos::Rodar() {
     debug_->ClearBreakpoint();
     if (Aceitou(TextoConexao(), debug_->Rodar())) {
         programaRodando_ = true;
+        vistoRodando_ = false;
         Janelas().SetEstadoRodando();
     }
 }

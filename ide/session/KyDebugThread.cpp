@@ -84,36 +84,35 @@ void KyDebugThread::run() {
                 InformarStatus(TextoErro(r));
                 break;
             }
-            InformarStatus(TextoEstado(estado_.State));
-            if (estado_.State != kyvm::vmRodando) {
-                InformarParado();
+            // The state and, when it no longer runs, the stop arrive in one call: a command given
+            // after this answer never sees the stop of an earlier one.
+            const bool parado = estado_.State != kyvm::vmRodando;
+            InformarStatus(TextoEstado(estado_.State), parado);
+            if (parado)
                 break;
-            }
             if (!Dormir(esperaStatus_))
                 return;
         }
     }
 }
 
-void KyDebugThread::InformarStatus(const QString& texto) {
+void KyDebugThread::InformarStatus(const QString& texto, bool parou) {
     Status status;
+    Parado parado;
     {
         std::lock_guard<std::mutex> trava(mutex_);
         textoStatus_ = texto;
         status = status_;
+        if (parou)
+            parado = parado_;
     }
-    if (status)
-        ChamarNaInterface([&] { status(texto); });
-}
-
-void KyDebugThread::InformarParado() {
-    Parado parado;
-    {
-        std::lock_guard<std::mutex> trava(mutex_);
-        parado = parado_;
-    }
-    if (parado)
-        ChamarNaInterface(parado);
+    if (status || parado)
+        ChamarNaInterface([&] {
+            if (status)
+                status(texto);
+            if (parado)
+                parado();
+        });
 }
 
 QString KyDebugThread::TextoEstado(std::uint32_t estado) {

@@ -37,8 +37,8 @@ protected:
     void run() override;
 
 private:
-    void InformarStatus(const QString& texto);
-    void InformarParado();
+    // The state text, and the stop callback when `parou`, in one call on the interface thread.
+    void InformarStatus(const QString& texto, bool parou = false);
     void Sinalizar();
     bool EsperarEvento(std::chrono::milliseconds espera); // true when the event was set
     bool Dormir(std::chrono::milliseconds espera);        // false when asked to end

@@ -215,6 +215,9 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
     ASSERT_TRUE(Aguardar());
     ASSERT_TRUE(EsperarAte([&] { return janelas.estados.contains("conectado"); }));
     ASSERT_NE(grupo.GetDebug(), nullptr);
+    // The group's state: debugging that project.
+    EXPECT_EQ(grupo.GetEstado().GetDepurado(), e);
+    EXPECT_EQ(grupo.GetEstado().Estados(), unsigned(EstadoGrupo::kDepurando));
     EXPECT_TRUE(dialogos.caixas.empty());
     const QString fw = QString::fromStdString(grupo.GetDebug()->GetId()->FirmwareVersion);
     EXPECT_EQ(janelas.conexao, U("Conectado a Caldeira | FW: ") + fw);
@@ -260,6 +263,24 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
     }
     EXPECT_TRUE(dialogos.caixas.empty());
 
+    // A step while the program runs: the controller stops at the main loop, and the controls are
+    // those of a stopped program, which runs again.
+    grupo.Rodar();
+    ASSERT_TRUE(EsperarAte([&] { return janelas.estado == U("Rodando..."); }));
+    janelas.estados.clear();
+    grupo.Passo();
+    ASSERT_TRUE(EsperarAte([&] { return !janelas.estados.isEmpty(); }));
+    EXPECT_THAT(janelas.estados, ElementsAre("parado"));
+    EXPECT_EQ(janelas.estado, U("Breakpoint"));
+    janelas.estados.clear();
+    grupo.Rodar();
+    EXPECT_TRUE(EsperarAte([&] { return janelas.estado == U("Rodando..."); }));
+    // A report of the step's stop that comes late leaves the running program's controls.
+    EsperarAte([] { return false; }, 300);
+    EXPECT_THAT(janelas.estados, ElementsAre("rodando"));
+    EXPECT_EQ(janelas.estado, U("Rodando..."));
+    EXPECT_TRUE(dialogos.caixas.empty());
+
     // The image has no cycles counter.
     ASSERT_TRUE(EsperarAte([&] { return janelas.numCiclos > 0; }));
     EXPECT_EQ(janelas.ciclos, U("- ciclos/s"));
@@ -267,6 +288,7 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
     janelas.estados.clear();
     grupo.Parar();
     EXPECT_EQ(grupo.GetDebug(), nullptr);
+    EXPECT_EQ(grupo.GetEstado().Estados(), unsigned(EstadoGrupo::kOcioso));
     EXPECT_EQ(janelas.conexao, U("Desconectado"));
     EXPECT_EQ(janelas.estado, QString());
     EXPECT_EQ(janelas.ciclos, QString());
