@@ -15,6 +15,7 @@
 #include "DialogosRoteiro.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
+#include "ModeloProjetos.h"
 #include "OziLinha.h"
 #include "Projeto.h"
 #include "TFormDiagramaBase.h"
@@ -89,10 +90,21 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
         // The refusals are answered by script: a box of its own would turn the event loop, and the
         // build, which ends through it, would end meanwhile.
         DialogosRoteiro caixas;
-        const QString aguarde = Texto(textos::kAguardeCompilacao);
+        // Each refusal is one box that names the act.
+        const auto antes = [](const char* ato) {
+            return TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8(ato)});
+        };
+        const QString aguarde = antes("alterar");
+        ModeloProjetos* modelo = w.fProjetos->Modelo();
+        Projeto* climatizacao = ProjetoDe(QStringLiteral("Climatizacao"));
+        const QString noProjeto = modelo->NoProjeto(climatizacao).data().toString();
+        const QString noGrupo = modelo->NoGrupo().data().toString();
+        const QModelIndex noDiagrama = jornada::No(w.fProjetos->vtProjetos, QStringLiteral("Temperatura"));
+        ASSERT_TRUE(noDiagrama.isValid());
         struct Linha {
             const char* acao;
             std::function<void()> fazer;
+            QString caixa; // empty: the diagram's edit refusal
         };
         const Linha linhas[] = {
             {"Delete",
@@ -108,12 +120,43 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
              [&] {
                  EXPECT_TRUE(jornada::ArrastarDaBiblioteca(w, QStringLiteral("Soma"), *j, {40, 40}));
              }},
+            // The doors beside the diagram: the block order, the options, a new project, a
+            // download, a rename (one box, not a second false one) and a close that drops edits.
+            {"Projeto > Ordem de execução",
+             [&] {
+                 EXPECT_TRUE(Clicar({"Projeto", "Ordem de execução"}));
+             },
+             antes("alterar a ordem")},
+            {"Projeto > Opções",
+             [&] {
+                 EXPECT_TRUE(Clicar({"Projeto", "Opções"}));
+             },
+             antes("alterar as opções")},
+            {"tree: Opções",
+             [&] { EXPECT_TRUE(jornada::MenuDoNo(w, noProjeto, QString::fromUtf8("Opções..."))); },
+             antes("alterar as opções")},
+            {"tree: Adicionar Equipamento ou Bloco Novo",
+             [&] {
+                 EXPECT_TRUE(
+                     jornada::MenuDoNo(w, noGrupo, QStringLiteral("Adicionar Equipamento ou Bloco Novo...")));
+             },
+             antes("adicionar")},
+            {"tree: Download",
+             [&] { EXPECT_TRUE(jornada::MenuDoNo(w, noProjeto, QStringLiteral("Download"))); },
+             antes("fazer o download")},
+            {"tree: rename the diagram",
+             [&] { modelo->setData(noDiagrama, QStringLiteral("Vz"), Qt::EditRole); }, antes("renomear")},
+            {"tree: rename the group",
+             [&] { modelo->setData(modelo->NoGrupo(), QStringLiteral("Outro"), Qt::EditRole); },
+             antes("renomear")},
+            {"close the diagram", [&] { j->close(); }, antes("descartar as alterações")},
         };
         for (const Linha& l : linhas) {
             SCOPED_TRACE(l.acao);
             caixas.caixas.clear();
             l.fazer();
-            EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, aguarde}}));
+            EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                         {TipoDialogo::Erro, l.caixa.isEmpty() ? aguarde : l.caixa}}));
             EXPECT_EQ(d->GetNumBlocos(), blocos);
             EXPECT_EQ(d->GetDesenho()->NumControles(), controles);
         }
@@ -125,6 +168,9 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
         EXPECT_EQ(linha->Limites(), linhaAntes);
         EXPECT_TRUE(caixas.caixas.empty());
         EXPECT_TRUE(w.GetCompilando());
+        EXPECT_EQ(d->GetNome(), QStringLiteral("Temperatura"));
+        EXPECT_EQ(w.GetGrupo()->GetNome(), noGrupo);
+        EXPECT_TRUE(d->GetEditor());
     }
 
     ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));

@@ -241,6 +241,17 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
                                         grupo->RemoverProjeto(p);
                                     return p != nullptr;
                                 }};
+    // The group's own rename: its file is a file of its folder, named by the same rule.
+    const Porta renomearGrupo{"renomear grupo", [&](const QString& n) {
+                                  const bool ok = grupo->Renomear(n);
+                                  EXPECT_EQ(grupo->GetNome(), ok ? n : "G");
+                                  EXPECT_EQ(QFile::exists(pasta + "/" + n + ".dvgrupo"), ok);
+                                  if (ok) {
+                                      EXPECT_TRUE(grupo->Renomear("G"));
+                                  }
+                                  return ok;
+                              }};
+    ASSERT_TRUE(grupo->Salvar(false));
     struct Caso {
         const Porta& porta;
         QString nome;
@@ -269,6 +280,12 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
         {importarProjeto, "com3", Recusa(textos::kNomeReservadoSistema, {"com3"})},
         {importarProjeto, "b", Recusa(textos::kProjetoMesmoNome, {"B"})},
         {importarProjeto, "a", Recusa(textos::kProjetoMesmoNome, {"A"})},
+        {renomearGrupo, "Usina", ""},
+        {renomearGrupo, "g:h", Recusa(textos::kNomeCaracteresInvalidos, {"g:h"})},
+        {renomearGrupo, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
+        {renomearGrupo, "w.", Recusa(textos::kNomeTerminacaoInvalida, {"w."})},
+        {renomearProjeto, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
+        {renomearProjeto, "Y.", Recusa(textos::kNomeTerminacaoInvalida, {"Y."})},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.porta.nome) + ": " + c.nome.toStdString());
@@ -295,6 +312,32 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     EXPECT_FALSE(grupo->RenomearProjeto(b, "Ocupado"));
     EXPECT_EQ(b->GetNome(), "B");
     EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
+}
+
+// Project files whose names break the rule are not opened: each is reported with its file, and
+// the group leaves it out.
+TEST_F(RegraNomes, OpeningAProjectFileNamedAgainstTheRuleLeavesItOut) {
+    ProjetoExe* bom = NovoProjeto("Bom", {}, {}, fora);
+    const QString xml = bom->GetArquivo();
+    struct Caso {
+        QString arquivo;
+        QString recusa;
+    };
+    const Caso casos[] = {
+        {"CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
+        {"X ", Recusa(textos::kNomeTerminacaoInvalida, {"X "})},
+        {"Y.", Recusa(textos::kNomeTerminacaoInvalida, {"Y."})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        const QString arquivo = fora + "/" + c.arquivo + ".dvequip";
+        ASSERT_TRUE(QFile::copy(xml, arquivo));
+        t.dialogos.caixas.clear();
+        const int antes = grupo->GetNumProjetos();
+        EXPECT_EQ(grupo->CarregarProjeto(grupo->CarregarXMLProjeto(arquivo), false), nullptr);
+        EXPECT_EQ(Caixas(), QStringList{c.recusa + "\r\n" + QDir::toNativeSeparators(arquivo)});
+        EXPECT_EQ(grupo->GetNumProjetos(), antes);
+    }
 }
 
 // A never-saved diagram of one project that somehow carries the name of another project's
