@@ -192,6 +192,45 @@ TEST_F(Arvore, RenameRules) {
     EXPECT_EQ(dialogos.Contar(QString::fromUtf8("O projeto não pôde ser renomeado.")), 1);
 }
 
+// The project's options from the tree ask the gate as the ribbon's do: refused in one box while a
+// project is debugged or built; they open otherwise.
+TEST_F(Arvore, ProjectOptionsFromTheTreeAskTheGroupsGate) {
+    QAction* opcoes = nullptr;
+    w.fProjetos->MenuDoNo(No({0, 0}));
+    for (QAction* a : w.fProjetos->pmProjeto->actions())
+        if (a->text() == QString::fromUtf8("Opções..."))
+            opcoes = a;
+    ASSERT_TRUE(opcoes);
+    caldeira->opcoesMudam = true;
+    struct Caso {
+        std::function<void()> estado;
+        QString caixa; // empty: the options open
+    };
+    const Caso casos[] = {
+        {[&] { g->GetEstado().SetDepurado(caldeira); },
+         QString::fromUtf8(
+             "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.")},
+        {[&] {
+             g->GetEstado().SetDepurado(nullptr);
+             g->GetEstado().IniciarCompilacao({caldeira});
+         },
+         TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8("alterar as opções")})},
+        {[&] { g->GetEstado().TerminarCompilacao(); }, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa.toStdString());
+        c.estado();
+        caldeira->SetModificado(false);
+        dialogos.caixas.clear();
+        opcoes->trigger();
+        QStringList caixas;
+        for (const auto& x : dialogos.caixas)
+            caixas << x.texto;
+        EXPECT_EQ(caixas, c.caixa.isEmpty() ? QStringList() : QStringList{c.caixa});
+        EXPECT_EQ(caldeira->GetModificado(), c.caixa.isEmpty());
+    }
+}
+
 // The in-place rename as the user drives it (F2, the text, Enter) asks the group's naming rule:
 // valid, invalid, taken in the same project and taken in another project.
 TEST_F(Arvore, InPlaceRenamesAskTheGroupsNamingRule) {
