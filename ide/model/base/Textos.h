@@ -263,6 +263,10 @@ enum Id : int {
     kCodigoNomeIgual = 3425,
     kProjetoNomeRepetidoGrupo = 3426,
     kProjetoNaoRenomeado = 3427,
+    // The group's lock.
+    kTravaRemovivel = 3450,
+    kGrupoEmUsoSemDono = 3451,
+    kTravaImpossivel = 3452,
 };
 
 } // namespace textos
