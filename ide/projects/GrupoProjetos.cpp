@@ -416,7 +416,7 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             if (QDir::isAbsolutePath(ChaveParaCaminho(n.entrada)) || QDir(n.pasta) == QDir(pasta))
                 listar(n.entrada);
             else
-                listar(CaminhoParaChave(QDir(pasta).relativeFilePath(n.pasta) + u'/' +
+                listar(CaminhoParaChave(QDir::cleanPath(QDir(pasta).relativeFilePath(n.pasta)) + u'/' +
                                         ChaveParaCaminho(n.entrada)));
         }
     };

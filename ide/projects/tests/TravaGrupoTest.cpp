@@ -88,8 +88,10 @@ protected:
     void Soltar() {
         if (!dono)
             return;
-        dono->closeWriteChannel();
-        EXPECT_TRUE(dono->waitForFinished(20000));
+        if (dono->state() != QProcess::NotRunning) {
+            dono->closeWriteChannel();
+            EXPECT_TRUE(dono->waitForFinished(20000));
+        }
         dono.reset();
     }
     // What a refusal says: who holds the lock, and how to free the group.
