@@ -142,8 +142,9 @@ TEST_F(Travas, EntriesThatDoNotResolveAreSavedAsWritten) {
         EXPECT_EQ(janela()->GetGrupo()->GetNumProjetos(), 0)
             << "a project the group file does not name opened";
         EXPECT_EQ(janela()->GetGrupo()->GetProjetosNaoAbertos().size(), 2);
-        if (vez == 0)
+        if (vez == 0) {
             ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        }
         const QByteArray salvo = Ler(grupo);
         EXPECT_TRUE(salvo.contains("path=\"c/../Climatizacao.dvequip\"")) << salvo.toStdString();
         EXPECT_TRUE(salvo.contains("path=\"Media.dvbloco/\"")) << salvo.toStdString();
