@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 #include <optional>
 #include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 
 #include <pugixml.hpp>
@@ -112,10 +110,10 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
             // Relative paths are the group folder's; a path stored absolute is read as stored.
             const QString path = ChaveParaCaminho(Atributo(filho, "path"));
             const QString caminho = QDir::isAbsolutePath(path) ? path : grupo->GetPasta() + u'/' + path;
-            // Two projects over one file would overwrite each other's edits.
+            // Two projects over one file would overwrite each other's edits. A path that does not
+            // resolve is its own key: cleaned, it might name another file.
             const QFileInfo info(caminho);
-            const QString chave =
-                info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+            const QString chave = info.canonicalFilePath().isEmpty() ? caminho : info.canonicalFilePath();
             if (lidos.contains(chave)) {
                 MostrarDialogo(TipoDialogo::Erro,
                                TextoF(textos::kProjetoRepetidoGrupo, {caminho, grupo->GetArquivo()}));
@@ -125,7 +123,11 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
             lidos.insert(chave);
             // A project that cannot be opened stays in the group, as a damaged diagram stays in its
             // project: no save drops it.
-            ProjetoNaoAberto naoAberto{QDir::cleanPath(info.absoluteFilePath()), grupo->GetNumProjetos(), {}};
+            ProjetoNaoAberto naoAberto{QDir::cleanPath(info.absoluteFilePath()),
+                                       grupo->GetNumProjetos(),
+                                       {},
+                                       Atributo(filho, "path"),
+                                       grupo->GetPasta()};
             EscutaDialogos escuta;
             DocumentoProjeto d = grupo->CarregarXMLProjeto(caminho);
             const bool ativar = d.xml && QFileInfo(d.arquivo).completeBaseName() == ativo;
@@ -405,51 +407,63 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
 }
 
 bool GrupoProjetos::Salvar(bool salvarComo) {
+    // The group takes its new file, and its lock, only once the save succeeded: a save that fails
+    // leaves a second program kept off the group it has open.
+    QString arquivo = arquivo_;
+    TravaGrupo trava;
     if (salvarComo || arquivo_.isEmpty()) {
-        const QString pasta = Dialogos().EscolherPasta(nullptr, Texto(textos::kSelecionarDiretorio));
-        if (pasta.isEmpty())
+        const QString escolhida = Dialogos().EscolherPasta(nullptr, Texto(textos::kSelecionarDiretorio));
+        if (escolhida.isEmpty())
             return false;
-        const QString novo = QDir::cleanPath(pasta) + u'/' + nome_ + QStringLiteral(".dvgrupo");
-        if (!Travar(novo))
+        arquivo = QDir::cleanPath(escolhida) + u'/' + nome_ + QStringLiteral(".dvgrupo");
+        QString motivo;
+        if (principal_ && trava.Travar(arquivo, &motivo) != TravaGrupo::Resultado::Travado) {
+            MostrarDialogo(TipoDialogo::Erro, motivo);
             return false;
-        SetArquivo(novo);
+        }
     }
-    bool todos = true;
+    const QString pasta = QFileInfo(arquivo).absolutePath();
     auto xml = NovoXml();
     pugi::xml_node raiz = xml->append_child("grupo");
     raiz.append_attribute("ativo") = (ativo_ ? ativo_->GetNome() : QString()).toUtf8().constData();
-    const auto listar = [&](const QString& arquivo) {
-        raiz.append_child("projeto").append_attribute("path") =
-            CaminhoParaChave(QDir(pasta_).relativeFilePath(arquivo)).toUtf8().constData();
+    const auto listar = [&](const QString& path) {
+        raiz.append_child("projeto").append_attribute("path") = path.toUtf8().constData();
     };
     const auto naoAbertosEm = [&](std::size_t posicao, bool fim) {
-        for (const ProjetoNaoAberto& n : naoAbertos_)
-            if (static_cast<std::size_t>(n.posicao) == posicao ||
-                (fim && static_cast<std::size_t>(n.posicao) > posicao))
-                listar(n.arquivo);
+        for (const ProjetoNaoAberto& n : naoAbertos_) {
+            if (static_cast<std::size_t>(n.posicao) != posicao &&
+                (!fim || static_cast<std::size_t>(n.posicao) < posicao))
+                continue;
+            // As written: a path that does not resolve is not cleaned into one that might.
+            if (QDir::isAbsolutePath(ChaveParaCaminho(n.entrada)) || QDir(n.pasta) == QDir(pasta))
+                listar(n.entrada);
+            else
+                listar(CaminhoParaChave(QDir::cleanPath(QDir(pasta).relativeFilePath(n.pasta)) + u'/' +
+                                        ChaveParaCaminho(n.entrada)));
+        }
     };
     for (std::size_t i = 0; i < projetos_.size(); ++i) {
         naoAbertosEm(i, false);
         Projeto* p = projetos_[i];
-        // A project that could not be written makes the whole save fail: the build must not
-        // start on it. One never written is left out: the group names no file that is not there.
-        const bool salvo = p->Salvar(pasta_);
-        todos = todos && salvo;
-        if (salvo)
-            listar(p->GetArquivo().isEmpty() ? pasta_ + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo());
-        else if (!p->GetArquivo().isEmpty() && QFileInfo(p->GetArquivo()).isFile())
-            listar(p->GetArquivo());
+        // The first project that cannot be written (it said why) ends the save: neither the
+        // projects after it nor the group file are written, and the build must not start.
+        if (!p->Salvar(pasta))
+            return false;
+        const QString escrito =
+            p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
+        listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
     }
     naoAbertosEm(projetos_.size(), true);
     QString erro;
-    if (!SalvarXml(*xml, arquivo_, &erro)) {
+    if (!SalvarXml(*xml, arquivo, &erro)) {
         MostrarDialogo(TipoDialogo::Erro,
                        Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
         return false;
     }
+    SetArquivo(arquivo);
+    if (trava.GetTravado())
+        trava_ = std::move(trava);
     xml_ = std::move(xml);
-    if (!todos)
-        return false;
     SetModificado(false);
     return true;
 }
@@ -457,36 +471,12 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
 bool GrupoProjetos::Travar(const QString& arquivo) {
     if (!principal_)
         return true;
-    const QString nome = QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath()) + QStringLiteral(".lock");
-    if (trava_ && trava_->fileName() == nome)
+    QString motivo;
+    // No lock can be made on read-only media: nothing can be saved there either.
+    if (trava_.Travar(arquivo, &motivo) != TravaGrupo::Resultado::EmUso)
         return true;
-    // The groups of one process (the window's, one reopened) share the lock; only another
-    // program is kept out.
-    static std::map<QString, std::weak_ptr<QLockFile>> doProcesso;
-    if (std::shared_ptr<QLockFile> t = doProcesso[nome].lock()) {
-        trava_ = std::move(t);
-        return true;
-    }
-    auto t = std::make_shared<QLockFile>(nome);
-    // Held for as long as the group is open: only a holder that is gone makes the lock stale.
-    t->setStaleLockTime(0);
-    if (!t->tryLock(0)) {
-        if (t->error() != QLockFile::LockFailedError) {
-            // No lock can be written there (read-only media): nothing can be saved there either.
-            trava_.reset();
-            return true;
-        }
-        qint64 pid = 0;
-        QString computador, aplicacao;
-        t->getLockInfo(&pid, &computador, &aplicacao);
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kGrupoEmUso,
-                                                 {QDir::toNativeSeparators(arquivo), QFileInfo(nome).owner(),
-                                                  computador, QString::number(pid)}));
-        return false;
-    }
-    doProcesso[nome] = t;
-    trava_ = std::move(t);
-    return true;
+    MostrarDialogo(TipoDialogo::Erro, motivo);
+    return false;
 }
 
 bool GrupoProjetos::VerificarSalvo(Projeto* projeto) {

@@ -8,10 +8,10 @@
 
 #include "GrupoProjetosBase.h"
 #include "Removivel.h"
+#include "TravaGrupo.h"
 
 enum class TipoNome;
 
-class QLockFile;
 class Codigo;
 class DebugExe;
 class Diagrama;
@@ -101,8 +101,10 @@ public:
     // added, or null.
     Projeto* ImportarProjeto(const QString& arquivo);
 
-    // False when the folder dialog was cancelled or anything could not be written. The group file
-    // names only project files that are on disk, and every project that could not be opened.
+    // False when the folder dialog was cancelled or anything could not be written. The save stops
+    // at the first project or document that cannot be written; a save that failed leaves the group
+    // on its file and its lock. The group file names only project files that are on disk, and
+    // every project that could not be opened.
     bool Salvar(bool salvarComo);
 
     // A project file the group names that could not be opened: it stays listed, and every save
@@ -111,11 +113,15 @@ public:
         QString arquivo; // absolute
         int posicao;     // the number of opened projects before it
         QString motivo;  // what the user was told when it was refused
+        QString entrada; // the path as the group file has it, written back so
+        QString pasta;   // the folder of that group file
     };
     const std::vector<ProjetoNaoAberto>& GetProjetosNaoAbertos() const { return naoAbertos_; }
 
     // Holds the lock beside the group file `arquivo` (a principal group only) so that a second
-    // program does not open it. False, after a box naming who holds it, when another program does.
+    // program does not open it. False, after a box naming who holds it and how to free it, when
+    // another program does; the lock held before is kept then. Where no lock can be made (read-only
+    // media), the group goes on without one.
     bool Travar(const QString& arquivo);
     bool VerificarSalvo(Projeto* projeto);
 
@@ -210,8 +216,7 @@ private:
     QString pasta_;
     std::unique_ptr<pugi::xml_document> xml_;
     std::vector<ProjetoNaoAberto> naoAbertos_;
-    // Shared by the groups of this process over one file; released with the last of them.
-    std::shared_ptr<QLockFile> trava_;
+    TravaGrupo trava_;
     Projeto* ativo_ = nullptr;
     std::unique_ptr<ListaMensagens> mensagens_;
     bool modificado_ = false;

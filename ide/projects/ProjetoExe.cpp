@@ -271,19 +271,17 @@ void ProjetoExe::SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>
 }
 
 bool ProjetoExe::Salvar(const QString& pasta) {
-    // The documents first: the project file names only documents that are on disk, so a document
-    // that could not be written leaves the old project file as it was, and the save fails.
+    // The documents first: the project file names only documents that are on disk, so the first
+    // document that cannot be written ends the save, the documents after it and the project file
+    // as they were.
     QStringList falhas;
-    const auto falha = [&](const ComponenteProjeto& c, const QString& arquivo) {
-        falhas << (c.GetErroGravacao().isEmpty() ? TextoF(textos::kErroGravarArquivo, {arquivo})
-                                                 : c.GetErroGravacao());
-    };
-    for (int i = 0; i < GetNumDiagramas(); ++i)
-        if (!GetDiagrama(i)->Salvar(pasta))
-            falha(*GetDiagrama(i), GetDiagrama(i)->GetArquivo());
-    for (int i = 0; i < GetNumCodigos(); ++i)
-        if (!GetCodigo(i)->Salvar(pasta))
-            falha(*GetCodigo(i), GetCodigo(i)->GetArquivo());
+    for (int i = 0; falhas.isEmpty() && i < GetNumDiagramas() + GetNumCodigos(); ++i) {
+        ComponenteProjeto& c = i < GetNumDiagramas() ? static_cast<ComponenteProjeto&>(*GetDiagrama(i))
+                                                     : *GetCodigo(i - GetNumDiagramas());
+        if (!c.Salvar(pasta))
+            falhas << (c.GetErroGravacao().isEmpty() ? TextoF(textos::kErroGravarArquivo, {c.GetArquivo()})
+                                                     : c.GetErroGravacao());
+    }
     const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
     if (falhas.isEmpty() && !GetModificado() && !atual.isEmpty() &&
         (pasta.isEmpty() || QDir(pasta) == QDir(atual)))

@@ -265,6 +265,10 @@ enum Id : int {
     kProjetoNaoRenomeado = 3427,
     // The one gate of the group's changes.
     kAguardeCompilacaoAntes = 3460,
+    // The group's lock.
+    kTravaRemovivel = 3450,
+    kGrupoEmUsoSemDono = 3451,
+    kTravaImpossivel = 3452,
 };
 
 } // namespace textos

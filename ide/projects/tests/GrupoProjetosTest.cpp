@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <iostream>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +17,7 @@
 #include "ArquivoXml.h"
 #include "CompilacaoThread.h"
 #include "ListaGlobalEquips.h"
+#include "OutroPrograma.h"
 #include "Textos.h"
 
 namespace {
@@ -200,25 +200,23 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
                                             QString::fromUtf8("O arquivo não contém um documento XML."));
 }
 
-// The group file names only project files that are on disk: one never written is left out (the
-// save fails and says so), one written before keeps its old file. A group file that cannot be
-// written is named with the system's reason.
+// A save stops at the first project that cannot be written: neither the projects after it nor
+// the group file are written, so the group file names only project files that are on disk. A
+// group file that cannot be written is named with the system's reason.
 TEST_F(Grupo, TheGroupFileNamesNoProjectFileThatWasNotWritten) {
     auto* velho = NovoExe(grupo, "Velho", {}, pasta);
+    grupo.AddProjeto(NovoBloco("B").release());
+    ASSERT_TRUE(grupo.Salvar(false));
+    const auto antes = LerArquivo(pasta + "/Grupo.dvgrupo");
     auto* novo = new ProjetoExeFalso(&grupo, QStringLiteral("Novo"));
     grupo.AddProjeto(novo);
-    grupo.AddProjeto(NovoBloco("B").release());
     velho->falharSalvar = true;
-    novo->falharSalvar = true;
     grupo.SetModificado(true);
     EXPECT_FALSE(grupo.Salvar(false));
     EXPECT_TRUE(grupo.GetModificado());
-    EXPECT_FALSE(QFileInfo::exists(pasta + "/Novo.dvequip"));
-    EXPECT_EQ(LerArquivo(pasta + "/Grupo.dvgrupo").toStdString(), "<?xml version=\"1.0\"?>\n"
-                                                                  "<grupo ativo=\"\">\n"
-                                                                  "  <projeto path=\"Velho.dvequip\" />\n"
-                                                                  "  <projeto path=\"B.dvbloco\" />\n"
-                                                                  "</grupo>\n");
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/Novo.dvequip"))
+        << "the save went on past the project that failed";
+    EXPECT_EQ(LerArquivo(pasta + "/Grupo.dvgrupo"), antes);
 
     velho->falharSalvar = false;
     novo->falharSalvar = false;
@@ -237,39 +235,15 @@ TEST_F(Grupo, TheGroupFileNamesNoProjectFileThatWasNotWritten) {
 // The other program of the lock test: this test program run again with only the test below, it
 // opens the group it is given, says what it was told, and holds the group until its input closes.
 TEST(GrupoOutroPrograma, DISABLED_SeguraOGrupo) {
-    const QString arquivo = qEnvironmentVariable("DRAVIK_GRUPO_SEGURADO");
-    if (arquivo.isEmpty())
-        GTEST_SKIP();
-    DialogosRoteiro dialogos;
-    auto g = GrupoProjetos::Abrir(arquivo);
-    for (const auto& c : dialogos.caixas)
-        std::cout << "caixa:" << c.texto.toStdString() << std::endl;
-    std::cout << (g ? "resultado:aberto" : "resultado:recusado") << std::endl;
-    if (g)
-        while (std::cin.get() != EOF) {
-        }
+    teste::SegurarGrupo([](const QString& arquivo) { return GrupoProjetos::Abrir(arquivo); });
 }
 
 // Two programs on one group: the second is told who holds it (user, computer, process) and does
 // not open it, nor save over it; once the first closes the group, it opens.
 TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
     const auto outroPrograma = [](QProcess& p, const QString& arquivo) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DRAVIK_GRUPO_SEGURADO", arquivo);
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_also_run_disabled_tests", "--gtest_filter=GrupoOutroPrograma.DISABLED_SeguraOGrupo"});
-        EXPECT_TRUE(p.waitForStarted(10000));
-        QByteArray saida;
-        const auto completa = [&] {
-            const qsizetype i = saida.indexOf("resultado:");
-            return i >= 0 && saida.indexOf('\n', i) >= 0;
-        };
-        while (!completa() && p.waitForReadyRead(20000))
-            saida += p.readAllStandardOutput();
-        return saida;
+        return teste::AbrirEmOutroPrograma(p, arquivo,
+                                           QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo"));
     };
     const QString host = QSysInfo::machineHostName();
 
@@ -283,7 +257,8 @@ TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
         EXPECT_TRUE(saida.contains("resultado:recusado")) << saida.toStdString();
         const QString esperado =
             TextoF(textos::kGrupoEmUso, {meu, QFileInfo(meu + ".lock").owner(), host,
-                                         QString::number(QCoreApplication::applicationPid())});
+                                         QString::number(QCoreApplication::applicationPid())}) +
+            " " + TextoF(textos::kTravaRemovivel, {meu + ".lock"});
         EXPECT_TRUE(QString::fromUtf8(saida).contains("caixa:" + esperado)) << saida.toStdString();
         EXPECT_TRUE(outro.waitForFinished(20000));
     }
@@ -296,7 +271,8 @@ TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
     const QByteArray saida = outroPrograma(outro, dele);
     ASSERT_TRUE(saida.contains("resultado:aberto")) << saida.toStdString();
     const QString esperado = TextoF(textos::kGrupoEmUso, {dele, QFileInfo(dele + ".lock").owner(), host,
-                                                          QString::number(outro.processId())});
+                                                          QString::number(outro.processId())}) +
+                             " " + TextoF(textos::kTravaRemovivel, {dele + ".lock"});
     dialogos.caixas.clear();
     EXPECT_FALSE(Abrir(dele));
     ASSERT_EQ(dialogos.caixas.size(), 1u);

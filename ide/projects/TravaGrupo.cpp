@@ -1,0 +1,104 @@
+#include "TravaGrupo.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
+
+#include "Textos.h"
+
+namespace {
+
+// A program writes its lock right after making it: so long, 10 ms apart, an unwritten lock that
+// is held is waited for before it is refused.
+constexpr int kTentativas = 20;
+
+enum class Remocao { Removida, EmUso, Falhou };
+
+// A lock file QLockFile cannot read is no live program's lock, unless its maker, which holds the
+// kernel lock QLockFile takes as it makes the file, has not written it yet. Removed when nobody
+// holds it; one remover at a time, as QLockFile removes the stale locks it can read.
+Remocao RemoverSemDono(const QString& nome) {
+    QLockFile remocao(nome + QStringLiteral(".rmlock"));
+    if (!remocao.tryLock(0))
+        return remocao.error() == QLockFile::LockFailedError ? Remocao::EmUso : Remocao::Falhou;
+    const QByteArray caminho = QFile::encodeName(nome);
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Remocao::Removida : Remocao::Falhou;
+    Remocao r = Remocao::EmUso;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        r = ::unlink(caminho.constData()) == 0 || errno == ENOENT ? Remocao::Removida : Remocao::Falhou;
+    ::close(fd);
+    return r;
+}
+
+} // namespace
+
+QString TravaGrupo::ArquivoTrava(const QString& arquivoGrupo) {
+    return QDir::cleanPath(QFileInfo(arquivoGrupo).absoluteFilePath()) + QStringLiteral(".lock");
+}
+
+TravaGrupo::Resultado TravaGrupo::Travar(const QString& arquivoGrupo, QString* motivo) {
+    const QString nome = ArquivoTrava(arquivoGrupo);
+    if (trava_ && trava_->fileName() == nome)
+        return Resultado::Travado;
+    // The groups of one process (the window's, one reopened) share the lock; only another
+    // program is kept out.
+    static std::map<QString, std::weak_ptr<QLockFile>> doProcesso;
+    if (std::shared_ptr<QLockFile> t = doProcesso[nome].lock()) {
+        trava_ = std::move(t);
+        return Resultado::Travado;
+    }
+    const auto recusa = [motivo](Resultado r, const QString& texto) {
+        if (motivo)
+            *motivo = texto;
+        return r;
+    };
+    const QString comoLiberar = TextoF(textos::kTravaRemovivel, {QDir::toNativeSeparators(nome)});
+    auto t = std::make_shared<QLockFile>(nome);
+    // Held for as long as the group is open: its age never makes a lock stale, only a holder
+    // that is gone.
+    t->setStaleLockTime(0);
+    for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
+        if (t->tryLock(0)) {
+            doProcesso[nome] = t;
+            trava_ = std::move(t);
+            return Resultado::Travado;
+        }
+        if (t->error() != QLockFile::LockFailedError || !QFileInfo(nome).isFile())
+            return recusa(Resultado::Impossivel,
+                          TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}));
+        qint64 pid = 0;
+        QString computador, aplicacao;
+        if (t->getLockInfo(&pid, &computador, &aplicacao))
+            // QLockFile found its holder running here, or it runs on another computer, where that
+            // cannot be known.
+            return recusa(
+                Resultado::EmUso,
+                TextoF(textos::kGrupoEmUso, {QDir::toNativeSeparators(arquivoGrupo), QFileInfo(nome).owner(),
+                                             computador, QString::number(pid)}) +
+                    u' ' + comoLiberar);
+        switch (RemoverSemDono(nome)) {
+        case Remocao::Removida:
+            continue;
+        case Remocao::Falhou:
+            return recusa(Resultado::Impossivel,
+                          TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}));
+        case Remocao::EmUso:
+            QThread::msleep(10);
+            break;
+        }
+    }
+    return recusa(Resultado::EmUso,
+                  TextoF(textos::kGrupoEmUsoSemDono, {QDir::toNativeSeparators(arquivoGrupo)}) + u' ' +
+                      comoLiberar);
+}

@@ -1,0 +1,157 @@
+// The group's lock and its saves as a user meets them: a lock file a crash left behind, a save-as
+// that fails, a hand-made group file whose entries do not resolve. A second program on the group
+// is this test program run again (see TravasOutroPrograma.DISABLED_TravaOGrupo).
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+
+#include "Acoes.h"
+#include "GrupoJanela.h"
+#include "GrupoProjetos.h"
+#include "Jornada.h"
+#include "OutroPrograma.h"
+#include "TMainForm.h"
+#include "Textos.h"
+
+namespace {
+
+using jornada::Jornada;
+
+void Escrever(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << arquivo.toStdString();
+    f.write(bytes);
+}
+
+QByteArray Ler(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The other program: it takes the group's lock as the program does when it opens a group.
+TEST(TravasOutroPrograma, DISABLED_TravaOGrupo) {
+    teste::SegurarGrupo([](const QString& arquivo) {
+        auto g = std::make_unique<GrupoProjetos>(QStringLiteral("Outro"), true);
+        return g->Travar(arquivo) ? std::move(g) : nullptr;
+    });
+}
+
+struct Travas : Jornada {
+    // The sample group copied into the work folder `nome`; its group file.
+    QString Amostra(const QString& nome) {
+        const QString pasta = trabalho + u'/' + nome;
+        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+        return pasta + QStringLiteral("/Amostra.dvgrupo");
+    }
+    // A second program opens that group.
+    static bool OutroAbre(const QString& arquivo) {
+        return teste::OutroProgramaAbre(arquivo, QStringLiteral("TravasOutroPrograma.DISABLED_TravaOGrupo"));
+    }
+    // Every box that shows from now on, closed with its "OK" and noted.
+    void NotarCaixas(int quantas) {
+        for (int i = 0; i < quantas; ++i)
+            Responder(QString(), [this](QWidget* m) {
+                caixas << jornada::TextoDe(m);
+                jornada::ClicarBotao(m, QStringLiteral("OK"));
+            });
+    }
+    // Arquivo ▸ Salvar como into `pasta`; the box it showed.
+    QString SalvarComoFalhando(const QString& pasta) {
+        caixas.clear();
+        ResponderArquivo(pasta);
+        NotarCaixas(1);
+        EXPECT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+        EXPECT_TRUE(Respondido());
+        return caixas.value(0);
+    }
+    // Everything in a folder.
+    static QStringList Conteudo(const QString& pasta) {
+        return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+    QStringList caixas;
+};
+
+// A lock file that a crash left empty, or that holds anything but a lock: nobody holds it, and
+// the group opens, held now by this program.
+TEST_F(Travas, AGroupWhoseLockFileNobodyHoldsOpens) {
+    const QString grupo = Amostra(QStringLiteral("grupo"));
+    for (const QByteArray& conteudo : {QByteArray(), QByteArray("lixo\n")}) {
+        SCOPED_TRACE(conteudo.isEmpty() ? "empty" : "unparsable");
+        ASSERT_NO_FATAL_FAILURE(Escrever(grupo + QStringLiteral(".lock"), conteudo));
+        Iniciar({grupo});
+        ASSERT_NE(janela()->GetGrupo(), nullptr);
+        EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
+        EXPECT_EQ(janela()->GetGrupo()->GetNumProjetos(), 2);
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        EXPECT_FALSE(OutroAbre(grupo));
+        ResponderBotao(QString::fromUtf8("Não salvar"));
+        EXPECT_TRUE(Sair());
+        EsquecerRespostas();
+    }
+}
+
+// Arquivo ▸ Salvar como into a folder where a document cannot be written, then into one where no
+// lock can be made: each says why, writes nothing there, and the window keeps its group, its file
+// and its lock.
+TEST_F(Travas, ASaveAsThatFailsWritesNothingThereAndTheGroupKeepsItsLock) {
+    const QString grupo = Amostra(QStringLiteral("grupo"));
+    Iniciar({grupo});
+    ASSERT_NE(janela()->GetGrupo(), nullptr);
+    ASSERT_FALSE(OutroAbre(grupo));
+
+    const QString copia = trabalho + QStringLiteral("/copia");
+    QDir().mkpath(copia + QStringLiteral("/Temperatura.dvdgr"));
+    const QString erro = SalvarComoFalhando(copia);
+    EXPECT_TRUE(erro.contains(copia + QStringLiteral("/Temperatura.dvdgr"))) << erro.toStdString();
+    EXPECT_EQ(Conteudo(copia), QStringList{QStringLiteral("Temperatura.dvdgr")})
+        << "the save went on past the document it could not write";
+    EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
+    EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
+
+    const QString semTrava = trabalho + QStringLiteral("/semTrava");
+    QDir().mkpath(semTrava + QStringLiteral("/Amostra.dvgrupo.lock"));
+    EXPECT_TRUE(SalvarComoFalhando(semTrava).contains(
+        TextoF(textos::kTravaImpossivel, {semTrava + QStringLiteral("/Amostra.dvgrupo.lock")})));
+    EXPECT_EQ(Conteudo(semTrava), QStringList{QStringLiteral("Amostra.dvgrupo.lock")});
+    EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
+    EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
+
+    ResponderBotao(QString::fromUtf8("Não salvar"));
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+    EXPECT_TRUE(OutroAbre(grupo)) << "the program left its lock behind";
+}
+
+// A hand-made group file whose entries do not resolve: a folder that is not there on the way, a
+// project file taken for a folder. Saved, they are written back as written, and the next open
+// again finds no project the group file does not name.
+TEST_F(Travas, EntriesThatDoNotResolveAreSavedAsWritten) {
+    const QString grupo = Amostra(QStringLiteral("grupo"));
+    ASSERT_NO_FATAL_FAILURE(Escrever(grupo, "<grupo ativo=\"Climatizacao\">"
+                                            "<projeto path=\"c/../Climatizacao.dvequip\"/>"
+                                            "<projeto path=\"Media.dvbloco/\"/></grupo>"));
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "opened" : "opened again after the save");
+        caixas.clear();
+        NotarCaixas(2);
+        Iniciar({grupo});
+        ASSERT_TRUE(Respondido());
+        ASSERT_NE(janela()->GetGrupo(), nullptr);
+        EXPECT_EQ(janela()->GetGrupo()->GetNumProjetos(), 0)
+            << "a project the group file does not name opened";
+        EXPECT_EQ(janela()->GetGrupo()->GetProjetosNaoAbertos().size(), 2);
+        if (vez == 0) {
+            ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        }
+        const QByteArray salvo = Ler(grupo);
+        EXPECT_TRUE(salvo.contains("path=\"c/../Climatizacao.dvequip\"")) << salvo.toStdString();
+        EXPECT_TRUE(salvo.contains("path=\"Media.dvbloco/\"")) << salvo.toStdString();
+        ResponderBotao(QString::fromUtf8("Não salvar"));
+        EXPECT_TRUE(Sair());
+        EsquecerRespostas();
+    }
+}
+
+} // namespace
