@@ -263,6 +263,8 @@ enum Id : int {
     kCodigoNomeIgual = 3425,
     kProjetoNomeRepetidoGrupo = 3426,
     kProjetoNaoRenomeado = 3427,
+    // The controller link.
+    kInterfaceNaoConfigurada = 3450,
 };
 
 } // namespace textos
