@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -63,18 +64,53 @@ QComboBox* FormularioInterface::NovaLista(const QString& rotulo, const char* nom
 }
 
 void FormularioInterface::accept() {
+    if (interfaceLocal_ && !InterfaceLocal()) {
+        Recusar(interfaceLocal_, interfaceLocal_->currentText());
+        return;
+    }
     if (Validar())
         QDialog::accept();
 }
 
-bool FormularioInterface::IPv4Valido(widgets::EditIPv4* campo) {
-    std::uint32_t ip = 0;
-    if (campo->Valor(ip))
-        return true;
+bool FormularioInterface::Recusar(QWidget* campo, const QString& texto) {
     ponte_dialogos::MostrarMensagemPacote(this, ponte_dialogos::Icone::Erro, windowTitle(),
-                                          QStringLiteral("Endereço IP inválido: '%1'.").arg(campo->text()));
+                                          QStringLiteral("Endereço IP inválido: '%1'.").arg(texto));
     campo->setFocus();
     return false;
+}
+
+bool FormularioInterface::IPv4Valido(widgets::EditIPv4* campo) {
+    std::uint32_t ip = 0;
+    return campo->Valor(ip) || Recusar(campo, campo->text());
+}
+
+QComboBox* FormularioInterface::NovaInterfaceLocal(int maxCaracteres) {
+    interfaceLocal_ = NovaLista(QStringLiteral("Interface local:"), "comboInterface", {}, true);
+    interfaceLocal_->lineEdit()->setMaxLength(maxCaracteres);
+    return interfaceLocal_;
+}
+
+std::optional<QString> FormularioInterface::InterfaceLocal() const {
+    const QString texto = interfaceLocal_ ? interfaceLocal_->currentText().trimmed() : QString();
+    if (texto.isEmpty())
+        return QString();
+    // The transport binds only what the system reads as an address; anything else would fail the
+    // link later, far from where it was typed.
+    std::uint32_t ip = 0;
+    if (!widgets::EditIPv4::TextoParaIPv4(texto, ip))
+        return std::nullopt;
+    return widgets::EditIPv4::FormatarIP(ip);
+}
+
+void FormularioInterface::showEvent(QShowEvent* e) {
+    if (interfaceLocal_) {
+        // The stored text stays what the box shows; the list offers the computer's addresses.
+        const QString texto = interfaceLocal_->currentText();
+        interfaceLocal_->clear();
+        interfaceLocal_->addItems(EnderecosIPv4Locais());
+        interfaceLocal_->setEditText(texto);
+    }
+    QDialog::showEvent(e);
 }
 
 widgets::EditIPv4* FormularioInterface::NovoIPv4(const QString& rotulo, const char* nome) {

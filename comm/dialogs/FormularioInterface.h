@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 #include "EditIPv4.h"
 
@@ -21,7 +22,7 @@ class FormularioInterface : public QDialog {
 public:
     FormularioInterface(QWidget* dono, const QString& titulo);
 
-    // "Salvar" closes the form only when Validar accepts its fields.
+    // "Salvar" closes the form only when the local interface and Validar accept its fields.
     void accept() override;
 
 protected:
@@ -31,7 +32,19 @@ protected:
     QSpinBox* NovoSpin(const QString& rotulo, const char* nome, int minimo, int maximo, int passo = 1);
     QComboBox* NovaLista(const QString& rotulo, const char* nome, const QStringList& itens, bool editavel);
     widgets::EditIPv4* NovoIPv4(const QString& rotulo, const char* nome);
+    // The "Interface local:" box of a network transport: any text of at most `maxCaracteres`,
+    // offered the computer's addresses each time the form shows; "Salvar" takes it empty (every
+    // interface) or as one whole IPv4 address.
+    QComboBox* NovaInterfaceLocal(int maxCaracteres);
+    // Its text as the block stores it: empty, or an address in its plain form ("010.0.0.1" is
+    // "10.0.0.1"); none while it is neither.
+    std::optional<QString> InterfaceLocal() const;
+    void showEvent(QShowEvent* e) override;
     QFormLayout* campos_;
+
+private:
+    bool Recusar(QWidget* campo, const QString& texto);
+    QComboBox* interfaceLocal_ = nullptr;
 };
 
 // An address form whose control is a spin edit over [minimo, maximo]: it shows Endereco when

@@ -3,6 +3,7 @@
 
 #include "KyInterfaceBacnetUdp.h"
 #include "KyInterfaceSerialModbusSerial.h"
+#include "KyInterfaceUdpModbus.h"
 #include "PacoteInterface.h"
 #include "PastasUsuario.h"
 #include "PortasSeriais.h"
@@ -154,20 +155,6 @@ TEST(DialogoBacnet, ValoresPadraoFaixasEGravacao) {
     EXPECT_EQ(bloco, esperado);
 }
 
-TEST(DialogoBacnet, TextoLongoNaoPassaDoCampo) {
-    PacoteDialogos d("BacnetUdp");
-    ASSERT_TRUE(d.p.Carregado());
-    Bytes bloco = d.Padrao();
-    Responder(
-        [](QWidget* w) { Controle<QComboBox>(w, "comboInterface")->setEditText(QString(80, QChar('9'))); },
-        true);
-    EXPECT_TRUE(d.Config(bloco, 136));
-    const bacnetudp::Configuracao c = bacnetudp::LerBloco(bloco.data());
-    EXPECT_EQ(c.Interface, std::string(63, '9'));
-    EXPECT_EQ(bloco[134], 0);
-    EXPECT_EQ(bloco[135], 0);
-}
-
 // The mend: a block of the wrong size is neither shown nor stored, and answers false.
 TEST(DialogosInterface, TamanhoErradoNaoMostraNemGrava) {
     for (const auto& [nome, tamanho] : {std::pair{"BacnetUdp", 136}, std::pair{"UdpModbus", 136},
@@ -206,13 +193,16 @@ TEST(DialogoUdpModbus, ValoresPadraoFaixasEGravacao) {
             EXPECT_EQ(timeout->value(), 100);
             timeout->setValue(2000);
             porta->setValue(0);
-            Controle<QComboBox>(w, "comboInterface")->setEditText(QString(70, QChar('1')));
+            auto* interface = Controle<QComboBox>(w, "comboInterface");
+            EXPECT_TRUE(interface->isEditable());
+            EXPECT_GE(interface->findText(QStringLiteral("127.0.0.1")), 0);
+            interface->setEditText(QStringLiteral("127.0.0.1"));
         },
         true);
     EXPECT_TRUE(d.Config(bloco, 136));
     Bytes esperado(136, 0);
     fluxo::GravarU32LE(esperado.data(), 2000);
-    const Bytes texto = Utf16(std::string(64, '1')); // 64 characters and the zero fill the field
+    const Bytes texto = Utf16("127.0.0.1");
     std::copy(texto.begin(), texto.end(), esperado.begin() + 6);
     EXPECT_EQ(bloco, esperado);
 }
@@ -339,6 +329,19 @@ TEST(DialogosInterface, EnderecoIPv4) {
               false);
     EXPECT_FALSE(d.endereco(nullptr, &endereco));
     EXPECT_EQ(endereco, 0x0A010203u);
+
+    // No address yet: the field opens empty.
+    endereco = 0;
+    auto visto = Responder(
+        [](QWidget* w) {
+            auto* ip = Controle<QLineEdit>(w, "editEndereco");
+            EXPECT_EQ(ip->text(), QString());
+            ip->setText(QStringLiteral("10.0.0.9"));
+        },
+        true);
+    EXPECT_TRUE(d.endereco(nullptr, &endereco));
+    EXPECT_TRUE(*visto);
+    EXPECT_EQ(endereco, 0x0A000009u);
 }
 
 // An address field that holds no complete address keeps its form open with a message; the
@@ -382,6 +385,59 @@ TEST(DialogosInterface, EnderecoIPv4IncompletoOuInvalidoRecusado) {
             EXPECT_TRUE(*r->visto);
             EXPECT_EQ(mensagens.mensagens.size(), 1);
         }
+    }
+}
+
+// The local interface of the network transports is empty (every interface) or a whole address: any
+// other text keeps the form open with the address fields' message, and a text too long for the
+// block's field never reaches it. An address is stored in its plain form.
+TEST(DialogosInterface, InterfaceLocalQueNaoEEnderecoRecusada) {
+    const struct {
+        const char* pacote;
+        std::size_t caracteres; // of the block's field
+        std::string (*ler)(const Bytes&);
+    } pacotes[] = {
+        {"UdpModbus", 64, [](const Bytes& b) { return udpmodbus::LerBloco(b.data()).Interface; }},
+        {"BacnetUdp", 63, [](const Bytes& b) { return bacnetudp::LerBloco(b.data()).Interface; }},
+    };
+    const std::string longo(80, '9');
+    for (const auto& c : pacotes) {
+        for (const std::string& errado : {std::string("192.168.1"), std::string("999.1.1.1"),
+                                          std::string("eth0"), std::string("1.2.3.4.5"), longo}) {
+            SCOPED_TRACE(std::string(c.pacote) + " '" + errado + "'");
+            PacoteDialogos d(c.pacote);
+            ASSERT_TRUE(d.p.Carregado());
+            teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+            auto r = std::make_shared<Resposta>();
+            r->clicar = false;
+            r->preencher = [&](QWidget* w) {
+                auto* interface = Controle<QComboBox>(w, "comboInterface");
+                interface->setEditText(QString::fromStdString(errado));
+                const QString digitado = interface->currentText();
+                EXPECT_EQ(static_cast<std::size_t>(digitado.size()), std::min(errado.size(), c.caracteres));
+                w->findChild<QPushButton*>("btnSalvar")->click();
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(mensagens.mensagens,
+                          QStringList{QStringLiteral("Endereço IP inválido: '%1'.").arg(digitado)});
+                interface->setEditText(QStringLiteral(" 010.001.2.3 "));
+                w->findChild<QPushButton*>("btnSalvar")->click();
+            };
+            QTimer::singleShot(0, [r] { r->Tentar(200); });
+            Bytes bloco = d.Padrao();
+            EXPECT_TRUE(d.Config(bloco, 136));
+            EXPECT_TRUE(*r->visto);
+            EXPECT_EQ(c.ler(bloco), "10.1.2.3");
+            EXPECT_EQ(mensagens.mensagens.size(), 1);
+        }
+        // Empty: every interface, as the defaults have it.
+        PacoteDialogos d(c.pacote);
+        Bytes bloco = d.Padrao();
+        const Bytes padrao = bloco;
+        Responder(
+            [](QWidget* w) { Controle<QComboBox>(w, "comboInterface")->setEditText(QStringLiteral("  ")); },
+            true);
+        EXPECT_TRUE(d.Config(bloco, 136));
+        EXPECT_EQ(bloco, padrao);
     }
 }
 

@@ -289,9 +289,12 @@ void DebugExe::CarregarInterface() {
     // A transport that did not open fails the requests with the transport status; its reason is
     // shown with the message of that failure.
     erroTransporte_.clear();
-    if (!t->Open())
-        if (const char* erro = t->ErroAbertura())
+    if (!t->Open()) {
+        if (!transporte_->Configurado())
+            erroTransporte_ = TextoF(textos::kInterfaceNaoConfigurada, {projeto_.nomeInterface});
+        else if (const char* erro = t->ErroAbertura())
             erroTransporte_ = QString::fromUtf8(erro);
+    }
     protocolo_ = std::make_unique<KyVMProtocolClass>(t);
     protocolo_->DefinirEsperaErase(esperas_.aposErase);
 }

@@ -12,6 +12,9 @@ class TransporteSessao {
 public:
     virtual ~TransporteSessao() = default;
     virtual KyInterface* Get() const = 0;
+    // False when the transport took no saved block (none saved, or one of another size): it
+    // cannot open, and the user is told to configure the interface.
+    virtual bool Configurado() const { return true; }
 };
 
 // Where the session gets the transport of a project's interface. Failures throw ErroSessao.

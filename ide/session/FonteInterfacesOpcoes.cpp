@@ -14,6 +14,7 @@ namespace {
 class TransportePacote : public TransporteSessao {
 public:
     TransportePacote(QLibrary* pacote, KyInterface* t) : pacote_(pacote), t_(t) {}
+    bool configurado = false;
     ~TransportePacote() override {
         if (t_->IsOpen())
             t_->Close();
@@ -22,6 +23,7 @@ public:
             destruir(t_);
     }
     KyInterface* Get() const override { return t_; }
+    bool Configurado() const override { return configurado; }
 
 private:
     QLibrary* pacote_; // loaded for the program's life
@@ -48,6 +50,6 @@ std::unique_ptr<TransporteSessao> FonteInterfacesOpcoes::Criar(const QString& no
         throw ErroSessao(TextoF(textos::kInterfaceNaoCriada, {arquivo}));
     }
     auto transporte = std::make_unique<TransportePacote>(pacote, t);
-    t->SetConfig(cfg->dados.empty() ? nullptr : cfg->dados.data(), cfg->Tamanho());
+    transporte->configurado = t->SetConfig(cfg->dados.empty() ? nullptr : cfg->dados.data(), cfg->Tamanho());
     return transporte;
 }

@@ -3,7 +3,6 @@
 #include "KyInterfaceBacnetUdp.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QSpinBox>
 
 namespace bacnetudp {
@@ -13,8 +12,7 @@ TFormBacnetUdpConfig::TFormBacnetUdpConfig(QWidget* dono)
     timeout_ = NovoSpin(QStringLiteral("Timeout:"), "spinTimeout", 300, 5000, 50);
     porta_ = NovoSpin(QStringLiteral("Porta UDP Local:"), "spinPorta", 0, 65535);
     retries_ = NovoSpin(QStringLiteral("Retries:"), "spinRetries", 0, 5);
-    interface_ = NovaLista(QStringLiteral("Interface local:"), "comboInterface", {}, true);
-    interface_->lineEdit()->setMaxLength(static_cast<int>(kMaxCaracteresInterface));
+    interface_ = NovaInterfaceLocal(static_cast<int>(kMaxCaracteresInterface));
     const Configuracao padrao;
     timeout_->setValue(static_cast<int>(padrao.TimeoutMs));
     porta_->setValue(padrao.PortaLocal);
@@ -40,18 +38,9 @@ bool TFormBacnetUdpConfig::SaveConfig(void* bloco, int* tamanho) {
     c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
     c.PortaLocal = static_cast<std::uint16_t>(porta_->value());
     c.Tentativas = static_cast<std::uint8_t>(retries_->value());
-    c.Interface = interface_->currentText().trimmed().toStdString();
+    c.Interface = InterfaceLocal().value_or(QString()).toStdString();
     EscreverBloco(c, static_cast<std::uint8_t*>(bloco));
     return true;
-}
-
-void TFormBacnetUdpConfig::showEvent(QShowEvent* e) {
-    // The stored text stays what the box shows; the list offers the computer's addresses.
-    const QString texto = interface_->currentText();
-    interface_->clear();
-    interface_->addItems(kydialogos::EnderecosIPv4Locais());
-    interface_->setEditText(texto);
-    KyInterfaceConfigDialog::showEvent(e);
 }
 
 } // namespace bacnetudp

@@ -21,9 +21,6 @@ public:
         SaveConfig(bloco, &tamanho);
     }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     QSpinBox* timeout_;
     QSpinBox* porta_;

@@ -3,7 +3,6 @@
 #include "KyInterfaceUdpModbus.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -18,8 +17,7 @@ TFormUdpModbusConfig::TFormUdpModbusConfig(QWidget* dono)
     : FormularioInterface(dono, QStringLiteral("Configuração da Interface Modbus UDP")) {
     timeout_ = NovoSpin(QStringLiteral("Timeout:"), "spinTimeout", 100, 5000);
     porta_ = NovoSpin(QStringLiteral("Porta UDP Local:"), "spinPorta", 0, 65535);
-    interface_ = NovaLista(QStringLiteral("Interface local:"), "comboInterface", {}, true);
-    interface_->lineEdit()->setMaxLength(kMaxCaracteresInterface);
+    interface_ = NovaInterfaceLocal(kMaxCaracteresInterface);
     const Configuracao padrao;
     timeout_->setValue(static_cast<int>(padrao.TimeoutMs));
     porta_->setValue(padrao.PortaLocal);
@@ -36,16 +34,8 @@ void TFormUdpModbusConfig::Salvar(std::uint8_t* bloco) {
     Configuracao c;
     c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
     c.PortaLocal = static_cast<std::uint16_t>(porta_->value());
-    c.Interface = interface_->currentText().trimmed().toStdString();
+    c.Interface = InterfaceLocal().value_or(QString()).toStdString();
     EscreverBloco(c, bloco);
-}
-
-void TFormUdpModbusConfig::showEvent(QShowEvent* e) {
-    const QString texto = interface_->currentText();
-    interface_->clear();
-    interface_->addItems(kydialogos::EnderecosIPv4Locais());
-    interface_->setEditText(texto);
-    FormularioInterface::showEvent(e);
 }
 
 TFormUdpModbusAddress::TFormUdpModbusAddress(QWidget* dono)
@@ -55,7 +45,11 @@ TFormUdpModbusAddress::TFormUdpModbusAddress(QWidget* dono)
 
 void TFormUdpModbusAddress::showEvent(QShowEvent* e) {
     ip_->setEnabled(true);
-    ip_->DefinirValor(Endereco);
+    // 0.0.0.0 is no controller's address: no address yet, and the user types one.
+    if (Endereco == 0)
+        ip_->clear();
+    else
+        ip_->DefinirValor(Endereco);
     FormularioInterface::showEvent(e);
 }
 

@@ -13,9 +13,6 @@ public:
     void Carregar(const std::uint8_t* bloco);
     void Salvar(std::uint8_t* bloco);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     QSpinBox* timeout_;
     QSpinBox* porta_;

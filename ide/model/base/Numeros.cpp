@@ -1,10 +1,5 @@
 #include "Numeros.h"
 
-#include <cmath>
-#include <limits>
-
-#include <QLocale>
-
 #include "TextoInteiro.h"
 #include "TextoReal.h"
 
@@ -71,10 +66,5 @@ QString AjustarValorFloat(const QString& texto) {
 }
 
 QString RealParaTexto(double valor) {
-    QString t = QLocale::c().toString(valor, 'g', 9);
-    if (t.contains(u'e'))
-        return t.replace(u'.', u',');
-    if (!t.contains(u'.'))
-        return t + QStringLiteral(",0");
-    return t.replace(u'.', u',');
+    return QString::fromStdString(EscreverReal(valor));
 }

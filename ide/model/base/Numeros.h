@@ -39,5 +39,6 @@ std::optional<qint64> ValorInteiroTipo(const QString& texto, int tipo);
 // exponent) is returned unchanged.
 QString AjustarValorFloat(const QString& texto);
 
-// The stored text of a value ("," separator, ",0" for whole values).
+// The stored text of a value, by the one writer of real texts (EscreverReal): it reads back as the
+// same value.
 QString RealParaTexto(double valor);

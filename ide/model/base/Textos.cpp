@@ -304,6 +304,8 @@ const std::unordered_map<int, const char*>& Tabela() {
          "abri-lo ou salvá-lo aqui."},
         {textos::kTravaImpossivel,
          "Não foi possível criar o arquivo de trava '%s': o grupo não pode ser salvo nessa pasta."},
+        {textos::kInterfaceNaoConfigurada,
+         "A interface '%s' não está configurada (Arquivo ▸ Opções ▸ Conexões ▸ Configurar)."},
     };
     return t;
 }

@@ -269,6 +269,8 @@ enum Id : int {
     kTravaRemovivel = 3450,
     kGrupoEmUsoSemDono = 3451,
     kTravaImpossivel = 3452,
+    // The controller link.
+    kInterfaceNaoConfigurada = 3470,
 };
 
 } // namespace textos

@@ -98,6 +98,8 @@ void TFormStatusDownload::CriarLinhas() {
         grade->addWidget(barra, i, 2);
         progresso_.push_back(barra);
         auto* status = new QLabel(kAguardando, conteudo);
+        // A failure's reason can be long and hold several lines: the row grows to show it whole.
+        status->setWordWrap(true);
         grade->addWidget(status, i, 3);
         status_.push_back(status);
     }

@@ -231,8 +231,13 @@ void TFormOpcoesProjetoExe::pfEnderecoClick() {
         return;
     const auto mostrar =
         reinterpret_cast<FnShowAddressDialog>(item->pacote->resolve(contrato_interface::kShowAddressDialog));
-    if (!mostrar || !mostrar(this, &endereco_))
+    // An address means something only to its own interface (a BACnet device number is no IPv4
+    // address): another interface's dialog opens on no address.
+    unsigned endereco = item->nome == interfaceDoEndereco_.value_or(projeto_->nomeInterface) ? endereco_ : 0;
+    if (!mostrar || !mostrar(this, &endereco))
         return;
+    endereco_ = endereco;
+    interfaceDoEndereco_ = item->nome;
     bool temFormato = false;
     const QString texto = FormatarEndereco(*item, &temFormato);
     if (!temFormato) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDialog>
+#include <QString>
 
 class ListaGlobalEquips;
 class ProjetoExe;
@@ -61,6 +63,8 @@ private:
     ListaGlobalEquips* equipamentos_;
     unsigned endereco_ = 0;
     bool enderecoDefinido_ = false;
+    // The interface the working address was chosen for; none: the project's.
+    std::optional<QString> interfaceDoEndereco_;
     int versaoConfig_ = 0;
     std::vector<std::uint8_t> config_;
     std::vector<std::unique_ptr<InterfaceItem>> interfaces_;

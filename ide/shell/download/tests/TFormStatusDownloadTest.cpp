@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include "SequenciaDownload.h"
 #include "TFormStatusDownload.h"
+#include "Textos.h"
 
 namespace {
 
@@ -91,6 +94,42 @@ TEST(StatusDownload, ShowsTheSequenceAndClosesOnlyWithOkAtTheEnd) {
     f.btOk->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_FALSE(f.isVisible());
+}
+
+// A long reason, and one of several lines, shows whole in its row: wrapped within the box's width,
+// never behind a scroll bar.
+TEST(StatusDownload, LongReasonsShowWhole) {
+    SequenciaFalsa s({{"Climatizacao", "1"}, {"Ventilacao", "10.0.0.7"}, {"Chiller", "7"}});
+    TFormStatusDownload f(nullptr, s);
+    f.show();
+    const QString modulo =
+        TextoF(textos::kModuloNaoSuportado, {QStringLiteral("MBSL"), QStringLiteral("2")}) + u' ' +
+        TextoF(textos::kModuloNaoSuportado, {QStringLiteral("io__"), QStringLiteral("1")});
+    const QString naoConfigurada = Texto(textos::kSemComunicacao) + u'\n' +
+                                   TextoF(textos::kInterfaceNaoConfigurada, {QStringLiteral("UdpModbus")});
+    s.eventos.status(0, modulo, 0xFF);
+    s.eventos.status(1, naoConfigurada, 0xFF);
+    s.eventos.status(2, Texto(textos::kOk), 0x8000);
+    s.Terminar();
+    QApplication::processEvents();
+
+    const QWidget* vista = f.sboxStatus->viewport();
+    EXPECT_FALSE(f.sboxStatus->horizontalScrollBar()->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        const QLabel* l = f.Status(i);
+        SCOPED_TRACE(l->text().toStdString());
+        const QRect r(l->mapTo(vista, QPoint(0, 0)), l->size());
+        EXPECT_LE(r.right(), vista->width());
+        EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        // The whole text fits the label: every line of its layout.
+        const QRect texto =
+            l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 10000), Qt::TextWordWrap, l->text());
+        EXPECT_LE(texto.width(), l->width());
+        EXPECT_LE(texto.height(), l->height());
+    }
+    // The short status keeps one line.
+    EXPECT_LT(f.Status(2)->height(), f.Status(1)->height());
+    f.btOk->click();
 }
 
 // Events for rows the dialog does not have are ignored; an empty sequence gives OK at once.
