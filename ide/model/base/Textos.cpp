@@ -297,6 +297,8 @@ const std::unordered_map<int, const char*>& Tabela() {
          "O projeto do arquivo '%s' tem o mesmo nome que o projeto do arquivo '%s', já aberto no grupo; ele "
          "não será carregado."},
         {textos::kProjetoNaoRenomeado, "'%s' já existe no projeto ou o arquivo não pôde ser renomeado."},
+        {textos::kParametroForaDaFaixaBloco,
+         "O valor '%s' do parâmetro '%s' no bloco '%s' está fora da faixa declarada pelo bloco (%s)."},
     };
     return t;
 }

@@ -263,6 +263,8 @@ enum Id : int {
     kCodigoNomeIgual = 3425,
     kProjetoNomeRepetidoGrupo = 3426,
     kProjetoNaoRenomeado = 3427,
+    // A stored value the build refuses.
+    kParametroForaDaFaixaBloco = 3470,
 };
 
 } // namespace textos
