@@ -99,6 +99,23 @@ QString OperandoReal(const QString& v) {
     return op;
 }
 
+// A stored parameter lies within the limits its library block declares, as the property dialog
+// asks; a limit that is no number counts as none.
+void ConferirFaixa(const ParamBloco& p, const QString& valor, const QString& instancia) {
+    bool valido = true;
+    try {
+        valido = p.ValorValido(valor);
+    } catch (const ErroConversao&) {
+        return;
+    }
+    if (valido)
+        return;
+    const QString faixa = p.min.isEmpty()   ? QStringLiteral("máximo ") + p.max
+                          : p.max.isEmpty() ? QStringLiteral("mínimo ") + p.min
+                                            : p.min + QStringLiteral(" a ") + p.max;
+    throw ErroCodigo(TextoF(textos::kParametroForaDaFaixaBloco, {valor, p.nome, instancia, faixa}));
+}
+
 QString Load(const QString& valor, std::uint8_t tipo, const QString& onde, const QString& instancia) {
     const QString op = tipo == tvFloat ? OperandoReal(valor) : Operando(valor);
     if (op.isEmpty())
@@ -310,6 +327,8 @@ void CompiladorGrafico::GerarChamada(QStringList& destino, int indice, bool init
             QString valor = s.var->vdefault;
             b->GetParamDefault(s.var->nome, valor);
             destino << Load(valor, s.var->tipo_var, s.var->nome, inst);
+            if (const ParamBloco* p = lib->params.GetParam(s.var->nome))
+                ConferirFaixa(*p, valor, inst);
             break;
         }
         }

@@ -146,6 +146,8 @@ bool ProjetoExe::Limpar(bool informar) {
             apagar(f + QStringLiteral("OBJ/") + GetDiagrama(i)->GetNome() + QStringLiteral(".kyobj"));
         apagar(f + QStringLiteral("OBJ/main.kyobj"));
         apagarPadrao(f + QStringLiteral("OBJ/"), QStringLiteral("*_table.kyobj"));
+        // A table's source copy goes with its object: left behind, it would show a table no build made.
+        apagarPadrao(f + QStringLiteral("OBJ/"), QStringLiteral("*_table.src"));
         for (int i = 0; i < GetNumDiagramas(); ++i)
             apagar(f + QStringLiteral("src/") + GetDiagrama(i)->GetNome() + QStringLiteral(".dvasm"));
         apagarPadrao(f + QStringLiteral("src/"), QStringLiteral("*_table.dvasm"));

@@ -116,8 +116,11 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco, ContadoresBACS& 
             por(QStringLiteral("name"), QStringLiteral("AnalogSchedule") + numero(c.sch));
             ++c.sch;
         }
-        if (subtipo == QLatin1String("bin2") || subtipo == QLatin1String("ext_bin"))
+        if (subtipo == QLatin1String("bin2") || subtipo == QLatin1String("ext_bin")) {
             por(QStringLiteral("num_exc"), QStringLiteral("4"));
+            // The exceptions' room as the page keeps it: 28 bytes each.
+            bloco.SetTamanhoArray(QStringLiteral("EXCEPTIONS"), 4 * 28);
+        }
     } else if (objeto == QLatin1String("tlog")) {
         por(QStringLiteral("instance"), numero(c.tlog));
         por(QStringLiteral("name"), QStringLiteral("Trendlog") + numero(c.tlog));

@@ -21,6 +21,8 @@ inline constexpr int kFlags = 0x177;
 inline constexpr int kInstanciaMaxima = 9999;
 // Notification classes of the server: 0 to 15.
 inline constexpr int kClasseMaxima = 15;
+// An output's delay before its alarm, in seconds, as the library's output blocks declare it.
+inline constexpr int kAtrasoMaximo = 3600;
 // A notification class's destination count is one byte of the table.
 inline constexpr int kDestinosMaximo = 255;
 // The value-type byte of a touch room display mode.

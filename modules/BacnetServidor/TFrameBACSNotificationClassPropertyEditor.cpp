@@ -148,6 +148,7 @@ bool TFrameBACSNotificationClassPropertyEditor::Carregar() {
         auto d = std::make_unique<KyBacnetDestination>();
         const bool lido = d->LerTexto(texto) && TformBacnetDestinationEditor::PodeEditar(*d);
         AdicionarItemDestino(d.release(), lido ? QString() : texto);
+        linhas_.back().textoGuardado = texto;
     }
     AtualizarBotoes();
     return true;
@@ -155,7 +156,7 @@ bool TFrameBACSNotificationClassPropertyEditor::Carregar() {
 
 void TFrameBACSNotificationClassPropertyEditor::AdicionarItemDestino(KyBacnetDestination* destino,
                                                                      const QString& textoIlegivel) {
-    linhas_.push_back({std::unique_ptr<KyBacnetDestination>(destino), textoIlegivel});
+    linhas_.push_back({std::unique_ptr<KyBacnetDestination>(destino), textoIlegivel, QString()});
     auto* item = new QTreeWidgetItem(listDestination_);
     for (int c = 1; c < 7; ++c)
         item->setTextAlignment(c, Qt::AlignCenter);
@@ -279,8 +280,17 @@ bool TFrameBACSNotificationClassPropertyEditor::Aplicar() {
             checkACK_[i]->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
     por(QStringLiteral("destination_count"), QString::number(linhas_.size()));
     for (std::size_t i = 0; i < linhas_.size(); ++i)
-        por(QStringLiteral("destination%1").arg(i), linhas_[i].destino->GetTexto());
+        por(QStringLiteral("destination%1").arg(i), TextoParaGuardar(linhas_[i]));
     return true;
+}
+
+QString TFrameBACSNotificationClassPropertyEditor::TextoParaGuardar(const Linha& linha) {
+    const QString texto = linha.destino->GetTexto();
+    KyBacnetDestination guardado;
+    if (!linha.textoGuardado.isEmpty() && guardado.LerTexto(linha.textoGuardado) &&
+        guardado.GetTexto() == texto)
+        return linha.textoGuardado;
+    return texto;
 }
 
 } // namespace bacs

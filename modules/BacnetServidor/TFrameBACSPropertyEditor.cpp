@@ -572,7 +572,7 @@ bool TFrameBACSPropertyEditor::Carregar() {
         editNumExc_->setValue(tamanho / 9);
     }
 
-    if (E(subtipo_, "out") || E(objeto_, "tlog")) {
+    if (TemNotificacao()) {
         if (!CarregarAlarme() || !CarregarNotificacao())
             return false;
     } else {
@@ -730,19 +730,22 @@ bool TFrameBACSPropertyEditor::ValidarAtrasos() {
     if (!E(subtipo_, "out"))
         return true;
     const QString rotulo = QStringLiteral("Tempo para alarme");
-    const int maximo = std::numeric_limits<int>::max();
     if (E(objeto_, "av"))
-        return ValidarFaixaInteiro(this, editAVTimeDelay_->text(), 0, maximo, rotulo);
+        return ValidarFaixaInteiro(this, editAVTimeDelay_->text(), 0, kAtrasoMaximo, rotulo);
     // A delay typed and then switched off is stored all the same, so it is checked too.
     if (E(objeto_, "bv") &&
         (checkBVAlarmEnable_->isChecked() || editBVTimeDelay_->text() != bvTimeDelayLido_))
-        return ValidarFaixaInteiro(this, editBVTimeDelay_->text(), 0, maximo, rotulo);
+        return ValidarFaixaInteiro(this, editBVTimeDelay_->text(), 0, kAtrasoMaximo, rotulo);
     return true;
 }
 
+bool TFrameBACSPropertyEditor::TemNotificacao() const {
+    return E(subtipo_, "out") || E(objeto_, "tlog");
+}
+
 bool TFrameBACSPropertyEditor::ValidarNotificacao() {
-    return ValidarFaixaInteiro(this, editNotificationClass_->text(), 0, kClasseMaxima,
-                               QStringLiteral("Notification Class"));
+    return !TemNotificacao() || ValidarFaixaInteiro(this, editNotificationClass_->text(), 0, kClasseMaxima,
+                                                    QStringLiteral("Notification Class"));
 }
 
 void TFrameBACSPropertyEditor::SalvarObjeto() {
@@ -808,7 +811,8 @@ void TFrameBACSPropertyEditor::SalvarAlarme() {
 }
 
 void TFrameBACSPropertyEditor::SalvarNotificacao() {
-    PorModulo(QStringLiteral("notif_class"), editNotificationClass_->text());
+    if (TemNotificacao())
+        PorModulo(QStringLiteral("notif_class"), editNotificationClass_->text());
     if (!E(subtipo_, "out"))
         return;
     bloco_->SetValorParam(QStringLiteral("FAULT_CODE"), QString::number(comboFaultCode_->currentIndex() + 1));

@@ -48,6 +48,8 @@ private:
     bool LerInteiro(const QString& nome, const QString& texto, qint64& valor);
     bool CarregarAlarme();
     bool CarregarNotificacao();
+    // Only outputs and trend logs show their notification settings; the others keep theirs.
+    bool TemNotificacao() const;
     bool ValidarObjeto();
     bool ValidarLimites();
     bool ValidarAtrasos();

@@ -30,6 +30,8 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco,
         globais->SetGlobal(kModulo, QStringLiteral("table_id"), numero);
     bloco.SetValorParamModulo(kModulo, QStringLiteral("id"), numero);
     bloco.SetValorParamModulo(kModulo, QStringLiteral("size"), QStringLiteral("0"));
+    // No points yet, as the page stores an empty table.
+    bloco.SetValorParamModulo(kModulo, QStringLiteral("values"), QString());
     bloco.SetValorParam(QStringLiteral("TABLE_INDEX"), numero);
 }
 

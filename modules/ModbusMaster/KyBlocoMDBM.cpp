@@ -6,6 +6,7 @@
 
 #include "EmissorTabela.h"
 #include "EquipLista.h"
+#include "ExportaProtegido.h"
 #include "ModuloMDBM.h"
 #include "NumerosModulo.h"
 
@@ -75,9 +76,7 @@ bool KyBlocoMDBM::Ler(LeituraEscritaModuloGenerica& bloco) {
     nomeServico = GetNomeServico(&bloco, servico);
     // Sent as neither a serial nor an IP request, it would reach no slave.
     if (CanalDoServico(nomeServico) == Canal::Nenhum) {
-        QString nome;
-        if (!bloco.GetValorParamModulo(kSecao, QStringLiteral("name"), nome) || nome.trimmed().isEmpty())
-            bloco.GetValorParamModulo(kSecao, QStringLiteral("description"), nome);
+        const QString nome = kit::NomeBloco(bloco, kSecao, {"name", "description"});
         return Falha(Msg(kMsgServicoSemCanal).arg(nomeServico, nome, bloco.GetNomeDiagrama()));
     }
 

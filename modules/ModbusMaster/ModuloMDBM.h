@@ -43,7 +43,8 @@ inline constexpr const char* kMsgVariavelNaoExiste = "MDBM: variável '%1' não 
 inline constexpr const char* kMsgSemIntervalo = "MDBM: bloco sem Read/Write Interval definido!";
 inline constexpr const char* kMsgIntervaloForaDaFaixa = "MDBM: intervalo deve estar entre 0 e 36000!";
 inline constexpr const char* kMsgFloatInvalido = "MDBM: '%1' não é um float válido!";
-// The service's name, the block's name (its "name", else its description) and its diagram.
+// The service's name, the block's name (its "name", else its description, else its instance name)
+// and its diagram.
 inline constexpr const char* kMsgServicoSemCanal =
     "MDBM: o serviço '%1' do bloco '%2' (diagrama '%3') não é serial (RTU) nem IP (TCP ou UDP)!";
 

@@ -269,8 +269,11 @@ bool TFrameMDBSPropertyEditor::Aplicar() {
     };
     escrever("address", edReg_->text());
     escrever("description", edDesc_->text());
-    escrever("min_val", edMin_->text());
-    escrever("max_val", edMax_->text());
+    // Limits only where the page shows them: the others keep what the block holds.
+    if (LimitesVisiveis(b)) {
+        escrever("min_val", edMin_->text());
+        escrever("max_val", edMax_->text());
+    }
     if (ValorInicialVisivel(b)) {
         if (b.config == QLatin1String("y"))
             bloco_->SetValorConfig(QStringLiteral("VAL"), editValorInicial_->text());

@@ -37,6 +37,15 @@ bool KyBloco_Base::Invalido(SaidaTabela& saida, const char* nome, const QString&
     return false;
 }
 
+bool KyBloco_Base::ForaDaFaixa(SaidaTabela& saida, const char* nome, const QString& valor, int minimo,
+                               int maximo) const {
+    kit::ErroBloco(&saida.erros,
+                   Mensagem(34012).arg(kit::NomeBloco(*bloco_, QString::fromLatin1(kId)), valor,
+                                       QLatin1String(nome), QString::number(minimo), QString::number(maximo)),
+                   bloco_);
+    return false;
+}
+
 void KyBloco_Base::CabecalhoTag(SaidaTabela& saida, int codigo) const {
     AddString(saida, saida.codigo, tag_);
     kit::EmissorTabela tabela(saida.codigo);

@@ -41,6 +41,9 @@ protected:
     void AbrirParametros(SaidaTabela& saida) const;
     // An error line on the block about a value that is no number.
     bool Invalido(SaidaTabela& saida, const char* nome, const QString& valor) const;
+    // An error line naming the block, the value and the range it lies outside.
+    bool ForaDaFaixa(SaidaTabela& saida, const char* nome, const QString& valor, int minimo,
+                     int maximo) const;
     // The first three lines of a tag entry.
     void CabecalhoTag(SaidaTabela& saida, int codigo) const;
 

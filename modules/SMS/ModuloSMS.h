@@ -14,7 +14,10 @@ inline constexpr const char* kDescricao = "SMS";
 inline constexpr const char* kVersao = "1.01";
 inline constexpr int kFlags = 0xD6;
 
-// The package's texts by number (34000 to 34010); the empty text for any other.
+// The decimals a send block of a real value may give, as its page offers them.
+inline constexpr int kDecimaisMaximo = 9;
+
+// The package's texts by number (34000 to 34012); the empty text for any other.
 QString Mensagem(int numero);
 
 // The block's value in section "sms1" (the library's, `biblioteca`); empty when absent.

@@ -38,7 +38,7 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
     editFALSEText_->setObjectName(QStringLiteral("editFALSEText"));
     editDecimals_ = new QSpinBox;
     editDecimals_->setObjectName(QStringLiteral("editDecimals"));
-    editDecimals_->setRange(0, 9);
+    editDecimals_->setRange(0, kDecimaisMaximo);
 
     auto* grupoBool = new QGroupBox(QStringLiteral("  BOOL  "));
     auto* fb = new QFormLayout(grupoBool);
@@ -63,7 +63,7 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
         qint64 n = 0;
         QString decimais;
         if (bloco_->GetValorParamModulo(QString::fromLatin1(kId), QStringLiteral("DECIMALS"), decimais)) {
-            if (kit::TextoParaInteiroEntre(decimais, 0, 9, n))
+            if (kit::TextoParaInteiroEntre(decimais, 0, kDecimaisMaximo, n))
                 editDecimals_->setValue(static_cast<int>(n));
             // A stored count beyond the field goes back as it was unless the user changes it.
             decimaisLidos_.Guardar(editDecimals_, decimais);

@@ -94,6 +94,8 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco,
     if (globais != nullptr)
         globais->SetGlobal(kModulo, contador, QString::number(id + 1));
     bloco.SetValorParamModulo(kModulo, QStringLiteral("num_blocks"), QStringLiteral("6"));
+    // The file's room as the page and the build keep it: two per block.
+    bloco.SetTamanhoArray(QString::fromLatin1(kArrayDados), 2 * 6);
     QString incluiNome;
     const bool temIncluiNome =
         bloco.GetDefaultParamModulo(kModulo, QStringLiteral("include_name"), incluiNome);

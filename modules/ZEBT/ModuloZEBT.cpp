@@ -25,6 +25,8 @@ QList<QPair<QString, QString>> ValoresPadrao() {
     grupo("sp%1_min", 1, kSetpoints, fixo("0"));
     grupo("sp%1_max", 1, kSetpoints, fixo("100"));
     grupo("sp%1_incr", 1, kSetpoints, fixo("1"));
+    // Written as the page stores an untouched icon.
+    grupo("sp%1_icon", 1, kSetpoints, fixo("0"));
     grupo("sch%1_enable", 1, kProgHorarias, fixo("0"));
     grupo("sch%1_name", 1, kProgHorarias, [](int i) { return QStringLiteral("Schedule %1").arg(i); });
     grupo("sch%1_type", 1, kProgHorarias, fixo("0"));

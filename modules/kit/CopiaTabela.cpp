@@ -25,7 +25,7 @@ bool SalvarCopiaTabela(LeituraEscritaModuloGlobaisGenerica* globais, const QStri
         if (!f.open(QIODevice::WriteOnly))
             return false;
         for (const QString& l : linhas)
-            f.write((l + QStringLiteral("\r\n")).toUtf8());
+            f.write(l.toUtf8() + '\n');
         return f.commit();
     } catch (...) {
         return false;

@@ -10,7 +10,8 @@ class LeituraEscritaModuloGlobaisGenerica;
 
 namespace kit {
 
-// Writes the lines (CR LF after each, UTF-8) as OBJ/<nomeArquivo> in the project's folder.
+// Writes the lines (LF after each, UTF-8, as the build writes its own copy of each table) as
+// OBJ/<nomeArquivo> in the project's folder.
 // Answers whether the copy was written; a single path component is required of the name.
 bool SalvarCopiaTabela(LeituraEscritaModuloGlobaisGenerica* globais, const QString& nomeArquivo,
                        const QStringList& linhas) noexcept;

@@ -4,6 +4,7 @@
 // of these, which turn an exception into the export's failure answer.
 
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 #include <QString>
@@ -69,6 +70,24 @@ void EscreverInfoModulo(QString* nome, QString* descricao, int* flags, F&& info)
 inline void ErroBloco(ListaErrosModulo* erros, const QString& texto, LeituraEscritaModuloGenerica* bloco) {
     if (erros != nullptr)
         erros->push_back(LinhaErroModulo{texto, bloco != nullptr ? bloco->GetBloco() : nullptr});
+}
+
+// How _Compile's lines name a placed block: the first of the module values `chaves` that is not
+// blank, else its instance name (its library block's name, "_" and its number), as the diagram
+// compiler names it; that name is read off the VM name of the block's variable bound to the module
+// (its library value "var"). Empty when there is none.
+inline QString NomeBloco(LeituraEscritaModuloGenerica& bloco, const QString& modulo,
+                         std::initializer_list<const char*> chaves = {}) {
+    for (const char* chave : chaves) {
+        QString nome;
+        if (bloco.GetValorParamModulo(modulo, QString::fromLatin1(chave), nome) && !nome.trimmed().isEmpty())
+            return nome;
+    }
+    QString variavel, nomeVM;
+    if (!bloco.GetDefaultParamModulo(modulo, QStringLiteral("var"), variavel) ||
+        !bloco.GetNomeVar(variavel, nomeVM) || !nomeVM.endsWith(u'_' + variavel))
+        return {};
+    return nomeVM.chopped(variavel.size() + 1);
 }
 
 // _Compile's body: an exception becomes one error line, the package's prefix ("MP-BUS: ", UTF-8;

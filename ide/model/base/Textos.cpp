@@ -306,6 +306,8 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Não foi possível criar o arquivo de trava '%s': o grupo não pode ser salvo nessa pasta."},
         {textos::kInterfaceNaoConfigurada,
          "A interface '%s' não está configurada (Arquivo ▸ Opções ▸ Conexões ▸ Configurar)."},
+        {textos::kParametroForaDaFaixaBloco,
+         "O valor '%s' do parâmetro '%s' no bloco '%s' está fora da faixa declarada pelo bloco (%s)."},
     };
     return t;
 }

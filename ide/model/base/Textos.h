@@ -271,6 +271,8 @@ enum Id : int {
     kTravaImpossivel = 3452,
     // The controller link.
     kInterfaceNaoConfigurada = 3470,
+    // A stored value the build refuses.
+    kParametroForaDaFaixaBloco = 3480,
 };
 
 } // namespace textos

@@ -277,6 +277,53 @@ TEST_F(CompiladorGraficoTest, ValuesAreCheckedAsNumbers) {
               TextoF(textos::kValorInvalidoBloco, {"", "e", QStringLiteral("Pin_%1").arg(p->GetId())}));
 }
 
+// A stored parameter outside the limits its library block declares fails the diagram, naming the
+// value, the parameter, the block and the limits; within them, or without limits, it builds.
+TEST_F(CompiladorGraficoTest, ParametersOutsideTheirDeclaredLimitsAreRefused) {
+    Definir("Faixa", {{"t", tvS32, tvbParametro, "0", -1, "0", "1440"},
+                      {"r", tvFloat, tvbParametro, "0,0", -1, "-1,5", "2,5"},
+                      {"piso", tvS32, tvbParametro, "5", -1, "5", ""},
+                      {"livre", tvS32, tvbParametro, "0"},
+                      {"b", tvBit, tvbParametro, "0"}});
+    Carregar();
+    struct Caso {
+        const char* param;
+        const char* valor;
+        const char* faixa; // null: builds
+    };
+    const std::vector<Caso> casos = {
+        {"t", "1440", nullptr},
+        {"t", "0", nullptr},
+        {"t", "2000", "0 a 1440"},
+        {"t", "-1", "0 a 1440"},
+        {"r", "2,5", nullptr},
+        {"r", "-1,5", nullptr},
+        {"r", "2,6", "-1,5 a 2,5"},
+        {"r", "-2,0", "-1,5 a 2,5"},
+        {"piso", "4", "mínimo 5"},
+        {"piso", "99999", nullptr},
+        {"livre", "-2147483648", nullptr},
+        {"b", "1", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.param) + " = " + c.valor);
+        Diagrama* d = NovoDiagrama(QStringLiteral("F%1").arg(projeto->GetNumDiagramas()));
+        BlocoProjetoExe* p = Inserir(d, "Faixa");
+        p->SetParamDefault(QString::fromLatin1(c.param), QString::fromLatin1(c.valor));
+        const Saida s = Compilar(d);
+        if (c.faixa == nullptr) {
+            EXPECT_TRUE(s.ok) << s.erro.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.erro, QStringLiteral("O valor '%1' do parâmetro '%2' no bloco 'Faixa_%3' está fora da "
+                                         "faixa declarada pelo bloco (%4).")
+                              .arg(QString::fromLatin1(c.valor), QString::fromLatin1(c.param))
+                              .arg(p->GetId())
+                              .arg(QString::fromUtf8(c.faixa)));
+    }
+}
+
 // A Float parameter or input default is read as the property dialog reads it: what the dialog
 // accepts builds, as a fraction that assembles to the same single; what it refuses fails the
 // diagram.

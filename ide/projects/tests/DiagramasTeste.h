@@ -16,6 +16,9 @@ struct DefVar {
     std::uint8_t tipoBloco; // tvbEntrada .. tvbAcumulador, or tvbParametro
     const char* vdefault = "";
     int tamArray = -1;
+    // A parameter's declared limits (empty: none).
+    const char* min = "";
+    const char* max = "";
 };
 
 class DiagramasTeste {
@@ -47,7 +50,7 @@ public:
         for (const DefVar& v : vars) {
             switch (v.tipoBloco) {
             case tvbParametro:
-                b.params.AddParam(v.nome, v.tipo, "", "", v.vdefault);
+                b.params.AddParam(v.nome, v.tipo, v.min, v.max, v.vdefault);
                 continue;
             case tvbConfiguracao:
                 b.configs.AddConfig(v.nome, v.tipo, "", "", v.vdefault, v.tamArray, "");

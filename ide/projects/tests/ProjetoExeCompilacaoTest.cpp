@@ -341,8 +341,8 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     while (it.hasNext())
         restantes << it.next().mid(F().size());
     restantes.sort();
-    EXPECT_EQ(restantes, QStringList({"Ar Cond.dvdgr", "Bombas.dvdgr", "Central.dvequip",
-                                      "OBJ/__tstm_table.src", "OBJ/linker.src", "rotinas.dvasm"}));
+    EXPECT_EQ(restantes, QStringList({"Ar Cond.dvdgr", "Bombas.dvdgr", "Central.dvequip", "OBJ/linker.src",
+                                      "rotinas.dvasm"}));
 }
 
 // A step that cannot write its file fails the build with the file's name; nothing after it runs
@@ -457,6 +457,8 @@ TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
         SCOPED_TRACE(c.nome);
         QDir(amb.pastaProjeto).removeRecursively();
         auto p = Amostra();
+        // A build that went through first: the failed one leaves none of its tables behind.
+        ASSERT_TRUE(p->Compilar()) << Todas();
         c.preparar(*p);
         mensagens->Limpar();
         EXPECT_FALSE(p->Compilar());
@@ -466,6 +468,8 @@ TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
         EXPECT_EQ(std::vector<MensagemVista>(v.end() - static_cast<std::ptrdiff_t>(n), v.end()), c.ultimas)
             << Todas();
         EXPECT_FALSE(QFile::exists(F() + "Central.kyexe"));
+        EXPECT_FALSE(QFile::exists(F() + "OBJ/__tstm_table.kyobj"));
+        EXPECT_FALSE(QFile::exists(F() + "OBJ/__tstm_table.src"));
     }
 }
 

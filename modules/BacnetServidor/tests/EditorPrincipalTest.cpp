@@ -200,8 +200,8 @@ TEST(BACSEditorPrincipal, DoubleClickOnARowThatCannotOpenSaysWhy) {
     EXPECT_TRUE(b->escritas.isEmpty());
 }
 
-// A row opens its block's own page: a notification class its class page (its instance range, no
-// object notification class written), any other object the general page. "Salvar" closes the
+// A row opens its block's own page: a notification class its class page (its instance range and
+// its priorities written), any other object the general page. "Salvar" closes the
 // dialog only when the page took its values.
 TEST(BACSEditorPrincipal, EachRowOpensItsBlocksOwnPage) {
     const struct {
@@ -248,7 +248,7 @@ TEST(BACSEditorPrincipal, EachRowOpensItsBlocksOwnPage) {
         EXPECT_EQ(m.mensagens.size(), 1) << m.mensagens.join(" | ").toStdString();
         EXPECT_FALSE(b->escritas.isEmpty());
         const bool classe = QString(c.objeto) == "notificationclass";
-        EXPECT_EQ(b->escritas.filter("bacs.notif_class=").isEmpty(), classe)
+        EXPECT_EQ(b->escritas.filter("bacs.priority1=").isEmpty(), !classe)
             << b->escritas.join(", ").toStdString();
     }
 }

@@ -162,7 +162,10 @@ TEST_F(Paginas, GeneralPageChecksInOrderAndWritesNothingOnAFailure) {
         {"av", "out", "editNotificationClass", "16", {"Notification Class deve estar entre 0 e 15."}},
         {"av", "out", "editNotificationClass", "x", {"'x' não é número válido!"}},
         {"av", "out", "editAVTimeDelay", "", {"'' não é número válido!"}},
-        {"av", "out", "editAVTimeDelay", "-1", {"Tempo para alarme deve estar entre 0 e 2147483647."}},
+        {"av", "out", "editAVTimeDelay", "-1", {"Tempo para alarme deve estar entre 0 e 3600."}},
+        // The delay the library's binary output declares: 0 to 3600 seconds.
+        {"bv", "out", "editBVTimeDelay", "99999", {"Tempo para alarme deve estar entre 0 e 3600."}},
+        {"bv", "out", "editBVTimeDelay", "3601", {"Tempo para alarme deve estar entre 0 e 3600."}},
     };
     for (const Caso& c : casos) {
         BlocoFalso b = Objeto(c.objeto, c.subtipo);
@@ -172,7 +175,10 @@ TEST_F(Paginas, GeneralPageChecksInOrderAndWritesNothingOnAFailure) {
             .Param("HIGH_LIMIT", "20")
             .Param("DEADBAND", "1")
             .Param("TIME_DELAY", "5");
-        b.ValorModulo(kB, "active_text", "").ValorModulo(kB, "inactive_text", "").Param("FAULT_CODE", "1");
+        const bool binario = QLatin1String(c.objeto) == QLatin1String("bv");
+        b.ValorModulo(kB, "active_text", binario ? "On" : "")
+            .ValorModulo(kB, "inactive_text", binario ? "Off" : "");
+        b.Param("FAULT_CODE", "1").Param("ALARM_ENABLE", "1").Param("ALARM_VALUE", "1");
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
         Filho<QLineEdit>(*p, c.campo)->setText(QString::fromUtf8(c.texto));
@@ -257,13 +263,10 @@ TEST_F(Paginas, GeneralPageWritesByKindSubtypeAndVersion) {
     const QStringList notif = {"param FAULT_CODE=2",      "bacs.transitions_en=5", "bacs.notify_type=a",
                                "bacs.offnormal_text=off", "bacs.fault_text=",      "bacs.normal_text="};
     const Caso casos[] = {
-        {"av", "in", nullptr,
-         comum + QStringList{"bacs.units=62", "param INIT_VALUE=1,5", "bacs.notif_class=0"}},
-        {"av", "cfg", nullptr,
-         comum + QStringList{"bacs.units=62", "config VALUE=2,5", "bacs.notif_class=0"}},
+        {"av", "in", nullptr, comum + QStringList{"bacs.units=62", "param INIT_VALUE=1,5"}},
+        {"av", "cfg", nullptr, comum + QStringList{"bacs.units=62", "config VALUE=2,5"}},
         {"bv", "in", nullptr,
-         comum + QStringList{"bacs.active_text=On", "bacs.inactive_text=Off", "param INIT_VALUE=1",
-                             "bacs.notif_class=0"}},
+         comum + QStringList{"bacs.active_text=On", "bacs.inactive_text=Off", "param INIT_VALUE=1"}},
         {"av", "out", "1",
          comum +
              QStringList{"bacs.units=62", "param HAS_LOWLIMIT=1", "param HAS_HIGHLIMIT=0",
@@ -281,9 +284,8 @@ TEST_F(Paginas, GeneralPageWritesByKindSubtypeAndVersion) {
              QStringList{"bacs.active_text=On", "bacs.inactive_text=Off", "param ALARM_VALUE=1",
                          "param ALARM_ENABLE=1", "param TIME_DELAY=5", "bacs.notif_class=4"} +
              notif},
-        {"sch", "bin2", nullptr,
-         comum + QStringList{"bacs.num_exc=6", "array EXCEPTIONS=168", "bacs.notif_class=0"}},
-        {"cal", "in", nullptr, comum + QStringList{"array ENTRIES=45", "bacs.notif_class=0"}},
+        {"sch", "bin2", nullptr, comum + QStringList{"bacs.num_exc=6", "array EXCEPTIONS=168"}},
+        {"cal", "in", nullptr, comum + QStringList{"array ENTRIES=45"}},
         {"tlog", "in", nullptr, comum + QStringList{"config NOTIF_THRESHOLD=56", "bacs.notif_class=4"}},
         {"xx", "out", nullptr, comum + QStringList{"bacs.notif_class=4"} + notif},
     };
@@ -392,10 +394,12 @@ TEST_F(Paginas, RoomDisplayPageChecksOnlyPublishedSetpoints) {
     Filho<QLineEdit>(*p, "editInstance1")->setText("0012");
     teste::Mensagens();
     ASSERT_TRUE(p->Aplicar());
+    // An unpublished setpoint keeps its name and instance: published again, it is as it was.
     EXPECT_EQ(b.escritas, QStringList({"bacs.hab1=1", "bacs.name1=S1", "bacs.instance1=12", "bacs.unit1=62",
-                                       "bacs.hab2=0", "bacs.name2=", "bacs.instance2=0", "bacs.hab3=1",
-                                       "bacs.name3=S3", "bacs.instance3=3", "bacs.unit3=98", "bacs.hab4=0",
-                                       "bacs.name4=", "bacs.instance4=0"}));
+                                       "bacs.hab2=0", "bacs.hab3=1", "bacs.name3=S3", "bacs.instance3=3",
+                                       "bacs.unit3=98", "bacs.hab4=0"}));
+    EXPECT_EQ(b.ValorModuloAtual(kB, "name2"), "S2");
+    EXPECT_EQ(b.ValorModuloAtual(kB, "instance2"), "2");
     // The first failure in order, and nothing written.
     BlocoFalso c = bloco();
     auto q = Pagina(c);
@@ -417,6 +421,7 @@ TEST_F(Paginas, TouchDisplayPageMessagesAndModes) {
         for (const char* m : {"opermode", "climatemode", "fansp"})
             b.ValorModulo(kB, QStringLiteral("%1_instance").arg(m), "7");
         b.ValorModulo(kB, "climatemode_enable", "1").ValorModulo(kB, "climatemode_name", "Clima");
+        b.ValorModulo(kB, "fansp_name", "Ventilador");
         b.escritas.clear();
         return b;
     };
@@ -451,11 +456,13 @@ TEST_F(Paginas, TouchDisplayPageMessagesAndModes) {
     EXPECT_FALSE(Filho<QLineEdit>(*p, "editFANSP_Name")->isEnabled());
     Foto(*p, "bacs_pagina_zebtouch");
     ASSERT_TRUE(p->Aplicar());
-    const QStringList modos = b.escritas.mid(36);
-    EXPECT_EQ(modos, QStringList({"bacs.opermode_enable=0", "bacs.opermode_name=", "bacs.opermode_instance=0",
-                                  "bacs.climatemode_enable=1", "bacs.climatemode_name=Clima",
-                                  "bacs.climatemode_instance=7", "bacs.fansp_enable=0",
-                                  "bacs.fansp_name=", "bacs.fansp_instance=0"}));
+    // Entries not published keep their names and instances.
+    const QStringList modos = b.escritas.mid(12);
+    EXPECT_EQ(modos, QStringList({"bacs.opermode_enable=0", "bacs.climatemode_enable=1",
+                                  "bacs.climatemode_name=Clima", "bacs.climatemode_instance=7",
+                                  "bacs.fansp_enable=0"}));
+    EXPECT_EQ(b.ValorModuloAtual(kB, "fansp_name"), "Ventilador");
+    EXPECT_EQ(b.ValorModuloAtual(kB, "fansp_instance"), "7");
     BlocoFalso ruim = bloco();
     ruim.ValorModulo(kB, "fansp_instance", "x");
     EXPECT_EQ(Pagina(ruim), nullptr);
@@ -487,7 +494,8 @@ TEST_F(Paginas, NotificationClassPageRowsChecksAndWrites) {
               QStringList({"bacs.instance=3", "bacs.name=Obj", "bacs.description=D", "bacs.priority1=90",
                            "bacs.priority2=100", "bacs.priority3=170", "bacs.ack_tooffnormal=true",
                            "bacs.ack_tofault=false", "bacs.ack_tonormal=false", "bacs.destination_count=2",
-                           "bacs.destination0=23456SD,00:00,23:59,Affff00,0,U,OFN",
+                           // Untouched destinations go back as stored, their letters' case kept.
+                           "bacs.destination0=23456SD,00:00,23:59,AFFFF00,0,U,OFN",
                            "bacs.destination1=23456__,08:00,18:30,D2001,5,C,O_N"}));
 
     struct Caso {

@@ -55,8 +55,8 @@ TEST(LINT, DefaultsNumberTheBlocks) {
     lint::EscreverValoresPadrao(a, &g);
     lint::EscreverValoresPadrao(b, &g);
     lint::EscreverValoresPadrao(c, &g);
-    EXPECT_EQ(a.escritas, QStringList({"lint.id=1", "lint.size=0", "param TABLE_INDEX=1"}));
-    EXPECT_EQ(c.escritas, QStringList({"lint.id=3", "lint.size=0", "param TABLE_INDEX=3"}));
+    EXPECT_EQ(a.escritas, QStringList({"lint.id=1", "lint.size=0", "lint.values=", "param TABLE_INDEX=1"}));
+    EXPECT_EQ(c.escritas, QStringList({"lint.id=3", "lint.size=0", "lint.values=", "param TABLE_INDEX=3"}));
     EXPECT_EQ(g.escritas, QStringList({"lint.table_id=1", "lint.table_id=2", "lint.table_id=3"}));
 
     kit::GlobaisFalsos antigo;

@@ -225,7 +225,7 @@ TEST(MDBMPagina, ControlRulesAndValuesWritten) {
          },
          {{"mdbm.format", "3"}, {"mdbm.byte_order", "1"}},
          {}},
-        {"RTU service: slave, port 0, unit left",
+        {"RTU service: slave; port and unit left",
          "read",
          "int",
          {{"service", "0"}, {"slave_addr1", "17"}},
@@ -234,8 +234,8 @@ TEST(MDBMPagina, ControlRulesAndValuesWritten) {
              EXPECT_FALSE(Filho<QWidget>(f, "editAddressRTU")->isHidden());
              EXPECT_FALSE(Filho<QSpinBox>(f, "editAddressPort")->isEnabled());
          },
-         {{"mdbm.slave_addr1", "17"}, {"mdbm.slave_addr2", "0"}},
-         {"mdbm.slave_addr3"}},
+         {{"mdbm.slave_addr1", "17"}},
+         {"mdbm.slave_addr2", "mdbm.slave_addr3"}},
         {"switching to an IP service",
          "read",
          "int",

@@ -304,6 +304,11 @@ TEST(MDBMTabela, EveryCheckMessageInOrder) {
              "MDBM: o serviço 'Error' do bloco 'Bomba 2' (diagrama 'Diagrama1') não é serial (RTU) nem IP "
              "(TCP ou "
              "UDP)!"},
+            // Neither named nor described: named as the diagram's code names the placed block.
+            {"service beyond the list, no name nor description",
+             {{"service", "7"}, {"name", "  "}, {"description", ""}},
+             "MDBM: o serviço 'Error' do bloco 'REQ_1' (diagrama 'Diagrama1') não é serial (RTU) nem IP "
+             "(TCP ou UDP)!"},
         });
     // Services named by what they do, as the controllers used to name them.
     ListaBlocosModulo blocos;

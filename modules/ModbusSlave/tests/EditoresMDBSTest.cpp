@@ -89,7 +89,7 @@ TEST(MDBSPagina, ChecksByTypeAndWritesInOrder) {
          false,
          {},
          nullptr,
-         {"mdbs.address=10", "mdbs.description=Desc", "mdbs.min_val=", "mdbs.max_val=", "mdbs.name=Nome"}},
+         {"mdbs.address=10", "mdbs.description=Desc", "mdbs.name=Nome"}},
         {"writable bit: initial value unchecked",
          "bit",
          "y",
@@ -98,8 +98,7 @@ TEST(MDBSPagina, ChecksByTypeAndWritesInOrder) {
          true,
          {{"editValorInicial", "x"}},
          nullptr,
-         {"mdbs.address=10", "mdbs.description=Desc", "mdbs.min_val=", "mdbs.max_val=", "param INIT_VALUE=x",
-          "mdbs.name=Nome"}},
+         {"mdbs.address=10", "mdbs.description=Desc", "param INIT_VALUE=x", "mdbs.name=Nome"}},
         {"configuration s16: initial value into VAL",
          "s16",
          "y",
@@ -118,7 +117,7 @@ TEST(MDBSPagina, ChecksByTypeAndWritesInOrder) {
          false,
          {},
          nullptr,
-         {"mdbs.address=10", "mdbs.description=Desc", "mdbs.min_val=", "mdbs.max_val=", "mdbs.name=Nome"}},
+         {"mdbs.address=10", "mdbs.description=Desc", "mdbs.name=Nome"}},
         {"zebtouch: nothing but the number",
          "zebtouch",
          "y",
@@ -127,7 +126,7 @@ TEST(MDBSPagina, ChecksByTypeAndWritesInOrder) {
          false,
          {},
          nullptr,
-         {"mdbs.address=10", "mdbs.description=Desc", "mdbs.min_val=", "mdbs.max_val=", "mdbs.name=Nome"}},
+         {"mdbs.address=10", "mdbs.description=Desc", "mdbs.name=Nome"}},
         {"number as typed",
          "u16",
          "n",
@@ -136,7 +135,7 @@ TEST(MDBSPagina, ChecksByTypeAndWritesInOrder) {
          false,
          {{"edReg", "9999"}},
          nullptr,
-         {"mdbs.address=9999", "mdbs.description=Desc", "mdbs.min_val=", "mdbs.max_val=", "mdbs.name=Nome"}},
+         {"mdbs.address=9999", "mdbs.description=Desc", "mdbs.name=Nome"}},
         {"number above the map",
          "u16",
          "n",
@@ -343,12 +342,11 @@ TEST(MDBSPagina, ScheduleDaysAndTimes) {
     Filho<QLineEdit>(g, "editP1_Ini")->setText("0830");
     b->escritas.clear();
     ASSERT_TRUE(g.Aplicar());
-    const QStringList esperado{"mdbs.address=10",  "mdbs.description=Desc", "mdbs.min_val=",
-                               "mdbs.max_val=",    "config DAYS1=129",      "config START1=0830",
-                               "config END1=1730", "config DAYS2=2",        "config START2=0800",
-                               "config END2=1730", "config DAYS3=0",        "config START3=0800",
-                               "config END3=1730", "config DAYS4=0",        "config START4=0800",
-                               "config END4=1730", "mdbs.name=Nome"};
+    const QStringList esperado{"mdbs.address=10",    "mdbs.description=Desc", "config DAYS1=129",
+                               "config START1=0830", "config END1=1730",      "config DAYS2=2",
+                               "config START2=0800", "config END2=1730",      "config DAYS3=0",
+                               "config START3=0800", "config END3=1730",      "config DAYS4=0",
+                               "config START4=0800", "config END4=1730",      "mdbs.name=Nome"};
     EXPECT_EQ(b->escritas, esperado);
 }
 

@@ -128,9 +128,10 @@ TEST(SMSTabela, EveryCheckOnItsBlock) {
                {"send", "text", {{"TAG", "Y"}}},                                // unknown subtype
                {"recv", "int", {{"TAG", "Z"}, {"MIN", "a"}}},                   // no number
                {"recv", "float", {{"TAG", "W"}, {"MIN", "0"}, {"MAX", "1e3"}}},
-               {"send", "float", {{"TAG", "V"}, {"DECIMALS", "300"}}},
-               {"send", "int", {{"TAG", "U"}}, "OUTRA"}, // unknown variable
-               {"msg", {}, {}}});                        // a message needs no tag
+               {"send", "float", {{"TAG", "V"}, {"DECIMALS", "12"}}}, // beyond the page's 0 to 9
+               {"send", "int", {{"TAG", "U"}}, "OUTRA"},              // unknown variable
+               {"msg", {}, {}},                                       // a message needs no tag
+               {"send", "float", {{"TAG", "T"}, {"DECIMALS", "dois"}}}});
     sms::SMSCompiler::Contadores contadores;
     QStringList codigo;
     ListaErrosModulo erros;
@@ -147,13 +148,14 @@ TEST(SMSTabela, EveryCheckOnItsBlock) {
         {7, "Bloco SMS de tipo desconhecido (send text)!"},
         {11, "Bloco SMS: variável 'OUTRA' não existe no bloco!"},
         // Values are checked as the table is written, in the tags' order.
-        {10, "Bloco SMS com valor inválido em 'DECIMALS' (300)!"},
+        {13, "Bloco SMS com valor inválido em 'DECIMALS' (dois)!"},
+        {10, "Bloco SMS 'SMS_11': o valor '12' de 'DECIMALS' está fora da faixa de 0 a 9!"},
         {9, "Bloco SMS com valor inválido em 'MAX' (1e3)!"},
         {8, "Bloco SMS com valor inválido em 'MIN' (a)!"},
     };
     EXPECT_EQ(vistos, esperado);
     // The accepted blocks are still in the table.
-    EXPECT_TRUE(codigo.contains(".dd 5"));
+    EXPECT_TRUE(codigo.contains(".dd 6"));
 }
 
 TEST(SMSPacote, CompileKeepsACopyInTheProjectsObjFolder) {
@@ -167,6 +169,6 @@ TEST(SMSPacote, CompileKeepsACopyInTheProjectsObjFolder) {
     EXPECT_FALSE(compilar(&p.blocos, &codigo, &erros, &g));
     QFile copia(dir.path() + "/OBJ/sms.txt");
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copia.readAll(), (codigo.join("\r\n") + "\r\n").toUtf8());
+    EXPECT_EQ(copia.readAll(), (codigo.join("\n") + "\n").toUtf8());
     EXPECT_TRUE(codigo.contains(".dd 1"));
 }

@@ -101,17 +101,20 @@ TEST(TLOGPacote, DefaultsNumberTheLogsOfTheProject) {
     const std::vector<Caso> casos = {
         {{},
          {},
-         {"tlog.file_id=0", "tlog.num_blocks=6", "tlog.description="},
+         {"tlog.file_id=0", "tlog.num_blocks=6", "array FILE_DATA2=12", "tlog.description="},
          {"tlog.current_file_id=0", "tlog.current_file_id=1"}},
         {"41",
          "true",
-         {"tlog.file_id=41", "tlog.num_blocks=6", "tlog.description=Historico"},
+         {"tlog.file_id=41", "tlog.num_blocks=6", "array FILE_DATA2=12", "tlog.description=Historico"},
          {"tlog.current_file_id=42"}},
         {"7",
          "false",
-         {"tlog.file_id=7", "tlog.num_blocks=6", "tlog.description=Historico"},
+         {"tlog.file_id=7", "tlog.num_blocks=6", "array FILE_DATA2=12", "tlog.description=Historico"},
          {"tlog.current_file_id=8"}},
-        {"x", {}, {"tlog.file_id=0", "tlog.num_blocks=6", "tlog.description="}, {"tlog.current_file_id=1"}},
+        {"x",
+         {},
+         {"tlog.file_id=0", "tlog.num_blocks=6", "array FILE_DATA2=12", "tlog.description="},
+         {"tlog.current_file_id=1"}},
     };
     auto escrever = Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
     for (const Caso& c : casos) {

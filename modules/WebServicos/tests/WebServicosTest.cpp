@@ -234,7 +234,7 @@ TEST(WEBSPacote, CompileLeavesTheTablesCopyAndLetsNothingEscape) {
         EXPECT_FALSE(codigo.isEmpty());
         QFile f(copia);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), (codigo.join("\r\n") + "\r\n").toUtf8());
+        EXPECT_EQ(f.readAll(), (codigo.join("\n") + "\n").toUtf8());
     }
     QFile::remove(copia);
     {

@@ -71,21 +71,39 @@ TEST(ZEBTPacote, InfoAndDefaults) {
 
     BlocoFalso b;
     Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
-    ASSERT_EQ(b.escritas.size(), 238);
+    ASSERT_EQ(b.escritas.size(), 250);
     // Field by field across the items; (position, write) at each group's edges.
-    const std::vector<std::pair<int, QString>> marcos = {
-        {0, "var1_enable=1"},          {1, "var2_enable=0"},   {12, "var1_name=Variavel 1"},
-        {35, "var12_unit="},           {36, "var1_dec=1"},     {48, "var1_sp=0"},
-        {71, "var12_icon=0"},          {72, "sp1_enable=0"},   {84, "sp1_name=Setpoint 1"},
-        {95, "sp12_name=Setpoint 12"}, {120, "sp1_min=0"},     {132, "sp1_max=100"},
-        {155, "sp12_incr=1"},          {156, "sch1_enable=0"}, {160, "sch1_name=Schedule 1"},
-        {171, "sch4_reg=0"},           {172, "clima0_text="},  {180, "clima0_icon=0"},
-        {188, "state0_name="},         {196, "tipo_modo=2"},   {197, "tipo_ventilador=3"},
-        {198, "ctrl1_icon=0"},         {206, "alm1_text="},    {222, "alm1_sev=1"},
-        {237, "alm16_sev=1"}};
+    const std::vector<std::pair<int, QString>> marcos = {{0, "var1_enable=1"},
+                                                         {1, "var2_enable=0"},
+                                                         {12, "var1_name=Variavel 1"},
+                                                         {35, "var12_unit="},
+                                                         {36, "var1_dec=1"},
+                                                         {48, "var1_sp=0"},
+                                                         {71, "var12_icon=0"},
+                                                         {72, "sp1_enable=0"},
+                                                         {84, "sp1_name=Setpoint 1"},
+                                                         {95, "sp12_name=Setpoint 12"},
+                                                         {120, "sp1_min=0"},
+                                                         {132, "sp1_max=100"},
+                                                         {155, "sp12_incr=1"},
+                                                         {156, "sp1_icon=0"},
+                                                         {167, "sp12_icon=0"},
+                                                         {168, "sch1_enable=0"},
+                                                         {172, "sch1_name=Schedule 1"},
+                                                         {183, "sch4_reg=0"},
+                                                         {184, "clima0_text="},
+                                                         {192, "clima0_icon=0"},
+                                                         {200, "state0_name="},
+                                                         {208, "tipo_modo=2"},
+                                                         {209, "tipo_ventilador=3"},
+                                                         {210, "ctrl1_icon=0"},
+                                                         {218, "alm1_text="},
+                                                         {234, "alm1_sev=1"},
+                                                         {249, "alm16_sev=1"}};
     for (const auto& [i, escrita] : marcos)
         EXPECT_EQ(b.escritas[i], "zebt." + escrita) << i;
-    EXPECT_FALSE(b.TemValorModulo(kZ, "sp1_icon"));
+    // Setpoint icons as the page stores them untouched.
+    EXPECT_EQ(b.ValorModuloAtual(kZ, "sp1_icon"), "0");
 }
 
 TEST(ZEBTTabela, DefaultBlockGoldenAndSubTablesWhereTheRootPoints) {
@@ -207,7 +225,7 @@ TEST(ZEBTLeitor, EachBadParameterGivesItsOneMessage) {
          {},
          "Parâmetro 'var1_sp' não tem um valor inteiro válido (99999999999)!"},
         {{}, "var1_name", {}, "Bloco sem parâmetro 'var1_name'"},
-        {{{"sp1_enable", "1"}}, {}, {}, "Bloco sem parâmetro 'sp1_icon'"},
+        {{{"sp1_enable", "1"}}, "sp1_icon", {}, "Bloco sem parâmetro 'sp1_icon'"},
         {{{"sp1_enable", "1"}, {"sp1_icon", "0"}, {"sp1_max", "21.5.1"}},
          {},
          {},
@@ -242,6 +260,8 @@ TEST(ZEBTLeitor, EachBadParameterGivesItsOneMessage) {
             for (const auto& [n, v] : zebt::ValoresPadrao())
                 if (n != c.remover)
                     sem->ValorModulo(kZ, n, v);
+            for (const auto& [n, v] : c.valores)
+                sem->ValorModulo(kZ, n, v);
             delete b;
             b = sem;
         }
@@ -297,7 +317,7 @@ TEST(ZEBTCopia, TheCopyGoesIntoOBJAndItsFailureNeverFailsTheBuild) {
         ASSERT_TRUE(r.ok);
         QFile f(pasta.filePath("OBJ/zebt.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), (r.codigo.join("\r\n") + "\r\n").toUtf8());
+        EXPECT_EQ(f.readAll(), (r.codigo.join("\n") + "\n").toUtf8());
     }
     // A project folder that cannot hold "OBJ": the table still comes.
     QFile bloqueio(pasta.filePath("arquivo"));

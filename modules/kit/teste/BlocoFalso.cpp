@@ -75,6 +75,20 @@ QString BlocoFalso::NomeVM(const QString& variavel) const {
     return nomeBloco_ + u'_' + QString::number(id_) + u'_' + variavel;
 }
 
+QStringList BlocoFalso::Guardados() const {
+    QStringList g;
+    for (const Valor& v : valores_)
+        g << v.modulo + u'.' + v.nome + u'=' + v.valor;
+    for (auto it = params_.begin(); it != params_.end(); ++it)
+        g << QStringLiteral("param ") + it.key() + u'=' + it.value();
+    for (auto it = configs_.begin(); it != configs_.end(); ++it)
+        g << QStringLiteral("config ") + it.key() + u'=' + it.value();
+    for (auto it = arrays_.begin(); it != arrays_.end(); ++it)
+        g << QStringLiteral("array ") + it.key() + u'=' + QString::number(it.value());
+    g.sort();
+    return g;
+}
+
 bool BlocoFalso::GetDefaultParamModulo(const QString& modulo, const QString& nome, QString& valor) {
     if (lancarEmPadrao)
         throw std::runtime_error("biblioteca indisponível");
@@ -144,9 +158,8 @@ bool BlocoFalso::GetListaEquipamento(const QString& nome, EquipLista*& lista) {
 }
 
 bool BlocoFalso::GetTamanhoArray(const QString& nome, int& tamanho) {
-    if (!arrays_.contains(nome))
-        arrays_[nome] = 0;
-    tamanho = arrays_.value(nome);
+    // As the program: a size never set reads 0 and stays unset.
+    tamanho = arrays_.value(nome, 0);
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
     QString ParamAtual(const QString& nome) const;
     int TamanhoArrayAtual(const QString& nome) const;
     QString NomeVM(const QString& variavel) const;
+    // Every value the block stores, sorted: "modulo.nome=valor", "param nome=valor",
+    // "config nome=valor", "array nome=n".
+    QStringList Guardados() const;
 
     // Every write in order: "modulo.nome=valor", "param nome=valor", "config nome=valor",
     // "array nome=n".

@@ -30,16 +30,25 @@ BlocoEnviado LerBloco(const QString& caminho, const QString& categoria) {
     BlocoEnviado b;
     b.categoria = categoria;
     b.nome = QFileInfo(caminho).completeBaseName();
-    for (const pugi::xml_node v : bloco.child("vars").children("var"))
+    const auto dinamico = [&b](const pugi::xml_node& n, const char* tipo) {
+        if (Atributo(n, tipo) == QLatin1String("DynArray"))
+            b.arrays.emplace_back(Atributo(n, "nome"), n.attribute("tam_array").as_int());
+    };
+    for (const pugi::xml_node v : bloco.child("vars").children("var")) {
         b.variaveis << Atributo(v, "nome");
+        dinamico(v, "tipo_var");
+    }
     for (const pugi::xml_node p : bloco.child("params").children("param"))
         b.params.emplace_back(Atributo(p, "nome"), Atributo(p, "v_def"));
     for (const pugi::xml_node c : bloco.child("configs").children("config")) {
         b.configs.emplace_back(Atributo(c, "nome"), Atributo(c, "v_def"));
         b.variaveis << Atributo(c, "nome");
+        dinamico(c, "tipo_config");
     }
-    for (const pugi::xml_node a : bloco.child("acumuladores").children())
+    for (const pugi::xml_node a : bloco.child("acumuladores").children()) {
         b.variaveis << Atributo(a, "nome");
+        dinamico(a, "tipo_acumulador");
+    }
     for (const pugi::xml_node m : bloco.child("modulos").children("modulo")) {
         b.nomesModulos << Atributo(m, "nome");
         for (const pugi::xml_node p : m.child("parametros").children("parametro"))
@@ -146,6 +155,8 @@ void Colocar(BlocoFalso& bloco, const BlocoEnviado& definicao, const Equipamento
         bloco.Config(nome, valor);
     for (const QString& v : definicao.variaveis)
         bloco.Variavel(v);
+    for (const auto& [nome, tamanho] : definicao.arrays)
+        bloco.SetTamanhoArray(nome, tamanho);
     for (const auto& [nome, itens] : equipamento.listas)
         bloco.Lista(nome, itens);
 }

@@ -23,6 +23,8 @@ struct BlocoEnviado {
     std::vector<std::pair<QString, QString>> configs;
     // Variables, configurations and accumulators: every name the block can bind.
     QStringList variaveis;
+    // The sizes of its dynamic arrays, which the program gives a block as it places it.
+    std::vector<std::pair<QString, int>> arrays;
     struct ValorModulo {
         QString modulo, nome, valor;
     };

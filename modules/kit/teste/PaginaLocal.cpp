@@ -1,6 +1,8 @@
 #include "PaginaLocal.h"
 
 #include <clocale>
+#include <map>
+#include <set>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -101,6 +103,33 @@ QStringList Alterados(const BlocoFalso& antes, const BlocoFalso& depois) {
             alterados << QStringLiteral("%1: '%2' -> '%3'").arg(chave, velho, novo);
     }
     return alterados;
+}
+
+QStringList Diferencas(const BlocoFalso& antes, const BlocoFalso& depois) {
+    const auto porChave = [](const BlocoFalso& b) {
+        std::map<QString, QString> m;
+        for (const QString& g : b.Guardados()) {
+            const qsizetype igual = g.indexOf(u'=');
+            m[g.left(igual)] = g.mid(igual + 1);
+        }
+        return m;
+    };
+    const std::map<QString, QString> a = porChave(antes);
+    const std::map<QString, QString> d = porChave(depois);
+    const auto texto = [](const std::map<QString, QString>& m, const QString& chave) {
+        const auto it = m.find(chave);
+        return it == m.end() ? QStringLiteral("(nenhum)") : u'\'' + it->second + u'\'';
+    };
+    std::set<QString> chaves;
+    for (const auto& [c, v] : a)
+        chaves.insert(c);
+    for (const auto& [c, v] : d)
+        chaves.insert(c);
+    QStringList diferentes;
+    for (const QString& c : chaves)
+        if (texto(a, c) != texto(d, c))
+            diferentes << QStringLiteral("%1: %2 -> %3").arg(c, texto(a, c), texto(d, c));
+    return diferentes;
 }
 
 void Digitar(QWidget* campo, const QString& texto) {

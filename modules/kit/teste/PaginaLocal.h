@@ -58,6 +58,10 @@ struct ValorGuardado {
 // already held: "zebt.sp1_incr: '0,05' -> '0,1'". Values the block lacked before are no change.
 QStringList Alterados(const BlocoFalso& antes, const BlocoFalso& depois);
 
+// Every stored value that differs between the two, added or gone included:
+// "mdbs.min_val: (nenhum) -> ''", "bacs.destination0: 'AFFFF00...' -> 'Affff00...'".
+QStringList Diferencas(const BlocoFalso& antes, const BlocoFalso& depois);
+
 // Selects all of a field (a line edit, or the line edit of a spin field), types the text key by key
 // and leaves the field, as a user does before pressing OK.
 void Digitar(QWidget* campo, const QString& texto);

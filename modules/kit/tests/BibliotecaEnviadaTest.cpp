@@ -1,7 +1,7 @@
 // Every library block the program ships with a module page, placed on a shipped controller that
 // runs its module, as a new user tries it: every field the page offers given another valid value,
-// OK, the page opened again shows each value as typed, and the block builds. And the block built as
-// placed builds the same table bytes as after a plain OK on its untouched page.
+// OK, the page opened again shows each value as typed, and the block builds. And a plain OK on its
+// untouched page changes none of the values the block stores, nor the table it builds.
 
 #include <gtest/gtest.h>
 
@@ -203,7 +203,7 @@ TEST_F(BibliotecaEnviada, EveryBlockHasItsPackageAndAControllerThatRunsIt) {
     }
 }
 
-TEST_F(BibliotecaEnviada, AsPlacedAndAfterAPlainOkBuildTheSameTable) {
+TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
     int linhas = 0;
     for (const Linha& l : Linhas()) {
         if (l.pacote == nullptr || l.equipamento == nullptr || (l.pacote->info.flags & kTemPagina) == 0)
@@ -211,25 +211,38 @@ TEST_F(BibliotecaEnviada, AsPlacedAndAfterAPlainOkBuildTheSameTable) {
         SCOPED_TRACE(Nome(l).toStdString());
         ++linhas;
         Colocado c(l);
-        const BlocoFalso colocado = c.Colocar();
-        BlocoFalso confirmado = colocado;
-        QWidget dono;
-        TFrameModuloGenerico* pagina = c.Abrir(confirmado, &dono);
-        ASSERT_NE(pagina, nullptr);
-        teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
-        const bool aceito = pagina->Aplicar();
-        const QStringList alterados = kit::Alterados(colocado, confirmado);
-        const QString antes = c.Construir(colocado);
-        const QString depois = c.Construir(confirmado);
-        // Values a plain OK rewrites by the page's rule (those of a kind of request the page does
-        // not show, entries not published) are shown; the table they build must not change.
-        std::cout << "  " << Nome(l).toStdString() << " on " << l.equipamento->nome.toStdString() << ": "
-                  << (aceito ? "OK taken" : "OK refused: " + mensagens.mensagens.join("; ").toStdString())
-                  << "; as placed " << (Colocado::Falhou(antes) ? antes.toStdString() : "builds")
-                  << "; table " << (antes == depois ? "the same" : "differs")
-                  << (alterados.isEmpty() ? "" : "; rewritten: " + alterados.join(", ").toStdString())
-                  << '\n';
-        EXPECT_EQ(depois, antes);
+        BlocoFalso b = c.Colocar();
+        {
+            // As placed: taken, or refused for what only the user can give; either way unchanged.
+            const BlocoFalso colocado = b;
+            QWidget dono;
+            TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
+            ASSERT_NE(pagina, nullptr);
+            teste::Mensagens();
+            if (pagina->Aplicar()) {
+                EXPECT_EQ(c.Construir(b), c.Construir(colocado));
+            }
+            EXPECT_EQ(kit::Diferencas(colocado, b), QStringList());
+        }
+        {
+            QWidget dono;
+            TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
+            ASSERT_NE(pagina, nullptr);
+            const auto fixos = Fixos().find(l.bloco->Chave());
+            kit::MudarTudo(pagina, fixos != Fixos().end() ? fixos->second : std::map<QString, QString>{});
+            teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+            ASSERT_TRUE(pagina->Aplicar()) << mensagens.mensagens.join(QStringLiteral("; ")).toStdString();
+        }
+        {
+            // Every value given: opened again, a plain OK is taken and changes nothing.
+            const BlocoFalso digitado = b;
+            QWidget dono;
+            TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
+            ASSERT_NE(pagina, nullptr);
+            teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
+            EXPECT_TRUE(pagina->Aplicar()) << mensagens.mensagens.join(QStringLiteral("; ")).toStdString();
+            EXPECT_EQ(kit::Diferencas(digitado, b), QStringList());
+        }
     }
     EXPECT_GT(linhas, 0);
 }

@@ -212,7 +212,7 @@ TEST(CopiaTabela, BestEffortIntoTheProjectsObjFolder) {
     EXPECT_TRUE(kit::SalvarCopiaTabela(&g, "zebt.txt", {"a", "b"}));
     QFile f(dir.path() + "/OBJ/zebt.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("a\r\nb\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
 
     EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "../fora.txt", {"a"}));
     EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "..", {"a"}));
