@@ -2,11 +2,14 @@
 // themselves: live values beside their links, the forced frame, the defaults of unconnected inputs
 // outside a session and the navigation map. The same checks run offscreen and on an X server.
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -244,15 +247,10 @@ TEST_F(Tela, LiveValuesShowOnTheScreenAtEveryZoomAfterScrollsResizesAndReopening
     EXPECT_TRUE(Sair());
 }
 
-// The rows of the rectangle that hold dark (text) pixels: the height the text takes on the screen.
-// The grid's dots, dark pixels with no dark neighbour, are no text.
-int AlturaEscura(const QImage& img, const QRect& r) {
-    const auto escuro = [&img](int x, int y) {
-        if (!img.rect().contains(x, y))
-            return false;
-        const QRgb p = img.pixel(x, y);
-        return qRed(p) < 170 && qGreen(p) < 170 && qBlue(p) < 170;
-    };
+// The rows of the rectangle that hold pixels of a text's strokes: the height the text takes on the
+// screen. Lone pixels (the grid's dots) are no text.
+int AlturaTexto(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& doTexto) {
+    const auto escuro = [&](int x, int y) { return img.rect().contains(x, y) && doTexto(img.pixel(x, y)); };
     const auto traco = [&](int x, int y) {
         if (!escuro(x, y))
             return false;
@@ -274,6 +272,28 @@ int AlturaEscura(const QImage& img, const QRect& r) {
             }
         }
     return primeira < 0 ? 0 : ultima - primeira + 1;
+}
+
+// Black text on white.
+int AlturaEscura(const QImage& img, const QRect& r) {
+    return AlturaTexto(img, r, [](QRgb p) { return qRed(p) < 170 && qGreen(p) < 170 && qBlue(p) < 170; });
+}
+
+// The height of the text written at 8 points, at that zoom, on the widget's screen (its dots per
+// inch), in an image of that size.
+int AlturaA8Pontos(const QWidget* tela, const QString& texto, int zoom, QSize tamanho) {
+    QImage referencia(tamanho, QImage::Format_RGB32);
+    referencia.setDotsPerMeterX(qRound(tela->logicalDpiX() / 0.0254));
+    referencia.setDotsPerMeterY(qRound(tela->logicalDpiY() / 0.0254));
+    referencia.fill(Qt::white);
+    {
+        QPainter q(&referencia);
+        q.scale(zoom / 100.0, zoom / 100.0);
+        q.setFont(dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8}));
+        q.setPen(Qt::black);
+        q.drawText(QPointF(2, referencia.height() / 2.0 * 100 / zoom), texto);
+    }
+    return AlturaEscura(referencia, referencia.rect());
 }
 
 // Outside a session, the defaults of unconnected inputs are written beside them at the block's
@@ -320,18 +340,7 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
                         continue;
                     // As high as the same text written at 8 points, at this zoom, on this screen
                     // (the screen's hinting may give it a pixel or two more).
-                    QImage referencia(r.size() * 3, QImage::Format_RGB32);
-                    referencia.setDotsPerMeterX(qRound(v->viewport()->logicalDpiX() / 0.0254));
-                    referencia.setDotsPerMeterY(qRound(v->viewport()->logicalDpiY() / 0.0254));
-                    referencia.fill(Qt::white);
-                    {
-                        QPainter q(&referencia);
-                        q.scale(zoom / 100.0, zoom / 100.0);
-                        q.setFont(oito);
-                        q.setPen(Qt::black);
-                        q.drawText(QPointF(2, referencia.height() / 2.0 * 100 / zoom), texto);
-                    }
-                    const int esperada = AlturaEscura(referencia, referencia.rect());
+                    const int esperada = AlturaA8Pontos(v->viewport(), texto, zoom, r.size() * 3);
                     if (const int altura = AlturaEscura(img, r);
                         altura < esperada - 1 || altura > 2 * esperada)
                         baixo = QStringLiteral("\"%1\" %2 pixels high, %3 at 8 points")
@@ -349,6 +358,82 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
     ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(Respondido());
+}
+
+// While debugging, the values are written in their boxes at the block's own text size (8 points):
+// about 8 pixels high at 100 % on a 96-dpi screen, as tall as the box lets them at every zoom.
+TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
+    const std::uint16_t porta = Sim().porta;
+    IniciarNaAmostra();
+    ConfigurarGateway(porta);
+    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    for (const char* nome : {"Temperatura", "Ventilacao"}) {
+        SCOPED_TRACE(nome);
+        TFormDiagramaExe* editor = Abrir(QString::fromLatin1(nome));
+        ASSERT_NE(editor, nullptr);
+        PlantarValores(*editor->GetDiagrama(), 4321);
+        QString diferenca;
+        ASSERT_TRUE(Esperar([&] { return MostraOControlador(*editor, &diferenca); }))
+            << diferenca.toStdString();
+        for (const int zoom : {100, 200}) {
+            SCOPED_TRACE(zoom);
+            Zoom(editor, zoom);
+            ASSERT_TRUE(MostraAsCaixas(*editor));
+            const QWidget* vp = editor->Vista()->viewport();
+            int vistos = 0;
+            QString baixo;
+            EXPECT_TRUE(Esperar([&] {
+                const std::vector<CaixaVista> caixas = CaixasEmVista(*editor);
+                const QImage img = NaTela(vp);
+                vistos = 0;
+                baixo.clear();
+                for (const CaixaVista& c : caixas) {
+                    const bool tocada = std::any_of(caixas.begin(), caixas.end(), [&](const CaixaVista& o) {
+                        return &o != &c && o.r.intersects(c.r);
+                    });
+                    if (c.texto.isEmpty() || tocada)
+                        continue;
+                    // White strokes over the box's colour; a text taller than the box shows as
+                    // high as the box.
+                    const QColor cor = c.cor;
+                    const auto branco = [cor](QRgb p) {
+                        const int px[3] = {qRed(p), qGreen(p), qBlue(p)};
+                        const int k[3] = {cor.red(), cor.green(), cor.blue()};
+                        for (int i = 0; i < 3; ++i)
+                            if (k[i] < 200 && px[i] < (k[i] + 255) / 2)
+                                return false;
+                        return true;
+                    };
+                    // The box without its rounded ends (the box's bounds on the screen hold one
+                    // row more than it fills).
+                    const int ponta = qRound(5 * zoom / 100.0);
+                    const QRect dentro = c.r.adjusted(ponta, 0, -ponta, -1);
+                    if (Parte(img, dentro, c.cor) < 0.3) {
+                        baixo = QStringLiteral("the box of \"%1\" is not on the screen").arg(c.texto);
+                        continue;
+                    }
+                    const int altura = AlturaTexto(img, dentro, branco);
+                    const int esperada =
+                        std::min(AlturaA8Pontos(vp, c.texto, zoom, c.r.size() * 3), dentro.height());
+                    if (altura < esperada - 1)
+                        baixo = QStringLiteral("\"%1\" %2 pixels high in a box %3 high, %4 at 8 points")
+                                    .arg(c.texto)
+                                    .arg(altura)
+                                    .arg(c.r.height())
+                                    .arg(esperada);
+                    else
+                        ++vistos;
+                }
+                return vistos > 0 && baixo.isEmpty();
+            })) << vistos
+                << " values seen at a readable size; " << baixo.toStdString();
+        }
+        editor->close();
+    }
+    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
+    EXPECT_TRUE(Sair());
 }
 
 // A forced block is framed on its body, the frame's edges on the body's edges.
@@ -473,6 +558,80 @@ TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
     ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(Respondido());
+}
+
+// The property dialog of a shipped block with a long name is wide enough for its whole title beside
+// the title bar's buttons.
+TEST_F(Tela, TheBlockPropertyDialogIsAsWideAsItsTitle) {
+    IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
+    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
+    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
+    ASSERT_NE(p, nullptr);
+    TFormDiagramaExe* editor = Abrir(NomeDoNovo(*p));
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        const char* nome;
+        double altura; // where it is placed, a share of the view's height
+    } blocos[] = {{"MestreLeituraInteiro", 0.25}, {"RegistroReal", 0.6}};
+    for (const auto& [nome, altura] : blocos) {
+        SCOPED_TRACE(nome);
+        const QSize tam = editor->Vista()->viewport()->size();
+        ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QString::fromLatin1(nome), *editor,
+                                                  {tam.width() / 4, qRound(tam.height() * altura)}));
+        const Diagrama* d = editor->GetDiagrama();
+        const BlocoProjetoExe* bloco = d->GetBloco(d->GetNumBlocos() - 1);
+        ASSERT_EQ(bloco->GetBlocoLib()->nome, QString::fromLatin1(nome));
+        QString titulo;
+        int largura = 0;
+        Responder(QStringLiteral("Propriedades do bloco"), [&](QWidget* m) {
+            titulo = m->windowTitle();
+            largura = m->width();
+            jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+        });
+        DuploCliqueNoBloco(*editor, bloco);
+        ASSERT_TRUE(Respondido());
+        EXPECT_EQ(titulo, QStringLiteral("Propriedades do bloco ") + QString::fromLatin1(nome));
+        EXPECT_GE(largura, QFontMetrics(QApplication::font()).horizontalAdvance(titulo) + 120)
+            << titulo.toStdString();
+    }
+    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
+}
+
+// Each diagram's print preview opens over the screen, not as a small window in its middle.
+TEST_F(Tela, PrintPreviewsTakeTheScreen) {
+    IniciarNaAmostra();
+    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
+    ASSERT_NE(p, nullptr);
+    QStringList vistas;
+    for (int i = 0; i < p->GetNumDiagramas(); ++i)
+        Responder(QString(), [&](QWidget* m) {
+            const QRect tela = m->screen()->availableGeometry();
+            // The window manager may take a moment to lay it out.
+            QSize tamanho;
+            for (int vez = 0; vez < 100; ++vez) {
+                tamanho = m->frameGeometry().size();
+                if (tamanho.width() >= tela.width() * 0.9 && tamanho.height() >= tela.height() * 0.9)
+                    break;
+                QTest::qWait(30);
+            }
+            vistas << QStringLiteral("%1 %2x%3 on %4x%5")
+                          .arg(m->windowTitle())
+                          .arg(tamanho.width())
+                          .arg(tamanho.height())
+                          .arg(tela.width())
+                          .arg(tela.height());
+            EXPECT_GE(tamanho.width(), tela.width() * 0.9) << vistas.back().toStdString();
+            EXPECT_GE(tamanho.height(), tela.height() * 0.9) << vistas.back().toStdString();
+            static_cast<QDialog*>(m)->reject();
+        });
+    ASSERT_TRUE(Clicar({"Arquivo", "Imprimir tudo"}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_EQ(vistas.size(), p->GetNumDiagramas());
+    EXPECT_TRUE(Sair());
 }
 
 } // namespace

@@ -85,6 +85,8 @@ void VisualizarImpressaoDiagramas(QWidget* dono, Projeto* projeto) {
         impressora.setDocName(d->GetNome());
         QPrintPreviewDialog previa(&impressora, dono);
         previa.setWindowTitle(d->GetNome());
+        // A page is read, not glimpsed: the preview takes the screen, as a document window would.
+        previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
         QObject::connect(&previa, &QPrintPreviewDialog::paintRequested,
                          [d](QPrinter* p) { ImprimirDiagrama(d, p); });
         previa.exec();

@@ -205,22 +205,29 @@ TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos s
     Vista()->SetClasseLinhaConexao(QStringLiteral("OziLinha"));
 }
 
-QFont TFormDiagramaExe::FonteValores(double alturaLink) {
-    // Asked for every value of every paint, with the few heights the links have: measuring the
-    // font again each time cost more than drawing the values.
-    static QHash<double, QFont> feitas;
-    if (const auto it = feitas.constFind(alturaLink); it != feitas.cend())
-        return *it;
-    QFont f = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
-    // Drawing units, not points: the text keeps to its box at every zoom and on every screen.
-    int pixels = std::max(6, static_cast<int>(alturaLink) - 2);
-    f.setPixelSize(pixels);
-    while (pixels > 6 && QFontMetricsF(f).height() > alturaLink - 2)
-        f.setPixelSize(--pixels);
-    if (feitas.size() >= 64)
-        feitas.clear();
-    feitas.insert(alturaLink, f);
-    return f;
+QFont TFormDiagramaExe::FonteValores() {
+    // The block's own text size: a value is read like the block's texts, at every zoom, and keeps
+    // its size where boxes meet.
+    static const QFont fonte = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
+    return fonte;
+}
+
+QRectF TFormDiagramaExe::AreaTexto(const QRectF& caixa, const QString& texto, const QFont& fonte) {
+    // Centred on the box, the digits' height on its middle: a text as tall as the box's font is
+    // taller than the box, and its parentheses and descenders reach past it.
+    // Asked for every value of every paint, nearly always in one font: measured once.
+    struct Medidas {
+        QFont fonte;
+        double altura, acima, maiusculas;
+    };
+    static std::optional<Medidas> medidas;
+    if (!medidas || medidas->fonte != fonte) {
+        const QFontMetricsF m(fonte);
+        medidas = Medidas{fonte, m.height(), m.ascent(), m.capHeight()};
+    }
+    const double largura = LarguraTexto(fonte, texto);
+    const double linha = caixa.center().y() + medidas->maiusculas / 2;
+    return QRectF(caixa.center().x() - largura / 2, linha - medidas->acima, largura, medidas->altura);
 }
 
 QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, const QString& texto, bool saida, const QFont& fonte) {
@@ -272,10 +279,10 @@ void TFormDiagramaExe::ValoresAtualizados() {
             marcadas.push_back(vista->mapFromScene(r).boundingRect().adjusted(-2, -2, 2, 2));
     };
     for (auto it = valoresVistos_.cbegin(); it != valoresVistos_.cend(); ++it)
-        if (const auto novo = valores.constFind(it.key()); novo == valores.cend() || novo->caixa != it->caixa)
-            marcar(it->caixa);
+        if (const auto novo = valores.constFind(it.key()); novo == valores.cend() || novo->area != it->area)
+            marcar(it->area);
     for (const ValorPintado& v : valores)
-        marcar(v.caixa);
+        marcar(v.area);
     valoresVistos_ = valores;
     ultimosValores_ = valores;
     valoresRecentes_ = true;
@@ -432,13 +439,8 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
 
 QHash<const OziLink*, TFormDiagramaExe::ValorPintado>
 TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
-    struct Caixa {
-        const OziLink* link;
-        ValorPintado valor;
-        bool direita; // grows to the right of its link (an output)
-        double Ancora() const { return direita ? valor.caixa.left() : valor.caixa.right(); }
-    };
-    std::vector<Caixa> caixas;
+    QHash<const OziLink*, ValorPintado> valores;
+    const QFont fonte = FonteValores();
     // A box reaches at most about 400 units from its block: the blocks painted and their
     // neighbours.
     for (const BlocoProjetoExe* b : BlocosEm(area.adjusted(-800, -16, 800, 16))) {
@@ -448,43 +450,9 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
             const std::optional<QString> texto = v ? TextoValorDebug(b, link) : std::nullopt;
             if (!texto)
                 continue;
-            const QRectF r = link->Limites();
-            const QFont fonte = FonteValores(r.height());
-            const bool saida = LadoSaida(v);
-            caixas.push_back(
-                {link, {CaixaValor(r, *texto, saida, fonte), *texto, fonte, CorCaixa(v)}, saida});
+            const QRectF caixa = CaixaValor(link->Limites(), *texto, LadoSaida(v), fonte);
+            valores.insert(link, {caixa, caixa | AreaTexto(caixa, *texto, fonte), *texto, CorCaixa(v)});
         }
-    }
-    std::sort(caixas.begin(), caixas.end(),
-              [](const Caixa& a, const Caixa& b) { return a.valor.caixa.top() < b.valor.caixa.top(); });
-    for (std::size_t i = 0; i < caixas.size(); ++i)
-        for (std::size_t j = i + 1;
-             j < caixas.size() && caixas[j].valor.caixa.top() < caixas[i].valor.caixa.bottom(); ++j) {
-            if (!caixas[i].valor.caixa.intersects(caixas[j].valor.caixa))
-                continue;
-            const bool iAntes = caixas[i].Ancora() <= caixas[j].Ancora();
-            Caixa& esquerda = iAntes ? caixas[i] : caixas[j];
-            Caixa& direita = iAntes ? caixas[j] : caixas[i];
-            QRectF& e = esquerda.valor.caixa;
-            QRectF& dr = direita.valor.caixa;
-            if (esquerda.direita && !direita.direita) {
-                // Facing each other: each keeps its half of the way between them.
-                const double meio = (esquerda.Ancora() + direita.Ancora()) / 2;
-                e.setRight(std::min(e.right(), meio - 1));
-                dr.setLeft(std::max(dr.left(), meio + 1));
-            } else if (esquerda.direita) {
-                e.setRight(std::min(e.right(), dr.left() - 2));
-            } else if (!direita.direita) {
-                dr.setLeft(std::max(dr.left(), e.right() + 2));
-            }
-        }
-    QHash<const OziLink*, ValorPintado> valores;
-    for (Caixa& c : caixas) {
-        ValorPintado& v = c.valor;
-        int pixels = v.fonte.pixelSize();
-        while (pixels > 1 && LarguraTexto(v.fonte, v.texto) + 2 > v.caixa.width())
-            v.fonte.setPixelSize(--pixels);
-        valores.insert(c.link, v);
     }
     return valores;
 }
@@ -535,8 +503,7 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
         if (!legivel)
             return;
         p->setPen(Qt::black);
-        // The block's own text size, 8 points: a default is read, not only seen.
-        static const QFont fonte = dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8});
+        const QFont fonte = FonteValores();
         p->setFont(fonte);
         for (int i = 0; i < b->GetNumLinks(); ++i) {
             const OziLink* link = b->GetLink(i);
@@ -565,32 +532,22 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
         p->setPen(QPen(Qt::red, 2));
         p->drawRect(corpo);
     }
+    const QFont fonte = FonteValores();
+    p->setFont(fonte);
     for (int i = 0; i < b->GetNumLinks(); ++i) {
         const auto valor = valores.constFind(b->GetLink(i));
         if (valor == valores.cend() ||
             (!recorte.isEmpty() &&
              !Toca(recorte,
-                   p->deviceTransform().mapRect(valor->caixa).toAlignedRect().adjusted(-2, -2, 2, 2))))
+                   p->deviceTransform().mapRect(valor->area).toAlignedRect().adjusted(-2, -2, 2, 2))))
             continue;
-        p->setFont(valor->fonte);
         DesenharCaixa(p, valor->caixa, valor->cor);
-        if (legivel) {
-            p->setPen(Qt::white);
-            const QStaticText& texto = TextoPronto(valor->texto, valor->fonte);
-            const QSizeF tamanho = texto.size();
-            const QRectF& r = valor->caixa;
-            // Centred in its box, and kept to it when it does not fit.
-            const bool corta = tamanho.width() > r.width() || tamanho.height() > r.height();
-            if (corta) {
-                p->save();
-                p->setClipRect(r, Qt::IntersectClip);
-            }
-            p->drawStaticText(QPointF(r.left() + (r.width() - tamanho.width()) / 2,
-                                      r.top() + (r.height() - tamanho.height()) / 2),
-                              texto);
-            if (corta)
-                p->restore();
-        }
+        if (!legivel)
+            continue;
+        // The box may have left the painter without a pen.
+        p->setPen(Qt::white);
+        p->drawStaticText(AreaTexto(valor->caixa, valor->texto, fonte).topLeft(),
+                          TextoPronto(valor->texto, fonte));
     }
 }
 

@@ -45,8 +45,11 @@ public:
     // The box of a value beside a link: on the right of an output, on the left of an input, as
     // high as the link allows and wide enough for the text in the values' font.
     static QRectF CaixaValor(const QRectF& link, const QString& texto, bool saida, const QFont& fonte);
-    // The values' font: its height fits a box beside a link of that height.
-    static QFont FonteValores(double alturaLink);
+    // Where a value's text is written in its box.
+    static QRectF AreaTexto(const QRectF& caixa, const QString& texto, const QFont& fonte);
+    // The font of the values and the defaults: the block's own texts' font, in points, at every
+    // zoom.
+    static QFont FonteValores();
     // The live value beside the link of that placed block; none when there is nothing to show (an
     // input fed through a label group without a source).
     std::optional<QString> TextoValorDebug(const BlocoProjetoExe* bloco, const OziLink* link) const;
@@ -87,16 +90,15 @@ protected:
 private:
     BlocoProjetoExe* BlocoDoControle(const dgr::Controle* c) const;
     QString ValorDe(const BlocoProjetoExe* bloco, const VarBloco* var) const;
-    // A live value as painted: its box, text, font and colour.
+    // A live value as painted: its box, the pixels it changes (the box and its text), text and
+    // colour.
     struct ValorPintado {
         QRectF caixa;
+        QRectF area;
         QString texto;
-        QFont fonte;
         QColor cor;
     };
-    // The live values of the blocks near the painted area, laid out so that no two boxes overlap:
-    // boxes that would meet share the space between their links, and a text too wide for its
-    // share is written smaller.
+    // The live values of the blocks near the painted area, each box beside its link.
     QHash<const OziLink*, ValorPintado> ValoresPintados(const QRectF& area) const;
     // The placed blocks of this drawing whose group meets the area, in execution order.
     std::vector<BlocoProjetoExe*> BlocosEm(const QRectF& area) const;

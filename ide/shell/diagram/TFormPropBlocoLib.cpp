@@ -4,8 +4,10 @@
 #include <exception>
 #include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,9 @@ TFormPropBlocoLib::TFormPropBlocoLib(QWidget* dono, BlocoProjetoExe* bloco, Proj
     const BlocoLib* lib = bloco_->GetBlocoLib();
     setWindowTitle(Texto(textos::kPropriedadesDoBloco) + (lib ? lib->nome : QString()));
     resize(280, 319);
+    // Wide enough for its whole title beside the title bar's buttons: a long block name made the
+    // window narrower than its caption.
+    setMinimumWidth(std::max(280, QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + 160));
 
     auto* layout = new QVBoxLayout(this);
     pageControl = new QTabWidget(this);

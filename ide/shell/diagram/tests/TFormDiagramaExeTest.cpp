@@ -1,7 +1,10 @@
 // The equipment diagram window: default and live values, removal bookkeeping, dialogs, keys and
 // closing.
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLibrary>
 #include <QPaintEvent>
 #include <QPainter>
@@ -73,6 +76,26 @@ TEST(TextoPadrao, BitsAsTrueOrFalseOtherTypesAsTheyAre) {
         EXPECT_EQ(TFormDiagramaExe::TextoPadrao(&v, c.valor), QString::fromLatin1(c.mostrado))
             << int(c.tipo) << " " << c.valor;
     }
+}
+
+// Values beside the links: written at the block's own text size, in boxes beside their link, as
+// high as the link leaves them and wide enough for the text.
+TEST(ValoresDiagrama, TextsAreWrittenAtTheBlocksSizeInBoxesBesideTheirLinks) {
+    const QRectF link(100, 100, 10, 10);
+    const QFont fonte = TFormDiagramaExe::FonteValores();
+    EXPECT_EQ(fonte.pointSizeF(), 8);
+    for (const char* texto : {"T", "250", "-2147483648", "Desligado (F)", "WWWWWW", "3,14159265358979"})
+        for (bool saida : {false, true}) {
+            SCOPED_TRACE(texto);
+            const QRectF caixa = TFormDiagramaExe::CaixaValor(link, QString::fromLatin1(texto), saida, fonte);
+            EXPECT_EQ(caixa.top(), link.top() + 1);
+            EXPECT_EQ(caixa.bottom(), link.bottom() - 1);
+            EXPECT_EQ(saida ? caixa.left() : caixa.right(), saida ? link.left() + 16 : link.right() - 16);
+            EXPECT_GE(caixa.width(), 6.0 * std::strlen(texto));
+            const QRectF escrito = TFormDiagramaExe::AreaTexto(caixa, QString::fromLatin1(texto), fonte);
+            EXPECT_TRUE(caixa.left() <= escrito.left() && escrito.right() <= caixa.right());
+            EXPECT_EQ(escrito.height(), QFontMetricsF(fonte).height()) << "not made smaller to fit the box";
+        }
 }
 
 TEST_F(EditorExe, DefaultValuesStandBesideUnconnectedInputsOnly) {
@@ -205,7 +228,7 @@ TEST_F(EditorExe, AReadRepaintsTheBoxesItsValuesHadAndGetWhileDebugging) {
         const QRectF r = b->GetLinkPorVar(var)->Limites();
         return j.Vista()
             ->mapFromScene(TFormDiagramaExe::CaixaValor(r, QString::fromLatin1(texto), saida,
-                                                        TFormDiagramaExe::FonteValores(r.height())))
+                                                        TFormDiagramaExe::FonteValores()))
             .boundingRect();
     };
     gera->SetValorDebug("n", "1234567890");
@@ -255,7 +278,7 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
         const QRectF r = b->GetLinkPorVar(QString::fromLatin1(var))->Limites();
         const QRect c = j.Vista()
                             ->mapFromScene(TFormDiagramaExe::CaixaValor(r, QString::fromLatin1(texto), saida,
-                                                                        TFormDiagramaExe::FonteValores(r.height())))
+                                                                        TFormDiagramaExe::FonteValores()))
                             .boundingRect();
         return naTela({c.left() + 4, c.top() + 3});
     };
@@ -275,10 +298,10 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     soma->GetGrupo()->MoverPor(0, 300);
     ler(gera, "n", "6");
     EXPECT_EQ(naCaixa(soma, "a", "6", false), corN);
-    const QRect velha = j.Vista()
-                            ->mapFromScene(TFormDiagramaExe::CaixaValor(antes, "6", false,
-                                                                        TFormDiagramaExe::FonteValores(antes.height())))
-                            .boundingRect();
+    const QRect velha =
+        j.Vista()
+            ->mapFromScene(TFormDiagramaExe::CaixaValor(antes, "6", false, TFormDiagramaExe::FonteValores()))
+            .boundingRect();
     EXPECT_EQ(naTela({velha.left() + 4, velha.top() + 3}), fundo);
     // From far out of view into it.
     ler(longe, "n", "3");

@@ -6,7 +6,6 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -234,20 +233,6 @@ TEST_F(JanelaEmUso, TheMapStaysInItsCorner) {
         EXPECT_LE(area.right() - mapa.right(), 4) << tamanho.width();
         EXPECT_LE(area.bottom() - mapa.bottom(), 4) << tamanho.width();
     }
-}
-
-// Values beside the links fit their boxes and stay within the link's height.
-TEST(ValoresDiagrama, TextsFitTheirBoxes) {
-    const QRectF link(100, 100, 14, 14);
-    const QFont fonte = TFormDiagramaExe::FonteValores(link.height());
-    EXPECT_LE(QFontMetricsF(fonte).height(), link.height() - 2);
-    for (const char* texto : {"T", "250", "-2147483648", "Ligado (1)", "WWWWWW", "3,14159265358979"})
-        for (bool saida : {false, true}) {
-            const QRectF caixa = TFormDiagramaExe::CaixaValor(link, QString::fromLatin1(texto), saida, fonte);
-            EXPECT_LE(QFontMetricsF(fonte).horizontalAdvance(QString::fromLatin1(texto)), caixa.width() - 2)
-                << texto;
-            EXPECT_TRUE(saida ? caixa.left() >= link.right() : caixa.right() <= link.left()) << texto;
-        }
 }
 
 // A manual that no program of the machine opens says which file it was.
