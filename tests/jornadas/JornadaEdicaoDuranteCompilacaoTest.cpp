@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QTest>
 #include <QTreeView>
 
@@ -104,22 +105,24 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
         struct Linha {
             const char* acao;
             std::function<void()> fazer;
-            QString caixa; // empty: the diagram's edit refusal
+            QString caixa;
         };
         const Linha linhas[] = {
             {"Delete",
              [&] {
                  ClicarEm(j, alvo->GetGrupo());
                  Tecla(Qt::Key_Delete);
-             }},
-            {"Ctrl+Delete", [&] { Tecla(Qt::Key_Delete, Qt::ControlModifier); }},
-            {"Ctrl+X", [&] { Tecla(Qt::Key_X, Qt::ControlModifier); }},
-            {"Ctrl+V", [&] { Tecla(Qt::Key_V, Qt::ControlModifier); }},
-            {"Ctrl+D", [&] { Tecla(Qt::Key_D, Qt::ControlModifier); }},
+             },
+             aguarde},
+            {"Ctrl+Delete", [&] { Tecla(Qt::Key_Delete, Qt::ControlModifier); }, aguarde},
+            {"Ctrl+X", [&] { Tecla(Qt::Key_X, Qt::ControlModifier); }, aguarde},
+            {"Ctrl+V", [&] { Tecla(Qt::Key_V, Qt::ControlModifier); }, aguarde},
+            {"Ctrl+D", [&] { Tecla(Qt::Key_D, Qt::ControlModifier); }, aguarde},
             {"drop from the library",
              [&] {
                  EXPECT_TRUE(jornada::ArrastarDaBiblioteca(w, QStringLiteral("Soma"), *j, {40, 40}));
-             }},
+             },
+             aguarde},
             // The doors beside the diagram: the block order, the options, a new project, a
             // download, a rename (one box, not a second false one) and a close that drops edits.
             {"Projeto > Ordem de execução",
@@ -155,8 +158,7 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
             SCOPED_TRACE(l.acao);
             caixas.caixas.clear();
             l.fazer();
-            EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{
-                                         {TipoDialogo::Erro, l.caixa.isEmpty() ? aguarde : l.caixa}}));
+            EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, l.caixa}}));
             EXPECT_EQ(d->GetNumBlocos(), blocos);
             EXPECT_EQ(d->GetDesenho()->NumControles(), controles);
         }
@@ -175,6 +177,10 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
 
     ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
     // The build ended: the same keys edit the drawing again.
+    // (the tree's menus had the window's activation last)
+    w.activateWindow();
+    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == &w; }, 5000));
+    j->TrazerParaFrente();
     ClicarEm(j, alvo->GetGrupo());
     Tecla(Qt::Key_Delete);
     EXPECT_EQ(d->GetNumBlocos(), blocos - 1);
