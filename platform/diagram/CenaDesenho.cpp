@@ -27,6 +27,25 @@ constexpr double PixelsMaximosImpressao = 16e6;
 constexpr double PassoMinimoTela = 4;
 // Text cells whose font would be smaller than this on the screen, in pixels, are not drawn.
 constexpr double TextoMinimoTela = 3;
+
+// A selected control's frame.
+void DesenharMoldura(QPainter* p, const QRectF& r) {
+    // On the outermost rows and columns of pixels the control covers: a line on its bounds would
+    // be smeared over two pixels, the outer one past the control's right and bottom edges.
+    const QTransform t = p->worldTransform();
+    if (t.type() > QTransform::TxScale) {
+        p->drawRect(r);
+        return;
+    }
+    const QRectF tela = t.mapRect(r);
+    const double x0 = std::round(tela.left()), y0 = std::round(tela.top());
+    const double x1 = std::max(x0, std::round(tela.right()) - 1),
+                 y1 = std::max(y0, std::round(tela.bottom()) - 1);
+    // A one-pixel line through the pixels' centres fills them whole.
+    p->setWorldTransform(QTransform());
+    p->drawRect(QRectF(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5)));
+    p->setWorldTransform(t);
+}
 } // namespace
 
 class ItemControle : public QGraphicsItem {
@@ -182,7 +201,7 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
     p->setPen(QPen(Qt::black, 0, grupo ? Qt::DashLine : Qt::SolidLine));
     p->setBrush(Qt::NoBrush);
     if (grupo || c->AlcasOcultas()) {
-        p->drawRect(c->Limites());
+        DesenharMoldura(p, c->Limites());
         return;
     }
     p->setBrush(QColor(0, 120, 215));

@@ -634,4 +634,56 @@ TEST_F(Tela, PrintPreviewsTakeTheScreen) {
     EXPECT_TRUE(Sair());
 }
 
+// A selected block's dashed frame keeps to the block: its right side on the last column of pixels
+// the block covers (here its output pins), not past it.
+TEST_F(Tela, TheSelectionFrameKeepsToTheBlocksRightEdge) {
+    IniciarNaAmostra();
+    TFormDiagramaExe* editor = Abrir(QStringLiteral("Ventilacao"));
+    ASSERT_NE(editor, nullptr);
+    Zoom(editor, 100);
+    const Diagrama* d = editor->GetDiagrama();
+    dgr::VistaDesenho* v = editor->Vista();
+    // The blocks whose pins stand out on the right: there the frame lies on the grid's white.
+    std::vector<QRect> blocos;
+    for (int i = 0; i < d->GetNumBlocos(); ++i) {
+        const dgr::Grupo* g = d->GetBloco(i)->GetGrupo();
+        QRectF corpo;
+        for (const dgr::Controle* m : g->Membros())
+            if (!dynamic_cast<const OziLink*>(m))
+                corpo |= m->Limites();
+        const QRect r(v->ParaVista(g->Limites().topLeft()), v->ParaVista(g->Limites().bottomRight()));
+        if (g->Limites().right() > corpo.right() && v->viewport()->rect().contains(r.adjusted(-2, -2, 2, 2)))
+            blocos.push_back(r);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          v->ParaVista(g->Limites().center()));
+    }
+    ASSERT_EQ(d->GetDesenho()->NumSelecionados(), d->GetNumBlocos());
+    ASSERT_FALSE(blocos.empty());
+    const auto escuro = [](QRgb p) { return qGray(p) < 200; };
+    QString fora;
+    EXPECT_TRUE(Esperar([&] {
+        const QImage img = NaTela(v->viewport());
+        for (const QRect& r : blocos) {
+            // The rows above the pins; r.right() is the first column past the block.
+            int dentro = 0, alem = 0;
+            for (int y = r.top() + 2; y < r.top() + 16; ++y) {
+                dentro += escuro(img.pixel(r.right() - 1, y));
+                alem += escuro(img.pixel(r.right(), y));
+            }
+            if (dentro == 0 || alem > 0) {
+                fora =
+                    QStringLiteral("the block at %1,%2 to %3: %4 frame pixels on its last column, %5 past it")
+                        .arg(r.left())
+                        .arg(r.top())
+                        .arg(r.right())
+                        .arg(dentro)
+                        .arg(alem);
+                return false;
+            }
+        }
+        return true;
+    })) << fora.toStdString();
+    EXPECT_TRUE(Sair());
+}
+
 } // namespace
