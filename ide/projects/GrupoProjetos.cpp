@@ -428,6 +428,9 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     xml_ = std::move(xml);
     if (!todos)
         return false;
+    // Only now does the group's file name the files every rename wrote: the old ones may go.
+    for (Projeto* p : projetos_)
+        p->RemoverArquivosDeixados(pasta_);
     SetModificado(false);
     return true;
 }

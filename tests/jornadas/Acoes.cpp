@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -93,6 +94,28 @@ bool MenuDoNo(TMainForm& w, const QString& texto, const QString& entrada) {
         }
     menu->close();
     return false;
+}
+
+bool RenomearNaArvore(TMainForm& w, const QString& texto, const QString& nome) {
+    QTreeView* arvore = w.fProjetos->vtProjetos;
+    const QModelIndex no = No(arvore, texto);
+    if (!no.isValid())
+        return false;
+    for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
+        arvore->expand(p);
+    arvore->scrollTo(no);
+    arvore->setCurrentIndex(no);
+    arvore->setFocus();
+    QTest::keyClick(arvore, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, nome);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits the editor's text on its next turn.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 TFormMDIBase* JanelaAtiva(TMainForm& w) {

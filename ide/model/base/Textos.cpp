@@ -297,6 +297,13 @@ const std::unordered_map<int, const char*>& Tabela() {
          "O projeto do arquivo '%s' tem o mesmo nome que o projeto do arquivo '%s', já aberto no grupo; ele "
          "não será carregado."},
         {textos::kProjetoNaoRenomeado, "'%s' já existe no projeto ou o arquivo não pôde ser renomeado."},
+        {textos::kDiagramaNomeIgualArquivos,
+         "O diagrama '%s' do projeto '%s' (arquivo '%s') tem o mesmo nome que o diagrama '%s' do projeto "
+         "'%s' "
+         "(arquivo '%s'): maiúsculas e minúsculas não se distinguem, nem espaço e '_'."},
+        {textos::kCodigoNomeIgualArquivos,
+         "O código '%s' do projeto '%s' (arquivo '%s') tem o mesmo nome que o código '%s' do projeto '%s' "
+         "(arquivo '%s'): maiúsculas e minúsculas não se distinguem."},
     };
     return t;
 }

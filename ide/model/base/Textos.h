@@ -263,6 +263,9 @@ enum Id : int {
     kCodigoNomeIgual = 3425,
     kProjetoNomeRepetidoGrupo = 3426,
     kProjetoNaoRenomeado = 3427,
+    // Two documents of one name met as a group opens: both files named.
+    kDiagramaNomeIgualArquivos = 3450,
+    kCodigoNomeIgualArquivos = 3451,
 };
 
 } // namespace textos
