@@ -39,6 +39,18 @@ QModelIndex Procurar(const QAbstractItemModel* m, const QModelIndex& pai, const 
     return {};
 }
 
+// The project tree's node of that text, its parents expanded and scrolled into view; invalid
+// when none.
+QModelIndex NoVisivel(QTreeView* arvore, const QString& texto) {
+    const QModelIndex no = No(arvore, texto);
+    if (!no.isValid())
+        return no;
+    for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
+        arvore->expand(p);
+    arvore->scrollTo(no);
+    return no;
+}
+
 } // namespace
 
 void ClicarBotao(QWidget* janela, const QString& botao) {
@@ -73,12 +85,9 @@ bool AbrirNaArvore(TMainForm& w, const QString& texto) {
 
 bool MenuDoNo(TMainForm& w, const QString& texto, const QString& entrada) {
     QTreeView* arvore = w.fProjetos->vtProjetos;
-    const QModelIndex no = No(arvore, texto);
+    const QModelIndex no = NoVisivel(arvore, texto);
     if (!no.isValid())
         return false;
-    for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
-        arvore->expand(p);
-    arvore->scrollTo(no);
     const QPoint centro = arvore->visualRect(no).center();
     QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, centro);
     QContextMenuEvent clique(QContextMenuEvent::Mouse, centro, arvore->viewport()->mapToGlobal(centro));
@@ -98,12 +107,9 @@ bool MenuDoNo(TMainForm& w, const QString& texto, const QString& entrada) {
 
 bool RenomearNaArvore(TMainForm& w, const QString& texto, const QString& nome) {
     QTreeView* arvore = w.fProjetos->vtProjetos;
-    const QModelIndex no = No(arvore, texto);
+    const QModelIndex no = NoVisivel(arvore, texto);
     if (!no.isValid())
         return false;
-    for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
-        arvore->expand(p);
-    arvore->scrollTo(no);
     arvore->setCurrentIndex(no);
     arvore->setFocus();
     QTest::keyClick(arvore, Qt::Key_F2);

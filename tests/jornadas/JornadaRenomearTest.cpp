@@ -99,7 +99,10 @@ struct Renomear : Jornada {
         EXPECT_TRUE(g->GetProjetosNaoAbertos().isEmpty());
         EXPECT_FALSE(g->GetModificado());
         const QStringList r = Conteudo(*g);
+        // Closed whatever it holds: the next start must not find this window still open.
+        ResponderBotao(QString::fromUtf8("Não salvar"));
         EXPECT_TRUE(Jornada::Sair());
+        EsquecerRespostas();
         return r;
     }
 };
