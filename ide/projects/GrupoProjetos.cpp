@@ -464,6 +464,9 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     if (trava.GetTravado())
         trava_ = std::move(trava);
     xml_ = std::move(xml);
+    // Only now does the group's file name the files every rename wrote: the old ones may go.
+    for (Projeto* p : projetos_)
+        p->RemoverArquivosDeixados(pasta_);
     SetModificado(false);
     return true;
 }

@@ -324,7 +324,7 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
         QString erro;
         if (!GravarArquivoProjeto(*xml, arquivo, erro))
             throw ErroBloco(erro.toStdString());
-        SetArquivo(arquivo);
+        ArquivoGravado(arquivo);
         SetXml(std::move(xml));
         desenho->SetModificado(false);
         for (int i = 0; i < GetNumCodigos(); ++i)

@@ -341,7 +341,7 @@ bool ProjetoExe::Salvar(const QString& pasta) {
                                               QStringLiteral("\r\n") + erro);
         return false;
     }
-    SetArquivo(arquivo);
+    ArquivoGravado(arquivo);
     SetXml(std::move(xml));
     SetModificado(false);
     return true;

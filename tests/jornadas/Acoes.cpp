@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -36,6 +37,18 @@ QModelIndex Procurar(const QAbstractItemModel* m, const QModelIndex& pai, const 
             return achado;
     }
     return {};
+}
+
+// The project tree's node of that text, its parents expanded and scrolled into view; invalid
+// when none.
+QModelIndex NoVisivel(QTreeView* arvore, const QString& texto) {
+    const QModelIndex no = No(arvore, texto);
+    if (!no.isValid())
+        return no;
+    for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
+        arvore->expand(p);
+    arvore->scrollTo(no);
+    return no;
 }
 
 } // namespace
@@ -72,12 +85,9 @@ bool AbrirNaArvore(TMainForm& w, const QString& texto) {
 
 bool MenuDoNo(TMainForm& w, const QString& texto, const QString& entrada) {
     QTreeView* arvore = w.fProjetos->vtProjetos;
-    const QModelIndex no = No(arvore, texto);
+    const QModelIndex no = NoVisivel(arvore, texto);
     if (!no.isValid())
         return false;
-    for (QModelIndex p = no.parent(); p.isValid(); p = p.parent())
-        arvore->expand(p);
-    arvore->scrollTo(no);
     const QPoint centro = arvore->visualRect(no).center();
     QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, centro);
     QContextMenuEvent clique(QContextMenuEvent::Mouse, centro, arvore->viewport()->mapToGlobal(centro));
@@ -93,6 +103,25 @@ bool MenuDoNo(TMainForm& w, const QString& texto, const QString& entrada) {
         }
     menu->close();
     return false;
+}
+
+bool RenomearNaArvore(TMainForm& w, const QString& texto, const QString& nome) {
+    QTreeView* arvore = w.fProjetos->vtProjetos;
+    const QModelIndex no = NoVisivel(arvore, texto);
+    if (!no.isValid())
+        return false;
+    arvore->setCurrentIndex(no);
+    arvore->setFocus();
+    QTest::keyClick(arvore, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, nome);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits the editor's text on its next turn.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 TFormMDIBase* JanelaAtiva(TMainForm& w) {

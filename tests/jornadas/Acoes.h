@@ -37,6 +37,10 @@ bool AbrirNaArvore(TMainForm& w, const QString& texto);
 // entry of that caption chosen; false when the node or the entry is missing.
 bool MenuDoNo(TMainForm& w, const QString& no, const QString& entrada);
 
+// The tree's node of that text renamed in place as the user does it: selected, F2, the whole text
+// replaced by `nome` typed key by key, Enter. False when the node is missing or no editor opened.
+bool RenomearNaArvore(TMainForm& w, const QString& no, const QString& nome);
+
 // The editor window that is active in the main window's document area, or null.
 TFormMDIBase* JanelaAtiva(TMainForm& w);
 

@@ -308,6 +308,13 @@ const std::unordered_map<int, const char*>& Tabela() {
          "A interface '%s' não está configurada (Arquivo ▸ Opções ▸ Conexões ▸ Configurar)."},
         {textos::kParametroForaDaFaixaBloco,
          "O valor '%s' do parâmetro '%s' no bloco '%s' está fora da faixa declarada pelo bloco (%s)."},
+        {textos::kDiagramaNomeIgualArquivos,
+         "O diagrama '%s' do projeto '%s' (arquivo '%s') tem o mesmo nome que o diagrama '%s' do projeto "
+         "'%s' "
+         "(arquivo '%s'): maiúsculas e minúsculas não se distinguem, nem espaço e '_'."},
+        {textos::kCodigoNomeIgualArquivos,
+         "O código '%s' do projeto '%s' (arquivo '%s') tem o mesmo nome que o código '%s' do projeto '%s' "
+         "(arquivo '%s'): maiúsculas e minúsculas não se distinguem."},
     };
     return t;
 }

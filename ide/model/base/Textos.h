@@ -273,6 +273,9 @@ enum Id : int {
     kInterfaceNaoConfigurada = 3470,
     // A stored value the build refuses.
     kParametroForaDaFaixaBloco = 3480,
+    // Two documents of one name met as a group opens: both files named.
+    kDiagramaNomeIgualArquivos = 3490,
+    kCodigoNomeIgualArquivos = 3491,
 };
 
 } // namespace textos

@@ -74,7 +74,7 @@ bool Codigo::Salvar(const QString& pasta) {
             SetErroGravacao(erro);
             return false;
         }
-        SetArquivo(caminho);
+        ArquivoGravado(caminho);
         if (!erroLeitura_)
             SetModificado(false);
         return true;
@@ -93,7 +93,7 @@ bool Codigo::Salvar(const QString& pasta) {
         bytes += l.toUtf8() + '\n';
     if (!GravarDocumento(caminho, bytes))
         return false;
-    SetArquivo(caminho);
+    ArquivoGravado(caminho);
     SetModificado(false);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "ComponenteProjeto.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "ArquivoXml.h"
@@ -28,14 +27,22 @@ void ComponenteProjeto::SetModificado(bool modificado) {
 }
 
 bool ComponenteProjeto::RenomearArquivo(const QString& novoNome) {
-    const QString pasta = QFileInfo(arquivo_).path();
-    const QString novo = pasta + u'/' + novoNome;
-    if (!QFile::rename(arquivo_, novo))
+    const QString pasta = !arquivo_.isEmpty() ? QFileInfo(arquivo_).path()
+                          : projeto_          ? projeto_->GetPastaGrupo()
+                                              : QString();
+    if (!pasta.isEmpty() && !deixados_.Livre(pasta + u'/' + novoNome, arquivo_))
         return false;
-    if (estampa_.caminho == EstampaArquivo::De(arquivo_).caminho)
-        estampa_ = EstampaArquivo::De(novo);
-    arquivo_ = novo;
+    if (!arquivo_.isEmpty())
+        deixados_.Renomeado();
     return true;
+}
+
+void ComponenteProjeto::ArquivoGravado(const QString& caminho) {
+    const QString anterior = arquivo_;
+    arquivo_ = caminho;
+    // The project file on disk still names the old file: it must be written anew.
+    if (deixados_.Gravado(anterior, caminho) && projeto_)
+        projeto_->SetModificado(true);
 }
 
 bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray& bytes) {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "ArquivosDeixados.h"
 #include "EstampaArquivo.h"
 #include "JanelaDocumento.h"
 #include "Removivel.h"
@@ -51,8 +52,11 @@ public:
     // Why the last save failed, naming the file; empty after a save that succeeded.
     const QString& GetErroGravacao() const { return erroGravacao_; }
 
-    // Renames the file inside its folder; on success the new path is kept.
+    // A new name (`novoNome` with the extension) for the document's file, checked only: false when
+    // another file of that name lies beside it (in the group's folder for a document not yet
+    // written). The file moves at the next save (ArquivosDeixados).
     bool RenomearArquivo(const QString& novoNome);
+    ArquivosDeixados& GetArquivosDeixados() { return deixados_; }
 
 protected:
     // A name that becomes a file name in a folder: one path component.
@@ -66,6 +70,8 @@ protected:
     static bool CopiarArquivo(const QString& origem, const QString& destino, QString* erro = nullptr);
     void SetDataAlteracao(const QDateTime& d) { dataAlteracao_ = d; }
     void SetErroGravacao(const QString& e) { erroGravacao_ = e; }
+    // The document was written at `caminho`, its file from now on.
+    void ArquivoGravado(const QString& caminho);
     // The file as this document read it: a save over it after another program changed it asks.
     void MarcarLido(const QString& caminho) { estampa_ = EstampaArquivo::De(caminho); }
     // Writes the document's bytes at `caminho` (asking first as MarcarLido says); false, the old
@@ -83,4 +89,5 @@ private:
     QString erroCarga_;
     QString erroGravacao_;
     EstampaArquivo estampa_;
+    ArquivosDeixados deixados_;
 };

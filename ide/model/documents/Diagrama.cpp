@@ -254,7 +254,7 @@ bool Diagrama::Salvar(const QString& pasta) {
             SetErroGravacao(erro);
             return false;
         }
-        SetArquivo(caminho);
+        ArquivoGravado(caminho);
         SetModificado(false);
         return true;
     }
@@ -284,7 +284,7 @@ bool Diagrama::Salvar(const QString& pasta) {
         EscreverBloco(blocos, *b);
     if (!GravarDocumento(caminho, TextoXml(doc)))
         return false;
-    SetArquivo(caminho);
+    ArquivoGravado(caminho);
     SetDataAlteracao(QFileInfo(caminho).lastModified());
     SetModificado(false);
     return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <pugixml.hpp>
@@ -185,12 +184,7 @@ bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
         return false;
     bool ok = false;
     if (nome != diagrama->GetNome() && ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
-        // A file another document also names (a project that listed it twice) stays where it is:
-        // this document writes a file of its own at its next save.
-        const bool compartilhado = !diagrama->GetArquivo().isEmpty() &&
-                                   DonoDoArquivo(this, diagrama, diagrama->GetArquivo()) != nullptr;
-        ok = diagrama->GetArquivo().isEmpty() || compartilhado ||
-             diagrama->RenomearArquivo(nome + QStringLiteral(".dvdgr"));
+        ok = diagrama->RenomearArquivo(nome + QStringLiteral(".dvdgr"));
         if (ok) {
             diagrama->SetNome(nome);
             diagrama->SetModificado(true);
@@ -207,11 +201,43 @@ bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
 
 bool Projeto::RenomearArquivo(const QString& nome) {
     const QString ext = tipo_ == kProjetoBloco ? QStringLiteral(".dvbloco") : QStringLiteral(".dvequip");
-    const QString novo = QFileInfo(arquivo_).path() + u'/' + nome + ext;
-    if (!QFile::rename(arquivo_, novo))
+    if (!deixados_.Livre(QFileInfo(arquivo_).path() + u'/' + nome + ext, arquivo_))
         return false;
-    SetArquivo(novo);
+    deixados_.Renomeado();
+    SetModificado(true);
     return true;
+}
+
+void Projeto::ArquivoGravado(const QString& arquivo) {
+    const QString anterior = arquivo_;
+    SetArquivo(arquivo);
+    deixados_.Gravado(anterior, arquivo);
+}
+
+void Projeto::RemoverArquivosDeixados(const QString& pasta) {
+    std::vector<const Projeto*> projetos{this};
+    for (int i = 0; grupo_ && i < grupo_->GetNumProjetos(); ++i)
+        if (const Projeto* p = grupo_->GetProjeto(i); p && p != this)
+            projetos.push_back(p);
+    // A file some project or document still names (two that shared one) is kept.
+    const auto nomeado = [&projetos](const QString& arquivo) {
+        for (const Projeto* p : projetos) {
+            if (ArquivosDeixados::MesmoArquivo(p->GetArquivo(), arquivo))
+                return true;
+            for (const auto& d : p->diagramas_)
+                if (ArquivosDeixados::MesmoArquivo(d->GetArquivo(), arquivo))
+                    return true;
+            for (const auto& c : p->codigos_)
+                if (ArquivosDeixados::MesmoArquivo(c->GetArquivo(), arquivo))
+                    return true;
+        }
+        return false;
+    };
+    deixados_.Remover(pasta, nomeado);
+    for (const auto& d : diagramas_)
+        d->GetArquivosDeixados().Remover(pasta, nomeado);
+    for (const auto& c : codigos_)
+        c->GetArquivosDeixados().Remover(pasta, nomeado);
 }
 
 bool Projeto::CarregarDocumentos() {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "ArquivosDeixados.h"
 #include "EstampaArquivo.h"
 #include "Removivel.h"
 
@@ -77,13 +78,19 @@ public:
     Diagrama* GetDiagramaPorNome(const QString& nome) const;
     Codigo* GetCodigoPorNome(const QString& nome) const;
 
-    // Refused (false) when ConflitoNomeDiagrama names a conflict.
+    // Refused (false) when ConflitoNomeDiagrama names a conflict, or another file of the new
+    // name lies where the diagram's file goes. Nothing moves on disk until the next save.
     bool RenomearDiagrama(Diagrama* diagrama, const QString& nome);
     // Why `nome` cannot name a diagram of this project (`excluido` aside): the group's naming rule
     // (RecusaNomeDocumento). Empty when the name is free.
     QString ConflitoNomeDiagrama(const QString& nome, const Diagrama* excluido) const;
-    // The project file for a new project name, in the same folder.
+    // The project file for a new project name, in the same folder: false when another file of
+    // that name lies there. The file moves at the next save (ArquivosDeixados), so the project is
+    // marked modified.
     bool RenomearArquivo(const QString& nome);
+    // The group's file, written in `pasta`, names the files of this project's last save: the
+    // files its renames left behind there go.
+    void RemoverArquivosDeixados(const QString& pasta);
     // Loads every document not loaded yet; one error box per failure; the failures stay.
     bool CarregarDocumentos();
     // Repaints the open diagram windows, on the user-interface thread whichever thread asks.
@@ -143,6 +150,8 @@ protected:
     // Writes the project file (asking first as MarcarLido says); false, the old file whole, with
     // `erro` naming the file and the cause.
     bool GravarArquivoProjeto(const pugi::xml_document& xml, const QString& caminho, QString& erro);
+    // The project file was written at `arquivo`, its file from now on.
+    void ArquivoGravado(const QString& arquivo);
     void OrdenarDiagramas();
     void OrdenarCodigos();
 
@@ -159,6 +168,7 @@ private:
     bool modificado_ = false;
     bool modificadoProprio_ = false; // an edit outside the documents
     EstampaArquivo estampa_;
+    ArquivosDeixados deixados_;
     ListaMensagens* mensagens_;
     std::vector<std::unique_ptr<Diagrama>> diagramas_;
     std::vector<std::unique_ptr<Codigo>> codigos_;

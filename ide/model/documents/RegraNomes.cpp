@@ -72,6 +72,27 @@ const ComponenteProjeto* ProcurarNoGrupo(const Projeto* projeto, bool outrosProj
     return nullptr;
 }
 
+// The file that holds a document: its own, or its project's (a block project's documents).
+QString ArquivoDe(const ComponenteProjeto& c, const Projeto* projeto) {
+    const QString a = !c.GetArquivo().isEmpty() ? c.GetArquivo()
+                      : projeto                 ? projeto->GetArquivo()
+                                                : QString();
+    return QDir::toNativeSeparators(a);
+}
+
+// Two documents of one name: while a file is read (`lido` is the document read), both files are named, so the
+// user finds the two documents on disk; otherwise the name is enough.
+QString Choque(TipoNome tipo, const QString& nome, const Projeto* projeto, const ComponenteProjeto* lido,
+               const ComponenteProjeto& outro) {
+    const bool diagrama = tipo == TipoNome::Diagrama;
+    if (!lido)
+        return TextoF(diagrama ? textos::kDiagramaNomeIgual : textos::kCodigoNomeIgual,
+                      {nome, outro.GetNome(), outro.GetProjeto()->GetNome()});
+    return TextoF(diagrama ? textos::kDiagramaNomeIgualArquivos : textos::kCodigoNomeIgualArquivos,
+                  {nome, projeto->GetNome(), ArquivoDe(*lido, projeto), outro.GetNome(),
+                   outro.GetProjeto()->GetNome(), ArquivoDe(outro, outro.GetProjeto())});
+}
+
 } // namespace
 
 bool FormaDeArquivoValida(const QString& nome) {
@@ -146,9 +167,7 @@ QString RecusaNomeDocumento(TipoNome tipo, const Projeto* projeto, const QString
             }
             return static_cast<const ComponenteProjeto*>(nullptr);
         });
-        return outro ? TextoF(textos::kDiagramaNomeIgual,
-                              {nome, outro->GetNome(), outro->GetProjeto()->GetNome()})
-                     : QString();
+        return outro ? Choque(tipo, nome, projeto, leitura ? excluido : nullptr, *outro) : QString();
     }
     if (tipo == TipoNome::Codigo) {
         const ComponenteProjeto* outro = ProcurarNoGrupo(projeto, grupo, [&](const Projeto* p) {
@@ -159,9 +178,7 @@ QString RecusaNomeDocumento(TipoNome tipo, const Projeto* projeto, const QString
             }
             return static_cast<const ComponenteProjeto*>(nullptr);
         });
-        return outro ? TextoF(textos::kCodigoNomeIgual,
-                              {nome, outro->GetNome(), outro->GetProjeto()->GetNome()})
-                     : QString();
+        return outro ? Choque(tipo, nome, projeto, leitura ? excluido : nullptr, *outro) : QString();
     }
     return QString();
 }

@@ -419,8 +419,11 @@ TEST_F(Grupo, ImportCopiesTheProjectAndRefusesNamesAndForeignFiles) {
     EXPECT_FALSE(QFileInfo::exists(pasta + "/B.dvequip"));
     EXPECT_EQ(grupo.GetProjetoPorNome("B"), nullptr);
     ASSERT_FALSE(dialogos.caixas.empty());
+    // The box names the refused diagram's project and both files.
     EXPECT_EQ(dialogos.caixas.back().texto,
-              TextoF(textos::kDiagramaNomeIgual, {"Diagrama 1", "Diagrama 1", "A"}));
+              TextoF(textos::kDiagramaNomeIgualArquivos,
+                     {"Diagrama 1", "B", QDir::toNativeSeparators(fora.path() + "/Diagrama 1.dvdgr"),
+                      "Diagrama 1", "A", QDir::toNativeSeparators(pasta + "/Diagrama 1.dvdgr")}));
 }
 
 TEST_F(Grupo, EquipmentProjectsNeedTheirEquipment) {
@@ -613,8 +616,11 @@ TEST_F(Grupo, RemovingAndRenamingProjects) {
     grupo.SetProjetoAtivo(a);
     EXPECT_FALSE(grupo.RenomearProjeto(a, "B"));
     EXPECT_TRUE(grupo.RenomearProjeto(a, "C"));
+    EXPECT_EQ(a->GetArquivo(), pasta + "/A.dvbloco") << "the file moves at the save";
+    ASSERT_TRUE(grupo.Salvar(false));
     EXPECT_EQ(a->GetArquivo(), pasta + "/C.dvbloco");
     EXPECT_TRUE(QFileInfo::exists(pasta + "/C.dvbloco"));
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/A.dvbloco"));
     grupo.RemoverProjeto(a);
     EXPECT_EQ(grupo.GetProjetoAtivo(), grupo.GetProjeto(0));
     grupo.RemoverProjeto(grupo.GetProjeto(0));

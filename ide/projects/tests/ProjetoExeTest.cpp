@@ -498,7 +498,9 @@ TEST_F(ProjetoExeTeste, DiagramsThatCannotBeLoadedStayMarkedAndAreNeverDropped) 
         {"Ruim", TextoF(textos::kErroCarregarDiagramaNomeado, {"Ruim"}) + "\r\n" +
                      QDir::toNativeSeparators(pasta + "/Ruim.dvdgr") + "\r\n" +
                      MotivoXmlInvalido(pasta + "/Ruim.dvdgr")},
-        {"BOM", TextoF(textos::kDiagramaNomeIgual, {"BOM", "Bom", "E"})},
+        {"BOM", TextoF(textos::kDiagramaNomeIgualArquivos,
+                       {"BOM", "E", QDir::toNativeSeparators(pasta + "/Bom.dvdgr"), "Bom", "E",
+                        QDir::toNativeSeparators(pasta + "/Bom.dvdgr")})},
         {"Main", TextoF(textos::kNomeReservadoDiagrama, {"Main", "main.kyobj", "E"})},
     };
     EXPECT_TRUE(p->GetDiagramaPorNome("Bom")->GetCarregado());

@@ -400,7 +400,10 @@ TEST_F(RegraNomes, OpeningReportsNamesThatBreakTheRuleAndSavesKeepBothFiles) {
     const QString repetido =
         Recusa(textos::kProjetoNomeRepetidoGrupo, {QDir::toNativeSeparators(pasta + "/sub/X.dvequip"),
                                                    QDir::toNativeSeparators(pasta + "/X.dvequip")});
-    const QString temperatura = Recusa(textos::kDiagramaNomeIgual, {"Temperatura", "Temperatura", "X"});
+    const QString temperatura =
+        Recusa(textos::kDiagramaNomeIgualArquivos,
+               {"Temperatura", "Y", QDir::toNativeSeparators(pasta + "/sub/Temperatura.dvdgr"), "Temperatura",
+                "X", QDir::toNativeSeparators(pasta + "/Temperatura.dvdgr")});
     EXPECT_EQ(Caixas(), (QStringList{temperatura, repetido}));
     const Diagrama* dy = g->GetProjetoPorNome("Y")->GetDiagrama(0);
     EXPECT_FALSE(dy->GetCarregado());
@@ -436,7 +439,9 @@ TEST_F(RegraNomes, DocumentsOfAProjectFileThatBreakTheRuleStayMarked) {
     ASSERT_TRUE(p);
     ASSERT_EQ(p->GetNumCodigos(), 2);
     ASSERT_EQ(p->GetNumDiagramas(), 3);
-    const QString codigo = Recusa(textos::kCodigoNomeIgual, {"C", "C", "E"});
+    const QString codigo = Recusa(textos::kCodigoNomeIgualArquivos,
+                                  {"C", "E", QDir::toNativeSeparators(pasta + "/outra/C.dvasm"), "C", "E",
+                                   QDir::toNativeSeparators(pasta + "/C.dvasm")});
     const QString barra = Recusa(textos::kNomeCaracteresInvalidos, {"Bomba 1/2"});
     const QString fora2 = Recusa(textos::kNomeCaracteresInvalidos, {"../Fora"});
     EXPECT_EQ(Caixas(), (QStringList{barra, fora2, codigo}));
@@ -486,7 +491,9 @@ TEST_F(RegraNomes, ABlockProjectsRoutinesOfOneNameKeepTheirTexts) {
     t.dialogos.caixas.clear();
     Projeto* p = grupo->CarregarProjeto(grupo->CarregarXMLProjeto(pasta + "/PID.dvbloco"), true);
     ASSERT_TRUE(p);
-    const QString repetido = Recusa(textos::kCodigoNomeIgual, {"exec", "exec", "PID"});
+    const QString bloco = QDir::toNativeSeparators(pasta + "/PID.dvbloco");
+    const QString repetido =
+        Recusa(textos::kCodigoNomeIgualArquivos, {"exec", "PID", bloco, "exec", "PID", bloco});
     // (The program's settings may add a box of their own as the project is made.)
     EXPECT_EQ(Caixas().count(repetido), 1);
     QStringList textos;

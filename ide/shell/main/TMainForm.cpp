@@ -986,7 +986,13 @@ void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
     grupoProjetos = std::move(grupo);
     if (!grupoProjetos)
         return;
+    // What the open reported (a block completed, a name the build refuses) is shown as a build's
+    // messages are.
     frCompilacao->SetMensagens(grupoProjetos->GetMensagens());
+    if (grupoProjetos->GetMensagens() && grupoProjetos->GetMensagens()->Quantidade() > 0) {
+        dpCompilacao->show();
+        dpCompilacao->raise();
+    }
     frCompilacao->SetGrupo(grupoProjetos.get());
     fProjetos->SetGrupo(grupoProjetos.get());
     setWindowTitle(grupoProjetos->GetNome() + QStringLiteral(" - Dravik"));

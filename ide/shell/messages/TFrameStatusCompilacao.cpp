@@ -34,7 +34,12 @@ TFrameStatusCompilacao::TFrameStatusCompilacao(QWidget* dono) : QWidget(dono) {
 }
 
 void TFrameStatusCompilacao::SetMensagens(ListaMensagens* mensagens) {
+    // What the list holds already (the reports of the group's open, made before the panel showed
+    // it) is shown now: a row for each message.
+    Limpar();
     mensagens_ = mensagens;
+    for (int i = 0; mensagens_ && i < mensagens_->Quantidade(); ++i)
+        AddLinha(mensagens_, i);
 }
 
 int TFrameStatusCompilacao::IndiceDaLinha(const QStandardItem* item) {

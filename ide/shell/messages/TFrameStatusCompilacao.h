@@ -17,6 +17,7 @@ class TFrameStatusCompilacao : public QWidget, public SaidaMensagens {
 public:
     explicit TFrameStatusCompilacao(QWidget* dono = nullptr);
 
+    // Shows `mensagens` (null: none): the rows shown are replaced by one per message it holds.
     void SetMensagens(ListaMensagens* mensagens);
     void SetGrupo(GrupoJanela* grupo) { grupo_ = grupo; }
     void AddLinha(const ListaMensagens* lista, int indice) override;

@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,12 +43,27 @@ TEST_F(ProjetoTest, DocumentsStayInNaturalOrderAndFailedOnesAreDeleted) {
     EXPECT_EQ(p->GetDiagrama(4), d);
     EXPECT_TRUE(d->GetModificado());
     EXPECT_TRUE(p->GetModificado());
-    // A saved one moves its file.
+    // A saved one keeps its file until its next save, which writes the new one beside it; the
+    // old one waits for the group's save. A file of the new name already there refuses the name.
     ASSERT_TRUE(d->Salvar(pasta));
+    EscreverArquivo(pasta + "/alheio.dvdgr", "<diagrama/>");
+    EXPECT_FALSE(p->RenomearDiagrama(d, "alheio"));
     ASSERT_TRUE(p->RenomearDiagrama(d, "novo"));
+    EXPECT_EQ(d->GetArquivo(), pasta + "/z.dvdgr");
+    EXPECT_FALSE(QFile::exists(pasta + "/novo.dvdgr"));
+    ASSERT_TRUE(d->Salvar(pasta));
     EXPECT_EQ(d->GetArquivo(), pasta + "/novo.dvdgr");
     EXPECT_TRUE(QFile::exists(pasta + "/novo.dvdgr"));
-    EXPECT_FALSE(QFile::exists(pasta + "/z.dvdgr"));
+    EXPECT_TRUE(QFile::exists(pasta + "/z.dvdgr"));
+    EXPECT_EQ(d->GetArquivosDeixados().Lista(), QStringList{pasta + "/z.dvdgr"});
+    // Back to the old name: the file left behind is its own again.
+    ASSERT_TRUE(p->RenomearDiagrama(d, "z"));
+    ASSERT_TRUE(d->Salvar(pasta));
+    EXPECT_EQ(d->GetArquivosDeixados().Lista(), QStringList{pasta + "/novo.dvdgr"});
+    p->RemoverArquivosDeixados(pasta);
+    EXPECT_TRUE(QFile::exists(pasta + "/z.dvdgr"));
+    EXPECT_FALSE(QFile::exists(pasta + "/novo.dvdgr"));
+    EXPECT_TRUE(QFile::exists(pasta + "/alheio.dvdgr"));
 }
 
 TEST_F(ProjetoTest, LoadingOnDemandReportsEachFailure) {
@@ -90,12 +107,14 @@ TEST_F(ProjetoTest, ProjectFileRenameAndBlockProjectCode) {
     c->SetModificado(false);
     EXPECT_FALSE(p->GetModificado());
 
+    // The project file moves at the next save; the project must be written.
     ASSERT_TRUE(p->RenomearArquivo("Sala"));
-    EXPECT_EQ(p->GetArquivo(), pasta + "/Sala.dvbloco");
-    EXPECT_TRUE(QFile::exists(pasta + "/Sala.dvbloco"));
+    EXPECT_EQ(p->GetArquivo(), pasta + "/Velho.dvbloco");
+    EXPECT_FALSE(QFile::exists(pasta + "/Sala.dvbloco"));
+    EXPECT_TRUE(p->GetModificado());
 
     // A project file that does not parse: error box, empty text kept apart from a real empty text.
-    EscreverArquivo(pasta + "/Sala.dvbloco", "<projeto");
+    EscreverArquivo(pasta + "/Velho.dvbloco", "<projeto");
     dialogos.caixas.clear();
     Codigo ruim(p.get(), "init", QString());
     EXPECT_TRUE(ruim.Carregar());
@@ -232,26 +251,31 @@ TEST_F(ProjetoTest, DiagramNamesThatCollideOrNameAGeneratedObjectAreRefused) {
     const auto igual = [&](const QString& nome, const QString& outro) {
         return TextoF(textos::kDiagramaNomeIgual, {nome, outro, "P"});
     };
+    // Read from a file, a clash names both files (here none: never saved).
+    const auto igualLido = [&](const QString& nome, const QString& outro) {
+        return TextoF(textos::kDiagramaNomeIgualArquivos, {nome, "P", "", outro, "P", ""});
+    };
     const auto reservado = [&](const QString& nome) {
         return TextoF(textos::kNomeReservadoDiagrama, {nome, nome.toLower() + ".kyobj", "P"});
     };
     // Every object the build writes into "OBJ" besides the diagrams' own: the main program, the
     // configuration and accumulator tables and the module tables "__<module>_table".
-    const std::vector<std::pair<QString, QString>> casos = {
-        {"main", reservado("main")},
-        {"MAIN", reservado("MAIN")},
-        {"__config_table", reservado("__config_table")},
-        {"__acumul_table", reservado("__acumul_table")},
-        {"__bacs_table", reservado("__bacs_table")},
-        {"__MQTT_Table", reservado("__MQTT_Table")},
-        {"dois b", igual("dois b", "dois b")},
-        {"DOIS_B", igual("DOIS_B", "dois b")},
-        {"main2", QString()},
-        {"__nota", QString()},
-        {"_table", QString()},
-        {"PRINCIPAL", QString()}, // its own name in other letters
+    // (name, refusal of a rename, refusal at load when it differs)
+    const std::vector<std::tuple<QString, QString, QString>> casos = {
+        {"main", reservado("main"), {}},
+        {"MAIN", reservado("MAIN"), {}},
+        {"__config_table", reservado("__config_table"), {}},
+        {"__acumul_table", reservado("__acumul_table"), {}},
+        {"__bacs_table", reservado("__bacs_table"), {}},
+        {"__MQTT_Table", reservado("__MQTT_Table"), {}},
+        {"dois b", igual("dois b", "dois b"), igualLido("dois b", "dois b")},
+        {"DOIS_B", igual("DOIS_B", "dois b"), igualLido("DOIS_B", "dois b")},
+        {"main2", QString(), {}},
+        {"__nota", QString(), {}},
+        {"_table", QString(), {}},
+        {"PRINCIPAL", QString(), {}}, // its own name in other letters
     };
-    for (const auto& [nome, erro] : casos) {
+    for (const auto& [nome, erro, naCarga] : casos) {
         SCOPED_TRACE(nome.toStdString());
         EXPECT_EQ(p->ConflitoNomeDiagrama(nome, d), erro);
         // At load: the document stays out of the drawing, marked with the reason.
@@ -261,10 +285,11 @@ TEST_F(ProjetoTest, DiagramNamesThatCollideOrNameAGeneratedObjectAreRefused) {
         EXPECT_EQ(outro.Carregar(), livre);
         if (!livre && erro.isEmpty())
             continue;
-        EXPECT_EQ(outro.GetErroCarga(), erro);
+        const QString lido = naCarga.isEmpty() ? erro : naCarga;
+        EXPECT_EQ(outro.GetErroCarga(), lido);
         if (!erro.isEmpty()) {
             ASSERT_EQ(dialogos.caixas.size(), 1u);
-            EXPECT_EQ(dialogos.caixas[0].texto, erro);
+            EXPECT_EQ(dialogos.caixas[0].texto, lido);
         }
     }
     // Renames are refused alike; a change of letters of its own name is no clash.

@@ -128,6 +128,23 @@ TEST_F(Painel, ClearingRemovesRowsAndMessagesSoNoRowShowsAnotherMessage) {
     EXPECT_EQ(m.Quantidade(), 1);
 }
 
+// A list given to the panel shows what it holds already (what a group's open reported before
+// the panel showed it), in place of the rows of the list before.
+TEST_F(Painel, AListGivenToThePanelShowsWhatItHoldsAlready) {
+    g.mensagens.AddMensagem(tmErro, QStringLiteral("da lista anterior"));
+    ListaMensagens aberta;
+    aberta.AddMensagem(tmErro, QStringLiteral("bloco completado"));
+    aberta.AddMensagem(tmInformacao, QStringLiteral("nome recusado"));
+    ASSERT_EQ(f.Modelo()->rowCount(), 1) << "another list's messages are not shown";
+    f.SetMensagens(&aberta);
+    ASSERT_EQ(f.Modelo()->rowCount(), 2);
+    EXPECT_TRUE(Linha({0})->text().endsWith("bloco completado"));
+    EXPECT_TRUE(Linha({1})->text().endsWith("nome recusado"));
+    EXPECT_EQ(TFrameStatusCompilacao::IndiceDaLinha(Linha({1})), 1);
+    f.SetMensagens(nullptr);
+    EXPECT_EQ(f.Modelo()->rowCount(), 0);
+}
+
 TEST(PainelSemGrupo, IsEmptyAndDoubleClickDoesNothing) {
     TFrameStatusCompilacao f;
     f.DuploClique();

@@ -1,0 +1,290 @@
+// Renames in the project tree and what the files on disk hold whatever the user answers next:
+// quitting with "Não salvar" or "Salvar", a save-as, a rename back before saving; the group always
+// opens again whole, with no box. Then what a group's open reports: the message panel shows it,
+// and a clash of two documents' names names both files.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardItemModel>
+
+#include "Acoes.h"
+#include "Diagrama.h"
+#include "GrupoJanela.h"
+#include "Jornada.h"
+#include "Projeto.h"
+#include "TFrameStatusCompilacao.h"
+#include "TMainForm.h"
+#include "Textos.h"
+
+namespace {
+
+using jornada::Jornada;
+
+QByteArray Ler(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escrever(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every file of a folder and its bytes, the lock of the open group aside.
+std::map<QString, QByteArray> Arquivos(const QString& pasta) {
+    std::map<QString, QByteArray> r;
+    QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (!f.endsWith(QStringLiteral(".lock")))
+            r[QDir(pasta).relativeFilePath(f)] = Ler(f);
+    }
+    return r;
+}
+
+// The group as the user sees it: each project with its documents, "!" after one not loaded.
+QStringList Conteudo(const GrupoJanela& g) {
+    QStringList r;
+    for (int i = 0; i < g.GetNumProjetos(); ++i) {
+        const Projeto* p = g.GetProjeto(i);
+        QStringList docs;
+        for (int j = 0; j < p->GetNumDiagramas(); ++j)
+            docs << p->GetDiagrama(j)->GetNome() + (p->GetDiagrama(j)->GetCarregado() ? "" : "!");
+        r << p->GetNome() + u':' + docs.join(u',');
+    }
+    return r;
+}
+
+struct Renomear : Jornada {
+    // A fresh copy of the sample in a folder of its own.
+    QString Copia(const QString& nome) {
+        const QString pasta = trabalho + u'/' + nome;
+        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+        return pasta;
+    }
+    void RenomearNo(const QString& no, const QString& nome) {
+        ASSERT_TRUE(jornada::RenomearNaArvore(*janela(), no, nome)) << no.toStdString();
+        ASSERT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    }
+    // The project and its diagram renamed in the tree.
+    void RenomearAmbos(const QString& projeto, const QString& diagrama) {
+        RenomearNo(QStringLiteral("Temperatura"), diagrama);
+        RenomearNo(QStringLiteral("Climatizacao (Vesna)"), projeto);
+        ASSERT_EQ(janela()->GetGrupo()->GetProjeto(0)->GetNome(), projeto);
+    }
+    // Arquivo ▸ Sair, the group's question answered so.
+    void Sair(const QString& resposta) {
+        ResponderBotao(resposta);
+        ASSERT_TRUE(Clicar({"Arquivo", "Sair"}));
+        ASSERT_TRUE(Respondido());
+        ASSERT_EQ(janela(), nullptr) << "the program did not end";
+    }
+    // The program started again on the group: no box, every project and document read, nothing
+    // to save. Answers what the group holds.
+    QStringList Reabrir(const QString& grupo) {
+        Iniciar({grupo});
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
+        inesperados.clear();
+        const GrupoJanela* g = janela()->GetGrupo();
+        if (!g)
+            return {};
+        EXPECT_TRUE(g->GetProjetosNaoAbertos().isEmpty());
+        EXPECT_FALSE(g->GetModificado());
+        const QStringList r = Conteudo(*g);
+        // Closed whatever it holds: the next start must not find this window still open.
+        ResponderBotao(QString::fromUtf8("Não salvar"));
+        EXPECT_TRUE(Jornada::Sair());
+        EsquecerRespostas();
+        return r;
+    }
+};
+
+const QStringList kAntes{"Climatizacao:Temperatura,Ventilacao", "Media:Desenho do bloco"};
+const QStringList kDepois{"Clima:Temp,Ventilacao", "Media:Desenho do bloco"};
+
+// Quitting after the renames: "Não salvar" leaves every file as it was, "Salvar" writes the new
+// files and removes the old ones; a save that stops half way (the project's new file cannot be
+// written) removes nothing, so the group still opens as it was. Either way it opens whole.
+TEST_F(Renomear, QuittingAfterRenamesLeavesAGroupThatOpensWhole) {
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> respostas; // to the group's question, in order
+        const char* naoGravavel;            // made a folder after the renames, or null
+        QStringList reaberto;
+        QStringList existem;
+        QStringList sumiram;
+    };
+    const Caso casos[] = {
+        {"Não salvar",
+         {"Não salvar"},
+         nullptr,
+         kAntes,
+         {"Climatizacao.dvequip", "Temperatura.dvdgr"},
+         {"Clima.dvequip", "Temp.dvdgr"}},
+        {"Salvar",
+         {"Salvar"},
+         nullptr,
+         kDepois,
+         {"Clima.dvequip", "Temp.dvdgr"},
+         {"Climatizacao.dvequip", "Temperatura.dvdgr"}},
+        {"Salvar fails, then Não salvar",
+         {"Salvar", "Não salvar"},
+         "Clima.dvequip",
+         kAntes,
+         {"Climatizacao.dvequip", "Temperatura.dvdgr"},
+         {}},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = Copia(QStringLiteral("q%1").arg(n++));
+        const auto antes = Arquivos(pasta);
+        Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+        RenomearAmbos(QStringLiteral("Clima"), QStringLiteral("Temp"));
+        if (c.naoGravavel) {
+            ASSERT_TRUE(QDir().mkpath(pasta + u'/' + QString::fromUtf8(c.naoGravavel)));
+            // The failed save is said, and the program stays.
+            ResponderBotao(QString::fromUtf8(c.respostas.front()));
+            ResponderBotao(QStringLiteral("OK"), QString::fromUtf8("Não foi possível"));
+            ASSERT_TRUE(Clicar({"Arquivo", "Sair"}));
+            ASSERT_TRUE(Respondido());
+            ASSERT_NE(janela(), nullptr) << "the program ended after a failed save";
+        }
+        Sair(QString::fromUtf8(c.respostas.back()));
+        if (!c.naoGravavel && c.reaberto == kAntes) {
+            EXPECT_EQ(Arquivos(pasta), antes) << "a file changed though nothing was saved";
+        }
+        for (const QString& f : c.existem)
+            EXPECT_TRUE(QFileInfo::exists(pasta + u'/' + f)) << f.toStdString();
+        for (const QString& f : c.sumiram)
+            EXPECT_FALSE(QFileInfo::exists(pasta + u'/' + f)) << f.toStdString();
+        EXPECT_EQ(Reabrir(pasta + QStringLiteral("/Amostra.dvgrupo")), c.reaberto);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A save-as after the renames writes the new names into the new folder and leaves the old folder
+// as it was: both groups open whole.
+TEST_F(Renomear, SaveAsAfterRenamesLeavesTheOldFolderWhole) {
+    const QString pasta = Copia(QStringLiteral("velha"));
+    const QString nova = trabalho + QStringLiteral("/nova");
+    ASSERT_TRUE(QDir().mkpath(nova));
+    const auto antes = Arquivos(pasta);
+    Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+    RenomearAmbos(QStringLiteral("Clima"), QStringLiteral("Temp"));
+    ResponderArquivo(nova);
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_FALSE(janela()->GetGrupo()->GetModificado());
+    EXPECT_TRUE(Jornada::Sair());
+    EXPECT_EQ(Arquivos(pasta), antes) << "the old folder changed";
+    EXPECT_FALSE(QFileInfo::exists(nova + QStringLiteral("/Climatizacao.dvequip")));
+    EXPECT_FALSE(QFileInfo::exists(nova + QStringLiteral("/Temperatura.dvdgr")));
+    EXPECT_EQ(Reabrir(nova + QStringLiteral("/Amostra.dvgrupo")), kDepois);
+    EXPECT_EQ(Reabrir(pasta + QStringLiteral("/Amostra.dvgrupo")), kAntes);
+}
+
+// Renamed and renamed back before a save: the save writes the same files, and leaves no other.
+TEST_F(Renomear, RenamingBackBeforeSavingKeepsTheSameFiles) {
+    const QString pasta = Copia(QStringLiteral("volta"));
+    const auto antes = Arquivos(pasta);
+    Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+    RenomearAmbos(QStringLiteral("Clima"), QStringLiteral("Temp"));
+    RenomearNo(QStringLiteral("Temp"), QStringLiteral("Temperatura"));
+    RenomearNo(QStringLiteral("Clima (Vesna)"), QStringLiteral("Climatizacao"));
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    EXPECT_FALSE(janela()->GetGrupo()->GetModificado());
+    EXPECT_TRUE(Jornada::Sair());
+    QStringList nomes;
+    for (const auto& [f, bytes] : Arquivos(pasta))
+        nomes << f;
+    QStringList eram;
+    for (const auto& [f, bytes] : antes)
+        eram << f;
+    EXPECT_EQ(nomes, eram);
+    EXPECT_EQ(Reabrir(pasta + QStringLiteral("/Amostra.dvgrupo")), kAntes);
+}
+
+// What a group's open reports reaches the message panel, through the program's own open of the
+// group file given to it: a configuration block shorter than it says, a diagram name the build
+// cannot use.
+TEST_F(Renomear, ReportsOfAnOpenAreShownInTheMessagePanel) {
+    struct Caso {
+        const char* de;
+        const char* para;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {R"(tamanho="344")", R"(tamanho="345")",
+         TextoF(textos::kTamanhoConfigAjustado, {"Climatizacao", "344", "344"})},
+        {R"(nome="Temperatura")", R"(nome="Temperatura-1")",
+         TextoF(textos::kNomeDiagramaCaracteres, {"Temperatura-1"})},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.para);
+        const QString pasta = Copia(QStringLiteral("m%1").arg(n++));
+        const QString projeto = pasta + QStringLiteral("/Climatizacao.dvequip");
+        QByteArray texto = Ler(projeto);
+        ASSERT_TRUE(texto.contains(c.de));
+        Escrever(projeto, texto.replace(c.de, c.para));
+        Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+        ASSERT_TRUE(janela()->GetGrupo());
+        QStringList linhas;
+        const QStandardItemModel* m = janela()->frCompilacao->Modelo();
+        for (int i = 0; i < m->rowCount(); ++i)
+            linhas << m->item(i)->text();
+        EXPECT_TRUE(linhas.filter(c.mensagem).size() == 1) << linhas.join(u'\n').toStdString();
+        EXPECT_TRUE(janela()->dpCompilacao->isVisible());
+        // A block the open completed marks its project: leaving asks then.
+        ResponderBotao(QString::fromUtf8("Não salvar"));
+        EXPECT_TRUE(Jornada::Sair());
+        EsquecerRespostas();
+    }
+}
+
+// Two diagrams of one name in two projects: the box names the refused diagram's project and both
+// files.
+TEST_F(Renomear, AClashAtOpenNamesBothFilesAndTheRefusedProject) {
+    const QString pasta = Copia(QStringLiteral("choque"));
+    QByteArray outro = Ler(pasta + QStringLiteral("/Climatizacao.dvequip"));
+    const int de = outro.indexOf("<diagramas>");
+    const int ate = outro.indexOf("</codigos>") + static_cast<int>(qstrlen("</codigos>"));
+    ASSERT_GT(de, 0);
+    outro.replace(de, ate - de,
+                  "<diagramas><diagrama nome=\"TEMPERATURA\" path=\"Outra.dvdgr\"/></diagramas><codigos/>");
+    Escrever(pasta + QStringLiteral("/Outro.dvequip"), outro);
+    ASSERT_TRUE(
+        QFile::copy(pasta + QStringLiteral("/Temperatura.dvdgr"), pasta + QStringLiteral("/Outra.dvdgr")));
+    QByteArray grupo = Ler(pasta + QStringLiteral("/Amostra.dvgrupo"));
+    grupo.replace("</grupo>", "<projeto path=\"Outro.dvequip\"/></grupo>");
+    Escrever(pasta + QStringLiteral("/Amostra.dvgrupo"), grupo);
+    const QString caixa =
+        TextoF(textos::kDiagramaNomeIgualArquivos,
+               {"TEMPERATURA", "Outro", QDir::toNativeSeparators(pasta + "/Outra.dvdgr"), "Temperatura",
+                "Climatizacao", QDir::toNativeSeparators(pasta + "/Temperatura.dvdgr")});
+    QString visto;
+    Responder(QString::fromUtf8("tem o mesmo nome"), [&visto](QWidget* m) {
+        visto = jornada::TextoDe(m);
+        jornada::ClicarBotao(m, QStringLiteral("OK"));
+    });
+    Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(visto.contains(caixa)) << visto.toStdString();
+    ASSERT_TRUE(janela()->GetGrupo());
+    EXPECT_TRUE(Conteudo(*janela()->GetGrupo()).contains("Outro:TEMPERATURA!"));
+    ResponderBotao(QString::fromUtf8("Não salvar"));
+    EXPECT_TRUE(Jornada::Sair());
+    EsquecerRespostas();
+}
+
+} // namespace
