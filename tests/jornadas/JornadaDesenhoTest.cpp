@@ -332,7 +332,7 @@ TEST_F(Visualizacao, PrintPreviewDrawsBlockTextsAtTheDiagramsSize) {
     EXPECT_TRUE(Sair());
 }
 
-TEST_F(Visualizacao, LiveValuesAtFullSizeStayInsideTheirBoxesAndClearOfEachOther) {
+TEST_F(Visualizacao, LiveValuesAtFullSizeKeepTheirSizeAndTheWidthOfTheirBoxes) {
     const std::uint16_t porta = Sim().porta;
     IniciarNaAmostra();
     ConfigurarGateway(porta);
@@ -376,16 +376,14 @@ TEST_F(Visualizacao, LiveValuesAtFullSizeStayInsideTheirBoxesAndClearOfEachOther
         }
         EXPECT_EQ(valores.size(), static_cast<std::size_t>(esperados.size()))
             << esperados.join(u' ').toStdString();
-        for (std::size_t i = 0; i < valores.size(); ++i) {
-            const auto& [r, texto] = valores[i];
-            EXPECT_TRUE(r.adjusted(-0.5, -0.5, 0.5, 0.5).contains(texto.limites))
-                << '"' << texto.texto.toStdString() << "\" overflows its box";
-            for (std::size_t j = i + 1; j < valores.size(); ++j) {
-                const QRectF comum = r.intersected(valores[j].first);
-                EXPECT_LE(comum.width() * comum.height(), 1.0)
-                    << "the boxes of \"" << texto.texto.toStdString() << "\" and \""
-                    << valores[j].second.texto.toStdString() << "\" overlap";
-            }
+        // Each box as wide as its text; the text at the block's own size, taller than the box the
+        // link's height leaves (its digits fill it), never made smaller to fit, also where the
+        // boxes of facing links meet.
+        for (const auto& [r, texto] : valores) {
+            EXPECT_TRUE(r.left() - 0.5 <= texto.limites.left() && texto.limites.right() <= r.right() + 0.5)
+                << '"' << texto.texto.toStdString() << "\" is wider than its box";
+            EXPECT_GT(texto.limites.height(), r.height())
+                << '"' << texto.texto.toStdString() << "\" made smaller";
         }
     }
     ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));

@@ -104,6 +104,47 @@ struct Tela : jornada::Depuracao {
             return nullptr;
         return dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
     }
+    // A new diagram of the sample's project, open.
+    TFormDiagramaExe* NovoDiagrama() {
+        Projeto* p = nullptr;
+        if (jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")) &&
+            Clicar({"Projeto", "Novo diagrama"}))
+            p = janela()->GetGrupo()->GetProjetoAtivo();
+        return p ? Abrir(NomeDoNovo(*p)) : nullptr;
+    }
+    // The program closed, the new diagram and the group not saved.
+    void SairSemSalvar() {
+        ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+        ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+        EXPECT_TRUE(Sair());
+        EXPECT_TRUE(Respondido());
+    }
+    // The sample in a debug session with the simulated controller.
+    void IniciarDepuracao() {
+        const std::uint16_t porta = Sim().porta;
+        IniciarNaAmostra();
+        ConfigurarGateway(porta);
+        ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
+        ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    }
+    void EncerrarDepuracao() {
+        ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+        ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
+        EXPECT_TRUE(Sair());
+    }
+    // The diagram opened while debugging, once it shows the values planted in the controller;
+    // null (a failure said) otherwise.
+    TFormDiagramaExe* AbrirComValores(const QString& nome) {
+        TFormDiagramaExe* editor = Abrir(nome);
+        QString diferenca = QStringLiteral("no window");
+        if (editor) {
+            PlantarValores(*editor->GetDiagrama(), 4321);
+            if (Esperar([&] { return MostraOControlador(*editor, &diferenca); }))
+                return editor;
+        }
+        ADD_FAILURE() << nome.toStdString() << ": " << diferenca.toStdString();
+        return nullptr;
+    }
     void Zoom(TFormDiagramaExe* editor, int zoom) {
         QLineEdit* caixa = editor->cboxZoom->lineEdit();
         QTest::mouseClick(caixa, Qt::LeftButton);
@@ -195,20 +236,12 @@ struct Tela : jornada::Depuracao {
 };
 
 TEST_F(Tela, LiveValuesShowOnTheScreenAtEveryZoomAfterScrollsResizesAndReopening) {
-    const std::uint16_t porta = Sim().porta;
-    IniciarNaAmostra();
-    ConfigurarGateway(porta);
-    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     for (const char* nome : {"Temperatura", "Ventilacao"}) {
         SCOPED_TRACE(nome);
-        TFormDiagramaExe* editor = Abrir(QString::fromLatin1(nome));
-        ASSERT_NE(editor, nullptr);
         const QString diagrama = QString::fromLatin1(nome);
-        PlantarValores(*editor->GetDiagrama(), 4321);
-        QString diferenca;
-        ASSERT_TRUE(Esperar([&] { return MostraOControlador(*editor, &diferenca); }))
-            << diferenca.toStdString();
+        TFormDiagramaExe* editor = AbrirComValores(diagrama);
+        ASSERT_NE(editor, nullptr);
         const struct {
             const char* quando;
             std::function<void()> fazer;
@@ -242,9 +275,7 @@ TEST_F(Tela, LiveValuesShowOnTheScreenAtEveryZoomAfterScrollsResizesAndReopening
         }
         editor->close();
     }
-    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
-    EXPECT_TRUE(Sair());
+    EncerrarDepuracao();
 }
 
 // The rows of the rectangle that hold pixels of a text's strokes: the height the text takes on the
@@ -301,11 +332,7 @@ int AlturaA8Pontos(const QWidget* tela, const QString& texto, int zoom, QSize ta
 TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
     IniciarNaAmostra();
     // Blocks just placed: nothing feeds their inputs yet.
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
-    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
-    ASSERT_NE(p, nullptr);
-    TFormDiagramaExe* editor = Abrir(NomeDoNovo(*p));
+    TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     const QSize tam = editor->Vista()->viewport()->size();
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
@@ -354,28 +381,17 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
         })) << vistos
             << " defaults seen at a readable size; " << baixo.toStdString();
     }
-    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar();
 }
 
 // While debugging, the values are written in their boxes at the block's own text size (8 points):
 // about 8 pixels high at 100 % on a 96-dpi screen, as tall as the box lets them at every zoom.
 TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
-    const std::uint16_t porta = Sim().porta;
-    IniciarNaAmostra();
-    ConfigurarGateway(porta);
-    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     for (const char* nome : {"Temperatura", "Ventilacao"}) {
         SCOPED_TRACE(nome);
-        TFormDiagramaExe* editor = Abrir(QString::fromLatin1(nome));
+        TFormDiagramaExe* editor = AbrirComValores(QString::fromLatin1(nome));
         ASSERT_NE(editor, nullptr);
-        PlantarValores(*editor->GetDiagrama(), 4321);
-        QString diferenca;
-        ASSERT_TRUE(Esperar([&] { return MostraOControlador(*editor, &diferenca); }))
-            << diferenca.toStdString();
         for (const int zoom : {100, 200}) {
             SCOPED_TRACE(zoom);
             Zoom(editor, zoom);
@@ -389,8 +405,9 @@ TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
                 vistos = 0;
                 baixo.clear();
                 for (const CaixaVista& c : caixas) {
+                    // Boxes of one colour may meet: each text is measured over both.
                     const bool tocada = std::any_of(caixas.begin(), caixas.end(), [&](const CaixaVista& o) {
-                        return &o != &c && o.r.intersects(c.r);
+                        return o.cor != c.cor && o.r.intersects(c.r);
                     });
                     if (c.texto.isEmpty() || tocada)
                         continue;
@@ -431,18 +448,12 @@ TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
         }
         editor->close();
     }
-    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
-    EXPECT_TRUE(Sair());
+    EncerrarDepuracao();
 }
 
 // A forced block is framed on its body, the frame's edges on the body's edges.
 TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
-    const std::uint16_t porta = Sim().porta;
-    IniciarNaAmostra();
-    ConfigurarGateway(porta);
-    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const Diagrama* d = editor->GetDiagrama();
@@ -515,9 +526,7 @@ TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
               [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("AUTO")); });
     DuploCliqueNoBloco(*editor, ai);
     ASSERT_TRUE(Respondido());
-    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
-    EXPECT_TRUE(Sair());
+    EncerrarDepuracao();
 }
 
 // A new diagram's map shows the whole drawing as blocks come in, not a corner of it.
@@ -540,11 +549,7 @@ TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
         ASSERT_NE(aberto, nullptr);
         EXPECT_TRUE(Esperar([&] { return bool(inteiro(aberto)); }, 3000)) << inteiro(aberto).message();
     }
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
-    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
-    ASSERT_NE(p, nullptr);
-    TFormDiagramaExe* editor = Abrir(NomeDoNovo(*p));
+    TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->navegador->isVisible());
     const QSize tam = editor->Vista()->viewport()->size();
@@ -554,21 +559,14 @@ TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
         QApplication::processEvents();
         EXPECT_TRUE(inteiro(editor));
     }
-    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar();
 }
 
 // The property dialog of a shipped block with a long name is wide enough for its whole title beside
 // the title bar's buttons.
 TEST_F(Tela, TheBlockPropertyDialogIsAsWideAsItsTitle) {
     IniciarNaAmostra();
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
-    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
-    ASSERT_NE(p, nullptr);
-    TFormDiagramaExe* editor = Abrir(NomeDoNovo(*p));
+    TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     const struct {
         const char* nome;
@@ -595,10 +593,7 @@ TEST_F(Tela, TheBlockPropertyDialogIsAsWideAsItsTitle) {
         EXPECT_GE(largura, QFontMetrics(QApplication::font()).horizontalAdvance(titulo) + 120)
             << titulo.toStdString();
     }
-    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar();
 }
 
 // Each diagram's print preview opens over the screen, not as a small window in its middle.
