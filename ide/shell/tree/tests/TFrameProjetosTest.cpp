@@ -485,7 +485,7 @@ TEST_F(Arvore, ProjectsThatCouldNotBeOpenedStayInTheTreeMarked) {
                                                               "  <projeto path=\"PID.dvbloco\" />\n"
                                                               "  <projeto path=\"ruim.dvbloco\" />\n"
                                                               "  <projeto path=\"Rampa.dvbloco\" />\n"
-                                                              "  <projeto path=\"sub\\PID.dvbloco\" />\n"
+                                                              "  <projeto path=\"sub/PID.dvbloco\" />\n"
                                                               "</grupo>\n");
     EXPECT_EQ(M().rowCount(No({0})), 5);
     EXPECT_EQ(M().GetProjetoDoNo(No({0, 1})), grupo->GetProjeto(1));
