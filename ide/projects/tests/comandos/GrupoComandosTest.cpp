@@ -253,8 +253,11 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
             return janelas.historico.value(janelas.historico.size() - 1) == U(p.estado);
         })) << p.estado
             << ": " << janelas.historico.join(u'|').toStdString();
+        // A halt may show the stopped program before the controller reports its breakpoint.
         for (const QString& h : janelas.historico)
-            EXPECT_TRUE(h == U(p.estado) || h == U("Rodando...")) << p.estado << ": " << h.toStdString();
+            EXPECT_TRUE(h == U(p.estado) || h == U("Rodando...") ||
+                        (U(p.estado) == U("Breakpoint") && h == U("Parado")))
+                << p.estado << ": " << h.toStdString();
         EXPECT_EQ(janelas.conexao, U("Conectado a Caldeira | FW: ") + fw);
         if (p.janela)
             EXPECT_THAT(janelas.estados, ElementsAre(p.janela));
