@@ -138,20 +138,7 @@ TEST(FonteInterfacesOpcoesSerial, DispositivoQueSumiuENomeadoNaMensagem) {
     p.arquivo = tmp.path() + "/Central.dvequip";
     p.nomeInterface = "SerialModbus";
     p.endereco = 1;
-    try {
-        exe.Conectar(p);
-        ADD_FAILURE();
-    } catch (const ErroSessao& e) {
-        EXPECT_EQ(e.Texto().toStdString(),
-                  (Texto(textos::kNaoFoiPossivelConectar) + u'\n' + porque).toStdString());
-    }
-
-    teste::Relato r;
-    teste::Baixar(exe, p, false, r);
-    ASSERT_TRUE(r.terminou);
-    EXPECT_EQ(r.fim.toStdString(), (Texto(textos::kSemComunicacao) + u'\n' + porque).toStdString());
-    ASSERT_FALSE(r.status.empty());
-    EXPECT_EQ(r.status.back().first, r.fim);
+    teste::ConectarEBaixarFalham(exe, p, porque);
     exe.Limpar();
     EXPECT_TRUE(dialogos.caixas.empty());
 }

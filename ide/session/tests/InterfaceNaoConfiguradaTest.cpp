@@ -45,18 +45,7 @@ TEST(InterfaceNaoConfigurada, ConnectAndDownloadSayTheInterfaceIsNotConfigured) 
         p.nomeInterface = interface;
         p.endereco = 1;
         const QString porque = TextoF(textos::kInterfaceNaoConfigurada, {interface});
-        try {
-            exe.Conectar(p);
-            ADD_FAILURE();
-        } catch (const ErroSessao& e) {
-            EXPECT_EQ(e.Texto().toStdString(),
-                      (Texto(textos::kNaoFoiPossivelConectar) + u'\n' + porque).toStdString());
-        }
-
-        teste::Relato r;
-        teste::Baixar(exe, p, false, r);
-        ASSERT_TRUE(r.terminou);
-        EXPECT_EQ(r.fim.toStdString(), (Texto(textos::kSemComunicacao) + u'\n' + porque).toStdString());
+        const teste::Relato r = teste::ConectarEBaixarFalham(exe, p, porque);
         ASSERT_FALSE(r.status.empty());
         EXPECT_EQ(r.status.back(), std::make_pair(r.fim, 0xFF));
         exe.Limpar();

@@ -6,10 +6,12 @@
 
 #include "Conexao.h"
 #include "DebugExe.h"
+#include "ErroSessao.h"
 #include "ImagemTeste.h"
 
 #include <KyInterface.h>
 #include <ModbusConstantes.h>
+#include <Textos.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -110,6 +112,27 @@ inline std::string Comandos(const sim::ControladorSimulado& c) {
 // The command letters of Comandos.
 inline char Cmd(kyvm::Comando c) {
     return static_cast<char>('A' + c);
+}
+
+// A connect and a download that must both fail, each with its own first line and `porque` below it;
+// the download's report, for further checks.
+inline Relato ConectarEBaixarFalham(DebugExe& exe, const ProjetoSessao& p, const QString& porque) {
+    try {
+        exe.Conectar(p);
+        ADD_FAILURE();
+    } catch (const ErroSessao& e) {
+        EXPECT_EQ(e.Texto().toStdString(),
+                  (Texto(textos::kNaoFoiPossivelConectar) + u'\n' + porque).toStdString());
+    }
+    Relato r;
+    Baixar(exe, p, false, r);
+    EXPECT_TRUE(r.terminou);
+    EXPECT_EQ(r.fim.toStdString(), (Texto(textos::kSemComunicacao) + u'\n' + porque).toStdString());
+    EXPECT_FALSE(r.status.empty());
+    if (!r.status.empty()) {
+        EXPECT_EQ(r.status.back().first, r.fim);
+    }
+    return r;
 }
 
 } // namespace teste
