@@ -20,6 +20,8 @@ if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null
   cmake --build "$tsan" --target testes_threads
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/scripts/tsan.supp"
+  # A journey starts a second program (QProcess: fork, then exec at once); the sanitizer would
+  # kill that child for any thread the C library makes between the two (die_after_fork).
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/scripts/tsan.supp"
   (cd "$tsan" && ctest --output-on-failure -j "$(nproc)" -L threads "$@")
 fi

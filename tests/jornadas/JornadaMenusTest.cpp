@@ -16,6 +16,13 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <set>
+
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "Acoes.h"
+#include "Comandos.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
@@ -24,6 +31,7 @@
 #include "TFormDiagramaBase.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
+#include "Textos.h"
 #include "diagram/Desenho.h"
 #include "diagram/Grupo.h"
 #include "diagram/VistaDesenho.h"
@@ -183,11 +191,16 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
              return Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000) &&
                     w.GetGrupo()->GetMensagens()->Quantidade() > 0;
          }},
-        // Without a session these four do nothing, and say nothing.
-        {"Projeto > Rodar", menus({"Projeto", "Rodar"}), [&] { return vistas.isEmpty(); }},
-        {"Projeto > Pausar", menus({"Projeto", "Pausar"}), [&] { return vistas.isEmpty(); }},
-        {"Projeto > Passo", menus({"Projeto", "Passo"}), [&] { return vistas.isEmpty(); }},
-        {"Projeto > Parar", menus({"Projeto", "Parar"}), [&] { return vistas.isEmpty(); }},
+        // Without a session these four are disabled, as their buttons are.
+        {"Projeto > Rodar, Pausar, Passo, Parar", [] {},
+         [&] {
+             for (const char* e : {"Rodar", "Pausar", "Passo", "Parar"}) {
+                 QAction* a = Menu({QStringLiteral("Projeto"), QString::fromUtf8(e)});
+                 if (!a || a->isEnabled())
+                     return false;
+             }
+             return vistas.isEmpty();
+         }},
         // Visualizar
         {"Visualizar > Projetos", depois([&] { w.dpProjeto->close(); }, menus({"Visualizar", "Projetos"})),
          [&] { return w.dpProjeto->isVisible(); }},
@@ -313,6 +326,168 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
     // Arquivo > Sair: the window closes, nothing left unsaved to ask about.
     EXPECT_TRUE(Clicar({"Arquivo", "Sair"}));
     EXPECT_EQ(janela(), nullptr);
+}
+
+// What a command needs, as a user reads its row: a group, a project of a kind, a session in a
+// state, windows not shown as tabs.
+bool Atende(Requisito r, const AlvoComando& alvo, const TMainForm& w) {
+    const bool g = w.GetGrupo() != nullptr;
+    const int tipo = alvo.projeto ? alvo.projeto->GetTipo() : -1;
+    const auto s = w.GetSessao();
+    switch (r) {
+    case Requisito::Nenhum:
+        return true;
+    case Requisito::Grupo:
+        return g;
+    case Requisito::Projeto:
+        return g && alvo.projeto;
+    case Requisito::Exe:
+        return g && tipo == Projeto::kProjetoExe;
+    case Requisito::Bloco:
+        return g && tipo == Projeto::kProjetoBloco;
+    case Requisito::SemSessao:
+        return g && tipo == Projeto::kProjetoExe && s == TMainForm::Sessao::Nenhuma;
+    case Requisito::Sessao:
+        return g && s != TMainForm::Sessao::Nenhuma;
+    case Requisito::SessaoParada:
+        return g && s == TMainForm::Sessao::Parada;
+    case Requisito::SessaoRodando:
+        return g && s == TMainForm::Sessao::Rodando;
+    case Requisito::SemAbas:
+        return w.MDI->viewMode() != QMdiArea::TabbedView;
+    case Requisito::Nunca:
+        return false;
+    }
+    return false;
+}
+
+// Every control of the window is made from the command table; in each state of the group every
+// control is enabled as its row says, and a command its row refuses in that state says why in the
+// one box and changes nothing. Generated from the table: a command added later needs no new row.
+TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
+    TMainForm& w = IniciarNaAmostra();
+    GrupoJanela* g = w.GetGrupo();
+    Projeto* exe = Exe();
+    ASSERT_TRUE(exe);
+    ASSERT_EQ(g->GetProjetoAtivo(), exe);
+    TFrameProjetos* arvore = w.fProjetos;
+    arvore->vtProjetos->expandAll();
+
+    // No control of the ribbon, the menu bar or the tree bypasses the table.
+    std::set<const QAction*> portas;
+    std::set<const DefComando*> linhas;
+    for (const auto& p : w.Comandos().Portas()) {
+        portas.insert(p.acao.data());
+        linhas.insert(p.def);
+    }
+    QList<QAction*> controles;
+    std::function<void(QMenu*)> doMenu = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu() && !portas.count(a))
+                doMenu(a->menu());
+            else
+                controles << a;
+        }
+    };
+    for (QToolBar* b : w.faixa->findChildren<QToolBar*>())
+        for (QAction* a : b->actions()) {
+            controles << a;
+            if (a->menu())
+                doMenu(a->menu());
+        }
+    for (QAction* a : w.menuBar()->actions())
+        if (a->menu() && a->menu() != w.MenuManuais())
+            doMenu(a->menu());
+    const std::set<const QObject*> menusArvore = {arvore->pmGrupo,    arvore->pmProjeto, arvore->pmDiagramas,
+                                                  arvore->pmDiagrama, arvore->pmCodigos, arvore->pmCodigo,
+                                                  arvore->pmModulos,  arvore->pmModulo,  arvore->pmConfig};
+    for (const QObject* m : menusArvore)
+        doMenu(const_cast<QMenu*>(static_cast<const QMenu*>(m)));
+    for (const QAction* a : controles)
+        EXPECT_TRUE(portas.count(a)) << "a control outside the table: " << a->text().toStdString();
+    for (const DefComando& c : TabelaComandos())
+        EXPECT_TRUE(linhas.count(&c)) << "a command with no control: " << c.id;
+
+    // Every node of the tree, for the tree's menus: each acts on the node it was opened on.
+    QList<QModelIndex> nos;
+    std::function<void(const QModelIndex&)> juntar = [&](const QModelIndex& pai) {
+        const QAbstractItemModel* m = arvore->vtProjetos->model();
+        for (int i = 0; i < m->rowCount(pai); ++i) {
+            nos << m->index(i, 0, pai);
+            juntar(nos.back());
+        }
+    };
+    juntar({});
+    ASSERT_GT(nos.size(), 10);
+
+    EstadoGrupo& e = g->GetEstado();
+    struct Estado {
+        const char* nome;
+        EstadoGrupo::Estado bit;
+        std::function<void()> entrar, sair;
+    };
+    const Estado estados[] = {
+        {"idle", EstadoGrupo::kOcioso, [] {}, [] {}},
+        {"building", EstadoGrupo::kCompilando, [&] { e.IniciarCompilacao({exe}); },
+         [&] { e.TerminarCompilacao(); }},
+        // As the group reports a session that has started and ended.
+        {"debugging", EstadoGrupo::kDepurando,
+         [&] {
+             e.SetDepurado(exe);
+             w.SetEstadoConectado();
+         },
+         [&] {
+             e.SetDepurado(nullptr);
+             w.SetEstadoDesconectado();
+         }},
+    };
+    const int projetos = g->GetNumProjetos();
+    for (const Estado& estado : estados) {
+        SCOPED_TRACE(estado.nome);
+        estado.entrar();
+        // The controls as they stand, and a refused command triggered: one box, nothing changed.
+        auto conferir = [&](const PortasComandos::PortaFeita& p) {
+            const DefComando& c = *p.def;
+            const AlvoComando alvo = p.alvo();
+            const bool roda = (c.estados & estado.bit) != 0;
+            const QString recusa = roda ? QString() : EstadoGrupo::TextoRecusa(c.ato, estado.bit);
+            const bool habilitado = Atende(c.requisito, alvo, w) && (roda || !recusa.isEmpty());
+            SCOPED_TRACE(std::string(c.id) + " \"" + p.acao->text().toStdString() + "\"");
+            EXPECT_EQ(p.acao->isEnabled(), habilitado);
+            if (!habilitado || roda)
+                return;
+            const bool modificado = g->GetModificado() || exe->GetModificado();
+            QStringList caixas;
+            Responder(QString(), [&](QWidget* m) {
+                caixas << jornada::TextoDe(m);
+                jornada::ClicarBotao(m, QStringLiteral("OK"));
+            });
+            p.acao->trigger();
+            EXPECT_TRUE(Respondido());
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_TRUE(caixas[0].contains(recusa))
+                << caixas[0].toStdString() << " / " << recusa.toStdString();
+            EXPECT_EQ(g->GetNumProjetos(), projetos);
+            EXPECT_EQ(g->GetModificado() || exe->GetModificado(), modificado);
+            EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        };
+        for (const auto& p : w.Comandos().Portas())
+            if (p.acao && !menusArvore.count(p.acao->parent()))
+                conferir(p);
+        // The tree's: on every node its menu shows for.
+        for (const QModelIndex& no : nos) {
+            QMenu* m = arvore->MenuDoNo(no);
+            if (!m)
+                continue;
+            SCOPED_TRACE(no.data().toString().toStdString());
+            for (const auto& p : w.Comandos().Portas())
+                if (p.acao && p.acao->parent() == m && p.acao->isVisible())
+                    conferir(p);
+        }
+        estado.sair();
+    }
 }
 
 } // namespace

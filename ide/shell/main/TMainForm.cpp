@@ -34,6 +34,7 @@
 #include "BlocoProjetoExe.h"
 #include "Caminhos.h"
 #include "Codigo.h"
+#include "Comandos.h"
 #include "ComponenteProjeto.h"
 #include "DebugVarListaCollection.h"
 #include "Diagrama.h"
@@ -77,8 +78,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("Dravik");
 
+} // namespace
+
 // The picture of each command's button, in the order of the commands.
-QIcon IconeComando(int comando) {
+QIcon TMainForm::IconeComando(int comando) {
     static const QStyle::StandardPixmap figuras[] = {
         QStyle::SP_FileIcon,
         QStyle::SP_DialogOpenButton,
@@ -109,8 +112,6 @@ QIcon IconeComando(int comando) {
         return {};
     return QApplication::style()->standardIcon(figuras[comando]);
 }
-
-} // namespace
 
 QIcon TMainForm::Figura(int indice) {
     static const QStyle::StandardPixmap figuras[] = {
@@ -163,6 +164,8 @@ TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
             janela->showMaximized();
     });
     setCentralWidget(MDI);
+    // Before the panels: the tree's menus are built from the command table too.
+    comandos_ = new PortasComandos(*this);
     CriarPaineis();
     CriarComandos();
     CriarMenus();
@@ -199,7 +202,7 @@ TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
 }
 
 TMainForm::~TMainForm() {
-    if (grupoProjetos && botoes_[cmDesconectar]->isEnabled())
+    if (grupoProjetos && sessao_ != Sessao::Nenhuma)
         grupoProjetos->Parar();
     FecharGrupo();
     for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
@@ -216,18 +219,16 @@ TMainForm::~TMainForm() {
         MainForm = nullptr;
 }
 
-QAction* TMainForm::NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao) {
-    QAction* a = barra->addAction(texto);
-    a->setIcon(IconeComando(c));
+AlvoComando TMainForm::AlvoAtivo() const {
+    return AlvoComando{grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr, {}};
+}
+
+QAction* TMainForm::NovoBotao(Comando c, QToolBar* barra, const char* id, bool comAtalho) {
+    QAction* a = comandos_->Porta(
+        id, this, [this] { return AlvoAtivo(); }, {}, comAtalho);
+    barra->addAction(a);
     // Held by the window too: a bar page that is not shown must not silence its shortcuts.
     addAction(a);
-    connect(a, &QAction::triggered, this, [acao = std::move(acao)] {
-        try {
-            acao();
-        } catch (const std::exception& e) {
-            MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8(e.what()));
-        }
-    });
     botoes_[c] = a;
     return a;
 }
@@ -242,114 +243,49 @@ void TMainForm::CriarComandos() {
         faixa->addTab(b, nome);
         return b;
     };
-    auto grupo = [this] { return grupoProjetos.get(); };
-    auto ativo = [this] { return grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr; };
+    auto ativo = [this] { return AlvoAtivo(); };
 
+    // A command with an entry in the menu bar has its shortcut there.
     QToolBar* projeto = pagina(QStringLiteral("Projeto"));
-    NovoBotao(cmNovo, projeto, QStringLiteral("Novo..."), [this] { NovoProjeto(true); });
-    NovoBotao(cmCarregar, projeto, QStringLiteral("Carregar..."), [this] { Abrir(); });
-    NovoBotao(cmSalvar, projeto, QStringLiteral("Salvar"), [grupo] {
-        if (grupo())
-            grupo()->Salvar(false);
-    });
+    NovoBotao(cmNovo, projeto, "novo", false);
+    NovoBotao(cmCarregar, projeto, "carregar", false);
+    NovoBotao(cmSalvar, projeto, "salvar", false);
     auto* menuSalvar = new QMenu(this);
-    botoes_[cmSalvarComo] = menuSalvar->addAction(QString::fromUtf8("Salvar como..."), this, [grupo] {
-        if (grupo())
-            grupo()->Salvar(true);
-    });
-    botoes_[cmSalvarComo]->setIcon(IconeComando(cmSalvarComo));
+    botoes_[cmSalvarComo] = comandos_->Porta("salvarComo", menuSalvar, ativo, {}, false);
+    menuSalvar->addAction(botoes_[cmSalvarComo]);
     botoes_[cmSalvar]->setMenu(menuSalvar);
-    NovoBotao(cmImprimirTudo, projeto, QStringLiteral("Imprimir tudo..."), [this] { ImprimirTudo(); });
-    NovoBotao(cmOpcoesProjeto, projeto, QString::fromUtf8("Opções do projeto"), [this, ativo] {
-        if (ativo())
-            EditarOpcoesProjeto(ativo());
-    });
-    auto* menuExportar = new QMenu(this);
-    NovoBotao(
-        cmExportarDiagrama, projeto, QStringLiteral("Exportar diagrama"), [this, projeto, menuExportar] {
-            // A plain click offers the formats.
-            QWidget* botao = projeto->widgetForAction(botoes_[cmExportarDiagrama]);
-            menuExportar->popup(botao && botao->isVisible() ? botao->mapToGlobal(QPoint(0, botao->height()))
-                                                            : QCursor::pos());
-        });
-    for (const char* f : {"BMP", "PNG", "JPG"})
-        menuExportar->addAction(QString::fromLatin1(f), this,
-                                [this, f] { ExportarDiagramas(QString::fromLatin1(f)); });
-    botoes_[cmExportarDiagrama]->setMenu(menuExportar);
-    NovoBotao(cmCompilar, projeto, QStringLiteral("Compilar"), [grupo, ativo] {
-        if (!grupo())
-            return;
-        if (grupo()->GetCompilando())
-            grupo()->Cancelar();
-        else if (ativo())
-            grupo()->Compilar(ativo(), false);
-    });
+    NovoBotao(cmImprimirTudo, projeto, "imprimirTudo", false);
+    NovoBotao(cmOpcoesProjeto, projeto, "opcoesProjeto", false);
+    menuExportar_ = new QMenu(this);
+    NovoBotao(cmExportarDiagrama, projeto, "exportarDiagrama", false);
+    for (const char* f : {"exportarBMP", "exportarPNG", "exportarJPG"})
+        menuExportar_->addAction(comandos_->Porta(f, menuExportar_, ativo));
+    botoes_[cmExportarDiagrama]->setMenu(menuExportar_);
+    NovoBotao(cmCompilar, projeto, "compilar", false);
 
     QToolBar* manipulacao = pagina(QString::fromUtf8("Manipulação"));
-    NovoBotao(cmArrastar, manipulacao, QStringLiteral("Arrastar"), [] {})->setCheckable(true);
-    botoes_[cmArrastar]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    NovoBotao(cmArrastar, manipulacao, "arrastar", true);
 
     QToolBar* area = pagina(QString::fromUtf8("Área de transferência"));
-    NovoBotao(cmSelecionarTudo, area, QStringLiteral("Selecionar tudo"), [this] {
-        SelecionarTudo();
-    })->setShortcut(QKeySequence::SelectAll);
-    NovoBotao(cmCopiar, area, QStringLiteral("Copiar"), [this] {
-        Copiar(false);
-    })->setShortcut(QKeySequence::Copy);
-    NovoBotao(cmRecortar, area, QStringLiteral("Recortar"), [this] {
-        Copiar(true);
-    })->setShortcut(QKeySequence::Cut);
-    NovoBotao(cmColar, area, QStringLiteral("Colar"), [this] { Colar(); })->setShortcut(QKeySequence::Paste);
+    NovoBotao(cmSelecionarTudo, area, "selecionarTudo", true);
+    NovoBotao(cmCopiar, area, "copiar", true);
+    NovoBotao(cmRecortar, area, "recortar", true);
+    NovoBotao(cmColar, area, "colar", true);
 
     QToolBar* elementos = pagina(QStringLiteral("Elementos"));
-    NovoBotao(cmNovoDiagrama, elementos, QStringLiteral("Novo diagrama"), [grupo, ativo] {
-        if (grupo() && ativo())
-            grupo()->NovoDiagrama(ativo());
-    });
-    NovoBotao(cmNovoCodigo, elementos, QString::fromUtf8("Novo código"), [] {});
-    NovoBotao(cmOrdemExecucao, elementos, QString::fromUtf8("Ordem de execução"), [this, ativo] {
-        if (ativo() && ativo()->GetTipo() == Projeto::kProjetoExe &&
-            !grupoProjetos->Recusar(Ato::Ordenar, ativo())) {
-            TFormOrdemBlocos ordem(this, ativo());
-            ordem.exec();
-        }
-    });
+    NovoBotao(cmNovoDiagrama, elementos, "novoDiagrama", false);
+    NovoBotao(cmNovoCodigo, elementos, "novoCodigo", false);
+    NovoBotao(cmOrdemExecucao, elementos, "ordemExecucao", false);
 
     QToolBar* execucao = pagina(QString::fromUtf8("Execução"));
-    NovoBotao(cmConectar, execucao, QStringLiteral("Conectar"), [grupo, ativo] {
-        if (grupo())
-            grupo()->Conectar(ativo());
-    })->setToolTip(QStringLiteral("Conectar ao equipamento e iniciar debug"));
-    NovoBotao(cmIniciarDebug, execucao, QStringLiteral("Iniciar debug"), [grupo, ativo] {
-        if (grupo())
-            grupo()->IniciarDebug(ativo());
-    })->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D));
-    NovoBotao(cmRodar, execucao, QStringLiteral("Rodar"), [grupo] {
-        if (grupo())
-            grupo()->Rodar();
-    })->setShortcut(Qt::Key_F5);
-    NovoBotao(cmPausar, execucao, QStringLiteral("Pausar"), [grupo] {
-        if (grupo())
-            grupo()->Pausar();
-    });
-    NovoBotao(cmPasso, execucao, QStringLiteral("Passo"), [grupo] {
-        if (grupo())
-            grupo()->Passo();
-    });
-    NovoBotao(cmResetar, execucao, QStringLiteral("Resetar"), [grupo] {
-        if (grupo())
-            grupo()->Resetar();
-    });
-    NovoBotao(cmDesconectar, execucao, QStringLiteral("Desconectar"), [grupo] {
-        if (grupo())
-            grupo()->Parar();
-    });
-
-    // Initial state: only these are enabled.
-    for (int c = 0; c < kNumComandos; ++c)
-        botoes_[c]->setEnabled(c == cmNovo || c == cmCarregar || c == cmArrastar || c == cmSelecionarTudo ||
-                               c == cmCopiar || c == cmRecortar || c == cmColar);
-    botoes_[cmSalvarComo]->setEnabled(false);
+    NovoBotao(cmConectar, execucao, "conectar", false)
+        ->setToolTip(QStringLiteral("Conectar ao equipamento e iniciar debug"));
+    NovoBotao(cmIniciarDebug, execucao, "iniciarDebug", true);
+    NovoBotao(cmRodar, execucao, "rodar", false);
+    NovoBotao(cmPausar, execucao, "pausar", false);
+    NovoBotao(cmPasso, execucao, "passo", false);
+    NovoBotao(cmResetar, execucao, "resetar", false);
+    NovoBotao(cmDesconectar, execucao, "desconectar", false);
 
     auto barraItens = [this](const QString& nome, std::initializer_list<std::pair<const char*, int>> itens) {
         auto* b = new QToolBar(nome, this);
@@ -391,72 +327,44 @@ void TMainForm::Item(int codigo) {
 
 void TMainForm::CriarMenus() {
     auto* barra = new QMenuBar(this);
-    auto grupo = [this] { return grupoProjetos.get(); };
-    auto ativo = [this] { return grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr; };
-    auto emBotao = [this](Comando c) { return [this, c] { botoes_[c]->trigger(); }; };
-    // Menu entries are always enabled; the same work as their buttons.
-    auto porBotao = [this](Comando c) {
-        return [this, c] {
-            const bool e = botoes_[c]->isEnabled();
-            botoes_[c]->setEnabled(true);
-            botoes_[c]->trigger();
-            botoes_[c]->setEnabled(e);
-        };
+    auto ativo = [this] { return AlvoAtivo(); };
+    auto entrada = [this, ativo](QMenu* menu, const char* id, const char* texto = nullptr) {
+        QAction* a = comandos_->Porta(id, menu, ativo, texto ? QString::fromUtf8(texto) : QString());
+        menu->addAction(a);
+        return a;
     };
 
     QMenu* arquivo = barra->addMenu(QStringLiteral("Arquivo"));
-    arquivo->addAction(QStringLiteral("Novo..."), QKeySequence::New, this, emBotao(cmNovo));
-    arquivo->addAction(QStringLiteral("Abrir..."), QKeySequence::Open, this, emBotao(cmCarregar));
-    arquivo->addAction(QStringLiteral("Salvar"), QKeySequence::Save, this, porBotao(cmSalvar));
-    arquivo->addAction(QString::fromUtf8("Salvar como..."), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S),
-                       this, [grupo] {
-                           if (grupo())
-                               grupo()->Salvar(true);
-                       });
-    arquivo->addAction(QStringLiteral("Imprimir tudo..."), QKeySequence::Print, this,
-                       [this] { ImprimirTudo(); });
+    entrada(arquivo, "novo");
+    entrada(arquivo, "carregar", "Abrir...");
+    entrada(arquivo, "salvar");
+    entrada(arquivo, "salvarComo");
+    entrada(arquivo, "imprimirTudo");
     QMenu* exportar = arquivo->addMenu(QStringLiteral("Exportar diagrama como imagem"));
-    for (const char* f : {"BMP", "PNG", "JPG"})
-        exportar->addAction(QString::fromLatin1(f), this,
-                            [this, f] { ExportarDiagramas(QString::fromLatin1(f)); });
-    arquivo->addAction(QString::fromUtf8("Opções..."), this, [this] { OpcoesIDE(); });
-    miSair = arquivo->addAction(QStringLiteral("Sair"), this, [this] { close(); });
+    for (const char* f : {"exportarBMP", "exportarPNG", "exportarJPG"})
+        exportar->addAction(comandos_->Porta(f, exportar, ativo, {}, false));
+    entrada(arquivo, "opcoesIDE");
+    miSair = entrada(arquivo, "sair");
 
     QMenu* projeto = barra->addMenu(QStringLiteral("Projeto"));
-    projeto->addAction(QString::fromUtf8("Opções..."), this, porBotao(cmOpcoesProjeto));
-    projeto->addAction(QStringLiteral("Compilar"), QKeySequence(Qt::CTRL | Qt::Key_B), this,
-                       porBotao(cmCompilar));
-    projeto->addAction(QStringLiteral("Novo diagrama"), this, porBotao(cmNovoDiagrama));
-    projeto->addAction(QString::fromUtf8("Ordem de execução..."), this, porBotao(cmOrdemExecucao));
-    projeto->addAction(QStringLiteral("Rodar"));
-    projeto->addAction(QStringLiteral("Pausar"));
-    projeto->addAction(QStringLiteral("Passo"), QKeySequence(Qt::Key_F8), this, [this, grupo] {
-        if (grupo() && botoes_[cmDesconectar]->isEnabled())
-            grupo()->Passo();
-    });
-    projeto->addAction(QStringLiteral("Parar"), this, [this, grupo] {
-        if (grupo() && botoes_[cmDesconectar]->isEnabled())
-            grupo()->Parar();
-    });
-    (void)ativo;
+    entrada(projeto, "opcoesProjeto", "Opções...");
+    entrada(projeto, "compilar");
+    entrada(projeto, "novoDiagrama");
+    entrada(projeto, "ordemExecucao", "Ordem de execução...");
+    entrada(projeto, "rodar");
+    entrada(projeto, "pausar");
+    entrada(projeto, "passo");
+    entrada(projeto, "desconectar", "Parar");
 
     QMenu* visualizar = barra->addMenu(QStringLiteral("Visualizar"));
-    auto mostrar = [](QDockWidget* d) {
-        return [d] {
-            d->show();
-            d->raise();
-            d->setFocus();
-        };
-    };
-    visualizar->addAction(QStringLiteral("Projetos"), this, mostrar(dpProjeto));
-    visualizar->addAction(QStringLiteral("Biblioteca"), this, mostrar(dpBiblioteca));
-    visualizar->addAction(QString::fromUtf8("Compilação"), this, mostrar(dpCompilacao));
+    entrada(visualizar, "mostrarProjetos");
+    entrada(visualizar, "mostrarBiblioteca");
+    entrada(visualizar, "mostrarCompilacao");
     visualizar->addSeparator();
-    miCascata = visualizar->addAction(QStringLiteral("Cascata"), MDI, &QMdiArea::cascadeSubWindows);
-    miHorizontal = visualizar->addAction(QStringLiteral("Horizontal"), this, [this] { LadoALado(false); });
-    miVertical = visualizar->addAction(QStringLiteral("Vertical"), this, [this] { LadoALado(true); });
-    miMostrarAbas = visualizar->addAction(QStringLiteral("Mostrar Abas"));
-    miMostrarAbas->setCheckable(true);
+    miCascata = entrada(visualizar, "cascata");
+    miHorizontal = entrada(visualizar, "horizontal");
+    miVertical = entrada(visualizar, "vertical");
+    miMostrarAbas = entrada(visualizar, "mostrarAbas");
     connect(miMostrarAbas, &QAction::toggled, this, [this](bool ativo) {
         AplicarMostrarAbas(ativo);
         opcoesGlobais->SetMostrarAbas(ativo);
@@ -464,11 +372,7 @@ void TMainForm::CriarMenus() {
 
     miManuais = barra->addMenu(QStringLiteral("Manuais"));
     barra->addMenu(QStringLiteral("Linguagem"))->setEnabled(false);
-    QMenu* ajuda = barra->addMenu(QStringLiteral("Ajuda"));
-    ajuda->addAction(QStringLiteral("Sobre..."), this, [this] {
-        TFormSobre s(this);
-        s.exec();
-    });
+    entrada(barra->addMenu(QStringLiteral("Ajuda")), "sobre");
 
     // The window's own menu bar (what menuBar() answers), the tabbed tool bar below it.
     setMenuBar(barra);
@@ -552,9 +456,7 @@ void TMainForm::AplicarMostrarAbas(bool ativo) {
             abas->installEventFilter(this);
         }
     }
-    miCascata->setEnabled(!ativo);
-    miHorizontal->setEnabled(!ativo);
-    miVertical->setEnabled(!ativo);
+    comandos_->Atualizar();
 }
 
 QString TMainForm::DicaAba(int indice) const {
@@ -617,15 +519,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 // --- state ---
 
 void TMainForm::AtualizarBotoesProjeto() {
-    for (Comando c :
-         {cmSalvar, cmSalvarComo, cmImprimirTudo, cmOpcoesProjeto, cmExportarDiagrama, cmCompilar})
-        botoes_[c]->setEnabled(true);
-    const Projeto* p = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
-    if (!p)
-        return;
-    const bool exe = p->GetTipo() == Projeto::kProjetoExe;
-    for (Comando c : {cmConectar, cmIniciarDebug, cmNovoDiagrama, cmOrdemExecucao})
-        botoes_[c]->setEnabled(exe);
+    comandos_->Atualizar();
 }
 
 void TMainForm::MostrarBarraItens(Projeto* projeto) {
@@ -639,13 +533,8 @@ void TMainForm::MostrarBarraItens(Projeto* projeto) {
 }
 
 void TMainForm::SetEstadoConectado() {
-    botoes_[cmConectar]->setEnabled(false);
-    botoes_[cmIniciarDebug]->setEnabled(false);
-    botoes_[cmDesconectar]->setEnabled(true);
-    botoes_[cmRodar]->setEnabled(true);
-    botoes_[cmPausar]->setEnabled(false);
-    botoes_[cmPasso]->setEnabled(true);
-    botoes_[cmResetar]->setEnabled(true);
+    sessao_ = Sessao::Parada;
+    comandos_->Atualizar();
     barraItensExe_->hide();
     barraItensBloco_->hide();
     dpBiblioteca->widget()->setEnabled(false);
@@ -664,10 +553,8 @@ void TMainForm::SetModoDebugJanelas(bool ligado) {
 }
 
 void TMainForm::SetEstadoDesconectado() {
-    botoes_[cmConectar]->setEnabled(true);
-    botoes_[cmIniciarDebug]->setEnabled(true);
-    for (Comando c : {cmDesconectar, cmRodar, cmPausar, cmPasso, cmResetar})
-        botoes_[c]->setEnabled(false);
+    sessao_ = Sessao::Nenhuma;
+    comandos_->Atualizar();
     fProjetos->setEnabled(true);
     dpBiblioteca->widget()->setEnabled(true);
     if (grupoProjetos && grupoProjetos->GetProjetoAtivo()) {
@@ -678,13 +565,13 @@ void TMainForm::SetEstadoDesconectado() {
 }
 
 void TMainForm::SetEstadoRodando() {
-    botoes_[cmRodar]->setEnabled(false);
-    botoes_[cmPausar]->setEnabled(true);
+    sessao_ = Sessao::Rodando;
+    comandos_->Atualizar();
 }
 
 void TMainForm::SetEstadoParado() {
-    botoes_[cmRodar]->setEnabled(true);
-    botoes_[cmPausar]->setEnabled(false);
+    sessao_ = Sessao::Parada;
+    comandos_->Atualizar();
 }
 
 void TMainForm::SetCompilando(bool ativo) {
@@ -718,8 +605,9 @@ void TMainForm::SetStatusCiclos(const QString& texto) {
 }
 
 void TMainForm::SetBotoesExecucao(bool rodar, bool pausar) {
-    botoes_[cmRodar]->setEnabled(rodar);
-    botoes_[cmPausar]->setEnabled(pausar);
+    if (sessao_ != Sessao::Nenhuma && rodar != pausar)
+        sessao_ = pausar ? Sessao::Rodando : Sessao::Parada;
+    comandos_->Atualizar();
 }
 
 void TMainForm::SetTextoDownload(const QString& texto) {
@@ -754,7 +642,7 @@ void TMainForm::AtualizarProjetos() {
     // A project the group made active (an import) gets its buttons and item bar; a session keeps
     // its own enabling.
     Projeto* ativo = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
-    if (ativo && !botoes_[cmDesconectar]->isEnabled()) {
+    if (ativo && sessao_ == Sessao::Nenhuma) {
         AtualizarBotoesProjeto();
         MostrarBarraItens(ativo);
     }
@@ -979,6 +867,8 @@ void TMainForm::FecharGrupo() {
     recortePendente = false;
     diagramaCopiado = nullptr;
     grupoProjetos.reset();
+    sessao_ = Sessao::Nenhuma;
+    comandos_->Atualizar();
 }
 
 void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
@@ -996,10 +886,11 @@ void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
     frCompilacao->SetGrupo(grupoProjetos.get());
     fProjetos->SetGrupo(grupoProjetos.get());
     setWindowTitle(grupoProjetos->GetNome() + QStringLiteral(" - Dravik"));
-    if (grupoProjetos->GetProjetoAtivo()) {
-        AtualizarBotoesProjeto();
+    // Every control follows the group's state as it changes.
+    connect(&grupoProjetos->GetEstado(), &EstadoGrupo::Mudou, comandos_, &PortasComandos::Atualizar);
+    comandos_->Atualizar();
+    if (grupoProjetos->GetProjetoAtivo())
         MostrarBarraItens(grupoProjetos->GetProjetoAtivo());
-    }
 }
 
 void TMainForm::Abrir() {
@@ -1076,7 +967,7 @@ void TMainForm::AbrirComponente(ComponenteProjeto* componente) {
     // An equipment diagram shown while connected registers its live values.
     auto lerValores = [this](ComponenteProjeto* c) {
         auto* d = dynamic_cast<Diagrama*>(c);
-        if (d && grupoProjetos && botoes_[cmDesconectar]->isEnabled() && d->GetProjeto() &&
+        if (d && grupoProjetos && sessao_ != Sessao::Nenhuma && d->GetProjeto() &&
             d->GetProjeto()->GetTipo() == Projeto::kProjetoExe)
             grupoProjetos->CriarLeituraDiagrama(d);
     };
@@ -1159,6 +1050,26 @@ void TMainForm::ImprimirTudo() {
     if (!TemGrupoEProjeto())
         return;
     VisualizarImpressaoDiagramas(this, grupoProjetos->GetProjetoAtivo());
+}
+
+void TMainForm::MostrarFormatosExportar() {
+    QWidget* botao = nullptr;
+    for (QToolBar* b : faixa->findChildren<QToolBar*>())
+        if (QWidget* w = b->widgetForAction(botoes_[cmExportarDiagrama]))
+            botao = w;
+    menuExportar_->popup(botao && botao->isVisible() ? botao->mapToGlobal(QPoint(0, botao->height()))
+                                                     : QCursor::pos());
+}
+
+void TMainForm::Sobre() {
+    TFormSobre s(this);
+    s.exec();
+}
+
+void TMainForm::MostrarPainel(QDockWidget* painel) {
+    painel->show();
+    painel->raise();
+    painel->setFocus();
 }
 
 void TMainForm::OpcoesIDE() {

@@ -20,7 +20,10 @@ class ListaGlobalBPLs;
 class ListaGlobalEquips;
 class Opcoes;
 class Projeto;
+class PortasComandos;
+struct AlvoComando;
 class QAction;
+class QIcon;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -78,6 +81,12 @@ public:
 
     // The tool bar button of a command.
     QAction* Botao(Comando c) const { return botoes_[c]; }
+    static QIcon IconeComando(int comando);
+    // Every control made from the command table, and the one place that enables and runs them.
+    PortasComandos& Comandos() const { return *comandos_; }
+    // The debug session as the group last reported it.
+    enum class Sessao { Nenhuma, Parada, Rodando };
+    Sessao GetSessao() const { return sessao_; }
     QToolBar* BarraItensExe() const { return barraItensExe_; }
     QToolBar* BarraItensBloco() const { return barraItensBloco_; }
 
@@ -182,6 +191,17 @@ public:
     // The diagram the clipboard lists came from.
     RefRemovivel<Diagrama> diagramaCopiado;
 
+    // "Vertical" puts the editor windows side by side, "Horizontal" one above the other.
+    void LadoALado(bool vertical);
+    void ExportarDiagramas(const QString& formato);
+    // The ribbon's "Exportar diagrama": its formats, below the button.
+    void MostrarFormatosExportar();
+    void ImprimirTudo();
+    void OpcoesIDE();
+    void Sobre();
+    // A dock panel shown (also when closed) and made the active one.
+    static void MostrarPainel(QDockWidget* painel);
+
     // The hint of the document tab at that index: the document's file, or its name and " (não
     // salvo)"; none for other windows and for documents of block projects.
     QString DicaAba(int indice) const;
@@ -196,17 +216,15 @@ private:
     void CriarMenus();
     void CriarPaineis();
     void CriarStatus();
-    QAction* NovoBotao(Comando c, QToolBar* barra, const QString& texto, std::function<void()> acao);
+    // What the ribbon and the menu bar act on: the active project.
+    AlvoComando AlvoAtivo() const;
+    // A ribbon button of the command `id` on `barra`.
+    QAction* NovoBotao(Comando c, QToolBar* barra, const char* id, bool comAtalho);
     void AplicarMostrarAbas(bool ativo);
     QPointer<QObject> barraAbas_;
-    // "Vertical" puts the editor windows side by side, "Horizontal" one above the other.
-    void LadoALado(bool vertical);
     // The equipment diagram windows of the active project follow the debug session.
     void SetModoDebugJanelas(bool ligado);
     bool TemGrupoEProjeto();
-    void ExportarDiagramas(const QString& formato);
-    void ImprimirTudo();
-    void OpcoesIDE();
     // The clipboard's diagram, instances and shapes are all still there; then, when asked, the
     // instances and shapes as they are now.
     bool AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos = nullptr,
@@ -224,6 +242,9 @@ private:
     bool layoutRestaurado_ = false;
     static constexpr int kLarguraPainel = 225;
     QAction* botoes_[kNumComandos] = {};
+    PortasComandos* comandos_ = nullptr;
+    QMenu* menuExportar_ = nullptr;
+    Sessao sessao_ = Sessao::Nenhuma;
     QToolBar* barraItensExe_ = nullptr;
     QToolBar* barraItensBloco_ = nullptr;
     ServicoJanelas* janelasAnterior_ = nullptr;

@@ -9,7 +9,7 @@ if(NOT DEFINED SHELL)
   message(FATAL_ERROR "FamiliasShell.cmake: SHELL is not set")
 endif()
 
-set(interfaces_main TMainForm.h GrupoJanela.h TFormMDIBase.h MimeBiblioteca.h)
+set(interfaces_main TMainForm.h Comandos.h GrupoJanela.h TFormMDIBase.h MimeBiblioteca.h)
 set(fora bench testing)
 
 file(GLOB entradas LIST_DIRECTORIES true RELATIVE "${SHELL}" "${SHELL}/*")

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "Codigo.h"
+#include "Comandos.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "ListaGlobalBPLs.h"
@@ -67,139 +68,34 @@ TFrameProjetos::TFrameProjetos(TMainForm* janela, QWidget* dono) : QWidget(dono)
     vtProjetos->setContextMenuPolicy(Qt::CustomContextMenu);
     l->addWidget(vtProjetos);
 
-    auto grupo = [this] { return modelo_->GetGrupo(); };
-    auto projeto = [this] { return modelo_->GetProjetoDoNo(alvoMenu_); };
-    auto renomear = [this] { vtProjetos->edit(alvoMenu_); };
-
-    pmGrupo = new QMenu(this);
-    pmGrupo->addAction(QStringLiteral("Adicionar Equipamento ou Bloco Novo..."), this,
-                       [this] { janela_->NovoProjeto(false); });
-    pmGrupo->addAction(QStringLiteral("Importar Equipamento ou Bloco..."), this,
-                       [grupo] { grupo()->ImportarProjeto(); });
-    pmGrupo->addAction(QStringLiteral("Renomear"), this, renomear)->setShortcut(Qt::Key_F2);
-    pmGrupo->addAction(QStringLiteral("Download Todos"), this, [grupo] {
-        GrupoJanela* g = grupo();
-        for (int i = 0; i < g->GetNumProjetos(); ++i)
-            if (g->GetProjeto(i)->GetTipo() == Projeto::kProjetoExe) {
-                g->Download(g->GetProjeto(0), true);
-                return;
-            }
-        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não contém equipamentos."));
-    });
-    pmGrupo
-        ->addAction(QStringLiteral("Compilar Todos"), this,
-                    [grupo] {
-                        if (grupo()->GetNumProjetos() > 0)
-                            grupo()->Compilar(grupo()->GetProjeto(0), true);
-                    })
-        ->setToolTip(QStringLiteral("Compila todos os projetos em sequência."));
-    pmGrupo
-        ->addAction(QStringLiteral("Limpar Todos"), this,
-                    [grupo] {
-                        if (grupo()->GetNumProjetos() > 0)
-                            grupo()->Limpar(grupo()->GetProjeto(0), true);
-                    })
-        ->setToolTip(QStringLiteral("Limpa todos os projetos em sequência."));
-    pmGrupo->addAction(QStringLiteral("Mostrar no Explorer"), this,
-                       [grupo] { MostrarNaPasta(grupo()->GetArquivo()); });
-
-    pmProjeto = new QMenu(this);
-    pmProjeto
-        ->addAction(
-            QStringLiteral("Remover"), this,
-            [this, grupo, projeto] {
-                Projeto* p = projeto();
-                if (MostrarDialogo(TipoDialogo::Confirmacao,
-                                   Formatar(QStringLiteral("Tem certeza que deseja remover '%s' do projeto?"),
-                                            {p->GetNome()})) != mrSim)
-                    return;
-                const int linha = alvoMenu_.row();
-                grupo()->RemoverProjeto(p);
-                grupo()->SetModificado(true);
-                FecharJanelasSemProjeto();
-                // Unless a refresh already built the tree again.
-                if (!FormaConfere())
-                    modelo_->itemFromIndex(modelo_->NoGrupo())->removeRow(linha);
-                janela_->AtualizarBotoesProjeto();
-            })
-        ->setToolTip(QStringLiteral("Remove o projeto do grupo."));
-    pmProjeto->addAction(QStringLiteral("Exportar..."), this, [this] { ExportarProjeto(); });
-    pmProjeto->addAction(QStringLiteral("Renomear"), this, renomear)->setShortcut(Qt::Key_F2);
-    acaoDownload_ = pmProjeto->addAction(QStringLiteral("Download"), this, [grupo, projeto] {
-        if (grupo()->VerificarInterface(projeto()))
-            grupo()->Download(projeto(), false);
-    });
-    pmProjeto->addAction(QStringLiteral("Compilar"), this,
-                         [grupo, projeto] { grupo()->Compilar(projeto(), false); });
-    acaoInstalar_ = pmProjeto->addAction(QStringLiteral("Instalar"), this,
-                                         [grupo, projeto] { grupo()->Instalar(projeto(), false); });
-    pmProjeto->addAction(QStringLiteral("Limpar"), this,
-                         [grupo, projeto] { grupo()->Limpar(projeto(), false); });
-    pmProjeto->addAction(QStringLiteral("Mostrar no Explorer"), this,
-                         [projeto] { MostrarNaPasta(projeto()->GetArquivo()); });
-    pmProjeto->addAction(QString::fromUtf8("Opções..."), this,
-                         [this, projeto] { janela_->EditarOpcoesProjeto(projeto()); });
-
-    pmDiagramas = new QMenu(this);
-    pmDiagramas->addAction(QStringLiteral("Novo..."), this,
-                           [grupo, projeto] { grupo()->NovoDiagrama(projeto()); });
-    pmDiagramas->addAction(QStringLiteral("Importar..."), this, [this] { ImportarDiagrama(); });
-
-    auto diagrama = [this, projeto] { return projeto()->GetDiagrama(alvoMenu_.row()); };
-    pmDiagrama = new QMenu(this);
-    pmDiagrama->addAction(QStringLiteral("Renomear"), this, renomear)->setShortcut(Qt::Key_F2);
-    pmDiagrama->addAction(QStringLiteral("Duplicar"), this,
-                          [grupo, projeto, diagrama] { grupo()->DuplicarDiagrama(projeto(), diagrama()); });
-    pmDiagrama->addAction(QStringLiteral("Exportar..."), this, [this] { ExportarDiagrama(); });
-    pmDiagrama->addAction(QStringLiteral("Remover"), this, [this, grupo, projeto, diagrama] {
-        if (MostrarDialogo(TipoDialogo::Confirmacao,
-                           QStringLiteral("Tem certeza que deseja remover o diagrama?")) != mrSim)
-            return;
-        const QPersistentModelIndex no = alvoMenu_;
-        grupo()->RemoverDiagrama(projeto(), diagrama());
-        if (no.isValid() && !FormaConfere())
-            modelo_->removeRow(no.row(), no.parent());
-    });
-    pmDiagrama->addAction(QStringLiteral("Mostrar no Explorer"), this,
-                          [diagrama] { MostrarNaPasta(diagrama()->GetArquivo()); });
-
-    pmCodigos = new QMenu(this);
-    pmCodigos->addAction(QStringLiteral("Novo..."))->setEnabled(false);
-    pmCodigos->addAction(QStringLiteral("Importar..."))->setEnabled(false);
-    pmCodigo = new QMenu(this);
-    pmCodigo->addAction(QString::fromUtf8("Remover código"), this, [this, grupo, projeto] {
-        if (MostrarDialogo(TipoDialogo::Confirmacao,
-                           QString::fromUtf8("Tem certeza que deseja remover o código?")) != mrSim)
-            return;
-        const QPersistentModelIndex no = alvoMenu_;
-        grupo()->RemoverCodigo(projeto(), projeto()->GetCodigo(no.row()));
-        if (no.isValid() && !FormaConfere())
-            modelo_->removeRow(no.row(), no.parent());
-    });
-    pmCodigo->addAction(QStringLiteral("Mostrar no Explorer"));
-
-    pmModulos = new QMenu(this);
-    pmModulos->addAction(QString::fromUtf8("Novo módulo"), this, [this] { NovoModulo(alvoMenu_); });
-    pmModulo = new QMenu(this);
-    acaoRemoverModulo_ = pmModulo->addAction(QStringLiteral("Remover"), this, [this] {
-        const QPersistentModelIndex no = alvoMenu_;
-        auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
-        if (!b || no.row() >= static_cast<int>(b->modulos.Count()))
-            return;
-        if (MostrarDialogo(TipoDialogo::Confirmacao,
-                           QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")) ==
-            mrNao)
-            return;
-        auto& itens = b->modulos.itens;
-        delete itens[static_cast<std::size_t>(no.row())];
-        itens.erase(itens.begin() + no.row());
-        if (no.isValid())
-            modelo_->removeRow(no.row(), no.parent());
-        b->SetModificado(true);
-    });
-    pmModulo->addAction(QStringLiteral("Editar"), this, [this] { DuploClique(alvoMenu_); });
-    pmConfig = new QMenu(this);
-    pmConfig->addAction(QStringLiteral("Editar"), this, [this] { DuploClique(alvoMenu_); });
+    // Each menu is built from the window's command table and acts on the node it was opened on.
+    auto menu = [this](std::initializer_list<const char*> ids) {
+        auto* m = new QMenu(this);
+        for (const char* id : ids)
+            m->addAction(janela_->Comandos().Porta(id, m, [this] {
+                return AlvoComando{modelo_->GetProjetoDoNo(alvoMenu_), alvoMenu_};
+            }));
+        return m;
+    };
+    pmGrupo = menu({"arvore.novoProjeto", "arvore.importarProjeto", "arvore.renomear", "arvore.downloadTodos",
+                    "arvore.compilarTodos", "arvore.limparTodos", "arvore.mostrarNaPasta"});
+    pmGrupo->actions().at(4)->setToolTip(QStringLiteral("Compila todos os projetos em sequência."));
+    pmGrupo->actions().at(5)->setToolTip(QStringLiteral("Limpa todos os projetos em sequência."));
+    pmProjeto = menu({"arvore.removerProjeto", "arvore.exportarProjeto", "arvore.renomear", "arvore.download",
+                      "arvore.compilar", "arvore.instalar", "arvore.limpar", "arvore.mostrarNaPasta",
+                      "arvore.opcoes"});
+    pmProjeto->actions().at(0)->setToolTip(QStringLiteral("Remove o projeto do grupo."));
+    acaoDownload_ = pmProjeto->actions().at(3);
+    acaoInstalar_ = pmProjeto->actions().at(5);
+    pmDiagramas = menu({"arvore.novoDiagrama", "arvore.importarDiagrama"});
+    pmDiagrama = menu({"arvore.renomear", "arvore.duplicar", "arvore.exportarDiagrama",
+                       "arvore.removerDiagrama", "arvore.mostrarNaPasta"});
+    pmCodigos = menu({"arvore.novoCodigo", "arvore.importarCodigo"});
+    pmCodigo = menu({"arvore.removerCodigo", "arvore.mostrarCodigoNaPasta"});
+    pmModulos = menu({"arvore.novoModulo"});
+    pmModulo = menu({"arvore.removerModulo", "arvore.editar"});
+    acaoRemoverModulo_ = pmModulo->actions().at(0);
+    pmConfig = menu({"arvore.editar"});
 
     connect(vtProjetos, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const QModelIndex no = vtProjetos->indexAt(p);
@@ -220,6 +116,8 @@ QModelIndex TFrameProjetos::Focado() const {
 
 QMenu* TFrameProjetos::MenuDoNo(const QModelIndex& no) {
     alvoMenu_ = no;
+    // Its entries follow the table for this node.
+    janela_->Comandos().Atualizar();
     const Projeto* p = modelo_->GetProjetoDoNo(no);
     const bool exe = p && p->GetTipo() == Projeto::kProjetoExe;
     switch (modelo_->GetTipoNo(no)) {
@@ -578,6 +476,113 @@ void TFrameProjetos::FecharJanelasSemProjeto() {
     FecharSemProjeto(variaveis_);
 }
 
+Diagrama* TFrameProjetos::DiagramaDoNo(const QModelIndex& no) const {
+    Projeto* p = modelo_->GetProjetoDoNo(no);
+    return p && modelo_->GetTipoNo(no) == tnDiagrama && no.row() < p->GetNumDiagramas()
+               ? p->GetDiagrama(no.row())
+               : nullptr;
+}
+
+void TFrameProjetos::Renomear(const QModelIndex& no) {
+    vtProjetos->edit(no);
+}
+
+void TFrameProjetos::DownloadTodos() {
+    GrupoJanela* g = modelo_->GetGrupo();
+    for (int i = 0; i < g->GetNumProjetos(); ++i)
+        if (g->GetProjeto(i)->GetTipo() == Projeto::kProjetoExe) {
+            g->Download(g->GetProjeto(0), true);
+            return;
+        }
+    MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não contém equipamentos."));
+}
+
+void TFrameProjetos::MostrarNoNaPasta(const QModelIndex& no) {
+    GrupoJanela* g = modelo_->GetGrupo();
+    Projeto* p = modelo_->GetProjetoDoNo(no);
+    switch (modelo_->GetTipoNo(no)) {
+    case tnGrupo:
+        if (g)
+            MostrarNaPasta(g->GetArquivo());
+        break;
+    case tnProjeto:
+        if (p)
+            MostrarNaPasta(p->GetArquivo());
+        break;
+    case tnDiagrama:
+        if (Diagrama* d = DiagramaDoNo(no))
+            MostrarNaPasta(d->GetArquivo());
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrameProjetos::RemoverProjeto(const QModelIndex& alvo) {
+    GrupoJanela* g = modelo_->GetGrupo();
+    Projeto* p = modelo_->GetProjetoDoNo(alvo);
+    if (!g || !p ||
+        MostrarDialogo(TipoDialogo::Confirmacao,
+                       Formatar(QStringLiteral("Tem certeza que deseja remover '%s' do projeto?"),
+                                {p->GetNome()})) != mrSim)
+        return;
+    const QPersistentModelIndex no = alvo;
+    const int antes = g->GetNumProjetos();
+    g->RemoverProjeto(p);
+    if (g->GetNumProjetos() == antes)
+        return;
+    g->SetModificado(true);
+    FecharJanelasSemProjeto();
+    // Unless a refresh already built the tree again.
+    if (no.isValid() && !FormaConfere())
+        modelo_->removeRow(no.row(), no.parent());
+    janela_->AtualizarBotoesProjeto();
+}
+
+void TFrameProjetos::DuplicarDiagrama(const QModelIndex& no) {
+    if (Diagrama* d = DiagramaDoNo(no))
+        modelo_->GetGrupo()->DuplicarDiagrama(d->GetProjeto(), d);
+}
+
+void TFrameProjetos::RemoverDiagrama(const QModelIndex& alvo) {
+    Diagrama* d = DiagramaDoNo(alvo);
+    if (!d || MostrarDialogo(TipoDialogo::Confirmacao,
+                             QStringLiteral("Tem certeza que deseja remover o diagrama?")) != mrSim)
+        return;
+    const QPersistentModelIndex no = alvo;
+    modelo_->GetGrupo()->RemoverDiagrama(d->GetProjeto(), d);
+    if (no.isValid() && !FormaConfere())
+        modelo_->removeRow(no.row(), no.parent());
+}
+
+void TFrameProjetos::RemoverCodigo(const QModelIndex& alvo) {
+    Projeto* p = modelo_->GetProjetoDoNo(alvo);
+    if (!p || alvo.row() >= p->GetNumCodigos() ||
+        MostrarDialogo(TipoDialogo::Confirmacao,
+                       QString::fromUtf8("Tem certeza que deseja remover o código?")) != mrSim)
+        return;
+    const QPersistentModelIndex no = alvo;
+    modelo_->GetGrupo()->RemoverCodigo(p, p->GetCodigo(no.row()));
+    if (no.isValid() && !FormaConfere())
+        modelo_->removeRow(no.row(), no.parent());
+}
+
+void TFrameProjetos::RemoverModulo(const QModelIndex& alvo) {
+    const QPersistentModelIndex no = alvo;
+    auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
+    if (!b || no.row() >= static_cast<int>(b->modulos.Count()))
+        return;
+    if (MostrarDialogo(TipoDialogo::Confirmacao,
+                       QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")) == mrNao)
+        return;
+    auto& itens = b->modulos.itens;
+    delete itens[static_cast<std::size_t>(no.row())];
+    itens.erase(itens.begin() + no.row());
+    if (no.isValid())
+        modelo_->removeRow(no.row(), no.parent());
+    b->SetModificado(true);
+}
+
 void TFrameProjetos::MostrarNaPasta(const QString& arquivo) {
     if (arquivo.isEmpty())
         return;
@@ -585,9 +590,9 @@ void TFrameProjetos::MostrarNaPasta(const QString& arquivo) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(arquivo).absolutePath()));
 }
 
-void TFrameProjetos::ImportarDiagrama() {
+void TFrameProjetos::ImportarDiagrama(const QModelIndex& no) {
     GrupoJanela* g = modelo_->GetGrupo();
-    Projeto* p = modelo_->GetProjetoDoNo(alvoMenu_);
+    Projeto* p = modelo_->GetProjetoDoNo(no);
     if (g->GetArquivo().isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, QStringLiteral("O projeto deve ser salvo antes."));
         return;
@@ -611,9 +616,10 @@ void TFrameProjetos::ImportarDiagrama() {
         QFile::remove(destino);
 }
 
-void TFrameProjetos::ExportarDiagrama() {
-    Projeto* p = modelo_->GetProjetoDoNo(alvoMenu_);
-    Diagrama* d = p->GetDiagrama(alvoMenu_.row());
+void TFrameProjetos::ExportarDiagrama(const QModelIndex& no) {
+    Diagrama* d = DiagramaDoNo(no);
+    if (!d)
+        return;
     const QString pasta = Folder(QString::fromUtf8("Selecionar diretório"));
     if (pasta.isEmpty())
         return;
@@ -633,8 +639,10 @@ void TFrameProjetos::ExportarDiagrama() {
     d->SetModificado(modificado);
 }
 
-void TFrameProjetos::ExportarProjeto() {
-    Projeto* p = modelo_->GetProjetoDoNo(alvoMenu_);
+void TFrameProjetos::ExportarProjeto(const QModelIndex& no) {
+    Projeto* p = modelo_->GetProjetoDoNo(no);
+    if (!p)
+        return;
     const QString pasta = Folder(QString::fromUtf8("Selecionar diretório"));
     if (pasta.isEmpty())
         return;

@@ -9,6 +9,7 @@
 #include "ModeloProjetos.h"
 #include "Removivel.h"
 
+class Diagrama;
 class GrupoJanela;
 class ModuloProjeto;
 class Projeto;
@@ -52,6 +53,19 @@ public:
     static void DefinirEditorVariaveis(CriadorEditorVariaveis criador);
     QWidget* AbrirVariaveis(ProjetoBloco* bloco);
 
+    // The context menus' commands, on the node they were opened on.
+    void Renomear(const QModelIndex& no);
+    void DownloadTodos();
+    void MostrarNoNaPasta(const QModelIndex& no);
+    void RemoverProjeto(const QModelIndex& no);
+    void ExportarProjeto(const QModelIndex& no);
+    void ImportarDiagrama(const QModelIndex& no);
+    void ExportarDiagrama(const QModelIndex& no);
+    void DuplicarDiagrama(const QModelIndex& no);
+    void RemoverDiagrama(const QModelIndex& no);
+    void RemoverCodigo(const QModelIndex& no);
+    void RemoverModulo(const QModelIndex& no);
+
     QTreeView* vtProjetos = nullptr;
     ModeloProjetos* Modelo() const { return modelo_; }
     QMenu *pmGrupo, *pmProjeto, *pmDiagramas, *pmDiagrama, *pmCodigos, *pmCodigo, *pmModulos, *pmModulo,
@@ -62,9 +76,7 @@ private:
     bool FormaConfere() const;
     QModelIndex Focado() const;
     QStandardItem* Pasta(Projeto* projeto, int indice) const;
-    void ExportarDiagrama();
-    void ExportarProjeto();
-    void ImportarDiagrama();
+    Diagrama* DiagramaDoNo(const QModelIndex& no) const;
     // The dialog's rows into `modulo`; false, after its message, when a "version" is no integer.
     static bool CopiarParametros(const TFormModulo& dialogo, ModuloProjeto& modulo);
     // A project's editor windows close when it leaves the group.

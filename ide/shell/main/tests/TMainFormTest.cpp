@@ -80,8 +80,9 @@ TEST_F(Janela, CommandEnablingFollowsTheStateTable) {
                               // Rodar Pausar Passo Resetar
     };
     const Passo passos[] = {
-        {[] {}, "00000000000000"},
-        {[&] { w->AtualizarBotoesProjeto(); }, "11111000000000"}, // no active project: debug unchanged
+        // A group with no active project: it can be saved, printed and exported (which say so).
+        {[] {}, "11010000000000"},
+        {[&] { w->AtualizarBotoesProjeto(); }, "11010000000000"},
         {[&] {
              g->ativo = exe;
              w->AtualizarBotoesProjeto();
@@ -99,8 +100,8 @@ TEST_F(Janela, CommandEnablingFollowsTheStateTable) {
              w->AtualizarBotoesProjeto();
          },
          "11111000000000"},
-        // Closing the group does not disable the project buttons; their handlers check.
-        {[&] { w->FecharGrupo(); }, "11111000000000"},
+        // Without a group nothing that needs one is enabled.
+        {[&] { w->FecharGrupo(); }, "00000000000000"},
     };
     int i = 0;
     for (const Passo& p : passos) {
@@ -253,22 +254,30 @@ TEST_F(Janela, TheDebugButtonsDriveTheGroup) {
     Gravado* gp = g.get();
     gp->ativo = gp->Novo(Projeto::kProjetoExe, "Caldeira");
     w->SetGrupo(std::move(g));
-    const std::pair<C::Comando, const char*> casos[] = {
-        {C::cmCompilar, "Compilar Caldeira 0"},
-        {C::cmConectar, "Conectar Caldeira"},
-        {C::cmIniciarDebug, "IniciarDebug Caldeira"},
-        {C::cmRodar, "Rodar"},
-        {C::cmPausar, "Pausar"},
-        {C::cmPasso, "Passo"},
-        {C::cmResetar, "Resetar"},
-        {C::cmDesconectar, "Parar"},
+    // Each in the session state it runs in, as the group reports it.
+    struct Caso {
+        C::Comando comando;
+        void (TMainForm::*estado)();
+        const char* chamada;
     };
-    for (const auto& [c, chamada] : casos) {
+    const Caso casos[] = {
+        {C::cmCompilar, &TMainForm::SetEstadoDesconectado, "Compilar Caldeira 0"},
+        {C::cmConectar, &TMainForm::SetEstadoDesconectado, "Conectar Caldeira"},
+        {C::cmIniciarDebug, &TMainForm::SetEstadoDesconectado, "IniciarDebug Caldeira"},
+        {C::cmRodar, &TMainForm::SetEstadoConectado, "Rodar"},
+        {C::cmPausar, &TMainForm::SetEstadoRodando, "Pausar"},
+        {C::cmPasso, &TMainForm::SetEstadoConectado, "Passo"},
+        {C::cmResetar, &TMainForm::SetEstadoRodando, "Resetar"},
+        {C::cmDesconectar, &TMainForm::SetEstadoConectado, "Parar"},
+    };
+    for (const Caso& c : casos) {
         gp->chamadas.clear();
-        w->Botao(c)->setEnabled(true);
-        w->Botao(c)->trigger();
-        EXPECT_EQ(gp->chamadas, QStringList{QString::fromLatin1(chamada)}) << c;
+        (w.get()->*c.estado)();
+        ASSERT_TRUE(w->Botao(c.comando)->isEnabled()) << c.comando;
+        w->Botao(c.comando)->trigger();
+        EXPECT_EQ(gp->chamadas, QStringList{QString::fromLatin1(c.chamada)}) << c.comando;
     }
+    w->SetEstadoDesconectado();
     gp->chamadas.clear();
     gp->GetEstado().IniciarCompilacao({gp->ativo});
     w->Botao(C::cmCompilar)->trigger();
@@ -445,16 +454,18 @@ TEST_F(Janela, NewProjectWithTheNameOfAnotherIsRefused) {
               1);
 }
 
+// Without a group the exports are disabled; with a group and no active project they say so.
 TEST_F(Janela, CommandsWithoutAGroupOrActiveProjectSaySo) {
     auto w = Nova();
-    w->Botao(C::cmExportarDiagrama)->setEnabled(true);
-    w->Botao(C::cmExportarDiagrama)->menu()->actions().at(1)->trigger();
-    GrupoFalso* g = ComGrupo(*w);
-    w->Botao(C::cmExportarDiagrama)->menu()->actions().at(1)->trigger();
-    (void)g;
-    ASSERT_EQ(dialogos.caixas.size(), 2u);
-    EXPECT_EQ(dialogos.caixas[0].texto, QString::fromUtf8("Não existe um projeto ativo."));
-    EXPECT_EQ(dialogos.caixas[1].texto, QString::fromUtf8("Não existe um equipamento ou bloco ativo."));
+    QAction* png = w->Botao(C::cmExportarDiagrama)->menu()->actions().at(1);
+    EXPECT_FALSE(png->isEnabled());
+    png->trigger();
+    EXPECT_TRUE(dialogos.caixas.empty());
+    ComGrupo(*w);
+    ASSERT_TRUE(png->isEnabled());
+    png->trigger();
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, QString::fromUtf8("Não existe um equipamento ou bloco ativo."));
 }
 
 } // namespace

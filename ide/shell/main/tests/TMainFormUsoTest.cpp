@@ -103,17 +103,18 @@ protected:
 
 // Shortcuts belong to the window, whatever page of the bar shows.
 TEST_F(JanelaEmUso, ShortcutsWorkOnEveryBarPage) {
-    for (C::Comando c : {C::cmRodar, C::cmIniciarDebug})
-        w->Botao(c)->setEnabled(true);
     for (int pagina = 0; pagina < w->faixa->count(); ++pagina) {
         SCOPED_TRACE(w->faixa->tabText(pagina).toStdString());
         w->faixa->setCurrentIndex(pagina);
         grupo->chamadas.clear();
         const bool arrastar = w->Botao(C::cmArrastar)->isChecked();
-        Tecla(Qt::Key_F5);
         Tecla(Qt::Key_D, Qt::ShiftModifier | Qt::ControlModifier);
+        // F5 runs a halted program of a session, as the group reports one.
+        w->SetEstadoConectado();
+        Tecla(Qt::Key_F5);
+        w->SetEstadoDesconectado();
         Tecla(Qt::Key_H, Qt::ControlModifier);
-        EXPECT_EQ(grupo->chamadas, QStringList({"Rodar", "IniciarDebug"}));
+        EXPECT_EQ(grupo->chamadas, QStringList({"IniciarDebug", "Rodar"}));
         EXPECT_NE(w->Botao(C::cmArrastar)->isChecked(), arrastar);
     }
 }
