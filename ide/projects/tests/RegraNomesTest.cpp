@@ -348,6 +348,7 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
         {renomearGrupo, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
         {renomearGrupo, "w.", Recusa(textos::kNomeTerminacaoInvalida, {"w."})},
         {renomearGrupo, "a", ""},
+        {renomearGrupo, "g", ""}, // its own file in other letters
         {renomearGrupo, "Outro", QString::fromUtf8("O projeto não pôde ser renomeado.")},
         {renomearGrupo, "OUTRO", QString::fromUtf8("O projeto não pôde ser renomeado.")},
     };
@@ -375,13 +376,16 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     ASSERT_TRUE(codigo);
     EXPECT_EQ(codigo->GetNome(), QString::fromUtf8("Código 2"));
 
-    // A project whose file could not be renamed keeps its name, in one box.
+    // A project whose file could not be renamed (another file lies there, in any letters) keeps
+    // its name, in one box.
     ASSERT_TRUE(QDir().mkpath(pasta + "/Ocupado.dvequip"));
-    t.dialogos.caixas.clear();
-    EXPECT_FALSE(grupo->RenomearProjeto(b, "Ocupado"));
-    EXPECT_EQ(Caixas(), QStringList{Recusa(textos::kProjetoNaoRenomeado, {"Ocupado"})});
-    EXPECT_EQ(b->GetNome(), "B");
-    EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
+    for (const char* nome : {"Ocupado", "OCUPADO"}) {
+        t.dialogos.caixas.clear();
+        EXPECT_FALSE(grupo->RenomearProjeto(b, nome));
+        EXPECT_EQ(Caixas(), QStringList{Recusa(textos::kProjetoNaoRenomeado, {nome})});
+        EXPECT_EQ(b->GetNome(), "B");
+        EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
+    }
 }
 
 // Duplicar takes no name from the user: the copy is "<name> Copia <n>", n the first number whose
