@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "ArquivoXml.h"
+#include "ArquivosDeixados.h"
 #include "ArquivosSeguros.h"
 #include "BlocoProjetoExe.h"
 #include "Caminhos.h"
@@ -227,7 +228,7 @@ bool GrupoProjetos::Renomear(const QString& nome) {
     }
     if (!arquivo_.isEmpty()) {
         const QString novo = pasta_ + u'/' + nome + QStringLiteral(".dvgrupo");
-        if (QFileInfo::exists(novo) || !QFile::rename(arquivo_, novo)) {
+        if (ArquivosDeixados::Ocupado(novo, arquivo_) || !QFile::rename(arquivo_, novo)) {
             MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado."));
             return false;
         }

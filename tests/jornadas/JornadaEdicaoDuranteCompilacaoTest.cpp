@@ -1,17 +1,29 @@
 // Ctrl+B on a large diagram, then the keys, the menu's removal, a drop from the library and moves
 // with the mouse while the build reads the diagram: each change is refused, with the reason, and
-// the drawing stays as the build reads it; once the build ended the same keys edit again.
+// the drawing stays as the build reads it; once the build ended the same keys edit again. The same
+// for a block's variables and a code window while a chain builds them; and the caption, which
+// names the group the window holds.
 
 #include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintilla.h>
 
 #include "Acoes.h"
 #include "BlocoProjetoExe.h"
+#include "Codigo.h"
 #include "Diagrama.h"
 #include "DialogosRoteiro.h"
 #include "GrupoJanela.h"
@@ -19,7 +31,12 @@
 #include "ModeloProjetos.h"
 #include "OziLinha.h"
 #include "Projeto.h"
+#include "ProjetoBloco.h"
+#include "TFormCodigo.h"
 #include "TFormDiagramaBase.h"
+#include "TFormMDIBase.h"
+#include "TFormNovoProjeto.h"
+#include "TFormVarsConfig.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
 #include "Textos.h"
@@ -37,6 +54,31 @@ protected:
             if (g->GetProjeto(i)->GetNome() == nome)
                 return g->GetProjeto(i);
         return nullptr;
+    }
+    // The equipment project's diagram "Temperatura" opened and made large (everything in it pasted
+    // into it five times over), so that a build of it lasts; its editor.
+    TFormDiagramaBase* AmpliarTemperatura(TMainForm& w) {
+        if (!jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")))
+            return nullptr;
+        Diagrama* d =
+            ProjetoDe(QStringLiteral("Climatizacao"))->GetDiagramaPorNome(QStringLiteral("Temperatura"));
+        auto* j = d ? dynamic_cast<TFormDiagramaBase*>(d->GetEditor()) : nullptr;
+        for (int i = 0; j && i < 5; ++i) {
+            j->Vista()->setFocus();
+            Tecla(Qt::Key_A, Qt::ControlModifier);
+            Tecla(Qt::Key_C, Qt::ControlModifier);
+            Tecla(Qt::Key_V, Qt::ControlModifier);
+        }
+        return j;
+    }
+    // The main window active again, with the child window of that widget in front.
+    void Trazer(TMainForm& w, QWidget* filho) {
+        w.activateWindow();
+        ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == &w; }, 5000));
+        if (auto* mdi = dynamic_cast<TFormMDIBase*>(filho))
+            mdi->TrazerParaFrente();
+        else if (auto* sub = qobject_cast<QMdiSubWindow*>(filho->parentWidget()))
+            w.MDI->setActiveSubWindow(sub);
     }
     // A click on the control: it alone is selected and the drawing has the focus.
     static void ClicarEm(TFormDiagramaBase* j, const dgr::Controle* c) {
@@ -59,19 +101,9 @@ protected:
 
 TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram) {
     TMainForm& w = IniciarNaAmostra();
-    ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")));
-    Diagrama* d =
-        ProjetoDe(QStringLiteral("Climatizacao"))->GetDiagramaPorNome(QStringLiteral("Temperatura"));
-    ASSERT_TRUE(d);
-    auto* j = dynamic_cast<TFormDiagramaBase*>(d->GetEditor());
+    TFormDiagramaBase* j = AmpliarTemperatura(w);
     ASSERT_TRUE(j);
-    // A large diagram: everything in it pasted into it five times over.
-    for (int i = 0; i < 5; ++i) {
-        j->Vista()->setFocus();
-        Tecla(Qt::Key_A, Qt::ControlModifier);
-        Tecla(Qt::Key_C, Qt::ControlModifier);
-        Tecla(Qt::Key_V, Qt::ControlModifier);
-    }
+    Diagrama* d = j->GetDiagrama();
     ASSERT_GE(d->GetNumBlocos(), 100);
     ASSERT_FALSE(d->GetLinhas().empty());
     // A block on the clipboard, for the paste.
@@ -191,6 +223,125 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 
     ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
+}
+
+// "Compilar Todos" reads every project until the chain ends: a block project's variables and the
+// text of a code window. Adding a variable and typing are refused, in one box each, and change
+// nothing; the code window is read-only meanwhile, and editable again once the build ended.
+TEST_F(EdicaoDuranteCompilacao, ABlocksVariablesAndACodeWindowWaitForTheBuildThatReadsThem) {
+    TMainForm& w = IniciarNaAmostra();
+    TFormDiagramaBase* j = AmpliarTemperatura(w);
+    ASSERT_TRUE(j);
+    ASSERT_GE(j->GetDiagrama()->GetNumBlocos(), 100);
+    ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Calculos")));
+    Codigo* calculos =
+        ProjetoDe(QStringLiteral("Climatizacao"))->GetCodigoPorNome(QStringLiteral("Calculos"));
+    ASSERT_TRUE(calculos);
+    auto* codigo = dynamic_cast<TFormCodigo*>(calculos->GetEditor());
+    ASSERT_TRUE(codigo);
+    EXPECT_FALSE(codigo->seCodigo->isReadOnly());
+    const QString texto = codigo->seCodigo->text();
+    Projeto* media = ProjetoDe(QStringLiteral("Media"));
+    ASSERT_TRUE(media);
+    ASSERT_TRUE(jornada::AbrirNaArvore(w, QString::fromUtf8("Variáveis")));
+    TFormVarsConfig* variaveis = TFormVarsConfig::GetAberto(dynamic_cast<ProjetoBloco*>(media));
+    ASSERT_TRUE(variaveis);
+    const int definicoes = variaveis->lista->topLevelItemCount();
+    const bool mediaModificado = media->GetModificado();
+
+    const QString grupo = w.fProjetos->Modelo()->NoGrupo().data().toString();
+    ASSERT_TRUE(jornada::MenuDoNo(w, grupo, QStringLiteral("Compilar Todos")));
+    ASSERT_TRUE(w.GetCompilando());
+    {
+        DialogosRoteiro caixas;
+        const auto antes = [](const char* ato) {
+            return std::vector<DialogosRoteiro::Caixa>{
+                {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8(ato)})}};
+        };
+        Trazer(w, codigo);
+        EXPECT_TRUE(codigo->seCodigo->isReadOnly());
+        codigo->seCodigo->setFocus();
+        Digitar(QStringLiteral("x"));
+        EXPECT_EQ(caixas.caixas, antes("alterar"));
+        EXPECT_EQ(codigo->seCodigo->text(), texto);
+        EXPECT_FALSE(calculos->GetModificado());
+
+        caixas.caixas.clear();
+        Trazer(w, variaveis);
+        QTest::mouseClick(variaveis->btAdicionar, Qt::LeftButton);
+        EXPECT_EQ(caixas.caixas, antes("alterar as variáveis"));
+        EXPECT_EQ(variaveis->lista->topLevelItemCount(), definicoes);
+        EXPECT_EQ(media->GetModificado(), mediaModificado);
+        EXPECT_TRUE(w.GetCompilando());
+    }
+
+    ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
+    Trazer(w, codigo);
+    EXPECT_FALSE(codigo->seCodigo->isReadOnly());
+    codigo->seCodigo->setFocus();
+    Digitar(QStringLiteral("x"));
+    EXPECT_EQ(codigo->seCodigo->text().size(), texto.size() + 1);
+    EXPECT_TRUE(calculos->GetModificado());
+    // The variables' dialog opens again (and is cancelled).
+    Trazer(w, variaveis);
+    ResponderBotao(QStringLiteral("Cancelar"), QStringLiteral("Adicionar"));
+    QTest::mouseClick(variaveis->btAdicionar, Qt::LeftButton);
+    EXPECT_TRUE(Respondido());
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    // The group and the diagram ask, in an order that follows the active window: nothing saved.
+    for (int i = 0; i < 2; ++i)
+        Responder(QStringLiteral("alvar"), // "Salvar?", "Deseja salvar"
+                  [](QWidget* m) {
+                      QAbstractButton* b = jornada::BotaoEm(m, QString::fromUtf8("Não salvar"));
+                      b = b ? b : jornada::BotaoEm(m, QString::fromUtf8("Não"));
+                      ASSERT_TRUE(b);
+                      b->click();
+                  });
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
+}
+
+// The caption names the group the window holds: it follows a rename of the group in the tree (a
+// refused one keeps it), and Arquivo > Novo leaves no trace of the group it closed.
+TEST_F(EdicaoDuranteCompilacao, TheCaptionNamesTheGroupTheWindowHolds) {
+    TMainForm& w = IniciarNaAmostra();
+    const QString pasta = QFileInfo(grupoAmostra).absolutePath();
+    ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Amostra"), QStringLiteral("Usina")));
+    EXPECT_EQ(w.GetGrupo()->GetNome(), QStringLiteral("Usina"));
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/Usina.dvgrupo")));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Usina - Dravik"));
+    {
+        DialogosRoteiro caixas;
+        ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Usina"), QStringLiteral("CON")));
+        EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                     {TipoDialogo::Erro, TextoF(textos::kNomeReservadoSistema, {"CON"})}}));
+    }
+    EXPECT_EQ(w.GetGrupo()->GetNome(), QStringLiteral("Usina"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Usina - Dravik"));
+
+    // Arquivo > Novo: a block project in a new group, the renamed group closed unsaved.
+    Responder(QStringLiteral("Novo"), [](QWidget* m) {
+        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->pBloco, Qt::LeftButton);
+        d->edNome->setFocus();
+        QTest::keyClicks(d->edNome, QStringLiteral("Rampa"));
+        QTest::mouseClick(d->btCriar, Qt::LeftButton);
+    });
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    ASSERT_TRUE(Clicar({"Arquivo", "Novo"}));
+    ASSERT_TRUE(Respondido());
+    ASSERT_TRUE(w.GetGrupo());
+    ASSERT_EQ(w.GetGrupo()->GetNumProjetos(), 1);
+    EXPECT_EQ(w.GetGrupo()->GetProjeto(0)->GetNome(), QStringLiteral("Rampa"));
+    EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Usina"))) << w.windowTitle().toStdString();
+    EXPECT_EQ(w.windowTitle(), w.GetGrupo()->GetNome() + QStringLiteral(" - Dravik"));
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
     ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(Respondido());

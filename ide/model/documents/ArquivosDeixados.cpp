@@ -1,5 +1,7 @@
 #include "ArquivosDeixados.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,18 @@ namespace {
 
 QString Limpo(const QString& c) {
     return QDir::cleanPath(QFileInfo(c).absoluteFilePath());
+}
+
+// The entries of the folder of `caminho` whose names are its name in any letters.
+QStringList MesmoNome(const QString& caminho) {
+    const QFileInfo info(caminho);
+    const QDir pasta = info.dir();
+    QStringList r;
+    for (const QString& e :
+         pasta.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (e.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            r << pasta.filePath(e);
+    return r;
 }
 
 } // namespace
@@ -24,15 +38,19 @@ bool ArquivosDeixados::MesmoArquivo(const QString& a, const QString& b) {
     return x.existe && y.existe && x.dispositivo == y.dispositivo && x.inode == y.inode;
 }
 
+bool ArquivosDeixados::Ocupado(const QString& caminho, const QString& atual) {
+    const QStringList nomes = MesmoNome(caminho);
+    return std::any_of(nomes.begin(), nomes.end(), [&](const QString& c) { return !MesmoArquivo(c, atual); });
+}
+
 bool ArquivosDeixados::Livre(const QString& novo, const QString& atual) const {
-    if (!QFileInfo::exists(novo) && !QFileInfo(novo).isSymLink())
-        return true;
-    if (MesmoArquivo(novo, atual))
-        return true;
-    for (const QString& d : deixados_)
-        if (Limpo(d) == Limpo(novo))
-            return true;
-    return false;
+    for (const QString& c : MesmoNome(novo)) {
+        const bool deixado = std::any_of(deixados_.begin(), deixados_.end(),
+                                         [&](const QString& d) { return Limpo(d) == Limpo(c); });
+        if (!deixado && !MesmoArquivo(c, atual))
+            return false;
+    }
+    return true;
 }
 
 bool ArquivosDeixados::Gravado(const QString& anterior, const QString& caminho) {

@@ -27,6 +27,9 @@ public:
     // Same file: the same path, or the same file on disk under two names (a folder that does not
     // tell case apart).
     static bool MesmoArquivo(const QString& a, const QString& b);
+    // Whether a file other than `atual` lies at `caminho`, its name in any letters: the group's
+    // files travel to systems that do not tell case apart.
+    static bool Ocupado(const QString& caminho, const QString& atual);
 
 private:
     bool renomeado_ = false;

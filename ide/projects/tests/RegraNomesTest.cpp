@@ -1,14 +1,16 @@
-// The one naming rule of the group's files: every door of the model (rename, import, open) over
-// names that are valid, invalid, taken in the same project and taken in another project; and what
-// a save does with a document whose name collides.
+// The one naming rule of the group's files: every door of the model (rename, import, duplicate,
+// open) over names that are valid, invalid, a device's, ending in a dot, taken in the same project
+// and taken in another project; and what a save does with a document whose name collides.
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include "ArquivoXml.h"
@@ -107,6 +109,31 @@ protected:
                            [&](const auto& c) { return c.texto.contains(texto); });
     }
 
+    // The group's folder as it is on disk: each file with its bytes.
+    std::map<QString, QByteArray> Disco() const {
+        std::map<QString, QByteArray> r;
+        QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            r[f] = LerArquivo(f);
+        }
+        return r;
+    }
+    // Every name of the group: its own, and each project's with its documents'.
+    QStringList Nomes() const {
+        QStringList r{grupo->GetNome()};
+        for (int i = 0; i < grupo->GetNumProjetos(); ++i) {
+            const Projeto* p = grupo->GetProjeto(i);
+            QString s = p->GetNome() + u':';
+            for (int j = 0; j < p->GetNumDiagramas(); ++j)
+                s += p->GetDiagrama(j)->GetNome() + u'|';
+            for (int j = 0; j < p->GetNumCodigos(); ++j)
+                s += p->GetCodigo(j)->GetNome() + u'|';
+            r << s;
+        }
+        return r;
+    }
+
     DiagramasTeste t;
     std::unique_ptr<ListaGlobalEquips> equips;
     QString pasta;
@@ -178,27 +205,37 @@ TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
               Recusa(textos::kCodigoNomeIgual, {"rotina", "Rotina", "A"}));
 }
 
-// Each door of the model asks the rule: valid, invalid, taken in the same project and taken in
-// another project. Nothing refused changes a name or a file.
+// Each door of the model that names a project, a diagram or a group asks the rule, over the kinds
+// of name the rule tells apart: valid, invalid characters, a device name, a trailing dot, taken in
+// the same project and taken in another project. A refusal is one box with the rule's reason, and
+// changes no name and no file. Where a kind cannot reach a door, the row says why.
 TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
-    ProjetoExe* a = NovoProjeto("A", {"Principal"}, {"Rotina"}, pasta);
-    ProjetoExe* b = NovoProjeto("B", {"Auxiliar"}, {"Calculo"}, pasta);
+    NovoProjeto("A", {"Principal", "Auxiliar_Copia_2"}, {"Rotina"}, pasta);
+    // "Sala-1": a name read from a file, which the build cannot use.
+    ProjetoExe* b = NovoProjeto("B", {"Auxiliar", "Sala-1"}, {"Calculo"}, pasta);
     // Never saved: its rename moves no file.
     ASSERT_TRUE(b->AddDiagrama(std::make_unique<Diagrama>(b, "Diagrama 1", QString()), true));
-    const QByteArray principal = LerArquivo(pasta + "/Principal.dvdgr");
-    ASSERT_FALSE(principal.isEmpty());
-    // Files to import, named as each row asks (names a file system can hold).
-    const auto arquivo = [&](const QString& nome, const char* ext) {
+    // Another group's file in the folder.
+    EscreverArquivo(pasta + "/Outro.dvgrupo", "<grupo/>");
+    // Files to import, named as each row asks (the system's folders hold every one of them).
+    QDir().mkpath(fora + "/modelo");
+    {
+        ProjetoExe* x = NovoExe(grupo.get(), "Modelo");
+        x->equipamento = "t.equip";
+        x->SetModificado(true);
+        EXPECT_TRUE(x->Salvar(fora + "/modelo"));
+        delete x;
+    }
+    const auto arquivo = [&](const QString& nome, const QString& modelo, const char* ext) {
         const QString c = fora + "/" + nome + ext;
         QFile::remove(c);
-        EXPECT_TRUE(
-            QFile::copy(pasta + (QString(ext) == ".dvdgr" ? "/Auxiliar.dvdgr" : "/Calculo.dvasm"), c));
+        EXPECT_TRUE(QFile::copy(modelo, c));
         return c;
     };
 
     struct Porta {
         const char* nome;
-        std::function<bool(const QString&)> tentar; // true: the name was taken
+        std::function<bool(const QString&)> tentar; // true: the name was taken (and given back)
     };
     const Porta renomearProjeto{"renomear projeto", [&](const QString& n) {
                                     const bool ok = grupo->RenomearProjeto(b, n);
@@ -219,24 +256,22 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
                                      return ok;
                                  }};
     const Porta importarDiagrama{"importar diagrama", [&](const QString& n) {
-                                     Diagrama* d = grupo->ImportarDiagrama(b, arquivo(n, ".dvdgr"));
+                                     Diagrama* d = grupo->ImportarDiagrama(
+                                         b, arquivo(n, pasta + "/Auxiliar.dvdgr", ".dvdgr"));
                                      if (d)
                                          grupo->RemoverDiagrama(b, d);
                                      return d != nullptr;
                                  }};
     const Porta importarCodigo{"importar código", [&](const QString& n) {
-                                   Codigo* c = grupo->ImportarCodigo(b, arquivo(n, ".dvasm"));
+                                   Codigo* c = grupo->ImportarCodigo(
+                                       b, arquivo(n, pasta + "/Calculo.dvasm", ".dvasm"));
                                    if (c)
                                        grupo->RemoverCodigo(b, c);
                                    return c != nullptr;
                                }};
     const Porta importarProjeto{"importar projeto", [&](const QString& n) {
-                                    ProjetoExe* x = NovoExe(grupo.get(), n);
-                                    x->equipamento = "t.equip";
-                                    x->SetModificado(true);
-                                    EXPECT_TRUE(x->Salvar(fora));
-                                    delete x;
-                                    Projeto* p = grupo->ImportarProjeto(fora + "/" + n + ".dvequip");
+                                    Projeto* p = grupo->ImportarProjeto(
+                                        arquivo(n, fora + "/modelo/Modelo.dvequip", ".dvequip"));
                                     if (p)
                                         grupo->RemoverProjeto(p);
                                     return p != nullptr;
@@ -245,8 +280,9 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     const Porta renomearGrupo{"renomear grupo", [&](const QString& n) {
                                   const bool ok = grupo->Renomear(n);
                                   EXPECT_EQ(grupo->GetNome(), ok ? n : "G");
-                                  EXPECT_EQ(QFile::exists(pasta + "/" + n + ".dvgrupo"), ok);
+                                  EXPECT_EQ(grupo->GetArquivo(), pasta + "/" + (ok ? n : "G") + ".dvgrupo");
                                   if (ok) {
+                                      EXPECT_TRUE(QFile::exists(pasta + "/" + n + ".dvgrupo"));
                                       EXPECT_TRUE(grupo->Renomear("G"));
                                   }
                                   return ok;
@@ -255,50 +291,83 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     struct Caso {
         const Porta& porta;
         QString nome;
-        QString mensagem; // empty: taken, no box
+        QString caixa; // empty: taken, no box
     };
+    const QString agua = QString::fromUtf8("Bomba/Água");
+    const QString terreo = QString::fromUtf8("Térreo");
     const Caso casos[] = {
+        // A code has no rename: the tree keeps a code's name.
+        // A project holds no other project: "taken in this project" is its own name, which a
+        // rename may give in other letters.
         {renomearProjeto, "Bombas", ""},
-        {renomearProjeto, QString::fromUtf8("Bomba/Água"), "-"},
-        {renomearProjeto, "a", "-"},
+        {renomearProjeto, agua, Recusa(textos::kNomeCaracteresInvalidos, {agua})},
+        {renomearProjeto, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
+        {renomearProjeto, "Y.", Recusa(textos::kNomeTerminacaoInvalida, {"Y."})},
+        {renomearProjeto, "b", ""},
+        {renomearProjeto, "a", Recusa(textos::kProjetoMesmoNome, {"A"})},
+
         {renomearDiagrama, "Bomba 2", ""},
-        {renomearDiagrama, "Bomba 1/2", "-"},
-        {renomearDiagrama, "../Fora", "-"},
-        {renomearDiagrama, QString::fromUtf8("Controle Térreo"), "-"},
-        {renomearDiagrama, "auxiliar", "-"},
-        {renomearDiagrama, "Principal", "-"},
+        {renomearDiagrama, "Bomba 1/2", Recusa(textos::kNomeCaracteresInvalidos, {"Bomba 1/2"})},
+        {renomearDiagrama, "../Fora", Recusa(textos::kNomeCaracteresInvalidos, {"../Fora"})},
+        {renomearDiagrama, QString::fromUtf8("Controle Térreo"),
+         Recusa(textos::kNomeDiagramaCaracteres, {QString::fromUtf8("Controle Térreo")})},
+        {renomearDiagrama, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
+        {renomearDiagrama, "Fim.", Recusa(textos::kNomeTerminacaoInvalida, {"Fim."})},
+        {renomearDiagrama, "auxiliar", Recusa(textos::kDiagramaNomeIgual, {"auxiliar", "Auxiliar", "B"})},
+        {renomearDiagrama, "Principal", Recusa(textos::kDiagramaNomeIgual, {"Principal", "Principal", "A"})},
+
+        // A taken name gets the import's own words.
         {importarDiagrama, "Extra", ""},
-        {importarDiagrama, QString::fromUtf8("Térreo"),
-         Recusa(textos::kNomeDiagramaCaracteres, {QString::fromUtf8("Térreo")})},
+        {importarDiagrama, "a:b", Recusa(textos::kNomeCaracteresInvalidos, {"a:b"})},
+        {importarDiagrama, terreo, Recusa(textos::kNomeDiagramaCaracteres, {terreo})},
+        {importarDiagrama, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
+        {importarDiagrama, "Fim.", Recusa(textos::kNomeTerminacaoInvalida, {"Fim."})},
         {importarDiagrama, "AUXILIAR", Texto(textos::kDiagramaMesmoNome)},
         {importarDiagrama, "principal", Texto(textos::kDiagramaMesmoNome)},
+
         {importarCodigo, "Nova", ""},
+        {importarCodigo, "a:b", Recusa(textos::kNomeCaracteresInvalidos, {"a:b"})},
         {importarCodigo, "NUL", Recusa(textos::kNomeReservadoSistema, {"NUL"})},
+        {importarCodigo, "fim.", Recusa(textos::kNomeTerminacaoInvalida, {"fim."})},
         {importarCodigo, "calculo", Texto(textos::kCodigoMesmoNome)},
         {importarCodigo, "rotina", Texto(textos::kCodigoMesmoNome)},
+
+        // A project's name is the group's: the project imported holds none yet, so "taken" is the
+        // name of a project of the group, the one of that row's documents or another.
         {importarProjeto, "Novo", ""},
+        {importarProjeto, "g:h", Recusa(textos::kNomeCaracteresInvalidos, {"g:h"})},
         {importarProjeto, "com3", Recusa(textos::kNomeReservadoSistema, {"com3"})},
+        {importarProjeto, "Y.", Recusa(textos::kNomeTerminacaoInvalida, {"Y."})},
         {importarProjeto, "b", Recusa(textos::kProjetoMesmoNome, {"B"})},
         {importarProjeto, "a", Recusa(textos::kProjetoMesmoNome, {"A"})},
+
+        // The group holds projects, not groups: its file's extension is its own, so a project's
+        // name is free for it; taken is another group's file in the folder, in any letters.
         {renomearGrupo, "Usina", ""},
         {renomearGrupo, "g:h", Recusa(textos::kNomeCaracteresInvalidos, {"g:h"})},
         {renomearGrupo, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
         {renomearGrupo, "w.", Recusa(textos::kNomeTerminacaoInvalida, {"w."})},
-        {renomearProjeto, "CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
-        {renomearProjeto, "Y.", Recusa(textos::kNomeTerminacaoInvalida, {"Y."})},
+        {renomearGrupo, "a", ""},
+        {renomearGrupo, "g", ""}, // its own file in other letters
+        {renomearGrupo, "Outro", QString::fromUtf8("O projeto não pôde ser renomeado.")},
+        {renomearGrupo, "OUTRO", QString::fromUtf8("O projeto não pôde ser renomeado.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.porta.nome) + ": " + c.nome.toStdString());
         t.dialogos.caixas.clear();
+        const auto disco = Disco();
+        const QStringList nomes = Nomes();
         const bool aceito = c.porta.tentar(c.nome);
-        EXPECT_EQ(aceito, c.mensagem.isEmpty());
-        if (!c.mensagem.isEmpty() && c.mensagem != "-") {
-            EXPECT_EQ(Caixas(), QStringList{c.mensagem});
+        EXPECT_EQ(aceito, c.caixa.isEmpty());
+        EXPECT_EQ(Caixas(), c.caixa.isEmpty() ? QStringList() : QStringList{c.caixa});
+        EXPECT_EQ(Nomes(), nomes);
+        if (!aceito) {
+            EXPECT_EQ(Disco(), disco);
         }
-        EXPECT_EQ(LerArquivo(pasta + "/Principal.dvdgr"), principal);
-        EXPECT_EQ(a->GetNome(), "A");
     }
-    // New documents take the first number whose name no project of the group holds, in any letters.
+
+    // New documents take the first number whose name no project of the group holds, in any
+    // letters; the user gives them no name, so no other kind reaches them.
     NovoProjeto("C", {"diagrama 2"}, {QString::fromUtf8("código 1")}, pasta);
     Diagrama* novo = grupo->NovoDiagrama(b);
     ASSERT_TRUE(novo);
@@ -307,26 +376,87 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     ASSERT_TRUE(codigo);
     EXPECT_EQ(codigo->GetNome(), QString::fromUtf8("Código 2"));
 
-    // A project whose file could not be renamed keeps its name (its caller says so).
+    // A project whose file could not be renamed (another file lies there, in any letters) keeps
+    // its name, in one box.
     ASSERT_TRUE(QDir().mkpath(pasta + "/Ocupado.dvequip"));
-    EXPECT_FALSE(grupo->RenomearProjeto(b, "Ocupado"));
-    EXPECT_EQ(b->GetNome(), "B");
-    EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
+    for (const char* nome : {"Ocupado", "OCUPADO"}) {
+        t.dialogos.caixas.clear();
+        EXPECT_FALSE(grupo->RenomearProjeto(b, nome));
+        EXPECT_EQ(Caixas(), QStringList{Recusa(textos::kProjetoNaoRenomeado, {nome})});
+        EXPECT_EQ(b->GetNome(), "B");
+        EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
+    }
+}
+
+// Duplicar takes no name from the user: the copy is "<name> Copia <n>", n the first number whose
+// name the rule and the build take and no project of the group holds; the copy is a new document,
+// written with the next save. Such a name never is a device name nor ends in a dot; a source whose
+// name the build cannot use gives none, and says so in one box.
+TEST_F(RegraNomes, EachDuplicateGetsAFreshNameTheBuildTakes) {
+    NovoProjeto("A", {"Auxiliar_Copia_2"}, {}, pasta);
+    ProjetoExe* b = NovoProjeto("B", {"Auxiliar", "Sala-1"}, {}, pasta);
+    ASSERT_TRUE(grupo->Salvar(false));
+    struct Caso {
+        QString origem;
+        QString copia; // empty: refused
+        QString caixa;
+    };
+    const Caso casos[] = {
+        {"Auxiliar", "Auxiliar Copia 1", ""},
+        // 1 is taken in this project (the first copy), 2 in another ("Auxiliar_Copia_2").
+        {"Auxiliar", "Auxiliar Copia 3", ""},
+        {"Auxiliar", "Auxiliar Copia 4", ""},
+        {"Sala-1", "", Recusa(textos::kNomeDiagramaCaracteres, {"Sala-1 Copia 1"})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.origem.toStdString() + " -> " + c.copia.toStdString());
+        t.dialogos.caixas.clear();
+        const auto disco = Disco();
+        const int diagramas = b->GetNumDiagramas();
+        Diagrama* origem = b->GetDiagramaPorNome(c.origem);
+        ASSERT_TRUE(origem);
+        Diagrama* copia = grupo->DuplicarDiagrama(b, origem);
+        EXPECT_EQ(Caixas(), c.caixa.isEmpty() ? QStringList() : QStringList{c.caixa});
+        EXPECT_EQ(Disco(), disco); // nothing written before the save
+        if (c.copia.isEmpty()) {
+            EXPECT_EQ(copia, nullptr);
+            EXPECT_EQ(b->GetNumDiagramas(), diagramas);
+            continue;
+        }
+        ASSERT_TRUE(copia);
+        EXPECT_EQ(copia->GetNome(), c.copia);
+        EXPECT_EQ(RecusaNomeDocumento(TipoNome::Diagrama, b, c.copia, copia), QString());
+        EXPECT_TRUE(copia->GetArquivo().isEmpty());
+        EXPECT_EQ(copia->GetDesenho()->NumControles(), origem->GetDesenho()->NumControles());
+        EXPECT_EQ(b->GetNumDiagramas(), diagramas + 1);
+    }
+    // The save writes each copy to a file of its own name.
+    ASSERT_TRUE(grupo->Salvar(false));
+    for (const char* n : {"Auxiliar Copia 1", "Auxiliar Copia 3", "Auxiliar Copia 4"})
+        EXPECT_TRUE(QFile::exists(pasta + "/" + n + ".dvdgr")) << n;
 }
 
 // Project files whose names break the rule are not opened: each is reported with its file, and
-// the group leaves it out.
+// the group leaves it out. A project file holds no other project's name, so "taken in this
+// project" is the files of its documents (below); taken in another project names both files.
 TEST_F(RegraNomes, OpeningAProjectFileNamedAgainstTheRuleLeavesItOut) {
     ProjetoExe* bom = NovoProjeto("Bom", {}, {}, fora);
     const QString xml = bom->GetArquivo();
+    const auto comArquivo = [&](const QString& recusa, const QString& nome) {
+        return recusa + "\r\n" + QDir::toNativeSeparators(fora + "/" + nome + ".dvequip");
+    };
     struct Caso {
         QString arquivo;
-        QString recusa;
+        QString caixa; // empty: opened
     };
     const Caso casos[] = {
-        {"CON", Recusa(textos::kNomeReservadoSistema, {"CON"})},
-        {"X ", Recusa(textos::kNomeTerminacaoInvalida, {"X "})},
-        {"Y.", Recusa(textos::kNomeTerminacaoInvalida, {"Y."})},
+        {"Outro", ""},
+        {"g:h", comArquivo(Recusa(textos::kNomeCaracteresInvalidos, {"g:h"}), "g:h")},
+        {"CON", comArquivo(Recusa(textos::kNomeReservadoSistema, {"CON"}), "CON")},
+        {"X ", comArquivo(Recusa(textos::kNomeTerminacaoInvalida, {"X "}), "X ")},
+        {"Y.", comArquivo(Recusa(textos::kNomeTerminacaoInvalida, {"Y."}), "Y.")},
+        {"BOM", Recusa(textos::kProjetoNomeRepetidoGrupo,
+                       {QDir::toNativeSeparators(fora + "/BOM.dvequip"), QDir::toNativeSeparators(xml)})},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo.toStdString());
@@ -334,9 +464,12 @@ TEST_F(RegraNomes, OpeningAProjectFileNamedAgainstTheRuleLeavesItOut) {
         ASSERT_TRUE(QFile::copy(xml, arquivo));
         t.dialogos.caixas.clear();
         const int antes = grupo->GetNumProjetos();
-        EXPECT_EQ(grupo->CarregarProjeto(grupo->CarregarXMLProjeto(arquivo), false), nullptr);
-        EXPECT_EQ(Caixas(), QStringList{c.recusa + "\r\n" + QDir::toNativeSeparators(arquivo)});
-        EXPECT_EQ(grupo->GetNumProjetos(), antes);
+        Projeto* p = grupo->CarregarProjeto(grupo->CarregarXMLProjeto(arquivo), false);
+        EXPECT_EQ(p != nullptr, c.caixa.isEmpty());
+        EXPECT_EQ(Caixas(), c.caixa.isEmpty() ? QStringList() : QStringList{c.caixa});
+        EXPECT_EQ(grupo->GetNumProjetos(), antes + (p ? 1 : 0));
+        EXPECT_EQ(LerArquivo(arquivo), LerArquivo(xml));
+        EXPECT_EQ(bom->GetNome(), "Bom");
     }
 }
 

@@ -56,8 +56,10 @@ TEST(NovoProjeto, NameAndModelAreRequiredAndSwitchingKindsClearsTheModel) {
     EXPECT_EQ(f.edNome->text().size(), 32);
 }
 
-// A project joining a group: a name that is no file name, or that a project of the group holds
-// (case aside), is refused and the dialog stays open; the name taken is trimmed.
+// A project joining a group: a name that is no file name (characters other systems refuse, a
+// device's name, a trailing dot), or that a project of the group holds (case aside), is refused in
+// one box, the dialog stays open and the group is as it was; the name taken is trimmed. A new
+// project holds nothing yet: "taken in this project" cannot reach this door.
 TEST(NovoProjeto, TheNameFollowsTheGroupsNamingRule) {
     DialogosRoteiro dialogos;
     GrupoFalso grupo;
@@ -72,6 +74,7 @@ TEST(NovoProjeto, TheNameFollowsTheGroupsNamingRule) {
     const Caso casos[] = {
         {agua, TextoF(textos::kNomeCaracteresInvalidos, {agua})},
         {"PRN", TextoF(textos::kNomeReservadoSistema, {"PRN"})},
+        {"con.x", TextoF(textos::kNomeReservadoSistema, {"con.x"})},
         {"Fim.", TextoF(textos::kNomeTerminacaoInvalida, {"Fim."})},
         {"caldeira", TextoF(textos::kProjetoMesmoNome, {"Caldeira"})},
         {" Caldeira ", TextoF(textos::kProjetoMesmoNome, {"Caldeira"})},
@@ -84,6 +87,8 @@ TEST(NovoProjeto, TheNameFollowsTheGroupsNamingRule) {
         EXPECT_NE(f.result(), QDialog::Accepted);
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].texto, c.mensagem);
+        ASSERT_EQ(grupo.GetNumProjetos(), 1);
+        EXPECT_EQ(grupo.GetProjeto(0)->GetNome(), "Caldeira");
     }
     dialogos.caixas.clear();
     f.edNome->setText(" Bomba 2 ");
