@@ -55,38 +55,33 @@ const QString kControlesParado = QStringLiteral("Rodar Passo Resetar Desconectar
 TEST_F(Execucao, AStepWhileTheProgramRunsStopsItAndItRunsAgain) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     TMainForm& w = *janela();
-    EXPECT_EQ(Controles(), kControlesParado) << "stopped at the main loop";
+    EXPECT_EQ(Controles().toStdString(), kControlesParado.toStdString()) << "stopped at the main loop";
     struct Linha {
         const char* ato;
         std::function<bool()> fazer;
         QStringList estados;
         QString controles;
     };
+    auto botao = [this](const char* b) { return [this, b] { return Botao(QString::fromUtf8(b)); }; };
+    auto menu = [this](const char* e) {
+        return [this, e] { return Clicar({"Projeto", QString::fromUtf8(e)}); };
+    };
+    auto f5 = [&] {
+        // The window back in front after the boxes of the set-up, the tree focused.
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        w.fProjetos->vtProjetos->setFocus();
+        Tecla(Qt::Key_F5);
+        return true;
+    };
     const Linha linhas[] = {
-        {"Rodar", [&] { return Botao(QStringLiteral("Rodar")); }, {kRodando}, kControlesRodando},
-        {"Passo", [&] { return Botao(QStringLiteral("Passo")); }, kParado, kControlesParado},
-        {"Rodar again", [&] { return Botao(QStringLiteral("Rodar")); }, {kRodando}, kControlesRodando},
-        {"Projeto > Passo",
-         [&] {
-             return Clicar({"Projeto", "Passo"});
-         },
-         kParado, kControlesParado},
-        {"F5",
-         [&] {
-             // The window back in front after the boxes of the set-up, the tree focused.
-             w.activateWindow();
-             if (!QTest::qWaitForWindowActive(&w))
-                 return false;
-             w.fProjetos->vtProjetos->setFocus();
-             Tecla(Qt::Key_F5);
-             return true;
-         },
-         {kRodando},
-         kControlesRodando},
-        {"Desconectar",
-         [&] { return Botao(QStringLiteral("Desconectar")); },
-         {QString()},
-         QStringLiteral("Conectar Iniciar debug")},
+        {"Rodar", botao("Rodar"), {kRodando}, kControlesRodando},
+        {"Passo", botao("Passo"), kParado, kControlesParado},
+        {"Rodar again", botao("Rodar"), {kRodando}, kControlesRodando},
+        {"Projeto > Passo", menu("Passo"), kParado, kControlesParado},
+        {"F5", f5, {kRodando}, kControlesRodando},
+        {"Desconectar", botao("Desconectar"), {QString()}, QStringLiteral("Conectar Iniciar debug")},
     };
     for (const Linha& l : linhas) {
         SCOPED_TRACE(l.ato);
@@ -97,8 +92,10 @@ TEST_F(Execucao, AStepWhileTheProgramRunsStopsItAndItRunsAgain) {
         if (l.estados == kParado) {
             // The halted program's Pausar is off: a click does nothing, the controller is not asked.
             const QString estado = Estado();
+            Sim().controlador.LimparLog();
             EXPECT_FALSE(Botao(QStringLiteral("Pausar")));
-            EXPECT_EQ(Estado(), estado);
+            EXPECT_TRUE(Comandos().empty());
+            EXPECT_EQ(Estado().toStdString(), estado.toStdString());
         }
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
     }
@@ -138,6 +135,7 @@ TEST_F(Execucao, TheProjectsOptionsWaitForTheEndOfTheSession) {
         ASSERT_TRUE(p.abrir()) << "missing or disabled";
         EXPECT_TRUE(Respondido());
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        EsquecerRespostas();
         inesperados.clear();
         EXPECT_FALSE(depurado->GetModificado());
         EXPECT_TRUE(Ligado(C::cmDesconectar)) << "the session goes on";
