@@ -80,6 +80,10 @@ TEST_F(Execucao, AStepWhileTheProgramRunsStopsItAndItRunsAgain) {
         {"Passo", botao("Passo"), kParado, kControlesParado},
         {"Rodar again", botao("Rodar"), {kRodando}, kControlesRodando},
         {"Projeto > Passo", menu("Passo"), kParado, kControlesParado},
+        // A step given as soon as the run is accepted, before the controller was seen running.
+        {"Rodar, Passo at once",
+         [&] { return Botao(QStringLiteral("Rodar")) && Botao(QStringLiteral("Passo")); }, kParado,
+         kControlesParado},
         {"F5", f5, {kRodando}, kControlesRodando},
         {"Desconectar", botao("Desconectar"), {QString()}, QStringLiteral("Conectar Iniciar debug")},
     };
