@@ -364,7 +364,10 @@ void GrupoProjetos::Passo() {
     if (!debug_)
         return;
     try {
-        Aceitou(TextoConexao(), debug_->Passo());
+        // A step given while the program runs ends in a stop, which answers it even when no poll
+        // saw the program run since the last Rodar.
+        if (Aceitou(TextoConexao(), debug_->Passo()) && programaRodando_)
+            vistoRodando_ = true;
     } catch (const std::exception& e) {
         Erro(TextoErro(e));
     }

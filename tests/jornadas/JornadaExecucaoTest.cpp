@@ -1,0 +1,152 @@
+// A debug session of the sample against its simulated controller, driven from the main window: the
+// run controls follow what the controller answers, a step while the program runs leaves a program
+// that runs again, and the project's options wait for the session's end.
+
+#include <functional>
+
+#include <QStringList>
+#include <QTest>
+#include <QTreeView>
+
+#include "Acoes.h"
+#include "GrupoJanela.h"
+#include "JornadaDebug.h"
+#include "Projeto.h"
+#include "TFrameProjetos.h"
+#include "TMainForm.h"
+
+namespace {
+
+using C = TMainForm;
+
+const QString kRodando = QStringLiteral("Rodando...");
+// A halted program reads "Parado" until the controller reports where it stopped.
+const QStringList kParado{QStringLiteral("Parado"), QStringLiteral("Breakpoint")};
+
+class Execucao : public jornada::Depuracao {
+protected:
+    // The sample in a debug session with its controller: built, downloaded and stopped at the
+    // program's main loop.
+    void IniciarDepuracao() {
+        const std::uint16_t porta = Sim().porta;
+        IniciarNaAmostra();
+        ConfigurarGateway(porta);
+        ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
+        ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+        ASSERT_TRUE(Esperar([&] { return kParado.contains(Estado()); }))
+            << "status \"" << Estado().toStdString() << '"';
+    }
+    // The session's commands the window offers, by their captions, in the bar's order.
+    QString Controles() {
+        QStringList ligados;
+        for (C::Comando c : {C::cmConectar, C::cmIniciarDebug, C::cmRodar, C::cmPausar, C::cmPasso,
+                             C::cmResetar, C::cmDesconectar})
+            if (Ligado(c))
+                ligados << janela()->Botao(c)->text();
+        return ligados.join(u' ');
+    }
+};
+
+const QString kControlesRodando = QStringLiteral("Pausar Passo Resetar Desconectar");
+const QString kControlesParado = QStringLiteral("Rodar Passo Resetar Desconectar");
+
+// Run, a step while the program runs, run again, through each door a user has: after every answer
+// of the controller the status and the controls show its state, and a stopped program runs again.
+TEST_F(Execucao, AStepWhileTheProgramRunsStopsItAndItRunsAgain) {
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
+    TMainForm& w = *janela();
+    EXPECT_EQ(Controles().toStdString(), kControlesParado.toStdString()) << "stopped at the main loop";
+    struct Linha {
+        const char* ato;
+        std::function<bool()> fazer;
+        QStringList estados;
+        QString controles;
+    };
+    auto botao = [this](const char* b) { return [this, b] { return Botao(QString::fromUtf8(b)); }; };
+    auto menu = [this](const char* e) {
+        return [this, e] { return Clicar({"Projeto", QString::fromUtf8(e)}); };
+    };
+    auto f5 = [&] {
+        // The window back in front after the boxes of the set-up, the tree focused.
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        w.fProjetos->vtProjetos->setFocus();
+        Tecla(Qt::Key_F5);
+        return true;
+    };
+    const Linha linhas[] = {
+        {"Rodar", botao("Rodar"), {kRodando}, kControlesRodando},
+        {"Passo", botao("Passo"), kParado, kControlesParado},
+        {"Rodar again", botao("Rodar"), {kRodando}, kControlesRodando},
+        {"Projeto > Passo", menu("Passo"), kParado, kControlesParado},
+        // A step given as soon as the run is accepted, before the controller was seen running.
+        {"Rodar, Passo at once",
+         [&] { return Botao(QStringLiteral("Rodar")) && Botao(QStringLiteral("Passo")); }, kParado,
+         kControlesParado},
+        {"F5", f5, {kRodando}, kControlesRodando},
+        {"Desconectar", botao("Desconectar"), {QString()}, QStringLiteral("Conectar Iniciar debug")},
+    };
+    for (const Linha& l : linhas) {
+        SCOPED_TRACE(l.ato);
+        ASSERT_TRUE(l.fazer()) << "missing or disabled";
+        EXPECT_TRUE(Esperar([&] { return l.estados.contains(Estado()) && Controles() == l.controles; }))
+            << "status \"" << Estado().toStdString() << "\", not " << l.estados.join(u'|').toStdString();
+        EXPECT_EQ(Controles().toStdString(), l.controles.toStdString());
+        if (l.estados == kParado) {
+            // The halted program's Pausar is off: a click does nothing, the controller is not asked.
+            const QString estado = Estado();
+            Sim().controlador.LimparLog();
+            EXPECT_FALSE(Botao(QStringLiteral("Pausar")));
+            EXPECT_TRUE(Comandos().empty());
+            EXPECT_EQ(Estado().toStdString(), estado.toStdString());
+        }
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(Sair());
+}
+
+// While a project is debugged its options are refused at every door with the one box, and nothing
+// changes.
+TEST_F(Execucao, TheProjectsOptionsWaitForTheEndOfTheSession) {
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
+    TMainForm& w = *janela();
+    const Projeto* depurado = w.GetGrupo()->GetProjetoAtivo();
+    ASSERT_NE(depurado, nullptr);
+    ASSERT_EQ(depurado->GetNome(), QStringLiteral("Climatizacao"));
+    const QString recusa =
+        QString::fromUtf8("Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.");
+    struct Porta {
+        const char* nome;
+        std::function<bool()> abrir;
+    };
+    const Porta portas[] = {
+        {"tree",
+         [&] {
+             return jornada::MenuDoNo(w, QStringLiteral("Climatizacao (Vesna)"),
+                                      QString::fromUtf8("Opções..."));
+         }},
+        {"ribbon", [&] { return Botao(QString::fromUtf8("Opções do projeto")); }},
+        {"menu bar",
+         [&] {
+             return Clicar({"Projeto", QString::fromUtf8("Opções")});
+         }},
+    };
+    for (const Porta& p : portas) {
+        SCOPED_TRACE(p.nome);
+        // Any other window (a second box, the options dialog) is unanswered and noted.
+        ResponderBotao(QStringLiteral("OK"), recusa);
+        ASSERT_TRUE(p.abrir()) << "missing or disabled";
+        EXPECT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        EsquecerRespostas();
+        inesperados.clear();
+        EXPECT_FALSE(depurado->GetModificado());
+        EXPECT_TRUE(Ligado(C::cmDesconectar)) << "the session goes on";
+    }
+    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }));
+    EXPECT_TRUE(Sair()) << "quitting asked to save";
+}
+
+} // namespace
