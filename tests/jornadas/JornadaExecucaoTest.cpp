@@ -85,6 +85,8 @@ TEST_F(Execucao, AStepWhileTheProgramRunsStopsItAndItRunsAgain) {
          [&] { return Botao(QStringLiteral("Rodar")) && Botao(QStringLiteral("Passo")); }, kParado,
          kControlesParado},
         {"F5", f5, {kRodando}, kControlesRodando},
+        {"Projeto > Pausar", menu("Pausar"), kParado, kControlesParado},
+        {"Projeto > Rodar", menu("Rodar"), {kRodando}, kControlesRodando},
         {"Desconectar", botao("Desconectar"), {QString()}, QStringLiteral("Conectar Iniciar debug")},
     };
     for (const Linha& l : linhas) {
