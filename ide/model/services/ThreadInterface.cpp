@@ -155,8 +155,12 @@ void EsperarThread(QThread* thread) {
     QCoreApplication* app = QCoreApplication::instance();
     const bool naInterface = app != nullptr && QThread::currentThread() == app->thread();
     while (!thread->wait(naInterface ? 5 : 100)) {
-        if (naInterface)
+        if (naInterface) {
+            // Served here too: inside a served call (a build's end that stops a session, say) the
+            // pipe's notifier does not fire again, and the waited thread may be blocked on a call.
+            Atender();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
     }
     RECEBER(thread);
 }

@@ -1,5 +1,10 @@
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -181,4 +186,50 @@ TEST(ChamadasNaInterface, BlockingCallsRethrowAndQueuedOnesRunLaterInOrder) {
         EXPECT_EQ(feitas[static_cast<std::size_t>(i)].first, i);
         EXPECT_EQ(feitas[static_cast<std::size_t>(i)].second, interface);
     }
+}
+
+// A call served on the user-interface thread that waits there for another thread whose call was
+// queued behind it (a build's end stopping a debug session whose reader asks the window): the wait
+// serves that call, though its wake-up was read with the first. A watchdog ends the program
+// should it not.
+TEST(ChamadasNaInterface, AWaitInsideAServedCallServesTheCallsQueuedBehindIt) {
+    std::atomic<bool> fim{false};
+    std::thread vigia([&fim] {
+        for (int i = 0; i < 300 && !fim; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!fim) {
+            std::fprintf(stderr, "the call queued behind was never served\n");
+            std::_Exit(1);
+        }
+    });
+    std::vector<int> servidas;
+    std::atomic<int> chamando{0};
+    std::unique_ptr<QThread> b(QThread::create([&] {
+        CorpoThread corpo(QThread::currentThread());
+        ++chamando;
+        ChamarNaInterface([&] { servidas.push_back(2); });
+    }));
+    std::unique_ptr<QThread> a(QThread::create([&] {
+        CorpoThread corpo(QThread::currentThread());
+        ++chamando;
+        ChamarNaInterface([&] {
+            servidas.push_back(1);
+            EsperarThread(b.get());
+            servidas.push_back(3);
+        });
+    }));
+    // Both calls queued, a's first, before the user-interface thread serves any.
+    const auto esperarChamada = [&chamando](int n) {
+        for (int i = 0; i < 200 && chamando < n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    a->start();
+    esperarChamada(1);
+    b->start();
+    esperarChamada(2);
+    EsperarThread(a.get());
+    fim = true;
+    vigia.join();
+    EXPECT_EQ(servidas, (std::vector<int>{1, 2, 3}));
 }
