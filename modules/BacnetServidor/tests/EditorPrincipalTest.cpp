@@ -112,16 +112,18 @@ TEST(BACSEditorPrincipal, PrintRefusesAnEmptyListAndShowsThePreview) {
     cheio.blocos.Add(Bloco("D", "av", "in", "1", "A"));
     cheio.Criar();
     mensagens.mensagens.clear();
-    bool previa = false;
-    // The preview is modal: it is closed as soon as it shows.
+    bool previa = false, tela = false;
+    // The preview is modal: it is closed as soon as it shows. It takes the screen.
     QTimer::singleShot(0, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             previa = w->objectName() == "previaImpressao";
+            tela = w->isMaximized();
             w->close();
         }
     });
     cheio.editor->findChild<QPushButton*>("btnImprimir")->click();
     EXPECT_TRUE(previa);
+    EXPECT_TRUE(tela);
     EXPECT_TRUE(mensagens.mensagens.isEmpty());
 }
 

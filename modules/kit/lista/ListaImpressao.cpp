@@ -142,6 +142,8 @@ void ListaImpressao::MostrarPrevia(QWidget* dono) const {
     Configurar(impressora);
     QPrintPreviewDialog previa(&impressora, dono);
     previa.setObjectName(QStringLiteral("previaImpressao"));
+    // A page is read, not glimpsed: the preview takes the screen, as the diagrams' previews do.
+    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
     QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
                      [this](QPrinter* i) { Imprimir(*i); });
     previa.exec();
