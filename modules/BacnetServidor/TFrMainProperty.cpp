@@ -1,10 +1,11 @@
 #include "TFrMainProperty.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "BotoesDialogo.h"
 #include "EditorPropriedadesBACS.h"
 #include "TFrameBACSPropertyEditor.h"
 
@@ -15,27 +16,24 @@ TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* d
     setWindowTitle(QStringLiteral("Propriedades do objeto"));
     editor_ = CriarEditorPropriedades(bloco, this, &motivo_);
 
-    auto* salvar =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar"), this);
+    auto* botoes = kit::BotoesDialogo(kit::OrdemBotoes::CancelarPrimeiro);
+    auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    cancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelar->setObjectName(QStringLiteral("btCancelar"));
+    auto* salvar = botoes->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
+    salvar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     salvar->setObjectName(QStringLiteral("btSalvar"));
     salvar->setDefault(true);
-    auto* cancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                     QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btCancelar"));
     connect(salvar, &QPushButton::clicked, this, [this] {
         if (Aplicar())
             accept();
     });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(cancelar);
-    botoes->addStretch();
-    botoes->addWidget(salvar);
     auto* coluna = new QVBoxLayout(this);
     if (editor_ != nullptr)
         coluna->addWidget(editor_, 1);
-    coluna->addLayout(botoes);
+    coluna->addWidget(botoes);
     if (editor_ == nullptr || dynamic_cast<TFrameBACSPropertyEditor*>(editor_) != nullptr)
         setFixedSize(340, 431);
     else

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EmissorTabela.h"
+#include "LeitorRequisicao.h"
 #include "ModuloBACC.h"
 #include "NumerosModulo.h"
 
@@ -12,9 +13,11 @@ namespace {
 
 const QString kSecao = QStringLiteral("bacc");
 
-QString Msg(const char* texto) {
-    return QString::fromUtf8(texto);
-}
+constexpr kit::SubtipoRequisicao kSubtipos[] = {{"bit", 0}, {"int", 1}, {"float", 2}};
+
+constexpr kit::MensagensRequisicao kMensagens{kMsgSemTipo,         kMsgTipoInvalido, kMsgSemSubtipo,
+                                              kMsgSubtipoInvalido, kMsgSemVariavel,  kMsgVariavelNaoExiste,
+                                              kMsgInteiroInvalido, kMsgFloatInvalido};
 
 } // namespace
 
@@ -25,121 +28,61 @@ KyBlocoBACC::KyBlocoBACC(LeituraEscritaModuloGenerica* bloco, ListaErrosModulo* 
         erro = true;
 }
 
-bool KyBlocoBACC::Falha(const QString& texto) {
-    if (erros_ != nullptr)
-        erros_->push_back(LinhaErroModulo{texto, objetoBloco});
-    return false;
-}
-
-bool KyBlocoBACC::LerNumero(LeituraEscritaModuloGenerica& bloco, const char* nome, const char* semValor,
-                            qint64& valor) {
-    QString texto;
-    if (!bloco.GetValorParamModulo(kSecao, QString::fromLatin1(nome), texto))
-        return Falha(Msg(semValor));
-    if (!kit::TextoParaInteiro(texto, valor))
-        return Falha(Msg(kMsgInteiroInvalido).arg(texto));
-    return true;
-}
-
-bool KyBlocoBACC::LerTipo(const QString& texto) {
-    if (texto == QLatin1String("read"))
-        tipo = 0;
-    else if (texto == QLatin1String("write"))
-        tipo = 1;
-    else
-        return false;
-    return true;
-}
-
-bool KyBlocoBACC::LerSubtipo(const QString& texto) {
-    if (texto == QLatin1String("bit"))
-        subtipo = 0;
-    else if (texto == QLatin1String("int"))
-        subtipo = 1;
-    else if (texto == QLatin1String("float"))
-        subtipo = 2;
-    else
-        return false;
-    return true;
-}
-
 bool KyBlocoBACC::Ler(LeituraEscritaModuloGenerica& bloco) {
     objetoBloco = bloco.GetBloco();
+    kit::LeitorRequisicao leitor(bloco, kSecao, kMensagens, erros_);
+    if (!leitor.Tipos(kSubtipos, tipo, subtipo))
+        return false;
     QString texto;
     qint64 n = 0;
-    if (!bloco.GetDefaultParamModulo(kSecao, QStringLiteral("type"), texto))
-        return Falha(Msg(kMsgSemTipo));
-    if (!LerTipo(texto))
-        return Falha(Msg(kMsgTipoInvalido));
-    if (!bloco.GetDefaultParamModulo(kSecao, QStringLiteral("subtype"), texto))
-        return Falha(Msg(kMsgSemSubtipo));
-    if (!LerSubtipo(texto))
-        return Falha(Msg(kMsgSubtipoInvalido));
     // The library's layout version is never an error: what is no number counts as none.
     if (bloco.GetDefaultParamModulo(kSecao, QStringLiteral("version"), texto) &&
         kit::TextoParaInteiroEntre(texto, INT32_MIN, INT32_MAX, n))
         versao = static_cast<std::int32_t>(n);
 
-    if (!LerNumero(bloco, "service", kMsgSemServico, n))
+    if (!leitor.Inteiro("service", kMsgSemServico, n))
         return false;
     servico = static_cast<std::uint8_t>(static_cast<quint64>(n));
-    if (!LerNumero(bloco, "device_id", kMsgSemDevice, n))
+    if (!leitor.Inteiro("device_id", kMsgSemDevice, n))
         return false;
     deviceId = static_cast<std::uint32_t>(static_cast<quint64>(n));
-    if (!LerNumero(bloco, "object", kMsgSemObjeto, n))
+    if (!leitor.Inteiro("object", kMsgSemObjeto, n))
         return false;
     objeto = static_cast<std::uint32_t>(static_cast<quint64>(n));
-    if (!LerNumero(bloco, "property", kMsgSemPropriedade, n))
+    if (!leitor.Inteiro("property", kMsgSemPropriedade, n))
         return false;
     propriedade = static_cast<std::uint32_t>(static_cast<quint64>(n));
-    if (!LerNumero(bloco, "index", kMsgSemIndice, n))
+    if (!leitor.Inteiro("index", kMsgSemIndice, n))
         return false;
     indice = static_cast<std::int32_t>(static_cast<quint64>(n));
 
-    QString var;
-    if (!bloco.GetDefaultParamModulo(kSecao, QStringLiteral("var"), var))
-        return Falha(Msg(kMsgSemVariavel));
-    if (!bloco.GetNomeVar(var, variavel))
-        return Falha(Msg(kMsgVariavelNaoExiste).arg(var));
-
-    if (!bloco.GetValorParamModulo(kSecao, QStringLiteral("description"), descricao))
-        descricao.clear();
+    if (!leitor.Variavel(variavel, descricao))
+        return false;
 
     if (!bloco.GetValorParam(QStringLiteral("RW_INTERVAL"), texto))
-        return Falha(Msg(kMsgSemIntervalo));
+        return leitor.Falha(QString::fromUtf8(kMsgSemIntervalo));
     if (!kit::TextoParaInteiro(texto, n))
-        return Falha(Msg(kMsgInteiroInvalido).arg(texto));
+        return leitor.Falha(QString::fromUtf8(kMsgInteiroInvalido).arg(texto));
     intervalo = static_cast<std::uint32_t>(static_cast<quint64>(n));
 
-    if (tipo == 1 && subtipo != 0) {
-        if (!bloco.GetValorParam(QStringLiteral("DELTA_VALUE"), texto))
-            return Falha(Msg(kMsgSemDelta));
-        if (subtipo == 2) {
-            // Stored with the user's decimal separator; read whatever the machine's locale.
-            if (!kit::TextoParaFloat(texto, deltaReal))
-                return Falha(Msg(kMsgFloatInvalido).arg(texto));
-        } else {
-            if (!kit::TextoParaInteiroEntre(texto, INT32_MIN, INT32_MAX, n))
-                return Falha(Msg(kMsgInteiroInvalido).arg(texto));
-            deltaInteiro = static_cast<std::int32_t>(n);
-        }
-    }
+    if (tipo == 1 && subtipo != 0 && !leitor.Delta(subtipo == 2, kMsgSemDelta, deltaReal, deltaInteiro))
+        return false;
 
     if (tipo == 0) {
         if (!bloco.GetValorParamModulo(kSecao, QStringLiteral("read_reliability"), texto))
-            return Falha(Msg(kMsgSemReliability));
+            return leitor.Falha(QString::fromUtf8(kMsgSemReliability));
         lerReliability = texto != QLatin1String("0");
         if (!bloco.GetValorParamModulo(kSecao, QStringLiteral("use_rpm"), texto))
-            return Falha(Msg(kMsgSemRpm));
+            return leitor.Falha(QString::fromUtf8(kMsgSemRpm));
         usarRpm = texto != QLatin1String("0");
     }
 
-    if (!LerNumero(bloco, "write_priority", kMsgSemPrioridade, n))
+    if (!leitor.Inteiro("write_priority", kMsgSemPrioridade, n))
         return false;
     prioridadeEscrita = static_cast<std::uint32_t>(static_cast<quint64>(n));
 
     if (tipo == 1) {
-        if (!LerNumero(bloco, "write_type", kMsgSemTipoEscrita, n))
+        if (!leitor.Inteiro("write_type", kMsgSemTipoEscrita, n))
             return false;
         tipoEscrita = static_cast<std::uint8_t>(static_cast<quint64>(n));
     }

@@ -20,10 +20,6 @@ public:
     // Reads and checks the request; the first failure adds its line and leaves `erro` set.
     KyBlocoBACC(LeituraEscritaModuloGenerica* bloco, ListaErrosModulo* erros);
 
-    // "read" 0, "write" 1; exact and case-sensitive.
-    bool LerTipo(const QString& texto);
-    // "bit" 0, "int" 1, "float" 2; exact and case-sensitive.
-    bool LerSubtipo(const QString& texto);
     // The request's device: its service above its instance.
     std::uint32_t ChaveDevice() const { return servico * 16777216u + deviceId; }
     // The row; throws kit::ErroTabela when a value does not fit its field.
@@ -52,11 +48,6 @@ public:
 
 private:
     bool Ler(LeituraEscritaModuloGenerica& bloco);
-    // A placed "bacc" value as a number; the absent message, or the integer one for a text that is
-    // none. Hand-edited values are reported, never read as 0.
-    bool LerNumero(LeituraEscritaModuloGenerica& bloco, const char* nome, const char* semValor,
-                   qint64& valor);
-    bool Falha(const QString& texto);
 
     ListaErrosModulo* erros_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "ModuloBACC.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "TFrameBACCPropertyEditor.h"
 
 namespace bacc {
@@ -12,11 +13,6 @@ namespace {
 
 const QString kErro = QStringLiteral("Erro");
 const QString kSecao = QStringLiteral("bacc");
-
-bool Numero(LeituraEscritaModuloGenerica& b, const char* nome, qint64& n) {
-    QString v;
-    return b.GetValorParamModulo(kSecao, QString::fromLatin1(nome), v) && kit::TextoParaInteiro(v, n);
-}
 
 } // namespace
 
@@ -33,13 +29,13 @@ QStringList TFrameBACCMainEditor::TextosLinha(LeituraEscritaModuloGenerica& b,
                                                     : kErro;
     if (b.GetDefaultParamModulo(kSecao, QStringLiteral("subtype"), v))
         t[kColModo] = v.toUpper();
-    if (Numero(b, "service", n))
+    if (kit::ValorInteiro(b, kSecao, "service", n))
         t[kColServico] = NomeServico(primeiro != nullptr ? primeiro : &b, n);
-    if (Numero(b, "device_id", n))
+    if (kit::ValorInteiro(b, kSecao, "device_id", n))
         t[kColDeviceId] = QString::number(static_cast<std::int32_t>(static_cast<quint64>(n)));
-    if (Numero(b, "object", n))
+    if (kit::ValorInteiro(b, kSecao, "object", n))
         t[kColObjeto] = TextoObjeto(static_cast<std::uint32_t>(static_cast<quint64>(n)));
-    if (Numero(b, "property", n))
+    if (kit::ValorInteiro(b, kSecao, "property", n))
         t[kColPropriedade] = QString::number(n);
     t[kColDescricao] = b.GetValorParamModulo(kSecao, QStringLiteral("description"), v) ? v : QString();
     t[kColDiagrama] = b.GetNomeDiagrama();

@@ -9,15 +9,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "AbasIntervalo.h"
 #include "CampoReal.h"
-#include "EditInteiroCortado.h"
 #include "EquipLista.h"
 #include "ModuloBACC.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "ParametrosBloco.h"
 
 namespace bacc {
@@ -95,24 +96,6 @@ const struct {
     {"reliability", 103},
 };
 
-QSpinBox* Spin(int minimo, int maximo, int valor = 0) {
-    auto* s = new kit::EditInteiroCortado;
-    s->setRange(minimo, maximo);
-    s->setValue(valor);
-    s->setAlignment(Qt::AlignHCenter);
-    return s;
-}
-
-QLabel* Rotulo(const char* texto) {
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-bool Numero(const QString& texto, qint64& n) {
-    return kit::TextoParaInteiro(texto, n);
-}
-
 } // namespace
 
 std::uint32_t TFrameBACCPropertyEditor::GetTipo(std::uint32_t id) {
@@ -140,19 +123,19 @@ TFrameBACCPropertyEditor::TFrameBACCPropertyEditor(QWidget* dono, LeituraEscrita
     tabBacnet_ = new QWidget;
     tabBacnet_->setObjectName(QStringLiteral("tabBacnet"));
     comboService_ = new QComboBox;
-    editDeviceID_ = Spin(0, 4194302, 1);
+    editDeviceID_ = kit::Spin(0, 4194302, 1);
     comboObject_ = new QComboBox;
-    editCustomObject_ = Spin(0, 1023);
+    editCustomObject_ = kit::Spin(0, 1023);
     editCustomObject_->setEnabled(false);
-    editInstance_ = Spin(0, 4194302);
+    editInstance_ = kit::Spin(0, 4194302);
     comboProperty_ = new QComboBox;
-    editCustomProperty_ = Spin(0, 65535);
+    editCustomProperty_ = kit::Spin(0, 65535);
     editCustomProperty_->setEnabled(false);
     checkIndex_ = new QCheckBox(QStringLiteral("Índice:"));
-    editIndex_ = Spin(0, 65535);
+    editIndex_ = kit::Spin(0, 65535);
     editIndex_->setEnabled(false);
     checkWritePriority_ = new QCheckBox(QStringLiteral("Prioridade escrita:"));
-    editWritePriority_ = Spin(1, 16, 1);
+    editWritePriority_ = kit::Spin(1, 16, 1);
     comboWriteType_ = new QComboBox;
     comboWriteType_->addItems({QStringLiteral("bool"), QStringLiteral("enum"), QStringLiteral("signed"),
                                QStringLiteral("unsigned")});
@@ -163,33 +146,33 @@ TFrameBACCPropertyEditor::TFrameBACCPropertyEditor(QWidget* dono, LeituraEscrita
     checkUseRPM_ = new QCheckBox(QStringLiteral("Usar ReadPropertyMultiple"));
 
     auto* topo = new QGridLayout;
-    topo->addWidget(Rotulo("Serviço:"), 0, 0);
+    topo->addWidget(kit::Rotulo("Serviço:"), 0, 0);
     topo->addWidget(comboService_, 0, 1);
-    topo->addWidget(Rotulo("Device ID:"), 1, 0);
+    topo->addWidget(kit::Rotulo("Device ID:"), 1, 0);
     topo->addWidget(editDeviceID_, 1, 1);
     auto* grupo1 = new QGroupBox(QStringLiteral("  Objeto/propriedade  "));
     grupo1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g1 = new QGridLayout(grupo1);
-    g1->addWidget(Rotulo("Objeto:"), 0, 0);
+    g1->addWidget(kit::Rotulo("Objeto:"), 0, 0);
     g1->addWidget(comboObject_, 0, 1);
     g1->addWidget(editCustomObject_, 0, 2);
-    g1->addWidget(Rotulo("Instância:"), 1, 0);
+    g1->addWidget(kit::Rotulo("Instância:"), 1, 0);
     g1->addWidget(editInstance_, 1, 1);
-    g1->addWidget(Rotulo("Propriedade:"), 2, 0);
+    g1->addWidget(kit::Rotulo("Propriedade:"), 2, 0);
     g1->addWidget(comboProperty_, 2, 1);
     g1->addWidget(editCustomProperty_, 2, 2);
     g1->addWidget(checkIndex_, 3, 0);
     g1->addWidget(editIndex_, 3, 1);
     g1->addWidget(checkWritePriority_, 4, 0);
     g1->addWidget(editWritePriority_, 4, 1);
-    g1->addWidget(Rotulo("Escrever como:"), 5, 0);
+    g1->addWidget(kit::Rotulo("Escrever como:"), 5, 0);
     g1->addWidget(comboWriteType_, 5, 1);
     auto* grupo2 = new QGroupBox(QStringLiteral("  Descrições  "));
     grupo2->setObjectName(QStringLiteral("GroupBox2"));
     auto* g2 = new QGridLayout(grupo2);
-    g2->addWidget(Rotulo("Descrição:"), 0, 0);
+    g2->addWidget(kit::Rotulo("Descrição:"), 0, 0);
     g2->addWidget(editDescription_, 0, 1);
-    g2->addWidget(Rotulo("Nome:"), 1, 0);
+    g2->addWidget(kit::Rotulo("Nome:"), 1, 0);
     g2->addWidget(editShortDescr_, 1, 1);
     auto* grupo3 = new QGroupBox(QStringLiteral("  Reliability  "));
     grupo3->setObjectName(QStringLiteral("GroupBox3"));
@@ -307,21 +290,23 @@ void TFrameBACCPropertyEditor::Carregar() {
     EquipLista* lista = nullptr;
     if (bloco_->GetListaEquipamento(QString::fromLatin1(kListaServicos), lista) && lista != nullptr)
         comboService_->addItems(lista->itens);
-    comboService_->setCurrentIndex(
-        Numero(Valor("service"), n) && n >= 0 && n < comboService_->count() ? static_cast<int>(n) : -1);
+    comboService_->setCurrentIndex(kit::TextoParaInteiro(Valor("service"), n) && n >= 0 &&
+                                           n < comboService_->count()
+                                       ? static_cast<int>(n)
+                                       : -1);
 
-    if (Numero(Valor("device_id"), n))
+    if (kit::TextoParaInteiro(Valor("device_id"), n))
         editDeviceID_->setValue(static_cast<int>(std::clamp<qint64>(n, 0, 4194302)));
 
     PreencherObjetos();
     const std::uint32_t id =
-        Numero(Valor("object"), n) ? static_cast<std::uint32_t>(static_cast<quint64>(n)) : 0;
+        kit::TextoParaInteiro(Valor("object"), n) ? static_cast<std::uint32_t>(static_cast<quint64>(n)) : 0;
     SelecionarTipo(static_cast<int>(GetTipo(id)));
     comboObjectChange();
     editInstance_->setValue(static_cast<int>(GetInstancia(id)));
 
     PreencherPropriedades();
-    if (Numero(Valor("property"), n)) {
+    if (kit::TextoParaInteiro(Valor("property"), n)) {
         const int i = comboProperty_->findData(static_cast<int>(std::clamp<qint64>(n, -2, 1 << 30)));
         if (i > 0) {
             comboProperty_->setCurrentIndex(i);
@@ -332,7 +317,7 @@ void TFrameBACCPropertyEditor::Carregar() {
     }
     comboPropertyChange();
 
-    if (Numero(Valor("index"), n)) {
+    if (kit::TextoParaInteiro(Valor("index"), n)) {
         checkIndex_->setChecked(n != -1);
         editIndex_->setValue(static_cast<int>(std::clamp<qint64>(n, 0, 65535)));
     }
@@ -342,7 +327,7 @@ void TFrameBACCPropertyEditor::Carregar() {
     checkWritePriority_->setChecked(false);
     if (escrita) {
         const QString prioridade = Valor("write_priority");
-        if (prioridade != QLatin1String("0") && Numero(prioridade, n)) {
+        if (prioridade != QLatin1String("0") && kit::TextoParaInteiro(prioridade, n)) {
             checkWritePriority_->setChecked(true);
             editWritePriority_->setValue(static_cast<int>(std::clamp<qint64>(n, 1, 16)));
         }
@@ -352,7 +337,8 @@ void TFrameBACCPropertyEditor::Carregar() {
     const bool comTipoEscrita = escrita && subtipo != QLatin1String("float");
     comboWriteType_->setEnabled(comTipoEscrita);
     comboWriteType_->setCurrentIndex(0);
-    if (comTipoEscrita && Numero(Valor("write_type"), n) && n >= 0 && n < comboWriteType_->count())
+    if (comTipoEscrita && kit::TextoParaInteiro(Valor("write_type"), n) && n >= 0 &&
+        n < comboWriteType_->count())
         comboWriteType_->setCurrentIndex(static_cast<int>(n));
 
     editDescription_->setText(Valor("description"));

@@ -1,9 +1,10 @@
 #include "TformEdit.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 
+#include "BotoesDialogo.h"
 #include "CampoReal.h"
 
 namespace lint {
@@ -30,18 +31,15 @@ TformEdit::TformEdit(QWidget* dono) : QDialog(dono) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     editIN = Campo(QStringLiteral("editIN"), this);
     editOUT = Campo(QStringLiteral("editOUT"), this);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* botoes = kit::BotoesDialogo(kit::OrdemBotoes::CancelarPrimeiro);
+    auto* cancelar = botoes->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    auto* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("IN:"), editIN);
     layout->addRow(QStringLiteral("OUT:"), editOUT);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(cancelar);
-    botoes->addWidget(ok);
     layout->addRow(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

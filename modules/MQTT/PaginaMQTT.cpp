@@ -1,9 +1,5 @@
 #include "PaginaMQTT.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QWidget>
-
 #include <algorithm>
 
 #include "LeituraEscritaModuloGenerica.h"
@@ -38,16 +34,6 @@ bool ItemPagina(const QString& texto, int itens, int padrao, int& indice) {
         return false;
     indice = n >= 0 && n < itens ? static_cast<int>(n) : padrao;
     return true;
-}
-
-QWidget* ComUnidade(QWidget* campo, const QString& unidade) {
-    auto* linha = new QWidget;
-    auto* l = new QHBoxLayout(linha);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(campo);
-    l->addWidget(new QLabel(unidade));
-    l->addStretch();
-    return linha;
 }
 
 void AvisoPagina(QWidget* pagina, const QString& texto) {

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the three MQTT pages share: how they read the block's stored values and lay out a field
-// with its unit.
+// What the three MQTT pages share: how they read the block's stored values.
 
 #include <QString>
 #include <QtGlobal>
@@ -20,9 +19,6 @@ bool NumeroPagina(const QString& texto, qint64 minimo, qint64 maximo, qint64 pad
 
 // The index of a list of `itens` entries; an absent or out of range one gives `padrao`.
 bool ItemPagina(const QString& texto, int itens, int padrao, int& indice);
-
-// The field, then its unit text.
-QWidget* ComUnidade(QWidget* campo, const QString& unidade);
 
 // The page's check message, in the program's message box.
 void AvisoPagina(QWidget* pagina, const QString& texto);

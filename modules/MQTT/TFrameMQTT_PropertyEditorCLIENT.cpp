@@ -15,6 +15,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMQTT.h"
 #include "PaginaMQTT.h"
+#include "PaginaModulo.h"
 #include "TextoEquipamento.h"
 
 namespace mqtt {
@@ -107,8 +108,8 @@ TFrameMQTT_PropertyEditorCLIENT::TFrameMQTT_PropertyEditorCLIENT(LeituraEscritaM
     fw->addRow(checkWill_);
     fw->addRow(QStringLiteral("Topic:"), editTopic_);
     fw->addRow(QStringLiteral("Message:"), editMessage_);
-    fw->addRow(QStringLiteral("Delay (s):"), ComUnidade(editWillDelay_, QStringLiteral("(s)")));
-    fw->addRow(QStringLiteral("Expiry (s):"), ComUnidade(editWillExpiry_, QStringLiteral("(s)")));
+    fw->addRow(QStringLiteral("Delay (s):"), kit::ComUnidade(editWillDelay_, QStringLiteral("(s)")));
+    fw->addRow(QStringLiteral("Expiry (s):"), kit::ComUnidade(editWillExpiry_, QStringLiteral("(s)")));
     fw->addRow(QStringLiteral("QOS:"), comboQOS_);
     fw->addRow(checkRetain_);
     auto* coluna = new QVBoxLayout(this);

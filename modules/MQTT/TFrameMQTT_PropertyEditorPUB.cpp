@@ -20,6 +20,7 @@
 #include "ModuloMQTT.h"
 #include "NumerosModulo.h"
 #include "PaginaMQTT.h"
+#include "PaginaModulo.h"
 #include "Payload.h"
 #include "TFrPayloadEditor.h"
 #include "TextoEquipamento.h"
@@ -95,13 +96,13 @@ TFrameMQTT_PropertyEditorPUB::TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloG
     fm->setLabelAlignment(Qt::AlignRight);
     fm->addRow(QStringLiteral("Topic:"), editTopic_);
     fm->addRow(QStringLiteral("QOS:"), comboQOS_);
-    fm->addRow(QStringLiteral("Expiry interval:"), ComUnidade(editExpiry_, QStringLiteral("(s)")));
+    fm->addRow(QStringLiteral("Expiry interval:"), kit::ComUnidade(editExpiry_, QStringLiteral("(s)")));
     fm->addRow(checkRetain_);
     auto* publicacao = new QGroupBox(QStringLiteral("  Publish  "), this);
     auto* fp = new QFormLayout(publicacao);
     fp->setLabelAlignment(Qt::AlignRight);
-    fp->addRow(QStringLiteral("Time:"), ComUnidade(editRTCTime_, QStringLiteral("(hour:minutes)")));
-    fp->addRow(QStringLiteral("Start offset:"), ComUnidade(editStartOffset_, QStringLiteral("minutos")));
+    fp->addRow(QStringLiteral("Time:"), kit::ComUnidade(editRTCTime_, QStringLiteral("(hour:minutes)")));
+    fp->addRow(QStringLiteral("Start offset:"), kit::ComUnidade(editStartOffset_, QStringLiteral("minutos")));
     auto* cov = new QWidget;
     auto* lc = new QHBoxLayout(cov);
     lc->setContentsMargins(0, 0, 0, 0);

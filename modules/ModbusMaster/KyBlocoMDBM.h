@@ -24,10 +24,6 @@ public:
     // Reads and checks the request; the first failure adds its line and leaves `erro` set.
     KyBlocoMDBM(LeituraEscritaModuloGenerica* bloco, ListaErrosModulo* erros);
 
-    // "read" 0, "write" 1; exact and case-sensitive.
-    bool LerModo(const QString& texto);
-    // The six subtype names into their codes; exact and case-sensitive.
-    bool LerTipo(const QString& texto);
     // The service's item of "MDBMServices", or "Error" without the list or beyond it.
     static QString GetNomeServico(LeituraEscritaModuloGenerica* bloco, std::uint8_t servico);
     bool ServicoRTU() const;
@@ -57,9 +53,6 @@ public:
 
 private:
     bool Ler(LeituraEscritaModuloGenerica& bloco);
-    // A placed value of section "mdbm" as a number; false with the integer message when it is none.
-    bool LerNumero(LeituraEscritaModuloGenerica& bloco, const QString& texto, qint64& valor);
-    bool Falha(const QString& texto);
 };
 
 } // namespace mdbm

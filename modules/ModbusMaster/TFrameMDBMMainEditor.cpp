@@ -6,6 +6,7 @@
 #include "KyBlocoMDBM.h"
 #include "ModuloMDBM.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "TFrameMDBMPropertyEditor.h"
 
 namespace mdbm {
@@ -17,11 +18,6 @@ const QString kSecao = QStringLiteral("mdbm");
 
 bool Valor(LeituraEscritaModuloGenerica& b, const char* nome, QString& v) {
     return b.GetValorParamModulo(kSecao, QString::fromLatin1(nome), v);
-}
-
-bool Numero(LeituraEscritaModuloGenerica& b, const char* nome, qint64& n) {
-    QString v;
-    return Valor(b, nome, v) && kit::TextoParaInteiro(v, n);
 }
 
 } // namespace
@@ -83,8 +79,8 @@ QStringList TFrameMDBMMainEditor::TextosLinha(LeituraEscritaModuloGenerica& b,
                       : v == QLatin1String("write") ? QStringLiteral("Escrita")
                                                     : kErro;
     if (b.GetDefaultParamModulo(kSecao, QStringLiteral("subtype"), subtipo))
-        t[kColModo] = GetTextoModo(subtipo, Numero(b, "format", n) ? n : -1);
-    if (Numero(b, "service", n)) {
+        t[kColModo] = GetTextoModo(subtipo, kit::ValorInteiro(b, kSecao, "format", n) ? n : -1);
+    if (kit::ValorInteiro(b, kSecao, "service", n)) {
         // The service number as the build keeps it: its low 8 bits.
         t[kColServico] = KyBlocoMDBM::GetNomeServico(primeiro != nullptr ? primeiro : &b,
                                                      static_cast<std::uint8_t>(static_cast<quint64>(n)));
@@ -95,7 +91,7 @@ QStringList TFrameMDBMMainEditor::TextosLinha(LeituraEscritaModuloGenerica& b,
             t[kColEndereco] = GetTextoEndereco(t[kColServico], e1, porta, temUnidade ? &unidade : nullptr);
         }
     }
-    if (Numero(b, "modbus_fun", n))
+    if (kit::ValorInteiro(b, kSecao, "modbus_fun", n))
         t[kColFuncao] = GetTextoFuncao(n);
     if (Valor(b, "register", v))
         t[kColRegistro] = v;

@@ -9,16 +9,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "AbasIntervalo.h"
 #include "CampoReal.h"
 #include "EditIPv4.h"
-#include "EditInteiroCortado.h"
 #include "EquipLista.h"
 #include "ModuloMDBM.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "ParametrosBloco.h"
 #include "ServicoMensagens.h"
 
@@ -27,24 +28,6 @@ namespace mdbm {
 namespace {
 
 const QString kSecao = QStringLiteral("mdbm");
-
-QSpinBox* Spin(int minimo, int maximo, int valor = 0) {
-    auto* s = new kit::EditInteiroCortado;
-    s->setRange(minimo, maximo);
-    s->setValue(valor);
-    s->setAlignment(Qt::AlignHCenter);
-    return s;
-}
-
-QLabel* Rotulo(const char* texto) {
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-bool Numero(const QString& texto, qint64& n) {
-    return kit::TextoParaInteiro(texto, n);
-}
 
 int Cortado(qint64 n, int minimo, int maximo) {
     return static_cast<int>(std::clamp<qint64>(n, minimo, maximo));
@@ -107,17 +90,17 @@ TFrameMDBMPropertyEditor::TFrameMDBMPropertyEditor(QWidget* dono, LeituraEscrita
     tabModbus_ = new QWidget;
     tabModbus_->setObjectName(QStringLiteral("tabModbus"));
     comboService_ = new QComboBox;
-    editAddressRTU_ = Spin(1, 255, 1);
+    editAddressRTU_ = kit::Spin(1, 255, 1);
     editAddressRTU_->setVisible(false);
     editAddressIP_ = new widgets::EditIPv4;
     editAddressIP_->setVisible(false);
-    editAddressPort_ = Spin(0, 65535, 502);
-    editUnitID_ = Spin(1, 255, 255);
+    editAddressPort_ = kit::Spin(0, 65535, 502);
+    editUnitID_ = kit::Spin(1, 255, 255);
     comboFunction_ = new QComboBox;
-    editRegister_ = Spin(0, 65535);
+    editRegister_ = kit::Spin(0, 65535);
     labelNumRegs_ = new QLabel(QStringLiteral("Num regs:"));
     labelNumRegs_->setVisible(false);
-    editNumRegs_ = Spin(1, 125, 1);
+    editNumRegs_ = kit::Spin(1, 125, 1);
     editNumRegs_->setVisible(false);
     comboFormat_ = new QComboBox;
     comboFormat_->addItems({QStringLiteral("UINT16"), QStringLiteral("INT16"), QStringLiteral("UINT32"),
@@ -132,28 +115,28 @@ TFrameMDBMPropertyEditor::TFrameMDBMPropertyEditor(QWidget* dono, LeituraEscrita
 
     auto* g = new QGridLayout(tabModbus_);
     int l = 0;
-    g->addWidget(Rotulo("Serviço Modbus:"), l, 0);
+    g->addWidget(kit::Rotulo("Serviço Modbus:"), l, 0);
     g->addWidget(comboService_, l++, 1, 1, 3);
-    g->addWidget(Rotulo("Endereço escravo:"), l, 0);
+    g->addWidget(kit::Rotulo("Endereço escravo:"), l, 0);
     g->addWidget(editAddressRTU_, l, 1);
     g->addWidget(editAddressIP_, l++, 1);
-    g->addWidget(Rotulo("Porta:"), l, 0);
+    g->addWidget(kit::Rotulo("Porta:"), l, 0);
     g->addWidget(editAddressPort_, l++, 1);
-    g->addWidget(Rotulo("Unit ID:"), l, 0);
+    g->addWidget(kit::Rotulo("Unit ID:"), l, 0);
     g->addWidget(editUnitID_, l++, 1);
-    g->addWidget(Rotulo("Função Modbus:"), l, 0);
+    g->addWidget(kit::Rotulo("Função Modbus:"), l, 0);
     g->addWidget(comboFunction_, l++, 1, 1, 3);
-    g->addWidget(Rotulo("Registro:"), l, 0);
+    g->addWidget(kit::Rotulo("Registro:"), l, 0);
     g->addWidget(editRegister_, l, 1);
     g->addWidget(labelNumRegs_, l, 2);
     g->addWidget(editNumRegs_, l++, 3);
-    g->addWidget(Rotulo("Formato:"), l, 0);
+    g->addWidget(kit::Rotulo("Formato:"), l, 0);
     g->addWidget(comboFormat_, l++, 1);
-    g->addWidget(Rotulo("Ordem bytes:"), l, 0);
+    g->addWidget(kit::Rotulo("Ordem bytes:"), l, 0);
     g->addWidget(comboByteOrder_, l++, 1);
-    g->addWidget(Rotulo("Descrição:"), l, 0);
+    g->addWidget(kit::Rotulo("Descrição:"), l, 0);
     g->addWidget(editDescription_, l++, 1, 1, 3);
-    g->addWidget(Rotulo("Nome:"), l, 0);
+    g->addWidget(kit::Rotulo("Nome:"), l, 0);
     g->addWidget(editNome_, l++, 1, 1, 3);
     g->setRowStretch(l, 1);
 
@@ -217,14 +200,14 @@ void TFrameMDBMPropertyEditor::CarregarEndereco() {
     const QString tipo = TipoServico(comboService_->currentText());
     qint64 n = 0;
     if (tipo == QLatin1String("485")) {
-        if (Numero(Valor("slave_addr1"), n))
+        if (kit::TextoParaInteiro(Valor("slave_addr1"), n))
             editAddressRTU_->setValue(Cortado(n, 1, 255));
     } else if (tipo == QLatin1String("ip")) {
-        if (Numero(Valor("slave_addr1"), n))
+        if (kit::TextoParaInteiro(Valor("slave_addr1"), n))
             editAddressIP_->DefinirValor(static_cast<quint32>(static_cast<quint64>(n)));
-        if (Numero(Valor("slave_addr2"), n))
+        if (kit::TextoParaInteiro(Valor("slave_addr2"), n))
             editAddressPort_->setValue(Cortado(n, 0, 65535));
-        if (Numero(Valor("slave_addr3"), n))
+        if (kit::TextoParaInteiro(Valor("slave_addr3"), n))
             editUnitID_->setValue(Cortado(n, 1, 255));
     }
 }
@@ -240,8 +223,10 @@ void TFrameMDBMPropertyEditor::Carregar() {
         const QSignalBlocker bloqueio(comboService_);
         if (bloco_->GetListaEquipamento(QString::fromLatin1(kListaServicos), lista) && lista != nullptr)
             comboService_->addItems(lista->itens);
-        comboService_->setCurrentIndex(
-            Numero(Valor("service"), n) && n >= 0 && n < comboService_->count() ? static_cast<int>(n) : -1);
+        comboService_->setCurrentIndex(kit::TextoParaInteiro(Valor("service"), n) && n >= 0 &&
+                                               n < comboService_->count()
+                                           ? static_cast<int>(n)
+                                           : -1);
     }
     comboServiceChange();
     CarregarEndereco();
@@ -252,13 +237,14 @@ void TFrameMDBMPropertyEditor::Carregar() {
         comboFunction_->setEnabled(false);
     else
         texto = Valor("modbus_fun");
-    comboFunction_->setCurrentIndex(Numero(texto, n) ? comboFunction_->findData(Cortado(n, -1, 65536)) : -1);
+    comboFunction_->setCurrentIndex(
+        kit::TextoParaInteiro(texto, n) ? comboFunction_->findData(Cortado(n, -1, 65536)) : -1);
 
     if (Padrao("modbus_register", texto))
         editRegister_->setEnabled(false);
     else
         texto = Valor("register");
-    if (Numero(texto, n))
+    if (kit::TextoParaInteiro(texto, n))
         editRegister_->setValue(Cortado(n, 0, 65535));
 
     const bool inteiro = Em(subtipo, {"int", "int_mult"});
@@ -268,13 +254,14 @@ void TFrameMDBMPropertyEditor::Carregar() {
         if (!fixo)
             texto = Valor("format");
         comboFormat_->setEnabled(!fixo);
-        comboFormat_->setCurrentIndex(Numero(texto, n) && n >= 0 && n < 4 ? static_cast<int>(n) : -1);
+        comboFormat_->setCurrentIndex(kit::TextoParaInteiro(texto, n) && n >= 0 && n < 4 ? static_cast<int>(n)
+                                                                                         : -1);
     } else if (real) {
         comboFormat_->setEnabled(true);
         comboFormat_->clear();
         comboFormat_->addItems({QStringLiteral("float"), QStringLiteral("double")});
         // Only 4 and 5 are float formats; anything else counts as 4.
-        comboFormat_->setCurrentIndex(Numero(Valor("format"), n) && n == 5 ? 1 : 0);
+        comboFormat_->setCurrentIndex(kit::TextoParaInteiro(Valor("format"), n) && n == 5 ? 1 : 0);
     } else {
         comboFormat_->setCurrentIndex(-1);
     }
@@ -284,7 +271,8 @@ void TFrameMDBMPropertyEditor::Carregar() {
         if (!fixo)
             texto = Valor("byte_order");
         comboByteOrder_->setEnabled(!fixo);
-        comboByteOrder_->setCurrentIndex(Numero(texto, n) && n >= 0 && n < 4 ? static_cast<int>(n) : -1);
+        comboByteOrder_->setCurrentIndex(
+            kit::TextoParaInteiro(texto, n) && n >= 0 && n < 4 ? static_cast<int>(n) : -1);
     } else {
         comboByteOrder_->setEnabled(false);
         comboByteOrder_->setCurrentIndex(-1);
@@ -296,12 +284,12 @@ void TFrameMDBMPropertyEditor::Carregar() {
         const bool fixo = Padrao("modbus_numregs", texto);
         if (!fixo)
             texto = Valor("modbus_numregs");
-        if (Numero(texto, n))
+        if (kit::TextoParaInteiro(texto, n))
             editNumRegs_->setValue(Cortado(n, 1, 65535));
         labelNumRegs_->setVisible(!fixo);
         editNumRegs_->setVisible(!fixo);
         qint64 maximo = 125;
-        if (Padrao("modbus_maxregs", texto) && Numero(texto, n))
+        if (Padrao("modbus_maxregs", texto) && kit::TextoParaInteiro(texto, n))
             maximo = n;
         editNumRegs_->setMaximum(Cortado(maximo, 1, 65535));
     }

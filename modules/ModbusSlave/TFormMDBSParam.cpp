@@ -1,13 +1,14 @@
 #include "TFormMDBSParam.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "BotoesDialogo.h"
 #include "NumerosModulo.h"
 #include "ServicoMensagens.h"
 
@@ -31,21 +32,18 @@ TFormMDBSParam::TFormMDBSParam(QWidget* dono, const QString& padrao, int t, cons
             QRegularExpression(tipo == tReal ? QStringLiteral("[-+]?[0-9]*[.,]?[0-9]*")
                                              : QStringLiteral("[-+]?[0-9]*")),
             editValue));
-    BitBtn1 = new QPushButton(QStringLiteral("Cancelar"));
+    auto* botoes = kit::BotoesDialogo(kit::OrdemBotoes::CancelarPrimeiro);
+    BitBtn1 = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("OK"));
+    BitBtn2 = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(BitBtn1);
-    botoes->addStretch();
-    botoes->addWidget(BitBtn2);
     auto* coluna = new QVBoxLayout(this);
     coluna->addWidget(Label1);
     coluna->addWidget(editValue);
-    coluna->addLayout(botoes);
+    coluna->addWidget(botoes);
 }
 
 void TFormMDBSParam::BitBtn2Click() {

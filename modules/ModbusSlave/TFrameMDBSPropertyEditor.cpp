@@ -11,6 +11,7 @@
 
 #include "ModuloMDBS.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "ServicoMensagens.h"
 
 namespace mdbs {
@@ -20,12 +21,6 @@ namespace {
 const QString kSecao = QStringLiteral("mdbs");
 
 const char* const kDias[] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab", "Dom", "Fer"};
-
-QLabel* Rotulo(const char* texto) {
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
 
 } // namespace
 
@@ -46,25 +41,25 @@ TFrameMDBSPropertyEditor::TFrameMDBSPropertyEditor(QWidget* dono, LeituraEscrita
     grupoLimites_ = new QGroupBox(QStringLiteral("  Limites para escrita  "));
     edMin_ = new QLineEdit;
     edMax_ = new QLineEdit;
-    labelValorInicial_ = Rotulo("Valor inicial:");
+    labelValorInicial_ = kit::Rotulo("Valor inicial:");
     editValorInicial_ = new QLineEdit;
     labelValorInicial_->setVisible(false);
     editValorInicial_->setVisible(false);
     editName_ = new QLineEdit;
     auto* gLim = new QGridLayout(grupoLimites_);
-    gLim->addWidget(Rotulo("Mínimo:"), 0, 0);
+    gLim->addWidget(kit::Rotulo("Mínimo:"), 0, 0);
     gLim->addWidget(edMin_, 0, 1);
-    gLim->addWidget(Rotulo("Máximo:"), 1, 0);
+    gLim->addWidget(kit::Rotulo("Máximo:"), 1, 0);
     gLim->addWidget(edMax_, 1, 1);
     auto* g = new QGridLayout(tabRegister_);
-    g->addWidget(Rotulo("Registro:"), 0, 0);
+    g->addWidget(kit::Rotulo("Registro:"), 0, 0);
     g->addWidget(edReg_, 0, 1);
-    g->addWidget(Rotulo("Descrição:"), 1, 0);
+    g->addWidget(kit::Rotulo("Descrição:"), 1, 0);
     g->addWidget(edDesc_, 1, 1);
     g->addWidget(grupoLimites_, 2, 0, 1, 2);
     g->addWidget(labelValorInicial_, 3, 0);
     g->addWidget(editValorInicial_, 3, 1);
-    g->addWidget(Rotulo("Nome:"), 4, 0);
+    g->addWidget(kit::Rotulo("Nome:"), 4, 0);
     g->addWidget(editName_, 4, 1);
     g->setRowStretch(5, 1);
 

@@ -17,6 +17,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSNMC.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "SNMPObject.h"
 #include "ServicoMensagens.h"
 #include "TextoEquipamento.h"
@@ -32,16 +33,6 @@ QSpinBox* Intervalo(const char* nome) {
     e->setObjectName(QString::fromLatin1(nome));
     e->setRange(0, 36000);
     return e;
-}
-
-QWidget* ComUnidade(QWidget* campo) {
-    auto* linha = new QWidget;
-    auto* l = new QHBoxLayout(linha);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(campo);
-    l->addWidget(new QLabel(QStringLiteral("segundos")));
-    l->addStretch();
-    return linha;
 }
 
 } // namespace
@@ -82,13 +73,15 @@ TFrameSNMCPropertyEditor::TFrameSNMCPropertyEditor(LeituraEscritaModuloGenerica*
     auto* leitura = new QWidget;
     auto* fl = new QFormLayout(leitura);
     editReadInterval_ = Intervalo("editReadInterval");
-    fl->addRow(QStringLiteral("Intervalo leitura:"), ComUnidade(editReadInterval_));
+    fl->addRow(QStringLiteral("Intervalo leitura:"),
+               kit::ComUnidade(editReadInterval_, QStringLiteral("segundos")));
     pageControl_->addTab(leitura, QStringLiteral("Leitura"));
 
     auto* escrita = new QWidget;
     auto* fe = new QFormLayout(escrita);
     editWriteInterval_ = Intervalo("editWriteInterval");
-    fe->addRow(QStringLiteral("Intervalo escrita:"), ComUnidade(editWriteInterval_));
+    fe->addRow(QStringLiteral("Intervalo escrita:"),
+               kit::ComUnidade(editWriteInterval_, QStringLiteral("segundos")));
     labelDisparoVariacao_ = new QLabel(QStringLiteral("Disparo variação:"));
     labelDisparoVariacao_->setObjectName(QStringLiteral("labelDisparoVariacao"));
     // Shown with "," and read with "," or ".", whatever the locale; a stored text goes back as read.

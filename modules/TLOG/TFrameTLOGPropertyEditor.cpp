@@ -20,6 +20,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloTLOG.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "ServicoMensagens.h"
 
 namespace tlog {
@@ -36,16 +37,6 @@ QString Texto(int id) {
     if (id == kTextoArquivoForaDaFaixa)
         return QStringLiteral("Arquivo deve estar entre 0 e %1!").arg(kArquivoMaximo);
     return {};
-}
-
-QWidget* ComUnidade(QWidget* campo, const QString& unidade) {
-    auto* linha = new QWidget;
-    auto* l = new QHBoxLayout(linha);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(campo);
-    l->addWidget(new QLabel(unidade));
-    l->addStretch();
-    return linha;
 }
 
 } // namespace
@@ -107,9 +98,10 @@ TFrameTLOGPropertyEditor::TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica*
     auto* f2 = new QFormLayout(modo);
     f2->setLabelAlignment(Qt::AlignRight);
     f2->addRow(QStringLiteral("Modo:"), comboMode_);
-    f2->addRow(QStringLiteral("Tempo:"), ComUnidade(editTime_, QStringLiteral("minutos")));
-    f2->addRow(QStringLiteral("Tempo:"), ComUnidade(editRTCTime_, QStringLiteral("(hora:minutos)")));
-    f2->addRow(QStringLiteral("Atraso inicial:"), ComUnidade(editStartOffset_, QStringLiteral("minutos")));
+    f2->addRow(QStringLiteral("Tempo:"), kit::ComUnidade(editTime_, QStringLiteral("minutos")));
+    f2->addRow(QStringLiteral("Tempo:"), kit::ComUnidade(editRTCTime_, QStringLiteral("(hora:minutos)")));
+    f2->addRow(QStringLiteral("Atraso inicial:"),
+               kit::ComUnidade(editStartOffset_, QStringLiteral("minutos")));
     f2->addRow(QStringLiteral("Variação:"), editCOVValue_);
 
     auto* coluna = new QVBoxLayout(this);

@@ -22,6 +22,7 @@
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloWEBS.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 #include "Payload.h"
 #include "RepositorioPayload.h"
 #include "ServicoMensagens.h"
@@ -60,16 +61,6 @@ bool Indice(const QString& texto, int itens, int padrao, int& indice) {
         return false;
     indice = n >= 0 && n < itens ? static_cast<int>(n) : -1;
     return true;
-}
-
-QWidget* ComUnidade(QWidget* campo, const QString& unidade) {
-    auto* linha = new QWidget;
-    auto* l = new QHBoxLayout(linha);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(campo);
-    l->addWidget(new QLabel(unidade));
-    l->addStretch();
-    return linha;
 }
 
 QString CrLf(QString texto) {
@@ -166,8 +157,9 @@ TFrPropertyEditorWEBS_POST::TFrPropertyEditorWEBS_POST(LeituraEscritaModuloGener
         "02:30, ..."));
     auto* escrita = new QWidget;
     auto [automatica, fe] = grupo(QStringLiteral("  Escrita automática  "), escrita);
-    fe->addRow(QStringLiteral("Tempo:"), ComUnidade(editRTCTime_, QStringLiteral("(horas:minutos)")));
-    fe->addRow(QStringLiteral("Atraso inicial:"), ComUnidade(editStartOffset_, QStringLiteral("minutos")));
+    fe->addRow(QStringLiteral("Tempo:"), kit::ComUnidade(editRTCTime_, QStringLiteral("(horas:minutos)")));
+    fe->addRow(QStringLiteral("Atraso inicial:"),
+               kit::ComUnidade(editStartOffset_, QStringLiteral("minutos")));
     auto* le = new QVBoxLayout(escrita);
     le->addWidget(automatica);
     le->addStretch();

@@ -6,29 +6,22 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "CampoReal.h"
-#include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "NumerosModulo.h"
+#include "PaginaModulo.h"
 
 namespace kit {
 
 namespace {
 
 QSpinBox* Intervalo(const char* nome) {
-    auto* s = new EditInteiroCortado;
+    QSpinBox* s = Spin(0, 36000);
     s->setObjectName(QString::fromLatin1(nome));
-    s->setRange(0, 36000);
-    s->setAlignment(Qt::AlignHCenter);
     return s;
-}
-
-QLabel* Rotulo(const char* texto) {
-    auto* l = new QLabel(QString::fromUtf8(texto));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
 }
 
 bool Leitura(const QString& tipo) {

@@ -1,9 +1,11 @@
 #include "PaginaEmDialogo.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BotoesDialogo.h"
 #include "TFrameModuloGenerico.h"
 
 namespace kit {
@@ -15,13 +17,15 @@ std::optional<bool> PaginaEmDialogo::Executar(QWidget* dono) const {
     TFrameModuloGenerico* pagina = criarPagina(&dialogo);
     if (alturaPagina > 0)
         pagina->setFixedHeight(alturaPagina);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    QDialogButtonBox* botoes = BotoesDialogo(OrdemBotoes::AceitarPrimeiro);
+    botoes->setCenterButtons(true);
+    QPushButton* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     ok->setFixedWidth(76);
     auto* coluna = new QVBoxLayout(&dialogo);
     coluna->addWidget(pagina);
-    coluna->addWidget(ok, 0, Qt::AlignHCenter);
+    coluna->addWidget(botoes);
     bool aplicada = false;
     QObject::connect(ok, &QPushButton::clicked, &dialogo, [&] {
         if (!aplicarAoConfirmar)

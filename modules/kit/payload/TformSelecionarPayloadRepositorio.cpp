@@ -1,14 +1,15 @@
 #include "TformSelecionarPayloadRepositorio.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BotoesDialogo.h"
 #include "ServicoMensagens.h"
 
 namespace payload {
@@ -29,24 +30,21 @@ TformSelecionarPayloadRepositorio::TformSelecionarPayloadRepositorio(QWidget* do
     memoConteudo_->setMinimumSize(269, 193);
     auto* separador = new QFrame;
     separador->setFrameShape(QFrame::HLine);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"));
+    auto* botoes = kit::BotoesDialogo(kit::OrdemBotoes::CancelarPrimeiro);
+    auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     connect(cancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });
     connect(ok, &QPushButton::clicked, this, &TformSelecionarPayloadRepositorio::Confirmar);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(cancelar);
-    botoes->addStretch();
-    botoes->addWidget(ok);
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Payload:")));
     l->addWidget(comboPayload_);
     l->addWidget(new QLabel(QStringLiteral("Conteúdo:")));
     l->addWidget(memoConteudo_, 1);
     l->addWidget(separador);
-    l->addLayout(botoes);
+    l->addWidget(botoes);
 
     comboPayload_->addItems(repositorio_.Listar());
     comboPayload_->setCurrentIndex(-1);
