@@ -64,14 +64,7 @@ bool KyInterfaceModbus::WriteMultipleRegisters(unsigned endereco, std::uint16_t 
 }
 
 void KyInterfaceModbus::TimeSync(unsigned endereco) {
-    std::tm agora{};
-    if (relogio_) {
-        agora = relogio_();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &agora);
-    }
     std::uint16_t valores[modbus::kRegistrosRelogio];
-    modbus::RegistrosRelogio(agora, valores);
+    modbus::RegistrosRelogio(Agora(), valores);
     WriteMultipleRegisters(endereco, modbus::kRegistroRelogio, valores, modbus::kRegistrosRelogio);
 }

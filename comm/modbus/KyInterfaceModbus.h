@@ -2,21 +2,17 @@
 
 // Base of the three Modbus transports: VM requests in function 106, the clock in function 16.
 // The base owns the exchange: attempts, one deadline per attempt and the verdict on what comes
-// back; a package supplies only its framing and I/O (Iniciar, Enviar, Receber). The transport
-// lock is held for each whole operation.
+// back; a package supplies only its framing and I/O (Iniciar, Enviar, Receber).
 
 #include "ModbusQuadro.h"
 #include "Prazo.h"
 
-#include <KyInterface.h>
+#include <KyInterfaceBase.h>
 
 #include <chrono>
-#include <ctime>
-#include <functional>
-#include <mutex>
 #include <optional>
 
-class KyInterfaceModbus : public KyInterface {
+class KyInterfaceModbus : public KyInterfaceBase {
 public:
     bool Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho,
                      std::uint8_t** resposta, unsigned* tamanhoResposta) override;
@@ -28,10 +24,9 @@ public:
     virtual bool WriteMultipleRegisters(unsigned endereco, std::uint16_t primeiro,
                                         const std::uint16_t* valores, unsigned quantidade);
 
-    // Tests pin the clock that TimeSync reads.
-    void DefinirRelogio(std::function<std::tm()> relogio) { relogio_ = std::move(relogio); }
-
 protected:
+    using KyInterfaceBase::KyInterfaceBase;
+
     // Before the first attempt of an exchange: false when the transport cannot make it (not open,
     // no route); else quadro is the request body in the package's envelope.
     virtual bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) = 0;
@@ -53,9 +48,4 @@ protected:
     bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta);
     // Request body in, reply body out, lock taken here; false on no reply or an exception reply.
     bool Operacao(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta);
-
-    std::mutex trava_;
-
-private:
-    std::function<std::tm()> relogio_;
 };

@@ -159,10 +159,8 @@ struct Conexao {
 
     // Pins the clock the transport's time synchronisation reads.
     void DefinirRelogio(std::function<std::tm()> relogio) {
-        if (auto* m = Modbus())
-            m->DefinirRelogio(std::move(relogio));
-        else if (auto* b = Bacnet())
-            b->DefinirRelogio(std::move(relogio));
+        if (auto* t = Como<KyInterfaceBase>())
+            t->DefinirRelogio(std::move(relogio));
     }
 
     Via via;

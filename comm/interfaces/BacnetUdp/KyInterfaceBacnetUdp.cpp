@@ -76,22 +76,9 @@ KyInterfaceBacnetUdp::~KyInterfaceBacnetUdp() {
     Close();
 }
 
-bool KyInterfaceBacnetUdp::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
-    std::lock_guard<std::mutex> trava(trava_);
-    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
-    configurado_ = true;
-    return true;
-}
-
-bool KyInterfaceBacnetUdp::Open() {
-    std::lock_guard<std::mutex> trava(trava_);
-    erro_.clear();
-    if (!configurado_)
-        return false;
+bool KyInterfaceBacnetUdp::Abrir(const std::uint8_t* bloco) {
     Fechar();
-    config_ = LerBloco(bloco_.data());
+    config_ = LerBloco(bloco);
     boost::system::error_code ec;
     asio::ip::address_v4 local = asio::ip::address_v4::any();
     if (!config_.Interface.empty()) {
@@ -408,14 +395,7 @@ void KyInterfaceBacnetUdp::TimeSync(unsigned endereco) {
     std::lock_guard<std::mutex> trava(trava_);
     if (!aberto_)
         return;
-    std::tm agora{};
-    if (relogio_) {
-        agora = relogio_();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &agora);
-    }
-    const Bytes apdu = bacnet::TimeSync(agora);
+    const Bytes apdu = bacnet::TimeSync(Agora());
     for (unsigned tentativa = 0; tentativa < config_.Tentativas; ++tentativa) {
         BacnetAddress destino;
         if (Vincular(endereco, destino) && EnviarNpdu(destino, false, apdu))

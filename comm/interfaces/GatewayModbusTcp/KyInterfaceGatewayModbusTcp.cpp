@@ -37,7 +37,7 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     bloco[12] = c.ManterConexao ? 1 : 0;
 }
 
-KyInterfaceGatewayModbusTcp::KyInterfaceGatewayModbusTcp() {
+KyInterfaceGatewayModbusTcp::KyInterfaceGatewayModbusTcp() : KyInterfaceModbus(kTamanhoBloco) {
     std::random_device semente;
     transacao_ = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
 }
@@ -46,21 +46,9 @@ KyInterfaceGatewayModbusTcp::~KyInterfaceGatewayModbusTcp() {
     Close();
 }
 
-bool KyInterfaceGatewayModbusTcp::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
-    std::lock_guard<std::mutex> trava(trava_);
-    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
-    configurado_ = true;
-    return true;
-}
-
-bool KyInterfaceGatewayModbusTcp::Open() {
-    std::lock_guard<std::mutex> trava(trava_);
-    if (!configurado_)
-        return false;
+bool KyInterfaceGatewayModbusTcp::Abrir(const std::uint8_t* bloco) {
     Desconectar();
-    config_ = LerBloco(bloco_.data());
+    config_ = LerBloco(bloco);
     // A gateway that cannot be reached now is reported, but each exchange connects again.
     preparado_ = true;
     return !config_.ManterConexao || Conectar();

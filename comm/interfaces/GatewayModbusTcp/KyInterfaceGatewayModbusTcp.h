@@ -30,13 +30,12 @@ public:
     KyInterfaceGatewayModbusTcp();
     ~KyInterfaceGatewayModbusTcp() override;
 
-    bool SetConfig(const void* bloco, int tamanho) override;
-    // With the connection kept, connects now and answers whether that worked; either way each
-    // exchange connects when it is not connected, until Close.
-    bool Open() override;
     bool Close() override;
 
 protected:
+    // With the connection kept, connects now and answers whether that worked; either way each
+    // exchange connects when it is not connected, until Close.
+    bool Abrir(const std::uint8_t* bloco) override;
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
@@ -55,8 +54,6 @@ private:
     // brings a whole reply.
     modbus::Leitura Ler(std::uint8_t* p, std::size_t n, modbus::Relogio::time_point prazo);
 
-    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
-    bool configurado_ = false;
     bool preparado_ = false; // Open was called (whether it connected) and Close has not been since
     Configuracao config_;
     boost::asio::io_context io_;

@@ -34,10 +34,9 @@ unsigned BaudEfetivo(std::uint32_t baud);
 
 class KyInterfaceSerialModbusSerial : public KyInterfaceModbus {
 public:
+    KyInterfaceSerialModbusSerial() : KyInterfaceModbus(kTamanhoBloco) {}
     ~KyInterfaceSerialModbusSerial() override;
 
-    bool SetConfig(const void* bloco, int tamanho) override;
-    bool Open() override;
     bool Close() override;
 
     // Tests open a pseudo-terminal instead of the configured port, and set the line waits: the
@@ -51,13 +50,12 @@ public:
         seguinte_ = seguinte;
     }
 
-    // Why the port did not open, naming it; empty after an open that succeeded.
-    const char* ErroAbertura() override { return erro_.c_str(); }
-
     // Tests stand for the line: called with each frame just before it goes out.
     void DefinirLinha(std::function<void(const modbus::Bytes&)> linha) { linha_ = std::move(linha); }
 
 protected:
+    // Why the port did not open names it.
+    bool Abrir(const std::uint8_t* bloco) override;
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
@@ -82,11 +80,8 @@ private:
     bool LerQuadro(modbus::Bytes& buffer, modbus::Relogio::time_point inicio,
                    modbus::Relogio::time_point prazo);
 
-    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
-    bool configurado_ = false;
     Configuracao config_;
     std::string dispositivo_;
-    std::string erro_;
     std::chrono::milliseconds pausa_{modbus::kPausaRtuMs};
     std::chrono::milliseconds intervalo_{modbus::kIntervaloRtuMs};
     std::chrono::milliseconds seguinte_{modbus::kEsperaSeguinteRtuMs};

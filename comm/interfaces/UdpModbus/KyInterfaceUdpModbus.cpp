@@ -41,7 +41,7 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     win1252::GravarCampoUtf16LE(bloco + kOffsetInterface, kUnidadesInterface - 1, c.Interface);
 }
 
-KyInterfaceUdpModbus::KyInterfaceUdpModbus() {
+KyInterfaceUdpModbus::KyInterfaceUdpModbus() : KyInterfaceModbus(kTamanhoBloco) {
     std::random_device semente;
     transacao_ = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
 }
@@ -50,23 +50,10 @@ KyInterfaceUdpModbus::~KyInterfaceUdpModbus() {
     Close();
 }
 
-bool KyInterfaceUdpModbus::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
-    std::lock_guard<std::mutex> trava(trava_);
-    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
-    configurado_ = true;
-    return true;
-}
-
-bool KyInterfaceUdpModbus::Open() {
-    std::lock_guard<std::mutex> trava(trava_);
+bool KyInterfaceUdpModbus::Abrir(const std::uint8_t* bloco) {
     if (aberto_)
         return true;
-    erro_.clear();
-    if (!configurado_)
-        return false;
-    config_ = udpmodbus::LerBloco(bloco_.data());
+    config_ = udpmodbus::LerBloco(bloco);
     boost::system::error_code ec;
     asio::ip::address_v4 local = asio::ip::address_v4::any();
     if (!config_.Interface.empty()) {

@@ -31,10 +31,7 @@ public:
     KyInterfaceUdpModbus();
     ~KyInterfaceUdpModbus() override;
 
-    bool SetConfig(const void* bloco, int tamanho) override;
-    bool Open() override;
     bool Close() override;
-    const char* ErroAbertura() override { return erro_.c_str(); }
 
     virtual bool ReadHoldingRegisters(unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
                                       std::uint16_t* valores);
@@ -54,6 +51,7 @@ public:
     void DefinirPortaRemota(std::uint16_t porta) { portaRemota_ = porta; }
 
 protected:
+    bool Abrir(const std::uint8_t* bloco) override;
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
@@ -73,9 +71,6 @@ private:
                        const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
                        std::uint16_t& numero);
 
-    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
-    std::string erro_; // why the last Open failed
-    bool configurado_ = false;
     Configuracao config_;
     boost::asio::io_context io_;
     boost::asio::ip::udp::socket socket_{io_};
