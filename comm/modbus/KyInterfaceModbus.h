@@ -38,14 +38,19 @@ protected:
     Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo, modbus::Bytes& resposta) = 0;
     // After the last attempt, whatever its outcome.
     virtual void Terminar() {}
-    // How long each attempt waits for its reply.
-    virtual std::chrono::milliseconds Timeout() const = 0;
-    // The unit byte for a controller address, or false when the address cannot be one.
-    virtual bool Unidade(unsigned endereco, std::uint8_t& unidade) = 0;
+    // How long each attempt waits for its reply: the package sets it from its block when it opens.
+    std::chrono::milliseconds Timeout() const { return timeout_; }
+    // The unit byte for a controller address, or false when the address cannot be one; by default
+    // the address itself, up to 255.
+    virtual bool Unidade(unsigned endereco, std::uint8_t& unidade);
+    // A random first transaction number, for the framings that number their requests.
+    static std::uint16_t TransacaoInicial();
 
     // One exchange with the transport lock held: true with the accepted reply body (no CRC),
     // normal or exception.
     bool Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta);
     // Request body in, reply body out, lock taken here; false on no reply or an exception reply.
     bool Operacao(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta);
+
+    std::chrono::milliseconds timeout_{0};
 };

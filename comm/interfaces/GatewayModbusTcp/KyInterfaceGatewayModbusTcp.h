@@ -33,20 +33,16 @@ public:
     bool Close() override;
 
 protected:
-    // With the connection kept, connects now and answers whether that worked; either way each
-    // exchange connects when it is not connected, until Close.
-    bool Abrir(const std::uint8_t* bloco) override;
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
                                             modbus::Bytes& resposta) override;
     void Terminar() override;
-    std::chrono::milliseconds Timeout() const override {
-        return std::chrono::milliseconds(config_.TimeoutMs);
-    }
-    bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
 
 private:
+    // With the connection kept, connects now and answers whether that worked; either way each
+    // exchange connects when it is not connected, until Close.
+    bool Abrir(const std::uint8_t* bloco) override;
     bool Conectar();
     void Desconectar();
     bool Conectado() const { return socket_.is_open(); }

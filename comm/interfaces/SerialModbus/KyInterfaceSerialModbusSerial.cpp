@@ -59,6 +59,7 @@ bool KyInterfaceSerialModbusSerial::Abrir(const std::uint8_t* bloco) {
     if (aberto_)
         return true;
     config_ = LerBloco(bloco);
+    timeout_ = std::chrono::milliseconds(config_.TimeoutMs);
     const std::string dispositivo =
         dispositivo_.empty() ? PortasSeriais::Dispositivo(config_.Porta) : dispositivo_;
     boost::system::error_code ec;
@@ -129,13 +130,6 @@ bool KyInterfaceSerialModbusSerial::Close() {
         porta_.close(ec);
         aberto_ = false;
     }
-    return true;
-}
-
-bool KyInterfaceSerialModbusSerial::Unidade(unsigned endereco, std::uint8_t& unidade) {
-    if (endereco > 255)
-        return false;
-    unidade = static_cast<std::uint8_t>(endereco);
     return true;
 }
 

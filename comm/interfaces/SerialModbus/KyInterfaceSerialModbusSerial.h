@@ -54,22 +54,18 @@ public:
     void DefinirLinha(std::function<void(const modbus::Bytes&)> linha) { linha_ = std::move(linha); }
 
 protected:
-    // Why the port did not open names it.
-    bool Abrir(const std::uint8_t* bloco) override;
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
                                             modbus::Bytes& resposta) override;
-    std::chrono::milliseconds Timeout() const override {
-        return std::chrono::milliseconds(config_.TimeoutMs);
-    }
-    bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
 
 private:
     // What the line is known to do with what the PC sends: an adapter that hears its own
     // transmission hands every frame back. Learned anew each time the port opens.
     enum class Eco { Desconhecido, Ecoa, NaoEcoa };
 
+    // Why the port did not open names it.
+    bool Abrir(const std::uint8_t* bloco) override;
     bool Preparar();
     // Bytes until the line is silent for the interval after the first one, the buffer is full
     // or prazo passes; the first byte is awaited only until inicio. -1 when the port fails.

@@ -9,7 +9,6 @@
 #include <boost/asio/ip/udp.hpp>
 
 #include <array>
-#include <chrono>
 #include <string>
 
 namespace udpmodbus {
@@ -51,20 +50,17 @@ public:
     void DefinirPortaRemota(std::uint16_t porta) { portaRemota_ = porta; }
 
 protected:
-    bool Abrir(const std::uint8_t* bloco) override;
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
                                             modbus::Bytes& resposta) override;
-    std::chrono::milliseconds Timeout() const override {
-        return std::chrono::milliseconds(config_.TimeoutMs);
-    }
     bool Unidade(unsigned, std::uint8_t& unidade) override {
         unidade = modbus::kUnidadeUdp;
         return true;
     }
 
 private:
+    bool Abrir(const std::uint8_t* bloco) override;
     bool LerRegistros(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
                       std::uint16_t* valores);
     bool LerBlocoDados(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
