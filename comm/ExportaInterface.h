@@ -5,6 +5,7 @@
 #include <ContratoInterface.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace exporta_interface {
@@ -15,6 +16,13 @@ inline std::uint8_t* NovoBloco(int tamanho, int* saida) {
     if (b != nullptr && saida != nullptr)
         *saida = tamanho;
     return b;
+}
+
+// _FormatAddress of a package whose controller address is a plain number.
+inline const char* TextoNumero(unsigned endereco) {
+    static char texto[12];
+    std::snprintf(texto, sizeof texto, "%u", endereco);
+    return texto;
 }
 
 } // namespace exporta_interface

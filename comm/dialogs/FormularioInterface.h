@@ -110,3 +110,14 @@ template <class Formulario> bool MostrarEndereco(QWidget* dono, unsigned* endere
 }
 
 } // namespace kydialogos
+
+// The two dialog exports of a package: its configuration form over blocks of ns::kTamanhoBloco
+// bytes, and its address form.
+#define KY_EXPORTS_DIALOGOS(ns, FormConfig, FormEndereco)                                                    \
+    DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {                        \
+        return kydialogos::MostrarConfig<ns::FormConfig, std::uint8_t>(dono, bloco, tamanho,                 \
+                                                                       ns::kTamanhoBloco);                   \
+    }                                                                                                        \
+    DRAVIK_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {                              \
+        return kydialogos::MostrarEndereco<ns::FormEndereco>(dono, endereco);                                \
+    }

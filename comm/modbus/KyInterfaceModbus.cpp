@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <random>
 
 bool KyInterfaceModbus::Trocar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta) {
     modbus::Bytes quadro;
@@ -64,14 +65,19 @@ bool KyInterfaceModbus::WriteMultipleRegisters(unsigned endereco, std::uint16_t 
 }
 
 void KyInterfaceModbus::TimeSync(unsigned endereco) {
-    std::tm agora{};
-    if (relogio_) {
-        agora = relogio_();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &agora);
-    }
     std::uint16_t valores[modbus::kRegistrosRelogio];
-    modbus::RegistrosRelogio(agora, valores);
+    modbus::RegistrosRelogio(Agora(), valores);
     WriteMultipleRegisters(endereco, modbus::kRegistroRelogio, valores, modbus::kRegistrosRelogio);
+}
+
+bool KyInterfaceModbus::Unidade(unsigned endereco, std::uint8_t& unidade) {
+    if (endereco > 255)
+        return false;
+    unidade = static_cast<std::uint8_t>(endereco);
+    return true;
+}
+
+std::uint16_t KyInterfaceModbus::TransacaoInicial() {
+    std::random_device semente;
+    return static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
 }

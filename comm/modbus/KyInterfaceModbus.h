@@ -2,21 +2,17 @@
 
 // Base of the three Modbus transports: VM requests in function 106, the clock in function 16.
 // The base owns the exchange: attempts, one deadline per attempt and the verdict on what comes
-// back; a package supplies only its framing and I/O (Iniciar, Enviar, Receber). The transport
-// lock is held for each whole operation.
+// back; a package supplies only its framing and I/O (Iniciar, Enviar, Receber).
 
 #include "ModbusQuadro.h"
 #include "Prazo.h"
 
-#include <KyInterface.h>
+#include <KyInterfaceBase.h>
 
 #include <chrono>
-#include <ctime>
-#include <functional>
-#include <mutex>
 #include <optional>
 
-class KyInterfaceModbus : public KyInterface {
+class KyInterfaceModbus : public KyInterfaceBase {
 public:
     bool Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho,
                      std::uint8_t** resposta, unsigned* tamanhoResposta) override;
@@ -28,10 +24,9 @@ public:
     virtual bool WriteMultipleRegisters(unsigned endereco, std::uint16_t primeiro,
                                         const std::uint16_t* valores, unsigned quantidade);
 
-    // Tests pin the clock that TimeSync reads.
-    void DefinirRelogio(std::function<std::tm()> relogio) { relogio_ = std::move(relogio); }
-
 protected:
+    using KyInterfaceBase::KyInterfaceBase;
+
     // Before the first attempt of an exchange: false when the transport cannot make it (not open,
     // no route); else quadro is the request body in the package's envelope.
     virtual bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) = 0;
@@ -43,10 +38,13 @@ protected:
     Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo, modbus::Bytes& resposta) = 0;
     // After the last attempt, whatever its outcome.
     virtual void Terminar() {}
-    // How long each attempt waits for its reply.
-    virtual std::chrono::milliseconds Timeout() const = 0;
-    // The unit byte for a controller address, or false when the address cannot be one.
-    virtual bool Unidade(unsigned endereco, std::uint8_t& unidade) = 0;
+    // How long each attempt waits for its reply: the package sets it from its block when it opens.
+    std::chrono::milliseconds Timeout() const { return timeout_; }
+    // The unit byte for a controller address, or false when the address cannot be one; by default
+    // the address itself, up to 255.
+    virtual bool Unidade(unsigned endereco, std::uint8_t& unidade);
+    // A random first transaction number, for the framings that number their requests.
+    static std::uint16_t TransacaoInicial();
 
     // One exchange with the transport lock held: true with the accepted reply body (no CRC),
     // normal or exception.
@@ -54,8 +52,5 @@ protected:
     // Request body in, reply body out, lock taken here; false on no reply or an exception reply.
     bool Operacao(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& resposta);
 
-    std::mutex trava_;
-
-private:
-    std::function<std::tm()> relogio_;
+    std::chrono::milliseconds timeout_{0};
 };

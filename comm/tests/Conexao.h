@@ -3,7 +3,8 @@
 // A simulated controller and a transport configured to reach it with short waits, over each of
 // the four transports: Modbus UDP, Modbus/TCP through a gateway (connection kept or made per
 // request), Modbus RTU on a pseudo-terminal, and BACnet/IP on loopback (the controller on the
-// local network or behind a router). The transports are built from their libraries, not loaded.
+// local network or behind a router). The transports are built from their libraries, not loaded;
+// every test that drives a transport against the simulated controller gets it here.
 
 #include "ControladorSimulado.h"
 #include "KyInterfaceBacnetUdp.h"
@@ -65,8 +66,9 @@ inline constexpr std::chrono::milliseconds kSeguinteRtuTeste{30};
 inline constexpr std::chrono::milliseconds kGiroRtuTeste{20};
 
 struct Conexao {
-    explicit Conexao(Via v, std::uint32_t timeoutMs = kTimeoutTesteMs, std::uint8_t tentativasBacnet = 3)
-        : via(v) {
+    explicit Conexao(Via v, std::uint32_t timeoutMs = kTimeoutTesteMs, std::uint8_t tentativasBacnet = 3,
+                     const sim::Identidade& identidade = {})
+        : via(v), controlador(identidade) {
         if (EhBacnet(v)) {
             servidorBacnet = std::make_unique<sim::ServidorBacnet>(controlador, kInstanciaTeste,
                                                                    v == Via::Bacnet ? 0 : kRedeRemota);
@@ -159,10 +161,8 @@ struct Conexao {
 
     // Pins the clock the transport's time synchronisation reads.
     void DefinirRelogio(std::function<std::tm()> relogio) {
-        if (auto* m = Modbus())
-            m->DefinirRelogio(std::move(relogio));
-        else if (auto* b = Bacnet())
-            b->DefinirRelogio(std::move(relogio));
+        if (auto* t = Como<KyInterfaceBase>())
+            t->DefinirRelogio(std::move(relogio));
     }
 
     Via via;

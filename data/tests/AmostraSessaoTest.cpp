@@ -23,74 +23,6 @@ amostra::ProgramaAmostra* programa = nullptr;
 amostra::GrupoAmostra* grupo = nullptr;
 QString erroGrupo;
 
-// A simulated controller that identifies itself as the sample's model, reached over one transport
-// built from its library, as the transports' own tests reach theirs.
-struct ControladorAmostra {
-    ControladorAmostra(Via v, const sim::Identidade& id) : controlador(id) {
-        if (v == Via::Bacnet) {
-            servidorBacnet = std::make_unique<sim::ServidorBacnet>(controlador, kInstanciaTeste, 0);
-            const std::uint16_t porta = servidorBacnet->Iniciar();
-            auto t = std::make_unique<bacnetudp::KyInterfaceBacnetUdp>();
-            bacnetudp::Configuracao c;
-            c.TimeoutMs = kTimeoutTesteMs;
-            c.PortaLocal = porta;
-            c.Interface = "127.0.0.1";
-            std::uint8_t bloco[bacnetudp::kTamanhoBloco];
-            bacnetudp::EscreverBloco(c, bloco);
-            configurado = porta != 0 && t->SetConfig(bloco, sizeof bloco);
-            endereco = kInstanciaTeste;
-            transporte = std::move(t);
-            return;
-        }
-        servidor = std::make_unique<sim::ServidorSimulado>(controlador, 1);
-        if (v == Via::Udp) {
-            const auto remota = servidor->IniciarUdp();
-            auto t = std::make_unique<udpmodbus::KyInterfaceUdpModbus>();
-            udpmodbus::Configuracao c;
-            c.TimeoutMs = kTimeoutTesteMs;
-            std::uint8_t bloco[udpmodbus::kTamanhoBloco];
-            udpmodbus::EscreverBloco(c, bloco);
-            t->DefinirPortaRemota(remota);
-            configurado = remota != 0 && t->SetConfig(bloco, sizeof bloco);
-            endereco = 0x7F000001;
-            transporte = std::move(t);
-        } else if (v == Via::TcpMantida) {
-            const std::uint16_t porta = servidor->IniciarTcp();
-            auto t = std::make_unique<gatewaymodbustcp::KyInterfaceGatewayModbusTcp>();
-            configurado = porta != 0 && Conexao::ConfigurarGateway(*t, porta, true);
-            endereco = 1;
-            transporte = std::move(t);
-        } else {
-            const std::string terminal = servidor->IniciarRtu();
-            servidor->DefinirGiroRtu(kGiroRtuTeste);
-            auto t = std::make_unique<serialmodbus::KyInterfaceSerialModbusSerial>();
-            serialmodbus::Configuracao c;
-            c.TimeoutMs = kTimeoutTesteMs;
-            std::uint8_t bloco[serialmodbus::kTamanhoBloco];
-            serialmodbus::EscreverBloco(c, bloco);
-            t->DefinirDispositivo(terminal);
-            servidor->EcoPelaLinha();
-            t->DefinirLinha([s = servidor.get()](const modbus::Bytes& q) { s->OuvirTransmissaoRtu(q); });
-            t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kSeguinteRtuTeste);
-            configurado = !terminal.empty() && t->SetConfig(bloco, sizeof bloco);
-            endereco = 1;
-            transporte = std::move(t);
-        }
-    }
-    ~ControladorAmostra() {
-        transporte.reset();
-        servidor.reset();
-        servidorBacnet.reset();
-    }
-
-    sim::ControladorSimulado controlador;
-    std::unique_ptr<sim::ServidorSimulado> servidor;
-    std::unique_ptr<sim::ServidorBacnet> servidorBacnet;
-    std::unique_ptr<KyInterface> transporte;
-    unsigned endereco = 0;
-    bool configurado = false;
-};
-
 // The symbol prefix of the first placed instance of a library block: its name and instance id.
 QString Instancia(const ProjetoExe& p, const QString& bloco) {
     for (int i = 0; i < p.GetNumDiagramas(); ++i)
@@ -143,7 +75,8 @@ TEST_P(AmostraSessao, BaixaRodaParaPassaLeEForca) {
     // What the session's callbacks write outlives the session and its queued calls.
     int parado = 0;
     std::vector<QString> estados;
-    ControladorAmostra c(GetParam(), id);
+    // The simulated controller identifies itself as the sample's model.
+    Conexao c(GetParam(), kTimeoutTesteMs, bacnet::kTentativasPadrao, id);
     ASSERT_TRUE(c.configurado);
     c.controlador.DefinirModulo("io__", 1);
     Fonte fonte(c.transporte.get());

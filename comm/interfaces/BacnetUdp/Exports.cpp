@@ -3,12 +3,8 @@
 #include "ExportaInterface.h"
 #include "KyInterfaceBacnetUdp.h"
 
-#include <cstdio>
-
 KY_EXPORTS_INTERFACE(bacnetudp, KyInterfaceBacnetUdp, "1.05", "BACnet/IP")
 
 DRAVIK_EXPORTA const char* _FormatAddress(unsigned endereco) {
-    static char texto[16];
-    std::snprintf(texto, sizeof texto, "%u", endereco);
-    return texto;
+    return exporta_interface::TextoNumero(endereco);
 }

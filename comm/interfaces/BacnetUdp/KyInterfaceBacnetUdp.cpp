@@ -1,5 +1,6 @@
 #include "KyInterfaceBacnetUdp.h"
 
+#include <AberturaUdp.h>
 #include <ErroAberturaRede.h>
 
 #include <FluxoBytes.h>
@@ -76,45 +77,14 @@ KyInterfaceBacnetUdp::~KyInterfaceBacnetUdp() {
     Close();
 }
 
-bool KyInterfaceBacnetUdp::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
-    std::lock_guard<std::mutex> trava(trava_);
-    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
-    configurado_ = true;
-    return true;
-}
-
-bool KyInterfaceBacnetUdp::Open() {
-    std::lock_guard<std::mutex> trava(trava_);
-    erro_.clear();
-    if (!configurado_)
-        return false;
+bool KyInterfaceBacnetUdp::Abrir(const std::uint8_t* bloco) {
     Fechar();
-    config_ = LerBloco(bloco_.data());
-    boost::system::error_code ec;
-    asio::ip::address_v4 local = asio::ip::address_v4::any();
-    if (!config_.Interface.empty()) {
-        local = asio::ip::make_address_v4(config_.Interface, ec);
-        if (ec) {
-            erro_ = TextoInterfaceInvalida(config_.Interface);
-            return false;
-        }
-    }
-    socket_.open(udp::v4(), ec);
-    if (!ec)
-        socket_.set_option(asio::socket_base::broadcast(true), ec);
-    if (!ec)
-        socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
-    if (!ec)
-        socket_.non_blocking(true, ec);
-    if (!ec) {
-        pararFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (pararFd_ < 0)
-            ec = boost::system::error_code(errno, boost::system::system_category());
-    }
-    if (ec) {
-        // Another program, or another session of this one, may hold the port.
+    config_ = LerBloco(bloco);
+    if (!AbrirUdpLocal(socket_, config_.Interface, config_.PortaLocal, true, erro_))
+        return false;
+    pararFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (pararFd_ < 0) {
+        const boost::system::error_code ec(errno, boost::system::system_category());
         erro_ = TextoPortaNaoAbriu(config_.Interface, config_.PortaLocal, ec.message());
         Fechar();
         return false;
@@ -408,14 +378,7 @@ void KyInterfaceBacnetUdp::TimeSync(unsigned endereco) {
     std::lock_guard<std::mutex> trava(trava_);
     if (!aberto_)
         return;
-    std::tm agora{};
-    if (relogio_) {
-        agora = relogio_();
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &agora);
-    }
-    const Bytes apdu = bacnet::TimeSync(agora);
+    const Bytes apdu = bacnet::TimeSync(Agora());
     for (unsigned tentativa = 0; tentativa < config_.Tentativas; ++tentativa) {
         BacnetAddress destino;
         if (Vincular(endereco, destino) && EnviarNpdu(destino, false, apdu))

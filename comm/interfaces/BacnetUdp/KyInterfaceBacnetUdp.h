@@ -4,7 +4,7 @@
 // its device instance with Who-Is/I-Am (and through a router when it sits on another network).
 // A listener thread of the transport's own receives every datagram and wakes the waiting caller.
 
-#include <KyInterface.h>
+#include <KyInterfaceBase.h>
 
 #include <BacnetQuadro.h>
 
@@ -51,27 +51,23 @@ std::vector<InterfaceRede> InterfacesLocais();
 // interface (or no text) the limited broadcast 255.255.255.255.
 std::uint32_t EnderecoDifusao(const std::string& interfaceTexto, const std::vector<InterfaceRede>& lista);
 
-class KyInterfaceBacnetUdp final : public KyInterface {
+class KyInterfaceBacnetUdp final : public KyInterfaceBase {
 public:
-    KyInterfaceBacnetUdp() = default;
+    KyInterfaceBacnetUdp() : KyInterfaceBase(kTamanhoBloco) {}
     ~KyInterfaceBacnetUdp() override;
 
-    bool SetConfig(const void* bloco, int tamanho) override;
-    bool Open() override;
     bool Close() override;
     bool Transaction(unsigned endereco, const std::uint8_t requisicao[], unsigned tamanho,
                      std::uint8_t** resposta, unsigned* tamanhoResposta) override;
     void FreeResponse(std::uint8_t* resposta) override;
     unsigned MaxBlockSize() override { return bacnet::kMaxBlocoConfig; }
     void TimeSync(unsigned endereco) override;
-    const char* ErroAbertura() override { return erro_.c_str(); }
 
     // The receive steps for one datagram from ip:porta; the listener thread runs them.
     void Receber(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::uint16_t porta);
 
-    // Tests shorten the wait for a router, pin the clock and look at where broadcasts go.
+    // Tests shorten the wait for a router and look at where broadcasts go.
     void DefinirEsperaRoteador(std::chrono::milliseconds espera) { esperaRoteador_ = espera; }
-    void DefinirRelogio(std::function<std::tm()> relogio) { relogio_ = std::move(relogio); }
     std::uint32_t Difusao() const { return difusao_; }
     bool Vinculado(std::uint32_t instancia);
 
@@ -97,6 +93,7 @@ private:
     };
     enum class Resultado { SemResposta, Ack, Recusa };
 
+    bool Abrir(const std::uint8_t* bloco) override;
     void Fechar();
     void Ouvir();
     bool Vincular(std::uint32_t instancia, bacnet::BacnetAddress& endereco);
@@ -106,16 +103,10 @@ private:
                          bacnet::Bytes& resposta);
     void ContarFalha(std::uint32_t instancia);
 
-    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
-    std::string erro_; // why the last Open failed
-    bool configurado_ = false;
     Configuracao config_;
     std::uint32_t difusao_ = 0xFFFFFFFF;
     std::chrono::milliseconds esperaRoteador_ = bacnet::kEsperaRoteador;
-    std::function<std::tm()> relogio_;
 
-    // Held for a whole transaction or time synchronisation, and by Open and Close.
-    std::mutex trava_;
     boost::asio::io_context io_;
     boost::asio::ip::udp::socket socket_{io_};
     int pararFd_ = -1;

@@ -13,7 +13,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <random>
 #include <sys/socket.h>
 
 namespace gatewaymodbustcp {
@@ -37,30 +36,17 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     bloco[12] = c.ManterConexao ? 1 : 0;
 }
 
-KyInterfaceGatewayModbusTcp::KyInterfaceGatewayModbusTcp() {
-    std::random_device semente;
-    transacao_ = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
-}
+KyInterfaceGatewayModbusTcp::KyInterfaceGatewayModbusTcp()
+    : KyInterfaceModbus(kTamanhoBloco), transacao_(TransacaoInicial()) {}
 
 KyInterfaceGatewayModbusTcp::~KyInterfaceGatewayModbusTcp() {
     Close();
 }
 
-bool KyInterfaceGatewayModbusTcp::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
-    std::lock_guard<std::mutex> trava(trava_);
-    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
-    configurado_ = true;
-    return true;
-}
-
-bool KyInterfaceGatewayModbusTcp::Open() {
-    std::lock_guard<std::mutex> trava(trava_);
-    if (!configurado_)
-        return false;
+bool KyInterfaceGatewayModbusTcp::Abrir(const std::uint8_t* bloco) {
     Desconectar();
-    config_ = LerBloco(bloco_.data());
+    config_ = LerBloco(bloco);
+    timeout_ = std::chrono::milliseconds(config_.TimeoutMs);
     // A gateway that cannot be reached now is reported, but each exchange connects again.
     preparado_ = true;
     return !config_.ManterConexao || Conectar();
@@ -70,13 +56,6 @@ bool KyInterfaceGatewayModbusTcp::Close() {
     std::lock_guard<std::mutex> trava(trava_);
     Desconectar();
     preparado_ = false;
-    return true;
-}
-
-bool KyInterfaceGatewayModbusTcp::Unidade(unsigned endereco, std::uint8_t& unidade) {
-    if (endereco > 255)
-        return false;
-    unidade = static_cast<std::uint8_t>(endereco);
     return true;
 }
 

@@ -30,10 +30,6 @@ public:
     KyInterfaceGatewayModbusTcp();
     ~KyInterfaceGatewayModbusTcp() override;
 
-    bool SetConfig(const void* bloco, int tamanho) override;
-    // With the connection kept, connects now and answers whether that worked; either way each
-    // exchange connects when it is not connected, until Close.
-    bool Open() override;
     bool Close() override;
 
 protected:
@@ -42,12 +38,11 @@ protected:
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
                                             modbus::Bytes& resposta) override;
     void Terminar() override;
-    std::chrono::milliseconds Timeout() const override {
-        return std::chrono::milliseconds(config_.TimeoutMs);
-    }
-    bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
 
 private:
+    // With the connection kept, connects now and answers whether that worked; either way each
+    // exchange connects when it is not connected, until Close.
+    bool Abrir(const std::uint8_t* bloco) override;
     bool Conectar();
     void Desconectar();
     bool Conectado() const { return socket_.is_open(); }
@@ -55,8 +50,6 @@ private:
     // brings a whole reply.
     modbus::Leitura Ler(std::uint8_t* p, std::size_t n, modbus::Relogio::time_point prazo);
 
-    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
-    bool configurado_ = false;
     bool preparado_ = false; // Open was called (whether it connected) and Close has not been since
     Configuracao config_;
     boost::asio::io_context io_;

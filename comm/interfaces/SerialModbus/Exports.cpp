@@ -4,21 +4,10 @@
 #include "KyInterfaceSerialModbusSerial.h"
 #include "TFormSerialModbusSerialConfig.h"
 
-#include <cstdio>
-
 KY_EXPORTS_INTERFACE(serialmodbus, KyInterfaceSerialModbusSerial, "1.06", "Modbus RTU (Serial)")
 
-DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
-    return kydialogos::MostrarConfig<serialmodbus::TFormSerialModbusSerialConfig, std::uint8_t>(
-        dono, bloco, tamanho, serialmodbus::kTamanhoBloco);
-}
-
-DRAVIK_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
-    return kydialogos::MostrarEndereco<serialmodbus::TFormModbusSerialAddress>(dono, endereco);
-}
+KY_EXPORTS_DIALOGOS(serialmodbus, TFormSerialModbusSerialConfig, TFormModbusSerialAddress)
 
 DRAVIK_EXPORTA const char* _FormatAddress(unsigned endereco) {
-    static char texto[12];
-    std::snprintf(texto, sizeof texto, "%u", endereco);
-    return texto;
+    return exporta_interface::TextoNumero(endereco);
 }

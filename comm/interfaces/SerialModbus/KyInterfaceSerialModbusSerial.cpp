@@ -55,23 +55,11 @@ KyInterfaceSerialModbusSerial::~KyInterfaceSerialModbusSerial() {
     Close();
 }
 
-bool KyInterfaceSerialModbusSerial::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
-    std::lock_guard<std::mutex> trava(trava_);
-    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
-    configurado_ = true;
-    return true;
-}
-
-bool KyInterfaceSerialModbusSerial::Open() {
-    std::lock_guard<std::mutex> trava(trava_);
+bool KyInterfaceSerialModbusSerial::Abrir(const std::uint8_t* bloco) {
     if (aberto_)
         return true;
-    erro_.clear();
-    if (!configurado_)
-        return false;
-    config_ = LerBloco(bloco_.data());
+    config_ = LerBloco(bloco);
+    timeout_ = std::chrono::milliseconds(config_.TimeoutMs);
     const std::string dispositivo =
         dispositivo_.empty() ? PortasSeriais::Dispositivo(config_.Porta) : dispositivo_;
     boost::system::error_code ec;
@@ -142,13 +130,6 @@ bool KyInterfaceSerialModbusSerial::Close() {
         porta_.close(ec);
         aberto_ = false;
     }
-    return true;
-}
-
-bool KyInterfaceSerialModbusSerial::Unidade(unsigned endereco, std::uint8_t& unidade) {
-    if (endereco > 255)
-        return false;
-    unidade = static_cast<std::uint8_t>(endereco);
     return true;
 }
 

@@ -34,10 +34,9 @@ unsigned BaudEfetivo(std::uint32_t baud);
 
 class KyInterfaceSerialModbusSerial : public KyInterfaceModbus {
 public:
+    KyInterfaceSerialModbusSerial() : KyInterfaceModbus(kTamanhoBloco) {}
     ~KyInterfaceSerialModbusSerial() override;
 
-    bool SetConfig(const void* bloco, int tamanho) override;
-    bool Open() override;
     bool Close() override;
 
     // Tests open a pseudo-terminal instead of the configured port, and set the line waits: the
@@ -51,9 +50,6 @@ public:
         seguinte_ = seguinte;
     }
 
-    // Why the port did not open, naming it; empty after an open that succeeded.
-    const char* ErroAbertura() override { return erro_.c_str(); }
-
     // Tests stand for the line: called with each frame just before it goes out.
     void DefinirLinha(std::function<void(const modbus::Bytes&)> linha) { linha_ = std::move(linha); }
 
@@ -62,16 +58,14 @@ protected:
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
                                             modbus::Bytes& resposta) override;
-    std::chrono::milliseconds Timeout() const override {
-        return std::chrono::milliseconds(config_.TimeoutMs);
-    }
-    bool Unidade(unsigned endereco, std::uint8_t& unidade) override;
 
 private:
     // What the line is known to do with what the PC sends: an adapter that hears its own
     // transmission hands every frame back. Learned anew each time the port opens.
     enum class Eco { Desconhecido, Ecoa, NaoEcoa };
 
+    // Why the port did not open names it.
+    bool Abrir(const std::uint8_t* bloco) override;
     bool Preparar();
     // Bytes until the line is silent for the interval after the first one, the buffer is full
     // or prazo passes; the first byte is awaited only until inicio. -1 when the port fails.
@@ -82,11 +76,8 @@ private:
     bool LerQuadro(modbus::Bytes& buffer, modbus::Relogio::time_point inicio,
                    modbus::Relogio::time_point prazo);
 
-    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
-    bool configurado_ = false;
     Configuracao config_;
     std::string dispositivo_;
-    std::string erro_;
     std::chrono::milliseconds pausa_{modbus::kPausaRtuMs};
     std::chrono::milliseconds intervalo_{modbus::kIntervaloRtuMs};
     std::chrono::milliseconds seguinte_{modbus::kEsperaSeguinteRtuMs};

@@ -8,14 +8,7 @@
 
 KY_EXPORTS_INTERFACE(udpmodbus, KyInterfaceUdpModbus, "1.03", "Modbus UDP")
 
-DRAVIK_EXPORTA bool _ShowConfigDialog(QWidget* dono, void* bloco, int* tamanho) {
-    return kydialogos::MostrarConfig<udpmodbus::TFormUdpModbusConfig, std::uint8_t>(dono, bloco, tamanho,
-                                                                                    udpmodbus::kTamanhoBloco);
-}
-
-DRAVIK_EXPORTA bool _ShowAddressDialog(QWidget* dono, unsigned* endereco) {
-    return kydialogos::MostrarEndereco<udpmodbus::TFormUdpModbusAddress>(dono, endereco);
-}
+KY_EXPORTS_DIALOGOS(udpmodbus, TFormUdpModbusConfig, TFormUdpModbusAddress)
 
 DRAVIK_EXPORTA const char* _FormatAddress(unsigned endereco) {
     static char texto[16];

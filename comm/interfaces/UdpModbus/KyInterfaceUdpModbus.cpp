@@ -2,7 +2,7 @@
 
 #include "Prazo.h"
 
-#include <ErroAberturaRede.h>
+#include <AberturaUdp.h>
 
 #include <FluxoBytes.h>
 #include <Windows1252.h>
@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <poll.h>
-#include <random>
 
 namespace udpmodbus {
 
@@ -41,52 +40,20 @@ void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
     win1252::GravarCampoUtf16LE(bloco + kOffsetInterface, kUnidadesInterface - 1, c.Interface);
 }
 
-KyInterfaceUdpModbus::KyInterfaceUdpModbus() {
-    std::random_device semente;
-    transacao_ = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(semente));
-}
+KyInterfaceUdpModbus::KyInterfaceUdpModbus()
+    : KyInterfaceModbus(kTamanhoBloco), transacao_(TransacaoInicial()) {}
 
 KyInterfaceUdpModbus::~KyInterfaceUdpModbus() {
     Close();
 }
 
-bool KyInterfaceUdpModbus::SetConfig(const void* bloco, int tamanho) {
-    if (bloco == nullptr || tamanho != kTamanhoBloco)
-        return false;
-    std::lock_guard<std::mutex> trava(trava_);
-    std::memcpy(bloco_.data(), bloco, kTamanhoBloco);
-    configurado_ = true;
-    return true;
-}
-
-bool KyInterfaceUdpModbus::Open() {
-    std::lock_guard<std::mutex> trava(trava_);
+bool KyInterfaceUdpModbus::Abrir(const std::uint8_t* bloco) {
     if (aberto_)
         return true;
-    erro_.clear();
-    if (!configurado_)
+    config_ = udpmodbus::LerBloco(bloco);
+    timeout_ = std::chrono::milliseconds(config_.TimeoutMs);
+    if (!AbrirUdpLocal(socket_, config_.Interface, config_.PortaLocal, false, erro_))
         return false;
-    config_ = udpmodbus::LerBloco(bloco_.data());
-    boost::system::error_code ec;
-    asio::ip::address_v4 local = asio::ip::address_v4::any();
-    if (!config_.Interface.empty()) {
-        local = asio::ip::make_address_v4(config_.Interface, ec);
-        if (ec) {
-            erro_ = TextoInterfaceInvalida(config_.Interface);
-            return false;
-        }
-    }
-    socket_.open(udp::v4(), ec);
-    if (!ec)
-        socket_.bind(udp::endpoint(local, config_.PortaLocal), ec);
-    if (!ec)
-        socket_.non_blocking(true, ec);
-    if (ec) {
-        // Another program, or another session of this one, may hold the port.
-        erro_ = TextoPortaNaoAbriu(config_.Interface, config_.PortaLocal, ec.message());
-        socket_.close(ec);
-        return false;
-    }
     conectado_ = udp::endpoint();
     aberto_ = true;
     return true;

@@ -9,7 +9,6 @@
 #include <boost/asio/ip/udp.hpp>
 
 #include <array>
-#include <chrono>
 #include <string>
 
 namespace udpmodbus {
@@ -31,10 +30,7 @@ public:
     KyInterfaceUdpModbus();
     ~KyInterfaceUdpModbus() override;
 
-    bool SetConfig(const void* bloco, int tamanho) override;
-    bool Open() override;
     bool Close() override;
-    const char* ErroAbertura() override { return erro_.c_str(); }
 
     virtual bool ReadHoldingRegisters(unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
                                       std::uint16_t* valores);
@@ -58,24 +54,19 @@ protected:
     bool Enviar(const modbus::Bytes& quadro) override;
     std::optional<modbus::Veredito> Receber(const modbus::Bytes& corpo, modbus::Relogio::time_point prazo,
                                             modbus::Bytes& resposta) override;
-    std::chrono::milliseconds Timeout() const override {
-        return std::chrono::milliseconds(config_.TimeoutMs);
-    }
     bool Unidade(unsigned, std::uint8_t& unidade) override {
         unidade = modbus::kUnidadeUdp;
         return true;
     }
 
 private:
+    bool Abrir(const std::uint8_t* bloco) override;
     bool LerRegistros(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, unsigned quantidade,
                       std::uint16_t* valores);
     bool LerBlocoDados(std::uint8_t funcao, unsigned endereco, std::uint16_t primeiro, std::uint16_t segundo,
                        const std::tm& quando, std::uint8_t* destino, unsigned& tamanho,
                        std::uint16_t& numero);
 
-    std::array<std::uint8_t, kTamanhoBloco> bloco_{};
-    std::string erro_; // why the last Open failed
-    bool configurado_ = false;
     Configuracao config_;
     boost::asio::io_context io_;
     boost::asio::ip::udp::socket socket_{io_};

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLibrary>
@@ -14,14 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Caminhos.h"
 #include "ContratoInterface.h"
 #include "Equipamento.h"
 #include "GrupoProjetos.h"
 #include "GrupoProjetosBase.h"
 #include "ListaGlobalEquips.h"
-#include "OrdemNatural.h"
-#include "PacotesCarregados.h"
+#include "Opcoes.h"
 #include "ProjetoExe.h"
 #include "RegraNomes.h"
 #include "ServicoDialogos.h"
@@ -86,27 +82,10 @@ TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* pr
 TFormOpcoesProjetoExe::~TFormOpcoesProjetoExe() = default;
 
 void TFormOpcoesProjetoExe::CarregarInterfaces() {
-    const QString pasta = ProcurarSemCaixa(PastaPrograma(), QStringLiteral("Interfaces"));
-    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSemPastaInterfaces));
-        return;
-    }
-    QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files, QDir::NoSort);
-    std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return MenorNatural(a.fileName(), b.fileName());
-    });
-    for (const QFileInfo& f : arquivos) {
-        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
-            continue;
-        auto item = std::make_unique<InterfaceItem>();
-        item->pacote = CarregarPacote(f.filePath());
-        // A package that does not load was reported when the settings loaded it; it is no choice here.
-        if (!item->pacote)
-            continue;
-        item->nome = f.completeBaseName();
-        cboxIFace->addItem(item->nome, static_cast<int>(interfaces_.size()));
-        interfaces_.push_back(std::move(item));
-    }
+    // The packages the settings loaded from "Interfaces"; one that did not load was reported then.
+    const Opcoes* opcoes = projeto_->GetOpcoes();
+    for (int i = 0; opcoes && i < opcoes->GetNumInterfaces(); ++i)
+        cboxIFace->addItem(opcoes->GetInterface(i)->nome, i);
     cboxIFace->setCurrentIndex(-1);
     const QString nome = projeto_->nomeInterface;
     for (int i = 0; !nome.isEmpty() && i < cboxIFace->count(); ++i)
@@ -114,21 +93,17 @@ void TFormOpcoesProjetoExe::CarregarInterfaces() {
             cboxIFace->setCurrentIndex(i);
             break;
         }
-    if (InterfaceItem* item = InterfaceSelecionada())
+    if (InterfaceConfig* item = InterfaceSelecionada())
         pfEndereco->setText(FormatarEndereco(*item, nullptr));
 }
 
-TFormOpcoesProjetoExe::InterfaceItem* TFormOpcoesProjetoExe::InterfaceSelecionada() const {
+InterfaceConfig* TFormOpcoesProjetoExe::InterfaceSelecionada() const {
     const int i = cboxIFace->currentIndex();
-    if (i < 0)
-        return nullptr;
-    const int registro = cboxIFace->itemData(i).toInt();
-    return registro >= 0 && registro < static_cast<int>(interfaces_.size())
-               ? interfaces_[static_cast<std::size_t>(registro)].get()
-               : nullptr;
+    const Opcoes* opcoes = projeto_->GetOpcoes();
+    return i >= 0 && opcoes ? opcoes->GetInterface(cboxIFace->itemData(i).toInt()) : nullptr;
 }
 
-QString TFormOpcoesProjetoExe::FormatarEndereco(const InterfaceItem& item, bool* temFormato) const {
+QString TFormOpcoesProjetoExe::FormatarEndereco(const InterfaceConfig& item, bool* temFormato) const {
     const auto formatar =
         reinterpret_cast<FnFormatAddress>(item.pacote->resolve(contrato_interface::kFormatAddress));
     if (temFormato)
@@ -226,7 +201,7 @@ void TFormOpcoesProjetoExe::cboxIFaceChange() {
 }
 
 void TFormOpcoesProjetoExe::pfEnderecoClick() {
-    InterfaceItem* item = InterfaceSelecionada();
+    InterfaceConfig* item = InterfaceSelecionada();
     if (!item)
         return;
     const auto mostrar =

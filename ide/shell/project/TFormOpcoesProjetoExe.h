@@ -1,17 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QDialog>
 #include <QString>
 
+class InterfaceConfig;
 class ListaGlobalEquips;
 class ProjetoExe;
 class QComboBox;
-class QLibrary;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,15 +48,11 @@ public:
     QPushButton* btCancelar = nullptr;
 
 private:
-    struct InterfaceItem {
-        QLibrary* pacote = nullptr; // loaded for the program's life
-        QString nome;
-    };
     void CarregarInterfaces();
     void CarregarEquipamentos();
     void CarregarVersoes();
-    InterfaceItem* InterfaceSelecionada() const;
-    QString FormatarEndereco(const InterfaceItem& item, bool* temFormato) const;
+    InterfaceConfig* InterfaceSelecionada() const;
+    QString FormatarEndereco(const InterfaceConfig& item, bool* temFormato) const;
 
     const ProjetoExe* projeto_;
     ListaGlobalEquips* equipamentos_;
@@ -67,7 +62,6 @@ private:
     std::optional<QString> interfaceDoEndereco_;
     int versaoConfig_ = 0;
     std::vector<std::uint8_t> config_;
-    std::vector<std::unique_ptr<InterfaceItem>> interfaces_;
 };
 
 // The project's options operation: the dialog, modal, and its values applied on OK.

@@ -23,6 +23,7 @@
 #include "GrupoProjetosJanela.h"
 #include "ListaGlobalEquips.h"
 #include "ModuloProjeto.h"
+#include "Opcoes.h"
 #include "ProjetoBloco.h"
 #include "ProjetoExe.h"
 #include "TFormAjuda.h"
@@ -136,11 +137,20 @@ TEST_F(OpcoesExe, OpeningTellsWhatIsMissing) {
     };
     for (const Caso& c : casos) {
         dialogos.caixas.clear();
-        if (c.semPastaInterfaces)
+        std::unique_ptr<Opcoes> semPasta;
+        std::unique_ptr<ProjetoExe> outro;
+        ProjetoExe* p = projeto.get();
+        if (c.semPastaInterfaces) {
+            // The settings report the missing folder when they load it; the dialog lists none.
             QDir(tmp.path() + "/Interfaces").removeRecursively();
-        projeto->equipamento = c.equipamento;
-        projeto->nomeInterface = c.interface;
-        TFormOpcoesProjetoExe f(nullptr, projeto.get());
+            semPasta = std::make_unique<Opcoes>(tmp.path());
+            outro = std::make_unique<ProjetoExe>(&grupo, "Outro", "", "1.0", semPasta.get());
+            outro->SetEquipamentos(registro.get());
+            p = outro.get();
+        }
+        p->equipamento = c.equipamento;
+        p->nomeInterface = c.interface;
+        TFormOpcoesProjetoExe f(nullptr, p);
         EXPECT_EQ(dialogos.caixas, c.caixas) << c.nome;
         const bool temEquip = c.equipamento == "a.equip";
         EXPECT_EQ(f.cboxEquips->currentIndex(), temEquip ? 0 : -1) << c.nome;
