@@ -55,10 +55,6 @@ constexpr Entrada kTabela[] = {
     {1040, "O atributo '%s' não existe."},
     {1041, "A expressão deve ser um inteiro entre 1 e 8"},
     {1042, "A expressão deve ser um inteiro entre 0 e 254 após o comando TRAP"},
-    {1043, "Inteiro"},
-    {1044, "Inválido"},
-    {1045, "inteiro"},
-    {1046, "inválido"},
     // Checks the language never had: sizes and offsets that used to wrap, labels bound twice,
     // include cycles, include files that are unreadable, no regular file or too large.
     {1047, "O tamanho do array deve estar entre 1 e 4294967295"},

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include "Windows1252.h"
 
 // Variable type. The numbers are stored in files and images: never renumber.
 // Unscoped on purpose: values read from files may lie outside the named ones.
@@ -69,4 +73,25 @@ constexpr std::optional<FaixaInteiros> FaixaTipoVar(int tipo) noexcept {
     default:
         return std::nullopt;
     }
+}
+
+// The type's name (UTF-8); `usuario` selects the user-facing column ("Bool", "Inteiro", "Real").
+// Empty for values above tvInvalido.
+constexpr std::string_view NomeTipoVar(int tipo, bool usuario) noexcept {
+    constexpr std::string_view kInterno[] = {"Bit", "U8",    "S8",    "S16",      "U16",     "U32",
+                                             "S32", "Float", "Array", "DynArray", "Inválido"};
+    constexpr std::string_view kUsuario[] = {"Bool",    "U8",   "S8",    "S16",      "U16",     "U32",
+                                             "Inteiro", "Real", "Array", "DynArray", "Inválido"};
+    if (tipo < tvBit || tipo > tvInvalido)
+        return {};
+    return usuario ? kUsuario[tipo] : kInterno[tipo];
+}
+
+// The type a name gives, case-insensitive, in the selected column only; tvInvalido for any other.
+inline TipoVar TipoVarPorNome(std::string_view nome, bool usuario) {
+    const std::string n = win1252::MinusculasUtf8(nome);
+    for (int t = tvBit; t <= tvInvalido; ++t)
+        if (n == win1252::MinusculasUtf8(NomeTipoVar(t, usuario)))
+            return static_cast<TipoVar>(t);
+    return tvInvalido;
 }

@@ -9,6 +9,7 @@
 #include "PortasSeriais.h"
 #include "ServicoDialogosTeste.h"
 #include "TFormSerialModbusSerialConfig.h"
+#include "Transportes.h"
 
 #include <FluxoBytes.h>
 
@@ -157,10 +158,10 @@ TEST(DialogoBacnet, ValoresPadraoFaixasEGravacao) {
 
 // The mend: a block of the wrong size is neither shown nor stored, and answers false.
 TEST(DialogosInterface, TamanhoErradoNaoMostraNemGrava) {
-    for (const auto& [nome, tamanho] : {std::pair{"BacnetUdp", 136}, std::pair{"UdpModbus", 136},
-                                        std::pair{"GatewayModbusTcp", 16}, std::pair{"SerialModbus", 20}}) {
+    for (const char* nome : teste::kTransportes) {
         PacoteDialogos d(nome);
         ASSERT_TRUE(d.p.Carregado()) << d.p.Erro();
+        const int tamanho = static_cast<int>(d.Padrao().size());
         Bytes bloco(200, 0x5A);
         const Bytes antes = bloco;
         EXPECT_FALSE(d.Config(bloco, tamanho - 1)) << nome;

@@ -6,6 +6,7 @@
 #include "KyVMProtocolClass.h"
 #include "PacoteInterface.h"
 #include "PastasUsuario.h"
+#include "Transportes.h"
 
 #include <DataFixa.h>
 #include <FluxoBytes.h>
@@ -15,6 +16,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 #include <QDir>
 #include <QFile>
@@ -73,16 +76,33 @@ const Esperado kPacotes[] = {
      "247"},
 };
 
-class Pacotes : public testing::TestWithParam<Esperado> {};
-
-void PrintTo(const Esperado& e, std::ostream* os) {
-    *os << e.pacote;
+// What a transport of the build's list is expected to be; null when the table has no row for it.
+const Esperado* EsperadoDe(std::string_view pacote) {
+    for (const Esperado& e : kPacotes)
+        if (e.pacote == pacote)
+            return &e;
+    return nullptr;
 }
+
+class Pacotes : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        e_ = EsperadoDe(GetParam());
+        ASSERT_NE(e_, nullptr) << GetParam() << ": sem linha em kPacotes";
+    }
+    const Esperado* e_ = nullptr;
+};
 
 } // namespace
 
+// No row for a package the build does not make.
+TEST(PacotesTabela, SoTransportesDaLista) {
+    for (const Esperado& e : kPacotes)
+        EXPECT_THAT(teste::kTransportes, testing::Contains(testing::StrEq(e.pacote)));
+}
+
 TEST_P(Pacotes, ExportsEBlocoPadrao) {
-    const Esperado& e = GetParam();
+    const Esperado& e = *e_;
     PacoteInterface p(e.pacote);
     ASSERT_TRUE(p.Carregado()) << p.Erro();
     namespace ci = contrato_interface;
@@ -115,7 +135,7 @@ TEST_P(Pacotes, ExportsEBlocoPadrao) {
 }
 
 TEST_P(Pacotes, CicloDeVida) {
-    const Esperado& e = GetParam();
+    const Esperado& e = *e_;
     PacoteInterface p(e.pacote);
     ASSERT_TRUE(p.Carregado()) << p.Erro();
     p.Destruir(nullptr); // does nothing
@@ -136,8 +156,8 @@ TEST_P(Pacotes, CicloDeVida) {
     p.Destruir(t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pacote, Pacotes, testing::ValuesIn(kPacotes),
-                         [](const auto& info) { return std::string(info.param.pacote); });
+INSTANTIATE_TEST_SUITE_P(Pacote, Pacotes, testing::ValuesIn(teste::kTransportes),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---- Modbus UDP
 

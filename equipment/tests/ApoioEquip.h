@@ -1,7 +1,8 @@
 #pragma once
 
-// Test support: the thirteen model tables, a package loaded by file name from the built
-// "Equipamentos" folder (as the program loads it), and builders of expected bytes.
+// Test support: every model's tables (ModelosEquip.h, written from the build's list), a package
+// loaded by file name from the built "Equipamentos" folder (as the program loads it), and builders
+// of expected bytes.
 
 #include <bit>
 #include <cstdint>
@@ -14,88 +15,34 @@
 #include "BlocoConfig.h"
 #include "ContratoEquipamento.h"
 #include "Crc16Arc.h"
-#include "DorvaETH_Configs.h"
-#include "Dorva_Configs.h"
-#include "Kavir_Configs.h"
-#include "LurinETH_Configs.h"
-#include "Lurin_3_Configs.h"
-#include "Lurin_Configs.h"
-#include "Nuvo_Configs.h"
+#include "ModelosEquip.h"
 #include "PacoteTeste.h"
-#include "PelinA_Configs.h"
-#include "PelinD_Configs.h"
-#include "SembraIOT_Configs.h"
-#include "VAV_Configs.h"
-#include "Ventrax_Configs.h"
-#include "Vesna_Configs.h"
 
 namespace teste {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline const equip::Modelo& Tabela(std::string_view nome) {
-    if (nome == "Vesna")
-        return vesna::Vesna_Configs::Tabela();
-    if (nome == "PelinA")
-        return pelina::PelinA_Configs::Tabela();
-    if (nome == "PelinD")
-        return pelind::PelinD_Configs::Tabela();
-    if (nome == "SembraIOT")
-        return sembraiot::SembraIOT_Configs::Tabela();
-    if (nome == "LurinETH")
-        return lurineth::LurinETH_Configs::Tabela();
-    if (nome == "Lurin")
-        return lurin::Lurin_Configs::Tabela();
-    if (nome == "Lurin_3")
-        return lurin3xx::Lurin3xx_Configs::Tabela();
-    if (nome == "Kavir")
-        return kavir::Kavir_Configs::Tabela();
-    if (nome == "DorvaETH")
-        return dorvaeth::DorvaETH_Configs::Tabela();
-    if (nome == "Dorva")
-        return dorva::Dorva_Configs::Tabela();
-    if (nome == "VAV")
-        return vav::VAV_Configs::Tabela();
-    if (nome == "Ventrax")
-        return ventrax::Ventrax_Configs::Tabela();
-    if (nome == "Nuvo")
-        return nuvo::Nuvo_Configs::Tabela();
+inline const ModeloEquip& ModeloDe(std::string_view nome) {
+    for (const ModeloEquip& m : kModelosEquip)
+        if (m.nome == nome)
+            return m;
     throw std::invalid_argument("modelo desconhecido");
+}
+
+inline const equip::Modelo& Tabela(std::string_view nome) {
+    return ModeloDe(nome).tabela();
 }
 
 inline const equip::dlg::Dialogo& DialogoDe(std::string_view nome) {
-    if (nome == "Vesna")
-        return vesna::Vesna_Configs::Dialogo();
-    if (nome == "PelinA")
-        return pelina::PelinA_Configs::Dialogo();
-    if (nome == "PelinD")
-        return pelind::PelinD_Configs::Dialogo();
-    if (nome == "SembraIOT")
-        return sembraiot::SembraIOT_Configs::Dialogo();
-    if (nome == "LurinETH")
-        return lurineth::LurinETH_Configs::Dialogo();
-    if (nome == "Lurin")
-        return lurin::Lurin_Configs::Dialogo();
-    if (nome == "Lurin_3")
-        return lurin3xx::Lurin3xx_Configs::Dialogo();
-    if (nome == "Kavir")
-        return kavir::Kavir_Configs::Dialogo();
-    if (nome == "DorvaETH")
-        return dorvaeth::DorvaETH_Configs::Dialogo();
-    if (nome == "Dorva")
-        return dorva::Dorva_Configs::Dialogo();
-    if (nome == "VAV")
-        return vav::VAV_Configs::Dialogo();
-    if (nome == "Ventrax")
-        return ventrax::Ventrax_Configs::Dialogo();
-    if (nome == "Nuvo")
-        return nuvo::Nuvo_Configs::Dialogo();
-    throw std::invalid_argument("modelo desconhecido");
+    return ModeloDe(nome).dialogo();
 }
 
-inline const std::vector<std::string> kModelos = {"Vesna", "PelinA",  "PelinD", "SembraIOT", "LurinETH",
-                                                  "Lurin", "Lurin_3", "Kavir",  "DorvaETH",  "Dorva",
-                                                  "VAV",   "Ventrax", "Nuvo"};
+inline const std::vector<std::string> kModelos = [] {
+    std::vector<std::string> v;
+    for (const ModeloEquip& m : kModelosEquip)
+        v.emplace_back(m.nome);
+    return v;
+}();
 
 inline std::string PastaEquipamentos() {
     return PastaDist() + "/Equipamentos/";

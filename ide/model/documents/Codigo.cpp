@@ -62,23 +62,10 @@ bool Codigo::Salvar(const QString& pasta) {
     const bool livre = valido && (QFileInfo(GetArquivo()) == QFileInfo(caminho) ||
                                   !DonoDoArquivo(GetProjeto(), this, caminho));
 
-    // A text never read (not opened, unreadable, or refused for its name) is the stored file:
-    // carried over as it is, never replaced by an empty text. One that leads nowhere, or may not
-    // move, keeps its path, so the project still names it.
-    if (!GetArquivo().isEmpty() && (!GetCarregado() || erroLeitura_)) {
-        // Gone, a dangling link or a loop: nothing to carry.
-        if (!QFileInfo::exists(GetArquivo()) || !livre)
-            return true;
-        QString erro;
-        if (!CopiarArquivo(GetArquivo(), caminho, &erro)) {
-            SetErroGravacao(erro);
-            return false;
-        }
-        ArquivoGravado(caminho);
-        if (!erroLeitura_)
-            SetModificado(false);
-        return true;
-    }
+    // A text never read (not opened, unreadable, or refused for its name) is the stored file; a new
+    // one has none, and its text is the whole of it.
+    if (!GetArquivo().isEmpty() && (!GetCarregado() || erroLeitura_))
+        return LevarNaoLido(caminho, livre, TextoF(textos::kErroGravarArquivo, {caminho}), !erroLeitura_);
 
     if (!valido) {
         SetErroGravacao(TextoF(textos::kErroGravarArquivo, {caminho}));

@@ -74,3 +74,22 @@ bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& dest
     QByteArray bytes;
     return LerArquivoDocumento(origem, bytes, erro) && GravarArquivoDocumento(destino, bytes, erro);
 }
+
+bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia) {
+    if (arquivo_.isEmpty()) {
+        erroGravacao_ = recusa;
+        return false;
+    }
+    // Gone, a dangling link or a loop: nothing to carry.
+    if (!QFileInfo::exists(arquivo_) || !livre)
+        return true;
+    QString erro;
+    if (!CopiarArquivo(arquivo_, caminho, &erro)) {
+        erroGravacao_ = erro;
+        return false;
+    }
+    ArquivoGravado(caminho);
+    if (emDia)
+        SetModificado(false);
+    return true;
+}

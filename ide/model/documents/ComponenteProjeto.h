@@ -68,6 +68,11 @@ protected:
     // Carries an unread document's file into another folder: only a regular file of bounded size
     // is copied. True when `destino` then holds the file; else `erro` (when given) says why.
     static bool CopiarArquivo(const QString& origem, const QString& destino, QString* erro = nullptr);
+    // Saves a document never read (not opened, or unreadable) by carrying its file to `caminho` as
+    // it is, never an empty text in its place. One whose file is gone, or that may not go there
+    // (`livre` false), keeps its path, so the project still names it; one with no file is refused
+    // with `recusa`. `emDia`: the carried file is the document as it stands (no longer modified).
+    bool LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia);
     void SetDataAlteracao(const QDateTime& d) { dataAlteracao_ = d; }
     void SetErroGravacao(const QString& e) { erroGravacao_ = e; }
     // The document was written at `caminho`, its file from now on.

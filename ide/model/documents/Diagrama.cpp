@@ -240,24 +240,9 @@ bool Diagrama::Salvar(const QString& pasta) {
     const bool livre = valido && (QFileInfo(GetArquivo()) == QFileInfo(caminho) ||
                                   !DonoDoArquivo(GetProjeto(), this, caminho));
 
-    if (!desenho_) {
-        // Never loaded, or unreadable: the file is carried over as it is. A file that is gone
-        // keeps its path, so the project still names the document; so does one that may not move.
-        if (GetArquivo().isEmpty()) {
-            SetErroGravacao(TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}));
-            return false;
-        }
-        if (!QFileInfo::exists(GetArquivo()) || !livre)
-            return true;
-        QString erro;
-        if (!CopiarArquivo(GetArquivo(), caminho, &erro)) {
-            SetErroGravacao(erro);
-            return false;
-        }
-        ArquivoGravado(caminho);
-        SetModificado(false);
-        return true;
-    }
+    // Never loaded, or unreadable: the file is carried over as it is.
+    if (!desenho_)
+        return LevarNaoLido(caminho, livre, TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}), true);
 
     if (!livre) {
         MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {caminho}));

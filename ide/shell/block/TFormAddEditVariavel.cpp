@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,8 @@
 #include "Numeros.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
+#include "TipoVar.h"
 #include "VarBloco.h"
-#include "VarObj.h"
 
 namespace {
 
@@ -30,16 +31,18 @@ FaixaInteiros FaixaDoTipo(std::uint8_t tipo) {
         FaixaInteiros{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
 }
 
-const QStringList& TiposCurtos() {
-    static const QStringList l = {QStringLiteral("Bool"), QStringLiteral("Inteiro"), QStringLiteral("Real")};
-    return l;
+QString NomeTipo(int tipo, bool curto) {
+    return QString::fromUtf8(NomeTipoVar(tipo, curto));
 }
 
-const QStringList& TiposCompletos() {
-    static const QStringList l = {QStringLiteral("Bit"),     QStringLiteral("U8"),    QStringLiteral("S8"),
-                                  QStringLiteral("U16"),     QStringLiteral("S16"),   QStringLiteral("U32"),
-                                  QStringLiteral("S32"),     QStringLiteral("Float"), QStringLiteral("Array"),
-                                  QStringLiteral("DynArray")};
+QStringList NomesTipos(bool curto) {
+    // Short list: the types a block's inputs and parameters take, by their user-facing names.
+    static constexpr TipoVar kCurtos[] = {tvBit, tvS32, tvFloat};
+    static constexpr TipoVar kCompletos[] = {tvBit, tvU8,  tvS8,    tvU16,   tvS16,
+                                             tvU32, tvS32, tvFloat, tvArray, tvDynArray};
+    QStringList l;
+    for (const TipoVar t : curto ? std::span<const TipoVar>(kCurtos) : std::span<const TipoVar>(kCompletos))
+        l << NomeTipo(t, curto);
     return l;
 }
 
@@ -106,7 +109,7 @@ TFormAddEditVariavel::TFormAddEditVariavel(QWidget* dono, const VarBloco* var, s
     if (listas.isEmpty() || !listas.first().isEmpty())
         listas.prepend(QString());
     cbDebugAs->addItems(listas);
-    cbTipo->addItems(ListaCurta() ? TiposCurtos() : TiposCompletos());
+    cbTipo->addItems(NomesTipos(ListaCurta()));
     cbTipo->setCurrentIndex(-1);
     const bool limites = categoria_ == tvbParametro || categoria_ == tvbConfiguracao;
     const bool padrao = categoria_ == tvbEntrada || limites;
@@ -122,8 +125,7 @@ TFormAddEditVariavel::TFormAddEditVariavel(QWidget* dono, const VarBloco* var, s
 
     if (var) {
         edNome->setText(var->nome);
-        const QString tipo =
-            QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(var->tipo_var), ListaCurta()));
+        const QString tipo = NomeTipo(var->tipo_var, ListaCurta());
         const QSignalBlocker bloqueio(cbTipo);
         cbTipo->setCurrentIndex(cbTipo->findText(tipo, Qt::MatchFixedString));
         if (var->EhArray())
@@ -169,7 +171,7 @@ bool TFormAddEditVariavel::ListaCurta() const {
 std::uint8_t TFormAddEditVariavel::Tipo() const {
     if (cbTipo->currentIndex() < 0)
         return tvInvalido;
-    return VarObj::GetTipoPorNome(cbTipo->currentText().toStdString(), ListaCurta());
+    return TipoVarPorNome(cbTipo->currentText().toStdString(), ListaCurta());
 }
 
 bool TFormAddEditVariavel::EhReal() const {

@@ -21,7 +21,7 @@
 #include "TFormAddEditVariavel.h"
 #include "TMainForm.h"
 #include "Textos.h"
-#include "VarObj.h"
+#include "TipoVar.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ enum Coluna { cNome, cTipo, cMinimo, cMaximo, cValorPadrao, cDebugAs };
 
 QString TextoTipo(const VarBloco& v, std::uint8_t categoria) {
     const bool curto = categoria == tvbEntrada || categoria == tvbParametro;
-    QString t = QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(v.tipo_var), curto));
+    QString t = QString::fromUtf8(NomeTipoVar(v.tipo_var, curto));
     if (!curto && v.EhArray())
         t += QStringLiteral(" (%1)").arg(v.tam_array);
     return t;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -1155,20 +1157,17 @@ TEST_P(PaginasLocais, StoredValuesSurviveOkAndTypedNumbersAreStoredExactly) {
 INSTANTIATE_TEST_SUITE_P(Localidades, PaginasLocais, ::testing::ValuesIn(kit::LocalidadesTeste()),
                          [](const auto& info) { return info.param.toStdString(); });
 
-} // namespace
+struct CasoTextoLongo {
+    const char* pacote;
+    std::vector<Pre> bloco;
+    const char* campo;
+    ValorGuardado valor;
+    int limite;
+};
 
-// Text fields limit what the user types, never what a block holds: a stored text longer than its
-// field's limit is shown whole and survives a plain OK, on every page with such a field.
-TEST(TextosLongos, StoredTextsBeyondTheFieldsLimitSurviveAPlainOk) {
-    teste::AplicacaoTeste();
-    struct Caso {
-        const char* pacote;
-        std::vector<Pre> bloco;
-        const char* campo;
-        ValorGuardado valor;
-        int limite;
-    };
-    const std::vector<Caso> casos = {
+// Every text field with a limit, on every page with one.
+const std::vector<CasoTextoLongo>& TextosLongos() {
+    static const std::vector<CasoTextoLongo> casos = {
         {"ZEB0", {{'M', "zeb0", "var1_enable", "1"}}, "editVar1Name", M("zeb0", "var1_name"), 16},
         {"ZEB0", {{'M', "zeb0", "var1_enable", "1"}}, "editVar1Unit", M("zeb0", "var1_unit"), 3},
         {"ZEB0", {{'M', "zeb0", "setp1_enable", "1"}}, "editSP1Name", M("zeb0", "setp1_name"), 16},
@@ -1196,7 +1195,16 @@ TEST(TextosLongos, StoredTextsBeyondTheFieldsLimitSurviveAPlainOk) {
         {"WIO", {{'D', "wio_", "type", "bo"}}, "editTextoOn", M("wio_", "text_on"), 16},
         {"WIO", {{'D', "wio_", "type", "bo"}}, "editTextoOff", M("wio_", "text_off"), 16},
     };
-    for (const Caso& c : casos) {
+    return casos;
+}
+
+} // namespace
+
+// Text fields limit what the user types, never what a block holds: a stored text longer than its
+// field's limit is shown whole and survives a plain OK, on every page with such a field.
+TEST(TextosLongos, StoredTextsBeyondTheFieldsLimitSurviveAPlainOk) {
+    teste::AplicacaoTeste();
+    for (const CasoTextoLongo& c : TextosLongos()) {
         SCOPED_TRACE(std::string(c.pacote) + " " + c.campo);
         const QString longo = QStringLiteral("Texto guardado mais longo que o campo").left(c.limite + 5);
         const Linha l{c.pacote, "", c.bloco, c.campo, c.valor, "", "", ""};
@@ -1212,5 +1220,39 @@ TEST(TextosLongos, StoredTextsBeyondTheFieldsLimitSurviveAPlainOk) {
         EXPECT_TRUE(a.pagina->Aplicar());
         EXPECT_EQ(mensagens.mensagens, QStringList());
         EXPECT_EQ(c.valor.Ler(b), longo);
+    }
+}
+
+// A module package is whole only with what the recipe in the README lists beyond its folder: the
+// controller-side object of a package with an init or exec entry, a shipped controller that runs
+// it, and rows here for its page (numeric or limited text fields), or its name among the pages
+// that have none.
+TEST(ReceitaModulo, EveryBuiltPackageHasItsObjectControllerAndPageRows) {
+    teste::AplicacaoTeste();
+    // Pages with neither numeric nor limited text fields.
+    const QStringList semCampos = {"LINT", "TAGS"};
+    // Packages that only identify a module (modules/Identificacao) no shipped controller runs.
+    const QStringList semEquipamento = {"sche", "rtc_", "codi", "grrt", "math"};
+    QStringList comLinhas;
+    for (const Linha& l : Tabela())
+        comLinhas << QString::fromLatin1(l.pacote);
+    for (const CasoTextoLongo& c : TextosLongos())
+        comLinhas << QString::fromLatin1(c.pacote);
+    const QDir pasta(QString::fromStdString(teste::PastaDist()) + QStringLiteral("/Modulos"));
+    const QStringList pacotes = pasta.entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(pacotes.isEmpty()) << pasta.path().toStdString();
+    for (const QString& so : pacotes) {
+        const QString nome = QFileInfo(so).completeBaseName();
+        SCOPED_TRACE(nome.toStdString());
+        const kit::InfoModulo info = Pacote(nome.toStdString().c_str()).Info();
+        ASSERT_FALSE(info.id.isEmpty());
+        const bool temObjeto = (info.flags & (fmTemInit | fmTemExec)) != 0;
+        EXPECT_TRUE(!temObjeto || pasta.exists(info.id + QStringLiteral(".kyobj")))
+            << "modules/objetos/<id>.asm";
+        EXPECT_TRUE(semEquipamento.contains(info.id) || kit::EquipamentoQueRoda(info.id))
+            << "<modulo nome=\"" << info.id.toStdString() << "\"/> in data/Equipamentos/*.equip";
+        const bool temPagina = (info.flags & fmTemEditorPropriedades) != 0;
+        EXPECT_TRUE(!temPagina || comLinhas.contains(nome) || semCampos.contains(nome))
+            << "rows in PaginasLocaisTest.cpp";
     }
 }

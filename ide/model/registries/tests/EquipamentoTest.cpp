@@ -286,7 +286,7 @@ TEST(ListaGlobalEquips, MissingFolderIsEmptyAndSilent) {
 TEST(ListaGlobalEquips, RealPackagesOfTheBuild) {
     const QDir construidos(QString::fromUtf8(DRAVIK_DIST_DIR) + "/Equipamentos");
     const QStringList pacotes = construidos.entryList({"*.so"}, QDir::Files, QDir::Name);
-    ASSERT_EQ(pacotes.size(), 13) << construidos.path().toStdString();
+    ASSERT_EQ(pacotes.size(), DRAVIK_NUM_MODELOS) << construidos.path().toStdString();
     QTemporaryDir tmp;
     QFile::copy(construidos.filePath("SenhasPadrao.ini"), tmp.filePath("SenhasPadrao.ini"));
     for (const QString& so : pacotes) {
@@ -302,7 +302,7 @@ TEST(ListaGlobalEquips, RealPackagesOfTheBuild) {
     DialogosRoteiro dialogos;
     ListaGlobalEquips l(tmp.path());
     l.Carregar();
-    ASSERT_EQ(l.Count(), 13u);
+    ASSERT_EQ(l.Count(), static_cast<std::size_t>(DRAVIK_NUM_MODELOS));
     for (Equipamento* e : l.itens) {
         const int versao = e->GetVersaoEquip();
         EXPECT_GT(versao, 0) << e->arquivo.toStdString();
