@@ -30,7 +30,7 @@ TformSelecionarPayloadRepositorio::TformSelecionarPayloadRepositorio(QWidget* do
     memoConteudo_->setMinimumSize(269, 193);
     auto* separador = new QFrame;
     separador->setFrameShape(QFrame::HLine);
-    auto* botoes = kit::BotoesDialogo(kit::OrdemBotoes::CancelarPrimeiro);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
     auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
     auto* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

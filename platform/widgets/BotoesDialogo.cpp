@@ -3,7 +3,7 @@
 #include <QDialogButtonBox>
 #include <QProxyStyle>
 
-namespace kit {
+namespace widgets {
 
 namespace {
 
@@ -35,4 +35,4 @@ QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QWidget* dono) {
     return caixa;
 }
 
-} // namespace kit
+} // namespace widgets
