@@ -1,5 +1,7 @@
 #include "EditarConfigs.h"
 
+#include "BotoesDialogo.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,16 +124,12 @@ public:
         abas_->setMinimumWidth(abas_->tabBar()->sizeHint().width() +
                                2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
 
-        auto* botoes = new QHBoxLayout;
-        botoes->addStretch();
-        auto* salvar = new QPushButton(QStringLiteral("Salvar"), this);
+        const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, QStringLiteral("Salvar"));
+        QPushButton* salvar = botoes.aceitar;
         salvar->setObjectName(QStringLiteral("btnSalvar"));
-        salvar->setDefault(true);
-        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+        QPushButton* cancelar = botoes.cancelar;
         cancelar->setObjectName(QStringLiteral("btnCancelar"));
-        botoes->addWidget(salvar);
-        botoes->addWidget(cancelar);
-        principal->addLayout(botoes);
+        principal->addWidget(botoes.caixa);
         connect(salvar, &QPushButton::clicked, this, [this] { Salvar(); });
         connect(cancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });
 

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QProxyStyle>
+#include <QPushButton>
 
 namespace widgets {
 
@@ -28,11 +29,23 @@ private:
 QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QWidget* dono) {
     auto* caixa = new QDialogButtonBox(dono);
     // The style only lays out the box: its buttons keep the program's style.
-    auto* estilo = new LayoutFixo(ordem == OrdemBotoes::CancelarPrimeiro ? QDialogButtonBox::GnomeLayout
-                                                                         : QDialogButtonBox::WinLayout);
+    QDialogButtonBox::ButtonLayout layout = QDialogButtonBox::WinLayout;
+    if (ordem == OrdemBotoes::CancelarPrimeiro)
+        layout = QDialogButtonBox::GnomeLayout;
+    else if (ordem == OrdemBotoes::AplicarAntesDeCancelar)
+        layout = QDialogButtonBox::KdeLayout;
+    auto* estilo = new LayoutFixo(layout);
     estilo->setParent(caixa);
     caixa->setStyle(estilo);
     return caixa;
+}
+
+AceitarCancelar BotoesAceitarCancelar(OrdemBotoes ordem, const QString& aceitar, QWidget* dono) {
+    AceitarCancelar b{BotoesDialogo(ordem, dono), nullptr, nullptr};
+    b.aceitar = b.caixa->addButton(aceitar, QDialogButtonBox::AcceptRole);
+    b.aceitar->setDefault(true);
+    b.cancelar = b.caixa->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    return b;
 }
 
 } // namespace widgets

@@ -4,6 +4,8 @@
 #include <limits>
 #include <span>
 
+#include "BotoesDialogo.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -92,14 +94,10 @@ TFormAddEditVariavel::TFormAddEditVariavel(QWidget* dono, const VarBloco* var, s
     cbDebugAs = new QComboBox(this);
     cbDebugAs->setObjectName(QStringLiteral("cbDebugAs"));
     form->addRow(QStringLiteral("Debug as:"), cbDebugAs);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setDefault(true);
-    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    botoes->addWidget(btOK);
-    botoes->addWidget(btCancelar);
-    layout->addLayout(botoes);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    btOK = botoes.aceitar;
+    btCancelar = botoes.cancelar;
+    layout->addWidget(botoes.caixa);
     connect(btOK, &QPushButton::clicked, this, &TFormAddEditVariavel::accept);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -4,9 +4,12 @@
 #include <exception>
 #include <optional>
 
+#include "BotoesDialogo.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,21 +129,16 @@ TFormPropBlocoLib::TFormPropBlocoLib(QWidget* dono, BlocoProjetoExe* bloco, Proj
     aba(tsConfigs, sboxConfigs, QString::fromUtf8("Configurações"));
     pageControl->setCurrentWidget(tsParams);
 
-    auto* botoes = new QHBoxLayout;
-    btAjuda = new QPushButton(QStringLiteral("?"), this);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AplicarAntesDeCancelar);
+    btOK = botoes.aceitar;
+    btCancelar = botoes.cancelar;
+    btAplicar = botoes.caixa->addButton(QStringLiteral("Aplicar"), QDialogButtonBox::ApplyRole);
+    btAjuda = botoes.caixa->addButton(QStringLiteral("?"), QDialogButtonBox::HelpRole);
     btAjuda->setToolTip(QStringLiteral("Ajuda do bloco"));
     btAjuda->setFixedWidth(32);
-    botoes->addWidget(btAjuda);
-    botoes->addStretch();
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setDefault(true);
-    btAplicar = new QPushButton(QStringLiteral("Aplicar"), this);
-    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    for (QPushButton* b : {btOK, btAplicar, btCancelar})
-        botoes->addWidget(b);
     for (QPushButton* b : {btAjuda, btAplicar, btCancelar})
         b->setAutoDefault(false);
-    layout->addLayout(botoes);
+    layout->addWidget(botoes.caixa);
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btAplicar, &QPushButton::clicked, this, [this] { btAplicarClick(); });
     connect(btCancelar, &QPushButton::clicked, this, [this] { done(mrCancelar); });

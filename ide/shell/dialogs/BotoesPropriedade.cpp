@@ -2,20 +2,19 @@
 
 #include "ServicoDialogos.h"
 
+#include "BotoesDialogo.h"
+
+#include <QBoxLayout>
 #include <QDialog>
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QPushButton>
 
 BotoesPropriedade CriarBotoesPropriedade(QDialog* dialogo, QBoxLayout* destino,
                                          std::function<bool()> aplicar) {
-    auto* linha = new QHBoxLayout;
-    linha->addStretch();
-    BotoesPropriedade b{new QPushButton(QStringLiteral("OK")), new QPushButton(QStringLiteral("Cancelar")),
-                        new QPushButton(QStringLiteral("Aplicar"))};
-    linha->addWidget(b.ok);
-    linha->addWidget(b.cancelar);
-    linha->addWidget(b.aplicar);
-    destino->addLayout(linha);
+    const auto linha = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    BotoesPropriedade b{linha.aceitar, linha.cancelar,
+                        linha.caixa->addButton(QStringLiteral("Aplicar"), QDialogButtonBox::ApplyRole)};
+    destino->addWidget(linha.caixa);
     QObject::connect(b.ok, &QPushButton::clicked, dialogo, [dialogo, aplicar] {
         if (aplicar())
             dialogo->done(mrOk);

@@ -1,6 +1,9 @@
 #include "TFormStatusDownload.h"
 
+#include "BotoesDialogo.h"
+
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,16 +58,13 @@ TFormStatusDownload::TFormStatusDownload(QWidget* dono, SequenciaDownload& seque
     sboxStatus->setWidgetResizable(true);
     layout->addWidget(sboxStatus, 1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
+    btCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    btOk = new QPushButton(QStringLiteral("OK"), this);
+    btOk = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setEnabled(false);
-    botoes->addWidget(btCancelar);
-    botoes->addWidget(btOk);
-    layout->addLayout(botoes);
+    layout->addWidget(botoes);
     connect(btCancelar, &QPushButton::clicked, this, [this] { btCancelarClick(); });
     connect(btOk, &QPushButton::clicked, this, [this] {
         if (terminou_)

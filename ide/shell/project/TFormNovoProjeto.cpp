@@ -1,5 +1,7 @@
 #include "TFormNovoProjeto.h"
 
+#include "BotoesDialogo.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,15 +59,11 @@ TFormNovoProjeto::TFormNovoProjeto(QWidget* dono, const GrupoProjetosBase* grupo
             cboxEquips->addItem((*r)[i]->nome);
     cboxEquips->setCurrentIndex(-1);
     direita->addWidget(cboxEquips);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btCriar = new QPushButton(QStringLiteral("Criar"), this);
-    btCriar->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    botoes->addWidget(btCriar);
-    botoes->addWidget(Button2);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, QStringLiteral("Criar"));
+    btCriar = botoes.aceitar;
+    Button2 = botoes.cancelar;
     direita->addStretch();
-    direita->addLayout(botoes);
+    direita->addWidget(botoes.caixa);
     raiz->addLayout(direita);
     connect(pExe, &QPushButton::clicked, this, [this] { Selecionar(1); });
     connect(pBloco, &QPushButton::clicked, this, [this] { Selecionar(0); });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "BotoesDialogo.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -55,14 +57,10 @@ TFormOpcoesProjetoBloco::TFormOpcoesProjetoBloco(QWidget* dono, const ProjetoBlo
     campos->addRow(QStringLiteral("Categoria:"), edCategoria);
     campos->addRow(QString::fromUtf8("Ícone (16x16):"), moldura);
     layout->addLayout(campos);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setDefault(true);
-    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    botoes->addWidget(btOK);
-    botoes->addWidget(btCancelar);
-    layout->addLayout(botoes);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    btOK = botoes.aceitar;
+    btCancelar = botoes.cancelar;
+    layout->addWidget(botoes.caixa);
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
     resize(380, 320);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "BotoesDialogo.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -50,14 +52,10 @@ TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* pr
     campos->addRow(QStringLiteral("Interface:"), cboxIFace);
     campos->addRow(QString::fromUtf8("Endereço:"), pfEndereco);
     layout->addLayout(campos);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setDefault(true);
-    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    botoes->addWidget(btOK);
-    botoes->addWidget(btCancelar);
-    layout->addLayout(botoes);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    btOK = botoes.aceitar;
+    btCancelar = botoes.cancelar;
+    layout->addWidget(botoes.caixa);
     resize(420, 380);
 
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });

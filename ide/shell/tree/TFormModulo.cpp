@@ -1,5 +1,7 @@
 #include "TFormModulo.h"
 
+#include "BotoesDialogo.h"
+
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -74,15 +76,11 @@ TFormModulo::TFormModulo(QWidget* dono, const ModuloProjeto* modulo, const Lista
     lateral->addStretch();
     meio->addLayout(lateral);
     layout->addLayout(meio);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setDefault(true);
-    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    btOK = botoes.aceitar;
+    btCancelar = botoes.cancelar;
     btCancelar->setAutoDefault(false);
-    botoes->addWidget(btOK);
-    botoes->addWidget(btCancelar);
-    layout->addLayout(botoes);
+    layout->addWidget(botoes.caixa);
     connect(btAdicionar, &QPushButton::clicked, this, [this] { AdicionarParametro(); });
     connect(btEditar, &QPushButton::clicked, this, [this] { EditarParametro(); });
     connect(btRemover, &QPushButton::clicked, this, [this] { RemoverParametro(); });
