@@ -1,30 +1,16 @@
 #include "BotoesDialogo.h"
 
 #include <QDialogButtonBox>
-#include <QProxyStyle>
 #include <QPushButton>
 
 namespace widgets {
 
-namespace {
-
-// Answers the box's layout question with a fixed convention; everything else as the program's style.
-class LayoutFixo : public QProxyStyle {
-public:
-    explicit LayoutFixo(QDialogButtonBox::ButtonLayout layout) : layout_(layout) {}
-
-    int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
-                  QStyleHintReturn* retorno) const override {
-        if (dica == SH_DialogButtonLayout)
-            return layout_;
-        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
-    }
-
-private:
-    QDialogButtonBox::ButtonLayout layout_;
-};
-
-} // namespace
+int LayoutBotoesFixo::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
+                                QStyleHintReturn* retorno) const {
+    if (dica == SH_DialogButtonLayout)
+        return layout_;
+    return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+}
 
 QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QWidget* dono) {
     auto* caixa = new QDialogButtonBox(dono);
@@ -34,7 +20,7 @@ QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QWidget* dono) {
         layout = QDialogButtonBox::GnomeLayout;
     else if (ordem == OrdemBotoes::AplicarAntesDeCancelar)
         layout = QDialogButtonBox::KdeLayout;
-    auto* estilo = new LayoutFixo(layout);
+    auto* estilo = new LayoutBotoesFixo(layout);
     estilo->setParent(caixa);
     caixa->setStyle(estilo);
     return caixa;

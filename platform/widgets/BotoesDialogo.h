@@ -5,10 +5,24 @@
 // each desktop).
 
 #include <QDialogButtonBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QString>
 
 namespace widgets {
+
+// A style that answers the button boxes' layout question with one convention, everything else as
+// the program's style.
+class LayoutBotoesFixo : public QProxyStyle {
+public:
+    explicit LayoutBotoesFixo(QDialogButtonBox::ButtonLayout layout) : layout_(layout) {}
+
+    int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
+                  QStyleHintReturn* retorno) const override;
+
+private:
+    QDialogButtonBox::ButtonLayout layout_;
+};
 
 enum class OrdemBotoes {
     // Cancelar (the rejecting button) left of the accepting one.

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -20,21 +19,6 @@
 namespace {
 
 using widgets::OrdemBotoes;
-
-// A desktop whose convention is another than every order the program asks for.
-class DesktopAlheio : public QProxyStyle {
-public:
-    explicit DesktopAlheio(QDialogButtonBox::ButtonLayout layout) : layout_(layout) {}
-    int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
-                  QStyleHintReturn* retorno) const override {
-        if (dica == SH_DialogButtonLayout)
-            return layout_;
-        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
-    }
-
-private:
-    QDialogButtonBox::ButtonLayout layout_;
-};
 
 struct Botao {
     const char* texto;
@@ -90,7 +74,8 @@ TEST(BotoesDialogo, EachOrderHoldsWhateverTheDesktopsConvention) {
     for (QDialogButtonBox::ButtonLayout desktop :
          {QDialogButtonBox::WinLayout, QDialogButtonBox::MacLayout, QDialogButtonBox::KdeLayout,
           QDialogButtonBox::GnomeLayout}) {
-        QApplication::setStyle(new DesktopAlheio(desktop));
+        // A desktop whose convention is another than the order asked for.
+        QApplication::setStyle(new widgets::LayoutBotoesFixo(desktop));
         for (const auto& c : casos) {
             SCOPED_TRACE(testing::Message() << "desktop " << desktop << ", " << c.esperado.join(' ').toStdString());
             auto* caixa = widgets::BotoesDialogo(c.ordem);
