@@ -10,19 +10,10 @@
 #include "ModuloBACS.h"
 #include "TFrameBACSMainEditor2.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(bacs::kId), QString::fromLatin1(bacs::kDescricao),
-                                   bacs::kFlags};
-        },
-    .versao = bacs::kVersao,
+    .identidade = bacs::kIdentidade,
     .valoresPadrao = [](auto& bloco, auto*) { bacs::EscreverValoresPadrao(bloco, bacs::Contadores()); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return bacs::CriarEditorPropriedades(bloco, dono);
-    },
+    .pagina = [](auto* bloco, QWidget* dono, auto*) { return bacs::CriarEditorPropriedades(bloco, dono); },
     .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
         return new bacs::TFrameBACSMainEditor2(blocos, aoModificar, dono);
     },
@@ -40,10 +31,8 @@ constexpr kit::Pacote kPacote{
                                                        bacs::LerVersao(bloco), &debug, principal))
                 dialogo->exec();
         },
-    .forcado = [](auto& debug, auto& bloco) { return bacs::BlocoForcado(debug, bloco); },
+    .forcado = bacs::BlocoForcado,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)
 DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)

@@ -10,13 +10,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace bacs {
 
 inline constexpr const char* kId = "bacs";
-inline constexpr const char* kDescricao = "BACnet Server";
-inline constexpr const char* kVersao = "1.24";
-inline constexpr int kFlags = 0x177;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "BACnet Server", "1.24", 0x177};
 
 inline constexpr int kInstanciaMaxima = 9999;
 // Notification classes of the server: 0 to 15.

@@ -33,18 +33,11 @@ const char* const kAcks[] = {"ack_tooffnormal", "ack_tofault", "ack_tonormal"};
 
 } // namespace
 
-TFrameBACSNotificationClassPropertyEditor*
-TFrameBACSNotificationClassPropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono) {
-    std::unique_ptr<TFrameBACSNotificationClassPropertyEditor> p(
-        new TFrameBACSNotificationClassPropertyEditor(bloco, dono));
-    return p->Carregar() ? p.release() : nullptr;
-}
-
 TFrameBACSNotificationClassPropertyEditor::~TFrameBACSNotificationClassPropertyEditor() = default;
 
 TFrameBACSNotificationClassPropertyEditor::TFrameBACSNotificationClassPropertyEditor(
     LeituraEscritaModuloGenerica* bloco, QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameBACSNotificationClassPropertyEditor"));
     resize(552, 441);
     auto* paginas = Nomeado(new QTabWidget, QStringLiteral("PageControl1"));

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QCheckBox;
@@ -19,11 +19,9 @@ class KyBacnetDestination;
 
 // The notification class block's page: instance, name, description, the priorities and
 // acknowledgements of the three transitions, and the destinations, edited one at a time.
-class TFrameBACSNotificationClassPropertyEditor : public TFrameModuloGenerico {
+class TFrameBACSNotificationClassPropertyEditor
+    : public kit::PaginaCarregada<TFrameBACSNotificationClassPropertyEditor> {
 public:
-    // Null when the stored destination count is no whole number from 0 to 255.
-    static TFrameBACSNotificationClassPropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco,
-                                                            QWidget* dono);
     ~TFrameBACSNotificationClassPropertyEditor() override;
 
     bool Aplicar() override;
@@ -34,6 +32,8 @@ public:
     void AtualizarItensDestino();
 
 private:
+    friend class kit::PaginaCarregada<TFrameBACSNotificationClassPropertyEditor>;
+
     struct Linha {
         std::unique_ptr<KyBacnetDestination> destino;
         QString textoIlegivel; // empty once the destination reads
@@ -45,6 +45,7 @@ private:
     static QString TextoParaGuardar(const Linha& linha);
 
     TFrameBACSNotificationClassPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when the stored destination count is no whole number from 0 to 255.
     bool Carregar();
     void btnAddDestinationClick();
     void btnRemoveDestinationClick();

@@ -2,24 +2,13 @@
 
 #include <QVBoxLayout>
 
-#include <memory>
-
 #include "GrupoSetpointBACS.h"
 #include "LeituraEscritaModuloGenerica.h"
 
 namespace bacs {
 
-TFrameBACSZEBPropertyEditor* TFrameBACSZEBPropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                                QWidget* dono) {
-    std::unique_ptr<TFrameBACSZEBPropertyEditor> p(new TFrameBACSZEBPropertyEditor(bloco, dono));
-    for (GrupoSetpointBACS* s : p->setpoints_)
-        if (!s->Carregar(*bloco))
-            return nullptr;
-    return p.release();
-}
-
 TFrameBACSZEBPropertyEditor::TFrameBACSZEBPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameBACSZEBPropertyEditor"));
     resize(420, 418);
     auto* coluna = new QVBoxLayout(this);
@@ -31,6 +20,13 @@ TFrameBACSZEBPropertyEditor::TFrameBACSZEBPropertyEditor(LeituraEscritaModuloGen
         coluna->addWidget(s);
     }
     coluna->addStretch();
+}
+
+bool TFrameBACSZEBPropertyEditor::Carregar() {
+    for (GrupoSetpointBACS* s : setpoints_)
+        if (!s->Carregar(*bloco_))
+            return false;
+    return true;
 }
 
 bool TFrameBACSZEBPropertyEditor::Aplicar() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 
@@ -12,15 +12,16 @@ class GrupoSetpointBACS;
 
 // The room display block's page: which of its four setpoints are published, with their names,
 // instances and units.
-class TFrameBACSZEBPropertyEditor : public TFrameModuloGenerico {
+class TFrameBACSZEBPropertyEditor : public kit::PaginaCarregada<TFrameBACSZEBPropertyEditor> {
 public:
-    // Null when a stored unit is no whole number.
-    static TFrameBACSZEBPropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
 
 private:
+    friend class kit::PaginaCarregada<TFrameBACSZEBPropertyEditor>;
+
     TFrameBACSZEBPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when a stored unit is no whole number.
+    bool Carregar();
 
     LeituraEscritaModuloGenerica* bloco_;
     std::vector<GrupoSetpointBACS*> setpoints_;

@@ -3,26 +3,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <memory>
-
 #include "GrupoSetpointBACS.h"
 #include "LeituraEscritaModuloGenerica.h"
 
 namespace bacs {
 
-TFrameBACS_ZEBTOUCH_PropertyEditor*
-TFrameBACS_ZEBTOUCH_PropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono) {
-    std::unique_ptr<TFrameBACS_ZEBTOUCH_PropertyEditor> p(
-        new TFrameBACS_ZEBTOUCH_PropertyEditor(bloco, dono));
-    for (const Entrada& e : p->entradas_)
-        if (!e.grupo->Carregar(*bloco))
-            return nullptr;
-    return p.release();
-}
-
 TFrameBACS_ZEBTOUCH_PropertyEditor::TFrameBACS_ZEBTOUCH_PropertyEditor(LeituraEscritaModuloGenerica* bloco,
                                                                        QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameBACS_ZEBTOUCH_PropertyEditor"));
     resize(439, 663);
     paginas_ = new QTabWidget;
@@ -72,6 +60,13 @@ TFrameBACS_ZEBTOUCH_PropertyEditor::TFrameBACS_ZEBTOUCH_PropertyEditor(LeituraEs
     }
     pagina->addStretch();
     paginas_->setCurrentIndex(0);
+}
+
+bool TFrameBACS_ZEBTOUCH_PropertyEditor::Carregar() {
+    for (const Entrada& e : entradas_)
+        if (!e.grupo->Carregar(*bloco_))
+            return false;
+    return true;
 }
 
 bool TFrameBACS_ZEBTOUCH_PropertyEditor::Aplicar() {

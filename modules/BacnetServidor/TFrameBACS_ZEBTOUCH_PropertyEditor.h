@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QTabWidget;
@@ -15,15 +15,16 @@ class GrupoSetpointBACS;
 
 // The touch room display block's page: its twelve setpoints and three modes, each published or
 // not, with name, instance and, for a setpoint, unit.
-class TFrameBACS_ZEBTOUCH_PropertyEditor : public TFrameModuloGenerico {
+class TFrameBACS_ZEBTOUCH_PropertyEditor : public kit::PaginaCarregada<TFrameBACS_ZEBTOUCH_PropertyEditor> {
 public:
-    // Null when a stored unit or mode instance is no whole number.
-    static TFrameBACS_ZEBTOUCH_PropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
 
 private:
+    friend class kit::PaginaCarregada<TFrameBACS_ZEBTOUCH_PropertyEditor>;
+
     TFrameBACS_ZEBTOUCH_PropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when a stored unit or mode instance is no whole number.
+    bool Carregar();
 
     struct Entrada {
         GrupoSetpointBACS* grupo;

@@ -7,19 +7,10 @@
 #include "TFrameBACCMainEditor.h"
 #include "TFrameBACCPropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(bacc::kId), QString::fromLatin1(bacc::kDescricao),
-                                   bacc::kFlags};
-        },
-    .versao = bacc::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { bacc::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new bacc::TFrameBACCPropertyEditor(dono, bloco);
-    },
+    .identidade = bacc::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<bacc::EscreverValoresPadrao>,
+    .pagina = kit::PaginaDe<bacc::TFrameBACCPropertyEditor>,
     .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
         return new bacc::TFrameBACCMainEditor(dono, blocos, aoModificar);
     },
@@ -33,7 +24,5 @@ constexpr kit::Pacote kPacote{
         },
     .prefixoErros = "BACC: ",
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -16,7 +16,7 @@ bool Compilador::AddBloco(LeituraEscritaModuloGenerica* bloco) {
             i = devices_.insert(devices_.end(), chave);
         r->indiceDevice = static_cast<std::int32_t>(i - devices_.begin());
     }
-    return r->erro;
+    return true;
 }
 
 bool Compilador::GerarTabela(QStringList& codigo) {

@@ -8,25 +8,23 @@
 
 #include <QStringList>
 
-#include "ContratoModulo.h"
+#include "CompiladorModulo.h"
 #include "KyBlocoBACC.h"
 #include "ListaGenerica.h"
 
 namespace bacc {
 
-class Compilador {
+class Compilador : public kit::CompiladorModulo {
 public:
-    explicit Compilador(ListaErrosModulo& erros) : erros_(erros) {}
-
-    // Adds the block's request, faulty or not; answers whether it failed.
-    bool AddBloco(LeituraEscritaModuloGenerica* bloco);
-    // Replaces `codigo` with the table; false, leaving it as it was, when any request failed.
-    bool GerarTabela(QStringList& codigo);
+    using CompiladorModulo::CompiladorModulo;
 
     const std::vector<std::uint32_t>& Devices() const { return devices_; }
 
 private:
-    ListaErrosModulo& erros_;
+    // Adds the block's request, faulty or not.
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    bool GerarTabela(QStringList& codigo) override;
+
     ListaGenerica<KyBlocoBACC> requisicoes_;
     // Device keys in order of first use.
     std::vector<std::uint32_t> devices_;

@@ -123,10 +123,7 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
 }
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
-    Compilador c(erros);
-    for (LeituraEscritaModuloGenerica* b : blocos.itens)
-        c.AddBloco(b);
-    return c.GerarTabela(codigo);
+    return Compilador(erros).Compilar(blocos, codigo);
 }
 
 } // namespace bacc

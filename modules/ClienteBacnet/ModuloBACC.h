@@ -9,13 +9,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace bacc {
 
 inline constexpr const char* kId = "bacc";
-inline constexpr const char* kDescricao = "BACnet Client";
-inline constexpr const char* kVersao = "1.10";
-inline constexpr int kFlags = 0x77;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "BACnet Client", "1.10", 0x77};
 
 // The equipment's list of the controller's BACnet client services.
 inline constexpr const char* kListaServicos = "BACCServices";

@@ -379,7 +379,7 @@ bool TFrameBACCPropertyEditor::Aplicar() {
         return true;
     const bool leitura = Leitura(), escrita = Escrita();
     const QString subtipo = Subtipo();
-    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_,
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kIdentidade.descricao), *bloco_,
                                  intervalo_->Parametros(Tipo(), subtipo)))
         return false;
     const auto escrever = [this](const char* nome, const QString& valor) {

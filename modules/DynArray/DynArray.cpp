@@ -5,21 +5,10 @@
 #include "ModuloDYNA.h"
 #include "TTFrameDYNA_PropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(dynarray::kId),
-                                   QString::fromUtf8(dynarray::kDescricao), dynarray::kFlags};
-        },
-    .versao = dynarray::kVersao,
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new dynarray::TTFrameDYNA_PropertyEditor(bloco, dono);
-    },
+    .identidade = dynarray::kIdentidade,
+    .pagina = kit::PaginaDe<dynarray::TTFrameDYNA_PropertyEditor>,
     .semCompilacao = dynarray::kMensagemCompilar,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

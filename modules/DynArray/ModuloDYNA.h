@@ -5,14 +5,14 @@
 
 #include <QString>
 
+#include "IdentidadeModulo.h"
+
 class LeituraEscritaModuloGenerica;
 
 namespace dynarray {
 
 inline constexpr const char* kId = "dyna";
-inline constexpr const char* kDescricao = "DynArray";
-inline constexpr const char* kVersao = "1.00";
-inline constexpr int kFlags = 0x442;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "DynArray", "1.00", 0x442};
 inline constexpr const char* kMensagemCompilar = "Module DynArray doesn't need compilation!";
 
 struct DefinicaoArray {

@@ -10,19 +10,10 @@
 #include "TFrameEXP0_MainEditor.h"
 #include "TFrameEXP0_PropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(exp0::kId), QString::fromUtf8(exp0::kDescricao),
-                                   exp0::kFlags};
-        },
-    .versao = exp0::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { exp0::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto* globais) -> TFrameModuloGenerico* {
-        return exp0::TFrameEXP0_PropertyEditor::Criar(bloco, dono, globais);
-    },
+    .identidade = exp0::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<exp0::EscreverValoresPadrao>,
+    .pagina = kit::PaginaDe<exp0::TFrameEXP0_PropertyEditor>,
     .editorPrincipal = [](auto*, QWidget* dono, auto*, auto* globais) -> QWidget* {
         return exp0::TFrameEXP0_MainEditor::Criar(dono, globais);
     },
@@ -42,10 +33,8 @@ constexpr kit::Pacote kPacote{
             if (dialogo)
                 dialogo->exec();
         },
-    .forcado = [](auto& debug, auto& bloco) { return exp0::BlocoForcado(debug, bloco); },
+    .forcado = exp0::BlocoForcado,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)
 DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)

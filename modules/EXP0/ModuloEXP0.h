@@ -8,13 +8,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace exp0 {
 
 inline constexpr const char* kId = "exp0";
-inline constexpr const char* kDescricao = "Expansões";
-inline constexpr const char* kVersao = "1.10";
-inline constexpr int kFlags = 0x1D7;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "Expansões", "1.10", 0x1D7};
 inline constexpr int kSlots = 8;
 
 inline constexpr const char* kErroModelo = "Expansões: modelo inválido na expansão %1 (%2)!";

@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <memory>
-
 #include "LeituraEscritaModuloGenerica.h"
 #include "LeituraEscritaModuloGlobaisGenerica.h"
 #include "ModuloEXP0.h"
@@ -29,18 +27,9 @@ bool ParamNumero(LeituraEscritaModuloGenerica& bloco, const char* nome, qint64& 
 
 } // namespace
 
-TFrameEXP0_PropertyEditor* TFrameEXP0_PropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                            QWidget* dono,
-                                                            LeituraEscritaModuloGlobaisGenerica* globais) {
-    std::unique_ptr<TFrameEXP0_PropertyEditor> pagina(new TFrameEXP0_PropertyEditor(bloco, dono, globais));
-    if (!pagina->Carregar())
-        return nullptr;
-    return pagina.release();
-}
-
 TFrameEXP0_PropertyEditor::TFrameEXP0_PropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
                                                      LeituraEscritaModuloGlobaisGenerica* globais)
-    : TFrameModuloGenerico(dono), bloco_(bloco), globais_(globais), tipo_(LerTipo(*bloco)) {
+    : PaginaCarregada(dono), bloco_(bloco), globais_(globais), tipo_(LerTipo(*bloco)) {
     setObjectName(QStringLiteral("TFrameEXP0_PropertyEditor"));
     resize(250, 124);
     comboExpansao_ = new QComboBox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class LeituraEscritaModuloGlobaisGenerica;
@@ -11,16 +11,16 @@ class QLineEdit;
 namespace exp0 {
 
 // The block's page: the configured slot and the channel it uses, and the point's name.
-class TFrameEXP0_PropertyEditor : public TFrameModuloGenerico {
+class TFrameEXP0_PropertyEditor : public kit::PaginaCarregada<TFrameEXP0_PropertyEditor> {
 public:
-    // Null when the block's "EXPANSAO" or "IO" is no number.
-    static TFrameEXP0_PropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
-                                            LeituraEscritaModuloGlobaisGenerica* globais);
     bool Aplicar() override;
 
 private:
+    friend class kit::PaginaCarregada<TFrameEXP0_PropertyEditor>;
+
     TFrameEXP0_PropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
                               LeituraEscritaModuloGlobaisGenerica* globais);
+    // False when the block's "EXPANSAO" or "IO" is no number.
     bool Carregar();
     void comboExpansaoChange();
 

@@ -31,24 +31,17 @@ void Recusar(const QString& erro) {
 }
 
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(io::kId), QString::fromUtf8(io::kDescricao),
-                                   io::kFlags};
-        },
-    .versao = io::kVersao,
+    .identidade = io::kIdentidade,
     // The program refuses the block (placed, or built) with the text thrown.
     .valoresPadrao = [](auto& bloco, auto*) { Recusar(io::EscreverValoresPadrao(bloco)); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new io::TFrameIO__PropertyEditor(bloco, dono);
-    },
+    .pagina = kit::PaginaDe<io::TFrameIO__PropertyEditor>,
     .semCompilacao = io::kErroCompilar,
     .dialogoDebug =
         [](auto& debug, auto& bloco, QWidget* principal) {
             if (auto dialogo = DialogoForcar(io::LerTipo(bloco), &debug, principal))
                 dialogo->exec();
         },
-    .forcado = [](auto& debug, auto& bloco) { return io::BlocoForcado(debug, bloco); },
+    .forcado = io::BlocoForcado,
     .verificar = [](auto& bloco, auto*) { Recusar(io::BlocoSuportado(bloco)); },
 };
 

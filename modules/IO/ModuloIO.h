@@ -5,15 +5,15 @@
 
 #include <QString>
 
+#include "IdentidadeModulo.h"
+
 class LeituraEscritaModuloGenerica;
 class LeituraEscritaModuloDebugGenerica;
 
 namespace io {
 
 inline constexpr const char* kId = "io__";
-inline constexpr const char* kDescricao = "I/O";
-inline constexpr const char* kVersao = "1.06";
-inline constexpr int kFlags = 0x142;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "I/O", "1.06", 0x142};
 inline constexpr const char* kErroNaoSuportado = "Bloco não suportado pelo equipamento!";
 inline constexpr const char* kErroCompilar = "Module I/O doesn't need compilation!";
 // The block's name, its point parameter, the stored point and the number of points in the list.

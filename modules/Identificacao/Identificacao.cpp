@@ -3,17 +3,9 @@
 
 #include "ExportsPacote.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QStringLiteral(MODULO_ID), QStringLiteral(MODULO_DESCRICAO), MODULO_FLAGS};
-        },
-    .versao = MODULO_VERSAO,
+    .identidade = {MODULO_ID, MODULO_DESCRICAO, MODULO_VERSAO, MODULO_FLAGS},
     .semCompilacao = MODULO_MENSAGEM,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -10,15 +10,8 @@
 #include "ServicoMensagens.h"
 #include "TFrameLINTPropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(lint::kId), QString::fromUtf8(lint::kDescricao),
-                                   lint::kFlags};
-        },
-    .versao = lint::kVersao,
+    .identidade = lint::kIdentidade,
     .valoresPadrao =
         [](auto& bloco, auto* globais) {
             try {
@@ -29,13 +22,8 @@ constexpr kit::Pacote kPacote{
                                      QString::fromUtf8(e.what()));
             }
         },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new lint::TFrameLINTPropertyEditor(bloco, dono);
-    },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto*) { return lint::Compilar(blocos, codigo, erros); },
+    .pagina = kit::PaginaDe<lint::TFrameLINTPropertyEditor>,
+    .compilar = kit::CompilarCom<lint::Compilar>,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace lint {
 
 inline constexpr const char* kId = "lint";
-inline constexpr const char* kDescricao = "Linearization";
-inline constexpr const char* kVersao = "1.02";
-inline constexpr int kFlags = 0xD2;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "Linearization", "1.02", 0xD2};
 
 // Gives the block the project's next table number ("id", "size" and the block parameter
 // "TABLE_INDEX") and advances the global "table_id". Throws when that global is no number.

@@ -38,24 +38,12 @@ TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* 
 } // namespace
 } // namespace mpbus
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(mpbus::kId), QString::fromUtf8(mpbus::kDescricao),
-                                   mpbus::kFlags};
-        },
-    .versao = mpbus::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { mpbus::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto* globais) -> TFrameModuloGenerico* {
-        return mpbus::CriarPagina(bloco, dono, globais);
-    },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto* globais) { return mpbus::Compilar(blocos, codigo, erros, globais); },
+    .identidade = mpbus::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<mpbus::EscreverValoresPadrao>,
+    .pagina = mpbus::CriarPagina,
+    .compilar = kit::CompilarCom<mpbus::Compilar>,
     .prefixoErros = "MP-BUS: ",
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

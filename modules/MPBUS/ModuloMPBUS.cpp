@@ -40,11 +40,8 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros,
               LeituraEscritaModuloGlobaisGenerica* globais) {
-    MPBUS_Compiler compilador(erros);
-    for (LeituraEscritaModuloGenerica* bloco : blocos.itens)
-        if (!compilador.AdicionarBloco(*bloco))
-            return false;
-    compilador.Gerar(codigo);
+    if (!MPBUS_Compiler(erros).Compilar(blocos, codigo))
+        return false;
     kit::SalvarCopiaTabela(globais, QStringLiteral("mpbus.src"), codigo);
     return true;
 }

@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace mpbus {
 
 inline constexpr const char* kId = "mpb0";
-inline constexpr const char* kDescricao = "MP-BUS";
-inline constexpr const char* kVersao = "1.02";
-inline constexpr int kFlags = 0xF6;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "MP-BUS", "1.02", 0xF6};
 
 // Read/write options of the profiles that have them, in the order they are written.
 QStringList OpcoesDoProfile(const QString& profile);

@@ -72,7 +72,8 @@ bool TFrPropertyEditorMPBUS::Carregar() {
 }
 
 bool TFrPropertyEditorMPBUS::Aplicar() {
-    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_, ParametrosEscritos()))
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kIdentidade.descricao), *bloco_,
+                                 ParametrosEscritos()))
         return false;
     // With no address chosen the stored one stays as it is: the build reports one out of range.
     if (comboAddress_->currentIndex() >= 0)

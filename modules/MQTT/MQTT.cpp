@@ -7,15 +7,9 @@
 #include "TFrameMQTT_PropertyEditorPUB.h"
 #include "TFrameMQTT_PropertyEditorSUB.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{mqtt::Modulo(), QString::fromLatin1(mqtt::kDescricao), mqtt::kFlags};
-        },
-    .versao = mqtt::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { mqtt::EscreverValoresPadrao(bloco); },
+    .identidade = mqtt::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<mqtt::EscreverValoresPadrao>,
     .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         const QString tipo = mqtt::Tipo(*bloco);
         if (tipo == QLatin1String("client"))
@@ -33,7 +27,5 @@ constexpr kit::Pacote kPacote{
             return mqtt::Compilar(blocos, codigo, erros, contador);
         },
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -6,13 +6,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace mqtt {
 
 inline constexpr const char* kId = "mqtt";
-inline constexpr const char* kDescricao = "MQTT";
-inline constexpr const char* kVersao = "1.08";
-inline constexpr int kFlags = 0xF6;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "MQTT", "1.08", 0xF6};
 
 // The broker ports of plain MQTT and of MQTT over TLS.
 inline constexpr int kPortaMQTT = 1883;

@@ -37,7 +37,7 @@ bool ItemPagina(const QString& texto, int itens, int padrao, int& indice) {
 }
 
 void AvisoPagina(QWidget* pagina, const QString& texto) {
-    kit::MostrarMensagem(pagina, kit::Icone::Aviso, QString::fromLatin1(kDescricao), texto);
+    kit::MostrarMensagem(pagina, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), texto);
 }
 
 } // namespace mqtt

@@ -8,8 +8,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <memory>
-
 #include "CampoAtivo.h"
 #include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -40,17 +38,9 @@ QSpinBox* Segundos(const char* nome, const char* dica) {
 
 } // namespace
 
-TFrameMQTT_PropertyEditorCLIENT* TFrameMQTT_PropertyEditorCLIENT::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                                        QWidget* dono) {
-    std::unique_ptr<TFrameMQTT_PropertyEditorCLIENT> pagina(new TFrameMQTT_PropertyEditorCLIENT(bloco, dono));
-    if (!pagina->Carregar())
-        return nullptr;
-    return pagina.release();
-}
-
 TFrameMQTT_PropertyEditorCLIENT::TFrameMQTT_PropertyEditorCLIENT(LeituraEscritaModuloGenerica* bloco,
                                                                  QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameMQTT_PropertyEditorCLIENT"));
     resize(378, 547);
     comboProtocolVersion_ = Nomeado(new QComboBox, "comboProtocolVersion");

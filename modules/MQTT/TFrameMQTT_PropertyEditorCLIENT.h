@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InteiroLido.h"
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QCheckBox;
@@ -12,16 +12,16 @@ class QSpinBox;
 namespace mqtt {
 
 // The client block's page: protocol, broker, authentication and the will message.
-class TFrameMQTT_PropertyEditorCLIENT : public TFrameModuloGenerico {
+class TFrameMQTT_PropertyEditorCLIENT : public kit::PaginaCarregada<TFrameMQTT_PropertyEditorCLIENT> {
 public:
-    // Null when a stored number is no decimal number.
-    static TFrameMQTT_PropertyEditorCLIENT* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
     void checkWillClick();
 
 private:
+    friend class kit::PaginaCarregada<TFrameMQTT_PropertyEditorCLIENT>;
+
     TFrameMQTT_PropertyEditorCLIENT(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when a stored number is no decimal number.
     bool Carregar();
 
     LeituraEscritaModuloGenerica* bloco_;

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 #include "CampoReal.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -44,16 +43,8 @@ QString Param(LeituraEscritaModuloGenerica& bloco, const char* nome) {
 
 } // namespace
 
-TFrameMQTT_PropertyEditorPUB* TFrameMQTT_PropertyEditorPUB::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                                  QWidget* dono) {
-    std::unique_ptr<TFrameMQTT_PropertyEditorPUB> pagina(new TFrameMQTT_PropertyEditorPUB(bloco, dono));
-    if (!pagina->Carregar())
-        return nullptr;
-    return pagina.release();
-}
-
 TFrameMQTT_PropertyEditorPUB::TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameMQTT_PropertyEditorPUB"));
     resize(416, 645);
     editTopic_ = Nomeado(new QLineEdit, "editTopic", "Configure MQTT Topic to publish.");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QCheckBox;
@@ -23,15 +23,15 @@ namespace mqtt {
 
 // The publish block's page: topic and message options, when to publish, and the payload text of
 // a block of the payload format.
-class TFrameMQTT_PropertyEditorPUB : public TFrameModuloGenerico {
+class TFrameMQTT_PropertyEditorPUB : public kit::PaginaCarregada<TFrameMQTT_PropertyEditorPUB> {
 public:
-    // Null when a stored number or the payload text cannot be read.
-    static TFrameMQTT_PropertyEditorPUB* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
 
 private:
+    friend class kit::PaginaCarregada<TFrameMQTT_PropertyEditorPUB>;
+
     TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when a stored number or the payload text cannot be read.
     bool Carregar();
 
     LeituraEscritaModuloGenerica* bloco_;

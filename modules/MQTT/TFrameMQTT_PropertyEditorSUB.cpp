@@ -4,8 +4,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include <memory>
-
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMQTT.h"
 #include "PaginaMQTT.h"
@@ -13,16 +11,8 @@
 
 namespace mqtt {
 
-TFrameMQTT_PropertyEditorSUB* TFrameMQTT_PropertyEditorSUB::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                                  QWidget* dono) {
-    std::unique_ptr<TFrameMQTT_PropertyEditorSUB> pagina(new TFrameMQTT_PropertyEditorSUB(bloco, dono));
-    if (!pagina->Carregar())
-        return nullptr;
-    return pagina.release();
-}
-
 TFrameMQTT_PropertyEditorSUB::TFrameMQTT_PropertyEditorSUB(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameMQTT_PropertyEditorSUB"));
     resize(344, 107);
     editTopic_ = new QLineEdit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QComboBox;
@@ -9,15 +9,15 @@ class QLineEdit;
 namespace mqtt {
 
 // The subscribe block's page: the topic and how its messages are taken.
-class TFrameMQTT_PropertyEditorSUB : public TFrameModuloGenerico {
+class TFrameMQTT_PropertyEditorSUB : public kit::PaginaCarregada<TFrameMQTT_PropertyEditorSUB> {
 public:
-    // Null when a stored number is no decimal number.
-    static TFrameMQTT_PropertyEditorSUB* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
 
 private:
+    friend class kit::PaginaCarregada<TFrameMQTT_PropertyEditorSUB>;
+
     TFrameMQTT_PropertyEditorSUB(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when a stored number is no decimal number.
     bool Carregar();
 
     LeituraEscritaModuloGenerica* bloco_;

@@ -7,7 +7,7 @@ namespace mdbm {
 bool Compilador::AddBloco(LeituraEscritaModuloGenerica* bloco) {
     auto* r = new KyBlocoMDBM(bloco, &erros_);
     requisicoes_.Add(r);
-    return r->erro;
+    return true;
 }
 
 bool Compilador::GerarTabela(QStringList& codigo) {

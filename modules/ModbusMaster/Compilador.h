@@ -4,23 +4,21 @@
 
 #include <QStringList>
 
-#include "ContratoModulo.h"
+#include "CompiladorModulo.h"
 #include "KyBlocoMDBM.h"
 #include "ListaGenerica.h"
 
 namespace mdbm {
 
-class Compilador {
+class Compilador : public kit::CompiladorModulo {
 public:
-    explicit Compilador(ListaErrosModulo& erros) : erros_(erros) {}
-
-    // Adds the block's request, faulty or not; answers whether it failed.
-    bool AddBloco(LeituraEscritaModuloGenerica* bloco);
-    // Replaces `codigo` with the table; false, leaving it as it was, when any request failed.
-    bool GerarTabela(QStringList& codigo);
+    using CompiladorModulo::CompiladorModulo;
 
 private:
-    ListaErrosModulo& erros_;
+    // Adds the block's request, faulty or not.
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    bool GerarTabela(QStringList& codigo) override;
+
     ListaGenerica<KyBlocoMDBM> requisicoes_;
 };
 

@@ -6,27 +6,15 @@
 #include "TFrameMDBMMainEditor.h"
 #include "TFrameMDBMPropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(mdbm::kId), QString::fromLatin1(mdbm::kDescricao),
-                                   mdbm::kFlags};
-        },
-    .versao = mdbm::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { mdbm::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new mdbm::TFrameMDBMPropertyEditor(dono, bloco);
-    },
+    .identidade = mdbm::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<mdbm::EscreverValoresPadrao>,
+    .pagina = kit::PaginaDe<mdbm::TFrameMDBMPropertyEditor>,
     .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
         return new mdbm::TFrameMDBMMainEditor(blocos, aoModificar, dono);
     },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto*) { return mdbm::Compilar(blocos, codigo, erros); },
+    .compilar = kit::CompilarCom<mdbm::Compilar>,
     .prefixoErros = "MDBM: ",
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace mdbm {
 
 inline constexpr const char* kId = "mdbm";
-inline constexpr const char* kDescricao = "Modbus mestre";
-inline constexpr const char* kVersao = "1.10";
-inline constexpr int kFlags = 0x77;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "Modbus mestre", "1.10", 0x77};
 
 // The equipment's list of the controller's Modbus master services.
 inline constexpr const char* kListaServicos = "MDBMServices";

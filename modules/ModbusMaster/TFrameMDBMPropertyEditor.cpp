@@ -306,7 +306,7 @@ bool TFrameMDBMPropertyEditor::Aplicar() {
     QString tipo, subtipo;
     Padrao("type", tipo);
     Padrao("subtype", subtipo);
-    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_,
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kIdentidade.descricao), *bloco_,
                                  intervalo_->Parametros(tipo, subtipo)))
         return false;
     const QString servico = TipoServico(comboService_->currentText());

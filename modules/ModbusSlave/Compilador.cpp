@@ -26,7 +26,7 @@ bool Compilador::AddBloco(LeituraEscritaModuloGenerica* bloco) {
         erro = entrada->erro;
     }
     falhou_ = falhou_ || erro;
-    return erro;
+    return true;
 }
 
 bool Compilador::EnderecoOcupado(std::int32_t endereco, std::int32_t registros) const {
@@ -158,7 +158,7 @@ bool Compilador::AddBlocoZEBTOUCH() {
            AddRegistroModo(a + 26, QStringLiteral("FAN_SP"), 4);
 }
 
-bool Compilador::GerarTabela(QStringList& codigo) const {
+bool Compilador::GerarTabela(QStringList& codigo) {
     if (falhou_)
         return false;
     for (const KyBloco* r : registros_.itens)

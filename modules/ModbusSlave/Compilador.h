@@ -8,24 +8,23 @@
 #include <QString>
 #include <QStringList>
 
-#include "ContratoModulo.h"
+#include "CompiladorModulo.h"
 #include "KyBloco.h"
 #include "ListaGenerica.h"
 
 namespace mdbs {
 
-class Compilador {
+class Compilador : public kit::CompiladorModulo {
 public:
-    explicit Compilador(ListaErrosModulo& erros) : erros_(erros) {}
+    using CompiladorModulo::CompiladorModulo;
 
-    // Adds the block's entries; answers whether it failed.
-    bool AddBloco(LeituraEscritaModuloGenerica* bloco);
-    // Replaces `codigo` with the table; false, leaving it as it was, when any block failed.
-    bool GerarTabela(QStringList& codigo) const;
     // Whether an entry already added covers any register of [endereco, endereco + registros).
     bool EnderecoOcupado(std::int32_t endereco, std::int32_t registros = 1) const;
 
 private:
+    // Adds the block's entries, faulty or not.
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    bool GerarTabela(QStringList& codigo) override;
     bool AddBlocoZEB();
     bool AddBlocoZEBTOUCH();
     bool AddSetpointZEB(std::int32_t endereco, int k);
@@ -40,7 +39,6 @@ private:
     bool AddEntrada(KyBloco* entrada, const QString& variavel);
     bool Falha(const QString& texto);
 
-    ListaErrosModulo& erros_;
     ListaGenerica<KyBloco> registros_;
     LeituraEscritaModuloGenerica* blocoAtual_ = nullptr;
     bool falhou_ = false;

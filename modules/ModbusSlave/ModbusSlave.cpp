@@ -16,16 +16,9 @@ namespace {
 std::uint16_t proximoEndereco = 0;
 
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(mdbs::kId), QString::fromLatin1(mdbs::kDescricao),
-                                   mdbs::kFlags};
-        },
-    .versao = mdbs::kVersao,
+    .identidade = mdbs::kIdentidade,
     .valoresPadrao = [](auto& bloco, auto*) { mdbs::EscreverValoresPadrao(bloco, proximoEndereco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new mdbs::TFrameMDBSPropertyEditor(dono, bloco);
-    },
+    .pagina = kit::PaginaDe<mdbs::TFrameMDBSPropertyEditor>,
     .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
         return new mdbs::TFrameMDBSMainEditor(blocos, aoModificar, dono);
     },
@@ -42,7 +35,7 @@ constexpr kit::Pacote kPacote{
                 dialogo.exec();
             }
         },
-    .forcado = [](auto& debug, auto& bloco) { return mdbs::BlocoForcado(debug, bloco); },
+    .forcado = mdbs::BlocoForcado,
 };
 
 } // namespace

@@ -153,10 +153,7 @@ bool BlocoForcado(LeituraEscritaModuloDebugGenerica& debug, LeituraEscritaModulo
 }
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
-    Compilador c(erros);
-    for (LeituraEscritaModuloGenerica* b : blocos.itens)
-        c.AddBloco(b);
-    return c.GerarTabela(codigo);
+    return Compilador(erros).Compilar(blocos, codigo);
 }
 
 } // namespace mdbs

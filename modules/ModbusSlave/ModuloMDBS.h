@@ -8,13 +8,12 @@
 #include <QString>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace mdbs {
 
 inline constexpr const char* kId = "mdbs";
-inline constexpr const char* kDescricao = "Modbus escravo";
-inline constexpr const char* kVersao = "1.15";
-inline constexpr int kFlags = 0x177;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "Modbus escravo", "1.15", 0x177};
 
 // The highest register address of the map.
 inline constexpr int kRegistroMaximo = 9999;

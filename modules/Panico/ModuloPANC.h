@@ -5,13 +5,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace panico {
 
 inline constexpr const char* kId = "panc";
-inline constexpr const char* kDescricao = "Panico";
-inline constexpr const char* kVersao = "1.03";
-inline constexpr int kFlags = 0x16;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "Panico", "1.03", 0x16};
 
 // Empty "location", then empty "message".
 void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco);

@@ -5,24 +5,12 @@
 #include "ModuloPANC.h"
 #include "TFramePANCPropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(panico::kId), QString::fromUtf8(panico::kDescricao),
-                                   panico::kFlags};
-        },
-    .versao = panico::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { panico::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new panico::TFramePANCPropertyEditor(bloco, dono);
-    },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto*) { return panico::Compilar(blocos, codigo, erros); },
+    .identidade = panico::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<panico::EscreverValoresPadrao>,
+    .pagina = kit::PaginaDe<panico::TFramePANCPropertyEditor>,
+    .compilar = kit::CompilarCom<panico::Compilar>,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)
 DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)

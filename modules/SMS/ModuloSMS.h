@@ -6,13 +6,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace sms {
 
 inline constexpr const char* kId = "sms1";
-inline constexpr const char* kDescricao = "SMS";
-inline constexpr const char* kVersao = "1.01";
-inline constexpr int kFlags = 0xD6;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "SMS", "1.01", 0xD6};
 
 // The decimals a send block of a real value may give, as its page offers them.
 inline constexpr int kDecimaisMaximo = 9;

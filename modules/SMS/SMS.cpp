@@ -7,16 +7,9 @@
 #include "TFrameSMS_RecvEditor.h"
 #include "TFrameSMS_SendEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(sms::kId), QString::fromUtf8(sms::kDescricao),
-                                   sms::kFlags};
-        },
-    .versao = sms::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { sms::EscreverValoresPadrao(bloco); },
+    .identidade = sms::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<sms::EscreverValoresPadrao>,
     .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         const QString tipo = sms::Valor(*bloco, QStringLiteral("type"), true);
         const QString subtipo = sms::Valor(*bloco, QStringLiteral("subtype"), true);
@@ -28,11 +21,8 @@ constexpr kit::Pacote kPacote{
             return new sms::TFrameSMS_RecvEditor(bloco, subtipo, dono);
         return nullptr;
     },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto* globais) { return sms::Compilar(blocos, codigo, erros, globais); },
+    .compilar = kit::CompilarCom<sms::Compilar>,
     .prefixoErros = "SMS1: ",
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -42,7 +42,8 @@ TFrameSMS_MessageEditor::TFrameSMS_MessageEditor(LeituraEscritaModuloGenerica* b
 
 bool TFrameSMS_MessageEditor::Aplicar() {
     auto recusar = [&](int numero) {
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), Mensagem(numero));
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao),
+                             Mensagem(numero));
         return false;
     };
     if (editDestinatario_->text().trimmed().isEmpty())
@@ -53,10 +54,10 @@ bool TFrameSMS_MessageEditor::Aplicar() {
     if (const QString erro = kit::RecusaTextos({{QStringLiteral("Destinatário"), editDestinatario_->text()},
                                                 {QStringLiteral("Mensagem"), mensagem}});
         !erro.isEmpty()) {
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), erro);
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), erro);
         return false;
     }
-    if (!kit::ConferirParametros(this, QString::fromLatin1(kDescricao), *bloco_,
+    if (!kit::ConferirParametros(this, QString::fromLatin1(kIdentidade.descricao), *bloco_,
                                  {QStringLiteral("TEMPO_MIN")}))
         return false;
     const QString m = QString::fromLatin1(kId);

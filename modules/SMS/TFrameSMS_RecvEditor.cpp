@@ -99,11 +99,12 @@ QString TFrameSMS_RecvEditor::TextoLimite(QAbstractSpinBox* campo, const QString
 
 bool TFrameSMS_RecvEditor::Aplicar() {
     if (editTag_->text().trimmed().isEmpty()) {
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), Mensagem(34002));
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao),
+                             Mensagem(34002));
         return false;
     }
     if (const QString erro = kit::RecusaTexto(QStringLiteral("Tag"), editTag_->text()); !erro.isEmpty()) {
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), erro);
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), erro);
         return false;
     }
     const QString m = QString::fromLatin1(kId);

@@ -79,7 +79,8 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
 
 bool TFrameSMS_SendEditor::Aplicar() {
     auto recusar = [&](int numero) {
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), Mensagem(numero));
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao),
+                             Mensagem(numero));
         return false;
     };
     // Every check first: a refused page writes nothing.
@@ -95,7 +96,7 @@ bool TFrameSMS_SendEditor::Aplicar() {
              {QStringLiteral("Texto para TRUE"), booleano ? editTRUEText_->text() : QString()},
              {QStringLiteral("Texto para FALSE"), booleano ? editFALSEText_->text() : QString()}});
         !erro.isEmpty()) {
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), erro);
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), erro);
         return false;
     }
     const QString m = QString::fromLatin1(kId);

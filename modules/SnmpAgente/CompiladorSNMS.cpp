@@ -7,35 +7,36 @@
 
 namespace snms {
 
-void CompiladorSNMS::Adicionar(LeituraEscritaModuloGenerica& bloco) {
-    if (TipoDoBloco(bloco) == QLatin1String("equip")) {
+bool CompiladorSNMS::AddBloco(LeituraEscritaModuloGenerica* bloco) {
+    if (TipoDoBloco(*bloco) == QLatin1String("equip")) {
         if (temEquipamento_) {
             equipamentoRepetido_ = true;
             erros_.push_back(
-                LinhaErroModulo{QStringLiteral("Só pode existir um bloco SNMPS_EQUIP"), bloco.GetBloco()});
-            return;
+                LinhaErroModulo{QStringLiteral("Só pode existir um bloco SNMPS_EQUIP"), bloco->GetBloco()});
+            return true;
         }
         temEquipamento_ = true;
-        nomeEquipamento_ = ValorModulo(bloco, "NAME");
-        const QString texto = ValorModulo(bloco, "OID");
+        nomeEquipamento_ = ValorModulo(*bloco, "NAME");
+        const QString texto = ValorModulo(*bloco, "OID");
         qint64 v = 0;
         if (!kit::TextoParaInteiroEntre(texto, 0, 0xFFFFFFFFLL, v)) {
             equipamentoRepetido_ = true; // fails the build like any faulty block
             erros_.push_back(
-                LinhaErroModulo{QStringLiteral("SNMS: OID '%1' inválido!").arg(texto), bloco.GetBloco()});
-            return;
+                LinhaErroModulo{QStringLiteral("SNMS: OID '%1' inválido!").arg(texto), bloco->GetBloco()});
+            return true;
         }
         oidEquipamento_ = static_cast<quint32>(v);
-        return;
+        return true;
     }
-    auto novo = std::make_unique<SNMS_Bloco>(bloco, erros_);
+    auto novo = std::make_unique<SNMS_Bloco>(*bloco, erros_);
     if (!novo->erro && std::any_of(blocos_.begin(), blocos_.end(),
                                    [&](const auto& b) { return !b->erro && b->oid == novo->oid; }))
         novo->Erro(QStringLiteral("SNMS: bloco com OID duplicado!"));
     blocos_.push_back(std::move(novo));
+    return true;
 }
 
-bool CompiladorSNMS::Gerar(QStringList& saida) {
+bool CompiladorSNMS::GerarTabela(QStringList& saida) {
     if (equipamentoRepetido_ ||
         std::any_of(blocos_.begin(), blocos_.end(), [](const auto& b) { return b->erro; }))
         return false;

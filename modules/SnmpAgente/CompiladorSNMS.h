@@ -5,21 +5,21 @@
 
 #include <QStringList>
 
+#include "CompiladorModulo.h"
 #include "SNMS_Bloco.h"
 
 namespace snms {
 
 // The blocks of one build: at most one equipment block, the object blocks, and their table.
-class CompiladorSNMS {
+class CompiladorSNMS : public kit::CompiladorModulo {
 public:
-    explicit CompiladorSNMS(ListaErrosModulo& erros) : erros_(erros) {}
-
-    void Adicionar(LeituraEscritaModuloGenerica& bloco);
-    // The table into `saida`, objects sorted by OID; false, writing nothing, on any fault.
-    bool Gerar(QStringList& saida);
+    using CompiladorModulo::CompiladorModulo;
 
 private:
-    ListaErrosModulo& erros_;
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    // The table into `saida`, objects sorted by OID; false, writing nothing, on any fault.
+    bool GerarTabela(QStringList& saida) override;
+
     std::vector<std::unique_ptr<SNMS_Bloco>> blocos_;
     quint32 oidEquipamento_ = 0;
     QString nomeEquipamento_;

@@ -116,10 +116,7 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco,
 }
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
-    CompiladorSNMS compilador(erros);
-    for (LeituraEscritaModuloGenerica* bloco : blocos.itens)
-        compilador.Adicionar(*bloco);
-    return compilador.Gerar(codigo);
+    return CompiladorSNMS(erros).Compilar(blocos, codigo);
 }
 
 } // namespace snms

@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace snms {
 
 inline constexpr const char* kId = "snms";
-inline constexpr const char* kDescricao = "SNMP Slave";
-inline constexpr const char* kVersao = "1.01";
-inline constexpr int kFlags = 0x1F7;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "SNMP Slave", "1.01", 0x1F7};
 
 enum class Familia { Bit, Int, Float };
 

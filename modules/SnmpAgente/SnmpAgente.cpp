@@ -10,16 +10,9 @@
 #include "TFrameSNMSMainEditor.h"
 #include "TFrameSNMSPropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(snms::kId), QString::fromUtf8(snms::kDescricao),
-                                   snms::kFlags};
-        },
-    .versao = snms::kVersao,
-    .valoresPadrao = [](auto& bloco, auto* globais) { snms::EscreverValoresPadrao(bloco, globais); },
+    .identidade = snms::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<snms::EscreverValoresPadrao>,
     .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
         if (snms::TipoDoBloco(*bloco) == QLatin1String("equip"))
             return new snms::TFramePropertyEditorSNMS_EQUIP(bloco, dono);
@@ -28,8 +21,7 @@ constexpr kit::Pacote kPacote{
     .editorPrincipal = [](auto* blocos, QWidget* dono, auto* aoModificar, auto*) -> QWidget* {
         return new snms::TFrameSNMSMainEditor(blocos, dono, aoModificar);
     },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto*) { return snms::Compilar(blocos, codigo, erros); },
+    .compilar = kit::CompilarCom<snms::Compilar>,
     .dialogoDebug =
         [](auto& debug, auto& bloco, QWidget* principal) {
             const snms::TipoObjeto* tipo = snms::TipoPorTexto(snms::TipoDoBloco(bloco));
@@ -43,8 +35,6 @@ constexpr kit::Pacote kPacote{
             return snms::BlocoForcado(snms::TipoPorTexto(snms::TipoDoBloco(bloco)), debug);
         },
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)
 DRAVIK_EXPORTS_MODULO_DEBUG(kPacote)

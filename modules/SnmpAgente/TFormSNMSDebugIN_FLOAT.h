@@ -1,16 +1,4 @@
 #pragma once
 
+// The force dialog of a in_float object, one of the kinds in TFormSNMSDebug.h.
 #include "TFormSNMSDebug.h"
-
-namespace snms {
-
-// "Forçar IN FLOAT": the force dialog of a in_float object.
-class TFormSNMSDebugIN_FLOAT : public TFormSNMSDebug {
-public:
-    TFormSNMSDebugIN_FLOAT(LeituraEscritaModuloDebugGenerica* debug, QWidget* dono)
-        : TFormSNMSDebug(*TipoPorTexto(QStringLiteral("in_float")), debug, dono) {
-        setObjectName(QStringLiteral("TFormSNMSDebugIN_FLOAT"));
-    }
-};
-
-} // namespace snms

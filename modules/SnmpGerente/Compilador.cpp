@@ -6,11 +6,12 @@
 
 namespace snmc {
 
-void Compilador::Adicionar(LeituraEscritaModuloGenerica& bloco) {
-    blocos_.push_back(std::make_unique<KyBlocoSNMC>(bloco, erros_));
+bool Compilador::AddBloco(LeituraEscritaModuloGenerica* bloco) {
+    blocos_.push_back(std::make_unique<KyBlocoSNMC>(*bloco, erros_));
+    return true;
 }
 
-bool Compilador::Gerar(QStringList& saida) {
+bool Compilador::GerarTabela(QStringList& saida) {
     if (std::any_of(blocos_.begin(), blocos_.end(), [](const auto& b) { return b->erro; }))
         return false;
     saida.clear();

@@ -5,21 +5,21 @@
 
 #include <QStringList>
 
+#include "CompiladorModulo.h"
 #include "KyBlocoSNMC.h"
 
 namespace snmc {
 
 // The blocks of one build, their communities and the table they make.
-class Compilador {
+class Compilador : public kit::CompiladorModulo {
 public:
-    explicit Compilador(ListaErrosModulo& erros) : erros_(erros) {}
-
-    void Adicionar(LeituraEscritaModuloGenerica& bloco);
-    // The table into `saida`, rows in block order; false, writing nothing, when a block is faulty.
-    bool Gerar(QStringList& saida);
+    using CompiladorModulo::CompiladorModulo;
 
 private:
-    ListaErrosModulo& erros_;
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    // The table into `saida`, rows in block order; false, writing nothing, when a block is faulty.
+    bool GerarTabela(QStringList& saida) override;
+
     QStringList communities_;
     std::vector<std::unique_ptr<KyBlocoSNMC>> blocos_;
 };

@@ -44,10 +44,7 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco, const PadroesSNM
 }
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
-    Compilador compilador(erros);
-    for (LeituraEscritaModuloGenerica* bloco : blocos.itens)
-        compilador.Adicionar(*bloco);
-    return compilador.Gerar(codigo);
+    return Compilador(erros).Compilar(blocos, codigo);
 }
 
 } // namespace snmc

@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace snmc {
 
 inline constexpr const char* kId = "snmc";
-inline constexpr const char* kDescricao = "SNMP Client";
-inline constexpr const char* kVersao = "1.01";
-inline constexpr int kFlags = 0x76;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "SNMP Client", "1.01", 0x76};
 
 // The defaults a new block gets for its agent and community. They are settings, not built into
 // the package: section "SnmpGerente" of the program's settings file.

@@ -6,13 +6,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace tags {
 
 inline constexpr const char* kId = "tags";
-inline constexpr const char* kDescricao = "TAGs";
-inline constexpr const char* kVersao = "1.01";
-inline constexpr int kFlags = 0xD7;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "TAGs", "1.01", 0xD7};
 
 inline constexpr const char* kErroDuplicado = "Bloco com TAG duplicado";
 inline constexpr const char* kErroTipo = "TAGS: tipo de variável inválido ('%1') no bloco";

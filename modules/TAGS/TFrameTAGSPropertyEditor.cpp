@@ -22,7 +22,7 @@ TFrameTAGSPropertyEditor::TFrameTAGSPropertyEditor(LeituraEscritaModuloGenerica*
 
 bool TFrameTAGSPropertyEditor::Aplicar() {
     if (const QString erro = kit::RecusaTexto(QStringLiteral("Name"), editName_->text()); !erro.isEmpty()) {
-        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromUtf8(kDescricao), erro);
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromUtf8(kIdentidade.descricao), erro);
         return false;
     }
     bloco_->SetValorParamModulo(QString::fromLatin1(kId), QStringLiteral("name"), editName_->text());

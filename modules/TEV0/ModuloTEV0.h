@@ -5,13 +5,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace tev0 {
 
 inline constexpr const char* kId = "tev0";
-inline constexpr const char* kDescricao = "TEV";
-inline constexpr const char* kVersao = "1.01";
-inline constexpr int kFlags = 0x14;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "TEV", "1.01", 0x14};
 
 // `__module_tev0_table`. A second TEV block is refused with one line on it.
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros);

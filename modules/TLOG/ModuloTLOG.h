@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace tlog {
 
 inline constexpr const char* kId = "tlog";
-inline constexpr const char* kDescricao = "Históricos";
-inline constexpr const char* kVersao = "1.06";
-inline constexpr int kFlags = 0x2D6;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "Históricos", "1.06", 0x2D6};
 
 inline constexpr const char* kErroEspaco =
     "Históricos: espaço insuficiente para armazenamento dos históricos!";

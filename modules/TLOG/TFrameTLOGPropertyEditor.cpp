@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 #include "CampoAtivo.h"
 #include "CampoReal.h"
@@ -41,16 +40,8 @@ QString Texto(int id) {
 
 } // namespace
 
-TFrameTLOGPropertyEditor* TFrameTLOGPropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                          QWidget* dono) {
-    std::unique_ptr<TFrameTLOGPropertyEditor> pagina(new TFrameTLOGPropertyEditor(bloco, dono));
-    if (!pagina->Carregar())
-        return nullptr;
-    return pagina.release();
-}
-
 TFrameTLOGPropertyEditor::TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameTLOGPropertyEditor"));
     editFileID_ = new QSpinBox;
     editFileID_->setObjectName(QStringLiteral("editFileID"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InteiroLido.h"
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QComboBox;
@@ -17,16 +17,16 @@ namespace tlog {
 
 // The trend log block's page: file id, size in records, description, and the recording mode with
 // its timing.
-class TFrameTLOGPropertyEditor : public TFrameModuloGenerico {
+class TFrameTLOGPropertyEditor : public kit::PaginaCarregada<TFrameTLOGPropertyEditor> {
 public:
-    // Null when the block's values cannot be shown (a file id, size or mode that is no number, a
-    // time of day out of range).
-    static TFrameTLOGPropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
 
 private:
+    friend class kit::PaginaCarregada<TFrameTLOGPropertyEditor>;
+
     TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when the block's values cannot be shown (a file id, size or mode that is no number, a
+    // time of day out of range).
     bool Carregar();
     void comboModeChange();
 

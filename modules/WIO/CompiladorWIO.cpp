@@ -6,17 +6,18 @@
 
 namespace wio {
 
-void CompiladorWIO::Adicionar(LeituraEscritaModuloGenerica& bloco) {
-    auto ponto = std::make_unique<KyBlocoWIO>(bloco, erros_);
+bool CompiladorWIO::AddBloco(LeituraEscritaModuloGenerica* bloco) {
+    auto ponto = std::make_unique<KyBlocoWIO>(*bloco, erros_);
     for (const auto& outro : pontos_)
         if (outro->id == ponto->id) {
             ponto->Erro(QStringLiteral("WebIO: bloco com ID duplicado (%1)").arg(ponto->id));
             break;
         }
     pontos_.push_back(std::move(ponto));
+    return true;
 }
 
-bool CompiladorWIO::Gerar(QStringList& codigo) {
+bool CompiladorWIO::GerarTabela(QStringList& codigo) {
     std::stable_sort(pontos_.begin(), pontos_.end(),
                      [](const auto& a, const auto& b) { return a->id < b->id; });
     if (std::any_of(pontos_.begin(), pontos_.end(), [](const auto& p) { return p->faulty; }))

@@ -5,22 +5,22 @@
 
 #include <QStringList>
 
+#include "CompiladorModulo.h"
 #include "KyBlocoWIO.h"
 
 namespace wio {
 
 // The points of one build, in the order they were added, and the table they make.
-class CompiladorWIO {
+class CompiladorWIO : public kit::CompiladorModulo {
 public:
-    explicit CompiladorWIO(ListaErrosModulo& erros) : erros_(erros) {}
-
-    // Reads the point and adds it; an id already taken marks it faulty with an error line.
-    void Adicionar(LeituraEscritaModuloGenerica& bloco);
-    // The table into `codigo` (sorted by id); false, with `codigo` untouched, when a point is faulty.
-    bool Gerar(QStringList& codigo);
+    using CompiladorModulo::CompiladorModulo;
 
 private:
-    ListaErrosModulo& erros_;
+    // Reads the point and adds it; an id already taken marks it faulty with an error line.
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    // The table into `codigo` (sorted by id); false, with `codigo` untouched, when a point is faulty.
+    bool GerarTabela(QStringList& codigo) override;
+
     std::vector<std::unique_ptr<KyBlocoWIO>> pontos_;
 };
 

@@ -107,10 +107,7 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco,
 }
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
-    CompiladorWIO compilador(erros);
-    for (LeituraEscritaModuloGenerica* bloco : blocos.itens)
-        compilador.Adicionar(*bloco);
-    return compilador.Gerar(codigo);
+    return CompiladorWIO(erros).Compilar(blocos, codigo);
 }
 
 bool LimiteFloat(const QString& texto, float& valor) {

@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace wio {
 
 inline constexpr const char* kId = "wio_";
-inline constexpr const char* kDescricao = "Web I/O";
-inline constexpr const char* kVersao = "1.01";
-inline constexpr int kFlags = 0xD6;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "Web I/O", "1.01", 0xD6};
 
 // One point kind: its text, its code in the table, the type word of its variable, its record
 // length and the prefix of a new point's tag.

@@ -47,6 +47,9 @@ kit::CampoReal* CampoLimite(const char* nome) {
 TFrameWIO_PropertyEditor::TFrameWIO_PropertyEditor(Pagina pagina, LeituraEscritaModuloGenerica* bloco,
                                                    QWidget* dono)
     : TFrameModuloGenerico(dono), pagina_(pagina), bloco_(bloco) {
+    static constexpr const char* kSufixos[] = {"AI", "AO", "BI", "BO"};
+    setObjectName(QStringLiteral("TFrameWIO_PropertyEditor") +
+                  QLatin1String(kSufixos[static_cast<int>(pagina)]));
     resize(pagina == Pagina::BI ? 240 : 261, 163);
     const int largura = pagina == Pagina::BO ? 149 : 157;
     auto* f = new QFormLayout(this);

@@ -14,15 +14,14 @@ class CampoTexto;
 namespace wio {
 
 // The one design of the four point pages: id and tag on every page, then the fields of the
-// page's kinds. Each page class picks its fields.
+// page's kinds. The page names itself after its kinds ("TFrameWIO_PropertyEditorAI").
 class TFrameWIO_PropertyEditor : public TFrameModuloGenerico {
 public:
     enum class Pagina { AI, AO, BI, BO };
 
-    bool Aplicar() override;
-
-protected:
     TFrameWIO_PropertyEditor(Pagina pagina, LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+
+    bool Aplicar() override;
 
 private:
     bool TipoFloat() const;

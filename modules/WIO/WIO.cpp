@@ -3,29 +3,28 @@
 
 #include "ExportsPacote.h"
 #include "ModuloWIO.h"
-#include "TFrameWIO_PropertyEditorAI.h"
-#include "TFrameWIO_PropertyEditorAO.h"
-#include "TFrameWIO_PropertyEditorBI.h"
-#include "TFrameWIO_PropertyEditorBO.h"
+#include "TFrameWIO_PropertyEditor.h"
 
 namespace wio {
 namespace {
 
-TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* dono) {
+TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                                  LeituraEscritaModuloGlobaisGenerica*) {
+    using Pagina = TFrameWIO_PropertyEditor::Pagina;
     const TipoPonto* tipo = TipoDoBloco(*bloco);
     if (tipo == nullptr)
         return nullptr;
     switch (FamiliaDe(*tipo)) {
     case Familia::BI:
-        return new TFrameWIO_PropertyEditorBI(bloco, dono);
+        return new TFrameWIO_PropertyEditor(Pagina::BI, bloco, dono);
     case Familia::AIF:
     case Familia::AII:
-        return new TFrameWIO_PropertyEditorAI(bloco, dono);
+        return new TFrameWIO_PropertyEditor(Pagina::AI, bloco, dono);
     case Familia::BO:
-        return new TFrameWIO_PropertyEditorBO(bloco, dono);
+        return new TFrameWIO_PropertyEditor(Pagina::BO, bloco, dono);
     case Familia::AOF:
     case Familia::AOI:
-        return new TFrameWIO_PropertyEditorAO(bloco, dono);
+        return new TFrameWIO_PropertyEditor(Pagina::AO, bloco, dono);
     }
     return nullptr;
 }
@@ -33,23 +32,11 @@ TFrameModuloGenerico* CriarPagina(LeituraEscritaModuloGenerica* bloco, QWidget* 
 } // namespace
 } // namespace wio
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(wio::kId), QString::fromUtf8(wio::kDescricao),
-                                   wio::kFlags};
-        },
-    .versao = wio::kVersao,
-    .valoresPadrao = [](auto& bloco, auto* globais) { wio::EscreverValoresPadrao(bloco, globais); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return wio::CriarPagina(bloco, dono);
-    },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto*) { return wio::Compilar(blocos, codigo, erros); },
+    .identidade = wio::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<wio::EscreverValoresPadrao>,
+    .pagina = wio::CriarPagina,
+    .compilar = kit::CompilarCom<wio::Compilar>,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -7,23 +7,21 @@
 
 #include <QStringList>
 
-#include "ContratoModulo.h"
+#include "CompiladorModulo.h"
 #include "KyWEBS_BlocoBase.h"
 
 namespace webs {
 
-class KyWEBS_Compiler {
+class KyWEBS_Compiler : public kit::CompiladorModulo {
 public:
-    explicit KyWEBS_Compiler(ListaErrosModulo& erros) : erros_(erros) {}
-
-    // Reads the block by its kind. False, with a line on the block, for a kind that is missing or
-    // unknown: the build stops there. A block that reads with faults is kept, flagged.
-    bool AddBloco(LeituraEscritaModuloGenerica* bloco);
-    // False, `codigo` untouched, when any block is flagged.
-    bool GerarTabela(QStringList& codigo);
+    using CompiladorModulo::CompiladorModulo;
 
 private:
-    ListaErrosModulo& erros_;
+    // Reads the block by its kind. False, with a line on the block, for a kind that is missing or
+    // unknown.
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    bool GerarTabela(QStringList& codigo) override;
+
     std::vector<std::unique_ptr<KyWEBS_BlocoBase>> blocos_;
 };
 

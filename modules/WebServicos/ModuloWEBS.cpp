@@ -22,11 +22,7 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
 }
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
-    KyWEBS_Compiler compilador(erros);
-    for (LeituraEscritaModuloGenerica* bloco : blocos.itens)
-        if (!compilador.AddBloco(bloco))
-            return false;
-    return compilador.GerarTabela(codigo);
+    return KyWEBS_Compiler(erros).Compilar(blocos, codigo);
 }
 
 } // namespace webs

@@ -6,13 +6,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace webs {
 
 inline constexpr const char* kId = "webs";
-inline constexpr const char* kDescricao = "WebServicos";
-inline constexpr const char* kVersao = "1.02";
-inline constexpr int kFlags = 0xD6;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "WebServicos", "1.02", 0xD6};
 
 inline QString Modulo() {
     return QString::fromLatin1(kId);

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 #include "DelegadoSenha.h"
 #include "LeituraEscritaModuloGenerica.h"
@@ -78,16 +77,8 @@ QString SemSelecao(const QString& campo) {
 
 } // namespace
 
-TFrPropertyEditorWEBS_POST* TFrPropertyEditorWEBS_POST::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                              QWidget* dono) {
-    std::unique_ptr<TFrPropertyEditorWEBS_POST> pagina(new TFrPropertyEditorWEBS_POST(bloco, dono));
-    if (!pagina->Carregar())
-        return nullptr;
-    return pagina.release();
-}
-
 TFrPropertyEditorWEBS_POST::TFrPropertyEditorWEBS_POST(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrPropertyEditorWEBS_POST"));
     resize(413, 702);
     pageControl_ = new QTabWidget(this);
@@ -227,7 +218,7 @@ void TFrPropertyEditorWEBS_POST::comboAutenticacaoChange() {
 }
 
 bool TFrPropertyEditorWEBS_POST::Recusar(QWidget* foco, const QString& texto) {
-    kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kDescricao), texto);
+    kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), texto);
     if (foco != nullptr)
         foco->setFocus();
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InteiroLido.h"
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QComboBox;
@@ -20,16 +20,16 @@ namespace webs {
 
 // The HTTP POST block's page: server, transport, authentication, headers and payload, and when
 // the block sends by itself.
-class TFrPropertyEditorWEBS_POST : public TFrameModuloGenerico {
+class TFrPropertyEditorWEBS_POST : public kit::PaginaCarregada<TFrPropertyEditorWEBS_POST> {
 public:
-    // Null when a stored number or the payload text cannot be read.
-    static TFrPropertyEditorWEBS_POST* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
     void comboAutenticacaoChange();
 
 private:
+    friend class kit::PaginaCarregada<TFrPropertyEditorWEBS_POST>;
+
     TFrPropertyEditorWEBS_POST(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when a stored number or the payload text cannot be read.
     bool Carregar();
     void AdicionarParametro(const QString& nome, const QString& valor);
     bool Recusar(QWidget* foco, const QString& texto);

@@ -6,18 +6,10 @@
 #include "ModuloWEBS.h"
 #include "TFrPropertyEditorWEBS_POST.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{webs::Modulo(), QString::fromLatin1(webs::kDescricao), webs::kFlags};
-        },
-    .versao = webs::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { webs::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return webs::TFrPropertyEditorWEBS_POST::Criar(bloco, dono);
-    },
+    .identidade = webs::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<webs::EscreverValoresPadrao>,
+    .pagina = kit::PaginaDe<webs::TFrPropertyEditorWEBS_POST>,
     .compilar =
         [](auto& blocos, auto& codigo, auto& erros, auto* globais) {
             if (!webs::Compilar(blocos, codigo, erros))
@@ -26,7 +18,5 @@ constexpr kit::Pacote kPacote{
             return true;
         },
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -5,15 +5,17 @@
 
 namespace zeb0 {
 
-bool CompiladorZEB0::AddBloco(LeituraEscritaModuloGenerica& bloco) {
-    auto* lido = new KyBlocoZEB0(bloco, erros_);
+bool CompiladorZEB0::AddBloco(LeituraEscritaModuloGenerica* bloco) {
+    if (bloco == nullptr)
+        return true;
+    auto* lido = new KyBlocoZEB0(*bloco, erros_);
     // A block that stopped before its number, or whose number is refused, already has its line.
     if (!lido->Erro() && ExisteInstancia(lido->Numero())) {
         lido->MarcarErro();
         erros_.push_back(LinhaErroModulo{Texto(kMsgNumeroRepetido).arg(lido->Numero()), lido->Bloco()});
     }
     blocos_.Add(lido);
-    return lido->Erro();
+    return true;
 }
 
 bool CompiladorZEB0::ExisteInstancia(std::int32_t numero) const {
@@ -23,7 +25,7 @@ bool CompiladorZEB0::ExisteInstancia(std::int32_t numero) const {
     return false;
 }
 
-bool CompiladorZEB0::GerarTabela(QStringList& codigo) const {
+bool CompiladorZEB0::GerarTabela(QStringList& codigo) {
     for (const KyBlocoZEB0* b : blocos_.itens)
         if (b->Erro())
             return false;

@@ -6,25 +6,24 @@
 
 #include <QStringList>
 
-#include "ContratoModulo.h"
+#include "CompiladorModulo.h"
 #include "KyBlocoZEB0.h"
 #include "ListaGenerica.h"
 
 namespace zeb0 {
 
-class CompiladorZEB0 {
+class CompiladorZEB0 : public kit::CompiladorModulo {
 public:
-    explicit CompiladorZEB0(ListaErrosModulo& erros) : erros_(erros) {}
+    using CompiladorModulo::CompiladorModulo;
 
-    // Reads the block and appends it, flagged when it is faulty or its number is taken by an
-    // earlier block; answers the flag.
-    bool AddBloco(LeituraEscritaModuloGenerica& bloco);
     bool ExisteInstancia(std::int32_t numero) const;
-    // Replaces `codigo` with the table; false, leaving it as it was, when any block is flagged.
-    bool GerarTabela(QStringList& codigo) const;
 
 private:
-    ListaErrosModulo& erros_;
+    // Reads the block (a null one is passed over) and appends it, flagged when it is faulty or
+    // its number is taken by an earlier block.
+    bool AddBloco(LeituraEscritaModuloGenerica* bloco) override;
+    bool GerarTabela(QStringList& codigo) override;
+
     ListaGenerica<KyBlocoZEB0> blocos_;
 };
 

@@ -81,11 +81,7 @@ void EscreverValoresPadrao(LeituraEscritaModuloGenerica& bloco) {
 }
 
 bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros) {
-    CompiladorZEB0 compilador(erros);
-    for (LeituraEscritaModuloGenerica* bloco : blocos.itens)
-        if (bloco != nullptr)
-            compilador.AddBloco(*bloco);
-    return compilador.GerarTabela(codigo);
+    return CompiladorZEB0(erros).Compilar(blocos, codigo);
 }
 
 } // namespace zeb0

@@ -9,13 +9,12 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 namespace zeb0 {
 
 inline constexpr const char* kId = "zeb0";
-inline constexpr const char* kDescricao = "ZEB";
-inline constexpr const char* kVersao = "1.06";
-inline constexpr int kFlags = 0x76;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "ZEB", "1.06", 0x76};
 
 // The block's values in the order the build reads them; the value at position k is reported
 // missing with message kMsgSemValor + k.

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 #include "CampoAtivo.h"
 #include "CampoReal.h"
@@ -63,19 +62,8 @@ bool Posicao(QComboBox* c, const QString& texto) {
 
 } // namespace
 
-TFrameZEB0__PropertyEditor* TFrameZEB0__PropertyEditor::Criar(LeituraEscritaModuloGenerica* bloco,
-                                                              QWidget* dono) {
-    std::unique_ptr<TFrameZEB0__PropertyEditor> p(new TFrameZEB0__PropertyEditor(bloco, dono));
-    if (!p->CarregarVariaveis() || !p->CarregarSetpoints())
-        return nullptr;
-    p->CarregarProgHorarias();
-    if (!p->CarregarDiversos())
-        return nullptr;
-    return p.release();
-}
-
 TFrameZEB0__PropertyEditor::TFrameZEB0__PropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
-    : TFrameModuloGenerico(dono), bloco_(bloco) {
+    : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameZEB0__PropertyEditor"));
     resize(428, 555);
     paginas_ = Nomeado(new QTabWidget, QStringLiteral("paginas"));
@@ -351,6 +339,13 @@ void TFrameZEB0__PropertyEditor::SalvarSetpoints() {
         Gravar(QStringLiteral("setp%1_dec").arg(i + 1), QString::number(comboSPDec_[i]->currentIndex()));
     for (int i = 0; i < 4; ++i)
         bloco_->SetValorConfig(QStringLiteral("SP%1").arg(i + 1), editSPInitial_[i]->TextoArmazenado());
+}
+
+bool TFrameZEB0__PropertyEditor::Carregar() {
+    if (!CarregarVariaveis() || !CarregarSetpoints())
+        return false;
+    CarregarProgHorarias();
+    return CarregarDiversos();
 }
 
 bool TFrameZEB0__PropertyEditor::Aplicar() {

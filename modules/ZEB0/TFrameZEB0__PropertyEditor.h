@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "InteiroLido.h"
-#include "TFrameModuloGenerico.h"
+#include "PaginaCarregada.h"
 
 class LeituraEscritaModuloGenerica;
 class QCheckBox;
@@ -20,15 +20,16 @@ namespace zeb0 {
 
 // The room display block's page: display variables, setpoints with their initial values (the
 // block's configurations SP1 to SP4), schedules, state texts, CTRL characters, mode and number.
-class TFrameZEB0__PropertyEditor : public TFrameModuloGenerico {
+class TFrameZEB0__PropertyEditor : public kit::PaginaCarregada<TFrameZEB0__PropertyEditor> {
 public:
-    // Null when a stored decimals count or block number is no whole number.
-    static TFrameZEB0__PropertyEditor* Criar(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
-
     bool Aplicar() override;
 
 private:
+    friend class kit::PaginaCarregada<TFrameZEB0__PropertyEditor>;
+
     TFrameZEB0__PropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    // False when a stored decimals count or block number is no whole number.
+    bool Carregar();
     QString Valor(const QString& nome) const;
     bool CarregarVariaveis();
     bool CarregarSetpoints();

@@ -5,23 +5,11 @@
 #include "ModuloZEB0.h"
 #include "TFrameZEB0__PropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(zeb0::kId), QString::fromLatin1(zeb0::kDescricao),
-                                   zeb0::kFlags};
-        },
-    .versao = zeb0::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { zeb0::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return zeb0::TFrameZEB0__PropertyEditor::Criar(bloco, dono);
-    },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto*) { return zeb0::Compilar(blocos, codigo, erros); },
+    .identidade = zeb0::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<zeb0::EscreverValoresPadrao>,
+    .pagina = kit::PaginaDe<zeb0::TFrameZEB0__PropertyEditor>,
+    .compilar = kit::CompilarCom<zeb0::Compilar>,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -9,15 +9,14 @@
 #include <QStringList>
 
 #include "ContratoModulo.h"
+#include "IdentidadeModulo.h"
 
 class LeituraEscritaModuloGlobaisGenerica;
 
 namespace zebt {
 
 inline constexpr const char* kId = "zebt";
-inline constexpr const char* kDescricao = "ZEB-TOUCH";
-inline constexpr const char* kVersao = "1.04";
-inline constexpr int kFlags = 0x76;
+inline constexpr kit::IdentidadeModulo kIdentidade{kId, "ZEB-TOUCH", "1.04", 0x76};
 inline constexpr const char* kCopiaTabela = "zebt.txt";
 inline constexpr const char* kErroMaisDeUmBloco =
     "Não é possível adicionar mais que um bloco ZEB-TOUCH na lógica!";

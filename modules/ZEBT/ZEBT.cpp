@@ -5,23 +5,11 @@
 #include "ModuloZEBT.h"
 #include "TFrameZEBT__PropertyEditor.h"
 
-namespace {
-
 constexpr kit::Pacote kPacote{
-    .info =
-        [] {
-            return kit::InfoModulo{QString::fromLatin1(zebt::kId), QString::fromLatin1(zebt::kDescricao),
-                                   zebt::kFlags};
-        },
-    .versao = zebt::kVersao,
-    .valoresPadrao = [](auto& bloco, auto*) { zebt::EscreverValoresPadrao(bloco); },
-    .pagina = [](auto* bloco, QWidget* dono, auto*) -> TFrameModuloGenerico* {
-        return new zebt::TFrameZEBT__PropertyEditor(bloco, dono);
-    },
-    .compilar = [](auto& blocos, auto& codigo, auto& erros,
-                   auto* globais) { return zebt::Compilar(blocos, codigo, erros, globais); },
+    .identidade = zebt::kIdentidade,
+    .valoresPadrao = kit::PadraoCom<zebt::EscreverValoresPadrao>,
+    .pagina = kit::PaginaDe<zebt::TFrameZEBT__PropertyEditor>,
+    .compilar = kit::CompilarCom<zebt::Compilar>,
 };
-
-} // namespace
 
 DRAVIK_EXPORTS_MODULO(kPacote)

@@ -45,27 +45,6 @@ template <typename F> QString RecusaProtegida(F&& corpo) noexcept {
     return texto.isEmpty() ? QStringLiteral("Erro inesperado no módulo.") : texto;
 }
 
-// What _ModuleInfo answers.
-struct InfoModulo {
-    QString id;
-    QString descricao;
-    int flags = 0;
-};
-
-// _ModuleInfo's body: the package's identity into the host's out-arguments (any of them may be null).
-template <typename F>
-void EscreverInfoModulo(QString* nome, QString* descricao, int* flags, F&& info) noexcept {
-    ProtegidoSemRetorno([&] {
-        const InfoModulo i = std::forward<F>(info)();
-        if (nome != nullptr)
-            *nome = i.id;
-        if (descricao != nullptr)
-            *descricao = i.descricao;
-        if (flags != nullptr)
-            *flags = i.flags;
-    });
-}
-
 // An error line of _Compile about one block (null: about the project).
 inline void ErroBloco(ListaErrosModulo* erros, const QString& texto, LeituraEscritaModuloGenerica* bloco) {
     if (erros != nullptr)

@@ -12,8 +12,16 @@
 
 namespace kit::exportacao {
 
+// Any of the host's out-arguments may be null.
 inline void ModuleInfo(const Pacote& p, QString* nome, QString* descricao, int* flags) noexcept {
-    EscreverInfoModulo(nome, descricao, flags, [&] { return p.info(); });
+    ProtegidoSemRetorno([&] {
+        if (nome != nullptr)
+            *nome = QString::fromUtf8(p.identidade.id);
+        if (descricao != nullptr)
+            *descricao = QString::fromUtf8(p.identidade.descricao);
+        if (flags != nullptr)
+            *flags = p.identidade.flags;
+    });
 }
 
 // An exception from the package's defaults refuses the block with its text.
@@ -95,7 +103,7 @@ inline QString CheckBlock(const Pacote& p, LeituraEscritaModuloGenerica* bloco,
         ::kit::exportacao::ModuleInfo(pacote, nome, descricao, flags);                                       \
     }                                                                                                        \
     extern "C" const char* _GetModuleVersion() {                                                             \
-        return (pacote).versao;                                                                              \
+        return (pacote).identidade.versao;                                                                   \
     }                                                                                                        \
     extern "C" QString _WriteDefaultValues(LeituraEscritaModuloGenerica* bloco,                              \
                                            LeituraEscritaModuloGlobaisGenerica* globais) {                   \

@@ -4,16 +4,18 @@
 // functions behind each export. A null function is an export with nothing behind it (no page, no
 // main editor, no debug form, never forced).
 
+#include <type_traits>
+
 #include <QString>
 
 #include "ContratoModulo.h"
 #include "ExportaProtegido.h"
+#include "IdentidadeModulo.h"
 
 namespace kit {
 
 struct Pacote {
-    InfoModulo (*info)() = nullptr;
-    const char* versao = "";
+    IdentidadeModulo identidade;
     // Called with a placed block; what it throws refuses the block, its text shown to the user.
     void (*valoresPadrao)(LeituraEscritaModuloGenerica& bloco,
                           LeituraEscritaModuloGlobaisGenerica* globais) = nullptr;
@@ -36,5 +38,40 @@ struct Pacote {
     void (*verificar)(LeituraEscritaModuloGenerica& bloco,
                       LeituraEscritaModuloGlobaisGenerica* globais) = nullptr;
 };
+
+// The descriptor's shapes over a package's own functions, so that a package names them instead of
+// wrapping each in a lambda: its compiler and defaults with or without the globals, its page by
+// its static `Criar` or its constructor (block and owner in either order).
+template <auto F>
+bool CompilarCom(ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosModulo& erros,
+                 LeituraEscritaModuloGlobaisGenerica* globais) {
+    if constexpr (std::is_invocable_v<decltype(F), ListaBlocosModulo&, QStringList&, ListaErrosModulo&,
+                                      LeituraEscritaModuloGlobaisGenerica*>)
+        return F(blocos, codigo, erros, globais);
+    else
+        return F(blocos, codigo, erros);
+}
+
+template <auto F>
+void PadraoCom(LeituraEscritaModuloGenerica& bloco, LeituraEscritaModuloGlobaisGenerica* globais) {
+    if constexpr (std::is_invocable_v<decltype(F), LeituraEscritaModuloGenerica&,
+                                      LeituraEscritaModuloGlobaisGenerica*>)
+        F(bloco, globais);
+    else
+        F(bloco);
+}
+
+template <typename T>
+TFrameModuloGenerico* PaginaDe(LeituraEscritaModuloGenerica* bloco, QWidget* dono,
+                               LeituraEscritaModuloGlobaisGenerica* globais) {
+    if constexpr (requires { T::Criar(bloco, dono, globais); })
+        return T::Criar(bloco, dono, globais);
+    else if constexpr (requires { T::Criar(bloco, dono); })
+        return T::Criar(bloco, dono);
+    else if constexpr (std::is_constructible_v<T, LeituraEscritaModuloGenerica*, QWidget*>)
+        return new T(bloco, dono);
+    else
+        return new T(dono, bloco);
+}
 
 } // namespace kit
