@@ -46,10 +46,7 @@ BlocoFalso Bloco(const QString& tipo, const QString& formato = {}, const Valores
 }
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    static kit::PacoteModuloTeste p("MQTT");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return kit::PacoteDe("MQTT").Pagina(b);
 }
 
 using kit::Filho;

@@ -42,10 +42,7 @@ BlocoFalso Bloco(const std::vector<std::pair<QString, QString>>& valores = {}) {
 }
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    static kit::PacoteModuloTeste p("WebServicos");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return kit::PacoteDe("WebServicos").Pagina(b);
 }
 
 using kit::Filho;
