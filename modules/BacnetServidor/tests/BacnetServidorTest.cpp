@@ -56,8 +56,7 @@ Compilado Compilar(const ListaBlocosModulo& blocos) {
 }
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("BacnetServidor");
-    return p;
+    return kit::PacoteDe("BacnetServidor");
 }
 
 } // namespace
@@ -428,9 +427,7 @@ TEST(BACSBloco, EveryMessageOfABadBlock) {
         const Compilado r = Compilar(blocos);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.codigo.isEmpty());
-        ASSERT_EQ(r.erros.size(), 1u) << r.Textos().join('\n').toStdString();
-        EXPECT_EQ(r.erros[0].texto, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+        kit::ConferirUmErro(r.erros, QString::fromUtf8(c.mensagem), b->GetBloco());
     }
 }
 

@@ -7,9 +7,7 @@
 #include <map>
 #include <string>
 
-#include <QLocale>
-
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "ModuloBACC.h"
@@ -26,8 +24,7 @@ namespace {
 const QString kC = QStringLiteral("bacc");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("ClienteBacnet");
-    return p;
+    return kit::PacoteDe("ClienteBacnet");
 }
 
 // A valid read request of subtype "int".
@@ -89,13 +86,7 @@ Dispositivos LerDispositivos(const kit::TabelaMontada& m) {
 } // namespace
 
 TEST(BACCPacote, InfoVersionAndExports) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "bacc");
-    EXPECT_EQ(descricao, "BACnet Client");
-    EXPECT_EQ(flags, 0x77);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"bacc", "BACnet Client", 0x77, "1.10"}));
     for (const char* presente : {contrato_modulo::kWriteDefaultValues, contrato_modulo::kCreatePropertyEditor,
                                  contrato_modulo::kCreateMainEditor, contrato_modulo::kCompile})
         EXPECT_NE(Pacote().Exportacao<void (*)()>(presente), nullptr) << presente;
@@ -159,9 +150,7 @@ TEST(BACCPacote, ObjectTextsAndTypeNames) {
 
 TEST(BACCTabela, EveryRequestKindGoldenAndAssembled) {
     // The same table on a comma machine and a point machine.
-    for (const QLocale& local : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale::c()}) {
-        SCOPED_TRACE(local.name().toStdString());
-        QLocale::setDefault(local);
+    kit::EmCadaSeparador([] {
         ListaBlocosModulo blocos;
         // Read bit on Analog Input 7 of device 5.
         blocos.Add(Requisicao(1, {{"subtype", "bit"}, {"object", "7"}}));
@@ -211,9 +200,7 @@ TEST(BACCTabela, EveryRequestKindGoldenAndAssembled) {
                                   {"read_reliability", "0"}}));
         const Compilado r = Compilar(blocos);
         ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
-        EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(),
-                                         DRAVIK_AMOSTRAS "/bacc_linhas.src",
-                                         DRAVIK_SAIDA "/bacc_linhas.src"));
+        EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "bacc_linhas.src"));
         const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
         teste::ObjetoResolvido o;
         ASSERT_TRUE(teste::Resolver(m, o));
@@ -222,10 +209,7 @@ TEST(BACCTabela, EveryRequestKindGoldenAndAssembled) {
         EXPECT_EQ(d.dmem, 68u);
         EXPECT_EQ(d.refs, std::vector<std::uint32_t>{4});
         EXPECT_EQ(o.U32(0), 6u);
-        const struct {
-            const char* var;
-            const char* bytes;
-        } linhas[] = {
+        const std::vector<kit::LinhaMontada> linhas = {
             {"req_1_valor", "00 00 00 00 05 00 00 00 07 00 55 FF FF A0 00 00"},
             {"req_2_valor", "01 00 00 03 E8 00 80 00 03 00 4D 00 00 47 00 01"},
             {"req_3_valor", "4A 01 00 00 05 96 00 00 01 00 55 00 03 FF 00 02 02"},
@@ -233,20 +217,9 @@ TEST(BACCTabela, EveryRequestKindGoldenAndAssembled) {
             {"req_5_valor", "39 FF 3F FF FF 00 00 00 00 00 55 FF FF A0 00 03"},
             {"req_6_valor", "02 00 00 00 05 00 00 00 01 00 57 00 10 80 00 00"},
         };
-        std::size_t p = 8;
-        for (const auto& l : linhas) {
-            SCOPED_TRACE(l.var);
-            const std::string bytes = l.bytes;
-            const std::size_t n = (bytes.size() + 1) / 3;
-            ASSERT_TRUE(n == 16 || n == 17); // rows of 20 and 21 bytes
-            ASSERT_LE(p + 4 + n, o.pmem.size());
-            EXPECT_EQ(o.imports[l.var], std::vector<std::uint32_t>{static_cast<std::uint32_t>(p)});
-            EXPECT_EQ(kit::Hex({o.pmem.begin() + p + 4, o.pmem.begin() + p + 4 + n}).toStdString(), bytes);
-            p += 4 + n;
-        }
-        EXPECT_EQ(p, o.pmem.size());
-    }
-    QLocale::setDefault(QLocale::c());
+        // Rows of 20 and 21 bytes.
+        kit::ConferirLinhas(o, 8, linhas, {16, 17});
+    });
 }
 
 TEST(BACCTabela, DevicesNumberedByFirstUse) {
@@ -369,18 +342,8 @@ TEST(BACCTabela, EveryCheckMessageInOrder) {
 }
 
 TEST(BACCTabela, EveryFaultyBlockReportedInOrder) {
-    ListaBlocosModulo blocos;
-    BlocoFalso* a = Requisicao(1, {{"type", nullptr}});
-    BlocoFalso* b = Requisicao(3, {{"var", "NADA"}});
-    blocos.Add(a);
-    blocos.Add(Requisicao(2, {}));
-    blocos.Add(b);
-    const Compilado r = Compilar(blocos);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.codigo, QStringList{"antes"});
-    ASSERT_EQ(r.erros.size(), 2u);
-    EXPECT_EQ(r.erros[0].bloco, a->GetBloco());
-    EXPECT_EQ(r.erros[1].bloco, b->GetBloco());
-    EXPECT_EQ(r.Textos(),
-              QStringList({"BACC: Bloco sem tipo definido!", "BACC: variável 'NADA' não existe no bloco!"}));
+    kit::ConferirFalhasEmOrdem(
+        Pacote(), [](int id, const Mudancas& m) { return Requisicao(id, m); }, {{"type", nullptr}},
+        {{"var", "NADA"}},
+        QStringList({"BACC: Bloco sem tipo definido!", "BACC: variável 'NADA' não existe no bloco!"}));
 }

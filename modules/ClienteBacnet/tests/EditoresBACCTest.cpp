@@ -26,6 +26,7 @@
 #include "Filho.h"
 #include "ListaEditorTeste.h"
 #include "PlanilhaLida.h"
+#include "RequisicaoTeste.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameBACCMainEditor.h"
 #include "TFrameBACCPropertyEditor.h"
@@ -279,16 +280,7 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
         for (const auto& [k, v] : c.valores)
             b->ValorModulo(kC, k, v);
         TFrameBACCPropertyEditor f(nullptr, b.get());
-        if (c.mexer)
-            c.mexer(f);
-        b->escritas.clear();
-        EXPECT_TRUE(f.Aplicar());
-        for (const auto& [k, v] : c.esperado)
-            EXPECT_TRUE(b->escritas.contains(QString::fromLatin1(k) + '=' + QString::fromLatin1(v)))
-                << k << "=" << v << " in " << b->escritas.join(", ").toStdString();
-        for (const char* k : c.naoEscritos)
-            for (const QString& e : b->escritas)
-                EXPECT_FALSE(e.startsWith(QString::fromLatin1(k) + '=')) << e.toStdString();
+        kit::ConferirAplicar(f, *b, c.mexer, c.esperado, c.naoEscritos);
     }
 }
 

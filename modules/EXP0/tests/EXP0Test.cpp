@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "DebugFalso.h"
@@ -22,8 +22,7 @@ const QString kPelin = QStringLiteral("000011112222333301456745670123"); // 30 d
 const QString kLurin = QStringLiteral("01234560121");                    // 11 digits
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("EXP0");
-    return p;
+    return kit::PacoteDe("EXP0");
 }
 
 template <typename F> F Exportacao(const char* nome) {
@@ -40,15 +39,9 @@ Compilado Compilar(GlobaisFalsos* g) {
 } // namespace
 
 TEST(EXP0Pacote, InfoVersionAndDefaults) {
-    QString nome, descricao;
-    int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "exp0");
-    EXPECT_EQ(descricao, "Expansões");
-    EXPECT_EQ(flags, 0x1D7);
-    EXPECT_EQ(flags, fmTemEditorPrincipal | fmTemEditorPropriedades | fmTemInit | fmTemTabela |
-                         fmOcultaParams | fmUsaGlobais | fmTemDebug);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"exp0", "Expansões", 0x1D7, "1.10"}));
+    EXPECT_EQ(Pacote().Info().flags, fmTemEditorPrincipal | fmTemEditorPropriedades | fmTemInit |
+                                         fmTemTabela | fmOcultaParams | fmUsaGlobais | fmTemDebug);
 
     for (const char* tipo : {"ai", "status", ""}) {
         BlocoFalso b;
@@ -89,8 +82,7 @@ TEST(EXP0Tabela, GoldenTextAssembled) {
     g.Global(kEX, "model7", "1");                                // no configuration: skipped
     const Compilado r = Compilar(&g);
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/exp0_table.src",
-                                     DRAVIK_SAIDA "/exp0_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "exp0_table.src"));
     const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
     ASSERT_TRUE(m.ok) << m.mensagens.join('\n').toStdString();
     // Count, then per used slot: slot, model, length and one byte per channel.
@@ -149,8 +141,6 @@ TEST(EXP0Tabela, SlotsThatCannotBeWrittenAreErrorsOfTheProject) {
         EXPECT_EQ(r.ok, c.erro.isEmpty());
         if (c.erro.isEmpty())
             continue;
-        ASSERT_EQ(r.erros.size(), 1u);
-        EXPECT_EQ(r.erros[0].texto, c.erro);
-        EXPECT_EQ(r.erros[0].bloco, nullptr);
+        kit::ConferirUmErro(r.erros, c.erro, nullptr);
     }
 }

@@ -44,6 +44,18 @@ GlobaisFalsos Projeto() {
     return g;
 }
 
+// A project whose expansion 0 is of `modelo`, with `config`.
+GlobaisFalsos ProjetoCom(const QString& modelo, const QString& config) {
+    GlobaisFalsos g = Projeto();
+    g.Global(kEX, "model0", modelo).Global(kEX, "config0", config);
+    return g;
+}
+
+// The expansions' window over the project's globals (null when it refuses to open).
+std::unique_ptr<exp0::TFrameEXP0_MainEditor> Janela(GlobaisFalsos& g) {
+    return std::unique_ptr<exp0::TFrameEXP0_MainEditor>(exp0::TFrameEXP0_MainEditor::Criar(nullptr, &g));
+}
+
 class EditoresEXP0 : public ::testing::Test, public teste::ComAplicacao {};
 
 } // namespace
@@ -123,7 +135,7 @@ TEST_F(EditoresEXP0, WindowOpensOnTheProjectsSlots) {
     GlobaisFalsos g = Projeto();
     g.Global(kEX, "model4", "2");
     g.Global(kEX, "model6", "1").Global(kEX, "config6", "01234567890"); // a Lurin-IO string: not decoded
-    std::unique_ptr<exp0::TFrameEXP0_MainEditor> e(exp0::TFrameEXP0_MainEditor::Criar(nullptr, &g));
+    const auto e = Janela(g);
     ASSERT_NE(e, nullptr);
     auto* pages = e->findChild<QTabWidget*>("Pages");
     EXPECT_EQ(Abas(*pages), QStringList({"Modelos", "Expansão 4", "Expansão 6"}));
@@ -137,7 +149,7 @@ TEST_F(EditoresEXP0, WindowOpensOnTheProjectsSlots) {
 
 TEST_F(EditoresEXP0, ChoosingModelsOrdersTabsAndWritesAtOnce) {
     GlobaisFalsos g = Projeto();
-    std::unique_ptr<exp0::TFrameEXP0_MainEditor> e(exp0::TFrameEXP0_MainEditor::Criar(nullptr, &g));
+    const auto e = Janela(g);
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(g.escritas.isEmpty()); // nothing chosen, nothing written
     auto* pages = e->findChild<QTabWidget*>("Pages");
@@ -176,9 +188,8 @@ TEST_F(EditoresEXP0, ConfigurationStringsRoundTrip) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.config.toStdString());
-        GlobaisFalsos g = Projeto();
-        g.Global(kEX, "model0", c.modelo).Global(kEX, "config0", c.config);
-        std::unique_ptr<exp0::TFrameEXP0_MainEditor> e(exp0::TFrameEXP0_MainEditor::Criar(nullptr, &g));
+        GlobaisFalsos g = ProjetoCom(c.modelo, c.config);
+        const auto e = Janela(g);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(g.GlobalAtual(kEX, "config0"), c.esperado);
     }
@@ -216,9 +227,8 @@ TEST_F(EditoresEXP0, AStoredCharacterThatIsNoTypeIsKeptAndNamedAtOK) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.config.toStdString());
-        GlobaisFalsos g = Projeto();
-        g.Global(kEX, "model0", c.modelo).Global(kEX, "config0", c.config);
-        std::unique_ptr<exp0::TFrameEXP0_MainEditor> e(exp0::TFrameEXP0_MainEditor::Criar(nullptr, &g));
+        GlobaisFalsos g = ProjetoCom(c.modelo, c.config);
+        const auto e = Janela(g);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(g.GlobalAtual(kEX, "config0"), c.config); // not rewritten on opening
         auto* frame = e->findChild<exp0::TframeConfigsExpansao*>(c.modelo == "1" ? "TframePelinConfigs"

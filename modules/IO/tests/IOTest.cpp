@@ -21,8 +21,7 @@ namespace {
 const QString kIO = QStringLiteral("io__");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("IO");
-    return p;
+    return kit::PacoteDe("IO");
 }
 
 template <typename F> F Exportacao(const char* nome) {
@@ -44,14 +43,8 @@ BlocoFalso Bloco(const QString& tipo) {
 } // namespace
 
 TEST(IOPacote, InfoVersionAndTheExportsItHasNoUseFor) {
-    QString nome, descricao;
-    int flags = 0;
-    Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "io__");
-    EXPECT_EQ(descricao, "I/O");
-    EXPECT_EQ(flags, 0x142);
-    EXPECT_EQ(flags, fmTemEditorPropriedades | fmOcultaParams | fmTemDebug);
-    EXPECT_STREQ(Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.06");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"io__", "I/O", 0x142, "1.06"}));
+    EXPECT_EQ(Pacote().Info().flags, fmTemEditorPropriedades | fmOcultaParams | fmTemDebug);
 
     ListaBlocosModulo blocos;
     EXPECT_EQ(Exportacao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(&blocos, nullptr, nullptr,
@@ -60,9 +53,7 @@ TEST(IOPacote, InfoVersionAndTheExportsItHasNoUseFor) {
     QStringList codigo;
     ListaErrosModulo erros;
     EXPECT_FALSE(Exportacao<FnCompile>(contrato_modulo::kCompile)(&blocos, &codigo, &erros, nullptr));
-    ASSERT_EQ(erros.size(), 1u);
-    EXPECT_EQ(erros[0].texto, "Module I/O doesn't need compilation!");
-    EXPECT_EQ(erros[0].bloco, nullptr);
+    kit::ConferirUmErro(erros, "Module I/O doesn't need compilation!", nullptr);
     EXPECT_TRUE(codigo.isEmpty());
 }
 

@@ -51,9 +51,7 @@ TEST(Identificacao, EachPackageAnswersItsOwnIdentity) {
         QStringList codigo;
         ListaErrosModulo erros;
         EXPECT_FALSE(p.Funcao<FnCompile>(contrato_modulo::kCompile)(&blocos, &codigo, &erros, nullptr));
-        ASSERT_EQ(erros.size(), 1u);
-        EXPECT_EQ(erros[0].texto, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(erros[0].bloco, nullptr);
+        kit::ConferirUmErro(erros, QString::fromUtf8(c.mensagem), nullptr);
         EXPECT_TRUE(codigo.isEmpty());
     }
 }

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "CampoReal.h"
@@ -87,8 +87,7 @@ TEST(LINT, TableGoldenAndAssembled) {
     QStringList codigo;
     ListaErrosModulo erros;
     const auto r = Compilar(blocos, codigo, erros, true);
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/dois.src",
-                                     DRAVIK_SAIDA "/dois.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(codigo, "dois.src"));
     ASSERT_TRUE(r.ok) << r.mensagens.join('\n').toStdString();
     // Two rows of 8 bytes, then each table: a count and 8 bytes per point.
     ASSERT_EQ(r.pmem.size(), 2 * 8 + (4 + 2 * 8) + (4 + 8));
@@ -137,9 +136,7 @@ TEST(LINT, FaultsAreErrorsOnTheBlock) {
         QStringList codigo;
         ListaErrosModulo erros;
         EXPECT_FALSE(lint::Compilar(blocos, codigo, erros));
-        ASSERT_EQ(erros.size(), 1u);
-        EXPECT_EQ(erros[0].texto, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(erros[0].bloco, ruim->GetBloco());
+        kit::ConferirUmErro(erros, QString::fromUtf8(c.mensagem), ruim->GetBloco());
     }
 }
 

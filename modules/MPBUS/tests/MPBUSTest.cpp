@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
@@ -28,8 +28,7 @@ const QStringList kPinos = {
     "GLYCOL",     "TOTAL_VOL",    "ERROR"};
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("MPBUS");
-    return p;
+    return kit::PacoteDe("MPBUS");
 }
 
 // A device block "<profile>_<n>" with every pin variable, its options as given.
@@ -53,13 +52,7 @@ Compilado Compilar(ListaBlocosModulo& blocos, LeituraEscritaModuloGlobaisGeneric
 } // namespace
 
 TEST(MPBUSPacote, InfoAndDefaultsByProfile) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "mpb0");
-    EXPECT_EQ(descricao, "MP-BUS");
-    EXPECT_EQ(flags, 0xF6);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.02");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"mpb0", "MP-BUS", 0xF6, "1.02"}));
 
     const std::vector<std::pair<QString, QStringList>> casos = {
         {"MP", {"mpb0.ADDRESS=1"}},
@@ -130,9 +123,7 @@ TEST(MPBUSTabela, TheFirstFaultyBlockStopsTheBuild) {
         blocos.Add(new BlocoFalso); // never examined
         const Compilado r = Compilar(blocos);
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(r.erros.size(), 1u);
-        EXPECT_EQ(r.erros[0].texto, c.erro);
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+        kit::ConferirUmErro(r.erros, c.erro, b->GetBloco());
     }
 }
 
@@ -155,8 +146,7 @@ TEST(MPBUSTabela, GoldenTextAssembledInEighteenByteRecords) {
     g.diretorioProjeto = pasta.path() + "/";
     const Compilado r = Compilar(blocos, &g);
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/mpb0_table.src",
-                                     DRAVIK_SAIDA "/mpb0_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "mpb0_table.src"));
     EXPECT_TRUE(QFile::exists(pasta.path() + "/OBJ/mpbus.src"));
 
     const kit::TabelaMontada m = kit::MontarTabela(r.codigo);

@@ -11,7 +11,7 @@
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 
 using kit::BlocoFalso;
 
@@ -20,10 +20,7 @@ namespace {
 const QString kM = QStringLiteral("mpb0");
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    static teste::PacoteTeste p("Modulos", "MPBUS");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return kit::PacoteDe("MPBUS").Pagina(b);
 }
 
 class PaginaMPBUS : public ::testing::Test, public teste::ComAplicacao {};

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "ModuloMQTT.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
 #include "Payload.h"
+#include "ProjetoFalso.h"
 
 using kit::BlocoFalso;
 
@@ -18,36 +19,30 @@ namespace {
 const QString kM = QStringLiteral("mqtt");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("MQTT");
-    return p;
+    return kit::PacoteDe("MQTT");
 }
 
 using Valores = std::vector<std::pair<QString, QString>>;
 
-struct Projeto {
-    ListaBlocosModulo blocos;
-    std::vector<BlocoFalso*> b;
+struct Projeto : kit::ProjetoFalso {
     // The library's "version" of the blocks added next; null: none.
     QString versao = QStringLiteral("1");
     // A block of that kind placed with its defaults, then the given values (a null value removes
     // nothing: the fake has no removal, so such blocks are built with `semPadroes`).
     BlocoFalso& Add(const QString& tipo, const QString& formato, const Valores& valores,
                     bool comPadroes = true) {
-        auto* bloco = new BlocoFalso(QStringLiteral("MQ"), static_cast<int>(b.size()) + 1);
-        bloco->Variavel("VALOR").Padrao(kM, "type", tipo).Padrao(kM, "var", "VALOR");
+        BlocoFalso& bloco = Novo(QStringLiteral("MQ"));
+        bloco.Variavel("VALOR").Padrao(kM, "type", tipo).Padrao(kM, "var", "VALOR");
         if (!versao.isNull())
-            bloco->Padrao(kM, "version", versao);
+            bloco.Padrao(kM, "version", versao);
         if (!formato.isNull())
-            bloco->Padrao(kM, "format", formato);
+            bloco.Padrao(kM, "format", formato);
         if (comPadroes)
-            mqtt::EscreverValoresPadrao(*bloco);
+            mqtt::EscreverValoresPadrao(bloco);
         for (const auto& [k, v] : valores)
-            bloco->ValorModulo(kM, k, v);
-        blocos.Add(bloco);
-        b.push_back(bloco);
-        return *bloco;
+            bloco.ValorModulo(kM, k, v);
+        return bloco;
     }
-    int Indice(BlocoProjetoExe* bloco) const { return kit::Indice(b, bloco); }
 };
 
 } // namespace
@@ -86,8 +81,7 @@ TEST(MQTTTabela, GoldenTableAssemblesWithPayloads) {
     QStringList codigo;
     ListaErrosModulo erros;
     ASSERT_TRUE(mqtt::Compilar(p.blocos, codigo, erros, contador));
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/mqtt_table.src",
-                                     DRAVIK_SAIDA "/mqtt_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(codigo, "mqtt_table.src"));
     const kit::TabelaMontada t = kit::MontarTabela(codigo);
     ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
     const QByteArray bytes(reinterpret_cast<const char*>(t.pmem.data()),

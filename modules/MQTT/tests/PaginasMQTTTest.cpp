@@ -19,6 +19,7 @@
 #include "Filho.h"
 #include "ModuloMQTT.h"
 #include "PacoteModuloTeste.h"
+#include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -46,10 +47,7 @@ BlocoFalso Bloco(const QString& tipo, const QString& formato = {}, const Valores
 }
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    static kit::PacoteModuloTeste p("MQTT");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return kit::PacoteDe("MQTT").Pagina(b);
 }
 
 using kit::Filho;
@@ -341,10 +339,7 @@ TEST_F(PaginasMQTT, ClientRefusesAPortThatTheTransportDoesNotUse) {
             Bloco("client", {}, {{"server", "broker"}, {"port", c.porta}, {"transport", c.transporte}});
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
-        auto& m = teste::Mensagens();
-        EXPECT_EQ(p->Aplicar(), c.aviso.isEmpty());
-        EXPECT_EQ(m.mensagens, c.aviso.isEmpty() ? QStringList() : QStringList({c.aviso}));
-        EXPECT_EQ(b.escritas.isEmpty(), !c.aviso.isEmpty());
+        kit::ConfirmarOuRecusar(*p, b, c.aviso);
     }
     // A client placed now opens on TLS at its port and applies as it is.
     BlocoFalso novo = Bloco("client", {}, {{"server", "broker"}});

@@ -29,6 +29,7 @@
 #include "Filho.h"
 #include "ListaEditorTeste.h"
 #include "PlanilhaLida.h"
+#include "RequisicaoTeste.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameMDBMMainEditor.h"
 #include "TFrameMDBMPropertyEditor.h"
@@ -299,16 +300,7 @@ TEST(MDBMPagina, ControlRulesAndValuesWritten) {
         for (const auto& [k, v] : c.padroes)
             b->Padrao(kM, k, v);
         TFrameMDBMPropertyEditor f(nullptr, b.get());
-        if (c.mexer)
-            c.mexer(f);
-        b->escritas.clear();
-        EXPECT_TRUE(f.Aplicar());
-        for (const auto& [k, v] : c.esperado)
-            EXPECT_TRUE(b->escritas.contains(QString::fromLatin1(k) + '=' + QString::fromLatin1(v)))
-                << k << "=" << v << " in " << b->escritas.join(", ").toStdString();
-        for (const char* k : c.naoEscritos)
-            for (const QString& e : b->escritas)
-                EXPECT_FALSE(e.startsWith(QString::fromLatin1(k) + '=')) << e.toStdString();
+        kit::ConferirAplicar(f, *b, c.mexer, c.esperado, c.naoEscritos);
     }
 }
 

@@ -7,9 +7,7 @@
 #include <map>
 #include <string>
 
-#include <QLocale>
-
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "DadosEnviados.h"
@@ -26,8 +24,7 @@ namespace {
 const QString kM = QStringLiteral("mdbm");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("ModbusMaster");
-    return p;
+    return kit::PacoteDe("ModbusMaster");
 }
 
 // A valid read request of subtype "int" on the serial line of a shipped controller.
@@ -76,13 +73,7 @@ Compilado Compilar(ListaBlocosModulo& blocos) {
 } // namespace
 
 TEST(MDBMPacote, InfoVersionAndExports) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "mdbm");
-    EXPECT_EQ(descricao, "Modbus mestre");
-    EXPECT_EQ(flags, 0x77);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.10");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"mdbm", "Modbus mestre", 0x77, "1.10"}));
     EXPECT_EQ(Pacote().Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
                                   contrato_modulo::kBlockIsForced}),
               QStringList());
@@ -125,9 +116,7 @@ TEST(MDBMPacote, DefaultValuesByType) {
 
 TEST(MDBMTabela, EveryRowKindGoldenAndAssembled) {
     // The same table on a comma machine and a point machine.
-    for (const QLocale& local : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale::c()}) {
-        SCOPED_TRACE(local.name().toStdString());
-        QLocale::setDefault(local);
+    kit::EmCadaSeparador([] {
         ListaBlocosModulo blocos;
         // RTU, slave 17, the largest register.
         blocos.Add(Requisicao(
@@ -182,17 +171,12 @@ TEST(MDBMTabela, EveryRowKindGoldenAndAssembled) {
             7, {{"type", "write"}, {"subtype", "float"}, {"DELTA_VALUE", "-1.25"}, {"service", "0"}}));
         const Compilado r = Compilar(blocos);
         ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
-        EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(),
-                                         DRAVIK_AMOSTRAS "/mdbm_linhas.src",
-                                         DRAVIK_SAIDA "/mdbm_linhas.src"));
+        EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "mdbm_linhas.src"));
         teste::ObjetoResolvido o;
         ASSERT_TRUE(teste::Resolver(kit::MontarTabela(r.codigo), o));
         // Row bytes after the variable's address: mode/subtype, service, slave block, function,
         // register, format/byte order, and the count of a multi-register request.
-        const struct {
-            const char* var;
-            const char* bytes;
-        } linhas[] = {
+        const std::vector<kit::LinhaMontada> linhas = {
             {"req_1_valor", "01 00 11 00 00 00 00 00 00 03 FF FF 31"},
             {"req_2_valor", "1A 01 C0 A8 00 0A 01 F6 01 10 00 64 42 04"},
             {"req_3_valor", "08 00 FF 00 00 00 00 00 00 01 00 00 00 01"},
@@ -202,30 +186,14 @@ TEST(MDBMTabela, EveryRowKindGoldenAndAssembled) {
             {"req_7_valor", "12 00 01 00 00 00 00 00 00 03 00 00 00"},
         };
         EXPECT_EQ(o.U32(0), std::size(linhas));
-        std::size_t p = 4;
-        for (const auto& l : linhas) {
-            SCOPED_TRACE(l.var);
-            const std::string bytes = l.bytes;
-            const std::size_t n = (bytes.size() + 1) / 3;
-            ASSERT_TRUE(n == 13 || n == 14); // rows of 17 and 18 bytes
-            ASSERT_LE(p + 4 + n, o.pmem.size());
-            EXPECT_EQ(o.imports[l.var], std::vector<std::uint32_t>{static_cast<std::uint32_t>(p)});
-            EXPECT_EQ(kit::Hex({o.pmem.begin() + p + 4, o.pmem.begin() + p + 4 + n}).toStdString(), bytes);
-            p += 4 + n;
-        }
-        EXPECT_EQ(p, o.pmem.size());
-    }
-    QLocale::setDefault(QLocale::c());
+        // Rows of 17 and 18 bytes.
+        kit::ConferirLinhas(o, 4, linhas, {13, 14});
+    });
 }
 
 TEST(MDBMTabela, NoBlocksGiveAnEmptyTable) {
     ListaBlocosModulo blocos;
-    const Compilado r = Compilar(blocos);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.codigo, QStringList({".export label __module_mdbm_table", "__module_mdbm_table:", ".dd 0"}));
-    const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
-    ASSERT_TRUE(m.ok);
-    EXPECT_EQ(kit::Hex(m.pmem), "00 00 00 00");
+    kit::ConferirTabelaVazia(Compilar(blocos), "mdbm");
 }
 
 TEST(MDBMTabela, EveryCheckMessageInOrder) {
@@ -347,18 +315,8 @@ TEST(MDBMPacote, EveryShippedServiceIsASerialLineOrAnIPConnection) {
 }
 
 TEST(MDBMTabela, EveryFaultyBlockReportedInOrder) {
-    ListaBlocosModulo blocos;
-    BlocoFalso* a = Requisicao(1, {{"type", nullptr}});
-    BlocoFalso* b = Requisicao(3, {{"register", "70000"}});
-    blocos.Add(a);
-    blocos.Add(Requisicao(2, {}));
-    blocos.Add(b);
-    const Compilado r = Compilar(blocos);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.codigo, QStringList{"antes"});
-    ASSERT_EQ(r.erros.size(), 2u);
-    EXPECT_EQ(r.erros[0].bloco, a->GetBloco());
-    EXPECT_EQ(r.erros[1].bloco, b->GetBloco());
-    EXPECT_EQ(r.Textos(),
-              QStringList({"MDBM: Bloco sem tipo definido!", "MDBM: registro deve estar entre 0 e 65535!"}));
+    kit::ConferirFalhasEmOrdem(
+        Pacote(), [](int id, const Mudancas& m) { return Requisicao(id, m); }, {{"type", nullptr}},
+        {{"register", "70000"}},
+        QStringList({"MDBM: Bloco sem tipo definido!", "MDBM: registro deve estar entre 0 e 65535!"}));
 }

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "DebugFalso.h"
@@ -23,8 +21,7 @@ const QString kM = QStringLiteral("mdbs");
 constexpr std::size_t kLinha = 16; // 2 + 1 + 4 + 1 + 4 + 4 bytes
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("ModbusSlave");
-    return p;
+    return kit::PacoteDe("ModbusSlave");
 }
 
 // A register block: library "type", "write", "config", "var" (null: absent), placed values.
@@ -93,10 +90,6 @@ Compilado Compilar(ListaBlocosModulo& blocos) {
     return Pacote().Compilar(blocos, nullptr, QStringList{QStringLiteral("antes")});
 }
 
-QByteArray Texto(const QStringList& linhas) {
-    return (linhas.join('\n') + '\n').toUtf8();
-}
-
 // One 16-byte row of the assembled table: address, code, variable, flags, the two limits.
 struct Linha {
     unsigned endereco, tipo;
@@ -123,14 +116,8 @@ Linha LerLinha(const teste::ObjetoResolvido& o, std::size_t i) {
 } // namespace
 
 TEST(MDBSPacote, InfoVersionAndExports) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "mdbs");
-    EXPECT_EQ(descricao, "Modbus escravo");
-    EXPECT_EQ(flags, 375);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.15");
-    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"mdbs", "Modbus escravo", 375, "1.15"}));
+    EXPECT_EQ(Pacote().Presentes({contrato_modulo::kPrecompile}), QStringList());
 }
 
 // The counter lives for the whole loaded package, so this one test walks it from 0.
@@ -193,9 +180,7 @@ TEST(MDBSPacote, AddressCounterAndDefaultLimits) {
 
 TEST(MDBSTabela, EveryTypeGoldenAndAssembled) {
     // The same table on a comma machine and a point machine.
-    for (const QLocale& local : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale::c()}) {
-        SCOPED_TRACE(local.name().toStdString());
-        QLocale::setDefault(local);
+    kit::EmCadaSeparador([] {
         ListaBlocosModulo blocos;
         blocos.Add(Registro(1, "bit", "y", "0", {{"min_val", "5"}}, "y")); // limits 0 and 1, not read
         blocos.Add(Registro(2, "u8", "y", "1", {{"min_val", "0"}, {"max_val", "255"}}));
@@ -209,8 +194,7 @@ TEST(MDBSTabela, EveryTypeGoldenAndAssembled) {
         blocos.Add(Registro(10, "float", "Y", "30", {{"min_val", "x"}}));
         const Compilado r = Compilar(blocos);
         ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
-        EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/mdbs_tipos.src",
-                                         DRAVIK_SAIDA "/mdbs_tipos.src"));
+        EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "mdbs_tipos.src"));
         teste::ObjetoResolvido o;
         ASSERT_TRUE(teste::Resolver(kit::MontarTabela(r.codigo), o));
         ASSERT_EQ(o.pmem.size(), 4 + 10 * kLinha);
@@ -238,18 +222,12 @@ TEST(MDBSTabela, EveryTypeGoldenAndAssembled) {
             EXPECT_EQ(l.minimo, e.minimo);
             EXPECT_EQ(l.maximo, e.maximo);
         }
-    }
-    QLocale::setDefault(QLocale::c());
+    });
 }
 
 TEST(MDBSTabela, NoBlocksGiveAnEmptyTable) {
     ListaBlocosModulo blocos;
-    const Compilado r = Compilar(blocos);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.codigo, QStringList({".export label __module_mdbs_table", "__module_mdbs_table:", ".dd 0"}));
-    const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
-    ASSERT_TRUE(m.ok);
-    EXPECT_EQ(kit::Hex(m.pmem), "00 00 00 00");
+    kit::ConferirTabelaVazia(Compilar(blocos), "mdbs");
 }
 
 TEST(MDBSTabela, RoomDisplaysExpandGoldenAndAssembled) {
@@ -261,8 +239,7 @@ TEST(MDBSTabela, RoomDisplaysExpandGoldenAndAssembled) {
     blocos.Add(t);
     const Compilado r = Compilar(blocos);
     ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
-    EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/mdbs_displays.src",
-                                     DRAVIK_SAIDA "/mdbs_displays.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "mdbs_displays.src"));
     teste::ObjetoResolvido o;
     ASSERT_TRUE(teste::Resolver(kit::MontarTabela(r.codigo), o));
     ASSERT_EQ(o.pmem.size(), 4 + 44 * kLinha);
@@ -335,9 +312,7 @@ TEST(MDBSTabela, EveryCheckMessage) {
         const Compilado r = Compilar(blocos);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.codigo, QStringList{"antes"});
-        ASSERT_EQ(r.erros.size(), 1u);
-        EXPECT_EQ(r.erros[0].texto, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(r.erros[0].bloco, c.bloco->GetBloco());
+        kit::ConferirUmErro(r.erros, QString::fromUtf8(c.mensagem), c.bloco->GetBloco());
     }
     // The last register that fits: a "float" at 9998 and a "zeb" at 9967.
     for (BlocoFalso* b :
@@ -421,9 +396,7 @@ TEST(MDBSTabela, OverlapsAtTheEdges) {
         const Compilado r = Compilar(blocos);
         EXPECT_EQ(r.ok, !c.sobrepoe);
         if (c.sobrepoe) {
-            ASSERT_EQ(r.erros.size(), 1u);
-            EXPECT_EQ(r.erros[0].texto, "MDBS: registro sobreposto a outro registro");
-            EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+            kit::ConferirUmErro(r.erros, "MDBS: registro sobreposto a outro registro", b->GetBloco());
         }
     }
     // Every block is checked: three faults in one build give three lines, in block order.

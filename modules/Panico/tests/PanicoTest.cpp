@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "ModuloPANC.h"
@@ -21,10 +21,6 @@ BlocoFalso* BlocoPanico(int id, const QString& local, const QString& mensagem) {
     b->Padrao("panc", "var", "VALOR").Variavel("VALOR");
     b->ValorModulo("panc", "location", local).ValorModulo("panc", "message", mensagem);
     return b;
-}
-
-QByteArray Texto(const QStringList& linhas) {
-    return (linhas.join('\n') + '\n').toUtf8();
 }
 
 } // namespace
@@ -62,7 +58,7 @@ TEST(Panico, TableGoldenAndAssembled) {
     ListaErrosModulo erros;
     ASSERT_TRUE(panico::Compilar(blocos, codigo, erros));
     EXPECT_TRUE(erros.empty());
-    EXPECT_TRUE(teste::IgualAAmostra(Texto(codigo), DRAVIK_AMOSTRAS "/duas.src", DRAVIK_SAIDA "/duas.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(codigo, "duas.src"));
 
     const auto r = kit::MontarTabela(codigo);
     ASSERT_TRUE(r.ok) << r.mensagens.join('\n').toStdString();
@@ -124,9 +120,7 @@ TEST(Panico, CheckMessagesOnTheFaultyBlock) {
         QStringList codigo;
         ListaErrosModulo erros;
         EXPECT_FALSE(panico::Compilar(blocos, codigo, erros));
-        ASSERT_EQ(erros.size(), 1u);
-        EXPECT_EQ(erros[0].texto, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(erros[0].bloco, ruim->GetBloco());
+        kit::ConferirUmErro(erros, QString::fromUtf8(c.mensagem), ruim->GetBloco());
     }
 }
 

@@ -6,12 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
+#include "ProjetoFalso.h"
 #include "SMSCompiler.h"
 
 using kit::BlocoFalso;
@@ -21,8 +22,7 @@ namespace {
 const QString kS = QStringLiteral("sms1");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("SMS");
-    return p;
+    return kit::PacoteDe("SMS");
 }
 
 struct Bloco {
@@ -31,23 +31,17 @@ struct Bloco {
     QString var = QStringLiteral("VALOR");
 };
 
-struct Projeto {
-    ListaBlocosModulo blocos;
-    std::vector<BlocoFalso*> b;
+struct Projeto : kit::ProjetoFalso {
     explicit Projeto(const std::vector<Bloco>& lista) {
-        int n = 1;
         for (const Bloco& d : lista) {
-            auto* bloco = new BlocoFalso(QStringLiteral("SMS"), n++);
-            bloco->Variavel("VALOR").Padrao(kS, "type", d.tipo).Padrao(kS, "var", d.var);
+            BlocoFalso& bloco = Novo(QStringLiteral("SMS"));
+            bloco.Variavel("VALOR").Padrao(kS, "type", d.tipo).Padrao(kS, "var", d.var);
             if (!d.subtipo.isNull())
-                bloco->Padrao(kS, "subtype", d.subtipo);
+                bloco.Padrao(kS, "subtype", d.subtipo);
             for (const auto& [k, v] : d.valores)
-                bloco->ValorModulo(kS, k, v);
-            blocos.Add(bloco);
-            b.push_back(bloco);
+                bloco.ValorModulo(kS, k, v);
         }
     }
-    int Indice(BlocoProjetoExe* bloco) const { return kit::Indice(b, bloco); }
 };
 
 } // namespace
@@ -100,8 +94,7 @@ TEST(SMSTabela, GoldenTableAssembles) {
     ListaErrosModulo erros;
     ASSERT_TRUE(sms::SMSCompiler(contadores).Compilar(p.blocos, codigo, erros));
     EXPECT_TRUE(erros.empty());
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/sms1_table.src",
-                                     DRAVIK_SAIDA "/sms1_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(codigo, "sms1_table.src"));
     const kit::TabelaMontada t = kit::MontarTabela(codigo);
     ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
     // Header: message table, 1 message, tag table, 6 tags.

@@ -38,14 +38,11 @@ namespace {
 const QString kS = QStringLiteral("snms");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("SnmpAgente");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    return p;
+    return kit::PacoteDe("SnmpAgente");
 }
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    auto criar = Pacote().Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return Pacote().Pagina(b);
 }
 
 BlocoFalso Objeto(const QString& tipo, const QString& nome = "Temp", const QString& oid = "4") {

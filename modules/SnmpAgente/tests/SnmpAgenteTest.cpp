@@ -7,7 +7,7 @@
 
 #include <QTimeZone>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "GeradorMIB.h"
@@ -23,8 +23,7 @@ namespace {
 const QString kS = QStringLiteral("snms");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("SnmpAgente");
-    return p;
+    return kit::PacoteDe("SnmpAgente");
 }
 
 BlocoFalso* Equip(const QString& nome = "Tarko", const QString& oid = "1000") {
@@ -70,13 +69,7 @@ void Amostra(ListaBlocosModulo& blocos) {
 } // namespace
 
 TEST(SnmpAgentePacote, InfoAndVersion) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "snms");
-    EXPECT_EQ(descricao, "SNMP Slave");
-    EXPECT_EQ(flags, 0x1F7);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"snms", "SNMP Slave", 0x1F7, "1.01"}));
 }
 
 TEST(SnmpAgentePacote, EachProjectNumbersFromItsOwnGlobals) {
@@ -182,8 +175,7 @@ TEST(SnmpAgenteTabela, GoldenTextAssembledSortedByOid) {
     Amostra(blocos);
     const Compilado r = Compilar(blocos);
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/snms_table.src",
-                                     DRAVIK_SAIDA "/snms_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "snms_table.src"));
     const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
     ASSERT_TRUE(m.ok) << m.mensagens.join('\n').toStdString();
     EXPECT_EQ(kit::Hex({m.pmem.begin(), m.pmem.begin() + 8}), "00 00 00 09 00 00 03 E8");

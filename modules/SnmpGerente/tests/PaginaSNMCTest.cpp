@@ -15,7 +15,7 @@
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "Filho.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -36,10 +36,7 @@ BlocoFalso Bloco(const QString& tipo, const QString& formato) {
 }
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    static teste::PacoteTeste p("Modulos", "SnmpGerente");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return kit::PacoteDe("SnmpGerente").Pagina(b);
 }
 
 using kit::Filho;

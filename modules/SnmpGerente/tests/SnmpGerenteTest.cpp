@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "ModuloSNMC.h"
@@ -23,8 +23,7 @@ namespace {
 const QString kS = QStringLiteral("snmc");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("SnmpGerente");
-    return p;
+    return kit::PacoteDe("SnmpGerente");
 }
 
 // A block "SNMC_<n>" as placed, with its variables.
@@ -88,13 +87,7 @@ TEST(SNMPObject, DottedTextsAndTheirEncoding) {
 }
 
 TEST(SnmpGerentePacote, InfoAndDefaultsFromTheSettings) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "snmc");
-    EXPECT_EQ(descricao, "SNMP Client");
-    EXPECT_EQ(flags, 0x76);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"snmc", "SNMP Client", 0x76, "1.01"}));
 
     // Without settings: the conventional read community.
     BlocoFalso b;
@@ -144,9 +137,7 @@ TEST(SnmpGerenteTabela, EveryFaultyBlockIsReportedOnce) {
         blocos.Add(b);
         const Compilado r = Compilar(blocos);
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(r.erros.size(), 1u);
-        EXPECT_EQ(r.erros[0].texto, c.erro);
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+        kit::ConferirUmErro(r.erros, c.erro, b->GetBloco());
     }
     // Missing values and variables, one block each, all reported in one build.
     ListaBlocosModulo blocos;
@@ -192,8 +183,7 @@ TEST(SnmpGerenteTabela, GoldenTextRowsOf25Plus2nBytesCommunitiesExact) {
     blocos.Add(Bloco("read", "float", 5, "1.3.0", ""));
     const Compilado r = Compilar(blocos);
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/snmc_table.src",
-                                     DRAVIK_SAIDA "/snmc_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "snmc_table.src"));
     // "public" and "Public" are two communities; the third block shares the first one's.
     EXPECT_EQ(r.codigo.filter(QStringLiteral("snmc_community_")).size(), 5 + 4);
 

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
+#include "ProjetoFalso.h"
 
 using kit::BlocoFalso;
 using kit::GlobaisFalsos;
@@ -18,30 +19,24 @@ namespace {
 const QString kTG = QStringLiteral("tags");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("TAGS");
-    return p;
+    return kit::PacoteDe("TAGS");
 }
 
 struct Tag {
     QString nome, tipo, var; // null: absent
 };
 
-struct Projeto {
-    ListaBlocosModulo blocos;
-    std::vector<BlocoFalso*> b;
+struct Projeto : kit::ProjetoFalso {
     explicit Projeto(const std::vector<Tag>& tags) {
-        int n = 1;
         for (const Tag& t : tags) {
-            auto* bloco = new BlocoFalso(QStringLiteral("TAG"), n++);
-            bloco->Variavel("VALOR");
+            BlocoFalso& bloco = Novo(QStringLiteral("TAG"));
+            bloco.Variavel("VALOR");
             if (!t.var.isNull())
-                bloco->Padrao(kTG, "var", t.var);
+                bloco.Padrao(kTG, "var", t.var);
             if (!t.tipo.isNull())
-                bloco->Padrao(kTG, "type", t.tipo);
+                bloco.Padrao(kTG, "type", t.tipo);
             if (!t.nome.isNull())
-                bloco->ValorModulo(kTG, "name", t.nome);
-            blocos.Add(bloco);
-            b.push_back(bloco);
+                bloco.ValorModulo(kTG, "name", t.nome);
         }
     }
 };
@@ -97,8 +92,7 @@ TEST(TAGSTabela, GoldenTableAssembles) {
     const Compilado c = Compilar(p);
     ASSERT_TRUE(c.ok);
     EXPECT_TRUE(c.erros.empty());
-    EXPECT_TRUE(teste::IgualAAmostra((c.codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/tags_table.src",
-                                     DRAVIK_SAIDA "/tags_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(c.codigo, "tags_table.src"));
     const kit::TabelaMontada t = kit::MontarTabela(c.codigo);
     ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
     // count, then 9 bytes a tag, then the names.

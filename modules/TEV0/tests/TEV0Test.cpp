@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ModuloTEV0.h"
 #include "MontadorTeste.h"
@@ -40,8 +40,7 @@ TEST(TEV0, OneBlockGivesTheSetpointAddress) {
     QStringList codigo;
     ListaErrosModulo erros;
     ASSERT_TRUE(tev0::Compilar(blocos, codigo, erros));
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/um.src",
-                                     DRAVIK_SAIDA "/um.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(codigo, "um.src"));
     const auto r = kit::MontarTabela(codigo);
     ASSERT_TRUE(r.ok) << r.mensagens.join('\n').toStdString();
     EXPECT_EQ(r.pmem.size(), 4u);
@@ -57,9 +56,8 @@ TEST(TEV0, ASecondBlockIsRefusedOnIt) {
         QStringList codigo;
         ListaErrosModulo erros;
         EXPECT_FALSE(tev0::Compilar(blocos, codigo, erros));
-        ASSERT_EQ(erros.size(), 1u);
-        EXPECT_EQ(erros[0].texto, "Somente um bloco TEV pode ser utilizado por programa.");
-        EXPECT_EQ(erros[0].bloco, blocos[1]->GetBloco());
+        kit::ConferirUmErro(erros, "Somente um bloco TEV pode ser utilizado por programa.",
+                            blocos[1]->GetBloco());
         EXPECT_TRUE(codigo.isEmpty());
     }
 }
@@ -70,7 +68,6 @@ TEST(TEV0, ABlockWithoutSetpointIsAnErrorOnIt) {
     QStringList codigo;
     ListaErrosModulo erros;
     EXPECT_FALSE(tev0::Compilar(blocos, codigo, erros));
-    ASSERT_EQ(erros.size(), 1u);
-    EXPECT_EQ(erros[0].texto, QString::fromUtf8("TEV: variável 'SETP' não existe no bloco"));
-    EXPECT_EQ(erros[0].bloco, blocos[0]->GetBloco());
+    kit::ConferirUmErro(erros, QString::fromUtf8("TEV: variável 'SETP' não existe no bloco"),
+                        blocos[0]->GetBloco());
 }

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "DadosEnviados.h"
 #include "GlobaisFalsos.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
+#include "ProjetoFalso.h"
 
 using kit::BlocoFalso;
 using kit::GlobaisFalsos;
@@ -19,8 +20,7 @@ namespace {
 const QString kTL = QStringLiteral("tlog");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("TLOG");
-    return p;
+    return kit::PacoteDe("TLOG");
 }
 
 struct Log {
@@ -38,26 +38,20 @@ QStringList Lurin() {
 }
 
 // Blocks "TLOG_<n>" on a controller whose "Trendlogs" list is given (null: no list).
-struct Projeto {
-    ListaBlocosModulo blocos;
-    std::vector<BlocoFalso*> b;
-
+struct Projeto : kit::ProjetoFalso {
     Projeto(const std::vector<Log>& logs, const QStringList& trendlogs = Lurin()) {
-        int n = 1;
         for (const Log& l : logs) {
-            auto* bloco = new BlocoFalso(QStringLiteral("TLOG"), n++);
-            bloco->Padrao(kTL, "var", "LOG").Variavel("LOG");
+            BlocoFalso& bloco = Novo(QStringLiteral("TLOG"));
+            bloco.Padrao(kTL, "var", "LOG").Variavel("LOG");
             if (!l.incluiNome.isNull())
-                bloco->Padrao(kTL, "include_name", l.incluiNome);
+                bloco.Padrao(kTL, "include_name", l.incluiNome);
             if (!l.fileId.isNull())
-                bloco->ValorModulo(kTL, "file_id", l.fileId);
+                bloco.ValorModulo(kTL, "file_id", l.fileId);
             if (!l.numBlocos.isNull())
-                bloco->ValorModulo(kTL, "num_blocks", l.numBlocos);
-            bloco->ValorModulo(kTL, "description", l.descricao);
+                bloco.ValorModulo(kTL, "num_blocks", l.numBlocos);
+            bloco.ValorModulo(kTL, "description", l.descricao);
             if (!trendlogs.isEmpty())
-                bloco->Lista("Trendlogs", trendlogs);
-            blocos.Add(bloco);
-            b.push_back(bloco);
+                bloco.Lista("Trendlogs", trendlogs);
         }
     }
 };
@@ -68,27 +62,17 @@ Compilado Compilar(Projeto& p) {
     return Pacote().Compilar(p.blocos);
 }
 
-QByteArray Texto(const QStringList& linhas) {
-    return (linhas.join('\n') + '\n').toUtf8();
-}
-
 } // namespace
 
 TEST(TLOGPacote, InfoAndVersion) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "tlog");
-    EXPECT_EQ(descricao, "Históricos");
-    EXPECT_EQ(flags, fmTemEditorPropriedades | fmTemInit | fmTemTabela | fmOcultaParams | fmUsaGlobais |
-                         fmTemPrecompile);
-    EXPECT_EQ(flags, 0x2D6);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.06");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"tlog", "Históricos", 0x2D6, "1.06"}));
+    EXPECT_EQ(Pacote().Info().flags, fmTemEditorPropriedades | fmTemInit | fmTemTabela | fmOcultaParams |
+                                         fmUsaGlobais | fmTemPrecompile);
     EXPECT_EQ(Pacote().Exportacao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(nullptr, nullptr,
                                                                                           nullptr, nullptr),
               nullptr);
-    EXPECT_EQ(Pacote().Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
-    EXPECT_EQ(Pacote().Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced), nullptr);
+    EXPECT_EQ(Pacote().Presentes({contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced}),
+              QStringList());
 }
 
 TEST(TLOGPacote, DefaultsNumberTheLogsOfTheProject) {
@@ -232,8 +216,7 @@ TEST(TLOGTabela, GoldenTextAssembledWithItsRecords) {
                {"65535", "0", "true", "Sala 'B'\r\n//"}});
     const Compilado r = Compilar(p);
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/tlog_table.src",
-                                     DRAVIK_SAIDA "/tlog_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "tlog_table.src"));
 
     const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
     ASSERT_TRUE(m.ok) << m.mensagens.join('\n').toStdString();
@@ -250,11 +233,6 @@ TEST(TLOGTabela, GoldenTextAssembledWithItsRecords) {
 
 TEST(TLOGTabela, NoBlocksGiveAnEmptyTable) {
     Projeto p({});
-    const Compilado r = Compilar(p);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.codigo, QStringList({".export label __module_tlog_table", "__module_tlog_table:", ".dd 0",
-                                     "//----- String list ------------------------------------"}));
-    const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
-    ASSERT_TRUE(m.ok);
-    EXPECT_EQ(kit::Hex(m.pmem), "00 00 00 00");
+    kit::ConferirTabelaVazia(Compilar(p), "tlog",
+                             {"//----- String list ------------------------------------"});
 }

@@ -13,7 +13,7 @@
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "Filho.h"
-#include "PacoteTeste.h"
+#include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 
@@ -24,10 +24,7 @@ namespace {
 const QString kW = QStringLiteral("wio_");
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    static teste::PacoteTeste p("Modulos", "WIO");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return kit::PacoteDe("WIO").Pagina(b);
 }
 
 BlocoFalso Bloco(const QString& tipo, std::vector<std::pair<QString, QString>> valores) {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
@@ -20,8 +20,7 @@ namespace {
 const QString kW = QStringLiteral("wio_");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("WIO");
-    return p;
+    return kit::PacoteDe("WIO");
 }
 
 // A point as placed: kind, id and tag, and the kind's values (name, value).
@@ -44,15 +43,9 @@ Compilado Compilar(ListaBlocosModulo& blocos) {
 } // namespace
 
 TEST(WIOPacote, InfoAndVersion) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "wio_");
-    EXPECT_EQ(descricao, "Web I/O");
-    EXPECT_EQ(flags, 0xD6);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.01");
-    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
-    EXPECT_EQ(Pacote().Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"wio_", "Web I/O", 0xD6, "1.01"}));
+    EXPECT_EQ(Pacote().Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm}),
+              QStringList());
 }
 
 TEST(WIOPacote, DefaultsNumberThePointsOfTheProject) {
@@ -180,9 +173,7 @@ TEST(WIOTabela, EachFaultIsOneLineOnItsPoint) {
         const Compilado r = Compilar(blocos);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.codigo.isEmpty());
-        ASSERT_EQ(r.erros.size(), 1u);
-        EXPECT_EQ(r.erros[0].texto, c.erro);
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+        kit::ConferirUmErro(r.erros, c.erro, b->GetBloco());
     }
 }
 
@@ -216,8 +207,7 @@ TEST(WIOTabela, GoldenTextAssembledRecordByRecord) {
     blocos.Add(Ponto("aii", "6", {{"min", "-1"}, {"max", "1"}}, 9));
     const Compilado r = Compilar(blocos);
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(teste::IgualAAmostra((r.codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/wio_table.src",
-                                     DRAVIK_SAIDA "/wio_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "wio_table.src"));
 
     const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
     ASSERT_TRUE(m.ok) << m.mensagens.join('\n').toStdString();

@@ -20,6 +20,7 @@
 #include "Filho.h"
 #include "ModuloWEBS.h"
 #include "PacoteModuloTeste.h"
+#include "PaginaLocal.h"
 #include "Payload.h"
 #include "ServicoDialogosTeste.h"
 
@@ -42,10 +43,7 @@ BlocoFalso Bloco(const std::vector<std::pair<QString, QString>>& valores = {}) {
 }
 
 std::unique_ptr<TFrameModuloGenerico> Pagina(BlocoFalso& b) {
-    static kit::PacoteModuloTeste p("WebServicos");
-    EXPECT_TRUE(p.Carregado()) << p.Erro();
-    auto criar = p.Funcao<FnCreatePropertyEditor>(contrato_modulo::kCreatePropertyEditor);
-    return std::unique_ptr<TFrameModuloGenerico>(criar(&b, nullptr, nullptr));
+    return kit::PacoteDe("WebServicos").Pagina(b);
 }
 
 using kit::Filho;
@@ -246,10 +244,7 @@ TEST_F(PaginaWEBS, TheUrlsSchemeAndTheTransportMustAgree) {
         BlocoFalso b = Bloco({{"URL", c.url}, {"TRANSPORT", c.transporte}, {"payload_data", "7B7D"}});
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
-        auto& m = teste::Mensagens();
-        EXPECT_EQ(p->Aplicar(), c.aviso.isEmpty());
-        EXPECT_EQ(m.mensagens, c.aviso.isEmpty() ? QStringList() : QStringList({c.aviso}));
-        EXPECT_EQ(b.escritas.isEmpty(), !c.aviso.isEmpty());
+        kit::ConfirmarOuRecusar(*p, b, c.aviso);
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
@@ -17,6 +17,7 @@
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
 #include "Payload.h"
+#include "ProjetoFalso.h"
 #include "RepositorioPayload.h"
 
 using kit::BlocoFalso;
@@ -26,8 +27,7 @@ namespace {
 const QString kW = QStringLiteral("webs");
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("WebServicos");
-    return p;
+    return kit::PacoteDe("WebServicos");
 }
 
 using Valores = std::vector<std::pair<QString, QString>>;
@@ -37,23 +37,19 @@ const Valores kCompleto = {
     {"URL", "http://h/p"},          {"TRANSPORT", "0"}, {"AUTH_TYPE", "0"},    {"AUTH_PARAMS", ""},
     {"CONTENT_TYPE", "text/plain"}, {"HEADERS", ""},    {"payload_data", "78"}};
 
-struct Projeto {
-    ListaBlocosModulo blocos;
-    std::vector<BlocoFalso*> b;
+struct Projeto : kit::ProjetoFalso {
     // A block of the library's `tipo` (null: none) with exactly these module values.
     BlocoFalso& Add(const Valores& valores, const QString& tipo = QStringLiteral("http_post"),
                     const QString& versao = QStringLiteral("3")) {
-        auto* bloco = new BlocoFalso(QStringLiteral("POST"), static_cast<int>(b.size()) + 1);
-        bloco->Variavel("ENVIAR").Padrao(kW, "var", "ENVIAR");
+        BlocoFalso& bloco = Novo(QStringLiteral("POST"));
+        bloco.Variavel("ENVIAR").Padrao(kW, "var", "ENVIAR");
         if (!tipo.isNull())
-            bloco->Padrao(kW, "type", tipo);
+            bloco.Padrao(kW, "type", tipo);
         if (!versao.isNull())
-            bloco->Padrao(kW, "version", versao);
+            bloco.Padrao(kW, "version", versao);
         for (const auto& [k, v] : valores)
-            bloco->ValorModulo(kW, k, v);
-        blocos.Add(bloco);
-        b.push_back(bloco);
-        return *bloco;
+            bloco.ValorModulo(kW, k, v);
+        return bloco;
     }
     // A complete block with `chave` changed to `valor` (null: left out).
     BlocoFalso& Com(const QString& chave, const QString& valor) {
@@ -65,7 +61,6 @@ struct Projeto {
             v.emplace_back(chave, valor);
         return Add(v);
     }
-    int Indice(BlocoProjetoExe* bloco) const { return kit::Indice(b, bloco); }
 };
 
 } // namespace
@@ -99,8 +94,7 @@ TEST(WEBSTabela, GoldenTableAssemblesWithPayloadsAndCredentials) {
     ListaErrosModulo erros;
     ASSERT_TRUE(webs::Compilar(p.blocos, codigo, erros));
     EXPECT_TRUE(erros.empty());
-    EXPECT_TRUE(teste::IgualAAmostra((codigo.join('\n') + '\n').toUtf8(), DRAVIK_AMOSTRAS "/webs_table.src",
-                                     DRAVIK_SAIDA "/webs_table.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(codigo, "webs_table.src"));
     const kit::TabelaMontada t = kit::MontarTabela(codigo);
     ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
     const QByteArray bytes(reinterpret_cast<const char*>(t.pmem.data()),

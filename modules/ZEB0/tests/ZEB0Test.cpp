@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "ModuloZEB0.h"
@@ -21,8 +19,7 @@ const QString kZ = QStringLiteral("zeb0");
 constexpr std::size_t kEntrada = 139;
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("ZEB0");
-    return p;
+    return kit::PacoteDe("ZEB0");
 }
 
 // A block placed by the package, numbered, then changed by `valores` (a null value removes it).
@@ -43,27 +40,18 @@ Compilado Compilar(ListaBlocosModulo& blocos, QStringList codigo = {}) {
     return Pacote().Compilar(blocos, nullptr, codigo);
 }
 
-QByteArray Texto(const QStringList& linhas) {
-    return (linhas.join('\n') + '\n').toUtf8();
-}
-
 } // namespace
 
 TEST(ZEB0Pacote, InfoVersionAndExports) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "zeb0");
-    EXPECT_EQ(descricao, "ZEB");
-    EXPECT_EQ(flags, fmTemEditorPropriedades | fmTemInit | fmTemTabela | fmOcultaConfigs | fmOcultaParams);
-    EXPECT_EQ(flags, 118);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.06");
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"zeb0", "ZEB", 118, "1.06"}));
+    EXPECT_EQ(Pacote().Info().flags,
+              fmTemEditorPropriedades | fmTemInit | fmTemTabela | fmOcultaConfigs | fmOcultaParams);
     EXPECT_EQ(Pacote().Exportacao<FnCreateMainEditor>(contrato_modulo::kCreateMainEditor)(nullptr, nullptr,
                                                                                           nullptr, nullptr),
               nullptr);
-    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
-    EXPECT_EQ(Pacote().Exportacao<FnCreateDebugForm>(contrato_modulo::kCreateDebugForm), nullptr);
-    EXPECT_EQ(Pacote().Exportacao<FnBlockIsForced>(contrato_modulo::kBlockIsForced), nullptr);
+    EXPECT_EQ(Pacote().Presentes({contrato_modulo::kPrecompile, contrato_modulo::kCreateDebugForm,
+                                  contrato_modulo::kBlockIsForced}),
+              QStringList());
 }
 
 TEST(ZEB0Pacote, NewBlockGetsItsFiftyFourValuesInOrder) {
@@ -91,15 +79,12 @@ TEST(ZEB0Pacote, NewBlockGetsItsFiftyFourValuesInOrder) {
 
 TEST(ZEB0Tabela, DefaultBlockGoldenAndAssembled) {
     // The same table on a comma machine and a point machine: nothing depends on the locale.
-    for (const QLocale& local : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale::c()}) {
-        SCOPED_TRACE(local.name().toStdString());
-        QLocale::setDefault(local);
+    kit::EmCadaSeparador([] {
         ListaBlocosModulo blocos;
         blocos.Add(NovoBloco(1, "2"));
         const Compilado r = Compilar(blocos);
         ASSERT_TRUE(r.ok) << (r.erros.empty() ? "" : r.erros[0].texto.toStdString());
-        EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/zeb0_padrao.src",
-                                         DRAVIK_SAIDA "/zeb0_padrao.src"));
+        EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "zeb0_padrao.src"));
         const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
         teste::ObjetoResolvido o;
         ASSERT_TRUE(teste::Resolver(m, o));
@@ -114,8 +99,7 @@ TEST(ZEB0Tabela, DefaultBlockGoldenAndAssembled) {
         EXPECT_EQ(o.TextoApontado(4 + 6), "Variavel 1");
         EXPECT_EQ(o.TextoApontado(4 + 102 + 8), "Falha");
         EXPECT_EQ(o.labels["zeb0_string_21"] + 2, m.pmem.size()); // the last text, a blank and its zero
-    }
-    QLocale::setDefault(QLocale::c());
+    });
 }
 
 TEST(ZEB0Tabela, EveryKindOfValueGoldenAndAssembled) {
@@ -138,8 +122,7 @@ TEST(ZEB0Tabela, EveryKindOfValueGoldenAndAssembled) {
     blocos.Add(NovoBloco(2, "15", {{"var1_unit", "°C"}, {"setp1_enable", "true"}, {"mode_enable", " 1"}}));
     const Compilado r = Compilar(blocos);
     ASSERT_TRUE(r.ok) << (r.erros.empty() ? "" : r.erros[0].texto.toStdString());
-    EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/zeb0_completo.src",
-                                     DRAVIK_SAIDA "/zeb0_completo.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "zeb0_completo.src"));
 
     teste::ObjetoResolvido o;
     ASSERT_TRUE(teste::Resolver(kit::MontarTabela(r.codigo), o));
@@ -180,13 +163,8 @@ TEST(ZEB0Tabela, EveryKindOfValueGoldenAndAssembled) {
 
 TEST(ZEB0Tabela, NoBlocksGiveAnEmptyTable) {
     ListaBlocosModulo blocos;
-    const Compilado r = Compilar(blocos);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.codigo, QStringList({".export label __module_zeb0_table", "__module_zeb0_table:", ".dd 0",
-                                     "//----- String list ------------------------------------"}));
-    const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
-    ASSERT_TRUE(m.ok);
-    EXPECT_EQ(kit::Hex(m.pmem), "00 00 00 00");
+    kit::ConferirTabelaVazia(Compilar(blocos), "zeb0",
+                             {"//----- String list ------------------------------------"});
 }
 
 TEST(ZEB0Leitor, EachMissingValueGivesItsOwnMessage) {
@@ -243,9 +221,7 @@ TEST(ZEB0Leitor, BadValuesAreReportedOnTheirBlock) {
         blocos.Add(b);
         const Compilado r = Compilar(blocos);
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(r.erros.size(), 1u);
-        EXPECT_EQ(r.erros[0].texto, c.mensagem);
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+        kit::ConferirUmErro(r.erros, c.mensagem, b->GetBloco());
     }
 }
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "AmostraTexto.h"
+#include "AmostraTabela.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "GlobaisFalsos.h"
@@ -26,8 +26,7 @@ const QStringList kPinos = {"INT_VARSTATUS", "INT_ALARMS", "CLIMATE_MODE", "INT_
                             "HUMIDITY",      "CO2",        "AI1",          "AI2"};
 
 kit::PacoteModuloTeste& Pacote() {
-    static kit::PacoteModuloTeste p("ZEBT");
-    return p;
+    return kit::PacoteDe("ZEBT");
 }
 
 // A block placed by the package with every pin, then changed by `valores`.
@@ -53,21 +52,11 @@ Compilado Compilar(ListaBlocosModulo& blocos, LeituraEscritaModuloGlobaisGeneric
     return Pacote().Compilar(blocos, globais, QStringList{"antes"});
 }
 
-QByteArray Texto(const QStringList& linhas) {
-    return (linhas.join('\n') + '\n').toUtf8();
-}
-
 } // namespace
 
 TEST(ZEBTPacote, InfoAndDefaults) {
-    QString nome, descricao;
-    int flags = 0;
-    Pacote().Exportacao<FnModuleInfo>(contrato_modulo::kModuleInfo)(&nome, &descricao, &flags);
-    EXPECT_EQ(nome, "zebt");
-    EXPECT_EQ(descricao, "ZEB-TOUCH");
-    EXPECT_EQ(flags, 0x76);
-    EXPECT_STREQ(Pacote().Exportacao<FnGetModuleVersion>(contrato_modulo::kGetModuleVersion)(), "1.04");
-    EXPECT_EQ(Pacote().Exportacao<FnPrecompile>(contrato_modulo::kPrecompile), nullptr);
+    EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"zebt", "ZEB-TOUCH", 0x76, "1.04"}));
+    EXPECT_EQ(Pacote().Presentes({contrato_modulo::kPrecompile}), QStringList());
 
     BlocoFalso b;
     Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
@@ -111,8 +100,7 @@ TEST(ZEBTTabela, DefaultBlockGoldenAndSubTablesWhereTheRootPoints) {
     blocos.Add(NovoBloco({{"sp1_icon", "0"}}));
     const Compilado r = Compilar(blocos);
     ASSERT_TRUE(r.ok) << (r.erros.empty() ? "" : r.erros[0].texto.toStdString());
-    EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/zebt_padrao.src",
-                                     DRAVIK_SAIDA "/zebt_padrao.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "zebt_padrao.src"));
     teste::ObjetoResolvido o;
     ASSERT_TRUE(teste::Resolver(kit::MontarTabela(r.codigo), o));
     EXPECT_EQ(o.pmem[0], 1);
@@ -184,8 +172,7 @@ TEST(ZEBTTabela, EveryKindOfParameterGoldenAndAssembled) {
                           {"tipo_ventilador", "1"}}));
     const Compilado r = Compilar(blocos);
     ASSERT_TRUE(r.ok) << (r.erros.empty() ? "" : r.erros[0].texto.toStdString());
-    EXPECT_TRUE(teste::IgualAAmostra(Texto(r.codigo), DRAVIK_AMOSTRAS "/zebt_completo.src",
-                                     DRAVIK_SAIDA "/zebt_completo.src"));
+    EXPECT_TRUE(kit::IgualAAmostra(r.codigo, "zebt_completo.src"));
     EXPECT_TRUE(r.codigo.contains(".db 65, -61, -89, -61, -93, 111, 0"));
     teste::ObjetoResolvido o;
     ASSERT_TRUE(teste::Resolver(kit::MontarTabela(r.codigo), o));
@@ -270,9 +257,7 @@ TEST(ZEBTLeitor, EachBadParameterGivesItsOneMessage) {
         const Compilado r = Compilar(blocos);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.codigo, QStringList{"antes"});
-        ASSERT_EQ(r.erros.size(), 1u);
-        EXPECT_EQ(r.erros[0].texto, c.mensagem);
-        EXPECT_EQ(r.erros[0].bloco, b->GetBloco());
+        kit::ConferirUmErro(r.erros, c.mensagem, b->GetBloco());
     }
 }
 
@@ -300,9 +285,8 @@ TEST(ZEBTLeitor, DisabledItemsNeedNothingAndOneBlockOnly) {
     const Compilado r = Compilar(tres);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.codigo, QStringList{"antes"});
-    ASSERT_EQ(r.erros.size(), 1u);
-    EXPECT_EQ(r.erros[0].texto, "Não é possível adicionar mais que um bloco ZEB-TOUCH na lógica!");
-    EXPECT_EQ(r.erros[0].bloco, segundo->GetBloco());
+    kit::ConferirUmErro(r.erros, "Não é possível adicionar mais que um bloco ZEB-TOUCH na lógica!",
+                        segundo->GetBloco());
 }
 
 TEST(ZEBTCopia, TheCopyGoesIntoOBJAndItsFailureNeverFailsTheBuild) {

@@ -154,10 +154,14 @@ void Digitar(QWidget* campo, const QString& texto) {
 }
 
 void ConfirmarOuRecusar(TFrameModuloGenerico& pagina, const BlocoFalso& bloco, const char* mensagem) {
+    ConfirmarOuRecusar(pagina, bloco, QString::fromUtf8(mensagem));
+}
+
+void ConfirmarOuRecusar(TFrameModuloGenerico& pagina, const BlocoFalso& bloco, const QString& mensagem) {
     teste::ServicoDialogosTeste& servico = teste::Mensagens();
-    const bool aceito = *mensagem == 0;
+    const bool aceito = mensagem.isEmpty();
     EXPECT_EQ(pagina.Aplicar(), aceito);
-    EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{QString::fromUtf8(mensagem)});
+    EXPECT_EQ(servico.mensagens, aceito ? QStringList() : QStringList{mensagem});
     EXPECT_EQ(bloco.escritas.isEmpty(), !aceito);
 }
 

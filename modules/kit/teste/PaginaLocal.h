@@ -40,6 +40,7 @@ private:
 // OK on `pagina` over `bloco` (its writes cleared before): with an empty `mensagem` accepted without
 // a word, else refused with that message (UTF-8) and nothing written.
 void ConfirmarOuRecusar(TFrameModuloGenerico& pagina, const BlocoFalso& bloco, const char* mensagem);
+void ConfirmarOuRecusar(TFrameModuloGenerico& pagina, const BlocoFalso& bloco, const QString& mensagem);
 
 // One stored value of a placed block.
 struct ValorGuardado {

@@ -116,6 +116,21 @@ std::vector<Linha> Linhas() {
     return l;
 }
 
+// The rows whose package has a page, on a controller that runs it.
+std::vector<Linha> LinhasComPagina() {
+    std::vector<Linha> l = Linhas();
+    std::erase_if(l, [](const Linha& x) {
+        return x.pacote == nullptr || x.equipamento == nullptr || (x.pacote->info.flags & kTemPagina) == 0;
+    });
+    return l;
+}
+
+// The fields of that row's page given a value of the row's choosing.
+std::map<QString, QString> FixosDe(const Linha& l) {
+    const auto fixos = Fixos().find(l.bloco->Chave());
+    return fixos != Fixos().end() ? fixos->second : std::map<QString, QString>{};
+}
+
 class Colocado {
 public:
     explicit Colocado(const Linha& l, const BlocoEnviado* definicao = nullptr)
@@ -204,12 +219,10 @@ TEST_F(BibliotecaEnviada, EveryBlockHasItsPackageAndAControllerThatRunsIt) {
 }
 
 TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
-    int linhas = 0;
-    for (const Linha& l : Linhas()) {
-        if (l.pacote == nullptr || l.equipamento == nullptr || (l.pacote->info.flags & kTemPagina) == 0)
-            continue;
+    const std::vector<Linha> linhas = LinhasComPagina();
+    EXPECT_FALSE(linhas.empty());
+    for (const Linha& l : linhas) {
         SCOPED_TRACE(Nome(l).toStdString());
-        ++linhas;
         Colocado c(l);
         BlocoFalso b = c.Colocar();
         {
@@ -228,8 +241,7 @@ TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
             QWidget dono;
             TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
             ASSERT_NE(pagina, nullptr);
-            const auto fixos = Fixos().find(l.bloco->Chave());
-            kit::MudarTudo(pagina, fixos != Fixos().end() ? fixos->second : std::map<QString, QString>{});
+            kit::MudarTudo(pagina, FixosDe(l));
             teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
             ASSERT_TRUE(pagina->Aplicar()) << mensagens.mensagens.join(QStringLiteral("; ")).toStdString();
         }
@@ -244,16 +256,13 @@ TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
             EXPECT_EQ(kit::Diferencas(digitado, b), QStringList());
         }
     }
-    EXPECT_GT(linhas, 0);
 }
 
 TEST_F(BibliotecaEnviada, EveryFieldTypedComesBackAndTheBlockBuilds) {
-    int linhas = 0;
-    for (const Linha& l : Linhas()) {
-        if (l.pacote == nullptr || l.equipamento == nullptr || (l.pacote->info.flags & kTemPagina) == 0)
-            continue;
+    const std::vector<Linha> linhas = LinhasComPagina();
+    EXPECT_FALSE(linhas.empty());
+    for (const Linha& l : linhas) {
         SCOPED_TRACE(Nome(l).toStdString());
-        ++linhas;
         Colocado c(l);
         BlocoFalso b = c.Colocar();
         kit::ValoresCampos digitados;
@@ -263,10 +272,7 @@ TEST_F(BibliotecaEnviada, EveryFieldTypedComesBackAndTheBlockBuilds) {
             QWidget dono;
             TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
             ASSERT_NE(pagina, nullptr);
-            const auto fixos = Fixos().find(l.bloco->Chave());
-            mudados = static_cast<int>(
-                kit::MudarTudo(pagina, fixos != Fixos().end() ? fixos->second : std::map<QString, QString>{})
-                    .size());
+            mudados = static_cast<int>(kit::MudarTudo(pagina, FixosDe(l)).size());
             digitados = kit::Valores(pagina, kit::CamposOferecidos(pagina));
             teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
             if (!pagina->Aplicar())
@@ -303,7 +309,6 @@ TEST_F(BibliotecaEnviada, EveryFieldTypedComesBackAndTheBlockBuilds) {
         EXPECT_EQ(falhas.join(QStringLiteral("; ")),
                   conhecida != FalhasConhecidas().end() ? conhecida->second : QString());
     }
-    EXPECT_GT(linhas, 0);
 }
 
 TEST_F(BibliotecaEnviada, APageRefusesToWriteAParameterItsBlockLacks) {
