@@ -27,23 +27,6 @@ using asio::ip::udp;
 using bacnet::BacnetAddress;
 using bacnet::Bytes;
 
-Configuracao LerBloco(const std::uint8_t* bloco) {
-    Configuracao c;
-    c.TimeoutMs = fluxo::LerU32LE(bloco);
-    c.PortaLocal = fluxo::LerU16LE(bloco + 4);
-    c.Tentativas = bloco[6];
-    c.Interface = win1252::LerCampoUtf16LE(bloco + kOffsetInterface, kMaxCaracteresInterface);
-    return c;
-}
-
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
-    std::memset(bloco, 0, kTamanhoBloco);
-    fluxo::GravarU32LE(bloco, c.TimeoutMs);
-    fluxo::GravarU16LE(bloco + 4, c.PortaLocal);
-    bloco[6] = c.Tentativas;
-    win1252::GravarCampoUtf16LE(bloco + kOffsetInterface, kMaxCaracteresInterface, c.Interface);
-}
-
 std::vector<InterfaceRede> InterfacesLocais() {
     std::vector<InterfaceRede> lista;
     ifaddrs* todas = nullptr;

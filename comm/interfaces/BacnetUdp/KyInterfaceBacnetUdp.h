@@ -4,6 +4,7 @@
 // its device instance with Who-Is/I-Am (and through a router when it sits on another network).
 // A listener thread of the transport's own receives every datagram and wakes the waiting caller.
 
+#include <ConfiguracaoUdp.h>
 #include <KyInterfaceBase.h>
 
 #include <BacnetQuadro.h>
@@ -27,19 +28,18 @@ namespace bacnetudp {
 
 inline constexpr int kTamanhoBloco = 136;
 
-// The configuration block, little-endian: time-out (ms) of each wait, local port, attempts per
-// request, a reserved byte, and the local interface address as UTF-16 text.
-struct Configuracao {
-    std::uint32_t TimeoutMs = bacnet::kTimeoutPadrao;
-    std::uint16_t PortaLocal = bacnet::kPortaPadrao;
+struct Configuracao : ConfiguracaoUdp {
+    Configuracao() : ConfiguracaoUdp{bacnet::kTimeoutPadrao, bacnet::kPortaPadrao, {}} {}
     std::uint8_t Tentativas = bacnet::kTentativasPadrao;
-    std::string Interface; // UTF-8; empty binds every interface
 };
 inline constexpr std::size_t kOffsetInterface = 8;
 inline constexpr std::size_t kMaxCaracteresInterface = 63; // the terminating zero comes after
-Configuracao LerBloco(const std::uint8_t* bloco);
-// Writes a whole block; an interface text longer than the field is cut, never written past it.
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
+// The configuration block, little-endian: time-out (ms) of each wait, local port, attempts per
+// request, a reserved byte, and the local interface address as UTF-16 text. Written whole: an
+// interface text longer than the field is cut, never written past it.
+inline constexpr auto kBloco =
+    BlocoUdp<Configuracao, 1>(kTamanhoBloco, kOffsetInterface, kMaxCaracteresInterface,
+                              kMaxCaracteresInterface, {{{6, &Configuracao::Tentativas}}});
 
 struct InterfaceRede {
     std::uint32_t Endereco;
@@ -121,5 +121,13 @@ private:
     std::list<Pendente> pendentes_;
     std::uint8_t proximoInvoke_ = 0;
 };
+
+inline Configuracao LerBloco(const std::uint8_t* bloco) {
+    return kBloco.Ler(bloco);
+}
+
+inline void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
+    kBloco.Escrever(c, bloco);
+}
 
 } // namespace bacnetudp

@@ -2,13 +2,14 @@
 
 // The configuration form of the package: controls from a block and back.
 
-#include "FormularioInterface.h"
+#include "FormularioConfig.h"
+#include "KyInterfaceBacnetUdp.h"
 
 namespace bacnetudp {
 
-class KyInterfaceConfigDialog : public kydialogos::FormularioInterface {
+class KyInterfaceConfigDialog : public kydialogos::FormularioConfig<Configuracao> {
 public:
-    using FormularioInterface::FormularioInterface;
+    using FormularioConfig::FormularioConfig;
     virtual bool LoadConfig(const void* bloco, int tamanho) = 0;
     virtual bool SaveConfig(void* bloco, int* tamanho) = 0;
 };

@@ -20,29 +20,6 @@ namespace gatewaymodbustcp {
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
-Configuracao LerBloco(const std::uint8_t* bloco) {
-    Configuracao c;
-    c.TimeoutMs = fluxo::LerU32LE(bloco);
-    c.Porta = fluxo::LerU16LE(bloco + 4);
-    c.Gateway = fluxo::LerU32LE(bloco + 8);
-    c.ManterConexao = bloco[12] != 0;
-    return c;
-}
-
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
-    fluxo::GravarU32LE(bloco, c.TimeoutMs);
-    fluxo::GravarU16LE(bloco + 4, c.Porta);
-    fluxo::GravarU32LE(bloco + 8, c.Gateway);
-    bloco[12] = c.ManterConexao ? 1 : 0;
-}
-
-KyInterfaceGatewayModbusTcp::KyInterfaceGatewayModbusTcp()
-    : KyInterfaceModbus(kTamanhoBloco), transacao_(TransacaoInicial()) {}
-
-KyInterfaceGatewayModbusTcp::~KyInterfaceGatewayModbusTcp() {
-    Close();
-}
-
 bool KyInterfaceGatewayModbusTcp::Abrir(const std::uint8_t* bloco) {
     Desconectar();
     config_ = LerBloco(bloco);

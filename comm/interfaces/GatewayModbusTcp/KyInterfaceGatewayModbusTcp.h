@@ -6,6 +6,8 @@
 #include "KyInterfaceModbus.h"
 #include "Prazo.h"
 
+#include <BlocoConfig.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
@@ -15,20 +17,24 @@ namespace gatewaymodbustcp {
 
 inline constexpr int kTamanhoBloco = 16;
 
-// The configuration block, little-endian. The padding bytes are neither read nor written.
 struct Configuracao {
     std::uint32_t TimeoutMs = 3000;
     std::uint16_t Porta = 502;
     std::uint32_t Gateway = 0; // IPv4, first octet in the most significant byte
     bool ManterConexao = false;
 };
-Configuracao LerBloco(const std::uint8_t* bloco);
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
+// The configuration block, little-endian. The padding bytes are neither read nor written.
+inline constexpr bloco_config::Bloco<Configuracao, 4> kBloco{kTamanhoBloco,
+                                                             bloco_config::Enchimento::Mantido,
+                                                             {{0, &Configuracao::TimeoutMs},
+                                                              {4, &Configuracao::Porta},
+                                                              {8, &Configuracao::Gateway},
+                                                              {12, &Configuracao::ManterConexao}}};
 
 class KyInterfaceGatewayModbusTcp : public KyInterfaceModbus {
 public:
-    KyInterfaceGatewayModbusTcp();
-    ~KyInterfaceGatewayModbusTcp() override;
+    KyInterfaceGatewayModbusTcp() : KyInterfaceModbus(kTamanhoBloco), transacao_(TransacaoInicial()) {}
+    ~KyInterfaceGatewayModbusTcp() override { Close(); }
 
     bool Close() override;
 
@@ -60,5 +66,13 @@ private:
     std::size_t inicioEntrada_ = 0, fimEntrada_ = 0;
     std::uint16_t transacao_;
 };
+
+inline Configuracao LerBloco(const std::uint8_t* bloco) {
+    return kBloco.Ler(bloco);
+}
+
+inline void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
+    kBloco.Escrever(c, bloco);
+}
 
 } // namespace gatewaymodbustcp

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "FormularioInterface.h"
-
-class QCheckBox;
-class QSpinBox;
+#include "FormularioConfig.h"
+#include "KyInterfaceGatewayModbusTcp.h"
 
 namespace gatewaymodbustcp {
 
-class TFormGatewayModbusTcpConfig : public kydialogos::FormularioInterface {
+class TFormGatewayModbusTcpConfig : public kydialogos::FormularioConfig<Configuracao> {
 public:
     explicit TFormGatewayModbusTcpConfig(QWidget* dono);
-    void Carregar(const std::uint8_t* bloco);
-    // Writes only the fields: the block's padding stays as it was.
-    void Salvar(std::uint8_t* bloco);
 
 protected:
     bool Validar() override;
 
 private:
     widgets::EditIPv4* gateway_;
-    QSpinBox* porta_;
-    QSpinBox* timeout_;
-    QCheckBox* manter_;
 };
 
 // The controller's Modbus unit identifier behind the gateway.

@@ -3,7 +3,6 @@
 #include "PortasSeriais.h"
 #include "Prazo.h"
 
-#include <FluxoBytes.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,24 +18,6 @@
 namespace serialmodbus {
 
 namespace asio = boost::asio;
-
-Configuracao LerBloco(const std::uint8_t* bloco) {
-    Configuracao c;
-    c.Porta = fluxo::LerU32LE(bloco);
-    c.Baud = fluxo::LerU32LE(bloco + 4);
-    c.Paridade = fluxo::LerU32LE(bloco + 8);
-    c.StopBits = fluxo::LerU32LE(bloco + 12);
-    c.TimeoutMs = fluxo::LerU32LE(bloco + 16);
-    return c;
-}
-
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
-    fluxo::GravarU32LE(bloco, c.Porta);
-    fluxo::GravarU32LE(bloco + 4, c.Baud);
-    fluxo::GravarU32LE(bloco + 8, c.Paridade);
-    fluxo::GravarU32LE(bloco + 12, c.StopBits);
-    fluxo::GravarU32LE(bloco + 16, c.TimeoutMs);
-}
 
 unsigned BaudEfetivo(std::uint32_t baud) {
     switch (baud) {

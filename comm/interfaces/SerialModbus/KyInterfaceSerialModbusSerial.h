@@ -5,6 +5,8 @@
 #include "KyInterfaceModbus.h"
 #include "Prazo.h"
 
+#include <BlocoConfig.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/serial_port.hpp>
 
@@ -18,7 +20,6 @@ namespace serialmodbus {
 
 inline constexpr int kTamanhoBloco = 20;
 
-// The configuration block: five little-endian u32.
 struct Configuracao {
     std::uint32_t Porta = 1; // 1 is COM1; its device is in the user's settings (PortasSeriais)
     std::uint32_t Baud = 19200;
@@ -26,8 +27,14 @@ struct Configuracao {
     std::uint32_t StopBits = 1;
     std::uint32_t TimeoutMs = 500;
 };
-Configuracao LerBloco(const std::uint8_t* bloco);
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
+// The configuration block: five little-endian u32.
+inline constexpr bloco_config::Bloco<Configuracao, 5> kBloco{kTamanhoBloco,
+                                                             bloco_config::Enchimento::Mantido,
+                                                             {{0, &Configuracao::Porta},
+                                                              {4, &Configuracao::Baud},
+                                                              {8, &Configuracao::Paridade},
+                                                              {12, &Configuracao::StopBits},
+                                                              {16, &Configuracao::TimeoutMs}}};
 
 // The line speed actually used: the supported ones, anything else 9600.
 unsigned BaudEfetivo(std::uint32_t baud);
@@ -92,5 +99,13 @@ private:
     boost::asio::io_context io_;
     boost::asio::serial_port porta_{io_};
 };
+
+inline Configuracao LerBloco(const std::uint8_t* bloco) {
+    return kBloco.Ler(bloco);
+}
+
+inline void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
+    kBloco.Escrever(c, bloco);
+}
 
 } // namespace serialmodbus

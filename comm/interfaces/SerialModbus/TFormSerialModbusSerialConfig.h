@@ -1,24 +1,26 @@
 #pragma once
 
-#include "FormularioInterface.h"
+#include "FormularioConfig.h"
+#include "KyInterfaceSerialModbusSerial.h"
 
 #include <filesystem>
 
 class QComboBox;
 class QLabel;
-class QSpinBox;
 
 namespace serialmodbus {
 
-class TFormSerialModbusSerialConfig : public kydialogos::FormularioInterface {
+class TFormSerialModbusSerialConfig : public kydialogos::FormularioConfig<Configuracao> {
 public:
     // The devices offered are those of the two folders (tests give folders of their own).
     explicit TFormSerialModbusSerialConfig(QWidget* dono, const std::filesystem::path& pastaDev = "/dev",
                                            const std::filesystem::path& pastaPorId = "/dev/serial/by-id");
+
+protected:
     // A block value that no list item stands for shows no selection, and storing with no
     // selection keeps the block's value. The device of the port is kept in the user's settings.
-    void Carregar(const std::uint8_t* bloco);
-    void Salvar(std::uint8_t* bloco);
+    void Mostrar(const Configuracao& c) override;
+    void Colher(Configuracao& c) override;
 
 private:
     void MostrarDispositivo();
@@ -27,10 +29,6 @@ private:
     QComboBox* porta_;
     QComboBox* dispositivo_;
     QLabel* aviso_;
-    QComboBox* baud_;
-    QComboBox* paridade_;
-    QComboBox* stopBits_;
-    QSpinBox* timeout_;
 };
 
 // The controller's Modbus slave address.

@@ -9,43 +9,12 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 
-#include <cstring>
 #include <poll.h>
 
 namespace udpmodbus {
 
 namespace asio = boost::asio;
 using asio::ip::udp;
-
-namespace {
-
-constexpr std::size_t kOffsetInterface = 6;
-constexpr std::size_t kUnidadesInterface = (kTamanhoBloco - kOffsetInterface) / 2; // 65, the zero included
-
-} // namespace
-
-Configuracao LerBloco(const std::uint8_t* bloco) {
-    Configuracao c;
-    c.TimeoutMs = fluxo::LerU32LE(bloco);
-    c.PortaLocal = fluxo::LerU16LE(bloco + 4);
-    c.Interface = win1252::LerCampoUtf16LE(bloco + kOffsetInterface, kUnidadesInterface);
-    return c;
-}
-
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
-    std::memset(bloco, 0, kTamanhoBloco);
-    fluxo::GravarU32LE(bloco, c.TimeoutMs);
-    fluxo::GravarU16LE(bloco + 4, c.PortaLocal);
-    // The last unit stays the terminating zero.
-    win1252::GravarCampoUtf16LE(bloco + kOffsetInterface, kUnidadesInterface - 1, c.Interface);
-}
-
-KyInterfaceUdpModbus::KyInterfaceUdpModbus()
-    : KyInterfaceModbus(kTamanhoBloco), transacao_(TransacaoInicial()) {}
-
-KyInterfaceUdpModbus::~KyInterfaceUdpModbus() {
-    Close();
-}
 
 bool KyInterfaceUdpModbus::Abrir(const std::uint8_t* bloco) {
     if (aberto_)

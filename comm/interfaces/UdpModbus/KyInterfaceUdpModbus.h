@@ -5,6 +5,8 @@
 
 #include "KyInterfaceModbus.h"
 
+#include <ConfiguracaoUdp.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
@@ -15,20 +17,21 @@ namespace udpmodbus {
 
 inline constexpr int kTamanhoBloco = 136;
 
-// The configuration block, little-endian: time-out (ms) per attempt, local port, local interface
-// address as UTF-16 text.
-struct Configuracao {
-    std::uint32_t TimeoutMs = 500;
-    std::uint16_t PortaLocal = 502;
-    std::string Interface; // UTF-8; empty binds every interface
+struct Configuracao : ConfiguracaoUdp {
+    Configuracao() : ConfiguracaoUdp{500, 502, {}} {}
 };
-Configuracao LerBloco(const std::uint8_t* bloco);
-void EscreverBloco(const Configuracao& c, std::uint8_t* bloco);
+inline constexpr std::size_t kOffsetInterface = 6;
+inline constexpr std::size_t kMaxCaracteresInterface = 64; // the terminating zero comes after
+// The configuration block, little-endian: time-out (ms) per attempt, local port, local interface
+// address as UTF-16 text; read to the end of the block, the zero included.
+inline constexpr auto kBloco = BlocoUdp<Configuracao>(kTamanhoBloco, kOffsetInterface,
+                                                      kMaxCaracteresInterface + 1, kMaxCaracteresInterface);
+static_assert(kOffsetInterface + 2 * (kMaxCaracteresInterface + 1) == kTamanhoBloco);
 
 class KyInterfaceUdpModbus : public KyInterfaceModbus {
 public:
-    KyInterfaceUdpModbus();
-    ~KyInterfaceUdpModbus() override;
+    KyInterfaceUdpModbus() : KyInterfaceModbus(kTamanhoBloco), transacao_(TransacaoInicial()) {}
+    ~KyInterfaceUdpModbus() override { Close(); }
 
     bool Close() override;
 
@@ -76,5 +79,13 @@ private:
     std::uint16_t transacao_;
     std::uint16_t portaRemota_ = modbus::kPortaModbus;
 };
+
+inline Configuracao LerBloco(const std::uint8_t* bloco) {
+    return kBloco.Ler(bloco);
+}
+
+inline void EscreverBloco(const Configuracao& c, std::uint8_t* bloco) {
+    kBloco.Escrever(c, bloco);
+}
 
 } // namespace udpmodbus

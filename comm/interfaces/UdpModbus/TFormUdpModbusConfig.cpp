@@ -1,41 +1,16 @@
 #include "TFormUdpModbusConfig.h"
 
-#include "KyInterfaceUdpModbus.h"
-
-#include <QComboBox>
 #include <QSpinBox>
-
-#include <algorithm>
 
 namespace udpmodbus {
 
-namespace {
-constexpr int kMaxCaracteresInterface = 64; // the terminating zero comes after
-}
-
 TFormUdpModbusConfig::TFormUdpModbusConfig(QWidget* dono)
-    : FormularioInterface(dono, QStringLiteral("Configuração da Interface Modbus UDP")) {
-    timeout_ = NovoSpin(QStringLiteral("Timeout:"), "spinTimeout", 100, 5000);
-    porta_ = NovoSpin(QStringLiteral("Porta UDP Local:"), "spinPorta", 0, 65535);
-    interface_ = NovaInterfaceLocal(kMaxCaracteresInterface);
-    const Configuracao padrao;
-    timeout_->setValue(static_cast<int>(padrao.TimeoutMs));
-    porta_->setValue(padrao.PortaLocal);
-}
-
-void TFormUdpModbusConfig::Carregar(const std::uint8_t* bloco) {
-    const Configuracao c = LerBloco(bloco);
-    timeout_->setValue(static_cast<int>(std::min<std::uint32_t>(c.TimeoutMs, 5000)));
-    porta_->setValue(c.PortaLocal);
-    interface_->setEditText(QString::fromStdString(c.Interface));
-}
-
-void TFormUdpModbusConfig::Salvar(std::uint8_t* bloco) {
-    Configuracao c;
-    c.TimeoutMs = static_cast<std::uint32_t>(timeout_->value());
-    c.PortaLocal = static_cast<std::uint16_t>(porta_->value());
-    c.Interface = InterfaceLocal().value_or(QString()).toStdString();
-    EscreverBloco(c, bloco);
+    : FormularioConfig(dono, QStringLiteral("Configuração da Interface Modbus UDP"), LerBloco,
+                       EscreverBloco) {
+    Vincular(NovoSpin(QStringLiteral("Timeout:"), "spinTimeout", 100, 5000), &Configuracao::TimeoutMs);
+    Vincular(NovoSpin(QStringLiteral("Porta UDP Local:"), "spinPorta", 0, 65535), &Configuracao::PortaLocal);
+    VincularInterfaceLocal(static_cast<int>(kMaxCaracteresInterface), &Configuracao::Interface);
+    Mostrar(Configuracao{});
 }
 
 TFormUdpModbusAddress::TFormUdpModbusAddress(QWidget* dono)

@@ -1,22 +1,13 @@
 #pragma once
 
-#include "FormularioInterface.h"
-
-class QComboBox;
-class QSpinBox;
+#include "FormularioConfig.h"
+#include "KyInterfaceUdpModbus.h"
 
 namespace udpmodbus {
 
-class TFormUdpModbusConfig : public kydialogos::FormularioInterface {
+class TFormUdpModbusConfig : public kydialogos::FormularioConfig<Configuracao> {
 public:
     explicit TFormUdpModbusConfig(QWidget* dono);
-    void Carregar(const std::uint8_t* bloco);
-    void Salvar(std::uint8_t* bloco);
-
-private:
-    QSpinBox* timeout_;
-    QSpinBox* porta_;
-    QComboBox* interface_;
 };
 
 // The controller's IPv4 address; the edit is enabled when the form is shown.
