@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "CampoAtivo.h"
 #include "EditInteiroCortado.h"
@@ -219,37 +221,19 @@ const Unidade kUnidades[] = {
     {"pH", 234},
 };
 
-// BACnetReliability 1 to 15; item index + 1 is the value.
-const char* const kFalhas[] = {"no-sensor",
-                               "over-range",
-                               "under-range",
-                               "open-loop",
-                               "shorted-loop",
-                               "no-output",
-                               "unreliable-other",
-                               "process-error",
-                               "multi-state-fault",
-                               "configuration-error",
-                               "reserved",
-                               "communication-failure",
-                               "member-fault",
-                               "monitored-object-fault",
-                               "tripped"};
+using objetos::Campo;
+using objetos::Forma;
+using objetos::Ligacao;
+using objetos::Onde;
+using objetos::Tipo;
 
-template <typename W> W* Nomeado(W* w, const char* nome) {
-    w->setObjectName(QString::fromLatin1(nome));
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+template <typename W> W* Nomeado(W* w, std::string_view nome) {
+    w->setObjectName(Q(nome));
     return w;
-}
-
-QLineEdit* Edit(const char* nome, bool centro = false) {
-    auto* e = Nomeado(new QLineEdit, nome);
-    if (centro)
-        e->setAlignment(Qt::AlignCenter);
-    return e;
-}
-
-bool E(const QString& a, const char* b) {
-    return a == QLatin1String(b);
 }
 
 // A stored whole number; an absent value reads as 0, a text that is no number fails.
@@ -264,6 +248,87 @@ bool Inteiro(const QString& texto, qint64& valor) {
 
 QString Um(bool b) {
     return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Fields typed into show in their colour whether they are on.
+bool Pinta(Tipo t) {
+    return t == Tipo::Texto || t == Tipo::TextoCentrado || t == Tipo::ListaEditavel;
+}
+
+QString Texto(QWidget* campo) {
+    if (auto* e = qobject_cast<QLineEdit*>(campo))
+        return e->text();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(campo))
+        return s->text();
+    return {};
+}
+
+// A field's caption without its colon, to name it in a message.
+QString Legenda(std::string_view campo) {
+    QString r = Q(objetos::CampoDe(campo)->rotulo);
+    if (r.endsWith(u':'))
+        r.chop(1);
+    return r;
+}
+
+// Bits of one stored number, written together.
+bool MesmoNumero(const Ligacao& a, const Ligacao& b) {
+    return a.forma == Forma::Bit && b.forma == Forma::Bit && a.onde == b.onde && a.valor == b.valor;
+}
+
+QWidget* CriarCampo(const Campo& c) {
+    switch (c.tipo) {
+    case Tipo::Texto:
+    case Tipo::TextoCentrado: {
+        auto* e = new QLineEdit;
+        if (c.tipo == Tipo::TextoCentrado)
+            e->setAlignment(Qt::AlignCenter);
+        if (!c.texto.empty())
+            e->setText(Q(c.texto));
+        return e;
+    }
+    case Tipo::Unidades: {
+        auto* l = new QComboBox;
+        TFrameBACSPropertyEditor::PreencherUnidades(l);
+        return l;
+    }
+    case Tipo::Lista:
+    case Tipo::ListaEditavel: {
+        auto* l = new QComboBox;
+        l->setEditable(c.tipo == Tipo::ListaEditavel);
+        for (std::string_view item : c.itens)
+            l->addItem(Q(item));
+        return l;
+    }
+    case Tipo::Numero:
+    case Tipo::NumeroCortado: {
+        QSpinBox* n = c.tipo == Tipo::Numero ? new QSpinBox : new kit::EditInteiroCortado;
+        n->setAlignment(Qt::AlignCenter);
+        n->setRange(c.minimo, c.maximo);
+        n->setValue(c.padrao);
+        return n;
+    }
+    case Tipo::Marca: {
+        auto* m = new QCheckBox(Q(c.rotulo));
+        m->setChecked(c.padrao != 0);
+        return m;
+    }
+    case Tipo::Quadro:
+        return new QGroupBox(Q(c.rotulo));
+    }
+    return nullptr;
+}
+
+QLayout* Dispor(QWidget* w, objetos::Disposicao d) {
+    switch (d) {
+    case objetos::Disposicao::Grade:
+        return new QGridLayout(w);
+    case objetos::Disposicao::Coluna:
+        return new QVBoxLayout(w);
+    case objetos::Disposicao::Linha:
+        return new QHBoxLayout(w);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -347,171 +412,119 @@ TFrameBACSPropertyEditor::TFrameBACSPropertyEditor(LeituraEscritaModuloGenerica*
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->addWidget(paginas_);
 
-    auto* tabObject = new QWidget;
-    auto* g = new QGridLayout(tabObject);
-    int linha = 0;
-    const auto rotulo = [](const char* nome, const char* texto) {
-        return Nomeado(new QLabel(QString::fromUtf8(texto)), nome);
+    struct Caixa {
+        QLayout* layout = nullptr;
+        int linhas = 0;
     };
-    const auto linhaDe = [&](QLabel* l, QWidget* w) {
-        g->addWidget(l, linha, 0);
-        g->addWidget(w, linha, 1);
-        ++linha;
+    std::array<Caixa, static_cast<std::size_t>(objetos::Lugar::kQuantos)> caixas;
+    const auto caixa = [&](objetos::Lugar l) -> Caixa& { return caixas[static_cast<std::size_t>(l)]; };
+    std::vector<QWidget*> abas;
+    for (const objetos::Aba& a : objetos::Abas()) {
+        abas.push_back(new QWidget);
+        caixa(a.lugar).layout = Dispor(abas.back(), a.disposicao);
+    }
+    const auto rotulo = [&](std::string_view nome, std::string_view texto) {
+        auto* l = Nomeado(new QLabel(Q(texto)), nome);
+        widgets_.insert(Q(nome), l);
+        return l;
     };
-    editInstance_ = Edit("editInstance", true);
-    editName_ = Edit("editName");
-    editDescription_ = Edit("editDescription");
-    linhaDe(rotulo("StaticText1", "Instância:"), editInstance_);
-    linhaDe(rotulo("StaticText2", "Nome:"), editName_);
-    linhaDe(rotulo("StaticText10", "Descrição:"), editDescription_);
-    textUnits_ = rotulo("textUnits", "Unidade:");
-    comboUnit_ = Nomeado(new QComboBox, "comboUnit");
-    linhaDe(textUnits_, comboUnit_);
-    textActive_ = rotulo("textActive", "Texto ativo:");
-    editActiveText_ = Edit("editActiveText");
-    linhaDe(textActive_, editActiveText_);
-    textInactive_ = rotulo("textInactive", "Texto inativo:");
-    editInactiveText_ = Edit("editInactiveText");
-    linhaDe(textInactive_, editInactiveText_);
-    textValorInicial_ = rotulo("textValorInicial", "Valor inicial:");
-    editValorInicial_ = Edit("editValorInicial");
-    comboValorInicial_ = Nomeado(new QComboBox, "comboValorInicial");
-    comboValorInicial_->addItems({QStringLiteral("False"), QStringLiteral("True")});
-    g->addWidget(textValorInicial_, linha, 0);
-    g->addWidget(editValorInicial_, linha, 1);
-    g->addWidget(comboValorInicial_, linha + 1, 1);
-    linha += 2;
-    labelNumExc_ = rotulo("labelNumExc", "Núm exceções:");
-    labelNumExc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    editNumExc_ = Nomeado(new QSpinBox, "editNumExc");
-    editNumExc_->setAlignment(Qt::AlignCenter);
-    editNumExc_->setRange(4, 100);
-    editNumExc_->setValue(4);
-    linhaDe(labelNumExc_, editNumExc_);
-    textThreshold_ = rotulo("StaticText11", "Notification\nthreshold:");
-    auto* limiar = Nomeado(new kit::EditInteiroCortado, "editNotificationThreshold");
-    limiar->setAlignment(Qt::AlignCenter);
-    limiar->setRange(0, 3000);
-    limiar->setValue(56);
-    editNotificationThreshold_ = limiar;
-    linhaDe(textThreshold_, editNotificationThreshold_);
-    g->setRowStretch(linha, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             textUnits_, comboUnit_, textActive_, editActiveText_, textInactive_, editInactiveText_,
-             textValorInicial_, editValorInicial_, comboValorInicial_, labelNumExc_, editNumExc_,
-             textThreshold_, editNotificationThreshold_})
-        w->hide();
-    paginas_->addTab(tabObject, QStringLiteral("Object"));
-
-    auto* tabAlarm = new QWidget;
-    auto* la = new QVBoxLayout(tabAlarm);
-    groupAVAlarm_ = Nomeado(new QGroupBox(QStringLiteral("  Out of range alarm  ")), "groupAVAlarm");
-    auto* ga = new QGridLayout(groupAVAlarm_);
-    editAVTimeDelay_ = Edit("editAVTimeDelay", true);
-    ga->addWidget(Nomeado(new QLabel(QStringLiteral("Tempo para alarme:")), "textDelay"), 0, 0);
-    ga->addWidget(editAVTimeDelay_, 0, 1);
-    ga->addWidget(Nomeado(new QLabel(QStringLiteral("segundos")), "StaticText3"), 0, 2);
-    checkAVLowLimit_ = Nomeado(new QCheckBox(QStringLiteral("Tem limite mínimo?")), "checkAVLowLimit");
-    checkAVLowLimit_->setChecked(true);
-    editAVLowLimit_ = Edit("editAVLowLimit", true);
-    ga->addWidget(checkAVLowLimit_, 1, 0, 1, 3);
-    ga->addWidget(Nomeado(new QLabel(QStringLiteral("Limite mínimo:")), "textLowLimit"), 2, 0);
-    ga->addWidget(editAVLowLimit_, 2, 1);
-    checkAVHighLimit_ = Nomeado(new QCheckBox(QStringLiteral("Tem limite máximo?")), "checkAVHighLimit");
-    checkAVHighLimit_->setChecked(true);
-    editAVHighLimit_ = Edit("editAVHighLimit", true);
-    ga->addWidget(checkAVHighLimit_, 3, 0, 1, 3);
-    ga->addWidget(Nomeado(new QLabel(QStringLiteral("Limite máximo:")), "textHighLimit"), 4, 0);
-    ga->addWidget(editAVHighLimit_, 4, 1);
-    editAVDeadband_ = Edit("editAVDeadband", true);
-    ga->addWidget(Nomeado(new QLabel(QStringLiteral("Histerese:")), "textDeadband"), 5, 0);
-    ga->addWidget(editAVDeadband_, 5, 1);
-    groupBVAlarm_ = Nomeado(new QGroupBox(QStringLiteral("  Change of state alarm  ")), "groupBVAlarm");
-    auto* gb = new QGridLayout(groupBVAlarm_);
-    checkBVAlarmEnable_ =
-        Nomeado(new QCheckBox(QStringLiteral("Habilita alarme OFFNORMAL")), "checkBVAlarmEnable");
-    gb->addWidget(checkBVAlarmEnable_, 0, 0, 1, 3);
-    editBVTimeDelay_ = Edit("editBVTimeDelay", true);
-    gb->addWidget(Nomeado(new QLabel(QStringLiteral("Tempo para alarme:")), "StaticText13"), 1, 0);
-    gb->addWidget(editBVTimeDelay_, 1, 1);
-    gb->addWidget(Nomeado(new QLabel(QStringLiteral("segundos")), "StaticText14"), 1, 2);
-    comboBVAlarmValue_ = Nomeado(new QComboBox, "comboBVAlarmValue");
-    comboBVAlarmValue_->setEditable(true);
-    comboBVAlarmValue_->addItems({QStringLiteral("Inativo"), QStringLiteral("Ativo")});
-    gb->addWidget(Nomeado(new QLabel(QStringLiteral("Valor para alarme:")), "textAlarmValue"), 2, 0);
-    gb->addWidget(comboBVAlarmValue_, 2, 1);
-    groupAVAlarm_->hide();
-    groupBVAlarm_->hide();
-    la->addWidget(groupAVAlarm_);
-    la->addWidget(groupBVAlarm_);
-    la->addStretch();
-    paginas_->addTab(tabAlarm, QStringLiteral("Alarm"));
-    connect(checkAVLowLimit_, &QCheckBox::toggled, this, [this] { checkAVLowLimitClick(); });
-    connect(checkAVHighLimit_, &QCheckBox::toggled, this, [this] { checkAVHighLimitClick(); });
-    connect(checkBVAlarmEnable_, &QCheckBox::toggled, this, [this] { checkBVAlarmEnableClick(); });
-
-    auto* tabNotif = new QWidget;
-    auto* gn = new QGridLayout(tabNotif);
-    editNotificationClass_ = Edit("editNotificationClass", true);
-    editNotificationClass_->setText(QStringLiteral("0"));
-    gn->addWidget(Nomeado(new QLabel(QStringLiteral("Notification Class:")), "StaticText4"), 0, 0);
-    gn->addWidget(editNotificationClass_, 0, 1);
-    comboFaultCode_ = Nomeado(new QComboBox, "comboFaultCode");
-    comboFaultCode_->setEditable(true);
-    for (const char* f : kFalhas)
-        comboFaultCode_->addItem(QString::fromLatin1(f));
-    gn->addWidget(Nomeado(new QLabel(QStringLiteral("Código falha:")), "StaticText5"), 1, 0);
-    gn->addWidget(comboFaultCode_, 1, 1);
-    auto* eventos = Nomeado(new QGroupBox(QStringLiteral("  Eventos habilitados  ")), "GroupBox1");
-    auto* le = new QHBoxLayout(eventos);
-    checkToOffnormal_ = Nomeado(new QCheckBox(QStringLiteral("To-Offnormal")), "checkToOffnormal");
-    checkToFault_ = Nomeado(new QCheckBox(QStringLiteral("To-Fault")), "checkToFault");
-    checkToNormal_ = Nomeado(new QCheckBox(QStringLiteral("To-Normal")), "checkToNormal");
-    le->addWidget(checkToOffnormal_);
-    le->addWidget(checkToFault_);
-    le->addWidget(checkToNormal_);
-    gn->addWidget(eventos, 2, 0, 1, 2);
-    comboType_ = Nomeado(new QComboBox, "comboType");
-    comboType_->addItems({QStringLiteral("Alarme"), QStringLiteral("Evento")});
-    gn->addWidget(Nomeado(new QLabel(QStringLiteral("Tipo:")), "StaticText6"), 3, 0);
-    gn->addWidget(comboType_, 3, 1);
-    editOffnormalText_ = Edit("editOffnormalText");
-    editFaultText_ = Edit("editFaultText");
-    editNormalText_ = Edit("editNormalText");
-    gn->addWidget(Nomeado(new QLabel(QStringLiteral("Texto Offnormal:")), "StaticText7"), 4, 0);
-    gn->addWidget(editOffnormalText_, 4, 1);
-    gn->addWidget(Nomeado(new QLabel(QStringLiteral("Texto Fault:")), "StaticText8"), 5, 0);
-    gn->addWidget(editFaultText_, 5, 1);
-    gn->addWidget(Nomeado(new QLabel(QStringLiteral("Texto Normal:")), "StaticText9"), 6, 0);
-    gn->addWidget(editNormalText_, 6, 1);
-    gn->setRowStretch(7, 1);
-    paginas_->addTab(tabNotif, QStringLiteral("Notification"));
+    for (const Campo& c : objetos::Campos()) {
+        QWidget* w = Nomeado(CriarCampo(c), c.nome);
+        widgets_.insert(Q(c.nome), w);
+        Caixa& cx = caixa(c.lugar);
+        auto* grade = qobject_cast<QGridLayout*>(cx.layout);
+        if (grade == nullptr) {
+            cx.layout->addWidget(w);
+        } else if (c.tipo == Tipo::Marca || c.tipo == Tipo::Quadro) {
+            grade->addWidget(w, cx.linhas++, 0, 1, -1);
+        } else {
+            if (!c.rotulo.empty()) {
+                QLabel* l = rotulo(c.rotuloNome, c.rotulo);
+                if ((c.opcoes & objetos::kRotuloADireita) != 0)
+                    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grade->addWidget(l, cx.linhas, 0);
+            }
+            grade->addWidget(w, cx.linhas, 1);
+            if (!c.sufixoNome.empty())
+                grade->addWidget(rotulo(c.sufixoNome, c.sufixo), cx.linhas, 2);
+            ++cx.linhas;
+        }
+        if (c.tipo == Tipo::Quadro)
+            caixa(c.abre).layout = Dispor(w, c.disposicao);
+        if ((c.opcoes & objetos::kOculto) != 0)
+            MostrarLinha(c, false);
+    }
+    for (std::size_t i = 0; i < abas.size(); ++i) {
+        const objetos::Aba& a = objetos::Abas()[i];
+        Caixa& cx = caixa(a.lugar);
+        if (auto* grade = qobject_cast<QGridLayout*>(cx.layout))
+            grade->setRowStretch(cx.linhas, 1);
+        else if (auto* pilha = qobject_cast<QBoxLayout*>(cx.layout))
+            pilha->addStretch();
+        paginas_->addTab(abas[i], Q(a.titulo));
+    }
+    for (const Campo& c : objetos::Campos())
+        if (!c.ligadoPor.empty()) {
+            QWidget* w = Widget(c.nome);
+            const bool pinta = Pinta(c.tipo);
+            connect(qobject_cast<QCheckBox*>(Widget(c.ligadoPor)), &QCheckBox::toggled, this,
+                    [w, pinta](bool ligado) { Ativar(w, ligado, pinta); });
+        }
 }
 
-QString TFrameBACSPropertyEditor::Modulo(const QString& nome) const {
+QWidget* TFrameBACSPropertyEditor::Widget(std::string_view nome) const {
+    return nome.empty() ? nullptr : widgets_.value(Q(nome));
+}
+
+bool TFrameBACSPropertyEditor::Ligado(std::string_view campo) const {
+    const Campo* c = objetos::CampoDe(campo);
+    return c->ligadoPor.empty() || qobject_cast<QCheckBox*>(Widget(c->ligadoPor))->isChecked();
+}
+
+// Parameters and configuration values are read and written alike; module values by the package's id.
+QString TFrameBACSPropertyEditor::Valor(Onde onde, const QString& nome) const {
+    using L = LeituraEscritaModuloGenerica;
     QString v;
-    bloco_->GetValorParamModulo(QString::fromLatin1(kId), nome, v);
+    if (onde == Onde::Modulo)
+        bloco_->GetValorParamModulo(QString::fromLatin1(kId), nome, v);
+    else
+        (bloco_->*(onde == Onde::Param ? &L::GetValorParam : &L::GetValorConfig))(nome, v);
     return v;
 }
 
-QString TFrameBACSPropertyEditor::Param(const QString& nome) const {
-    QString v;
-    bloco_->GetValorParam(nome, v);
-    return v;
+void TFrameBACSPropertyEditor::PorValor(Onde onde, const QString& nome, const QString& valor) {
+    using L = LeituraEscritaModuloGenerica;
+    if (onde == Onde::Modulo)
+        bloco_->SetValorParamModulo(QString::fromLatin1(kId), nome, valor);
+    else
+        (bloco_->*(onde == Onde::Param ? &L::SetValorParam : &L::SetValorConfig))(nome, valor);
 }
 
-QString TFrameBACSPropertyEditor::Config(const QString& nome) const {
-    QString v;
-    bloco_->GetValorConfig(nome, v);
-    return v;
+const objetos::ObjetoBACS& TFrameBACSPropertyEditor::Descritor() const {
+    const QByteArray o = objeto_.toUtf8();
+    return objetos::Objeto(std::string_view(o.constData(), static_cast<std::size_t>(o.size())));
 }
 
-void TFrameBACSPropertyEditor::PorModulo(const QString& nome, const QString& valor) {
-    bloco_->SetValorParamModulo(QString::fromLatin1(kId), nome, valor);
+std::vector<TFrameBACSPropertyEditor::Usada> TFrameBACSPropertyEditor::Usadas() const {
+    const bool soClasse = Descritor().notificacao == objetos::Notificacao::SoClasse;
+    const int subtipo = Subtipo(subtipo_);
+    std::vector<Usada> usadas;
+    const auto juntar = [&](std::span<const Ligacao> ligacoes, bool notificacao) {
+        for (const Ligacao& l : ligacoes) {
+            const bool classe = soClasse && (l.opcoes & objetos::kClasse) != 0;
+            // A type notified through its class alone shows the other notification fields off and
+            // unread; an output of it still writes them.
+            if (classe || l.Conta(subtipo, version_))
+                usadas.push_back({&l, Widget(l.campo), classe || !(notificacao && soClasse)});
+        }
+    };
+    juntar(objetos::Cabeca(), false);
+    juntar(Descritor().campos, false);
+    juntar(objetos::Notificacoes(), true);
+    return usadas;
 }
 
 bool TFrameBACSPropertyEditor::Carregar() {
-    PreencherUnidades(comboUnit_);
     objeto_ = LerObjeto(*bloco_);
     subtipo_ = LerSubtipo(*bloco_);
     QString versaoTexto;
@@ -520,310 +533,211 @@ bool TFrameBACSPropertyEditor::Carregar() {
     if (!LerInteiro(QStringLiteral("version"), versaoTexto, versao))
         return false;
     version_ = static_cast<int>(versao);
-    editInstance_->setText(Modulo(QStringLiteral("instance")));
-    editName_->setText(Modulo(QStringLiteral("name")));
-    editDescription_->setText(Modulo(QStringLiteral("description")));
 
-    const bool inCfg = E(subtipo_, "in") || E(subtipo_, "cfg");
-    const QString inicial =
-        E(subtipo_, "in") ? Param(QStringLiteral("INIT_VALUE")) : Config(QStringLiteral("VALUE"));
-    qint64 n;
-    if (E(objeto_, "av")) {
-        textUnits_->show();
-        comboUnit_->show();
-        if (!LerInteiro(QStringLiteral("units"), Modulo(QStringLiteral("units")), n))
+    const std::vector<Usada> usadas = Usadas();
+    for (const Usada& u : usadas) {
+        Mostrar(u);
+        if (u.lida && !Ler(u))
             return false;
-        SelecionarUnidade(comboUnit_, static_cast<int>(n));
-        if (inCfg) {
-            textValorInicial_->show();
-            editValorInicial_->show();
-            editValorInicial_->setText(inicial);
-        }
-    } else if (E(objeto_, "bv")) {
-        for (QWidget* w : {static_cast<QWidget*>(textActive_), static_cast<QWidget*>(editActiveText_),
-                           static_cast<QWidget*>(textInactive_), static_cast<QWidget*>(editInactiveText_)})
-            w->show();
-        editActiveText_->setText(Modulo(QStringLiteral("active_text")));
-        editInactiveText_->setText(Modulo(QStringLiteral("inactive_text")));
-        if (inCfg) {
-            textValorInicial_->show();
-            comboValorInicial_->show();
-            comboValorInicial_->setCurrentIndex(E(inicial, "1") ? 1 : 0);
-        }
-    } else if (E(objeto_, "sch") && (E(subtipo_, "bin2") || E(subtipo_, "ext_bin"))) {
-        labelNumExc_->show();
-        editNumExc_->show();
-        if (!LerInteiro(QStringLiteral("num_exc"), Modulo(QStringLiteral("num_exc")), n))
-            return false;
-        editNumExc_->setValue(static_cast<int>(n));
-    } else if (E(objeto_, "tlog")) {
-        textThreshold_->show();
-        editNotificationThreshold_->show();
-        if (!LerInteiro(QStringLiteral("NOTIF_THRESHOLD"), Config(QStringLiteral("NOTIF_THRESHOLD")), n))
-            return false;
-        editNotificationThreshold_->setValue(static_cast<int>(n));
-    } else if (E(objeto_, "cal")) {
-        labelNumExc_->setText(QStringLiteral("Num datas:"));
-        editNumExc_->setRange(1, 40);
-        labelNumExc_->show();
-        editNumExc_->show();
-        int tamanho = 0;
-        bloco_->GetTamanhoArray(QStringLiteral("ENTRIES"), tamanho);
-        editNumExc_->setValue(tamanho / 9);
+    }
+    const bool soClasse = Descritor().notificacao == objetos::Notificacao::SoClasse;
+    if (soClasse)
+        for (const Ligacao& l : objetos::Notificacoes())
+            if ((l.opcoes & objetos::kClasse) == 0)
+                Ativar(Widget(l.campo), false, Pinta(objetos::CampoDe(l.campo)->tipo));
+    for (const Usada& u : usadas) {
+        const Campo& c = *objetos::CampoDe(u.ligacao->campo);
+        if (!c.ligadoPor.empty())
+            Ativar(u.campo, Ligado(c.nome), Pinta(c.tipo));
     }
 
-    if (TemNotificacao()) {
-        if (!CarregarAlarme() || !CarregarNotificacao())
-            return false;
-    } else {
+    const bool saida = Subtipo(subtipo_) == kOut;
+    if (!saida || soClasse)
         paginas_->setTabVisible(1, false);
+    if (!saida && !soClasse)
         paginas_->setTabVisible(2, false);
-    }
-    if (E(objeto_, "tlog"))
-        paginas_->setTabVisible(1, false);
     paginas_->setCurrentIndex(0);
     return true;
 }
 
-bool TFrameBACSPropertyEditor::CarregarAlarme() {
-    if (E(objeto_, "av")) {
-        groupAVAlarm_->show();
-        const bool configs = version_ >= 2;
-        const auto valor = [&](const char* nome) {
-            return configs ? Config(QString::fromLatin1(nome)) : Param(QString::fromLatin1(nome));
-        };
-        if (configs) {
-            qint64 limites;
-            if (!LerInteiro(QStringLiteral("LIMIT_ENABLE"), Config(QStringLiteral("LIMIT_ENABLE")), limites))
-                return false;
-            checkAVLowLimit_->setChecked((limites & 1) != 0);
-            checkAVHighLimit_->setChecked((limites & 2) != 0);
-        } else {
-            checkAVLowLimit_->setChecked(E(Param(QStringLiteral("HAS_LOWLIMIT")), "1"));
-            checkAVHighLimit_->setChecked(E(Param(QStringLiteral("HAS_HIGHLIMIT")), "1"));
-        }
-        editAVLowLimit_->setText(valor("LOW_LIMIT"));
-        editAVHighLimit_->setText(valor("HIGH_LIMIT"));
-        editAVDeadband_->setText(valor("DEADBAND"));
-        editAVTimeDelay_->setText(valor("TIME_DELAY"));
-        checkAVLowLimitClick();
-        checkAVHighLimitClick();
-    } else if (E(objeto_, "bv")) {
-        groupBVAlarm_->show();
-        checkBVAlarmEnable_->setChecked(E(Param(QStringLiteral("ALARM_ENABLE")), "1"));
-        comboBVAlarmValue_->setCurrentIndex(E(Param(QStringLiteral("ALARM_VALUE")), "1") ? 1 : 0);
-        bvTimeDelayLido_ = Param(QStringLiteral("TIME_DELAY"));
-        editBVTimeDelay_->setText(bvTimeDelayLido_);
-        checkBVAlarmEnableClick();
-    }
-    return true;
+void TFrameBACSPropertyEditor::MostrarLinha(const Campo& c, bool visivel) {
+    for (std::string_view n : {c.nome, c.rotuloNome, c.sufixoNome})
+        if (QWidget* w = Widget(n))
+            w->setVisible(visivel);
 }
 
-bool TFrameBACSPropertyEditor::CarregarNotificacao() {
-    editNotificationClass_->setText(Modulo(QStringLiteral("notif_class")));
-    if (E(objeto_, "tlog")) {
-        for (QWidget* w : std::initializer_list<QWidget*>{comboFaultCode_, checkToOffnormal_, checkToFault_,
-                                                          checkToNormal_, comboType_, editOffnormalText_,
-                                                          editFaultText_, editNormalText_})
-            w->setEnabled(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{comboFaultCode_, editOffnormalText_, editFaultText_,
-                                                          editNormalText_})
-            Ativar(w, false);
+void TFrameBACSPropertyEditor::Mostrar(const Usada& u) {
+    const Campo& c = *objetos::CampoDe(u.ligacao->campo);
+    if ((c.opcoes & objetos::kOculto) != 0)
+        MostrarLinha(c, true);
+    for (const Campo& q : objetos::Campos())
+        if (q.tipo == Tipo::Quadro && q.abre == c.lugar && (q.opcoes & objetos::kOculto) != 0)
+            Widget(q.nome)->show();
+    if (!u.ligacao->rotulo.empty())
+        qobject_cast<QLabel*>(Widget(c.rotuloNome))->setText(Q(u.ligacao->rotulo));
+    if (u.ligacao->faixaDe <= u.ligacao->faixaAte)
+        qobject_cast<QSpinBox*>(u.campo)->setRange(u.ligacao->faixaDe, u.ligacao->faixaAte);
+}
+
+bool TFrameBACSPropertyEditor::Ler(const Usada& u) {
+    const Ligacao& l = *u.ligacao;
+    if (l.onde == Onde::Nenhum || (l.opcoes & objetos::kSoGrava) != 0)
+        return true;
+    const QString nome = Q(l.valor);
+    auto* lista = qobject_cast<QComboBox*>(u.campo);
+    auto* marca = qobject_cast<QCheckBox*>(u.campo);
+    auto* numero = qobject_cast<QSpinBox*>(u.campo);
+    if (l.forma == Forma::TamanhoArray) {
+        int tamanho = 0;
+        bloco_->GetTamanhoArray(nome, tamanho);
+        numero->setValue(tamanho / l.fator);
         return true;
     }
-    qint64 falha, transicoes;
-    if (!LerInteiro(QStringLiteral("FAULT_CODE"), Param(QStringLiteral("FAULT_CODE")), falha) ||
-        !LerInteiro(QStringLiteral("transitions_en"), Modulo(QStringLiteral("transitions_en")), transicoes))
-        return false;
-    comboFaultCode_->setCurrentIndex(
-        falha >= 1 && falha <= comboFaultCode_->count() ? static_cast<int>(falha - 1) : -1);
-    if ((transicoes & 1) != 0)
-        checkToOffnormal_->setChecked(true);
-    if ((transicoes & 2) != 0)
-        checkToFault_->setChecked(true);
-    if ((transicoes & 4) != 0)
-        checkToNormal_->setChecked(true);
-    comboType_->setCurrentIndex(E(Modulo(QStringLiteral("notify_type")), "e") ? 1 : 0);
-    editOffnormalText_->setText(Modulo(QStringLiteral("offnormal_text")));
-    editFaultText_->setText(Modulo(QStringLiteral("fault_text")));
-    editNormalText_->setText(Modulo(QStringLiteral("normal_text")));
+    const QString v = Valor(l.onde, nome);
+    qint64 n = 0;
+    switch (l.forma) {
+    case Forma::Texto:
+        if (auto* e = qobject_cast<QLineEdit*>(u.campo)) {
+            e->setText(v);
+            lidos_.insert(Q(l.campo), v);
+            return true;
+        }
+        [[fallthrough]];
+    case Forma::Numero:
+        if (!LerInteiro(nome, v, n))
+            return false;
+        numero->setValue(static_cast<int>(n));
+        return true;
+    case Forma::Unidade:
+        if (!LerInteiro(nome, v, n))
+            return false;
+        SelecionarUnidade(lista, static_cast<int>(n));
+        return true;
+    case Forma::Bit:
+        if (!LerInteiro(nome, v, n))
+            return false;
+        marca->setChecked((n & l.fator) != 0);
+        return true;
+    case Forma::IndiceMaisUm:
+        if (!LerInteiro(nome, v, n))
+            return false;
+        lista->setCurrentIndex(n >= 1 && n <= lista->count() ? static_cast<int>(n - 1) : -1);
+        return true;
+    case Forma::Marca:
+        marca->setChecked(v == QLatin1String("1"));
+        return true;
+    case Forma::Escolha:
+        lista->setCurrentIndex(v == Q(l.sim) ? 1 : 0);
+        return true;
+    case Forma::Indice:
+        lista->setCurrentIndex(v == QLatin1String("1") ? 1 : 0);
+        return true;
+    case Forma::TamanhoArray:
+        break;
+    }
     return true;
-}
-
-void TFrameBACSPropertyEditor::checkAVLowLimitClick() {
-    Ativar(editAVLowLimit_, checkAVLowLimit_->isChecked());
-}
-
-void TFrameBACSPropertyEditor::checkAVHighLimitClick() {
-    Ativar(editAVHighLimit_, checkAVHighLimit_->isChecked());
-}
-
-void TFrameBACSPropertyEditor::checkBVAlarmEnableClick() {
-    Ativar(editBVTimeDelay_, checkBVAlarmEnable_->isChecked());
-    Ativar(comboBVAlarmValue_, checkBVAlarmEnable_->isChecked());
 }
 
 bool TFrameBACSPropertyEditor::Aplicar() {
     objeto_ = LerObjeto(*bloco_);
     subtipo_ = LerSubtipo(*bloco_);
-    if (!ValidarObjeto() || !ValidarLimites() || !ValidarAtrasos() || !ValidarNotificacao())
-        return false;
-    SalvarObjeto();
-    SalvarAlarme();
-    SalvarNotificacao();
-    return true;
-}
-
-bool TFrameBACSPropertyEditor::ValidarObjeto() {
-    if (!ValidarFaixaInteiro(this, editInstance_->text(), 0, kInstanciaMaxima, QStringLiteral("Instância")))
-        return false;
-    if (NomeVazio(editName_->text())) {
-        Avisar(this, QStringLiteral("Objeto deve ter um nome válido"));
-        return false;
-    }
-    if (E(objeto_, "av") && (E(subtipo_, "in") || E(subtipo_, "cfg")) &&
-        !ValidarFloat(this, editValorInicial_->text())) {
-        Avisar(this, QStringLiteral("Valor inicial não é um float válido!"));
-        return false;
-    }
-    if (E(objeto_, "bv")) {
-        if (NomeVazio(editActiveText_->text())) {
-            Avisar(this, QStringLiteral("'Texto ativo' não pode ser vazio!"));
+    const std::vector<Usada> usadas = Usadas();
+    for (const Usada& u : usadas)
+        if (!Verificar(u))
             return false;
-        }
-        if (NomeVazio(editInactiveText_->text())) {
-            Avisar(this, QStringLiteral("'Texto inativo' não pode ser vazio!"));
-            return false;
-        }
+    for (std::size_t i = 0; i < usadas.size(); ++i)
+        Gravar(usadas, i);
+    return true;
+}
+
+bool TFrameBACSPropertyEditor::Verificar(const Usada& u) {
+    const Ligacao& l = *u.ligacao;
+    const QString texto = Texto(u.campo);
+    if (l.quando != objetos::Quando::Sempre && !Ligado(l.campo) &&
+        (l.quando == objetos::Quando::Ligado || texto == lidos_.value(Q(l.campo))))
+        return true;
+    switch (l.verifica) {
+    case objetos::Verifica::Nada:
+        return true;
+    case objetos::Verifica::Inteiro:
+        return ValidarFaixaInteiro(this, texto, l.minimo, l.maximo, Q(l.texto));
+    case objetos::Verifica::Nome:
+        if (!NomeVazio(texto))
+            return true;
+        Avisar(this, Q(l.texto));
+        return false;
+    case objetos::Verifica::Real:
+        if (ValidarFloat(this, texto))
+            return true;
+        if (!l.texto.empty())
+            Avisar(this, Q(l.texto));
+        return false;
+    case objetos::Verifica::Ordem: {
+        if (!Ligado(l.campo) || !Ligado(l.outro))
+            return true;
+        double baixo = 0, alto = 0;
+        kit::TextoParaReal(texto, baixo);
+        kit::TextoParaReal(Texto(Widget(l.outro)), alto);
+        if (!(baixo > alto) && !(baixo == alto))
+            return true;
+        const char* regra =
+            baixo > alto ? "'%1' deve ser menor que '%2'!" : "'%1' deve ser diferente que '%2'!";
+        Avisar(this, QString::fromUtf8(regra).arg(Legenda(l.campo), Legenda(l.outro)));
+        return false;
+    }
     }
     return true;
 }
 
-bool TFrameBACSPropertyEditor::ValidarLimites() {
-    if (!E(objeto_, "av") || !E(subtipo_, "out"))
-        return true;
-    // The limit fields take any text, so their numbers are checked before they reach the block; a
-    // limit switched off is not used, and its text goes back as it was.
-    const bool baixoLigado = checkAVLowLimit_->isChecked();
-    const bool altoLigado = checkAVHighLimit_->isChecked();
-    if ((baixoLigado && !ValidarFloat(this, editAVLowLimit_->text())) ||
-        (altoLigado && !ValidarFloat(this, editAVHighLimit_->text())) ||
-        !ValidarFloat(this, editAVDeadband_->text()))
-        return false;
-    if (!baixoLigado || !altoLigado)
-        return true;
-    double baixo = 0, alto = 0;
-    kit::TextoParaReal(editAVLowLimit_->text(), baixo);
-    kit::TextoParaReal(editAVHighLimit_->text(), alto);
-    if (baixo > alto) {
-        Avisar(this, QStringLiteral("'Limite mínimo' deve ser menor que 'Limite máximo'!"));
-        return false;
-    }
-    if (baixo == alto) {
-        Avisar(this, QStringLiteral("'Limite mínimo' deve ser diferente que 'Limite máximo'!"));
-        return false;
-    }
-    return true;
-}
-
-bool TFrameBACSPropertyEditor::ValidarAtrasos() {
-    if (!E(subtipo_, "out"))
-        return true;
-    const QString rotulo = QStringLiteral("Tempo para alarme");
-    if (E(objeto_, "av"))
-        return ValidarFaixaInteiro(this, editAVTimeDelay_->text(), 0, kAtrasoMaximo, rotulo);
-    // A delay typed and then switched off is stored all the same, so it is checked too.
-    if (E(objeto_, "bv") &&
-        (checkBVAlarmEnable_->isChecked() || editBVTimeDelay_->text() != bvTimeDelayLido_))
-        return ValidarFaixaInteiro(this, editBVTimeDelay_->text(), 0, kAtrasoMaximo, rotulo);
-    return true;
-}
-
-bool TFrameBACSPropertyEditor::TemNotificacao() const {
-    return E(subtipo_, "out") || E(objeto_, "tlog");
-}
-
-bool TFrameBACSPropertyEditor::ValidarNotificacao() {
-    return !TemNotificacao() || ValidarFaixaInteiro(this, editNotificationClass_->text(), 0, kClasseMaxima,
-                                                    QStringLiteral("Notification Class"));
-}
-
-void TFrameBACSPropertyEditor::SalvarObjeto() {
-    PorModulo(QStringLiteral("instance"), editInstance_->text());
-    PorModulo(QStringLiteral("name"), editName_->text());
-    PorModulo(QStringLiteral("description"), editDescription_->text());
-    const auto inicial = [&](const QString& valor) {
-        if (E(subtipo_, "in"))
-            bloco_->SetValorParam(QStringLiteral("INIT_VALUE"), valor);
-        else if (E(subtipo_, "cfg"))
-            bloco_->SetValorConfig(QStringLiteral("VALUE"), valor);
-    };
-    if (E(objeto_, "av")) {
+void TFrameBACSPropertyEditor::Gravar(const std::vector<Usada>& usadas, std::size_t i) {
+    const Ligacao& l = *usadas[i].ligacao;
+    if (l.onde == Onde::Nenhum)
+        return;
+    QWidget* w = usadas[i].campo;
+    const QString nome = Q(l.valor);
+    auto* lista = qobject_cast<QComboBox*>(w);
+    auto* numero = qobject_cast<QSpinBox*>(w);
+    QString v;
+    switch (l.forma) {
+    case Forma::Texto:
+        v = Texto(w);
+        break;
+    case Forma::Numero:
+        v = QString::number(numero->value());
+        break;
+    case Forma::Unidade:
         // A stored code in no entry of the list stays as it was.
-        if (comboUnit_->currentIndex() >= 0)
-            PorModulo(QStringLiteral("units"), QString::number(comboUnit_->currentData().toInt()));
-        inicial(editValorInicial_->text());
-    } else if (E(objeto_, "bv")) {
-        PorModulo(QStringLiteral("active_text"), editActiveText_->text());
-        PorModulo(QStringLiteral("inactive_text"), editInactiveText_->text());
-        inicial(Um(comboValorInicial_->currentIndex() == 1));
-    } else if (E(objeto_, "sch") && (E(subtipo_, "bin2") || E(subtipo_, "ext_bin"))) {
-        PorModulo(QStringLiteral("num_exc"), QString::number(editNumExc_->value()));
-        bloco_->SetTamanhoArray(QStringLiteral("EXCEPTIONS"), editNumExc_->value() * 28);
-    } else if (E(objeto_, "tlog")) {
-        bloco_->SetValorConfig(QStringLiteral("NOTIF_THRESHOLD"), editNotificationThreshold_->text());
-    } else if (E(objeto_, "cal")) {
-        bloco_->SetTamanhoArray(QStringLiteral("ENTRIES"), editNumExc_->value() * 9);
+        if (lista->currentIndex() < 0)
+            return;
+        v = QString::number(lista->currentData().toInt());
+        break;
+    case Forma::Marca:
+        v = Um(qobject_cast<QCheckBox*>(w)->isChecked());
+        break;
+    case Forma::Bit: {
+        if (i > 0 && MesmoNumero(*usadas[i - 1].ligacao, l))
+            return;
+        int bits = 0;
+        for (std::size_t j = i; j < usadas.size() && MesmoNumero(*usadas[j].ligacao, l); ++j)
+            if (qobject_cast<QCheckBox*>(usadas[j].campo)->isChecked())
+                bits += usadas[j].ligacao->fator;
+        v = QString::number(bits);
+        break;
     }
-}
-
-void TFrameBACSPropertyEditor::SalvarAlarme() {
-    if (!E(subtipo_, "out"))
+    case Forma::Escolha:
+        v = Q(lista->currentIndex() == 1 ? l.sim : l.nao);
+        break;
+    case Forma::Indice:
+        v = QString::number(lista->currentIndex());
+        break;
+    case Forma::IndiceMaisUm:
+        v = QString::number(lista->currentIndex() + 1);
+        break;
+    case Forma::TamanhoArray:
+        bloco_->SetTamanhoArray(nome, numero->value() * l.fator);
         return;
-    if (E(objeto_, "av")) {
-        if (version_ < 2) {
-            const auto p = [&](const char* n, const QString& v) {
-                bloco_->SetValorParam(QString::fromLatin1(n), v);
-            };
-            p("HAS_LOWLIMIT", Um(checkAVLowLimit_->isChecked()));
-            p("HAS_HIGHLIMIT", Um(checkAVHighLimit_->isChecked()));
-            p("LOW_LIMIT", editAVLowLimit_->text());
-            p("HIGH_LIMIT", editAVHighLimit_->text());
-            p("DEADBAND", editAVDeadband_->text());
-            p("TIME_DELAY", editAVTimeDelay_->text());
-        } else {
-            const auto c = [&](const char* n, const QString& v) {
-                bloco_->SetValorConfig(QString::fromLatin1(n), v);
-            };
-            c("LIMIT_ENABLE", QString::number((checkAVLowLimit_->isChecked() ? 1 : 0) +
-                                              (checkAVHighLimit_->isChecked() ? 2 : 0)));
-            c("LOW_LIMIT", editAVLowLimit_->text());
-            c("HIGH_LIMIT", editAVHighLimit_->text());
-            c("DEADBAND", editAVDeadband_->text());
-            c("TIME_DELAY", editAVTimeDelay_->text());
-        }
-    } else if (E(objeto_, "bv")) {
-        bloco_->SetValorParam(QStringLiteral("ALARM_VALUE"),
-                              QString::number(comboBVAlarmValue_->currentIndex()));
-        bloco_->SetValorParam(QStringLiteral("ALARM_ENABLE"), Um(checkBVAlarmEnable_->isChecked()));
-        bloco_->SetValorParam(QStringLiteral("TIME_DELAY"), editBVTimeDelay_->text());
     }
-}
-
-void TFrameBACSPropertyEditor::SalvarNotificacao() {
-    if (TemNotificacao())
-        PorModulo(QStringLiteral("notif_class"), editNotificationClass_->text());
-    if (!E(subtipo_, "out"))
-        return;
-    bloco_->SetValorParam(QStringLiteral("FAULT_CODE"), QString::number(comboFaultCode_->currentIndex() + 1));
-    PorModulo(QStringLiteral("transitions_en"),
-              QString::number((checkToOffnormal_->isChecked() ? 1 : 0) +
-                              (checkToFault_->isChecked() ? 2 : 0) + (checkToNormal_->isChecked() ? 4 : 0)));
-    PorModulo(QStringLiteral("notify_type"),
-              comboType_->currentIndex() == 1 ? QStringLiteral("e") : QStringLiteral("a"));
-    PorModulo(QStringLiteral("offnormal_text"), editOffnormalText_->text());
-    PorModulo(QStringLiteral("fault_text"), editFaultText_->text());
-    PorModulo(QStringLiteral("normal_text"), editNormalText_->text());
+    PorValor(l.onde, nome, v);
 }
 
 } // namespace bacs

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "ObjetosBACS.h"
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -18,7 +19,8 @@ namespace bacs {
 
 // The page of a BACnet object block of the general kinds: instance, name, description and, by
 // kind, unit, initial value, state texts, exceptions or dates, trend log threshold, the intrinsic
-// alarm of outputs and the notification settings.
+// alarm of outputs and the notification settings. Built, read, checked and written from the tables
+// of ObjetosBACS.h.
 class TFrameBACSPropertyEditor : public TFrameModuloGenerico {
 public:
     // Null when a stored whole number does not read as one; `motivo` then says which.
@@ -42,29 +44,33 @@ public:
     static void Ativar(QWidget* campo, bool ativo, bool pintar = true);
 
 private:
+    struct Usada {
+        const objetos::Ligacao* ligacao;
+        QWidget* campo;
+        bool lida; // read when the page opens
+    };
+
     TFrameBACSPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
     bool Carregar();
+    const objetos::ObjetoBACS& Descritor() const;
+    // The rows of the block's type that count for its subtype and version, in order.
+    std::vector<Usada> Usadas() const;
+    // Shows a row of the page, or hides it.
+    void MostrarLinha(const objetos::Campo& c, bool visivel);
+    // Shows the field a row uses, with its caption and frame, in the type's caption and range.
+    void Mostrar(const Usada& u);
+    bool Ler(const Usada& u);
+    bool Verificar(const Usada& u);
+    void Gravar(const std::vector<Usada>& usadas, std::size_t i);
     // A stored whole number, or false with the reason kept.
     bool LerInteiro(const QString& nome, const QString& texto, qint64& valor);
-    bool CarregarAlarme();
-    bool CarregarNotificacao();
-    // Only outputs and trend logs show their notification settings; the others keep theirs.
-    bool TemNotificacao() const;
-    bool ValidarObjeto();
-    bool ValidarLimites();
-    bool ValidarAtrasos();
-    bool ValidarNotificacao();
-    void SalvarObjeto();
-    void SalvarAlarme();
-    void SalvarNotificacao();
-    void checkAVLowLimitClick();
-    void checkAVHighLimitClick();
-    void checkBVAlarmEnableClick();
+    // Whether a field is switched on: it has no check box of its own, or that is checked.
+    bool Ligado(std::string_view campo) const;
+    QWidget* Widget(std::string_view nome) const;
 
-    QString Modulo(const QString& nome) const;
-    QString Param(const QString& nome) const;
-    QString Config(const QString& nome) const;
-    void PorModulo(const QString& nome, const QString& valor);
+    // A module value, block parameter or configuration value.
+    QString Valor(objetos::Onde onde, const QString& nome) const;
+    void PorValor(objetos::Onde onde, const QString& nome, const QString& valor);
 
     LeituraEscritaModuloGenerica* bloco_;
     QString objeto_;
@@ -73,45 +79,10 @@ private:
     QString motivo_;
 
     QTabWidget* paginas_;
-    QLineEdit* editInstance_;
-    QLineEdit* editName_;
-    QLineEdit* editDescription_;
-    QLabel* textUnits_;
-    QComboBox* comboUnit_;
-    QLabel* textActive_;
-    QLineEdit* editActiveText_;
-    QLabel* textInactive_;
-    QLineEdit* editInactiveText_;
-    QLabel* textValorInicial_;
-    QLineEdit* editValorInicial_;
-    QComboBox* comboValorInicial_;
-    QLabel* labelNumExc_;
-    QSpinBox* editNumExc_;
-    QLabel* textThreshold_;
-    QSpinBox* editNotificationThreshold_;
-
-    QGroupBox* groupAVAlarm_;
-    QLineEdit* editAVTimeDelay_;
-    QCheckBox* checkAVLowLimit_;
-    QLineEdit* editAVLowLimit_;
-    QCheckBox* checkAVHighLimit_;
-    QLineEdit* editAVHighLimit_;
-    QLineEdit* editAVDeadband_;
-    QGroupBox* groupBVAlarm_;
-    QCheckBox* checkBVAlarmEnable_;
-    QLineEdit* editBVTimeDelay_;
-    QString bvTimeDelayLido_; // as stored: goes back unchecked while the alarm is off and it is untouched
-    QComboBox* comboBVAlarmValue_;
-
-    QLineEdit* editNotificationClass_;
-    QComboBox* comboFaultCode_;
-    QCheckBox* checkToOffnormal_;
-    QCheckBox* checkToFault_;
-    QCheckBox* checkToNormal_;
-    QComboBox* comboType_;
-    QLineEdit* editOffnormalText_;
-    QLineEdit* editFaultText_;
-    QLineEdit* editNormalText_;
+    // Every field, caption, unit and frame of the page by its name.
+    QHash<QString, QWidget*> widgets_;
+    // The texts the fields were opened with.
+    QHash<QString, QString> lidos_;
 };
 
 } // namespace bacs
