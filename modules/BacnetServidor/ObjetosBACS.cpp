@@ -130,7 +130,8 @@ constexpr Ligacao kCabeca[] = {
 };
 
 // Before version 2 an output's alarm is kept in block parameters, a flag per limit; from it in
-// configuration values, the limits' flags as bits of one.
+// configuration values, the limits' flags as bits of one. A limit switched off is still written:
+// a text typed into it is checked all the same.
 constexpr Ligacao kAV[] = {
     {"comboUnit", Modulo, "units", Unidade},
     {"editValorInicial", Param, "INIT_VALUE", Texto, 1, kEntrada, kTodas, Real, Sempre, 0, 0, kValorInicialInvalido},
@@ -139,10 +140,10 @@ constexpr Ligacao kAV[] = {
     {"checkAVHighLimit", Param, "HAS_HIGHLIMIT", Marca, 1, kSaida, kAte1},
     {"checkAVLowLimit", Config, "LIMIT_ENABLE", Bit, 1, kSaida, kDesde2},
     {"checkAVHighLimit", Config, "LIMIT_ENABLE", Bit, 2, kSaida, kDesde2},
-    {"editAVLowLimit", Param, "LOW_LIMIT", Texto, 1, kSaida, kAte1, Real, Ligado},
-    {"editAVLowLimit", Config, "LOW_LIMIT", Texto, 1, kSaida, kDesde2, Real, Ligado},
-    {"editAVHighLimit", Param, "HIGH_LIMIT", Texto, 1, kSaida, kAte1, Real, Ligado},
-    {"editAVHighLimit", Config, "HIGH_LIMIT", Texto, 1, kSaida, kDesde2, Real, Ligado},
+    {"editAVLowLimit", Param, "LOW_LIMIT", Texto, 1, kSaida, kAte1, Real, LigadoOuAlterado},
+    {"editAVLowLimit", Config, "LOW_LIMIT", Texto, 1, kSaida, kDesde2, Real, LigadoOuAlterado},
+    {"editAVHighLimit", Param, "HIGH_LIMIT", Texto, 1, kSaida, kAte1, Real, LigadoOuAlterado},
+    {"editAVHighLimit", Config, "HIGH_LIMIT", Texto, 1, kSaida, kDesde2, Real, LigadoOuAlterado},
     {"editAVDeadband", Param, "DEADBAND", Texto, 1, kSaida, kAte1, Real},
     {"editAVDeadband", Config, "DEADBAND", Texto, 1, kSaida, kDesde2, Real},
     {"editAVLowLimit", Nenhum, {}, Texto, 1, kSaida, kTodas, Ordem, Sempre, 0, 0, {}, "editAVHighLimit"},

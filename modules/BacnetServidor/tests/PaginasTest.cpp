@@ -202,6 +202,52 @@ TEST_F(Paginas, AlarmFieldsAreCheckedOnlyWhereTheyCount) {
     EXPECT_EQ(m.mensagens, QStringList());
     EXPECT_EQ(av.ParamAtual("LOW_LIMIT"), "");
 
+    // Switched off, a limit is still stored: one typed before is checked all the same, while an
+    // untouched stored text goes back as it was.
+    const struct {
+        const char* versao;
+        const char* guardado;
+        const char* digitado; // null: untouched
+        const char* mensagem; // null: accepted
+    } limiteDesligado[] = {
+        {"1", "0", "abc", "'abc' não é um número válido!"},
+        {"2", "0", "abc", "'abc' não é um número válido!"},
+        {"1", "0", "-5,5", nullptr},
+        {"1", "x", nullptr, nullptr},
+    };
+    for (const auto& c : limiteDesligado) {
+        SCOPED_TRACE(std::string("v") + c.versao + " " + c.guardado + " " + (c.digitado ? c.digitado : "-"));
+        BlocoFalso b = Objeto("av", "out", c.versao);
+        b.ValorModulo(kB, "units", "62");
+        const bool configs = QLatin1String(c.versao) != QLatin1String("1");
+        if (configs)
+            b.Config("LIMIT_ENABLE", "1").Config("LOW_LIMIT", c.guardado).Config("HIGH_LIMIT", "20")
+                .Config("DEADBAND", "1").Config("TIME_DELAY", "5");
+        else
+            b.Param("HAS_LOWLIMIT", "1").Param("HAS_HIGHLIMIT", "0").Param("LOW_LIMIT", c.guardado)
+                .Param("HIGH_LIMIT", "20").Param("DEADBAND", "1").Param("TIME_DELAY", "5");
+        b.Param("FAULT_CODE", "1");
+        b.escritas.clear();
+        auto r = Pagina(b);
+        ASSERT_NE(r, nullptr);
+        if (c.digitado != nullptr)
+            Filho<QLineEdit>(*r, "editAVLowLimit")->setText(QString::fromUtf8(c.digitado));
+        Filho<QCheckBox>(*r, "checkAVLowLimit")->setChecked(false);
+        auto& avisos = teste::Mensagens();
+        const bool aceito = r->Aplicar();
+        if (c.mensagem != nullptr) {
+            EXPECT_FALSE(aceito);
+            EXPECT_EQ(avisos.mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_TRUE(b.escritas.isEmpty());
+        } else {
+            EXPECT_TRUE(aceito);
+            EXPECT_EQ(avisos.mensagens, QStringList());
+            const QString esperado = QString::fromUtf8(c.digitado != nullptr ? c.digitado : c.guardado);
+            EXPECT_TRUE(b.Guardados().contains((configs ? "config LOW_LIMIT=" : "param LOW_LIMIT=") + esperado))
+                << b.Guardados().join(' ').toStdString();
+        }
+    }
+
     // A binary output's alarm delay is a whole number of seconds.
     BlocoFalso bv = Objeto("bv", "out");
     bv.ValorModulo(kB, "active_text", "On").ValorModulo(kB, "inactive_text", "Off");
