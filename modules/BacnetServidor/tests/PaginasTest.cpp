@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "PaginaLocal.h"
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "EditorPropriedadesBACS.h"
@@ -233,15 +234,8 @@ TEST_F(Paginas, AlarmFieldsAreCheckedOnlyWhereTheyCount) {
         if (c.digitado != nullptr)
             Filho<QLineEdit>(*r, "editAVLowLimit")->setText(QString::fromUtf8(c.digitado));
         Filho<QCheckBox>(*r, "checkAVLowLimit")->setChecked(false);
-        auto& avisos = teste::Mensagens();
-        const bool aceito = r->Aplicar();
-        if (c.mensagem != nullptr) {
-            EXPECT_FALSE(aceito);
-            EXPECT_EQ(avisos.mensagens, QStringList{QString::fromUtf8(c.mensagem)});
-            EXPECT_TRUE(b.escritas.isEmpty());
-        } else {
-            EXPECT_TRUE(aceito);
-            EXPECT_EQ(avisos.mensagens, QStringList());
+        kit::ConfirmarOuRecusar(*r, b, c.mensagem != nullptr ? c.mensagem : "");
+        if (c.mensagem == nullptr) {
             const QString esperado = QString::fromUtf8(c.digitado != nullptr ? c.digitado : c.guardado);
             EXPECT_TRUE(b.Guardados().contains((configs ? "config LOW_LIMIT=" : "param LOW_LIMIT=") + esperado))
                 << b.Guardados().join(' ').toStdString();
@@ -283,15 +277,8 @@ TEST_F(Paginas, AlarmFieldsAreCheckedOnlyWhereTheyCount) {
         if (c.digitado != nullptr)
             Filho<QLineEdit>(*r, "editBVTimeDelay")->setText(c.digitado);
         Filho<QCheckBox>(*r, "checkBVAlarmEnable")->setChecked(false);
-        auto& avisos = teste::Mensagens();
-        const bool aceito = r->Aplicar();
-        if (c.mensagem != nullptr) {
-            EXPECT_FALSE(aceito);
-            EXPECT_EQ(avisos.mensagens, QStringList{QString::fromUtf8(c.mensagem)});
-            EXPECT_TRUE(b.escritas.isEmpty());
-        } else {
-            EXPECT_TRUE(aceito);
-            EXPECT_EQ(avisos.mensagens, QStringList());
+        kit::ConfirmarOuRecusar(*r, b, c.mensagem != nullptr ? c.mensagem : "");
+        if (c.mensagem == nullptr) {
             EXPECT_EQ(b.ParamAtual("TIME_DELAY"), c.digitado != nullptr ? c.digitado : c.guardado);
             EXPECT_EQ(b.ParamAtual("ALARM_ENABLE"), "0");
         }
