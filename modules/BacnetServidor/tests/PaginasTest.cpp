@@ -18,12 +18,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "PaginaLocal.h"
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "EditorPropriedadesBACS.h"
 #include "Filho.h"
 #include "KyBacnetDestination.h"
+#include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameBACSNotificationClassPropertyEditor.h"
 #include "TFrameBACSPropertyEditor.h"
