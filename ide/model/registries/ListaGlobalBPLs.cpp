@@ -1,6 +1,5 @@
 #include "ListaGlobalBPLs.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include <QDir>
@@ -8,7 +7,6 @@
 
 #include "Caminhos.h"
 #include "ContratoModulo.h"
-#include "OrdemNatural.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
@@ -48,15 +46,8 @@ ListaGlobalBPLs::~ListaGlobalBPLs() {
 }
 
 void ListaGlobalBPLs::Carregar() {
-    QDir dir(pasta_);
-    QFileInfoList arquivos = dir.entryInfoList(QDir::Files, QDir::NoSort);
-    std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return MenorNatural(a.fileName(), b.fileName());
-    });
     const QString pastaMsg = QDir::toNativeSeparators(pasta_) + QDir::separator();
-    for (const QFileInfo& f : arquivos) {
-        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
-            continue;
+    for (const QFileInfo& f : ArquivosDePacote(pasta_)) {
         auto* m = new ModuloInfo;
         m->arquivo = f.filePath();
         m->pacote = CarregarPacote(f.filePath());

@@ -1,6 +1,5 @@
 #include "Opcoes.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -20,7 +19,6 @@
 #include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "Numeros.h"
-#include "OrdemNatural.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "TextoHex.h"
@@ -194,13 +192,7 @@ void Opcoes::CarregarInterfaces() {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSemPastaInterfaces));
         return;
     }
-    QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files, QDir::NoSort);
-    std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return MenorNatural(a.fileName(), b.fileName());
-    });
-    for (const QFileInfo& f : arquivos) {
-        if (!f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive))
-            continue;
+    for (const QFileInfo& f : ArquivosDePacote(pasta)) {
         QLibrary* lib = CarregarPacote(f.filePath());
         if (!lib) {
             // One broken package must not keep the others (or the program) from starting.

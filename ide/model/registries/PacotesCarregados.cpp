@@ -1,11 +1,16 @@
 #include "PacotesCarregados.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include "Caminhos.h"
+#include "OrdemNatural.h"
 
 namespace {
 
@@ -35,4 +40,17 @@ QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
         return nullptr;
     }
     return pacotes.emplace(chave, std::move(lib)).first->second.get();
+}
+
+QFileInfoList ArquivosDePacote(const QString& pasta) {
+    QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files, QDir::NoSort);
+    arquivos.erase(std::remove_if(arquivos.begin(), arquivos.end(),
+                                  [](const QFileInfo& f) {
+                                      return !f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive);
+                                  }),
+                   arquivos.end());
+    std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return MenorNatural(a.fileName(), b.fileName());
+    });
+    return arquivos;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfoList>
 #include <QString>
 
 class QLibrary;
@@ -12,3 +13,8 @@ class QLibrary;
 // The loaded package of that file, or null when it cannot be loaded (the loader's reason in
 // `erro` when given). Thread-safe.
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
+
+// The package files straight inside `pasta` (the platform's package suffix, in any letters), in
+// the natural order of their names: the one listing of a package folder, for whoever loads or
+// shows its packages.
+QFileInfoList ArquivosDePacote(const QString& pasta);

@@ -1,6 +1,5 @@
 #include "TFormSobre.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -145,11 +144,8 @@ void TFormSobre::AddPasta(const QString& pasta, const char* exportacao) {
     const QString caminho = ProcurarSemCaixa(PastaPrograma(), pasta);
     if (caminho.isEmpty())
         return;
-    // Only files with the platform's package suffix, straight inside the folder.
-    const QStringList arquivos =
-        QDir(caminho).entryList({QStringLiteral("*") + SufixoPacote()}, QDir::Files, QDir::Unsorted);
-    for (const QString& a : arquivos)
-        AddPacote(caminho + u'/' + a, a, exportacao);
+    for (const QFileInfo& a : ArquivosDePacote(caminho))
+        AddPacote(a.filePath(), a.fileName(), exportacao);
 }
 
 bool TFormSobre::eventFilter(QObject* o, QEvent* e) {

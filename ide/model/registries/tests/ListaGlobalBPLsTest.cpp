@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QLibrary>
 #include <QTemporaryDir>
 
@@ -6,6 +7,7 @@
 
 #include "Ajudantes.h"
 #include "ContratoModulo.h"
+#include "Caminhos.h"
 #include "ListaGlobalBPLs.h"
 #include "PacotesCarregados.h"
 #include "Textos.h"
@@ -186,3 +188,23 @@ TEST_F(ListaGlobalBPLsTest, ContractCallsReachThePackage) {
 }
 
 } // namespace
+
+TEST(ArquivosDePacote, TheFolderListingTakesPackageFilesAloneInNaturalOrder) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString suf = SufixoPacote();
+    for (const QString& nome : {QStringLiteral("m10") + suf, QStringLiteral("m2") + suf.toUpper(),
+                                QStringLiteral("a") + suf, QStringLiteral("leia.txt"),
+                                QStringLiteral("m1") + suf + QStringLiteral(".bak")}) {
+        QFile f(tmp.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // A folder under a package's name is no package.
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("pasta") + suf));
+    QStringList nomes;
+    for (const QFileInfo& f : ArquivosDePacote(tmp.path()))
+        nomes << f.fileName();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("a") + suf, QStringLiteral("m2") + suf.toUpper(),
+                                  QStringLiteral("m10") + suf}));
+    EXPECT_TRUE(ArquivosDePacote(tmp.filePath(QStringLiteral("nenhuma"))).isEmpty());
+}
