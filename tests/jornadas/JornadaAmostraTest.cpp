@@ -221,14 +221,10 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
 
 // After a debug session, the connections' "Configurar" still reaches every interface package.
 TEST_F(Amostra, InterfacesStillConfigureAfterADebugSession) {
-    const std::uint16_t porta = Sim().porta;
-    IniciarNaAmostra();
-    ConfigurarGateway(porta);
-    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
     ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
-    ConfigurarGateway(porta);
+    ConfigurarGateway(Sim().porta);
     EXPECT_TRUE(Sair());
 }
 

@@ -58,6 +58,14 @@ ControladorDaAmostra& Depuracao::Sim() {
     return *sim_;
 }
 
+void Depuracao::IniciarDepuracao() {
+    const std::uint16_t porta = Sim().porta;
+    IniciarNaAmostra();
+    ConfigurarGateway(porta);
+    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(TMainForm::cmDesconectar); }, 60000)) << Estado().toStdString();
+}
+
 void Depuracao::ConfigurarGateway(std::uint16_t porta) {
     Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
         ClicarBotao(m, QString::fromUtf8("Conexões"));

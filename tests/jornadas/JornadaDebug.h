@@ -39,6 +39,9 @@ protected:
     // Arquivo ▸ Opções ▸ Conexões: the interface chosen, "Configurar", the gateway's address and
     // port typed, "Salvar", then OK.
     void ConfigurarGateway(std::uint16_t porta);
+    // The sample opened, the gateway set to its controller and "Iniciar debug" pressed, until the
+    // session is connected (Desconectar enabled).
+    void IniciarDepuracao();
     bool Ligado(TMainForm::Comando c) { return janela()->Botao(c)->isEnabled(); }
     QString Estado() { return janela()->lbStatus2->text(); }
     // Until the status line shows `estado`; false (the last status in the test's output) on time-out.

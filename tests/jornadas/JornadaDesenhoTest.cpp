@@ -333,11 +333,7 @@ TEST_F(Visualizacao, PrintPreviewDrawsBlockTextsAtTheDiagramsSize) {
 }
 
 TEST_F(Visualizacao, LiveValuesAtFullSizeKeepTheirSizeAndTheWidthOfTheirBoxes) {
-    const std::uint16_t porta = Sim().porta;
-    IniciarNaAmostra();
-    ConfigurarGateway(porta);
-    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     for (const char* nome : {"Temperatura", "Ventilacao"}) {
         SCOPED_TRACE(nome);
         TFormDiagramaExe* editor = Abrir(QString::fromLatin1(nome));

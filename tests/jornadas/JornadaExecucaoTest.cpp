@@ -28,11 +28,7 @@ protected:
     // The sample in a debug session with its controller: built, downloaded and stopped at the
     // program's main loop.
     void IniciarDepuracao() {
-        const std::uint16_t porta = Sim().porta;
-        IniciarNaAmostra();
-        ConfigurarGateway(porta);
-        ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
-        ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+        ASSERT_NO_FATAL_FAILURE(Depuracao::IniciarDepuracao());
         ASSERT_TRUE(Esperar([&] { return kParado.contains(Estado()); }))
             << "status \"" << Estado().toStdString() << '"';
     }

@@ -119,14 +119,6 @@ struct Tela : jornada::Depuracao {
         EXPECT_TRUE(Sair());
         EXPECT_TRUE(Respondido());
     }
-    // The sample in a debug session with the simulated controller.
-    void IniciarDepuracao() {
-        const std::uint16_t porta = Sim().porta;
-        IniciarNaAmostra();
-        ConfigurarGateway(porta);
-        ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
-        ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
-    }
     void EncerrarDepuracao() {
         ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
         ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
