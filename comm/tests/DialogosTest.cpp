@@ -59,6 +59,26 @@ struct Resposta : std::enable_shared_from_this<Resposta> {
     }
 };
 
+// The form refuses what `digitar` types first at Salvar, staying open with the address message,
+// then takes `certo`. `digitar` types a text into the field and answers what the field shows.
+std::shared_ptr<bool> RecusarEDepoisAceitar(std::function<QString(QWidget*, const QString&)> digitar,
+                                            const QString& errado, const QString& certo,
+                                            teste::ServicoDialogosTeste& mensagens) {
+    auto r = std::make_shared<Resposta>();
+    r->clicar = false;
+    r->preencher = [digitar = std::move(digitar), errado, certo, &mensagens](QWidget* w) {
+        const QString digitado = digitar(w, errado);
+        w->findChild<QPushButton*>("btnSalvar")->click();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(mensagens.mensagens,
+                  QStringList{QStringLiteral("Endereço IP inválido: '%1'.").arg(digitado)});
+        digitar(w, certo);
+        w->findChild<QPushButton*>("btnSalvar")->click();
+    };
+    QTimer::singleShot(0, [r] { r->Tentar(200); });
+    return r->visto;
+}
+
 std::shared_ptr<bool> Responder(std::function<void(QWidget*)> preencher, bool salvar) {
     auto r = std::make_shared<Resposta>();
     r->preencher = std::move(preencher);
@@ -359,21 +379,12 @@ TEST(DialogosInterface, EnderecoIPv4IncompletoOuInvalidoRecusado) {
             PacoteDialogos d(c.pacote);
             ASSERT_TRUE(d.p.Carregado());
             teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
-            auto r = std::make_shared<Resposta>();
-            r->clicar = false;
-            r->preencher = [&](QWidget* w) {
-                auto* ip = Controle<QLineEdit>(w, c.campo);
-                ip->setText(QString::fromLatin1(errado));
-                w->findChild<QPushButton*>("btnSalvar")->click();
-                EXPECT_TRUE(w->isVisible());
-                EXPECT_EQ(
-                    mensagens.mensagens,
-                    QStringList{
-                        QStringLiteral("Endereço IP inválido: '%1'.").arg(QString::fromLatin1(errado))});
-                ip->setText(QStringLiteral("10.1.2.3"));
-                w->findChild<QPushButton*>("btnSalvar")->click();
-            };
-            QTimer::singleShot(0, [r] { r->Tentar(200); });
+            const auto visto = RecusarEDepoisAceitar(
+                [campo = c.campo](QWidget* w, const QString& texto) {
+                    Controle<QLineEdit>(w, campo)->setText(texto);
+                    return texto;
+                },
+                QString::fromLatin1(errado), QStringLiteral("10.1.2.3"), mensagens);
             if (c.configuracao) {
                 Bytes bloco = d.Padrao();
                 EXPECT_TRUE(d.Config(bloco, 16));
@@ -383,7 +394,7 @@ TEST(DialogosInterface, EnderecoIPv4IncompletoOuInvalidoRecusado) {
                 EXPECT_TRUE(d.endereco(nullptr, &endereco));
                 EXPECT_EQ(endereco, 0x0A010203u);
             }
-            EXPECT_TRUE(*r->visto);
+            EXPECT_TRUE(*visto);
             EXPECT_EQ(mensagens.mensagens.size(), 1);
         }
     }
@@ -409,24 +420,21 @@ TEST(DialogosInterface, InterfaceLocalQueNaoEEnderecoRecusada) {
             PacoteDialogos d(c.pacote);
             ASSERT_TRUE(d.p.Carregado());
             teste::ServicoDialogosTeste& mensagens = teste::Mensagens();
-            auto r = std::make_shared<Resposta>();
-            r->clicar = false;
-            r->preencher = [&](QWidget* w) {
-                auto* interface = Controle<QComboBox>(w, "comboInterface");
-                interface->setEditText(QString::fromStdString(errado));
-                const QString digitado = interface->currentText();
-                EXPECT_EQ(static_cast<std::size_t>(digitado.size()), std::min(errado.size(), c.caracteres));
-                w->findChild<QPushButton*>("btnSalvar")->click();
-                EXPECT_TRUE(w->isVisible());
-                EXPECT_EQ(mensagens.mensagens,
-                          QStringList{QStringLiteral("Endereço IP inválido: '%1'.").arg(digitado)});
-                interface->setEditText(QStringLiteral(" 010.001.2.3 "));
-                w->findChild<QPushButton*>("btnSalvar")->click();
-            };
-            QTimer::singleShot(0, [r] { r->Tentar(200); });
+            const auto visto = RecusarEDepoisAceitar(
+                [&](QWidget* w, const QString& texto) {
+                    auto* interface = Controle<QComboBox>(w, "comboInterface");
+                    interface->setEditText(texto);
+                    const QString digitado = interface->currentText();
+                    if (texto == QString::fromStdString(errado)) {
+                        EXPECT_EQ(static_cast<std::size_t>(digitado.size()),
+                                  std::min(errado.size(), c.caracteres));
+                    }
+                    return digitado;
+                },
+                QString::fromStdString(errado), QStringLiteral(" 010.001.2.3 "), mensagens);
             Bytes bloco = d.Padrao();
             EXPECT_TRUE(d.Config(bloco, 136));
-            EXPECT_TRUE(*r->visto);
+            EXPECT_TRUE(*visto);
             EXPECT_EQ(c.ler(bloco), "10.1.2.3");
             EXPECT_EQ(mensagens.mensagens.size(), 1);
         }

@@ -59,12 +59,7 @@ TEST_F(FonteInterfacesOpcoesTest, RegisteredPackageCarriesTheSessionWithItsSaved
     // The session reaches the controller through the package and finds another program there.
     FonteInterfacesOpcoes fonte(opcoes.get());
     DebugExe exe(&fonte);
-    teste::ConstruirImagem(tmp.path(), "Central", {});
-    ProjetoSessao p;
-    p.nome = "Central";
-    p.arquivo = tmp.path() + "/Central.dvequip";
-    p.nomeInterface = "GatewayModbusTcp";
-    p.endereco = 1;
+    const ProjetoSessao p = teste::ProjetoCentral(tmp.path(), QStringLiteral("GatewayModbusTcp"));
     try {
         exe.Conectar(p);
         ADD_FAILURE();
@@ -132,12 +127,7 @@ TEST(FonteInterfacesOpcoesSerial, DispositivoQueSumiuENomeadoNaMensagem) {
     FonteInterfacesOpcoes fonte(&opcoes);
     DebugExe exe(&fonte);
     exe.DefinirEsperas(teste::EsperasCurtas());
-    teste::ConstruirImagem(tmp.path(), "Central", {});
-    ProjetoSessao p;
-    p.nome = "Central";
-    p.arquivo = tmp.path() + "/Central.dvequip";
-    p.nomeInterface = "SerialModbus";
-    p.endereco = 1;
+    const ProjetoSessao p = teste::ProjetoCentral(tmp.path(), QStringLiteral("SerialModbus"));
     teste::ConectarEBaixarFalham(exe, p, porque);
     exe.Limpar();
     EXPECT_TRUE(dialogos.caixas.empty());

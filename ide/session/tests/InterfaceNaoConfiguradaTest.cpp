@@ -38,12 +38,7 @@ TEST(InterfaceNaoConfigurada, ConnectAndDownloadSayTheInterfaceIsNotConfigured) 
         FonteInterfacesOpcoes fonte(&opcoes);
         DebugExe exe(&fonte);
         exe.DefinirEsperas(teste::EsperasCurtas());
-        teste::ConstruirImagem(tmp.path(), "Central", {});
-        ProjetoSessao p;
-        p.nome = "Central";
-        p.arquivo = tmp.path() + "/Central.dvequip";
-        p.nomeInterface = interface;
-        p.endereco = 1;
+        const ProjetoSessao p = teste::ProjetoCentral(tmp.path(), interface);
         const QString porque = TextoF(textos::kInterfaceNaoConfigurada, {interface});
         const teste::Relato r = teste::ConectarEBaixarFalham(exe, p, porque);
         ASSERT_FALSE(r.status.empty());

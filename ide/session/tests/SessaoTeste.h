@@ -114,6 +114,17 @@ inline char Cmd(kyvm::Comando c) {
     return static_cast<char>('A' + c);
 }
 
+// The project "Central" of `pasta`, its image built there, reached through `interface` at address 1.
+inline ProjetoSessao ProjetoCentral(const QString& pasta, const QString& interface) {
+    ConstruirImagem(pasta, "Central", {});
+    ProjetoSessao p;
+    p.nome = "Central";
+    p.arquivo = pasta + "/Central.dvequip";
+    p.nomeInterface = interface;
+    p.endereco = 1;
+    return p;
+}
+
 // A connect and a download that must both fail, each with its own first line and `porque` below it;
 // the download's report, for further checks.
 inline Relato ConectarEBaixarFalham(DebugExe& exe, const ProjetoSessao& p, const QString& porque) {
