@@ -58,6 +58,12 @@ protected:
 
 // Declared here so that a package defining an export with another signature fails to compile, and
 // the program's pointer types are these declarations' own.
+// Two of them return a QString: program and packages are C++ on both sides, the C linkage only
+// keeps the names plain.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" {
 DRAVIK_VISIVEL void _ModuleInfo(QString* nome, QString* descricao, int* flags);
 DRAVIK_VISIVEL const char* _GetModuleVersion();
@@ -83,6 +89,9 @@ DRAVIK_VISIVEL bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, Lis
 DRAVIK_VISIVEL QString _CheckBlock(LeituraEscritaModuloGenerica* bloco,
                                    LeituraEscritaModuloGlobaisGenerica* globais);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 using FnModuleInfo = decltype(&_ModuleInfo);
 using FnGetModuleVersion = decltype(&_GetModuleVersion);

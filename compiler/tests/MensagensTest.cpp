@@ -215,7 +215,7 @@ TEST(Mensagens, LongTokensGetTheirOwnMessageAndTheCompilationGoesOn) {
 }
 
 TEST(Mensagens, TheProjectIsPassedThroughAndANullListOnlyCounts) {
-    struct Projeto* projeto = reinterpret_cast<struct Projeto*>(0x1234);
+    class Projeto* projeto = reinterpret_cast<class Projeto*>(0x1234);
     Mensagens m;
     Linhas fonte = {"foo"};
     Compilador c(nullptr, "", &PalavrasReservadas(), &m, projeto);

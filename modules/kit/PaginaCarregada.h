@@ -13,11 +13,18 @@
 namespace kit {
 
 template <typename Pagina> class PaginaCarregada : public TFrameModuloGenerico {
+    // Asked inside a member's body, where the page's friendship holds: a compiler may check a
+    // constraint's access from outside the class, and then finds every page constructor private.
+    template <typename... Argumentos> static constexpr bool Constroi() {
+        return requires(Argumentos && ... a) {
+            new Pagina(std::forward<Argumentos>(a)...);
+        };
+    }
+
 public:
     // With the arguments of the page's constructor (block and owner, and whatever else it takes).
     template <typename... Argumentos>
-    requires requires(Argumentos&&... a) { new Pagina(std::forward<Argumentos>(a)...); }
-    static Pagina* Criar(Argumentos&&... argumentos) {
+    requires(Constroi<Argumentos...>()) static Pagina* Criar(Argumentos&&... argumentos) {
         std::unique_ptr<Pagina> pagina(new Pagina(std::forward<Argumentos>(argumentos)...));
         if (!pagina->Carregar())
             return nullptr;
