@@ -30,9 +30,12 @@ if(DRAVIK_WERROR)
   add_compile_options(-Werror)
 endif()
 if(DRAVIK_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   # Asio's fenced blocks use atomic_thread_fence, which the sanitizer does not model; GCC says so
-  # at every use.
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  # at every use (clang does not, and knows no such option).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-tsan)
+  endif()
   add_link_options(-fsanitize=thread)
 elseif(DRAVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -4,7 +4,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="$root/build-test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# -g1: the sanitizers' stack traces keep their files and lines, at a fraction of the full debug
+# information's compile and link time.
+debug=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${debug[@]}" \
   -DDRAVIK_SANITIZE=ON -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=ON >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -12,14 +15,19 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
 
 # ThreadSanitizer, in a build of its own, over the tests whose code runs on several threads (label
-# "threads"; the journeys among them, so the program and every package are built too). DRAVIK_TSAN=0
-# leaves it out. Qt and the system libraries are not built with the sanitizer: what they do inside
-# themselves is not checked (ignore_noninstrumented_modules), as their locks are invisible to it.
+# "threads"; the journeys among them). DRAVIK_TSAN=0 leaves it out. Qt and the system libraries are
+# not built with the sanitizer: what they do inside themselves is not checked
+# (ignore_noninstrumented_modules), as their locks are invisible to it.
+# This build is clang's and builds every file warning-free, as the first is GCC's: the tree stays
+# portable at the cost of the files only the other tests need.
 if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   tsan="$root/build-tsan"
-  cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null
-  cmake --build "$tsan" --target testes_threads
+  if [[ -f "$tsan/CMakeCache.txt" ]] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$tsan/CMakeCache.txt"; then
+    rm -rf "$tsan"
+  fi
+  CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${debug[@]}" \
+    -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=ON >/dev/null
+  cmake --build "$tsan"
   # A journey starts a second program (QProcess: fork, then exec at once); the sanitizer would
   # kill that child for any thread the C library makes between the two (die_after_fork).
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/scripts/tsan.supp"
