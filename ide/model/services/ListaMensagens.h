@@ -31,7 +31,7 @@ SaidaMensagens* DefinirSaidaMensagens(SaidaMensagens* saida);
 
 // The message list of a project group. Appends may come from the build thread; the panel reads on
 // the user-interface thread, so the items are guarded and read through the accessors below.
-class ListaMensagens : public ListaGenerica<Mensagem>, public ListaMensagensGenerica {
+class ListaMensagens final : public ListaGenerica<Mensagem>, public ListaMensagensGenerica {
 public:
     ListaMensagens() = default;
     explicit ListaMensagens(const ListaMensagens* outra); // deep copy, texts unchanged
