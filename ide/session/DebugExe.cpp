@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::size_t kTamanhoHeader = 16;
-constexpr std::size_t kTamanhoEntrada = 24;
 constexpr std::size_t kTamanhoVetores = 32;
 constexpr std::size_t kTamanhoResumo = 16;
 
