@@ -27,7 +27,7 @@ public:
     const ListaGenerica<KyBlocoBACS>& Objetos() const { return objetos_; }
 
 private:
-    ListaErrosModulo& erros_;
+    [[maybe_unused]] ListaErrosModulo& erros_;
     ListaGenerica<KyBlocoBACS> objetos_;
 };
 
