@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int kLarguraMemo = 330;
-constexpr int kAlturaBotoes = 40;
 } // namespace
 
 TFormGeral::TFormGeral(QWidget* dono, const QString& texto) : QDialog(dono) {
