@@ -48,7 +48,7 @@ protected:
     QComboBox* comboAddress_;
 
 private:
-    LeituraEscritaModuloGlobaisGenerica* globais_;
+    [[maybe_unused]] LeituraEscritaModuloGlobaisGenerica* globais_;
     std::vector<std::pair<QCheckBox*, const char*>> opcoes_;
 };
 
