@@ -66,11 +66,13 @@ QString DefeitoDoPacote(const QString& arquivo) {
         return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
     const auto total = static_cast<std::uint64_t>(f.size());
     Cabecalho c{};
-    if (f.read(reinterpret_cast<char*>(&c), sizeof c) != static_cast<qint64>(sizeof c))
-        return total == 0 ? QStringLiteral("o arquivo está vazio")
-                          : QStringLiteral("o cabeçalho ELF está cortado (%1 bytes)").arg(total);
-    if (std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0)
+    const qint64 lidos = f.read(reinterpret_cast<char*>(&c), sizeof c);
+    if (total == 0)
+        return QStringLiteral("o arquivo está vazio");
+    if (lidos < SELFMAG || std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0)
         return QStringLiteral("não é um arquivo ELF");
+    if (lidos != static_cast<qint64>(sizeof c))
+        return QStringLiteral("o cabeçalho ELF está cortado (%1 bytes)").arg(total);
     if (c.e_ident[EI_CLASS] != kClasse || c.e_ident[EI_DATA] != kOrdem ||
         (kMaquina != EM_NONE && c.e_machine != kMaquina))
         return QStringLiteral("é de outra máquina");

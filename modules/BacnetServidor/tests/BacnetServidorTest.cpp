@@ -445,7 +445,7 @@ TEST(BACSBloco, OutputCodesOutsideTheirListsAreRefused) {
         {"av", "FAULT_CODE", "15", nullptr},
         {"bv", "FAULT_CODE", "16", "BACS: FaultCode deve estar entre 1 e 15!"},
         {"av", "FAULT_CODE", "0", "BACS: FaultCode deve estar entre 1 e 15!"},
-        {"sch", "FAULT_CODE", "-1", "BACS: FaultCode deve estar entre 1 e 15!"},
+        {"av", "FAULT_CODE", "-1", "BACS: FaultCode deve estar entre 1 e 15!"},
         {"bv", "ALARM_VALUE", "0", nullptr},
         {"bv", "ALARM_VALUE", "1", nullptr},
         {"bv", "ALARM_VALUE", "2", "BACS: AlarmValue deve ser 0 ou 1!"},
