@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
@@ -97,7 +99,10 @@ TEST_P(PacoteDanificado, OneMessageTheProgramStartsAndTheAboutBoxNamesIt) {
     QStringList ditos;
     Responder(pacote, [&ditos](QWidget* m) {
         ditos << jornada::TextoDe(m);
-        jornada::BotaoEm(m, QStringLiteral("OK"))->click();
+        if (QAbstractButton* ok = jornada::BotaoEm(m, QStringLiteral("OK")))
+            ok->click();
+        else if (auto* d = qobject_cast<QDialog*>(m))
+            d->done(QDialog::Accepted);
     });
     TMainForm& w = IniciarNaAmostra();
     ASSERT_TRUE(Respondido());
