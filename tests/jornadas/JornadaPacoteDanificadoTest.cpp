@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTreeWidget>
 
+#include "Caminhos.h"
 #include "Jornada.h"
 #include "PacoteDanificado.h"
 #include "TFormSobre.h"
@@ -60,17 +61,18 @@ protected:
             if (e.fileName() == QLatin1String(f.pasta))
                 continue;
             const QString destino = novo + u'/' + e.fileName();
-            if (e.fileName().endsWith(QStringLiteral(".ini")) ||
-                e.fileName().endsWith(QStringLiteral(".dvcon")))
-                ASSERT_TRUE(QFile::copy(e.absoluteFilePath(), destino));
-            else
-                ASSERT_TRUE(QFile::link(e.absoluteFilePath(), destino));
+            const bool copiar = e.fileName().endsWith(QStringLiteral(".ini")) ||
+                                e.fileName().endsWith(QStringLiteral(".dvcon"));
+            ASSERT_TRUE(copiar ? QFile::copy(e.absoluteFilePath(), destino)
+                               : QFile::link(e.absoluteFilePath(), destino));
         }
         const QString de = base + u'/' + QLatin1String(f.pasta);
         const QString para = novo + u'/' + QLatin1String(f.pasta);
-        for (const QFileInfo& a : QDir(de).entryInfoList(QDir::Files))
-            if (a.fileName() != QLatin1String(f.pacote))
+        for (const QFileInfo& a : QDir(de).entryInfoList(QDir::Files)) {
+            if (a.fileName() != QLatin1String(f.pacote)) {
                 ASSERT_TRUE(QFile::link(a.absoluteFilePath(), para + u'/' + a.fileName()));
+            }
+        }
         ASSERT_TRUE(teste::DanificarPacote(de + u'/' + QLatin1String(f.pacote),
                                            para + u'/' + QLatin1String(f.pacote), GetParam().dano.dano));
         programa = novo;
@@ -119,7 +121,7 @@ TEST_P(PacoteDanificado, OneMessageTheProgramStartsAndTheAboutBoxNamesIt) {
     ResponderBotao(QStringLiteral("OK"), TextoF(textos::kErroAoCarregar, {pacote}));
     QStringList linhas;
     Responder(QStringLiteral("Sobre"), [&linhas](QWidget* m) {
-        if (auto* sobre = qobject_cast<TFormSobre*>(m))
+        if (auto* sobre = dynamic_cast<TFormSobre*>(m))
             for (int i = 0; i < sobre->vt->topLevelItemCount(); ++i)
                 linhas << sobre->vt->topLevelItem(i)->text(0);
         m->close();
