@@ -2,6 +2,7 @@
 // says so once, starts with the others on the sample group, and the About box names the file.
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,14 @@ struct Familia {
     const char* pasta;
     const char* pacote;
     const char* outro; // another package of the folder, which loads
+    // The sample's controller model runs that module: its module nodes say once that the
+    // package is missing (a report of the model's list, not of the file).
+    const char* modulo = nullptr;
 };
 
 const Familia kFamilias[] = {
     {"Interfaces", "UdpModbus.so", "GatewayModbusTcp.so"},
-    {"Modulos", "MQTT.so", "BacnetServidor.so"},
+    {"Modulos", "MQTT.so", "BacnetServidor.so", "mqtt"},
     {"Equipamentos", "Vesna.so", "Lurin.so"},
 };
 
@@ -38,6 +42,10 @@ struct Caso {
     Familia familia;
     teste::DanoPacote dano;
 };
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.familia.pasta << '/' << c.familia.pacote << ", " << c.dano.nome;
+}
 
 std::vector<Caso> Casos() {
     std::vector<Caso> v;
@@ -99,13 +107,18 @@ TEST_P(PacoteDanificado, OneMessageTheProgramStartsAndTheAboutBoxNamesIt) {
     const Familia& f = GetParam().familia;
     const QString pacote = QLatin1String(f.pacote);
     QStringList ditos;
-    Responder(pacote, [&ditos](QWidget* m) {
-        ditos << jornada::TextoDe(m);
-        if (QAbstractButton* ok = jornada::BotaoEm(m, QStringLiteral("OK")))
-            ok->click();
+    const auto ok = [](QWidget* m) {
+        if (QAbstractButton* b = jornada::BotaoEm(m, QStringLiteral("OK")))
+            b->click();
         else if (auto* d = qobject_cast<QDialog*>(m))
             d->done(QDialog::Accepted);
+    };
+    Responder(pacote, [&ditos, ok](QWidget* m) {
+        ditos << jornada::TextoDe(m);
+        ok(m);
     });
+    if (f.modulo != nullptr)
+        Responder(TextoF(textos::kModuloNaoEncontrado, {QLatin1String(f.modulo)}), ok);
     TMainForm& w = IniciarNaAmostra();
     ASSERT_TRUE(Respondido());
     // Whatever else the start does with the packages comes in this while; a second box would be
