@@ -200,6 +200,13 @@ bool KyBlocoBACS::LerEventos() {
         return Falha(QStringLiteral("BACS: FaultCode não definido!"));
     if (!Inteiro32(texto, v))
         return Falha(QStringLiteral("BACS: FaultCode inválido!"));
+    // The controller reports it as the object's reliability: only the codes of the page's list.
+    if (v < 1 || v > kCodigoFalhaMaximo)
+        return Falha(QStringLiteral("BACS: FaultCode deve estar entre 1 e %1!").arg(kCodigoFalhaMaximo));
+    // A binary output's alarm state is one of its two states.
+    if (tipoObjeto == kBinaryValue && bloco_->GetValorParam(QStringLiteral("ALARM_VALUE"), texto) &&
+        texto != QLatin1String("0") && texto != QLatin1String("1"))
+        return Falha(QStringLiteral("BACS: AlarmValue deve ser 0 ou 1!"));
     if (!bloco_->GetValorParamModulo(m, QStringLiteral("notif_class"), texto))
         return Falha(QStringLiteral("BACS: NotificationClass não definida!"));
     if (!Inteiro32(texto, v))

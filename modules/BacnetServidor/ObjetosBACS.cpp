@@ -1,5 +1,7 @@
 #include "ObjetosBACS.h"
 
+#include <iterator>
+
 #include "ModuloBACS.h"
 
 namespace bacs::objetos {
@@ -25,6 +27,7 @@ constexpr std::string_view kFalhas[] = {"no-sensor",
                                         "member-fault",
                                         "monitored-object-fault",
                                         "tripped"};
+static_assert(std::size(kFalhas) == kCodigoFalhaMaximo);
 
 constexpr Aba kAbas[] = {{Lugar::Objeto, "Object", Disposicao::Grade},
                          {Lugar::Alarme, "Alarm", Disposicao::Coluna},

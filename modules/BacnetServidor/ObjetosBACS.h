@@ -25,7 +25,7 @@ enum class Tipo : std::uint8_t {
     TextoCentrado, // line edit, centred
     Unidades,      // the engineering units, sorted by text
     Lista,         // fixed items
-    ListaEditavel, // the items, or a text typed
+    ListaEditavel, // the items, chosen or typed; OK takes no other text
     Numero,        // spin box within its range
     NumeroCortado, // spin box that takes any whole number and crops it to its range when left
     Marca,         // check box, captioned by its own text

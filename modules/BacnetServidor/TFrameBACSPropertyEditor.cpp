@@ -296,6 +296,8 @@ QWidget* CriarCampo(const Campo& c) {
     case Tipo::ListaEditavel: {
         auto* l = new QComboBox;
         l->setEditable(c.tipo == Tipo::ListaEditavel);
+        // A typed text never becomes an item: the value stored is the item's place in the list.
+        l->setInsertPolicy(QComboBox::NoInsert);
         for (std::string_view item : c.itens)
             l->addItem(Q(item));
         return l;
@@ -437,6 +439,9 @@ TFrameBACSPropertyEditor::TFrameBACSPropertyEditor(LeituraEscritaModuloGenerica*
             cx.layout->addWidget(w);
         } else if (c.tipo == Tipo::Marca || c.tipo == Tipo::Quadro) {
             grade->addWidget(w, cx.linhas++, 0, 1, -1);
+        } else if (c.rotulo.empty() && !c.rotuloNome.empty()) {
+            // The other field of the row above, shown in its place when the type uses it.
+            grade->addWidget(w, cx.linhas - 1, 1);
         } else {
             if (!c.rotulo.empty()) {
                 QLabel* l = rotulo(c.rotuloNome, c.rotulo);
@@ -652,6 +657,8 @@ bool TFrameBACSPropertyEditor::Aplicar() {
 
 bool TFrameBACSPropertyEditor::Verificar(const Usada& u) {
     const Ligacao& l = *u.ligacao;
+    if (auto* lista = qobject_cast<QComboBox*>(u.campo); lista != nullptr && lista->isEditable())
+        return VerificarItem(*lista, l.campo);
     const QString texto = Texto(u.campo);
     if (l.quando != objetos::Quando::Sempre && !Ligado(l.campo) &&
         (l.quando == objetos::Quando::Ligado || texto == lidos_.value(Q(l.campo))))
@@ -687,6 +694,19 @@ bool TFrameBACSPropertyEditor::Verificar(const Usada& u) {
     }
     }
     return true;
+}
+
+bool TFrameBACSPropertyEditor::VerificarItem(QComboBox& lista, std::string_view campo) {
+    const QString texto = lista.currentText();
+    const int i = lista.findText(texto, Qt::MatchFixedString);
+    if (i >= 0) {
+        lista.setCurrentIndex(i);
+        return true;
+    }
+    Avisar(this, texto.isEmpty()
+                     ? QStringLiteral("Escolha um item da lista '%1'!").arg(Legenda(campo))
+                     : QStringLiteral("'%1' não é um item da lista '%2'!").arg(texto, Legenda(campo)));
+    return false;
 }
 
 void TFrameBACSPropertyEditor::Gravar(const std::vector<Usada>& usadas, std::size_t i) {

@@ -61,6 +61,8 @@ private:
     void Mostrar(const Usada& u);
     bool Ler(const Usada& u);
     bool Verificar(const Usada& u);
+    // A list that takes typing holds one of its items (selected then), else OK is refused.
+    bool VerificarItem(QComboBox& lista, std::string_view campo);
     void Gravar(const std::vector<Usada>& usadas, std::size_t i);
     // A stored whole number, or false with the reason kept.
     bool LerInteiro(const QString& nome, const QString& texto, qint64& valor);

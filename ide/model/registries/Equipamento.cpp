@@ -35,22 +35,20 @@ int Inteiro(const pugi::xml_node& no, const char* nome) {
 
 // Failures of the package calls and the texts that report them.
 struct Falhas {
-    QString carga; // the package cannot be loaded
-    QString outra; // missing export, error inside the package
+    QString carga;           // the package cannot be loaded
+    QString outra;           // missing export, error inside the package
+    bool cargaUmaVez = true; // false where the user asked for the package's own dialog
 };
 
 // The package (loaded for the program's life), `exportacao` resolved and `chamada` run with it.
 template <typename Fn, typename Chamada>
-bool ComPacote(const Equipamento& e, const char* exportacao, bool obrigatoria, const Falhas& falhas,
+bool ComPacote(Equipamento& e, const char* exportacao, bool obrigatoria, const Falhas& falhas,
                Chamada&& chamada) {
     const QString caminho = ResolverPacote(e.PastaPacotes(), e.bpl);
-    if (caminho.isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, falhas.carga);
-        return false;
-    }
-    QLibrary* lib = CarregarPacote(caminho);
+    QLibrary* lib = caminho.isEmpty() ? nullptr : CarregarPacote(caminho);
     if (!lib) {
-        MostrarDialogo(TipoDialogo::Erro, falhas.carga);
+        if (!falhas.cargaUmaVez || e.PrimeiraFalhaDeCarga(caminho.isEmpty() ? e.bpl : caminho))
+            MostrarDialogo(TipoDialogo::Erro, falhas.carga);
         return false;
     }
     bool ok = false;
@@ -131,6 +129,14 @@ QString Equipamento::NomePacote() const {
     return n.isEmpty() ? bpl : n;
 }
 
+bool Equipamento::PrimeiraFalhaDeCarga(const QString& caminho) {
+    std::lock_guard<std::mutex> trava(mutexFalhas_);
+    if (falhasAvisadas_.contains(caminho))
+        return false;
+    falhasAvisadas_.insert(caminho);
+    return true;
+}
+
 int Equipamento::GetVersaoEquip() {
     int versao = 0;
     ComPacote<FnGetEquipVersion>(*this, contrato_equip::kGetEquipVersion, false,
@@ -191,7 +197,7 @@ bool Equipamento::GetDefaults(int versao, std::uint8_t* dados, int tamanho) {
 bool Equipamento::EditarConfigs(QWidget* janela, int versao, std::uint8_t* dados, int tamanho) {
     return ComPacote<FnEditConfigs>(
         *this, contrato_equip::kEditConfigs, false,
-        {Texto(textos::kErroDialogoConfigEquip), Texto(textos::kErroModificacaoConfigEquip)},
+        {Texto(textos::kErroDialogoConfigEquip), Texto(textos::kErroModificacaoConfigEquip), false},
         [&](FnEditConfigs fn) { return fn ? fn(janela, versao, dados, tamanho) : false; });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +61,12 @@ public:
     // The package's file name on this platform, for messages.
     QString NomePacote() const;
 
+    // True the first time the package of that path is found missing or damaged: opening a group
+    // asks the package several times, and the user hears of it once.
+    bool PrimeiraFalhaDeCarga(const QString& caminho);
+
 private:
     QString pastaPacotes_;
+    std::mutex mutexFalhas_;
+    QSet<QString> falhasAvisadas_;
 };

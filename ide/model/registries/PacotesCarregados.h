@@ -10,9 +10,15 @@ class QLibrary;
 // hands out (module names, transports, dialogs) outlive any one window or session that used it.
 // Never unload what this answers.
 
-// The loaded package of that file, or null when it cannot be loaded (the loader's reason in
-// `erro` when given). Thread-safe.
+// The loaded package of that file, or null when it cannot be loaded (the reason in `erro` when
+// given). A file that `DefeitoDoPacote` finds damaged never reaches the loader. Thread-safe.
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
+
+// Why that file cannot be loaded whole, or empty when it can: its headers are read and checked,
+// with bounds, against the file's size and this machine. The loader maps a segment that reaches
+// past the file's end and the program dies at the first touch of it, so every package is checked
+// here first.
+QString DefeitoDoPacote(const QString& arquivo);
 
 // The package files straight inside `pasta` (the platform's package suffix, in any letters), in
 // the natural order of their names: the one listing of a package folder, for whoever loads or

@@ -431,6 +431,44 @@ TEST(BACSBloco, EveryMessageOfABadBlock) {
     }
 }
 
+// Codes an output stores from a list: only the list's codes build. The first and last of each
+// list pass; one step outside, or a code a typed text used to leave behind, is refused.
+TEST(BACSBloco, OutputCodesOutsideTheirListsAreRefused) {
+    struct Caso {
+        const char* objeto;
+        const char* param;
+        const char* valor;
+        const char* mensagem; // null: builds
+    };
+    const Caso casos[] = {
+        {"bv", "FAULT_CODE", "1", nullptr},
+        {"av", "FAULT_CODE", "15", nullptr},
+        {"bv", "FAULT_CODE", "16", "BACS: FaultCode deve estar entre 1 e 15!"},
+        {"av", "FAULT_CODE", "0", "BACS: FaultCode deve estar entre 1 e 15!"},
+        {"av", "FAULT_CODE", "-1", "BACS: FaultCode deve estar entre 1 e 15!"},
+        {"bv", "ALARM_VALUE", "0", nullptr},
+        {"bv", "ALARM_VALUE", "1", nullptr},
+        {"bv", "ALARM_VALUE", "2", "BACS: AlarmValue deve ser 0 ou 1!"},
+        {"bv", "ALARM_VALUE", "", "BACS: AlarmValue deve ser 0 ou 1!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.objeto) + " " + c.param + "=" + c.valor);
+        bacs::ContadoresBACS contadores;
+        ListaBlocosModulo blocos;
+        auto* b = NovoBloco(contadores, c.objeto, "out");
+        b->Param("FAULT_CODE", "1").Param("ALARM_VALUE", "1").Param(c.param, c.valor);
+        blocos.Add(b);
+        const Compilado r = Compilar(blocos);
+        if (c.mensagem == nullptr) {
+            EXPECT_TRUE(r.ok) << r.Textos().join(u';').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.codigo.isEmpty());
+        kit::ConferirUmErro(r.erros, QString::fromUtf8(c.mensagem), b->GetBloco());
+    }
+}
+
 TEST(BACSBloco, MissingValuesInReadingOrder) {
     // Each key removed from an otherwise good block: the message of its step.
     struct Caso {

@@ -10,6 +10,7 @@
 #include "Ajudantes.h"
 #include "Caminhos.h"
 #include "ListaGlobalEquips.h"
+#include "PacoteDanificado.h"
 #include "Textos.h"
 
 namespace {
@@ -165,6 +166,28 @@ TEST_F(ChamadasEquipamento, VersionSizeDefaultsChangeAndEdit) {
     ASSERT_TRUE(e.EditarConfigs(nullptr, 3, v3.data(), static_cast<int>(v3.size())));
     EXPECT_EQ(v3[0], 0xEE);
     EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// Opening a project asks a damaged package for its version, size and defaults in turn: the user
+// hears of it once. The configuration dialog, asked for by the user, always says why it does not open.
+TEST_F(ChamadasEquipamento, ADamagedPackageIsReportedOnceWhileAProjectOpens) {
+    const QString inteiro = tmp.path() + "/inteiro.so";
+    ASSERT_TRUE(QFile::rename(pasta + "/EquipTeste.so", inteiro));
+    ASSERT_TRUE(teste::DanificarPacote(inteiro, pasta + "/EquipTeste.so", teste::Dano::CortadoNoCodigo));
+    std::vector<std::uint8_t> b(12);
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(e.GetVersaoEquip(), 0);
+        EXPECT_EQ(e.GetTamanhoConfig(2), 0);
+        EXPECT_FALSE(e.GetDefaults(2, b.data(), 12));
+        EXPECT_FALSE(e.MudarVersao(2, b.data(), 12, 3, b.data(), 12));
+    }
+    const QString carga = Texto(textos::kErroCarregarModuloEquip) + "EquipTeste.so";
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, carga);
+    EXPECT_FALSE(e.EditarConfigs(nullptr, 2, b.data(), 12));
+    EXPECT_FALSE(e.EditarConfigs(nullptr, 2, b.data(), 12));
+    ASSERT_EQ(dialogos.caixas.size(), 3u);
+    EXPECT_EQ(dialogos.caixas[2].texto, Texto(textos::kErroDialogoConfigEquip));
 }
 
 TEST_F(ChamadasEquipamento, ResultCodesAndTheirMessages) {

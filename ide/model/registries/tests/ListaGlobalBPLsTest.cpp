@@ -1,3 +1,8 @@
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <map>
+
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -6,9 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
-#include "ContratoModulo.h"
 #include "Caminhos.h"
+#include "ContratoModulo.h"
 #include "ListaGlobalBPLs.h"
+#include "PacoteDanificado.h"
 #include "PacotesCarregados.h"
 #include "Textos.h"
 
@@ -121,6 +127,76 @@ TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceAndSkipped) {
         EXPECT_FALSE(m->arquivo.endsWith("Lixo.so"));
 }
 
+// A package that cannot be loaded whole is refused from its headers, before the loader maps a
+// segment past the file's end (which kills the program at its first touch), with the reason.
+TEST_F(ListaGlobalBPLsTest, DamagedPackagesAreRefusedBeforeTheLoaderMapsThem) {
+    const QString inteiro = pasta + "/ModBit0.so";
+    EXPECT_EQ(DefeitoDoPacote(inteiro), QString());
+    const std::map<teste::Dano, QString> motivos = {
+        {teste::Dano::CortadoNoCabecalho, "a tabela de segmentos passa do fim do arquivo"},
+        {teste::Dano::CortadoNoCodigo, "passa do fim do arquivo ("},
+        {teste::Dano::CortadoNaMetade, "passa do fim do arquivo"},
+        {teste::Dano::Vazio, "o arquivo está vazio"},
+        {teste::Dano::NaoElf, "não é um arquivo ELF"},
+    };
+    for (const teste::DanoPacote& d : teste::kDanos) {
+        SCOPED_TRACE(d.nome);
+        const QString copia = tmp.path() + "/Danificado.so";
+        ASSERT_TRUE(teste::DanificarPacote(inteiro, copia, d.dano));
+        EXPECT_TRUE(DefeitoDoPacote(copia).contains(motivos.at(d.dano)))
+            << DefeitoDoPacote(copia).toStdString();
+        QString erro;
+        EXPECT_EQ(CarregarPacote(copia, &erro), nullptr);
+        EXPECT_TRUE(erro.startsWith("Danificado.so: ")) << erro.toStdString();
+    }
+}
+
+// Headers whole but wrong, each patched into a copy of a good package: the fields the loader would
+// trust, and the table of sections past the last segment.
+TEST_F(ListaGlobalBPLsTest, HeadersThatDoNotFitThisMachineOrTheFileAreRefused) {
+    QFile f(pasta + "/ModBit0.so");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bom = f.readAll();
+    ElfW(Ehdr) c;
+    std::memcpy(&c, bom.constData(), sizeof c);
+    const auto campo = [](QByteArray& b, std::size_t onde, auto valor) {
+        std::memcpy(b.data() + onde, &valor, sizeof valor);
+    };
+    const struct {
+        const char* caso;
+        std::function<void(QByteArray&)> mudar;
+        const char* motivo;
+    } casos[] = {
+        {"another class", [](QByteArray& b) { b[EI_CLASS] = ELFCLASSNONE; }, "é de outra máquina"},
+        {"another machine",
+         [&](QByteArray& b) { campo(b, offsetof(ElfW(Ehdr), e_machine), std::uint16_t{EM_SPARC}); },
+         "é de outra máquina"},
+        {"a program, not a library",
+         [&](QByteArray& b) { campo(b, offsetof(ElfW(Ehdr), e_type), std::uint16_t{ET_EXEC}); },
+         "não é uma biblioteca compartilhada"},
+        {"segment entries of another size",
+         [&](QByteArray& b) { campo(b, offsetof(ElfW(Ehdr), e_phentsize), std::uint16_t{1}); },
+         "a tabela de segmentos é inválida"},
+        {"a segment offset that wraps",
+         [&](QByteArray& b) { campo(b, c.e_phoff + offsetof(ElfW(Phdr), p_offset), ~std::uint64_t{0} - 8); },
+         "o segmento 0 passa do fim do arquivo"},
+        {"only the section table cut",
+         [&](QByteArray& b) { b.truncate(static_cast<qsizetype>(c.e_shoff) + 8); },
+         "a tabela de seções passa do fim do arquivo"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        QByteArray b = bom;
+        k.mudar(b);
+        const QString copia = tmp.path() + "/Mudado.so";
+        QFile::remove(copia);
+        EscreverArquivo(copia, b);
+        EXPECT_TRUE(DefeitoDoPacote(copia).startsWith(QString::fromUtf8(k.motivo)))
+            << DefeitoDoPacote(copia).toStdString();
+        EXPECT_EQ(CarregarPacote(copia), nullptr);
+    }
+}
+
 TEST(ListaGlobalBPLs, MissingFolderIsEmpty) {
     DialogosRoteiro dialogos;
     ListaGlobalBPLs l("/nao/existe/Modulos");
@@ -193,9 +269,9 @@ TEST(ArquivosDePacote, TheFolderListingTakesPackageFilesAloneInNaturalOrder) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString suf = SufixoPacote();
-    for (const QString& nome : {QStringLiteral("m10") + suf, QStringLiteral("m2") + suf.toUpper(),
-                                QStringLiteral("a") + suf, QStringLiteral("leia.txt"),
-                                QStringLiteral("m1") + suf + QStringLiteral(".bak")}) {
+    for (const QString& nome :
+         {QStringLiteral("m10") + suf, QStringLiteral("m2") + suf.toUpper(), QStringLiteral("a") + suf,
+          QStringLiteral("leia.txt"), QStringLiteral("m1") + suf + QStringLiteral(".bak")}) {
         QFile f(tmp.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
