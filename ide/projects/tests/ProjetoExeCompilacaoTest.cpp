@@ -533,12 +533,12 @@ TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
     segundo->SetVarDefault("a", "abc");
     mensagens->Limpar();
     EXPECT_FALSE(p->Compilar());
-    const Mensagem m = mensagens->GetMensagem(mensagens->Quantidade() - 1);
-    EXPECT_EQ(m.texto, QString::fromUtf8("Valor 'abc' inválido para 'a' no bloco 'Pino'.")) << Todas();
-    EXPECT_EQ(m.tipo, tmErroGrafico);
-    EXPECT_EQ(m.componente, d);
+    EXPECT_EQ(Vistas().back(),
+              (MensagemVista{tmErroGrafico,
+                             QString::fromUtf8("Valor 'abc' inválido para 'a' no bloco 'Pino'."), 0}))
+        << Todas();
+    EXPECT_EQ(mensagens->GetMensagem(mensagens->Quantidade() - 1).componente, d);
     ASSERT_EQ(d->GetCirculosErro().size(), 1u);
-    EXPECT_EQ(m.linha, 0);
     const QRectF r = segundo->GetGrupo()->Limites();
     EXPECT_EQ(Marca(d->GetCirculosErro()[0]),
               Marca(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
