@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -103,6 +104,7 @@ TEST(BACSEditorPrincipal, ARenamedDiagramShowsItsNewName) {
         e.blocos.Add(Bloco("Outro", "bv", "in", "1", "Porta"));
         e.Criar();
         e.editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.editor.get()));
         EXPECT_EQ(e.Coluna(0), QStringList({"Antigo", "Outro"}));
         renomeado->nome = QStringLiteral("Novo");
         if (mostrarDeNovo) {
