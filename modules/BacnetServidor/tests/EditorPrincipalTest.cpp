@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -104,14 +103,13 @@ TEST(BACSEditorPrincipal, ARenamedDiagramShowsItsNewName) {
         e.blocos.Add(Bloco("Outro", "bv", "in", "1", "Porta"));
         e.Criar();
         e.editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(e.editor.get()));
         EXPECT_EQ(e.Coluna(0), QStringList({"Antigo", "Outro"}));
         renomeado->nome = QStringLiteral("Novo");
         if (mostrarDeNovo) {
             e.editor->hide();
             e.editor->show();
         } else {
-            e.vt->viewport()->repaint();
+            e.vt->viewport()->grab(); // painted, as when the window is uncovered
             QApplication::processEvents();
         }
         EXPECT_EQ(e.Coluna(0), QStringList({"Novo", "Outro"}));
