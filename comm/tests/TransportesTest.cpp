@@ -110,9 +110,11 @@ TEST_P(Transportes, TodosOsComandos) {
     EXPECT_EQ(st.State, 1u);
     EXPECT_EQ(vm->Halt(a), 0);
     EXPECT_EQ(vm->Halt(a), 2); // not running any more
+    ASSERT_EQ(vm->ReadSTATUS(a, &st), 0);
+    EXPECT_EQ(st.State, 0u); // halted: stopped, not at a breakpoint
     EXPECT_EQ(vm->Step(a), 0);
     ASSERT_EQ(vm->ReadSTATUS(a, &st), 0);
-    EXPECT_EQ(st.State, 2u);
+    EXPECT_EQ(st.State, 0u);
     EXPECT_EQ(st.FirstWord, 1u);
     KYVM_REGS regs;
     ASSERT_EQ(vm->ReadREGS(a, &regs), 0);
