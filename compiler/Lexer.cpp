@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "MensagensCompilador.h"
 #include "Windows1252.h"
 
 namespace {
@@ -166,14 +167,8 @@ int Lexer::LerCitacao(std::string_view linha, char aspa, int tipo) {
         escrito_ += linha[c - 1];
         ++c;
     }
-    if (c > tamanho) {
-        // No closing quote: the rest of the line is one unrecognised token, which the statement
-        // reports like any other misplaced token.
-        escrito_.assign(linha.substr(inicioToken_ - 1));
-        minusculo_ = win1252::Minusculas(escrito_);
-        coluna_ = tamanho + 1;
-        return tkInvalido;
-    }
+    if (c > tamanho)
+        throw LiteralIlegivel{mensagens::AspasSemFechamento, std::string(linha.substr(coluna_ - 1))};
     coluna_ = c + 1;
     return tipo;
 }

@@ -31,6 +31,12 @@ enum TipoToken : int {
     tkDc = 20,
 };
 
+// A literal the language cannot read ends the whole compilation: the lines after it are not read.
+struct LiteralIlegivel {
+    int mensagem;      // the compiler's text number
+    std::string texto; // the literal as written
+};
+
 // Token cursor over the source lines (Windows-1252 bytes). Cuts the current line into tokens on
 // demand, keeps each token's text in lower case and as written, can step back one token, and
 // reads the lines of included files right after the line that included them. The lines are read
@@ -44,6 +50,7 @@ public:
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 
+    // Throws LiteralIlegivel for a quoted text without its closing quote.
     int ProximoToken();
     void Voltar() { coluna_ = inicioToken_; }
     void ProximaLinha();

@@ -67,6 +67,10 @@ constexpr Entrada kTabela[] = {
     {1054, "O arquivo '%s' não é um arquivo comum."},
     {1055, "O arquivo '%s' excede o tamanho máximo de %d bytes."},
     {1056, "A inclusão do arquivo '%s' excede o tamanho máximo do código expandido."},
+    // A literal that cannot be read stops the compilation; these say where it stopped.
+    {1057, "O número '%s' não cabe em 32 bits. Compilação interrompida."},
+    {1058, "Texto sem aspas de fechamento: %s. Compilação interrompida."},
+    {1059, "O número hexadecimal '%s' não pode ser convertido para float. Compilação interrompida."},
 };
 
 } // namespace

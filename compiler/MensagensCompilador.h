@@ -60,6 +60,9 @@ enum : int {
     ArquivoNaoComum = 1054,
     ArquivoExcedeTamanho = 1055,
     InclusaoExcedeExpansao = 1056,
+    NumeroAlemDe32Bits = 1057,
+    AspasSemFechamento = 1058,
+    HexadecimalParaFloat = 1059,
 };
 
 // The text of a number; an empty text for an unknown number.

@@ -22,12 +22,12 @@ namespace {
 constexpr std::int64_t kMinS32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
+// A decimal literal is a 32-bit number, signed or not; one that fits neither cannot be read.
 std::int64_t ConverterDecimal(const std::string& texto) {
     std::int64_t v = 0;
     const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-    if (r.ec == std::errc::result_out_of_range)
-        return texto[0] == '-' ? std::numeric_limits<std::int64_t>::min()
-                               : std::numeric_limits<std::int64_t>::max();
+    if (r.ec == std::errc::result_out_of_range || v < kMinS32 || v > kMaxU32)
+        throw LiteralIlegivel{NumeroAlemDe32Bits, texto};
     return v;
 }
 
@@ -181,6 +181,9 @@ std::unique_ptr<Objeto> Parser::Compilar(const std::function<std::unique_ptr<Lex
             const LabelObj* l = objeto_->GetLabel(nome);
             ReportarTexto(std::string(Texto(LabelNaoDeclarado)) + win1252::ParaUtf8(nome), l ? l->linha : -1);
         }
+    } catch (const LiteralIlegivel& e) {
+        // The rest of the source is not read: later lines and the end-of-source checks say nothing.
+        Reportar(e.mensagem, {win1252::ParaUtf8(e.texto)});
     } catch (...) {
         // Nothing the statements check should get here (memory exhaustion, say); the compilation
         // still fails visibly.
@@ -329,6 +332,8 @@ bool Parser::LerInteiro() {
 
 bool Parser::LerFloat() {
     const int tipo = Proximo();
+    if (tipo == tkHexadecimal)
+        throw LiteralIlegivel{HexadecimalParaFloat, lexer_->TextoEscrito()};
     if ((tipo == tkDecimal || tipo == tkFracao) && ConverterFloat(lexer_->TextoMinusculo(), diretiva_.valor))
         return true;
     Reportar(NumeroParaFloat);
@@ -339,16 +344,10 @@ bool Parser::LerValor() {
     const int tipo = Proximo();
     const std::string& texto = lexer_->TextoMinusculo();
     switch (tipo) {
-    case tkDecimal: {
-        const std::int64_t v = ConverterDecimal(texto);
-        if (v < kMinS32 || v > kMaxU32) {
-            Reportar(NumeroEntre, {Numero(kMinS32), Numero(kMaxU32)});
-            return false;
-        }
+    case tkDecimal:
         diretiva_.tipo = tvS32;
-        diretiva_.valor = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+        diretiva_.valor = static_cast<std::int32_t>(static_cast<std::uint32_t>(ConverterDecimal(texto)));
         return true;
-    }
     case tkHexadecimal:
         diretiva_.tipo = tvS32;
         diretiva_.valor = ConverterHexadecimal(texto);
@@ -385,7 +384,7 @@ bool Parser::LerOffset() {
         return false;
     }
     const std::int64_t v = ConverterDecimal(lexer_->TextoMinusculo());
-    if (v < 0 || v > kMaxU32) {
+    if (v < 0) {
         Reportar(OffsetAtributoEntre);
         return false;
     }

@@ -437,6 +437,17 @@ bool LerPrivado(const std::uint8_t* p, std::size_t n, std::uint16_t vendor, std:
            LerAbertura(l, 2) && LerOctetos(l, dados, tamanho) && LerFecho(l, 2);
 }
 
+bool LerErro(const std::uint8_t* apdu, std::size_t n, std::uint32_t& classe, std::uint32_t& codigo) {
+    if (apdu == nullptr || n < 3 || apdu[0] >> 4 != kApduErro)
+        return false;
+    LeitorBytes l(apdu + 3, n - 3);
+    const bool privado = apdu[2] == kServicoPrivado;
+    if (privado && !LerAbertura(l, 0))
+        return false;
+    return LerUnsigned(l, kTagEnumerado, false, classe) && LerUnsigned(l, kTagEnumerado, false, codigo) &&
+           (!privado || LerFecho(l, 0));
+}
+
 bool LerTimeSync(const std::uint8_t* p, std::size_t n, std::tm& quando) {
     LeitorBytes l(p, n);
     std::uint8_t td, ano, mes, dia, semana, th, hora, minuto, segundo, centesimos;

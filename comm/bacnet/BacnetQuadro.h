@@ -102,6 +102,8 @@ bool LerWhoIs(const std::uint8_t* apdu, std::size_t n, std::uint32_t& menor, std
 // content.
 bool LerPrivado(const std::uint8_t* p, std::size_t n, std::uint16_t vendor, std::uint32_t servico,
                 const std::uint8_t*& dados, std::size_t& tamanho);
+// An Error APDU's error class and code (inside context tag 0 for a private transfer's error).
+bool LerErro(const std::uint8_t* apdu, std::size_t n, std::uint32_t& classe, std::uint32_t& codigo);
 // A TimeSynchronization's date and time parameters.
 bool LerTimeSync(const std::uint8_t* p, std::size_t n, std::tm& quando);
 

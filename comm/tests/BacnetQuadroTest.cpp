@@ -252,6 +252,34 @@ TEST(BacnetQuadro, RespostasBemFormadas) {
         EXPECT_EQ(bacnet::RespostaBemFormada(c.apdu.data(), c.apdu.size()), c.aceita) << c.nome;
 }
 
+// An Error's class and code, in a private transfer's wrapping or bare; anything else is none.
+TEST(BacnetQuadro, ClasseECodigoDeUmErro) {
+    struct Caso {
+        const char* nome;
+        Bytes apdu;
+        bool lido;
+        std::uint32_t classe, codigo;
+    };
+    const Caso casos[] = {
+        {"privado", bacnet::Erro(1, 18, 5, 0), true, 5, 0},
+        {"privado, codigos largos", bacnet::Erro(1, 18, 2, 300), true, 2, 300},
+        {"outro servico", bacnet::Erro(1, 12, 1, 31), true, 1, 31},
+        {"bytes do privado", {0x50, 1, 18, 0x0E, 0x91, 0x05, 0x91, 0x00, 0x0F}, true, 5, 0},
+        {"privado sem tag 0", {0x50, 1, 18, 0x91, 0x05, 0x91, 0x00}, false, 0, 0},
+        {"sem codigo", {0x50, 1, 12, 0x91, 0x05}, false, 0, 0},
+        {"reject", bacnet::Reject(1, 0), false, 0, 0},
+        {"so cabecalho", {0x50, 1}, false, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        std::uint32_t classe = 0, codigo = 0;
+        EXPECT_EQ(bacnet::LerErro(c.apdu.data(), c.apdu.size(), classe, codigo), c.lido) << c.nome;
+        if (c.lido) {
+            EXPECT_EQ(classe, c.classe) << c.nome;
+            EXPECT_EQ(codigo, c.codigo) << c.nome;
+        }
+    }
+}
+
 // The receive steps on random and damaged datagrams: nothing read past a datagram's end (the
 // sanitizer watches), and nothing bound or delivered by them.
 TEST(BacnetQuadro, RecepcaoDescartaLixo) {

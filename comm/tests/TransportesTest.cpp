@@ -110,9 +110,11 @@ TEST_P(Transportes, TodosOsComandos) {
     EXPECT_EQ(st.State, 1u);
     EXPECT_EQ(vm->Halt(a), 0);
     EXPECT_EQ(vm->Halt(a), 2); // not running any more
+    ASSERT_EQ(vm->ReadSTATUS(a, &st), 0);
+    EXPECT_EQ(st.State, 0u); // halted: stopped, not at a breakpoint
     EXPECT_EQ(vm->Step(a), 0);
     ASSERT_EQ(vm->ReadSTATUS(a, &st), 0);
-    EXPECT_EQ(st.State, 2u);
+    EXPECT_EQ(st.State, 0u);
     EXPECT_EQ(st.FirstWord, 1u);
     KYVM_REGS regs;
     ASSERT_EQ(vm->ReadREGS(a, &regs), 0);
@@ -420,3 +422,34 @@ TEST_P(Falhas, TerminaNoResultadoDentroDoPrazo) {
 INSTANTIATE_TEST_SUITE_P(Via, Falhas, testing::ValuesIn(Combinacoes()), [](const auto& info) {
     return std::string(NomeVia(std::get<0>(info.param))) + "_" + std::get<1>(info.param).nome;
 });
+
+// A device that does not answer and one that answers with an Error, a Reject or an Abort fail the
+// same VM request with different reasons; a request that succeeds leaves none.
+TEST(BacnetFalha, ADeviceThatDoesNotAnswerIsToldApartFromOneThatRefuses) {
+    struct Caso {
+        FalhaBacnet falha;
+        int vezes;
+        std::string motivo;
+    };
+    const std::string equipamento = "O equipamento BACnet " + std::to_string(kInstanciaTeste);
+    const Caso casos[] = {
+        {FalhaBacnet::Silencio, 3, equipamento + " não respondeu."},
+        {FalhaBacnet::SemIAm, 3, equipamento + " não respondeu."},
+        {FalhaBacnet::Erro, 1, equipamento + " respondeu com erro (classe 5, código 0)."},
+        {FalhaBacnet::Rejeitar, 1, equipamento + " recusou o pedido (motivo 0)."},
+        {FalhaBacnet::Abortar, 1, equipamento + " abortou o pedido (motivo 0)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        Conexao con(Via::Bacnet);
+        ASSERT_TRUE(con.configurado);
+        ASSERT_TRUE(con.transporte->Open());
+        KyVMProtocolClass vm(con.transporte.get());
+        con.servidorBacnet->Injetar(c.falha, {c.vezes});
+        Bytes lido(4);
+        EXPECT_EQ(vm.ReadDMEM(con.endereco, 0, 4, lido.data()), 100);
+        EXPECT_EQ(con.Bacnet()->FalhaTransacao(), c.motivo);
+        EXPECT_EQ(vm.ReadDMEM(con.endereco, 0, 4, lido.data()), 0);
+        EXPECT_EQ(con.Bacnet()->FalhaTransacao(), "");
+    }
+}

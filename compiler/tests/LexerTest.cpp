@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Lexer.h"
+#include "MensagensCompilador.h"
 #include "Windows1252.h"
 
 namespace {
@@ -56,7 +57,6 @@ TEST(Lexer, TokensOfALine) {
         {"\"a // b\"", T{{7, "a // b", "a // b"}, {14, "", ""}}},
         {"'it''s'", T{{8, "it", "it"}, {8, "s", "s"}, {14, "", ""}}},
         {"&(),", T{{13, "&", "&"}, {13, "(", "("}, {13, ")", ")"}, {13, ",", ","}, {14, "", ""}}},
-        {"'aberto", T{{15, "'aberto", "'aberto"}, {14, "", ""}}},
         {std::string("nop\0add", 7), T{{9, "nop", "nop"}, {14, "", ""}}},
         {"Nop\r", T{{9, "nop", "Nop"}, {14, "", ""}}},
         {".db 1\r\n", T{{16, ".db", ".db"}, {10, "1", "1"}, {14, "", ""}}},
@@ -64,6 +64,28 @@ TEST(Lexer, TokensOfALine) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(Ler(c.linha), c.tokens) << c.linha;
+}
+
+// A quoted text runs to its closing quote; without one the line cannot be read at all.
+TEST(Lexer, AQuoteWithoutItsClosingQuoteCannotBeRead) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"'aberto", "'aberto"},
+        {".dc 'a', 'B c", "'B c"},
+        {".include \"x.inc", "\"x.inc"},
+        {"\"", "\""},
+    };
+    for (const auto& [linha, texto] : casos) {
+        std::vector<std::string> linhas = {linha};
+        Lexer lexer(linhas);
+        try {
+            for (int i = 0; i < 20 && lexer.ProximoToken() != tkFimLinha; ++i) {
+            }
+            ADD_FAILURE() << linha;
+        } catch (const LiteralIlegivel& e) {
+            EXPECT_EQ(e.texto, texto);
+            EXPECT_EQ(e.mensagem, mensagens::AspasSemFechamento);
+        }
+    }
 }
 
 // Every line of a text read where it lies: "kind:written" tokens, lines joined by " / ". The text
@@ -97,7 +119,6 @@ TEST(Lexer, ATextIsReadAsItsLines) {
         {"a:", " 2:a:"},
         {"0x1F", " 12:0x1F"},
         {"x[", " 9:x 13:["},
-        {"'aberto", " 15:'aberto"},
         {"'x'", " 8:x"},
         {"nop//", " 9:nop"},
         {"/", " 15:/"},
@@ -133,7 +154,7 @@ TEST(Lexer, LongTokensAtTheTextsEndAreReadInLinearTime) {
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(LerTexto(std::string(n, 'a')).size(), n + 3);
     EXPECT_EQ(LerTexto("x " + std::string(n, '1') + ":").size(), n + 9);
-    EXPECT_EQ(LerTexto("'" + std::string(n, 'q')).size(), n + 5);
+    EXPECT_THROW(LerTexto("'" + std::string(n, 'q')), LiteralIlegivel);
     const std::string linhas = LerTexto(std::string(n, '\n') + "nop");
     EXPECT_EQ(linhas.size(), 2 * n + 6);
     EXPECT_EQ(linhas.substr(linhas.size() - 8), " / 9:nop");

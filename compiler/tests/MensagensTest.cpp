@@ -89,21 +89,15 @@ TEST(Mensagens, DataStatements) {
         {{".db 256"}, {{"O número deve estar entre -128 e 255", 0}}},
         {{".db -129"}, {{"O número deve estar entre -128 e 255", 0}}},
         {{".dw 65536"}, {{"O número deve estar entre -32768 e 65535", 0}}},
-        {{".dd 4294967296"}, {{"O número deve estar entre -2147483648 e 4294967295", 0}}},
-        {{".dd -2147483649"}, {{"O número deve estar entre -2147483648 e 4294967295", 0}}},
-        {{".db 99999999999"}, {{"O número deve estar entre -128 e 255", 0}}},
-        {{".dd 99999999999999999999999"}, {{"O número deve estar entre -2147483648 e 4294967295", 0}}},
         {{".db 1, x"}, {{"Esperado número ou define tipo inteiro.", 0}}},
         {{".db"}, {{"Esperado número ou define tipo inteiro.", 0}}},
         {{".define r 1.5", ".db r"}, {{"Esperado número ou define tipo inteiro.", 1}}},
         {{".db 1 2"}, {{"Fim de linha esperado", 0}}},
         {{".df x"}, {{"Esperado número para conversão de float.", 0}}},
-        {{".df 0x10"}, {{"Esperado número para conversão de float.", 0}}},
         {{".dc 128"}, {{"O número deve estar entre -128 e 127", 0}}},
         {{".dc 'a', 0xFF"}, {{"O número deve estar entre -128 e 127", 0}}},
         {{".dc foo"}, {{"Expressão 'foo' inválida.", 0}}},
         {{".dc 'a' 'b'"}, {{"Fim de linha esperado", 0}}},
-        {{".dc 'abc"}, {{"Expressão ''abc' inválida.", 0}}},
         {{".dd ,"}, {{"Expressão ',' inválida.", 0}}},
         {{".dd &5"}, {{"Expressão inválida", 0}}},
         {{".var v array(4)", ".dd &v("}, {{"Esperado caracter '['.", 1}}},
@@ -125,7 +119,6 @@ TEST(Mensagens, Instructions) {
         {{"drop 0"}, {{"Inteiro deve estar entre 1 e 264", 0}}},
         {{"dup 265"}, {{"Inteiro deve estar entre 1 e 264", 0}}},
         {{"cframe 264"}, {{"Inteiro deve estar entre 1 e 264", 0}}},
-        {{"drop 99999999999"}, {{"Inteiro deve estar entre 1 e 264", 0}}},
         {{"drop x"}, {{"Esperado número ou define tipo inteiro.", 0}}},
         {{"drop 1 2"}, {{"Fim de linha esperado", 0}}},
         {{"retf 263"}, {{"Inteiro deve estar entre 0 e 263", 0}}},
@@ -155,7 +148,6 @@ TEST(Mensagens, LoadAndStore) {
     Verificar({
         {{"load"}, {{"Número ou define esperado.", 0}}},
         {{"load 'c'"}, {{"Número ou define esperado.", 0}}},
-        {{"load 4294967296"}, {{"O número deve estar entre -2147483648 e 4294967295", 0}}},
         {{"load xyz"}, {{"Expressão 'xyz' inválida.", 0}}},
         {{"load Array"}, {{"Expressão 'Array' inválida.", 0}}},
         {{"load ("}, {{"Expressão '(' desconhecida.", 0}}},
@@ -187,12 +179,37 @@ TEST(Mensagens, RangesAndBindings) {
     Verificar({
         {{".var x array(0)"}, {{"O tamanho do array deve estar entre 1 e 4294967295", 0}}},
         {{".var x array(-1)"}, {{"O tamanho do array deve estar entre 1 e 4294967295", 0}}},
-        {{".var x array(4294967296)"}, {{"O tamanho do array deve estar entre 1 e 4294967295", 0}}},
         {{".var a array(4294967295)", ".var b u8"}, {{"A memória de dados excede 4294967295 bytes.", 1}}},
-        {{".attr param p 4294967296"}, {{"O offset do atributo deve estar entre 0 e 4294967295", 0}}},
         {{".attr param p -1"}, {{"O offset do atributo deve estar entre 0 e 4294967295", 0}}},
         {{"x:", ".import label x"}, {{"O label 'x' já foi declarado.", 1}}},
         {{".import label x", "x:"}, {{"O label 'x' já foi declarado.", 1}}},
+    });
+}
+
+// A literal that cannot be read stops the compilation at its line: what came before is reported,
+// nothing after it (not even the end-of-source checks).
+TEST(Mensagens, AnUnreadableLiteralEndsTheCompilation) {
+    const auto Alem = [](const std::string& n) {
+        return "O número '" + n + "' não cabe em 32 bits. Compilação interrompida.";
+    };
+    Verificar({
+        {{"nop", ".db 99999999999", "foo", ".export label x"}, {{Alem("99999999999"), 1}}},
+        {{"foo", ".dd 4294967296", "bar"},
+         {{"Expressão 'foo' não reconhecida.", 0}, {Alem("4294967296"), 1}}},
+        {{".dd -2147483649", "jump nada"}, {{Alem("-2147483649"), 0}}},
+        {{".dd 99999999999999999999999"}, {{Alem("99999999999999999999999"), 0}}},
+        {{"drop 99999999999", "foo"}, {{Alem("99999999999"), 0}}},
+        {{"load 4294967296"}, {{Alem("4294967296"), 0}}},
+        {{".define d 4294967296"}, {{Alem("4294967296"), 0}}},
+        {{".var x array(4294967296)"}, {{Alem("4294967296"), 0}}},
+        {{".attr param p 4294967296"}, {{Alem("4294967296"), 0}}},
+        {{".dc 'a', 99999999999"}, {{Alem("99999999999"), 0}}},
+        {{"nop", ".df 1.5, 0x10", "foo"},
+         {{"O número hexadecimal '0x10' não pode ser convertido para float. Compilação interrompida.", 1}}},
+        {{".dc 'abc", "foo"}, {{"Texto sem aspas de fechamento: 'abc. Compilação interrompida.", 0}}},
+        {{".include \"a.inc", "foo"},
+         {{"Texto sem aspas de fechamento: \"a.inc. Compilação interrompida.", 0}}},
+        {{"jump fim", "'x"}, {{"Texto sem aspas de fechamento: 'x. Compilação interrompida.", 1}}},
     });
 }
 

@@ -4,9 +4,12 @@
 #include <charconv>
 #include <stdexcept>
 
+#include <QFileInfo>
+
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
+#include "Caminhos.h"
 #include "FuncoesFormas.h"
 #include "LigacaoCompilacao.h"
 #include "ListaGlobalBPLs.h"
@@ -16,14 +19,18 @@
 #include "Textos.h"
 #include "VarBloco.h"
 #include "VarObj.h"
+#include "diagram/Bloco.h"
+#include "diagram/Grupo.h"
 
 namespace {
 
-// A failure with the text that names its block.
+// A failure with the text that names its block, and the block when there is one.
 class ErroCodigo : public std::runtime_error {
 public:
-    explicit ErroCodigo(const QString& texto) : std::runtime_error(texto.toStdString()), texto(texto) {}
+    explicit ErroCodigo(const QString& texto, const BlocoProjetoExe* bloco = nullptr)
+        : std::runtime_error(texto.toStdString()), texto(texto), bloco(bloco) {}
     QString texto;
+    const BlocoProjetoExe* bloco;
 };
 
 bool EhLetra(QChar c) {
@@ -41,9 +48,9 @@ bool EhIdentificador(const QString& s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return EhLetra(c) || EhDigito(c); });
 }
 
-QString Simbolo(const QString& s) {
+QString Simbolo(const QString& s, const BlocoProjetoExe* bloco = nullptr) {
     if (!EhIdentificador(s))
-        throw ErroCodigo(TextoF(textos::kNomeInvalidoCodigo, {s}));
+        throw ErroCodigo(TextoF(textos::kNomeInvalidoCodigo, {s}), bloco);
     return s;
 }
 
@@ -101,7 +108,7 @@ QString OperandoReal(const QString& v) {
 
 // A stored parameter lies within the limits its library block declares, as the property dialog
 // asks; a limit that is no number counts as none.
-void ConferirFaixa(const ParamBloco& p, const QString& valor, const QString& instancia) {
+void ConferirFaixa(const ParamBloco& p, const QString& valor, const BlocoProjetoExe* bloco) {
     bool valido = true;
     try {
         valido = p.ValorValido(valor);
@@ -113,24 +120,28 @@ void ConferirFaixa(const ParamBloco& p, const QString& valor, const QString& ins
     const QString faixa = p.min.isEmpty()   ? QStringLiteral("máximo ") + p.max
                           : p.max.isEmpty() ? QStringLiteral("mínimo ") + p.min
                                             : p.min + QStringLiteral(" a ") + p.max;
-    throw ErroCodigo(TextoF(textos::kParametroForaDaFaixaBloco, {valor, p.nome, instancia, faixa}));
+    throw ErroCodigo(TextoF(textos::kParametroForaDaFaixaBloco,
+                            {valor, p.nome, CompiladorGrafico::NomeExibido(bloco), faixa}),
+                     bloco);
 }
 
-QString Load(const QString& valor, std::uint8_t tipo, const QString& onde, const QString& instancia) {
+QString Load(const QString& valor, std::uint8_t tipo, const QString& onde, const BlocoProjetoExe* bloco) {
     const QString op = tipo == tvFloat ? OperandoReal(valor) : Operando(valor);
     if (op.isEmpty())
-        throw ErroCodigo(TextoF(textos::kValorInvalidoBloco, {valor, onde, instancia}));
+        throw ErroCodigo(
+            TextoF(textos::kValorInvalidoBloco, {valor, onde, CompiladorGrafico::NomeExibido(bloco)}), bloco);
     return QStringLiteral("load ") + op;
 }
 
 // The type text of a `.var` line: DynArray is declared as an array, in the given case. An array
 // needs a size: the assembler declares none of 0 bytes.
-QString TextoTipo(const QString& instancia, const BlocoProjetoExe* bloco, const VarBloco* v, bool minusculo) {
+QString TextoTipo(const BlocoProjetoExe* bloco, const VarBloco* v, bool minusculo) {
     int tamanho = v->tam_array;
     if (v->tipo_var == tvDynArray)
         bloco->GetTamanhoArray(v->nome, tamanho);
     if (v->tipo_var > tvDynArray || (v->EhArray() && tamanho < 1))
-        throw ErroCodigo(TextoF(textos::kDefinicaoInvalidaBloco, {v->nome, instancia}));
+        throw ErroCodigo(
+            TextoF(textos::kDefinicaoInvalidaBloco, {v->nome, CompiladorGrafico::NomeExibido(bloco)}), bloco);
     if (!v->EhArray())
         return QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(v->tipo_var), false));
     return (minusculo ? QStringLiteral("array(") : QStringLiteral("Array(")) + QString::number(tamanho) +
@@ -147,8 +158,27 @@ CompiladorGrafico::CompiladorGrafico(ObjCompilacao* obj, const Biblioteca* bibli
                                      const ListaGlobalBPLs* modulos)
     : obj(obj), biblioteca_(biblioteca), modulos_(modulos) {}
 
+QString CompiladorGrafico::NomeExibido(const BlocoProjetoExe* bloco) {
+    QStringList textos;
+    if (const dgr::Grupo* g = bloco ? bloco->GetGrupo() : nullptr) {
+        std::vector<dgr::Controle*> membros;
+        g->TodosMembros(membros);
+        for (const dgr::Controle* c : membros)
+            if (const auto* b = dynamic_cast<const dgr::Bloco*>(c))
+                for (const dgr::CelulaTexto& t : b->Celulas())
+                    if (!t.texto.trimmed().isEmpty())
+                        textos << t.texto.simplified();
+    }
+    if (!textos.isEmpty())
+        return textos.join(u' ');
+    // A block that shows no text: the library block's name, as the block order dialog shows it.
+    const QString caminho = bloco ? ChaveParaCaminho(bloco->GetCaminho()) : QString();
+    return QFileInfo(caminho).completeBaseName();
+}
+
 bool CompiladorGrafico::Compilar() {
     erro_.clear();
+    blocoErro_ = nullptr;
     return GerarVariaveis() && GerarInit() && GerarLoop();
 }
 
@@ -171,8 +201,8 @@ bool CompiladorGrafico::GerarVariaveis() {
             const BlocoProjetoExe* b = obj->GetBloco(i);
             const BlocoLib* lib = biblioteca_->GetBlocoPorArquivo(b->GetCaminho());
             if (!lib)
-                throw ErroCodigo(TextoF(textos::kBlocoNoEnderecoNaoEncontrado, {b->GetCaminho()}));
-            const QString inst = Simbolo(lib->nome + u'_' + QString::number(b->GetId()));
+                throw ErroCodigo(TextoF(textos::kBlocoNoEnderecoNaoEncontrado, {b->GetCaminho()}), b);
+            const QString inst = Simbolo(lib->nome + u'_' + QString::number(b->GetId()), b);
             libs_.push_back(lib);
             instancias_.push_back(inst);
 
@@ -215,6 +245,7 @@ bool CompiladorGrafico::GerarVariaveis() {
         return true;
     } catch (const ErroCodigo& e) {
         erro_ = e.texto;
+        blocoErro_ = e.bloco;
     } catch (const std::exception& e) {
         erro_ = QString::fromStdString(e.what());
     }
@@ -223,8 +254,8 @@ bool CompiladorGrafico::GerarVariaveis() {
 
 void CompiladorGrafico::GerarDeclaracao(const QString& instancia, const BlocoProjetoExe* bloco,
                                         const VarBloco* v, bool minusculo) {
-    codigo << QStringLiteral(".var ") + Simbolo(instancia + u'_' + v->nome) + u' ' +
-                  TextoTipo(instancia, bloco, v, minusculo);
+    codigo << QStringLiteral(".var ") + Simbolo(instancia + u'_' + v->nome, bloco) + u' ' +
+                  TextoTipo(bloco, v, minusculo);
 }
 
 bool CompiladorGrafico::GerarInit() {
@@ -246,6 +277,7 @@ bool CompiladorGrafico::GerarInit() {
         return true;
     } catch (const ErroCodigo& e) {
         erro_ = e.texto;
+        blocoErro_ = e.bloco;
     } catch (const std::exception& e) {
         erro_ = QString::fromStdString(e.what());
     }
@@ -264,10 +296,16 @@ bool CompiladorGrafico::GerarLoop() {
         return true;
     } catch (const ErroCodigo& e) {
         erro_ = e.texto;
+        blocoErro_ = e.bloco;
     } catch (const std::exception& e) {
         erro_ = QString::fromStdString(e.what());
     }
     return false;
+}
+
+const BlocoProjetoExe* CompiladorGrafico::BlocoDaInstancia(const QString& instancia) const {
+    const auto it = std::find(instancias_.begin(), instancias_.end(), instancia);
+    return it == instancias_.end() ? nullptr : obj->GetBloco(static_cast<int>(it - instancias_.begin()));
 }
 
 void CompiladorGrafico::GerarImportsExports() {
@@ -280,7 +318,9 @@ void CompiladorGrafico::GerarImportsExports() {
             continue;
         const QString tipo = l->GetNomeTipo();
         if (tipo.isEmpty())
-            throw ErroCodigo(TextoF(textos::kDefinicaoInvalidaBloco, {l->variavel, l->bloco}));
+            throw ErroCodigo(TextoF(textos::kDefinicaoInvalidaBloco,
+                                    {l->variavel, NomeExibido(BlocoDaInstancia(l->bloco))}),
+                             BlocoDaInstancia(l->bloco));
         varsImportadas.insert(chave);
         codigo << QStringLiteral(".import var ") + Simbolo(l->valor) + u' ' + tipo;
     }
@@ -314,9 +354,9 @@ void CompiladorGrafico::GerarChamada(QStringList& destino, int indice, bool init
         case QuadroBloco::kEntrada: {
             const LigacaoCompilacao* l = ligacoes_.value(ChaveLigacao(inst, s.var->nome), nullptr);
             if (!l)
-                throw ErroCodigo(TextoF(textos::kEntradaSemLigacao, {s.var->nome, inst}));
+                throw ErroCodigo(TextoF(textos::kEntradaSemLigacao, {s.var->nome, NomeExibido(b)}), b);
             if (l->tipoLigacao == LigacaoCompilacao::kDefault)
-                destino << Load(l->valor, s.var->tipo_var, s.var->nome, inst);
+                destino << Load(l->valor, s.var->tipo_var, s.var->nome, b);
             else if (init) // a wired input carries no value before the first cycle
                 destino << QStringLiteral("load 0");
             else
@@ -326,9 +366,9 @@ void CompiladorGrafico::GerarChamada(QStringList& destino, int indice, bool init
         case QuadroBloco::kParametro: {
             QString valor = s.var->vdefault;
             b->GetParamDefault(s.var->nome, valor);
-            destino << Load(valor, s.var->tipo_var, s.var->nome, inst);
+            destino << Load(valor, s.var->tipo_var, s.var->nome, b);
             if (const ParamBloco* p = lib->params.GetParam(s.var->nome))
-                ConferirFaixa(*p, valor, inst);
+                ConferirFaixa(*p, valor, b);
             break;
         }
         }

@@ -37,6 +37,12 @@ public:
     const QStringList& GetCodigo() const { return codigo; }
     // Why the last run failed; empty when it did not.
     const QString& GetErro() const { return erro_; }
+    // The block the failure is about; null when it is about none (or there was none).
+    const BlocoProjetoExe* GetBlocoErro() const { return blocoErro_; }
+
+    // A block as its diagram shows it: the texts of its drawing, else its library block's name.
+    // Instance ids change from one load to the next and are never shown.
+    static QString NomeExibido(const BlocoProjetoExe* bloco);
 
     QString labelInit; // empty when no block has init code
     QString labelLoop;
@@ -49,6 +55,7 @@ private:
     void GerarImportsExports();
     // The loads and the call of one block; `init` gives wired inputs the value 0.
     void GerarChamada(QStringList& destino, int indice, bool init, const QString& rotina);
+    const BlocoProjetoExe* BlocoDaInstancia(const QString& instancia) const;
     void GerarDeclaracao(const QString& instancia, const BlocoProjetoExe* bloco, const class VarBloco* v,
                          bool minusculo);
 
@@ -61,4 +68,5 @@ private:
     std::vector<QString> instancias_;
     QHash<QString, const LigacaoCompilacao*> ligacoes_; // block "\n" input -> the first connection
     QString erro_;
+    const BlocoProjetoExe* blocoErro_ = nullptr;
 };

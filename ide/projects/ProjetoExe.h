@@ -112,6 +112,9 @@ public:
     // The folder of the project file with a trailing "/"; empty while never saved.
     QString GetPastaProjeto() const;
     QString GetArquivoExe() const;
+    // Once a rename of the project is committed: the image under the old name is no build's
+    // output any more and goes. False when it stays.
+    bool RemoverExeDoNomeAnterior(const QString& nomeAnterior);
 
     QStringList fonteMain;
     QStringList labelsInit;

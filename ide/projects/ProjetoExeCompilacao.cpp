@@ -142,12 +142,11 @@ bool ProjetoExe::Limpar(bool informar) {
     };
     if (ok) {
         apagar(GetArquivoExe());
-        for (int i = 0; i < GetNumDiagramas(); ++i)
-            apagar(f + QStringLiteral("OBJ/") + GetDiagrama(i)->GetNome() + QStringLiteral(".kyobj"));
-        apagar(f + QStringLiteral("OBJ/main.kyobj"));
-        apagarPadrao(f + QStringLiteral("OBJ/"), QStringLiteral("*_table.kyobj"));
-        // A table's source copy goes with its object: left behind, it would show a table no build made.
-        apagarPadrao(f + QStringLiteral("OBJ/"), QStringLiteral("*_table.src"));
+        // Everything in OBJ is a build's: objects, the linker's list, the tables' source copies and
+        // the copies module packages leave there. Left behind by a build that then fails, any of them
+        // would read as that build's output.
+        for (const char* padrao : {"*.kyobj", "*.src", "*.txt"})
+            apagarPadrao(f + QStringLiteral("OBJ/"), QString::fromLatin1(padrao));
         for (int i = 0; i < GetNumDiagramas(); ++i)
             apagar(f + QStringLiteral("src/") + GetDiagrama(i)->GetNome() + QStringLiteral(".dvasm"));
         apagarPadrao(f + QStringLiteral("src/"), QStringLiteral("*_table.dvasm"));
@@ -163,6 +162,20 @@ bool ProjetoExe::Limpar(bool informar) {
     if (informar && m)
         m->AddMensagem(tmInformacao, ::Texto(textos::kArquivosRemovidos).mid(2));
     return true;
+}
+
+bool ProjetoExe::RemoverExeDoNomeAnterior(const QString& nomeAnterior) {
+    if (GetArquivo().isEmpty() || nomeAnterior.isEmpty() || nomeAnterior == GetNome())
+        return true;
+    if (nomeAnterior.contains(u'/') || nomeAnterior.contains(u'\\') || nomeAnterior == QLatin1String("..") ||
+        nomeAnterior == QLatin1String("."))
+        return false;
+    const QFileInfo anterior(GetPastaProjeto() + nomeAnterior + QStringLiteral(".kyexe"));
+    // A rename that only changed case may name the project's own image on a case-blind disk.
+    const QFileInfo atual(GetArquivoExe());
+    if (anterior.exists() && atual.exists() && anterior.canonicalFilePath() == atual.canonicalFilePath())
+        return true;
+    return Apagar(anterior.filePath());
 }
 
 bool ProjetoExe::VerificarLinhas() {
@@ -280,8 +293,15 @@ bool ProjetoExe::CompilarDiagramas() {
                 TextoF(textos::kErroGravarArquivo, {f + d->GetNome() + QStringLiteral(".txt")}));
         CompiladorGrafico compilador(&*obj, GetBiblioteca(), GetModulos());
         if (!compilador.Compilar()) {
-            if (m)
+            // An error about a block is marked on it, as the wiring checks mark theirs.
+            if (const BlocoProjetoExe* b = compilador.GetBlocoErro()) {
+                const int marca = MarcarBloco(d, b);
+                if (m)
+                    m->AddMensagem(tmErroGrafico, compilador.GetErro(), marca, d);
+                RepintarDiagramas();
+            } else if (m) {
                 m->AddMensagem(tmErro, compilador.GetErro(), -1, d);
+            }
             ok = false;
             continue;
         }

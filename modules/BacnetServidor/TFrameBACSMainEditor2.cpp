@@ -1,5 +1,8 @@
 #include "TFrameBACSMainEditor2.h"
 
+#include <QEvent>
+#include <QTreeWidget>
+
 #include "ModuloBACS.h"
 #include "TFrMainProperty.h"
 #include "TFrameBACSPropertyEditor.h"
@@ -89,6 +92,40 @@ TFrameBACSMainEditor2::TFrameBACSMainEditor2(ListaBlocosModulo* blocos, Notifica
                                              QWidget* dono)
     : kit::EditorLista(dono, blocos, aoModificar, DescricaoDaLista()) {
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    Arvore()->viewport()->installEventFilter(this);
+}
+
+bool TFrameBACSMainEditor2::DiagramaRenomeado() const {
+    QTreeWidget* vt = Arvore();
+    for (int i = 0; i < vt->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* linha = vt->topLevelItem(i);
+        if (LeituraEscritaModuloGenerica* b = Bloco(linha);
+            b && linha->text(kColDiagrama) != b->GetNomeDiagrama())
+            return true;
+    }
+    return false;
+}
+
+void TFrameBACSMainEditor2::showEvent(QShowEvent* e) {
+    if (DiagramaRenomeado())
+        AtualizarLista();
+    kit::EditorLista::showEvent(e);
+}
+
+bool TFrameBACSMainEditor2::eventFilter(QObject* alvo, QEvent* e) {
+    // The rows are read again after the paint, never while the list is being painted.
+    if (e->type() == QEvent::Paint && alvo == Arvore()->viewport() && !releituraPendente_ &&
+        DiagramaRenomeado()) {
+        releituraPendente_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                releituraPendente_ = false;
+                AtualizarLista();
+            },
+            Qt::QueuedConnection);
+    }
+    return kit::EditorLista::eventFilter(alvo, e);
 }
 
 bool TFrameBACSMainEditor2::EditarBloco(LeituraEscritaModuloGenerica* bloco) {

@@ -22,9 +22,18 @@ public:
     // The texts of one row, in column order; "Erro" for a value the block lacks.
     static QStringList TextosLinha(LeituraEscritaModuloGenerica& bloco);
 
+protected:
+    // A diagram renamed while the editor is open: its rows show the new name at the next show or
+    // repaint.
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
     // The row's object in its property dialog; "Salvar" applies it.
     bool EditarBloco(LeituraEscritaModuloGenerica* bloco) override;
+    bool DiagramaRenomeado() const;
+
+    bool releituraPendente_ = false;
 };
 
 } // namespace bacs

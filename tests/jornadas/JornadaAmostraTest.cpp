@@ -191,7 +191,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     };
     const Passo passos[] = {
         {"Rodar", "Rodando...", false, true},
-        {"Pausar", "Breakpoint", true, false},
+        {"Pausar", "Parado", true, false},
         {"Passo", "Breakpoint", true, false},
         {"Resetar", "Breakpoint", true, false},
     };

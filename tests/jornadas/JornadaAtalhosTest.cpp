@@ -246,7 +246,7 @@ TEST_F(Atalhos, TheSessionsKeysWorkOnEveryPage) {
         EXPECT_FALSE(Ligado(TMainForm::cmRodar));
 
         ASSERT_TRUE(Botao(QStringLiteral("Pausar")));
-        EXPECT_TRUE(EsperarEstado(QStringLiteral("Breakpoint")));
+        EXPECT_TRUE(EsperarEstado(QStringLiteral("Parado")));
         Sim().controlador.LimparLog();
         Tecla(Qt::Key_F8);
         EXPECT_EQ(Comandos(), (std::vector<int>{kLigarBreakpoint, kRodar})) << "F8";

@@ -81,7 +81,8 @@ TEST_F(Execucao, AStepWhileTheProgramRunsStopsItAndItRunsAgain) {
          [&] { return Botao(QStringLiteral("Rodar")) && Botao(QStringLiteral("Passo")); }, kParado,
          kControlesParado},
         {"F5", f5, {kRodando}, kControlesRodando},
-        {"Projeto > Pausar", menu("Pausar"), kParado, kControlesParado},
+        // Halted by the user, not at a breakpoint.
+        {"Projeto > Pausar", menu("Pausar"), {QStringLiteral("Parado")}, kControlesParado},
         {"Projeto > Rodar", menu("Rodar"), {kRodando}, kControlesRodando},
         {"Desconectar", botao("Desconectar"), {QString()}, QStringLiteral("Conectar Iniciar debug")},
     };
@@ -91,7 +92,7 @@ TEST_F(Execucao, AStepWhileTheProgramRunsStopsItAndItRunsAgain) {
         EXPECT_TRUE(Esperar([&] { return l.estados.contains(Estado()) && Controles() == l.controles; }))
             << "status \"" << Estado().toStdString() << "\", not " << l.estados.join(u'|').toStdString();
         EXPECT_EQ(Controles().toStdString(), l.controles.toStdString());
-        if (l.estados == kParado) {
+        if (l.controles == kControlesParado) {
             // The halted program's Pausar is off: a click does nothing, the controller is not asked.
             const QString estado = Estado();
             Sim().controlador.LimparLog();

@@ -73,11 +73,12 @@ Bytes ControladorSimulado::VM(const Bytes& r) {
         return Status(cmd, kOk);
     case 2: // Halt
         if (estado_ != kRodando) return Status(cmd, kEstado);
-        estado_ = kNoBreakpoint;
+        // A halted program reads as stopped, not as stopped at a breakpoint.
+        estado_ = kParada;
         return Status(cmd, kOk);
     case 3: // Step
         if (!debug_) return Status(cmd, kSemDebug);
-        if (estado_ != kNoBreakpoint) return Status(cmd, kEstado);
+        if (estado_ == kRodando) return Status(cmd, kEstado);
         ++pc_;
         return Status(cmd, kOk);
     case 4: // ErasePMEM

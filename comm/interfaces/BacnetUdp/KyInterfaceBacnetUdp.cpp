@@ -27,6 +27,27 @@ using asio::ip::udp;
 using bacnet::BacnetAddress;
 using bacnet::Bytes;
 
+namespace {
+
+// What the device answered instead of a result: its Error's class and code, or the reason of its
+// Reject or Abort.
+std::string TextoRecusa(std::uint32_t instancia, const Bytes& r) {
+    const std::string equipamento = "O equipamento BACnet " + std::to_string(instancia);
+    const std::uint8_t tipo = r[0] >> 4;
+    if (tipo == bacnet::kApduErro) {
+        std::uint32_t classe = 0, codigo = 0;
+        if (bacnet::LerErro(r.data(), r.size(), classe, codigo))
+            return equipamento + " respondeu com erro (classe " + std::to_string(classe) + ", código " +
+                   std::to_string(codigo) + ").";
+        return equipamento + " respondeu com erro.";
+    }
+    const std::string motivo = r.size() > 2 ? " (motivo " + std::to_string(r[2]) + ")" : std::string();
+    return equipamento + (tipo == bacnet::kApduReject ? " recusou o pedido" : " abortou o pedido") + motivo +
+           ".";
+}
+
+} // namespace
+
 std::vector<InterfaceRede> InterfacesLocais() {
     std::vector<InterfaceRede> lista;
     ifaddrs* todas = nullptr;
@@ -317,6 +338,7 @@ KyInterfaceBacnetUdp::Resultado KyInterfaceBacnetUdp::Confirmado(std::uint32_t i
             resposta = std::move(r);
             return Resultado::Ack;
         }
+        falha_ = TextoRecusa(instancia, r);
         return Resultado::Recusa; // Error, Reject or Abort: the device said no; asking again is no use
     }
     ContarFalha(instancia);
@@ -334,13 +356,22 @@ bool KyInterfaceBacnetUdp::Transaction(unsigned endereco, const std::uint8_t req
     const Bytes parametros =
         bacnet::ParametrosPrivados(bacnet::kVendorId, bacnet::kServicoVM, requisicao, tamanho);
     Bytes r;
-    if (Confirmado(endereco, bacnet::kServicoPrivado, parametros, r) != Resultado::Ack)
+    switch (Confirmado(endereco, bacnet::kServicoPrivado, parametros, r)) {
+    case Resultado::Ack:
+        break;
+    case Resultado::SemResposta:
+        falha_ = "O equipamento BACnet " + std::to_string(endereco) + " não respondeu.";
         return false;
+    case Resultado::Recusa:
+        return false;
+    }
     const std::uint8_t* vm = nullptr;
     std::size_t n = 0;
     if (r[0] >> 4 != bacnet::kApduComplexAck || r.size() < 3 ||
-        !bacnet::LerPrivado(r.data() + 3, r.size() - 3, bacnet::kVendorId, bacnet::kServicoVM, vm, n))
+        !bacnet::LerPrivado(r.data() + 3, r.size() - 3, bacnet::kVendorId, bacnet::kServicoVM, vm, n)) {
+        falha_ = "O equipamento BACnet " + std::to_string(endereco) + " respondeu sem um resultado da VM.";
         return false;
+    }
     auto* buffer = static_cast<std::uint8_t*>(std::malloc(n > 0 ? n : 1));
     if (buffer == nullptr)
         return false;
@@ -348,7 +379,13 @@ bool KyInterfaceBacnetUdp::Transaction(unsigned endereco, const std::uint8_t req
         std::memcpy(buffer, vm, n);
     *resposta = buffer;
     *tamanhoResposta = static_cast<unsigned>(n);
+    falha_.clear();
     return true;
+}
+
+std::string KyInterfaceBacnetUdp::FalhaTransacao() {
+    std::lock_guard<std::mutex> trava(trava_);
+    return falha_;
 }
 
 void KyInterfaceBacnetUdp::FreeResponse(std::uint8_t* resposta) {

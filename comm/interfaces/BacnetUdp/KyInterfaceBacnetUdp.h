@@ -63,6 +63,11 @@ public:
     unsigned MaxBlockSize() override { return bacnet::kMaxBlocoConfig; }
     void TimeSync(unsigned endereco) override;
 
+    // Why the last transaction failed, as the user should read it: a device that did not answer is
+    // told apart from one that answered with an Error (its class and code), a Reject or an Abort.
+    // Empty after a transaction that succeeded.
+    std::string FalhaTransacao();
+
     // The receive steps for one datagram from ip:porta; the listener thread runs them.
     void Receber(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::uint16_t porta);
 
@@ -120,6 +125,7 @@ private:
     std::list<Rota> rotas_;
     std::list<Pendente> pendentes_;
     std::uint8_t proximoInvoke_ = 0;
+    std::string falha_; // under the transport lock
 };
 
 inline Configuracao LerBloco(const std::uint8_t* bloco) {

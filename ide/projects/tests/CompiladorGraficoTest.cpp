@@ -8,6 +8,8 @@
 #include "FuncoesFormas.h"
 #include "Montagem.h"
 #include "Textos.h"
+#include "diagram/BlocoTexto.h"
+#include "diagram/Grupo.h"
 
 using namespace teste;
 
@@ -263,8 +265,8 @@ TEST_F(CompiladorGraficoTest, ValuesAreCheckedAsNumbers) {
             EXPECT_TRUE(r.imagem) << Erros(r);
         } else {
             EXPECT_FALSE(s.ok);
-            const QString inst = QStringLiteral("Pin_%1").arg(p->GetId());
-            EXPECT_EQ(s.erro, TextoF(textos::kValorInvalidoBloco, {QString::fromUtf8(c.valor), "k", inst}));
+            // The block as its drawing shows it, never its instance id.
+            EXPECT_EQ(s.erro, TextoF(textos::kValorInvalidoBloco, {QString::fromUtf8(c.valor), "k", "Pin"}));
         }
     }
     // A Bit default that is neither 0 nor 1 reaches the compile object empty.
@@ -273,8 +275,55 @@ TEST_F(CompiladorGraficoTest, ValuesAreCheckedAsNumbers) {
     p->SetVarDefault("e", "2");
     const Saida s = Compilar(d);
     EXPECT_FALSE(s.ok);
-    EXPECT_EQ(s.erro,
-              TextoF(textos::kValorInvalidoBloco, {"", "e", QStringLiteral("Pin_%1").arg(p->GetId())}));
+    EXPECT_EQ(s.erro, TextoF(textos::kValorInvalidoBloco, {"", "e", "Pin"}));
+}
+
+// A failure about a block names it by what its drawing shows (every text, in order) and hands the
+// block out to be marked; a block that shows no text is named by its library block.
+TEST_F(CompiladorGraficoTest, AFailureNamesTheBlockAsTheDiagramShowsIt) {
+    BibliotecaCompleta();
+    struct Caso {
+        std::vector<const char*> textos; // of the drawing's text cells
+        const char* nome;
+    };
+    const std::vector<Caso> casos = {
+        {{"Pin"}, "Pin"},
+        {{"  Bomba\n 2 "}, "Bomba 2"},
+        {{"Ventilador", "BI"}, "Ventilador BI"},
+        {{""}, "Pin"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Diagrama* d = NovoDiagrama(QStringLiteral("N%1").arg(projeto->GetNumDiagramas()));
+        Inserir(d, "Pin"); // a first, sound block
+        BlocoProjetoExe* p = Inserir(d, "Pin");
+        p->SetParamDefault("k", "abc");
+        std::vector<dgr::Controle*> membros;
+        p->GetGrupo()->TodosMembros(membros);
+        std::vector<dgr::BlocoTexto*> blocos;
+        for (dgr::Controle* m : membros)
+            if (auto* b = dynamic_cast<dgr::BlocoTexto*>(m))
+                blocos.push_back(b);
+        ASSERT_EQ(blocos.size(), 1u);
+        blocos[0]->SetTextoCelula(0, QString::fromUtf8(c.textos[0]));
+        if (c.textos.size() > 1)
+            blocos[0]->Celulas().push_back({QString::fromUtf8(c.textos[1])});
+        ObjCompilacao obj(d);
+        CompiladorGrafico compilador(&obj, bib.get(), &modulos);
+        EXPECT_FALSE(compilador.Compilar());
+        EXPECT_EQ(compilador.GetErro(),
+                  TextoF(textos::kValorInvalidoBloco, {"abc", "k", QString::fromUtf8(c.nome)}));
+        EXPECT_EQ(compilador.GetBlocoErro(), p);
+    }
+    // An error about the diagram itself is about no block.
+    Definir("Ok", {{"s", tvS32, tvbInterna}});
+    Carregar();
+    Diagrama* d = NovoDiagrama("Sala-1");
+    Inserir(d, "Ok");
+    ObjCompilacao obj(d);
+    CompiladorGrafico compilador(&obj, bib.get(), &modulos);
+    EXPECT_FALSE(compilador.Compilar());
+    EXPECT_EQ(compilador.GetBlocoErro(), nullptr);
 }
 
 // A stored parameter outside the limits its library block declares fails the diagram, naming the
@@ -316,10 +365,9 @@ TEST_F(CompiladorGraficoTest, ParametersOutsideTheirDeclaredLimitsAreRefused) {
             continue;
         }
         EXPECT_FALSE(s.ok);
-        EXPECT_EQ(s.erro, QStringLiteral("O valor '%1' do parâmetro '%2' no bloco 'Faixa_%3' está fora da "
-                                         "faixa declarada pelo bloco (%4).")
+        EXPECT_EQ(s.erro, QStringLiteral("O valor '%1' do parâmetro '%2' no bloco 'Faixa' está fora da "
+                                         "faixa declarada pelo bloco (%3).")
                               .arg(QString::fromLatin1(c.valor), QString::fromLatin1(c.param))
-                              .arg(p->GetId())
                               .arg(QString::fromUtf8(c.faixa)));
     }
 }
@@ -388,8 +436,8 @@ TEST_F(CompiladorGraficoTest, NamesAndDefinitionsThatCannotBeCompiled) {
              return TextoF(textos::kNomeInvalidoCodigo, {QStringLiteral("Acento_%1_sa\u00EDda").arg(id)});
          }},
         {"D4", "Dyn", // a dynamic array whose size the instance never got
-         [](int id) {
-             return TextoF(textos::kDefinicaoInvalidaBloco, {"h", QStringLiteral("Dyn_%1").arg(id)});
+         [](int) {
+             return TextoF(textos::kDefinicaoInvalidaBloco, {"h", "Dyn"});
          }},
         {"Sala-1", "Ok", [](int) { return TextoF(textos::kNomeInvalidoCodigo, {"Sala-1_dgrinit"}); }},
     };

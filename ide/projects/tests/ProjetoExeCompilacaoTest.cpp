@@ -341,8 +341,7 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     while (it.hasNext())
         restantes << it.next().mid(F().size());
     restantes.sort();
-    EXPECT_EQ(restantes, QStringList({"Ar Cond.dvdgr", "Bombas.dvdgr", "Central.dvequip", "OBJ/linker.src",
-                                      "rotinas.dvasm"}));
+    EXPECT_EQ(restantes, QStringList({"Ar Cond.dvdgr", "Bombas.dvdgr", "Central.dvequip", "rotinas.dvasm"}));
 }
 
 // A step that cannot write its file fails the build with the file's name; nothing after it runs
@@ -468,8 +467,10 @@ TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
         EXPECT_EQ(std::vector<MensagemVista>(v.end() - static_cast<std::ptrdiff_t>(n), v.end()), c.ultimas)
             << Todas();
         EXPECT_FALSE(QFile::exists(F() + "Central.kyexe"));
-        EXPECT_FALSE(QFile::exists(F() + "OBJ/__tstm_table.kyobj"));
-        EXPECT_FALSE(QFile::exists(F() + "OBJ/__tstm_table.src"));
+        // Nor the linker's list or the copy the package left of its table.
+        for (const char* saida :
+             {"OBJ/__tstm_table.kyobj", "OBJ/__tstm_table.src", "OBJ/tstm.txt", "OBJ/linker.src"})
+            EXPECT_FALSE(QFile::exists(F() + saida)) << saida;
     }
 }
 
@@ -521,6 +522,46 @@ TEST_F(CompilacaoExe, ModuleErrorsMarkOnlyTheProjectsBlocks) {
     EXPECT_EQ(v[v.size() - 2].tipo, tmErroCompilador) << Todas();
     EXPECT_EQ(v.back(), (MensagemVista{tmErroCompilador, "Erro ao compilar 'Tabela de teste'", -1}));
     EXPECT_FALSE(QFile::exists(F() + "OBJ/__tstm_table.kyobj"));
+}
+
+// A value the diagram compiler refuses names the block as its drawing shows it (its instance id
+// changes from one load to the next) and marks it, like the wiring checks mark theirs.
+TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
+    auto p = Simples({"Pino", "Pino"});
+    Diagrama* d = p->GetDiagramaPorNome(QStringLiteral("D"));
+    BlocoProjetoExe* segundo = d->GetBloco(1);
+    segundo->SetVarDefault("a", "abc");
+    mensagens->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    EXPECT_EQ(Vistas().back(),
+              (MensagemVista{tmErroGrafico,
+                             QString::fromUtf8("Valor 'abc' inválido para 'a' no bloco 'Pino'."), 0}))
+        << Todas();
+    EXPECT_EQ(mensagens->GetMensagem(mensagens->Quantidade() - 1).componente, d);
+    ASSERT_EQ(d->GetCirculosErro().size(), 1u);
+    const QRectF r = segundo->GetGrupo()->Limites();
+    EXPECT_EQ(Marca(d->GetCirculosErro()[0]),
+              Marca(CirculoErro{100, static_cast<int>((r.left() + r.right()) / 2 - 8),
+                                static_cast<int>((r.top() + r.bottom()) / 2), true}));
+}
+
+// Once a rename is committed the image under the old name goes; the project's own image, another
+// project's and anything outside the folder stay.
+TEST_F(CompilacaoExe, TheImageOfTheOldNameGoesAfterARename) {
+    auto p = Simples({"Pino"});
+    ASSERT_TRUE(p->Compilar()) << Todas();
+    ASSERT_TRUE(QFile::exists(F() + "Simples.kyexe"));
+    AmbienteExe::Gravar(F() + "Outro.kyexe", "outro");
+    AmbienteExe::Gravar(amb.tmp.path() + "/Fora.kyexe", "fora");
+    p->SetNome(QStringLiteral("Novo"));
+    AmbienteExe::Gravar(F() + "Novo.kyexe", "novo");
+    EXPECT_FALSE(p->RemoverExeDoNomeAnterior(QStringLiteral("../Fora")));
+    EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Novo"))); // no rename: nothing goes
+    EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Simples")));
+    EXPECT_FALSE(QFile::exists(F() + "Simples.kyexe"));
+    for (const QString& fica : {F() + "Novo.kyexe", F() + "Outro.kyexe", amb.tmp.path() + "/Fora.kyexe"})
+        EXPECT_TRUE(QFile::exists(fica)) << fica.toStdString();
+    EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Simples"))); // already gone
 }
 
 // The main program names a used module whose package is not loaded, and stops.

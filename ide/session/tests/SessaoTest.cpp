@@ -243,9 +243,11 @@ TEST_P(Sessao, RodarPausarPassoResetarComOsTextosDeEstado) {
     ASSERT_TRUE(EsperarAte([&] { return estados.size() >= 2; }));
     EXPECT_EQ(estados.front(), Texto(textos::kRodando));
     EXPECT_EQ(exe->Pausar(), 0);
-    // Halted: the reads report the state the controller shows and the stopped callback runs.
+    // Halted: the controller reads as stopped (state 0), not at a breakpoint, and the stopped
+    // callback runs.
     ASSERT_TRUE(EsperarAte([&] { return parado >= 2 && estados.back() != Texto(textos::kRodando); }));
-    EXPECT_EQ(estados.back(), KyDebugThread::TextoEstado(c->controlador.Estado()));
+    EXPECT_EQ(c->controlador.Estado(), 0u);
+    EXPECT_EQ(estados.back(), Texto(textos::kParado));
 
     // Reset: ResetVM with flag 0 before the breakpoint, then run into the first cycle.
     c->controlador.LimparLog();

@@ -87,6 +87,36 @@ TEST(BACSEditorPrincipal, RowsKindTextsAndErrors) {
     e.editor->grab().save(QStringLiteral(DRAVIK_SAIDA "/bacs_editor_principal.png"));
 }
 
+// A diagram renamed while the editor is open: its rows show the new name once the list is shown
+// or painted again, and the other rows keep theirs.
+TEST(BACSEditorPrincipal, ARenamedDiagramShowsItsNewName) {
+    struct Renomeavel : BlocoFalso {
+        QString nome = QStringLiteral("Antigo");
+        QString GetNomeDiagrama() override { return nome; }
+    };
+    for (const bool mostrarDeNovo : {true, false}) {
+        SCOPED_TRACE(mostrarDeNovo ? "shown again" : "painted again");
+        Editor e;
+        auto* renomeado = new Renomeavel;
+        renomeado->Padrao(kB, "object", "av").ValorModulo(kB, "name", "Sala");
+        e.blocos.Add(renomeado);
+        e.blocos.Add(Bloco("Outro", "bv", "in", "1", "Porta"));
+        e.Criar();
+        e.editor->show();
+        EXPECT_EQ(e.Coluna(0), QStringList({"Antigo", "Outro"}));
+        renomeado->nome = QStringLiteral("Novo");
+        if (mostrarDeNovo) {
+            e.editor->hide();
+            e.editor->show();
+        } else {
+            e.vt->viewport()->grab(); // painted, as when the window is uncovered
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(e.Coluna(0), QStringList({"Novo", "Outro"}));
+        EXPECT_EQ(e.Coluna(1), QStringList({"Sala", "Porta"}));
+    }
+}
+
 TEST(BACSEditorPrincipal, SortsNumbersBeforeTextsAndRecolours) {
     Editor e;
     for (const char* i : {"10", "Erro", "2", "abc", "-1", "2"})

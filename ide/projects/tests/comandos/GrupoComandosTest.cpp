@@ -241,7 +241,7 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
     ASSERT_TRUE(EsperarAte([&] { return janelas.estado == U("Breakpoint"); }));
     const Passo passos[] = {
         {&GrupoProjetos::Rodar, "Rodando...", "rodando"},
-        {&GrupoProjetos::Pausar, "Breakpoint", "parado"},
+        {&GrupoProjetos::Pausar, "Parado", "parado"}, // halted, not at a breakpoint
         {&GrupoProjetos::Passo, "Breakpoint", nullptr},
         {&GrupoProjetos::Resetar, "Breakpoint", "conectado"},
     };
@@ -253,7 +253,7 @@ TEST_F(GrupoComandos, DebugStartRunControlAndDisconnect) {
             return janelas.historico.value(janelas.historico.size() - 1) == U(p.estado);
         })) << p.estado
             << ": " << janelas.historico.join(u'|').toStdString();
-        // A halt may show the stopped program before the controller reports its breakpoint.
+        // A step may show the stopped program before the controller reports its breakpoint.
         for (const QString& h : janelas.historico)
             EXPECT_TRUE(h == U(p.estado) || h == U("Rodando...") ||
                         (U(p.estado) == U("Breakpoint") && h == U("Parado")))

@@ -7,8 +7,12 @@
 // module value "canal" (a byte). The globals steer it: "passo" is set by _Precompile (and must be
 // there for _Compile), "recusar" = "sim" makes _Precompile refuse, "estranho" = "sim" makes
 // _Compile report an error about an object that is no block of the project, "lixo" = "sim" makes
-// it hand back a table that does not assemble.
+// it hand back a table that does not assemble. Like the shipped packages it leaves a copy of its
+// table in the project's OBJ folder ("<id>.txt").
 #include <cstdint>
+
+#include <QDir>
+#include <QFile>
 
 #include "ContratoModulo.h"
 
@@ -103,6 +107,11 @@ DRAVIK_EXPORTA bool _Compile(ListaBlocosModulo* blocos, QStringList* codigo, Lis
                 << QStringLiteral("__module_") + kId + QStringLiteral("_table:")
                 << QStringLiteral(".dd ") + passo << QStringLiteral(".dd ") + QString::number(blocos->Count())
                 << linhas;
+        const QString pasta = globais->GetDiretorioProjeto() + QStringLiteral("/OBJ");
+        QDir().mkpath(pasta);
+        QFile copia(pasta + u'/' + kId + QStringLiteral(".txt"));
+        if (copia.open(QIODevice::WriteOnly))
+            copia.write(codigo->join(u'\n').toUtf8());
         return true;
     } catch (...) {
         return false;
