@@ -1,9 +1,47 @@
 #include "BotoesDialogo.h"
 
+#include <QBoxLayout>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPushButton>
 
 namespace widgets {
+
+namespace {
+
+// No desktop convention puts the rejecting button before the row's stretch: the box lays out its
+// buttons again whenever one is added or the style changes, so they are moved after each layout.
+class CaixaCancelarAEsquerda : public QDialogButtonBox {
+public:
+    using QDialogButtonBox::QDialogButtonBox;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show || e->type() == QEvent::Polish)
+            CancelarAEsquerda();
+        return QDialogButtonBox::event(e);
+    }
+
+private:
+    void CancelarAEsquerda() {
+        auto* linha = qobject_cast<QBoxLayout*>(layout());
+        if (linha == nullptr)
+            return;
+        int posicao = 0;
+        for (QAbstractButton* b : buttons()) {
+            if (buttonRole(b) != RejectRole)
+                continue;
+            if (linha->indexOf(b) != posicao) {
+                linha->removeWidget(b);
+                linha->insertWidget(posicao, b);
+            }
+            ++posicao;
+        }
+    }
+};
+
+} // namespace
 
 int LayoutBotoesFixo::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
                                 QStyleHintReturn* retorno) const {
@@ -12,11 +50,13 @@ int LayoutBotoesFixo::styleHint(StyleHint dica, const QStyleOption* opcao, const
     return QProxyStyle::styleHint(dica, opcao, widget, retorno);
 }
 
-QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QWidget* dono) {
-    auto* caixa = new QDialogButtonBox(dono);
+QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QDialog* dialogo) {
+    Q_ASSERT(dialogo != nullptr);
+    QDialogButtonBox* caixa = ordem == OrdemBotoes::CancelarAEsquerda ? new CaixaCancelarAEsquerda(dialogo)
+                                                                      : new QDialogButtonBox(dialogo);
     // The style only lays out the box: its buttons keep the program's style.
     QDialogButtonBox::ButtonLayout layout = QDialogButtonBox::WinLayout;
-    if (ordem == OrdemBotoes::CancelarPrimeiro)
+    if (ordem == OrdemBotoes::CancelarPrimeiro || ordem == OrdemBotoes::CancelarAEsquerda)
         layout = QDialogButtonBox::GnomeLayout;
     else if (ordem == OrdemBotoes::AplicarAntesDeCancelar)
         layout = QDialogButtonBox::KdeLayout;
@@ -26,8 +66,8 @@ QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QWidget* dono) {
     return caixa;
 }
 
-AceitarCancelar BotoesAceitarCancelar(OrdemBotoes ordem, const QString& aceitar, QWidget* dono) {
-    AceitarCancelar b{BotoesDialogo(ordem, dono), nullptr, nullptr};
+AceitarCancelar BotoesAceitarCancelar(OrdemBotoes ordem, QDialog* dialogo, const QString& aceitar) {
+    AceitarCancelar b{BotoesDialogo(ordem, dialogo), nullptr, nullptr};
     b.aceitar = b.caixa->addButton(aceitar, QDialogButtonBox::AcceptRole);
     b.aceitar->setDefault(true);
     b.cancelar = b.caixa->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);

@@ -11,7 +11,7 @@
 
 BotoesPropriedade CriarBotoesPropriedade(QDialog* dialogo, QBoxLayout* destino,
                                          std::function<bool()> aplicar) {
-    const auto linha = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    const auto linha = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, dialogo);
     BotoesPropriedade b{linha.aceitar, linha.cancelar,
                         linha.caixa->addButton(QStringLiteral("Aplicar"), QDialogButtonBox::ApplyRole)};
     destino->addWidget(linha.caixa);

@@ -58,7 +58,7 @@ TFormStatusDownload::TFormStatusDownload(QWidget* dono, SequenciaDownload& seque
     sboxStatus->setWidgetResizable(true);
     layout->addWidget(sboxStatus, 1);
 
-    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro, this);
     btCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     btCancelar->setObjectName(QStringLiteral("btCancelar"));
     btOk = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
