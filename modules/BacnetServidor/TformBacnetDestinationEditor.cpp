@@ -129,7 +129,8 @@ TformBacnetDestinationEditor::TformBacnetDestinationEditor(QWidget* dono, KyBacn
     auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarAEsquerda, this);
     auto* cancelar =
         Nomeado(botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole), "BitBtn1");
-    auto* salvar = Nomeado(botoes->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole), "BitBtn2");
+    auto* salvar =
+        Nomeado(botoes->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole), "BitBtn2");
     salvar->setDefault(true);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(salvar, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

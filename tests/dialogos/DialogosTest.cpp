@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include "Ajudantes.h"
+#include "AmostraBlocoModulos.h"
 #include "ApoioShell.h"
 #include "BlocoFalso.h"
 #include "ContratoEquipamento.h"
@@ -38,14 +39,22 @@
 #include "ListaGlobalEquips.h"
 #include "ListasBloco.h"
 #include "ModuloProjeto.h"
+#include "Opcoes.h"
+#include "OziGroupBox.h"
+#include "OziLabel.h"
+#include "OziLink.h"
+#include "OziTexto.h"
 #include "PacoteInterface.h"
 #include "PaginaEmDialogo.h"
 #include "PonteDialogosPacotes.h"
 #include "ProjetoBloco.h"
+#include "ProjetoBlocoFormas.h"
 #include "ProjetoExe.h"
 #include "RepositorioPayload.h"
+#include "SequenciaDownload.h"
 #include "ServicoDialogos.h"
 #include "TFormAddEditVariavel.h"
+#include "TFormAjuda.h"
 #include "TFormAviso.h"
 #include "TFormAvisoNaoSalvo.h"
 #include "TFormConfirmacao.h"
@@ -55,32 +64,23 @@
 #include "TFormMDBSParam.h"
 #include "TFormModulo.h"
 #include "TFormNovoProjeto.h"
+#include "TFormOpcoes.h"
 #include "TFormOpcoesProjetoBloco.h"
 #include "TFormOpcoesProjetoExe.h"
+#include "TFormOrdemBlocos.h"
+#include "TFormPropBlocoLib.h"
+#include "TFormPropForma.h"
 #include "TFormPropGroupBox.h"
+#include "TFormPropLabel.h"
+#include "TFormPropLink.h"
+#include "TFormSobre.h"
+#include "TFormStatusDownload.h"
 #include "TFrMainProperty.h"
 #include "TFrameMDBSPropertyEditor.h"
 #include "TformAlterarPayload.h"
 #include "TformBacnetDestinationEditor.h"
 #include "TformEdit.h"
 #include "TformSelecionarPayloadRepositorio.h"
-#include "AmostraBlocoModulos.h"
-#include "Opcoes.h"
-#include "OziGroupBox.h"
-#include "SequenciaDownload.h"
-#include "TFormOpcoes.h"
-#include "TFormOrdemBlocos.h"
-#include "TFormPropBlocoLib.h"
-#include "TFormStatusDownload.h"
-#include "OziLabel.h"
-#include "OziLink.h"
-#include "OziTexto.h"
-#include "ProjetoBlocoFormas.h"
-#include "TFormAjuda.h"
-#include "TFormPropForma.h"
-#include "TFormPropLabel.h"
-#include "TFormPropLink.h"
-#include "TFormSobre.h"
 #include "VarBloco.h"
 #include "diagram/Desenho.h"
 
@@ -224,8 +224,8 @@ std::map<QString, QStringList> DialogosDasFontes() {
     std::map<QString, QString> base;
     std::map<QString, QStringList> dialogos;
     for (const char* pasta : {"ide", "modules", "equipment", "comm", "platform"}) {
-        QDirIterator it(QStringLiteral(DRAVIK_FONTES "/") + QLatin1String(pasta), {"*.h", "*.cpp"}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(DRAVIK_FONTES "/") + QLatin1String(pasta), {"*.h", "*.cpp"},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString caminho = it.next();
             if (caminho.contains(QLatin1String("/tests/")) || caminho.contains(QLatin1String("/testing/")) ||
@@ -245,7 +245,8 @@ std::map<QString, QStringList> DialogosDasFontes() {
     }
     for (const auto& [classe, pai] : base) {
         QStringList cadeia{classe};
-        for (QString b = pai; cadeia.size() < 10 && !b.isEmpty(); b = base.count(b) != 0 ? base[b] : QString()) {
+        for (QString b = pai; cadeia.size() < 10 && !b.isEmpty();
+             b = base.count(b) != 0 ? base[b] : QString()) {
             cadeia << b;
             if (b == u"QDialog") {
                 dialogos[classe] = cadeia;
@@ -349,7 +350,8 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                      return f.exec() == QDialog::Accepted && f.edVersao->text() == u"1.1" ? kFeito : kNada;
                  }});
     l.push_back({"TFormOpcoesProjetoBloco", "OK", "Cancelar", L::AceitarAntesDoCancelar,
-                 Membro(&TFormOpcoesProjetoBloco::edVLogica), "2.2", QDialog::Accepted, QDialog::Rejected, [] {
+                 Membro(&TFormOpcoesProjetoBloco::edVLogica), "2.2", QDialog::Accepted, QDialog::Rejected,
+                 [] {
                      ProjetoBloco bloco(nullptr, "PID", "Controle", "2.1");
                      bloco.categoria = "Controle";
                      TFormOpcoesProjetoBloco f(nullptr, bloco);
@@ -374,8 +376,8 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                      return f.exec();
                  }});
 
-    l.push_back({"TFormPropLabel", "OK", "Cancelar", L::AceitarAntesDoCancelar, Membro(&TFormPropLabel::edNome),
-                 "Temp ext", mrOk, mrCancelar, [] {
+    l.push_back({"TFormPropLabel", "OK", "Cancelar", L::AceitarAntesDoCancelar,
+                 Membro(&TFormPropLabel::edNome), "Temp ext", mrOk, mrCancelar, [] {
                      dgr::Desenho d;
                      auto* label = d.Adicionar(std::make_unique<OziLabel>());
                      Formas p;
@@ -415,7 +417,8 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                  }});
     // Only OK closes it, once the downloads ended: Escape asks to stop them.
     l.push_back({"TFormStatusDownload", "OK", nullptr, L::Livre, nullptr, QString(), QDialog::Accepted,
-                 QDialog::Rejected, [] {
+                 QDialog::Rejected,
+                 [] {
                      SequenciaParada s;
                      return TFormStatusDownload(nullptr, s).exec();
                  },
@@ -444,7 +447,8 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                      auto bloco = Enviado("BACnet/ValorAnalogico", "bacs");
                      bacs::TFrMainProperty f(bloco.get(), nullptr);
                      const int r = f.exec();
-                     return r == QDialog::Accepted && bloco->ValorModuloAtual("bacs", "description") == u"Sala 3"
+                     return r == QDialog::Accepted &&
+                                    bloco->ValorModuloAtual("bacs", "description") == u"Sala 3"
                                 ? kFeito
                                 : kNada;
                  }});
@@ -454,70 +458,74 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                      bacs::TformBacnetDestinationEditor f(nullptr, &d);
                      return f.exec();
                  }});
-    l.push_back({"TformEdit", "OK", "Cancel", L::CancelarAntesDoAceitar, Nome("editIN"), "2,5", kFeito, kNada,
-                 [] {
-                     lint::TformEdit f(nullptr);
-                     return f.exec() == QDialog::Accepted && f.TextoIN() == u"2,5" ? kFeito : kNada;
-                 }});
-    l.push_back({"TFormMDBSParam", "OK", "Cancelar", L::CancelarAEsquerda, Membro(&mdbs::TFormMDBSParam::editValue),
-                 "10", kFeito, kNada, [] {
+    l.push_back(
+        {"TformEdit", "OK", "Cancel", L::CancelarAntesDoAceitar, Nome("editIN"), "2,5", kFeito, kNada, [] {
+             lint::TformEdit f(nullptr);
+             return f.exec() == QDialog::Accepted && f.TextoIN() == u"2,5" ? kFeito : kNada;
+         }});
+    l.push_back({"TFormMDBSParam", "OK", "Cancelar", L::CancelarAEsquerda,
+                 Membro(&mdbs::TFormMDBSParam::editValue), "10", kFeito, kNada, [] {
                      mdbs::TFormMDBSParam f(nullptr, "0", mdbs::TFormMDBSParam::tInteiro32,
                                             "Adicionar offset aos registros selecionados:");
                      return f.exec() == QDialog::Accepted && f.valor == u"10" ? kFeito : kNada;
                  }});
     // An empty repository: OK asks for a selection and the picker stays.
-    l.push_back({"TformSelecionarPayloadRepositorio", "OK", "Cancelar", L::CancelarAEsquerda,
-                 Nome("comboPayload"), QString(), kFeito, payload::TformSelecionarPayloadRepositorio::kCancelar,
-                 [&caixas, pastaVazia] {
-                     caixas.caixas.clear();
-                     payload::TformSelecionarPayloadRepositorio f(nullptr, payload::RepositorioPayload(pastaVazia));
-                     const int r = f.exec();
-                     const bool pediu = caixas.Contar(QString::fromUtf8("É necessário selecionar um payload")) == 1;
-                     return pediu ? kFeito : r;
-                 }});
+    l.push_back(
+        {"TformSelecionarPayloadRepositorio", "OK", "Cancelar", L::CancelarAEsquerda, Nome("comboPayload"),
+         QString(), kFeito, payload::TformSelecionarPayloadRepositorio::kCancelar, [&caixas, pastaVazia] {
+             caixas.caixas.clear();
+             payload::TformSelecionarPayloadRepositorio f(nullptr, payload::RepositorioPayload(pastaVazia));
+             const int r = f.exec();
+             const bool pediu = caixas.Contar(QString::fromUtf8("É necessário selecionar um payload")) == 1;
+             return pediu ? kFeito : r;
+         }});
     l.push_back({"TformAlterarPayload", "Salvar", "Cancelar", L::CancelarAEsquerda, Nome("editName"), "ligar",
                  tags::TformAlterarPayload::kSalvar, tags::TformAlterarPayload::kCancelar, [] {
                      tags::TformAlterarPayload f(nullptr, QString(), "{\"on\": 1}");
                      return f.exec();
                  }});
-    l.push_back({"DialogoForcar", "FORÇAR", "Cancelar", L::CancelarAEsquerda, Nome("editVal"), "21", kFeito, kNada,
-                 [] {
+    l.push_back({"DialogoForcar", "FORÇAR", "Cancelar", L::CancelarAEsquerda, Nome("editVal"), "21", kFeito,
+                 kNada, [] {
                      kit::DebugFalso d;
                      io::TFormIODebugAI f(nullptr, &d);
                      f.exec();
                      return d.escritas.isEmpty() ? kNada : kFeito;
                  }});
     // A shipped controller's configuration, through its package as the program runs it.
-    l.push_back({"FormConfigs", "Salvar", "Cancelar", L::AceitarAntesDoCancelar, nullptr, QString(), kFeito, kNada,
-                 [] {
+    l.push_back({"FormConfigs", "Salvar", "Cancelar", L::AceitarAntesDoCancelar, nullptr, QString(), kFeito,
+                 kNada, [] {
                      teste::PacoteTeste p("Equipamentos", "VAV");
                      EXPECT_TRUE(p.Carregado()) << p.Erro();
                      const int versao = p.Funcao<FnGetEquipVersion>(contrato_equip::kGetEquipVersion)();
                      int tamanho = 0;
-                     p.Funcao<FnConfigSize>(contrato_equip::kConfigSize)(static_cast<unsigned>(versao), &tamanho);
+                     p.Funcao<FnConfigSize>(contrato_equip::kConfigSize)(static_cast<unsigned>(versao),
+                                                                         &tamanho);
                      std::vector<std::uint8_t> bloco(static_cast<std::size_t>(tamanho));
                      p.Funcao<FnGetDefaults>(contrato_equip::kGetDefaults)(versao, bloco.data(), tamanho);
-                     return p.Funcao<FnEditConfigs>(contrato_equip::kEditConfigs)(nullptr, versao, bloco.data(),
-                                                                                  tamanho)
+                     return p.Funcao<FnEditConfigs>(contrato_equip::kEditConfigs)(nullptr, versao,
+                                                                                  bloco.data(), tamanho)
                                 ? kFeito
                                 : kNada;
                  }});
     // A transport's configuration, through its package.
-    l.push_back({"FormularioInterface", "Salvar", "Cancelar", L::Livre, nullptr, QString(), kFeito, kNada, [] {
-                     PacoteInterface p("UdpModbus");
-                     EXPECT_TRUE(p.Carregado()) << p.Erro();
-                     std::string bloco = p.Bloco();
-                     int tamanho = static_cast<int>(bloco.size());
-                     return p.Funcao<FnShowConfigDialog>(contrato_interface::kShowConfigDialog)(nullptr, bloco.data(),
-                                                                                               &tamanho)
-                                ? kFeito
-                                : kNada;
-                 }});
+    l.push_back(
+        {"FormularioInterface", "Salvar", "Cancelar", L::Livre, nullptr, QString(), kFeito, kNada, [] {
+             PacoteInterface p("UdpModbus");
+             EXPECT_TRUE(p.Carregado()) << p.Erro();
+             std::string bloco = p.Bloco();
+             int tamanho = static_cast<int>(bloco.size());
+             return p.Funcao<FnShowConfigDialog>(contrato_interface::kShowConfigDialog)(nullptr, bloco.data(),
+                                                                                        &tamanho)
+                        ? kFeito
+                        : kNada;
+         }});
     // The row a list editor opens: the page alone with OK under it, no Cancelar.
     l.push_back({"PaginaEmDialogo", "OK", nullptr, L::Livre, nullptr, QString(), kFeito, kNada, [] {
                      auto bloco = Enviado("Modbus/RegistroReal", "mdbs");
                      kit::PaginaEmDialogo p;
-                     p.criarPagina = [&](QDialog* d) { return new mdbs::TFrameMDBSPropertyEditor(d, bloco.get()); };
+                     p.criarPagina = [&](QDialog* d) {
+                         return new mdbs::TFrameMDBSPropertyEditor(d, bloco.get());
+                     };
                      return p.Executar(nullptr).has_value() ? kFeito : kNada;
                  }});
     return l;

@@ -132,7 +132,8 @@ TFormOpcoes::TFormOpcoes(QWidget* dono, Opcoes* opcoes)
     paginas->addWidget(pConexoes);
     paginas->addWidget(pCompilacao);
 
-    QDialogButtonBox* botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this).caixa;
+    QDialogButtonBox* botoes =
+        widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this).caixa;
 
     auto* corpo = new QHBoxLayout;
     corpo->addLayout(esquerda);

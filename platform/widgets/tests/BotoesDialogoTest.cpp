@@ -82,7 +82,8 @@ TEST(BotoesDialogo, EachOrderHoldsWhateverTheDesktopsConvention) {
         // A desktop whose convention is another than the order asked for.
         QApplication::setStyle(new widgets::LayoutBotoesFixo(desktop));
         for (const auto& c : casos) {
-            SCOPED_TRACE(testing::Message() << "desktop " << desktop << ", " << c.esperado.join(' ').toStdString());
+            SCOPED_TRACE(testing::Message()
+                         << "desktop " << desktop << ", " << c.esperado.join(' ').toStdString());
             QDialog dialogo;
             auto* caixa = widgets::BotoesDialogo(c.ordem, &dialogo);
             for (const Botao& b : c.adicionados)
@@ -108,8 +109,9 @@ TEST(BotoesDialogo, TheUsualRowMakesItsAcceptingButtonTheDefault) {
         EXPECT_TRUE(b.aceitar->isDefault());
         EXPECT_EQ(b.cancelar->text(), "Cancelar");
         EXPECT_EQ(b.caixa->buttonRole(b.cancelar), QDialogButtonBox::RejectRole);
-        const QStringList esperado = ordem == OrdemBotoes::CancelarPrimeiro ? QStringList{"Cancelar", "Salvar"}
-                                                                            : QStringList{"Salvar", "Cancelar"};
+        const QStringList esperado = ordem == OrdemBotoes::CancelarPrimeiro
+                                         ? QStringList{"Cancelar", "Salvar"}
+                                         : QStringList{"Salvar", "Cancelar"};
         EXPECT_EQ(DaEsquerda(dialogo, b.caixa), esperado);
     }
 }
