@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace widgets {
@@ -41,6 +42,28 @@ private:
     }
 };
 
+class FiltroEscape : public QObject {
+public:
+    FiltroEscape(QDialog* dialogo, QAbstractButton* botao) : QObject(dialogo), botao_(botao) {
+        dialogo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(e);
+            if (tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier && botao_->isEnabled()) {
+                botao_->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(alvo, e);
+    }
+
+private:
+    QAbstractButton* botao_;
+};
+
 } // namespace
 
 int LayoutBotoesFixo::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
@@ -72,6 +95,10 @@ AceitarCancelar BotoesAceitarCancelar(OrdemBotoes ordem, QDialog* dialogo, const
     b.aceitar->setDefault(true);
     b.cancelar = b.caixa->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     return b;
+}
+
+void EscapePressiona(QDialog* dialogo, QAbstractButton* cancelar) {
+    new FiltroEscape(dialogo, cancelar);
 }
 
 } // namespace widgets

@@ -50,4 +50,8 @@ struct AceitarCancelar {
 AceitarCancelar BotoesAceitarCancelar(OrdemBotoes ordem, QDialog* dialogo,
                                       const QString& aceitar = QStringLiteral("OK"));
 
+// Escape in `dialogo` presses `cancelar`, so it closes with that button's result, not the plain
+// rejection a dialog gives Escape.
+void EscapePressiona(QDialog* dialogo, QAbstractButton* cancelar);
+
 } // namespace widgets

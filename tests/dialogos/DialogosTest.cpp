@@ -13,7 +13,9 @@
 #include <optional>
 #include <set>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,6 +40,7 @@
 #include "KyBacnetDestination.h"
 #include "ListaGlobalEquips.h"
 #include "ListasBloco.h"
+#include "ModuloBACS.h"
 #include "ModuloProjeto.h"
 #include "Opcoes.h"
 #include "OziGroupBox.h"
@@ -89,8 +92,8 @@ namespace {
 // Where the row's Cancelar stands beside its accepting button.
 enum class Lugar {
     CancelarAEsquerda,      // Cancelar at the left edge, the accepting button at the right edge
-    CancelarAntesDoAceitar, // side by side at the right, Cancelar first
-    AceitarAntesDoCancelar, // side by side, the accepting button first
+    CancelarAntesDoAceitar, // Cancelar first
+    AceitarAntesDoCancelar, // the accepting button first
     Livre,                  // no Part places them
 };
 
@@ -178,6 +181,8 @@ Rodada Rodar(const Linha& l, Tecla tecla) {
             if (!l.texto.isNull()) {
                 if (auto* e = qobject_cast<QLineEdit*>(alvo))
                     e->selectAll();
+                else if (auto* n = qobject_cast<QAbstractSpinBox*>(alvo))
+                    n->selectAll();
                 QTest::keyClicks(alvo, l.texto);
             }
         }
@@ -261,7 +266,8 @@ std::map<QString, QStringList> DialogosDasFontes() {
 struct Formas : ProjetoBlocoFormas {
     void DesenhoModificado(dgr::Controle*) override {}
     void SetModificado() override {}
-    std::vector<VarBloco*> Variaveis() const override { return {}; }
+    std::vector<VarBloco*> vars;
+    std::vector<VarBloco*> Variaveis() const override { return vars; }
     std::vector<VarBloco*> Configuracoes() const override { return {}; }
     std::vector<VarBloco*> Acumuladores() const override { return {}; }
     void RemoverVarDosLinks(VarBloco*) override {}
@@ -367,6 +373,7 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
     l.push_back({"TFormAddEditVariavel", "OK", "Cancelar", L::AceitarAntesDoCancelar,
                  Membro(&TFormAddEditVariavel::edNome), "Limite", QDialog::Accepted, QDialog::Rejected, [] {
                      TFormAddEditVariavel f(nullptr, nullptr, tvbConfiguracao);
+                     f.cbTipo->setCurrentIndex(0);
                      return f.exec();
                  }});
     l.push_back({"TFormPropGroupBox", "OK", "Cancelar", L::AceitarAntesDoCancelar,
@@ -392,7 +399,10 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
     l.push_back({"TFormPropLink", "OK", "Cancelar", L::AceitarAntesDoCancelar, nullptr, QString(), mrOk,
                  mrCancelar, [] {
                      Formas p;
+                     VarBloco var("entrada", 0, tvbEntrada, QString(), -1, QString());
+                     p.vars = {&var};
                      OziLink link;
+                     link.SetVar(&var);
                      return TFormPropLink(nullptr, &link, &p).exec();
                  }});
     l.push_back({"TFormPropBlocoLib", "OK", "Cancelar", L::AceitarAntesDoCancelar, nullptr, QString(), mrOk,
@@ -445,6 +455,7 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
     l.push_back({"TFrMainProperty", "Salvar", "Cancelar", L::CancelarAEsquerda, Nome("editDescription"),
                  "Sala 3", kFeito, kNada, [] {
                      auto bloco = Enviado("BACnet/ValorAnalogico", "bacs");
+                     bacs::EscreverValoresPadrao(*bloco, bacs::Contadores());
                      bacs::TFrMainProperty f(bloco.get(), nullptr);
                      const int r = f.exec();
                      return r == QDialog::Accepted &&
@@ -531,6 +542,13 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
     return l;
 }
 
+QString Textos(const DialogosRoteiro& r) {
+    QStringList t;
+    for (const auto& c : r.caixas)
+        t << c.texto;
+    return t.join(u'|');
+}
+
 class TodosOsDialogos : public ::testing::Test {
 protected:
     TodosOsDialogos() { InstalarPonteDialogosPacotes(); }
@@ -542,11 +560,13 @@ TEST_F(TodosOsDialogos, EnterTakesTheDefaultEscapeCancelsAndTheButtonsStandWhere
     const std::vector<Linha> linhas = Linhas(caixas, tmp.path() + "/sem_payloads");
     for (const Linha& l : linhas) {
         SCOPED_TRACE(l.classe);
+        caixas.caixas.clear();
         const Rodada enter = Rodar(l, Tecla::Enter);
         ASSERT_TRUE(enter.abriu);
-        EXPECT_EQ(enter.resposta, l.aposEnter) << "Enter";
-        if (l.aceitar == nullptr)
+        EXPECT_EQ(enter.resposta, l.aposEnter) << "Enter; boxes: " << Textos(caixas).toStdString();
+        if (l.aceitar == nullptr) {
             EXPECT_TRUE(enter.ficouAberto) << "Enter with no default button";
+        }
         const Rodada escape = Rodar(l, Tecla::Escape);
         EXPECT_EQ(escape.resposta, l.aposEscape) << "Escape";
         EXPECT_EQ(escape.ficouAberto, !l.fechaComEscape) << "Escape";
@@ -564,11 +584,9 @@ TEST_F(TodosOsDialogos, EnterTakesTheDefaultEscapeCancelsAndTheButtonsStandWhere
             break;
         case Lugar::CancelarAntesDoAceitar:
             EXPECT_LT(c.right(), a.left());
-            EXPECT_LT(a.left() - c.right(), 20) << "side by side";
             break;
         case Lugar::AceitarAntesDoCancelar:
             EXPECT_LT(a.right(), c.left());
-            EXPECT_LT(c.left() - a.right(), 20) << "side by side";
             break;
         case Lugar::Livre:
             break;

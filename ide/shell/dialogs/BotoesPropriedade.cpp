@@ -20,6 +20,7 @@ BotoesPropriedade CriarBotoesPropriedade(QDialog* dialogo, QBoxLayout* destino,
             dialogo->done(mrOk);
     });
     QObject::connect(b.cancelar, &QPushButton::clicked, dialogo, [dialogo] { dialogo->done(mrCancelar); });
+    widgets::EscapePressiona(dialogo, b.cancelar);
     QObject::connect(b.aplicar, &QPushButton::clicked, dialogo, [aplicar] { aplicar(); });
     return b;
 }
