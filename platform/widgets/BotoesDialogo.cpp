@@ -11,20 +11,30 @@ namespace widgets {
 
 namespace {
 
-// No desktop convention puts the rejecting button before the row's stretch: the box lays out its
-// buttons again whenever one is added or the style changes, so they are moved after each layout.
-class CaixaCancelarAEsquerda : public QDialogButtonBox {
+class Caixa : public QDialogButtonBox {
 public:
-    using QDialogButtonBox::QDialogButtonBox;
+    Caixa(bool cancelarAEsquerda, QWidget* dono)
+        : QDialogButtonBox(dono), cancelarAEsquerda_(cancelarAEsquerda) {}
+    // The buttons go while the box is whole: a button that holds the focus as it goes reports it to
+    // the box, which would otherwise take the report half destroyed.
+    ~Caixa() override {
+        const QList<QAbstractButton*> botoes = buttons();
+        for (QAbstractButton* b : botoes)
+            delete b;
+    }
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show || e->type() == QEvent::Polish)
+        if (cancelarAEsquerda_ &&
+            (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show || e->type() == QEvent::Polish))
             CancelarAEsquerda();
         return QDialogButtonBox::event(e);
     }
 
 private:
+    // No desktop convention puts the rejecting button before the row's stretch: the box lays out
+    // its buttons again whenever one is added or the style changes, so they are moved after each
+    // layout.
     void CancelarAEsquerda() {
         auto* linha = qobject_cast<QBoxLayout*>(layout());
         if (linha == nullptr)
@@ -40,6 +50,8 @@ private:
             ++posicao;
         }
     }
+
+    bool cancelarAEsquerda_;
 };
 
 class FiltroEscape : public QObject {
@@ -52,7 +64,8 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(e);
-            if (tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier && botao_->isEnabled()) {
+            if (tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier &&
+                botao_->isEnabled()) {
                 botao_->click();
                 return true;
             }
@@ -75,17 +88,17 @@ int LayoutBotoesFixo::styleHint(StyleHint dica, const QStyleOption* opcao, const
 
 QDialogButtonBox* BotoesDialogo(OrdemBotoes ordem, QDialog* dialogo) {
     Q_ASSERT(dialogo != nullptr);
-    QDialogButtonBox* caixa = ordem == OrdemBotoes::CancelarAEsquerda ? new CaixaCancelarAEsquerda(dialogo)
-                                                                      : new QDialogButtonBox(dialogo);
+    auto* caixa = new Caixa(ordem == OrdemBotoes::CancelarAEsquerda, dialogo);
     // The style only lays out the box: its buttons keep the program's style.
     QDialogButtonBox::ButtonLayout layout = QDialogButtonBox::WinLayout;
     if (ordem == OrdemBotoes::CancelarPrimeiro || ordem == OrdemBotoes::CancelarAEsquerda)
         layout = QDialogButtonBox::GnomeLayout;
     else if (ordem == OrdemBotoes::AplicarAntesDeCancelar)
         layout = QDialogButtonBox::KdeLayout;
+    // Not a child of the box, which may use it until its last child is gone.
     auto* estilo = new LayoutBotoesFixo(layout);
-    estilo->setParent(caixa);
     caixa->setStyle(estilo);
+    QObject::connect(caixa, &QObject::destroyed, [estilo] { delete estilo; });
     return caixa;
 }
 
