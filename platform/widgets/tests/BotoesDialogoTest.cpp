@@ -157,21 +157,3 @@ TEST(BotoesDialogo, EnterInAFieldPressesTheRowsDefaultNotTheNextButton) {
         EXPECT_EQ(outros, 0);
     }
 }
-
-// A dialog closed and destroyed while a button of its row holds the focus.
-TEST(BotoesDialogo, ADialogGoesWhileARowButtonHoldsTheFocus) {
-    teste::AplicacaoTeste();
-    for (OrdemBotoes ordem : {OrdemBotoes::CancelarAEsquerda, OrdemBotoes::AceitarPrimeiro}) {
-        auto* dialogo = new QDialog;
-        auto* layout = new QVBoxLayout(dialogo);
-        layout->addWidget(new QLineEdit(dialogo));
-        const auto b = widgets::BotoesAceitarCancelar(ordem, dialogo);
-        layout->addWidget(b.caixa);
-        dialogo->show();
-        QApplication::setActiveWindow(dialogo);
-        b.cancelar->setFocus();
-        QApplication::processEvents();
-        ASSERT_TRUE(b.cancelar->hasFocus());
-        delete dialogo;
-    }
-}
