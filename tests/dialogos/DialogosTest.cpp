@@ -94,7 +94,7 @@ enum class Lugar {
     CancelarAEsquerda,      // Cancelar at the left edge, the accepting button at the right edge
     CancelarAntesDoAceitar, // Cancelar first
     AceitarAntesDoCancelar, // the accepting button first
-    Livre,                  // no Part places them
+    Livre,                  // the dialog fixes no place for them
 };
 
 // What the door answered: the dialog's result, or whether the accepting button's effect is there.
