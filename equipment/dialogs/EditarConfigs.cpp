@@ -124,7 +124,8 @@ public:
         abas_->setMinimumWidth(abas_->tabBar()->sizeHint().width() +
                                2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
 
-        const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, QStringLiteral("Salvar"));
+        const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this,
+                                                           QStringLiteral("Salvar"));
         QPushButton* salvar = botoes.aceitar;
         salvar->setObjectName(QStringLiteral("btnSalvar"));
         QPushButton* cancelar = botoes.cancelar;

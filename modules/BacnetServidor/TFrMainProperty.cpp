@@ -16,7 +16,7 @@ TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* d
     setWindowTitle(QStringLiteral("Propriedades do objeto"));
     editor_ = CriarEditorPropriedades(bloco, this, &motivo_);
 
-    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarAEsquerda, this);
     auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancelar->setObjectName(QStringLiteral("btCancelar"));

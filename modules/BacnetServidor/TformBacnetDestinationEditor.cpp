@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 
+#include "BotoesDialogo.h"
 #include "KyBacnetDestination.h"
 #include "TFrameBACSPropertyEditor.h"
 
@@ -124,21 +126,21 @@ TformBacnetDestinationEditor::TformBacnetDestinationEditor(QWidget* dono, KyBacn
     gt->addWidget(checkToFault_);
     gt->addWidget(checkToNormal_);
 
-    auto* cancelar = Nomeado(new QPushButton(QStringLiteral("Cancelar")), "BitBtn1");
-    auto* salvar = Nomeado(new QPushButton(QStringLiteral("Salvar")), "BitBtn2");
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarAEsquerda, this);
+    auto* cancelar =
+        Nomeado(botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole), "BitBtn1");
+    auto* salvar =
+        Nomeado(botoes->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole), "BitBtn2");
+    salvar->setDefault(true);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(salvar, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(cancelar);
-    botoes->addStretch();
-    botoes->addWidget(salvar);
 
     auto* coluna = new QVBoxLayout(this);
     coluna->addWidget(dias);
     coluna->addWidget(recipiente);
     coluna->addWidget(transicoes);
     coluna->addWidget(outros);
-    coluna->addLayout(botoes);
+    coluna->addWidget(botoes);
     setFixedSize(339, 449);
     Carregar();
 }

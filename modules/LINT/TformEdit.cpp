@@ -31,7 +31,7 @@ TformEdit::TformEdit(QWidget* dono) : QDialog(dono) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     editIN = Campo(QStringLiteral("editIN"), this);
     editOUT = Campo(QStringLiteral("editOUT"), this);
-    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro, this);
     auto* cancelar = botoes->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     auto* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);

@@ -32,7 +32,7 @@ TFormMDBSParam::TFormMDBSParam(QWidget* dono, const QString& padrao, int t, cons
             QRegularExpression(tipo == tReal ? QStringLiteral("[-+]?[0-9]*[.,]?[0-9]*")
                                              : QStringLiteral("[-+]?[0-9]*")),
             editValue));
-    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarAEsquerda, this);
     BitBtn1 = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -1,5 +1,6 @@
 #include "TformAlterarPayload.h"
 
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BotoesDialogo.h"
 #include "RepositorioPayload.h"
 #include "ServicoMensagens.h"
 
@@ -32,25 +34,27 @@ TformAlterarPayload::TformAlterarPayload(QWidget* dono, const QString& nome, con
     payloadData_->setObjectName(QStringLiteral("payloadData"));
     payloadData_->setFont(QFont(QStringLiteral("Liberation Mono"), 11));
     payloadData_->setPlainText(payload::RepositorioPayload::Linhas(texto).join(u'\n'));
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"));
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarAEsquerda, this);
+    auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    auto* salvar = new QPushButton(QStringLiteral("Salvar"));
+    auto* salvar = botoes->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
     salvar->setObjectName(QStringLiteral("btnSalvar"));
-    connect(cancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });
+    salvar->setDefault(true);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(salvar, &QPushButton::clicked, this, &TformAlterarPayload::Salvar);
     auto* nomeLinha = new QHBoxLayout;
     nomeLinha->addWidget(new QLabel(QStringLiteral("Nome:")));
     nomeLinha->addWidget(editName_);
     nomeLinha->addStretch();
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(cancelar);
-    botoes->addStretch();
-    botoes->addWidget(salvar);
     auto* l = new QVBoxLayout(this);
     l->addLayout(nomeLinha);
     l->addWidget(new QLabel(QStringLiteral("Payload:")));
     l->addWidget(payloadData_, 1);
-    l->addLayout(botoes);
+    l->addWidget(botoes);
+}
+
+void TformAlterarPayload::reject() {
+    done(kCancelar);
 }
 
 QString TformAlterarPayload::Nome() const {

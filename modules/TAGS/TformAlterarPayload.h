@@ -21,6 +21,8 @@ public:
     QString Texto() const;
 
     void Salvar();
+    // Escape and Cancelar close with the dialog's own cancel result.
+    void reject() override;
 
 private:
     QLineEdit* editName_;

@@ -17,7 +17,7 @@ std::optional<bool> PaginaEmDialogo::Executar(QWidget* dono) const {
     TFrameModuloGenerico* pagina = criarPagina(&dialogo);
     if (alturaPagina > 0)
         pagina->setFixedHeight(alturaPagina);
-    QDialogButtonBox* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::AceitarPrimeiro);
+    QDialogButtonBox* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::AceitarPrimeiro, &dialogo);
     botoes->setCenterButtons(true);
     QPushButton* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));

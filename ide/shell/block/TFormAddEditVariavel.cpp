@@ -94,7 +94,7 @@ TFormAddEditVariavel::TFormAddEditVariavel(QWidget* dono, const VarBloco* var, s
     cbDebugAs = new QComboBox(this);
     cbDebugAs->setObjectName(QStringLiteral("cbDebugAs"));
     form->addRow(QStringLiteral("Debug as:"), cbDebugAs);
-    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this);
     btOK = botoes.aceitar;
     btCancelar = botoes.cancelar;
     layout->addWidget(botoes.caixa);

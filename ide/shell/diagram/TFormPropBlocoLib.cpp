@@ -129,7 +129,7 @@ TFormPropBlocoLib::TFormPropBlocoLib(QWidget* dono, BlocoProjetoExe* bloco, Proj
     aba(tsConfigs, sboxConfigs, QString::fromUtf8("Configurações"));
     pageControl->setCurrentWidget(tsParams);
 
-    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AplicarAntesDeCancelar);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AplicarAntesDeCancelar, this);
     btOK = botoes.aceitar;
     btCancelar = botoes.cancelar;
     btAplicar = botoes.caixa->addButton(QStringLiteral("Aplicar"), QDialogButtonBox::ApplyRole);

@@ -11,7 +11,7 @@
 
 BotoesPropriedade CriarBotoesPropriedade(QDialog* dialogo, QBoxLayout* destino,
                                          std::function<bool()> aplicar) {
-    const auto linha = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    const auto linha = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, dialogo);
     BotoesPropriedade b{linha.aceitar, linha.cancelar,
                         linha.caixa->addButton(QStringLiteral("Aplicar"), QDialogButtonBox::ApplyRole)};
     destino->addWidget(linha.caixa);
@@ -20,6 +20,7 @@ BotoesPropriedade CriarBotoesPropriedade(QDialog* dialogo, QBoxLayout* destino,
             dialogo->done(mrOk);
     });
     QObject::connect(b.cancelar, &QPushButton::clicked, dialogo, [dialogo] { dialogo->done(mrCancelar); });
+    widgets::EscapePressiona(dialogo, b.cancelar);
     QObject::connect(b.aplicar, &QPushButton::clicked, dialogo, [aplicar] { aplicar(); });
     return b;
 }

@@ -11,5 +11,5 @@ TFormAvisoNaoSalvo::TFormAvisoNaoSalvo(QWidget* dono, const QString& nomeProjeto
     SetTexto(TextoF(textos::kArquivosAlteradosSalvar, {nomeProjeto}));
     AddBotao(QStringLiteral("Salvar"), mrSim)->setFocus();
     AddBotao(QString::fromUtf8("Não salvar"), kNaoSalvar);
-    AddBotao(QStringLiteral("Cancelar"), mrCancelar);
+    SetBotaoEscape(AddBotao(QStringLiteral("Cancelar"), mrCancelar));
 }

@@ -10,4 +10,5 @@ TFormConfirmacao::TFormConfirmacao(QWidget* dono, const QString& texto) : TFormG
     QPushButton* nao = AddBotao(QString::fromUtf8("Não"), mrNao);
     nao->setDefault(true);
     nao->setFocus();
+    SetBotaoEscape(nao);
 }

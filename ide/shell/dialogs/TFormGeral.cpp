@@ -62,10 +62,19 @@ void TFormGeral::Configurar(const QString& titulo, int corPainel, const QString&
 
 QPushButton* TFormGeral::AddBotao(const QString& texto, int resultado) {
     auto* b = new QPushButton(texto, this);
-    b->setAutoDefault(false);
+    // Enter presses the button that has the focus, else the first one; Escape the first one too
+    // unless the box names another.
+    if (cancelar_ == nullptr) {
+        b->setDefault(true);
+        cancelar_ = b;
+    }
     connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
     botoes_->addWidget(b);
     return b;
+}
+
+void TFormGeral::SetBotaoEscape(QPushButton* botao) {
+    cancelar_ = botao;
 }
 
 void TFormGeral::SetTexto(const QString& texto) {
@@ -96,4 +105,7 @@ void TFormGeral::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-void TFormGeral::reject() {}
+void TFormGeral::reject() {
+    if (cancelar_ != nullptr)
+        cancelar_->click();
+}

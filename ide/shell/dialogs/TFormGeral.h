@@ -28,13 +28,16 @@ protected:
     // A derived box sets its look and buttons; a button ends the box with its result.
     void Configurar(const QString& titulo, int corPainel, const QString& icone);
     QPushButton* AddBotao(const QString& texto, int resultado);
+    // The button Escape presses; the first one added unless set.
+    void SetBotaoEscape(QPushButton* botao);
     void SetTexto(const QString& texto);
 
     void closeEvent(QCloseEvent* e) override;
-    void reject() override; // Esc: ignored too
+    void reject() override;
 
 private:
     void AjustarAltura();
     QHBoxLayout* botoes_ = nullptr;
+    QPushButton* cancelar_ = nullptr;
     int extra_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "TFormOpcoes.h"
 
+#include "BotoesDialogo.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -130,9 +132,8 @@ TFormOpcoes::TFormOpcoes(QWidget* dono, Opcoes* opcoes)
     paginas->addWidget(pConexoes);
     paginas->addWidget(pCompilacao);
 
-    auto* botoes = new QDialogButtonBox;
-    botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* botoes =
+        widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this).caixa;
 
     auto* corpo = new QHBoxLayout;
     corpo->addLayout(esquerda);

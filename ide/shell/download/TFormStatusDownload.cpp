@@ -58,12 +58,13 @@ TFormStatusDownload::TFormStatusDownload(QWidget* dono, SequenciaDownload& seque
     sboxStatus->setWidgetResizable(true);
     layout->addWidget(sboxStatus, 1);
 
-    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro, this);
     btCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     btCancelar->setObjectName(QStringLiteral("btCancelar"));
     btOk = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setEnabled(false);
+    btOk->setDefault(true);
     layout->addWidget(botoes);
     connect(btCancelar, &QPushButton::clicked, this, [this] { btCancelarClick(); });
     connect(btOk, &QPushButton::clicked, this, [this] {
@@ -136,7 +137,9 @@ void TFormStatusDownload::AoTerminar() {
 }
 
 void TFormStatusDownload::reject() {
-    // Esc does not close it; OK does, at the end.
+    // Esc asks to stop, as Cancelar does; only OK closes it, at the end.
+    if (btCancelar->isEnabled())
+        btCancelar->click();
 }
 
 void TFormStatusDownload::closeEvent(QCloseEvent* e) {

@@ -59,7 +59,8 @@ TFormNovoProjeto::TFormNovoProjeto(QWidget* dono, const GrupoProjetosBase* grupo
             cboxEquips->addItem((*r)[i]->nome);
     cboxEquips->setCurrentIndex(-1);
     direita->addWidget(cboxEquips);
-    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, QStringLiteral("Criar"));
+    const auto botoes =
+        widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this, QStringLiteral("Criar"));
     btCriar = botoes.aceitar;
     Button2 = botoes.cancelar;
     direita->addStretch();

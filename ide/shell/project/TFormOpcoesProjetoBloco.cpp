@@ -57,7 +57,7 @@ TFormOpcoesProjetoBloco::TFormOpcoesProjetoBloco(QWidget* dono, const ProjetoBlo
     campos->addRow(QStringLiteral("Categoria:"), edCategoria);
     campos->addRow(QString::fromUtf8("Ícone (16x16):"), moldura);
     layout->addLayout(campos);
-    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this);
     btOK = botoes.aceitar;
     btCancelar = botoes.cancelar;
     layout->addWidget(botoes.caixa);

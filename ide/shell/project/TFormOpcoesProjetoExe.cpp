@@ -52,7 +52,7 @@ TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* pr
     campos->addRow(QStringLiteral("Interface:"), cboxIFace);
     campos->addRow(QString::fromUtf8("Endereço:"), pfEndereco);
     layout->addLayout(campos);
-    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this);
     btOK = botoes.aceitar;
     btCancelar = botoes.cancelar;
     layout->addWidget(botoes.caixa);

@@ -48,6 +48,7 @@ TFormOrdemBlocos::TFormOrdemBlocos(QWidget* dono, Projeto* projeto) : QDialog(do
     btBaixo->setFixedSize(27, 27);
     btCriar = new QPushButton(QStringLiteral("OK"), this);
     btCriar->setObjectName(QStringLiteral("btCriar"));
+    btCriar->setDefault(true);
     lado->addWidget(btCima);
     lado->addWidget(btBaixo);
     lado->addStretch();

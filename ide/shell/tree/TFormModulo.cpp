@@ -76,7 +76,7 @@ TFormModulo::TFormModulo(QWidget* dono, const ModuloProjeto* modulo, const Lista
     lateral->addStretch();
     meio->addLayout(lateral);
     layout->addLayout(meio);
-    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro);
+    const auto botoes = widgets::BotoesAceitarCancelar(widgets::OrdemBotoes::AceitarPrimeiro, this);
     btOK = botoes.aceitar;
     btCancelar = botoes.cancelar;
     btCancelar->setAutoDefault(false);

@@ -30,13 +30,13 @@ TformSelecionarPayloadRepositorio::TformSelecionarPayloadRepositorio(QWidget* do
     memoConteudo_->setMinimumSize(269, 193);
     auto* separador = new QFrame;
     separador->setFrameShape(QFrame::HLine);
-    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarPrimeiro);
+    auto* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::CancelarAEsquerda, this);
     auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
     auto* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    connect(cancelar, &QPushButton::clicked, this, [this] { done(kCancelar); });
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &TformSelecionarPayloadRepositorio::Confirmar);
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Payload:")));
@@ -68,6 +68,10 @@ QString TformSelecionarPayloadRepositorio::TextoEscolhido() const {
     QString t = memoConteudo_->toPlainText();
     t.replace(u'\n', QStringLiteral("\r\n"));
     return t;
+}
+
+void TformSelecionarPayloadRepositorio::reject() {
+    done(kCancelar);
 }
 
 void TformSelecionarPayloadRepositorio::Confirmar() {

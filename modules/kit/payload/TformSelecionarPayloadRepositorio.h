@@ -23,6 +23,8 @@ public:
     QString TextoEscolhido() const;
 
     void Confirmar();
+    // Escape and Cancelar close with the picker's own cancel result.
+    void reject() override;
 
 private:
     void AtualizarPreview();

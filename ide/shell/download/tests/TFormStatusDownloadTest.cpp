@@ -75,12 +75,15 @@ TEST(StatusDownload, ShowsTheSequenceAndClosesOnlyWithOkAtTheEnd) {
     EXPECT_EQ(f.Status(0)->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
 
     f.show();
-    // Neither closing nor Esc ends it while a download runs; Cancelar asks the sequence to stop.
+    // Neither closing nor Esc ends it while a download runs; Esc, as Cancelar, asks the sequence to
+    // stop.
     f.close();
+    EXPECT_EQ(s.cancelada, 0);
     f.reject();
     EXPECT_TRUE(f.isVisible());
-    f.btCancelar->click();
     EXPECT_EQ(s.cancelada, 1);
+    f.btCancelar->click();
+    EXPECT_EQ(s.cancelada, 2);
     EXPECT_TRUE(f.isVisible());
 
     s.eventos.status(2, "Cancelado", 0);

@@ -75,18 +75,19 @@ TEST(CaixasMensagem, SixLinesMakeTheBoxThirtyPixelsTallerThanFour) {
     EXPECT_EQ(seis.sizeHint().height() - quatro.sizeHint().height(), 30);
 }
 
-TEST(CaixasMensagem, CloseRequestAndEscapeDoNotEndABox) {
+TEST(CaixasMensagem, CloseRequestDoesNotEndABoxEscapePressesItsCancellingButton) {
     TFormConfirmacao c(nullptr, QStringLiteral("?"));
     c.show();
     QCloseEvent e;
     QApplication::sendEvent(&c, &e);
     EXPECT_FALSE(e.isAccepted());
-    QTest::keyClick(&c, Qt::Key_Escape);
     EXPECT_TRUE(c.isVisible());
-    EXPECT_EQ(c.result(), 0);
-    // "Não" is the button that Enter presses.
+    // "Não" is the button that Enter presses, and the one Escape does.
     for (const QPushButton* b : c.findChildren<QPushButton*>())
         EXPECT_EQ(b->isDefault(), b->text() == QString::fromUtf8("Não"));
+    QTest::keyClick(&c, Qt::Key_Escape);
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(c.result(), 7);
 }
 
 TEST(CaixasMensagem, UnsavedChangesBoxNamesTheProjectAndAnswersThreeWays) {
