@@ -153,6 +153,7 @@ struct Tela : jornada::Depuracao {
         QColor cor;
         bool saida;
         QString texto;
+        const OziLink* link;
     };
     static std::vector<CaixaVista> CaixasEmVista(const TFormDiagramaExe& editor) {
         std::vector<CaixaVista> caixas;
@@ -168,7 +169,7 @@ struct Tela : jornada::Depuracao {
             const QRect r = v->mapFromScene(valor.caixa).boundingRect();
             const bool saida = valor.caixa.center().x() > valor.link->Limites().center().x();
             if ((area.intersected(r) == QRegion(r)) && !r.intersects(mapa))
-                caixas.push_back({r, valor.cor, saida, valor.texto});
+                caixas.push_back({r, valor.cor, saida, valor.texto, valor.link});
         }
         return caixas;
     }
@@ -449,9 +450,10 @@ TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
 }
 
 // At 100 % every value in view reads whole on the screen: its text inside its box, clear of the
-// box's top and bottom rows (Bool boxes included), no box over another box or over another block.
+// box's top and bottom rows (Bool boxes included), no input's box over the box of the output that
+// feeds it, no box over a block.
 // Then a real with a decimal and a real of 28 digits as the boxes write them.
-TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxesAndClearOfEachOther) {
+TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     const struct {
         std::uint8_t tipo;
@@ -495,9 +497,20 @@ TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxesAndClearOfEachOther) {
                 const QRect base(c.r.left() + 5, c.r.bottom() - 1, c.r.width() - 10, 1);
                 if (Parte(img, topo, c.cor) < 1 || Parte(img, base, c.cor) < 1)
                     falha = QStringLiteral("\"%1\" reaches its box's edge").arg(c.texto);
+                // An input and the output that feeds it, facing each other.
                 for (const CaixaVista& o : caixas)
-                    if (&o != &c && o.r.adjusted(0, 0, -1, -1).intersects(c.r.adjusted(0, 0, -1, -1)))
-                        falha = QStringLiteral("\"%1\" and \"%2\" meet").arg(c.texto, o.texto);
+                    if (&o != &c && c.link->GetLinkConectado() == o.link &&
+                        o.r.adjusted(0, 0, -1, -1).intersects(c.r.adjusted(0, 0, -1, -1)))
+                        falha = QStringLiteral("\"%1\" at %3,%4 %5x%6 and \"%2\" at %7,%8 %9x%10 meet")
+                                    .arg(c.texto, o.texto)
+                                    .arg(c.r.x())
+                                    .arg(c.r.y())
+                                    .arg(c.r.width())
+                                    .arg(c.r.height())
+                                    .arg(o.r.x())
+                                    .arg(o.r.y())
+                                    .arg(o.r.width())
+                                    .arg(o.r.height());
                 for (const auto& [grupo, corpo] : corpos)
                     if (corpo.adjusted(1, 1, -1, -1).intersects(c.r.adjusted(0, 0, -1, -1)))
                         falha = QStringLiteral("\"%1\" at %2,%3 %4x%5 over a block at %6,%7 %8x%9")

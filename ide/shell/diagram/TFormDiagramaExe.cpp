@@ -230,7 +230,7 @@ const MedidasFonte& Medidas(const QFont& fonte) {
 }
 
 // Between a value's text (its accents, parentheses and descenders included) and its box's edge.
-constexpr double kMargemTexto = 1.5;
+constexpr double kMargemTexto = 1;
 
 } // namespace
 

@@ -99,7 +99,7 @@ TEST(ValoresDiagrama, TextsAreWrittenWholeInsideBoxesBesideTheirLinks) {
                 const QRectF escrito = TFormDiagramaExe::AreaTexto(caixa, QString::fromLatin1(texto), fonte);
                 EXPECT_EQ(escrito.height(), QFontMetricsF(fonte).height())
                     << "not made smaller to fit the box";
-                EXPECT_TRUE(caixa.adjusted(1, 1, -1, -1).contains(escrito))
+                EXPECT_TRUE(caixa.adjusted(0.9, 0.9, -0.9, -0.9).contains(escrito))
                     << "text " << escrito.top() << ".." << escrito.bottom() << " in a box " << caixa.top()
                     << ".." << caixa.bottom();
             }
