@@ -360,7 +360,8 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
                     // The text's box left of the pin, the pin itself left out.
                     QRectF caixa = TFormDiagramaExe::CaixaValor(link->Limites(), texto, false, oito);
                     caixa.setRight(std::min(caixa.right(), link->Limites().left() - 1));
-                    const QRect r = v->mapFromScene(caixa).boundingRect().adjusted(0, -6, 0, 6);
+                    // The box holds the whole line of text.
+                    const QRect r = v->mapFromScene(caixa).boundingRect();
                     if (texto.isEmpty() || !v->viewport()->rect().contains(r))
                         continue;
                     // As high as the same text written at 8 points, at this zoom, on this screen
