@@ -110,7 +110,7 @@ void LeituraVarsThread::LerVar(VarLeitura& var) {
     case tvU32: {
         std::uint32_t x = 0;
         if ((r = LerU32(var.endereco, x)) == 0)
-            v.SetInteiro(static_cast<std::int32_t>(x));
+            v.SetNatural(x);
         break;
     }
     case tvS32: {

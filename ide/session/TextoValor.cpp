@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,7 +28,33 @@ QStringView Copiar(const char* texto, const char* fim, EspacoTexto& espaco) {
     return {espaco.letras, n};
 }
 
+// Past ten digits before the comma a Float's digits are noise: the value is written with its own
+// significant digits and an exponent ("1,5E+28"), as short as the other values beside it.
+constexpr double kLimiteFixo = 1e10;
+
+QStringView TextoExpoente(double valor, EspacoTexto& espaco) {
+    char texto[64];
+    const bool cabe = std::abs(valor) <= std::numeric_limits<float>::max();
+    const auto fim =
+        cabe ? std::to_chars(texto, texto + sizeof texto, static_cast<float>(valor),
+                             std::chars_format::scientific)
+                   .ptr
+             : std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::scientific).ptr;
+    const std::string_view t(texto, static_cast<std::size_t>(fim - texto));
+    const std::size_t e = t.find('e');
+    std::string r(t.substr(0, e));
+    if (const std::size_t ponto = r.find('.'); ponto == std::string::npos)
+        r += ",0";
+    else
+        r[ponto] = ',';
+    r += 'E';
+    r += t.substr(e + 1);
+    return Copiar(r.data(), r.data() + r.size(), espaco);
+}
+
 QStringView TextoReal(double valor, EspacoTexto& espaco) {
+    if (std::isfinite(valor) && std::abs(valor) >= kLimiteFixo)
+        return TextoExpoente(valor, espaco);
     // The shortest exact conversion gives the same text as the general one except on an exact tie
     // (to even there, away from zero in Qt), at zero and beyond the finite range, which go the
     // general way.
@@ -54,6 +83,11 @@ QStringView TextoValor(const VarVariant& valor, EspacoTexto& espaco) {
     case VarVariant::kInteiro: {
         char texto[16];
         const auto fim = std::to_chars(texto, texto + sizeof texto, valor.GetInteiro()).ptr;
+        return Copiar(texto, fim, espaco);
+    }
+    case VarVariant::kNatural: {
+        char texto[16];
+        const auto fim = std::to_chars(texto, texto + sizeof texto, valor.GetNatural()).ptr;
         return Copiar(texto, fim, espaco);
     }
     case VarVariant::kReal:

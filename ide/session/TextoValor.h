@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringView>
 
-// A real value as the debugger shows it: one decimal, a comma as separator, whatever the locale.
+// A real value as the debugger shows it: one decimal, a comma as separator, whatever the locale;
+// from 1E+10 on, its significant digits and an exponent ("1,5E+28").
 QString TextoReal(double valor);
 
 // Room for the longest value text (a double in fixed notation): a debug read formats thousands of

@@ -399,6 +399,34 @@ bool Desenho::PodeLigar(Linha* linha, PontoLigacao* a, PontoLigacao* b) {
     return padrao;
 }
 
+PontoLigacao* Desenho::PontoParaLigar(Linha* linha, Extremo extremo, QPointF p, double alcance,
+                                      bool* recusado) {
+    PontoLigacao* outro =
+        linha ? linha->Ancora(extremo == ExtremoOrigem ? ExtremoDestino : ExtremoOrigem) : nullptr;
+    std::vector<std::pair<double, PontoLigacao*>> perto;
+    for (auto& c : controles_) {
+        if (c.get() == linha || !c->Visivel())
+            continue;
+        for (int i = 0; i < c->NumPontos(); ++i) {
+            const QPointF q = c->Ponto(i)->PosicaoDesenho() - p;
+            const double d = std::hypot(q.x(), q.y());
+            if (d <= alcance && c->Ponto(i) != outro)
+                perto.emplace_back(d, c->Ponto(i));
+        }
+    }
+    std::stable_sort(perto.begin(), perto.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (recusado)
+        *recusado = false;
+    for (const auto& [d, pl] : perto) {
+        if (extremo == ExtremoOrigem ? PodeLigar(linha, pl, outro) : PodeLigar(linha, outro, pl))
+            return pl;
+        if (recusado)
+            *recusado = true;
+    }
+    return nullptr;
+}
+
 QRectF Desenho::LimitesTotais() const {
     QVector<QPointF> cantos;
     for (auto& c : controles_) {
@@ -414,6 +442,12 @@ QPointF Desenho::AlinharNaGrade(QPointF p) const {
     if (!grade_.alinhar || grade_.x <= 0 || grade_.y <= 0)
         return p;
     return {std::round(p.x() / grade_.x) * grade_.x, std::round(p.y() / grade_.y) * grade_.y};
+}
+
+QPointF Desenho::AlinharAbaixoNaGrade(QPointF p) const {
+    if (!grade_.alinhar || grade_.x <= 0 || grade_.y <= 0)
+        return p;
+    return {std::floor(p.x() / grade_.x) * grade_.x, std::floor(p.y() / grade_.y) * grade_.y};
 }
 
 void Desenho::RemoverObservador(ObservadorDesenho* o) {

@@ -105,6 +105,11 @@ public:
     // The kit's answer (two different points, or one when the other end stays free, none on the line
     // itself) refined by the hook.
     bool PodeLigar(Linha* linha, PontoLigacao* a, PontoLigacao* b);
+    // Where the line's end dropped at the point anchors: the nearest link point within reach that
+    // the connection rule lets it join (never the line's other end). `recusado` tells whether a
+    // point within reach was there and refused.
+    PontoLigacao* PontoParaLigar(Linha* linha, Extremo extremo, QPointF p, double alcance,
+                                 bool* recusado = nullptr);
     // Bounds of every visible control.
     QRectF LimitesTotais() const;
 
@@ -114,7 +119,11 @@ public:
     const Pagina& PaginaDesenho() const { return pagina_; }
     int CorFundo() const { return corFundo_; }
     void SetCorFundo(int c) { corFundo_ = c; }
+    // The nearest grid point, when the grid aligns (moves and stretches).
     QPointF AlinharNaGrade(QPointF p) const;
+    // The grid point at or up-left of the point, when the grid aligns: where an inserted control and
+    // a line's last point land.
+    QPointF AlinharAbaixoNaGrade(QPointF p) const;
 
     // Text form: JSON, pure ASCII. Load replaces the drawing only when the whole text is good; on
     // failure the drawing is unchanged and `erro` says why.

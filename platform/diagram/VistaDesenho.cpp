@@ -352,7 +352,7 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
     TerminarEdicao(true);
     const QPointF p = mapToScene(e->pos());
     if (prototipo_ && !somenteLeitura_) {
-        inicio_ = desenho_->AlinharNaGrade(p);
+        inicio_ = desenho_->AlinharAbaixoNaGrade(p);
         if (dynamic_cast<Linha*>(prototipo_.get()))
             modo_ = Modo::Inserindo;
         else
@@ -376,7 +376,7 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
         return;
     }
     if (!classeLinha_.isEmpty()) {
-        if (PontoLigacao* pl = desenho_->PontoNoPonto(p, Tolerancia())) {
+        if (PontoLigacao* pl = desenho_->PontoNoPonto(p, AlcancePonto())) {
             std::unique_ptr<Controle> novo = RegistroClasses::Instancia().Criar(classeLinha_);
             if (dynamic_cast<Linha*>(novo.get())) {
                 linhaNova_ = desenho_->Adicionar(std::unique_ptr<Linha>(static_cast<Linha*>(novo.release())));
@@ -442,7 +442,8 @@ void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
         Esticar(p);
         break;
     case Modo::Linha:
-        linhaNova_->SetPonto(static_cast<int>(linhaNova_->Pontos().size()) - 1, desenho_->AlinharNaGrade(p));
+        linhaNova_->SetPonto(static_cast<int>(linhaNova_->Pontos().size()) - 1,
+                             desenho_->AlinharAbaixoNaGrade(p));
         break;
     case Modo::Laco:
         laco_->setRect(QRectF(inicio_, p).normalized());
@@ -455,11 +456,11 @@ void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
 void VistaDesenho::TerminarLinha(QPointF p) {
     Linha* l = linhaNova_;
     linhaNova_ = nullptr;
-    PontoLigacao* destino = desenho_->PontoNoPonto(p, Tolerancia(), l);
-    if (destino == pontoInicial_)
-        destino = nullptr;
+    // A point near the drop that the rule refuses means the user aimed there: no line.
+    bool recusado = false;
+    PontoLigacao* destino = desenho_->PontoParaLigar(l, ExtremoDestino, p, AlcancePonto(), &recusado);
     const bool curta = QLineF(l->PontoExtremo(ExtremoOrigem), p).length() < Tolerancia();
-    if ((destino && !desenho_->PodeLigar(l, pontoInicial_, destino)) || (!destino && curta)) {
+    if (!destino && (recusado || curta)) {
         desenho_->Remover(l);
         return;
     }
@@ -517,12 +518,8 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
             const bool origem = alca_ == 0, destino = alca_ == l->Pontos().size() - 1;
             if (origem || destino) {
                 const Extremo ext = origem ? ExtremoOrigem : ExtremoDestino;
-                if (PontoLigacao* pl = desenho_->PontoNoPonto(l->PontoExtremo(ext), Tolerancia(), l)) {
-                    PontoLigacao* a = origem ? pl : l->Ancora(ExtremoOrigem);
-                    PontoLigacao* b = origem ? l->Ancora(ExtremoDestino) : pl;
-                    if (desenho_->PodeLigar(l, a, b))
-                        l->Ancorar(ext, pl);
-                }
+                if (PontoLigacao* pl = desenho_->PontoParaLigar(l, ext, l->PontoExtremo(ext), AlcancePonto()))
+                    l->Ancorar(ext, pl);
             }
         }
         if (ganchos.depoisRedimensionar)
@@ -534,7 +531,7 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
         TerminarLinha(p);
         break;
     case Modo::Inserindo:
-        InserirEm(inicio_, desenho_->AlinharNaGrade(p));
+        InserirEm(inicio_, desenho_->AlinharAbaixoNaGrade(p));
         break;
     case Modo::Laco: {
         const QRectF r = laco_->rect();

@@ -124,6 +124,9 @@ private:
     enum class Modo { Nada, Movendo, Esticando, Linha, Inserindo, Laco };
     void Iniciar();
     double Tolerancia() const { return 4.0 * 100 / zoom_; }
+    // How far from a link point a press starts a line and a line's end anchors: the windows draw a
+    // point as a box 3 units each side of it, and a hand lands a few pixels off it at any zoom.
+    double AlcancePonto() const { return 3 + 6.0 * 100 / zoom_; }
     // The handle of a selected control under the point: the control and the handle's number.
     std::pair<Controle*, int> AlcaEm(QPointF p) const;
     void Esticar(QPointF p);

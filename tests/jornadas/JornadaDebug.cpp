@@ -151,8 +151,8 @@ QString Depuracao::ValorNoControlador(const BlocoProjetoExe* bloco, const QStrin
     case tvS16:
         return QString::number(static_cast<std::int16_t>((b[0] << 8) | b[1]));
     case tvU32:
+        return QString::number(U32(b));
     case tvS32:
-        // Integers are shown as the reader's signed 32-bit value.
         return QString::number(static_cast<std::int32_t>(U32(b)));
     case tvFloat:
         return QString::number(std::bit_cast<float>(U32(b)), 'f', 1).replace(u'.', u',');

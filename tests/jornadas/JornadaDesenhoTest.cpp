@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -370,15 +371,20 @@ TEST_F(Visualizacao, LiveValuesAtFullSizeKeepTheirSizeAndTheWidthOfTheirBoxes) {
                      caixa)
                 valores.push_back({*caixa, *passo.texto});
         }
-        EXPECT_EQ(valores.size(), static_cast<std::size_t>(esperados.size()))
-            << esperados.join(u' ').toStdString();
-        // Each box as wide as its text; the text at the block's own size, taller than the box the
-        // link's height leaves (its digits fill it), never made smaller to fit, also where the
-        // boxes of facing links meet.
+        // Every value painted (an input fed straight by an output may leave it to the output's box).
+        for (const QString& e : esperados)
+            EXPECT_TRUE(std::any_of(valores.begin(), valores.end(),
+                                    [&](const auto& v) { return v.second.texto == e; }))
+                << '"' << e.toStdString() << "\" not painted";
+        // Each box as wide and as tall as its text; the text at the block's own size, never made
+        // smaller to fit.
+        const double linha = QFontMetricsF(dgr::FonteQt(dgr::Fonte{QStringLiteral("Tahoma"), 8})).height();
         for (const auto& [r, texto] : valores) {
             EXPECT_TRUE(r.left() - 0.5 <= texto.limites.left() && texto.limites.right() <= r.right() + 0.5)
                 << '"' << texto.texto.toStdString() << "\" is wider than its box";
-            EXPECT_GT(texto.limites.height(), r.height())
+            EXPECT_TRUE(r.top() - 0.5 <= texto.limites.top() && texto.limites.bottom() <= r.bottom() + 0.5)
+                << '"' << texto.texto.toStdString() << "\" is taller than its box";
+            EXPECT_GE(texto.limites.height(), 0.8 * linha)
                 << '"' << texto.texto.toStdString() << "\" made smaller";
         }
     }

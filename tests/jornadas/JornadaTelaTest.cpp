@@ -28,6 +28,7 @@
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "JornadaDebug.h"
+#include "OziLinha.h"
 #include "OziLink.h"
 #include "Projeto.h"
 #include "TFormDiagramaExe.h"
@@ -137,7 +138,7 @@ struct Tela : jornada::Depuracao {
         ADD_FAILURE() << nome.toStdString() << ": " << diferenca.toStdString();
         return nullptr;
     }
-    void Zoom(TFormDiagramaExe* editor, int zoom) {
+    void Zoom(TFormDiagramaBase* editor, int zoom) {
         QLineEdit* caixa = editor->cboxZoom->lineEdit();
         QTest::mouseClick(caixa, Qt::LeftButton);
         caixa->selectAll();
@@ -152,6 +153,7 @@ struct Tela : jornada::Depuracao {
         QColor cor;
         bool saida;
         QString texto;
+        const OziLink* link;
     };
     static std::vector<CaixaVista> CaixasEmVista(const TFormDiagramaExe& editor) {
         std::vector<CaixaVista> caixas;
@@ -167,11 +169,12 @@ struct Tela : jornada::Depuracao {
             const QRect r = v->mapFromScene(valor.caixa).boundingRect();
             const bool saida = valor.caixa.center().x() > valor.link->Limites().center().x();
             if ((area.intersected(r) == QRegion(r)) && !r.intersects(mapa))
-                caixas.push_back({r, valor.cor, saida, valor.texto});
+                caixas.push_back({r, valor.cor, saida, valor.texto, valor.link});
         }
         return caixas;
     }
-    // Links of the window's blocks, wholly in view with their values, that show a value.
+    // Links of the window's blocks, wholly in view with their values, that show a value; an input
+    // fed straight by an output may leave its value to the output's box.
     static int ValoresEsperados(const TFormDiagramaExe& editor) {
         const dgr::VistaDesenho* v = editor.Vista();
         const QRectF visivel = v->mapToScene(v->viewport()->rect()).boundingRect();
@@ -180,6 +183,9 @@ struct Tela : jornada::Depuracao {
         for (int i = 0; i < d->GetNumBlocos(); ++i)
             for (int l = 0; l < d->GetBloco(i)->GetNumLinks(); ++l) {
                 const OziLink* link = d->GetBloco(i)->GetLink(l);
+                if (dynamic_cast<const OziLink*>(link->GetLinkConectado()) && link->GetVar() &&
+                    link->GetVar()->tipo_var_bloco == tvbEntrada)
+                    continue;
                 const auto texto =
                     link->GetVar() ? editor.TextoValorDebug(d->GetBloco(i), link) : std::nullopt;
                 n += texto && !texto->isEmpty() && visivel.contains(link->Limites());
@@ -354,7 +360,8 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
                     // The text's box left of the pin, the pin itself left out.
                     QRectF caixa = TFormDiagramaExe::CaixaValor(link->Limites(), texto, false, oito);
                     caixa.setRight(std::min(caixa.right(), link->Limites().left() - 1));
-                    const QRect r = v->mapFromScene(caixa).boundingRect().adjusted(0, -6, 0, 6);
+                    // The box holds the whole line of text.
+                    const QRect r = v->mapFromScene(caixa).boundingRect();
                     if (texto.isEmpty() || !v->viewport()->rect().contains(r))
                         continue;
                     // As high as the same text written at 8 points, at this zoom, on this screen
@@ -441,6 +448,209 @@ TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
         editor->close();
     }
     EncerrarDepuracao();
+}
+
+// At 100 % every value in view reads whole on the screen: its text inside its box, clear of the
+// box's top and bottom rows (Bool boxes included), no input's box over the box of the output that
+// feeds it, no box over a block.
+// Then a real with a decimal and a real of 28 digits as the boxes write them.
+TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
+    const struct {
+        std::uint8_t tipo;
+        float real;
+        const char* texto;
+    } plantados[] = {
+        {tvFloat, 21.5f, "21,5"},
+        {tvFloat, 1.2345678e27f, "1,2345678E+27"},
+    };
+    bool achados[std::size(plantados)] = {};
+    for (const char* nome : {"Temperatura", "Ventilacao"}) {
+        SCOPED_TRACE(nome);
+        TFormDiagramaExe* editor = AbrirComValores(QString::fromLatin1(nome));
+        ASSERT_NE(editor, nullptr);
+        Zoom(editor, 100);
+        ASSERT_TRUE(MostraAsCaixas(*editor));
+        const Diagrama* d = editor->GetDiagrama();
+        const dgr::VistaDesenho* v = editor->Vista();
+        // The blocks' bodies on the screen, their pins left out.
+        std::vector<std::pair<const dgr::Grupo*, QRect>> corpos;
+        for (int i = 0; i < d->GetNumBlocos(); ++i) {
+            QRectF corpo;
+            for (const dgr::Controle* m : d->GetBloco(i)->GetGrupo()->Membros())
+                if (!dynamic_cast<const OziLink*>(m))
+                    corpo |= m->Limites();
+            corpos.push_back({d->GetBloco(i)->GetGrupo(), v->mapFromScene(corpo).boundingRect()});
+        }
+        int bools = 0, vistos = 0;
+        QString falha;
+        EXPECT_TRUE(Esperar([&] {
+            const QImage img = NaTela(v->viewport());
+            const std::vector<CaixaVista> caixas = CaixasEmVista(*editor);
+            bools = vistos = 0;
+            falha.clear();
+            for (const CaixaVista& c : caixas) {
+                if (c.texto.isEmpty())
+                    continue;
+                // The box's rows along its top and bottom edges, past its rounded ends: no stroke
+                // of the text reaches them.
+                const QRect topo(c.r.left() + 5, c.r.top() + 1, c.r.width() - 10, 1);
+                const QRect base(c.r.left() + 5, c.r.bottom() - 1, c.r.width() - 10, 1);
+                if (Parte(img, topo, c.cor) < 1 || Parte(img, base, c.cor) < 1)
+                    falha = QStringLiteral("\"%1\" reaches its box's edge").arg(c.texto);
+                // An input and the output that feeds it, facing each other.
+                for (const CaixaVista& o : caixas)
+                    if (&o != &c && c.link->GetLinkConectado() == o.link &&
+                        o.r.adjusted(0, 0, -1, -1).intersects(c.r.adjusted(0, 0, -1, -1)))
+                        falha = QStringLiteral("\"%1\" at %3,%4 %5x%6 and \"%2\" at %7,%8 %9x%10 meet")
+                                    .arg(c.texto, o.texto)
+                                    .arg(c.r.x())
+                                    .arg(c.r.y())
+                                    .arg(c.r.width())
+                                    .arg(c.r.height())
+                                    .arg(o.r.x())
+                                    .arg(o.r.y())
+                                    .arg(o.r.width())
+                                    .arg(o.r.height());
+                for (const auto& [grupo, corpo] : corpos)
+                    if (corpo.adjusted(1, 1, -1, -1).intersects(c.r.adjusted(0, 0, -1, -1)))
+                        falha = QStringLiteral("\"%1\" at %2,%3 %4x%5 over a block at %6,%7 %8x%9")
+                                    .arg(c.texto)
+                                    .arg(c.r.x())
+                                    .arg(c.r.y())
+                                    .arg(c.r.width())
+                                    .arg(c.r.height())
+                                    .arg(corpo.x())
+                                    .arg(corpo.y())
+                                    .arg(corpo.width())
+                                    .arg(corpo.height());
+                bools += c.texto == u"T" || c.texto == u"F";
+                ++vistos;
+            }
+            return bools > 0 && falha.isEmpty();
+        })) << vistos
+            << " values, " << bools << " Bools; " << falha.toStdString();
+        // Then the first outputs of each kind get the values above, written as the dialogs write
+        // them, and short.
+        std::vector<std::pair<const BlocoProjetoExe*, const OziLink*>> escolhidos;
+        for (const auto& p : plantados) {
+            const BlocoProjetoExe* bloco = nullptr;
+            const OziLink* link = nullptr;
+            for (int i = 0; i < d->GetNumBlocos() && !link; ++i)
+                for (int l = 0; l < d->GetBloco(i)->GetNumLinks() && !link; ++l) {
+                    const OziLink* k = d->GetBloco(i)->GetLink(l);
+                    const VarBloco* v = k->GetVar();
+                    const bool usado = std::any_of(escolhidos.begin(), escolhidos.end(),
+                                                   [&](const auto& e) { return e.second == k; });
+                    if (v && v->tipo_var == p.tipo && v->tipo_var_bloco != tvbEntrada &&
+                        v->debug_as.isEmpty() && !usado && Endereco(d->GetBloco(i), v->nome)) {
+                        bloco = d->GetBloco(i);
+                        link = k;
+                    }
+                }
+            escolhidos.push_back({bloco, link});
+            if (!link)
+                continue;
+            const std::uint32_t endereco = *Endereco(bloco, link->GetVar()->nome);
+            EscreverFloat(endereco, p.real);
+        }
+        for (std::size_t i = 0; i < escolhidos.size(); ++i) {
+            const auto [bloco, link] = escolhidos[i];
+            if (!link)
+                continue;
+            achados[i] = true;
+            EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(bloco, link) == plantados[i].texto; }))
+                << plantados[i].texto << " shown as "
+                << editor->TextoValorDebug(bloco, link).value_or(QString()).toStdString();
+        }
+        editor->close();
+    }
+    for (std::size_t i = 0; i < std::size(plantados); ++i)
+        EXPECT_TRUE(achados[i]) << "no output of the sample took " << plantados[i].texto;
+    EncerrarDepuracao();
+}
+
+// On the sample's block drawing, a circle dropped at (37, 21) lands on the grid point up-left of
+// it, (32, 16), not the nearest one.
+TEST_F(Tela, AnInsertedShapeGoesDownToTheGrid) {
+    IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Desenho do bloco")));
+    auto* desenho = dynamic_cast<TFormDiagramaBase*>(jornada::JanelaAtiva(*janela()));
+    ASSERT_NE(desenho, nullptr);
+    Zoom(desenho, 100);
+    dgr::Desenho* w = desenho->GetDesenho();
+    const int antes = w->NumControles();
+    jornada::Desenhar(*janela(), *desenho, QString::fromUtf8("Círculo"), {37, 21});
+    ASSERT_EQ(w->NumControles(), antes + 1);
+    EXPECT_EQ(w->ControleIndice(antes)->Limites().topLeft(), QPointF(32, 16));
+    ResponderBotao(QString::fromUtf8("Não")); // the block drawing's question
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
+}
+
+// A line is drawn between two placed blocks with the hand's aim: pressed a few pixels beside the
+// output's box and let go a few pixels off the input, at every zoom, it joins them.
+TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
+    IniciarNaAmostra();
+    TFormDiagramaExe* editor = NovoDiagrama();
+    ASSERT_NE(editor, nullptr);
+    Zoom(editor, 100);
+    const QSize tam = editor->Vista()->viewport()->size();
+    ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
+                                              {tam.width() / 4, tam.height() / 3}));
+    ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
+                                              {tam.width() / 2, tam.height() / 3}));
+    const Diagrama* d = editor->GetDiagrama();
+    ASSERT_EQ(d->GetNumBlocos(), 2);
+    const OziLink* saida = nullptr;
+    const OziLink* entrada = nullptr;
+    for (int l = 0; l < d->GetBloco(0)->GetNumLinks(); ++l)
+        if (const OziLink* k = d->GetBloco(0)->GetLink(l);
+            k->GetVar() && k->GetVar()->tipo_var_bloco != tvbEntrada)
+            saida = k;
+    ASSERT_NE(saida, nullptr);
+    for (int l = 0; l < d->GetBloco(1)->GetNumLinks() && !entrada; ++l)
+        if (const OziLink* k = d->GetBloco(1)->GetLink(l);
+            k->GetVar() && k->GetVar()->tipo_var_bloco == tvbEntrada && k->formato() == saida->formato())
+            entrada = k;
+    ASSERT_NE(entrada, nullptr);
+    dgr::VistaDesenho* v = editor->Vista();
+    for (const int zoom : {100, 200, 50}) {
+        SCOPED_TRACE(zoom);
+        Zoom(editor, zoom);
+        v->centerOn(QRectF(saida->Limites()).united(entrada->Limites()).center());
+        QApplication::processEvents();
+        const double z = zoom / 100.0;
+        const QPointF de = saida->GetLinkPoint()->PosicaoDesenho();
+        const QPointF para = entrada->GetLinkPoint()->PosicaoDesenho();
+        // 4 pixels right of the output's box (3 units each side of its point), 5 left of the input.
+        const QPoint inicio = v->ParaVista(de) + QPoint(qRound(3 * z) + 4, 0);
+
+        const std::size_t antes = d->GetLinhas().size();
+        const QPointF lugar = saida->GrupoMestre()->Limites().topLeft();
+        QTest::mousePress(v->viewport(), Qt::LeftButton, {}, inicio);
+        QApplication::processEvents();
+        // Aimed at the input where the screen shows it once the line has begun.
+        const QPoint fim = v->ParaVista(para) - QPoint(5, 0);
+        QTest::mouseMove(v->viewport(), (inicio + fim) / 2);
+        QTest::mouseMove(v->viewport(), fim);
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, fim);
+        ASSERT_EQ(d->GetLinhas().size(), antes + 1) << "no line drawn";
+        OziLinha* linha = d->GetLinhas().back();
+        EXPECT_EQ(linha->ControleAncorado(dgr::ExtremoOrigem), saida);
+        EXPECT_EQ(linha->ControleAncorado(dgr::ExtremoDestino), entrada)
+            << "end at " << linha->PontoExtremo(dgr::ExtremoDestino).x() << ","
+            << linha->PontoExtremo(dgr::ExtremoDestino).y() << ", input at " << para.x() << "," << para.y()
+            << ", dropped at " << v->ParaDesenho(fim).x() << "," << v->ParaDesenho(fim).y();
+        EXPECT_EQ(saida->GrupoMestre()->Limites().topLeft(), lugar) << "the block moved";
+        // Taken away for the next zoom: the input takes one line.
+        editor->GetDesenho()->DesselecionarTudo();
+        editor->GetDesenho()->Selecionar(linha);
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_Delete);
+        ASSERT_EQ(d->GetLinhas().size(), antes);
+    }
+    SairSemSalvar();
 }
 
 // A forced block is framed on its body, the frame's edges on the body's edges.

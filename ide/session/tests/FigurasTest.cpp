@@ -71,7 +71,7 @@ TEST_P(Figuras, UmCicloDoLeitorSobreMilVariaveis) {
         kVars, kTamanho, NomeVia(GetParam()), leitor.GetLeiturasDMEM(), limite, static_cast<long long>(ms));
     EXPECT_LE(leitor.GetLeiturasDMEM(), limite);
     for (VarVariant* v : valores)
-        EXPECT_EQ(v->tipo, VarVariant::kInteiro);
+        EXPECT_EQ(v->tipo, VarVariant::kNatural);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, Figuras, testing::Values(Via::Udp, Via::Bacnet),

@@ -7,6 +7,7 @@
 
 #include "ErroSessao.h"
 #include "LeituraEscritaModuloDebug.h"
+#include "TextoValor.h"
 
 #include <Textos.h>
 #include <TipoVar.h>
@@ -328,8 +329,8 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     EXPECT_EQ(vezesB, 2);
     EXPECT_EQ(exe->GetLeitor()->GetNumListas(), 1);
 
-    EXPECT_EQ(vContador.tipo, VarVariant::kInteiro);
-    EXPECT_EQ(vContador.GetInteiro(), 0x00010002);
+    EXPECT_EQ(vContador.tipo, VarVariant::kNatural);
+    EXPECT_EQ(vContador.GetNatural(), 0x00010002u);
     EXPECT_EQ(vTemperatura.tipo, VarVariant::kReal);
     EXPECT_FLOAT_EQ(vTemperatura.GetReal(), 21.56f);
     EXPECT_EQ(vLigado.tipo, VarVariant::kBool);
@@ -349,11 +350,10 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     EXPECT_EQ(c->controlador.DMEM(end("contador"), 4), Bytes({0xCA, 0xFE, 0xBA, 0xBE}));
     EXPECT_EQ(c->controlador.DMEM(end("temperatura"), 4), Bytes({0x3F, 0xC0, 0x00, 0x00}));
     // They show at the next read of the list, in this cycle or a later one.
-    EXPECT_TRUE(EsperarAte([&] {
-        return static_cast<std::uint32_t>(vContador.GetInteiro()) == 0xCAFEBABEu &&
-               vTemperatura.GetReal() == 1.5f;
-    }));
-    EXPECT_EQ(static_cast<std::uint32_t>(vContador.GetInteiro()), 0xCAFEBABEu);
+    EXPECT_TRUE(
+        EsperarAte([&] { return vContador.GetNatural() == 0xCAFEBABEu && vTemperatura.GetReal() == 1.5f; }));
+    EXPECT_EQ(vContador.GetNatural(), 0xCAFEBABEu);
+    EXPECT_EQ(TextoValor(vContador), "3405691582");
     EXPECT_EQ(vTemperatura.GetReal(), 1.5f);
 
     // A module's debug object writes a U16 at base + offset.

@@ -1,5 +1,6 @@
 // The live value texts: each kind as the diagrams show it, and the reals exactly as the general
-// formatter writes them (ties away from zero, no sign on zero) over the whole float range.
+// formatter writes them (ties away from zero, no sign on zero) below ten whole digits, with an
+// exponent above.
 
 #include "TextoValor.h"
 
@@ -32,6 +33,11 @@ TEST(TextoValor, EachKindAsTheDiagramsShowIt) {
     EXPECT_EQ(TextoValor(v), "F");
     v.SetInteiro(-2147483647 - 1);
     EXPECT_EQ(TextoValor(v), "-2147483648");
+    // An unsigned value past the signed range stays positive.
+    v.SetNatural(4294967295u);
+    EXPECT_EQ(TextoValor(v), "4294967295");
+    v.SetNatural(2147483648u);
+    EXPECT_EQ(TextoValor(v), "2147483648");
     v.tipo = VarVariant::kErro;
     EXPECT_EQ(TextoValor(v), "erro");
 }
@@ -42,15 +48,30 @@ TEST(TextoValor, RealsWithOneDecimalAndAComma) {
         float valor;
         const char* texto;
     } casos[] = {
-        {0.0f, "0,0"},      {-0.0f, "0,0"},   {-0.04f, "-0,0"},  {2.5f, "2,5"},     {0.25f, "0,3"},
-        {-0.25f, "-0,3"},   {0.75f, "0,8"},   {99.95f, "99,9"}, {23.0f, "23,0"},   {-1234.56f, "-1234,6"},
-        {1e30f, "1000000015047466219876688855040,0"},            {inf, "inf"},      {-inf, "-inf"},
-        {std::numeric_limits<float>::quiet_NaN(), "nan"},        {-std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {0.0f, "0,0"},
+        {-0.0f, "0,0"},
+        {-0.04f, "-0,0"},
+        {2.5f, "2,5"},
+        {0.25f, "0,3"},
+        {-0.25f, "-0,3"},
+        {0.75f, "0,8"},
+        {99.95f, "99,9"},
+        {23.0f, "23,0"},
+        {-1234.56f, "-1234,6"},
+        {9999998976.0f, "9999998976,0"},
+        {1e10f, "1,0E+10"},
+        {-1.5e28f, "-1,5E+28"},
+        {1.2345678e27f, "1,2345678E+27"},
+        {3.4028235e38f, "3,4028235E+38"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<float>::quiet_NaN(), "nan"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(TextoValor(Real(c.valor)), QString::fromLatin1(c.texto)) << c.valor;
     EXPECT_EQ(TextoReal(0.05), "0,1");
-    EXPECT_EQ(TextoReal(-1.7976931348623157e308).size(), 312);
+    EXPECT_EQ(TextoReal(-1.7976931348623157e308), "-1,7976931348623157E+308");
 }
 
 TEST(TextoValor, RealsMatchTheGeneralFormatterEverywhere) {
@@ -61,8 +82,11 @@ TEST(TextoValor, RealsMatchTheGeneralFormatterEverywhere) {
         const float qualquer = std::bit_cast<float>(static_cast<std::uint32_t>(gerador()));
         const float usual = faixa(gerador);
         const float quarto = std::round(usual * 4) / 4;
-        for (const float f : {qualquer, usual, quarto})
-            ASSERT_EQ(TextoValor(Real(f)), Geral(f)) << std::hexfloat << f;
+        for (const float f : {qualquer, usual, quarto}) {
+            if (!(std::abs(f) >= 1e10f)) {
+                ASSERT_EQ(TextoValor(Real(f)), Geral(f)) << std::hexfloat << f;
+            }
+        }
     }
 }
 

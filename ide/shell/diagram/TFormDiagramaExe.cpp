@@ -212,30 +212,45 @@ QFont TFormDiagramaExe::FonteValores() {
     return fonte;
 }
 
-QRectF TFormDiagramaExe::AreaTexto(const QRectF& caixa, const QString& texto, const QFont& fonte) {
-    // Centred on the box, the digits' height on its middle: a text as tall as the box's font is
-    // taller than the box, and its parentheses and descenders reach past it.
-    // Asked for every value of every paint, nearly always in one font: measured once.
-    struct Medidas {
-        QFont fonte;
-        double altura, acima, maiusculas;
-    };
-    static std::optional<Medidas> medidas;
+namespace {
+
+// The values' font measured once: asked for every value of every paint, nearly always in one font.
+struct MedidasFonte {
+    QFont fonte;
+    double altura, acima;
+};
+
+const MedidasFonte& Medidas(const QFont& fonte) {
+    static std::optional<MedidasFonte> medidas;
     if (!medidas || medidas->fonte != fonte) {
         const QFontMetricsF m(fonte);
-        medidas = Medidas{fonte, m.height(), m.ascent(), m.capHeight()};
+        medidas = MedidasFonte{fonte, m.height(), m.ascent()};
     }
+    return *medidas;
+}
+
+// Between a value's text (its accents, parentheses and descenders included) and its box's edge.
+constexpr double kMargemTexto = 1;
+
+} // namespace
+
+QRectF TFormDiagramaExe::AreaTexto(const QRectF& caixa, const QString& texto, const QFont& fonte) {
+    // The whole line of text centred on the box, which is as tall as it and a margin.
+    const MedidasFonte& m = Medidas(fonte);
     const double largura = LarguraTexto(fonte, texto);
-    const double linha = caixa.center().y() + medidas->maiusculas / 2;
-    return QRectF(caixa.center().x() - largura / 2, linha - medidas->acima, largura, medidas->altura);
+    return QRectF(caixa.center().x() - largura / 2, caixa.center().y() - m.altura / 2, largura, m.altura);
 }
 
 QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, const QString& texto, bool saida, const QFont& fonte) {
     const double n = texto.size();
     const double largura = std::max(6 * n, LarguraTexto(fonte, texto) + 4);
+    // On the link's middle, tall enough for a line of text with its margin: a small link's own
+    // height would cut the text.
+    const double altura = std::max(r.height() - 2, Medidas(fonte).altura + 2 * kMargemTexto);
+    const double topo = r.center().y() - altura / 2;
     if (saida)
-        return QRectF(QPointF(r.left() + 16, r.top() + 1), QPointF(r.right() + 12 + largura, r.bottom() - 1));
-    return QRectF(QPointF(r.left() - 12 - largura, r.top() + 1), QPointF(r.right() - 16, r.bottom() - 1));
+        return QRectF(QPointF(r.left() + 16, topo), QPointF(r.right() + 12 + largura, topo + altura));
+    return QRectF(QPointF(r.left() - 12 - largura, topo), QPointF(r.right() - 16, topo + altura));
 }
 
 TFormDiagramaExe::~TFormDiagramaExe() = default;
@@ -454,6 +469,34 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
             valores.insert(link, {caixa, caixa | AreaTexto(caixa, *texto, fonte), *texto, CorCaixa(v)});
         }
     }
+    // An input fed straight by an output shows the output's value: where its box would cover
+    // another box (the facing output's, most often), the output's box alone says it.
+    // Thousands of boxes: each looks only at those whose rows it shares.
+    std::vector<std::pair<QRectF, const OziLink*>> porTopo;
+    double alturaMaxima = 0;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        porTopo.emplace_back(it->area, it.key());
+        alturaMaxima = std::max(alturaMaxima, it->area.height());
+    }
+    std::sort(porTopo.begin(), porTopo.end(),
+              [](const auto& a, const auto& b) { return a.first.top() < b.first.top(); });
+    std::vector<const OziLink*> cobrindo;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        const VarBloco* v = it.key()->GetVar();
+        const auto* origem =
+            v && !LadoSaida(v) ? dynamic_cast<const OziLink*>(it.key()->GetLinkConectado()) : nullptr;
+        if (!origem || !valores.contains(origem))
+            continue;
+        auto outro = std::lower_bound(porTopo.begin(), porTopo.end(), it->area.top() - alturaMaxima,
+                                      [](const auto& e, double topo) { return e.first.top() < topo; });
+        for (; outro != porTopo.end() && outro->first.top() <= it->area.bottom(); ++outro)
+            if (outro->second != it.key() && outro->first.intersects(it->area)) {
+                cobrindo.push_back(it.key());
+                break;
+            }
+    }
+    for (const OziLink* l : cobrindo)
+        valores.remove(l);
     return valores;
 }
 

@@ -73,15 +73,21 @@ TEST_F(Vista, PrototypeIsPlacedAtTheNextClickOnTheGrid) {
     Mouse(QEvent::MouseButtonRelease, {37, 21}, Qt::NoButton);
     EXPECT_FALSE(v.Inserindo());
     ASSERT_EQ(d.NumControles(), 1);
-    EXPECT_EQ(d.ControleIndice(0)->Limites().topLeft(), QPointF(40, 24));
+    EXPECT_EQ(d.ControleIndice(0)->Limites().topLeft(), QPointF(32, 16)) << "down to the grid";
     EXPECT_EQ(inseridos, std::vector<Controle*>{d.ControleIndice(0)});
     EXPECT_TRUE(d.ControleIndice(0)->Selecionado());
     EXPECT_GE(modificacoes, 1);
-    // A line prototype takes its ends from press and release.
+    // A line prototype takes its ends from press and release, both down to the grid.
+    v.IniciarInsercao(std::make_unique<Linha>());
+    Arrastar({302, 300}, {37.6, 21.2});
+    auto* l = dynamic_cast<Linha*>(d.ControleIndice(1));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->PontoExtremo(ExtremoOrigem), QPointF(296, 296));
+    EXPECT_EQ(l->PontoExtremo(ExtremoDestino), QPointF(32, 16));
     d.GradeDesenho().alinhar = false;
     v.IniciarInsercao(std::make_unique<Linha>());
     Arrastar({300, 300}, {400, 350});
-    auto* l = dynamic_cast<Linha*>(d.ControleIndice(1));
+    l = dynamic_cast<Linha*>(d.ControleIndice(2));
     ASSERT_TRUE(l);
     EXPECT_EQ(l->PontoExtremo(ExtremoOrigem), QPointF(300, 300));
     EXPECT_EQ(l->PontoExtremo(ExtremoDestino), QPointF(400, 350));
@@ -261,6 +267,57 @@ TEST_F(Vista, LinesDrawnFromLinkPointsAskTheAcceptHook) {
     Tecla(Qt::Key_Delete);
     EXPECT_EQ(ligadas[0]->Ancora(ExtremoDestino), nullptr);
     EXPECT_EQ(ligadas[0]->ControleAncorado(ExtremoOrigem), a);
+}
+
+// A line starts from a press on a link point's box or a few pixels beside it, and its end anchors
+// at the nearest point near the drop that the rule accepts, at every zoom.
+TEST_F(Vista, LinesStartAndAnchorNearLinkPointsAtEveryZoom) {
+    auto* a = Juncao({100, 100, 14, 14}); // point at (107, 107)
+    auto* b = Juncao({300, 100, 14, 14}); // (307, 107), refused
+    auto* c = Juncao({300, 112, 14, 14}); // (307, 119)
+    auto* e = Juncao({300, 200, 14, 14}); // (307, 207)
+    v.SetClasseLinhaConexao(QStringLiteral("LinhaLateral"));
+    d.ganchos.aceitarLigacao = [&](Linha*, PontoLigacao*, PontoLigacao* t, bool padrao) {
+        return padrao && t->Dono() != b;
+    };
+    std::vector<Linha*> ligadas;
+    v.ganchos.linhaInserida = [&](Linha* l) { ligadas.push_back(l); };
+    const struct {
+        int zoom;
+        double fora; // screen pixels right of the points, at the press and at the drop
+        bool linha;
+    } casos[] = {
+        {100, 0, true}, {100, 5, true}, {50, 5, true},    {200, 5, true},
+        {400, 6, true}, {25, 6, true},  {100, 12, false}, {200, 14, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.zoom << " % " << caso.fora << " px");
+        v.SetZoom(caso.zoom);
+        v.centerOn(200, 150);
+        const double f = caso.fora * 100 / caso.zoom;
+        const std::size_t n = ligadas.size();
+        Arrastar({107 + f, 107}, {307 + f, 207});
+        if (!caso.linha) {
+            EXPECT_EQ(ligadas.size(), n);
+            a->SetLimites({100, 100, 14, 14});
+            continue;
+        }
+        ASSERT_EQ(ligadas.size(), n + 1);
+        EXPECT_EQ(a->Limites().topLeft(), QPointF(100, 100)) << "the control did not move";
+        EXPECT_EQ(ligadas.back()->ControleAncorado(ExtremoOrigem), a);
+        EXPECT_EQ(ligadas.back()->ControleAncorado(ExtremoDestino), e);
+        d.Remover(ligadas.back());
+    }
+    v.SetZoom(100);
+    // Dropped between a refused point and an accepted one, nearer the refused one.
+    Arrastar({107, 107}, {307, 112});
+    ASSERT_FALSE(ligadas.empty());
+    EXPECT_EQ(ligadas.back()->ControleAncorado(ExtremoDestino), c);
+    // Near a refused point only: no line.
+    const std::size_t n = ligadas.size();
+    Arrastar({107, 107}, {307, 100});
+    EXPECT_EQ(ligadas.size(), n);
+    EXPECT_TRUE(b->Ponto(0)->Ancoradas().empty());
 }
 
 TEST_F(Vista, ReadOnlyViewSelectsButDoesNotEdit) {

@@ -1,5 +1,6 @@
 // The equipment diagram window: default and live values, removal bookkeeping, dialogs, keys and
 // closing.
+#include <algorithm>
 #include <cstring>
 
 #include <QCoreApplication>
@@ -78,24 +79,30 @@ TEST(TextoPadrao, BitsAsTrueOrFalseOtherTypesAsTheyAre) {
     }
 }
 
-// Values beside the links: written at the block's own text size, in boxes beside their link, as
-// high as the link leaves them and wide enough for the text.
-TEST(ValoresDiagrama, TextsAreWrittenAtTheBlocksSizeInBoxesBesideTheirLinks) {
-    const QRectF link(100, 100, 10, 10);
+// Values beside the links: written at the block's own text size, each in a box beside its link,
+// on the link's middle, the whole line of text (accents, parentheses, descenders) inside the box
+// with a margin, whatever the link's height.
+TEST(ValoresDiagrama, TextsAreWrittenWholeInsideBoxesBesideTheirLinks) {
     const QFont fonte = TFormDiagramaExe::FonteValores();
     EXPECT_EQ(fonte.pointSizeF(), 8);
-    for (const char* texto : {"T", "250", "-2147483648", "Desligado (F)", "WWWWWW", "3,14159265358979"})
-        for (bool saida : {false, true}) {
-            SCOPED_TRACE(texto);
-            const QRectF caixa = TFormDiagramaExe::CaixaValor(link, QString::fromLatin1(texto), saida, fonte);
-            EXPECT_EQ(caixa.top(), link.top() + 1);
-            EXPECT_EQ(caixa.bottom(), link.bottom() - 1);
-            EXPECT_EQ(saida ? caixa.left() : caixa.right(), saida ? link.left() + 16 : link.right() - 16);
-            EXPECT_GE(caixa.width(), 6.0 * std::strlen(texto));
-            const QRectF escrito = TFormDiagramaExe::AreaTexto(caixa, QString::fromLatin1(texto), fonte);
-            EXPECT_TRUE(caixa.left() <= escrito.left() && escrito.right() <= caixa.right());
-            EXPECT_EQ(escrito.height(), QFontMetricsF(fonte).height()) << "not made smaller to fit the box";
-        }
+    for (const QRectF link : {QRectF(100, 100, 10, 10), QRectF(100, 100, 6, 6), QRectF(100, 100, 24, 24)})
+        for (const char* texto :
+             {"T", "F", "250", "-2147483648", "Desligado (F)", "WWWWWW", "3,14159265358979"})
+            for (bool saida : {false, true}) {
+                SCOPED_TRACE(testing::Message() << texto << " beside a link " << link.height() << " high");
+                const QRectF caixa =
+                    TFormDiagramaExe::CaixaValor(link, QString::fromLatin1(texto), saida, fonte);
+                EXPECT_DOUBLE_EQ(caixa.center().y(), link.center().y());
+                EXPECT_GE(caixa.height(), link.height() - 2);
+                EXPECT_EQ(saida ? caixa.left() : caixa.right(), saida ? link.left() + 16 : link.right() - 16);
+                EXPECT_GE(caixa.width(), 6.0 * std::strlen(texto));
+                const QRectF escrito = TFormDiagramaExe::AreaTexto(caixa, QString::fromLatin1(texto), fonte);
+                EXPECT_EQ(escrito.height(), QFontMetricsF(fonte).height())
+                    << "not made smaller to fit the box";
+                EXPECT_TRUE(caixa.adjusted(0.9, 0.9, -0.9, -0.9).contains(escrito))
+                    << "text " << escrito.top() << ".." << escrito.bottom() << " in a box " << caixa.top()
+                    << ".." << caixa.bottom();
+            }
 }
 
 TEST_F(EditorExe, DefaultValuesStandBesideUnconnectedInputsOnly) {
@@ -214,10 +221,45 @@ struct RegiaoPintada : QObject {
     }
 };
 
+// Facing boxes never cover each other: an input fed straight by an output leaves its value to the
+// output's box where the two would meet.
+TEST_F(EditorExe, FacingBoxesNeverCoverEachOther) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 150, 16); // its input a on the row of gera.n
+    Ligar(d->GetDesenho(), Ponto(gera, "n"), Ponto(soma, "a"));
+    exe->AtualizarLabels(nullptr, nullptr);
+    TFormDiagramaExe j(nullptr, d);
+    j.resize(800, 600);
+    j.show();
+    j.SetModoDebug(true);
+    const OziLink* n = gera->GetLinkPorVar("n");
+    const OziLink* a = soma->GetLinkPorVar("a");
+    const struct {
+        const char* valor;
+        bool entradaMostrada;
+    } casos[] = {{"7", true}, {"123", true}, {"1234567890", false}, {"-2147483648", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        gera->SetValorDebug("n", c.valor);
+        j.ValoresAtualizados();
+        const std::vector<TFormDiagramaExe::ValorEmVista> vistos = j.ValoresEmVista();
+        const auto de = [&](const OziLink* l) {
+            return std::count_if(vistos.begin(), vistos.end(), [&](const auto& v) { return v.link == l; });
+        };
+        EXPECT_EQ(de(n), 1);
+        EXPECT_EQ(de(a), c.entradaMostrada ? 1 : 0) << n->Limites().right() << " to " << a->Limites().left();
+        for (const auto& v : vistos)
+            for (const auto& w : vistos)
+                EXPECT_TRUE(&v == &w || !v.caixa.intersects(w.caixa))
+                    << v.texto.toStdString() << " over " << w.texto.toStdString();
+    }
+}
+
 TEST_F(EditorExe, AReadRepaintsTheBoxesItsValuesHadAndGetWhileDebugging) {
     Diagrama* d = NovoDiagrama("D");
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
-    BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 400, 0);
     Ligar(d->GetDesenho(), Ponto(gera, "n"), Ponto(soma, "a"));
     exe->AtualizarLabels(nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
