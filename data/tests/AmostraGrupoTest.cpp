@@ -3,8 +3,11 @@
 
 #include <QFileInfo>
 
+#include <pugixml.hpp>
+
 #include "AmostraTeste.h"
 #include "Diagrama.h"
+#include "ListaGlobalEquips.h"
 
 using amostra::GrupoAmostra;
 
@@ -38,4 +41,50 @@ TEST(AmostraGrupo, AbreECompilaOsDoisProjetosSemErro) {
     EXPECT_TRUE(QFileInfo::exists(pasta + "/Media.bin"));
     EXPECT_TRUE(QFileInfo::exists(pasta + "/Media.kyobj"));
     EXPECT_TRUE(a.bloco->temInit);
+}
+
+// The sample's controller not installed (its description and package gone): one box says so, the
+// equipment project still opens, stays active, and the group's save writes it back as it was read.
+TEST(AmostraGrupo, SemOEquipamentoUmAvisoEOSalvarGuardaTudoComoLido) {
+    amostra::ProgramaAmostra programa;
+    const QString equipamentos = programa.pasta + QStringLiteral("/Equipamentos");
+    ASSERT_TRUE(QFile::remove(equipamentos)); // the link to the installation's folder
+    QDir().mkpath(equipamentos);
+    const QDir instalados(amostra::kDist + QStringLiteral("/Equipamentos"));
+    for (const QString& f : instalados.entryList(QDir::Files))
+        if (!f.startsWith(QStringLiteral("Vesna.")))
+            QFile::link(instalados.filePath(f), equipamentos + u'/' + f);
+    ListaGlobalEquips::Destruir();
+    struct Recarregar {
+        ~Recarregar() { ListaGlobalEquips::Destruir(); }
+    } recarregar;
+
+    GrupoAmostra a;
+    QString erro;
+    ASSERT_TRUE(a.Abrir(erro)) << erro.toStdString();
+    ASSERT_EQ(a.dialogos.caixas.size(), 1u);
+    EXPECT_EQ(a.dialogos.caixas[0].texto, QString::fromUtf8("Equipamento 'Vesna.equip' não existe."));
+    EXPECT_FALSE(a.exe->GetModificado());
+
+    const QString arquivo = a.exe->GetArquivo();
+    pugi::xml_document antes;
+    ASSERT_TRUE(antes.load_file(QFile::encodeName(arquivo).constData()));
+    a.exe->SetModificado(true); // written again, not skipped
+    a.grupo->SetModificado(true);
+    ASSERT_TRUE(a.grupo->Salvar(false));
+    EXPECT_EQ(a.dialogos.caixas.size(), 1u);
+
+    pugi::xml_document grupo, depois;
+    ASSERT_TRUE(grupo.load_file(QFile::encodeName(a.grupo->GetArquivo()).constData()));
+    EXPECT_STREQ(grupo.child("grupo").attribute("ativo").value(), "Climatizacao");
+    ASSERT_TRUE(depois.load_file(QFile::encodeName(arquivo).constData()));
+    EXPECT_STREQ(depois.child("projeto").attribute("equipamento").value(), "Vesna.equip");
+    const pugi::xml_node ca = antes.child("projeto").child("exe").child("config_equip");
+    const pugi::xml_node cd = depois.child("projeto").child("exe").child("config_equip");
+    for (const char* atributo : {"versao", "tamanho", "config"})
+        EXPECT_STREQ(cd.attribute(atributo).value(), ca.attribute(atributo).value()) << atributo;
+
+    // The build says what is missing.
+    EXPECT_FALSE(a.Compilar(erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("Vesna.equip"))) << erro.toStdString();
 }

@@ -396,8 +396,18 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
             else
                 CompletarConfig(tamanhoArquivo, hex);
         }
-        if (!equipamento.isEmpty() || versaoConfig == 0 || tamanhoConfig == 0)
+        // An equipment that is not installed, or whose package is missing where the configuration
+        // would need it: said once, and the project opens as read (its configuration untouched),
+        // so the group keeps it and a save writes it back whole; the build names what is missing.
+        const Equipamento* e = equipamento.isEmpty() ? nullptr : GetEquipamento();
+        if (!equipamento.isEmpty() && !e) {
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kEquipamentoNaoExiste, {equipamento}));
+        } else if (e && (versaoConfig == 0 || tamanhoConfig == 0) &&
+                   ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty()) {
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarModuloEquip) + e->NomePacote());
+        } else if (!equipamento.isEmpty() || versaoConfig == 0 || tamanhoConfig == 0) {
             SetEquipamento(equipamento);
+        }
         AjustarConfigAoModelo();
 
         const auto documentos = [&](const char* lista, const char* item, auto adicionar) {
