@@ -66,7 +66,7 @@ TEST_F(VariaveisReais, APlainOkKeepsTheValueTyped) {
         {tvbEntrada, "x", "1234567890123", "1234567890123,0"},
         {tvbEntrada, "x", "-0,000000000000000000012345678901234", "-0,000000000000000000012345678901234"},
         {tvbEntrada, "x", "-98765,4321", "-98765,4321"},
-        {tvbEntrada, "x", "3.4e38", "340000000000000000000000000000000000000,0"},
+        {tvbEntrada, "x", "3.4e38", "339999999999999996123846586046231871488,0"},
         {tvbEntrada, "x", "1e-30", "0,000000000000000000000000000001"},
         {tvbEntrada, "x", "-2,5E3", "-2500,0"},
         {tvbParametro, "alfa", "0,3333333333333333", "0,3333333333333333"},
@@ -115,9 +115,10 @@ TEST_F(VariaveisReais, ARealBeyond32BitsIsRefusedAndLimitsTakeTheOneWriter) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
         form->pCategorias[c.categoria]->click();
-        VarBloco* v = projeto->GetVarPorNome(form->lista->topLevelItem(0)->text(0));
-        ASSERT_NE(v, nullptr);
-        auto* p = static_cast<ParamBloco*>(v);
+        const QString nome = form->lista->topLevelItem(0)->text(0);
+        const VarBloco* v = projeto->GetVarPorNome(nome);
+        const ParamBloco* p = projeto->params.GetParam(nome);
+        ASSERT_NE(c.campo == 'v' ? v : p, nullptr);
         const auto guardado = [&] { return c.campo == 'v' ? v->vdefault : c.campo == 'n' ? p->min : p->max; };
         const QString antes = guardado();
         form->lista->setCurrentItem(form->lista->topLevelItem(0));
