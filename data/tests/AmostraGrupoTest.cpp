@@ -43,9 +43,10 @@ TEST(AmostraGrupo, AbreECompilaOsDoisProjetosSemErro) {
     EXPECT_TRUE(a.bloco->temInit);
 }
 
-// The sample's controller not installed (its description and package gone): one box says so, the
-// equipment project still opens, stays active, and the group's save writes it back as it was read.
-TEST(AmostraGrupo, SemOEquipamentoUmAvisoEOSalvarGuardaTudoComoLido) {
+// The sample's controller not installed (its description and package gone): one box says the
+// equipment project is not opened; the group keeps it listed, and its save leaves the project's file
+// as it was.
+TEST(AmostraGrupo, SemOEquipamentoUmAvisoEOProjetoFicaComoLido) {
     amostra::ProgramaAmostra programa;
     const QString equipamentos = programa.pasta + QStringLiteral("/Equipamentos");
     ASSERT_TRUE(QFile::remove(equipamentos)); // the link to the installation's folder
@@ -61,30 +62,29 @@ TEST(AmostraGrupo, SemOEquipamentoUmAvisoEOSalvarGuardaTudoComoLido) {
 
     GrupoAmostra a;
     QString erro;
-    ASSERT_TRUE(a.Abrir(erro)) << erro.toStdString();
+    EXPECT_FALSE(a.Abrir(erro));
+    ASSERT_NE(a.grupo, nullptr);
+    EXPECT_EQ(a.grupo->GetNumProjetos(), 1);
     ASSERT_EQ(a.dialogos.caixas.size(), 1u);
-    EXPECT_EQ(a.dialogos.caixas[0].texto, QString::fromUtf8("Equipamento 'Vesna.equip' não existe."));
-    EXPECT_FALSE(a.exe->GetModificado());
+    EXPECT_TRUE(a.dialogos.caixas[0].texto.startsWith(QString::fromUtf8(
+        "O projeto 'Climatizacao' tem como equipamento 'Vesna.equip', que não está disponível "
+        "no sistema, portanto não será carregado.")))
+        << a.dialogos.caixas[0].texto.toStdString();
 
-    const QString arquivo = a.exe->GetArquivo();
-    pugi::xml_document antes;
-    ASSERT_TRUE(antes.load_file(QFile::encodeName(arquivo).constData()));
-    a.exe->SetModificado(true); // written again, not skipped
+    const QString pasta = QFileInfo(a.grupo->GetArquivo()).absolutePath();
+    QFile projeto(pasta + QStringLiteral("/Climatizacao.dvequip"));
+    ASSERT_TRUE(projeto.open(QIODevice::ReadOnly));
+    const QByteArray antes = projeto.readAll();
+    projeto.close();
     a.grupo->SetModificado(true);
     ASSERT_TRUE(a.grupo->Salvar(false));
     EXPECT_EQ(a.dialogos.caixas.size(), 1u);
-
-    pugi::xml_document grupo, depois;
+    pugi::xml_document grupo;
     ASSERT_TRUE(grupo.load_file(QFile::encodeName(a.grupo->GetArquivo()).constData()));
-    EXPECT_STREQ(grupo.child("grupo").attribute("ativo").value(), "Climatizacao");
-    ASSERT_TRUE(depois.load_file(QFile::encodeName(arquivo).constData()));
-    EXPECT_STREQ(depois.child("projeto").attribute("equipamento").value(), "Vesna.equip");
-    const pugi::xml_node ca = antes.child("projeto").child("exe").child("config_equip");
-    const pugi::xml_node cd = depois.child("projeto").child("exe").child("config_equip");
-    for (const char* atributo : {"versao", "tamanho", "config"})
-        EXPECT_STREQ(cd.attribute(atributo).value(), ca.attribute(atributo).value()) << atributo;
-
-    // The build says what is missing.
-    EXPECT_FALSE(a.Compilar(erro));
-    EXPECT_TRUE(erro.contains(QStringLiteral("Vesna.equip"))) << erro.toStdString();
+    QStringList listados;
+    for (pugi::xml_node n : grupo.child("grupo").children("projeto"))
+        listados << QString::fromUtf8(n.attribute("path").value());
+    EXPECT_EQ(listados, QStringList({"Climatizacao.dvequip", "Media.dvbloco"}));
+    ASSERT_TRUE(projeto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(projeto.readAll(), antes);
 }

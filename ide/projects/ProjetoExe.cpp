@@ -396,18 +396,15 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
             else
                 CompletarConfig(tamanhoArquivo, hex);
         }
-        // An equipment that is not installed, or whose package is missing where the configuration
-        // would need it: said once, and the project opens as read (its configuration untouched),
-        // so the group keeps it and a save writes it back whole; the build names what is missing.
+        // An equipment that is not installed: the group that opens the project says so, once;
+        // the project keeps what it read. One whose package is missing where the configuration
+        // would need it: said once, and the configuration stays as read.
         const Equipamento* e = equipamento.isEmpty() ? nullptr : GetEquipamento();
-        if (!equipamento.isEmpty() && !e) {
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kEquipamentoNaoExiste, {equipamento}));
-        } else if (e && (versaoConfig == 0 || tamanhoConfig == 0) &&
-                   ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty()) {
+        const bool semConfig = versaoConfig == 0 || tamanhoConfig == 0;
+        if (e && semConfig && ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty())
             MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarModuloEquip) + e->NomePacote());
-        } else if (!equipamento.isEmpty() || versaoConfig == 0 || tamanhoConfig == 0) {
+        else if (e || (equipamento.isEmpty() && semConfig))
             SetEquipamento(equipamento);
-        }
         AjustarConfigAoModelo();
 
         const auto documentos = [&](const char* lista, const char* item, auto adicionar) {
