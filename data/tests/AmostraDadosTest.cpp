@@ -3,10 +3,12 @@
 // description, the watch lists translate and the manuals menu names files that exist.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <set>
 
@@ -162,6 +164,25 @@ TEST(AmostraListasEManuais, ListasTraduzemEOMenuApontaArquivosQueExistem) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_GT(pdf.size(), 1000);
+}
+
+// The manual names the files the program writes: every project file extension it names is one the
+// sample group's files have.
+TEST(AmostraListasEManuais, OManualNomeiaAsExtensoesDosArquivosDoPrograma) {
+    QFile manual(kDist + QStringLiteral("/Manuais/Linguagem Grafica.html"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(manual.readAll());
+    std::set<QString> daAmostra;
+    for (QDirIterator it(QStringLiteral(DRAVIK_AMOSTRA), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        daAmostra.insert(QFileInfo(it.next()).suffix());
+    const QRegularExpression extensao(QStringLiteral("<code>\\.(dv\\w+)</code>"));
+    int nomeadas = 0;
+    for (auto m = extensao.globalMatch(texto); m.hasNext(); ++nomeadas) {
+        const QString e = m.next().captured(1);
+        EXPECT_TRUE(daAmostra.count(e)) << e.toStdString();
+    }
+    EXPECT_GE(nomeadas, 3);
 }
 
 } // namespace

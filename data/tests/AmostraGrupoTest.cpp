@@ -3,8 +3,11 @@
 
 #include <QFileInfo>
 
+#include <pugixml.hpp>
+
 #include "AmostraTeste.h"
 #include "Diagrama.h"
+#include "ListaGlobalEquips.h"
 
 using amostra::GrupoAmostra;
 
@@ -38,4 +41,50 @@ TEST(AmostraGrupo, AbreECompilaOsDoisProjetosSemErro) {
     EXPECT_TRUE(QFileInfo::exists(pasta + "/Media.bin"));
     EXPECT_TRUE(QFileInfo::exists(pasta + "/Media.kyobj"));
     EXPECT_TRUE(a.bloco->temInit);
+}
+
+// The sample's controller not installed (its description and package gone): one box says the
+// equipment project is not opened; the group keeps it listed, and its save leaves the project's file
+// as it was.
+TEST(AmostraGrupo, SemOEquipamentoUmAvisoEOProjetoFicaComoLido) {
+    amostra::ProgramaAmostra programa;
+    const QString equipamentos = programa.pasta + QStringLiteral("/Equipamentos");
+    ASSERT_TRUE(QFile::remove(equipamentos)); // the link to the installation's folder
+    QDir().mkpath(equipamentos);
+    const QDir instalados(amostra::kDist + QStringLiteral("/Equipamentos"));
+    for (const QString& f : instalados.entryList(QDir::Files))
+        if (!f.startsWith(QStringLiteral("Vesna.")))
+            QFile::link(instalados.filePath(f), equipamentos + u'/' + f);
+    ListaGlobalEquips::Destruir();
+    struct Recarregar {
+        ~Recarregar() { ListaGlobalEquips::Destruir(); }
+    } recarregar;
+
+    GrupoAmostra a;
+    QString erro;
+    EXPECT_FALSE(a.Abrir(erro));
+    ASSERT_NE(a.grupo, nullptr);
+    EXPECT_EQ(a.grupo->GetNumProjetos(), 1);
+    ASSERT_EQ(a.dialogos.caixas.size(), 1u);
+    EXPECT_TRUE(a.dialogos.caixas[0].texto.startsWith(QString::fromUtf8(
+        "O projeto 'Climatizacao' tem como equipamento 'Vesna.equip', que não está disponível "
+        "no sistema, portanto não será carregado.")))
+        << a.dialogos.caixas[0].texto.toStdString();
+
+    const QString pasta = QFileInfo(a.grupo->GetArquivo()).absolutePath();
+    QFile projeto(pasta + QStringLiteral("/Climatizacao.dvequip"));
+    ASSERT_TRUE(projeto.open(QIODevice::ReadOnly));
+    const QByteArray antes = projeto.readAll();
+    projeto.close();
+    a.grupo->SetModificado(true);
+    ASSERT_TRUE(a.grupo->Salvar(false));
+    EXPECT_EQ(a.dialogos.caixas.size(), 1u);
+    pugi::xml_document grupo;
+    ASSERT_TRUE(grupo.load_file(QFile::encodeName(a.grupo->GetArquivo()).constData()));
+    QStringList listados;
+    for (pugi::xml_node n : grupo.child("grupo").children("projeto"))
+        listados << QString::fromUtf8(n.attribute("path").value());
+    EXPECT_EQ(listados, QStringList({"Climatizacao.dvequip", "Media.dvbloco"}));
+    ASSERT_TRUE(projeto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(projeto.readAll(), antes);
 }

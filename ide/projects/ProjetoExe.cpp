@@ -396,7 +396,14 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
             else
                 CompletarConfig(tamanhoArquivo, hex);
         }
-        if (!equipamento.isEmpty() || versaoConfig == 0 || tamanhoConfig == 0)
+        // An equipment that is not installed: the group that opens the project says so, once;
+        // the project keeps what it read. One whose package is missing where the configuration
+        // would need it: said once, and the configuration stays as read.
+        const Equipamento* e = equipamento.isEmpty() ? nullptr : GetEquipamento();
+        const bool semConfig = versaoConfig == 0 || tamanhoConfig == 0;
+        if (e && semConfig && ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty())
+            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarModuloEquip) + e->NomePacote());
+        else if (e || (equipamento.isEmpty() && semConfig))
             SetEquipamento(equipamento);
         AjustarConfigAoModelo();
 

@@ -22,6 +22,7 @@ QString Mensagem(int numero) {
         {34010, "Bloco SMS com valor inválido em '%1' (%2)!"},
         {34011, "Bloco SMS: variável '%1' não existe no bloco!"},
         {34012, "Bloco SMS '%1': o valor '%2' de '%3' está fora da faixa de %4 a %5!"},
+        {34013, "O valor '%1' de '%2' está fora da faixa de %3 a %4!"},
     };
     const auto it = kTextos.find(numero);
     return it != kTextos.end() ? QString::fromUtf8(it->second) : QString();

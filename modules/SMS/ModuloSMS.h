@@ -16,7 +16,10 @@ inline constexpr kit::IdentidadeModulo kIdentidade{kId, "SMS", "1.01", 0xD6};
 // The decimals a send block of a real value may give, as its page offers them.
 inline constexpr int kDecimaisMaximo = 9;
 
-// The package's texts by number (34000 to 34012); the empty text for any other.
+// A page's number beyond the limits the build accepts.
+inline constexpr int kMsgForaDaFaixaPagina = 34013;
+
+// The package's texts by number (34000 to 34013); the empty text for any other.
 QString Mensagem(int numero);
 
 // The block's value in section "sms1" (the library's, `biblioteca`); empty when absent.

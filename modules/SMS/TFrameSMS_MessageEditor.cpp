@@ -1,10 +1,13 @@
 #include "TFrameSMS_MessageEditor.h"
 
+#include <memory>
+
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include "InteiroNaFaixa.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
@@ -22,23 +25,24 @@ TFrameSMS_MessageEditor::TFrameSMS_MessageEditor(LeituraEscritaModuloGenerica* b
     editDestinatario_->setObjectName(QStringLiteral("editDestinatario"));
     editTempoMin_ = new QSpinBox;
     editTempoMin_->setObjectName(QStringLiteral("editTempoMin"));
-    editTempoMin_->setRange(0, 1440);
+    tempo_ = std::make_unique<InteiroNaFaixa>(editTempoMin_, QStringLiteral("Tempo mínimo entre mensagens"),
+                                              0, 1440);
     QString tempo;
-    qint64 minutos = 0;
-    if (bloco_->GetValorParam(QStringLiteral("TEMPO_MIN"), tempo)) {
-        if (kit::TextoParaInteiroEntre(tempo, 0, 1440, minutos))
-            editTempoMin_->setValue(static_cast<int>(minutos));
-        // A stored time beyond the field goes back as it was unless the user changes it.
-        tempoLido_.Guardar(editTempoMin_, tempo);
-    }
+    if (bloco_->GetValorParam(QStringLiteral("TEMPO_MIN"), tempo))
+        tempo_->Carregar(tempo);
     editMensagem_ = new QPlainTextEdit;
     editMensagem_->setObjectName(QStringLiteral("editMensagem"));
     editMensagem_->setPlainText(Valor(*bloco_, QStringLiteral("MENSAGEM")));
     auto* l = new QFormLayout(this);
+    // Each field under its caption: beside the long caption of the time, the recipient would show
+    // only the end of a number.
+    l->setRowWrapPolicy(QFormLayout::WrapAllRows);
     l->addRow(QStringLiteral("Destinatário:"), editDestinatario_);
     l->addRow(QStringLiteral("Tempo mínimo entre mensagens (minutos):"), editTempoMin_);
     l->addRow(QStringLiteral("Mensagem:"), editMensagem_);
 }
+
+TFrameSMS_MessageEditor::~TFrameSMS_MessageEditor() = default;
 
 bool TFrameSMS_MessageEditor::Aplicar() {
     auto recusar = [&](int numero) {
@@ -57,12 +61,17 @@ bool TFrameSMS_MessageEditor::Aplicar() {
         kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), erro);
         return false;
     }
+    QString tempo, erro;
+    if (!tempo_->Texto(tempo, erro)) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), erro);
+        return false;
+    }
     if (!kit::ConferirParametros(this, QString::fromLatin1(kIdentidade.descricao), *bloco_,
                                  {QStringLiteral("TEMPO_MIN")}))
         return false;
     const QString m = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(m, QStringLiteral("DEST"), editDestinatario_->text());
-    bloco_->SetValorParam(QStringLiteral("TEMPO_MIN"), tempoLido_.Texto(editTempoMin_));
+    bloco_->SetValorParam(QStringLiteral("TEMPO_MIN"), tempo);
     bloco_->SetValorParamModulo(m, QStringLiteral("MENSAGEM"), mensagem);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "InteiroLido.h"
+#include <memory>
+
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -10,17 +11,20 @@ class QSpinBox;
 
 namespace sms {
 
+class InteiroNaFaixa;
+
 // The message block's page: recipient, minimum time between messages, text.
 class TFrameSMS_MessageEditor : public TFrameModuloGenerico {
 public:
     TFrameSMS_MessageEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
+    ~TFrameSMS_MessageEditor() override;
     bool Aplicar() override;
 
 private:
     LeituraEscritaModuloGenerica* bloco_;
     QLineEdit* editDestinatario_;
     QSpinBox* editTempoMin_;
-    kit::InteiroLido tempoLido_;
+    std::unique_ptr<InteiroNaFaixa> tempo_;
     QPlainTextEdit* editMensagem_;
 };
 

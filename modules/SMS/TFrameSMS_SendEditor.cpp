@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "InteiroNaFaixa.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
@@ -38,7 +39,8 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
     editFALSEText_->setObjectName(QStringLiteral("editFALSEText"));
     editDecimals_ = new QSpinBox;
     editDecimals_->setObjectName(QStringLiteral("editDecimals"));
-    editDecimals_->setRange(0, kDecimaisMaximo);
+    decimais_ =
+        std::make_unique<InteiroNaFaixa>(editDecimals_, QStringLiteral("Decimais"), 0, kDecimaisMaximo);
 
     auto* grupoBool = new QGroupBox(QStringLiteral("  BOOL  "));
     auto* fb = new QFormLayout(grupoBool);
@@ -60,14 +62,9 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
         editFALSEText_->setText(Valor(*bloco_, QStringLiteral("FALSE_TEXT")));
         Desabilitar(editDecimals_);
     } else if (subtipo_ == QLatin1String("float")) {
-        qint64 n = 0;
         QString decimais;
-        if (bloco_->GetValorParamModulo(QString::fromLatin1(kId), QStringLiteral("DECIMALS"), decimais)) {
-            if (kit::TextoParaInteiroEntre(decimais, 0, kDecimaisMaximo, n))
-                editDecimals_->setValue(static_cast<int>(n));
-            // A stored count beyond the field goes back as it was unless the user changes it.
-            decimaisLidos_.Guardar(editDecimals_, decimais);
-        }
+        if (bloco_->GetValorParamModulo(QString::fromLatin1(kId), QStringLiteral("DECIMALS"), decimais))
+            decimais_->Carregar(decimais);
         Desabilitar(editTRUEText_);
         Desabilitar(editFALSEText_);
     } else {
@@ -76,6 +73,8 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
         Desabilitar(editDecimals_);
     }
 }
+
+TFrameSMS_SendEditor::~TFrameSMS_SendEditor() = default;
 
 bool TFrameSMS_SendEditor::Aplicar() {
     auto recusar = [&](int numero) {
@@ -99,13 +98,18 @@ bool TFrameSMS_SendEditor::Aplicar() {
         kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), erro);
         return false;
     }
+    QString decimais, erro;
+    if (subtipo_ == QLatin1String("float") && !decimais_->Texto(decimais, erro)) {
+        kit::MostrarMensagem(this, kit::Icone::Aviso, QString::fromLatin1(kIdentidade.descricao), erro);
+        return false;
+    }
     const QString m = QString::fromLatin1(kId);
     bloco_->SetValorParamModulo(m, QStringLiteral("TAG"), editTag_->text());
     if (booleano) {
         bloco_->SetValorParamModulo(m, QStringLiteral("TRUE_TEXT"), editTRUEText_->text());
         bloco_->SetValorParamModulo(m, QStringLiteral("FALSE_TEXT"), editFALSEText_->text());
     } else if (subtipo_ == QLatin1String("float")) {
-        bloco_->SetValorParamModulo(m, QStringLiteral("DECIMALS"), decimaisLidos_.Texto(editDecimals_));
+        bloco_->SetValorParamModulo(m, QStringLiteral("DECIMALS"), decimais);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "InteiroLido.h"
+#include <memory>
+
 #include "TFrameModuloGenerico.h"
 
 class LeituraEscritaModuloGenerica;
@@ -10,10 +11,13 @@ class QSpinBox;
 
 namespace sms {
 
+class InteiroNaFaixa;
+
 // The send block's page: the tag, and the texts or decimals its value type uses.
 class TFrameSMS_SendEditor : public TFrameModuloGenerico {
 public:
     TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, const QString& subtipo, QWidget* dono);
+    ~TFrameSMS_SendEditor() override;
     bool Aplicar() override;
 
 private:
@@ -23,7 +27,7 @@ private:
     QLineEdit* editTRUEText_;
     QLineEdit* editFALSEText_;
     QSpinBox* editDecimals_;
-    kit::InteiroLido decimaisLidos_;
+    std::unique_ptr<InteiroNaFaixa> decimais_;
 };
 
 } // namespace sms

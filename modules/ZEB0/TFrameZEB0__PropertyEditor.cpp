@@ -259,6 +259,7 @@ void TFrameZEB0__PropertyEditor::comboSPDecChange(int i) {
     const int casas = comboSPDec_[i]->currentIndex();
     if (casas < 0)
         return;
+    casasEscolhidas_[i] = true;
     editSPMin_[i]->SetCasas(casas);
     editSPMax_[i]->SetCasas(casas);
 }
@@ -297,6 +298,21 @@ namespace {
 QString Flag(const QCheckBox* c) {
     return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
+
+// A limit the user set, by its value or by the decimals chosen for it, as its field shows it
+// ("0,000" with three decimals) when that is the value it holds; else, and for a value the field
+// rounds or a whole one shown without decimals, its stored text.
+QString ComoMostrado(const kit::CampoReal* campo, bool casasEscolhidas) {
+    const QString guardado = campo->TextoArmazenado();
+    if (!campo->Alterado() && !casasEscolhidas)
+        return guardado;
+    const QString mostrado = campo->textFromValue(campo->value());
+    double g = 0, m = 0;
+    if (!mostrado.contains(u',') || !kit::TextoParaReal(guardado, g) || !kit::TextoParaReal(mostrado, m) ||
+        g != m)
+        return guardado;
+    return mostrado;
+}
 } // namespace
 
 void TFrameZEB0__PropertyEditor::SalvarVariaveis() {
@@ -332,9 +348,9 @@ void TFrameZEB0__PropertyEditor::SalvarSetpoints() {
     for (int i = 0; i < 4; ++i)
         Gravar(QStringLiteral("setp%1_name").arg(i + 1), editSPName_[i]->text());
     for (int i = 0; i < 4; ++i)
-        Gravar(QStringLiteral("setp%1_min").arg(i + 1), editSPMin_[i]->TextoArmazenado());
+        Gravar(QStringLiteral("setp%1_min").arg(i + 1), ComoMostrado(editSPMin_[i], casasEscolhidas_[i]));
     for (int i = 0; i < 4; ++i)
-        Gravar(QStringLiteral("setp%1_max").arg(i + 1), editSPMax_[i]->TextoArmazenado());
+        Gravar(QStringLiteral("setp%1_max").arg(i + 1), ComoMostrado(editSPMax_[i], casasEscolhidas_[i]));
     for (int i = 0; i < 4; ++i)
         Gravar(QStringLiteral("setp%1_dec").arg(i + 1), QString::number(comboSPDec_[i]->currentIndex()));
     for (int i = 0; i < 4; ++i)

@@ -58,6 +58,8 @@ private:
     QCheckBox* checkSP_[4];
     kit::CampoTexto* editSPName_[4];
     QComboBox* comboSPDec_[4];
+    // The user chose the decimals the setpoint's limits show.
+    bool casasEscolhidas_[4] = {};
     kit::CampoReal* editSPMin_[4];
     kit::CampoReal* editSPMax_[4];
     kit::CampoReal* editSPInitial_[4];

@@ -251,8 +251,9 @@ QString TFormAddEditVariavel::Verificar() const {
         } else if (edValor->text().isEmpty()) {
             return Texto(textos::kDigiteValorPadrao);
         } else if (EhReal()) {
-            double v = 0;
-            if (!TextoParaReal(valor, v))
+            // A 32-bit Real: a value beyond it would be stored as another.
+            float v = 0;
+            if (!TextoParaFloat(valor, v))
                 return Texto(textos::kRealInvalidoDefault);
         } else {
             // Within 32 bits, or the type's own range where it is wider (U32).
@@ -280,8 +281,7 @@ QString TFormAddEditVariavel::Verificar() const {
         if (inferior > superior)
             m += Texto(textos::kMinimoMaiorQueMaximo);
         double v = 0;
-        if (!padrao.isEmpty() && TextoParaReal(QString(padrao).replace(u'.', u','), v) &&
-            (v < double(inferior) || v > double(superior)))
+        if (!padrao.isEmpty() && TextoParaReal(padrao, v) && (v < double(inferior) || v > double(superior)))
             m += Texto(textos::kDefaultForaDoIntervalo);
         return m;
     }
@@ -325,16 +325,23 @@ QString TFormAddEditVariavel::ValorPadrao() const {
         return QString();
     if (cbTipo->currentIndex() == 0)
         return QString::number(std::max(0, cbBool->currentIndex()));
-    // Real values in their stored form ("," and ",0").
-    return EhReal() ? AjustarValorFloat(edValor->text().trimmed()) : edValor->text().trimmed();
+    return TextoGuardado(edValor);
 }
 
 QString TFormAddEditVariavel::Minimo() const {
-    return EhReal() ? AjustarValorFloat(edMin->text().trimmed()) : edMin->text().trimmed();
+    return TextoGuardado(edMin);
 }
 
 QString TFormAddEditVariavel::Maximo() const {
-    return EhReal() ? AjustarValorFloat(edMax->text().trimmed()) : edMax->text().trimmed();
+    return TextoGuardado(edMax);
+}
+
+QString TFormAddEditVariavel::TextoGuardado(const QLineEdit* campo) const {
+    const QString texto = campo->text().trimmed();
+    // A real in the one stored form, exponent texts included: what the dialog shows when opened
+    // again, so a plain OK then stores the same text.
+    double v = 0;
+    return EhReal() && TextoParaReal(texto, v) ? RealParaTexto(v) : texto;
 }
 
 int TFormAddEditVariavel::TamanhoArray() const {

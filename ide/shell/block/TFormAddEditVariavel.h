@@ -58,6 +58,7 @@ private:
     void HabilitarValor();
     bool ListaCurta() const;
     bool EhReal() const;
+    QString TextoGuardado(const QLineEdit* campo) const;
     void MostrarBalao();
 
     std::uint8_t categoria_;

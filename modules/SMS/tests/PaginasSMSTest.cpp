@@ -10,8 +10,10 @@
 #include <QSpinBox>
 
 #include "BlocoFalso.h"
+#include "DadosEnviados.h"
 #include "Filho.h"
 #include "MontadorTeste.h"
+#include "PaginaLocal.h"
 #include "SMSCompiler.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameSMS_MessageEditor.h"
@@ -226,28 +228,41 @@ TEST_F(PaginasSMS, TextsTheControllerCannotHoldAreRefusedByField) {
     }
 }
 
-TEST_F(PaginasSMS, AStoredValueBeyondItsFieldGoesBackAsItWasUnlessChanged) {
+// Blocks placed from the shipped library: the page shows the number the block holds, a plain OK
+// stores it as it was, and one beyond the limits the build accepts is refused at OK with them.
+TEST_F(PaginasSMS, TheFieldShowsTheStoredNumberAndOKRefusesOneBeyondTheLimits) {
     struct Caso {
         const char* nome;
         bool mensagem; // the message page, else the send page of a real
         const char* guardado;
         int digitado; // -1: a plain OK
-        const char* esperado;
+        int mostrado;
+        const char* esperado; // the write, or the refusal
     };
+    const char* const tempo = "Tempo mínimo entre mensagens";
     const Caso casos[] = {
-        {"time above the day", true, "2000", -1, "param TEMPO_MIN=2000"},
-        {"negative time", true, "-5", -1, "param TEMPO_MIN=-5"},
-        {"time no number", true, "dez", -1, "param TEMPO_MIN=dez"},
-        {"time in range", true, "15", -1, "param TEMPO_MIN=15"},
-        {"time typed", true, "2000", 30, "param TEMPO_MIN=30"},
-        {"decimals above 9", false, "12", -1, "sms1.DECIMALS=12"},
-        {"negative decimals", false, "-1", -1, "sms1.DECIMALS=-1"},
-        {"decimals typed", false, "12", 4, "sms1.DECIMALS=4"},
+        {"time above the day", true, "2000", -1, 2000,
+         "O valor '2000' de '%1' está fora da faixa de 0 a 1440!"},
+        {"time typed over it", true, "2000", 0, 2000, "param TEMPO_MIN=0"},
+        {"negative time", true, "-5", -1, -5, "O valor '-5' de '%1' está fora da faixa de 0 a 1440!"},
+        {"time in range", true, "15", -1, 15, "param TEMPO_MIN=15"},
+        {"time as written", true, "0015", -1, 15, "param TEMPO_MIN=0015"},
+        {"time no number", true, "dez", -1, 0, "param TEMPO_MIN=0"},
+        {"decimals above 9", false, "12", -1, 12, "O valor '12' de 'Decimais' está fora da faixa de 0 a 9!"},
+        {"decimals typed over", false, "12", 0, 12, "sms1.DECIMALS=0"},
+        {"negative decimals", false, "-1", -1, -1, "O valor '-1' de 'Decimais' está fora da faixa de 0 a 9!"},
+        {"decimals typed", false, "12", 4, 12, "sms1.DECIMALS=4"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         BlocoFalso b;
-        b.ValorModulo(kS, "DEST", "+55").ValorModulo(kS, "MENSAGEM", "m").ValorModulo(kS, "TAG", "t");
+        kit::Colocar(b,
+                     kit::BlocoEnviadoDe(c.mensagem ? QStringLiteral("Comunicacao/SmsMensagem")
+                                                    : QStringLiteral("Comunicacao/SmsEnviaReal")),
+                     *kit::EquipamentoQueRoda(kS));
+        b.ValorModulo(kS, "DEST", "+5511999990000")
+            .ValorModulo(kS, "MENSAGEM", "m")
+            .ValorModulo(kS, "TAG", "t");
         std::unique_ptr<TFrameModuloGenerico> p;
         if (c.mensagem) {
             b.Param("TEMPO_MIN", c.guardado);
@@ -256,11 +271,23 @@ TEST_F(PaginasSMS, AStoredValueBeyondItsFieldGoesBackAsItWasUnlessChanged) {
             b.ValorModulo(kS, "DECIMALS", c.guardado);
             p = std::make_unique<sms::TFrameSMS_SendEditor>(&b, "float", nullptr);
         }
+        auto* campo = Filho<QSpinBox>(*p, c.mensagem ? "editTempoMin" : "editDecimals");
+        EXPECT_EQ(campo->value(), c.mostrado);
         if (c.digitado >= 0)
-            Filho<QSpinBox>(*p, c.mensagem ? "editTempoMin" : "editDecimals")->setValue(c.digitado);
-        teste::Mensagens();
-        ASSERT_TRUE(p->Aplicar());
-        EXPECT_TRUE(b.escritas.contains(QString::fromUtf8(c.esperado))) << b.escritas.join(' ').toStdString();
+            kit::Digitar(campo, QString::number(c.digitado));
+        b.escritas.clear();
+        auto& m = teste::Mensagens();
+        const QString esperado =
+            QString::fromUtf8(c.esperado).replace(QStringLiteral("%1"), QString::fromUtf8(tempo));
+        if (esperado.startsWith(u'O')) {
+            EXPECT_FALSE(p->Aplicar());
+            EXPECT_EQ(m.mensagens, QStringList({esperado}));
+            EXPECT_TRUE(b.escritas.isEmpty());
+        } else {
+            EXPECT_TRUE(p->Aplicar());
+            EXPECT_TRUE(m.mensagens.isEmpty());
+            EXPECT_TRUE(b.escritas.contains(esperado)) << b.escritas.join(' ').toStdString();
+        }
     }
 }
 

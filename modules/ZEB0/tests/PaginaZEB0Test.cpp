@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "BlocoFalso.h"
+#include "DadosEnviados.h"
 #include "Filho.h"
 #include "ModuloZEB0.h"
 #include "PaginaLocal.h"
@@ -150,6 +151,53 @@ TEST_F(PaginaZEB0, BlockNumberOutsideItsRangeIsRefusedNotCut) {
         ASSERT_NE(p, nullptr);
         kit::ConfirmarOuRecusar(*p, b, c.mensagem);
         EXPECT_EQ(b.ValorModuloAtual("zeb0", "instance"), c.guardado);
+    }
+}
+
+// A block placed from the shipped library: a setpoint's limits are stored as their field shows them
+// once the user sets them or their decimals, and as they were read otherwise.
+TEST_F(PaginaZEB0, LimitsAreStoredAsTheirFieldShowsThem) {
+    const kit::BlocoEnviado* definicao = nullptr;
+    for (const kit::BlocoEnviado& e : kit::BlocosEnviados())
+        if (e.Modulos().contains(QStringLiteral("zeb0")))
+            definicao = &e;
+    ASSERT_NE(definicao, nullptr);
+    struct Caso {
+        const char* guardado;
+        int casas; // chosen in the list; -1: untouched
+        const char* digitado;
+        const char* mostrado;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"0,0", 3, nullptr, "0,000", "0,000"},
+        {"0,000", -1, nullptr, "0,0", "0,000"}, // reopened: one decimal until the list changes
+        {"0,0", 2, "5", "5,00", "5,00"},
+        {"22,35", 1, nullptr, "22,4", "22,35"}, // the field rounds it: kept
+        {"100,0", 0, nullptr, "100", "100,0"},
+        {"21.5", -1, nullptr, "21,5", "21.5"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        BlocoFalso b;
+        kit::Colocar(b, *definicao, *kit::EquipamentoQueRoda(QStringLiteral("zeb0")));
+        zeb0::EscreverValoresPadrao(b);
+        b.ValorModulo("zeb0", "setp1_enable", "1").ValorModulo("zeb0", "setp1_min", c.guardado);
+        std::unique_ptr<zeb0::TFrameZEB0__PropertyEditor> p(
+            zeb0::TFrameZEB0__PropertyEditor::Criar(&b, nullptr));
+        ASSERT_NE(p, nullptr);
+        if (c.casas >= 0) {
+            QComboBox* dec = Filho<QComboBox>(*p, "comboSP1Dec");
+            dec->setCurrentIndex(c.casas);
+            emit dec->activated(c.casas);
+        }
+        auto* campo = Filho<QDoubleSpinBox>(*p, "editSP1Min");
+        if (c.digitado)
+            kit::Digitar(campo, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(campo->text(), c.mostrado);
+        teste::Mensagens();
+        ASSERT_TRUE(p->Aplicar());
+        EXPECT_EQ(b.ValorModuloAtual("zeb0", "setp1_min"), c.esperado);
     }
 }
 

@@ -45,7 +45,9 @@ TFrPayloadEditor::TFrPayloadEditor(QWidget* dono, int altura) : QWidget(dono) {
     auto botao = [&](const char* nome, const QString& texto, void (TFrPayloadEditor::*acao)()) {
         auto* b = new QPushButton(texto);
         b->setObjectName(QLatin1String(nome));
-        b->setFixedSize(110, 36);
+        // At least the drawn 110 by 36; larger where our font makes a caption longer, so every
+        // caption reads whole (the column takes the widest).
+        b->setMinimumSize(110, 36);
         connect(b, &QPushButton::clicked, this, acao);
         return b;
     };

@@ -10,7 +10,13 @@
 #include <map>
 #include <memory>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -308,6 +314,66 @@ TEST_F(BibliotecaEnviada, EveryFieldTypedComesBackAndTheBlockBuilds) {
         const auto conhecida = FalhasConhecidas().find(Nome(l));
         EXPECT_EQ(falhas.join(QStringLiteral("; ")),
                   conhecida != FalhasConhecidas().end() ? conhecida->second : QString());
+    }
+}
+
+// Texts on the pages read whole in our font, whatever the sizes drawn for another platform's font:
+// the payload buttons' captions and a full phone number in the recipient field. A picture of each
+// page goes beside the build for a look on a real screen.
+TEST_F(BibliotecaEnviada, CaptionsAndStoredTextsReadWholeOnTheirPages) {
+    const struct {
+        const char* bloco;
+        std::vector<const char*> campos;
+        const char* destinatario; // stored as the recipient, when not null
+    } casos[] = {
+        {"Comunicacao/HttpPost", {"btnRepositorio", "btnImportar", "btnExportar"}, nullptr},
+        {"Comunicacao/MqttPublicaPayload", {"btnRepositorio", "btnImportar", "btnExportar"}, nullptr},
+        {"Comunicacao/SmsMensagem", {"editDestinatario"}, "+5511999990000"},
+    };
+    const QString pasta = QString::fromStdString(teste::PastaDist()) + QStringLiteral("/../capturas");
+    QDir().mkpath(pasta);
+    const std::vector<Linha> linhas = LinhasComPagina();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bloco);
+        const auto l = std::find_if(linhas.begin(), linhas.end(), [&](const Linha& x) {
+            return x.bloco->Chave() == QLatin1String(c.bloco);
+        });
+        ASSERT_NE(l, linhas.end());
+        Colocado colocado(*l);
+        BlocoFalso b = colocado.Colocar();
+        if (c.destinatario)
+            b.ValorModulo(l->modulo, QStringLiteral("DEST"), QString::fromUtf8(c.destinatario));
+        QWidget dono;
+        TFrameModuloGenerico* pagina = colocado.Abrir(b, &dono);
+        ASSERT_NE(pagina, nullptr);
+        dono.resize(pagina->size());
+        dono.show();
+        for (const char* nome : c.campos) {
+            SCOPED_TRACE(nome);
+            auto* campo = pagina->findChild<QWidget*>(QLatin1String(nome));
+            ASSERT_NE(campo, nullptr);
+            // On a tab of its own: that tab shown.
+            for (QWidget* w = campo; w->parentWidget() != nullptr; w = w->parentWidget())
+                if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                    pilha->setCurrentWidget(w);
+            QApplication::processEvents();
+            ASSERT_TRUE(campo->isVisible());
+            if (auto* botao = qobject_cast<QPushButton*>(campo)) {
+                EXPECT_GE(botao->width(), botao->sizeHint().width()) << botao->text().toStdString();
+                EXPECT_GE(botao->height(), botao->sizeHint().height()) << botao->text().toStdString();
+            } else if (auto* linha = qobject_cast<QLineEdit*>(campo)) {
+                EXPECT_EQ(linha->text(), QString::fromUtf8(c.destinatario));
+                QStyleOptionFrame opcao;
+                opcao.initFrom(linha);
+                opcao.lineWidth = linha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, linha);
+                const QRect area = linha->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, linha);
+                // Qt's line edit keeps 2 pixels clear on each side of its text.
+                EXPECT_LE(linha->fontMetrics().horizontalAdvance(linha->text()), area.width() - 4)
+                    << "field " << linha->width() << " px";
+            }
+        }
+        EXPECT_TRUE(dono.grab().save(pasta + u'/' + QString::fromLatin1(c.bloco).section(u'/', 1) +
+                                     QStringLiteral(".png")));
     }
 }
 

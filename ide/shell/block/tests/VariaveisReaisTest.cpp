@@ -13,6 +13,7 @@
 #include "Numeros.h"
 #include "TFormAddEditVariavel.h"
 #include "TFormVarsConfig.h"
+#include "Textos.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ TEST_F(VariaveisReais, APlainOkKeepsTheValueTyped) {
         {tvbEntrada, "x", "1234567890123", "1234567890123,0"},
         {tvbEntrada, "x", "-0,000000000000000000012345678901234", "-0,000000000000000000012345678901234"},
         {tvbEntrada, "x", "-98765,4321", "-98765,4321"},
-        {tvbEntrada, "x", "3.4e38", "3.4e38"},
+        {tvbEntrada, "x", "3.4e38", "339999999999999996123846586046231871488,0"},
+        {tvbEntrada, "x", "1e-30", "0,000000000000000000000000000001"},
+        {tvbEntrada, "x", "-2,5E3", "-2500,0"},
         {tvbParametro, "alfa", "0,3333333333333333", "0,3333333333333333"},
         {tvbParametro, "alfa", "0.1", "0,1"},
     };
@@ -91,6 +94,59 @@ TEST_F(VariaveisReais, APlainOkKeepsTheValueTyped) {
         EXPECT_EQ(lido, digitado) << v->vdefault.toStdString();
     }
     EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// A 32-bit Real holds no value beyond its range: the dialog refuses it at OK, the variable keeps its
+// value. Limits take the same writer as the value.
+TEST_F(VariaveisReais, ARealBeyond32BitsIsRefusedAndLimitsTakeTheOneWriter) {
+    struct Caso {
+        std::uint8_t categoria;
+        char campo; // 'v' value, 'n' minimum, 'x' maximum
+        const char* digitado;
+        const char* guardado; // null: refused with `mensagem`
+        textos::Id mensagem;
+    } casos[] = {
+        {tvbEntrada, 'v', "1e39", nullptr, textos::kRealInvalidoDefault},
+        {tvbEntrada, 'v', "-3.5e38", nullptr, textos::kRealInvalidoDefault},
+        {tvbParametro, 'x', "1e39", nullptr, textos::kRealInvalidoMaximo},
+        {tvbParametro, 'n', "-1e3", "-1000,0", {}},
+        {tvbParametro, 'x', "2.5e1", "25,0", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        form->pCategorias[c.categoria]->click();
+        const QString nome = form->lista->topLevelItem(0)->text(0);
+        const VarBloco* v = projeto->GetVarPorNome(nome);
+        const ParamBloco* p = projeto->params.GetParam(nome);
+        ASSERT_NE(c.campo == 'v' ? v : p, nullptr);
+        const auto guardado = [&] { return c.campo == 'v' ? v->vdefault : c.campo == 'n' ? p->min : p->max; };
+        const QString antes = guardado();
+        form->lista->setCurrentItem(form->lista->topLevelItem(0));
+        dialogos.caixas.clear();
+        QuandoModal([&c](QWidget* m) {
+            auto* f = dynamic_cast<TFormAddEditVariavel*>(m);
+            ASSERT_NE(f, nullptr);
+            (c.campo == 'v'   ? f->edValor
+             : c.campo == 'n' ? f->edMin
+                              : f->edMax)
+                ->setText(QString::fromUtf8(c.digitado));
+            f->btOK->click();
+            if (f->isVisible())
+                f->reject();
+        });
+        form->btEditar->click();
+        if (c.guardado == nullptr) {
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            EXPECT_TRUE(dialogos.caixas[0].texto.contains(Texto(c.mensagem).trimmed()))
+                << dialogos.caixas[0].texto.toStdString();
+            EXPECT_EQ(guardado(), antes);
+        } else {
+            EXPECT_TRUE(dialogos.caixas.empty());
+            EXPECT_EQ(guardado().toStdString(), c.guardado);
+            Editar(0, nullptr); // a plain OK changes nothing
+            EXPECT_EQ(guardado().toStdString(), c.guardado);
+        }
+    }
 }
 
 } // namespace
