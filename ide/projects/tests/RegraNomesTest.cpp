@@ -389,6 +389,17 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
         EXPECT_EQ(b->GetNome(), "B");
         EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
     }
+
+    // A diagram renamed keeps its file until the save: that file is taken, and the box names it.
+    Diagrama* auxiliar = b->GetDiagramaPorNome("Auxiliar");
+    ASSERT_TRUE(auxiliar);
+    const QString arquivoAuxiliar = auxiliar->GetArquivo();
+    ASSERT_EQ(QFileInfo(arquivoAuxiliar).fileName(), "Auxiliar.dvdgr");
+    ASSERT_TRUE(b->RenomearDiagrama(auxiliar, "T9"));
+    t.dialogos.caixas.clear();
+    EXPECT_FALSE(b->RenomearDiagrama(novo, "Auxiliar"));
+    EXPECT_EQ(Caixas(), QStringList{Recusa(textos::kArquivoJaExisteNaPasta, {arquivoAuxiliar})});
+    EXPECT_EQ(novo->GetNome(), "Diagrama 3");
 }
 
 // Duplicar takes no name from the user: the copy is "<name> Copia <n>", n the first number whose
