@@ -374,6 +374,11 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
     Projeto* p = CarregarProjeto(CarregarXMLProjeto(arquivo), true);
     if (!p)
         return nullptr;
+    // Refused once loaded: it leaves the group, and the tree, as they were.
+    const auto desfazer = [this, p] {
+        RemoverProjeto(p);
+        Janelas().AtualizarProjetos();
+    };
     // A document whose name the group already holds was refused (and said so) as it loaded: such
     // a project does not come in.
     for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < p->GetNumDiagramas() + p->GetNumCodigos();
@@ -383,7 +388,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                                               : p->GetCodigo(i - p->GetNumDiagramas());
         if (!RecusaNomeDocumento(diagrama ? TipoNome::Diagrama : TipoNome::Codigo, p, c->GetNome(), c, true)
                  .isEmpty()) {
-            RemoverProjeto(p);
+            desfazer();
             return nullptr;
         }
     }
@@ -398,7 +403,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             const QString alvo = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
             if (QFileInfo::exists(alvo) && !MesmoArquivo(alvo, d->GetArquivo())) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
-                RemoverProjeto(p);
+                desfazer();
                 return nullptr;
             }
         }
@@ -407,12 +412,12 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             // Never over a file of the group: a renamed project keeps its file until the save.
             if (DeOutroProjeto(alvo, p)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
-                RemoverProjeto(p);
+                desfazer();
                 return nullptr;
             }
             if (!CopiarSubstituindo(p->GetArquivo(), alvo)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {p->GetArquivo()}));
-                RemoverProjeto(p);
+                desfazer();
                 return nullptr;
             }
             p->SetArquivo(alvo);
@@ -426,7 +431,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 continue;
             if (!CopiarSubstituindo(d->GetArquivo(), destino)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {d->GetArquivo()}));
-                RemoverProjeto(p);
+                desfazer();
                 return nullptr;
             }
             d->SetArquivo(destino);
