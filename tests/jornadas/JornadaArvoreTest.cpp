@@ -2,8 +2,9 @@
 // click offers it, its boxes answered, then every control of the window refreshed and every node's
 // menu opened again: a command that removes or rebuilds nodes leaves no control aimed at a node
 // that is gone. The commands come from the menus the window builds from its command table, so a
-// command added to a menu later is run too. The suite's sanitizer run fills freed memory, so a node
-// the toolkit's own (unwatched) code reads after it was deleted crashes here as in a release build.
+// command added to a menu later is run too. A node that Qt's own code (not built with the sanitizer)
+// reads after it was deleted crashes here when freed memory is filled
+// (ASAN_OPTIONS=max_free_fill_size=4096:free_fill_byte=190).
 
 #include <QAbstractButton>
 #include <QApplication>
