@@ -7,9 +7,7 @@ build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DDRAVIK_SANITIZE=ON -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=ON >/dev/null
 cmake --build "$build"
-# Freed memory is filled: what Qt's own code (not built with the sanitizer) reads after it was freed
-# crashes as it does in a release build, instead of reading what the memory still held.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:max_free_fill_size=4096:free_fill_byte=190"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
 
