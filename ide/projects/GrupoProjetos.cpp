@@ -108,6 +108,11 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
         for (pugi::xml_node filho : raiz.children()) {
             if (filho.type() != pugi::node_element)
                 continue;
+            // An element with no path names no project file: nothing to open or to write back.
+            if (Atributo(filho, "path").isEmpty()) {
+                grupo->SetModificado(true);
+                continue;
+            }
             // Relative paths are the group folder's; a path stored absolute is read as stored.
             const QString path = ChaveParaCaminho(Atributo(filho, "path"));
             const QString caminho = QDir::isAbsolutePath(path) ? path : grupo->GetPasta() + u'/' + path;
@@ -343,6 +348,25 @@ void GrupoProjetos::ImportarProjeto() {
         ImportarProjeto(arquivo);
 }
 
+bool GrupoProjetos::DeOutroProjeto(const QString& arquivo, const Projeto* projeto) const {
+    const auto de = [&arquivo](const QString& outro) {
+        return !outro.isEmpty() && MesmoArquivo(outro, arquivo);
+    };
+    for (const Projeto* p : projetos_) {
+        if (p == projeto)
+            continue;
+        if (de(p->GetArquivo()))
+            return true;
+        for (int i = 0; i < p->GetNumDiagramas(); ++i)
+            if (de(p->GetDiagrama(i)->GetArquivo()))
+                return true;
+        for (int i = 0; i < p->GetNumCodigos(); ++i)
+            if (de(p->GetCodigo(i)->GetArquivo()))
+                return true;
+    }
+    return false;
+}
+
 Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
     if (RecusarNome(Ato::ImportarProjeto, TipoNome::Projeto, nullptr, QFileInfo(arquivo).completeBaseName(),
                     nullptr))
@@ -350,6 +374,11 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
     Projeto* p = CarregarProjeto(CarregarXMLProjeto(arquivo), true);
     if (!p)
         return nullptr;
+    // Refused once loaded: it leaves the group, and the tree, as they were.
+    const auto desfazer = [this, p] {
+        RemoverProjeto(p);
+        Janelas().AtualizarProjetos();
+    };
     // A document whose name the group already holds was refused (and said so) as it loaded: such
     // a project does not come in.
     for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < p->GetNumDiagramas() + p->GetNumCodigos();
@@ -359,7 +388,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                                               : p->GetCodigo(i - p->GetNumDiagramas());
         if (!RecusaNomeDocumento(diagrama ? TipoNome::Diagrama : TipoNome::Codigo, p, c->GetNome(), c, true)
                  .isEmpty()) {
-            RemoverProjeto(p);
+            desfazer();
             return nullptr;
         }
     }
@@ -374,15 +403,21 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             const QString alvo = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
             if (QFileInfo::exists(alvo) && !MesmoArquivo(alvo, d->GetArquivo())) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
-                RemoverProjeto(p);
+                desfazer();
                 return nullptr;
             }
         }
         const QString alvo = pasta_ + u'/' + QFileInfo(p->GetArquivo()).fileName();
         if (!MesmoArquivo(alvo, p->GetArquivo())) {
+            // Never over a file of the group: a renamed project keeps its file until the save.
+            if (DeOutroProjeto(alvo, p)) {
+                MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
+                desfazer();
+                return nullptr;
+            }
             if (!CopiarSubstituindo(p->GetArquivo(), alvo)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {p->GetArquivo()}));
-                RemoverProjeto(p);
+                desfazer();
                 return nullptr;
             }
             p->SetArquivo(alvo);
@@ -396,7 +431,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 continue;
             if (!CopiarSubstituindo(d->GetArquivo(), destino)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {d->GetArquivo()}));
-                RemoverProjeto(p);
+                desfazer();
                 return nullptr;
             }
             d->SetArquivo(destino);
@@ -422,6 +457,14 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             MostrarDialogo(TipoDialogo::Erro, motivo);
             return false;
         }
+    } else if (principal_ && !trava_.Segura(arquivo_)) {
+        // Opened where no lock could be made: a second program may have the group open too, and
+        // one would overwrite the other's saves. Saved in place only once the lock is had.
+        QString motivo;
+        if (trava_.Travar(arquivo_, &motivo) != TravaGrupo::Resultado::Travado) {
+            MostrarDialogo(TipoDialogo::Erro, motivo);
+            return false;
+        }
     }
     const QString pasta = QFileInfo(arquivo).absolutePath();
     auto xml = NovoXml();
@@ -436,11 +479,21 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
                 (!fim || static_cast<std::size_t>(n.posicao) < posicao))
                 continue;
             // As written: a path that does not resolve is not cleaned into one that might.
-            if (QDir::isAbsolutePath(ChaveParaCaminho(n.entrada)) || QDir(n.pasta) == QDir(pasta))
+            if (QDir::isAbsolutePath(ChaveParaCaminho(n.entrada)) || QDir(n.pasta) == QDir(pasta)) {
                 listar(n.entrada);
-            else
-                listar(CaminhoParaChave(QDir::cleanPath(QDir(pasta).relativeFilePath(n.pasta)) + u'/' +
-                                        ChaveParaCaminho(n.entrada)));
+                continue;
+            }
+            // Only its leading climbs are taken, from the folder it was written in (which is
+            // there): the path from the new folder goes straight to where they lead, so it grows
+            // at no save-as and needs no folder it passed through.
+            QString resto = ChaveParaCaminho(n.entrada);
+            QString base = n.pasta;
+            while (resto.startsWith(QLatin1String("../"))) {
+                base = QDir::cleanPath(base + QStringLiteral("/.."));
+                resto.remove(0, 3);
+            }
+            const QString ate = QDir::cleanPath(QDir(pasta).relativeFilePath(base));
+            listar(CaminhoParaChave(ate.isEmpty() || ate == QLatin1String(".") ? resto : ate + u'/' + resto));
         }
     };
     for (std::size_t i = 0; i < projetos_.size(); ++i) {
@@ -476,11 +529,19 @@ bool GrupoProjetos::Travar(const QString& arquivo) {
     if (!principal_)
         return true;
     QString motivo;
-    // No lock can be made on read-only media: nothing can be saved there either.
-    if (trava_.Travar(arquivo, &motivo) != TravaGrupo::Resultado::EmUso)
+    switch (trava_.Travar(arquivo, &motivo)) {
+    case TravaGrupo::Resultado::Travado:
         return true;
-    MostrarDialogo(TipoDialogo::Erro, motivo);
-    return false;
+    case TravaGrupo::Resultado::EmUso:
+        MostrarDialogo(TipoDialogo::Erro, motivo);
+        return false;
+    case TravaGrupo::Resultado::Impossivel:
+        // Opened all the same (read-only media hold the user's data), but said: with no lock, no
+        // save goes there.
+        MostrarDialogo(TipoDialogo::Erro, motivo);
+        return true;
+    }
+    return true;
 }
 
 bool GrupoProjetos::VerificarSalvo(Projeto* projeto) {
@@ -504,9 +565,16 @@ QString GrupoProjetos::NomeLivre(TipoNome tipo, const Projeto* projeto, const QS
     for (const Projeto* p : projetos_)
         if (p != projeto)
             limite += documentos(p);
+    // A file of that name in the group's folder (one a removed document left, one a rename still
+    // keeps) is taken too: the save would write over it.
+    const QString ext = tipo == TipoNome::Codigo ? QStringLiteral(".dvasm") : QStringLiteral(".dvdgr");
+    const bool pasta = !pasta_.isEmpty() && projeto->GetTipo() == Projeto::kProjetoExe;
+    if (pasta)
+        limite += static_cast<int>(QDir(pasta_).count());
     for (int n = 1; n <= limite; ++n) {
         const QString nome = base + QString::number(n);
-        if (RecusaNomeDocumento(tipo, projeto, nome, nullptr).isEmpty())
+        if (RecusaNomeDocumento(tipo, projeto, nome, nullptr).isEmpty() &&
+            !(pasta && ArquivosDeixados::Ocupado(pasta_ + u'/' + nome + ext, QString())))
             return nome;
     }
     return {};

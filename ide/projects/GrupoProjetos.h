@@ -121,9 +121,13 @@ public:
     // Holds the lock beside the group file `arquivo` (a principal group only) so that a second
     // program does not open it. False, after a box naming who holds it and how to free it, when
     // another program does; the lock held before is kept then. Where no lock can be made (read-only
-    // media), the group goes on without one.
+    // media, a folder in its place), the group goes on without one after a box that says so, and
+    // is saved in place only once the lock is had.
     bool Travar(const QString& arquivo);
     bool VerificarSalvo(Projeto* projeto);
+    // Whether `arquivo` is the file of a project of the group other than `projeto`, or of one of
+    // their documents.
+    bool DeOutroProjeto(const QString& arquivo, const Projeto* projeto) const;
 
     // --- commands (run on the user-interface thread) ---
 

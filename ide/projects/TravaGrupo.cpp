@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
 
 #include "Textos.h"
@@ -41,7 +42,24 @@ Remocao RemoverSemDono(const QString& nome) {
     return r;
 }
 
+// A lock QLockFile reads as another computer's may be this computer's own, cut short (a crash or a
+// full disk while it was written): the machine id it ends with is then a part of one, which never
+// matches. A whole lock ends every one of its lines, the boot id's the last.
+bool CortadaAqui(const QString& nome) {
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.read(4096);
+    const QList<QByteArray> linhas = bytes.split('\n');
+    const bool inteira = bytes.endsWith('\n') && linhas.size() > 5;
+    return !inteira && linhas.size() > 2 && QString::fromUtf8(linhas[2]) == QSysInfo::machineHostName();
+}
+
 } // namespace
+
+bool TravaGrupo::Segura(const QString& arquivoGrupo) const {
+    return trava_ && trava_->fileName() == ArquivoTrava(arquivoGrupo);
+}
 
 QString TravaGrupo::ArquivoTrava(const QString& arquivoGrupo) {
     return QDir::cleanPath(QFileInfo(arquivoGrupo).absoluteFilePath()) + QStringLiteral(".lock");
@@ -79,7 +97,7 @@ TravaGrupo::Resultado TravaGrupo::Travar(const QString& arquivoGrupo, QString* m
                           TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}));
         qint64 pid = 0;
         QString computador, aplicacao;
-        if (t->getLockInfo(&pid, &computador, &aplicacao))
+        if (t->getLockInfo(&pid, &computador, &aplicacao) && !CortadaAqui(nome))
             // QLockFile found its holder running here, or it runs on another computer, where that
             // cannot be known.
             return recusa(

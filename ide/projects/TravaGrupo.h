@@ -11,7 +11,7 @@ class QLockFile;
 // of one process over one file share the lock; it is freed with the last of them.
 //
 // A lock file that no live program holds is taken over: one left by a program that ended, an
-// empty or unreadable one (a crash between making and writing it), whatever its age. One that a
+// empty, unreadable or cut short one (a crash between making and writing it), whatever its age. One that a
 // live program holds, or may hold (another computer's), is never taken.
 class TravaGrupo {
 public:
@@ -25,6 +25,8 @@ public:
     // had, the one held is kept and `motivo` (when given) says why, and how to free the group.
     Resultado Travar(const QString& arquivoGrupo, QString* motivo = nullptr);
     bool GetTravado() const { return static_cast<bool>(trava_); }
+    // Whether the lock held is the one of that group file.
+    bool Segura(const QString& arquivoGrupo) const;
 
     static QString ArquivoTrava(const QString& arquivoGrupo);
 

@@ -19,6 +19,7 @@
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "Projeto.h"
+#include "TFormMDIBase.h"
 #include "TFrameStatusCompilacao.h"
 #include "TMainForm.h"
 #include "Textos.h"
@@ -212,6 +213,108 @@ TEST_F(Renomear, RenamingBackBeforeSavingKeepsTheSameFiles) {
         eram << f;
     EXPECT_EQ(nomes, eram);
     EXPECT_EQ(Reabrir(pasta + QStringLiteral("/Amostra.dvgrupo")), kAntes);
+}
+
+// A diagram renamed in the tree with its window open, an edit made there, the window closed with
+// either answer, then the program left with either answer: the group opens again with every edit
+// the user saved, under the name its files give it, and every diagram file of the folder is one
+// the project names.
+TEST_F(Renomear, ADiagramRenamedWithItsWindowOpenKeepsEverySavedEdit) {
+    struct Caso {
+        const char* janela; // to the window's question
+        const char* grupo;  // to the program's question at its end
+        const char* reaberto;
+        bool editado;
+    };
+    const Caso casos[] = {
+        {"Sim", "Não salvar", "Temperatura", true},
+        {"Sim", "Salvar", "T5", true},
+        {"Não", "Salvar", "T5", false},
+        {"Não", "Não salvar", "Temperatura", false},
+    };
+    const auto diagrama = [](const GrupoJanela& g, const QString& nome) -> Diagrama* {
+        for (int i = 0; i < g.GetNumProjetos(); ++i)
+            for (int j = 0; j < g.GetProjeto(i)->GetNumDiagramas(); ++j)
+                if (g.GetProjeto(i)->GetDiagrama(j)->GetNome() == nome)
+                    return g.GetProjeto(i)->GetDiagrama(j);
+        return nullptr;
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.janela) + " / " + c.grupo);
+        const QString pasta = Copia(QStringLiteral("janela%1").arg(n++));
+        const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+        TMainForm& w = Iniciar({grupo});
+        ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")));
+        Diagrama* d = diagrama(*w.GetGrupo(), QStringLiteral("Temperatura"));
+        ASSERT_TRUE(d);
+        const int blocos = d->GetNumBlocos();
+        ASSERT_GT(blocos, 0);
+        RenomearNo(QStringLiteral("Temperatura"), QStringLiteral("T5"));
+        d->RemoverBloco(d->GetBloco(0)->GetId(), true);
+        d->SetModificado(true);
+        ResponderBotao(QString::fromUtf8(c.janela), QStringLiteral("Deseja salvar"));
+        TFormMDIBase* j = jornada::JanelaAtiva(w);
+        ASSERT_TRUE(j);
+        j->close();
+        ASSERT_TRUE(Respondido());
+        Sair(QString::fromUtf8(c.grupo));
+
+        Iniciar({grupo});
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
+        const GrupoJanela* g = janela()->GetGrupo();
+        ASSERT_TRUE(g);
+        const Diagrama* reaberto = diagrama(*g, QString::fromUtf8(c.reaberto));
+        ASSERT_TRUE(reaberto);
+        EXPECT_EQ(reaberto->GetNumBlocos(), c.editado ? blocos - 1 : blocos);
+        QStringList nomeados;
+        for (int i = 0; i < g->GetProjeto(0)->GetNumDiagramas(); ++i)
+            nomeados << QFileInfo(g->GetProjeto(0)->GetDiagrama(i)->GetArquivo()).fileName();
+        nomeados.sort();
+        EXPECT_EQ(QDir(pasta).entryList({QStringLiteral("*.dvdgr")}, QDir::Files, QDir::Name), nomeados)
+            << "a diagram file no project names";
+        ResponderBotao(QString::fromUtf8("Não salvar"));
+        EXPECT_TRUE(Jornada::Sair());
+        EsquecerRespostas();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A project renamed, then a project file of its old name imported from another folder: refused in
+// one box before anything is copied, so the renamed project's only file stays whole; saved or not,
+// the group opens again whole.
+TEST_F(Renomear, AnImportOfARenamedProjectsOldNameIsRefusedBeforeAnyCopy) {
+    struct Caso {
+        const char* resposta;
+        QStringList reaberto;
+    };
+    const Caso casos[] = {
+        {"Não salvar", kAntes},
+        {"Salvar", {"Clima9:Temperatura,Ventilacao", "Media:Desenho do bloco"}},
+    };
+    const QString outra = Copia(QStringLiteral("outra"));
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        const QString pasta = Copia(QStringLiteral("importa%1").arg(n++));
+        const QString arquivo = pasta + QStringLiteral("/Climatizacao.dvequip");
+        const QByteArray antes = Ler(arquivo);
+        TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+        RenomearNo(QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Clima9"));
+        ResponderArquivo(outra + QStringLiteral("/Climatizacao.dvequip"));
+        ResponderBotao(QStringLiteral("OK"),
+                       TextoF(textos::kProjetoMesmoNome, {QStringLiteral("Climatizacao")}));
+        ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
+                                      QStringLiteral("Importar Equipamento ou Bloco...")));
+        ASSERT_TRUE(Respondido());
+        EXPECT_EQ(Ler(arquivo), antes) << "the renamed project's file was written over";
+        EXPECT_EQ(w.GetGrupo()->GetNumProjetos(), 2);
+        Sair(QString::fromUtf8(c.resposta));
+        EXPECT_EQ(Reabrir(pasta + QStringLiteral("/Amostra.dvgrupo")), c.reaberto);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // What a group's open reports reaches the message panel, through the program's own open of the

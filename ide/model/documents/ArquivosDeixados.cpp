@@ -58,9 +58,10 @@ bool ArquivosDeixados::Gravado(const QString& anterior, const QString& caminho) 
     if (!renomeado_ || anterior.isEmpty() ||
         Limpo(QFileInfo(anterior).path()) != Limpo(QFileInfo(caminho).path()))
         return false;
-    renomeado_ = false;
+    // Written where it was (a document saved alone): the rename still waits for the group's save.
     if (Limpo(anterior) == Limpo(caminho))
         return false;
+    renomeado_ = false;
     deixados_ << anterior;
     return true;
 }

@@ -215,7 +215,11 @@ void Diagrama::Esvaziar(bool liberarIds) {
 bool Diagrama::Salvar(const QString& pasta) {
     SetErroGravacao(QString());
     const QString atual = GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
-    if (!GetModificado() && (pasta.isEmpty() || QDir(pasta) == QDir(atual)))
+    // A rename waits for the group's save, which writes the file of the new name whatever the
+    // window's answer was.
+    const bool renomeado =
+        !GetArquivo().isEmpty() && QFileInfo(GetArquivo()).fileName() != GetNome() + QStringLiteral(".dvdgr");
+    if (!GetModificado() && (pasta.isEmpty() || (QDir(pasta) == QDir(atual) && !renomeado)))
         return true;
     const QString dir = SemBarraFinal(pasta.isEmpty() ? GetProjeto()->GetPastaGrupo() : pasta);
     if (!EhDeEquipamento()) {
@@ -229,7 +233,11 @@ bool Diagrama::Salvar(const QString& pasta) {
         p->SetModificado(true);
         return p->Salvar(QString());
     }
-    const QString caminho = dir + u'/' + GetNome() + QStringLiteral(".dvdgr");
+    // Saved alone (its window's save), it goes to the file the group's file names now; only the
+    // group's save moves it to its new name.
+    const QString caminho = pasta.isEmpty() && !GetArquivo().isEmpty()
+                                ? GetArquivo()
+                                : dir + u'/' + GetNome() + QStringLiteral(".dvdgr");
     if (dir.isEmpty()) {
         SetErroGravacao(TextoF(textos::kErroSalvarDiagrama, {GetNome(), caminho}));
         return false;

@@ -194,8 +194,16 @@ bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
         }
     }
     OrdenarDiagramas();
-    if (!ok && nome != diagrama->GetNome())
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
+    if (!ok && nome != diagrama->GetNome()) {
+        // The name is free but its file is there (another document's, kept by a rename until the
+        // save, or one nobody names): the box says which file.
+        const QString pasta =
+            diagrama->GetArquivo().isEmpty() ? GetPastaGrupo() : QFileInfo(diagrama->GetArquivo()).path();
+        const QString arquivo = pasta + u'/' + nome + QStringLiteral(".dvdgr");
+        MostrarDialogo(TipoDialogo::Erro, !pasta.isEmpty() && ArquivosDeixados::Ocupado(arquivo, QString())
+                                              ? TextoF(textos::kArquivoJaExisteNaPasta, {arquivo})
+                                              : TextoF(textos::kProjetoNaoRenomeado, {nome}));
+    }
     return ok;
 }
 

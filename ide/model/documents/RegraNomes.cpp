@@ -145,6 +145,12 @@ QString RecusaNomeProjeto(const GrupoProjetosBase* grupo, const QString& nome, c
         const Projeto* p = grupo->GetProjeto(i);
         if (p && p != excluido && p->GetNome().compare(nome, Qt::CaseInsensitive) == 0)
             return TextoF(textos::kProjetoMesmoNome, {p->GetNome()});
+        // A renamed project keeps its file until the group's save: the name of that file is taken
+        // too, or a new or imported project would be written over it.
+        const QString arquivo =
+            p && p != excluido ? QFileInfo(p->GetArquivo()).completeBaseName() : QString();
+        if (!arquivo.isEmpty() && arquivo.compare(nome, Qt::CaseInsensitive) == 0)
+            return TextoF(textos::kProjetoMesmoNome, {arquivo});
     }
     return QString();
 }

@@ -150,6 +150,8 @@ TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
     ProjetoExe* a = NovoProjeto("A", {"Principal", "Bomba 1"}, {"Rotina"}, pasta);
     ProjetoExe* b = NovoProjeto("B", {"Auxiliar"}, {}, pasta);
     const Diagrama* aux = b->GetDiagrama(0);
+    // Renamed from "Antigo": its file keeps that name until the group's save.
+    a->SetArquivo(pasta + "/Antigo.dvequip");
     struct Caso {
         TipoNome tipo;
         QString nome;
@@ -187,6 +189,7 @@ TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
         {TipoNome::Projeto, "  ", Texto(textos::kDigiteNome)},
         // taken in another project: the group's folder holds both files
         {TipoNome::Projeto, "a", Recusa(textos::kProjetoMesmoNome, {"A"})},
+        {TipoNome::Projeto, "ANTIGO", Recusa(textos::kProjetoMesmoNome, {"Antigo"})},
         {TipoNome::Diagrama, "principal",
          Recusa(textos::kDiagramaNomeIgual, {"principal", "Principal", "A"})},
         {TipoNome::Diagrama, "Bomba_1", Recusa(textos::kDiagramaNomeIgual, {"Bomba_1", "Bomba 1", "A"})},
@@ -386,6 +389,17 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
         EXPECT_EQ(b->GetNome(), "B");
         EXPECT_EQ(b->GetArquivo(), pasta + "/B.dvequip");
     }
+
+    // A diagram renamed keeps its file until the save: that file is taken, and the box names it.
+    Diagrama* auxiliar = b->GetDiagramaPorNome("Auxiliar");
+    ASSERT_TRUE(auxiliar);
+    const QString arquivoAuxiliar = auxiliar->GetArquivo();
+    ASSERT_EQ(QFileInfo(arquivoAuxiliar).fileName(), "Auxiliar.dvdgr");
+    ASSERT_TRUE(b->RenomearDiagrama(auxiliar, "T9"));
+    t.dialogos.caixas.clear();
+    EXPECT_FALSE(b->RenomearDiagrama(novo, "Auxiliar"));
+    EXPECT_EQ(Caixas(), QStringList{Recusa(textos::kArquivoJaExisteNaPasta, {arquivoAuxiliar})});
+    EXPECT_EQ(novo->GetNome(), "Diagrama 3");
 }
 
 // Duplicar takes no name from the user: the copy is "<name> Copia <n>", n the first number whose
@@ -396,6 +410,8 @@ TEST_F(RegraNomes, EachDuplicateGetsAFreshNameTheBuildTakes) {
     NovoProjeto("A", {"Auxiliar_Copia_2"}, {}, pasta);
     ProjetoExe* b = NovoProjeto("B", {"Auxiliar", "Sala-1"}, {}, pasta);
     ASSERT_TRUE(grupo->Salvar(false));
+    // A copy removed before it left its file; no document names it.
+    EscreverArquivo(pasta + "/auxiliar copia 5.dvdgr", "deixado");
     struct Caso {
         QString origem;
         QString copia; // empty: refused
@@ -406,6 +422,8 @@ TEST_F(RegraNomes, EachDuplicateGetsAFreshNameTheBuildTakes) {
         // 1 is taken in this project (the first copy), 2 in another ("Auxiliar_Copia_2").
         {"Auxiliar", "Auxiliar Copia 3", ""},
         {"Auxiliar", "Auxiliar Copia 4", ""},
+        // 5's file lies in the folder, in other letters.
+        {"Auxiliar", "Auxiliar Copia 6", ""},
         {"Sala-1", "", Recusa(textos::kNomeDiagramaCaracteres, {"Sala-1 Copia 1"})},
     };
     for (const Caso& c : casos) {
@@ -432,8 +450,9 @@ TEST_F(RegraNomes, EachDuplicateGetsAFreshNameTheBuildTakes) {
     }
     // The save writes each copy to a file of its own name.
     ASSERT_TRUE(grupo->Salvar(false));
-    for (const char* n : {"Auxiliar Copia 1", "Auxiliar Copia 3", "Auxiliar Copia 4"})
+    for (const char* n : {"Auxiliar Copia 1", "Auxiliar Copia 3", "Auxiliar Copia 4", "Auxiliar Copia 6"})
         EXPECT_TRUE(QFile::exists(pasta + "/" + n + ".dvdgr")) << n;
+    EXPECT_EQ(LerArquivo(pasta + "/auxiliar copia 5.dvdgr"), "deixado");
 }
 
 // Project files whose names break the rule are not opened: each is reported with its file, and

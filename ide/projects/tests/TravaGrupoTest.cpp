@@ -24,22 +24,40 @@ namespace {
 
 using teste::ComGrupo;
 
-enum class Estado { Vivo, VivoAntigo, OutroComputador, Morto, Vazio, Ilegivel, IlegivelAntigo };
+enum class Estado {
+    Vivo,
+    VivoAntigo,
+    OutroComputador,
+    Morto,
+    MortoCortado,
+    Vazio,
+    Ilegivel,
+    IlegivelAntigo,
+    Pasta
+};
+
+enum class Fim {
+    Tomada,   // nobody holds it: taken over
+    Recusada, // a live program holds it, or may: refused, naming who
+    SemTrava, // none can be made: opened after a box that says so, never saved in place
+};
 
 struct Linha {
     const char* nome;
     Estado estado;
-    bool recusada; // a live program holds it, or may: refused; else taken over
+    Fim fim;
 };
 
 const Linha kLinhas[] = {
-    {"held by a live program", Estado::Vivo, true},
-    {"held by a live program for 30 days", Estado::VivoAntigo, true},
-    {"held on another computer", Estado::OutroComputador, true},
-    {"left by a killed program", Estado::Morto, false},
-    {"empty", Estado::Vazio, false},
-    {"unparsable", Estado::Ilegivel, false},
-    {"unparsable, 30 days old", Estado::IlegivelAntigo, false},
+    {"held by a live program", Estado::Vivo, Fim::Recusada},
+    {"held by a live program for 30 days", Estado::VivoAntigo, Fim::Recusada},
+    {"held on another computer", Estado::OutroComputador, Fim::Recusada},
+    {"left by a killed program", Estado::Morto, Fim::Tomada},
+    {"left by a killed program, cut short in its machine id", Estado::MortoCortado, Fim::Tomada},
+    {"empty", Estado::Vazio, Fim::Tomada},
+    {"unparsable", Estado::Ilegivel, Fim::Tomada},
+    {"unparsable, 30 days old", Estado::IlegivelAntigo, Fim::Tomada},
+    {"a folder in its place", Estado::Pasta, Fim::SemTrava},
 };
 
 class Trava : public ComGrupo {
@@ -55,15 +73,24 @@ protected:
         case Estado::Vivo:
         case Estado::VivoAntigo:
         case Estado::Morto:
+        case Estado::MortoCortado:
             dono = std::make_unique<QProcess>();
             ASSERT_TRUE(teste::AbrirEmOutroPrograma(
                             *dono, arquivo, QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo"))
                             .contains("resultado:aberto"));
             pidDono = dono->processId();
-            if (e == Estado::Morto) {
+            if (e != Estado::Vivo && e != Estado::VivoAntigo) {
                 dono->kill();
                 ASSERT_TRUE(dono->waitForFinished(20000));
                 ASSERT_TRUE(QFileInfo::exists(trava));
+            }
+            if (e == Estado::MortoCortado) {
+                // pid, program, computer, machine id, boot id: cut in the machine id's last byte.
+                const QList<QByteArray> linhas = LerArquivo(trava).split('\n');
+                ASSERT_GE(linhas.size(), 4);
+                ASSERT_FALSE(linhas[3].isEmpty());
+                EscreverArquivo(trava, linhas[0] + '\n' + linhas[1] + '\n' + linhas[2] + '\n' +
+                                           linhas[3].chopped(1));
             }
             break;
         case Estado::OutroComputador:
@@ -75,6 +102,9 @@ protected:
         case Estado::Ilegivel:
         case Estado::IlegivelAntigo:
             EscreverArquivo(trava, "trava do grupo\n");
+            break;
+        case Estado::Pasta:
+            QDir().mkpath(trava);
             break;
         }
         if (e == Estado::VivoAntigo || e == Estado::IlegivelAntigo) {
@@ -97,6 +127,8 @@ protected:
     // What a refusal says: who holds the lock, and how to free the group.
     QString Recusa(Estado e, const QString& arquivo) const {
         const QString trava = arquivo + ".lock";
+        if (e == Estado::Pasta)
+            return TextoF(textos::kTravaImpossivel, {trava});
         const bool outro = e == Estado::OutroComputador;
         return TextoF(textos::kGrupoEmUso, {arquivo, QFileInfo(trava).owner(),
                                             outro ? "outro-computador" : QSysInfo::machineHostName(),
@@ -139,13 +171,27 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         dialogos.caixas.clear();
         {
             auto g = GrupoProjetos::Abrir(alvo);
-            EXPECT_EQ(!g, l.recusada);
-            if (l.recusada) {
-                ASSERT_EQ(dialogos.caixas.size(), 1u);
-                EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
-            } else {
+            EXPECT_EQ(!g, l.fim == Fim::Recusada);
+            if (l.fim == Fim::Tomada) {
                 EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
                 EXPECT_TRUE(Meu(alvo));
+            } else {
+                ASSERT_EQ(dialogos.caixas.size(), 1u);
+                EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
+            }
+            if (g && l.fim == Fim::SemTrava) {
+                // Not in place, with no lock: says so again, writes nothing.
+                dialogos.caixas.clear();
+                g->SetModificado(true);
+                EXPECT_FALSE(g->Salvar(false));
+                ASSERT_EQ(dialogos.caixas.size(), 1u);
+                EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
+                EXPECT_EQ(LerArquivo(alvo), "<grupo ativo=\"\"/>");
+                // Once the lock can be had, saved in place.
+                QDir().rmdir(alvo + ".lock");
+                EXPECT_TRUE(g->Salvar(false));
+                EXPECT_TRUE(Meu(alvo));
+                EXPECT_NE(LerArquivo(alvo), "<grupo ativo=\"\"/>");
             }
         }
         Soltar();
@@ -155,8 +201,8 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         dialogos.caixas.clear();
         {
             GrupoProjetos novo(QStringLiteral("Grupo"), true);
-            EXPECT_EQ(novo.Salvar(false), !l.recusada);
-            if (l.recusada) {
+            EXPECT_EQ(novo.Salvar(false), l.fim == Fim::Tomada);
+            if (l.fim != Fim::Tomada) {
                 ASSERT_EQ(dialogos.caixas.size(), 1u);
                 EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
                 EXPECT_EQ(LerArquivo(alvo), "<grupo ativo=\"\"/>");
@@ -176,7 +222,7 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         dialogos.caixas.clear();
         EXPECT_FALSE(grupo.Salvar(true));
         ASSERT_EQ(dialogos.caixas.size(), 1u);
-        if (l.recusada)
+        if (l.fim != Fim::Tomada)
             EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
         else
             EXPECT_TRUE(
@@ -270,6 +316,42 @@ TEST_F(Trava, AnEntryThatCouldNotBeOpenedIsWrittenBackAsWritten) {
               "</grupo>\n");
     g.reset();
     abrir(pasta + "/outra/G.dvgrupo");
+}
+
+// An entry that could not be opened, carried through save-as after save-as, each reopened: from
+// every folder it names its file by one path that does not grow, and once that file is back it
+// opens though the folders it was saved in are gone. An element with no path names nothing: it is
+// not written back as a path to the folder.
+TEST_F(Trava, AnEntryCarriedThroughSavesAsNamesItsFileStraight) {
+    QDir().mkpath(pasta + "/g");
+    EscreverArquivo(pasta + "/g/G.dvgrupo",
+                    "<grupo ativo=\"\"><projeto path=\"sub\\B.dvbloco\"/><x/></grupo>");
+    QString de = pasta + "/g/G.dvgrupo";
+    for (const char* nome : {"out1", "out2", "out3"}) {
+        SCOPED_TRACE(nome);
+        const QString para = QString::fromLatin1(nome);
+        auto g = GrupoProjetos::Abrir(de);
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->GetProjetosNaoAbertos().size(), 1u);
+        EXPECT_EQ(g->GetProjetosNaoAbertos()[0].arquivo, QDir::cleanPath(pasta + "/g/sub/B.dvbloco"));
+        QDir().mkpath(pasta + "/" + para);
+        dialogos.pasta = [&](const QString&) { return pasta + "/" + para; };
+        ASSERT_TRUE(g->Salvar(true));
+        de = pasta + "/" + para + "/G.dvgrupo";
+        EXPECT_EQ(LerArquivo(de).toStdString(), "<?xml version=\"1.0\"?>\n"
+                                                "<grupo ativo=\"\">\n"
+                                                "  <projeto path=\"..\\g\\sub\\B.dvbloco\" />\n"
+                                                "</grupo>\n");
+    }
+    QDir(pasta + "/out1").removeRecursively();
+    QDir(pasta + "/out2").removeRecursively();
+    QDir().mkpath(pasta + "/g/sub");
+    ASSERT_TRUE(NovoBloco("B")->Salvar(pasta + "/g/sub"));
+    dialogos.caixas.clear();
+    auto g = GrupoProjetos::Abrir(de);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetNumProjetos(), 1);
+    EXPECT_TRUE(g->GetProjetosNaoAbertos().empty());
 }
 
 } // namespace

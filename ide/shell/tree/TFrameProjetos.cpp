@@ -366,7 +366,9 @@ void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
     b->SetModificado(true);
 }
 
-void TFrameProjetos::EditarModulo(const QModelIndex& no) {
+void TFrameProjetos::EditarModulo(const QModelIndex& alvo) {
+    // The dialog runs events: the node is found again after it.
+    const QPersistentModelIndex no = alvo;
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
     if (!b || no.row() < 0 || no.row() >= static_cast<int>(b->modulos.Count()))
         return;
@@ -382,7 +384,7 @@ void TFrameProjetos::EditarModulo(const QModelIndex& no) {
     m->LimparParams();
     m->versao = 0; // as the file gives it when no parameter says otherwise
     CopiarParametros(f, *m);
-    if (QStandardItem* item = modelo_->itemFromIndex(no))
+    if (QStandardItem* item = no.isValid() ? modelo_->itemFromIndex(no) : nullptr)
         item->setData(m->nome, kPapelId);
     b->SetModificado(true);
     Atualizar();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -96,5 +97,6 @@ private:
     QAction* acaoRemoverModulo_ = nullptr;
     TMainForm* janela_;
     ModeloProjetos* modelo_;
-    QModelIndex alvoMenu_;
+    // The node its menu was opened on: a command may remove it or build the tree again.
+    QPersistentModelIndex alvoMenu_;
 };
