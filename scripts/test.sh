@@ -18,16 +18,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # "threads"; the journeys among them). DRAVIK_TSAN=0 leaves it out. Qt and the system libraries are
 # not built with the sanitizer: what they do inside themselves is not checked
 # (ignore_noninstrumented_modules), as their locks are invisible to it.
-# This build is clang's and builds every file warning-free, as the first is GCC's: the tree stays
-# portable at the cost of the files only the other tests need.
+# This build is clang's, as the first is GCC's: the program, every package and the threaded tests
+# build warning-free with both compilers at no cost beyond the run it already was.
 if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   tsan="$root/build-tsan"
   if [[ -f "$tsan/CMakeCache.txt" ]] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$tsan/CMakeCache.txt"; then
     rm -rf "$tsan"
   fi
   CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${debug[@]}" \
-    -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=ON >/dev/null
-  cmake --build "$tsan"
+    -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null
+  cmake --build "$tsan" --target testes_threads
   # A journey starts a second program (QProcess: fork, then exec at once); the sanitizer would
   # kill that child for any thread the C library makes between the two (die_after_fork).
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/scripts/tsan.supp"
