@@ -85,6 +85,8 @@ TEST(AmostraGrupo, SemOEquipamentoUmAvisoEOProjetoFicaComoLido) {
     for (pugi::xml_node n : grupo.child("grupo").children("projeto"))
         listados << QString::fromUtf8(n.attribute("path").value());
     EXPECT_EQ(listados, QStringList({"Climatizacao.dvequip", "Media.dvbloco"}));
+    // The project that could not be opened stays the active one.
+    EXPECT_STREQ(grupo.child("grupo").attribute("ativo").value(), "Climatizacao");
     ASSERT_TRUE(projeto.open(QIODevice::ReadOnly));
     EXPECT_EQ(projeto.readAll(), antes);
 }

@@ -104,6 +104,7 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
         if (!grupo->Travar(grupo->GetArquivo()))
             return nullptr;
         const QString ativo = Atributo(raiz, "ativo");
+        grupo->ativoLido_ = ativo;
         QSet<QString> lidos;
         for (pugi::xml_node filho : raiz.children()) {
             if (filho.type() != pugi::node_element)
@@ -469,7 +470,13 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     const QString pasta = QFileInfo(arquivo).absolutePath();
     auto xml = NovoXml();
     pugi::xml_node raiz = xml->append_child("grupo");
-    raiz.append_attribute("ativo") = (ativo_ ? ativo_->GetNome() : QString()).toUtf8().constData();
+    // With no project active, one that could not be opened stays the active one it was.
+    QString ativo = ativo_ ? ativo_->GetNome() : QString();
+    if (!ativo_ && std::any_of(naoAbertos_.begin(), naoAbertos_.end(), [&](const ProjetoNaoAberto& n) {
+            return QFileInfo(n.arquivo).completeBaseName() == ativoLido_;
+        }))
+        ativo = ativoLido_;
+    raiz.append_attribute("ativo") = ativo.toUtf8().constData();
     const auto listar = [&](const QString& path) {
         raiz.append_child("projeto").append_attribute("path") = path.toUtf8().constData();
     };

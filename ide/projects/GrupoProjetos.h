@@ -220,6 +220,7 @@ private:
     QString pasta_;
     std::unique_ptr<pugi::xml_document> xml_;
     std::vector<ProjetoNaoAberto> naoAbertos_;
+    QString ativoLido_; // the active project as the group file names it
     TravaGrupo trava_;
     Projeto* ativo_ = nullptr;
     std::unique_ptr<ListaMensagens> mensagens_;

@@ -562,6 +562,13 @@ TEST_F(CompilacaoExe, TheImageOfTheOldNameGoesAfterARename) {
     for (const QString& fica : {F() + "Novo.kyexe", F() + "Outro.kyexe", amb.tmp.path() + "/Fora.kyexe"})
         EXPECT_TRUE(QFile::exists(fica)) << fica.toStdString();
     EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Simples"))); // already gone
+
+    // The save that writes the new name takes the old name's image away by itself.
+    AmbienteExe::Gravar(F() + "Simples.kyexe", "velho");
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
+    EXPECT_FALSE(QFile::exists(F() + "Simples.kyexe"));
+    EXPECT_TRUE(QFile::exists(F() + "Novo.kyexe"));
 }
 
 // The main program names a used module whose package is not loaded, and stops.
