@@ -333,6 +333,7 @@ TEST_F(Janela, TheGroupReachesTheWindowThroughTheService) {
     w->mostrarStatusDownload = [&](SequenciaDownload& seq) { mostrado = &seq; };
     s.MostrarStatusDownload(sequencia);
     EXPECT_EQ(mostrado, &sequencia);
+    g->GetEstado().SetDepurado(nullptr);
     s.SetEstadoDesconectado();
     EXPECT_TRUE(w->Botao(C::cmConectar)->isEnabled());
     EXPECT_FALSE(w->Botao(C::cmRodar)->isEnabled());
@@ -357,10 +358,12 @@ TEST_F(Janela, DiagramWindowsFollowTheDebugStates) {
     auto* j0 = dynamic_cast<TFormDiagramaExe*>(d0->GetEditor());
     ASSERT_NE(j0, nullptr);
     EXPECT_TRUE(gp->leituras.empty());
+    gp->GetEstado().SetDepurado(gp->ativo);
     w->SetEstadoConectado();
     EXPECT_TRUE(j0->GetModoDebug());
     w->AbrirComponente(d1);
     EXPECT_EQ(gp->leituras, std::vector<Diagrama*>{d1});
+    gp->GetEstado().SetDepurado(nullptr);
     w->SetEstadoDesconectado();
     EXPECT_FALSE(j0->GetModoDebug());
     EXPECT_FALSE(dynamic_cast<TFormDiagramaExe*>(d1->GetEditor())->GetModoDebug());
