@@ -170,11 +170,11 @@ TEST_F(Leituras, TheDebuggedProjectAndItsDiagramsStayDuringTheSession) {
     LeituraVarsThread* leitor = grupo.GetDebug()->GetLeitor();
     ASSERT_EQ(leitor->GetNumListas(), 2);
     const QString recusa = QString::fromUtf8("Desconecte o equipamento antes de remover.");
-    dialogos.caixas.clear();
+    DialogosRoteiro caixas;
     grupo.RemoverDiagrama(e, d1);
     grupo.RemoverProjeto(e);
-    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa},
-                                                                    {TipoDialogo::Erro, recusa}}));
+    EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa},
+                                                                  {TipoDialogo::Erro, recusa}}));
     EXPECT_EQ(e->GetNumDiagramas(), 2);
     EXPECT_EQ(grupo.GetAlvoDebug(), e);
     EXPECT_EQ(leitor->GetNumListas(), 2);
