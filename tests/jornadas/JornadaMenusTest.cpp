@@ -506,8 +506,9 @@ TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
                 EXPECT_FALSE(p.acao->isEnabled());
                 return;
             }
-            if (!daArvore && c.requisito != Requisito::SemAbas)
+            if (!daArvore && c.requisito != Requisito::SemAbas) {
                 EXPECT_TRUE(p.acao->isEnabled());
+            }
             if (!p.acao->isEnabled() || recusa.isEmpty())
                 return;
             const bool modificado = g->GetModificado() || exe->GetModificado();
