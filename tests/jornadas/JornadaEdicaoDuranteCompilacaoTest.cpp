@@ -10,12 +10,14 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -347,10 +349,30 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksVariablesAndACodeWindowWaitForTheBuildTha
 
         caixas.caixas.clear();
         Trazer(w, codigo);
+        // Media's own "Módulos" (the equipment project has one too), by a right click on it.
         ModeloProjetos* modelo = w.fProjetos->Modelo();
-        w.fProjetos->vtProjetos->collapse(modelo->NoProjeto(ProjetoDe(QStringLiteral("Climatizacao"))));
-        w.fProjetos->vtProjetos->expand(modelo->NoProjeto(media));
-        EXPECT_TRUE(jornada::MenuDoNo(w, QString::fromUtf8("Módulos"), QString::fromUtf8("Novo módulo")));
+        QTreeView* arvore = w.fProjetos->vtProjetos;
+        const QModelIndex noMedia = modelo->NoProjeto(media);
+        QModelIndex noModulos;
+        for (int i = 0; i < modelo->rowCount(noMedia); ++i)
+            if (modelo->index(i, 0, noMedia).data().toString() == QString::fromUtf8("Módulos"))
+                noModulos = modelo->index(i, 0, noMedia);
+        ASSERT_TRUE(noModulos.isValid());
+        arvore->expand(noMedia);
+        arvore->scrollTo(noModulos);
+        const QPoint centro = arvore->visualRect(noModulos).center();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, centro);
+        QContextMenuEvent clique(QContextMenuEvent::Mouse, centro, arvore->viewport()->mapToGlobal(centro));
+        QApplication::sendEvent(arvore->viewport(), &clique);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QAction* novo = nullptr;
+        for (QAction* a : menu->actions())
+            if (QString(a->text()).remove(u'&') == QString::fromUtf8("Novo módulo"))
+                novo = a;
+        menu->close();
+        ASSERT_TRUE(novo && novo->isEnabled());
+        novo->trigger();
         EXPECT_EQ(caixas.caixas, antes("alterar"));
         EXPECT_EQ(bloco->modulos.Count(), modulos);
         EXPECT_EQ(media->GetModificado(), mediaModificado);
