@@ -97,7 +97,8 @@ TEST_P(AmostraSessao, BaixaRodaParaPassaLeEForca) {
     EXPECT_EQ(r.status.back().first, Texto(textos::kOk));
     EXPECT_EQ(c.controlador.Estado(), 0u); // downloaded for debugging: stopped
 
-    exe.DefinirBarraStatus([&](const QString&, const QString& e) { estados.push_back(e); });
+    exe.DefinirBarraStatus(
+        [&](const QString&, const QString& e, std::optional<bool>) { estados.push_back(e); });
     exe.IniciarDebug([&] { ++parado; }, nullptr, nullptr);
 
     // Run, then halt.

@@ -168,7 +168,7 @@ void GrupoProjetos::AddProjeto(Projeto* projeto) {
 }
 
 void GrupoProjetos::RemoverProjeto(Projeto* projeto) {
-    if (Recusar(Ato::Remover, nullptr))
+    if (Recusar(Ato::RemoverProjeto, projeto))
         return;
     const auto it = std::find(projetos_.begin(), projetos_.end(), projeto);
     if (it == projetos_.end())
@@ -446,6 +446,9 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
 bool GrupoProjetos::Salvar(bool salvarComo) {
     // The group takes its new file, and its lock, only once the save succeeded: a save that fails
     // leaves a second program kept off the group it has open.
+    // Another folder: the build reads the project folder the save rewrites.
+    if ((salvarComo || arquivo_.isEmpty()) && Recusar(Ato::SalvarComo, nullptr))
+        return false;
     QString arquivo = arquivo_;
     TravaGrupo trava;
     if (salvarComo || arquivo_.isEmpty()) {

@@ -236,9 +236,9 @@ private:
     bool encerrando_ = false; // the destructor runs: completions start nothing more
     std::unique_ptr<GrupoProjetos> grupoDownload_;
     std::unique_ptr<DebugExe> debug_;
-    // The controls show a running program: the controller's report that it stopped turns them.
-    bool programaRodando_ = false;
-    bool vistoRodando_ = false; // the controller reported running since the last run command
+    // The controller reported the program running since the last run command: only a stop after
+    // that answers it (an earlier command's stop may arrive late).
+    bool vistoRodando_ = false;
     // The project may be removed during the session; the reader's lists notice their diagrams and
     // blocks going the same way.
     RefRemovivel<ProjetoExe> alvoDebug_;

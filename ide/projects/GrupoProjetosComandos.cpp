@@ -135,14 +135,14 @@ void GrupoProjetos::Compilar(Projeto* projeto, bool emCadeia) {
 }
 
 void GrupoProjetos::Limpar(Projeto* projeto, bool emCadeia) {
-    if (Recusar(Ato::Compilar, nullptr))
+    if (Recusar(Ato::Limpar, nullptr))
         return;
     cancelar_ = false;
     IniciarOperacao(projeto, emCadeia, CompilacaoThread::kLimpar);
 }
 
 void GrupoProjetos::Instalar(Projeto* projeto, bool emCadeia) {
-    if (Recusar(Ato::Compilar, nullptr))
+    if (Recusar(Ato::Instalar, nullptr))
         return;
     cancelar_ = false;
     IniciarOperacao(projeto, emCadeia, CompilacaoThread::kInstalar);

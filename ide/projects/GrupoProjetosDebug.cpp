@@ -167,10 +167,11 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
             d->GetBloco(b)->SetForcado(false);
         d->SetModificado(modificado);
     }
-    debug_->DefinirBarraStatus([this](const QString& conexao, const QString& estado) {
-        vistoRodando_ = vistoRodando_ || estado == Texto(textos::kRodando);
-        Janelas().SetStatus(conexao, estado);
-    });
+    debug_->DefinirBarraStatus(
+        [this](const QString& conexao, const QString& estado, std::optional<bool> rodando) {
+            vistoRodando_ = vistoRodando_ || rodando.value_or(false);
+            Janelas().SetStatus(conexao, estado);
+        });
     GetEstado().SetDepurado(p);
     p->modoDebug = true;
     // The controller's answer that a running program stopped (at a step's breakpoint, say) shows
@@ -188,7 +189,7 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
     debug_->Rodar();
     Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
     Janelas().SetEstadoConectado();
-    programaRodando_ = !aposDownload;
+    GetEstado().SetRodando(!aposDownload);
     vistoRodando_ = false;
     if (!aposDownload)
         Janelas().SetBotoesExecucao(false, true); // it was running before we came
@@ -197,9 +198,9 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
 void GrupoProjetos::AoParar() {
     // Only a stop reported after the controller was seen running answers the last run: an earlier
     // command's stop may arrive late.
-    if (!debug_ || !programaRodando_ || !vistoRodando_)
+    if (!debug_ || !GetEstado().Rodando() || !vistoRodando_)
         return;
-    programaRodando_ = false;
+    GetEstado().SetRodando(false);
     Janelas().SetEstadoParado();
 }
 
@@ -345,8 +346,8 @@ void GrupoProjetos::Rodar() {
         return;
     debug_->ClearBreakpoint();
     if (Aceitou(TextoConexao(), debug_->Rodar())) {
-        programaRodando_ = true;
         vistoRodando_ = false;
+        GetEstado().SetRodando(true);
         Janelas().SetEstadoRodando();
     }
 }
@@ -355,7 +356,7 @@ void GrupoProjetos::Pausar() {
     if (!debug_)
         return;
     if (Aceitou(TextoConexao(), debug_->Pausar())) {
-        programaRodando_ = false;
+        GetEstado().SetRodando(false);
         Janelas().SetEstadoParado();
     }
 }
@@ -366,7 +367,7 @@ void GrupoProjetos::Passo() {
     try {
         // A step given while the program runs ends in a stop, which answers it even when no poll
         // saw the program run since the last Rodar.
-        if (Aceitou(TextoConexao(), debug_->Passo()) && programaRodando_)
+        if (Aceitou(TextoConexao(), debug_->Passo()) && GetEstado().Rodando())
             vistoRodando_ = true;
     } catch (const std::exception& e) {
         Erro(TextoErro(e));
@@ -378,7 +379,7 @@ void GrupoProjetos::Resetar() {
         return;
     try {
         if (Aceitou(TextoConexao(), debug_->Resetar())) {
-            programaRodando_ = false;
+            GetEstado().SetRodando(false);
             Janelas().SetEstadoConectado();
         }
     } catch (const std::exception& e) {

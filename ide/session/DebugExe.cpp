@@ -437,7 +437,9 @@ void DebugExe::IniciarDebug(KyDebugThread::Parado parado, LeituraVarsThread::Por
     if (novoLeitor)
         leitor_ = std::make_unique<LeituraVarsThread>(protocolo_.get(), projeto_.endereco, id_.DmemSize,
                                                       esperas_.ciclo);
-    debug_->DefinirCallbacks([this](const QString& estado) { MostrarStatus(estado); }, std::move(parado));
+    debug_->DefinirCallbacks(
+        [this](const QString& estado, std::optional<bool> rodando) { MostrarStatus(estado, rodando); },
+        std::move(parado));
     leitor_->DefinirCallbacks(std::move(porLista), std::move(fimCiclo));
     if (novoDebug)
         debug_->start();
@@ -491,11 +493,11 @@ void DebugExe::EncerrarDebug() {
     debug_.reset();
 }
 
-void DebugExe::MostrarStatus(const QString& estado) {
+void DebugExe::MostrarStatus(const QString& estado, std::optional<bool> rodando) {
     if (barraStatus_)
         barraStatus_(
-            TextoF(textos::kConectadoA, {projeto_.nome, QString::fromStdString(id_.FirmwareVersion)}),
-            estado);
+            TextoF(textos::kConectadoA, {projeto_.nome, QString::fromStdString(id_.FirmwareVersion)}), estado,
+            rodando);
 }
 
 void DebugExe::AddListaLeitura(ListaVarsLeitura* lista) {

@@ -27,7 +27,10 @@ class KyVMProtocolClass;
 
 class DebugExe : public EnderecosDebug {
 public:
-    using BarraStatus = std::function<void(const QString& conexao, const QString& estado)>;
+    // The connection's and the state's texts, and whether the program runs (unknown when the read
+    // of the state failed).
+    using BarraStatus =
+        std::function<void(const QString& conexao, const QString& estado, std::optional<bool> rodando)>;
 
     // fonte null: the interface packages the settings registered.
     explicit DebugExe(FonteInterface* fonte = nullptr);
@@ -103,7 +106,7 @@ public:
     int Resetar(); // the same
     void Desconectar();
     void EncerrarDebug();
-    void MostrarStatus(const QString& estado);
+    void MostrarStatus(const QString& estado, std::optional<bool> rodando);
     KyDebugThread* GetDebugThread() const { return debug_.get(); }
     LeituraVarsThread* GetLeitor() const { return leitor_.get(); }
 

@@ -81,13 +81,13 @@ void KyDebugThread::run() {
         for (;;) {
             const int r = protocolo_->ReadSTATUS(endereco_, &estado_);
             if (r != 0) {
-                InformarStatus(TextoErro(r));
+                InformarStatus(TextoErro(r), std::nullopt);
                 break;
             }
             // The state and, when it no longer runs, the stop arrive in one call: a command given
             // after this answer never sees the stop of an earlier one.
             const bool parado = estado_.State != kyvm::vmRodando;
-            InformarStatus(TextoEstado(estado_.State), parado);
+            InformarStatus(TextoEstado(estado_.State), !parado, parado);
             if (parado)
                 break;
             if (!Dormir(esperaStatus_))
@@ -96,7 +96,7 @@ void KyDebugThread::run() {
     }
 }
 
-void KyDebugThread::InformarStatus(const QString& texto, bool parou) {
+void KyDebugThread::InformarStatus(const QString& texto, std::optional<bool> rodando, bool parou) {
     Status status;
     Parado parado;
     {
@@ -109,7 +109,7 @@ void KyDebugThread::InformarStatus(const QString& texto, bool parou) {
     if (status || parado)
         ChamarNaInterface([&] {
             if (status)
-                status(texto);
+                status(texto, rodando);
             if (parado)
                 parado();
         });

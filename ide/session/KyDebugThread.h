@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class KyVMProtocolClass;
 
@@ -17,7 +18,8 @@ class KyVMProtocolClass;
 // user-interface thread: at once, then every status wait while the program runs.
 class KyDebugThread : public QThread {
 public:
-    using Status = std::function<void(const QString&)>;
+    // The state's text, and whether the program runs (unknown when the read failed).
+    using Status = std::function<void(const QString&, std::optional<bool> rodando)>;
     using Parado = std::function<void()>;
 
     KyDebugThread(KyVMProtocolClass* protocolo, unsigned endereco, std::chrono::milliseconds esperaEvento,
@@ -38,7 +40,7 @@ protected:
 
 private:
     // The state text, and the stop callback when `parou`, in one call on the interface thread.
-    void InformarStatus(const QString& texto, bool parou = false);
+    void InformarStatus(const QString& texto, std::optional<bool> rodando, bool parou = false);
     void Sinalizar();
     bool EsperarEvento(std::chrono::milliseconds espera); // true when the event was set
     bool Dormir(std::chrono::milliseconds espera);        // false when asked to end

@@ -8,12 +8,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -32,12 +36,15 @@
 #include "OziLinha.h"
 #include "Projeto.h"
 #include "ProjetoBloco.h"
+#include "ProjetoExe.h"
 #include "TFormCodigo.h"
 #include "TFormDiagramaBase.h"
+#include "TFormEditDescricao.h"
 #include "TFormMDIBase.h"
 #include "TFormNovoProjeto.h"
 #include "TFormVarsConfig.h"
 #include "TFrameProjetos.h"
+#include "TFrameStatusCompilacao.h"
 #include "TMainForm.h"
 #include "Textos.h"
 #include "diagram/Desenho.h"
@@ -134,11 +141,28 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
         const QString noGrupo = modelo->NoGrupo().data().toString();
         const QModelIndex noDiagrama = jornada::No(w.fProjetos->vtProjetos, QStringLiteral("Temperatura"));
         ASSERT_TRUE(noDiagrama.isValid());
+        // Each door the user may take; `pergunta`: a question that comes first, the user's to answer.
         struct Linha {
             const char* acao;
             std::function<void()> fazer;
             QString caixa;
+            QString pergunta = {};
         };
+        // A file chosen for an import would be copied into the group's folder: none is asked for.
+        int arquivosPedidos = 0;
+        caixas.abrir = [&](const QString&, const QString&) {
+            ++arquivosPedidos;
+            return QString();
+        };
+        const auto limparMensagens = [&] {
+            for (QAction* a : w.frCompilacao->findChildren<QAction*>())
+                if (a->text() == QStringLiteral("Limpar Mensagens"))
+                    return a->trigger();
+            ADD_FAILURE() << "no Limpar Mensagens";
+        };
+        const QString pastaGrupo = w.GetGrupo()->GetPasta();
+        const QStringList arquivosAntes = QDir(pastaGrupo).entryList(QDir::Files);
+        const std::vector<std::uint8_t> configAntes = dynamic_cast<ProjetoExe*>(climatizacao)->config;
         const Linha linhas[] = {
             {"Delete",
              [&] {
@@ -184,13 +208,42 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
             {"tree: rename the group",
              [&] { modelo->setData(modelo->NoGrupo(), QStringLiteral("Outro"), Qt::EditRole); },
              antes("renomear")},
-            {"close the diagram", [&] { j->close(); }, antes("descartar as alterações")},
+            // The user answers first: a save would be allowed; "Não" drops the edits, which waits.
+            {"close the diagram", [&] { j->close(); }, antes("descartar as alterações"),
+             Texto(textos::kSalvarAlteracoesDiagrama)},
+            // Doors that reached the build before: each is refused before anything happens.
+            {"tree: Configuração > Editar",
+             [&] {
+                 EXPECT_TRUE(
+                     jornada::MenuDoNo(w, QString::fromUtf8("Configuração"), QStringLiteral("Editar")));
+             },
+             aguarde},
+            {"Arquivo > Salvar como",
+             [&] {
+                 EXPECT_TRUE(Clicar({"Arquivo", "Salvar como..."}));
+             },
+             antes("salvar como")},
+            {"tree: Remover the project",
+             [&] { EXPECT_TRUE(jornada::MenuDoNo(w, noProjeto, QStringLiteral("Remover"))); },
+             antes("remover")},
+            {"tree: Diagramas > Importar",
+             [&] {
+                 EXPECT_TRUE(
+                     jornada::MenuDoNo(w, QStringLiteral("Diagramas"), QStringLiteral("Importar...")));
+             },
+             antes("adicionar")},
+            {"tree: Limpar", [&] { EXPECT_TRUE(jornada::MenuDoNo(w, noProjeto, QStringLiteral("Limpar"))); },
+             antes("limpar")},
+            {"Limpar Mensagens", limparMensagens, antes("limpar")},
         };
         for (const Linha& l : linhas) {
             SCOPED_TRACE(l.acao);
             caixas.caixas.clear();
             l.fazer();
-            EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, l.caixa}}));
+            std::vector<DialogosRoteiro::Caixa> esperadas{{TipoDialogo::Erro, l.caixa}};
+            if (!l.pergunta.isEmpty())
+                esperadas.insert(esperadas.begin(), {TipoDialogo::Confirmacao, l.pergunta});
+            EXPECT_EQ(caixas.caixas, esperadas);
             EXPECT_EQ(d->GetNumBlocos(), blocos);
             EXPECT_EQ(d->GetDesenho()->NumControles(), controles);
         }
@@ -205,6 +258,11 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
         EXPECT_EQ(d->GetNome(), QStringLiteral("Temperatura"));
         EXPECT_EQ(w.GetGrupo()->GetNome(), noGrupo);
         EXPECT_TRUE(d->GetEditor());
+        EXPECT_EQ(arquivosPedidos, 0);
+        EXPECT_EQ(QDir(pastaGrupo).entryList(QDir::Files), arquivosAntes);
+        EXPECT_EQ(w.GetGrupo()->GetPasta(), pastaGrupo);
+        EXPECT_EQ(ProjetoDe(QStringLiteral("Climatizacao")), climatizacao);
+        EXPECT_EQ(dynamic_cast<ProjetoExe*>(climatizacao)->config, configAntes);
     }
 
     ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
@@ -250,6 +308,12 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksVariablesAndACodeWindowWaitForTheBuildTha
     TFormVarsConfig* variaveis = TFormVarsConfig::GetAberto(dynamic_cast<ProjetoBloco*>(media));
     ASSERT_TRUE(variaveis);
     const int definicoes = variaveis->lista->topLevelItemCount();
+    auto* bloco = dynamic_cast<ProjetoBloco*>(media);
+    ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Ajuda")));
+    TFormEditDescricao* ajuda = w.fProjetos->GetAjuda(media);
+    ASSERT_TRUE(ajuda);
+    const QByteArray ajudaAntes = bloco->ajuda;
+    const auto modulos = bloco->modulos.Count();
     const bool mediaModificado = media->GetModificado();
 
     const QString grupo = w.fProjetos->Modelo()->NoGrupo().data().toString();
@@ -274,6 +338,43 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksVariablesAndACodeWindowWaitForTheBuildTha
         QTest::mouseClick(variaveis->btAdicionar, Qt::LeftButton);
         EXPECT_EQ(caixas.caixas, antes("alterar as variáveis"));
         EXPECT_EQ(variaveis->lista->topLevelItemCount(), definicoes);
+
+        // The help text and the module references, which the build reads too.
+        caixas.caixas.clear();
+        ajuda->activateWindow();
+        ajuda->editores[0]->setFocus();
+        QTest::keyClicks(ajuda->editores[0], QStringLiteral("x"));
+        EXPECT_EQ(caixas.caixas, antes("alterar"));
+        EXPECT_EQ(bloco->ajuda, ajudaAntes);
+
+        caixas.caixas.clear();
+        Trazer(w, codigo);
+        // Media's own "Módulos" (the equipment project has one too), by a right click on it.
+        ModeloProjetos* modelo = w.fProjetos->Modelo();
+        QTreeView* arvore = w.fProjetos->vtProjetos;
+        const QModelIndex noMedia = modelo->NoProjeto(media);
+        QModelIndex noModulos;
+        for (int i = 0; i < modelo->rowCount(noMedia); ++i)
+            if (modelo->index(i, 0, noMedia).data().toString() == QString::fromUtf8("Módulos"))
+                noModulos = modelo->index(i, 0, noMedia);
+        ASSERT_TRUE(noModulos.isValid());
+        arvore->expand(noMedia);
+        arvore->scrollTo(noModulos);
+        const QPoint centro = arvore->visualRect(noModulos).center();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, centro);
+        QContextMenuEvent clique(QContextMenuEvent::Mouse, centro, arvore->viewport()->mapToGlobal(centro));
+        QApplication::sendEvent(arvore->viewport(), &clique);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QAction* novo = nullptr;
+        for (QAction* a : menu->actions())
+            if (QString(a->text()).remove(u'&') == QString::fromUtf8("Novo módulo"))
+                novo = a;
+        menu->close();
+        ASSERT_TRUE(novo && novo->isEnabled());
+        novo->trigger();
+        EXPECT_EQ(caixas.caixas, antes("alterar"));
+        EXPECT_EQ(bloco->modulos.Count(), modulos);
         EXPECT_EQ(media->GetModificado(), mediaModificado);
         EXPECT_TRUE(w.GetCompilando());
     }

@@ -9,11 +9,14 @@
 #include <QTreeView>
 
 #include "Acoes.h"
+#include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "JornadaDebug.h"
 #include "Projeto.h"
+#include "ProjetoExe.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
+#include "diagram/Desenho.h"
 
 namespace {
 
@@ -141,6 +144,62 @@ TEST_F(Execucao, TheProjectsOptionsWaitForTheEndOfTheSession) {
         EsquecerRespostas();
         inesperados.clear();
         EXPECT_FALSE(depurado->GetModificado());
+        EXPECT_TRUE(Ligado(C::cmDesconectar)) << "the session goes on";
+    }
+    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }));
+    EXPECT_TRUE(Sair()) << "quitting asked to save";
+}
+
+// What the session reads of the project it debugs stays: the project's removal, a change of its
+// configuration and a cut in its diagram are refused in one box each, before any question, and the
+// session goes on.
+TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
+    TMainForm& w = *janela();
+    GrupoJanela* g = w.GetGrupo();
+    const int projetos = g->GetNumProjetos();
+    auto* depurado = dynamic_cast<ProjetoExe*>(g->GetProjetoAtivo());
+    ASSERT_TRUE(depurado);
+    const std::vector<std::uint8_t> config = depurado->config;
+    Diagrama* temperatura = depurado->GetDiagramaPorNome(QStringLiteral("Temperatura"));
+    ASSERT_TRUE(temperatura);
+    const int blocos = temperatura->GetNumBlocos();
+    struct Porta {
+        const char* nome;
+        std::function<bool()> fazer;
+        const char* recusa;
+    };
+    const Porta portas[] = {
+        {"tree: Remover",
+         [&] {
+             return jornada::MenuDoNo(w, QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Remover"));
+         },
+         "Desconecte o equipamento antes de remover."},
+        {"tree: Configuração > Editar",
+         [&] { return jornada::MenuDoNo(w, QString::fromUtf8("Configuração"), QStringLiteral("Editar")); },
+         "Desconecte o equipamento antes de alterar."},
+        {"Ctrl+A, then the ribbon's Recortar in the debugged diagram",
+         [&] {
+             if (!jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")))
+                 return false;
+             temperatura->GetDesenho()->SelecionarTudo();
+             return Botao(QStringLiteral("Recortar"));
+         },
+         "Desconecte o equipamento antes de alterar."},
+    };
+    for (const Porta& p : portas) {
+        SCOPED_TRACE(p.nome);
+        // Any other window (a question, a dialog) is unanswered and noted.
+        ResponderBotao(QStringLiteral("OK"), QString::fromUtf8(p.recusa));
+        ASSERT_TRUE(p.fazer()) << "missing or disabled";
+        EXPECT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        EsquecerRespostas();
+        inesperados.clear();
+        EXPECT_EQ(g->GetNumProjetos(), projetos);
+        EXPECT_EQ(depurado->config, config);
+        EXPECT_EQ(temperatura->GetNumBlocos(), blocos);
         EXPECT_TRUE(Ligado(C::cmDesconectar)) << "the session goes on";
     }
     ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));

@@ -328,38 +328,78 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
     EXPECT_EQ(janela(), nullptr);
 }
 
-// What a command needs, as a user reads its row: a group, a project of a kind, a session in a
-// state, windows not shown as tabs.
-bool Atende(Requisito r, const AlvoComando& alvo, const TMainForm& w) {
-    const bool g = w.GetGrupo() != nullptr;
-    const int tipo = alvo.projeto ? alvo.projeto->GetTipo() : -1;
-    const auto s = w.GetSessao();
-    switch (r) {
-    case Requisito::Nenhum:
-        return true;
-    case Requisito::Grupo:
-        return g;
-    case Requisito::Projeto:
-        return g && alvo.projeto;
-    case Requisito::Exe:
-        return g && tipo == Projeto::kProjetoExe;
-    case Requisito::Bloco:
-        return g && tipo == Projeto::kProjetoBloco;
-    case Requisito::SemSessao:
-        return g && tipo == Projeto::kProjetoExe && s == TMainForm::Sessao::Nenhuma;
-    case Requisito::Sessao:
-        return g && s != TMainForm::Sessao::Nenhuma;
-    case Requisito::SessaoParada:
-        return g && s == TMainForm::Sessao::Parada;
-    case Requisito::SessaoRodando:
-        return g && s == TMainForm::Sessao::Rodando;
-    case Requisito::SemAbas:
-        return w.MDI->viewMode() != QMdiArea::TabbedView;
-    case Requisito::Nunca:
-        return false;
-    }
-    return false;
-}
+// The refusals as the user reads them, written out by hand for each state of the sample (its
+// equipment project built or debugged): a command missing here runs in that state. `doAlvo`: only
+// on the equipment project's own nodes and documents (or on none); else on every target.
+#define AGUARDE(verbo) "Aguarde o fim da compilação ou cancele-a antes de " verbo "."
+#define DESCONECTE(verbo) "Desconecte o equipamento antes de " verbo "."
+struct RecusaEsperada {
+    const char* id;
+    const char* texto;
+    bool doAlvo;
+};
+const RecusaEsperada kCompilando[] = {
+    {"novo", "Aguarde o fim da compilação ou cancele-a antes de fechar o projeto.", false},
+    {"carregar", AGUARDE("carregar outro projeto"), false},
+    {"salvarComo", AGUARDE("salvar como"), false},
+    {"opcoesProjeto", AGUARDE("alterar as opções"), true},
+    {"recortar", AGUARDE("alterar"), true},
+    {"colar", AGUARDE("alterar"), true},
+    {"novoDiagrama", AGUARDE("adicionar"), true},
+    {"ordemExecucao", AGUARDE("alterar a ordem"), true},
+    {"conectar", AGUARDE("conectar"), false},
+    {"iniciarDebug", AGUARDE("conectar"), false},
+    {"arvore.novoProjeto", AGUARDE("adicionar"), false},
+    {"arvore.importarProjeto", AGUARDE("adicionar"), false},
+    {"arvore.renomear", AGUARDE("renomear"), true},
+    {"arvore.downloadTodos", AGUARDE("fazer o download"), false},
+    {"arvore.compilarTodos", AGUARDE("compilar"), false},
+    {"arvore.limparTodos", AGUARDE("limpar"), false},
+    {"arvore.removerProjeto", AGUARDE("remover"), false},
+    {"arvore.download", AGUARDE("fazer o download"), false},
+    {"arvore.compilar", AGUARDE("compilar"), false},
+    {"arvore.instalar", AGUARDE("instalar"), false},
+    {"arvore.limpar", AGUARDE("limpar"), false},
+    {"arvore.opcoes", AGUARDE("alterar as opções"), true},
+    {"arvore.novoDiagrama", AGUARDE("adicionar"), true},
+    {"arvore.importarDiagrama", AGUARDE("adicionar"), true},
+    {"arvore.duplicar", AGUARDE("adicionar"), true},
+    {"arvore.removerDiagrama", AGUARDE("remover"), true},
+    {"arvore.removerCodigo", AGUARDE("remover"), true},
+    {"arvore.novoModulo", AGUARDE("alterar"), true},
+    {"arvore.removerModulo", AGUARDE("alterar"), true},
+};
+const RecusaEsperada kDepurando[] = {
+    {"novo", "Não é possível criar novo projeto enquanto um equipamento estiver em modo de debug.", false},
+    {"carregar", DESCONECTE("carregar outro projeto"), false},
+    {"opcoesProjeto", "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.",
+     false},
+    {"recortar", DESCONECTE("alterar"), true},
+    {"colar", DESCONECTE("alterar"), true},
+    {"novoDiagrama", "Não é possível adicionar diagrama. Há um equipamento em modo de debug no momento.",
+     false},
+    {"arvore.novoProjeto",
+     "Não é possível criar novo projeto enquanto um equipamento estiver em modo de debug.", false},
+    {"arvore.removerProjeto", DESCONECTE("remover"), true},
+    {"arvore.opcoes", "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.",
+     false},
+    {"arvore.novoDiagrama",
+     "Não é possível adicionar diagrama. Há um equipamento em modo de debug no momento.", false},
+    {"arvore.importarDiagrama",
+     "Não é possível adicionar diagrama. Há um equipamento em modo de debug no momento.", false},
+    {"arvore.duplicar", "Não é possível adicionar diagrama. Há um equipamento em modo de debug no momento.",
+     false},
+    {"arvore.removerDiagrama", DESCONECTE("remover"), true},
+    {"arvore.removerCodigo", DESCONECTE("remover"), true},
+    {"arvore.novoModulo", DESCONECTE("alterar"), true},
+    {"arvore.removerModulo", DESCONECTE("alterar"), true},
+};
+// Commands the ribbon and the menu bar offer disabled, by state: those with nothing to act on.
+const std::set<std::string> kSempreDesabilitados = {"novoCodigo", "arvore.novoCodigo",
+                                                    "arvore.importarCodigo", "arvore.mostrarCodigoNaPasta"};
+const std::set<std::string> kSemSessao = {"rodar", "pausar", "passo", "resetar", "desconectar"};
+// Connected to a stopped program.
+const std::set<std::string> kNaSessao = {"conectar", "iniciarDebug", "pausar"};
 
 // Every control of the window is made from the command table; in each state of the group every
 // control is enabled as its row says, and a command its row refuses in that state says why in the
@@ -425,15 +465,21 @@ TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
     EstadoGrupo& e = g->GetEstado();
     struct Estado {
         const char* nome;
-        EstadoGrupo::Estado bit;
+        std::vector<RecusaEsperada> recusas;
+        std::set<std::string> desabilitados;
         std::function<void()> entrar, sair;
     };
     const Estado estados[] = {
-        {"idle", EstadoGrupo::kOcioso, [] {}, [] {}},
-        {"building", EstadoGrupo::kCompilando, [&] { e.IniciarCompilacao({exe}); },
+        {"idle", {}, kSemSessao, [] {}, [] {}},
+        {"building",
+         {std::begin(kCompilando), std::end(kCompilando)},
+         kSemSessao,
+         [&] { e.IniciarCompilacao({exe}); },
          [&] { e.TerminarCompilacao(); }},
         // As the group reports a session that has started and ended.
-        {"debugging", EstadoGrupo::kDepurando,
+        {"debugging",
+         {std::begin(kDepurando), std::end(kDepurando)},
+         kNaSessao,
          [&] {
              e.SetDepurado(exe);
              w.SetEstadoConectado();
@@ -448,15 +494,22 @@ TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
         SCOPED_TRACE(estado.nome);
         estado.entrar();
         // The controls as they stand, and a refused command triggered: one box, nothing changed.
-        auto conferir = [&](const PortasComandos::PortaFeita& p) {
+        auto conferir = [&](const PortasComandos::PortaFeita& p, bool daArvore) {
             const DefComando& c = *p.def;
             const AlvoComando alvo = p.alvo();
-            const bool roda = (c.estados & estado.bit) != 0;
-            const QString recusa = roda ? QString() : EstadoGrupo::TextoRecusa(c.ato, estado.bit);
-            const bool habilitado = Atende(c.requisito, alvo, w) && (roda || !recusa.isEmpty());
             SCOPED_TRACE(std::string(c.id) + " \"" + p.acao->text().toStdString() + "\"");
-            EXPECT_EQ(p.acao->isEnabled(), habilitado);
-            if (!habilitado || roda)
+            QString recusa;
+            for (const RecusaEsperada& r : estado.recusas)
+                if (c.id == std::string(r.id) && (!r.doAlvo || !alvo.projeto || alvo.projeto == exe))
+                    recusa = QString::fromUtf8(r.texto);
+            if (kSempreDesabilitados.count(c.id) || (!daArvore && estado.desabilitados.count(c.id))) {
+                EXPECT_FALSE(p.acao->isEnabled());
+                return;
+            }
+            if (!daArvore && c.requisito != Requisito::SemAbas) {
+                EXPECT_TRUE(p.acao->isEnabled());
+            }
+            if (!p.acao->isEnabled() || recusa.isEmpty())
                 return;
             const bool modificado = g->GetModificado() || exe->GetModificado();
             QStringList caixas;
@@ -475,7 +528,7 @@ TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
         };
         for (const auto& p : w.Comandos().Portas())
             if (p.acao && !menusArvore.count(p.acao->parent()))
-                conferir(p);
+                conferir(p, false);
         // The tree's: on every node its menu shows for.
         for (const QModelIndex& no : nos) {
             QMenu* m = arvore->MenuDoNo(no);
@@ -484,7 +537,7 @@ TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
             SCOPED_TRACE(no.data().toString().toStdString());
             for (const auto& p : w.Comandos().Portas())
                 if (p.acao && p.acao->parent() == m && p.acao->isVisible())
-                    conferir(p);
+                    conferir(p, true);
         }
         estado.sair();
     }

@@ -298,6 +298,7 @@ const std::unordered_map<int, const char*>& Tabela() {
          "não será carregado."},
         {textos::kProjetoNaoRenomeado, "'%s' já existe no projeto ou o arquivo não pôde ser renomeado."},
         {textos::kAguardeCompilacaoAntes, "Aguarde o fim da compilação ou cancele-a antes de %s."},
+        {textos::kDesconecteAntes, "Desconecte o equipamento antes de %s."},
         {textos::kTravaRemovivel, "Se esse programa já foi encerrado, apague o arquivo de trava '%s'."},
         {textos::kGrupoEmUsoSemDono,
          "O grupo '%s' já está aberto em outro programa deste computador. Feche-o nesse programa antes de "

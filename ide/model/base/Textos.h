@@ -265,6 +265,7 @@ enum Id : int {
     kProjetoNaoRenomeado = 3427,
     // The one gate of the group's changes.
     kAguardeCompilacaoAntes = 3460,
+    kDesconecteAntes = 3461,
     // The group's lock.
     kTravaRemovivel = 3450,
     kGrupoEmUsoSemDono = 3451,

@@ -18,6 +18,7 @@ const char* Verbo(Ato ato) {
     case Ato::NovoCodigo:
         return "adicionar";
     case Ato::Remover:
+    case Ato::RemoverProjeto:
         return "remover";
     case Ato::Renomear:
         return "renomear";
@@ -33,6 +34,12 @@ const char* Verbo(Ato ato) {
         return "descartar as alterações";
     case Ato::Compilar:
         return "compilar";
+    case Ato::Limpar:
+        return "limpar";
+    case Ato::Instalar:
+        return "instalar";
+    case Ato::SalvarComo:
+        return "salvar como";
     case Ato::Download:
         return "fazer o download";
     case Ato::Conectar:
@@ -48,6 +55,7 @@ bool RecusadoNaCompilacao(Ato ato) {
     case Ato::Ativar:
     case Ato::Depurar:
     case Ato::Consultar:
+    case Ato::CompilarOuCancelar:
         return false;
     default:
         return true;
@@ -62,13 +70,36 @@ bool DoGrupo(Ato ato) {
     case Ato::NovoGrupo:
     case Ato::NovoProjeto:
     case Ato::ImportarProjeto:
+    case Ato::RemoverProjeto:
     case Ato::Compilar:
+    case Ato::Limpar:
+    case Ato::Instalar:
     case Ato::Download:
     case Ato::Conectar:
+    case Ato::SalvarComo:
         return true;
     default:
         return false;
     }
+}
+
+// Acts that change what the session reads of the project it debugs.
+bool MudaDepurado(Ato ato) {
+    switch (ato) {
+    case Ato::RemoverProjeto:
+    case Ato::Remover:
+    case Ato::Editar:
+    case Ato::Recarregar:
+    case Ato::Variaveis:
+    case Ato::NovoCodigo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString U8(const char* texto) {
+    return QString::fromUtf8(texto);
 }
 
 } // namespace
@@ -103,44 +134,46 @@ void EstadoGrupo::TerminarCompilacao() {
     emit Mudou();
 }
 
-void EstadoGrupo::SetDepurado(Projeto* projeto) {
-    if (depurando_ == (projeto != nullptr) && depurado_ == projeto)
+void EstadoGrupo::SetDepurado(Projeto* projeto, bool rodando) {
+    rodando = projeto && rodando;
+    if (depurando_ == (projeto != nullptr) && depurado_ == projeto && rodando_ == rodando)
         return;
     depurando_ = projeto != nullptr;
     depurado_ = projeto;
+    rodando_ = rodando;
     emit Mudou();
 }
 
-QString EstadoGrupo::TextoRecusa(Ato ato, Estado estado) {
-    if (estado == kCompilando)
-        return ato == Ato::Fechar || ato == Ato::NovoGrupo
-                   ? Texto(textos::kAguardeCompilacao)
-                   : TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8(Verbo(ato))});
-    if (estado != kDepurando)
-        return {};
-    switch (ato) {
-    case Ato::Abrir:
-        return QString::fromUtf8("Desconecte o equipamento antes de carregar outro projeto.");
-    case Ato::NovoGrupo:
-    case Ato::NovoProjeto:
-        return QString::fromUtf8(
-            "Não é possível criar novo projeto enquanto um equipamento estiver em modo de debug.");
-    case Ato::NovoDiagrama:
-        return Texto(textos::kDiagramaDuranteDebug);
-    case Ato::Opcoes:
-        return QString::fromUtf8(
-            "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.");
-    case Ato::Ativar:
-        return Texto(textos::kAtivarDuranteDebug);
-    default:
-        return {};
-    }
+void EstadoGrupo::SetRodando(bool rodando) {
+    if (!depurando_ || rodando_ == rodando)
+        return;
+    rodando_ = rodando;
+    emit Mudou();
 }
 
 QString EstadoGrupo::Recusa(Ato ato, const Projeto* projeto) const {
     if (Compilando() && RecusadoNaCompilacao(ato) && (DoGrupo(ato) || !projeto || Compilando(projeto)))
-        return TextoRecusa(ato, kCompilando);
-    if (depurando_)
-        return TextoRecusa(ato, kDepurando);
+        return ato == Ato::Fechar || ato == Ato::NovoGrupo
+                   ? Texto(textos::kAguardeCompilacao)
+                   : TextoF(textos::kAguardeCompilacaoAntes, {U8(Verbo(ato))});
+    if (!depurando_)
+        return {};
+    switch (ato) {
+    case Ato::Abrir:
+        return U8("Desconecte o equipamento antes de carregar outro projeto.");
+    case Ato::NovoGrupo:
+    case Ato::NovoProjeto:
+        return U8("Não é possível criar novo projeto enquanto um equipamento estiver em modo de debug.");
+    case Ato::NovoDiagrama:
+        return Texto(textos::kDiagramaDuranteDebug);
+    case Ato::Opcoes:
+        return U8("Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.");
+    case Ato::Ativar:
+        return Texto(textos::kAtivarDuranteDebug);
+    default:
+        break;
+    }
+    if (projeto && projeto == depurado_.Get() && MudaDepurado(ato))
+        return TextoF(textos::kDesconecteAntes, {U8(Verbo(ato))});
     return {};
 }

@@ -18,7 +18,8 @@ enum class Ato {
     ImportarProjeto, // a project file added to the group
     NovoDiagrama,    // a diagram created, imported or duplicated
     NovoCodigo,      // a code created or imported
-    Remover,
+    Remover,         // a document of a project
+    RemoverProjeto,  // a project taken out of the group
     Renomear,
     Ordenar,    // the order of the group's projects, or of a project's blocks
     Opcoes,     // a project's options
@@ -26,15 +27,21 @@ enum class Ato {
     Editar,     // an edit of a document
     Recarregar, // a document read again from its file, its edits dropped
     Ativar,     // another project made active
-    Compilar,   // a build, clean or install
+    Compilar,   // a build
+    Limpar,
+    Instalar,
+    // The ribbon's build button: it builds, or cancels the build that runs.
+    CompilarOuCancelar,
     Download,
-    Conectar, // connect or start debugging
-    Depurar,  // run control of the session
-    Consultar // reads only: save, print, export, windows
+    Conectar,   // connect or start debugging
+    Depurar,    // run control of the session
+    SalvarComo, // the group and its projects written to another folder
+    Consultar   // reads only: save, print, export, windows
 };
 
-// The one owner of the group's state: idle, building (which projects), debugging (which project).
-// Every command and every change to the group's content asks it; it signals each change.
+// The one owner of the group's state: idle, building (which projects), debugging (which project,
+// its program stopped or running). Every command and every change to the group's content asks it;
+// it signals each change.
 class EstadoGrupo : public QObject {
     Q_OBJECT
 public:
@@ -48,20 +55,23 @@ public:
     bool Depurando() const { return depurando_; }
     // The project the session debugs; null once removed.
     Projeto* GetDepurado() const { return depurado_.Get(); }
+    // The session's program runs on the controller, as the controller last reported.
+    bool Rodando() const { return depurando_ && rodando_; }
 
     // A build of these projects, or of every project of the group (a chain goes through it).
     void IniciarCompilacao(std::vector<const Projeto*> projetos);
     void IniciarCompilacaoTodos();
     void TerminarCompilacao();
-    // A session on that project (null ends it).
-    void SetDepurado(Projeto* projeto);
+    // A session on that project (null ends it), its program running or stopped.
+    void SetDepurado(Projeto* projeto, bool rodando = false);
+    // Set by the session from the controller's state value.
+    void SetRodando(bool rodando);
 
-    // Why `ato` may not run now, on `projeto` (null: the group's list of projects); empty when it
-    // may. A build refuses what it reads: the group's list while any build runs, a project's
-    // content while that project is built. A session refuses what leaves its project or window.
+    // The one rule of which act runs in which state: why `ato` may not run now, on `projeto`
+    // (null: the group's list of projects); empty when it may. A build refuses what it reads: the
+    // group's list while any build runs, a project's content while that project is built. A session
+    // refuses what leaves its project or window, and what changes the project it debugs.
     QString Recusa(Ato ato, const Projeto* projeto) const;
-    // The text that refuses `ato` in that state.
-    static QString TextoRecusa(Ato ato, Estado estado);
 
 signals:
     void Mudou();
@@ -70,5 +80,6 @@ private:
     bool compilandoTodos_ = false;
     std::vector<const Projeto*> compilados_;
     bool depurando_ = false;
+    bool rodando_ = false;
     RefRemovivel<Projeto> depurado_;
 };

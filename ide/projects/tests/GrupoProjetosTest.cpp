@@ -16,6 +16,8 @@
 #include "ApoioProjetos.h"
 #include "ArquivoXml.h"
 #include "CompilacaoThread.h"
+#include "DialogosRoteiro.h"
+#include "EstadoGrupo.h"
 #include "ListaGlobalEquips.h"
 #include "OutroPrograma.h"
 #include "Textos.h"
@@ -626,6 +628,112 @@ TEST_F(Grupo, RemovingAndRenamingProjects) {
     grupo.RemoverProjeto(grupo.GetProjeto(0));
     EXPECT_EQ(grupo.GetProjetoAtivo(), nullptr);
     EXPECT_TRUE(grupo.GetModificado());
+}
+
+// Every change the group accepts, on project E of a group E, F (E active), in each state: idle,
+// building E, building F, debugging E, debugging F. Each is done, or refused with the one box and
+// nothing changed.
+TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
+#define AGUARDE(verbo) "Aguarde o fim da compilação ou cancele-a antes de " verbo "."
+#define DESCONECTE(verbo) "Desconecte o equipamento antes de " verbo "."
+    const char* const diagramaNoDebug =
+        "Não é possível adicionar diagrama. Há um equipamento em modo de debug no momento.";
+    const char* const ativarNoDebug =
+        "Não é possível ativar um projeto enquanto outro está em modo de debug.";
+    enum { Ocioso, CompilandoE, CompilandoF, DepurandoE, DepurandoF };
+    struct Mudanca {
+        const char* nome;
+        // Makes the change; whether the group shows it done.
+        std::function<bool(GrupoProjetos&, Projeto* e, Projeto* f)> fazer;
+        const char* recusas[5];
+    };
+    QString fora; // a copy of E's diagram outside the group's folder
+    const Mudanca mudancas[] = {
+        {"new diagram",
+         [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.NovoDiagrama(e) != nullptr; },
+         {"", AGUARDE("adicionar"), "", diagramaNoDebug, diagramaNoDebug}},
+        {"duplicate diagram",
+         [](GrupoProjetos& g, Projeto* e, Projeto*) {
+             return g.DuplicarDiagrama(e, e->GetDiagrama(0)) != nullptr;
+         },
+         {"", AGUARDE("adicionar"), "", diagramaNoDebug, diagramaNoDebug}},
+        {"import diagram",
+         [&](GrupoProjetos& g, Projeto* e, Projeto*) { return g.ImportarDiagrama(e, fora) != nullptr; },
+         {"", AGUARDE("adicionar"), "", diagramaNoDebug, diagramaNoDebug}},
+        {"remove diagram",
+         [](GrupoProjetos& g, Projeto* e, Projeto*) {
+             g.RemoverDiagrama(e, e->GetDiagrama(0));
+             return e->GetNumDiagramas() == 0;
+         },
+         {"", AGUARDE("remover"), "", DESCONECTE("remover"), ""}},
+        {"remove project",
+         [](GrupoProjetos& g, Projeto* e, Projeto*) {
+             g.RemoverProjeto(e);
+             return g.GetNumProjetos() == 1;
+         },
+         {"", AGUARDE("remover"), AGUARDE("remover"), DESCONECTE("remover"), ""}},
+        {"rename project",
+         [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.RenomearProjeto(e, QStringLiteral("Outro")); },
+         {"", AGUARDE("renomear"), "", "", ""}},
+        {"rename group",
+         [](GrupoProjetos& g, Projeto*, Projeto*) { return g.Renomear(QStringLiteral("Outro")); },
+         {"", AGUARDE("renomear"), AGUARDE("renomear"), "", ""}},
+        {"reorder projects",
+         [](GrupoProjetos& g, Projeto*, Projeto*) { return g.MoverProjeto(0, 1); },
+         {"", AGUARDE("alterar a ordem"), AGUARDE("alterar a ordem"), "", ""}},
+        {"activate another",
+         [](GrupoProjetos& g, Projeto*, Projeto* f) { return g.SetProjetoAtivo(f); },
+         {"", "", "", ativarNoDebug, ativarNoDebug}},
+        {"save as",
+         [](GrupoProjetos& g, Projeto*, Projeto*) { return g.Salvar(true); },
+         {"", AGUARDE("salvar como"), AGUARDE("salvar como"), "", ""}},
+    };
+    int caso = 0;
+    for (const Mudanca& m : mudancas)
+        for (int estado = Ocioso; estado <= DepurandoF; ++estado) {
+            SCOPED_TRACE(std::string(m.nome) + " in state " + std::to_string(estado));
+            const QString dir = pasta + QStringLiteral("/caso") + QString::number(++caso);
+            dialogos.pasta = [dir](const QString&) { return dir; };
+            auto g = std::make_unique<GrupoProjetos>(QStringLiteral("G"), true);
+            g->SetEquipamentos(equips.get());
+            ProjetoExeFalso* e = NovoExe(*g, "E", {"D"}, dir);
+            ProjetoExeFalso* f = NovoExe(*g, "F", {"H"}, dir);
+            ASSERT_TRUE(g->Salvar(false));
+            g->SetProjetoAtivo(e);
+            QDir().mkpath(dir + QStringLiteral("/outra"));
+            dialogos.pasta = [dir](const QString&) { return dir + QStringLiteral("/outra"); };
+            QDir().mkpath(dir + QStringLiteral("/fora"));
+            fora = dir + QStringLiteral("/fora/Fora.dvdgr");
+            ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/D.dvdgr"), fora));
+            EstadoGrupo& st = g->GetEstado();
+            if (estado == CompilandoE || estado == CompilandoF)
+                st.IniciarCompilacao({estado == CompilandoE ? e : f});
+            if (estado == DepurandoE || estado == DepurandoF)
+                st.SetDepurado(estado == DepurandoE ? e : f);
+            const QString arquivo = g->GetArquivo();
+            dialogos.caixas.clear();
+            const bool feito = m.fazer(*g, e, f);
+            const QString recusa = QString::fromUtf8(m.recusas[estado]);
+            if (recusa.isEmpty()) {
+                EXPECT_TRUE(feito);
+                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+            } else {
+                EXPECT_FALSE(feito);
+                EXPECT_EQ(dialogos.caixas,
+                          (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa}}));
+                EXPECT_EQ(g->GetNumProjetos(), 2);
+                EXPECT_EQ(e->GetNumDiagramas(), 1);
+                EXPECT_EQ(e->GetNome(), QStringLiteral("E"));
+                EXPECT_EQ(g->GetNome(), QStringLiteral("G"));
+                EXPECT_EQ(g->GetProjeto(0), e);
+                EXPECT_EQ(g->GetProjetoAtivo(), e);
+                EXPECT_EQ(g->GetArquivo(), arquivo);
+            }
+            st.TerminarCompilacao();
+            st.SetDepurado(nullptr);
+        }
+#undef AGUARDE
+#undef DESCONECTE
 }
 
 } // namespace

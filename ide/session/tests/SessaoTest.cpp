@@ -221,7 +221,7 @@ TEST_P(Sessao, RodarPausarPassoResetarComOsTextosDeEstado) {
     std::vector<QString> estados;
     QString conexao;
     int parado = 0;
-    exe->DefinirBarraStatus([&](const QString& con, const QString& e) {
+    exe->DefinirBarraStatus([&](const QString& con, const QString& e, std::optional<bool>) {
         conexao = con;
         estados.push_back(e);
     });

@@ -305,13 +305,6 @@ bool TFormCodigo::eventFilter(QObject* objeto, QEvent* evento) {
 void TFormCodigo::closeEvent(QCloseEvent* e) {
     Codigo* codigo = codigo_;
     const bool modificado = codigo && codigo->GetModificado();
-    // Closing with "Não" reads the text again, which a build of its project may be reading.
-    const Projeto* projeto = codigo ? codigo->GetProjeto() : nullptr;
-    if (modificado && projeto && projeto->GetGrupo() &&
-        projeto->GetGrupo()->Recusar(Ato::Recarregar, projeto)) {
-        e->ignore();
-        return;
-    }
     int resposta = 0;
     {
         EscutaDialogos escuta;
@@ -329,6 +322,12 @@ void TFormCodigo::closeEvent(QCloseEvent* e) {
     if (modificado && resposta == mrNao && p && QFileInfo::exists(p->GetArquivo()))
         codigo->Carregar();
     codigo->SetLinhaMarcada(0);
+}
+
+// Closing with "Não" reads the text again, which a build of its project may be reading.
+bool TFormCodigo::PodeDescartar() {
+    const Projeto* projeto = codigo_ ? codigo_->GetProjeto() : nullptr;
+    return !(projeto && projeto->GetGrupo() && projeto->GetGrupo()->Recusar(Ato::Recarregar, projeto));
 }
 
 TFormMDIBase* CriarEditorCodigo(ComponenteProjeto* componente) {

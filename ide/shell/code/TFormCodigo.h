@@ -47,6 +47,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool PodeDescartar() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

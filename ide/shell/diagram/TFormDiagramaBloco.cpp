@@ -134,12 +134,6 @@ void TFormDiagramaBloco::MenuContexto(dgr::Controle* c, QPoint tela) {
 void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
     Diagrama* d = GetDiagrama();
     bool recusou = false;
-    // Closing without saving reads the drawing again, freeing what a build may be reading.
-    if (d->GetModificado() && d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
-        d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
-        e->ignore();
-        return;
-    }
     if (d->GetModificado()) {
         if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoes)) == mrSim) {
             // The drawing lives in the block project's file: the project is written.
@@ -152,6 +146,13 @@ void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
                 d->SetModificado(false);
             }
         } else {
+            // Closing without saving reads the drawing again, freeing what a build may be reading:
+            // asked after the user's choice, which may be a save.
+            if (d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
+                d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
+                e->ignore();
+                return;
+            }
             d->SetModificado(false);
             recusou = true;
         }

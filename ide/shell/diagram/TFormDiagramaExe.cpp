@@ -873,12 +873,6 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
     }
     Diagrama* d = GetDiagrama();
     bool recarregar = false;
-    // Closing without saving reads the file again, freeing what a build may be reading.
-    if (d->GetModificado() && d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
-        d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
-        e->ignore();
-        return;
-    }
     if (d->GetModificado()) {
         if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoesDiagrama)) == mrSim) {
             if (!d->Salvar(QString())) {
@@ -892,6 +886,13 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
                 return;
             }
         } else {
+            // Closing without saving reads the file again, freeing what a build may be reading:
+            // the save was the user's to choose, the drop of the edits is the build's to refuse.
+            if (d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
+                d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
+                e->ignore();
+                return;
+            }
             d->SetModificado(false);
             recarregar = true;
         }

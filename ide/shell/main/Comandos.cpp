@@ -16,10 +16,6 @@ namespace {
 
 using C = TMainForm;
 using R = Requisito;
-constexpr unsigned I = EstadoGrupo::kOcioso;
-constexpr unsigned B = EstadoGrupo::kCompilando;
-constexpr unsigned D = EstadoGrupo::kDepurando;
-constexpr unsigned T = I | B | D;
 
 GrupoJanela* G(TMainForm& j) {
     return j.GetGrupo();
@@ -34,146 +30,147 @@ void TodosOsProjetos(TMainForm& j, void (GrupoJanela::*fazer)(Projeto*, bool)) {
 }
 
 // Every row; the order is the order of the ribbon and of each menu where several share one.
-// Columns: id, text, picture, shortcut, states it runs in, act (for the refusal), need, action.
+// Columns: id, text, picture, shortcut, act (the group's state alone says whether it runs now),
+// need, action.
 // clang-format off
 std::vector<DefComando> Linhas() {
     return {
         // --- ribbon and menu bar ---
-        {"novo", "Novo...", C::cmNovo, QKeySequence::New, I, Ato::NovoGrupo, R::Nenhum,
+        {"novo", "Novo...", C::cmNovo, QKeySequence::New, Ato::NovoGrupo, R::Nenhum,
          [](C& j, const AlvoComando&) { j.NovoProjeto(true); }},
-        {"carregar", "Carregar...", C::cmCarregar, QKeySequence::Open, I, Ato::Abrir, R::Nenhum,
+        {"carregar", "Carregar...", C::cmCarregar, QKeySequence::Open, Ato::Abrir, R::Nenhum,
          [](C& j, const AlvoComando&) { j.Abrir(); }},
-        {"salvar", "Salvar", C::cmSalvar, QKeySequence::Save, T, Ato::Consultar, R::Grupo,
+        {"salvar", "Salvar", C::cmSalvar, QKeySequence::Save, Ato::Consultar, R::Grupo,
          [](C& j, const AlvoComando&) { G(j)->Salvar(false); }},
-        {"salvarComo", "Salvar como...", C::cmSalvarComo, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S), T,
-         Ato::Consultar, R::Grupo, [](C& j, const AlvoComando&) { G(j)->Salvar(true); }},
-        {"imprimirTudo", "Imprimir tudo...", C::cmImprimirTudo, QKeySequence::Print, T, Ato::Consultar, R::Grupo,
+        {"salvarComo", "Salvar como...", C::cmSalvarComo, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S),
+         Ato::SalvarComo, R::Grupo, [](C& j, const AlvoComando&) { G(j)->Salvar(true); }},
+        {"imprimirTudo", "Imprimir tudo...", C::cmImprimirTudo, QKeySequence::Print, Ato::Consultar, R::Grupo,
          [](C& j, const AlvoComando&) { j.ImprimirTudo(); }},
         // Options change what a build reads and what a session runs.
-        {"opcoesProjeto", "Opções do projeto", C::cmOpcoesProjeto, {}, I | B, Ato::Opcoes, R::Projeto,
+        {"opcoesProjeto", "Opções do projeto", C::cmOpcoesProjeto, {}, Ato::Opcoes, R::Projeto,
          [](C& j, const AlvoComando& a) { j.EditarOpcoesProjeto(a.projeto); }},
-        {"exportarDiagrama", "Exportar diagrama", C::cmExportarDiagrama, {}, T, Ato::Consultar, R::Grupo,
+        {"exportarDiagrama", "Exportar diagrama", C::cmExportarDiagrama, {}, Ato::Consultar, R::Grupo,
          [](C& j, const AlvoComando&) { j.MostrarFormatosExportar(); }},
-        {"exportarBMP", "BMP", -1, {}, T, Ato::Consultar, R::Grupo,
+        {"exportarBMP", "BMP", -1, {}, Ato::Consultar, R::Grupo,
          [](C& j, const AlvoComando&) { j.ExportarDiagramas(QStringLiteral("BMP")); }},
-        {"exportarPNG", "PNG", -1, {}, T, Ato::Consultar, R::Grupo,
+        {"exportarPNG", "PNG", -1, {}, Ato::Consultar, R::Grupo,
          [](C& j, const AlvoComando&) { j.ExportarDiagramas(QStringLiteral("PNG")); }},
-        {"exportarJPG", "JPG", -1, {}, T, Ato::Consultar, R::Grupo,
+        {"exportarJPG", "JPG", -1, {}, Ato::Consultar, R::Grupo,
          [](C& j, const AlvoComando&) { j.ExportarDiagramas(QStringLiteral("JPG")); }},
         // While a build runs the same command cancels it.
-        {"compilar", "Compilar", C::cmCompilar, QKeySequence(Qt::CTRL | Qt::Key_B), T, Ato::Compilar, R::Projeto,
+        {"compilar", "Compilar", C::cmCompilar, QKeySequence(Qt::CTRL | Qt::Key_B), Ato::CompilarOuCancelar, R::Projeto,
          [](C& j, const AlvoComando& a) {
              if (G(j)->GetCompilando())
                  G(j)->Cancelar();
              else
                  G(j)->Compilar(a.projeto, false);
          }},
-        {"arrastar", "Arrastar", C::cmArrastar, QKeySequence(Qt::CTRL | Qt::Key_H), T, Ato::Consultar, R::Nenhum,
+        {"arrastar", "Arrastar", C::cmArrastar, QKeySequence(Qt::CTRL | Qt::Key_H), Ato::Consultar, R::Nenhum,
          Nada, true},
-        {"selecionarTudo", "Selecionar tudo", C::cmSelecionarTudo, QKeySequence::SelectAll, T, Ato::Consultar,
+        {"selecionarTudo", "Selecionar tudo", C::cmSelecionarTudo, QKeySequence::SelectAll, Ato::Consultar,
          R::Nenhum, [](C& j, const AlvoComando&) { j.SelecionarTudo(); }},
-        {"copiar", "Copiar", C::cmCopiar, QKeySequence::Copy, T, Ato::Consultar, R::Nenhum,
+        {"copiar", "Copiar", C::cmCopiar, QKeySequence::Copy, Ato::Consultar, R::Nenhum,
          [](C& j, const AlvoComando&) { j.Copiar(false); }},
-        // The drawing's own gate refuses a cut or a paste into what a build reads.
-        {"recortar", "Recortar", C::cmRecortar, QKeySequence::Cut, T, Ato::Editar, R::Nenhum,
+        // On the document of the window in front; a paste of a cut asks for the cut's document too.
+        {"recortar", "Recortar", C::cmRecortar, QKeySequence::Cut, Ato::Editar, R::Nenhum,
          [](C& j, const AlvoComando&) { j.Copiar(true); }},
-        {"colar", "Colar", C::cmColar, QKeySequence::Paste, T, Ato::Editar, R::Nenhum,
+        {"colar", "Colar", C::cmColar, QKeySequence::Paste, Ato::Editar, R::Nenhum,
          [](C& j, const AlvoComando&) { j.Colar(); }},
-        {"novoDiagrama", "Novo diagrama", C::cmNovoDiagrama, {}, I | B, Ato::NovoDiagrama, R::Exe,
+        {"novoDiagrama", "Novo diagrama", C::cmNovoDiagrama, {}, Ato::NovoDiagrama, R::Exe,
          [](C& j, const AlvoComando& a) { G(j)->NovoDiagrama(a.projeto); }},
-        {"novoCodigo", "Novo código", C::cmNovoCodigo, {}, T, Ato::NovoCodigo, R::Nunca, Nada},
-        {"ordemExecucao", "Ordem de execução", C::cmOrdemExecucao, {}, T, Ato::Ordenar, R::Exe,
+        {"novoCodigo", "Novo código", C::cmNovoCodigo, {}, Ato::NovoCodigo, R::Nunca, Nada},
+        {"ordemExecucao", "Ordem de execução", C::cmOrdemExecucao, {}, Ato::Ordenar, R::Exe,
          [](C& j, const AlvoComando& a) {
              if (!G(j)->Recusar(Ato::Ordenar, a.projeto)) {
                  TFormOrdemBlocos ordem(&j, a.projeto);
                  ordem.exec();
              }
          }},
-        {"conectar", "Conectar", C::cmConectar, {}, I, Ato::Conectar, R::SemSessao,
+        {"conectar", "Conectar", C::cmConectar, {}, Ato::Conectar, R::SemSessao,
          [](C& j, const AlvoComando& a) { G(j)->Conectar(a.projeto); }},
-        {"iniciarDebug", "Iniciar debug", C::cmIniciarDebug, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D), I,
+        {"iniciarDebug", "Iniciar debug", C::cmIniciarDebug, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D),
          Ato::Conectar, R::SemSessao, [](C& j, const AlvoComando& a) { G(j)->IniciarDebug(a.projeto); }},
-        {"rodar", "Rodar", C::cmRodar, QKeySequence(Qt::Key_F5), T, Ato::Depurar, R::SessaoParada,
+        {"rodar", "Rodar", C::cmRodar, QKeySequence(Qt::Key_F5), Ato::Depurar, R::SessaoParada,
          [](C& j, const AlvoComando&) { G(j)->Rodar(); }},
-        {"pausar", "Pausar", C::cmPausar, {}, T, Ato::Depurar, R::SessaoRodando,
+        {"pausar", "Pausar", C::cmPausar, {}, Ato::Depurar, R::SessaoRodando,
          [](C& j, const AlvoComando&) { G(j)->Pausar(); }},
-        {"passo", "Passo", C::cmPasso, QKeySequence(Qt::Key_F8), T, Ato::Depurar, R::Sessao,
+        {"passo", "Passo", C::cmPasso, QKeySequence(Qt::Key_F8), Ato::Depurar, R::Sessao,
          [](C& j, const AlvoComando&) { G(j)->Passo(); }},
-        {"resetar", "Resetar", C::cmResetar, {}, T, Ato::Depurar, R::Sessao,
+        {"resetar", "Resetar", C::cmResetar, {}, Ato::Depurar, R::Sessao,
          [](C& j, const AlvoComando&) { G(j)->Resetar(); }},
-        {"desconectar", "Desconectar", C::cmDesconectar, {}, T, Ato::Depurar, R::Sessao,
+        {"desconectar", "Desconectar", C::cmDesconectar, {}, Ato::Depurar, R::Sessao,
          [](C& j, const AlvoComando&) { G(j)->Parar(); }},
         // --- the menu bar's own ---
-        {"opcoesIDE", "Opções...", -1, {}, T, Ato::Consultar, R::Nenhum,
+        {"opcoesIDE", "Opções...", -1, {}, Ato::Consultar, R::Nenhum,
          [](C& j, const AlvoComando&) { j.OpcoesIDE(); }},
-        {"sair", "Sair", -1, {}, T, Ato::Consultar, R::Nenhum, [](C& j, const AlvoComando&) { j.close(); }},
-        {"mostrarProjetos", "Projetos", -1, {}, T, Ato::Consultar, R::Nenhum,
+        {"sair", "Sair", -1, {}, Ato::Consultar, R::Nenhum, [](C& j, const AlvoComando&) { j.close(); }},
+        {"mostrarProjetos", "Projetos", -1, {}, Ato::Consultar, R::Nenhum,
          [](C& j, const AlvoComando&) { j.MostrarPainel(j.dpProjeto); }},
-        {"mostrarBiblioteca", "Biblioteca", -1, {}, T, Ato::Consultar, R::Nenhum,
+        {"mostrarBiblioteca", "Biblioteca", -1, {}, Ato::Consultar, R::Nenhum,
          [](C& j, const AlvoComando&) { j.MostrarPainel(j.dpBiblioteca); }},
-        {"mostrarCompilacao", "Compilação", -1, {}, T, Ato::Consultar, R::Nenhum,
+        {"mostrarCompilacao", "Compilação", -1, {}, Ato::Consultar, R::Nenhum,
          [](C& j, const AlvoComando&) { j.MostrarPainel(j.dpCompilacao); }},
-        {"cascata", "Cascata", -1, {}, T, Ato::Consultar, R::SemAbas,
+        {"cascata", "Cascata", -1, {}, Ato::Consultar, R::SemAbas,
          [](C& j, const AlvoComando&) { j.MDI->cascadeSubWindows(); }},
-        {"horizontal", "Horizontal", -1, {}, T, Ato::Consultar, R::SemAbas,
+        {"horizontal", "Horizontal", -1, {}, Ato::Consultar, R::SemAbas,
          [](C& j, const AlvoComando&) { j.LadoALado(false); }},
-        {"vertical", "Vertical", -1, {}, T, Ato::Consultar, R::SemAbas,
+        {"vertical", "Vertical", -1, {}, Ato::Consultar, R::SemAbas,
          [](C& j, const AlvoComando&) { j.LadoALado(true); }},
         // Its check is the setting; the window applies it as the check changes.
-        {"mostrarAbas", "Mostrar Abas", -1, {}, T, Ato::Consultar, R::Nenhum, Nada, true},
-        {"sobre", "Sobre...", -1, {}, T, Ato::Consultar, R::Nenhum, [](C& j, const AlvoComando&) { j.Sobre(); }},
+        {"mostrarAbas", "Mostrar Abas", -1, {}, Ato::Consultar, R::Nenhum, Nada, true},
+        {"sobre", "Sobre...", -1, {}, Ato::Consultar, R::Nenhum, [](C& j, const AlvoComando&) { j.Sobre(); }},
         // --- the project tree's context menus, on the node each was opened on ---
-        {"arvore.novoProjeto", "Adicionar Equipamento ou Bloco Novo...", -1, {}, I, Ato::NovoProjeto, R::Grupo,
+        {"arvore.novoProjeto", "Adicionar Equipamento ou Bloco Novo...", -1, {}, Ato::NovoProjeto, R::Grupo,
          [](C& j, const AlvoComando&) { j.NovoProjeto(false); }},
-        {"arvore.importarProjeto", "Importar Equipamento ou Bloco...", -1, {}, I | D, Ato::ImportarProjeto,
+        {"arvore.importarProjeto", "Importar Equipamento ou Bloco...", -1, {}, Ato::ImportarProjeto,
          R::Grupo, [](C& j, const AlvoComando&) { G(j)->ImportarProjeto(); }},
-        {"arvore.renomear", "Renomear", -1, QKeySequence(Qt::Key_F2), T, Ato::Renomear, R::Nenhum,
+        {"arvore.renomear", "Renomear", -1, QKeySequence(Qt::Key_F2), Ato::Renomear, R::Nenhum,
          [](C& j, const AlvoComando& a) { j.fProjetos->Renomear(a.no); }},
-        {"arvore.downloadTodos", "Download Todos", -1, {}, I | D, Ato::Download, R::Grupo,
+        {"arvore.downloadTodos", "Download Todos", -1, {}, Ato::Download, R::Grupo,
          [](C& j, const AlvoComando&) { j.fProjetos->DownloadTodos(); }},
-        {"arvore.compilarTodos", "Compilar Todos", -1, {}, I | D, Ato::Compilar, R::Grupo,
+        {"arvore.compilarTodos", "Compilar Todos", -1, {}, Ato::Compilar, R::Grupo,
          [](C& j, const AlvoComando&) { TodosOsProjetos(j, &GrupoJanela::Compilar); }},
-        {"arvore.limparTodos", "Limpar Todos", -1, {}, I | D, Ato::Compilar, R::Grupo,
+        {"arvore.limparTodos", "Limpar Todos", -1, {}, Ato::Limpar, R::Grupo,
          [](C& j, const AlvoComando&) { TodosOsProjetos(j, &GrupoJanela::Limpar); }},
-        {"arvore.mostrarNaPasta", "Mostrar no Explorer", -1, {}, T, Ato::Consultar, R::Nenhum,
+        {"arvore.mostrarNaPasta", "Mostrar no Explorer", -1, {}, Ato::Consultar, R::Nenhum,
          [](C& j, const AlvoComando& a) { j.fProjetos->MostrarNoNaPasta(a.no); }},
-        {"arvore.removerProjeto", "Remover", -1, {}, T, Ato::Remover, R::Projeto,
+        {"arvore.removerProjeto", "Remover", -1, {}, Ato::RemoverProjeto, R::Projeto,
          [](C& j, const AlvoComando& a) { j.fProjetos->RemoverProjeto(a.no); }},
-        {"arvore.exportarProjeto", "Exportar...", -1, {}, T, Ato::Consultar, R::Projeto,
+        {"arvore.exportarProjeto", "Exportar...", -1, {}, Ato::Consultar, R::Projeto,
          [](C& j, const AlvoComando& a) { j.fProjetos->ExportarProjeto(a.no); }},
-        {"arvore.download", "Download", -1, {}, I | D, Ato::Download, R::Exe,
+        {"arvore.download", "Download", -1, {}, Ato::Download, R::Exe,
          [](C& j, const AlvoComando& a) {
              if (G(j)->VerificarInterface(a.projeto))
                  G(j)->Download(a.projeto, false);
          }},
-        {"arvore.compilar", "Compilar", -1, {}, I | D, Ato::Compilar, R::Projeto,
+        {"arvore.compilar", "Compilar", -1, {}, Ato::Compilar, R::Projeto,
          [](C& j, const AlvoComando& a) { G(j)->Compilar(a.projeto, false); }},
-        {"arvore.instalar", "Instalar", -1, {}, I | D, Ato::Compilar, R::Bloco,
+        {"arvore.instalar", "Instalar", -1, {}, Ato::Instalar, R::Bloco,
          [](C& j, const AlvoComando& a) { G(j)->Instalar(a.projeto, false); }},
-        {"arvore.limpar", "Limpar", -1, {}, I | D, Ato::Compilar, R::Projeto,
+        {"arvore.limpar", "Limpar", -1, {}, Ato::Limpar, R::Projeto,
          [](C& j, const AlvoComando& a) { G(j)->Limpar(a.projeto, false); }},
-        {"arvore.opcoes", "Opções...", -1, {}, I | B, Ato::Opcoes, R::Projeto,
+        {"arvore.opcoes", "Opções...", -1, {}, Ato::Opcoes, R::Projeto,
          [](C& j, const AlvoComando& a) { j.EditarOpcoesProjeto(a.projeto); }},
-        {"arvore.novoDiagrama", "Novo...", -1, {}, I | B, Ato::NovoDiagrama, R::Exe,
+        {"arvore.novoDiagrama", "Novo...", -1, {}, Ato::NovoDiagrama, R::Exe,
          [](C& j, const AlvoComando& a) { G(j)->NovoDiagrama(a.projeto); }},
-        {"arvore.importarDiagrama", "Importar...", -1, {}, I | B, Ato::NovoDiagrama, R::Exe,
+        {"arvore.importarDiagrama", "Importar...", -1, {}, Ato::NovoDiagrama, R::Exe,
          [](C& j, const AlvoComando& a) { j.fProjetos->ImportarDiagrama(a.no); }},
-        {"arvore.duplicar", "Duplicar", -1, {}, I | B, Ato::NovoDiagrama, R::Exe,
+        {"arvore.duplicar", "Duplicar", -1, {}, Ato::NovoDiagrama, R::Exe,
          [](C& j, const AlvoComando& a) { j.fProjetos->DuplicarDiagrama(a.no); }},
-        {"arvore.exportarDiagrama", "Exportar...", -1, {}, T, Ato::Consultar, R::Exe,
+        {"arvore.exportarDiagrama", "Exportar...", -1, {}, Ato::Consultar, R::Exe,
          [](C& j, const AlvoComando& a) { j.fProjetos->ExportarDiagrama(a.no); }},
-        {"arvore.removerDiagrama", "Remover", -1, {}, T, Ato::Remover, R::Exe,
+        {"arvore.removerDiagrama", "Remover", -1, {}, Ato::Remover, R::Exe,
          [](C& j, const AlvoComando& a) { j.fProjetos->RemoverDiagrama(a.no); }},
-        {"arvore.novoCodigo", "Novo...", -1, {}, T, Ato::NovoCodigo, R::Nunca, Nada},
-        {"arvore.importarCodigo", "Importar...", -1, {}, T, Ato::NovoCodigo, R::Nunca, Nada},
-        {"arvore.removerCodigo", "Remover código", -1, {}, T, Ato::Remover, R::Exe,
+        {"arvore.novoCodigo", "Novo...", -1, {}, Ato::NovoCodigo, R::Nunca, Nada},
+        {"arvore.importarCodigo", "Importar...", -1, {}, Ato::NovoCodigo, R::Nunca, Nada},
+        {"arvore.removerCodigo", "Remover código", -1, {}, Ato::Remover, R::Exe,
          [](C& j, const AlvoComando& a) { j.fProjetos->RemoverCodigo(a.no); }},
-        {"arvore.mostrarCodigoNaPasta", "Mostrar no Explorer", -1, {}, T, Ato::Consultar, R::Nunca, Nada},
-        {"arvore.novoModulo", "Novo módulo", -1, {}, T, Ato::Editar, R::Bloco,
+        {"arvore.mostrarCodigoNaPasta", "Mostrar no Explorer", -1, {}, Ato::Consultar, R::Nunca, Nada},
+        {"arvore.novoModulo", "Novo módulo", -1, {}, Ato::Editar, R::Bloco,
          [](C& j, const AlvoComando& a) { j.fProjetos->NovoModulo(a.no); }},
-        {"arvore.removerModulo", "Remover", -1, {}, T, Ato::Editar, R::Bloco,
+        {"arvore.removerModulo", "Remover", -1, {}, Ato::Editar, R::Bloco,
          [](C& j, const AlvoComando& a) { j.fProjetos->RemoverModulo(a.no); }},
-        {"arvore.editar", "Editar", -1, {}, T, Ato::Consultar, R::Projeto,
+        {"arvore.editar", "Editar", -1, {}, Ato::Consultar, R::Projeto,
          [](C& j, const AlvoComando& a) { j.fProjetos->DuploClique(a.no); }},
     };
 }
@@ -214,7 +211,7 @@ QAction* PortasComandos::Porta(const char* id, QObject* dono, std::function<Alvo
 bool PortasComandos::Atende(Requisito r, const AlvoComando& alvo) const {
     const GrupoJanela* g = janela_.GetGrupo();
     const int tipo = alvo.projeto ? alvo.projeto->GetTipo() : -1;
-    const TMainForm::Sessao s = janela_.GetSessao();
+    const EstadoGrupo* e = g ? &g->GetEstado() : nullptr;
     switch (r) {
     case R::Nenhum:
         return true;
@@ -227,13 +224,13 @@ bool PortasComandos::Atende(Requisito r, const AlvoComando& alvo) const {
     case R::Bloco:
         return g && tipo == Projeto::kProjetoBloco;
     case R::SemSessao:
-        return g && tipo == Projeto::kProjetoExe && s == TMainForm::Sessao::Nenhuma;
+        return e && tipo == Projeto::kProjetoExe && !e->Depurando();
     case R::Sessao:
-        return g && s != TMainForm::Sessao::Nenhuma;
+        return e && e->Depurando();
     case R::SessaoParada:
-        return g && s == TMainForm::Sessao::Parada;
+        return e && e->Depurando() && !e->Rodando();
     case R::SessaoRodando:
-        return g && s == TMainForm::Sessao::Rodando;
+        return e && e->Rodando();
     case R::SemAbas:
         return janela_.MDI && janela_.MDI->viewMode() != QMdiArea::TabbedView;
     case R::Nunca:
@@ -242,34 +239,21 @@ bool PortasComandos::Atende(Requisito r, const AlvoComando& alvo) const {
     return false;
 }
 
-bool PortasComandos::Permitido(const DefComando& c, QString* recusa) const {
+QString PortasComandos::Recusa(const DefComando& c, const AlvoComando& alvo) const {
     const GrupoJanela* g = janela_.GetGrupo();
-    const unsigned agora = g ? g->GetEstado().Estados() : static_cast<unsigned>(EstadoGrupo::kOcioso);
-    // A build first: the same order as the group's own gate.
-    for (const auto e : {EstadoGrupo::kCompilando, EstadoGrupo::kDepurando, EstadoGrupo::kOcioso})
-        if ((agora & e) && !(c.estados & e)) {
-            if (recusa)
-                *recusa = EstadoGrupo::TextoRecusa(c.ato, e);
-            return false;
-        }
-    return true;
+    return g ? g->Recusa(c.ato, alvo.projeto) : QString();
 }
 
 bool PortasComandos::Habilitado(const DefComando& c, const AlvoComando& alvo) const {
-    if (!Atende(c.requisito, alvo))
-        return false;
-    // Refused with something to say stays enabled: the user is told why in the one box.
-    QString recusa;
-    return Permitido(c, &recusa) || !recusa.isEmpty();
+    // A refused command stays enabled: the user is told why in the one box.
+    return Atende(c.requisito, alvo);
 }
 
 void PortasComandos::Executar(const DefComando& c, const AlvoComando& alvo) {
     if (!Atende(c.requisito, alvo))
         return;
-    QString recusa;
-    if (!Permitido(c, &recusa)) {
-        if (!recusa.isEmpty())
-            MostrarDialogo(TipoDialogo::Erro, recusa);
+    if (const QString recusa = Recusa(c, alvo); !recusa.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, recusa);
         return;
     }
     try {

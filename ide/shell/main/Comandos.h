@@ -26,7 +26,7 @@ struct AlvoComando {
     QPersistentModelIndex no;
 };
 
-// What a command needs besides a state it may run in.
+// What a command needs to be offered at all; whether it runs now is the group state's rule.
 enum class Requisito {
     Nenhum,
     Grupo,         // an open group
@@ -46,8 +46,7 @@ struct DefComando {
     const char* texto; // as the ribbon and the tree show it; a menu entry may give its own
     int icone;         // TMainForm::Comando of its picture; -1: none
     QKeySequence atalho;
-    unsigned estados; // the EstadoGrupo states it runs in
-    Ato ato;          // what it does, as the refusal in the other states names it
+    Ato ato; // what it does: the group's state says whether it runs now, and the refusal names it
     Requisito requisito;
     void (*acao)(TMainForm& janela, const AlvoComando& alvo);
     bool marca = false; // a check control, whose check is the user's
@@ -71,10 +70,9 @@ public:
     // Every control's enabled (and check) state for now.
     void Atualizar();
 
-    // Whether the command runs in the state now; when not, `recusa` gets the one text that says
-    // why (empty when there is nothing to say).
-    bool Permitido(const DefComando& c, QString* recusa = nullptr) const;
-    // Whether its controls are enabled: what it needs is there, and it runs now or can say why not.
+    // Why the command may not run now on `alvo`, as the group's state says; empty when it may.
+    QString Recusa(const DefComando& c, const AlvoComando& alvo) const;
+    // Whether its controls are enabled: what it needs is there.
     bool Habilitado(const DefComando& c, const AlvoComando& alvo) const;
     // Runs it, or shows the one refusal text.
     void Executar(const DefComando& c, const AlvoComando& alvo);

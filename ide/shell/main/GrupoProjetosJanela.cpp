@@ -89,7 +89,7 @@ void GrupoProjetosJanela::AddProjeto(Projeto* projeto) {
 
 void GrupoProjetosJanela::RemoverProjeto(Projeto* projeto) {
     // Module windows hold the project: they go before it. A refused removal leaves them.
-    if (grupo_->Recusa(Ato::Remover, nullptr).isEmpty())
+    if (grupo_->Recusa(Ato::RemoverProjeto, projeto).isEmpty())
         TFormModuloMain::FecharDoProjeto(projeto);
     grupo_->RemoverProjeto(projeto);
 }
@@ -102,12 +102,15 @@ void GrupoProjetosJanela::AbrirEditorModulo(Projeto* projeto, const QString& mod
 bool GrupoProjetosJanela::EditarConfiguracao(Projeto* projeto) {
     auto* exe = dynamic_cast<ProjetoExe*>(projeto);
     Equipamento* e = exe ? exe->GetEquipamento() : nullptr;
-    if (!e || exe->config.empty())
+    if (!e || exe->config.empty() || grupo_->Recusar(Ato::Editar, projeto))
         return false;
     // The package edits a copy: a cancelled dialog leaves the project's block as it was.
     std::vector<std::uint8_t> bytes = exe->config;
     if (!e->EditarConfigs(QApplication::activeWindow(), static_cast<int>(exe->versaoConfig), bytes.data(),
                           static_cast<int>(bytes.size())))
+        return false;
+    // A chain may have reached the project while the dialog was open.
+    if (grupo_->Recusar(Ato::Editar, projeto))
         return false;
     exe->SetConfig(exe->versaoConfig, bytes);
     return true;

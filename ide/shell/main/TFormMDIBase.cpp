@@ -49,6 +49,8 @@ bool TFormMDIBase::FormClose() {
                 componente_->SetModificado(false);
             }
         } else {
+            if (!PodeDescartar())
+                return false;
             componente_->SetModificado(false);
         }
     }

@@ -26,6 +26,8 @@ public:
     // The close decision of a block project's document; false keeps the window. An equipment
     // project's editors decide themselves (true here).
     bool FormClose();
+    // Whether the edits the user declined to save may go now; false keeps the window open.
+    virtual bool PodeDescartar() { return true; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

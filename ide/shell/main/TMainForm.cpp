@@ -202,7 +202,7 @@ TMainForm::TMainForm(QWidget* dono) : QMainWindow(dono) {
 }
 
 TMainForm::~TMainForm() {
-    if (grupoProjetos && sessao_ != Sessao::Nenhuma)
+    if (grupoProjetos && grupoProjetos->GetEstado().Depurando())
         grupoProjetos->Parar();
     FecharGrupo();
     for (TFormMDIBase* f : std::vector<TFormMDIBase*>(formsAbertos))
@@ -223,9 +223,18 @@ AlvoComando TMainForm::AlvoAtivo() const {
     return AlvoComando{grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr, {}};
 }
 
+// The project of the document in the window in front (else the active one): a cut or a paste
+// changes that one.
+AlvoComando TMainForm::AlvoJanela() const {
+    const auto* f = dynamic_cast<const TFormMDIBase*>(JanelaAtiva());
+    const ComponenteProjeto* doc = f ? f->GetComponente() : nullptr;
+    return doc && doc->GetProjeto() ? AlvoComando{doc->GetProjeto(), {}} : AlvoAtivo();
+}
+
 QAction* TMainForm::NovoBotao(Comando c, QToolBar* barra, const char* id, bool comAtalho) {
+    const bool daJanela = c == cmRecortar || c == cmColar;
     QAction* a = comandos_->Porta(
-        id, this, [this] { return AlvoAtivo(); }, {}, comAtalho);
+        id, this, [this, daJanela] { return daJanela ? AlvoJanela() : AlvoAtivo(); }, {}, comAtalho);
     barra->addAction(a);
     // Held by the window too: a bar page that is not shown must not silence its shortcuts.
     addAction(a);
@@ -533,7 +542,6 @@ void TMainForm::MostrarBarraItens(Projeto* projeto) {
 }
 
 void TMainForm::SetEstadoConectado() {
-    sessao_ = Sessao::Parada;
     comandos_->Atualizar();
     barraItensExe_->hide();
     barraItensBloco_->hide();
@@ -553,7 +561,6 @@ void TMainForm::SetModoDebugJanelas(bool ligado) {
 }
 
 void TMainForm::SetEstadoDesconectado() {
-    sessao_ = Sessao::Nenhuma;
     comandos_->Atualizar();
     fProjetos->setEnabled(true);
     dpBiblioteca->widget()->setEnabled(true);
@@ -564,13 +571,12 @@ void TMainForm::SetEstadoDesconectado() {
     SetModoDebugJanelas(false);
 }
 
+// The group's state holds the session; the controls follow it.
 void TMainForm::SetEstadoRodando() {
-    sessao_ = Sessao::Rodando;
     comandos_->Atualizar();
 }
 
 void TMainForm::SetEstadoParado() {
-    sessao_ = Sessao::Parada;
     comandos_->Atualizar();
 }
 
@@ -604,9 +610,7 @@ void TMainForm::SetStatusCiclos(const QString& texto) {
     lbStatus3->setText(texto);
 }
 
-void TMainForm::SetBotoesExecucao(bool rodar, bool pausar) {
-    if (sessao_ != Sessao::Nenhuma && rodar != pausar)
-        sessao_ = pausar ? Sessao::Rodando : Sessao::Parada;
+void TMainForm::SetBotoesExecucao(bool, bool) {
     comandos_->Atualizar();
 }
 
@@ -642,7 +646,7 @@ void TMainForm::AtualizarProjetos() {
     // A project the group made active (an import) gets its buttons and item bar; a session keeps
     // its own enabling.
     Projeto* ativo = grupoProjetos ? grupoProjetos->GetProjetoAtivo() : nullptr;
-    if (ativo && sessao_ == Sessao::Nenhuma) {
+    if (ativo && !grupoProjetos->GetEstado().Depurando()) {
         AtualizarBotoesProjeto();
         MostrarBarraItens(ativo);
     }
@@ -762,6 +766,10 @@ void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
         diagramaCopiado = nullptr;
         return;
     }
+    // A cut's paste takes the blocks out of their diagram: both documents change.
+    if (grupoProjetos->Recusar(Ato::Editar, destino->GetProjeto()) ||
+        (recortePendente && grupoProjetos->Recusar(Ato::Editar, diagramaCopiado->GetProjeto())))
+        return;
     destino->ColarFormas(controles);
     destino->ColarBlocos(blocos);
     destino->ReconectarLinhas(controles, blocos);
@@ -867,7 +875,6 @@ void TMainForm::FecharGrupo() {
     recortePendente = false;
     diagramaCopiado = nullptr;
     grupoProjetos.reset();
-    sessao_ = Sessao::Nenhuma;
     comandos_->Atualizar();
 }
 
@@ -967,7 +974,7 @@ void TMainForm::AbrirComponente(ComponenteProjeto* componente) {
     // An equipment diagram shown while connected registers its live values.
     auto lerValores = [this](ComponenteProjeto* c) {
         auto* d = dynamic_cast<Diagrama*>(c);
-        if (d && grupoProjetos && sessao_ != Sessao::Nenhuma && d->GetProjeto() &&
+        if (d && grupoProjetos && grupoProjetos->GetEstado().Depurando() && d->GetProjeto() &&
             d->GetProjeto()->GetTipo() == Projeto::kProjetoExe)
             grupoProjetos->CriarLeituraDiagrama(d);
     };

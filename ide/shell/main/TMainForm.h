@@ -84,9 +84,6 @@ public:
     static QIcon IconeComando(int comando);
     // Every control made from the command table, and the one place that enables and runs them.
     PortasComandos& Comandos() const { return *comandos_; }
-    // The debug session as the group last reported it.
-    enum class Sessao { Nenhuma, Parada, Rodando };
-    Sessao GetSessao() const { return sessao_; }
     QToolBar* BarraItensExe() const { return barraItensExe_; }
     QToolBar* BarraItensBloco() const { return barraItensBloco_; }
 
@@ -218,6 +215,7 @@ private:
     void CriarStatus();
     // What the ribbon and the menu bar act on: the active project.
     AlvoComando AlvoAtivo() const;
+    AlvoComando AlvoJanela() const;
     // A ribbon button of the command `id` on `barra`.
     QAction* NovoBotao(Comando c, QToolBar* barra, const char* id, bool comAtalho);
     void AplicarMostrarAbas(bool ativo);
@@ -244,7 +242,6 @@ private:
     QAction* botoes_[kNumComandos] = {};
     PortasComandos* comandos_ = nullptr;
     QMenu* menuExportar_ = nullptr;
-    Sessao sessao_ = Sessao::Nenhuma;
     QToolBar* barraItensExe_ = nullptr;
     QToolBar* barraItensBloco_ = nullptr;
     ServicoJanelas* janelasAnterior_ = nullptr;

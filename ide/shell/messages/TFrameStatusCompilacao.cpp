@@ -86,7 +86,8 @@ void TFrameStatusCompilacao::Limpar() {
 }
 
 void TFrameStatusCompilacao::LimparMensagens() {
-    if (grupo_ && grupo_->GetCompilando())
+    // The build writes its messages into the list meanwhile.
+    if (grupo_ && grupo_->Recusar(Ato::Limpar, nullptr))
         return;
     Limpar();
     if (mensagens_)

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "GrupoProjetosBase.h"
 #include "ProjetoBloco.h"
 #include "ServicoDialogos.h"
 #include "TextoRtf.h"
@@ -131,8 +133,15 @@ QTextEdit* TFormEditDescricao::EditorAtual() const {
 }
 
 void TFormEditDescricao::Alterado(int pagina) {
+    QTextEdit* editor = editores[static_cast<std::size_t>(pagina)];
+    // A build of the project reads its help: the edit is taken back, and the box says why.
+    if (projeto_->GetGrupo() && projeto_->GetGrupo()->Recusar(Ato::Editar, projeto_)) {
+        const QSignalBlocker bloqueio(editor);
+        LerRtf(*Fluxo(projeto_, pagina), *editor->document());
+        return;
+    }
     // The stream is always the whole text of its page.
-    *Fluxo(projeto_, pagina) = EscreverRtf(*editores[static_cast<std::size_t>(pagina)]->document());
+    *Fluxo(projeto_, pagina) = EscreverRtf(*editor->document());
     projeto_->SetModificado(true);
 }
 

@@ -372,6 +372,9 @@ void TFrameProjetos::EditarModulo(const QModelIndex& alvo) {
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
     if (!b || no.row() < 0 || no.row() >= static_cast<int>(b->modulos.Count()))
         return;
+    // The build reads the block's module references.
+    if (b->GetGrupo() && b->GetGrupo()->Recusar(Ato::Editar, b))
+        return;
     ModuloProjeto* m = b->modulos[static_cast<std::size_t>(no.row())];
     TFormModulo f(janela_, m, &b->modulos);
     if (f.exec() != QDialog::Accepted)

@@ -160,36 +160,26 @@ TEST_F(Leituras, ListsOfOpenDiagramsFollowLabelsToTheirSource) {
     ASSERT_TRUE(EsperarAte([&] { return b1->GetValorDebug("liga") == "F"; }));
 }
 
-// A diagram removed during the session: its list goes, and another list that shows a label's
-// source on it no longer touches its blocks.
-TEST_F(Leituras, ADiagramRemovedDuringTheSessionIsNoLongerTouched) {
+// The session reads the project it debugs: neither one of its diagrams (which a list reaches
+// through a label) nor the project itself is removed meanwhile; the refusal is one box and the
+// values go on.
+TEST_F(Leituras, TheDebuggedProjectAndItsDiagramsStayDuringTheSession) {
+    Janela(d1);
     Janela(d2);
     Conectar();
     LeituraVarsThread* leitor = grupo.GetDebug()->GetLeitor();
-    ASSERT_TRUE(EsperarAte([&] { return !b2->GetValorDebug("n").isEmpty(); }));
-    Janela(d1);
-    grupo.CriarLeituraDiagrama(d1);
     ASSERT_EQ(leitor->GetNumListas(), 2);
-    grupo.RemoverDiagrama(e, d1); // frees b1, which d2's list reaches through the label
-    ASSERT_TRUE(EsperarAte([&] { return leitor->GetNumListas() == 1; }));
+    const QString recusa = QString::fromUtf8("Desconecte o equipamento antes de remover.");
+    DialogosRoteiro caixas;
+    grupo.RemoverDiagrama(e, d1);
+    grupo.RemoverProjeto(e);
+    EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa},
+                                                                  {TipoDialogo::Erro, recusa}}));
+    EXPECT_EQ(e->GetNumDiagramas(), 2);
+    EXPECT_EQ(grupo.GetAlvoDebug(), e);
+    EXPECT_EQ(leitor->GetNumListas(), 2);
     ASSERT_EQ(leitor->EscreverS32(Endereco(b2, "n"), 99), 0);
     ASSERT_TRUE(EsperarAte([&] { return b2->GetValorDebug("n") == "99"; }));
-}
-
-// The project under debug removed during the session: the reader drops its lists and the run
-// commands no longer reach the project.
-TEST_F(Leituras, TheProjectRemovedDuringTheSessionIsNoLongerTouched) {
-    Janela(d1);
-    Janela(d2);
-    Conectar();
-    LeituraVarsThread* leitor = grupo.GetDebug()->GetLeitor();
-    ASSERT_EQ(leitor->GetNumListas(), 2);
-    grupo.RemoverProjeto(e);
-    e = nullptr;
-    EXPECT_EQ(grupo.GetAlvoDebug(), nullptr);
-    ASSERT_TRUE(EsperarAte([&] { return leitor->GetNumListas() == 0; }));
-    grupo.Rodar(); // the controller still answers; the connection text names no project
-    EXPECT_EQ(janelas.estados.back(), "rodando") << janelas.estado.toStdString();
 }
 
 // Entering debug clears every forced flag; after a connection each block asks its first module

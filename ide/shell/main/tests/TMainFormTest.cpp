@@ -91,10 +91,19 @@ TEST_F(Janela, CommandEnablingFollowsTheStateTable) {
         // The build state changes no enabling: the compile button turns into cancel.
         {[&] { w->SetCompilando(true); }, "11111111100000"},
         {[&] { w->SetCompilando(false); }, "11111111100000"},
-        {[&] { w->SetEstadoConectado(); }, "11111001111011"},
-        {[&] { w->SetEstadoRodando(); }, "11111001110111"},
-        {[&] { w->SetEstadoParado(); }, "11111001111011"},
-        {[&] { w->SetEstadoDesconectado(); }, "11111111100000"},
+        // The session as the group's state holds it; the window follows.
+        {[&] {
+             g->GetEstado().SetDepurado(exe);
+             w->SetEstadoConectado();
+         },
+         "11111001111011"},
+        {[&] { g->GetEstado().SetRodando(true); }, "11111001110111"},
+        {[&] { g->GetEstado().SetRodando(false); }, "11111001111011"},
+        {[&] {
+             g->GetEstado().SetDepurado(nullptr);
+             w->SetEstadoDesconectado();
+         },
+         "11111111100000"},
         {[&] {
              g->ativo = bloco;
              w->AtualizarBotoesProjeto();
@@ -254,30 +263,31 @@ TEST_F(Janela, TheDebugButtonsDriveTheGroup) {
     Gravado* gp = g.get();
     gp->ativo = gp->Novo(Projeto::kProjetoExe, "Caldeira");
     w->SetGrupo(std::move(g));
-    // Each in the session state it runs in, as the group reports it.
+    // Each in the session state it runs in, as the group's state holds it.
+    enum Sessao { Nenhuma, Parada, Rodando };
     struct Caso {
         C::Comando comando;
-        void (TMainForm::*estado)();
+        Sessao sessao;
         const char* chamada;
     };
     const Caso casos[] = {
-        {C::cmCompilar, &TMainForm::SetEstadoDesconectado, "Compilar Caldeira 0"},
-        {C::cmConectar, &TMainForm::SetEstadoDesconectado, "Conectar Caldeira"},
-        {C::cmIniciarDebug, &TMainForm::SetEstadoDesconectado, "IniciarDebug Caldeira"},
-        {C::cmRodar, &TMainForm::SetEstadoConectado, "Rodar"},
-        {C::cmPausar, &TMainForm::SetEstadoRodando, "Pausar"},
-        {C::cmPasso, &TMainForm::SetEstadoConectado, "Passo"},
-        {C::cmResetar, &TMainForm::SetEstadoRodando, "Resetar"},
-        {C::cmDesconectar, &TMainForm::SetEstadoConectado, "Parar"},
+        {C::cmCompilar, Nenhuma, "Compilar Caldeira 0"},
+        {C::cmConectar, Nenhuma, "Conectar Caldeira"},
+        {C::cmIniciarDebug, Nenhuma, "IniciarDebug Caldeira"},
+        {C::cmRodar, Parada, "Rodar"},
+        {C::cmPausar, Rodando, "Pausar"},
+        {C::cmPasso, Parada, "Passo"},
+        {C::cmResetar, Rodando, "Resetar"},
+        {C::cmDesconectar, Parada, "Parar"},
     };
     for (const Caso& c : casos) {
         gp->chamadas.clear();
-        (w.get()->*c.estado)();
+        gp->GetEstado().SetDepurado(c.sessao == Nenhuma ? nullptr : gp->ativo, c.sessao == Rodando);
         ASSERT_TRUE(w->Botao(c.comando)->isEnabled()) << c.comando;
         w->Botao(c.comando)->trigger();
         EXPECT_EQ(gp->chamadas, QStringList{QString::fromLatin1(c.chamada)}) << c.comando;
     }
-    w->SetEstadoDesconectado();
+    gp->GetEstado().SetDepurado(nullptr);
     gp->chamadas.clear();
     gp->GetEstado().IniciarCompilacao({gp->ativo});
     w->Botao(C::cmCompilar)->trigger();
@@ -292,10 +302,12 @@ TEST_F(Janela, TheGroupReachesTheWindowThroughTheService) {
     g->ativo = g->Novo(Projeto::kProjetoExe, "E");
     w->AtualizarBotoesProjeto();
     ServicoJanelas& s = Janelas();
+    g->GetEstado().SetDepurado(g->ativo);
     s.SetEstadoConectado();
     EXPECT_FALSE(w->Botao(C::cmConectar)->isEnabled());
     EXPECT_TRUE(w->Botao(C::cmDesconectar)->isEnabled());
     // A connection finds the program running.
+    g->GetEstado().SetRodando(true);
     s.SetBotoesExecucao(false, true);
     EXPECT_FALSE(w->Botao(C::cmRodar)->isEnabled());
     EXPECT_TRUE(w->Botao(C::cmPausar)->isEnabled());
@@ -321,6 +333,7 @@ TEST_F(Janela, TheGroupReachesTheWindowThroughTheService) {
     w->mostrarStatusDownload = [&](SequenciaDownload& seq) { mostrado = &seq; };
     s.MostrarStatusDownload(sequencia);
     EXPECT_EQ(mostrado, &sequencia);
+    g->GetEstado().SetDepurado(nullptr);
     s.SetEstadoDesconectado();
     EXPECT_TRUE(w->Botao(C::cmConectar)->isEnabled());
     EXPECT_FALSE(w->Botao(C::cmRodar)->isEnabled());
@@ -345,10 +358,12 @@ TEST_F(Janela, DiagramWindowsFollowTheDebugStates) {
     auto* j0 = dynamic_cast<TFormDiagramaExe*>(d0->GetEditor());
     ASSERT_NE(j0, nullptr);
     EXPECT_TRUE(gp->leituras.empty());
+    gp->GetEstado().SetDepurado(gp->ativo);
     w->SetEstadoConectado();
     EXPECT_TRUE(j0->GetModoDebug());
     w->AbrirComponente(d1);
     EXPECT_EQ(gp->leituras, std::vector<Diagrama*>{d1});
+    gp->GetEstado().SetDepurado(nullptr);
     w->SetEstadoDesconectado();
     EXPECT_FALSE(j0->GetModoDebug());
     EXPECT_FALSE(dynamic_cast<TFormDiagramaExe*>(d1->GetEditor())->GetModoDebug());

@@ -110,8 +110,10 @@ TEST_F(JanelaEmUso, ShortcutsWorkOnEveryBarPage) {
         const bool arrastar = w->Botao(C::cmArrastar)->isChecked();
         Tecla(Qt::Key_D, Qt::ShiftModifier | Qt::ControlModifier);
         // F5 runs a halted program of a session, as the group reports one.
+        grupo->GetEstado().SetDepurado(grupo->ativo);
         w->SetEstadoConectado();
         Tecla(Qt::Key_F5);
+        grupo->GetEstado().SetDepurado(nullptr);
         w->SetEstadoDesconectado();
         Tecla(Qt::Key_H, Qt::ControlModifier);
         EXPECT_EQ(grupo->chamadas, QStringList({"IniciarDebug", "Rodar"}));
