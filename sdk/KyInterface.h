@@ -34,6 +34,10 @@ public:
     // device); empty when it opened or the transport has nothing to add. Valid until the next call
     // on this object.
     virtual const char* ErroAbertura() { return ""; }
+    // Why the last transaction failed, where the transport can tell (a device that did not answer
+    // from one that answered with an error); empty otherwise. Valid until the next call on this
+    // object.
+    virtual const char* ErroTransacao() { return ""; }
 
 protected:
     // Read by any session thread while the transport's own thread of work changes it.

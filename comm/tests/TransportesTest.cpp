@@ -449,6 +449,7 @@ TEST(BacnetFalha, ADeviceThatDoesNotAnswerIsToldApartFromOneThatRefuses) {
         Bytes lido(4);
         EXPECT_EQ(vm.ReadDMEM(con.endereco, 0, 4, lido.data()), 100);
         EXPECT_EQ(con.Bacnet()->FalhaTransacao(), c.motivo);
+        EXPECT_STREQ(con.transporte->ErroTransacao(), c.motivo.c_str()); // as the session reads it
         EXPECT_EQ(vm.ReadDMEM(con.endereco, 0, 4, lido.data()), 0);
         EXPECT_EQ(con.Bacnet()->FalhaTransacao(), "");
     }

@@ -298,7 +298,12 @@ void DebugExe::CarregarInterface() {
 }
 
 QString DebugExe::ComErroTransporte(const QString& texto) const {
-    return erroTransporte_.isEmpty() ? texto : texto + u'\n' + erroTransporte_;
+    QString motivo = erroTransporte_;
+    // An open transport may still tell why the request failed: no answer, or an error answered.
+    if (motivo.isEmpty() && transporte_ && transporte_->Get())
+        if (const char* falha = transporte_->Get()->ErroTransacao(); falha && *falha)
+            motivo = QString::fromUtf8(falha);
+    return motivo.isEmpty() ? texto : texto + u'\n' + motivo;
 }
 
 const DebugVarExe* DebugExe::GetVarDebug(const QString& nome) const {

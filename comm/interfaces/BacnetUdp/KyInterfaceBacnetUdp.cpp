@@ -388,6 +388,11 @@ std::string KyInterfaceBacnetUdp::FalhaTransacao() {
     return falha_;
 }
 
+const char* KyInterfaceBacnetUdp::ErroTransacao() {
+    falhaLida_ = FalhaTransacao();
+    return falhaLida_.c_str();
+}
+
 void KyInterfaceBacnetUdp::FreeResponse(std::uint8_t* resposta) {
     std::free(resposta);
 }

@@ -67,6 +67,7 @@ public:
     // told apart from one that answered with an Error (its class and code), a Reject or an Abort.
     // Empty after a transaction that succeeded.
     std::string FalhaTransacao();
+    const char* ErroTransacao() override;
 
     // The receive steps for one datagram from ip:porta; the listener thread runs them.
     void Receber(const std::uint8_t* d, std::size_t n, std::uint32_t ip, std::uint16_t porta);
@@ -125,7 +126,8 @@ private:
     std::list<Rota> rotas_;
     std::list<Pendente> pendentes_;
     std::uint8_t proximoInvoke_ = 0;
-    std::string falha_; // under the transport lock
+    std::string falha_;     // under the transport lock
+    std::string falhaLida_; // what ErroTransacao last handed out
 };
 
 inline Configuracao LerBloco(const std::uint8_t* bloco) {

@@ -205,7 +205,13 @@ TEST_P(Sessao, ConectarDizSeOControladorRecusouOuNaoRespondeu) {
             exe->Conectar(Projeto());
             ADD_FAILURE() << int(caso.recusado);
         } catch (const ErroSessao& e) {
-            EXPECT_EQ(e.Texto().toStdString(), Texto(caso.texto).toStdString()) << int(caso.recusado);
+            // Over BACnet the transport says which: no answer here.
+            const QString motivo =
+                caso.ausente && !c->servidor
+                    ? QStringLiteral("\nO equipamento BACnet %1 não respondeu.").arg(Projeto().endereco)
+                    : QString();
+            EXPECT_EQ(e.Texto().toStdString(), (Texto(caso.texto) + motivo).toStdString())
+                << int(caso.recusado);
         }
         if (!caso.ausente)
             c->controlador.DefinirRecusa(caso.recusado, 0);
