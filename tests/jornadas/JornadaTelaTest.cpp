@@ -455,6 +455,9 @@ TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
 // feeds it, no box over a block.
 // Then a real with a decimal and a real of 28 digits as the boxes write them.
 TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
+    // What a user reads is what the display shows: the offscreen platform paints through another path.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "read on an X server (jornadas_x11)";
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     const struct {
         std::uint8_t tipo;
