@@ -133,8 +133,8 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
         return [this, c] { EXPECT_TRUE(Clicar(c)) << c.join(" > ").toStdString(); };
     };
     auto botao = [&](const char* b) { return [this, b] { EXPECT_TRUE(Botao(QString::fromUtf8(b))) << b; }; };
-    auto abriu = [&](const char* classe, int vezes = 1) {
-        return [this, classe, vezes] {
+    auto abriu = [&](const char* /*classe*/, int vezes = 1) {
+        return [this, vezes] {
             const bool ok = Respondido() && vistas.size() == vezes;
             vistas.clear();
             return ok;

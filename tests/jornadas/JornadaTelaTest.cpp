@@ -558,7 +558,8 @@ TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
             EscreverFloat(endereco, p.real);
         }
         for (std::size_t i = 0; i < escolhidos.size(); ++i) {
-            const auto [bloco, link] = escolhidos[i];
+            const BlocoProjetoExe* bloco = escolhidos[i].first;
+            const OziLink* link = escolhidos[i].second;
             if (!link)
                 continue;
             achados[i] = true;
