@@ -4,7 +4,6 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  clang libclang-rt-dev
   binutils time python3
   libboost-dev libboost-regex-dev
   libssl-dev

@@ -12,19 +12,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
 
 # ThreadSanitizer, in a build of its own, over the tests whose code runs on several threads (label
-# "threads"; the journeys among them). DRAVIK_TSAN=0 leaves it out. Qt and the system libraries are
-# not built with the sanitizer: what they do inside themselves is not checked
-# (ignore_noninstrumented_modules), as their locks are invisible to it.
-# This build is clang's, as the first is GCC's: the program, every package and the threaded tests
-# build warning-free with both compilers at no cost beyond the run it already was.
+# "threads"; the journeys among them, so the program and every package are built too). DRAVIK_TSAN=0
+# leaves it out. Qt and the system libraries are not built with the sanitizer: what they do inside
+# themselves is not checked (ignore_noninstrumented_modules), as their locks are invisible to it.
 if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   tsan="$root/build-tsan"
-  if [[ -f "$tsan/CMakeCache.txt" ]] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$tsan/CMakeCache.txt"; then
-    rm -rf "$tsan"
-  fi
   # -g1: the sanitizer's stack traces keep their files and lines, at a fraction of the full debug
   # information's compile and link time.
-  CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null
   cmake --build "$tsan" --target testes_threads
