@@ -50,6 +50,7 @@
 #include "PacoteInterface.h"
 #include "PaginaEmDialogo.h"
 #include "PonteDialogosPacotes.h"
+#include "ProgramaComEquipamento.h"
 #include "ProjetoBloco.h"
 #include "ProjetoBlocoFormas.h"
 #include "ProjetoExe.h"
@@ -288,38 +289,6 @@ struct SequenciaParada : SequenciaDownload {
     bool Terminou() const override { return terminou; }
 };
 
-// A program folder with test equipment and interface packages, as the options dialogs' own tests
-// make it: the equipment project's options open without a box.
-struct ProgramaComEquipamento {
-    ProgramaComEquipamento() {
-        DefinirPastaPrograma(tmp.path());
-        const QString equips = tmp.path() + "/Equipamentos";
-        EscreverArquivo(equips + "/a.equip", R"(<equipamento nome="Teste" id="1" bpl="EquipTeste" dmem="1"
-            pmem="1" rstack="1" dstack="1" configs="1" acumuls="1"/>)");
-        CopiarPacote("Equipamentos", "EquipTeste.so", equips);
-        QDir().mkpath(tmp.path() + "/Interfaces");
-        EXPECT_TRUE(QFile::copy(QStringLiteral(DRAVIK_FIXTURES_SHELL "/Interfaces/EndTeste.so"),
-                                tmp.path() + "/Interfaces/EndTeste.so"));
-        registro = std::make_unique<ListaGlobalEquips>(equips);
-        registro->Carregar();
-    }
-    ~ProgramaComEquipamento() { DefinirPastaPrograma(QString()); }
-
-    // The test equipment's defaults: 8 + 2 * version bytes, byte i = version * 16 + i, the last
-    // the sum.
-    static std::vector<std::uint8_t> Padrao(int versao) {
-        std::vector<std::uint8_t> b(static_cast<std::size_t>(8 + 2 * versao));
-        std::uint8_t soma = 0;
-        for (std::size_t i = 0; i + 1 < b.size(); ++i)
-            soma = static_cast<std::uint8_t>(soma + (b[i] = static_cast<std::uint8_t>(versao * 16 + i)));
-        b.back() = soma;
-        return b;
-    }
-
-    QTemporaryDir tmp;
-    std::unique_ptr<ListaGlobalEquips> registro;
-};
-
 // A block placed from the shipped library on the shipped controller that runs its module.
 std::unique_ptr<kit::BlocoFalso> Enviado(const char* chave, const char* modulo) {
     auto b = std::make_unique<kit::BlocoFalso>();
@@ -347,7 +316,7 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                      ProjetoExe projeto(&grupo, "Caldeira", "Sala 2", "1.0");
                      projeto.SetEquipamentos(programa.registro.get());
                      projeto.equipamento = "a.equip";
-                     projeto.SetConfig(1, programa.Padrao(1));
+                     projeto.SetConfig(1, ProgramaComEquipamento::Padrao(1));
                      projeto.nomeInterface = "EndTeste";
                      projeto.endereco = 5;
                      projeto.enderecoDefinido = true;

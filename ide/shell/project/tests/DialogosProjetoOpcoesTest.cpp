@@ -24,6 +24,7 @@
 #include "ListaGlobalEquips.h"
 #include "ModuloProjeto.h"
 #include "Opcoes.h"
+#include "ProgramaComEquipamento.h"
 #include "ProjetoBloco.h"
 #include "ProjetoExe.h"
 #include "TFormAjuda.h"
@@ -35,16 +36,6 @@
 #include "Textos.h"
 
 namespace {
-
-// The test equipment's defaults: 8 + 2 * version bytes, byte i = version * 16 + i, the last the sum.
-std::vector<std::uint8_t> Padrao(int versao) {
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(8 + 2 * versao));
-    std::uint8_t soma = 0;
-    for (std::size_t i = 0; i + 1 < b.size(); ++i)
-        soma = static_cast<std::uint8_t>(soma + (b[i] = static_cast<std::uint8_t>(versao * 16 + i)));
-    b.back() = soma;
-    return b;
-}
 
 QStringList Itens(const QComboBox* c) {
     QStringList r;
@@ -59,25 +50,9 @@ const QString kSemVersao = QString::fromUtf8("Por favor, escolha uma versão de 
 
 // A program folder with two equipments ("Teste", whose package answers, and "Vazio", whose
 // package exports nothing) and three interface packages.
-class OpcoesExe : public ::testing::Test {
+class OpcoesExe : public ::testing::Test, protected ProgramaComEquipamento {
 protected:
-    OpcoesExe() {
-        DefinirPastaPrograma(tmp.path());
-        const QString equips = tmp.path() + "/Equipamentos";
-        EscreverArquivo(equips + "/a.equip",
-                        R"(<equipamento nome="Teste" id="1" bpl="EquipTeste" dmem="1" pmem="1"
-            rstack="1" dstack="1" configs="1" acumuls="1"/>)");
-        EscreverArquivo(equips + "/b.equip",
-                        R"(<equipamento nome="Vazio" id="2" bpl="EquipVazio" dmem="1" pmem="1"
-            rstack="1" dstack="1" configs="1" acumuls="1"/>)");
-        CopiarPacote("Equipamentos", "EquipTeste.so", equips);
-        CopiarPacote("Equipamentos", "EquipVazio.so", equips);
-        QDir().mkpath(tmp.path() + "/Interfaces");
-        for (const char* i : {"EndTeste.so", "EndCancela.so", "EndSemFormato.so"})
-            EXPECT_TRUE(QFile::copy(QStringLiteral(DRAVIK_FIXTURES_SHELL "/Interfaces/") + i,
-                                    tmp.path() + "/Interfaces/" + i));
-        registro = std::make_unique<ListaGlobalEquips>(equips);
-        registro->Carregar();
+    OpcoesExe() : ProgramaComEquipamento({"EndTeste.so", "EndCancela.so", "EndSemFormato.so"}, true) {
         projeto = std::make_unique<ProjetoExe>(&grupo, "Caldeira", "Sala 2", "1.0");
         projeto->SetEquipamentos(registro.get());
         projeto->equipamento = "a.equip";
@@ -87,12 +62,9 @@ protected:
         projeto->enderecoDefinido = true;
         grupo.AddProjeto(projeto.get());
     }
-    ~OpcoesExe() override { DefinirPastaPrograma(QString()); }
 
-    QTemporaryDir tmp;
     DialogosRoteiro dialogos;
     GrupoProjetos grupo{QStringLiteral("G"), false};
-    std::unique_ptr<ListaGlobalEquips> registro;
     std::unique_ptr<ProjetoExe> projeto;
 };
 
