@@ -6,6 +6,7 @@
 #include "ExportaProtegido.h"
 #include "ModuloBACS.h"
 #include "NumerosModulo.h"
+#include "ObjetosBACS.h"
 
 namespace bacs {
 
@@ -33,6 +34,11 @@ QString Prefixo(std::uint8_t tipo) {
     default:
         return QStringLiteral("obj%1_").arg(tipo);
     }
+}
+
+// The codes a list of the page keeps that parameter by; none at all without the list.
+objetos::CodigosLista CodigosDaPagina(std::string_view parametro) {
+    return objetos::CodigosDe(parametro).value_or(objetos::CodigosLista{0, -1});
 }
 
 } // namespace
@@ -201,12 +207,22 @@ bool KyBlocoBACS::LerEventos() {
     if (!Inteiro32(texto, v))
         return Falha(QStringLiteral("BACS: FaultCode inválido!"));
     // The controller reports it as the object's reliability: only the codes of the page's list.
-    if (v < 1 || v > kCodigoFalhaMaximo)
-        return Falha(QStringLiteral("BACS: FaultCode deve estar entre 1 e %1!").arg(kCodigoFalhaMaximo));
-    // A binary output's alarm state is one of its two states.
-    if (tipoObjeto == kBinaryValue && bloco_->GetValorParam(QStringLiteral("ALARM_VALUE"), texto) &&
-        texto != QLatin1String("0") && texto != QLatin1String("1"))
-        return Falha(QStringLiteral("BACS: AlarmValue deve ser 0 ou 1!"));
+    const objetos::CodigosLista falhas = CodigosDaPagina("FAULT_CODE");
+    if (v < falhas.primeiro || v > falhas.ultimo)
+        return Falha(QStringLiteral("BACS: FaultCode deve estar entre %1 e %2!")
+                         .arg(falhas.primeiro)
+                         .arg(falhas.ultimo));
+    // A binary output's alarm state is one of its two states, written as the page writes it.
+    const objetos::CodigosLista estados = CodigosDaPagina("ALARM_VALUE");
+    if (tipoObjeto == kBinaryValue && bloco_->GetValorParam(QStringLiteral("ALARM_VALUE"), texto)) {
+        bool numero = false;
+        const int estado = texto.toInt(&numero);
+        if (!numero || estado < estados.primeiro || estado > estados.ultimo ||
+            texto != QString::number(estado))
+            return Falha(QStringLiteral("BACS: AlarmValue deve ser %1 ou %2!")
+                             .arg(estados.primeiro)
+                             .arg(estados.ultimo));
+    }
     if (!bloco_->GetValorParamModulo(m, QStringLiteral("notif_class"), texto))
         return Falha(QStringLiteral("BACS: NotificationClass não definida!"));
     if (!Inteiro32(texto, v))

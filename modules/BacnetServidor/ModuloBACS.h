@@ -20,8 +20,6 @@ inline constexpr kit::IdentidadeModulo kIdentidade{kId, "BACnet Server", "1.24",
 inline constexpr int kInstanciaMaxima = 9999;
 // Notification classes of the server: 0 to 15.
 inline constexpr int kClasseMaxima = 15;
-// An output's fault codes: the reliability values 1 to 15.
-inline constexpr int kCodigoFalhaMaximo = 15;
 // An output's delay before its alarm, in seconds, as the library's output blocks declare it.
 inline constexpr int kAtrasoMaximo = 3600;
 // A notification class's destination count is one byte of the table.

@@ -27,7 +27,6 @@ constexpr std::string_view kFalhas[] = {"no-sensor",
                                         "member-fault",
                                         "monitored-object-fault",
                                         "tripped"};
-static_assert(std::size(kFalhas) == kCodigoFalhaMaximo);
 
 constexpr Aba kAbas[] = {{Lugar::Objeto, "Object", Disposicao::Grade},
                          {Lugar::Alarme, "Alarm", Disposicao::Coluna},
@@ -307,6 +306,27 @@ const ObjetoBACS& Objeto(std::string_view objeto) {
         if (o.objeto == objeto)
             return o;
     return kOutro;
+}
+
+std::optional<CodigosLista> CodigosDe(std::string_view parametro) {
+    const auto achar = [&](std::span<const Ligacao> ligacoes) -> std::optional<CodigosLista> {
+        for (const Ligacao& l : ligacoes) {
+            if (l.onde != Onde::Param || l.valor != parametro ||
+                (l.forma != Forma::Indice && l.forma != Forma::IndiceMaisUm))
+                continue;
+            const int primeiro = l.forma == Forma::IndiceMaisUm ? 1 : 0;
+            return CodigosLista{primeiro, primeiro + static_cast<int>(Achar(l.campo)->itens.size()) - 1};
+        }
+        return std::nullopt;
+    };
+    if (auto c = achar(kCabeca))
+        return c;
+    if (auto c = achar(kNotificacoes))
+        return c;
+    for (const ObjetoBACS& o : kObjetos)
+        if (auto c = achar(o.campos))
+            return c;
+    return std::nullopt;
 }
 
 } // namespace bacs::objetos

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -158,5 +159,14 @@ std::span<const Ligacao> Cabeca();
 std::span<const Ligacao> Notificacoes();
 // The row of a type; a type with no row uses no fields of its own.
 const ObjetoBACS& Objeto(std::string_view objeto);
+
+// The codes a block parameter takes when a list of the page keeps it by its items' places: the
+// first item's code to the last's. The build refuses any other.
+struct CodigosLista {
+    int primeiro;
+    int ultimo;
+};
+// None for a parameter no list keeps.
+std::optional<CodigosLista> CodigosDe(std::string_view parametro);
 
 } // namespace bacs::objetos
