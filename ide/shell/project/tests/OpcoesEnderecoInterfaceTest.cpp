@@ -14,6 +14,7 @@
 #include "Caminhos.h"
 #include "DialogosRoteiro.h"
 #include "GrupoProjetos.h"
+#include "Opcoes.h"
 #include "ProjetoExe.h"
 #include "TFormOpcoesProjetoExe.h"
 
@@ -27,7 +28,10 @@ protected:
         for (const char* i : {"BacnetUdp.so", "UdpModbus.so"})
             EXPECT_TRUE(QFile::copy(QStringLiteral(DRAVIK_DIST_DIR "/Interfaces/") + i,
                                     tmp.path() + "/Interfaces/" + i));
-        projeto = std::make_unique<ProjetoExe>(&grupo, "Caldeira", "", "1.0");
+        // Settings of this folder alone: the process's own may have been made by an earlier test
+        // over another folder, with other packages.
+        opcoes = std::make_unique<Opcoes>(tmp.path());
+        projeto = std::make_unique<ProjetoExe>(&grupo, "Caldeira", "", "1.0", opcoes.get());
         projeto->nomeInterface = "BacnetUdp";
         projeto->endereco = 4001;
         projeto->enderecoDefinido = true;
@@ -69,6 +73,7 @@ protected:
     QTemporaryDir tmp;
     DialogosRoteiro dialogos;
     GrupoProjetos grupo{QStringLiteral("G"), false};
+    std::unique_ptr<Opcoes> opcoes;
     std::unique_ptr<ProjetoExe> projeto;
 };
 
