@@ -451,8 +451,8 @@ TEST_F(Tela, LiveValuesAreWrittenAtTheBlocksTextSize) {
 }
 
 // At 100 % every value in view reads whole on the screen: its text inside its box, clear of the
-// box's top and bottom rows (Bool boxes included), no input's box over the box of the output that
-// feeds it, no box over a block.
+// box's top and bottom rows (Bool boxes included), no two boxes meeting (an output's and a facing
+// input's default among them), no box over a block.
 // Then a real with a decimal and a real of 28 digits as the boxes write them.
 TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
     // What a user reads is what the display shows: the offscreen platform paints through another path.
@@ -493,18 +493,10 @@ TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
             bools = vistos = 0;
             falha.clear();
             for (const CaixaVista& c : caixas) {
-                if (c.texto.isEmpty())
-                    continue;
-                // The box's rows along its top and bottom edges, past its rounded ends: no stroke
-                // of the text reaches them.
-                const QRect topo(c.r.left() + 5, c.r.top() + 1, c.r.width() - 10, 1);
-                const QRect base(c.r.left() + 5, c.r.bottom() - 1, c.r.width() - 10, 1);
-                if (Parte(img, topo, c.cor) < 1 || Parte(img, base, c.cor) < 1)
-                    falha = QStringLiteral("\"%1\" reaches its box's edge").arg(c.texto);
-                // An input and the output that feeds it, facing each other.
+                // No two boxes meet: a clear pixel at least between the pixels each fills (one
+                // row and column fewer than its bounds).
                 for (const CaixaVista& o : caixas)
-                    if (&o != &c && c.link->GetLinkConectado() == o.link &&
-                        o.r.adjusted(0, 0, -1, -1).intersects(c.r.adjusted(0, 0, -1, -1)))
+                    if (&o < &c && o.r.adjusted(-1, -1, 0, 0).intersects(c.r.adjusted(0, 0, -1, -1)))
                         falha = QStringLiteral("\"%1\" at %3,%4 %5x%6 and \"%2\" at %7,%8 %9x%10 meet")
                                     .arg(c.texto, o.texto)
                                     .arg(c.r.x())
@@ -515,6 +507,14 @@ TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
                                     .arg(o.r.y())
                                     .arg(o.r.width())
                                     .arg(o.r.height());
+                if (c.texto.isEmpty())
+                    continue;
+                // The box's rows along its top and bottom edges, past its rounded ends: no stroke
+                // of the text reaches them.
+                const QRect topo(c.r.left() + 5, c.r.top() + 1, c.r.width() - 10, 1);
+                const QRect base(c.r.left() + 5, c.r.bottom() - 1, c.r.width() - 10, 1);
+                if (Parte(img, topo, c.cor) < 1 || Parte(img, base, c.cor) < 1)
+                    falha = QStringLiteral("\"%1\" reaches its box's edge").arg(c.texto);
                 for (const auto& [grupo, corpo] : corpos)
                     if (corpo.adjusted(1, 1, -1, -1).intersects(c.r.adjusted(0, 0, -1, -1)))
                         falha = QStringLiteral("\"%1\" at %2,%3 %4x%5 over a block at %6,%7 %8x%9")

@@ -1,6 +1,7 @@
 #include "TFormDiagramaExe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QCloseEvent>
@@ -193,6 +194,68 @@ QRegion Uniao(const QRect* r, std::size_t n) {
         return QRegion(r[0]);
     return Uniao(r, n / 2).united(Uniao(r + n / 2, n - n / 2));
 }
+
+// Between two value boxes, and between a box and a block: a clear pixel at least, at 100 %.
+constexpr double kFolgaCaixas = 1;
+// Between a box moved for room and what it makes room from, where it can: about the gap between
+// the boxes of a block's links.
+constexpr double kFolgaDesvio = 3;
+// How far a box may leave its link's row where its place is taken: it still stands by its link.
+constexpr double kDesvioMaximo = 24;
+// How far above and below a block its boxes may reach, and the blocks whose boxes may push them.
+constexpr double kAlcanceVertical = 16 + kDesvioMaximo;
+
+// A placed block's body, its pins left out: what a user sees as the block.
+QRectF Corpo(const dgr::Grupo* g) {
+    QRectF corpo;
+    for (const dgr::Controle* m : g->Membros())
+        if (!dynamic_cast<const OziLink*>(m))
+            corpo |= m->Limites();
+    return corpo.isEmpty() ? g->Limites() : corpo;
+}
+
+// The rectangles a box must keep clear of, each with its owner, found through the cells of a grid
+// they cover: among thousands of boxes each looks at its neighbours only.
+class Ocupados {
+public:
+    void Adicionar(const QRectF& r, const void* dono) {
+        const Item item{r, dono};
+        Celulas(r, [&](quint64 c) { celulas_[c].push_back(item); });
+    }
+    // Every rectangle meeting `r` but those of `dono`; `f` returns false to stop.
+    template <class F> void Perto(const QRectF& r, const void* dono, F&& f) const {
+        bool seguir = true;
+        Celulas(r, [&](quint64 c) {
+            const auto it = celulas_.constFind(c);
+            if (!seguir || it == celulas_.cend())
+                return;
+            for (const Item& i : *it)
+                if (i.dono != dono && i.r.intersects(r) && !(seguir = f(i.r)))
+                    return;
+        });
+    }
+    // Whether `r`, with the gap around it, meets none but those of `dono`.
+    bool Livre(const QRectF& r, const void* dono) const {
+        bool livre = true;
+        Perto(r.adjusted(-kFolgaCaixas, -kFolgaCaixas, kFolgaCaixas, kFolgaCaixas), dono,
+              [&](const QRectF&) { return livre = false; });
+        return livre;
+    }
+
+private:
+    struct Item {
+        QRectF r;
+        const void* dono;
+    };
+    static constexpr double kCelula = 64;
+    template <class F> static void Celulas(const QRectF& r, F&& f) {
+        const auto celula = [](double v) { return static_cast<qint32>(std::floor(v / kCelula)); };
+        for (qint32 y = celula(r.top()); y <= celula(r.bottom()); ++y)
+            for (qint32 x = celula(r.left()); x <= celula(r.right()); ++x)
+                f((quint64(quint32(y)) << 32) | quint32(x));
+    }
+    QHash<quint64, std::vector<Item>> celulas_;
+};
 
 } // namespace
 
@@ -445,7 +508,7 @@ void TFormDiagramaExe::DepoisPintar(QPainter* p, const QRectF& area) {
     const QRegion recorte = p && p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
     // Values once per placed block, over all of its members; the painter is given back as it came.
     p->save();
-    for (BlocoProjetoExe* b : BlocosEm(area.adjusted(-400, -16, 400, 16)))
+    for (BlocoProjetoExe* b : BlocosEm(area.adjusted(-400, -kAlcanceVertical, 400, kAlcanceVertical)))
         DesenharValores(p, b, valores, recorte);
     p->restore();
     pintando_ = false;
@@ -457,8 +520,12 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
     QHash<const OziLink*, ValorPintado> valores;
     const QFont fonte = FonteValores();
     // A box reaches at most about 400 units from its block: the blocks painted and their
-    // neighbours.
-    for (const BlocoProjetoExe* b : BlocosEm(area.adjusted(-800, -16, 800, 16))) {
+    // neighbours, and theirs, whose boxes may push them.
+    const std::vector<BlocoProjetoExe*> blocos =
+        BlocosEm(area.adjusted(-800, -2 * kAlcanceVertical, 800, 2 * kAlcanceVertical));
+    // Each value with its block, in the blocks' order and each block's links' order.
+    std::vector<std::pair<const OziLink*, const BlocoProjetoExe*>> emOrdem;
+    for (const BlocoProjetoExe* b : blocos) {
         for (int l = 0; l < b->GetNumLinks(); ++l) {
             const OziLink* link = b->GetLink(l);
             const VarBloco* v = link->GetVar();
@@ -467,9 +534,10 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
                 continue;
             const QRectF caixa = CaixaValor(link->Limites(), *texto, LadoSaida(v), fonte);
             valores.insert(link, {caixa, caixa | AreaTexto(caixa, *texto, fonte), *texto, CorCaixa(v)});
+            emOrdem.emplace_back(link, b);
         }
     }
-    // An input fed straight by an output shows the output's value: where its box would cover
+    // An input fed straight by an output shows the output's value: where its box would meet
     // another box (the facing output's, most often), the output's box alone says it.
     // Thousands of boxes: each looks only at those whose rows it shares.
     std::vector<std::pair<QRectF, const OziLink*>> porTopo;
@@ -487,17 +555,88 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
             v && !LadoSaida(v) ? dynamic_cast<const OziLink*>(it.key()->GetLinkConectado()) : nullptr;
         if (!origem || !valores.contains(origem))
             continue;
-        auto outro = std::lower_bound(porTopo.begin(), porTopo.end(), it->area.top() - alturaMaxima,
+        const QRectF perto = it->area.adjusted(-kFolgaCaixas, -kFolgaCaixas, kFolgaCaixas, kFolgaCaixas);
+        auto outro = std::lower_bound(porTopo.begin(), porTopo.end(), perto.top() - alturaMaxima,
                                       [](const auto& e, double topo) { return e.first.top() < topo; });
-        for (; outro != porTopo.end() && outro->first.top() <= it->area.bottom(); ++outro)
-            if (outro->second != it.key() && outro->first.intersects(it->area)) {
+        for (; outro != porTopo.end() && outro->first.top() <= perto.bottom(); ++outro)
+            if (outro->second != it.key() && outro->first.intersects(perto)) {
                 cobrindo.push_back(it.key());
                 break;
             }
     }
     for (const OziLink* l : cobrindo)
         valores.remove(l);
+    std::erase_if(emOrdem, [&](const auto& e) { return !valores.contains(e.first); });
+    Afastar(valores, emOrdem, blocos);
     return valores;
+}
+
+void TFormDiagramaExe::Afastar(QHash<const OziLink*, ValorPintado>& valores,
+                               std::vector<std::pair<const OziLink*, const BlocoProjetoExe*>>& emOrdem,
+                               const std::vector<BlocoProjetoExe*>& blocos) {
+    // Where two boxes would meet, or a box would lie over a block, the later box leaves its link's
+    // row, up or down, as little as frees it, never into the row of another link on the same side
+    // of its block (it would be read as that link's): the outputs' live values first, then the
+    // inputs', each in the blocks' order. A box with no free place near its link stays where it
+    // was.
+    std::stable_sort(emOrdem.begin(), emOrdem.end(), [](const auto& a, const auto& b) {
+        return LadoSaida(a.first->GetVar()) && !LadoSaida(b.first->GetVar());
+    });
+    Ocupados ocupados;
+    for (const BlocoProjetoExe* b : blocos)
+        if (const dgr::Grupo* g = b->GetGrupo())
+            ocupados.Adicionar(Corpo(g), b);
+    std::vector<double> desvios;
+    std::vector<std::pair<double, double>> vizinhas;
+    for (const auto& [link, bloco] : emOrdem) {
+        ValorPintado& v = valores[link];
+        if (!ocupados.Livre(v.area, bloco)) {
+            // The rows of the block's other links on the same side, as high as this box.
+            const bool saida = LadoSaida(link->GetVar());
+            vizinhas.clear();
+            for (int i = 0; i < bloco->GetNumLinks(); ++i) {
+                const OziLink* outro = bloco->GetLink(i);
+                if (outro != link && outro->GetVar() && LadoSaida(outro->GetVar()) == saida) {
+                    const double meio = outro->Limites().center().y();
+                    vizinhas.emplace_back(meio - v.area.height() / 2, meio + v.area.height() / 2);
+                }
+            }
+            // Just above or just below each thing near it: clear of it by as much as the rows of
+            // a block's links are, else by the least gap.
+            const double alcance = kDesvioMaximo + kFolgaDesvio;
+            for (const double folga : {kFolgaDesvio, kFolgaCaixas}) {
+                desvios.clear();
+                const auto junto = [&](double topo, double base) {
+                    desvios.push_back(topo - folga - v.area.bottom());
+                    desvios.push_back(base + folga - v.area.top());
+                };
+                ocupados.Perto(v.area.adjusted(-folga, -alcance, folga, alcance), bloco,
+                               [&](const QRectF& o) {
+                                   junto(o.top(), o.bottom());
+                                   return true;
+                               });
+                for (const auto& [topo, base] : vizinhas)
+                    junto(topo, base);
+                std::sort(desvios.begin(), desvios.end(), [](double a, double b) {
+                    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a < b;
+                });
+                const auto livre = std::find_if(desvios.begin(), desvios.end(), [&](double d) {
+                    const QRectF r = v.area.translated(0, d);
+                    return std::abs(d) <= kDesvioMaximo &&
+                           std::none_of(
+                               vizinhas.begin(), vizinhas.end(),
+                               [&](const auto& l) { return r.top() < l.second && r.bottom() > l.first; }) &&
+                           ocupados.Livre(r, bloco);
+                });
+                if (livre != desvios.end()) {
+                    v.caixa.translate(0, *livre);
+                    v.area.translate(0, *livre);
+                    break;
+                }
+            }
+        }
+        ocupados.Adicionar(v.area, link);
+    }
 }
 
 std::vector<BlocoProjetoExe*> TFormDiagramaExe::BlocosEm(const QRectF& area) const {
@@ -565,18 +704,14 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
     if (b->GetForcado() && b->GetGrupo()) {
         // Over the block's body, its pins left out: the frame sits on what the user sees as the
         // block.
-        QRectF corpo;
-        for (const dgr::Controle* m : b->GetGrupo()->Membros())
-            if (!dynamic_cast<const OziLink*>(m))
-                corpo |= m->Limites();
-        if (corpo.isEmpty())
-            corpo = b->GetGrupo()->Limites();
         p->setBrush(dgr::CorQt(0x0000FF, 85));
         p->setPen(QPen(Qt::red, 2));
-        p->drawRect(corpo);
+        p->drawRect(Corpo(b->GetGrupo()));
     }
     const QFont fonte = FonteValores();
     p->setFont(fonte);
+    // What the view shows: the next read repaints these places too, wherever its boxes go.
+    const bool naVista = Vista() && p->device() == Vista()->viewport();
     for (int i = 0; i < b->GetNumLinks(); ++i) {
         const auto valor = valores.constFind(b->GetLink(i));
         if (valor == valores.cend() ||
@@ -585,6 +720,8 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
                    p->deviceTransform().mapRect(valor->area).toAlignedRect().adjusted(-2, -2, 2, 2))))
             continue;
         DesenharCaixa(p, valor->caixa, valor->cor);
+        if (naVista)
+            valoresVistos_.insert(valor.key(), *valor);
         if (!legivel)
             continue;
         // The box may have left the painter without a pen.

@@ -54,7 +54,8 @@ public:
     // input fed through a label group without a source).
     std::optional<QString> TextoValorDebug(const BlocoProjetoExe* bloco, const OziLink* link) const;
 
-    // The live values last laid out in view: each link's box (drawing units), text and colour.
+    // The live values last laid out or painted in view: each link's box (drawing units), text and
+    // colour.
     struct ValorEmVista {
         const OziLink* link;
         QRectF caixa;
@@ -100,6 +101,10 @@ private:
     };
     // The live values of the blocks near the painted area, each box beside its link.
     QHash<const OziLink*, ValorPintado> ValoresPintados(const QRectF& area) const;
+    // No two boxes meet, nor a box and a block, where a free place near its link lets it.
+    static void Afastar(QHash<const OziLink*, ValorPintado>& valores,
+                        std::vector<std::pair<const OziLink*, const BlocoProjetoExe*>>& emOrdem,
+                        const std::vector<BlocoProjetoExe*>& blocos);
     // The placed blocks of this drawing whose group meets the area, in execution order.
     std::vector<BlocoProjetoExe*> BlocosEm(const QRectF& area) const;
     // `recorte`: the pixels the paint may change (empty: all of them).
@@ -143,7 +148,8 @@ private:
     bool linhasValidas_ = false;
     quint64 versaoLinhas_ = 0;
     int numBlocosLinhas_ = 0;
-    // The live values last laid out in view, by link (the links only compared, never followed).
+    // The live values last laid out or painted in view, by link (the links only compared, never
+    // followed): a read repaints these places too.
     QHash<const OziLink*, ValorPintado> valoresVistos_;
     // The layout of the last read, for the repaint it asked for (taken by the next paint).
     QHash<const OziLink*, ValorPintado> ultimosValores_;

@@ -256,6 +256,113 @@ TEST_F(EditorExe, FacingBoxesNeverCoverEachOther) {
     }
 }
 
+// No two boxes meet, nor a box and a block. Where an output's box and a facing input's default
+// would meet, the input's box leaves its row as little as frees it, never into the row of its
+// block's other input; with room, every box stands where it belongs beside its link.
+TEST_F(EditorExe, BoxesNeverMeetAndLeaveTheirPlaceOnlyForRoom) {
+    const struct {
+        const char* nome;
+        double x; // of soma, gera at 0: soma's inputs face gera's outputs
+        bool emSeusLugares;
+    } casos[] = {{"room between the blocks", 260, true}, {"an output's box and facing defaults", 130, false}};
+    const QFont fonte = TFormDiagramaExe::FonteValores();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Diagrama* d = NovoDiagrama(QString::fromLatin1(c.nome));
+        BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+        BlocoProjetoExe* soma = Colocar(d, "soma", c.x, 0);
+        exe->AtualizarLabels(nullptr, nullptr);
+        TFormDiagramaExe j(nullptr, d);
+        j.resize(800, 600);
+        j.show();
+        j.SetModoDebug(true);
+        gera->SetValorDebug("q", "T");
+        gera->SetValorDebug("n", "4322");
+        j.ValoresAtualizados();
+        const std::vector<TFormDiagramaExe::ValorEmVista> vistos = j.ValoresEmVista();
+        const auto entrada = [](const OziLink* l) { return l->GetVar()->tipo_var_bloco == tvbEntrada; };
+        const auto lugar = [&](const OziLink* l, const QString& texto) {
+            return TFormDiagramaExe::CaixaValor(l->Limites(), texto, !entrada(l), fonte);
+        };
+        const auto blocoDe = [&](const OziLink* l) {
+            return gera->GetLinkPorVar(l->GetVar()->nome) == l ? gera : soma;
+        };
+        bool movida = false;
+        for (const OziLink* l : {gera->GetLinkPorVar("q"), gera->GetLinkPorVar("n"), soma->GetLinkPorVar("a"),
+                                 soma->GetLinkPorVar("e")})
+            EXPECT_EQ(std::count_if(vistos.begin(), vistos.end(), [&](const auto& v) { return v.link == l; }),
+                      1);
+        for (const auto& v : vistos) {
+            SCOPED_TRACE(v.texto.toStdString());
+            const QRectF seu = lugar(v.link, v.texto);
+            movida = movida || v.caixa != seu;
+            if (c.emSeusLugares) {
+                EXPECT_EQ(v.caixa, seu);
+            }
+            // On its link's side, near its row, clear of its block's other links' rows.
+            EXPECT_EQ(v.caixa.left(), seu.left());
+            EXPECT_EQ(v.caixa.right(), seu.right());
+            EXPECT_LE(std::abs(v.caixa.center().y() - seu.center().y()), 1.5 * seu.height());
+            const BlocoProjetoExe* dono = blocoDe(v.link);
+            for (int i = 0; i < dono->GetNumLinks(); ++i) {
+                const OziLink* outro = dono->GetLink(i);
+                const QRectF linha = lugar(outro, v.texto);
+                if (outro != v.link && entrada(outro) == entrada(v.link)) {
+                    EXPECT_FALSE(v.caixa.top() < linha.bottom() && v.caixa.bottom() > linha.top())
+                        << "in the row of " << outro->GetVar()->nome.toStdString();
+                }
+            }
+            for (const auto& w : vistos)
+                EXPECT_TRUE(&v == &w || !v.caixa.adjusted(-1, -1, 1, 1).intersects(w.caixa))
+                    << "meets " << w.texto.toStdString();
+            for (const BlocoProjetoExe* b : {gera, soma})
+                for (const dgr::Controle* m : b->GetGrupo()->Membros())
+                    EXPECT_TRUE(dynamic_cast<const OziLink*>(m) || !m->Limites().intersects(v.caixa))
+                        << "over a block";
+        }
+        EXPECT_NE(movida, c.emSeusLugares);
+    }
+}
+
+// A box a longer value pushes from its place leaves nothing there on the screen, though the paint
+// that put it there was the view's own and no read's.
+TEST_F(EditorExe, ABoxPushedAwayLeavesNothingBehind) {
+    Diagrama* d = NovoDiagrama("D");
+    BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
+    BlocoProjetoExe* soma = Colocar(d, "soma", 150, 0); // its default e faces gera.n
+    TFormDiagramaExe j(nullptr, d);
+    j.resize(800, 600);
+    j.show();
+    QWidget* vp = j.Vista()->viewport();
+    const auto naTela = [&](QPointF cena) {
+        const QPoint w = vp->mapTo(&j, j.Vista()->mapFromScene(cena));
+        return j.screen()->grabWindow(j.winId(), w.x(), w.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const OziLink* e = soma->GetLinkPorVar("e");
+    const QRectF antes =
+        TFormDiagramaExe::CaixaValor(e->Limites(), "T", false, TFormDiagramaExe::FonteValores());
+    // Inside the box, clear of its text and its rounded ends.
+    const auto ponto = [](const QRectF& caixa) { return QPointF(caixa.right() - 3, caixa.center().y()); };
+    const QPointF dentro = ponto(antes);
+    gera->SetValorDebug("n", "5");
+    j.SetModoDebug(true);
+    QCoreApplication::processEvents();
+    const QColor corE = dgr::CorQt(CorFormato(FormatoDoTipo(e->GetVar()->tipo_var)));
+    ASSERT_EQ(naTela(dentro), corE);
+    // Below, where nothing is drawn but the background (between the grid's dots).
+    const QColor fundo = naTela(dentro + QPointF(0, 200));
+
+    gera->SetValorDebug("n", "1234567");
+    j.ValoresAtualizados();
+    QCoreApplication::processEvents();
+    const auto vistos = j.ValoresEmVista();
+    const auto agora = std::find_if(vistos.begin(), vistos.end(), [&](const auto& v) { return v.link == e; });
+    ASSERT_NE(agora, vistos.end());
+    ASSERT_NE(agora->caixa, antes) << "the case needs the box pushed";
+    EXPECT_EQ(naTela(ponto(agora->caixa)), corE);
+    EXPECT_EQ(naTela(dentro), fundo);
+}
+
 TEST_F(EditorExe, AReadRepaintsTheBoxesItsValuesHadAndGetWhileDebugging) {
     Diagrama* d = NovoDiagrama("D");
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
