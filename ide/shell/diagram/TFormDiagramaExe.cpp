@@ -214,49 +214,6 @@ QRectF Corpo(const dgr::Grupo* g) {
     return corpo.isEmpty() ? g->Limites() : corpo;
 }
 
-// The rectangles a box must keep clear of, each with its owner, found through the cells of a grid
-// they cover: among thousands of boxes each looks at its neighbours only.
-class Ocupados {
-public:
-    void Adicionar(const QRectF& r, const void* dono) {
-        const Item item{r, dono};
-        Celulas(r, [&](quint64 c) { celulas_[c].push_back(item); });
-    }
-    // Every rectangle meeting `r` but those of `dono`; `f` returns false to stop.
-    template <class F> void Perto(const QRectF& r, const void* dono, F&& f) const {
-        bool seguir = true;
-        Celulas(r, [&](quint64 c) {
-            const auto it = celulas_.constFind(c);
-            if (!seguir || it == celulas_.cend())
-                return;
-            for (const Item& i : *it)
-                if (i.dono != dono && i.r.intersects(r) && !(seguir = f(i.r)))
-                    return;
-        });
-    }
-    // Whether `r`, with the gap around it, meets none but those of `dono`.
-    bool Livre(const QRectF& r, const void* dono) const {
-        bool livre = true;
-        Perto(r.adjusted(-kFolgaCaixas, -kFolgaCaixas, kFolgaCaixas, kFolgaCaixas), dono,
-              [&](const QRectF&) { return livre = false; });
-        return livre;
-    }
-
-private:
-    struct Item {
-        QRectF r;
-        const void* dono;
-    };
-    static constexpr double kCelula = 64;
-    template <class F> static void Celulas(const QRectF& r, F&& f) {
-        const auto celula = [](double v) { return static_cast<qint32>(std::floor(v / kCelula)); };
-        for (qint32 y = celula(r.top()); y <= celula(r.bottom()); ++y)
-            for (qint32 x = celula(r.left()); x <= celula(r.right()); ++x)
-                f((quint64(quint32(y)) << 32) | quint32(x));
-    }
-    QHash<quint64, std::vector<Item>> celulas_;
-};
-
 } // namespace
 
 TFormDiagramaExe::TFormDiagramaExe(QWidget* dono, Diagrama* diagrama, Servicos servicos)
@@ -582,60 +539,106 @@ void TFormDiagramaExe::Afastar(QHash<const OziLink*, ValorPintado>& valores,
     std::stable_sort(emOrdem.begin(), emOrdem.end(), [](const auto& a, const auto& b) {
         return LadoSaida(a.first->GetVar()) && !LadoSaida(b.first->GetVar());
     });
-    Ocupados ocupados;
+    // What a box keeps clear of, by top: the other blocks' bodies (rank -1) and the boxes before it
+    // in that order, where they stand. Thousands of boxes: each looks only at those whose rows it
+    // shares, and nearly none moves.
+    struct Obstaculo {
+        QRectF r;
+        const void* bloco;
+        std::ptrdiff_t ordem;
+    };
+    std::vector<Obstaculo> porTopo;
+    porTopo.reserve(blocos.size() + emOrdem.size());
     for (const BlocoProjetoExe* b : blocos)
         if (const dgr::Grupo* g = b->GetGrupo())
-            ocupados.Adicionar(Corpo(g), b);
+            porTopo.push_back({Corpo(g), b, -1});
+    std::vector<ValorPintado*> caixas;
+    caixas.reserve(emOrdem.size());
+    for (std::size_t i = 0; i < emOrdem.size(); ++i) {
+        caixas.push_back(&valores[emOrdem[i].first]);
+        porTopo.push_back({caixas.back()->area, emOrdem[i].second, static_cast<std::ptrdiff_t>(i)});
+    }
+    std::sort(porTopo.begin(), porTopo.end(),
+              [](const auto& a, const auto& b) { return a.r.top() < b.r.top(); });
+    double alturaMaxima = 0;
+    for (const Obstaculo& o : porTopo)
+        alturaMaxima = std::max(alturaMaxima, o.r.height());
+    std::vector<char> movida(emOrdem.size(), 0);
+    std::vector<QRectF> movidas; // where the moved boxes went
+    // Each thing the box of that rank and block keeps clear of that meets `r`; `f` returns false
+    // to stop.
+    const auto cada = [&](const QRectF& r, std::ptrdiff_t ordem, const void* bloco, const auto& f) {
+        auto o = std::lower_bound(porTopo.begin(), porTopo.end(), r.top() - alturaMaxima,
+                                  [](const Obstaculo& e, double topo) { return e.r.top() < topo; });
+        for (; o != porTopo.end() && o->r.top() <= r.bottom(); ++o) {
+            const bool conta = o->ordem < 0 ? o->bloco != bloco
+                                            : o->ordem < ordem && !movida[static_cast<std::size_t>(o->ordem)];
+            if (conta && o->r.intersects(r) && !f(o->r))
+                return;
+        }
+        for (const QRectF& m : movidas)
+            if (m.intersects(r) && !f(m))
+                return;
+    };
+    const auto livre = [&](const QRectF& r, std::ptrdiff_t ordem, const void* bloco) {
+        bool sim = true;
+        cada(r.adjusted(-kFolgaCaixas, -kFolgaCaixas, kFolgaCaixas, kFolgaCaixas), ordem, bloco,
+             [&](const QRectF&) { return sim = false; });
+        return sim;
+    };
     std::vector<double> desvios;
     std::vector<std::pair<double, double>> vizinhas;
-    for (const auto& [link, bloco] : emOrdem) {
-        ValorPintado& v = valores[link];
-        if (!ocupados.Livre(v.area, bloco)) {
-            // The rows of the block's other links on the same side, as high as this box.
-            const bool saida = LadoSaida(link->GetVar());
-            vizinhas.clear();
-            for (int i = 0; i < bloco->GetNumLinks(); ++i) {
-                const OziLink* outro = bloco->GetLink(i);
-                if (outro != link && outro->GetVar() && LadoSaida(outro->GetVar()) == saida) {
-                    const double meio = outro->Limites().center().y();
-                    vizinhas.emplace_back(meio - v.area.height() / 2, meio + v.area.height() / 2);
-                }
-            }
-            // Just above or just below each thing near it: clear of it by as much as the rows of
-            // a block's links are, else by the least gap.
-            const double alcance = kDesvioMaximo + kFolgaDesvio;
-            for (const double folga : {kFolgaDesvio, kFolgaCaixas}) {
-                desvios.clear();
-                const auto junto = [&](double topo, double base) {
-                    desvios.push_back(topo - folga - v.area.bottom());
-                    desvios.push_back(base + folga - v.area.top());
-                };
-                ocupados.Perto(v.area.adjusted(-folga, -alcance, folga, alcance), bloco,
-                               [&](const QRectF& o) {
-                                   junto(o.top(), o.bottom());
-                                   return true;
-                               });
-                for (const auto& [topo, base] : vizinhas)
-                    junto(topo, base);
-                std::sort(desvios.begin(), desvios.end(), [](double a, double b) {
-                    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a < b;
-                });
-                const auto livre = std::find_if(desvios.begin(), desvios.end(), [&](double d) {
-                    const QRectF r = v.area.translated(0, d);
-                    return std::abs(d) <= kDesvioMaximo &&
-                           std::none_of(
-                               vizinhas.begin(), vizinhas.end(),
-                               [&](const auto& l) { return r.top() < l.second && r.bottom() > l.first; }) &&
-                           ocupados.Livre(r, bloco);
-                });
-                if (livre != desvios.end()) {
-                    v.caixa.translate(0, *livre);
-                    v.area.translate(0, *livre);
-                    break;
-                }
+    for (std::size_t i = 0; i < emOrdem.size(); ++i) {
+        const OziLink* link = emOrdem[i].first;
+        const BlocoProjetoExe* bloco = emOrdem[i].second;
+        const auto ordem = static_cast<std::ptrdiff_t>(i);
+        ValorPintado& v = *caixas[i];
+        if (livre(v.area, ordem, bloco))
+            continue;
+        // The rows of the block's other links on the same side, as high as this box.
+        const bool saida = LadoSaida(link->GetVar());
+        vizinhas.clear();
+        for (int k = 0; k < bloco->GetNumLinks(); ++k) {
+            const OziLink* outro = bloco->GetLink(k);
+            if (outro != link && outro->GetVar() && LadoSaida(outro->GetVar()) == saida) {
+                const double meio = outro->Limites().center().y();
+                vizinhas.emplace_back(meio - v.area.height() / 2, meio + v.area.height() / 2);
             }
         }
-        ocupados.Adicionar(v.area, link);
+        // Just above or just below each thing near it: clear of it by as much as the rows of a
+        // block's links are, else by the least gap.
+        const double alcance = kDesvioMaximo + kFolgaDesvio;
+        for (const double folga : {kFolgaDesvio, kFolgaCaixas}) {
+            desvios.clear();
+            const auto junto = [&](double topo, double base) {
+                desvios.push_back(topo - folga - v.area.bottom());
+                desvios.push_back(base + folga - v.area.top());
+            };
+            cada(v.area.adjusted(-folga, -alcance, folga, alcance), ordem, bloco, [&](const QRectF& o) {
+                junto(o.top(), o.bottom());
+                return true;
+            });
+            for (const auto& l : vizinhas)
+                junto(l.first, l.second);
+            std::sort(desvios.begin(), desvios.end(), [](double a, double b) {
+                return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a < b;
+            });
+            const auto achado = std::find_if(desvios.begin(), desvios.end(), [&](double d) {
+                const QRectF r = v.area.translated(0, d);
+                return std::abs(d) <= kDesvioMaximo &&
+                       std::none_of(
+                           vizinhas.begin(), vizinhas.end(),
+                           [&](const auto& l) { return r.top() < l.second && r.bottom() > l.first; }) &&
+                       livre(r, ordem, bloco);
+            });
+            if (achado != desvios.end()) {
+                v.caixa.translate(0, *achado);
+                v.area.translate(0, *achado);
+                movida[i] = 1;
+                movidas.push_back(v.area);
+                break;
+            }
+        }
     }
 }
 
@@ -720,8 +723,14 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
                    p->deviceTransform().mapRect(valor->area).toAlignedRect().adjusted(-2, -2, 2, 2))))
             continue;
         DesenharCaixa(p, valor->caixa, valor->cor);
-        if (naVista)
-            valoresVistos_.insert(valor.key(), *valor);
+        if (naVista) {
+            // After a read the view paints what it laid out: most often nothing to note.
+            const auto visto = valoresVistos_.find(valor.key());
+            if (visto == valoresVistos_.end())
+                valoresVistos_.insert(valor.key(), *valor);
+            else if (visto->area != valor->area || visto->texto != valor->texto)
+                *visto = *valor;
+        }
         if (!legivel)
             continue;
         // The box may have left the painter without a pen.
