@@ -229,7 +229,7 @@ TEST_P(ArvoreAmostra, EveryCommandOfItsMenuRunsAndLeavesNoControlOnAGoneNode) {
         // Every control aims again, and every node still there opens its menu.
         w.Comandos().Atualizar();
         QList<QModelIndex> nos;
-        std::function<void(const QModelIndex&)> juntar = [&](const QModelIndex& pai) {
+        std::function<void(QModelIndex)> juntar = [&](QModelIndex pai) {
             const QAbstractItemModel* modelo = Vista()->model();
             for (int i = 0; i < modelo->rowCount(pai); ++i) {
                 nos << modelo->index(i, 0, pai);

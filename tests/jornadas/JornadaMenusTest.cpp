@@ -452,7 +452,7 @@ TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
 
     // Every node of the tree, for the tree's menus: each acts on the node it was opened on.
     QList<QModelIndex> nos;
-    std::function<void(const QModelIndex&)> juntar = [&](const QModelIndex& pai) {
+    std::function<void(QModelIndex)> juntar = [&](QModelIndex pai) {
         const QAbstractItemModel* m = arvore->vtProjetos->model();
         for (int i = 0; i < m->rowCount(pai); ++i) {
             nos << m->index(i, 0, pai);
