@@ -630,6 +630,12 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     // Before the first file is written: wherever the save stops, the next open finds what it left.
     if (!GravarPendentes(arquivo))
         return false;
+    // Where no group file lies (a save-as that failed), no open will ever read the list.
+    const auto parar = [&arquivo] {
+        if (!QFileInfo::exists(arquivo))
+            QFile::remove(ArquivoPendentes(arquivo));
+        return false;
+    };
     PassoSalvo();
     for (std::size_t i = 0; i < projetos_.size(); ++i) {
         naoAbertosEm(i, false);
@@ -637,7 +643,7 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         // The first project that cannot be written (it said why) ends the save: neither the
         // projects after it nor the group file are written, and the build must not start.
         if (!p->Salvar(pasta))
-            return false;
+            return parar();
         const QString escrito =
             p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
         listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
@@ -648,7 +654,7 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     if (!SalvarXml(*xml, arquivo, &erro)) {
         MostrarDialogo(TipoDialogo::Erro,
                        Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
-        return false;
+        return parar();
     }
     SetArquivo(arquivo);
     if (trava.GetTravado())
