@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -471,12 +472,21 @@ enum class Fim {
 };
 using LinhaTabela = std::tuple<Renomeado, Depois, Fim>;
 
+void PrintTo(Renomeado r, std::ostream* o) {
+    *o << (r == Renomeado::Projeto ? "Projeto" : "Diagrama");
+}
+void PrintTo(Depois d, std::ostream* o) {
+    const char* nomes[] = {"JanelaSim", "JanelaNao", "Importar", "NovoDoNomeAntigo"};
+    *o << nomes[static_cast<int>(d)];
+}
+void PrintTo(Fim f, std::ostream* o) {
+    const char* nomes[] = {"Salvar", "NaoSalvar", "Morto", "Parado"};
+    *o << nomes[static_cast<int>(f)];
+}
+
 std::string NomeLinha(const ::testing::TestParamInfo<LinhaTabela>& i) {
-    const auto [r, d, f] = i.param;
-    const char* depois[] = {"JanelaSim", "JanelaNao", "Importar", "NovoDoNomeAntigo"};
-    const char* fim[] = {"Salvar", "NaoSalvar", "Morto", "Parado"};
-    return std::string(r == Renomeado::Projeto ? "Projeto" : "Diagrama") + '_' +
-           depois[static_cast<int>(d)] + '_' + fim[static_cast<int>(f)];
+    return ::testing::PrintToString(std::get<0>(i.param)) + '_' + ::testing::PrintToString(std::get<1>(i.param)) +
+           '_' + ::testing::PrintToString(std::get<2>(i.param));
 }
 
 struct RenomearTabela : Renomear, ::testing::WithParamInterface<LinhaTabela> {
