@@ -341,9 +341,10 @@ TEST_F(EdicaoDuranteCompilacao, ACutFromTheBuiltProjectIsNotPastedIntoAnotherPro
         Trazer(w, outra);
         outra->Vista()->setFocus();
         Tecla(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(caixas.caixas,
-                  (std::vector<DialogosRoteiro::Caixa>{
-                      {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {QStringLiteral("alterar")})}}));
+        EXPECT_EQ(
+            caixas.caixas,
+            (std::vector<DialogosRoteiro::Caixa>{
+                {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {QStringLiteral("alterar")})}}));
         EXPECT_EQ(origem->GetNumBlocos(), blocos);
         EXPECT_EQ(destino->GetNumBlocos(), noDestino);
         EXPECT_TRUE(w.GetCompilando());

@@ -1,7 +1,9 @@
 // Renames in the project tree and what the files on disk hold whatever the user answers next:
-// quitting with "Não salvar" or "Salvar", a save-as, a rename back before saving; the group always
-// opens again whole, with no box. Then what a group's open reports: the message panel shows it,
-// and a clash of two documents' names names both files.
+// quitting with "Não salvar" or "Salvar", a save-as, a rename back before saving, and the table of
+// every rename × what follows it × how the save ends (a program killed during it, a document that
+// cannot be written); the group always opens again whole, with no box. A group file whose name the
+// rule refuses. Then what a group's open reports: the message panel shows it, and a clash of two
+// documents' names names both files.
 
 #include <algorithm>
 #include <functional>
@@ -485,14 +487,16 @@ void PrintTo(Fim f, std::ostream* o) {
 }
 
 std::string NomeLinha(const ::testing::TestParamInfo<LinhaTabela>& i) {
-    return ::testing::PrintToString(std::get<0>(i.param)) + '_' + ::testing::PrintToString(std::get<1>(i.param)) +
-           '_' + ::testing::PrintToString(std::get<2>(i.param));
+    return ::testing::PrintToString(std::get<0>(i.param)) + '_' +
+           ::testing::PrintToString(std::get<1>(i.param)) + '_' +
+           ::testing::PrintToString(std::get<2>(i.param));
 }
 
 struct RenomearTabela : Renomear, ::testing::WithParamInterface<LinhaTabela> {
     // The project and document files of a folder, by name.
     static QStringList Documentos(const QString& pasta) {
-        return QDir(pasta).entryList({"*.dvequip", "*.dvbloco", "*.dvdgr", "*.dvasm"}, QDir::Files, QDir::Name);
+        return QDir(pasta).entryList({"*.dvequip", "*.dvbloco", "*.dvdgr", "*.dvasm"}, QDir::Files,
+                                     QDir::Name);
     }
     // The files of that kind the open group names: its projects' and their documents'.
     static QStringList Nomeados(const GrupoJanela& g) {
@@ -547,7 +551,8 @@ struct RenomearTabela : Renomear, ::testing::WithParamInterface<LinhaTabela> {
         EXPECT_TRUE(d && d->GetNumBlocos() == blocos) << "an edit the user saved is lost";
         const QStringList nomeados = Nomeados(*g);
         for (const QString& f : Documentos(QFileInfo(grupo).absolutePath()))
-            EXPECT_TRUE(nomeados.contains(f) || soltosAntes.contains(f)) << "named by nothing: " << f.toStdString();
+            EXPECT_TRUE(nomeados.contains(f) || soltosAntes.contains(f))
+                << "named by nothing: " << f.toStdString();
         ResponderBotao(QString::fromUtf8("Não salvar"));
         EXPECT_TRUE(Jornada::Sair());
         EsquecerRespostas();
@@ -620,8 +625,8 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
                                           QStringLiteral("Importar Equipamento ou Bloco...")));
         } else {
             ResponderArquivo(outra + QStringLiteral("/Temperatura.dvdgr"));
-            ResponderBotao(QStringLiteral("OK"),
-                           TextoF(textos::kArquivoJaExisteNaPasta, {pasta + QStringLiteral("/Temperatura.dvdgr")}));
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kArquivoJaExisteNaPasta,
+                                                        {pasta + QStringLiteral("/Temperatura.dvdgr")}));
             ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Diagramas"), QStringLiteral("Importar...")));
         }
         ASSERT_TRUE(Respondido());
@@ -647,8 +652,8 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
         } else {
             // A new diagram, then the old name given to it: refused, it keeps its own.
             ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Diagramas"), QStringLiteral("Novo...")));
-            ResponderBotao(QStringLiteral("OK"),
-                           TextoF(textos::kArquivoJaExisteNaPasta, {pasta + QStringLiteral("/Temperatura.dvdgr")}));
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kArquivoJaExisteNaPasta,
+                                                        {pasta + QStringLiteral("/Temperatura.dvdgr")}));
             // The tree's menu had the window's activation last; the new node shown.
             w.activateWindow();
             ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == &w; }, 5000));
@@ -680,7 +685,8 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
         break;
     case Fim::Parado: {
         // The file the renamed document is written to cannot be: a folder lies there.
-        const QString preso = pasta + u'/' + novo + (projeto ? QStringLiteral(".dvequip") : QStringLiteral(".dvdgr"));
+        const QString preso =
+            pasta + u'/' + novo + (projeto ? QStringLiteral(".dvequip") : QStringLiteral(".dvdgr"));
         ASSERT_TRUE(QDir().mkpath(preso));
         ResponderBotao(QStringLiteral("OK"), QString::fromUtf8("Não foi possível"));
         ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
@@ -717,9 +723,10 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
 
 INSTANTIATE_TEST_SUITE_P(, RenomearTabela,
                          ::testing::Combine(::testing::Values(Renomeado::Projeto, Renomeado::Diagrama),
-                                            ::testing::Values(Depois::JanelaSim, Depois::JanelaNao, Depois::Importar,
-                                                              Depois::NovoDoNomeAntigo),
-                                            ::testing::Values(Fim::Salvar, Fim::NaoSalvar, Fim::Morto, Fim::Parado)),
+                                            ::testing::Values(Depois::JanelaSim, Depois::JanelaNao,
+                                                              Depois::Importar, Depois::NovoDoNomeAntigo),
+                                            ::testing::Values(Fim::Salvar, Fim::NaoSalvar, Fim::Morto,
+                                                              Fim::Parado)),
                          NomeLinha);
 
 } // namespace

@@ -212,10 +212,11 @@ TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
 // rule then takes.
 TEST_F(RegraNomes, TheNearestNameTheRuleTakes) {
     const std::pair<QString, QString> casos[] = {
-        {"Usina", "Usina"},         {"g:h", "g_h"},         {"w.", "w"},
-        {"g h ", "g h"},            {"CON", "CON_"},        {"lpt1.x", "lpt1_.x"},
-        {"a/b\\c", "a_b_c"},        {"...", "Novo"},        {"  ", "Novo"},
-        {QString(205, u'x'), QString(200, u'x')},
+        {"Usina", "Usina"},  {"g:h", "g_h"},
+        {"w.", "w"},         {"g h ", "g h"},
+        {"CON", "CON_"},     {"lpt1.x", "lpt1_.x"},
+        {"a/b\\c", "a_b_c"}, {"...", "Novo"},
+        {"  ", "Novo"},      {QString(205, u'x'), QString(200, u'x')},
     };
     for (const auto& [nome, aceito] : casos) {
         SCOPED_TRACE(nome.toStdString());

@@ -678,12 +678,14 @@ void TFormDiagramaBase::MoverDuranteCompilacao(QEvent* e) {
     case QEvent::MouseButtonPress:
         pressaoTravada_.reset();
         if (m->button() == Qt::LeftButton && EmCompilacao() &&
-            desenho_->ControleNoPonto(vista_->ParaDesenho(m->position().toPoint()), 4.0 * 100 / vista_->Zoom()))
+            desenho_->ControleNoPonto(vista_->ParaDesenho(m->position().toPoint()),
+                                      4.0 * 100 / vista_->Zoom()))
             pressaoTravada_ = m->position().toPoint();
         break;
     case QEvent::MouseMove:
         if (pressaoTravada_ && (m->buttons() & Qt::LeftButton) &&
-            (m->position().toPoint() - *pressaoTravada_).manhattanLength() >= QApplication::startDragDistance()) {
+            (m->position().toPoint() - *pressaoTravada_).manhattanLength() >=
+                QApplication::startDragDistance()) {
             pressaoTravada_.reset();
             PodeAlterar();
         }
