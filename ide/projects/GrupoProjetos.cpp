@@ -55,7 +55,108 @@ QString Atributo(const pugi::xml_node& n, const char* nome) {
     return QString::fromUtf8(n.attribute(nome).value());
 }
 
+// Beside the group file while a save is under way: the files of its folder the save may leave
+// named by nothing (new files written before the group file names them, old files a rename leaves
+// until the group file names the new ones). A save that ends removes it; one that did not end (the
+// program killed, the save stopped) leaves it, and the next open removes those the group it reads
+// does not name.
+QString ArquivoPendentes(const QString& grupo) {
+    return grupo + QStringLiteral(".pendentes");
+}
+
+QStringList LerPendentes(const QString& grupo) {
+    QFile f(ArquivoPendentes(grupo));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList r;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        // Only a file name of the group's folder: nothing elsewhere is ever removed.
+        if (FormaDeArquivoValida(l) && !r.contains(l))
+            r << l;
+    return r;
+}
+
+GrupoProjetos::PassoGravacao& GanchoPasso() {
+    static GrupoProjetos::PassoGravacao p;
+    return p;
+}
+
+void PassoSalvo() {
+    if (GanchoPasso())
+        GanchoPasso()();
+}
+
 } // namespace
+
+void GrupoProjetos::DefinirPassoGravacao(PassoGravacao passo) {
+    GanchoPasso() = std::move(passo);
+}
+
+bool GrupoProjetos::GravarPendentes(const QString& arquivo) const {
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    QStringList nomes = LerPendentes(arquivo);
+    const auto anotar = [&](const QString& atual, const QString& nome) {
+        // The new file, when nothing lies there yet; the current one, when the name moves it.
+        const QString novo = pasta + u'/' + nome;
+        if (FormaDeArquivoValida(nome) && !QFileInfo::exists(novo) && !nomes.contains(nome))
+            nomes << nome;
+        if (!atual.isEmpty() && QDir(QFileInfo(atual).absolutePath()) == QDir(pasta) &&
+            QFileInfo(atual).fileName() != nome && !nomes.contains(QFileInfo(atual).fileName()))
+            nomes << QFileInfo(atual).fileName();
+    };
+    for (const Projeto* p : projetos_) {
+        anotar(p->GetArquivo(), p->GetNome() + Extensao(*p));
+        if (p->GetTipo() != Projeto::kProjetoExe)
+            continue;
+        for (int i = 0; i < p->GetNumDiagramas(); ++i)
+            anotar(p->GetDiagrama(i)->GetArquivo(), p->GetDiagrama(i)->GetNome() + QStringLiteral(".dvdgr"));
+        for (int i = 0; i < p->GetNumCodigos(); ++i)
+            anotar(p->GetCodigo(i)->GetArquivo(), p->GetCodigo(i)->GetNome() + QStringLiteral(".dvasm"));
+    }
+    if (nomes.isEmpty())
+        return true;
+    QString erro;
+    if (!GravarArquivoDocumento(ArquivoPendentes(arquivo), nomes.join(u'\n').toUtf8() + '\n', &erro)) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
+        return false;
+    }
+    return true;
+}
+
+void GrupoProjetos::RemoverPendentes() {
+    const QString lista = ArquivoPendentes(arquivo_);
+    if (arquivo_.isEmpty() || !QFileInfo::exists(lista))
+        return;
+    // Only the program that holds the group may tidy its folder, and only once every project it
+    // names was read: a project not read may name any of those files.
+    if (!principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty())
+        return;
+    const auto nomeado = [this](const QString& arquivo) {
+        if (MesmoArquivo(arquivo, arquivo_))
+            return true;
+        for (const Projeto* p : projetos_) {
+            if (MesmoArquivo(p->GetArquivo(), arquivo))
+                return true;
+            for (int i = 0; i < p->GetNumDiagramas(); ++i)
+                if (MesmoArquivo(p->GetDiagrama(i)->GetArquivo(), arquivo))
+                    return true;
+            for (int i = 0; i < p->GetNumCodigos(); ++i)
+                if (MesmoArquivo(p->GetCodigo(i)->GetArquivo(), arquivo))
+                    return true;
+        }
+        return false;
+    };
+    bool todos = true;
+    for (const QString& nome : LerPendentes(arquivo_)) {
+        const QString caminho = pasta_ + u'/' + nome;
+        const QFileInfo info(caminho);
+        if (info.isFile() && !info.isSymLink() && !nomeado(caminho) && !QFile::remove(caminho))
+            todos = false;
+    }
+    if (todos)
+        QFile::remove(lista);
+}
 
 void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
     CriadorExe() = std::move(criador);
@@ -146,6 +247,23 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
                 naoAberto.motivo = erros.join(u'\n');
                 grupo->naoAbertos_.push_back(naoAberto);
             }
+        }
+        // A save that did not end left files the group file does not name.
+        grupo->RemoverPendentes();
+        // A group file whose name the rule refuses opens (the user's data), but that name is never
+        // written: the group takes the nearest one the rule takes, and no file, so that its first
+        // save asks where. Said once.
+        const QString lido = grupo->GetNome();
+        if (const QString recusa = RecusaFormaNome(TipoNome::Projeto, lido, nullptr); !recusa.isEmpty()) {
+            grupo->SetNome(NomeAceitoProximo(lido, QStringLiteral("Novo Projeto")));
+            grupo->SetArquivo(QString());
+            grupo->SetModificado(true);
+            MostrarDialogo(TipoDialogo::Erro,
+                           recusa + QStringLiteral("\r\n") +
+                               Formatar(QString::fromUtf8("O arquivo '%s' não pode ser mantido: o grupo será "
+                                                          "salvo como '%s' na pasta que for escolhida."),
+                                        {QDir::toNativeSeparators(arquivo),
+                                         grupo->GetNome() + QStringLiteral(".dvgrupo")}));
         }
     } else {
         grupo->SetModificado(true);
@@ -238,6 +356,9 @@ bool GrupoProjetos::Renomear(const QString& nome) {
             MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado."));
             return false;
         }
+        // What a save that did not end left stays listed beside the group file.
+        if (QFileInfo::exists(ArquivoPendentes(arquivo_)))
+            QFile::rename(ArquivoPendentes(arquivo_), ArquivoPendentes(novo));
         SetArquivo(novo);
         Travar(novo);
     }
@@ -506,31 +627,46 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             listar(CaminhoParaChave(ate.isEmpty() || ate == QLatin1String(".") ? resto : ate + u'/' + resto));
         }
     };
+    // Before the first file is written: wherever the save stops, the next open finds what it left.
+    if (!GravarPendentes(arquivo))
+        return false;
+    // Where no group file lies (a save-as that failed), no open will ever read the list.
+    const auto parar = [&arquivo] {
+        if (!QFileInfo::exists(arquivo))
+            QFile::remove(ArquivoPendentes(arquivo));
+        return false;
+    };
+    PassoSalvo();
     for (std::size_t i = 0; i < projetos_.size(); ++i) {
         naoAbertosEm(i, false);
         Projeto* p = projetos_[i];
         // The first project that cannot be written (it said why) ends the save: neither the
         // projects after it nor the group file are written, and the build must not start.
         if (!p->Salvar(pasta))
-            return false;
+            return parar();
         const QString escrito =
             p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
         listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
+        PassoSalvo();
     }
     naoAbertosEm(projetos_.size(), true);
     QString erro;
     if (!SalvarXml(*xml, arquivo, &erro)) {
         MostrarDialogo(TipoDialogo::Erro,
                        Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
-        return false;
+        return parar();
     }
     SetArquivo(arquivo);
     if (trava.GetTravado())
         trava_ = std::move(trava);
     xml_ = std::move(xml);
+    PassoSalvo();
     // Only now does the group's file name the files every rename wrote: the old ones may go.
     for (Projeto* p : projetos_)
         p->RemoverArquivosDeixados(pasta_);
+    // What an earlier save that did not end left, too.
+    RemoverPendentes();
+    PassoSalvo();
     SetModificado(false);
     return true;
 }

@@ -106,6 +106,11 @@ public:
     // on its file and its lock. The group file names only project files that are on disk, and
     // every project that could not be opened.
     bool Salvar(bool salvarComo);
+    // Tests: called at each point of a save where its files on disk are whole (its list of pending
+    // files written, each project saved, the group file written, the old files removed), so that a
+    // copy of the folder there is what a program killed at that point leaves.
+    using PassoGravacao = std::function<void()>;
+    static void DefinirPassoGravacao(PassoGravacao passo);
 
     // A project file the group names that could not be opened: it stays listed, and every save
     // keeps it where it was in the group file.
@@ -188,6 +193,11 @@ public:
     QString NomeLivre(TipoNome tipo, const Projeto* projeto, const QString& base) const;
 
 private:
+    // The list of the files the save into `arquivo` may leave named by nothing, kept beside it
+    // until a save ends; false after a box when it cannot be written.
+    bool GravarPendentes(const QString& arquivo) const;
+    // Removes the files that list names and the group does not, then the list.
+    void RemoverPendentes();
     // Steps of a build command; false when nothing was started.
     bool IniciarOperacao(Projeto* projeto, bool emCadeia, int modo);
     bool IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar);

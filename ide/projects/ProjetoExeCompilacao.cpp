@@ -33,6 +33,7 @@
 #include "OziLinha.h"
 #include "OziLink.h"
 #include "ProjetoExe.h"
+#include "RegraNomes.h"
 #include "TextoAnsi.h"
 #include "Textos.h"
 #include "VarObj.h"
@@ -167,8 +168,8 @@ bool ProjetoExe::Limpar(bool informar) {
 bool ProjetoExe::RemoverExeDoNomeAnterior(const QString& nomeAnterior) {
     if (GetArquivo().isEmpty() || nomeAnterior.isEmpty() || nomeAnterior == GetNome())
         return true;
-    if (nomeAnterior.contains(u'/') || nomeAnterior.contains(u'\\') || nomeAnterior == QLatin1String("..") ||
-        nomeAnterior == QLatin1String("."))
+    // A name that is no single file name leads elsewhere than the project's folder.
+    if (!FormaDeArquivoValida(nomeAnterior))
         return false;
     const QFileInfo anterior(GetPastaProjeto() + nomeAnterior + QStringLiteral(".kyexe"));
     // A rename that only changed case may name the project's own image on a case-blind disk.

@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include "Codigo.h"
 #include "Diagrama.h"
 #include "DialogosRoteiro.h"
+#include "EstadoGrupo.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "ModeloProjetos.h"
@@ -123,6 +125,8 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
     const QRectF blocoAntes = alvo->GetGrupo()->Limites();
     OziLinha* linha = d->GetLinhas().front();
     const QRectF linhaAntes = linha->Limites();
+    ASSERT_GE(linha->Pontos().size(), 2);
+    const QPointF naLinha = (linha->Pontos()[0] + linha->Pontos()[1]) / 2;
 
     Tecla(Qt::Key_B, Qt::ControlModifier);
     ASSERT_TRUE(w.GetCompilando());
@@ -235,6 +239,16 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
             {"tree: Limpar", [&] { EXPECT_TRUE(jornada::MenuDoNo(w, noProjeto, QStringLiteral("Limpar"))); },
              antes("limpar")},
             {"Limpar Mensagens", limparMensagens, antes("limpar")},
+            // Moves: the build reads where the blocks and lines are.
+            {"drag a block", [&] { Arrastar(j->Vista(), blocoAntes.center()); }, aguarde},
+            {"drag a line", [&] { Arrastar(j->Vista(), naLinha); }, aguarde},
+            {"Ctrl+Right",
+             [&] {
+                 Trazer(w, j);
+                 ClicarEm(j, alvo->GetGrupo());
+                 Tecla(Qt::Key_Right, Qt::ControlModifier);
+             },
+             aguarde},
         };
         for (const Linha& l : linhas) {
             SCOPED_TRACE(l.acao);
@@ -247,13 +261,8 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
             EXPECT_EQ(d->GetNumBlocos(), blocos);
             EXPECT_EQ(d->GetDesenho()->NumControles(), controles);
         }
-        // Moves with the mouse do nothing: the drawing is locked while the build reads it.
-        caixas.caixas.clear();
-        Arrastar(j->Vista(), blocoAntes.center());
-        Arrastar(j->Vista(), linhaAntes.center());
         EXPECT_EQ(alvo->GetGrupo()->Limites(), blocoAntes);
         EXPECT_EQ(linha->Limites(), linhaAntes);
-        EXPECT_TRUE(caixas.caixas.empty());
         EXPECT_TRUE(w.GetCompilando());
         EXPECT_EQ(d->GetNome(), QStringLiteral("Temperatura"));
         EXPECT_EQ(w.GetGrupo()->GetNome(), noGrupo);
@@ -284,6 +293,81 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
     ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(Respondido());
+}
+
+// Blocks cut in the diagram of the project being built, pasted into another project's diagram:
+// the paste would take them out of the diagram the build reads, so it is refused, in one box,
+// before anything moves; once the build ended the same paste moves them.
+TEST_F(EdicaoDuranteCompilacao, ACutFromTheBuiltProjectIsNotPastedIntoAnotherProject) {
+    TMainForm& w = IniciarNaAmostra();
+    TFormDiagramaBase* j = AmpliarTemperatura(w);
+    ASSERT_TRUE(j);
+    Diagrama* origem = j->GetDiagrama();
+    const int blocos = origem->GetNumBlocos();
+    ASSERT_GE(blocos, 100);
+    ClicarEm(j, origem->GetBloco(0)->GetGrupo());
+    Tecla(Qt::Key_X, Qt::ControlModifier);
+
+    // A second equipment project, made as the user makes one.
+    Responder(QStringLiteral("Novo"), [](QWidget* m) {
+        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->pExe, Qt::LeftButton);
+        d->edNome->setFocus();
+        QTest::keyClicks(d->edNome, QStringLiteral("Sala"));
+        d->cboxEquips->setCurrentIndex(d->cboxEquips->findText(QStringLiteral("Vesna")));
+        QTest::mouseClick(d->btCriar, Qt::LeftButton);
+    });
+    ASSERT_TRUE(jornada::MenuDoNo(w, w.fProjetos->Modelo()->NoGrupo().data().toString(),
+                                  QStringLiteral("Adicionar Equipamento ou Bloco Novo...")));
+    ASSERT_TRUE(Respondido());
+    Projeto* sala = ProjetoDe(QStringLiteral("Sala"));
+    ASSERT_TRUE(sala && sala->GetNumDiagramas() == 1);
+    Diagrama* destino = sala->GetDiagrama(0);
+    ASSERT_TRUE(jornada::AbrirNaArvore(w, destino->GetNome()));
+    auto* outra = dynamic_cast<TFormDiagramaBase*>(destino->GetEditor());
+    ASSERT_TRUE(outra);
+    const int noDestino = destino->GetNumBlocos();
+
+    // The new project is the active one: the build of Climatizacao from its node.
+    ASSERT_TRUE(jornada::MenuDoNo(w, w.fProjetos->Modelo()->NoProjeto(origem->GetProjeto()).data().toString(),
+                                  QStringLiteral("Compilar")));
+    ASSERT_TRUE(w.GetCompilando());
+    const EstadoGrupo& estado = w.GetGrupo()->GetEstado();
+    ASSERT_TRUE(estado.Compilando(origem->GetProjeto()));
+    ASSERT_FALSE(estado.Compilando(sala)) << "the paste's own project must be free to change";
+    {
+        DialogosRoteiro caixas;
+        Trazer(w, outra);
+        outra->Vista()->setFocus();
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(
+            caixas.caixas,
+            (std::vector<DialogosRoteiro::Caixa>{
+                {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {QStringLiteral("alterar")})}}));
+        EXPECT_EQ(origem->GetNumBlocos(), blocos);
+        EXPECT_EQ(destino->GetNumBlocos(), noDestino);
+        EXPECT_TRUE(w.GetCompilando());
+    }
+
+    ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
+    Trazer(w, outra);
+    outra->Vista()->setFocus();
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(origem->GetNumBlocos(), blocos - 1);
+    EXPECT_EQ(destino->GetNumBlocos(), noDestino + 1);
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    for (int i = 0; i < 3; ++i)
+        Responder(QStringLiteral("alvar"), // "Salvar?", "Deseja salvar"
+                  [](QWidget* m) {
+                      QAbstractButton* b = jornada::BotaoEm(m, QString::fromUtf8("Não salvar"));
+                      b = b ? b : jornada::BotaoEm(m, QString::fromUtf8("Não"));
+                      ASSERT_TRUE(b);
+                      b->click();
+                  });
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
 }
 
 // "Compilar Todos" reads every project until the chain ends: a block project's variables and the

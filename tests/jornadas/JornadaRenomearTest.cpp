@@ -1,28 +1,48 @@
 // Renames in the project tree and what the files on disk hold whatever the user answers next:
-// quitting with "Não salvar" or "Salvar", a save-as, a rename back before saving; the group always
-// opens again whole, with no box. Then what a group's open reports: the message panel shows it,
-// and a clash of two documents' names names both files.
+// quitting with "Não salvar" or "Salvar", a save-as, a rename back before saving, and the table of
+// every rename × what follows it × how the save ends (a program killed during it, a document that
+// cannot be written); the group always opens again whole, with no box. A group file whose name the
+// rule refuses. Then what a group's open reports: the message panel shows it, and a clash of two
+// documents' names names both files.
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
 
 #include "Acoes.h"
+#include "BlocoProjetoExe.h"
+#include "Codigo.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
+#include "GrupoProjetos.h"
 #include "Jornada.h"
 #include "Projeto.h"
+#include "TFormDiagramaBase.h"
 #include "TFormMDIBase.h"
+#include "TFormNovoProjeto.h"
+#include "TFrameProjetos.h"
 #include "TFrameStatusCompilacao.h"
 #include "TMainForm.h"
 #include "Textos.h"
+#include "diagram/Grupo.h"
+#include "diagram/VistaDesenho.h"
 
 namespace {
 
@@ -317,6 +337,50 @@ TEST_F(Renomear, AnImportOfARenamedProjectsOldNameIsRefusedBeforeAnyCopy) {
     }
 }
 
+// A group file whose name the rule refuses opens with all its projects, and the user is told once
+// that the name cannot be kept; the caption shows the name it is saved as, and Salvar asks for the
+// folder and writes that name, leaving the file it read as it was.
+TEST_F(Renomear, AGroupFileNamedAgainstTheRuleOpensAndIsSavedUnderANameTheRuleTakes) {
+    struct Caso {
+        const char* arquivo;
+        const char* aceito;
+    };
+    const Caso casos[] = {{"CON", "CON_"}, {"w.", "w"}, {"g h ", "g h"}, {"g:h", "g_h"}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString pasta = Copia(QStringLiteral("nome%1").arg(n++));
+        const QString recusado = pasta + u'/' + QString::fromUtf8(c.arquivo) + QStringLiteral(".dvgrupo");
+        ASSERT_TRUE(QFile::rename(pasta + QStringLiteral("/Amostra.dvgrupo"), recusado));
+        const QByteArray lido = Ler(recusado);
+        const QString aceito = QString::fromUtf8(c.aceito);
+        QString visto;
+        Responder(QString::fromUtf8("não pode ser mantido"), [&visto](QWidget* m) {
+            visto = jornada::TextoDe(m);
+            jornada::ClicarBotao(m, QStringLiteral("OK"));
+        });
+        TMainForm& w = Iniciar({recusado});
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(visto.contains(aceito + QStringLiteral(".dvgrupo"))) << visto.toStdString();
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        ASSERT_TRUE(w.GetGrupo());
+        EXPECT_EQ(Conteudo(*w.GetGrupo()), kAntes);
+        EXPECT_EQ(w.windowTitle(), aceito + QStringLiteral(" - Dravik"));
+        // Salvar asks where, as for a group never saved.
+        ResponderArquivo(pasta);
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        ASSERT_TRUE(Respondido());
+        EXPECT_FALSE(w.GetGrupo()->GetModificado());
+        EXPECT_EQ(w.windowTitle(), aceito + QStringLiteral(" - Dravik"));
+        EXPECT_TRUE(QFileInfo::exists(pasta + u'/' + aceito + QStringLiteral(".dvgrupo")));
+        EXPECT_EQ(Ler(recusado), lido);
+        EXPECT_TRUE(Jornada::Sair());
+        EXPECT_EQ(Reabrir(pasta + u'/' + aceito + QStringLiteral(".dvgrupo")), kAntes);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 // What a group's open reports reaches the message panel, through the program's own open of the
 // group file given to it: a configuration block shorter than it says, a diagram name the build
 // cannot use.
@@ -389,5 +453,280 @@ TEST_F(Renomear, AClashAtOpenNamesBothFilesAndTheRefusedProject) {
     EXPECT_TRUE(Jornada::Sair());
     EsquecerRespostas();
 }
+
+} // namespace
+
+namespace {
+
+// What is renamed, what the user does next, and how the group's save ends.
+enum class Renomeado { Projeto, Diagrama };
+enum class Depois {
+    JanelaSim,        // an edit in the diagram's window, the window closed with "Sim"
+    JanelaNao,        // the same, closed with "Não"
+    Importar,         // a file of the old name imported from another folder
+    NovoDoNomeAntigo, // a new project or diagram given the old name
+};
+enum class Fim {
+    Salvar,    // Sair ▸ "Salvar"
+    NaoSalvar, // Sair ▸ "Não salvar"
+    Morto,     // the program killed at any point of the save
+    Parado,    // the save stopped at a document that cannot be written, then Sair ▸ "Não salvar"
+};
+using LinhaTabela = std::tuple<Renomeado, Depois, Fim>;
+
+void PrintTo(Renomeado r, std::ostream* o) {
+    *o << (r == Renomeado::Projeto ? "Projeto" : "Diagrama");
+}
+void PrintTo(Depois d, std::ostream* o) {
+    const char* nomes[] = {"JanelaSim", "JanelaNao", "Importar", "NovoDoNomeAntigo"};
+    *o << nomes[static_cast<int>(d)];
+}
+void PrintTo(Fim f, std::ostream* o) {
+    const char* nomes[] = {"Salvar", "NaoSalvar", "Morto", "Parado"};
+    *o << nomes[static_cast<int>(f)];
+}
+
+std::string NomeLinha(const ::testing::TestParamInfo<LinhaTabela>& i) {
+    return ::testing::PrintToString(std::get<0>(i.param)) + '_' +
+           ::testing::PrintToString(std::get<1>(i.param)) + '_' +
+           ::testing::PrintToString(std::get<2>(i.param));
+}
+
+struct RenomearTabela : Renomear, ::testing::WithParamInterface<LinhaTabela> {
+    // The project and document files of a folder, by name.
+    static QStringList Documentos(const QString& pasta) {
+        return QDir(pasta).entryList({"*.dvequip", "*.dvbloco", "*.dvdgr", "*.dvasm"}, QDir::Files,
+                                     QDir::Name);
+    }
+    // The files of that kind the open group names: its projects' and their documents'.
+    static QStringList Nomeados(const GrupoJanela& g) {
+        QStringList r;
+        for (int i = 0; i < g.GetNumProjetos(); ++i) {
+            const Projeto* p = g.GetProjeto(i);
+            r << QFileInfo(p->GetArquivo()).fileName();
+            for (int j = 0; j < p->GetNumDiagramas(); ++j)
+                r << QFileInfo(p->GetDiagrama(j)->GetArquivo()).fileName();
+            for (int j = 0; j < p->GetNumCodigos(); ++j)
+                r << QFileInfo(p->GetCodigo(j)->GetArquivo()).fileName();
+        }
+        return r;
+    }
+    // Whether leaving asks to save: the group, a project or a document modified.
+    static bool AlgoASalvar(const GrupoJanela& g) {
+        bool r = g.GetModificado();
+        for (int i = 0; i < g.GetNumProjetos(); ++i) {
+            const Projeto* p = g.GetProjeto(i);
+            r = r || p->GetModificado();
+            for (int j = 0; j < p->GetNumDiagramas(); ++j)
+                r = r || p->GetDiagrama(j)->GetModificado();
+        }
+        return r;
+    }
+    static Diagrama* DiagramaDe(const GrupoJanela& g, const QString& nome) {
+        for (int i = 0; i < g.GetNumProjetos(); ++i)
+            if (Diagrama* d = g.GetProjeto(i)->GetDiagramaPorNome(nome))
+                return d;
+        return nullptr;
+    }
+    // The group at `grupo` opened by the program: no box, every project read, nothing to save,
+    // one of the contents expected, the edited diagram (`editado` once renamed) with `blocos` blocks,
+    // and no project or document file of its folder that nothing names but the ones that were
+    // there before.
+    void Conferir(const QString& grupo, const std::vector<QStringList>& conteudos, const QString& editado,
+                  int blocos, const QStringList& soltosAntes) {
+        SCOPED_TRACE(grupo.toStdString());
+        Iniciar({grupo});
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
+        inesperados.clear();
+        const GrupoJanela* g = janela()->GetGrupo();
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(g->GetProjetosNaoAbertos().isEmpty());
+        EXPECT_FALSE(g->GetModificado());
+        const QStringList c = Conteudo(*g);
+        EXPECT_TRUE(std::find(conteudos.begin(), conteudos.end(), c) != conteudos.end())
+            << c.join(u' ').toStdString();
+        // The edited diagram, under its old name or its new one.
+        const Diagrama* d = DiagramaDe(*g, QStringLiteral("Temperatura"));
+        d = d ? d : DiagramaDe(*g, editado);
+        EXPECT_TRUE(d && d->GetNumBlocos() == blocos) << "an edit the user saved is lost";
+        const QStringList nomeados = Nomeados(*g);
+        for (const QString& f : Documentos(QFileInfo(grupo).absolutePath()))
+            EXPECT_TRUE(nomeados.contains(f) || soltosAntes.contains(f))
+                << "named by nothing: " << f.toStdString();
+        ResponderBotao(QString::fromUtf8("Não salvar"));
+        EXPECT_TRUE(Jornada::Sair());
+        EsquecerRespostas();
+    }
+};
+
+// Every rename × what the user does next × how the save ends: the group opens again whole, with
+// every edit the user saved, and no project or document file that nothing names.
+TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
+    const auto [renomeado, depois, fim] = GetParam();
+    const bool projeto = renomeado == Renomeado::Projeto;
+    const QString pasta = Copia(QStringLiteral("grupo"));
+    const QString outra = Copia(QStringLiteral("outra"));
+    const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+    const QString velho = projeto ? QStringLiteral("Climatizacao") : QStringLiteral("Temperatura");
+    const QString novo = projeto ? QStringLiteral("Clima9") : QStringLiteral("T9");
+    QStringList soltosAntes;
+    TMainForm& w = Iniciar({grupo});
+    {
+        const QStringList nomeados = Nomeados(*w.GetGrupo());
+        for (const QString& f : Documentos(pasta))
+            if (!nomeados.contains(f))
+                soltosAntes << f;
+    }
+    Diagrama* temperatura = DiagramaDe(*w.GetGrupo(), QStringLiteral("Temperatura"));
+    ASSERT_TRUE(temperatura);
+    int blocos = temperatura->GetNumBlocos();
+    ASSERT_GT(blocos, 0);
+
+    const bool janela = depois == Depois::JanelaSim || depois == Depois::JanelaNao;
+    TFormDiagramaBase* editor = nullptr;
+    if (janela) {
+        ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")));
+        editor = dynamic_cast<TFormDiagramaBase*>(temperatura->GetEditor());
+        ASSERT_TRUE(editor);
+    }
+    if (projeto)
+        RenomearNo(QStringLiteral("Climatizacao (Vesna)"), novo);
+    else
+        RenomearNo(QStringLiteral("Temperatura"), novo);
+    if (HasFatalFailure())
+        return;
+
+    switch (depois) {
+    case Depois::JanelaSim:
+    case Depois::JanelaNao: {
+        // A block deleted as the user deletes it: clicked, then Delete.
+        w.activateWindow();
+        editor->TrazerParaFrente();
+        dgr::VistaDesenho* v = editor->Vista();
+        const QRectF r = temperatura->GetBloco(0)->GetGrupo()->Limites();
+        v->ensureVisible(r);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->ParaVista(r.center()));
+        Tecla(Qt::Key_Delete);
+        ASSERT_EQ(temperatura->GetNumBlocos(), blocos - 1);
+        const bool sim = depois == Depois::JanelaSim;
+        ResponderBotao(QString::fromUtf8(sim ? "Sim" : "Não"), QStringLiteral("Deseja salvar"));
+        editor->close();
+        ASSERT_TRUE(Respondido());
+        if (sim)
+            --blocos;
+        break;
+    }
+    case Depois::Importar:
+        // Refused before anything is copied: the renamed one still has that file.
+        if (projeto) {
+            ResponderArquivo(outra + QStringLiteral("/Climatizacao.dvequip"));
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kProjetoMesmoNome, {velho}));
+            ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
+                                          QStringLiteral("Importar Equipamento ou Bloco...")));
+        } else {
+            ResponderArquivo(outra + QStringLiteral("/Temperatura.dvdgr"));
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kArquivoJaExisteNaPasta,
+                                                        {pasta + QStringLiteral("/Temperatura.dvdgr")}));
+            ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Diagramas"), QStringLiteral("Importar...")));
+        }
+        ASSERT_TRUE(Respondido());
+        break;
+    case Depois::NovoDoNomeAntigo:
+        if (projeto) {
+            // The dialog refuses the name; the user gives up.
+            Responder(QStringLiteral("Novo"), [](QWidget* m) {
+                auto* d = dynamic_cast<TFormNovoProjeto*>(m);
+                ASSERT_NE(d, nullptr);
+                QTest::mouseClick(d->pExe, Qt::LeftButton);
+                d->edNome->setFocus();
+                QTest::keyClicks(d->edNome, QStringLiteral("Climatizacao"));
+                d->cboxEquips->setCurrentIndex(d->cboxEquips->findText(QStringLiteral("Vesna")));
+                QTest::mouseClick(d->btCriar, Qt::LeftButton);
+                QTest::mouseClick(d->Button2, Qt::LeftButton);
+            });
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kProjetoMesmoNome, {velho}));
+            ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
+                                          QStringLiteral("Adicionar Equipamento ou Bloco Novo...")));
+            ASSERT_TRUE(Respondido());
+            EXPECT_EQ(w.GetGrupo()->GetNumProjetos(), 2);
+        } else {
+            // A new diagram, then the old name given to it: refused, it keeps its own.
+            ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Diagramas"), QStringLiteral("Novo...")));
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kArquivoJaExisteNaPasta,
+                                                        {pasta + QStringLiteral("/Temperatura.dvdgr")}));
+            // The tree's menu had the window's activation last; the new node shown.
+            w.activateWindow();
+            ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == &w; }, 5000));
+            w.fProjetos->vtProjetos->expandAll();
+            ASSERT_TRUE(jornada::RenomearNaArvore(w, Texto(textos::kNovoDiagrama) + u'1', velho));
+            ASSERT_TRUE(Respondido());
+        }
+        break;
+    }
+    if (HasFatalFailure())
+        return;
+
+    // What the group holds before the save and after it.
+    const QStringList antes = Conteudo(*w.GetGrupo()).replaceInStrings(novo, velho);
+    const QStringList salvo = Conteudo(*w.GetGrupo());
+    ASSERT_NE(antes, salvo);
+    QStringList semNovo = antes;
+    semNovo.replaceInStrings(Texto(textos::kNovoDiagrama) + QStringLiteral("1,"), QString());
+    const QString editado = projeto ? QStringLiteral("Temperatura") : novo;
+
+    switch (fim) {
+    case Fim::Salvar:
+        Sair(QStringLiteral("Salvar"));
+        Conferir(grupo, {salvo}, editado, blocos, soltosAntes);
+        break;
+    case Fim::NaoSalvar:
+        Sair(QString::fromUtf8("Não salvar"));
+        Conferir(grupo, {semNovo}, editado, blocos, soltosAntes);
+        break;
+    case Fim::Parado: {
+        // The file the renamed document is written to cannot be: a folder lies there.
+        const QString preso =
+            pasta + u'/' + novo + (projeto ? QStringLiteral(".dvequip") : QStringLiteral(".dvdgr"));
+        ASSERT_TRUE(QDir().mkpath(preso));
+        ResponderBotao(QStringLiteral("OK"), QString::fromUtf8("Não foi possível"));
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(AlgoASalvar(*w.GetGrupo())) << "a save that stopped passes for done";
+        Sair(QString::fromUtf8("Não salvar"));
+        Conferir(grupo, {semNovo}, editado, blocos, soltosAntes);
+        break;
+    }
+    case Fim::Morto: {
+        // At each point of the save the folder is copied as a program killed there leaves it
+        // (its lock aside: that program is gone).
+        QStringList copias;
+        GrupoProjetos::DefinirPassoGravacao([&] {
+            const QString copia = trabalho + QStringLiteral("/morto%1").arg(copias.size());
+            QDir().mkpath(copia);
+            for (const QString& f : QDir(pasta).entryList(QDir::Files))
+                if (!f.endsWith(QStringLiteral(".lock")))
+                    QFile::copy(pasta + u'/' + f, copia + u'/' + f);
+            copias << copia + QStringLiteral("/Amostra.dvgrupo");
+        });
+        const bool salvou = Clicar({"Arquivo", "Salvar"});
+        GrupoProjetos::DefinirPassoGravacao({});
+        ASSERT_TRUE(salvou);
+        EXPECT_FALSE(w.GetGrupo()->GetModificado());
+        ASSERT_TRUE(Jornada::Sair());
+        ASSERT_GE(copias.size(), 3);
+        for (const QString& c : copias)
+            Conferir(c, {semNovo, salvo}, editado, blocos, soltosAntes);
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RenomearTabela,
+                         ::testing::Combine(::testing::Values(Renomeado::Projeto, Renomeado::Diagrama),
+                                            ::testing::Values(Depois::JanelaSim, Depois::JanelaNao,
+                                                              Depois::Importar, Depois::NovoDoNomeAntigo),
+                                            ::testing::Values(Fim::Salvar, Fim::NaoSalvar, Fim::Morto,
+                                                              Fim::Parado)),
+                         NomeLinha);
 
 } // namespace

@@ -138,6 +138,19 @@ QString RecusaFormaNome(TipoNome tipo, const QString& nome, const Projeto* proje
     return RecusaForma(tipo, nome, projeto, true);
 }
 
+QString NomeAceitoProximo(const QString& nome, const QString& padrao) {
+    QString r;
+    for (QChar c : nome)
+        r += CaractereProibido(c) ? QChar(u'_') : c;
+    while (r.toUtf8().size() > kMaxBytesNome)
+        r.chop(1);
+    while (r.endsWith(u'.') || r.endsWith(u' '))
+        r.chop(1);
+    if (NomeDeDispositivo(r))
+        r = r.section(u'.', 0, 0).trimmed() + u'_' + r.mid(r.section(u'.', 0, 0).size());
+    return r.trimmed().isEmpty() || !RecusaFormaNome(TipoNome::Projeto, r, nullptr).isEmpty() ? padrao : r;
+}
+
 QString RecusaNomeProjeto(const GrupoProjetosBase* grupo, const QString& nome, const Projeto* excluido) {
     if (QString forma = RecusaFormaNome(TipoNome::Projeto, nome, nullptr); !forma.isEmpty())
         return forma;

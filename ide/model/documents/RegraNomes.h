@@ -20,6 +20,11 @@ QString RecusaFormaNome(TipoNome tipo, const QString& nome, const Projeto* proje
 // Only the file-name part of the rule: a stored name that fails it never names a file we write.
 bool FormaDeArquivoValida(const QString& nome);
 
+// The name nearest `nome` whose form the rule takes for a project (or the group's file): each
+// character it refuses made "_", the trailing dots and blanks dropped, "_" after a device's name,
+// cut to the length it takes; `padrao` when nothing of it is left.
+QString NomeAceitoProximo(const QString& nome, const QString& padrao);
+
 // A project named `nome` in `grupo`: its form, then no other project of the group of that name
 // (case aside: the projects' files share one folder). `excluido` is the project being renamed.
 QString RecusaNomeProjeto(const GrupoProjetosBase* grupo, const QString& nome, const Projeto* excluido);

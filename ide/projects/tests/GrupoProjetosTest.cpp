@@ -234,6 +234,39 @@ TEST_F(Grupo, TheGroupFileNamesNoProjectFileThatWasNotWritten) {
     EXPECT_TRUE(grupo.GetModificado());
 }
 
+// A save that did not end (the program killed, a file that could not be written) left its list of
+// the files it may have left named by nothing: the next open removes those of them the group does
+// not name, and nothing else; while a project of the group could not be read, nothing.
+TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
+    ASSERT_TRUE(NovoBloco("B")->Salvar(pasta));
+    const QString dentro = pasta + "/g";
+    QDir().mkpath(dentro);
+    ASSERT_TRUE(QFile::rename(pasta + "/B.dvbloco", dentro + "/B.dvbloco"));
+    for (const char* f : {"/g/solto.dvdgr", "/g/outro.dvdgr", "/fora.dvdgr"})
+        EscreverArquivo(pasta + f, "x");
+    const QString lista = dentro + "/G.dvgrupo.pendentes";
+    const auto abrir = [&](const char* grupoXml) {
+        EscreverArquivo(dentro + "/G.dvgrupo", grupoXml);
+        EscreverArquivo(lista, "solto.dvdgr\nB.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
+        dialogos.caixas.clear();
+        return Abrir(dentro + "/G.dvgrupo");
+    };
+
+    auto g = abrir("<grupo><projeto path=\"B.dvbloco\"/><projeto path=\"falta.dvbloco\"/></grupo>");
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(QFileInfo::exists(dentro + "/solto.dvdgr")) << "removed though a project was not read";
+    EXPECT_TRUE(QFileInfo::exists(lista));
+    g.reset();
+
+    g = abrir("<grupo><projeto path=\"B.dvbloco\"/></grupo>");
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(dialogos.caixas.empty());
+    EXPECT_FALSE(QFileInfo::exists(dentro + "/solto.dvdgr"));
+    EXPECT_FALSE(QFileInfo::exists(lista));
+    for (const char* f : {"/g/B.dvbloco", "/g/G.dvgrupo", "/g/outro.dvdgr", "/fora.dvdgr"})
+        EXPECT_TRUE(QFileInfo::exists(pasta + f)) << f;
+}
+
 // The other program of the lock test: this test program run again with only the test below, it
 // opens the group it is given, says what it was told, and holds the group until its input closes.
 TEST(GrupoOutroPrograma, DISABLED_SeguraOGrupo) {

@@ -208,6 +208,23 @@ TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
               Recusa(textos::kCodigoNomeIgual, {"rotina", "Rotina", "A"}));
 }
 
+// A name read from a file the rule refuses is replaced by the nearest one it takes, which the
+// rule then takes.
+TEST_F(RegraNomes, TheNearestNameTheRuleTakes) {
+    const std::pair<QString, QString> casos[] = {
+        {"Usina", "Usina"},  {"g:h", "g_h"},
+        {"w.", "w"},         {"g h ", "g h"},
+        {"CON", "CON_"},     {"lpt1.x", "lpt1_.x"},
+        {"a/b\\c", "a_b_c"}, {"...", "Novo"},
+        {"  ", "Novo"},      {QString(205, u'x'), QString(200, u'x')},
+    };
+    for (const auto& [nome, aceito] : casos) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(NomeAceitoProximo(nome, "Novo"), aceito);
+        EXPECT_EQ(RecusaFormaNome(TipoNome::Projeto, NomeAceitoProximo(nome, "Novo"), nullptr), QString());
+    }
+}
+
 // Each door of the model that names a project, a diagram or a group asks the rule, over the kinds
 // of name the rule tells apart: valid, invalid characters, a device name, a trailing dot, taken in
 // the same project and taken in another project. A refusal is one box with the rule's reason, and

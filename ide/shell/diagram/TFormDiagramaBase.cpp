@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGraphicsView>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStaticText>
@@ -355,6 +357,10 @@ bool TFormDiagramaBase::eventFilter(QObject* objeto, QEvent* e) {
         PosicionarMapa();
     else if (e->type() == QEvent::Resize && navegador && objeto == navegador->viewport())
         AjustarMapa();
+    else if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
+              e->type() == QEvent::MouseButtonRelease) &&
+             vista_ && objeto == vista_->viewport())
+        MoverDuranteCompilacao(e);
     return TFormMDIBase::eventFilter(objeto, e);
 }
 
@@ -658,6 +664,40 @@ void TFormDiagramaBase::SincronizarZoom() {
 
 // --- keys ---
 
+bool TFormDiagramaBase::EmCompilacao() const {
+    return diagrama_ && diagrama_->EmCompilacao() && vista_ && vista_->SomenteLeitura();
+}
+
+void TFormDiagramaBase::MoverDuranteCompilacao(QEvent* e) {
+    // The build reads the drawing as it is (its lines and the places of its blocks): a move waits,
+    // and the user is told why, as for every other change.
+    const auto* m = dynamic_cast<const QMouseEvent*>(e);
+    if (!m)
+        return;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        pressaoTravada_.reset();
+        if (m->button() == Qt::LeftButton && EmCompilacao() &&
+            desenho_->ControleNoPonto(vista_->ParaDesenho(m->position().toPoint()),
+                                      4.0 * 100 / vista_->Zoom()))
+            pressaoTravada_ = m->position().toPoint();
+        break;
+    case QEvent::MouseMove:
+        if (pressaoTravada_ && (m->buttons() & Qt::LeftButton) &&
+            (m->position().toPoint() - *pressaoTravada_).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            pressaoTravada_.reset();
+            PodeAlterar();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        pressaoTravada_.reset();
+        break;
+    default:
+        break;
+    }
+}
+
 bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods == Qt::ControlModifier;
@@ -689,8 +729,18 @@ bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
             return true;
         }
         return false;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Ctrl+arrows move the selection in the kit, which reports the change; while a build
+        // locks the drawing the move is refused as every other change is.
+        if (!ctrl || !EmCompilacao() || desenho_->Selecionados().empty())
+            return false;
+        PodeAlterar();
+        return true;
     default:
-        return false; // Ctrl+arrows move in the kit, which reports the change
+        return false;
     }
 }
 

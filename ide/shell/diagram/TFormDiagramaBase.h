@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QPoint>
 #include <QRectF>
@@ -153,6 +154,8 @@ protected:
     virtual void ControleInserido(dgr::Controle* c);
     virtual void ControleRemovido(dgr::Controle* c);
     virtual bool Tecla(QKeyEvent* e);
+    // A build of its project locks the drawing.
+    bool EmCompilacao() const;
     virtual void MenuContexto(dgr::Controle*, QPoint) {}
     virtual void DuploClique(dgr::Controle*) {}
     // Locked for a reason of the window's own (debugging).
@@ -186,11 +189,14 @@ private:
     void MovimentoMouse(QPointF desenho, QPoint vista);
     void DesenharLink(dgr::Controle* c, QPainter* p);
     void SincronizarZoom();
+    void MoverDuranteCompilacao(QEvent* e);
 
     Diagrama* diagrama_;
     dgr::Desenho* desenho_ = nullptr;
     dgr::VistaDesenho* vista_ = nullptr;
     Servicos servicos_;
     bool ativo_ = false;
+    // A press on a control while a build locks the drawing: a drag from it is a move, refused once.
+    std::optional<QPoint> pressaoTravada_;
     int zoomCaixa_ = -1;
 };

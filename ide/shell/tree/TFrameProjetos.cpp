@@ -609,7 +609,12 @@ void TFrameProjetos::ImportarDiagrama(const QModelIndex& no) {
     const QString pasta = g->GetPasta();
     const QString destino = pasta + u'/' + QFileInfo(escolhido).fileName();
     const bool copiar = QFileInfo(escolhido).absolutePath() != QFileInfo(pasta).absoluteFilePath();
-    // QFile::copy never overwrites an existing file.
+    // A file of that name in the group's folder (another document's, one a rename keeps until the
+    // save) is never written over: said so. QFile::copy never overwrites one anyway.
+    if (copiar && QFileInfo::exists(destino)) {
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {destino}));
+        return;
+    }
     if (copiar && !QFile::copy(escolhido, destino)) {
         MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não foi possível importar."));
         return;
