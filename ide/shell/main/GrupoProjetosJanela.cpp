@@ -86,7 +86,7 @@ bool GrupoProjetosJanela::SetProjetoAtivo(Projeto* projeto) {
 void GrupoProjetosJanela::AddProjeto(Projeto* projeto) {
     if (const Pedido pedido = grupo_->Licenciar(Ato::NovoProjeto, nullptr))
         grupo_->AddProjeto(*pedido, projeto);
-    else
+    else if (grupo_->GetPrincipal())
         delete projeto; // the group takes it, or nobody does
 }
 
