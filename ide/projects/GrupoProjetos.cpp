@@ -18,22 +18,19 @@
 #include "BlocoProjetoExe.h"
 #include "Caminhos.h"
 #include "Codigo.h"
-#include "CompilacaoThread.h"
 #include "DebugExe.h"
 #include "Diagrama.h"
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
 #include "Projeto.h"
 #include "ProjetoBloco.h"
+#include "ProjetoSessao.h"
 #include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
 #include "Textos.h"
 
 namespace {
-
-// How long closing the group waits for a cancelled build to end.
-constexpr int kEsperaCompilacaoMs = 60000;
 
 GrupoProjetos::CriadorProjeto& CriadorExe() {
     static GrupoProjetos::CriadorProjeto c;
@@ -163,29 +160,37 @@ void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
 }
 
 GrupoProjetos::GrupoProjetos(const QString& nome, bool principal)
-    : nome_(nome), xml_(NovoXml()), mensagens_(std::make_unique<ListaMensagens>()), principal_(principal) {}
+    : nome_(nome), xml_(NovoXml()), mensagens_(std::make_unique<ListaMensagens>()), principal_(principal),
+      compilacao_(std::make_unique<CompilacaoGrupo>(*this)),
+      sessao_(std::make_unique<SessaoDebug>(*this, *compilacao_)) {}
 
 void GrupoProjetos::Encerrar() {
-    encerrando_ = true;
-    cancelar_ = true;
-    if (debug_) {
-        debug_->Desconectar();
-        FimSessao();
-    }
+    compilacao_->Encerrar(false);
+    sessao_->Encerrar();
 }
 
 GrupoProjetos::~GrupoProjetos() {
     // A build thread works on the projects and calls back here; the reader calls back too.
-    encerrando_ = true;
-    if (GetCompilando()) {
-        cancelar_ = true;
-        CompilacaoThread::AguardarTodas(kEsperaCompilacaoMs);
-    }
-    Encerrar();
-    grupoDownload_.reset();
+    compilacao_->Encerrar(true);
+    sessao_->Encerrar();
     if (principal_)
         for (Projeto* p : projetos_)
             delete p;
+}
+
+void GrupoProjetos::DefinirCriadorDebug(CriadorDebug criador) {
+    SessaoDebug::DefinirCriadorDebug(std::move(criador));
+}
+
+ProjetoSessao GrupoProjetos::SessaoDe(const ProjetoExe& projeto) {
+    return SessaoDebug::SessaoDe(projeto);
+}
+
+Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
+    for (std::size_t i = 0; i + 1 < projetos_.size(); ++i)
+        if (projetos_[i] == projeto)
+            return projetos_[i + 1];
+    return nullptr;
 }
 
 std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
@@ -283,6 +288,14 @@ Projeto* GrupoProjetos::GetProjetoPorNome(const QString& nome) const {
 
 void GrupoProjetos::AddProjeto(Projeto* projeto) {
     projetos_.push_back(projeto);
+}
+
+void GrupoProjetos::AddProjeto(const Licenca&, Projeto* projeto) {
+    AddProjeto(projeto);
+}
+
+Projeto* GrupoProjetos::CarregarProjeto(const Licenca&, DocumentoProjeto documento, bool ativar) {
+    return CarregarProjeto(std::move(documento), ativar);
 }
 
 void GrupoProjetos::RemoverProjeto(Projeto* projeto) {

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include "CompilacaoGrupo.h"
 #include "GrupoProjetosBase.h"
 #include "Removivel.h"
+#include "SessaoDebug.h"
 #include "TravaGrupo.h"
 
 enum class TipoNome;
@@ -18,7 +20,6 @@ class Diagrama;
 class ListaGlobalEquips;
 class ListaMensagens;
 class ListaVarsLeitura;
-class OziLink;
 class Projeto;
 class ProjetoExe;
 struct ProjetoSessao;
@@ -30,6 +31,8 @@ class xml_document;
 // The open project group: equipment and block projects in group order, one active project, one
 // message list for all their builds, and the ".dvgrupo" file that names the project files.
 // The main window's group is principal and owns its projects; a download's group only lists them.
+// The group keeps its file, projects, names and lock; its build chain (CompilacaoGrupo) and its
+// debug session (SessaoDebug) stand beside it, and its commands are calls into them.
 //
 // A build thread shares the ownership of the group that started it: when the group is owned
 // through a shared_ptr (the main window's is), the projects and everything they reach outlive
@@ -67,14 +70,13 @@ public:
     int GetNumProjetos() const override { return static_cast<int>(projetos_.size()); }
     Projeto* GetProjeto(int i) const override { return projetos_[static_cast<std::size_t>(i)]; }
     Projeto* GetProjetoPorNome(const QString& nome) const;
-    // Takes the project when the group is principal.
-    void AddProjeto(Projeto* projeto);
+    // Takes the project when the group is principal; the gate's licence of a new or imported project.
+    void AddProjeto(const Licenca& licenca, Projeto* projeto);
     // Changes of the group's content ask its one gate (the state, then the naming rule) and show
     // its reason in one box when refused.
     void RemoverProjeto(Projeto* projeto);
     // The project at `de` goes to position `para`; the others keep their order.
     bool MoverProjeto(int de, int para);
-    void TrocarProjetos(int i, int j);
     Projeto* GetProjetoAtivo() const { return ativo_; }
     bool SetProjetoAtivo(Projeto* projeto);
     bool RenomearProjeto(Projeto* projeto, const QString& nome);
@@ -93,8 +95,9 @@ public:
 
     // Null, after telling why, when the file is missing or does not parse.
     DocumentoProjeto CarregarXMLProjeto(const QString& arquivo);
-    // Creates, loads, checks and appends one project; the one appended, or null.
-    Projeto* CarregarProjeto(DocumentoProjeto documento, bool ativar);
+    // Creates, loads, checks and appends one project, with the gate's licence; the one appended,
+    // or null.
+    Projeto* CarregarProjeto(const Licenca& licenca, DocumentoProjeto documento, bool ativar);
     // Asks for the file, then ImportarProjeto (arquivo).
     void ImportarProjeto();
     // Adds an existing project file and copies its files into the group's folder; the project
@@ -138,45 +141,45 @@ public:
 
     // Makes the controller link objects of the commands; tests give one with their own transport.
     // Null: a link over the interface packages of the settings.
-    using CriadorDebug = std::function<std::unique_ptr<DebugExe>()>;
+    using CriadorDebug = SessaoDebug::CriadorDebug;
     static void DefinirCriadorDebug(CriadorDebug criador);
     // What the session takes of an equipment project.
     static ProjetoSessao SessaoDe(const ProjetoExe& projeto);
 
-    // Build chains: null is the active project (or the first one); emCadeia goes on through the
-    // group. While a build thread runs, further build, download, connect and debug commands are
-    // refused, with the one box.
-    void Compilar(Projeto* projeto, bool emCadeia);
-    void Limpar(Projeto* projeto, bool emCadeia);
-    void Instalar(Projeto* projeto, bool emCadeia);
+    // Build chains (CompilacaoGrupo): null is the active project (or the first one); emCadeia goes
+    // on through the group. While a build thread runs, further build, download, connect and debug
+    // commands are refused, with the one box.
+    void Compilar(Projeto* projeto, bool emCadeia) { compilacao_->Compilar(projeto, emCadeia); }
+    void Limpar(Projeto* projeto, bool emCadeia) { compilacao_->Limpar(projeto, emCadeia); }
+    void Instalar(Projeto* projeto, bool emCadeia) { compilacao_->Instalar(projeto, emCadeia); }
     // Compiles the equipment project (or with emCadeia every equipment project from it on) and
     // downloads what compiled.
-    void Download(Projeto* projeto, bool emCadeia);
-    void Cancelar() { cancelar_ = true; }
+    void Download(Projeto* projeto, bool emCadeia) { compilacao_->Download(projeto, emCadeia); }
+    void Cancelar() { compilacao_->Cancelar(); }
     Projeto* GetProximoProjeto(Projeto* projeto) const;
     // The check before a single download; false after its error box.
-    bool VerificarInterface(Projeto* projeto);
+    bool VerificarInterface(Projeto* projeto) { return CompilacaoGrupo::VerificarInterface(projeto); }
 
-    // Compile, then attach to the controller that runs the image, or download it and stop at the
-    // main loop.
-    void Conectar(Projeto* projeto);
-    void IniciarDebug(Projeto* projeto);
-    void Rodar();
-    void Pausar();
-    void Passo();
-    void Resetar();
+    // The debug session (SessaoDebug): compile, then attach to the controller that runs the image,
+    // or download it and stop at the main loop.
+    void Conectar(Projeto* projeto) { sessao_->Conectar(projeto); }
+    void IniciarDebug(Projeto* projeto) { sessao_->IniciarDebug(projeto); }
+    void Rodar() { sessao_->Rodar(); }
+    void Pausar() { sessao_->Pausar(); }
+    void Passo() { sessao_->Passo(); }
+    void Resetar() { sessao_->Resetar(); }
     // Disconnects; the program keeps running on the controller.
-    void Parar();
-    DebugExe* GetDebug() const { return debug_.get(); }
+    void Parar() { sessao_->Parar(); }
+    DebugExe* GetDebug() const { return sessao_->GetDebug(); }
     // Null once the project is removed.
-    ProjetoExe* GetAlvoDebug() const { return alvoDebug_.Get(); }
+    ProjetoExe* GetAlvoDebug() const { return sessao_->GetAlvo(); }
 
     // Live values of the open diagrams of the debug target.
-    void CriarLeiturasDiagramas();
-    void CriarLeituraDiagrama(Diagrama* diagrama);
+    void CriarLeiturasDiagramas() { sessao_->CriarLeiturasDiagramas(); }
+    void CriarLeituraDiagrama(Diagrama* diagrama) { sessao_->CriarLeituraDiagrama(diagrama); }
     // The reader's callbacks; true drops the list.
-    bool AoLerLista(ListaVarsLeitura* lista);
-    void AoTerminarCiclo();
+    bool AoLerLista(ListaVarsLeitura* lista) { return sessao_->AoLerLista(lista); }
+    void AoTerminarCiclo() { sessao_->AoTerminarCiclo(); }
 
     Diagrama* NovoDiagrama(Projeto* projeto);
     Codigo* NovoCodigo(Projeto* projeto);
@@ -198,31 +201,12 @@ private:
     bool GravarPendentes(const QString& arquivo) const;
     // Removes the files that list names and the group does not, then the list.
     void RemoverPendentes();
-    // Steps of a build command; false when nothing was started.
-    bool IniciarOperacao(Projeto* projeto, bool emCadeia, int modo);
-    bool IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar);
-    void AoTerminarCompilacao(bool ok);
-    void AoTerminarLimpeza(bool ok);
-    void AoTerminarInstalacao(bool ok);
-    void AoTerminarLimpezaOuInstalacao(bool ok, int modo);
-    void CancelarCadeia(const QString& texto);
-    void SetCompilando(bool ativo);
-    void DescartarDownload();
-    void IniciarDownloadGrupo();
-    bool IniciarSessao(Projeto* projeto, void (GrupoProjetos::*aoCompilar)(bool));
-    void AoCompilarParaConectar(bool ok);
-    void AoCompilarParaDebug(bool ok);
-    void AoTerminarDownloadDebug(const QString& erro);
-    void AtivarDebug(bool aposDownload);
-    // The controller reports the program no longer runs.
-    void AoParar();
-    void LerForcados();
-    void AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama);
-    QString TextoConexao();
-    void EncerrarDebug();
-    // The link is gone: the group's state is no longer debugging.
-    void FimSessao();
-    static std::unique_ptr<DebugExe> NovoDebug();
+    // The group's list changes without a licence only while it is read from its file, and for the
+    // list a download takes of what its chain compiled.
+    friend class CompilacaoGrupo;
+    void AddProjeto(Projeto* projeto);
+    Projeto* CarregarProjeto(DocumentoProjeto documento, bool ativar);
+    void TrocarProjetos(int i, int j);
 
     std::vector<Projeto*> projetos_;
     QString nome_;
@@ -238,18 +222,7 @@ private:
     bool principal_;
     ListaGlobalEquips* equipamentos_ = nullptr;
 
-    // Command state: one build thread at most.
-    Projeto* alvo_ = nullptr;
-    bool emCadeia_ = false;
-    bool cancelar_ = false;
-    bool downloadPendente_ = false;
-    bool encerrando_ = false; // the destructor runs: completions start nothing more
-    std::unique_ptr<GrupoProjetos> grupoDownload_;
-    std::unique_ptr<DebugExe> debug_;
-    // The controller reported the program running since the last run command: only a stop after
-    // that answers it (an earlier command's stop may arrive late).
-    bool vistoRodando_ = false;
-    // The project may be removed during the session; the reader's lists notice their diagrams and
-    // blocks going the same way.
-    RefRemovivel<ProjetoExe> alvoDebug_;
+    // The build chain and the debug session; made with the group, gone after its projects.
+    std::unique_ptr<CompilacaoGrupo> compilacao_;
+    std::unique_ptr<SessaoDebug> sessao_;
 };

@@ -131,10 +131,10 @@ void ProjetoBloco::CriarDocumentosNovos() {
     SetModificado(true);
 }
 
-void ProjetoBloco::SetVersoes(const QString& logica, const QString& grafica) {
+void ProjetoBloco::SetVersoes(const Licenca& licenca, const QString& logica, const QString& grafica) {
     versaoLogica = logica;
     versaoGrafica = grafica;
-    SetVersao(logica + QChar(kSeparadorVersao) + grafica);
+    SetVersao(licenca, logica + QChar(kSeparadorVersao) + grafica);
 }
 
 bool ProjetoBloco::EditarOpcoes() {
@@ -145,18 +145,26 @@ void ProjetoBloco::DefinirEditorOpcoes(std::function<bool(ProjetoBloco&)> editor
     EditorOpcoes() = std::move(editor);
 }
 
-void ProjetoBloco::AplicarOpcoes(const QString& nome, const QString& logica, int grafica,
-                                 const QString& descricao, const QByteArray& iconePng,
+void ProjetoBloco::AplicarOpcoes(const Licenca& licenca, const QString& nome, const QString& logica,
+                                 int grafica, const QString& descricao, const QByteArray& iconePng,
                                  const QString& categoria_) {
     if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo())) {
         g->RenomearProjeto(this, nome); // a refusal shows its own box
     } else {
         SetNome(nome);
     }
-    SetVersoes(logica, QString::number(grafica));
-    SetDescricao(descricao);
+    SetVersoes(licenca, logica, QString::number(grafica));
+    SetDescricao(licenca, descricao);
     icone = iconePng;
     categoria = categoria_;
+}
+
+const QByteArray& ProjetoBloco::GetAjuda(int idioma) const {
+    return idioma == 1 ? ajudaEN_ : idioma == 2 ? ajudaES_ : ajuda_;
+}
+
+void ProjetoBloco::SetAjuda(const Licenca&, int idioma, const QByteArray& rtf) {
+    (idioma == 1 ? ajudaEN_ : idioma == 2 ? ajudaES_ : ajuda_) = rtf;
 }
 
 VarBloco* ProjetoBloco::GetVarPorNome(const QString& nome) const {
@@ -247,9 +255,9 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
         Escrever(raiz, "descricao", GetDescricao());
         Escrever(raiz, "versao", versaoLogica + QChar(kSeparadorVersao) + versaoGrafica);
         Escrever(raiz, "categoria", categoria);
-        Escrever(raiz, "ajuda", Hex(ajuda));
-        Escrever(raiz, "ajudaEN", Hex(ajudaEN));
-        Escrever(raiz, "ajudaES", Hex(ajudaES));
+        Escrever(raiz, "ajuda", Hex(ajuda_));
+        Escrever(raiz, "ajudaEN", Hex(ajudaEN_));
+        Escrever(raiz, "ajudaES", Hex(ajudaES_));
         pugi::xml_node bloco = raiz.append_child("bloco");
         AssociarLinks();
         bloco.append_attribute("desenho") =
@@ -311,7 +319,7 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
             Escrever(n, "src", src);
         }
         pugi::xml_node nm = bloco.append_child("modulos");
-        for (const ModuloProjeto* m : modulos.itens) {
+        for (const ModuloProjeto* m : modulos_.itens) {
             pugi::xml_node n = nm.append_child("modulo");
             Escrever(n, "nome", m->nome);
             pugi::xml_node ps = n.append_child("parametros");
@@ -345,9 +353,9 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
         SetXml(std::move(copia));
         const pugi::xml_node raiz = GetXml().document_element();
         categoria = Valor(raiz, "categoria");
-        ajuda = HexParaBytes(raiz.attribute("ajuda").value());
-        ajudaEN = HexParaBytes(raiz.attribute("ajudaEN").value());
-        ajudaES = HexParaBytes(raiz.attribute("ajudaES").value());
+        ajuda_ = HexParaBytes(raiz.attribute("ajuda").value());
+        ajudaEN_ = HexParaBytes(raiz.attribute("ajudaEN").value());
+        ajudaES_ = HexParaBytes(raiz.attribute("ajudaES").value());
         const pugi::xml_node bloco = raiz.child("bloco");
         if (!bloco)
             throw ErroBloco("bloco");
@@ -401,7 +409,7 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
         for (pugi::xml_node n : bloco.child("modulos").children()) {
             if (n.type() != pugi::node_element)
                 continue;
-            ModuloProjeto* m = modulos.AddModulo(Valor(n, "nome"));
+            ModuloProjeto* m = modulos_.AddModulo(Valor(n, "nome"));
             for (pugi::xml_node x : n.child("parametros").children())
                 if (x.type() == pugi::node_element)
                     m->AddParam(Valor(x, "nome"), Valor(x, "valor"));

@@ -37,11 +37,17 @@ public:
     bool Instalar() override;
     VarBloco* ProcurarVarParaLink(const QString& nome) const override;
 
-    // What the options dialog applies on OK. The name goes through the group (kept when taken).
-    void AplicarOpcoes(const QString& nome, const QString& logica, int grafica, const QString& descricao,
-                       const QByteArray& iconePng, const QString& categoria);
-    // The version text is always logic version, U+00BF, graphic version.
-    void SetVersoes(const QString& logica, const QString& grafica);
+    // What the options dialog applies on OK, with the gate's licence. The name goes through the
+    // group (kept when taken).
+    void AplicarOpcoes(const Licenca& licenca, const QString& nome, const QString& logica, int grafica,
+                       const QString& descricao, const QByteArray& iconePng, const QString& categoria);
+
+    // The help texts the build puts in the library block: RTF bytes per language (0 Portuguese,
+    // 1 English, 2 Spanish).
+    const QByteArray& GetAjuda(int idioma) const;
+    void SetAjuda(const Licenca& licenca, int idioma, const QByteArray& rtf);
+    // The block's module references, which the build reads; changed under the gate's licence.
+    ListaModulos& MudarModulos(const Licenca&) { return modulos_; }
 
     Diagrama* GetDesenho() const { return GetNumDiagramas() > 0 ? GetDiagrama(0) : nullptr; }
     // Blanks trimmed, letter case ignored; inputs and internal variables, then parameters,
@@ -69,21 +75,31 @@ public:
     static bool CopiarParaBiblioteca(const QString& origem, const QString& nome,
                                      const QString& pastaCategoria);
 
+private:
+    QByteArray ajuda_, ajudaEN_, ajudaES_;
+    ListaModulos modulos_;
+
+public:
+    // Read as the build reads them; written through SetAjuda and MudarModulos alone.
+    const QByteArray& ajuda = ajuda_;
+    const QByteArray& ajudaEN = ajudaEN_;
+    const QByteArray& ajudaES = ajudaES_;
+    const ListaModulos& modulos = modulos_;
     bool temInit = false;
     QString categoria;
     QByteArray icone; // PNG bytes; empty: none
     QString versaoLogica;
     QString versaoGrafica = QStringLiteral("0");
-    QByteArray ajuda, ajudaEN, ajudaES;
     ListaVarsBloco vars;
     ListaParamsBloco params;
     ListaConfigsBloco configs;
     ListaAcumuladoresBloco acumuladores;
-    ListaModulos modulos;
     int linhaInit = -1;
     int linhaExec = -1;
 
 private:
+    // The version text is always logic version, U+00BF, graphic version.
+    void SetVersoes(const Licenca& licenca, const QString& logica, const QString& grafica);
     QString PastaProjeto() const;
     void GerarObjeto(const QByteArray& arquivoBin);
 };

@@ -204,9 +204,9 @@ QStringList ProjetoBloco::GerarFonte() {
 void ProjetoBloco::PreencherBlocoLib(BlocoLib& b) {
     b.DefinirVersao(versaoLogica + QChar(kSeparadorVersao) + versaoGrafica);
     b.descricao = GetDescricao();
-    b.ajuda = ajuda;
-    b.ajudaEN = ajudaEN;
-    b.ajudaES = ajudaES;
+    b.ajuda = ajuda_;
+    b.ajudaEN = ajudaEN_;
+    b.ajudaES = ajudaES_;
     if (const Codigo* init = GetCodigoPorNome(QStringLiteral("init")))
         temInit = TemCodigo(init);
     b.temInit = temInit;
@@ -227,7 +227,7 @@ void ProjetoBloco::PreencherBlocoLib(BlocoLib& b) {
         b.configs.AddConfig(c->nome, c->tipo_var, c->min, c->max, c->vdefault, c->tam_array, c->debug_as);
     for (const AcumuladorBloco* a : acumuladores.itens)
         b.acumuladores.AddAcumulador(a->nome, a->tipo_var, a->tam_array);
-    for (const ModuloProjeto* m : modulos.itens)
+    for (const ModuloProjeto* m : modulos_.itens)
         b.modulos.itens.push_back(new ModuloProjeto(*m));
 }
 

@@ -264,7 +264,7 @@ void ProjetoExe::AjustarConfigAoModelo() {
     config = std::move(bloco);
 }
 
-void ProjetoExe::SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
+void ProjetoExe::SetConfig(const Licenca&, std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
     versaoConfig = versao;
     tamanhoConfig = static_cast<std::uint32_t>(bytes.size());
     config = bytes;

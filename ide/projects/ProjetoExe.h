@@ -90,8 +90,9 @@ public:
     // Takes the equipment key and fills in a missing configuration version, size and bytes.
     // Raises ErroProjetoExe (empty text, after its box) when no description has the key.
     void SetEquipamento(const QString& arquivo);
-    // The configuration block as the options dialog applies it.
-    void SetConfig(std::uint32_t versao, const std::vector<std::uint8_t>& bytes);
+    // The configuration block as the options dialog or the package's editor applies it, with the
+    // gate's licence: the build writes it into the image.
+    void SetConfig(const Licenca& licenca, std::uint32_t versao, const std::vector<std::uint8_t>& bytes);
 
     // Build steps, on the build thread.
     bool VerificarLinhas();

@@ -316,11 +316,11 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                      ProjetoExe projeto(&grupo, "Caldeira", "Sala 2", "1.0");
                      projeto.SetEquipamentos(programa.registro.get());
                      projeto.equipamento = "a.equip";
-                     projeto.SetConfig(1, ProgramaComEquipamento::Padrao(1));
+                     projeto.SetConfig(*projeto.Licenciar(Ato::Opcoes), 1, ProgramaComEquipamento::Padrao(1));
                      projeto.nomeInterface = "EndTeste";
                      projeto.endereco = 5;
                      projeto.enderecoDefinido = true;
-                     grupo.AddProjeto(&projeto);
+                     grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), &projeto);
                      TFormOpcoesProjetoExe f(nullptr, &projeto);
                      return f.exec() == QDialog::Accepted && f.edVersao->text() == u"1.1" ? kFeito : kNada;
                  }});

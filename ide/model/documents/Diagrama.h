@@ -12,6 +12,7 @@
 #include "diagram/Desenho.h"
 
 class BlocoLib;
+class Licenca;
 class OziLabel;
 class OziLink;
 class OziLinha;
@@ -79,9 +80,12 @@ public:
     void RemoverBloco(int id, bool apagarDesenho);
     void LiberarIdsBlocos();
     void TrocarBlocos(BlocoProjetoExe* a, BlocoProjetoExe* b);
-    void ColarFormas(const std::vector<dgr::Controle*>& formas);
-    void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
-    void ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
+    // A paste from another window (copies of the shapes and blocks, their lines reconnected),
+    // and the cut's side of it in the diagram they came from: both with the gate's licence for
+    // the project they change.
+    void Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+               const std::vector<BlocoProjetoExe*>& blocos);
+    void ApagarRecortados(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
     // Names `copia` after `modelo` with "_copy" and the copy counter in 4 digits, the next number on
     // a clash; a group's members after the model's members.
@@ -100,6 +104,10 @@ public:
     int GetContadorCopia() const { return contadorCopia_; }
 
 private:
+    void ColarFormas(const std::vector<dgr::Controle*>& formas);
+    void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
+    void ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
+                          const std::vector<BlocoProjetoExe*>& blocos);
     class ErroArquivo;
     void ControleInserido(dgr::Controle* c) override;
     void ControleRemovido(dgr::Controle* c) override;

@@ -188,6 +188,26 @@ void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
         nomear(gm->Membro(i), gc->Membro(i));
 }
 
+void Diagrama::Colar(const Licenca&, const std::vector<dgr::Controle*>& formas,
+                     const std::vector<BlocoProjetoExe*>& blocos) {
+    ColarFormas(formas);
+    ColarBlocos(blocos);
+    ReconectarLinhas(formas, blocos);
+}
+
+void Diagrama::ApagarRecortados(const Licenca&, const std::vector<dgr::Controle*>& formas,
+                                const std::vector<BlocoProjetoExe*>& blocos) {
+    for (BlocoProjetoExe* b : blocos)
+        if (dgr::Grupo* g = b->GetGrupo()) {
+            desenho_->DesselecionarTudo();
+            desenho_->Selecionar(g);
+            desenho_->ApagarSelecao();
+        }
+    for (dgr::Controle* c : formas)
+        if (desenho_->IndiceDe(c) >= 0)
+            desenho_->Remover(c);
+}
+
 void Diagrama::ColarFormas(const std::vector<dgr::Controle*>& formas) {
     linhasColadas_.clear();
     desenho_->DesselecionarTudo();

@@ -1,6 +1,7 @@
 #include "EstadoGrupo.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "Projeto.h"
 #include "Textos.h"
@@ -176,4 +177,17 @@ QString EstadoGrupo::Recusa(Ato ato, const Projeto* projeto) const {
     if (projeto && projeto == depurado_.Get() && MudaDepurado(ato))
         return TextoF(textos::kDesconecteAntes, {U8(Verbo(ato))});
     return {};
+}
+
+const Licenca& Pedido::operator*() const {
+    if (!razao_.isEmpty())
+        throw std::logic_error("a refused change has no licence");
+    return licenca_;
+}
+
+Pedido EstadoGrupo::Pedir(Ato ato, const Projeto* projeto, const std::function<QString()>& regra) const {
+    QString razao = Recusa(ato, projeto);
+    if (razao.isEmpty() && regra)
+        razao = regra();
+    return Pedido(ato, std::move(razao));
 }

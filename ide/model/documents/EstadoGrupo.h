@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -39,6 +41,42 @@ enum class Ato {
     Consultar   // reads only: save, print, export, windows
 };
 
+class EstadoGrupo;
+
+// What the gate hands out for one change it allowed. The setters of what a build or a session
+// reads take one, so a change that does not ask the gate does not compile. Neither copied nor
+// moved: it lives in the answer that carried it, for the change that follows.
+class Licenca {
+public:
+    Licenca(const Licenca&) = delete;
+    Licenca& operator=(const Licenca&) = delete;
+    Ato GetAto() const { return ato_; }
+
+private:
+    friend class Pedido;
+    explicit Licenca(Ato ato) : ato_(ato) {}
+    Ato ato_;
+};
+
+// The gate's answer to one change: its licence, or why it may not happen now.
+class Pedido {
+public:
+    Pedido(const Pedido&) = delete;
+    Pedido& operator=(const Pedido&) = delete;
+    explicit operator bool() const { return razao_.isEmpty(); }
+    const QString& Razao() const { return razao_; }
+    // The licence of an answer that granted it; asking a refusal for one is a fault of the caller.
+    const Licenca& operator*() const;
+
+private:
+    // The gate, and the group's front of it.
+    friend class EstadoGrupo;
+    friend class GrupoProjetosBase;
+    Pedido(Ato ato, QString razao) : licenca_(ato), razao_(std::move(razao)) {}
+    Licenca licenca_;
+    QString razao_;
+};
+
 // The one owner of the group's state: idle, building (which projects), debugging (which project,
 // its program stopped or running). Every command and every change to the group's content asks it;
 // it signals each change.
@@ -58,10 +96,15 @@ public:
     // The session's program runs on the controller, as the controller last reported.
     bool Rodando() const { return depurando_ && rodando_; }
 
+    // Asks the gate for a change: Recusa, then `regra` (a naming rule, say) when given.
+    Pedido Pedir(Ato ato, const Projeto* projeto, const std::function<QString()>& regra = {}) const;
+
+    // Written by the group's build chain (CompilacaoGrupo) alone; tests set it to stand for one.
     // A build of these projects, or of every project of the group (a chain goes through it).
     void IniciarCompilacao(std::vector<const Projeto*> projetos);
     void IniciarCompilacaoTodos();
     void TerminarCompilacao();
+    // Written by the group's debug session (SessaoDebug) alone, as the build state above.
     // A session on that project (null ends it), its program running or stopped.
     void SetDepurado(Projeto* projeto, bool rodando = false);
     // Set by the session from the controller's state value.

@@ -27,3 +27,18 @@ bool GrupoProjetosBase::RecusarNome(Ato ato, TipoNome tipo, const Projeto* proje
         MostrarDialogo(TipoDialogo::Erro, r);
     return !r.isEmpty();
 }
+
+Pedido GrupoProjetosBase::Licenciar(Ato ato, const Projeto* projeto) const {
+    QString r = Recusa(ato, projeto);
+    if (!r.isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, r);
+    return Pedido(ato, std::move(r));
+}
+
+Pedido GrupoProjetosBase::LicenciarNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
+                                        const ComponenteProjeto* excluido) const {
+    QString r = RecusaNome(ato, tipo, projeto, nome, excluido);
+    if (!r.isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, r);
+    return Pedido(ato, std::move(r));
+}

@@ -40,6 +40,11 @@ public:
     bool RecusarNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
                      const ComponenteProjeto* excluido) const;
 
+    // The gate's licence for a change, or its reason shown in one box (the answer is then false).
+    Pedido Licenciar(Ato ato, const Projeto* projeto) const;
+    Pedido LicenciarNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
+                         const ComponenteProjeto* excluido) const;
+
 private:
     mutable EstadoGrupo estado_;
 };

@@ -87,6 +87,12 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     return true;
 }
 
+Pedido Projeto::Licenciar(Ato ato) const {
+    if (grupo_)
+        return grupo_->Licenciar(ato, this);
+    return EstadoGrupo().Pedir(ato, this);
+}
+
 QString Projeto::GetPastaGrupo() const {
     return grupo_ ? grupo_->GetPasta() : QString();
 }

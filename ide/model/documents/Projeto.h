@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "ArquivosDeixados.h"
+#include "EstadoGrupo.h"
 #include "EstampaArquivo.h"
 #include "Removivel.h"
 
@@ -99,10 +100,11 @@ public:
     std::uint8_t GetTipo() const { return tipo_; }
     const QString& GetNome() const { return nome_; }
     void SetNome(const QString& n) { nome_ = n; }
+    // Options the build writes into what it makes: changed with the gate's licence.
     const QString& GetDescricao() const { return descricao_; }
-    void SetDescricao(const QString& d) { descricao_ = d; }
+    void SetDescricao(const Licenca&, const QString& d) { descricao_ = d; }
     const QString& GetVersao() const { return versao_; }
-    void SetVersao(const QString& v) { versao_ = v; }
+    void SetVersao(const Licenca&, const QString& v) { versao_ = v; }
     const QString& GetArquivo() const { return arquivo_; }
     void SetArquivo(const QString& arquivo);
     bool GetModificado() const { return modificado_; }
@@ -114,6 +116,9 @@ public:
     // The project file as it was just read: a save over it after another program changed it asks.
     void MarcarLido() { estampa_ = EstampaArquivo::De(arquivo_); }
     GrupoProjetosBase* GetGrupo() const { return grupo_; }
+    // The licence of the group's gate for a change of this project, or its reason shown in one box.
+    // A project of no group is read by no build or session.
+    Pedido Licenciar(Ato ato) const;
     ListaMensagens* GetMensagens() const { return mensagens_; }
     Opcoes* GetOpcoes() const { return opcoes_; }
     Compilador* GetCompilador() const { return compilador_.get(); }

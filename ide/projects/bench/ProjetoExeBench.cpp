@@ -39,7 +39,7 @@ struct Cenario {
         amb.CarregarBiblioteca();
         projeto = amb.NovoProjeto(QStringLiteral("Bench"));
         projeto->equipamento = QStringLiteral("Bench.equip");
-        projeto->SetConfig(1, std::vector<std::uint8_t>(16, 0));
+        projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(16, 0));
         // Each block's s and f wired to the next one's a and b.
         for (int d = 0; d < kDiagramas; ++d) {
             Diagrama* diagrama = AmbienteExe::NovoDiagrama(

@@ -81,7 +81,7 @@ protected:
         p->configs.AddConfig("modo", tvU8, "0", "3", "1", -1, "");
         p->acumuladores.AddAcumulador("ciclos", tvU32, -1);
         p->categoria = QStringLiteral("Controle");
-        p->ajuda = "{\\rtf1 ajuda}";
+        p->SetAjuda(*p->Licenciar(Ato::Editar), 0, "{\\rtf1 ajuda}");
         dgr::Desenho* d = p->GetDesenho()->GetDesenho();
         d->Adicionar(std::make_unique<dgr::BlocoTexto>())->SetTextoCelula(0, "PID");
         for (const char* n : {"sp", "pv"}) {

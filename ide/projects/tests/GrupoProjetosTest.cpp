@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <stdexcept>
+#include <type_traits>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include "EstadoGrupo.h"
 #include "ListaGlobalEquips.h"
 #include "OutroPrograma.h"
+#include "ProjetoExe.h"
 #include "Textos.h"
 
 namespace {
@@ -66,6 +69,9 @@ public:
     bool Limpar(bool) override { return false; }
     bool Instalar() override { return false; }
     bool GetModoDebug() const override { return debug; }
+    // Stands for the configuration block the build writes into the image.
+    void SetConfig(const Licenca&, int valor) { config = valor; }
+    int config = 0;
     std::function<bool()> aoCompilar; // runs on the build thread
     QString GetArquivoEquipamento() const override { return equip; }
     QString equip;
@@ -103,7 +109,7 @@ protected:
         QDir().mkpath(dir);
         EXPECT_TRUE(p->Salvar(dir));
         ProjetoExeFalso* r = p.get();
-        g.AddProjeto(p.release());
+        g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), p.release());
         return r;
     }
 
@@ -118,8 +124,8 @@ protected:
 };
 
 TEST_F(Grupo, FirstSaveWritesEveryProjectIntoTheChosenFolderAndBareNames) {
-    grupo.AddProjeto(NovoBloco("Bloco 2").release());
-    grupo.AddProjeto(NovoBloco("Bloco 10").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("Bloco 2").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("Bloco 10").release());
     grupo.SetProjetoAtivo(grupo.GetProjeto(1));
     ASSERT_TRUE(grupo.Salvar(false));
     EXPECT_EQ(grupo.GetArquivo(), pasta + "/Grupo.dvgrupo");
@@ -207,11 +213,11 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
 // group file that cannot be written is named with the system's reason.
 TEST_F(Grupo, TheGroupFileNamesNoProjectFileThatWasNotWritten) {
     auto* velho = NovoExe(grupo, "Velho", {}, pasta);
-    grupo.AddProjeto(NovoBloco("B").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("B").release());
     ASSERT_TRUE(grupo.Salvar(false));
     const auto antes = LerArquivo(pasta + "/Grupo.dvgrupo");
     auto* novo = new ProjetoExeFalso(&grupo, QStringLiteral("Novo"));
-    grupo.AddProjeto(novo);
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), novo);
     velho->falharSalvar = true;
     grupo.SetModificado(true);
     EXPECT_FALSE(grupo.Salvar(false));
@@ -283,7 +289,7 @@ TEST_F(Grupo, ASecondProgramOnTheGroupIsToldWhoHoldsIt) {
     const QString host = QSysInfo::machineHostName();
 
     // This program holds its saved group: the other one is told so, naming this process.
-    grupo.AddProjeto(NovoBloco("B").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("B").release());
     ASSERT_TRUE(grupo.Salvar(false));
     const QString meu = pasta + "/Grupo.dvgrupo";
     {
@@ -384,7 +390,7 @@ TEST_F(Grupo, PathsOutsideTheGroupFolderAreReadBackAsStored) {
 
 TEST_F(Grupo, ASaveThatLosesAProjectIsNoSave) {
     auto* e = NovoExe(grupo, "E", {}, pasta);
-    grupo.AddProjeto(NovoBloco("B").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("B").release());
     e->falharSalvar = true;
     grupo.SetModificado(true);
     EXPECT_FALSE(grupo.Salvar(false));
@@ -394,7 +400,7 @@ TEST_F(Grupo, ASaveThatLosesAProjectIsNoSave) {
     GrupoProjetos novo(QStringLiteral("N"), true);
     auto* x = new ProjetoExeFalso(&novo, QStringLiteral("X"));
     x->falharSalvar = true;
-    novo.AddProjeto(x);
+    novo.AddProjeto(*novo.Licenciar(Ato::NovoProjeto, nullptr), x);
     dialogos.caixas.clear();
     dialogos.respostas = {mrSim};
     EXPECT_FALSE(novo.VerificarSalvo(nullptr));
@@ -408,7 +414,7 @@ TEST_F(Grupo, ASaveThatLosesAProjectIsNoSave) {
 }
 
 TEST_F(Grupo, CancellingTheFolderDialogSavesNothing) {
-    grupo.AddProjeto(NovoBloco("B").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("B").release());
     dialogos.pasta = nullptr;
     EXPECT_FALSE(grupo.Salvar(false));
     EXPECT_TRUE(grupo.GetArquivo().isEmpty());
@@ -470,7 +476,9 @@ TEST_F(Grupo, EquipmentProjectsNeedTheirEquipment) {
     ASSERT_TRUE(SalvarXml(doc, pasta + "/E.dvequip"));
     GrupoProjetos g(QStringLiteral("G"), true);
     g.SetEquipamentos(equips.get());
-    EXPECT_EQ(g.CarregarProjeto(g.CarregarXMLProjeto(pasta + "/E.dvequip"), true), nullptr);
+    EXPECT_EQ(g.CarregarProjeto(*g.Licenciar(Ato::ImportarProjeto, nullptr),
+                                g.CarregarXMLProjeto(pasta + "/E.dvequip"), true),
+              nullptr);
     EXPECT_EQ(dialogos.caixas.back().texto, TextoF(textos::kEquipamentoIndisponivel, {"E", "sumiu.equip"}) +
                                                 "\r\n" + QDir::toNativeSeparators(pasta + "/E.dvequip"));
     EXPECT_TRUE(g.GetModificado());
@@ -481,7 +489,7 @@ TEST_F(Grupo, NewDocumentsAreNumberedOverTheGroupsEquipmentProjects) {
     auto* b = NovoExe(grupo, "B", {"Diagrama 2"}, pasta);
     auto bloco = NovoBloco("Bl");
     ProjetoBloco* bl = bloco.get();
-    grupo.AddProjeto(bloco.release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), bloco.release());
     EscreverArquivo(pasta + "/Código 2.dvasm", "ret\n");
     ASSERT_NE(grupo.ImportarCodigo(a, pasta + "/Código 2.dvasm"), nullptr);
     Diagrama* d = grupo.NovoDiagrama(b);
@@ -644,8 +652,8 @@ TEST_F(Grupo, AGroupLetGoDuringABuildKeepsItsProjectsUntilTheBuildEnds) {
 }
 
 TEST_F(Grupo, RemovingAndRenamingProjects) {
-    grupo.AddProjeto(NovoBloco("A").release());
-    grupo.AddProjeto(NovoBloco("B").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("A").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("B").release());
     ASSERT_TRUE(grupo.Salvar(false));
     Projeto* a = grupo.GetProjeto(0);
     grupo.SetProjetoAtivo(a);
@@ -673,6 +681,10 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
         "Não é possível adicionar diagrama. Há um equipamento em modo de debug no momento.";
     const char* const ativarNoDebug =
         "Não é possível ativar um projeto enquanto outro está em modo de debug.";
+    const char* const opcoesNoDebug =
+        "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.";
+    const char* const projetoNoDebug =
+        "Não é possível criar novo projeto enquanto um equipamento estiver em modo de debug.";
     enum { Ocioso, CompilandoE, CompilandoF, DepurandoE, DepurandoF };
     struct Mudanca {
         const char* nome;
@@ -720,6 +732,31 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
         {"save as",
          [](GrupoProjetos& g, Projeto*, Projeto*) { return g.Salvar(true); },
          {"", AGUARDE("salvar como"), AGUARDE("salvar como"), "", ""}},
+        // The setters below take the gate's licence; the project's or the group's door asks for it.
+        {"edit E's configuration",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             const Pedido pedido = e->Licenciar(Ato::Editar);
+             if (pedido)
+                 static_cast<ProjetoExeFalso*>(e)->SetConfig(*pedido, 77);
+             return bool(pedido);
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        {"options of E",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             const Pedido pedido = e->Licenciar(Ato::Opcoes);
+             if (pedido)
+                 e->SetDescricao(*pedido, QStringLiteral("nova"));
+             return bool(pedido);
+         },
+         {"", AGUARDE("alterar as opções"), "", opcoesNoDebug, opcoesNoDebug}},
+        {"add a project",
+         [](GrupoProjetos& g, Projeto*, Projeto*) {
+             const Pedido pedido = g.Licenciar(Ato::NovoProjeto, nullptr);
+             if (pedido)
+                 g.AddProjeto(*pedido, new ProjetoExeFalso(&g, QStringLiteral("N")));
+             return bool(pedido);
+         },
+         {"", AGUARDE("adicionar"), AGUARDE("adicionar"), projetoNoDebug, projetoNoDebug}},
     };
     int caso = 0;
     for (const Mudanca& m : mudancas)
@@ -755,6 +792,8 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
                 EXPECT_EQ(dialogos.caixas,
                           (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa}}));
                 EXPECT_EQ(g->GetNumProjetos(), 2);
+                EXPECT_EQ(e->config, 0);
+                EXPECT_EQ(e->GetDescricao(), QString());
                 EXPECT_EQ(e->GetNumDiagramas(), 1);
                 EXPECT_EQ(e->GetNome(), QStringLiteral("E"));
                 EXPECT_EQ(g->GetNome(), QStringLiteral("G"));
@@ -767,6 +806,114 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
         }
 #undef AGUARDE
 #undef DESCONECTE
+}
+
+// What a build or a session reads changes only with the gate's licence: a door that does not ask
+// the gate does not compile. Each setter, without the licence and with it.
+// Each setter called as a door would, with no licence: none of these compiles. Each takes the
+// licence first, or is the group's own (its list while it is read, its order through MoverProjeto).
+template <class G>
+concept ListaSemLicenca = requires(G& g, Projeto* p) {
+    g.AddProjeto(p);
+};
+template <class G>
+concept CarregaSemLicenca = requires(G& g, GrupoProjetos::DocumentoProjeto d) {
+    g.CarregarProjeto(std::move(d), true);
+};
+template <class G>
+concept OrdemSemLicenca = requires(G& g) {
+    g.TrocarProjetos(0, 1);
+};
+template <class P>
+concept OpcoesSemLicenca = requires(P& p) {
+    p.SetDescricao(QString());
+};
+template <class P>
+concept VersaoSemLicenca = requires(P& p) {
+    p.SetVersao(QString());
+};
+template <class P>
+concept ConfigSemLicenca = requires(P& p, std::vector<std::uint8_t> b) {
+    p.SetConfig(1u, b);
+};
+template <class P>
+concept AjudaSemLicenca = requires(P& p) {
+    p.SetAjuda(0, QByteArray());
+};
+template <class P>
+concept ModulosSemLicenca = requires(P& p) {
+    p.MudarModulos();
+};
+template <class P>
+concept ModulosPelaLeitura = requires(P& p) {
+    p.modulos.Add(nullptr);
+};
+template <class P>
+concept OpcoesBlocoSemLicenca = requires(P& p) {
+    p.AplicarOpcoes(QString(), QString(), 0, QString(), QByteArray(), QString());
+};
+template <class D>
+concept ColaSemLicenca = requires(D& d, std::vector<dgr::Controle*> f, std::vector<BlocoProjetoExe*> b) {
+    d.Colar(f, b);
+};
+template <class D>
+concept ColaAosPedacos = requires(D& d, std::vector<BlocoProjetoExe*> b) {
+    d.ColarBlocos(b);
+};
+template <class D>
+concept RecortaSemLicenca = requires(D& d, std::vector<dgr::Controle*> f, std::vector<BlocoProjetoExe*> b) {
+    d.ApagarRecortados(f, b);
+};
+static_assert(!ColaSemLicenca<Diagrama> && !ColaAosPedacos<Diagrama> && !RecortaSemLicenca<Diagrama>);
+static_assert(!ListaSemLicenca<GrupoProjetos> && !CarregaSemLicenca<GrupoProjetos> &&
+              !OrdemSemLicenca<GrupoProjetos>);
+static_assert(!OpcoesSemLicenca<Projeto> && !VersaoSemLicenca<Projeto>);
+static_assert(!ConfigSemLicenca<ProjetoExe>);
+static_assert(!AjudaSemLicenca<ProjetoBloco> && !ModulosSemLicenca<ProjetoBloco> &&
+              !ModulosPelaLeitura<ProjetoBloco> && !OpcoesBlocoSemLicenca<ProjetoBloco>);
+// The same calls with the licence do compile: the checks above fail for the licence alone.
+template <class G>
+concept ListaComLicenca = requires(G& g, const Licenca& l, Projeto* p, GrupoProjetos::DocumentoProjeto d) {
+    g.AddProjeto(l, p);
+    g.CarregarProjeto(l, std::move(d), true);
+};
+template <class P>
+concept BlocoComLicenca = requires(P& p, const Licenca& l) {
+    p.SetDescricao(l, QString());
+    p.SetVersao(l, QString());
+    p.SetAjuda(l, 0, QByteArray());
+    p.MudarModulos(l).Add(nullptr);
+    p.AplicarOpcoes(l, QString(), QString(), 0, QString(), QByteArray(), QString());
+};
+template <class D>
+concept ColaComLicenca = requires(D& d, const Licenca& l, std::vector<dgr::Controle*> f,
+                                  std::vector<BlocoProjetoExe*> b) {
+    d.Colar(l, f, b);
+    d.ApagarRecortados(l, f, b);
+};
+template <class P>
+concept ConfigComLicenca = requires(P& p, const Licenca& l, std::vector<std::uint8_t> b) {
+    p.SetConfig(l, 1u, b);
+};
+static_assert(ListaComLicenca<GrupoProjetos> && BlocoComLicenca<ProjetoBloco> &&
+              ConfigComLicenca<ProjetoExe> && ColaComLicenca<Diagrama>);
+// Only the gate makes one, and it goes nowhere past the answer that carried it.
+static_assert(!std::is_constructible_v<Licenca, Ato> && !std::is_copy_constructible_v<Licenca> &&
+              !std::is_move_constructible_v<Licenca>);
+static_assert(!std::is_constructible_v<Pedido, Ato, QString> && !std::is_move_constructible_v<Pedido>);
+
+// A door that asks but goes on after a refusal gets no licence.
+TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {
+    Projeto* p = NovoExe(grupo, "E", {}, pasta);
+    grupo.GetEstado().IniciarCompilacao({p});
+    const Pedido pedido = p->Licenciar(Ato::Opcoes);
+    EXPECT_FALSE(pedido);
+    EXPECT_EQ(pedido.Razao(), "Aguarde o fim da compilação ou cancele-a antes de alterar as opções.");
+    EXPECT_THROW(*pedido, std::logic_error);
+    grupo.GetEstado().TerminarCompilacao();
+    const Pedido depois = p->Licenciar(Ato::Opcoes);
+    ASSERT_TRUE(depois);
+    EXPECT_EQ((*depois).GetAto(), Ato::Opcoes);
 }
 
 } // namespace

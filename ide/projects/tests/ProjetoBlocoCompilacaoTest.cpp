@@ -24,7 +24,7 @@ protected:
     ProjetoBloco* Salvo() {
         auto p = NovoBloco();
         ProjetoBloco* r = p.get();
-        grupo.AddProjeto(p.release());
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p.release());
         EXPECT_TRUE(r->Salvar(pasta));
         grupo.GetMensagens()->Limpar();
         return r;
@@ -97,7 +97,7 @@ TEST_F(Compilacao, BuildsBothFilesWithOurCompiler) {
     ASSERT_TRUE(b);
     EXPECT_EQ(b->versao, QString::fromUtf8("1.0¿2"));
     EXPECT_EQ(b->descricao, "Controle PID");
-    EXPECT_EQ(b->ajuda, p->ajuda);
+    EXPECT_EQ(b->ajuda, p->GetAjuda(0));
     EXPECT_TRUE(b->temInit);
     ASSERT_EQ(b->vars.Count(), 3u);
     EXPECT_EQ(b->vars[1]->vdefault, "2,5");
@@ -323,7 +323,7 @@ TEST_F(Instalacao, InstallsIntoTheCategoryAndTheLibraryLoadsIt) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->vars[2]->nome, "erro");
     EXPECT_EQ(b->configs[0]->nome, "modo");
-    EXPECT_EQ(b->ajuda, p->ajuda);
+    EXPECT_EQ(b->ajuda, p->GetAjuda(0));
     dgr::Desenho d;
     EXPECT_TRUE(b->CarregarDesenho(d));
 }

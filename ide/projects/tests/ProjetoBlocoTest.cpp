@@ -18,7 +18,8 @@ class Bloco : public ComGrupo {
 protected:
     // Reads a ".dvbloco" as the group does.
     ProjetoBloco* Ler(const QString& arquivo) {
-        return static_cast<ProjetoBloco*>(grupo.CarregarProjeto(grupo.CarregarXMLProjeto(arquivo), false));
+        return static_cast<ProjetoBloco*>(grupo.CarregarProjeto(
+            *grupo.Licenciar(Ato::ImportarProjeto, nullptr), grupo.CarregarXMLProjeto(arquivo), false));
     }
 };
 
@@ -45,10 +46,10 @@ TEST_F(Bloco, WritesTheFileAsTheFormatGivesIt) {
     p->params.AddParam("liga", tvBit, "0", "1", "1");
     p->configs.AddConfig("hist", tvArray, "", "", "", 4, "S16");
     p->acumuladores.AddAcumulador("tab", tvDynArray, 0);
-    p->modulos.AddModulo("bacs")->AddParam("version", "2");
-    p->modulos.AddModulo("mdbs");
+    p->MudarModulos(*p->Licenciar(Ato::Editar)).AddModulo("bacs")->AddParam("version", "2");
+    p->MudarModulos(*p->Licenciar(Ato::Editar)).AddModulo("mdbs");
     p->icone.clear();
-    p->ajudaEN = QByteArray("\x01\xAB", 2);
+    p->SetAjuda(*p->Licenciar(Ato::Editar), 1, QByteArray("\x01\xAB", 2));
     ASSERT_TRUE(p->Salvar(pasta));
     QString texto = QString::fromUtf8(LerArquivo(pasta + "/PID.dvbloco"));
     texto.replace(QRegularExpression(" desenho=\"[^\"]*\""), " desenho=\"…\"");
@@ -119,7 +120,7 @@ TEST_F(Bloco, ReadsBackWhatItWrote) {
     }
     p->icone = png;
     p->params.AddParam("liga", tvBit, "0", "1", "1");
-    p->modulos.AddModulo("bacs")->AddParam("version", "2");
+    p->MudarModulos(*p->Licenciar(Ato::Editar)).AddModulo("bacs")->AddParam("version", "2");
     ASSERT_TRUE(p->Salvar(pasta));
     ProjetoBloco* q = Ler(pasta + "/PID.dvbloco");
     QLocale::setDefault(antes);
@@ -129,8 +130,8 @@ TEST_F(Bloco, ReadsBackWhatItWrote) {
     EXPECT_EQ(q->versaoLogica, "1.0");
     EXPECT_EQ(q->versaoGrafica, "2");
     EXPECT_EQ(q->categoria, "Controle");
-    EXPECT_EQ(q->ajuda, p->ajuda);
-    EXPECT_TRUE(q->ajudaEN.isEmpty());
+    EXPECT_EQ(q->GetAjuda(0), p->GetAjuda(0));
+    EXPECT_TRUE(q->GetAjuda(1).isEmpty());
     EXPECT_EQ(q->icone, png);
     ASSERT_EQ(q->vars.Count(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -244,7 +245,7 @@ TEST_F(Bloco, LoadingRefusesWhatIsNoBlockProject) {
     ASSERT_TRUE(SalvarXml(doc, pasta + "/Velho.dvbloco"));
     ProjetoBloco* q = Ler(pasta + "/Velho.dvbloco");
     ASSERT_NE(q, nullptr);
-    EXPECT_TRUE(q->ajuda.isEmpty());
+    EXPECT_TRUE(q->GetAjuda(0).isEmpty());
     EXPECT_EQ(q->vars[0]->tipo_var_bloco, tvbInterna);
     EXPECT_EQ(q->vars[1]->tipo_var_bloco, tvbInterna);
     EXPECT_EQ(q->vars[2]->tipo_var_bloco, tvbEntrada);
@@ -317,9 +318,9 @@ TEST_F(Bloco, VariablesByNameAndTheirLinks) {
 }
 
 TEST_F(Bloco, OptionsApplyEvenWhenTheNameIsTaken) {
-    grupo.AddProjeto(NovoBloco("Outro").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("Outro").release());
     auto p = NovoBloco("Meu");
-    p->AplicarOpcoes("Outro", "2.1", 7, "nova", QByteArray(), "Lógica");
+    p->AplicarOpcoes(*p->Licenciar(Ato::Opcoes), "Outro", "2.1", 7, "nova", QByteArray(), "Lógica");
     EXPECT_EQ(p->GetNome(), "Meu");
     EXPECT_EQ(p->GetVersao(), QString::fromUtf8("2.1¿7"));
     EXPECT_EQ(p->GetDescricao(), "nova");

@@ -79,7 +79,7 @@ TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
     t.Carregar();
     auto p = Novo();
     p->equipamento = "t.equip";
-    p->SetConfig(1, {0x01, 0xAB, 0x00, 0, 0, 0, 0, 0, 0, 0});
+    p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, {0x01, 0xAB, 0x00, 0, 0, 0, 0, 0, 0, 0});
     p->nomeInterface = "InterfaceTeste";
     p->SetValorGlobalModulo("bacs", "porta", "47808");
     p->SetValorGlobalModulo("bacs", "porta", "47809");
@@ -187,7 +187,7 @@ TEST_F(ProjetoExeTeste, AGlobalSetByAModuleIsSaved) {
     t.Carregar();
     auto p = Novo();
     p->equipamento = "t.equip";
-    p->SetConfig(1, std::vector<std::uint8_t>(10, 0));
+    p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(10, 0));
     p->SetModificado(true);
     ASSERT_TRUE(p->Salvar(t.tmp.path()));
     auto r = Reler(t.tmp.path() + "/E.dvequip");
@@ -292,7 +292,7 @@ TEST_F(ProjetoExeTeste, AFailedSaveNamesTheFileAndWhyAndWritesNoProjectFileNamin
     const auto novo = [&] {
         auto p = Novo();
         p->equipamento = "t.equip";
-        p->SetConfig(1, std::vector<std::uint8_t>(10, 0));
+        p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(10, 0));
         auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
         d->Carregar();
         d->SetModificado(true);
@@ -423,7 +423,7 @@ TEST_F(ProjetoExeTeste, ASaveOverAFileChangedOnDiskAsksFirst) {
             {
                 auto p = Novo();
                 p->equipamento = "t.equip";
-                p->SetConfig(1, std::vector<std::uint8_t>(10, 0));
+                p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(10, 0));
                 auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
                 d->Carregar();
                 d->SetModificado(true);

@@ -93,7 +93,7 @@ protected:
         p->SetModificado(true);
         QDir().mkpath(dir);
         EXPECT_TRUE(p->Salvar(dir));
-        g->AddProjeto(p);
+        g->AddProjeto(*g->Licenciar(Ato::NovoProjeto, nullptr), p);
         return p;
     }
 
@@ -500,7 +500,8 @@ TEST_F(RegraNomes, OpeningAProjectFileNamedAgainstTheRuleLeavesItOut) {
         ASSERT_TRUE(QFile::copy(xml, arquivo));
         t.dialogos.caixas.clear();
         const int antes = grupo->GetNumProjetos();
-        Projeto* p = grupo->CarregarProjeto(grupo->CarregarXMLProjeto(arquivo), false);
+        Projeto* p = grupo->CarregarProjeto(*grupo->Licenciar(Ato::ImportarProjeto, nullptr),
+                                            grupo->CarregarXMLProjeto(arquivo), false);
         EXPECT_EQ(p != nullptr, c.caixa.isEmpty());
         EXPECT_EQ(Caixas(), c.caixa.isEmpty() ? QStringList() : QStringList{c.caixa});
         EXPECT_EQ(grupo->GetNumProjetos(), antes + (p ? 1 : 0));
@@ -604,7 +605,8 @@ TEST_F(RegraNomes, DocumentsOfAProjectFileThatBreakTheRuleStayMarked) {
     EscreverArquivo(pasta + "/E.dvequip", xml);
     grupo = NovoGrupo();
     t.dialogos.caixas.clear();
-    Projeto* p = grupo->CarregarProjeto(grupo->CarregarXMLProjeto(pasta + "/E.dvequip"), true);
+    Projeto* p = grupo->CarregarProjeto(*grupo->Licenciar(Ato::ImportarProjeto, nullptr),
+                                        grupo->CarregarXMLProjeto(pasta + "/E.dvequip"), true);
     ASSERT_TRUE(p);
     ASSERT_EQ(p->GetNumCodigos(), 2);
     ASSERT_EQ(p->GetNumDiagramas(), 3);
@@ -658,7 +660,8 @@ TEST_F(RegraNomes, ABlockProjectsRoutinesOfOneNameKeepTheirTexts) {
     segundo.append_attribute("src") = "; segundo\r\n";
     ASSERT_TRUE(SalvarXml(doc, pasta + "/PID.dvbloco"));
     t.dialogos.caixas.clear();
-    Projeto* p = grupo->CarregarProjeto(grupo->CarregarXMLProjeto(pasta + "/PID.dvbloco"), true);
+    Projeto* p = grupo->CarregarProjeto(*grupo->Licenciar(Ato::ImportarProjeto, nullptr),
+                                        grupo->CarregarXMLProjeto(pasta + "/PID.dvbloco"), true);
     ASSERT_TRUE(p);
     const QString bloco = QDir::toNativeSeparators(pasta + "/PID.dvbloco");
     const QString repetido =

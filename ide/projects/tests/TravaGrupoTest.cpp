@@ -154,7 +154,7 @@ protected:
 TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
     const QString original = pasta + "/original/Grupo.dvgrupo";
     QDir().mkpath(pasta + "/original");
-    grupo.AddProjeto(NovoBloco("B").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("B").release());
     dialogos.pasta = [&](const QString&) { return pasta + "/original"; };
     ASSERT_TRUE(grupo.Salvar(false));
     ASSERT_TRUE(Meu(original));
@@ -241,7 +241,7 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
 TEST_F(Trava, ASaveAsWhereNoLockCanBeMadeFailsAndTheLockStays) {
     const QString original = pasta + "/original/Grupo.dvgrupo";
     QDir().mkpath(pasta + "/original");
-    grupo.AddProjeto(NovoBloco("B").release());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), NovoBloco("B").release());
     dialogos.pasta = [&](const QString&) { return pasta + "/original"; };
     ASSERT_TRUE(grupo.Salvar(false));
 

@@ -84,7 +84,10 @@ bool GrupoProjetosJanela::SetProjetoAtivo(Projeto* projeto) {
 }
 
 void GrupoProjetosJanela::AddProjeto(Projeto* projeto) {
-    grupo_->AddProjeto(projeto);
+    if (const Pedido pedido = grupo_->Licenciar(Ato::NovoProjeto, nullptr))
+        grupo_->AddProjeto(*pedido, projeto);
+    else if (grupo_->GetPrincipal())
+        delete projeto; // the group takes it, or nobody does
 }
 
 void GrupoProjetosJanela::RemoverProjeto(Projeto* projeto) {
@@ -110,9 +113,10 @@ bool GrupoProjetosJanela::EditarConfiguracao(Projeto* projeto) {
                           static_cast<int>(bytes.size())))
         return false;
     // A chain may have reached the project while the dialog was open.
-    if (grupo_->Recusar(Ato::Editar, projeto))
+    const Pedido pedido = grupo_->Licenciar(Ato::Editar, projeto);
+    if (!pedido)
         return false;
-    exe->SetConfig(exe->versaoConfig, bytes);
+    exe->SetConfig(*pedido, exe->versaoConfig, bytes);
     return true;
 }
 
@@ -164,7 +168,8 @@ Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEqui
         grupo_->GetEquipamentos() ? grupo_->GetEquipamentos() : ListaGlobalEquips::GetInstancia();
     if (!equips || indiceEquipamento < 0 || static_cast<std::size_t>(indiceEquipamento) >= equips->Count())
         return nullptr;
-    if (grupo_->RecusarNome(Ato::NovoProjeto, TipoNome::Projeto, nullptr, nome, nullptr))
+    const Pedido pedido = grupo_->LicenciarNome(Ato::NovoProjeto, TipoNome::Projeto, nullptr, nome, nullptr);
+    if (!pedido)
         return nullptr;
     auto p = std::make_unique<ProjetoExe>(grupo_.get(), nome, QString(), QString());
     // The first free "Diagram<n>" among the group's equipment projects.
@@ -180,17 +185,18 @@ Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEqui
     if (!p->AddDiagrama(std::move(d), false))
         return nullptr;
     Projeto* novo = p.release();
-    grupo_->AddProjeto(novo);
+    grupo_->AddProjeto(*pedido, novo);
     return novo;
 }
 
 Projeto* GrupoProjetosJanela::NovoProjetoBloco(const QString& nome) {
-    if (grupo_->RecusarNome(Ato::NovoProjeto, TipoNome::Projeto, nullptr, nome, nullptr))
+    const Pedido pedido = grupo_->LicenciarNome(Ato::NovoProjeto, TipoNome::Projeto, nullptr, nome, nullptr);
+    if (!pedido)
         return nullptr;
     auto p = std::make_unique<ProjetoBloco>(grupo_.get(), nome, QString(), QString());
     p->CriarDocumentosNovos();
     Projeto* novo = p.release();
-    grupo_->AddProjeto(novo);
+    grupo_->AddProjeto(*pedido, novo);
     return novo;
 }
 

@@ -767,29 +767,23 @@ void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
         return;
     }
     // A cut's paste takes the blocks out of their diagram: both documents change.
-    if (grupoProjetos->Recusar(Ato::Editar, destino->GetProjeto()) ||
-        (recortePendente && grupoProjetos->Recusar(Ato::Editar, diagramaCopiado->GetProjeto())))
+    const Pedido colar = grupoProjetos->Licenciar(Ato::Editar, destino->GetProjeto());
+    if (!colar)
         return;
-    destino->ColarFormas(controles);
-    destino->ColarBlocos(blocos);
-    destino->ReconectarLinhas(controles, blocos);
+    const Pedido recortar = grupoProjetos->Licenciar(
+        Ato::Editar, recortePendente ? diagramaCopiado->GetProjeto() : destino->GetProjeto());
+    if (!recortar)
+        return;
+    destino->Colar(*colar, controles, blocos);
     if (Projeto* p = destino->GetProjeto())
         p->AtualizarLabels(nullptr, nullptr);
     if (recortePendente) {
         recortePendente = false;
-        dgr::Desenho* origem = diagramaCopiado->GetDesenho();
+        Diagrama* origem = diagramaCopiado.Get();
         blocosCopiados.clear();
         controlesCopiados.clear();
         diagramaCopiado = nullptr;
-        for (BlocoProjetoExe* b : blocos)
-            if (dgr::Grupo* g = b->GetGrupo()) {
-                origem->DesselecionarTudo();
-                origem->Selecionar(g);
-                origem->ApagarSelecao();
-            }
-        for (dgr::Controle* c : controles)
-            if (origem->IndiceDe(c) >= 0)
-                origem->Remover(c);
+        origem->ApagarRecortados(*recortar, controles, blocos);
     }
     destino->SetModificado(true);
     janela->Repintar();

@@ -125,8 +125,8 @@ void TFormOpcoesProjetoBloco::btOKClick() {
     accept();
 }
 
-void TFormOpcoesProjetoBloco::AplicarOpcoes(ProjetoBloco& bloco) const {
-    bloco.AplicarOpcoes(edNome->text().trimmed(), edVLogica->text(), seVGrafica->value(),
+void TFormOpcoesProjetoBloco::AplicarOpcoes(ProjetoBloco& bloco, const Licenca& licenca) const {
+    bloco.AplicarOpcoes(licenca, edNome->text().trimmed(), edVLogica->text(), seVGrafica->value(),
                         memoDesc->toPlainText(), icone_, edCategoria->text());
 }
 
@@ -141,6 +141,10 @@ bool EditarOpcoesProjetoBloco(ProjetoBloco& bloco) {
     TFormOpcoesProjetoBloco f(QApplication::activeWindow(), bloco);
     if (f.exec() != QDialog::Accepted)
         return false;
-    f.AplicarOpcoes(bloco);
+    // A build or a session may have reached the project while the dialog was open.
+    const Pedido pedido = bloco.Licenciar(Ato::Opcoes);
+    if (!pedido)
+        return false;
+    f.AplicarOpcoes(bloco, *pedido);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDialog>
 
+class Licenca;
 class ProjetoBloco;
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,7 @@ public:
 
     // The icon's PNG bytes; empty: none.
     const QByteArray& GetIcone() const { return icone_; }
-    void AplicarOpcoes(ProjetoBloco& bloco) const;
+    void AplicarOpcoes(ProjetoBloco& bloco, const Licenca& licenca) const;
 
     void btOKClick();
     void imgClick();

@@ -245,28 +245,32 @@ void TFormOpcoesProjetoExe::btOKClick() {
     accept();
 }
 
-void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto) const {
+void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto, const Licenca& licenca) const {
     const QString nome = edNome->text().trimmed();
     if (auto* g = dynamic_cast<GrupoProjetos*>(projeto.GetGrupo())) {
         g->RenomearProjeto(&projeto, nome); // a refusal shows its own box
     } else {
         projeto.SetNome(nome);
     }
-    projeto.SetVersao(edVersao->text());
-    projeto.SetDescricao(memoDesc->toPlainText());
+    projeto.SetVersao(licenca, edVersao->text());
+    projeto.SetDescricao(licenca, memoDesc->toPlainText());
     projeto.nomeInterface = cboxIFace->currentIndex() < 0 ? QString() : cboxIFace->currentText();
     projeto.endereco = endereco_;
     projeto.enderecoDefinido = enderecoDefinido_;
     if (const Equipamento* e =
             equipamentos_ ? (*equipamentos_)[static_cast<std::size_t>(cboxEquips->currentIndex())] : nullptr)
         projeto.equipamento = e->arquivo;
-    projeto.SetConfig(static_cast<std::uint32_t>(cboxVersaoConfig->currentIndex() + 1), config_);
+    projeto.SetConfig(licenca, static_cast<std::uint32_t>(cboxVersaoConfig->currentIndex() + 1), config_);
 }
 
 bool EditarOpcoesProjetoExe(ProjetoExe& projeto) {
     TFormOpcoesProjetoExe f(QApplication::activeWindow(), &projeto);
     if (f.exec() != QDialog::Accepted)
         return false;
-    f.AplicarOpcoes(projeto);
+    // A build or a session may have reached the project while the dialog was open.
+    const Pedido pedido = projeto.Licenciar(Ato::Opcoes);
+    if (!pedido)
+        return false;
+    f.AplicarOpcoes(projeto, *pedido);
     return true;
 }

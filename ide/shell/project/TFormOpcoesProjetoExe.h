@@ -9,6 +9,7 @@
 
 class InterfaceConfig;
 class ListaGlobalEquips;
+class Licenca;
 class ProjetoExe;
 class QComboBox;
 class QLineEdit;
@@ -28,8 +29,9 @@ public:
     int GetVersaoConfig() const { return versaoConfig_; }
     const std::vector<std::uint8_t>& GetConfig() const { return config_; }
 
-    // Copies the dialog's values into the project (the name through the group).
-    void AplicarOpcoes(ProjetoExe& projeto) const;
+    // Copies the dialog's values into the project (the name through the group), with the gate's
+    // licence.
+    void AplicarOpcoes(ProjetoExe& projeto, const Licenca& licenca) const;
 
     void btOKClick();
     void cboxEquipsChange();

@@ -25,7 +25,7 @@ inline QString EscreverGrupoAmostra(const QString& pasta) {
     p->categoria = QStringLiteral("Controle");
     p->GetDesenho()->GetDesenho()->Adicionar(std::make_unique<dgr::BlocoTexto>())->SetTextoCelula(0, "PID");
     p->GetCodigoPorNome(QStringLiteral("exec"))->GetLinhas() = {"ret"};
-    grupo.AddProjeto(p);
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
     grupo.SetProjetoAtivo(p);
     grupo.SetArquivo(pasta + QStringLiteral("/Usina.dvgrupo"));
     return grupo.Salvar(false) ? grupo.GetArquivo() : QString();

@@ -35,17 +35,6 @@ constexpr CorPadrao kCores[] = {
     {"Azul", 0x0000FF},         {"Fúcsia", 0xFF00FF},   {"Água", 0x00FFFF},          {"Branco", 0xFFFFFF},
 };
 
-QByteArray* Fluxo(ProjetoBloco* p, int pagina) {
-    switch (pagina) {
-    case 0:
-        return &p->ajuda;
-    case 1:
-        return &p->ajudaEN;
-    default:
-        return &p->ajudaES;
-    }
-}
-
 } // namespace
 
 TFormEditDescricao::TFormEditDescricao(QWidget* dono, ProjetoBloco* projeto)
@@ -94,7 +83,7 @@ TFormEditDescricao::TFormEditDescricao(QWidget* dono, ProjetoBloco* projeto)
     for (int i = 0; i < 3; ++i) {
         auto* e = new QTextEdit(paginas);
         e->setAcceptRichText(true);
-        LerRtf(*Fluxo(projeto_, i), *e->document());
+        LerRtf(projeto_->GetAjuda(i), *e->document());
         editores[static_cast<std::size_t>(i)] = e;
         paginas->addTab(e, QString::fromLatin1(nomes[i]));
         connect(e, &QTextEdit::textChanged, this, [this, i] { Alterado(i); });
@@ -135,13 +124,14 @@ QTextEdit* TFormEditDescricao::EditorAtual() const {
 void TFormEditDescricao::Alterado(int pagina) {
     QTextEdit* editor = editores[static_cast<std::size_t>(pagina)];
     // A build of the project reads its help: the edit is taken back, and the box says why.
-    if (projeto_->GetGrupo() && projeto_->GetGrupo()->Recusar(Ato::Editar, projeto_)) {
+    const Pedido pedido = projeto_->Licenciar(Ato::Editar);
+    if (!pedido) {
         const QSignalBlocker bloqueio(editor);
-        LerRtf(*Fluxo(projeto_, pagina), *editor->document());
+        LerRtf(projeto_->GetAjuda(pagina), *editor->document());
         return;
     }
     // The stream is always the whole text of its page.
-    *Fluxo(projeto_, pagina) = EscreverRtf(*editor->document());
+    projeto_->SetAjuda(*pedido, pagina, EscreverRtf(*editor->document()));
     projeto_->SetModificado(true);
 }
 

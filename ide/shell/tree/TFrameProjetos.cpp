@@ -361,7 +361,11 @@ void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
     auto m = std::make_unique<ModuloProjeto>(f.GetNome());
     if (!CopiarParametros(f, *m))
         return;
-    b->modulos.Add(m.release());
+    // The build reads the block's module references.
+    const Pedido pedido = b->Licenciar(Ato::Editar);
+    if (!pedido)
+        return;
+    b->MudarModulos(*pedido).Add(m.release());
     AddNoModulo(b);
     b->SetModificado(true);
 }
@@ -375,14 +379,18 @@ void TFrameProjetos::EditarModulo(const QModelIndex& alvo) {
     // The build reads the block's module references.
     if (b->GetGrupo() && b->GetGrupo()->Recusar(Ato::Editar, b))
         return;
-    ModuloProjeto* m = b->modulos[static_cast<std::size_t>(no.row())];
-    TFormModulo f(janela_, m, &b->modulos);
+    TFormModulo f(janela_, b->modulos[static_cast<std::size_t>(no.row())], &b->modulos);
     if (f.exec() != QDialog::Accepted)
         return;
     // Checked on a copy first: a "version" that is no integer leaves the reference as it was.
     ModuloProjeto novo(f.GetNome());
     if (!CopiarParametros(f, novo))
         return;
+    // The dialog ran events: a build may have started, the reference may be gone.
+    const Pedido pedido = b->Licenciar(Ato::Editar);
+    if (!pedido || !no.isValid() || no.row() >= static_cast<int>(b->modulos.Count()))
+        return;
+    ModuloProjeto* m = b->MudarModulos(*pedido)[static_cast<std::size_t>(no.row())];
     m->nome = novo.nome;
     m->LimparParams();
     m->versao = 0; // as the file gives it when no parameter says otherwise
@@ -580,7 +588,10 @@ void TFrameProjetos::RemoverModulo(const QModelIndex& alvo) {
     if (MostrarDialogo(TipoDialogo::Confirmacao,
                        QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")) == mrNao)
         return;
-    auto& itens = b->modulos.itens;
+    const Pedido pedido = b->Licenciar(Ato::Editar);
+    if (!pedido || !no.isValid() || no.row() >= static_cast<int>(b->modulos.Count()))
+        return;
+    auto& itens = b->MudarModulos(*pedido).itens;
     delete itens[static_cast<std::size_t>(no.row())];
     itens.erase(itens.begin() + no.row());
     if (no.isValid())

@@ -396,9 +396,7 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
     };
     for (const Passo& passo : {Passo{1}, Passo{2}}) {
         SCOPED_TRACE(passo.contador);
-        d->ColarFormas(formas);
-        d->ColarBlocos(blocos);
-        d->ReconectarLinhas(formas, blocos);
+        d->Colar(*d->GetProjeto()->Licenciar(Ato::Editar), formas, blocos);
         const QString sufixo = QStringLiteral("_copy%1").arg(passo.contador, 4, 10, QChar(u'0'));
         ASSERT_EQ(d->GetLinhasColadas().size(), 1u);
         OziLinha* colada = d->GetLinhasColadas()[0];

@@ -157,13 +157,13 @@ protected:
 
     BlocoRoteiro* Bloco(const QString& nome) {
         auto* p = new BlocoRoteiro(&grupo, nome, registro, pasta);
-        grupo.AddProjeto(p);
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
         return p;
     }
     ExeRoteiro* Exe(const QString& nome) {
         auto* p = new ExeRoteiro(&grupo, nome, registro, pasta);
         p->endereco = conexao ? conexao->endereco : 0;
-        grupo.AddProjeto(p);
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
         return p;
     }
     // A simulated controller on loopback, reached by every link the group makes.

@@ -47,7 +47,7 @@ protected:
         p->versaoConfig = 2;
         p->tamanhoConfig = 512;
         ConstruirImagem(pasta.path(), nome);
-        grupo.AddProjeto(p);
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
         return p;
     }
 

@@ -135,7 +135,7 @@ TEST_F(GrupoComandos, InstallIsForBlockProjectsOnly) {
     EXPECT_TRUE(janelas.compilando.empty());
     // An install chain reaching an equipment project ends there.
     BlocoRoteiro* c = Bloco("C");
-    grupo.TrocarProjetos(0, 1); // B, E, C
+    grupo.MoverProjeto(0, 1); // B, E, C
     grupo.Instalar(b, true);
     ASSERT_TRUE(Aguardar());
     EXPECT_THAT(registro.Get(), ElementsAre("instala B"));

@@ -56,11 +56,11 @@ protected:
         projeto = std::make_unique<ProjetoExe>(&grupo, "Caldeira", "Sala 2", "1.0");
         projeto->SetEquipamentos(registro.get());
         projeto->equipamento = "a.equip";
-        projeto->SetConfig(2, Padrao(2));
+        projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, Padrao(2));
         projeto->nomeInterface = "EndTeste";
         projeto->endereco = 5;
         projeto->enderecoDefinido = true;
-        grupo.AddProjeto(projeto.get());
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), projeto.get());
     }
 
     DialogosRoteiro dialogos;
@@ -134,7 +134,7 @@ TEST_F(OpcoesExe, OpeningTellsWhatIsMissing) {
 
 TEST_F(OpcoesExe, ChoosingAnEquipmentLoadsItsNewestDefaultsAndAFailureBlocksOk) {
     projeto->equipamento.clear();
-    projeto->SetConfig(0, {});
+    projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 0, {});
     TFormOpcoesProjetoExe f(nullptr, projeto.get());
     f.cboxEquips->setCurrentIndex(0);
     f.cboxEquipsChange();
@@ -160,7 +160,7 @@ TEST_F(OpcoesExe, SwitchingVersionsConvertsTheBlockAndAFailedConversionKeepsIt) 
     std::vector<std::uint8_t> v2 = Padrao(2);
     v2[0] = 0xAA; // a value of the user's, carried over by the conversion
     v2.back() = static_cast<std::uint8_t>(v2.back() - Padrao(2)[0] + 0xAA);
-    projeto->SetConfig(2, v2);
+    projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, v2);
     TFormOpcoesProjetoExe f(nullptr, projeto.get());
     f.cboxVersaoConfig->setCurrentIndex(2);
     f.cboxVersaoConfigChange();
@@ -176,7 +176,7 @@ TEST_F(OpcoesExe, SwitchingVersionsConvertsTheBlockAndAFailedConversionKeepsIt) 
     EXPECT_TRUE(dialogos.caixas.empty());
 
     // A block whose check byte is wrong cannot be converted.
-    projeto->SetConfig(2, Padrao(2));
+    projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, Padrao(2));
     projeto->config.back() ^= 0xFF;
     TFormOpcoesProjetoExe g(nullptr, projeto.get());
     g.cboxVersaoConfig->setCurrentIndex(0);
@@ -241,7 +241,7 @@ TEST_F(OpcoesExe, OkChecksInOrderThenAppliesAndCancelChangesNothing) {
     f.memoDesc->setPlainText("Sala 3");
     f.btOKClick();
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    f.AplicarOpcoes(*projeto);
+    f.AplicarOpcoes(*projeto, *projeto->Licenciar(Ato::Opcoes));
     EXPECT_EQ(projeto->GetNome(), "Chiller");
     EXPECT_EQ(projeto->GetVersao(), "2.0");
     EXPECT_EQ(projeto->GetDescricao(), "Sala 3");
@@ -278,7 +278,7 @@ TEST_F(OpcoesExe, OkChecksInOrderThenAppliesAndCancelChangesNothing) {
 // taken is trimmed.
 TEST_F(OpcoesExe, TheNameFollowsTheGroupsNamingRule) {
     auto* torre = new ProjetoExe(&grupo, "Torre", "", "");
-    grupo.AddProjeto(torre);
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), torre);
     InstalarDialogosProjeto();
     const QString agua = QString::fromUtf8("Bomba/Água");
     struct Caso {
@@ -329,7 +329,7 @@ TEST_F(OpcoesExe, AnotherEquipmentClosesTheProjectsModuleEditors) {
     } casos[] = {{"Teste", false}, {"Outro", true}};
     for (const Caso& c : casos) {
         projeto->equipamento = "a.equip";
-        projeto->SetConfig(2, Padrao(2));
+        projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, Padrao(2));
         QPointer<TFormModuloMain> j = new TFormModuloMain(nullptr, projeto.get(), "bacs");
         j->show();
         QuandoModal([&c](QWidget* m) {
@@ -361,7 +361,7 @@ TEST_F(OpcoesExe, TheConfigurationIsEditedByTheEquipmentsPackage) {
     EXPECT_EQ(projeto->config, esperado);
     EXPECT_EQ(projeto->versaoConfig, 2u);
     // A block the package refuses (wrong size for its version) is left as it was.
-    projeto->SetConfig(2, {1, 2, 3});
+    projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, {1, 2, 3});
     EXPECT_FALSE(janela.EditarConfiguracao(projeto.get()));
     EXPECT_EQ(projeto->config, (std::vector<std::uint8_t>{1, 2, 3}));
 }
@@ -381,8 +381,8 @@ protected:
     OpcoesBloco() {
         outro = new ProjetoBloco(&grupo, "Outro", "", "");
         bloco = new ProjetoBloco(&grupo, "PID", "Controle", QString::fromUtf8("1.0¿4"));
-        grupo.AddProjeto(outro);
-        grupo.AddProjeto(bloco);
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), outro);
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), bloco);
         bloco->categoria = "Controle";
         bloco->icone = Png(16, Qt::red);
         bloco->SetModificado(false);
@@ -427,7 +427,7 @@ TEST_F(OpcoesBloco, OkAppliesEveryFieldAndRefusesANameThatIsTaken) {
     f.edNome->setText(" PID 2 ");
     f.btOKClick();
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    f.AplicarOpcoes(*bloco);
+    f.AplicarOpcoes(*bloco, *bloco->Licenciar(Ato::Opcoes));
     EXPECT_EQ(bloco->GetNome(), "PID 2");
     EXPECT_EQ(bloco->GetVersao(), QString::fromUtf8("2.1¿7"));
     EXPECT_EQ(bloco->versaoLogica, "2.1");
@@ -525,7 +525,7 @@ TEST_F(OpcoesExe, CapturasDosDialogos) {
         "\\endash  valor medido\\par{\\ul Sa\\'edda}: MV\\par}";
     TFormAjuda viewer(nullptr, ajuda);
     salvar(viewer, "ajuda");
-    bloco.ajuda = ajuda;
+    bloco.SetAjuda(*bloco.Licenciar(Ato::Editar), 0, ajuda);
     TFormEditDescricao editor(nullptr, &bloco);
     QTextCursor c = editor.editores[0]->textCursor();
     c.setPosition(4);

@@ -35,7 +35,7 @@ protected:
         projeto->nomeInterface = "BacnetUdp";
         projeto->endereco = 4001;
         projeto->enderecoDefinido = true;
-        grupo.AddProjeto(projeto.get());
+        grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), projeto.get());
     }
     ~OpcoesEnderecoInterface() override { DefinirPastaPrograma(QString()); }
 

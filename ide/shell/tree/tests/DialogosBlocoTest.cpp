@@ -144,8 +144,9 @@ TEST_F(Modulo, ParametersAreAddedNamedValuedAndRemoved) {
 class Ajuda : public ::testing::Test {
 protected:
     Ajuda() : bloco(nullptr, "PID", "", "") {
-        bloco.ajuda = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Um {\\b bloco} de controle\\par}";
-        bloco.ajudaEN = "{\\rtf1 A control block\\par}";
+        bloco.SetAjuda(*bloco.Licenciar(Ato::Editar), 0,
+                       "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Um {\\b bloco} de controle\\par}");
+        bloco.SetAjuda(*bloco.Licenciar(Ato::Editar), 1, "{\\rtf1 A control block\\par}");
         bloco.SetModificado(false);
     }
     static QString TextoDe(const QByteArray& rtf) {
@@ -178,13 +179,13 @@ TEST_F(Ajuda, EachPageEditsItsOwnStreamAndMarksTheProject) {
     EXPECT_TRUE(f.editores[2]->toPlainText().isEmpty());
     EXPECT_FALSE(bloco.GetModificado()) << "opening changes nothing";
 
-    const QByteArray pt = bloco.ajuda, es = bloco.ajudaES;
+    const QByteArray pt = bloco.GetAjuda(0), es = bloco.GetAjuda(2);
     f.paginas->setCurrentIndex(1);
     f.editores[1]->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.editores[1], " here");
-    EXPECT_EQ(TextoDe(bloco.ajudaEN), "A control block here");
-    EXPECT_EQ(bloco.ajuda, pt);
-    EXPECT_EQ(bloco.ajudaES, es);
+    EXPECT_EQ(TextoDe(bloco.GetAjuda(1)), "A control block here");
+    EXPECT_EQ(bloco.GetAjuda(0), pt);
+    EXPECT_EQ(bloco.GetAjuda(2), es);
     EXPECT_TRUE(bloco.GetModificado());
 }
 
@@ -201,25 +202,25 @@ TEST_F(Ajuda, TheToolBarShowsAndSetsTheSelectionsStyle) {
     EXPECT_FALSE(f.btItalico->isChecked());
     EXPECT_FALSE(bloco.GetModificado());
     f.btItalico->click();
-    QTextCharFormat fmt = FormatoEm(bloco.ajuda, 3);
+    QTextCharFormat fmt = FormatoEm(bloco.GetAjuda(0), 3);
     EXPECT_GE(fmt.fontWeight(), QFont::Bold);
     EXPECT_TRUE(fmt.fontItalic());
     EXPECT_FALSE(fmt.fontUnderline());
-    EXPECT_FALSE(FormatoEm(bloco.ajuda, 0).fontItalic()) << "only the selection";
+    EXPECT_FALSE(FormatoEm(bloco.GetAjuda(0), 0).fontItalic()) << "only the selection";
 
     f.seTamanho->setValue(20);
-    EXPECT_EQ(FormatoEm(bloco.ajuda, 3).fontPointSize(), 20);
+    EXPECT_EQ(FormatoEm(bloco.GetAjuda(0), 3).fontPointSize(), 20);
     // Selecting plain text shows its size without applying it back.
-    const QByteArray antes = bloco.ajuda;
+    const QByteArray antes = bloco.GetAjuda(0);
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
     e->setTextCursor(c);
     EXPECT_NE(f.seTamanho->value(), 20);
     EXPECT_FALSE(f.btNegrito->isChecked());
-    EXPECT_EQ(bloco.ajuda, antes);
+    EXPECT_EQ(bloco.GetAjuda(0), antes);
     f.cboxCor->setCurrentIndex(9);
     emit f.cboxCor->activated(9);
-    EXPECT_EQ(FormatoEm(bloco.ajuda, 0).foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(FormatoEm(bloco.GetAjuda(0), 0).foreground().color(), QColor(Qt::red));
 }
 
 TEST_F(Ajuda, APictureIsAddedFromABitmapFile) {
@@ -251,9 +252,9 @@ TEST_F(Ajuda, APictureIsAddedFromABitmapFile) {
     EXPECT_FALSE(bloco.GetModificado());
     resposta = tmp.path() + "/f.bmp";
     f.btImagem->click();
-    EXPECT_TRUE(bloco.ajuda.contains("\\pict"));
+    EXPECT_TRUE(bloco.GetAjuda(0).contains("\\pict"));
     QTextDocument d;
-    LerRtf(bloco.ajuda, d);
+    LerRtf(bloco.GetAjuda(0), d);
     bool achou = false;
     for (auto it = d.begin().begin(); !it.atEnd(); ++it)
         achou |= it.fragment().charFormat().isImageFormat();

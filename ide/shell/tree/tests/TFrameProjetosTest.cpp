@@ -496,7 +496,7 @@ TEST_F(Arvore, ProjectsThatCouldNotBeOpenedStayInTheTreeMarked) {
 struct ArvoreBloco : Arvore {
     ArvoreBloco() {
         bomba = new ProjetoBloco(g, "Bomba", "", "");
-        ModuloProjeto* m = bomba->modulos.AddModulo("mdbm");
+        ModuloProjeto* m = bomba->MudarModulos(*bomba->Licenciar(Ato::Editar)).AddModulo("mdbm");
         m->AddParam("version", "2");
         g->AddProjeto(bomba);
         w.fProjetos->AddProjeto(bomba);

@@ -1,18 +1,16 @@
-// The group's debug session: connect and debug start through the controller link, the live values
-// of the open diagrams, and run control. The session's project is the group state's debugged one.
-
-#include "GrupoProjetos.h"
+#include "SessaoDebug.h"
 
 #include <utility>
 
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
-#include "CompilacaoThread.h"
+#include "CompilacaoGrupo.h"
 #include "DebugExe.h"
 #include "Diagrama.h"
 #include "ErroSessao.h"
 #include "ExportsModulo.h"
+#include "GrupoProjetos.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloDebug.h"
 #include "ListaGlobalBPLs.h"
@@ -32,6 +30,11 @@
 #include "diagram/Grupo.h"
 
 namespace {
+
+SessaoDebug::CriadorDebug& CriadorDebugAtual() {
+    static SessaoDebug::CriadorDebug c;
+    return c;
+}
 
 const char* const kVarCiclos = "__grafruntime_ciclespersec";
 const char* const kLabelMainLoop = "main_loop";
@@ -60,61 +63,82 @@ bool Aceitou(const QString& conexao, int resultado) {
 
 } // namespace
 
+SessaoDebug::SessaoDebug(GrupoProjetos& grupo, CompilacaoGrupo& compilacao)
+    : grupo_(grupo), compilacao_(compilacao) {}
+
+SessaoDebug::~SessaoDebug() = default;
+
+void SessaoDebug::DefinirCriadorDebug(CriadorDebug criador) {
+    CriadorDebugAtual() = std::move(criador);
+}
+
+std::unique_ptr<DebugExe> SessaoDebug::NovoDebug() {
+    return CriadorDebugAtual() ? CriadorDebugAtual()() : std::make_unique<DebugExe>();
+}
+
+ProjetoSessao SessaoDebug::SessaoDe(const ProjetoExe& projeto) {
+    ProjetoSessao s;
+    s.nome = projeto.GetNome();
+    s.arquivo = projeto.GetArquivo();
+    s.nomeInterface = projeto.nomeInterface;
+    s.endereco = projeto.endereco;
+    s.versaoConfig = projeto.versaoConfig;
+    s.tamanhoConfig = projeto.tamanhoConfig;
+    return s;
+}
+
+void SessaoDebug::Encerrar() {
+    if (!debug_)
+        return;
+    debug_->Desconectar();
+    FimSessao();
+}
+
 // --- connect and debug start ---
 
-bool GrupoProjetos::IniciarSessao(Projeto* projeto, void (GrupoProjetos::*aoCompilar)(bool)) {
-    if (Recusar(Ato::Conectar, nullptr))
-        return false;
-    Projeto* p = projeto ? projeto : ativo_;
+void SessaoDebug::Iniciar(Projeto* projeto, void (SessaoDebug::*aoCompilar)(bool)) {
+    if (grupo_.Recusar(Ato::Conectar, nullptr))
+        return;
+    Projeto* p = projeto ? projeto : grupo_.GetProjetoAtivo();
     auto* exe = dynamic_cast<ProjetoExe*>(p);
     if (!exe || p->GetTipo() != Projeto::kProjetoExe)
-        return false;
-    alvoDebug_ = exe;
-    if (!VerificarSalvo(exe) || !exe->CarregarDocumentos())
-        return false;
-    alvo_ = exe;
-    emCadeia_ = false;
-    SetCompilando(true);
-    cancelar_ = false;
-    return IniciarThread(exe, CompilacaoThread::kCompilar,
-                         [this, aoCompilar](bool ok) { (this->*aoCompilar)(ok); });
-}
-
-void GrupoProjetos::Conectar(Projeto* projeto) {
-    IniciarSessao(projeto, &GrupoProjetos::AoCompilarParaConectar);
-}
-
-void GrupoProjetos::IniciarDebug(Projeto* projeto) {
-    IniciarSessao(projeto, &GrupoProjetos::AoCompilarParaDebug);
-}
-
-void GrupoProjetos::AoCompilarParaConectar(bool ok) {
-    SetCompilando(false);
-    if (!ok || !alvoDebug_)
         return;
-    EncerrarDebug();
+    alvo_ = exe;
+    compilacao_.CompilarParaSessao(exe, [this, aoCompilar](bool ok) { (this->*aoCompilar)(ok); });
+}
+
+void SessaoDebug::Conectar(Projeto* projeto) {
+    Iniciar(projeto, &SessaoDebug::AoCompilarParaConectar);
+}
+
+void SessaoDebug::IniciarDebug(Projeto* projeto) {
+    Iniciar(projeto, &SessaoDebug::AoCompilarParaDebug);
+}
+
+void SessaoDebug::AoCompilarParaConectar(bool ok) {
+    if (!ok || !alvo_)
+        return;
+    Encerrar();
     debug_ = NovoDebug();
     try {
-        debug_->Conectar(SessaoDe(*alvoDebug_.Get()));
-        AtivarDebug(false);
+        debug_->Conectar(SessaoDe(*alvo_.Get()));
+        Ativar(false);
     } catch (const std::exception& e) {
         FimSessao();
         Erro(TextoErro(e));
     }
 }
 
-void GrupoProjetos::AoCompilarParaDebug(bool ok) {
-    SetCompilando(false);
-    if (!ok || !alvoDebug_)
+void SessaoDebug::AoCompilarParaDebug(bool ok) {
+    if (!ok || !alvo_)
         return;
-    EncerrarDebug();
+    Encerrar();
     debug_ = NovoDebug();
     Janelas().SetTextoDownload(QString());
     Janelas().MostrarProgressoDownload(true);
     try {
         debug_->IniciarDownload(
-            SessaoDe(*alvoDebug_.Get()), true,
-            [](int percentual) { Janelas().SetProgressoDownload(percentual); },
+            SessaoDe(*alvo_.Get()), true, [](int percentual) { Janelas().SetProgressoDownload(percentual); },
             [](const QString& texto, int) { Janelas().SetTextoDownload(texto); },
             [this](const QString& erro) { AoTerminarDownloadDebug(erro); });
     } catch (const std::exception& e) {
@@ -125,7 +149,7 @@ void GrupoProjetos::AoCompilarParaDebug(bool ok) {
     }
 }
 
-void GrupoProjetos::AoTerminarDownloadDebug(const QString& erro) {
+void SessaoDebug::AoTerminarDownloadDebug(const QString& erro) {
     Janelas().SetTextoDownload(QString());
     Janelas().MostrarProgressoDownload(false);
     if (!erro.isEmpty()) {
@@ -136,7 +160,7 @@ void GrupoProjetos::AoTerminarDownloadDebug(const QString& erro) {
         return;
     }
     try {
-        AtivarDebug(true);
+        Ativar(true);
     } catch (const std::exception& e) {
         FimSessao();
         Erro(TextoErro(e));
@@ -144,14 +168,14 @@ void GrupoProjetos::AoTerminarDownloadDebug(const QString& erro) {
     }
 }
 
-QString GrupoProjetos::TextoConexao() {
-    const ProjetoExe* p = alvoDebug_.Get();
+QString SessaoDebug::TextoConexao() {
+    const ProjetoExe* p = alvo_.Get();
     const QString nome = p ? p->GetNome() : QString();
     return TextoF(textos::kConectadoA, {nome, QString::fromStdString(debug_->GetId()->FirmwareVersion)});
 }
 
-void GrupoProjetos::AtivarDebug(bool aposDownload) {
-    ProjetoExe* p = alvoDebug_.Get();
+void SessaoDebug::Ativar(bool aposDownload) {
+    ProjetoExe* p = alvo_.Get();
     if (!p) {
         // Removed while its image went down: there is nothing to debug.
         FimSessao();
@@ -172,7 +196,7 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
             vistoRodando_ = vistoRodando_ || rodando.value_or(false);
             Janelas().SetStatus(conexao, estado);
         });
-    GetEstado().SetDepurado(p);
+    grupo_.GetEstado().SetDepurado(p);
     p->modoDebug = true;
     // The controller's answer that a running program stopped (at a step's breakpoint, say) shows
     // the controls of a stopped program: it may run again.
@@ -189,23 +213,23 @@ void GrupoProjetos::AtivarDebug(bool aposDownload) {
     debug_->Rodar();
     Janelas().SetStatus(TextoConexao(), Texto(textos::kParado));
     Janelas().SetEstadoConectado();
-    GetEstado().SetRodando(!aposDownload);
+    grupo_.GetEstado().SetRodando(!aposDownload);
     vistoRodando_ = false;
     if (!aposDownload)
         Janelas().SetBotoesExecucao(false, true); // it was running before we came
 }
 
-void GrupoProjetos::AoParar() {
+void SessaoDebug::AoParar() {
     // Only a stop reported after the controller was seen running answers the last run: an earlier
     // command's stop may arrive late.
-    if (!debug_ || !GetEstado().Rodando() || !vistoRodando_)
+    if (!debug_ || !grupo_.GetEstado().Rodando() || !vistoRodando_)
         return;
-    GetEstado().SetRodando(false);
+    grupo_.GetEstado().SetRodando(false);
     Janelas().SetEstadoParado();
 }
 
-void GrupoProjetos::LerForcados() {
-    ProjetoExe* p = alvoDebug_.Get();
+void SessaoDebug::LerForcados() {
+    ProjetoExe* p = alvo_.Get();
     const ListaGlobalBPLs* registro = p->GetModulos();
     if (!registro)
         return;
@@ -241,8 +265,8 @@ void GrupoProjetos::LerForcados() {
 
 // --- live values ---
 
-void GrupoProjetos::CriarLeiturasDiagramas() {
-    ProjetoExe* p = alvoDebug_.Get();
+void SessaoDebug::CriarLeiturasDiagramas() {
+    ProjetoExe* p = alvo_.Get();
     if (!p)
         return;
     for (int i = 0; i < p->GetNumDiagramas(); ++i) {
@@ -252,7 +276,7 @@ void GrupoProjetos::CriarLeiturasDiagramas() {
     }
 }
 
-void GrupoProjetos::AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama) {
+void SessaoDebug::AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama) {
     const VarBloco* var = link->GetVar();
     const dgr::Grupo* g = link->GrupoMestre();
     BlocoProjetoExe* bloco = g ? diagrama->GetBlocoPorId(g->Tag()) : nullptr;
@@ -270,7 +294,7 @@ void GrupoProjetos::AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama*
         lista.AddVar(bloco, var->nome, var->tipo_var, v->endereco, new VarVariant);
 }
 
-void GrupoProjetos::CriarLeituraDiagrama(Diagrama* diagrama) {
+void SessaoDebug::CriarLeituraDiagrama(Diagrama* diagrama) {
     if (!debug_ || !diagrama)
         return;
     auto lista = std::make_unique<ListaVarsLeitura>(diagrama);
@@ -302,7 +326,7 @@ void GrupoProjetos::CriarLeituraDiagrama(Diagrama* diagrama) {
     debug_->AddListaLeitura(lista.release());
 }
 
-bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
+bool SessaoDebug::AoLerLista(ListaVarsLeitura* lista) {
     Diagrama* d = lista->GetDiagrama(); // null once removed
     JanelaDocumento* janela = d ? d->GetEditor() : nullptr;
     if (!janela || !janela->Visivel())
@@ -327,7 +351,7 @@ bool GrupoProjetos::AoLerLista(ListaVarsLeitura* lista) {
     return false;
 }
 
-void GrupoProjetos::AoTerminarCiclo() {
+void SessaoDebug::AoTerminarCiclo() {
     if (!debug_)
         return;
     const DebugVarExe* v = debug_->GetVarDebug(QString::fromLatin1(kVarCiclos));
@@ -341,45 +365,45 @@ void GrupoProjetos::AoTerminarCiclo() {
 // which shows what the controller reports; a refusal shows the controller's answer and leaves the
 // window's state as it was.
 
-void GrupoProjetos::Rodar() {
+void SessaoDebug::Rodar() {
     if (!debug_)
         return;
     debug_->ClearBreakpoint();
     if (Aceitou(TextoConexao(), debug_->Rodar())) {
         vistoRodando_ = false;
-        GetEstado().SetRodando(true);
+        grupo_.GetEstado().SetRodando(true);
         Janelas().SetEstadoRodando();
     }
 }
 
-void GrupoProjetos::Pausar() {
+void SessaoDebug::Pausar() {
     if (!debug_)
         return;
     if (Aceitou(TextoConexao(), debug_->Pausar())) {
-        GetEstado().SetRodando(false);
+        grupo_.GetEstado().SetRodando(false);
         Janelas().SetEstadoParado();
     }
 }
 
-void GrupoProjetos::Passo() {
+void SessaoDebug::Passo() {
     if (!debug_)
         return;
     try {
         // A step given while the program runs ends in a stop, which answers it even when no poll
         // saw the program run since the last Rodar.
-        if (Aceitou(TextoConexao(), debug_->Passo()) && GetEstado().Rodando())
+        if (Aceitou(TextoConexao(), debug_->Passo()) && grupo_.GetEstado().Rodando())
             vistoRodando_ = true;
     } catch (const std::exception& e) {
         Erro(TextoErro(e));
     }
 }
 
-void GrupoProjetos::Resetar() {
+void SessaoDebug::Resetar() {
     if (!debug_)
         return;
     try {
         if (Aceitou(TextoConexao(), debug_->Resetar())) {
-            GetEstado().SetRodando(false);
+            grupo_.GetEstado().SetRodando(false);
             Janelas().SetEstadoConectado();
         }
     } catch (const std::exception& e) {
@@ -387,24 +411,17 @@ void GrupoProjetos::Resetar() {
     }
 }
 
-void GrupoProjetos::EncerrarDebug() {
-    if (!debug_)
-        return;
-    debug_->Desconectar();
-    FimSessao();
-}
-
-void GrupoProjetos::FimSessao() {
+void SessaoDebug::FimSessao() {
     debug_.reset();
-    if (auto* p = dynamic_cast<ProjetoExe*>(GetEstado().GetDepurado()))
+    if (auto* p = dynamic_cast<ProjetoExe*>(grupo_.GetEstado().GetDepurado()))
         p->modoDebug = false;
-    GetEstado().SetDepurado(nullptr);
+    grupo_.GetEstado().SetDepurado(nullptr);
 }
 
-void GrupoProjetos::Parar() {
+void SessaoDebug::Parar() {
     if (!debug_)
         return;
-    EncerrarDebug();
+    Encerrar();
     Janelas().SetStatus(U8("Desconectado"), QString());
     Janelas().SetStatusCiclos(QString());
     Janelas().SetEstadoDesconectado();

@@ -1,44 +1,22 @@
-// The group's commands: build chains on build threads and the download of compiled equipment
-// projects.
-
-#include "GrupoProjetos.h"
+#include "CompilacaoGrupo.h"
 
 #include <utility>
 
-#include "Biblioteca.h"
-#include "BlocoLib.h"
-#include "BlocoProjetoExe.h"
 #include "CompilacaoThread.h"
 #include "DebugExe.h"
-#include "Diagrama.h"
 #include "DownloadGrupo.h"
-#include "ErroSessao.h"
-#include "ExportsModulo.h"
-#include "LeituraEscritaModulo.h"
-#include "LeituraEscritaModuloDebug.h"
-#include "ListaGlobalBPLs.h"
-#include "ListaLabels.h"
+#include "GrupoProjetos.h"
 #include "ListaMensagens.h"
-#include "ListaVarsLeitura.h"
-#include "ModuloInfo.h"
-#include "ModuloProjeto.h"
-#include "OziLabel.h"
-#include "OziLink.h"
 #include "ProjetoExe.h"
-#include "ProjetoSessao.h"
 #include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
-#include "TextoValor.h"
+#include "SessaoDebug.h"
 #include "Textos.h"
-#include "VarBloco.h"
-#include "diagram/Grupo.h"
 
 namespace {
 
-GrupoProjetos::CriadorDebug& CriadorDebugAtual() {
-    static GrupoProjetos::CriadorDebug c;
-    return c;
-}
+// How long closing the group waits for a cancelled build to end.
+constexpr int kEsperaCompilacaoMs = 60000;
 
 QString U8(const char* texto) {
     return QString::fromUtf8(texto);
@@ -50,53 +28,42 @@ void Erro(const QString& texto) {
 
 } // namespace
 
-void GrupoProjetos::DefinirCriadorDebug(CriadorDebug criador) {
-    CriadorDebugAtual() = std::move(criador);
+CompilacaoGrupo::CompilacaoGrupo(GrupoProjetos& grupo) : grupo_(grupo) {}
+
+CompilacaoGrupo::~CompilacaoGrupo() = default;
+
+void CompilacaoGrupo::Encerrar(bool aguardar) {
+    encerrando_ = true;
+    cancelar_ = true;
+    // A build thread works on the projects and calls back here.
+    if (aguardar && grupo_.GetCompilando())
+        CompilacaoThread::AguardarTodas(kEsperaCompilacaoMs);
+    if (aguardar)
+        grupoDownload_.reset();
 }
 
-std::unique_ptr<DebugExe> GrupoProjetos::NovoDebug() {
-    return CriadorDebugAtual() ? CriadorDebugAtual()() : std::make_unique<DebugExe>();
-}
-
-ProjetoSessao GrupoProjetos::SessaoDe(const ProjetoExe& projeto) {
-    ProjetoSessao s;
-    s.nome = projeto.GetNome();
-    s.arquivo = projeto.GetArquivo();
-    s.nomeInterface = projeto.nomeInterface;
-    s.endereco = projeto.endereco;
-    s.versaoConfig = projeto.versaoConfig;
-    s.tamanhoConfig = projeto.tamanhoConfig;
-    return s;
-}
-
-Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
-    for (std::size_t i = 0; i + 1 < projetos_.size(); ++i)
-        if (projetos_[i] == projeto)
-            return projetos_[i + 1];
-    return nullptr;
-}
-
-void GrupoProjetos::SetCompilando(bool ativo) {
+void CompilacaoGrupo::SetCompilando(bool ativo) {
     // A chain goes through the group: every project is read by it until it ends.
-    const bool antes = GetCompilando();
+    EstadoGrupo& estado = grupo_.GetEstado();
+    const bool antes = estado.Compilando();
     if (!ativo)
-        GetEstado().TerminarCompilacao();
+        estado.TerminarCompilacao();
     else if (emCadeia_)
-        GetEstado().IniciarCompilacaoTodos();
+        estado.IniciarCompilacaoTodos();
     else
-        GetEstado().IniciarCompilacao({alvo_});
+        estado.IniciarCompilacao({alvo_});
     if (antes != ativo)
         Janelas().SetCompilando(ativo);
 }
 
 // --- build chains ---
 
-bool GrupoProjetos::IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar) {
+bool CompilacaoGrupo::IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar) {
     auto* t = new CompilacaoThread(true, modo, alvo);
-    t->guarda = weak_from_this().lock();
+    t->guarda = grupo_.weak_from_this().lock();
     t->AoTerminar = [this, aoTerminar = std::move(aoTerminar)](bool ok) {
         if (encerrando_) {
-            GetEstado().TerminarCompilacao();
+            grupo_.GetEstado().TerminarCompilacao();
             return;
         }
         aoTerminar(ok);
@@ -105,62 +72,78 @@ bool GrupoProjetos::IniciarThread(Projeto* alvo, int modo, std::function<void(bo
     return true;
 }
 
-bool GrupoProjetos::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo) {
-    Projeto* alvo = projeto ? projeto : ativo_ ? ativo_ : !projetos_.empty() ? projetos_.front() : nullptr;
+bool CompilacaoGrupo::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo) {
+    Projeto* alvo = projeto                    ? projeto
+                    : grupo_.GetProjetoAtivo() ? grupo_.GetProjetoAtivo()
+                    : grupo_.GetNumProjetos()  ? grupo_.GetProjeto(0)
+                                               : nullptr;
     if (!alvo)
         return false;
     alvo_ = alvo;
     if (modo == CompilacaoThread::kInstalar && alvo->GetTipo() != Projeto::kProjetoBloco)
         return false;
-    if (!VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
+    if (!grupo_.VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
         return false;
     emCadeia_ = emCadeia;
     SetCompilando(true);
     switch (modo) {
     case CompilacaoThread::kCompilar:
         return IniciarThread(alvo, modo, [this](bool ok) { AoTerminarCompilacao(ok); });
-    case CompilacaoThread::kLimpar:
-        return IniciarThread(alvo, modo, [this](bool ok) { AoTerminarLimpeza(ok); });
     default:
-        return IniciarThread(alvo, modo, [this](bool ok) { AoTerminarInstalacao(ok); });
+        return IniciarThread(alvo, modo, [this, modo](bool ok) { AoTerminarLimpezaOuInstalacao(ok, modo); });
     }
 }
 
-void GrupoProjetos::Compilar(Projeto* projeto, bool emCadeia) {
-    if (Recusar(Ato::Compilar, nullptr))
+bool CompilacaoGrupo::CompilarParaSessao(Projeto* projeto, std::function<void(bool)> aoCompilar) {
+    if (!grupo_.VerificarSalvo(projeto) || !projeto->CarregarDocumentos())
+        return false;
+    alvo_ = projeto;
+    emCadeia_ = false;
+    SetCompilando(true);
+    cancelar_ = false;
+    return IniciarThread(projeto, CompilacaoThread::kCompilar,
+                         [this, aoCompilar = std::move(aoCompilar)](bool ok) {
+                             SetCompilando(false);
+                             aoCompilar(ok);
+                         });
+}
+
+void CompilacaoGrupo::Compilar(Projeto* projeto, bool emCadeia) {
+    if (grupo_.Recusar(Ato::Compilar, nullptr))
         return;
     cancelar_ = false; // a cancel that came after the last chain ended must not stop this one
     if (!IniciarOperacao(projeto, emCadeia, CompilacaoThread::kCompilar))
         DescartarDownload();
 }
 
-void GrupoProjetos::Limpar(Projeto* projeto, bool emCadeia) {
-    if (Recusar(Ato::Limpar, nullptr))
+void CompilacaoGrupo::Limpar(Projeto* projeto, bool emCadeia) {
+    if (grupo_.Recusar(Ato::Limpar, nullptr))
         return;
     cancelar_ = false;
     IniciarOperacao(projeto, emCadeia, CompilacaoThread::kLimpar);
 }
 
-void GrupoProjetos::Instalar(Projeto* projeto, bool emCadeia) {
-    if (Recusar(Ato::Instalar, nullptr))
+void CompilacaoGrupo::Instalar(Projeto* projeto, bool emCadeia) {
+    if (grupo_.Recusar(Ato::Instalar, nullptr))
         return;
     cancelar_ = false;
     IniciarOperacao(projeto, emCadeia, CompilacaoThread::kInstalar);
 }
 
-void GrupoProjetos::DescartarDownload() {
+void CompilacaoGrupo::DescartarDownload() {
     downloadPendente_ = false;
-    grupoDownload_.reset(); // lists the projects, owns none
+    grupoDownload_.reset();
 }
 
-void GrupoProjetos::CancelarCadeia(const QString& texto) {
-    mensagens_->VoltarParaRaiz();
-    mensagens_->AddMensagem(tmErro, texto);
+void CompilacaoGrupo::CancelarCadeia(const QString& texto) {
+    ListaMensagens* mensagens = grupo_.GetMensagens();
+    mensagens->VoltarParaRaiz();
+    mensagens->AddMensagem(tmErro, texto);
     cancelar_ = false;
     SetCompilando(false);
 }
 
-void GrupoProjetos::AoTerminarCompilacao(bool ok) {
+void CompilacaoGrupo::AoTerminarCompilacao(bool ok) {
     if (!ok) {
         SetCompilando(false);
         DescartarDownload();
@@ -176,11 +159,11 @@ void GrupoProjetos::AoTerminarCompilacao(bool ok) {
             grupoDownload_ = std::make_unique<GrupoProjetos>(QString(), false);
         grupoDownload_->AddProjeto(alvo_);
     }
-    Projeto* proximo = GetProximoProjeto(alvo_);
+    Projeto* proximo = grupo_.GetProximoProjeto(alvo_);
     if (proximo && emCadeia_) {
         // A download chain compiles only equipment projects.
         while (downloadPendente_ && proximo && proximo->GetTipo() != Projeto::kProjetoExe)
-            proximo = GetProximoProjeto(proximo);
+            proximo = grupo_.GetProximoProjeto(proximo);
         if (proximo) {
             if (!IniciarOperacao(proximo, true, CompilacaoThread::kCompilar)) {
                 SetCompilando(false);
@@ -194,20 +177,12 @@ void GrupoProjetos::AoTerminarCompilacao(bool ok) {
         IniciarDownloadGrupo();
 }
 
-void GrupoProjetos::AoTerminarLimpeza(bool ok) {
-    AoTerminarLimpezaOuInstalacao(ok, CompilacaoThread::kLimpar);
-}
-
-void GrupoProjetos::AoTerminarInstalacao(bool ok) {
-    AoTerminarLimpezaOuInstalacao(ok, CompilacaoThread::kInstalar);
-}
-
-void GrupoProjetos::AoTerminarLimpezaOuInstalacao(bool ok, int modo) {
+void CompilacaoGrupo::AoTerminarLimpezaOuInstalacao(bool ok, int modo) {
     if (!ok) {
         SetCompilando(false);
         return;
     }
-    Projeto* proximo = GetProximoProjeto(alvo_);
+    Projeto* proximo = grupo_.GetProximoProjeto(alvo_);
     if (!proximo)
         emCadeia_ = false;
     if (!emCadeia_) {
@@ -225,7 +200,7 @@ void GrupoProjetos::AoTerminarLimpezaOuInstalacao(bool ok, int modo) {
 
 // --- download ---
 
-bool GrupoProjetos::VerificarInterface(Projeto* projeto) {
+bool CompilacaoGrupo::VerificarInterface(Projeto* projeto) {
     const auto* exe = dynamic_cast<const ProjetoExe*>(projeto);
     if (!exe)
         return false;
@@ -240,12 +215,12 @@ bool GrupoProjetos::VerificarInterface(Projeto* projeto) {
     return true;
 }
 
-void GrupoProjetos::Download(Projeto* projeto, bool emCadeia) {
-    if (Recusar(Ato::Download, nullptr))
+void CompilacaoGrupo::Download(Projeto* projeto, bool emCadeia) {
+    if (grupo_.Recusar(Ato::Download, nullptr))
         return;
     if (emCadeia)
         while (projeto && projeto->GetTipo() != Projeto::kProjetoExe)
-            projeto = GetProximoProjeto(projeto);
+            projeto = grupo_.GetProximoProjeto(projeto);
     if (!projeto || projeto->GetTipo() != Projeto::kProjetoExe)
         return;
     // A fresh download group: nothing left over from a chain that ended elsewhere.
@@ -255,17 +230,17 @@ void GrupoProjetos::Download(Projeto* projeto, bool emCadeia) {
     Compilar(projeto, emCadeia);
 }
 
-void GrupoProjetos::IniciarDownloadGrupo() {
+void CompilacaoGrupo::IniciarDownloadGrupo() {
     downloadPendente_ = false;
     std::unique_ptr<GrupoProjetos> grupo = std::move(grupoDownload_);
     if (!grupo)
         return;
     // The download has a link of its own; a debug session's transport holds the local port that
     // link needs, and its threads would share the controller with the download. It ends first.
-    if (debug_) {
-        Parar();
-        mensagens_->AddMensagem(tmInformacao, U8("Sessão de debug desconectada para o download."));
+    if (grupo_.GetDebug()) {
+        grupo_.Parar();
+        grupo_.GetMensagens()->AddMensagem(tmInformacao, U8("Sessão de debug desconectada para o download."));
     }
-    DownloadGrupo sequencia(std::move(grupo), NovoDebug());
+    DownloadGrupo sequencia(std::move(grupo), SessaoDebug::NovoDebug());
     Janelas().MostrarStatusDownload(sequencia);
 }
