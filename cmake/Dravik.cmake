@@ -158,6 +158,11 @@ option(DRAVIK_UNITY "Compile each target's sources in batches" OFF)
 if(DRAVIK_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  # A batch includes its sources as GCC includes headers: a class of one source with a member of
+  # that source's anonymous namespace would be taken for one a header gives every includer.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/UnidadesAParte.txt")
 endif()
 function(dravik_unidades_a_parte pasta)
