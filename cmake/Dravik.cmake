@@ -149,6 +149,48 @@ if(DRAVIK_TESTS)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL dravik_alvo_testes_threads)
 endif()
 
+# Unity build (DRAVIK_UNITY, the test command's): a target's sources compile in batches, one
+# translation unit each, so the headers they share (Qt, GoogleTest) are parsed once per batch rather
+# than once per file. A file whose file-local names (anonymous namespace, static) meet another's of
+# its target compiles on its own: its path goes in cmake/UnidadesAParte.txt (a folder's, ending in
+# "/", for every source directly in it).
+option(DRAVIK_UNITY "Compile each target's sources in batches" OFF)
+if(DRAVIK_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  # A batch includes its sources as GCC includes headers: a class of one source with a member of
+  # that source's anonymous namespace would be taken for one a header gives every includer.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/UnidadesAParte.txt")
+endif()
+function(dravik_unidades_a_parte pasta)
+  file(STRINGS "${PROJECT_SOURCE_DIR}/cmake/UnidadesAParte.txt" linhas REGEX "^[^#]")
+  list(TRANSFORM linhas PREPEND "${PROJECT_SOURCE_DIR}/")
+  get_property(alvos DIRECTORY "${pasta}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS alvos)
+    get_target_property(fontes ${t} SOURCES)
+    if(NOT fontes)
+      continue()
+    endif()
+    foreach(f IN LISTS fontes)
+      cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY "${pasta}" NORMALIZE OUTPUT_VARIABLE caminho)
+      cmake_path(GET caminho PARENT_PATH pai)
+      if(caminho IN_LIST linhas OR "${pai}/" IN_LIST linhas)
+        set_source_files_properties("${caminho}" TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+  get_property(subpastas DIRECTORY "${pasta}" PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subpastas)
+    dravik_unidades_a_parte("${d}")
+  endforeach()
+endfunction()
+if(DRAVIK_UNITY)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL dravik_unidades_a_parte "${CMAKE_SOURCE_DIR}")
+endif()
+
 # A Google Benchmark program; CTest runs it once, briefly, so it stays in working order.
 function(dravik_benchmark target)
   if(NOT DRAVIK_BENCHMARKS)

@@ -4,6 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
+  clang lld libclang-rt-dev
   binutils time python3
   libboost-dev libboost-regex-dev
   libssl-dev

@@ -4,12 +4,23 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="$root/build-test"
+# Address and undefined-behaviour sanitizers over the whole tree, compiled by clang: its warnings
+# (-Werror) are the clang check, GCC's come from the ThreadSanitizer build below. Line-level debug
+# information is what the sanitizers' stack traces need; lld links in a fraction of ld's time; the
+# unity build parses the shared headers once per batch of sources. Together they let the command fit
+# a two-core machine.
+linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
+  -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${linker[@]}" -DDRAVIK_UNITY=ON \
   -DDRAVIK_SANITIZE=ON -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=ON >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
+# Twice as many tests as cores: most of their time goes to waiting (windows, a second program, the
+# simulated controller), and every wait in them is bounded.
+(cd "$build" && ctest --output-on-failure -j "$(( $(nproc) * 2 ))" "$@")
 
 # ThreadSanitizer, in a build of its own, over the tests whose code runs on several threads (label
 # "threads"; the journeys among them, so the program and every package are built too). DRAVIK_TSAN=0
@@ -17,10 +28,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # themselves is not checked (ignore_noninstrumented_modules), as their locks are invisible to it.
 if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   tsan="$root/build-tsan"
-  # -g1: the sanitizer's stack traces keep their files and lines, at a fraction of the full debug
-  # information's compile and link time.
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${linker[@]}" -DDRAVIK_UNITY=ON \
     -DDRAVIK_SANITIZE=thread -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=OFF >/dev/null
   cmake --build "$tsan" --target testes_threads
   # A journey starts a second program (QProcess: fork, then exec at once); the sanitizer would

@@ -486,7 +486,7 @@ TEST(Dialogos, TextsAreThoseOfTheModels) {
         Pacote p(nome);
         const int v = p.versaoEquip();
         Bytes b = p.Padrao(v);
-        Editar(p, v, b, [&](QDialog& d) {
+        Editar(p, v, b, [&, &nome = nome, &lista = lista](QDialog& d) {
             for (const Texto* t : lista) {
                 const QString alvo = QString::fromUtf8(t->nome);
                 std::string visto;
@@ -1003,7 +1003,7 @@ TEST(Dialogos, ChoicesLandInTheBytesTheModelsName) {
     // Dorva-ETH: alarm flags of UI1 (entry at 56 + 16 * k, flags at +14).
     for (const auto& [sup, inf, flags] :
          std::vector<std::tuple<bool, bool, int>>{{false, true, 1}, {true, false, 2}, {true, true, 3}}) {
-        const Bytes b = SalvarCom("DorvaETH", 1, [&](QDialog& d) {
+        const Bytes b = SalvarCom("DorvaETH", 1, [&, sup = sup, inf = inf](QDialog& d) {
             C<QCheckBox>(d, "checkEnableSuperior3")->setChecked(sup);
             C<QCheckBox>(d, "checkEnableInferior3")->setChecked(inf);
         });

@@ -63,6 +63,8 @@ struct Pagina {
 };
 
 struct PaginaCampos : Pagina {
+    PaginaCampos(const char* pacote, const char* pagina, std::vector<Pre> bloco, std::vector<Campo> c)
+        : Pagina{pacote, pagina, std::move(bloco)}, campos(std::move(c)) {}
     std::vector<Campo> campos;
 };
 

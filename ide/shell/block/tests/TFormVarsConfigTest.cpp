@@ -284,7 +284,7 @@ TEST_F(EditorVariaveis, AddStoresWhatWasTypedAndRefusesATakenName) {
     // A name that differs only in case from the accumulator's: refused, the dialog comes back
     // with what was typed; cancelling then adds nothing.
     form->pCategorias[tvbConfiguracao]->click();
-    QuandoModal([this](QWidget* m) {
+    QuandoModal([](QWidget* m) {
         auto* f = static_cast<TFormAddEditVariavel*>(m);
         Preencher(*f, {"CICLOS", "U32", "", "", true, "4000000000"});
         QuandoModal([](QWidget* m2) {
