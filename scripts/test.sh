@@ -16,7 +16,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${linker[@]}" -DDRAVIK_UNITY=ON \
   -DDRAVIK_SANITIZE=ON -DDRAVIK_WERROR=ON -DDRAVIK_TESTS=ON -DDRAVIK_BENCHMARKS=ON >/dev/null
 cmake --build "$build"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# Freed memory is filled, so that a read of it from code built without the sanitizer (Qt's own, reading
+# through a view's stale model index) reads garbage and fails, instead of the old value passing.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:max_free_fill_size=4096:free_fill_byte=190"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Twice as many tests as cores: most of their time goes to waiting (windows, a second program, the
 # simulated controller), and every wait in them is bounded.
