@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 #include "AplicacaoTeste.h"
 #include "Caminhos.h"
 #include "Partida.h"
+#include "TFormNovoProjeto.h"
 #include "TMainForm.h"
 
 namespace jornada {
@@ -222,6 +224,32 @@ void Jornada::Digitar(const QString& texto) {
 
 void Jornada::Responder(const QString& contem, std::function<void(QWidget*)> acao) {
     respostas_.push_back({contem, std::move(acao)});
+}
+
+void Jornada::ResponderNovoProjeto(const QString& nome, const QString& equipamento,
+                                   std::function<void(QWidget*)> depois) {
+    Responder(QStringLiteral("Novo"), [nome, equipamento, depois](QWidget* m) {
+        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(equipamento.isEmpty() ? d->pBloco : d->pExe, Qt::LeftButton);
+        d->edNome->setFocus();
+        QTest::keyClicks(d->edNome, nome);
+        if (!equipamento.isEmpty())
+            d->cboxEquips->setCurrentIndex(d->cboxEquips->findText(equipamento));
+        QTest::mouseClick(d->btCriar, Qt::LeftButton);
+        if (depois)
+            depois(m);
+    });
+}
+
+void Jornada::ResponderNaoSalvar(int vezes) {
+    for (int i = 0; i < vezes; ++i)
+        Responder(QStringLiteral("alvar"), [](QWidget* m) {
+            QAbstractButton* b = jornada::BotaoEm(m, QString::fromUtf8("Não salvar"));
+            b = b ? b : jornada::BotaoEm(m, QString::fromUtf8("Não"));
+            ASSERT_TRUE(b);
+            b->click();
+        });
 }
 
 void Jornada::ResponderBotao(const QString& botao, const QString& contem) {

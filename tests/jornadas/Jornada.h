@@ -66,6 +66,13 @@ protected:
     void ResponderBotao(const QString& botao, const QString& contem = {});
     // The next file or folder dialog: the path typed into its name field, then accepted.
     void ResponderArquivo(const QString& caminho);
+    // The next "Novo" dialog: a project of that name, an equipment project of that model when
+    // `equipamento` is given, else a block project; then Criar, and `depois` if given.
+    void ResponderNovoProjeto(const QString& nome, const QString& equipamento = {},
+                              std::function<void(QWidget*)> depois = {});
+    // The next `vezes` save questions (a group's "Salvar?", a document's "Deseja salvar"), each
+    // answered with its not-saving button.
+    void ResponderNaoSalvar(int vezes);
     // Turns the event loop until `cond` holds or `ms` pass; answers `cond`.
     bool Esperar(const std::function<bool()>& cond, int ms = 10000);
     // Answers still waiting dropped (a question that may or may not come did not).

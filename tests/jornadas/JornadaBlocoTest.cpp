@@ -34,7 +34,6 @@
 #include "TFormCodigo.h"
 #include "TFormDiagramaBloco.h"
 #include "TFormDiagramaExe.h"
-#include "TFormNovoProjeto.h"
 #include "TFormOpcoesProjetoBloco.h"
 #include "TFormVarsConfig.h"
 #include "TFrameBiblioteca.h"
@@ -197,14 +196,7 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
     Iniciar();
     const QString pasta = trabalho + QStringLiteral("/filtro");
     QDir().mkpath(pasta);
-    Responder(QStringLiteral("Novo"), [](QWidget* m) {
-        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
-        ASSERT_NE(d, nullptr);
-        QTest::mouseClick(d->pBloco, Qt::LeftButton);
-        d->edNome->setFocus();
-        QTest::keyClicks(d->edNome, QStringLiteral("Filtro"));
-        QTest::mouseClick(d->btCriar, Qt::LeftButton);
-    });
+    ResponderNovoProjeto(QStringLiteral("Filtro"));
     ASSERT_TRUE(Clicar({"Arquivo", "Novo"}));
     ResponderArquivo(pasta);
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));

@@ -43,7 +43,6 @@
 #include "TFormDiagramaBase.h"
 #include "TFormEditDescricao.h"
 #include "TFormMDIBase.h"
-#include "TFormNovoProjeto.h"
 #include "TFormVarsConfig.h"
 #include "TFrameProjetos.h"
 #include "TFrameStatusCompilacao.h"
@@ -309,15 +308,7 @@ TEST_F(EdicaoDuranteCompilacao, ACutFromTheBuiltProjectIsNotPastedIntoAnotherPro
     Tecla(Qt::Key_X, Qt::ControlModifier);
 
     // A second equipment project, made as the user makes one.
-    Responder(QStringLiteral("Novo"), [](QWidget* m) {
-        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
-        ASSERT_NE(d, nullptr);
-        QTest::mouseClick(d->pExe, Qt::LeftButton);
-        d->edNome->setFocus();
-        QTest::keyClicks(d->edNome, QStringLiteral("Sala"));
-        d->cboxEquips->setCurrentIndex(d->cboxEquips->findText(QStringLiteral("Vesna")));
-        QTest::mouseClick(d->btCriar, Qt::LeftButton);
-    });
+    ResponderNovoProjeto(QStringLiteral("Sala"), QStringLiteral("Vesna"));
     ASSERT_TRUE(jornada::MenuDoNo(w, w.fProjetos->Modelo()->NoGrupo().data().toString(),
                                   QStringLiteral("Adicionar Equipamento ou Bloco Novo...")));
     ASSERT_TRUE(Respondido());
@@ -358,14 +349,7 @@ TEST_F(EdicaoDuranteCompilacao, ACutFromTheBuiltProjectIsNotPastedIntoAnotherPro
     EXPECT_EQ(destino->GetNumBlocos(), noDestino + 1);
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 
-    for (int i = 0; i < 3; ++i)
-        Responder(QStringLiteral("alvar"), // "Salvar?", "Deseja salvar"
-                  [](QWidget* m) {
-                      QAbstractButton* b = jornada::BotaoEm(m, QString::fromUtf8("Não salvar"));
-                      b = b ? b : jornada::BotaoEm(m, QString::fromUtf8("Não"));
-                      ASSERT_TRUE(b);
-                      b->click();
-                  });
+    ResponderNaoSalvar(3);
     EXPECT_TRUE(Sair());
     EsquecerRespostas();
 }
@@ -478,14 +462,7 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksVariablesAndACodeWindowWaitForTheBuildTha
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 
     // The group and the diagram ask, in an order that follows the active window: nothing saved.
-    for (int i = 0; i < 2; ++i)
-        Responder(QStringLiteral("alvar"), // "Salvar?", "Deseja salvar"
-                  [](QWidget* m) {
-                      QAbstractButton* b = jornada::BotaoEm(m, QString::fromUtf8("Não salvar"));
-                      b = b ? b : jornada::BotaoEm(m, QString::fromUtf8("Não"));
-                      ASSERT_TRUE(b);
-                      b->click();
-                  });
+    ResponderNaoSalvar(2);
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(Respondido());
 }
@@ -509,14 +486,7 @@ TEST_F(EdicaoDuranteCompilacao, TheCaptionNamesTheGroupTheWindowHolds) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Usina - Dravik"));
 
     // Arquivo > Novo: a block project in a new group, the renamed group closed unsaved.
-    Responder(QStringLiteral("Novo"), [](QWidget* m) {
-        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
-        ASSERT_NE(d, nullptr);
-        QTest::mouseClick(d->pBloco, Qt::LeftButton);
-        d->edNome->setFocus();
-        QTest::keyClicks(d->edNome, QStringLiteral("Rampa"));
-        QTest::mouseClick(d->btCriar, Qt::LeftButton);
-    });
+    ResponderNovoProjeto(QStringLiteral("Rampa"));
     ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
     ASSERT_TRUE(Clicar({"Arquivo", "Novo"}));
     ASSERT_TRUE(Respondido());

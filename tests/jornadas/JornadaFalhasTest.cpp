@@ -27,7 +27,6 @@
 #include "Projeto.h"
 #include "TFormCodigo.h"
 #include "TFormDiagramaBase.h"
-#include "TFormNovoProjeto.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
 
@@ -116,14 +115,7 @@ TEST_F(Falhas, ExportedProjectTakesTheEditAndTheOriginalKeepsIt) {
     Iniciar();
     const QString novo = trabalho + QStringLiteral("/novo");
     QDir().mkpath(novo);
-    Responder(QStringLiteral("Novo"), [](QWidget* m) {
-        auto* d = dynamic_cast<TFormNovoProjeto*>(m);
-        ASSERT_NE(d, nullptr);
-        QTest::mouseClick(d->pBloco, Qt::LeftButton);
-        d->edNome->setFocus();
-        QTest::keyClicks(d->edNome, QStringLiteral("Filtro"));
-        QTest::mouseClick(d->btCriar, Qt::LeftButton);
-    });
+    ResponderNovoProjeto(QStringLiteral("Filtro"));
     ASSERT_TRUE(Clicar({"Arquivo", "Novo"}));
     ResponderArquivo(novo);
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));

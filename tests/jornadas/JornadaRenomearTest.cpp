@@ -634,15 +634,8 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
     case Depois::NovoDoNomeAntigo:
         if (projeto) {
             // The dialog refuses the name; the user gives up.
-            Responder(QStringLiteral("Novo"), [](QWidget* m) {
-                auto* d = dynamic_cast<TFormNovoProjeto*>(m);
-                ASSERT_NE(d, nullptr);
-                QTest::mouseClick(d->pExe, Qt::LeftButton);
-                d->edNome->setFocus();
-                QTest::keyClicks(d->edNome, QStringLiteral("Climatizacao"));
-                d->cboxEquips->setCurrentIndex(d->cboxEquips->findText(QStringLiteral("Vesna")));
-                QTest::mouseClick(d->btCriar, Qt::LeftButton);
-                QTest::mouseClick(d->Button2, Qt::LeftButton);
+            ResponderNovoProjeto(QStringLiteral("Climatizacao"), QStringLiteral("Vesna"), [](QWidget* m) {
+                QTest::mouseClick(dynamic_cast<TFormNovoProjeto*>(m)->Button2, Qt::LeftButton);
             });
             ResponderBotao(QStringLiteral("OK"), TextoF(textos::kProjetoMesmoNome, {velho}));
             ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
