@@ -8,6 +8,7 @@
 #include "BlocoProjetoExe.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
+#include "GrupoProjetos.h"
 #include "SessaoTeste.h"
 
 #include <FluxoBytes.h>
@@ -83,13 +84,8 @@ TEST_P(AmostraSessao, BaixaRodaParaPassaLeEForca) {
     DebugExe exe(&fonte);
     exe.DefinirEsperas(EsperasCurtas());
 
-    ProjetoSessao s;
-    s.nome = p.GetNome();
-    s.arquivo = p.GetArquivo();
-    s.nomeInterface = p.nomeInterface;
+    ProjetoSessao s = GrupoProjetos::SessaoDe(p);
     s.endereco = c.endereco;
-    s.versaoConfig = p.versaoConfig;
-    s.tamanhoConfig = p.tamanhoConfig;
     Relato r;
     Baixar(exe, s, true, r);
     ASSERT_EQ(r.fim, "");
