@@ -191,6 +191,56 @@ if(DRAVIK_UNITY)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL dravik_unidades_a_parte "${CMAKE_SOURCE_DIR}")
 endif()
 
+# One precompiled header for the whole tree (DRAVIK_PCH, the test command's clang build): the Qt and
+# standard headers nearly every source includes are parsed once instead of once per translation unit,
+# which was half of the build's time. The header is compiled once and every C++ target reuses it, so
+# what shapes it must be the same everywhere: no definitions, and position independent code in
+# executables too (those that use Qt need it already). Qt's test library and GoogleTest stay out: what
+# they declare depends on each target's definitions.
+option(DRAVIK_PCH "Share one precompiled header of the Qt and standard headers" OFF)
+if(DRAVIK_PCH)
+  add_compile_options(-fPIC)
+endif()
+function(dravik_pch_alvos pasta)
+  get_property(alvos DIRECTORY "${pasta}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS alvos)
+    get_target_property(tipo ${t} TYPE)
+    if(NOT tipo MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$"
+       OR t STREQUAL "dravik_pch")
+      continue()
+    endif()
+    get_target_property(fontes ${t} SOURCES)
+    list(FILTER fontes INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+    if(fontes)
+      target_precompile_headers(${t} REUSE_FROM dravik_pch)
+    endif()
+  endforeach()
+  get_property(subpastas DIRECTORY "${pasta}" PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subpastas)
+    dravik_pch_alvos("${d}")
+  endforeach()
+endfunction()
+function(dravik_pch)
+  set(vazio "${CMAKE_BINARY_DIR}/dravik_pch.cpp")
+  file(WRITE "${vazio}" "")
+  add_library(dravik_pch STATIC "${vazio}")
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport)
+  foreach(q Core Gui Widgets PrintSupport)
+    target_include_directories(dravik_pch SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::${q},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  # The compiler cache keeps the units that use it only if it holds no time stamps.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(dravik_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  target_precompile_headers(dravik_pch PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/CabecalhosComuns.h>")
+  dravik_pch_alvos("${CMAKE_SOURCE_DIR}")
+endfunction()
+if(DRAVIK_PCH)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL dravik_pch)
+endif()
+
 # A Google Benchmark program; CTest runs it once, briefly, so it stays in working order.
 function(dravik_benchmark target)
   if(NOT DRAVIK_BENCHMARKS)
