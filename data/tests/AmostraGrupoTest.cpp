@@ -17,7 +17,7 @@ TEST(AmostraGrupo, AbreECompilaOsDoisProjetosSemErro) {
     QString erro;
     ASSERT_TRUE(a.Abrir(erro)) << erro.toStdString();
     EXPECT_TRUE(a.dialogos.caixas.empty()) << a.dialogos.caixas.front().texto.toStdString();
-    EXPECT_EQ(a.exe->equipamento, "Vesna.equip");
+    EXPECT_EQ(a.exe->GetArquivoEquipamento(), "Vesna.equip");
     ASSERT_EQ(a.exe->GetNumDiagramas(), 2);
     EXPECT_EQ(a.exe->GetNumCodigos(), 1);
 

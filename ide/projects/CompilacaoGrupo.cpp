@@ -204,11 +204,11 @@ bool CompilacaoGrupo::VerificarInterface(Projeto* projeto) {
     const auto* exe = dynamic_cast<const ProjetoExe*>(projeto);
     if (!exe)
         return false;
-    if (exe->nomeInterface.isEmpty()) {
+    if (exe->GetNomeInterface().isEmpty()) {
         Erro(Formatar(U8("o projeto %s não tem uma interface definida."), {exe->GetNome()}));
         return false;
     }
-    if (!exe->enderecoDefinido) {
+    if (!exe->EnderecoDefinido()) {
         Erro(Formatar(U8("O projeto %s não tem um endereço definido."), {exe->GetNome()}));
         return false;
     }

@@ -206,9 +206,9 @@ bool CompiladorGrafico::GerarVariaveis() {
             libs_.push_back(lib);
             instancias_.push_back(inst);
 
-            for (const ModuloProjeto* m : lib->modulos.itens) {
-                const auto versao = static_cast<std::uint8_t>(std::clamp(m->versao, 0, 255));
-                const auto it = modulosUsados.find(m->nome);
+            for (const ModuloProjeto* m : lib->modulos.Itens()) {
+                const auto versao = static_cast<std::uint8_t>(std::clamp(m->GetVersao(), 0, 255));
+                const auto it = modulosUsados.find(m->GetNome());
                 if (it != modulosUsados.end()) {
                     it->second = std::max(it->second, versao);
                     continue;
@@ -216,9 +216,9 @@ bool CompiladorGrafico::GerarVariaveis() {
                 if (!modulos_)
                     modulos_ = ListaGlobalBPLs::GetInstancia();
                 // A module whose package is gone stays: the build names it and stops.
-                const ModuloInfo* info = modulos_->GetModulo(m->nome);
+                const ModuloInfo* info = modulos_->GetModulo(m->GetNome());
                 if (!info || !info->SomenteIDE)
-                    modulosUsados.emplace(m->nome, versao);
+                    modulosUsados.emplace(m->GetNome(), versao);
             }
 
             for (const VarBloco* v : lib->vars.itens)

@@ -20,7 +20,7 @@ DownloadGrupo::DownloadGrupo(GrupoProjetos* grupo, DebugExe* link) : grupo_(grup
     for (int i = 0; i < n; ++i) {
         const auto* p = dynamic_cast<const ProjetoExe*>(grupo_->GetProjeto(i));
         linhas_.push_back({grupo_->GetProjeto(i)->GetNome(),
-                           p ? FormatarEndereco(p->nomeInterface, p->endereco) : QString()});
+                           p ? FormatarEndereco(p->GetNomeInterface(), p->GetEndereco()) : QString()});
     }
 }
 

@@ -319,14 +319,14 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
             Escrever(n, "src", src);
         }
         pugi::xml_node nm = bloco.append_child("modulos");
-        for (const ModuloProjeto* m : modulos_.itens) {
+        for (const ModuloProjeto* m : modulos_.Itens()) {
             pugi::xml_node n = nm.append_child("modulo");
-            Escrever(n, "nome", m->nome);
+            Escrever(n, "nome", m->GetNome());
             pugi::xml_node ps = n.append_child("parametros");
-            for (const ParamModulo* pm : m->parametros) {
+            for (const ParamModulo& pm : m->GetParametros()) {
                 pugi::xml_node x = ps.append_child("parametro");
-                Escrever(x, "nome", pm->nome);
-                Escrever(x, "valor", pm->valor);
+                Escrever(x, "nome", pm.nome);
+                Escrever(x, "valor", pm.valor);
             }
         }
         QString erro;

@@ -227,8 +227,8 @@ void ProjetoBloco::PreencherBlocoLib(BlocoLib& b) {
         b.configs.AddConfig(c->nome, c->tipo_var, c->min, c->max, c->vdefault, c->tam_array, c->debug_as);
     for (const AcumuladorBloco* a : acumuladores.itens)
         b.acumuladores.AddAcumulador(a->nome, a->tipo_var, a->tam_array);
-    for (const ModuloProjeto* m : modulos_.itens)
-        b.modulos.itens.push_back(new ModuloProjeto(*m));
+    for (const ModuloProjeto* m : modulos_.Itens())
+        b.modulos.Add(new ModuloProjeto(*m));
 }
 
 void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {

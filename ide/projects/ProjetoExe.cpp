@@ -116,7 +116,7 @@ const ListaGlobalBPLs* ProjetoExe::GetModulos() const {
 
 Equipamento* ProjetoExe::GetEquipamento() const {
     ListaGlobalEquips* l = GetEquipamentos();
-    return l ? l->GetEquipamentoPorArquivo(equipamento) : nullptr;
+    return l ? l->GetEquipamentoPorArquivo(equipamento_) : nullptr;
 }
 
 QString ProjetoExe::GetPastaProjeto() const {
@@ -195,8 +195,19 @@ Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
     return g ? g->DuplicarDiagrama(this, diagrama) : nullptr;
 }
 
-void ProjetoExe::SetEquipamento(const QString& arquivo) {
-    equipamento = arquivo;
+void ProjetoExe::SetInterface(const Licenca&, const QString& nomeInterface, std::uint32_t endereco,
+                              bool enderecoDefinido) {
+    nomeInterface_ = nomeInterface;
+    endereco_ = endereco;
+    enderecoDefinido_ = enderecoDefinido;
+}
+
+void ProjetoExe::SetEquipamento(const Licenca&, const QString& arquivo) {
+    AdotarEquipamento(arquivo);
+}
+
+void ProjetoExe::AdotarEquipamento(const QString& arquivo) {
+    equipamento_ = arquivo;
     Equipamento* e = GetEquipamento();
     if (!e) {
         MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kEquipamentoNaoExiste, {arquivo}));
@@ -305,9 +316,9 @@ bool ProjetoExe::Salvar(const QString& pasta) {
     Escrever(raiz, "tipo", QStringLiteral("exe"));
     Escrever(raiz, "descricao", GetDescricao());
     Escrever(raiz, "versao", GetVersao());
-    Escrever(raiz, "nomeInterface", nomeInterface);
-    Escrever(raiz, "endereco", enderecoDefinido ? QString::number(endereco) : QString());
-    Escrever(raiz, "equipamento", equipamento);
+    Escrever(raiz, "nomeInterface", nomeInterface_);
+    Escrever(raiz, "endereco", enderecoDefinido_ ? QString::number(endereco_) : QString());
+    Escrever(raiz, "equipamento", equipamento_);
     pugi::xml_node exe = raiz.append_child("exe");
     pugi::xml_node ce = exe.append_child("config_equip");
     Escrever(ce, "versao", QString::number(versaoConfig));
@@ -359,10 +370,10 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         SetXml(std::move(copia));
         const QString pasta = QFileInfo(arquivo).absolutePath();
         const pugi::xml_node raiz = GetXml().document_element();
-        nomeInterface = QString::fromUtf8(raiz.attribute("nomeInterface").value());
+        nomeInterface_ = QString::fromUtf8(raiz.attribute("nomeInterface").value());
         const QString end = QString::fromUtf8(raiz.attribute("endereco").value());
-        enderecoDefinido = !end.isEmpty();
-        if (enderecoDefinido) {
+        enderecoDefinido_ = !end.isEmpty();
+        if (enderecoDefinido_) {
             const QString digitos = end.trimmed();
             const bool negativo = digitos.startsWith(u'-');
             const QStringView absoluto = QStringView(digitos).mid(negativo ? 1 : 0);
@@ -374,11 +385,11 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
             if (negativo || !ok || v > 0xFFFFFFFFull) {
                 // Another controller's address must never come out of a number that does not fit.
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kEnderecoForaDoIntervalo, {GetNome(), end}));
-                enderecoDefinido = false;
-                endereco = 0;
+                enderecoDefinido_ = false;
+                endereco_ = 0;
                 SetModificado(true);
             } else {
-                endereco = static_cast<std::uint32_t>(v);
+                endereco_ = static_cast<std::uint32_t>(v);
             }
         }
         const QString equip = QString::fromUtf8(raiz.attribute("equipamento").value());
@@ -393,7 +404,7 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
             if (tamanhoArquivo != 0)
                 hex = Valor(ce, "config");
         }
-        equipamento = equip;
+        equipamento_ = equip;
         if (tamanhoArquivo != 0) {
             if (BytesDeHex(hex, tamanhoArquivo, config))
                 tamanhoConfig = tamanhoArquivo; // whole as stored: the equipment package is not asked
@@ -403,12 +414,12 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         // An equipment that is not installed: the group that opens the project says so, once;
         // the project keeps what it read. One whose package is missing where the configuration
         // would need it: said once, and the configuration stays as read.
-        const Equipamento* e = equipamento.isEmpty() ? nullptr : GetEquipamento();
+        const Equipamento* e = equipamento_.isEmpty() ? nullptr : GetEquipamento();
         const bool semConfig = versaoConfig == 0 || tamanhoConfig == 0;
         if (e && semConfig && ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty())
             MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarModuloEquip) + e->NomePacote());
-        else if (e || (equipamento.isEmpty() && semConfig))
-            SetEquipamento(equipamento);
+        else if (e || (equipamento_.isEmpty() && semConfig))
+            AdotarEquipamento(equipamento_);
         AjustarConfigAoModelo();
 
         const auto documentos = [&](const char* lista, const char* item, auto adicionar) {

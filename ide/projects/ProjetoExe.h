@@ -74,7 +74,7 @@ public:
 
     QString EscreverValoresPadrao(BlocoProjetoExe& bloco) override;
     bool GetModoDebug() const override { return modoDebug; }
-    QString GetArquivoEquipamento() const override { return equipamento; }
+    QString GetArquivoEquipamento() const override { return equipamento_; }
 
     bool GetValorGlobalModulo(const QString& modulo, const QString& nome, QString& valor) const override;
     void SetValorGlobalModulo(const QString& modulo, const QString& nome, const QString& valor) override;
@@ -87,9 +87,19 @@ public:
     // through the group. The copy that was added, or null.
     Diagrama* DuplicarDiagrama(Diagrama* diagrama);
 
+    // The controller's interface and address, which the download and the session connect with.
+    const QString& GetNomeInterface() const { return nomeInterface_; }
+    std::uint32_t GetEndereco() const { return endereco_; }
+    // False: no address was ever chosen (GetEndereco is then no controller's).
+    bool EnderecoDefinido() const { return enderecoDefinido_; }
+    // The interface and its address, together, as the options dialog applies them.
+    void SetInterface(const Licenca& licenca, const QString& nomeInterface, std::uint32_t endereco,
+                      bool enderecoDefinido);
     // Takes the equipment key and fills in a missing configuration version, size and bytes.
     // Raises ErroProjetoExe (empty text, after its box) when no description has the key.
-    void SetEquipamento(const QString& arquivo);
+    void SetEquipamento(const Licenca& licenca, const QString& arquivo);
+    // The key alone: the options dialog sets the configuration block that goes with it (SetConfig).
+    void SetArquivoEquipamento(const Licenca&, const QString& arquivo) { equipamento_ = arquivo; }
     // The configuration block as the options dialog or the package's editor applies it, with the
     // gate's licence: the build writes it into the image.
     void SetConfig(const Licenca& licenca, std::uint32_t versao, const std::vector<std::uint8_t>& bytes);
@@ -122,12 +132,8 @@ public:
     QStringList labelsLoop;
     std::map<QString, std::uint8_t> modulosUsados;
     QStringList editoresModulos;
-    QString nomeInterface;
-    std::uint32_t endereco = 0;
-    bool enderecoDefinido = false;
     bool tabelaConfigLigada = false;
     bool tabelaAcumulLigada = false;
-    QString equipamento;
     std::uint32_t versaoConfig = 0;
     std::uint32_t tamanhoConfig = 0;
     std::vector<std::uint8_t> config; // empty: none
@@ -138,6 +144,8 @@ public:
     QStringList fonteAcumuladores;
 
 private:
+    // SetEquipamento without the licence: reading the project file.
+    void AdotarEquipamento(const QString& arquivo);
     // Assembles `fonte` into `objeto` (folder made when missing); false, the object deleted, when
     // it does not assemble; raises when the object cannot be written.
     bool Montar(const QStringList& fonte, const QString& objeto);
@@ -157,4 +165,8 @@ private:
 
     ListaGlobalEquips* equipamentos_ = nullptr;
     const ListaGlobalBPLs* modulos_ = nullptr;
+    QString nomeInterface_;
+    std::uint32_t endereco_ = 0;
+    bool enderecoDefinido_ = false;
+    QString equipamento_;
 };

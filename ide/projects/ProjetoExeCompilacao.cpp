@@ -231,8 +231,8 @@ std::unique_ptr<ListaBlocosModulo> ProjetoExe::CriarListaLeituraEscritaModulo(co
         for (int j = 0; j < d->GetNumBlocos(); ++j) {
             BlocoProjetoExe* b = d->GetBloco(j);
             const ListaModulos* mods = b->GetDefModulos();
-            if (mods && std::any_of(mods->itens.begin(), mods->itens.end(),
-                                    [&](const ModuloProjeto* m) { return m->nome == modulo; }))
+            if (mods && std::ranges::any_of(mods->Itens(),
+                                            [&](const ModuloProjeto* m) { return m->GetNome() == modulo; }))
                 lista->Add(new LeituraEscritaModulo(b, e));
         }
     }
@@ -353,8 +353,8 @@ bool ProjetoExe::VerificarBlocosModulos(Diagrama* d) {
         const ListaModulos* mods = b->GetDefModulos();
         if (!mods)
             continue;
-        for (const ModuloProjeto* mod : mods->itens) {
-            const ModuloInfo* info = registro->GetModulo(mod->nome);
+        for (const ModuloProjeto* mod : mods->Itens()) {
+            const ModuloInfo* info = registro->GetModulo(mod->GetNome());
             const FnCheckBlock verificar = info ? ExportsModulo(*info).checkBlock : nullptr;
             if (!verificar)
                 continue;
@@ -387,13 +387,14 @@ bool ProjetoExe::Compilar() {
     bool ok = VerificarLinhas();
     ok = VerificarLinks() && ok;
     ListaGlobalEquips* equips = GetEquipamentos();
-    if (!equips || equipamento.isEmpty() || !QFileInfo(QDir(equips->pasta).filePath(equipamento)).isFile()) {
+    if (!equips || equipamento_.isEmpty() ||
+        !QFileInfo(QDir(equips->pasta).filePath(equipamento_)).isFile()) {
         if (m)
-            m->AddMensagem(tmErro, TextoF(textos::kEquipamentoNaoEncontradoSistema, {equipamento}));
+            m->AddMensagem(tmErro, TextoF(textos::kEquipamentoNaoEncontradoSistema, {equipamento_}));
         ok = false;
     } else if (!GetEquipamento()) {
         if (m)
-            m->AddMensagem(tmErro, TextoF(textos::kEquipamentoForaDoRegistro, {equipamento}));
+            m->AddMensagem(tmErro, TextoF(textos::kEquipamentoForaDoRegistro, {equipamento_}));
         ok = false;
     }
     if (!ok) {

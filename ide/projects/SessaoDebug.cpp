@@ -80,8 +80,8 @@ ProjetoSessao SessaoDebug::SessaoDe(const ProjetoExe& projeto) {
     ProjetoSessao s;
     s.nome = projeto.GetNome();
     s.arquivo = projeto.GetArquivo();
-    s.nomeInterface = projeto.nomeInterface;
-    s.endereco = projeto.endereco;
+    s.nomeInterface = projeto.GetNomeInterface();
+    s.endereco = projeto.GetEndereco();
     s.versaoConfig = projeto.versaoConfig;
     s.tamanhoConfig = projeto.tamanhoConfig;
     return s;
@@ -243,8 +243,8 @@ void SessaoDebug::LerForcados() {
                 continue;
             // The first of its modules whose package is loaded and debugs.
             const ModuloInfo* info = nullptr;
-            for (const ModuloProjeto* m : modulos->itens) {
-                const ModuloInfo* candidato = m ? registro->GetModulo(m->nome) : nullptr;
+            for (const ModuloProjeto* m : modulos->Itens()) {
+                const ModuloInfo* candidato = m ? registro->GetModulo(m->GetNome()) : nullptr;
                 if (candidato && candidato->pacote && candidato->TemDebug) {
                     info = candidato;
                     break;

@@ -315,11 +315,9 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                      GrupoProjetos grupo{QStringLiteral("G"), false};
                      ProjetoExe projeto(&grupo, "Caldeira", "Sala 2", "1.0");
                      projeto.SetEquipamentos(programa.registro.get());
-                     projeto.equipamento = "a.equip";
+                     projeto.SetArquivoEquipamento(*projeto.Licenciar(Ato::Opcoes), "a.equip");
                      projeto.SetConfig(*projeto.Licenciar(Ato::Opcoes), 1, ProgramaComEquipamento::Padrao(1));
-                     projeto.nomeInterface = "EndTeste";
-                     projeto.endereco = 5;
-                     projeto.enderecoDefinido = true;
+                     projeto.SetInterface(*projeto.Licenciar(Ato::Opcoes), "EndTeste", 5, true);
                      grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), &projeto);
                      TFormOpcoesProjetoExe f(nullptr, &projeto);
                      return f.exec() == QDialog::Accepted && f.edVersao->text() == u"1.1" ? kFeito : kNada;

@@ -133,10 +133,10 @@ TEST(ModulosBiblioteca, BlocosCarregamENomeiamPacotesCarregados) {
         EXPECT_FALSE(e.bloco->descricao.isEmpty());
         // A block stands for a module when its definition names one; a misspelt id would leave
         // it out of every build.
-        ASSERT_FALSE(e.bloco->modulos.itens.empty());
-        for (const ModuloProjeto* m : e.bloco->modulos.itens) {
-            EXPECT_NE(programa.modulos->GetModulo(m->nome), nullptr) << m->nome.toStdString();
-            comBlocos.insert(m->nome);
+        ASSERT_FALSE(e.bloco->modulos.Itens().empty());
+        for (const ModuloProjeto* m : e.bloco->modulos.Itens()) {
+            EXPECT_NE(programa.modulos->GetModulo(m->GetNome()), nullptr) << m->GetNome().toStdString();
+            comBlocos.insert(m->GetNome());
         }
     }
     // Every package that serves blocks is offered by the library.
@@ -167,8 +167,8 @@ TEST(ModulosBiblioteca, CadaTipoQueUmPacoteOfereceTemBloco) {
     const std::vector<Entrada> blocos = programa.Blocos();
     for (const Tipo& t : tipos) {
         const bool tem = std::any_of(blocos.begin(), blocos.end(), [&](const Entrada& e) {
-            for (const ModuloProjeto* m : e.bloco->modulos.itens) {
-                if (m->nome != QLatin1String(t.modulo))
+            for (const ModuloProjeto* m : e.bloco->modulos.Itens()) {
+                if (m->GetNome() != QLatin1String(t.modulo))
                     continue;
                 const ParamModulo* type = m->GetParam(QStringLiteral("type"));
                 const ParamModulo* format = m->GetParam(QStringLiteral("format"));
@@ -194,10 +194,11 @@ TEST(ModulosBiblioteca, CadaTipoQueUmPacoteOfereceTemBloco) {
     // real delta; each block declares what its page writes.
     const std::map<QString, int> gatilhos = {{"bit", tvBit}, {"int", tvS32}, {"float", tvFloat}};
     for (const Entrada& e : blocos)
-        for (const ModuloProjeto* m : e.bloco->modulos.itens) {
+        for (const ModuloProjeto* m : e.bloco->modulos.Itens()) {
             const ParamModulo* type = m->GetParam(QStringLiteral("type"));
             const ParamModulo* format = m->GetParam(QStringLiteral("format"));
-            if (m->nome != QLatin1String("snmc") || !type || type->valor != QLatin1String("write") || !format)
+            if (m->GetNome() != QLatin1String("snmc") || !type || type->valor != QLatin1String("write") ||
+                !format)
                 continue;
             SCOPED_TRACE(e.bloco->nome.toStdString());
             const ParamBloco* cov = e.bloco->params.GetParam(QStringLiteral("TRIGGER_COV"));
@@ -261,7 +262,7 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
     p->SetBiblioteca(programa.bib.get());
     p->SetEquipamentos(programa.equips.get());
     p->SetModulos(programa.modulos.get());
-    p->SetEquipamento(modelo + QStringLiteral(".equip"));
+    p->SetEquipamento(*p->Licenciar(Ato::Opcoes), modelo + QStringLiteral(".equip"));
     auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Modulos"), QString());
     Diagrama* diagrama = d.get();
     ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
@@ -274,16 +275,16 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
     for (const Entrada& e : programa.Blocos()) {
         std::set<std::string> ids;
         bool roda = true;
-        for (const ModuloProjeto* m : e.bloco->modulos.itens) {
-            const ModuloInfo* info = programa.modulos->GetModulo(m->nome);
+        for (const ModuloProjeto* m : e.bloco->modulos.Itens()) {
+            const ModuloInfo* info = programa.modulos->GetModulo(m->GetNome());
             if (info == nullptr || info->SomenteIDE)
                 continue;
-            ids.insert(m->nome.toStdString());
-            roda = roda && equipamento->SuportaModulo(m->nome);
+            ids.insert(m->GetNome().toStdString());
+            roda = roda && equipamento->SuportaModulo(m->GetNome());
             // A point kind needs the model's list of such points; the I/O package refuses it
             // otherwise, as the user would see.
             if (const ParamModulo* tipo = m->GetParam(QStringLiteral("type"));
-                m->nome == QLatin1String("io__") && tipo)
+                m->GetNome() == QLatin1String("io__") && tipo)
                 roda = roda && equipamento->GetLista(QStringLiteral("IO_") + tipo->valor.toUpper(), nullptr);
         }
         if (!roda)
@@ -306,13 +307,13 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
         QWidget dono;
         for (const auto& [nome, b] : blocos) {
             LeituraEscritaModulo acesso(b, equipamento);
-            for (const ModuloProjeto* m : b->GetDefModulos()->itens) {
-                const ModuloInfo* info = programa.modulos->GetModulo(m->nome);
+            for (const ModuloProjeto* m : b->GetDefModulos()->Itens()) {
+                const ModuloInfo* info = programa.modulos->GetModulo(m->GetNome());
                 const FnCreatePropertyEditor criar =
                     info ? ExportsModulo(*info).createPropertyEditor : nullptr;
                 if (!info || !info->TemEditorPropriedades || !criar)
                     continue;
-                SCOPED_TRACE((nome + u' ' + m->nome).toStdString());
+                SCOPED_TRACE((nome + u' ' + m->GetNome()).toStdString());
                 LeituraEscritaModuloGlobais globais(p.get(), programa.modulos.get());
                 std::unique_ptr<TFrameModuloGenerico> pagina(
                     criar(&acesso, &dono, info->UsaGlobais ? &globais : nullptr));
@@ -384,11 +385,10 @@ TEST(ModulosBiblioteca, BlocoDePontoQueOModeloNaoTemParaOBuildNoBloco) {
     grupo.SetEquipamentos(programa.equips.get());
     const std::vector<Entrada> blocos = programa.Blocos();
     const auto saidaAnalogica = std::find_if(blocos.begin(), blocos.end(), [](const Entrada& e) {
-        return std::any_of(
-            e.bloco->modulos.itens.begin(), e.bloco->modulos.itens.end(), [](ModuloProjeto* m) {
-                const ParamModulo* tipo = m->GetParam(QStringLiteral("type"));
-                return m->nome == QLatin1String("io__") && tipo && tipo->valor == QLatin1String("ao");
-            });
+        return std::ranges::any_of(e.bloco->modulos.Itens(), [](const ModuloProjeto* m) {
+            const ParamModulo* tipo = m->GetParam(QStringLiteral("type"));
+            return m->GetNome() == QLatin1String("io__") && tipo && tipo->valor == QLatin1String("ao");
+        });
     });
     ASSERT_NE(saidaAnalogica, blocos.end());
     // Nuvo runs the I/O module but has no analogue outputs.
@@ -401,7 +401,7 @@ TEST(ModulosBiblioteca, BlocoDePontoQueOModeloNaoTemParaOBuildNoBloco) {
     p->SetBiblioteca(programa.bib.get());
     p->SetEquipamentos(programa.equips.get());
     p->SetModulos(programa.modulos.get());
-    p->SetEquipamento(QStringLiteral("Vesna.equip"));
+    p->SetEquipamento(*p->Licenciar(Ato::Opcoes), QStringLiteral("Vesna.equip"));
     auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Saidas"), QString());
     Diagrama* diagrama = d.get();
     ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
@@ -413,7 +413,7 @@ TEST(ModulosBiblioteca, BlocoDePontoQueOModeloNaoTemParaOBuildNoBloco) {
     ASSERT_TRUE(p->Salvar(pasta));
     ASSERT_TRUE(p->Compilar()) << Erros(*grupo.GetMensagens()).toStdString();
 
-    p->SetEquipamento(QStringLiteral("Nuvo.equip"));
+    p->SetEquipamento(*p->Licenciar(Ato::Opcoes), QStringLiteral("Nuvo.equip"));
     grupo.GetMensagens()->Limpar();
     EXPECT_FALSE(p->Compilar());
     const ListaMensagens& m = *grupo.GetMensagens();
@@ -555,8 +555,8 @@ void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipa
     exe.CarregarImagem(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     for (const auto& [nome, b] : blocos) {
         const ModuloProjeto* m = nullptr;
-        for (const ModuloProjeto* mp : b->GetDefModulos()->itens) {
-            const ModuloInfo* info = programa.modulos->GetModulo(mp->nome);
+        for (const ModuloProjeto* mp : b->GetDefModulos()->Itens()) {
+            const ModuloInfo* info = programa.modulos->GetModulo(mp->GetNome());
             if (info && info->TemDebug) {
                 m = mp;
                 break;
@@ -564,9 +564,10 @@ void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipa
         }
         if (m == nullptr)
             continue;
-        const FnCreateDebugForm abrir = ExportsModulo(*programa.modulos->GetModulo(m->nome)).createDebugForm;
+        const FnCreateDebugForm abrir =
+            ExportsModulo(*programa.modulos->GetModulo(m->GetNome())).createDebugForm;
         ASSERT_NE(abrir, nullptr);
-        SCOPED_TRACE((nome + u' ' + m->nome).toStdString());
+        SCOPED_TRACE((nome + u' ' + m->GetNome()).toStdString());
         const BlocoLib* lib = programa.bib->GetBlocoPorArquivo(b->GetCaminho());
         ASSERT_NE(lib, nullptr);
         const QString prefixo = lib->nome + u'_' + QString::number(b->GetId()) + u'_';
@@ -629,7 +630,7 @@ void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipa
         EXPECT_EQ(lido, esperado) << titulo.toStdString() << " " << valor.toStdString();
         EXPECT_EQ(controlador.DMEM(vars["forcado"].first, 1), sim::Bytes{1}) << titulo.toStdString();
         certo = certo && lido == esperado && controlador.DMEM(vars["forcado"].first, 1) == sim::Bytes{1};
-        std::printf("| %s | %s | %s | %s | %s = 0x%X | %s |\n", m->nome.toUtf8().constData(),
+        std::printf("| %s | %s | %s | %s | %s = 0x%X | %s |\n", m->GetNome().toUtf8().constData(),
                     nome.toUtf8().constData(), titulo.toUtf8().constData(),
                     escritas.join(", ").toUtf8().constData(), valor.toUtf8().constData(), lido,
                     certo ? "ok" : "FALHA");

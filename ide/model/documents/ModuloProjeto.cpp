@@ -3,34 +3,24 @@
 #include "Numeros.h"
 #include "VarBloco.h"
 
-ModuloProjeto::ModuloProjeto(const QString& n) : nome(n) {}
-
-ModuloProjeto::ModuloProjeto(const ModuloProjeto& outro) : nome(outro.nome), versao(outro.versao) {
-    for (const ParamModulo* p : outro.parametros)
-        parametros.push_back(new ParamModulo(*p));
-}
-
-ModuloProjeto::~ModuloProjeto() {
-    LimparParams();
-}
+ModuloProjeto::ModuloProjeto(const QString& n) : nome_(n) {}
 
 void ModuloProjeto::AddParam(const QString& n, const QString& v) {
-    parametros.push_back(new ParamModulo{n, v});
+    parametros_.push_back(ParamModulo{n, v});
     if (n == QLatin1String("version")) {
         int x;
         if (!TextoParaInteiro(v, x)) throw ErroConversao("'" + v.toStdString() + "' não é um inteiro válido");
-        versao = x;
+        versao_ = x;
     }
 }
 
-ParamModulo* ModuloProjeto::GetParam(const QString& n) const {
-    for (ParamModulo* p : parametros)
-        if (p->nome == n) return p;
+const ParamModulo* ModuloProjeto::GetParam(const QString& n) const {
+    for (const ParamModulo& p : parametros_)
+        if (p.nome == n)
+            return &p;
     return nullptr;
 }
 
 void ModuloProjeto::LimparParams() {
-    for (ParamModulo* p : parametros)
-        delete p;
-    parametros.clear();
+    parametros_.clear();
 }

@@ -174,12 +174,12 @@ std::vector<std::uint8_t> Escrever(const BlocoLib& b) {
         TamanhoArray(v, *x);
     }
     I32(v, static_cast<std::uint32_t>(b.modulos.Count()));
-    for (const ModuloProjeto* m : b.modulos.itens) {
-        Texto(v, m->nome);
+    for (const ModuloProjeto* m : b.modulos.Itens()) {
+        Texto(v, m->GetNome());
         I32(v, static_cast<std::uint32_t>(m->GetNumParams()));
-        for (const ParamModulo* p : m->parametros) {
-            Texto(v, p->nome);
-            Texto(v, p->valor);
+        for (const ParamModulo& p : m->GetParametros()) {
+            Texto(v, p.nome);
+            Texto(v, p.valor);
         }
     }
     return v;

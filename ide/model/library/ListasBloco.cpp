@@ -1,6 +1,7 @@
 #include "ListasBloco.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,18 @@ ModuloProjeto* ListaModulos::AddModulo(const QString& nome) {
     return m;
 }
 
-ModuloProjeto* ListaModulos::GetModulo(const QString& nome) const {
-    return Procurar(itens, nome);
+const ModuloProjeto* ListaModulos::GetModulo(const QString& nome) const {
+    for (const ModuloProjeto* m : itens)
+        if (m->GetNome() == nome)
+            return m;
+    return nullptr;
+}
+
+ModuloProjeto* ListaModulos::GetModulo(const QString& nome) {
+    return const_cast<ModuloProjeto*>(std::as_const(*this).GetModulo(nome));
+}
+
+void ListaModulos::Remover(std::size_t i) {
+    delete itens[i];
+    itens.erase(itens.begin() + static_cast<std::ptrdiff_t>(i));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <QString>
 
 #include "ListaGenerica.h"
@@ -40,8 +42,19 @@ public:
     AcumuladorBloco* GetAcumulador(const QString& nome) const;
 };
 
-class ListaModulos : public ListaGenerica<ModuloProjeto> {
+// Module references: a const list hands out only const references, so what reads a block
+// project's list cannot change it.
+class ListaModulos : private ListaGenerica<ModuloProjeto> {
 public:
+    using ListaGenerica::Add;
+    using ListaGenerica::Count;
+    using ListaGenerica::Limpar;
     ModuloProjeto* AddModulo(const QString& nome);
-    ModuloProjeto* GetModulo(const QString& nome) const;
+    const ModuloProjeto* GetModulo(const QString& nome) const;
+    ModuloProjeto* GetModulo(const QString& nome);
+    const ModuloProjeto* operator[](std::size_t i) const { return itens[i]; }
+    ModuloProjeto* operator[](std::size_t i) { return itens[i]; }
+    std::span<const ModuloProjeto* const> Itens() const { return {itens.data(), itens.size()}; }
+    // Deletes the reference at `i`.
+    void Remover(std::size_t i);
 };

@@ -18,8 +18,8 @@ QString EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipa
     if (referencias == nullptr || registro == nullptr)
         return {};
     LeituraEscritaModulo acesso(&bloco, equipamento);
-    for (ModuloProjeto* referencia : referencias->itens) {
-        ModuloInfo* info = registro->GetModulo(referencia->nome);
+    for (const ModuloProjeto* referencia : referencias->Itens()) {
+        ModuloInfo* info = registro->GetModulo(referencia->GetNome());
         if (info == nullptr)
             continue;
         const FnWriteDefaultValues escrever = ExportsModulo(*info).writeDefaultValues;

@@ -38,7 +38,7 @@ struct Cenario {
             return;
         amb.CarregarBiblioteca();
         projeto = amb.NovoProjeto(QStringLiteral("Bench"));
-        projeto->equipamento = QStringLiteral("Bench.equip");
+        projeto->SetArquivoEquipamento(*projeto->Licenciar(Ato::Opcoes), QStringLiteral("Bench.equip"));
         projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(16, 0));
         // Each block's s and f wired to the next one's a and b.
         for (int d = 0; d < kDiagramas; ++d) {

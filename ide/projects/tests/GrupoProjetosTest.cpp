@@ -757,6 +757,51 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
              return bool(pedido);
          },
          {"", AGUARDE("adicionar"), AGUARDE("adicionar"), projetoNoDebug, projetoNoDebug}},
+        // The executable project's interface, address and model, and a block's module references:
+        // the door asks the gate about E, and a real project (E stands in for none) takes the licence.
+        {"interface and address of E",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             ProjetoExe x(nullptr, QStringLiteral("X"), QString(), QString());
+             if (const Pedido pedido = e->Licenciar(Ato::Opcoes))
+                 x.SetInterface(*pedido, QStringLiteral("BacnetUdp"), 7, true);
+             return x.GetNomeInterface() == u"BacnetUdp" && x.GetEndereco() == 7 && x.EnderecoDefinido();
+         },
+         {"", AGUARDE("alterar as opções"), "", opcoesNoDebug, opcoesNoDebug}},
+        {"model of E in the options",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             ProjetoExe x(nullptr, QStringLiteral("X"), QString(), QString());
+             if (const Pedido pedido = e->Licenciar(Ato::Opcoes))
+                 x.SetArquivoEquipamento(*pedido, QStringLiteral("t.equip"));
+             return x.GetArquivoEquipamento() == u"t.equip";
+         },
+         {"", AGUARDE("alterar as opções"), "", opcoesNoDebug, opcoesNoDebug}},
+        {"model of a new project",
+         [this](GrupoProjetos& g, Projeto*, Projeto*) {
+             ProjetoExe x(nullptr, QStringLiteral("X"), QString(), QString());
+             x.SetEquipamentos(equips.get());
+             // A block already there: the model's package is not asked for one.
+             x.SetConfig(*x.Licenciar(Ato::Opcoes), 1, {0});
+             if (const Pedido pedido = g.Licenciar(Ato::NovoProjeto, nullptr))
+                 x.SetEquipamento(*pedido, QStringLiteral("t.equip"));
+             return x.GetArquivoEquipamento() == u"t.equip";
+         },
+         {"", AGUARDE("adicionar"), AGUARDE("adicionar"), projetoNoDebug, projetoNoDebug}},
+        {"module references of E",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             ProjetoBloco x(nullptr, QStringLiteral("X"), QString(), QString());
+             x.MudarModulos(*x.Licenciar(Ato::Editar)).AddModulo(QStringLiteral("bacs"));
+             if (const Pedido pedido = e->Licenciar(Ato::Editar)) {
+                 ListaModulos& l = x.MudarModulos(*pedido);
+                 ModuloProjeto novo(QStringLiteral("mdbs"));
+                 novo.AddParam(QStringLiteral("version"), QStringLiteral("2"));
+                 *l[0] = novo;
+                 l.AddModulo(QStringLiteral("tags"));
+                 l.Remover(1);
+             }
+             return x.modulos.Count() == 1 && x.modulos[0]->GetNome() == u"mdbs" &&
+                    x.modulos[0]->GetVersao() == 2;
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
     };
     int caso = 0;
     for (const Mudanca& m : mudancas)
@@ -897,6 +942,95 @@ concept ConfigComLicenca = requires(P& p, const Licenca& l, std::vector<std::uin
 };
 static_assert(ListaComLicenca<GrupoProjetos> && BlocoComLicenca<ProjetoBloco> &&
               ConfigComLicenca<ProjetoExe> && ColaComLicenca<Diagrama>);
+// The executable project's interface, address and model, and a block's module references: no
+// setter without the licence, no field open, and what is read of the references is const.
+template <class P>
+concept InterfaceSemLicenca = requires(P& p) {
+    p.SetInterface(QString(), 1u, true);
+};
+template <class P>
+concept EquipamentoSemLicenca = requires(P& p) {
+    p.SetEquipamento(QString());
+};
+template <class P>
+concept ArquivoEquipamentoSemLicenca = requires(P& p) {
+    p.SetArquivoEquipamento(QString());
+};
+template <class P>
+concept InterfaceAberta = requires(P& p) {
+    p.nomeInterface = QString();
+};
+template <class P>
+concept EnderecoAberto = requires(P& p) {
+    p.endereco = 1u;
+};
+template <class P>
+concept EnderecoDefinidoAberto = requires(P& p) {
+    p.enderecoDefinido = true;
+};
+template <class P>
+concept EquipamentoAberto = requires(P& p) {
+    p.equipamento = QString();
+};
+template <class P>
+concept ParametroPelaLeitura = requires(P& p) {
+    p.modulos[0]->AddParam(QString(), QString());
+};
+template <class P>
+concept ReferenciaTrocadaPelaLeitura = requires(P& p, const ModuloProjeto& m) {
+    *p.modulos[0] = m;
+};
+template <class P>
+concept ProcuraPelaLeitura = requires(P& p) {
+    p.modulos.GetModulo(QString())->LimparParams();
+};
+template <class P>
+concept PercorrePelaLeitura = requires(P& p) {
+    p.modulos.Itens()[0]->LimparParams();
+};
+template <class P>
+concept RemovePelaLeitura = requires(P& p) {
+    p.modulos.Remover(0);
+};
+template <class P>
+concept ItensAbertos = requires(P& p) {
+    p.modulos.itens;
+};
+template <class M>
+concept ReferenciaAberta = requires(M& m) {
+    m.nome = QString();
+};
+template <class M>
+concept VersaoReferenciaAberta = requires(M& m) {
+    m.versao = 1;
+};
+template <class M>
+concept ParametrosAbertos = requires(M& m) {
+    m.parametros;
+};
+static_assert(!InterfaceSemLicenca<ProjetoExe> && !EquipamentoSemLicenca<ProjetoExe> &&
+              !ArquivoEquipamentoSemLicenca<ProjetoExe> && !InterfaceAberta<ProjetoExe> &&
+              !EnderecoAberto<ProjetoExe> && !EnderecoDefinidoAberto<ProjetoExe> &&
+              !EquipamentoAberto<ProjetoExe>);
+static_assert(!ParametroPelaLeitura<ProjetoBloco> && !ReferenciaTrocadaPelaLeitura<ProjetoBloco> &&
+              !ProcuraPelaLeitura<ProjetoBloco> && !PercorrePelaLeitura<ProjetoBloco> &&
+              !RemovePelaLeitura<ProjetoBloco> && !ItensAbertos<ProjetoBloco>);
+static_assert(!ReferenciaAberta<ModuloProjeto> && !VersaoReferenciaAberta<ModuloProjeto> &&
+              !ParametrosAbertos<ModuloProjeto>);
+template <class P>
+concept ExeInterfaceComLicenca = requires(P& p, const Licenca& l) {
+    p.SetInterface(l, QString(), 1u, true);
+    p.SetEquipamento(l, QString());
+    p.SetArquivoEquipamento(l, QString());
+};
+template <class P>
+concept ReferenciaComLicenca = requires(P& p, const Licenca& l, const ModuloProjeto& m) {
+    p.MudarModulos(l)[0]->AddParam(QString(), QString());
+    *p.MudarModulos(l)[0] = m;
+    p.MudarModulos(l).GetModulo(QString())->LimparParams();
+    p.MudarModulos(l).Remover(0);
+};
+static_assert(ExeInterfaceComLicenca<ProjetoExe> && ReferenciaComLicenca<ProjetoBloco>);
 // Only the gate makes one, and it goes nowhere past the answer that carried it.
 static_assert(!std::is_constructible_v<Licenca, Ato> && !std::is_copy_constructible_v<Licenca> &&
               !std::is_move_constructible_v<Licenca>);

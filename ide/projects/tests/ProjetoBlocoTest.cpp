@@ -152,7 +152,7 @@ TEST_F(Bloco, ReadsBackWhatItWrote) {
     EXPECT_EQ(q->configs[0]->max, "3");
     EXPECT_EQ(q->acumuladores[0]->nome, "ciclos");
     ASSERT_EQ(q->modulos.Count(), 1u);
-    EXPECT_EQ(q->modulos[0]->versao, 2);
+    EXPECT_EQ(q->modulos[0]->GetVersao(), 2);
     EXPECT_EQ(q->GetCodigoPorNome("exec")->GetLinhas(),
               QStringList({"get sp", "", "load this[erro]  ", "ret"}));
     EXPECT_EQ(q->GetCodigoPorNome("init")->GetLinhas(), p->GetCodigoPorNome("init")->GetLinhas());

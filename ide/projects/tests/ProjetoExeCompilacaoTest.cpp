@@ -118,10 +118,8 @@ protected:
     // read back from its file as the program opens it.
     std::unique_ptr<ProjetoExe> Amostra() {
         auto p = amb.NovoProjeto(QStringLiteral("Central"));
-        p->SetEquipamento(QStringLiteral("Amostra.equip"));
-        p->nomeInterface = QStringLiteral("InterfaceTeste");
-        p->endereco = 5;
-        p->enderecoDefinido = true;
+        p->SetEquipamento(*p->Licenciar(Ato::Opcoes), QStringLiteral("Amostra.equip"));
+        p->SetInterface(*p->Licenciar(Ato::Opcoes), QStringLiteral("InterfaceTeste"), 5, true);
         Diagrama* ar = AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("Ar Cond"));
         BlocoProjetoExe* cfg = amb.Inserir(ar, "Cfg");
         BlocoProjetoExe* mod1 = amb.Inserir(ar, "Mod", 200, 0);
@@ -155,7 +153,7 @@ protected:
     // A saved project of one diagram "D" holding the blocks, on the model that runs no module.
     std::unique_ptr<ProjetoExe> Simples(std::initializer_list<const char*> blocos) {
         auto p = amb.NovoProjeto(QStringLiteral("Simples"));
-        p->SetEquipamento(QStringLiteral("SemModulos.equip"));
+        p->SetEquipamento(*p->Licenciar(Ato::Opcoes), QStringLiteral("SemModulos.equip"));
         Diagrama* d = AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("D"));
         for (const char* b : blocos)
             amb.Inserir(d, b);
@@ -198,8 +196,8 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     auto p = Amostra();
     ASSERT_EQ(p->GetNumDiagramas(), 2);
     ASSERT_EQ(p->GetNumCodigos(), 1);
-    EXPECT_EQ(p->nomeInterface, "InterfaceTeste");
-    EXPECT_EQ(p->endereco, 5u);
+    EXPECT_EQ(p->GetNomeInterface(), "InterfaceTeste");
+    EXPECT_EQ(p->GetEndereco(), 5u);
     EXPECT_EQ(p->versaoConfig, 3u);
     // Leftovers of an earlier build go first; the listing of the objects and the table copies
     // outside "src" stay.
@@ -434,7 +432,7 @@ TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
          {{tmInformacao, QString::fromUtf8("Módulo Tabela de teste"), -1},
           {tmErroCompilador, QString::fromUtf8("Erro inicializando módulo Tabela de teste"), -1}}},
         {"model without the module",
-         [](ProjetoExe& p) { p.equipamento = "SemModulos.equip"; },
+         [](ProjetoExe& p) { p.SetArquivoEquipamento(*p.Licenciar(Ato::Opcoes), "SemModulos.equip"); },
          {{tmInformacao, "Compilando diagrama 'Ar Cond'", -1},
           {tmErro, suporte, -1},
           {tmInformacao, "Compilando diagrama 'Bombas'", -1},
@@ -690,7 +688,7 @@ TEST_F(CompilacaoExe, ADuplicateIsNamedAsTheBuildTakesAndWrittenOnlyBySave) {
 // told 0 bytes of each, and main_init calls nothing and falls through to main_loop.
 TEST_F(CompilacaoExe, ProjectWithoutTablesLinksNone) {
     auto p = amb.NovoProjeto(QStringLiteral("Simples"));
-    p->SetEquipamento(QStringLiteral("SemModulos.equip"));
+    p->SetEquipamento(*p->Licenciar(Ato::Opcoes), QStringLiteral("SemModulos.equip"));
     amb.Inserir(AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("D")), "Pino");
     p->SetModificado(true);
     ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
@@ -740,7 +738,7 @@ TEST_F(CompilacaoExe, StoredConfigurationSizeMismatchIsReported) {
 // gone, the one after is not compiled, and the assembler's own messages say why.
 TEST_F(CompilacaoExe, AnAssemblerErrorStopsAtItsDiagram) {
     auto p = amb.NovoProjeto(QStringLiteral("Tres"));
-    p->SetEquipamento(QStringLiteral("SemModulos.equip"));
+    p->SetEquipamento(*p->Licenciar(Ato::Opcoes), QStringLiteral("SemModulos.equip"));
     for (const char* nome : {"A1", "A2", "A3"})
         amb.Inserir(AmbienteExe::NovoDiagrama(p.get(), nome), "Pino");
     // Two instances of one id declare the same variable twice.

@@ -78,9 +78,9 @@ protected:
 TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
     t.Carregar();
     auto p = Novo();
-    p->equipamento = "t.equip";
+    p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
     p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, {0x01, 0xAB, 0x00, 0, 0, 0, 0, 0, 0, 0});
-    p->nomeInterface = "InterfaceTeste";
+    p->SetInterface(*p->Licenciar(Ato::Opcoes), "InterfaceTeste", 0, false);
     p->SetValorGlobalModulo("bacs", "porta", "47808");
     p->SetValorGlobalModulo("bacs", "porta", "47809");
     p->SetModificado(true);
@@ -93,8 +93,8 @@ TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
 
     auto r = Reler(t.tmp.path() + "/E.dvequip");
     ASSERT_TRUE(ok);
-    EXPECT_FALSE(r->enderecoDefinido);
-    EXPECT_EQ(r->nomeInterface, "InterfaceTeste");
+    EXPECT_FALSE(r->EnderecoDefinido());
+    EXPECT_EQ(r->GetNomeInterface(), "InterfaceTeste");
     EXPECT_EQ(r->versaoConfig, 1u);
     EXPECT_EQ(r->config, p->config);
     QString v;
@@ -104,10 +104,10 @@ TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
     EXPECT_FALSE(r->GetModificado());
 
     // Address "0" is an address; an unchanged project is not written again.
-    r->enderecoDefinido = true;
+    r->SetInterface(*r->Licenciar(Ato::Opcoes), r->GetNomeInterface(), r->GetEndereco(), true);
     r->SetModificado(true);
     ASSERT_TRUE(r->Salvar(QString()));
-    EXPECT_TRUE(Reler(t.tmp.path() + "/E.dvequip")->enderecoDefinido);
+    EXPECT_TRUE(Reler(t.tmp.path() + "/E.dvequip")->EnderecoDefinido());
     QFile::remove(t.tmp.path() + "/E.dvequip");
     EXPECT_TRUE(r->Salvar(QString()));
     EXPECT_FALSE(QFile::exists(t.tmp.path() + "/E.dvequip"));
@@ -186,7 +186,7 @@ TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
 TEST_F(ProjetoExeTeste, AGlobalSetByAModuleIsSaved) {
     t.Carregar();
     auto p = Novo();
-    p->equipamento = "t.equip";
+    p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
     p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(10, 0));
     p->SetModificado(true);
     ASSERT_TRUE(p->Salvar(t.tmp.path()));
@@ -215,7 +215,7 @@ TEST_F(ProjetoExeTeste, ModuleTablesGetTheGlobalsWhateverTheFlags) {
     ASSERT_FALSE(modulos.GetModulo("tsgl")->UsaGlobais);
     auto p = Novo();
     p->SetModulos(&modulos);
-    p->equipamento = "t.equip";
+    p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
     p->SetArquivo(t.tmp.path() + "/E.dvequip");
     p->SetValorGlobalModulo("tsgl", "passo", "0");
     p->modulosUsados["tsgl"] = 1;
@@ -271,8 +271,8 @@ TEST_F(ProjetoExeTeste, AnAddressBeyond32BitsIsRefusedNotWrapped) {
         t.dialogos.caixas.clear();
         auto p = Reler(arq);
         ASSERT_TRUE(ok);
-        EXPECT_EQ(p->enderecoDefinido, c.aceito);
-        EXPECT_EQ(p->endereco, c.valor);
+        EXPECT_EQ(p->EnderecoDefinido(), c.aceito);
+        EXPECT_EQ(p->GetEndereco(), c.valor);
         EXPECT_EQ(p->GetModificado(), !c.aceito);
         if (c.aceito) {
             EXPECT_TRUE(t.dialogos.caixas.empty());
@@ -291,7 +291,7 @@ TEST_F(ProjetoExeTeste, AFailedSaveNamesTheFileAndWhyAndWritesNoProjectFileNamin
     QDir().mkpath(pasta);
     const auto novo = [&] {
         auto p = Novo();
-        p->equipamento = "t.equip";
+        p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
         p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(10, 0));
         auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
         d->Carregar();
@@ -422,7 +422,7 @@ TEST_F(ProjetoExeTeste, ASaveOverAFileChangedOnDiskAsksFirst) {
             QDir().mkpath(pasta);
             {
                 auto p = Novo();
-                p->equipamento = "t.equip";
+                p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
                 p->SetConfig(*p->Licenciar(Ato::Opcoes), 1, std::vector<std::uint8_t>(10, 0));
                 auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
                 d->Carregar();
@@ -474,7 +474,7 @@ TEST_F(ProjetoExeTeste, DiagramsThatCannotBeLoadedStayMarkedAndAreNeverDropped) 
     const QString pasta = t.tmp.path();
     {
         auto p = Novo();
-        p->equipamento = "t.equip";
+        p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
         auto bom = std::make_unique<Diagrama>(p.get(), "Bom", QString());
         bom->Carregar();
         bom->SetModificado(true);
@@ -564,7 +564,7 @@ protected:
         t.Definir("PID", defs);
         t.Carregar();
         p = Novo();
-        p->equipamento = "t.equip";
+        p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
         auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
         Diagrama* dd = d.get();
         p->AddDiagrama(std::move(d), true);
@@ -664,7 +664,7 @@ TEST_F(Tabelas, RunsNeverCrossBlocksAndImportsSortWithoutCase) {
         t.Definir(nome, {{"A", tvArray, tvbConfiguracao, "1", 254}, {"B", tvU8, tvbConfiguracao, "2"}});
     t.Carregar();
     p = Novo();
-    p->equipamento = "t.equip";
+    p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
     p->SetArquivo(t.tmp.path() + "/E.dvequip");
     auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
     Diagrama* dd = d.get();
@@ -719,7 +719,7 @@ TEST_F(Tabelas, LimitsAcceptTheLimitAndRefuseOneMore) {
         t.Definir("ACC", {{"n", tvU32, tvbAcumulador}, {"h", tvArray, tvbAcumulador, "", tam}});
         t.Carregar();
         p = Novo();
-        p->equipamento = "t.equip";
+        p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
         auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
         Diagrama* dd = d.get();
         p->AddDiagrama(std::move(d), true);

@@ -73,7 +73,7 @@ protected:
                             const QString& dir, GrupoProjetos* g = nullptr) {
         g = g ? g : grupo.get();
         ProjetoExe* p = NovoExe(g, nome);
-        p->equipamento = "t.equip";
+        p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
         for (const QString& n : diagramas) {
             auto d = std::make_unique<Diagrama>(p, n, QString());
             Diagrama* x = d.get();
@@ -241,7 +241,7 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     QDir().mkpath(fora + "/modelo");
     {
         ProjetoExe* x = NovoExe(grupo.get(), "Modelo");
-        x->equipamento = "t.equip";
+        x->SetArquivoEquipamento(*x->Licenciar(Ato::Opcoes), "t.equip");
         x->SetModificado(true);
         EXPECT_TRUE(x->Salvar(fora + "/modelo"));
         delete x;

@@ -470,12 +470,12 @@ bool TFormDiagramaBase::AceitarLigacao(dgr::Linha* linha, dgr::PontoLigacao* a, 
 QStringList TFormDiagramaBase::ModulosNaoSuportados(const BlocoLib& bloco, const Equipamento* equipamento,
                                                     const ListaGlobalBPLs* modulos) {
     QStringList faltam;
-    for (const ModuloProjeto* m : bloco.modulos.itens) {
-        if (!m || (equipamento && equipamento->SuportaModulo(m->nome)))
+    for (const ModuloProjeto* m : bloco.modulos.Itens()) {
+        if (!m || (equipamento && equipamento->SuportaModulo(m->GetNome())))
             continue;
-        const ModuloInfo* info = modulos ? modulos->GetModulo(m->nome) : nullptr;
+        const ModuloInfo* info = modulos ? modulos->GetModulo(m->GetNome()) : nullptr;
         if (!info)
-            faltam << m->nome;
+            faltam << m->GetNome();
         else if (!info->SomenteIDE)
             faltam << info->descricao;
     }

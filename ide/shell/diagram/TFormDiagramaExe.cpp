@@ -951,8 +951,8 @@ void TFormDiagramaExe::DepuracaoBloco(BlocoProjetoExe* b) {
     Equipamento* equipamento =
         exe ? exe->GetEquipamento()
             : ListaGlobalEquips::GetInstancia()->GetEquipamentoPorArquivo(p->GetArquivoEquipamento());
-    for (const ModuloProjeto* m : mods->itens) {
-        const ModuloInfo* info = registro ? registro->GetModulo(m->nome) : nullptr;
+    for (const ModuloProjeto* m : mods->Itens()) {
+        const ModuloInfo* info = registro ? registro->GetModulo(m->GetNome()) : nullptr;
         if (!info || !info->TemDebug)
             continue;
         auto criar = reinterpret_cast<FnCreateDebugForm>(info->Resolver(contrato_modulo::kCreateDebugForm));

@@ -235,8 +235,8 @@ void TFormPropBlocoLib::OcultarAbasPorModulo() {
     const ListaGlobalBPLs* registro = projeto_->GetModulos();
     if (!mods || !registro)
         return;
-    for (const ModuloProjeto* m : mods->itens) {
-        const ModuloInfo* info = registro->GetModulo(m->nome);
+    for (const ModuloProjeto* m : mods->Itens()) {
+        const ModuloInfo* info = registro->GetModulo(m->GetNome());
         if (!info)
             continue;
         if (info->OcultaConfigs && configuracoesVisiveis) {
@@ -287,8 +287,8 @@ void TFormPropBlocoLib::CriarEditoresModulos() {
     const ListaGlobalBPLs* registro = projeto_->GetModulos();
     if (!mods || !registro)
         return;
-    for (const ModuloProjeto* m : mods->itens) {
-        const ModuloInfo* info = registro->GetModulo(m->nome);
+    for (const ModuloProjeto* m : mods->Itens()) {
+        const ModuloInfo* info = registro->GetModulo(m->GetNome());
         if (!info || !info->TemEditorPropriedades)
             continue;
         const ExportsModulo exports(*info);
@@ -311,7 +311,7 @@ void TFormPropBlocoLib::CriarEditoresModulos() {
             resize(std::max(width(), tamanho.width()), std::max(height(), tamanho.height() + 80));
             framesModulos.push_back(frame);
         } catch (...) {
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroPropriedadesModulo, {m->nome}));
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroPropriedadesModulo, {m->GetNome()}));
         }
     }
 }

@@ -11,11 +11,11 @@
 
 void InstalarDialogosProjeto() {
     ProjetoExe::DefinirEditorOpcoes([](ProjetoExe& projeto) {
-        const QString equipamento = projeto.equipamento;
+        const QString equipamento = projeto.GetArquivoEquipamento();
         if (!EditarOpcoesProjetoExe(projeto))
             return false;
         // Another model has other modules: their editors, made for the old one, go.
-        if (projeto.equipamento != equipamento)
+        if (projeto.GetArquivoEquipamento() != equipamento)
             TFormModuloMain::FecharDoProjeto(&projeto);
         return true;
     });

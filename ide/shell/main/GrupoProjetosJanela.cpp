@@ -145,7 +145,7 @@ QString GrupoProjetosJanela::GetNomeEquipamento(Projeto* projeto) const {
     if (!exe)
         return {};
     const Equipamento* e = exe->GetEquipamento();
-    return e ? e->nome : exe->equipamento;
+    return e ? e->nome : exe->GetArquivoEquipamento();
 }
 
 QStringList GrupoProjetosJanela::GetModulosEquipamento(Projeto* projeto) const {
@@ -177,7 +177,7 @@ Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEqui
         p.get(), grupo_->NomeLivre(TipoNome::Diagrama, p.get(), QStringLiteral("Diagram")), QString());
     d->SetModificado(true);
     try {
-        p->SetEquipamento((*equips)[static_cast<std::size_t>(indiceEquipamento)]->arquivo);
+        p->SetEquipamento(*pedido, (*equips)[static_cast<std::size_t>(indiceEquipamento)]->arquivo);
     } catch (const ErroProjetoExe&) {
         return nullptr; // already told
     }

@@ -69,8 +69,8 @@ TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* pr
     edNome->setText(projeto->GetNome());
     edVersao->setText(projeto->GetVersao());
     memoDesc->setPlainText(projeto->GetDescricao());
-    endereco_ = projeto->endereco;
-    enderecoDefinido_ = projeto->enderecoDefinido;
+    endereco_ = projeto->GetEndereco();
+    enderecoDefinido_ = projeto->EnderecoDefinido();
     CarregarInterfaces();
     CarregarEquipamentos();
     versaoConfig_ = static_cast<int>(projeto->versaoConfig);
@@ -85,7 +85,7 @@ void TFormOpcoesProjetoExe::CarregarInterfaces() {
     for (int i = 0; opcoes && i < opcoes->GetNumInterfaces(); ++i)
         cboxIFace->addItem(opcoes->GetInterface(i)->nome, i);
     cboxIFace->setCurrentIndex(-1);
-    const QString nome = projeto_->nomeInterface;
+    const QString nome = projeto_->GetNomeInterface();
     for (int i = 0; !nome.isEmpty() && i < cboxIFace->count(); ++i)
         if (cboxIFace->itemText(i) == nome) {
             cboxIFace->setCurrentIndex(i);
@@ -113,7 +113,7 @@ QString TFormOpcoesProjetoExe::FormatarEndereco(const InterfaceConfig& item, boo
 }
 
 void TFormOpcoesProjetoExe::CarregarEquipamentos() {
-    const QString arquivo = projeto_->equipamento;
+    const QString arquivo = projeto_->GetArquivoEquipamento();
     bool escolhido = false;
     for (std::size_t i = 0; equipamentos_ && i < equipamentos_->Count(); ++i) {
         const Equipamento* e = (*equipamentos_)[i];
@@ -206,7 +206,8 @@ void TFormOpcoesProjetoExe::pfEnderecoClick() {
         reinterpret_cast<FnShowAddressDialog>(item->pacote->resolve(contrato_interface::kShowAddressDialog));
     // An address means something only to its own interface (a BACnet device number is no IPv4
     // address): another interface's dialog opens on no address.
-    unsigned endereco = item->nome == interfaceDoEndereco_.value_or(projeto_->nomeInterface) ? endereco_ : 0;
+    unsigned endereco =
+        item->nome == interfaceDoEndereco_.value_or(projeto_->GetNomeInterface()) ? endereco_ : 0;
     if (!mostrar || !mostrar(this, &endereco))
         return;
     endereco_ = endereco;
@@ -254,12 +255,11 @@ void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto, const Licenca& li
     }
     projeto.SetVersao(licenca, edVersao->text());
     projeto.SetDescricao(licenca, memoDesc->toPlainText());
-    projeto.nomeInterface = cboxIFace->currentIndex() < 0 ? QString() : cboxIFace->currentText();
-    projeto.endereco = endereco_;
-    projeto.enderecoDefinido = enderecoDefinido_;
+    projeto.SetInterface(licenca, cboxIFace->currentIndex() < 0 ? QString() : cboxIFace->currentText(),
+                         endereco_, enderecoDefinido_);
     if (const Equipamento* e =
             equipamentos_ ? (*equipamentos_)[static_cast<std::size_t>(cboxEquips->currentIndex())] : nullptr)
-        projeto.equipamento = e->arquivo;
+        projeto.SetArquivoEquipamento(licenca, e->arquivo);
     projeto.SetConfig(licenca, static_cast<std::uint32_t>(cboxVersaoConfig->currentIndex() + 1), config_);
 }
 

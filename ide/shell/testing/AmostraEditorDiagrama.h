@@ -85,7 +85,7 @@ public:
         exe->SetBiblioteca(bib.get());
         exe->SetEquipamentos(equips.get());
         exe->SetModulos(&modulos);
-        exe->equipamento = QStringLiteral("t.equip");
+        exe->SetArquivoEquipamento(*exe->Licenciar(Ato::Opcoes), QStringLiteral("t.equip"));
         dialogos.caixas.clear();
     }
 

@@ -89,9 +89,9 @@ TFormModulo::TFormModulo(QWidget* dono, const ModuloProjeto* modulo, const Lista
     resize(360, 300);
 
     if (modulo) {
-        edNome->setText(modulo->nome);
-        for (const ParamModulo* p : modulo->parametros) {
-            auto* item = new QTreeWidgetItem(lvParams, {p->nome, p->valor});
+        edNome->setText(modulo->GetNome());
+        for (const ParamModulo& p : modulo->GetParametros()) {
+            auto* item = new QTreeWidgetItem(lvParams, {p.nome, p.valor});
             item->setFlags(item->flags() | Qt::ItemIsEditable);
         }
     }
@@ -119,7 +119,7 @@ void TFormModulo::btOKClick() {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kNomeModuloQuatroCaracteres));
         return;
     }
-    if ((!modulo_ || nome != modulo_->nome) && lista_ && lista_->GetModulo(nome)) {
+    if ((!modulo_ || nome != modulo_->GetNome()) && lista_ && lista_->GetModulo(nome)) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kModuloJaExiste));
         return;
     }

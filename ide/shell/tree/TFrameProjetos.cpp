@@ -231,9 +231,9 @@ void TFrameProjetos::AddProjeto(Projeto* projeto) {
     if (exe)
         AtualizarModulos(projeto);
     else if (auto* b = dynamic_cast<ProjetoBloco*>(projeto))
-        for (const ModuloProjeto* m : b->modulos.itens) {
+        for (const ModuloProjeto* m : b->modulos.Itens()) {
             auto* item = new QStandardItem;
-            item->setData(m->nome, kPapelId);
+            item->setData(m->GetNome(), kPapelId);
             no->child(3)->appendRow(item);
         }
     vtProjetos->expand(modelo_->NoGrupo());
@@ -265,7 +265,7 @@ void TFrameProjetos::AddNoModulo(Projeto* projeto) {
         // The node stands for the reference at its index; it keeps that reference's name.
         const auto* b = dynamic_cast<const ProjetoBloco*>(projeto);
         if (b && static_cast<std::size_t>(pasta->rowCount()) < b->modulos.Count())
-            item->setData(b->modulos[static_cast<std::size_t>(pasta->rowCount())]->nome, kPapelId);
+            item->setData(b->modulos[static_cast<std::size_t>(pasta->rowCount())]->GetNome(), kPapelId);
         pasta->appendRow(item);
     }
 }
@@ -390,13 +390,11 @@ void TFrameProjetos::EditarModulo(const QModelIndex& alvo) {
     const Pedido pedido = b->Licenciar(Ato::Editar);
     if (!pedido || !no.isValid() || no.row() >= static_cast<int>(b->modulos.Count()))
         return;
+    // The checked copy takes its place: its version is the one its parameters give, else 0.
     ModuloProjeto* m = b->MudarModulos(*pedido)[static_cast<std::size_t>(no.row())];
-    m->nome = novo.nome;
-    m->LimparParams();
-    m->versao = 0; // as the file gives it when no parameter says otherwise
-    CopiarParametros(f, *m);
+    *m = novo;
     if (QStandardItem* item = no.isValid() ? modelo_->itemFromIndex(no) : nullptr)
-        item->setData(m->nome, kPapelId);
+        item->setData(m->GetNome(), kPapelId);
     b->SetModificado(true);
     Atualizar();
 }
@@ -591,9 +589,7 @@ void TFrameProjetos::RemoverModulo(const QModelIndex& alvo) {
     const Pedido pedido = b->Licenciar(Ato::Editar);
     if (!pedido || !no.isValid() || no.row() >= static_cast<int>(b->modulos.Count()))
         return;
-    auto& itens = b->MudarModulos(*pedido).itens;
-    delete itens[static_cast<std::size_t>(no.row())];
-    itens.erase(itens.begin() + no.row());
+    b->MudarModulos(*pedido).Remover(static_cast<std::size_t>(no.row()));
     if (no.isValid())
         modelo_->removeRow(no.row(), no.parent());
     b->SetModificado(true);

@@ -118,7 +118,7 @@ TEST(ArquivoBlocoLib, WrittenBlockReadsBackTheSame) {
     ASSERT_EQ(r.acumuladores.Count(), 2u);
     EXPECT_EQ(r.acumuladores[1]->tam_array, 64);
     ASSERT_EQ(r.modulos.Count(), 1u);
-    EXPECT_EQ(r.modulos[0]->versao, 4);
+    EXPECT_EQ(r.modulos[0]->GetVersao(), 4);
     EXPECT_EQ(r.modulos[0]->GetParam("address")->valor, "1");
     // Written again, the bytes are the same.
     EXPECT_EQ(ArquivoBlocoLib::Escrever(r), ArquivoBlocoLib::Escrever(b));
@@ -140,7 +140,7 @@ TEST(ArquivoBlocoLib, OldFormWithoutPrefix) {
     EXPECT_EQ(r.params[0]->max, "2,5");
     EXPECT_EQ(r.params[0]->vdefault, "1,0");
     EXPECT_EQ(r.configs[0]->tam_array, 300);
-    EXPECT_EQ(r.modulos[0]->versao, 2);
+    EXPECT_EQ(r.modulos[0]->GetVersao(), 2);
 }
 
 TEST(ArquivoBlocoLib, OtherFormatCharacterStillReadsDebugNames) {
@@ -273,8 +273,8 @@ TEST(ArquivoBlocoLib, LengthsBeyondTheFileAreRefused) {
 
 TEST(ArquivoBlocoLib, VersionParameterThatIsNoIntegerIsRefused) {
     BlocoLib b;
-    b.modulos.AddModulo("mdbs");
-    b.modulos[0]->parametros.push_back(new ParamModulo{"version", "abc"});
+    // Appended before it is refused: the writer gets the text as a damaged file would hold it.
+    EXPECT_THROW(b.modulos.AddModulo("mdbs")->AddParam("version", "abc"), ErroConversao);
     const Bytes v = ArquivoBlocoLib::Escrever(b);
     BlocoLib r;
     EXPECT_FALSE(Ler(v, r));

@@ -93,10 +93,10 @@ TEST(ModuloProjeto, VersionParameter) {
     ListaModulos l;
     ModuloProjeto* m = l.AddModulo("mdbs");
     m->AddParam("version", "3");
-    EXPECT_EQ(m->versao, 3);
+    EXPECT_EQ(m->GetVersao(), 3);
     ModuloProjeto* n = l.AddModulo("bacs");
     n->AddParam("Version", "3");
-    EXPECT_EQ(n->versao, 0);
+    EXPECT_EQ(n->GetVersao(), 0);
     EXPECT_EQ(n->GetParam("Version")->valor, "3");
     EXPECT_EQ(n->GetParam("version"), nullptr);
     EXPECT_THROW(n->AddParam("version", "abc"), ErroConversao);

@@ -113,8 +113,7 @@ public:
     ExeRoteiro(GrupoProjetos* g, const QString& nome, Registro& r, const QString& pasta)
         : ProjetoExe(g, nome, QString(), QString()), r_(r), pasta_(pasta) {
         SetArquivo(pasta + u'/' + nome + QStringLiteral(".dvequip"));
-        nomeInterface = QStringLiteral("Transporte");
-        enderecoDefinido = true;
+        SetInterface(*Licenciar(Ato::Opcoes), QStringLiteral("Transporte"), 0, true);
         versaoConfig = 2;
         tamanhoConfig = 512;
     }
@@ -162,7 +161,8 @@ protected:
     }
     ExeRoteiro* Exe(const QString& nome) {
         auto* p = new ExeRoteiro(&grupo, nome, registro, pasta);
-        p->endereco = conexao ? conexao->endereco : 0;
+        p->SetInterface(*p->Licenciar(Ato::Opcoes), p->GetNomeInterface(), conexao ? conexao->endereco : 0,
+                        p->EnderecoDefinido());
         grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
         return p;
     }

@@ -41,9 +41,8 @@ protected:
     ProjetoExe* NovoProjeto(const QString& nome, unsigned endereco = 0) {
         auto* p = new ProjetoExe(&grupo, nome, QString(), QString());
         p->SetArquivo(pasta.path() + u'/' + nome + QStringLiteral(".dvequip"));
-        p->nomeInterface = QStringLiteral("Transporte");
-        p->endereco = endereco ? endereco : conexao->endereco;
-        p->enderecoDefinido = true;
+        p->SetInterface(*p->Licenciar(Ato::Opcoes), QStringLiteral("Transporte"),
+                        endereco ? endereco : conexao->endereco, true);
         p->versaoConfig = 2;
         p->tamanhoConfig = 512;
         ConstruirImagem(pasta.path(), nome);

@@ -195,8 +195,7 @@ TEST_F(GrupoComandos, TheDownloadCheckNamesWhatIsMissing) {
     };
     for (const Caso& c : casos) {
         dialogos.caixas.clear();
-        e->nomeInterface = U(c.interface);
-        e->enderecoDefinido = c.endereco;
+        e->SetInterface(*e->Licenciar(Ato::Opcoes), U(c.interface), e->GetEndereco(), c.endereco);
         EXPECT_EQ(grupo.VerificarInterface(e), c.ok) << c.interface << c.endereco;
         if (c.caixa)
             EXPECT_THAT(dialogos.caixas, ElementsAre(DialogosRoteiro::Caixa{TipoDialogo::Erro, U(c.caixa)}));
@@ -345,7 +344,7 @@ TEST_F(GrupoComandos, ADebugStartThatFailsLeavesNoLink) {
     EXPECT_TRUE(dialogos.caixas.empty());
 
     e->ok = true;
-    e->nomeInterface.clear();
+    e->SetInterface(*e->Licenciar(Ato::Opcoes), QString(), e->GetEndereco(), e->EnderecoDefinido());
     grupo.IniciarDebug(e);
     ASSERT_TRUE(Aguardar());
     EXPECT_EQ(grupo.GetDebug(), nullptr);
@@ -355,7 +354,7 @@ TEST_F(GrupoComandos, ADebugStartThatFailsLeavesNoLink) {
 
     // The controller has another equipment: the download itself fails.
     dialogos.caixas.clear();
-    e->nomeInterface = U("Transporte");
+    e->SetInterface(*e->Licenciar(Ato::Opcoes), U("Transporte"), e->GetEndereco(), e->EnderecoDefinido());
     e->imagem.equipamento = 0x00099999;
     grupo.IniciarDebug(e);
     ASSERT_TRUE(Aguardar());

@@ -76,7 +76,8 @@ protected:
     // Debug start on the simulated controller; the reader then runs.
     void Conectar() {
         Controlador();
-        e->endereco = conexao->endereco;
+        e->SetInterface(*e->Licenciar(Ato::Opcoes), e->GetNomeInterface(), conexao->endereco,
+                        e->EnderecoDefinido());
         grupo.IniciarDebug(e);
         ASSERT_TRUE(Aguardar());
         ASSERT_TRUE(EsperarAte([&] { return janelas.estados.contains("conectado"); }));

@@ -55,11 +55,9 @@ protected:
     OpcoesExe() : ProgramaComEquipamento({"EndTeste.so", "EndCancela.so", "EndSemFormato.so"}, true) {
         projeto = std::make_unique<ProjetoExe>(&grupo, "Caldeira", "Sala 2", "1.0");
         projeto->SetEquipamentos(registro.get());
-        projeto->equipamento = "a.equip";
+        projeto->SetArquivoEquipamento(*projeto->Licenciar(Ato::Opcoes), "a.equip");
         projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, Padrao(2));
-        projeto->nomeInterface = "EndTeste";
-        projeto->endereco = 5;
-        projeto->enderecoDefinido = true;
+        projeto->SetInterface(*projeto->Licenciar(Ato::Opcoes), "EndTeste", 5, true);
         grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), projeto.get());
     }
 
@@ -120,8 +118,8 @@ TEST_F(OpcoesExe, OpeningTellsWhatIsMissing) {
             outro->SetEquipamentos(registro.get());
             p = outro.get();
         }
-        p->equipamento = c.equipamento;
-        p->nomeInterface = c.interface;
+        p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), c.equipamento);
+        p->SetInterface(*p->Licenciar(Ato::Opcoes), c.interface, p->GetEndereco(), p->EnderecoDefinido());
         TFormOpcoesProjetoExe f(nullptr, p);
         EXPECT_EQ(dialogos.caixas, c.caixas) << c.nome;
         const bool temEquip = c.equipamento == "a.equip";
@@ -133,7 +131,7 @@ TEST_F(OpcoesExe, OpeningTellsWhatIsMissing) {
 }
 
 TEST_F(OpcoesExe, ChoosingAnEquipmentLoadsItsNewestDefaultsAndAFailureBlocksOk) {
-    projeto->equipamento.clear();
+    projeto->SetArquivoEquipamento(*projeto->Licenciar(Ato::Opcoes), QString());
     projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 0, {});
     TFormOpcoesProjetoExe f(nullptr, projeto.get());
     f.cboxEquips->setCurrentIndex(0);
@@ -203,10 +201,12 @@ TEST_F(OpcoesExe, TheAddressIsEditedThroughTheInterface) {
          QString::fromUtf8("A interface 'EndSemFormato' não possui o método 'FormatAddress2'.")},
         {"", 5, false, "", ""},
     };
-    projeto->enderecoDefinido = false;
+    projeto->SetInterface(*projeto->Licenciar(Ato::Opcoes), projeto->GetNomeInterface(),
+                          projeto->GetEndereco(), false);
     for (const Caso& c : casos) {
         dialogos.caixas.clear();
-        projeto->nomeInterface = c.interface;
+        projeto->SetInterface(*projeto->Licenciar(Ato::Opcoes), c.interface, projeto->GetEndereco(),
+                              projeto->EnderecoDefinido());
         TFormOpcoesProjetoExe f(nullptr, projeto.get());
         f.pfEndereco->click();
         EXPECT_EQ(f.GetEndereco(), c.endereco) << c.interface;
@@ -245,10 +245,10 @@ TEST_F(OpcoesExe, OkChecksInOrderThenAppliesAndCancelChangesNothing) {
     EXPECT_EQ(projeto->GetNome(), "Chiller");
     EXPECT_EQ(projeto->GetVersao(), "2.0");
     EXPECT_EQ(projeto->GetDescricao(), "Sala 3");
-    EXPECT_EQ(projeto->nomeInterface, "EndCancela");
-    EXPECT_EQ(projeto->endereco, 5u);
-    EXPECT_TRUE(projeto->enderecoDefinido);
-    EXPECT_EQ(projeto->equipamento, "a.equip");
+    EXPECT_EQ(projeto->GetNomeInterface(), "EndCancela");
+    EXPECT_EQ(projeto->GetEndereco(), 5u);
+    EXPECT_TRUE(projeto->EnderecoDefinido());
+    EXPECT_EQ(projeto->GetArquivoEquipamento(), "a.equip");
     EXPECT_EQ(projeto->versaoConfig, 3u);
     EXPECT_EQ(projeto->tamanhoConfig, 14u);
     EXPECT_EQ(projeto->config.size(), 14u);
@@ -328,7 +328,7 @@ TEST_F(OpcoesExe, AnotherEquipmentClosesTheProjectsModuleEditors) {
         bool fecha;
     } casos[] = {{"Teste", false}, {"Outro", true}};
     for (const Caso& c : casos) {
-        projeto->equipamento = "a.equip";
+        projeto->SetArquivoEquipamento(*projeto->Licenciar(Ato::Opcoes), "a.equip");
         projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, Padrao(2));
         QPointer<TFormModuloMain> j = new TFormModuloMain(nullptr, projeto.get(), "bacs");
         j->show();

@@ -32,9 +32,7 @@ protected:
         // over another folder, with other packages.
         opcoes = std::make_unique<Opcoes>(tmp.path());
         projeto = std::make_unique<ProjetoExe>(&grupo, "Caldeira", "", "1.0", opcoes.get());
-        projeto->nomeInterface = "BacnetUdp";
-        projeto->endereco = 4001;
-        projeto->enderecoDefinido = true;
+        projeto->SetInterface(*projeto->Licenciar(Ato::Opcoes), "BacnetUdp", 4001, true);
         grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), projeto.get());
     }
     ~OpcoesEnderecoInterface() override { DefinirPastaPrograma(QString()); }

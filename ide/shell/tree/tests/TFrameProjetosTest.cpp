@@ -504,11 +504,11 @@ struct ArvoreBloco : Arvore {
     }
     QStringList Referencias() const {
         QStringList r;
-        for (const ModuloProjeto* m : bomba->modulos.itens) {
+        for (const ModuloProjeto* m : bomba->modulos.Itens()) {
             QStringList ps;
-            for (const ParamModulo* p : m->parametros)
-                ps << p->nome + '=' + p->valor;
-            r << m->nome + '(' + ps.join(u',') + ")v" + QString::number(m->versao);
+            for (const ParamModulo& p : m->GetParametros())
+                ps << p.nome + '=' + p.valor;
+            r << m->GetNome() + '(' + ps.join(u',') + ")v" + QString::number(m->GetVersao());
         }
         return r;
     }
