@@ -511,7 +511,7 @@ TEST_F(EdicaoDuranteCompilacao, AModuleReferenceOfTheBuiltBlockIsRefusedBeforeIt
     auto* media = dynamic_cast<ProjetoBloco*>(ProjetoDe(QStringLiteral("Media")));
     ASSERT_TRUE(media);
     media->MudarModulos(*media->Licenciar(Ato::Editar)).AddModulo(QStringLiteral("zzteste"));
-    w.fProjetos->AtualizarModulos(media);
+    w.fProjetos->AddNoModulo(media);
     w.fProjetos->vtProjetos->expandAll();
 
     ASSERT_TRUE(jornada::MenuDoNo(w, w.fProjetos->Modelo()->NoGrupo().data().toString(),

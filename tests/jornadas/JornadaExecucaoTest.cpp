@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QStringList>
 #include <QTest>
 #include <QTreeView>
@@ -213,7 +214,12 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
              dgr::VistaDesenho* v = vista();
              if (!v)
                  return false;
+             // The main window active again (the tree's double click and the last box had it).
+             w.activateWindow();
+             EXPECT_TRUE(Esperar([&] { return QApplication::activeWindow() == &w; }, 5000));
              jornada::ClicarEm(*v, lugar);
+             EXPECT_EQ(temperatura->GetDesenho()->NumSelecionados(), 1);
+             v->setFocus();
              Tecla(Qt::Key_Right, Qt::ControlModifier);
              return true;
          },

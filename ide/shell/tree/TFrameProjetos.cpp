@@ -353,7 +353,8 @@ bool TFrameProjetos::CopiarParametros(const TFormModulo& dialogo, ModuloProjeto&
 
 void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(pasta));
-    if (!b)
+    // Refused before the dialog: nothing typed there is lost.
+    if (!b || !b->Licenciar(Ato::Editar))
         return;
     TFormModulo f(janela_, nullptr, &b->modulos);
     if (f.exec() != QDialog::Accepted)
@@ -361,7 +362,7 @@ void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
     auto m = std::make_unique<ModuloProjeto>(f.GetNome());
     if (!CopiarParametros(f, *m))
         return;
-    // The build reads the block's module references.
+    // The build reads the block's module references; the state may have changed meanwhile.
     const Pedido pedido = b->Licenciar(Ato::Editar);
     if (!pedido)
         return;

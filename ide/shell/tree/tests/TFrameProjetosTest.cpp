@@ -1,8 +1,10 @@
 #include <cstddef>
+#include <memory>
 #include <new>
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -630,6 +633,20 @@ TEST_F(ArvoreBloco, EachRemovalIsRefusedBeforeItsQuestionDuringABuild) {
         EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, p.recusa}}));
         dialogos.respostas.clear();
     }
+    // A new module reference: refused before its dialog opens (one that opened is cancelled).
+    dialogos.caixas.clear();
+    auto dialogo = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [dialogo] {
+        if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            *dialogo = true;
+            m->reject();
+        }
+    });
+    f.NovoModulo(No({0, 2, 3}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*dialogo);
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, aguarde("alterar")}}));
     EXPECT_EQ(g->GetNumProjetos(), projetos);
     EXPECT_EQ(bomba->modulos.Count(), 1u);
     g->GetEstado().TerminarCompilacao();
