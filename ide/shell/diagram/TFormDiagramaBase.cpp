@@ -843,7 +843,8 @@ bool TFormDiagramaBase::AceitaArraste(const QMimeData* dados) const {
 }
 
 bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
-    if (!AceitaArraste(dados) || !PodeAlterar())
+    dgr::Desenho* destino = AceitaArraste(dados) ? Alterar() : nullptr;
+    if (!destino)
         return false;
     const QString arquivo = QString::fromUtf8(dados->data(QString::fromLatin1(kMimeBlocoBiblioteca)));
     Projeto* p = GetProjeto();
@@ -870,7 +871,7 @@ bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
     }
     BlocoProjetoExe* b = nullptr;
     try {
-        b = diagrama_->InserirBloco(static_cast<int>(ponto.x()), static_cast<int>(ponto.y()), bloco, desenho_,
+        b = diagrama_->InserirBloco(static_cast<int>(ponto.x()), static_cast<int>(ponto.y()), bloco, destino,
                                     true);
     } catch (const std::exception& e) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what()));
