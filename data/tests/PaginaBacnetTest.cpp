@@ -45,7 +45,7 @@ protected:
         exe->SetModulos(modulos.get());
         auto d = std::make_unique<Diagrama>(exe.get(), QStringLiteral("D"), QString());
         diagrama = d.get();
-        exe->AddDiagrama(std::move(d), true);
+        exe->AddDiagrama(*exe->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         dialogos.caixas.clear();
     }
 
@@ -53,7 +53,7 @@ protected:
     BlocoProjetoExe* Colocar(const char* nome) {
         BlocoLib* def = bib->GetBlocoPorArquivo(QStringLiteral("BACnet\\%1.bin").arg(QLatin1String(nome)));
         EXPECT_NE(def, nullptr) << nome;
-        return def ? diagrama->InserirBloco(0, 0, def, diagrama->GetDesenho(), false) : nullptr;
+        return def ? diagrama->InserirBloco(0, 0, def, diagrama->DesenhoDaVista(), false) : nullptr;
     }
 
     static QString Param(const BlocoProjetoExe* b, const char* nome) {

@@ -744,12 +744,13 @@ Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoDiagramasEmEquipamento));
         return nullptr;
     }
-    if (Recusar(Ato::NovoDiagrama, projeto))
+    const Pedido pedido = Licenciar(Ato::NovoDiagrama, projeto);
+    if (!pedido)
         return nullptr;
     auto d = std::make_unique<Diagrama>(
         projeto, NomeLivre(TipoNome::Diagrama, projeto, Texto(textos::kNovoDiagrama)), QString());
     Diagrama* novo = d.get();
-    if (!projeto->AddDiagrama(std::move(d), false))
+    if (!projeto->AddDiagrama(*pedido, std::move(d), false))
         return nullptr;
     novo->SetModificado(true);
     projeto->SetModificado(true);
@@ -762,12 +763,13 @@ Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoCodigosEmEquipamento));
         return nullptr;
     }
-    if (Recusar(Ato::NovoCodigo, projeto))
+    const Pedido pedido = Licenciar(Ato::NovoCodigo, projeto);
+    if (!pedido)
         return nullptr;
     auto c = std::make_unique<Codigo>(
         projeto, NomeLivre(TipoNome::Codigo, projeto, Texto(textos::kNovoCodigo)), QString());
     Codigo* novo = c.get();
-    if (!projeto->AddCodigo(std::move(c)))
+    if (!projeto->AddCodigo(*pedido, std::move(c)))
         return nullptr;
     novo->SetModificado(true);
     projeto->SetModificado(true);
@@ -776,7 +778,8 @@ Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
 }
 
 Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) {
-    if (Recusar(Ato::NovoDiagrama, projeto))
+    const Pedido pedido = Licenciar(Ato::NovoDiagrama, projeto);
+    if (!pedido)
         return nullptr;
     if (!diagrama || diagrama->GetArquivo().isEmpty()) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSalvarAntesDeCopiar));
@@ -797,10 +800,10 @@ Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) 
     }
     auto d = std::make_unique<Diagrama>(projeto, nome, diagrama->GetArquivo());
     Diagrama* novo = d.get();
-    if (!projeto->AddDiagrama(std::move(d), true))
+    if (!projeto->AddDiagrama(*pedido, std::move(d), true))
         return nullptr;
     if (!novo->GetCarregado() && !novo->Carregar()) {
-        projeto->RemoverDiagrama(novo); // the load said why
+        projeto->RemoverDiagrama(*pedido, novo); // the load said why
         return nullptr;
     }
     novo->SetArquivo(QString());
@@ -812,7 +815,8 @@ Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) 
 }
 
 Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
-    if (Recusar(Ato::NovoDiagrama, projeto))
+    const Pedido pedido = Licenciar(Ato::NovoDiagrama, projeto);
+    if (!pedido)
         return nullptr;
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
@@ -834,7 +838,7 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
     }
     auto d = std::make_unique<Diagrama>(projeto, nome, arquivo);
     Diagrama* novo = d.get();
-    if (!projeto->AddDiagrama(std::move(d), false))
+    if (!projeto->AddDiagrama(*pedido, std::move(d), false))
         return nullptr;
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
@@ -842,7 +846,8 @@ Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arqui
 }
 
 Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) {
-    if (Recusar(Ato::NovoCodigo, projeto))
+    const Pedido pedido = Licenciar(Ato::NovoCodigo, projeto);
+    if (!pedido)
         return nullptr;
     const QString nome = QFileInfo(arquivo).completeBaseName();
     for (Projeto* p : projetos_) {
@@ -864,7 +869,7 @@ Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) 
     }
     auto c = std::make_unique<Codigo>(projeto, nome, arquivo);
     Codigo* novo = c.get();
-    if (!projeto->AddCodigo(std::move(c)))
+    if (!projeto->AddCodigo(*pedido, std::move(c)))
         return nullptr;
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
@@ -872,15 +877,17 @@ Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) 
 }
 
 void GrupoProjetos::RemoverDiagrama(Projeto* projeto, Diagrama* diagrama) {
-    if (Recusar(Ato::Remover, projeto))
+    const Pedido pedido = Licenciar(Ato::Remover, projeto);
+    if (!pedido)
         return;
-    projeto->RemoverDiagrama(diagrama);
+    projeto->RemoverDiagrama(*pedido, diagrama);
     projeto->SetModificado(true);
 }
 
 void GrupoProjetos::RemoverCodigo(Projeto* projeto, Codigo* codigo) {
-    if (Recusar(Ato::Remover, projeto))
+    const Pedido pedido = Licenciar(Ato::Remover, projeto);
+    if (!pedido)
         return;
-    projeto->RemoverCodigo(codigo);
+    projeto->RemoverCodigo(*pedido, codigo);
     projeto->SetModificado(true);
 }

@@ -120,14 +120,14 @@ ProjetoBloco::ProjetoBloco(GrupoProjetosBase* grupo, const QString& nome, const 
 ProjetoBloco::~ProjetoBloco() {
     // The drawing's links point into the lists.
     while (GetNumDiagramas() > 0)
-        RemoverDiagrama(GetDiagrama(0));
+        TirarDiagrama(GetDiagrama(0));
 }
 
 void ProjetoBloco::CriarDocumentosNovos() {
     SetModificado(true);
-    AddDiagrama(std::make_unique<Diagrama>(this, ::Texto(textos::kDesenhoDoBloco), QString()), false);
+    IncluirDiagrama(std::make_unique<Diagrama>(this, ::Texto(textos::kDesenhoDoBloco), QString()), false);
     for (const char* n : {"init", "exec"})
-        AddCodigo(std::make_unique<Codigo>(this, QString::fromLatin1(n), QString()));
+        IncluirCodigo(std::make_unique<Codigo>(this, QString::fromLatin1(n), QString()));
     SetModificado(true);
 }
 
@@ -365,7 +365,7 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
 
         for (pugi::xml_node n : bloco.child("codigos").children()) {
             if (n.type() == pugi::node_element)
-                AddCodigo(std::make_unique<Codigo>(this, Valor(n, "nome"), QString()));
+                IncluirCodigo(std::make_unique<Codigo>(this, Valor(n, "nome"), QString()));
         }
         for (pugi::xml_node n : bloco.child("vars").children()) {
             if (n.type() != pugi::node_element)
@@ -415,8 +415,8 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
                     m->AddParam(Valor(x, "nome"), Valor(x, "valor"));
         }
         // Without its drawing the project is of no use, and saving it would lose the stored one.
-        if (!AddDiagrama(std::make_unique<Diagrama>(this, ::Texto(textos::kDesenhoDoBloco), QString()),
-                         false))
+        if (!IncluirDiagrama(std::make_unique<Diagrama>(this, ::Texto(textos::kDesenhoDoBloco), QString()),
+                             false))
             throw ErroBloco("desenho");
         SetModificado(false);
         MarcarLido();

@@ -211,13 +211,19 @@ void ProjetoBloco::PreencherBlocoLib(BlocoLib& b) {
         temInit = TemCodigo(init);
     b.temInit = temInit;
     b.icone = icone;
-    if (Diagrama* d = GetDesenho(); d && d->GetDesenho()) {
-        // The library shows the drawing on a white background.
-        dgr::Desenho& desenho = *d->GetDesenho();
-        const int cor = desenho.CorFundo();
-        desenho.SetCorFundo(0xFFFFFF);
-        b.desenho = QString::fromUtf8(desenho.ParaTexto());
-        desenho.SetCorFundo(cor);
+    if (const Diagrama* d = GetDesenho(); d && d->GetDesenho()) {
+        // The library shows the drawing on a white background: set in its text, as the build
+        // thread only reads the drawing the window paints.
+        QByteArray texto = d->GetDesenho()->ParaTexto();
+        const QByteArray chave = "\"corFundo\":";
+        if (const qsizetype i = texto.indexOf(chave); i >= 0) {
+            const qsizetype inicio = i + chave.size();
+            qsizetype fim = inicio;
+            while (fim < texto.size() && (texto[fim] == '-' || (texto[fim] >= '0' && texto[fim] <= '9')))
+                ++fim;
+            texto.replace(inicio, fim - inicio, QByteArray::number(0xFFFFFF));
+        }
+        b.desenho = QString::fromUtf8(texto);
     }
     for (const VarBloco* v : vars.itens)
         b.vars.AddVar(v->nome, v->tipo_var, v->tipo_var_bloco, v->vdefault, v->tam_array, v->debug_as);

@@ -92,7 +92,7 @@ ProjetoExe::ProjetoExe(GrupoProjetosBase* grupo, const QString& nome, const QStr
 ProjetoExe::~ProjetoExe() {
     // Diagrams first: their links point into the library blocks and labels into the groups.
     while (GetNumDiagramas() > 0)
-        Projeto::RemoverDiagrama(GetDiagrama(0));
+        Projeto::TirarDiagrama(GetDiagrama(0));
 }
 
 void ProjetoExe::Registrar() {
@@ -176,8 +176,8 @@ void ProjetoExe::SetValorGlobalModulo(const QString& modulo, const QString& nome
     m->valores.push_back({nome, valor});
 }
 
-bool ProjetoExe::AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar) {
-    const bool ok = Projeto::AddDiagrama(std::move(diagrama), semAtualizar);
+bool ProjetoExe::IncluirDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar) {
+    const bool ok = Projeto::IncluirDiagrama(std::move(diagrama), semAtualizar);
     if (!ok)
         SetModificado(true);
     else if (!semAtualizar)
@@ -185,8 +185,8 @@ bool ProjetoExe::AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualiz
     return ok;
 }
 
-void ProjetoExe::RemoverDiagrama(Diagrama* diagrama) {
-    Projeto::RemoverDiagrama(diagrama);
+void ProjetoExe::TirarDiagrama(Diagrama* diagrama) {
+    Projeto::TirarDiagrama(diagrama);
     AtualizarLabels(nullptr, nullptr);
 }
 

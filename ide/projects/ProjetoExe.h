@@ -81,8 +81,6 @@ public:
     void MarcarModificado() override { SetModificado(true); }
     QString GetArquivoProjeto() const override { return GetArquivo(); }
 
-    bool AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar) override;
-    void RemoverDiagrama(Diagrama* diagrama) override;
     // Copies the diagram's file to "<name> - Copia <n>.dvdgr" (first free n) and imports it
     // through the group. The copy that was added, or null.
     Diagrama* DuplicarDiagrama(Diagrama* diagrama);
@@ -142,6 +140,11 @@ public:
     // The generated sources of the last build (tables and main), for the build's copies.
     QStringList fonteConfig;
     QStringList fonteAcumuladores;
+
+protected:
+    // The labels follow the diagrams added and removed.
+    bool IncluirDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar) override;
+    void TirarDiagrama(Diagrama* diagrama) override;
 
 private:
     // SetEquipamento without the licence: reading the project file.

@@ -190,4 +190,19 @@ void DuploCliqueEm(dgr::VistaDesenho& vista, const QRectF& area) {
     QTest::mouseDClick(vista.viewport(), Qt::LeftButton, {}, onde);
 }
 
+void ClicarEm(dgr::VistaDesenho& vista, const QRectF& area) {
+    vista.ensureVisible(area);
+    QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, vista.ParaVista(area.center()));
+}
+
+void ArrastarDe(dgr::VistaDesenho& vista, QPointF de) {
+    vista.ensureVisible(QRectF(de, QSizeF(64, 64)));
+    const QPoint a = vista.ParaVista(de);
+    const QPoint b = vista.ParaVista(de + QPointF(48, 48));
+    QTest::mousePress(vista.viewport(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(vista.viewport(), (a + b) / 2);
+    QTest::mouseMove(vista.viewport(), b);
+    QTest::mouseRelease(vista.viewport(), Qt::LeftButton, {}, b);
+}
+
 } // namespace jornada

@@ -59,4 +59,10 @@ void Desenhar(TMainForm& w, TFormDiagramaBase& editor, const QString& ferramenta
 // first, as the mouse gives it.
 void DuploCliqueEm(dgr::VistaDesenho& vista, const QRectF& area);
 
+// A click in the middle of that area of the drawing, scrolled into view first: what lies there
+// alone is selected and the drawing has the focus.
+void ClicarEm(dgr::VistaDesenho& vista, const QRectF& area);
+// A drag with the mouse from that point of the drawing, 48 units right and down.
+void ArrastarDe(dgr::VistaDesenho& vista, QPointF de);
+
 } // namespace jornada

@@ -35,6 +35,7 @@
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "ModeloProjetos.h"
+#include "ModuloProjeto.h"
 #include "OziLinha.h"
 #include "Projeto.h"
 #include "ProjetoBloco.h"
@@ -500,6 +501,40 @@ TEST_F(EdicaoDuranteCompilacao, TheCaptionNamesTheGroupTheWindowHolds) {
     ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(Respondido());
+}
+
+// A module reference of a block project the build reads: the tree's Remover says why in the one
+// box before anything is asked, and the reference stays.
+TEST_F(EdicaoDuranteCompilacao, AModuleReferenceOfTheBuiltBlockIsRefusedBeforeItsQuestion) {
+    TMainForm& w = IniciarNaAmostra();
+    ASSERT_TRUE(AmpliarTemperatura(w));
+    auto* media = dynamic_cast<ProjetoBloco*>(ProjetoDe(QStringLiteral("Media")));
+    ASSERT_TRUE(media);
+    media->MudarModulos(*media->Licenciar(Ato::Editar)).AddModulo(QStringLiteral("zzteste"));
+    w.fProjetos->AddNoModulo(media);
+    w.fProjetos->vtProjetos->expandAll();
+
+    ASSERT_TRUE(jornada::MenuDoNo(w, w.fProjetos->Modelo()->NoGrupo().data().toString(),
+                                  QStringLiteral("Compilar Todos")));
+    ASSERT_TRUE(w.GetCompilando());
+    {
+        DialogosRoteiro caixas;
+        caixas.respostas = {mrSim}; // a question, were it asked, would be answered yes
+        EXPECT_TRUE(jornada::MenuDoNo(w, QStringLiteral("zzteste"), QStringLiteral("Remover")));
+        EXPECT_EQ(
+            caixas.caixas,
+            (std::vector<DialogosRoteiro::Caixa>{
+                {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {QStringLiteral("alterar")})}}));
+        ASSERT_EQ(media->modulos.Count(), 1u);
+        EXPECT_EQ(media->modulos.itens[0]->nome, QStringLiteral("zzteste"));
+        EXPECT_TRUE(w.GetCompilando());
+    }
+    ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    ResponderNaoSalvar(3);
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QStringList>
 #include <QTest>
 #include <QTreeView>
@@ -14,9 +15,12 @@
 #include "JornadaDebug.h"
 #include "Projeto.h"
 #include "ProjetoExe.h"
+#include "TFormDiagramaBase.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
 #include "diagram/Desenho.h"
+#include "diagram/Grupo.h"
+#include "diagram/VistaDesenho.h"
 
 namespace {
 
@@ -152,8 +156,8 @@ TEST_F(Execucao, TheProjectsOptionsWaitForTheEndOfTheSession) {
 }
 
 // What the session reads of the project it debugs stays: the project's removal, a change of its
-// configuration and a cut in its diagram are refused in one box each, before any question, and the
-// session goes on.
+// configuration, a cut in its diagram and a move of one of its blocks (the mouse, Ctrl+arrows) are
+// refused in one box each, before any question, and the session goes on.
 TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     TMainForm& w = *janela();
@@ -165,6 +169,16 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
     Diagrama* temperatura = depurado->GetDiagramaPorNome(QStringLiteral("Temperatura"));
     ASSERT_TRUE(temperatura);
     const int blocos = temperatura->GetNumBlocos();
+    ASSERT_GT(blocos, 0);
+    const dgr::Grupo* movido = temperatura->GetBloco(0)->GetGrupo();
+    const QRectF lugar = movido->Limites();
+    // The diagram's window in front, its view with the focus.
+    const auto vista = [&]() -> dgr::VistaDesenho* {
+        if (!jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")))
+            return nullptr;
+        auto* j = dynamic_cast<TFormDiagramaBase*>(temperatura->GetEditor());
+        return j ? j->Vista() : nullptr;
+    };
     struct Porta {
         const char* nome;
         std::function<bool()> fazer;
@@ -183,8 +197,31 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
          [&] {
              if (!jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")))
                  return false;
-             temperatura->GetDesenho()->SelecionarTudo();
+             temperatura->DesenhoDaVista()->SelecionarTudo();
              return Botao(QStringLiteral("Recortar"));
+         },
+         "Desconecte o equipamento antes de alterar."},
+        {"a block of the debugged diagram dragged with the mouse",
+         [&] {
+             dgr::VistaDesenho* v = vista();
+             if (v)
+                 jornada::ArrastarDe(*v, lugar.center());
+             return v != nullptr;
+         },
+         "Desconecte o equipamento antes de alterar."},
+        {"a block of the debugged diagram clicked, then Ctrl+Right",
+         [&] {
+             dgr::VistaDesenho* v = vista();
+             if (!v)
+                 return false;
+             // The main window active again (the tree's double click and the last box had it).
+             w.activateWindow();
+             EXPECT_TRUE(Esperar([&] { return QApplication::activeWindow() == &w; }, 5000));
+             jornada::ClicarEm(*v, lugar);
+             EXPECT_EQ(temperatura->GetDesenho()->NumSelecionados(), 1);
+             v->setFocus();
+             Tecla(Qt::Key_Right, Qt::ControlModifier);
+             return true;
          },
          "Desconecte o equipamento antes de alterar."},
     };
@@ -200,6 +237,7 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
         EXPECT_EQ(g->GetNumProjetos(), projetos);
         EXPECT_EQ(depurado->config, config);
         EXPECT_EQ(temperatura->GetNumBlocos(), blocos);
+        EXPECT_EQ(movido->Limites(), lugar);
         EXPECT_TRUE(Ligado(C::cmDesconectar)) << "the session goes on";
     }
     ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));

@@ -582,7 +582,7 @@ TEST_F(Tela, AnInsertedShapeGoesDownToTheGrid) {
     auto* desenho = dynamic_cast<TFormDiagramaBase*>(jornada::JanelaAtiva(*janela()));
     ASSERT_NE(desenho, nullptr);
     Zoom(desenho, 100);
-    dgr::Desenho* w = desenho->GetDesenho();
+    const dgr::Desenho* w = desenho->GetDesenho();
     const int antes = w->NumControles();
     jornada::Desenhar(*janela(), *desenho, QString::fromUtf8("Círculo"), {37, 21});
     ASSERT_EQ(w->NumControles(), antes + 1);

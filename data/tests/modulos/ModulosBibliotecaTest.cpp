@@ -265,7 +265,7 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
     p->SetEquipamento(*p->Licenciar(Ato::Opcoes), modelo + QStringLiteral(".equip"));
     auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Modulos"), QString());
     Diagrama* diagrama = d.get();
-    ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
+    ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
 
     // Module ids the build counts as used: those of the IDE only are not (nor checked against
     // the model).
@@ -290,7 +290,7 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
         if (!roda)
             continue;
         SCOPED_TRACE(e.bloco->arquivo.toStdString());
-        BlocoProjetoExe* b = diagrama->InserirBloco(0, y, e.bloco, diagrama->GetDesenho(), false);
+        BlocoProjetoExe* b = diagrama->InserirBloco(0, y, e.bloco, diagrama->DesenhoDaVista(), false);
         ASSERT_NE(b, nullptr);
         y += 400;
         blocos[e.categoria + u'/' + e.bloco->nome] = b;
@@ -404,8 +404,9 @@ TEST(ModulosBiblioteca, BlocoDePontoQueOModeloNaoTemParaOBuildNoBloco) {
     p->SetEquipamento(*p->Licenciar(Ato::Opcoes), QStringLiteral("Vesna.equip"));
     auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Saidas"), QString());
     Diagrama* diagrama = d.get();
-    ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
-    BlocoProjetoExe* b = diagrama->InserirBloco(0, 0, saidaAnalogica->bloco, diagrama->GetDesenho(), false);
+    ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
+    BlocoProjetoExe* b =
+        diagrama->InserirBloco(0, 0, saidaAnalogica->bloco, diagrama->DesenhoDaVista(), false);
     ASSERT_NE(b, nullptr);
     p->SetModificado(true);
     const QString pasta = programa.tmp.path() + QStringLiteral("/Pontos");

@@ -90,10 +90,10 @@ struct DiagramaGrande {
         std::vector<BlocoProjetoExe*> blocos;
         for (int i = 0; i < kBlocos; ++i)
             blocos.push_back(diag.InserirBloco((i % kPorFila) * kPassoX, (i / kPorFila) * kPassoY, lib,
-                                               diag.GetDesenho(), false));
+                                               diag.DesenhoDaVista(), false));
         for (int i = 0; i < kBlocos; ++i)
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
-                auto* l = diag.GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+                auto* l = diag.DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
                 l->Ancorar(dgr::ExtremoOrigem,
                            blocos[static_cast<std::size_t>(i)]->GetLinkPorVar(de)->GetLinkPoint());
                 l->Ancorar(

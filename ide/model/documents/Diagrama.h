@@ -9,10 +9,10 @@
 #include "BlocoProjetoExe.h"
 #include "CirculoErro.h"
 #include "ComponenteProjeto.h"
+#include "EstadoGrupo.h"
 #include "diagram/Desenho.h"
 
 class BlocoLib;
-class Licenca;
 class OziLabel;
 class OziLink;
 class OziLinha;
@@ -44,7 +44,17 @@ public:
     bool Carregar() override;
     void MostrarErro(int posicao) override;
 
-    dgr::Desenho* GetDesenho() const { return desenho_.get(); }
+    // The drawing as the build, a print and a paint read it.
+    const dgr::Desenho* GetDesenho() const { return desenho_.get(); }
+    // The drawing to edit, with the gate's licence for an edit of the project.
+    dgr::Desenho* MudarDesenho(const Licenca&) { return desenho_.get(); }
+    // The drawing a view shows and selects in (an editor window, a print's scene). An editor's
+    // own edits take MudarDesenho; its view edits only while unlocked, and the window locks it
+    // while the gate refuses an edit.
+    dgr::Desenho* DesenhoDaVista() { return desenho_.get(); }
+    // Selection, which no build reads.
+    void Selecionar(dgr::Controle* c, bool sim = true);
+    void DesselecionarTudo();
     int GetNumBlocos() const { return static_cast<int>(blocos_.size()); }
     BlocoProjetoExe* GetBloco(int i) const { return blocos_[static_cast<std::size_t>(i)].get(); }
     BlocoProjetoExe* GetBlocoPorId(int id) const;
@@ -68,9 +78,12 @@ public:
 
     // Editing.
     // A build reads the project's documents on its thread until it ends: the windows lock their
-    // drawings meanwhile, and every change is refused (RecusarAlteracao tells the user why).
+    // drawings meanwhile, and every change is refused (LicenciarAlteracao tells the user why).
     bool EmCompilacao() const;
-    bool RecusarAlteracao() const;
+    // The gate's licence for an edit of the drawing, or its refusal shown in one box.
+    Pedido LicenciarAlteracao() const;
+    // Why an edit would be refused now, without a box; empty when allowed.
+    QString RecusaAlteracao() const;
     // Places a new copy of the library block with its top left at (x, y), or centred on it; in an
     // equipment project with a new instance (null in a block project). A block a module package
     // refuses in this project is not placed: the user is shown why, and the answer is null.

@@ -43,9 +43,24 @@ bool Diagrama::EmCompilacao() const {
     return p && p->GetGrupo() && p->GetGrupo()->GetEstado().Compilando(p);
 }
 
-bool Diagrama::RecusarAlteracao() const {
+Pedido Diagrama::LicenciarAlteracao() const {
     const Projeto* p = GetProjeto();
-    return p && p->GetGrupo() && p->GetGrupo()->Recusar(Ato::Editar, p);
+    return p ? p->Licenciar(Ato::Editar) : EstadoGrupo().Pedir(Ato::Editar, nullptr);
+}
+
+QString Diagrama::RecusaAlteracao() const {
+    const Projeto* p = GetProjeto();
+    return p && p->GetGrupo() ? p->GetGrupo()->Recusa(Ato::Editar, p) : QString();
+}
+
+void Diagrama::Selecionar(dgr::Controle* c, bool sim) {
+    if (desenho_ && c)
+        desenho_->Selecionar(c, sim);
+}
+
+void Diagrama::DesselecionarTudo() {
+    if (desenho_)
+        desenho_->DesselecionarTudo();
 }
 
 dgr::Grupo* Diagrama::DesenhoAgrupado(const BlocoLib& bloco, dgr::Desenho& temp) {

@@ -112,7 +112,23 @@ void Projeto::OrdenarCodigos() {
                      [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
 }
 
-bool Projeto::AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool) {
+bool Projeto::AddDiagrama(const Licenca&, std::unique_ptr<Diagrama> diagrama, bool semAtualizar) {
+    return IncluirDiagrama(std::move(diagrama), semAtualizar);
+}
+
+void Projeto::RemoverDiagrama(const Licenca&, Diagrama* diagrama) {
+    TirarDiagrama(diagrama);
+}
+
+bool Projeto::AddCodigo(const Licenca&, std::unique_ptr<Codigo> codigo) {
+    return IncluirCodigo(std::move(codigo));
+}
+
+void Projeto::RemoverCodigo(const Licenca&, Codigo* codigo) {
+    TirarCodigo(codigo);
+}
+
+bool Projeto::IncluirDiagrama(std::unique_ptr<Diagrama> diagrama, bool) {
     if (!diagrama || !diagrama->Carregar())
         return false;
     diagramas_.push_back(std::move(diagrama));
@@ -134,7 +150,7 @@ void Projeto::ManterCodigo(std::unique_ptr<Codigo> codigo) {
     OrdenarCodigos();
 }
 
-void Projeto::RemoverDiagrama(Diagrama* diagrama) {
+void Projeto::TirarDiagrama(Diagrama* diagrama) {
     if (!diagrama)
         return;
     auto it = std::find_if(diagramas_.begin(), diagramas_.end(),
@@ -145,7 +161,7 @@ void Projeto::RemoverDiagrama(Diagrama* diagrama) {
         delete diagrama;
 }
 
-bool Projeto::AddCodigo(std::unique_ptr<Codigo> codigo) {
+bool Projeto::IncluirCodigo(std::unique_ptr<Codigo> codigo) {
     if (!codigo || !codigo->Carregar())
         return false;
     codigos_.push_back(std::move(codigo));
@@ -153,7 +169,7 @@ bool Projeto::AddCodigo(std::unique_ptr<Codigo> codigo) {
     return true;
 }
 
-void Projeto::RemoverCodigo(Codigo* codigo) {
+void Projeto::TirarCodigo(Codigo* codigo) {
     if (!codigo)
         return;
     auto it =

@@ -44,12 +44,14 @@ public:
     Projeto(const Projeto&) = delete;
     Projeto& operator=(const Projeto&) = delete;
 
-    // Loads the document; on success keeps it in order, on failure deletes it. Answers the load.
-    virtual bool AddDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar);
-    virtual void RemoverDiagrama(Diagrama* diagrama);
-    virtual bool AddCodigo(std::unique_ptr<Codigo> codigo);
+    // The project's documents are what a build reads: added (new, imported, copied) and removed
+    // with the gate's licence. Loads the document; on success keeps it in order, on failure
+    // deletes it. Answers the load.
+    bool AddDiagrama(const Licenca&, std::unique_ptr<Diagrama> diagrama, bool semAtualizar);
     // A document that is not in the project is deleted all the same.
-    virtual void RemoverCodigo(Codigo* codigo);
+    void RemoverDiagrama(const Licenca&, Diagrama* diagrama);
+    bool AddCodigo(const Licenca&, std::unique_ptr<Codigo> codigo);
+    void RemoverCodigo(const Licenca&, Codigo* codigo);
     // Writes the project and its documents into `pasta` (the group's folder, no trailing separator).
     virtual bool Salvar(const QString& pasta) = 0;
     // Reads everything below the root of the project file; false when the project cannot be used.
@@ -147,6 +149,12 @@ public:
 
 protected:
     void SetTipo(std::uint8_t t) { tipo_ = t; }
+    // The paths of the project's own loading and making, read by nothing yet, and of its end: the
+    // licensed methods above go through them too.
+    virtual bool IncluirDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar);
+    virtual void TirarDiagrama(Diagrama* diagrama);
+    bool IncluirCodigo(std::unique_ptr<Codigo> codigo);
+    void TirarCodigo(Codigo* codigo);
     // Replaces the project XML document (a derived Carregar keeps the one it read).
     void SetXml(std::unique_ptr<pugi::xml_document> xml);
     // Keeps a document whose load was tried already; one that failed stays, marked.

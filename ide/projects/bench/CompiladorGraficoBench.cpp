@@ -93,15 +93,15 @@ struct Cenario {
         projeto = std::make_unique<ProjetoBench>(opcoes.get(), bib.get());
         auto dono = std::make_unique<Diagrama>(projeto.get(), QStringLiteral("Grande"), QString());
         diagrama = dono.get();
-        projeto->AddDiagrama(std::move(dono), true);
+        projeto->AddDiagrama(*projeto->Licenciar(Ato::NovoDiagrama), std::move(dono), true);
         BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\bloco.bin"));
         std::vector<BlocoProjetoExe*> blocos;
         for (int i = 0; i < 2000; ++i)
-            blocos.push_back(
-                diagrama->InserirBloco((i % 50) * 160, (i / 50) * 120, lib, diagrama->GetDesenho(), false));
+            blocos.push_back(diagrama->InserirBloco((i % 50) * 160, (i / 50) * 120, lib,
+                                                    diagrama->DesenhoDaVista(), false));
         for (int i = 0; i + 1 < 2000; ++i)
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
-                auto* l = diagrama->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+                auto* l = diagrama->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
                 l->Ancorar(dgr::ExtremoOrigem, blocos[i]->GetLinkPorVar(de)->GetLinkPoint());
                 l->Ancorar(dgr::ExtremoDestino, blocos[i + 1]->GetLinkPorVar(para)->GetLinkPoint());
             }

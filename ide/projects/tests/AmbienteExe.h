@@ -171,18 +171,18 @@ public:
     static Diagrama* NovoDiagrama(ProjetoExe* p, const QString& nome) {
         auto d = std::make_unique<Diagrama>(p, nome, QString());
         Diagrama* r = d.get();
-        return p->AddDiagrama(std::move(d), true) ? r : nullptr;
+        return p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true) ? r : nullptr;
     }
 
     BlocoProjetoExe* Inserir(Diagrama* d, const QString& bloco, int x = 0, int y = -1) {
         BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\") + bloco + QStringLiteral(".bin"));
         if (!lib)
             return nullptr;
-        return d->InserirBloco(x, y < 0 ? 80 * d->GetNumBlocos() : y, lib, d->GetDesenho(), false);
+        return d->InserirBloco(x, y < 0 ? 80 * d->GetNumBlocos() : y, lib, d->DesenhoDaVista(), false);
     }
 
     static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {
-        auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
         const auto ponto = [](dgr::Controle* c) {
             if (auto* k = dynamic_cast<OziLink*>(c))
                 return k->GetLinkPoint();
@@ -198,7 +198,7 @@ public:
     }
 
     static OziLabel* Label(Diagrama* d, const QString& nome) {
-        auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLabel>());
+        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
         l->SetNomeLabel(nome);
         return l;
     }

@@ -82,7 +82,7 @@ protected:
         p->acumuladores.AddAcumulador("ciclos", tvU32, -1);
         p->categoria = QStringLiteral("Controle");
         p->SetAjuda(*p->Licenciar(Ato::Editar), 0, "{\\rtf1 ajuda}");
-        dgr::Desenho* d = p->GetDesenho()->GetDesenho();
+        dgr::Desenho* d = p->GetDesenho()->DesenhoDaVista();
         d->Adicionar(std::make_unique<dgr::BlocoTexto>())->SetTextoCelula(0, "PID");
         for (const char* n : {"sp", "pv"}) {
             auto* l = d->Adicionar(std::make_unique<OziLink>());

@@ -83,18 +83,18 @@ public:
     Diagrama* NovoDiagrama(const QString& nome) {
         auto d = std::make_unique<Diagrama>(projeto.get(), nome, QString());
         Diagrama* p = d.get();
-        EXPECT_TRUE(projeto->AddDiagrama(std::move(d), true));
+        EXPECT_TRUE(projeto->AddDiagrama(*projeto->Licenciar(Ato::NovoDiagrama), std::move(d), true));
         return p;
     }
 
     BlocoProjetoExe* Inserir(Diagrama* d, const QString& bloco) {
         BlocoLib* lib = bib->GetBlocoPorArquivo("A\\" + bloco + ".bin");
         EXPECT_NE(lib, nullptr) << bloco.toStdString();
-        return d->InserirBloco(0, 80 * d->GetNumBlocos(), lib, d->GetDesenho(), false);
+        return d->InserirBloco(0, 80 * d->GetNumBlocos(), lib, d->DesenhoDaVista(), false);
     }
 
     static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {
-        auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
         const auto ponto = [](dgr::Controle* c) {
             if (auto* k = dynamic_cast<OziLink*>(c))
                 return k->GetLinkPoint();
@@ -111,7 +111,7 @@ public:
     }
 
     static OziLabel* Label(Diagrama* d, const QString& nome) {
-        auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLabel>());
+        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
         l->SetNomeLabel(nome);
         return l;
     }

@@ -103,7 +103,7 @@ protected:
         for (const QString& d : diagramas) {
             auto dg = std::make_unique<Diagrama>(p.get(), d, QString());
             Diagrama* x = dg.get();
-            p->AddDiagrama(std::move(dg), true);
+            p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(dg), true);
             x->SetModificado(true);
         }
         QDir().mkpath(dir);
@@ -450,7 +450,7 @@ TEST_F(Grupo, ImportCopiesTheProjectAndRefusesNamesAndForeignFiles) {
     GrupoProjetos outro(QStringLiteral("O"), true);
     outro.SetEquipamentos(equips.get());
     auto* b = NovoExe(outro, "B", {"Diagrama 1"}, fora.path());
-    b->GetDiagrama(0)->GetDesenho()->Adicionar(std::make_unique<dgr::BlocoTexto>());
+    b->GetDiagrama(0)->DesenhoDaVista()->Adicionar(std::make_unique<dgr::BlocoTexto>());
     b->GetDiagrama(0)->SetModificado(true);
     ASSERT_TRUE(b->Salvar(fora.path()));
     ASSERT_NE(LerArquivo(fora.path() + "/Diagrama 1.dvdgr"), deA);
@@ -802,6 +802,33 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
                     x.modulos[0]->GetVersao() == 2;
          },
          {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        // A project's documents, added and removed through the project, and its drawing edited.
+        {"add a diagram to E",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             const Pedido pedido = e->Licenciar(Ato::NovoDiagrama);
+             return pedido && e->AddDiagrama(*pedido, std::make_unique<Diagrama>(e, "N", QString()), true);
+         },
+         {"", AGUARDE("adicionar"), "", diagramaNoDebug, diagramaNoDebug}},
+        {"remove E's diagram",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             const Pedido pedido = e->Licenciar(Ato::Remover);
+             if (pedido)
+                 e->RemoverDiagrama(*pedido, e->GetDiagrama(0));
+             return e->GetNumDiagramas() == 0;
+         },
+         {"", AGUARDE("remover"), "", DESCONECTE("remover"), ""}},
+        {"new code in E",
+         [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.NovoCodigo(e) != nullptr; },
+         {"", AGUARDE("adicionar"), "", DESCONECTE("adicionar"), ""}},
+        {"edit E's drawing",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             Diagrama* d = e->GetDiagrama(0);
+             const int antes = d->GetDesenho()->NumControles();
+             if (const Pedido pedido = d->LicenciarAlteracao())
+                 d->MudarDesenho(*pedido)->Adicionar(std::make_unique<dgr::BlocoTexto>());
+             return d->GetDesenho()->NumControles() == antes + 1;
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
     };
     int caso = 0;
     for (const Mudanca& m : mudancas)
@@ -1035,6 +1062,46 @@ static_assert(ExeInterfaceComLicenca<ProjetoExe> && ReferenciaComLicenca<Projeto
 static_assert(!std::is_constructible_v<Licenca, Ato> && !std::is_copy_constructible_v<Licenca> &&
               !std::is_move_constructible_v<Licenca>);
 static_assert(!std::is_constructible_v<Pedido, Ato, QString> && !std::is_move_constructible_v<Pedido>);
+// A project's documents and a diagram's drawing: added, removed and edited with the licence only.
+template <class P>
+concept DiagramaEntraSemLicenca = requires(P& p) {
+    p.AddDiagrama(std::unique_ptr<Diagrama>(), true);
+};
+template <class P>
+concept DiagramaSaiSemLicenca = requires(P& p, Diagrama* d) {
+    p.RemoverDiagrama(d);
+};
+template <class P>
+concept CodigoEntraSemLicenca = requires(P& p) {
+    p.AddCodigo(std::unique_ptr<Codigo>());
+};
+template <class P>
+concept CodigoSaiSemLicenca = requires(P& p, Codigo* c) {
+    p.RemoverCodigo(c);
+};
+template <class D>
+concept DesenhoLidoMuda = requires(D& d) {
+    d.GetDesenho()->Adicionar(std::unique_ptr<dgr::Controle>());
+};
+template <class D>
+concept DesenhoSemLicenca = requires(D& d) {
+    d.MudarDesenho();
+};
+template <class P>
+concept DocumentosComLicenca = requires(P& p, const Licenca& l, Diagrama* d, Codigo* c) {
+    p.AddDiagrama(l, std::unique_ptr<Diagrama>(), true);
+    p.RemoverDiagrama(l, d);
+    p.AddCodigo(l, std::unique_ptr<Codigo>());
+    p.RemoverCodigo(l, c);
+};
+template <class D>
+concept DesenhoComLicenca = requires(D& d, const Licenca& l) {
+    d.MudarDesenho(l)->Adicionar(std::unique_ptr<dgr::Controle>());
+};
+static_assert(!DiagramaEntraSemLicenca<ProjetoExe> && !DiagramaSaiSemLicenca<ProjetoExe> &&
+              !CodigoEntraSemLicenca<ProjetoExe> && !CodigoSaiSemLicenca<ProjetoExe> &&
+              DocumentosComLicenca<ProjetoExe>);
+static_assert(!DesenhoLidoMuda<Diagrama> && !DesenhoSemLicenca<Diagrama> && DesenhoComLicenca<Diagrama>);
 
 // A door that asks but goes on after a refusal gets no licence.
 TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {

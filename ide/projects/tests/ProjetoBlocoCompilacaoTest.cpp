@@ -111,7 +111,7 @@ TEST_F(Compilacao, BuildsBothFilesWithOurCompiler) {
 TEST_F(Compilacao, InputsGoBeforeInternalVariablesAndTheOrderStays) {
     ProjetoBloco* p = Salvo();
     p->vars.AddVar("tarde", tvS32, tvbEntrada, "0", -1, "");
-    p->GetDesenho()->GetDesenho()->Adicionar(std::make_unique<OziLink>())->SetNomeVar("tarde");
+    p->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar("tarde");
     p->AssociarLinks();
     ASSERT_TRUE(p->Compilar());
     EXPECT_EQ(p->vars[2]->nome, "tarde");
@@ -156,7 +156,7 @@ TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {
     ProjetoBloco* p = Salvo();
     ASSERT_TRUE(p->Compilar());
     grupo.GetMensagens()->Limpar();
-    dgr::Desenho* d = p->GetDesenho()->GetDesenho();
+    dgr::Desenho* d = p->GetDesenho()->DesenhoDaVista();
     auto* l1 = d->Adicionar(std::make_unique<OziLink>());
     l1->MoverPor(10.7, 20.2);
     auto* l2 = d->Adicionar(std::make_unique<OziLink>());
@@ -210,7 +210,7 @@ TEST_F(Compilacao, TheBuildThreadRepaintsTheOpenWindowOnTheUserInterfaceThreadOn
     ProjetoBloco* p = Salvo();
     Diagrama* d = p->GetDesenho();
     for (int i = 0; i < 50; ++i)
-        d->GetDesenho()->Adicionar(std::make_unique<OziLink>())->MoverPor(10 * i, 0);
+        d->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->MoverPor(10 * i, 0);
     auto janela = std::make_unique<JanelaVigiada>(d);
     JanelaVigiada* j = janela.get();
     d->SetEditor(std::move(janela));

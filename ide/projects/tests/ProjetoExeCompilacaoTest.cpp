@@ -135,7 +135,8 @@ protected:
         AmbienteExe::Ligar(bombas, AmbienteExe::Label(bombas, "T1"), mod2->GetLinkPorVar("x"));
         p->AtualizarLabels(nullptr, nullptr);
         AmbienteExe::Gravar(F() + "rotinas.dvasm", "; rotinas do projeto\n");
-        p->AddCodigo(std::make_unique<Codigo>(p.get(), QStringLiteral("rotinas"), F() + "rotinas.dvasm"));
+        p->AddCodigo(*p->Licenciar(Ato::NovoCodigo),
+                     std::make_unique<Codigo>(p.get(), QStringLiteral("rotinas"), F() + "rotinas.dvasm"));
         p->SetModificado(true);
         EXPECT_TRUE(p->Salvar(amb.pastaProjeto));
         return Reler(F() + "Central.dvequip");
@@ -388,7 +389,7 @@ TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
     Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
     BlocoProjetoExe* solto = amb.Inserir(bombas, "Mod", 400, 0);
     solto->SetVarDefault("x", "");
-    OziLinha* linha = bombas->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+    OziLinha* linha = bombas->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
     linha->Ancorar(dgr::ExtremoOrigem, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v")->GetLinkPoint());
     p->AtualizarLabels(nullptr, nullptr);
     QFile::remove(amb.programa + "/Equipamentos/Amostra.equip");
@@ -662,7 +663,8 @@ TEST_F(CompilacaoExe, AccumulatorArraysAreImportedWithTheirSize) {
 TEST_F(CompilacaoExe, ADuplicateIsNamedAsTheBuildTakesAndWrittenOnlyBySave) {
     auto p = Amostra();
     Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
-    ASSERT_TRUE(p->AddDiagrama(std::make_unique<Diagrama>(p.get(), "Bombas_Copia_1", QString()), true));
+    ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama),
+                               std::make_unique<Diagrama>(p.get(), "Bombas_Copia_1", QString()), true));
     Diagrama* copia = p->DuplicarDiagrama(bombas);
     ASSERT_NE(copia, nullptr);
     EXPECT_EQ(copia->GetNome(), "Bombas Copia 2");

@@ -296,9 +296,9 @@ TEST_F(ProjetoExeTeste, AFailedSaveNamesTheFileAndWhyAndWritesNoProjectFileNamin
         auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
         d->Carregar();
         d->SetModificado(true);
-        p->AddDiagrama(std::move(d), true);
+        p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         auto c = std::make_unique<Codigo>(p.get(), "C", QString());
-        p->AddCodigo(std::move(c));
+        p->AddCodigo(*p->Licenciar(Ato::NovoCodigo), std::move(c));
         p->GetCodigo(0)->GetLinhas() = {"ret"};
         p->GetCodigo(0)->SetModificado(true);
         p->SetModificado(true);
@@ -427,8 +427,9 @@ TEST_F(ProjetoExeTeste, ASaveOverAFileChangedOnDiskAsksFirst) {
                 auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
                 d->Carregar();
                 d->SetModificado(true);
-                p->AddDiagrama(std::move(d), true);
-                p->AddCodigo(std::make_unique<Codigo>(p.get(), "C", QString()));
+                p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
+                p->AddCodigo(*p->Licenciar(Ato::NovoCodigo),
+                             std::make_unique<Codigo>(p.get(), "C", QString()));
                 p->GetCodigo(0)->SetModificado(true);
                 p->SetModificado(true);
                 ASSERT_TRUE(p->Salvar(pasta));
@@ -478,7 +479,7 @@ TEST_F(ProjetoExeTeste, DiagramsThatCannotBeLoadedStayMarkedAndAreNeverDropped) 
         auto bom = std::make_unique<Diagrama>(p.get(), "Bom", QString());
         bom->Carregar();
         bom->SetModificado(true);
-        p->AddDiagrama(std::move(bom), true);
+        p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(bom), true);
         p->SetModificado(true);
         ASSERT_TRUE(p->Salvar(pasta));
     }
@@ -567,7 +568,7 @@ protected:
         p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
         auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
         Diagrama* dd = d.get();
-        p->AddDiagrama(std::move(d), true);
+        p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         bloco = t.Inserir(dd, "PID");
         for (const Cfg& c : cfgs) {
             bloco->SetConfigDefault(c.nome, c.valor);
@@ -668,7 +669,7 @@ TEST_F(Tabelas, RunsNeverCrossBlocksAndImportsSortWithoutCase) {
     p->SetArquivo(t.tmp.path() + "/E.dvequip");
     auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
     Diagrama* dd = d.get();
-    p->AddDiagrama(std::move(d), true);
+    p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
     t.Inserir(dd, "Beta");
     t.Inserir(dd, "alfa");
     p->GerarTabelaConfig();
@@ -722,7 +723,7 @@ TEST_F(Tabelas, LimitsAcceptTheLimitAndRefuseOneMore) {
         p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
         auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
         Diagrama* dd = d.get();
-        p->AddDiagrama(std::move(d), true);
+        p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         t.Inserir(dd, "ACC");
         p->SetArquivo(t.tmp.path() + "/E.dvequip");
         try {

@@ -77,8 +77,8 @@ protected:
         for (const QString& n : diagramas) {
             auto d = std::make_unique<Diagrama>(p, n, QString());
             Diagrama* x = d.get();
-            EXPECT_TRUE(p->AddDiagrama(std::move(d), true));
-            x->GetDesenho()
+            EXPECT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
+            x->MudarDesenho(*p->Licenciar(Ato::Editar))
                 ->Adicionar(std::make_unique<dgr::BlocoTexto>())
                 ->SetTextoCelula(0, nome + "/" + n);
             x->SetModificado(true);
@@ -86,7 +86,7 @@ protected:
         for (const QString& n : codigos) {
             auto c = std::make_unique<Codigo>(p, n, QString());
             Codigo* x = c.get();
-            EXPECT_TRUE(p->AddCodigo(std::move(c)));
+            EXPECT_TRUE(p->AddCodigo(*p->Licenciar(Ato::NovoCodigo), std::move(c)));
             x->GetLinhas() = {"; " + nome + "/" + n};
             x->SetModificado(true);
         }
@@ -234,7 +234,8 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     // "Sala-1": a name read from a file, which the build cannot use.
     ProjetoExe* b = NovoProjeto("B", {"Auxiliar", "Sala-1"}, {"Calculo"}, pasta);
     // Never saved: its rename moves no file.
-    ASSERT_TRUE(b->AddDiagrama(std::make_unique<Diagrama>(b, "Diagrama 1", QString()), true));
+    ASSERT_TRUE(b->AddDiagrama(*b->Licenciar(Ato::NovoDiagrama),
+                               std::make_unique<Diagrama>(b, "Diagrama 1", QString()), true));
     // Another group's file in the folder.
     EscreverArquivo(pasta + "/Outro.dvgrupo", "<grupo/>");
     // Files to import, named as each row asks (the system's folders hold every one of them).
@@ -519,7 +520,7 @@ TEST_F(RegraNomes, ASaveNeverWritesOverAnotherProjectsDocument) {
     ProjetoExe* b = NovoProjeto("B", {"Diagrama 1"}, {"Calculo"}, pasta);
     auto d = std::make_unique<Diagrama>(b, "Novo", QString());
     Diagrama* novo = d.get();
-    ASSERT_TRUE(b->AddDiagrama(std::move(d), true));
+    ASSERT_TRUE(b->AddDiagrama(*b->Licenciar(Ato::NovoDiagrama), std::move(d), true));
     novo->SetNome("Principal");
     novo->SetModificado(true);
     b->GetCodigo(0)->SetNome("Rotina");

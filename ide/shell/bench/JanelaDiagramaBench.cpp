@@ -216,7 +216,7 @@ BENCHMARK(BM_RepintarAposZoom)->Arg(100)->Arg(30)->UseManualTime()->Unit(benchma
 // A point on the block where a press picks it to move (not on a link point).
 QPoint PontoDeArraste(const JanelaAberta& j, const dgr::Grupo* g) {
     const QRectF r = g->Limites();
-    dgr::Desenho* d = j.diagrama.GetDesenho();
+    const dgr::Desenho* d = j.diagrama.GetDesenho();
     for (double y = r.top() + 2; y < r.bottom(); y += 2)
         for (double x = r.left() + 2; x < r.right(); x += 2) {
             dgr::Controle* c = d->ControleNoPonto({x, y}, 4);
@@ -228,12 +228,12 @@ QPoint PontoDeArraste(const JanelaAberta& j, const dgr::Grupo* g) {
 
 void BM_ArrastarCemBlocos(benchmark::State& estado) {
     JanelaAberta j;
-    dgr::Desenho* d = j.diagrama.GetDesenho();
+    const dgr::Desenho* d = j.diagrama.GetDesenho();
     // A square of 10 x 10 blocks at the top left, most of it in view.
-    d->DesselecionarTudo();
+    j.diagrama.DesselecionarTudo();
     for (int fila = 0; fila < 10; ++fila)
         for (int coluna = 0; coluna < 10; ++coluna)
-            d->Selecionar(j.diagrama.GetBloco(fila * DiagramaGrande::kPorFila + coluna)->GetGrupo());
+            j.diagrama.Selecionar(j.diagrama.GetBloco(fila * DiagramaGrande::kPorFila + coluna)->GetGrupo());
     const QPoint inicio = PontoDeArraste(j, j.diagrama.GetBloco(0)->GetGrupo());
     QWidget* vp = j.Viewport();
     auto enviar = [&](QEvent::Type tipo, QPoint p, Qt::MouseButton botao, Qt::MouseButtons botoes) {

@@ -126,7 +126,7 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     if (Falhou())
         return;
     ativo_ = true;
-    desenho_ = diagrama_->GetDesenho();
+    desenho_ = diagrama_->DesenhoDaVista();
     resize(547, 442);
 
     auto* conteudo = new QWidget;
@@ -204,12 +204,13 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     AtualizarSomenteLeitura();
 }
 
-bool TFormDiagramaBase::PodeAlterar() {
-    if (!vista_)
-        return false;
-    if (diagrama_ && diagrama_->RecusarAlteracao())
-        return false;
-    return !vista_->SomenteLeitura();
+dgr::Desenho* TFormDiagramaBase::Alterar() {
+    if (!vista_ || !diagrama_)
+        return nullptr;
+    const Pedido pedido = diagrama_->LicenciarAlteracao();
+    if (!pedido || vista_->SomenteLeitura())
+        return nullptr;
+    return diagrama_->MudarDesenho(*pedido);
 }
 
 void TFormDiagramaBase::AtualizarSomenteLeitura() {
@@ -360,7 +361,7 @@ bool TFormDiagramaBase::eventFilter(QObject* objeto, QEvent* e) {
     else if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
               e->type() == QEvent::MouseButtonRelease) &&
              vista_ && objeto == vista_->viewport())
-        MoverDuranteCompilacao(e);
+        MoverTravada(e);
     return TFormMDIBase::eventFilter(objeto, e);
 }
 
@@ -664,20 +665,21 @@ void TFormDiagramaBase::SincronizarZoom() {
 
 // --- keys ---
 
-bool TFormDiagramaBase::EmCompilacao() const {
-    return diagrama_ && diagrama_->EmCompilacao() && vista_ && vista_->SomenteLeitura();
+bool TFormDiagramaBase::Travada() const {
+    return vista_ && vista_->SomenteLeitura() && diagrama_ && !diagrama_->RecusaAlteracao().isEmpty();
 }
 
-void TFormDiagramaBase::MoverDuranteCompilacao(QEvent* e) {
-    // The build reads the drawing as it is (its lines and the places of its blocks): a move waits,
-    // and the user is told why, as for every other change.
+void TFormDiagramaBase::MoverTravada(QEvent* e) {
+    // A build reads the drawing as it is (its lines and the places of its blocks), a session
+    // shows it as the controller runs it: a move waits, and the user is told why, as for every
+    // other change.
     const auto* m = dynamic_cast<const QMouseEvent*>(e);
     if (!m)
         return;
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         pressaoTravada_.reset();
-        if (m->button() == Qt::LeftButton && EmCompilacao() &&
+        if (m->button() == Qt::LeftButton && Travada() && !vista_->Arrastando() &&
             desenho_->ControleNoPonto(vista_->ParaDesenho(m->position().toPoint()),
                                       4.0 * 100 / vista_->Zoom()))
             pressaoTravada_ = m->position().toPoint();
@@ -724,8 +726,8 @@ bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
     }
     case Qt::Key_Delete:
         if (mods == Qt::NoModifier || ctrl) {
-            if (PodeAlterar())
-                desenho_->ApagarSelecao();
+            if (dgr::Desenho* d = Alterar())
+                d->ApagarSelecao();
             return true;
         }
         return false;
@@ -733,9 +735,9 @@ bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        // Ctrl+arrows move the selection in the kit, which reports the change; while a build
+        // Ctrl+arrows move the selection in the kit, which reports the change; while the gate
         // locks the drawing the move is refused as every other change is.
-        if (!ctrl || !EmCompilacao() || desenho_->Selecionados().empty())
+        if (!ctrl || !Travada() || desenho_->Selecionados().empty())
             return false;
         PodeAlterar();
         return true;
@@ -751,13 +753,13 @@ void TFormDiagramaBase::AbrirMenu(QMenu* menu, QPoint tela) {
 }
 
 void TFormDiagramaBase::miFrenteClick() {
-    if (controleContexto_ && PodeAlterar())
-        desenho_->TrazerParaFrente(controleContexto_->Raiz());
+    if (dgr::Desenho* d = controleContexto_ ? Alterar() : nullptr)
+        d->TrazerParaFrente(controleContexto_->Raiz());
 }
 
 void TFormDiagramaBase::miTrasClick() {
-    if (controleContexto_ && PodeAlterar())
-        desenho_->EnviarParaTras(controleContexto_->Raiz());
+    if (dgr::Desenho* d = controleContexto_ ? Alterar() : nullptr)
+        d->EnviarParaTras(controleContexto_->Raiz());
 }
 
 void TFormDiagramaBase::EditarTexto() {
@@ -768,8 +770,8 @@ void TFormDiagramaBase::EditarTexto() {
 }
 
 void TFormDiagramaBase::Remover() {
-    if (PodeAlterar())
-        desenho_->ApagarSelecao();
+    if (dgr::Desenho* d = Alterar())
+        d->ApagarSelecao();
 }
 
 Diagrama* TFormDiagramaBase::DiagramaDe(const dgr::Controle* c) const {
@@ -804,7 +806,7 @@ void TFormDiagramaBase::SelecionarLabelAssociado(int indice) {
     Diagrama* d = DiagramaDe(alvo);
     if (!d)
         return;
-    d->GetDesenho()->Selecionar(alvo);
+    d->Selecionar(alvo);
     if (!d->GetEditor())
         Janelas().AbrirComponente(d);
     if (JanelaDocumento* j = d->GetEditor()) {
@@ -814,21 +816,22 @@ void TFormDiagramaBase::SelecionarLabelAssociado(int indice) {
 }
 
 void TFormDiagramaBase::TransformarEmBloco() {
-    if (!PodeAlterar())
+    dgr::Desenho* const desenho = Alterar();
+    if (!desenho)
         return;
     // Only the selected lines, in drawing order.
     std::vector<dgr::Linha*> linhas;
-    for (int i = 0; i < desenho_->NumControles(); ++i)
-        if (auto* l = dynamic_cast<dgr::Linha*>(desenho_->ControleIndice(i)); l && l->Selecionado())
+    for (int i = 0; i < desenho->NumControles(); ++i)
+        if (auto* l = dynamic_cast<dgr::Linha*>(desenho->ControleIndice(i)); l && l->Selecionado())
             linhas.push_back(l);
     if (linhas.empty())
         return;
     auto poligono = std::make_unique<OziPoligono>();
     poligono->CriarDeLinhas(linhas);
-    OziPoligono* p = desenho_->Adicionar(std::move(poligono));
-    desenho_->DesselecionarTudo();
-    desenho_->Selecionar(p);
-    desenho_->NotificarModificacao();
+    OziPoligono* p = desenho->Adicionar(std::move(poligono));
+    desenho->DesselecionarTudo();
+    desenho->Selecionar(p);
+    desenho->NotificarModificacao();
 }
 
 // --- library drop ---
@@ -840,7 +843,8 @@ bool TFormDiagramaBase::AceitaArraste(const QMimeData* dados) const {
 }
 
 bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
-    if (!AceitaArraste(dados) || !PodeAlterar())
+    dgr::Desenho* destino = AceitaArraste(dados) ? Alterar() : nullptr;
+    if (!destino)
         return false;
     const QString arquivo = QString::fromUtf8(dados->data(QString::fromLatin1(kMimeBlocoBiblioteca)));
     Projeto* p = GetProjeto();
@@ -867,7 +871,7 @@ bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
     }
     BlocoProjetoExe* b = nullptr;
     try {
-        b = diagrama_->InserirBloco(static_cast<int>(ponto.x()), static_cast<int>(ponto.y()), bloco, desenho_,
+        b = diagrama_->InserirBloco(static_cast<int>(ponto.x()), static_cast<int>(ponto.y()), bloco, destino,
                                     true);
     } catch (const std::exception& e) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what()));

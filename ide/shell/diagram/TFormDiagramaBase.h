@@ -102,9 +102,11 @@ public:
     static QStringList ModulosNaoSuportados(const BlocoLib& bloco, const Equipamento* equipamento,
                                             const ListaGlobalBPLs* modulos);
 
-    // Whether the drawing may change now: not while debugging, nor while a build reads the
-    // project's documents (the user is told why). Every command that changes the drawing asks.
-    bool PodeAlterar();
+    // The drawing to edit now, with the gate's licence: null while debugging, or while a build
+    // reads the project's documents (the gate's one box says why). Every edit of the window asks
+    // once; PodeAlterar for an edit made by other means.
+    dgr::Desenho* Alterar();
+    bool PodeAlterar() { return Alterar() != nullptr; }
     // The view's own lock (no moves, stretches, insertions or deletions) follows debugging and
     // builds.
     void AtualizarSomenteLeitura();
@@ -154,8 +156,9 @@ protected:
     virtual void ControleInserido(dgr::Controle* c);
     virtual void ControleRemovido(dgr::Controle* c);
     virtual bool Tecla(QKeyEvent* e);
-    // A build of its project locks the drawing.
-    bool EmCompilacao() const;
+    // The view is locked because the gate refuses an edit of the project: a build reads it, or
+    // a session debugs it.
+    bool Travada() const;
     virtual void MenuContexto(dgr::Controle*, QPoint) {}
     virtual void DuploClique(dgr::Controle*) {}
     // Locked for a reason of the window's own (debugging).
@@ -189,14 +192,14 @@ private:
     void MovimentoMouse(QPointF desenho, QPoint vista);
     void DesenharLink(dgr::Controle* c, QPainter* p);
     void SincronizarZoom();
-    void MoverDuranteCompilacao(QEvent* e);
+    void MoverTravada(QEvent* e);
 
     Diagrama* diagrama_;
     dgr::Desenho* desenho_ = nullptr;
     dgr::VistaDesenho* vista_ = nullptr;
     Servicos servicos_;
     bool ativo_ = false;
-    // A press on a control while a build locks the drawing: a drag from it is a move, refused once.
+    // A press on a control while the gate locks the drawing: a drag from it is a move, refused once.
     std::optional<QPoint> pressaoTravada_;
     int zoomCaixa_ = -1;
 };

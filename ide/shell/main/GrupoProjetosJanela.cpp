@@ -182,7 +182,7 @@ Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEqui
         return nullptr; // already told
     }
     p->SetModificado(true);
-    if (!p->AddDiagrama(std::move(d), false))
+    if (!p->AddDiagrama(*pedido, std::move(d), false))
         return nullptr;
     Projeto* novo = p.release();
     grupo_->AddProjeto(*pedido, novo);

@@ -711,10 +711,11 @@ void TMainForm::Copiar(bool recortar) {
     } else if (auto* exe = dynamic_cast<TFormDiagramaExe*>(ativa)) {
         CopiarSelecao(exe, recortar);
     } else if (auto* bloco = dynamic_cast<TFormDiagramaBase*>(ativa); bloco && bloco->Vista()) {
-        if (recortar && !bloco->PodeAlterar())
+        dgr::Desenho* recorte = recortar ? bloco->Alterar() : nullptr;
+        if (recortar && !recorte)
             return;
-        if (bloco->Vista()->CopiarSelecao() && recortar)
-            bloco->GetDesenho()->ApagarSelecao();
+        if (bloco->Vista()->CopiarSelecao() && recorte)
+            recorte->ApagarSelecao();
     }
 }
 

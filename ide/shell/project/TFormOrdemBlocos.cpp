@@ -123,11 +123,8 @@ void TFormOrdemBlocos::vtChange(QTreeWidgetItem* no) {
     if (indice < 0 || indice >= d->GetNumBlocos())
         return;
     dgr::Grupo* grupo = d->GetBloco(indice)->GetGrupo();
-    if (d->GetDesenho()) {
-        d->GetDesenho()->DesselecionarTudo();
-        if (grupo)
-            d->GetDesenho()->Selecionar(grupo);
-    }
+    d->DesselecionarTudo();
+    d->Selecionar(grupo);
     Janelas().AbrirComponente(d);
     // The block's corner in sight, at 100 %.
     if (grupo && d->GetEditor()) {

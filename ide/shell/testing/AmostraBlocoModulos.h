@@ -182,18 +182,18 @@ public:
     Diagrama* NovoDiagrama(const QString& nome) {
         auto d = std::make_unique<Diagrama>(exe.get(), nome, QString());
         Diagrama* p = d.get();
-        exe->AddDiagrama(std::move(d), true);
+        exe->AddDiagrama(*exe->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         return p;
     }
 
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, int x = 0, int y = 0) {
         return d->InserirBloco(x, y, bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->GetDesenho(), false);
+                               d->DesenhoDaVista(), false);
     }
 
     static void Ligar(Diagrama* d, BlocoProjetoExe* de, const char* saida, BlocoProjetoExe* para,
                       const char* entrada) {
-        auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
         l->Ancorar(dgr::ExtremoOrigem, de->GetLinkPorVar(QString::fromLatin1(saida))->GetLinkPoint());
         l->Ancorar(dgr::ExtremoDestino, para->GetLinkPorVar(QString::fromLatin1(entrada))->GetLinkPoint());
     }

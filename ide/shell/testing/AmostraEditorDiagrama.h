@@ -125,7 +125,7 @@ public:
     Diagrama* NovoDiagrama(const QString& nome) {
         auto d = std::make_unique<Diagrama>(exe.get(), nome, QString());
         Diagrama* p = d.get();
-        exe->AddDiagrama(std::move(d), true);
+        exe->AddDiagrama(*exe->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         return p;
     }
 

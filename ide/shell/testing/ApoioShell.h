@@ -134,9 +134,11 @@ public:
     ProjetoFalso* Novo(std::uint8_t tipo, const QString& n, int diagramas = 0, int codigos = 0) {
         auto* p = new ProjetoFalso(this, tipo, n);
         for (int i = 0; i < diagramas; ++i)
-            p->AddDiagrama(std::make_unique<Diagrama>(p, QStringLiteral("D%1").arg(i + 1), QString()), true);
+            p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama),
+                           std::make_unique<Diagrama>(p, QStringLiteral("D%1").arg(i + 1), QString()), true);
         for (int i = 0; i < codigos; ++i)
-            p->AddCodigo(std::make_unique<Codigo>(p, QStringLiteral("C%1").arg(i + 1), QString()));
+            p->AddCodigo(*p->Licenciar(Ato::NovoCodigo),
+                         std::make_unique<Codigo>(p, QStringLiteral("C%1").arg(i + 1), QString()));
         projetos.emplace_back(p);
         return p;
     }

@@ -23,7 +23,10 @@ inline QString EscreverGrupoAmostra(const QString& pasta) {
                                QString::fromUtf8("1.0¿0"), &opcoes);
     p->CriarDocumentosNovos();
     p->categoria = QStringLiteral("Controle");
-    p->GetDesenho()->GetDesenho()->Adicionar(std::make_unique<dgr::BlocoTexto>())->SetTextoCelula(0, "PID");
+    p->GetDesenho()
+        ->DesenhoDaVista()
+        ->Adicionar(std::make_unique<dgr::BlocoTexto>())
+        ->SetTextoCelula(0, "PID");
     p->GetCodigoPorNome(QStringLiteral("exec"))->GetLinhas() = {"ret"};
     grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
     grupo.SetProjetoAtivo(p);

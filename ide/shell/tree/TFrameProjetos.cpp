@@ -353,7 +353,8 @@ bool TFrameProjetos::CopiarParametros(const TFormModulo& dialogo, ModuloProjeto&
 
 void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(pasta));
-    if (!b)
+    // Refused before the dialog: nothing typed there is lost.
+    if (!b || !b->Licenciar(Ato::Editar))
         return;
     TFormModulo f(janela_, nullptr, &b->modulos);
     if (f.exec() != QDialog::Accepted)
@@ -361,7 +362,7 @@ void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
     auto m = std::make_unique<ModuloProjeto>(f.GetNome());
     if (!CopiarParametros(f, *m))
         return;
-    // The build reads the block's module references.
+    // The build reads the block's module references; the state may have changed meanwhile.
     const Pedido pedido = b->Licenciar(Ato::Editar);
     if (!pedido)
         return;
@@ -532,7 +533,8 @@ void TFrameProjetos::MostrarNoNaPasta(const QModelIndex& no) {
 void TFrameProjetos::RemoverProjeto(const QModelIndex& alvo) {
     GrupoJanela* g = modelo_->GetGrupo();
     Projeto* p = modelo_->GetProjetoDoNo(alvo);
-    if (!g || !p ||
+    // The gate answers before the question: a refused removal is said once, and asks nothing.
+    if (!g || !p || g->Recusar(Ato::RemoverProjeto, p) ||
         MostrarDialogo(TipoDialogo::Confirmacao,
                        Formatar(QStringLiteral("Tem certeza que deseja remover '%s' do projeto?"),
                                 {p->GetNome()})) != mrSim)
@@ -557,8 +559,9 @@ void TFrameProjetos::DuplicarDiagrama(const QModelIndex& no) {
 
 void TFrameProjetos::RemoverDiagrama(const QModelIndex& alvo) {
     Diagrama* d = DiagramaDoNo(alvo);
-    if (!d || MostrarDialogo(TipoDialogo::Confirmacao,
-                             QStringLiteral("Tem certeza que deseja remover o diagrama?")) != mrSim)
+    if (!d || modelo_->GetGrupo()->Recusar(Ato::Remover, d->GetProjeto()) ||
+        MostrarDialogo(TipoDialogo::Confirmacao,
+                       QStringLiteral("Tem certeza que deseja remover o diagrama?")) != mrSim)
         return;
     const QPersistentModelIndex no = alvo;
     modelo_->GetGrupo()->RemoverDiagrama(d->GetProjeto(), d);
@@ -568,7 +571,7 @@ void TFrameProjetos::RemoverDiagrama(const QModelIndex& alvo) {
 
 void TFrameProjetos::RemoverCodigo(const QModelIndex& alvo) {
     Projeto* p = modelo_->GetProjetoDoNo(alvo);
-    if (!p || alvo.row() >= p->GetNumCodigos() ||
+    if (!p || alvo.row() >= p->GetNumCodigos() || modelo_->GetGrupo()->Recusar(Ato::Remover, p) ||
         MostrarDialogo(TipoDialogo::Confirmacao,
                        QString::fromUtf8("Tem certeza que deseja remover o código?")) != mrSim)
         return;
@@ -581,11 +584,12 @@ void TFrameProjetos::RemoverCodigo(const QModelIndex& alvo) {
 void TFrameProjetos::RemoverModulo(const QModelIndex& alvo) {
     const QPersistentModelIndex no = alvo;
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
-    if (!b || no.row() >= static_cast<int>(b->modulos.Count()))
+    if (!b || no.row() >= static_cast<int>(b->modulos.Count()) || !b->Licenciar(Ato::Editar))
         return;
     if (MostrarDialogo(TipoDialogo::Confirmacao,
                        QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")) == mrNao)
         return;
+    // Asked again: the state may have changed while the question was open.
     const Pedido pedido = b->Licenciar(Ato::Editar);
     if (!pedido || !no.isValid() || no.row() >= static_cast<int>(b->modulos.Count()))
         return;

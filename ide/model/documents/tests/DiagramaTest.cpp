@@ -29,7 +29,7 @@ protected:
     Diagrama* NovoDiagrama(const QString& nome) {
         auto d = std::make_unique<Diagrama>(projeto.get(), nome, QString());
         Diagrama* p = d.get();
-        EXPECT_TRUE(projeto->AddDiagrama(std::move(d), true));
+        EXPECT_TRUE(projeto->AddDiagrama(*projeto->Licenciar(Ato::NovoDiagrama), std::move(d), true));
         return p;
     }
 
@@ -55,7 +55,7 @@ protected:
     // s(2) to a(0); a free text; execution order 2, 0, 1.
     Diagrama* DiagramaCompleto() {
         Diagrama* d = NovoDiagrama("Principal");
-        dgr::Desenho& dd = *d->GetDesenho();
+        dgr::Desenho& dd = *d->DesenhoDaVista();
         BlocoProjetoExe* b[3];
         for (int i = 0; i < 3; ++i)
             b[i] = d->InserirBloco(100 * i, 40, Soma(), &dd, false);
@@ -289,7 +289,7 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
         SCOPED_TRACE(c.bloco);
         BlocoLib* lib = bib->GetBlocoPorArquivo(c.bloco);
         const int antes = projeto->padroesEscritos;
-        BlocoProjetoExe* b = d->InserirBloco(13, -13, lib, d->GetDesenho(), c.centralizar);
+        BlocoProjetoExe* b = d->InserirBloco(13, -13, lib, d->DesenhoDaVista(), c.centralizar);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(projeto->padroesEscritos, antes + 1);
         const QRectF g = b->GetGrupo()->Limites();
@@ -319,14 +319,14 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
     auto pb = NovoProjeto(Projeto::kProjetoBloco);
     auto db = std::make_unique<Diagrama>(pb.get(), "Desenho", QString());
     ASSERT_TRUE(db->Carregar());
-    EXPECT_EQ(db->InserirBloco(0, 0, Soma(), db->GetDesenho(), true), nullptr);
+    EXPECT_EQ(db->InserirBloco(0, 0, Soma(), db->DesenhoDaVista(), true), nullptr);
     EXPECT_EQ(db->GetGrupos().size(), 1u);
     EXPECT_TRUE(pb->GetIdsBlocos().empty());
 }
 
 TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* antes = d->InserirBloco(0, 0, Soma(), d->GetDesenho(), false);
+    BlocoProjetoExe* antes = d->InserirBloco(0, 0, Soma(), d->DesenhoDaVista(), false);
     ASSERT_NE(antes, nullptr);
     const int controles = d->GetDesenho()->NumControles();
     const std::size_t links = d->GetLinks().size();
@@ -334,7 +334,7 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
 
     DialogosRoteiro dialogos;
     projeto->recusa = QStringLiteral("Bloco não suportado pelo equipamento!");
-    EXPECT_EQ(d->InserirBloco(200, 0, Soma(), d->GetDesenho(), true), nullptr);
+    EXPECT_EQ(d->InserirBloco(200, 0, Soma(), d->DesenhoDaVista(), true), nullptr);
     EXPECT_EQ(dialogos.caixas,
               (std::vector<DialogosRoteiro::Caixa>{
                   {TipoDialogo::Erro, QStringLiteral("Bloco não suportado pelo equipamento!")}}));
@@ -346,7 +346,7 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
     EXPECT_FALSE(projeto->GetModificado());
 
     projeto->recusa.clear();
-    BlocoProjetoExe* depois = d->InserirBloco(200, 0, Soma(), d->GetDesenho(), true);
+    BlocoProjetoExe* depois = d->InserirBloco(200, 0, Soma(), d->DesenhoDaVista(), true);
     ASSERT_NE(depois, nullptr);
     EXPECT_EQ(depois->GetId(), 1);
     EXPECT_EQ(d->GetNumBlocos(), 2);
@@ -354,8 +354,8 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
 
 TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* a = d->InserirBloco(0, 0, Soma(), d->GetDesenho(), false);
-    d->InserirBloco(100, 0, Soma(), d->GetDesenho(), false);
+    BlocoProjetoExe* a = d->InserirBloco(0, 0, Soma(), d->DesenhoDaVista(), false);
+    d->InserirBloco(100, 0, Soma(), d->DesenhoDaVista(), false);
     projeto->SetModificado(false);
     // The kit's removal notification calls RemoverBloco(id, false) while RemoverBloco(id, true) runs.
     d->RemoverBloco(a->GetId(), true);
@@ -365,7 +365,7 @@ TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     EXPECT_EQ(projeto->GetIdsBlocos(), (std::set<int>{1}));
     EXPECT_TRUE(projeto->GetModificado());
     // The user deletes the other one in the editor.
-    dgr::Desenho& dd = *d->GetDesenho();
+    dgr::Desenho& dd = *d->DesenhoDaVista();
     dd.Selecionar(d->GetBloco(0)->GetGrupo());
     dd.ApagarSelecao();
     EXPECT_EQ(d->GetNumBlocos(), 0);
@@ -382,7 +382,7 @@ TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
 TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
     Diagrama* origem = DiagramaCompleto();
     Diagrama* d = NovoDiagrama("Destino");
-    dgr::Desenho& od = *origem->GetDesenho();
+    dgr::Desenho& od = *origem->DesenhoDaVista();
     OziLinha* linha = origem->GetLinhas()[0]; // s of the first placed block to a of the second
     BlocoProjetoExe* b0 = origem->GetBlocoPorId(0);
     BlocoProjetoExe* b1 = origem->GetBlocoPorId(1);
@@ -428,8 +428,8 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
 TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
     Diagrama* d = DiagramaCompleto();
     Diagrama* outro = NovoDiagrama("Outro");
-    BlocoProjetoExe* x = outro->InserirBloco(0, 0, Soma(), outro->GetDesenho(), false);
-    Ligar(*outro->GetDesenho(), Label(*outro->GetDesenho(), "T1"), x->GetLinkPorVar("b"));
+    BlocoProjetoExe* x = outro->InserirBloco(0, 0, Soma(), outro->DesenhoDaVista(), false);
+    Ligar(*outro->DesenhoDaVista(), Label(*outro->DesenhoDaVista(), "T1"), x->GetLinkPorVar("b"));
     projeto->AtualizarLabels(nullptr, nullptr);
 
     ObjCompilacao o(outro);
@@ -448,13 +448,13 @@ TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
 
 TEST_F(DiagramaTest, CompileObjectErrors) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* b = d->InserirBloco(0, 0, Soma(), d->GetDesenho(), false);
+    BlocoProjetoExe* b = d->InserirBloco(0, 0, Soma(), d->DesenhoDaVista(), false);
     // A label whose source is no block output: a graphic error, not a silent gap.
-    OziLabel* fonte = Label(*d->GetDesenho(), "L");
-    OziLabel* destino = Label(*d->GetDesenho(), "L");
-    Ligar(*d->GetDesenho(), destino, b->GetLinkPorVar("a"));
-    auto* t = d->GetDesenho()->Adicionar(std::make_unique<OziLabel>());
-    Ligar(*d->GetDesenho(), fonte, t);
+    OziLabel* fonte = Label(*d->DesenhoDaVista(), "L");
+    OziLabel* destino = Label(*d->DesenhoDaVista(), "L");
+    Ligar(*d->DesenhoDaVista(), destino, b->GetLinkPorVar("a"));
+    auto* t = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
+    Ligar(*d->DesenhoDaVista(), fonte, t);
     projeto->AtualizarLabels(nullptr, nullptr);
     try {
         ObjCompilacao o(d);
@@ -533,16 +533,16 @@ TEST_F(DiagramaTest, LabelGroupChecks) {
         auto p = NovoProjeto();
         auto dd = std::make_unique<Diagrama>(p.get(), "D", QString());
         Diagrama* d = dd.get();
-        ASSERT_TRUE(p->AddDiagrama(std::move(dd), true));
+        ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(dd), true));
         std::vector<BlocoProjetoExe*> blocos;
         for (int i = 0; i < 3; ++i)
-            blocos.push_back(d->InserirBloco(100 * i, 0, Soma(), d->GetDesenho(), false));
+            blocos.push_back(d->InserirBloco(100 * i, 0, Soma(), d->DesenhoDaVista(), false));
         std::vector<OziLabel*> labels;
         for (int i = 0; i < c.labels; ++i)
-            labels.push_back(Label(*d->GetDesenho(), "T"));
+            labels.push_back(Label(*d->DesenhoDaVista(), "T"));
         std::vector<OziLinha*> linhas;
         for (const Ligacao& l : c.ligacoes)
-            linhas.push_back(Ligar(*d->GetDesenho(),
+            linhas.push_back(Ligar(*d->DesenhoDaVista(),
                                    blocos[static_cast<std::size_t>(l.bloco)]->GetLinkPorVar(l.var),
                                    labels[static_cast<std::size_t>(l.label)]));
         p->AtualizarLabels(nullptr, nullptr);
@@ -561,10 +561,10 @@ TEST_F(DiagramaTest, LabelGroupChecks) {
 TEST_F(DiagramaTest, LabelGroupsByExactName) {
     Diagrama* a = NovoDiagrama("A");
     Diagrama* b = NovoDiagrama("B");
-    OziLabel* a1 = Label(*a->GetDesenho(), "T1");
-    Label(*a->GetDesenho(), "T1");
-    OziLabel* b1 = Label(*b->GetDesenho(), "T1");
-    Label(*b->GetDesenho(), "t1");
+    OziLabel* a1 = Label(*a->DesenhoDaVista(), "T1");
+    Label(*a->DesenhoDaVista(), "T1");
+    OziLabel* b1 = Label(*b->DesenhoDaVista(), "T1");
+    Label(*b->DesenhoDaVista(), "t1");
     projeto->AtualizarLabels(nullptr, nullptr);
     ASSERT_EQ(projeto->GetNumGruposLabels(), 2);
     EXPECT_EQ(projeto->GetGrupoLabels(0)->GetNumLabels(), 3);

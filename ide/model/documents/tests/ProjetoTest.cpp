@@ -28,9 +28,11 @@ std::vector<QString> Nomes(const Projeto& p) {
 TEST_F(ProjetoTest, DocumentsStayInNaturalOrderAndFailedOnesAreDeleted) {
     auto p = NovoProjeto();
     for (const char* n : {"Diagrama 10", "Diagrama 2", "diagrama 1", "x007", "x7"})
-        EXPECT_TRUE(p->AddDiagrama(std::make_unique<Diagrama>(p.get(), n, QString()), true));
+        EXPECT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama),
+                                   std::make_unique<Diagrama>(p.get(), n, QString()), true));
     EXPECT_EQ(Nomes(*p), (std::vector<QString>{"diagrama 1", "Diagrama 2", "Diagrama 10", "x007", "x7"}));
-    EXPECT_FALSE(p->AddDiagrama(std::make_unique<Diagrama>(p.get(), "Sumiu", pasta + "/sumiu.dvdgr"), true));
+    EXPECT_FALSE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama),
+                                std::make_unique<Diagrama>(p.get(), "Sumiu", pasta + "/sumiu.dvdgr"), true));
     EXPECT_EQ(p->GetNumDiagramas(), 5) << "a document that does not load is deleted";
     EXPECT_EQ(p->GetDiagramaPorNome("x7"), p->GetDiagrama(4));
     EXPECT_EQ(p->GetDiagramaPorNome("X7"), nullptr);
@@ -68,12 +70,13 @@ TEST_F(ProjetoTest, DocumentsStayInNaturalOrderAndFailedOnesAreDeleted) {
 
 TEST_F(ProjetoTest, LoadingOnDemandReportsEachFailure) {
     auto p = NovoProjeto();
-    ASSERT_TRUE(p->AddDiagrama(std::make_unique<Diagrama>(p.get(), "Bom", QString()), true));
+    ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama),
+                               std::make_unique<Diagrama>(p.get(), "Bom", QString()), true));
     EXPECT_TRUE(p->CarregarDocumentos());
     EXPECT_TRUE(dialogos.caixas.empty());
     // A diagram whose file went away after it was added and unloaded.
     auto d = std::make_unique<Diagrama>(p.get(), "Mau", QString());
-    ASSERT_TRUE(p->AddDiagrama(std::move(d), true));
+    ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
     Diagrama* mau = p->GetDiagramaPorNome("Mau");
     mau->SetArquivo(pasta + "/mau.dvdgr");
     ASSERT_FALSE(mau->Carregar());
@@ -91,8 +94,10 @@ TEST_F(ProjetoTest, ProjectFileRenameAndBlockProjectCode) {
                     "<codigo nome=\"init\" src=\"load 1&#13;&#10;ret\"/><codigo nome=\"init\" src=\"outro\"/>"
                     "</codigos></bloco></projeto>");
     p->SetArquivo(pasta + "/Velho.dvbloco");
-    ASSERT_TRUE(p->AddCodigo(std::make_unique<Codigo>(p.get(), "init", QString())));
-    ASSERT_TRUE(p->AddCodigo(std::make_unique<Codigo>(p.get(), "exec", QString())));
+    ASSERT_TRUE(
+        p->AddCodigo(*p->Licenciar(Ato::NovoCodigo), std::make_unique<Codigo>(p.get(), "init", QString())));
+    ASSERT_TRUE(
+        p->AddCodigo(*p->Licenciar(Ato::NovoCodigo), std::make_unique<Codigo>(p.get(), "exec", QString())));
     EXPECT_EQ(p->GetCodigoPorNome("init")->GetLinhas(), (QStringList{"load 1", "ret"}));
     EXPECT_TRUE(p->GetCodigoPorNome("exec")->GetLinhas().isEmpty());
     EXPECT_EQ(p->GetCodigo(0)->GetNome(), "exec");
@@ -127,7 +132,8 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
     auto p = NovoProjeto();
     // Read as every text file is: here Windows-1252 with CR LF.
     EscreverArquivo(pasta + "/rotinas.dvasm", "; a\xe7\xe3o\r\nret\r\n");
-    ASSERT_TRUE(p->AddCodigo(std::make_unique<Codigo>(p.get(), "rotinas", pasta + "/rotinas.dvasm")));
+    ASSERT_TRUE(p->AddCodigo(*p->Licenciar(Ato::NovoCodigo),
+                             std::make_unique<Codigo>(p.get(), "rotinas", pasta + "/rotinas.dvasm")));
     Codigo* c = p->GetCodigoPorNome("rotinas");
     EXPECT_EQ(c->GetLinhas(), (QStringList{QString::fromUtf8("; ação"), "ret"}));
 
@@ -246,7 +252,8 @@ TEST_F(ProjetoTest, DocumentsThatAreNoRegularFilesAreRefusedQuicklyAndNamed) {
 TEST_F(ProjetoTest, DiagramNamesThatCollideOrNameAGeneratedObjectAreRefused) {
     auto p = NovoProjeto();
     for (const char* n : {"Principal", "dois b"})
-        ASSERT_TRUE(p->AddDiagrama(std::make_unique<Diagrama>(p.get(), n, QString()), true));
+        ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama),
+                                   std::make_unique<Diagrama>(p.get(), n, QString()), true));
     Diagrama* d = p->GetDiagramaPorNome("Principal");
     const auto igual = [&](const QString& nome, const QString& outro) {
         return TextoF(textos::kDiagramaNomeIgual, {nome, outro, "P"});

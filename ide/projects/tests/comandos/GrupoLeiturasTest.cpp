@@ -64,7 +64,7 @@ protected:
         auto d = std::make_unique<Diagrama>(e, nome, QString());
         EXPECT_TRUE(d->Carregar()); // no file: an empty drawing, loaded
         Diagrama* p = d.get();
-        EXPECT_TRUE(e->AddDiagrama(std::move(d), true));
+        EXPECT_TRUE(e->AddDiagrama(*e->Licenciar(Ato::NovoDiagrama), std::move(d), true));
         return p;
     }
     JanelaFalsa* Janela(Diagrama* d) {

@@ -426,7 +426,7 @@ TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
 
 TEST_F(EditorVariaveis, RemovingAnyBoundDefinitionUnbindsItsPinsAndTheLinkCheckReportsThem) {
     // Pins bound as a loaded drawing binds them: to an input, a configuration, an accumulator.
-    dgr::Desenho* w = projeto->GetDesenho()->GetDesenho();
+    dgr::Desenho* w = projeto->GetDesenho()->DesenhoDaVista();
     const std::pair<std::uint8_t, VarBloco*> ligados[] = {
         {tvbEntrada, projeto->vars.GetVar("pv")},
         {tvbConfiguracao, projeto->configs.GetConfig("modo")},

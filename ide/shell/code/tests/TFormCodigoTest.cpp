@@ -32,7 +32,7 @@ struct Janela {
         projeto = grupo.Novo(Projeto::kProjetoBloco, QStringLiteral("PID"));
         auto c = std::make_unique<Codigo>(projeto, QStringLiteral("exec"), QString());
         codigo = c.get();
-        projeto->AddCodigo(std::move(c));
+        projeto->AddCodigo(*projeto->Licenciar(Ato::NovoCodigo), std::move(c));
         codigo->Carregar();
         codigo->GetLinhas() = linhas;
         codigo->SetLinhaMarcada(marcada);

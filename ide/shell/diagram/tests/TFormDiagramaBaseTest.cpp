@@ -42,7 +42,7 @@ protected:
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
         return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
                                bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->GetDesenho(), false);
+                               d->DesenhoDaVista(), false);
     }
     static void Clicar(TFormDiagramaBase& j, QPointF desenho) {
         QWidget* v = j.Vista()->viewport();
@@ -129,11 +129,11 @@ TEST_F(EditorBase, PastedCopiesGetClassAndGuidNames) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         guids.n = 0;
-        auto* t = d->GetDesenho()->Adicionar(std::make_unique<OziTexto>());
+        auto* t = d->DesenhoDaVista()->Adicionar(std::make_unique<OziTexto>());
         t->SetNome(QString::fromLatin1(c.nome));
-        d->GetDesenho()->ganchos.inserido(t);
+        d->DesenhoDaVista()->ganchos.inserido(t);
         EXPECT_EQ(t->Nome(), c.renomeado ? QStringLiteral("OziTexto_") + guid : QString::fromLatin1(c.nome));
-        d->GetDesenho()->Remover(t);
+        d->DesenhoDaVista()->Remover(t);
     }
 }
 
@@ -151,23 +151,23 @@ TEST_F(EditorBase, NewLineEndsAndShapesSnapDownToTheGrid) {
 
     Diagrama* d = NovoDiagrama("D");
     TFormDiagramaExe j(nullptr, d, principal.Servicos());
-    auto* l = d->GetDesenho()->Adicionar(std::make_unique<OziLinha>());
+    auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
     l->SetPontos({{0, 0}, {37.6, 21.2}});
-    d->GetDesenho()->ganchos.inserido(l);
+    d->DesenhoDaVista()->ganchos.inserido(l);
     EXPECT_EQ(l->PontoExtremo(dgr::ExtremoDestino), QPointF(32, 16));
     EXPECT_EQ(d->GetLinhas(), std::vector<OziLinha*>{l}) << "the document lists the new line";
 
     auto bloco = NovoProjetoBloco(*this);
     TFormDiagramaBloco jb(nullptr, bloco->GetDesenho(), principal.Servicos());
-    auto* c = bloco->GetDesenho()->GetDesenho()->Adicionar(std::make_unique<OziCirculo>());
+    auto* c = bloco->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziCirculo>());
     c->SetLimites(QRectF(37, 21, 96, 96));
-    bloco->GetDesenho()->GetDesenho()->ganchos.inserido(c);
+    bloco->GetDesenho()->DesenhoDaVista()->ganchos.inserido(c);
     EXPECT_EQ(c->Limites().topLeft(), QPointF(32, 16));
 }
 
 TEST_F(EditorBase, ConnectionRuleTable) {
     Diagrama* d = NovoDiagrama("D");
-    dgr::Desenho* w = d->GetDesenho();
+    dgr::Desenho* w = d->DesenhoDaVista();
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     BlocoProjetoExe* usa = Colocar(d, "usa", 400, 0);
@@ -213,7 +213,7 @@ TEST_F(EditorBase, KeyTable) {
     TFormDiagramaExe j(nullptr, d, principal.Servicos());
     j.resize(600, 500);
     j.show();
-    dgr::Desenho* w = d->GetDesenho();
+    dgr::Desenho* w = d->DesenhoDaVista();
     auto* texto = w->Adicionar(std::make_unique<OziTexto>());
     auto* label = w->Adicionar(std::make_unique<OziLabel>());
     struct Caso {
@@ -333,7 +333,7 @@ TEST_F(EditorBase, LibraryDropTable) {
 
 TEST_F(EditorBase, TurnIntoBlockMergesOnlyTheSelectedLines) {
     auto bloco = NovoProjetoBloco(*this);
-    dgr::Desenho* w = bloco->GetDesenho()->GetDesenho();
+    dgr::Desenho* w = bloco->GetDesenho()->DesenhoDaVista();
     TFormDiagramaBloco j(nullptr, bloco->GetDesenho(), principal.Servicos());
     auto linha = [&](QPointF a, QPointF b) {
         auto* l = w->Adicionar(std::make_unique<dgr::Linha>());
@@ -361,8 +361,8 @@ TEST_F(EditorBase, TurnIntoBlockMergesOnlyTheSelectedLines) {
 TEST_F(EditorBase, AssociatedLabelsListTheGroupAndSelectTheChosenOne) {
     Diagrama* d1 = NovoDiagrama("D1");
     Diagrama* d2 = NovoDiagrama("D2");
-    auto* a = d1->GetDesenho()->Adicionar(std::make_unique<OziLabel>());
-    auto* b = d2->GetDesenho()->Adicionar(std::make_unique<OziLabel>());
+    auto* a = d1->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
+    auto* b = d2->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
     a->SetNomeLabel("T1");
     b->SetNomeLabel("T1");
     exe->AtualizarLabels(nullptr, nullptr);

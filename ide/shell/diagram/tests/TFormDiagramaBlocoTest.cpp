@@ -29,7 +29,7 @@ protected:
         projeto->CriarDocumentosNovos();
         projeto->vars.AddVar("x", tvBit, tvbEntrada, "0", -1, "");
         d = projeto->GetDesenho();
-        w = d->GetDesenho();
+        w = d->DesenhoDaVista();
     }
     std::unique_ptr<ProjetoBloco> projeto;
     Diagrama* d = nullptr;
@@ -178,7 +178,7 @@ TEST_F(EditorBloco, NoOnClosingTheDrawingKeepsTheProjectsOtherEditsUnsaved) {
         dialogos.respostas = {mrNao};
         EXPECT_TRUE(j->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w = d->GetDesenho();
+        w = d->DesenhoDaVista();
         EXPECT_FALSE(d->GetModificado());
         EXPECT_EQ(projeto->GetModificado(), c.modificado);
     }

@@ -88,12 +88,12 @@ TEST_F(Painel, RowsOfARemovedDocumentOrProjectStayReadableAndDoubleClickDoesNoth
     ProjetoFalso* bloco = g.Novo(Projeto::kProjetoBloco, "B");
     auto marcado = std::make_unique<DiagramaMarcado>(exe, QStringLiteral("D"), QString());
     DiagramaMarcado* d = marcado.get();
-    ASSERT_TRUE(exe->AddDiagrama(std::move(marcado), true));
+    ASSERT_TRUE(exe->AddDiagrama(*exe->Licenciar(Ato::NovoDiagrama), std::move(marcado), true));
     auto& m = g.mensagens;
     m.AddMensagem(tmErroGrafico, QStringLiteral("bloco solto"), 0, d, nullptr);
     m.AddMensagem(tmErroCompilador, QStringLiteral("linha exe"), 3, d, exe);
     m.AddMensagem(tmErroCompilador, QStringLiteral("linha bloco"), 7, nullptr, bloco);
-    exe->RemoverDiagrama(d);
+    exe->RemoverDiagrama(*exe->Licenciar(Ato::Remover), d);
     g.RemoverProjeto(bloco);
     for (int r = 0; r < 3; ++r) {
         f.vt->setCurrentIndex(f.Modelo()->index(r, 0));

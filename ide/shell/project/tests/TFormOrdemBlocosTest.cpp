@@ -58,7 +58,7 @@ struct Projeto3 {
         for (int i = 0; i < 3; ++i) {
             auto u = std::make_unique<DiagramaTeste>(projeto, QString::fromLatin1(nomes[i]), QString());
             d[i] = u.get();
-            EXPECT_TRUE(projeto->AddDiagrama(std::move(u), true));
+            EXPECT_TRUE(projeto->AddDiagrama(*projeto->Licenciar(Ato::NovoDiagrama), std::move(u), true));
         }
         Bloco(d[0], "Controle\\PID.bin", 0, QRectF(200, 300, 40, 40));
         Bloco(d[0], "Matematica/Soma.bin", 7, QRectF(10, 10, 40, 40));
@@ -70,9 +70,9 @@ struct Projeto3 {
     }
     static void Bloco(Diagrama* d, const char* caminho, int id, const QRectF& r) {
         BlocoProjetoExe* b = d->CriarBloco(QString::fromLatin1(caminho), id);
-        auto* c = d->GetDesenho()->Adicionar(std::make_unique<OziCirculo>());
+        auto* c = d->DesenhoDaVista()->Adicionar(std::make_unique<OziCirculo>());
         c->SetLimites(r);
-        b->SetGrupo(d->GetDesenho()->Agrupar({c}));
+        b->SetGrupo(d->DesenhoDaVista()->Agrupar({c}));
     }
     std::vector<int> Ids(int diagrama) const {
         std::vector<int> r;
@@ -158,7 +158,7 @@ TEST(TFormOrdemBlocos, ChoosingABlockSelectsItAndShowsItInItsDiagram) {
     Projeto3 p;
     JanelasFalsas janelas;
     TFormOrdemBlocos f(nullptr, p.projeto);
-    dgr::Desenho& desenho = *p.d[0]->GetDesenho();
+    dgr::Desenho& desenho = *p.d[0]->DesenhoDaVista();
     desenho.Selecionar(p.d[0]->GetBloco(1)->GetGrupo());
     f.vt->setCurrentItem(f.vt->topLevelItem(0)->child(0));
     ASSERT_EQ(janelas.abertos.size(), 1u);

@@ -1,8 +1,10 @@
 #include <cstddef>
+#include <memory>
 #include <new>
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -236,7 +239,8 @@ TEST_F(Arvore, ProjectOptionsFromTheTreeAskTheGroupsGate) {
 TEST_F(Arvore, InPlaceRenamesAskTheGroupsNamingRule) {
     ProjetoFalso* torre = g->Novo(Projeto::kProjetoExe, "Torre");
     for (const char* n : {"Principal", "Auxiliar"})
-        ASSERT_TRUE(torre->AddDiagrama(std::make_unique<Diagrama>(torre, n, QString()), true));
+        ASSERT_TRUE(torre->AddDiagrama(*torre->Licenciar(Ato::NovoDiagrama),
+                                       std::make_unique<Diagrama>(torre, n, QString()), true));
     w.fProjetos->AddProjeto(torre);
     w.show();
     w.activateWindow();
@@ -582,6 +586,80 @@ TEST_F(ArvoreBloco, ModuleReferencesAreAddedEditedAndRemovedThroughTheDialog) {
     f.AtualizarModulos(caldeira);
     f.MenuDoNo(No({0, 0, 2, 0}));
     EXPECT_FALSE(remover->isVisible());
+}
+
+// While a build reads them, each removal of the tree is refused in the one box before it asks
+// anything, and nothing goes; once the build ended each asks again.
+TEST_F(ArvoreBloco, EachRemovalIsRefusedBeforeItsQuestionDuringABuild) {
+    TFrameProjetos& f = *w.fProjetos;
+    const auto aguarde = [](const char* ato) {
+        return TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8(ato)});
+    };
+    const int projetos = g->GetNumProjetos();
+    const struct {
+        const char* porta;
+        std::initializer_list<int> no;
+        void (TFrameProjetos::*remover)(const QModelIndex&);
+        QString recusa;
+        QString pergunta;
+    } portas[] = {
+        {"project",
+         {0, 2},
+         &TFrameProjetos::RemoverProjeto,
+         aguarde("remover"),
+         "Tem certeza que deseja remover 'Bomba' do projeto?"},
+        {"diagram",
+         {0, 0, 0, 0},
+         &TFrameProjetos::RemoverDiagrama,
+         aguarde("remover"),
+         "Tem certeza que deseja remover o diagrama?"},
+        {"code",
+         {0, 0, 1, 0},
+         &TFrameProjetos::RemoverCodigo,
+         aguarde("remover"),
+         QString::fromUtf8("Tem certeza que deseja remover o código?")},
+        {"module",
+         {0, 2, 3, 0},
+         &TFrameProjetos::RemoverModulo,
+         aguarde("alterar"),
+         QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")},
+    };
+    g->GetEstado().IniciarCompilacaoTodos();
+    for (const auto& p : portas) {
+        SCOPED_TRACE(p.porta);
+        dialogos.caixas.clear();
+        dialogos.respostas = {mrSim};
+        (f.*p.remover)(No(p.no));
+        EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, p.recusa}}));
+        dialogos.respostas.clear();
+    }
+    // A new module reference: refused before its dialog opens (one that opened is cancelled).
+    dialogos.caixas.clear();
+    auto dialogo = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [dialogo] {
+        if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            *dialogo = true;
+            m->reject();
+        }
+    });
+    f.NovoModulo(No({0, 2, 3}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*dialogo);
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, aguarde("alterar")}}));
+    EXPECT_EQ(g->GetNumProjetos(), projetos);
+    EXPECT_EQ(bomba->modulos.Count(), 1u);
+    g->GetEstado().TerminarCompilacao();
+    // Idle: each asks its question first ("Não" keeps everything).
+    for (const auto& p : portas) {
+        SCOPED_TRACE(p.porta);
+        dialogos.caixas.clear();
+        (f.*p.remover)(No(p.no));
+        EXPECT_EQ(dialogos.caixas,
+                  (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Confirmacao, p.pergunta}}));
+    }
+    EXPECT_EQ(g->GetNumProjetos(), projetos);
+    EXPECT_EQ(bomba->modulos.Count(), 1u);
 }
 
 TEST_F(ArvoreBloco, TheHelpAndVariablesEntriesOpenOneEditorEachThatClosesWithItsProject) {
