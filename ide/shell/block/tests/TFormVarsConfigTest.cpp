@@ -245,9 +245,10 @@ protected:
 };
 
 TEST_F(EditorVariaveis, ListsShowEachCategoryWithItsColumns) {
-    projeto->vars.AddVar("buf", tvArray, tvbInterna, "", 16, "");
-    projeto->vars.AddVar("liga", tvBit, tvbEntrada, "1", 0, "Estados");
-    projeto->configs.AddConfig("habil", tvBit, "", "", "0", 0, "");
+    const Pedido variaveis = projeto->Licenciar(Ato::Variaveis);
+    projeto->MudarVars(*variaveis).AddVar("buf", tvArray, tvbInterna, "", 16, "");
+    projeto->MudarVars(*variaveis).AddVar("liga", tvBit, tvbEntrada, "1", 0, "Estados");
+    projeto->MudarConfigs(*variaveis).AddConfig("habil", tvBit, "", "", "0", 0, "");
     struct Caso {
         std::uint8_t categoria;
         QList<QStringList> linhas;
