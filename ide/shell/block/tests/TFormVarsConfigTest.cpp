@@ -401,6 +401,33 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
     form->btEditar->click();
 }
 
+// A build that reaches the project while the dialog is open: OK is refused in one box and the
+// definitions stay as they were.
+TEST_F(EditorVariaveis, ABuildStartedWhileTheDialogIsOpenRefusesTheChange) {
+    const std::vector<DialogosRoteiro::Caixa> recusa = {
+        {TipoDialogo::Erro,
+         TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8("alterar as variáveis")})}};
+    EstadoGrupo& estado = grupo.GetEstado();
+    for (QPushButton* botao : {form->btAdicionar, form->btEditar}) {
+        SCOPED_TRACE(botao->text().toStdString());
+        Selecionar(0);
+        QuandoModal([this, &estado](QWidget* m) {
+            auto* f = static_cast<TFormAddEditVariavel*>(m);
+            Preencher(*f, {"novo", "Real"});
+            estado.IniciarCompilacao({projeto.get()});
+            Confirmar(*f);
+        });
+        dialogos.caixas.clear();
+        botao->click();
+        EXPECT_EQ(dialogos.caixas, recusa);
+        estado.TerminarCompilacao();
+    }
+    EXPECT_EQ(projeto->GetVarPorNome("novo"), nullptr);
+    EXPECT_EQ(projeto->vars.Count(), 3u);
+    EXPECT_EQ(projeto->vars[0]->nome, "sp");
+    EXPECT_EQ(form->lista->topLevelItemCount(), 2);
+}
+
 TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
     VarBloco* pv = projeto->vars.GetVar("pv");
     OziLink* link = projeto->GetLinkPorVar(pv);
