@@ -408,21 +408,26 @@ TEST_F(EditorVariaveis, ABuildStartedWhileTheDialogIsOpenRefusesTheChange) {
         {TipoDialogo::Erro,
          TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8("alterar as variáveis")})}};
     EstadoGrupo& estado = grupo.GetEstado();
-    for (QPushButton* botao : {form->btAdicionar, form->btEditar}) {
-        SCOPED_TRACE(botao->text().toStdString());
+    // Names no other definition has: a refusal that did not come leaves no dialog open.
+    const struct {
+        QPushButton* botao;
+        const char* nome;
+    } casos[] = {{form->btAdicionar, "novo"}, {form->btEditar, "outro"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
         Selecionar(0);
-        QuandoModal([this, &estado](QWidget* m) {
+        QuandoModal([this, &estado, nome = c.nome](QWidget* m) {
             auto* f = static_cast<TFormAddEditVariavel*>(m);
-            Preencher(*f, {"novo", "Real"});
+            Preencher(*f, {nome, "Real"});
             estado.IniciarCompilacao({projeto.get()});
             Confirmar(*f);
         });
         dialogos.caixas.clear();
-        botao->click();
+        c.botao->click();
         EXPECT_EQ(dialogos.caixas, recusa);
+        EXPECT_EQ(projeto->GetVarPorNome(c.nome), nullptr);
         estado.TerminarCompilacao();
     }
-    EXPECT_EQ(projeto->GetVarPorNome("novo"), nullptr);
     EXPECT_EQ(projeto->vars.Count(), 3u);
     EXPECT_EQ(projeto->vars[0]->nome, "sp");
     EXPECT_EQ(form->lista->topLevelItemCount(), 2);
