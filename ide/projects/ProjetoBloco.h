@@ -99,8 +99,8 @@ private:
     ListaAcumuladoresBloco acumuladores_;
 
 public:
-    // Read as the build reads them; written through SetAjuda, MudarModulos, AplicarOpcoes and the
-    // Mudar* of the definitions alone (the file's reading aside).
+    // Read as the build reads them; written, the file's reading aside, only through the licensed
+    // setters above (the versions through AplicarOpcoes).
     const QByteArray& ajuda = ajuda_;
     const QByteArray& ajudaEN = ajudaEN_;
     const QByteArray& ajudaES = ajudaES_;
