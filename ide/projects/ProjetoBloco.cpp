@@ -1,5 +1,6 @@
 #include "ProjetoBloco.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -111,10 +112,10 @@ ProjetoBloco::ProjetoBloco(GrupoProjetosBase* grupo, const QString& nome, const 
     SetTipo(kProjetoBloco);
     RegistrarFormas(); // the drawing's links are shapes of ours
     const qsizetype sep = versao.indexOf(QChar(kSeparadorVersao));
-    versaoLogica = sep < 0 ? versao : versao.left(sep);
-    versaoGrafica = sep < 0 ? QString() : versao.mid(sep + 1);
-    if (versaoGrafica.isEmpty())
-        versaoGrafica = QStringLiteral("0");
+    versaoLogica_ = sep < 0 ? versao : versao.left(sep);
+    versaoGrafica_ = sep < 0 ? QString() : versao.mid(sep + 1);
+    if (versaoGrafica_.isEmpty())
+        versaoGrafica_ = QStringLiteral("0");
 }
 
 ProjetoBloco::~ProjetoBloco() {
@@ -132,8 +133,8 @@ void ProjetoBloco::CriarDocumentosNovos() {
 }
 
 void ProjetoBloco::SetVersoes(const Licenca& licenca, const QString& logica, const QString& grafica) {
-    versaoLogica = logica;
-    versaoGrafica = grafica;
+    versaoLogica_ = logica;
+    versaoGrafica_ = grafica;
     SetVersao(licenca, logica + QChar(kSeparadorVersao) + grafica);
 }
 
@@ -147,7 +148,7 @@ void ProjetoBloco::DefinirEditorOpcoes(std::function<bool(ProjetoBloco&)> editor
 
 void ProjetoBloco::AplicarOpcoes(const Licenca& licenca, const QString& nome, const QString& logica,
                                  int grafica, const QString& descricao, const QByteArray& iconePng,
-                                 const QString& categoria_) {
+                                 const QString& novaCategoria) {
     if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo())) {
         g->RenomearProjeto(this, nome); // a refusal shows its own box
     } else {
@@ -155,8 +156,8 @@ void ProjetoBloco::AplicarOpcoes(const Licenca& licenca, const QString& nome, co
     }
     SetVersoes(licenca, logica, QString::number(grafica));
     SetDescricao(licenca, descricao);
-    icone = iconePng;
-    categoria = categoria_;
+    SetIcone(licenca, iconePng);
+    SetCategoria(licenca, novaCategoria);
 }
 
 const QByteArray& ProjetoBloco::GetAjuda(int idioma) const {
@@ -183,6 +184,22 @@ VarBloco* ProjetoBloco::GetVarPorNome(const QString& nome) const {
         if (igual(v))
             return v;
     return nullptr;
+}
+
+VarBloco* ProjetoBloco::MudarDefinicao(const Licenca&, const VarBloco* definicao) {
+    const auto achar = [definicao](const auto& itens) -> VarBloco* {
+        const auto it = std::find(itens.begin(), itens.end(), definicao);
+        return it == itens.end() ? nullptr : *it;
+    };
+    if (!definicao)
+        return nullptr;
+    if (VarBloco* v = achar(vars_.itens))
+        return v;
+    if (VarBloco* v = achar(params_.itens))
+        return v;
+    if (VarBloco* v = achar(configs_.itens))
+        return v;
+    return achar(acumuladores_.itens);
 }
 
 VarBloco* ProjetoBloco::ProcurarVarParaLink(const QString& nome) const {
@@ -352,15 +369,15 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
         copia->reset(projeto);
         SetXml(std::move(copia));
         const pugi::xml_node raiz = GetXml().document_element();
-        categoria = Valor(raiz, "categoria");
+        categoria_ = Valor(raiz, "categoria");
         ajuda_ = HexParaBytes(raiz.attribute("ajuda").value());
         ajudaEN_ = HexParaBytes(raiz.attribute("ajudaEN").value());
         ajudaES_ = HexParaBytes(raiz.attribute("ajudaES").value());
         const pugi::xml_node bloco = raiz.child("bloco");
         if (!bloco)
             throw ErroBloco("bloco");
-        icone = HexParaBytes(Requerido(bloco, "icone").value());
-        if (!icone.isEmpty() && QImage::fromData(icone, "PNG").isNull())
+        icone_ = HexParaBytes(Requerido(bloco, "icone").value());
+        if (!icone_.isEmpty() && QImage::fromData(icone_, "PNG").isNull())
             throw ErroBloco("icone");
 
         for (pugi::xml_node n : bloco.child("codigos").children()) {
@@ -373,16 +390,16 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
             const std::uint8_t tipo = TipoDe(n, "tipo_var");
             const QString debugAs = QString::fromUtf8(n.attribute("debug_as").value());
             const int tam = TamanhoDe(n, tipo, GetNome());
-            vars.AddVar(Valor(n, "nome"), tipo, tvbEntrada, Valor(n, "vdefault"), tam, debugAs);
+            vars_.AddVar(Valor(n, "nome"), tipo, tvbEntrada, Valor(n, "vdefault"), tam, debugAs);
             const std::string_view k = n.attribute("tipo_var_bloco").value();
-            vars.itens.back()->tipo_var_bloco = k == "v" || k == "i" || k == "s" ? tvbInterna : tvbEntrada;
+            vars_.itens.back()->tipo_var_bloco = k == "v" || k == "i" || k == "s" ? tvbInterna : tvbEntrada;
         }
         for (pugi::xml_node n : bloco.child("params").children()) {
             if (n.type() != pugi::node_element)
                 continue;
             const std::uint8_t tipo = TipoDe(n, "tipo_param");
-            params.AddParam(Valor(n, "nome"), tipo, QString(), QString(), QString());
-            ParamBloco* p = params.itens.back();
+            params_.AddParam(Valor(n, "nome"), tipo, QString(), QString(), QString());
+            ParamBloco* p = params_.itens.back();
             if (tipo != tvBit)
                 p->SetLimites(Valor(n, "min"), Valor(n, "max"));
             p->vdefault = Valor(n, "v_def");
@@ -393,8 +410,8 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
             const std::uint8_t tipo = TipoDe(n, "tipo_config");
             const QString debugAs = QString::fromUtf8(n.attribute("debug_as").value());
             const int tam = TamanhoDe(n, tipo, GetNome());
-            configs.AddConfig(Valor(n, "nome"), tipo, QString(), QString(), QString(), tam, debugAs);
-            ConfigBloco* c = configs.itens.back();
+            configs_.AddConfig(Valor(n, "nome"), tipo, QString(), QString(), QString(), tam, debugAs);
+            ConfigBloco* c = configs_.itens.back();
             if (tipo != tvBit)
                 c->SetLimites(Valor(n, "min"), Valor(n, "max"));
             c->vdefault = Valor(n, "v_def");
@@ -404,7 +421,7 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
                 continue;
             const std::uint8_t tipo = TipoDe(n, "tipo_acumulador");
             const int tam = TamanhoDe(n, tipo, GetNome());
-            acumuladores.AddAcumulador(Valor(n, "nome"), tipo, tam);
+            acumuladores_.AddAcumulador(Valor(n, "nome"), tipo, tam);
         }
         for (pugi::xml_node n : bloco.child("modulos").children()) {
             if (n.type() != pugi::node_element)

@@ -42,12 +42,23 @@ public:
     void AplicarOpcoes(const Licenca& licenca, const QString& nome, const QString& logica, int grafica,
                        const QString& descricao, const QByteArray& iconePng, const QString& categoria);
 
+    // The library category the install copies into, and the block's icon (PNG bytes; empty: none).
+    void SetCategoria(const Licenca&, const QString& nova) { categoria_ = nova; }
+    void SetIcone(const Licenca&, const QByteArray& png) { icone_ = png; }
+
     // The help texts the build puts in the library block: RTF bytes per language (0 Portuguese,
     // 1 English, 2 Spanish).
     const QByteArray& GetAjuda(int idioma) const;
     void SetAjuda(const Licenca& licenca, int idioma, const QByteArray& rtf);
     // The block's module references, which the build reads; changed under the gate's licence.
     ListaModulos& MudarModulos(const Licenca&) { return modulos_; }
+    // The definitions the variables editor changes, which the build reads; under the licence.
+    ListaVarsBloco& MudarVars(const Licenca&) { return vars_; }
+    ListaParamsBloco& MudarParams(const Licenca&) { return params_; }
+    ListaConfigsBloco& MudarConfigs(const Licenca&) { return configs_; }
+    ListaAcumuladoresBloco& MudarAcumuladores(const Licenca&) { return acumuladores_; }
+    // One of those definitions, to change under the licence; null when it is none of them.
+    VarBloco* MudarDefinicao(const Licenca&, const VarBloco* definicao);
 
     Diagrama* GetDesenho() const { return GetNumDiagramas() > 0 ? GetDiagrama(0) : nullptr; }
     // Blanks trimmed, letter case ignored; inputs and internal variables, then parameters,
@@ -78,22 +89,31 @@ public:
 private:
     QByteArray ajuda_, ajudaEN_, ajudaES_;
     ListaModulos modulos_;
+    QString categoria_;
+    QByteArray icone_;
+    QString versaoLogica_;
+    QString versaoGrafica_ = QStringLiteral("0");
+    ListaVarsBloco vars_;
+    ListaParamsBloco params_;
+    ListaConfigsBloco configs_;
+    ListaAcumuladoresBloco acumuladores_;
 
 public:
-    // Read as the build reads them; written through SetAjuda and MudarModulos alone.
+    // Read as the build reads them; written, the file's reading aside, only through the licensed
+    // setters above (the versions through AplicarOpcoes).
     const QByteArray& ajuda = ajuda_;
     const QByteArray& ajudaEN = ajudaEN_;
     const QByteArray& ajudaES = ajudaES_;
     const ListaModulos& modulos = modulos_;
+    const QString& categoria = categoria_;
+    const QByteArray& icone = icone_; // PNG bytes; empty: none
+    const QString& versaoLogica = versaoLogica_;
+    const QString& versaoGrafica = versaoGrafica_;
+    const ListaVarsBloco& vars = vars_;
+    const ListaParamsBloco& params = params_;
+    const ListaConfigsBloco& configs = configs_;
+    const ListaAcumuladoresBloco& acumuladores = acumuladores_;
     bool temInit = false;
-    QString categoria;
-    QByteArray icone; // PNG bytes; empty: none
-    QString versaoLogica;
-    QString versaoGrafica = QStringLiteral("0");
-    ListaVarsBloco vars;
-    ListaParamsBloco params;
-    ListaConfigsBloco configs;
-    ListaAcumuladoresBloco acumuladores;
     int linhaInit = -1;
     int linhaExec = -1;
 

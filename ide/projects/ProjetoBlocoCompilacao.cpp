@@ -279,7 +279,7 @@ bool ProjetoBloco::Compilar() {
     if (!ok)
         return false;
     try {
-        vars.Ordenar();
+        vars_.Ordenar();
         BlocoLib bloco;
         PreencherBlocoLib(bloco);
         const auto bin = ArquivoBlocoLib::Escrever(bloco);

@@ -326,7 +326,7 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                  Membro(&TFormOpcoesProjetoBloco::edVLogica), "2.2", QDialog::Accepted, QDialog::Rejected,
                  [] {
                      ProjetoBloco bloco(nullptr, "PID", "Controle", "2.1");
-                     bloco.categoria = "Controle";
+                     bloco.SetCategoria(*bloco.Licenciar(Ato::Opcoes), "Controle");
                      TFormOpcoesProjetoBloco f(nullptr, bloco);
                      return f.exec();
                  }});

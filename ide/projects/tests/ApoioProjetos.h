@@ -74,13 +74,15 @@ protected:
         auto p = std::make_unique<ProjetoBloco>(&grupo, nome, QStringLiteral("Controle PID"),
                                                 QString::fromUtf8("1.0¿2"), opcoes.get());
         p->CriarDocumentosNovos();
-        p->vars.AddVar("sp", tvFloat, tvbEntrada, "0,0", -1, "");
-        p->vars.AddVar("pv", tvFloat, tvbEntrada, "2,5", -1, "");
-        p->vars.AddVar("erro", tvFloat, tvbInterna, "", -1, "");
-        p->params.AddParam("kp", tvFloat, "0,0", "100,0", "1,5");
-        p->configs.AddConfig("modo", tvU8, "0", "3", "1", -1, "");
-        p->acumuladores.AddAcumulador("ciclos", tvU32, -1);
-        p->categoria = QStringLiteral("Controle");
+        const Pedido variaveis = p->Licenciar(Ato::Variaveis);
+        const Licenca& l = *variaveis;
+        p->MudarVars(l).AddVar("sp", tvFloat, tvbEntrada, "0,0", -1, "");
+        p->MudarVars(l).AddVar("pv", tvFloat, tvbEntrada, "2,5", -1, "");
+        p->MudarVars(l).AddVar("erro", tvFloat, tvbInterna, "", -1, "");
+        p->MudarParams(l).AddParam("kp", tvFloat, "0,0", "100,0", "1,5");
+        p->MudarConfigs(l).AddConfig("modo", tvU8, "0", "3", "1", -1, "");
+        p->MudarAcumuladores(l).AddAcumulador("ciclos", tvU32, -1);
+        p->SetCategoria(*p->Licenciar(Ato::Opcoes), QStringLiteral("Controle"));
         p->SetAjuda(*p->Licenciar(Ato::Editar), 0, "{\\rtf1 ajuda}");
         dgr::Desenho* d = p->GetDesenho()->DesenhoDaVista();
         d->Adicionar(std::make_unique<dgr::BlocoTexto>())->SetTextoCelula(0, "PID");

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -880,6 +881,104 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
 #undef DESCONECTE
 }
 
+// The block project's definitions, category, icon and versions, on block E of a group E, F in the
+// same five states: each change is done, or refused with the one box and nothing changed.
+TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachState) {
+    enum { Ocioso, CompilandoE, CompilandoF, DepurandoE, DepurandoF };
+    using Recusas = std::array<const char*, 5>;
+    const char* const opcoesNoDebug =
+        "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.";
+    const Recusas variaveis = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar as variáveis.",
+                               "", "Desconecte o equipamento antes de alterar as variáveis.", ""};
+    const Recusas opcoes = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar as opções.", "",
+                            opcoesNoDebug, opcoesNoDebug};
+    struct Mudanca {
+        const char* nome;
+        Ato ato; // what the door asks for
+        std::function<void(ProjetoBloco&, const Licenca&)> fazer;
+        Recusas recusas;
+    };
+    const Mudanca mudancas[] = {
+        {"add an input", Ato::Variaveis,
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.MudarVars(l).AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
+         },
+         variaveis},
+        {"add a parameter", Ato::Variaveis,
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarParams(l).AddParam("novo", tvU8, "0", "9", "1"); },
+         variaveis},
+        {"add a configuration", Ato::Variaveis,
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.MudarConfigs(l).AddConfig("novo", tvU8, "0", "9", "1", -1, "");
+         },
+         variaveis},
+        {"add an accumulator", Ato::Variaveis,
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarAcumuladores(l).AddAcumulador("novo", tvU32, -1); },
+         variaveis},
+        {"edit a definition", Ato::Variaveis,
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarDefinicao(l, b.params[0])->vdefault = "7"; },
+         variaveis},
+        {"category", Ato::Opcoes,
+         [](ProjetoBloco& b, const Licenca& l) { b.SetCategoria(l, QStringLiteral("Outra")); }, opcoes},
+        {"icon", Ato::Opcoes, [](ProjetoBloco& b, const Licenca& l) { b.SetIcone(l, QByteArray("png")); },
+         opcoes},
+        {"versions by the options", Ato::Opcoes,
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.AplicarOpcoes(l, b.GetNome(), QStringLiteral("2.0"), 5, QString(), QByteArray(), QString());
+         },
+         opcoes},
+    };
+    // What the build reads of the block.
+    const auto retrato = [](const ProjetoBloco& b) {
+        QStringList r = {b.categoria, QString::fromLatin1(b.icone.toHex()), b.versaoLogica, b.versaoGrafica,
+                         b.GetVersao()};
+        const auto definicoes = [&r](const auto& itens) {
+            for (const VarBloco* v : itens)
+                r << v->nome + u'=' + v->vdefault;
+        };
+        definicoes(b.vars.itens);
+        definicoes(b.params.itens);
+        definicoes(b.configs.itens);
+        definicoes(b.acumuladores.itens);
+        return r;
+    };
+    for (const Mudanca& m : mudancas)
+        for (int estado = Ocioso; estado <= DepurandoF; ++estado) {
+            SCOPED_TRACE(std::string(m.nome) + " in state " + std::to_string(estado));
+            GrupoProjetos g(QStringLiteral("G"), true);
+            auto* e = new ProjetoBloco(&g, QStringLiteral("E"), QString(), QString::fromUtf8("1.0¿2"));
+            auto* f = new ProjetoBloco(&g, QStringLiteral("F"), QString(), QString::fromUtf8("1.0¿2"));
+            e->MudarParams(*e->Licenciar(Ato::Variaveis)).AddParam("kp", tvU8, "0", "9", "3");
+            e->SetCategoria(*e->Licenciar(Ato::Opcoes), QStringLiteral("Controle"));
+            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), e);
+            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
+            EstadoGrupo& st = g.GetEstado();
+            if (estado == CompilandoE || estado == CompilandoF)
+                st.IniciarCompilacao({estado == CompilandoE ? e : f});
+            if (estado == DepurandoE || estado == DepurandoF)
+                st.SetDepurado(estado == DepurandoE ? e : f);
+            const QStringList antes = retrato(*e);
+            dialogos.caixas.clear();
+            // As each door does: the gate first, the change only with its licence.
+            const Pedido pedido = e->Licenciar(m.ato);
+            if (pedido)
+                m.fazer(*e, *pedido);
+            const QString recusa = QString::fromUtf8(m.recusas[estado]);
+            if (recusa.isEmpty()) {
+                EXPECT_TRUE(pedido);
+                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+                EXPECT_NE(retrato(*e), antes);
+            } else {
+                EXPECT_FALSE(pedido);
+                EXPECT_EQ(dialogos.caixas,
+                          (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa}}));
+                EXPECT_EQ(retrato(*e), antes);
+            }
+            st.TerminarCompilacao();
+            st.SetDepurado(nullptr);
+        }
+}
+
 // What a build or a session reads changes only with the gate's licence: a door that does not ask
 // the gate does not compile. Each setter, without the licence and with it.
 // Each setter called as a door would, with no licence: none of these compiles. Each takes the
@@ -1058,6 +1157,91 @@ concept ReferenciaComLicenca = requires(P& p, const Licenca& l, const ModuloProj
     p.MudarModulos(l).Remover(0);
 };
 static_assert(ExeInterfaceComLicenca<ProjetoExe> && ReferenciaComLicenca<ProjetoBloco>);
+// The block project's definitions, category, icon and versions.
+template <class P>
+concept VarsSemLicenca = requires(P& p) {
+    p.MudarVars();
+};
+template <class P>
+concept ParamsSemLicenca = requires(P& p) {
+    p.MudarParams();
+};
+template <class P>
+concept ConfigsSemLicenca = requires(P& p) {
+    p.MudarConfigs();
+};
+template <class P>
+concept AcumuladoresSemLicenca = requires(P& p) {
+    p.MudarAcumuladores();
+};
+template <class P>
+concept DefinicaoSemLicenca = requires(P& p, const VarBloco* v) {
+    p.MudarDefinicao(v);
+};
+template <class P>
+concept CategoriaSemLicenca = requires(P& p) {
+    p.SetCategoria(QString());
+};
+template <class P>
+concept IconeSemLicenca = requires(P& p) {
+    p.SetIcone(QByteArray());
+};
+// The versions change through the options alone, licence or not.
+template <class P>
+concept VersoesForaDasOpcoes = requires(P& p, const Licenca& l) {
+    p.SetVersoes(l, QString(), QString());
+};
+template <class P>
+concept DefinicoesPelaLeitura = requires(P& p) {
+    p.vars.AddVar(QString(), 0, 0, QString(), 0, QString());
+};
+template <class P>
+concept ParamsPelaLeitura = requires(P& p) {
+    p.params.AddParam(QString(), 0, QString(), QString(), QString());
+};
+template <class P>
+concept ConfigsPelaLeitura = requires(P& p) {
+    p.configs.Limpar();
+};
+template <class P>
+concept AcumuladoresPelaLeitura = requires(P& p) {
+    p.acumuladores.Limpar();
+};
+template <class P>
+concept OpcoesPelaLeitura = requires(P& p) {
+    p.categoria = QString();
+};
+template <class P>
+concept IconePelaLeitura = requires(P& p) {
+    p.icone = QByteArray();
+};
+template <class P>
+concept VersaoPelaLeitura = requires(P& p) {
+    p.versaoLogica = QString();
+};
+template <class P>
+concept VersaoGraficaPelaLeitura = requires(P& p) {
+    p.versaoGrafica = QString();
+};
+static_assert(!VarsSemLicenca<ProjetoBloco> && !ParamsSemLicenca<ProjetoBloco> &&
+              !ConfigsSemLicenca<ProjetoBloco> && !AcumuladoresSemLicenca<ProjetoBloco> &&
+              !DefinicaoSemLicenca<ProjetoBloco> && !CategoriaSemLicenca<ProjetoBloco> &&
+              !IconeSemLicenca<ProjetoBloco> && !VersoesForaDasOpcoes<ProjetoBloco>);
+static_assert(!DefinicoesPelaLeitura<ProjetoBloco> && !ParamsPelaLeitura<ProjetoBloco> &&
+              !ConfigsPelaLeitura<ProjetoBloco> && !AcumuladoresPelaLeitura<ProjetoBloco> &&
+              !OpcoesPelaLeitura<ProjetoBloco> && !IconePelaLeitura<ProjetoBloco> &&
+              !VersaoPelaLeitura<ProjetoBloco> && !VersaoGraficaPelaLeitura<ProjetoBloco>);
+template <class P>
+concept DefinicoesComLicenca = requires(P& p, const Licenca& l, const VarBloco* v) {
+    p.MudarVars(l).AddVar(QString(), 0, 0, QString(), 0, QString());
+    p.MudarParams(l).AddParam(QString(), 0, QString(), QString(), QString());
+    p.MudarConfigs(l).Limpar();
+    p.MudarAcumuladores(l).Limpar();
+    p.MudarDefinicao(l, v)->vdefault = QString();
+    p.SetCategoria(l, QString());
+    p.SetIcone(l, QByteArray());
+};
+static_assert(DefinicoesComLicenca<ProjetoBloco>);
 // Only the gate makes one, and it goes nowhere past the answer that carried it.
 static_assert(!std::is_constructible_v<Licenca, Ato> && !std::is_copy_constructible_v<Licenca> &&
               !std::is_move_constructible_v<Licenca>);

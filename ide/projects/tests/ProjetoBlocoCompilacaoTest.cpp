@@ -60,10 +60,12 @@ TEST_F(Compilacao, GeneratedSourceNumbersSlotsAndOffsetsAsTheFrameSays) {
 
 TEST_F(Compilacao, SlotsFromZeroWithoutDataAndArraysByTheirSize) {
     auto p = NovoBloco();
-    delete p->vars[2]; // erro
-    p->vars.itens.erase(p->vars.itens.begin() + 2);
-    p->configs.Limpar();
-    p->acumuladores.Limpar();
+    const Pedido variaveis = p->Licenciar(Ato::Variaveis);
+    ListaVarsBloco& vars = p->MudarVars(*variaveis);
+    delete vars[2]; // erro
+    vars.itens.erase(vars.itens.begin() + 2);
+    p->MudarConfigs(*variaveis).Limpar();
+    p->MudarAcumuladores(*variaveis).Limpar();
     p->GetCodigoPorNome("init")->GetLinhas() = {"  ", ""}; // blanks only: no routine
     EXPECT_EQ(p->GerarFonte(),
               QStringList({".attr param sp 0", ".attr param pv 1", ".attr param kp 2",
@@ -72,8 +74,8 @@ TEST_F(Compilacao, SlotsFromZeroWithoutDataAndArraysByTheirSize) {
     EXPECT_EQ(p->linhaExec, 5);
 
     auto q = NovoBloco();
-    q->vars.AddVar("buf", tvDynArray, tvbInterna, "", 10, "");
-    q->vars.AddVar("x", tvU16, tvbInterna, "", -1, "");
+    q->MudarVars(*q->Licenciar(Ato::Variaveis)).AddVar("buf", tvDynArray, tvbInterna, "", 10, "");
+    q->MudarVars(*q->Licenciar(Ato::Variaveis)).AddVar("x", tvU16, tvbInterna, "", -1, "");
     const QStringList f = q->GerarFonte();
     EXPECT_EQ(f[3], ".attr var buf Array 4");
     EXPECT_EQ(f[4], ".attr var x U16 14");
@@ -110,7 +112,7 @@ TEST_F(Compilacao, BuildsBothFilesWithOurCompiler) {
 
 TEST_F(Compilacao, InputsGoBeforeInternalVariablesAndTheOrderStays) {
     ProjetoBloco* p = Salvo();
-    p->vars.AddVar("tarde", tvS32, tvbEntrada, "0", -1, "");
+    p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("tarde", tvS32, tvbEntrada, "0", -1, "");
     p->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar("tarde");
     p->AssociarLinks();
     ASSERT_TRUE(p->Compilar());
@@ -136,7 +138,8 @@ TEST_F(Compilacao, ArraySizesOutOfRangeStopTheBuild) {
         SCOPED_TRACE(c.nome);
         ProjetoBloco* p = Salvo();
         for (std::size_t i = 0; i < c.tamanhos.size(); ++i)
-            p->vars.AddVar(QStringLiteral("a%1").arg(i), tvArray, tvbInterna, "", c.tamanhos[i], "");
+            p->MudarVars(*p->Licenciar(Ato::Variaveis))
+                .AddVar(QStringLiteral("a%1").arg(i), tvArray, tvbInterna, "", c.tamanhos[i], "");
         EXPECT_FALSE(p->Compilar());
         const auto m = Mensagens(*grupo.GetMensagens());
         EXPECT_NE(std::find(m.begin(), m.end(), MensagemVista{tmErro, c.mensagem, -1}), m.end());
@@ -146,8 +149,8 @@ TEST_F(Compilacao, ArraySizesOutOfRangeStopTheBuild) {
     }
     // The largest size alone still builds its source: the offsets stay exact.
     auto p = NovoBloco();
-    p->vars.AddVar("grande", tvArray, tvbInterna, "", 2147483647, "");
-    p->acumuladores.AddAcumulador("depois", tvU32, -1);
+    p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("grande", tvArray, tvbInterna, "", 2147483647, "");
+    p->MudarAcumuladores(*p->Licenciar(Ato::Variaveis)).AddAcumulador("depois", tvU32, -1);
     const QStringList fonte = p->GerarFonte();
     EXPECT_TRUE(fonte.contains(".attr var ciclos U32 2147483652")) << fonte.join('\n').toStdString();
 }
@@ -340,7 +343,7 @@ TEST_F(Instalacao, RefusesAMissingOrUnsafeCategoryBeforeBuilding) {
         {"..", TextoF(textos::kCategoriaInvalida, {".."})},
     };
     for (const Caso& c : casos) {
-        p->categoria = QString::fromLatin1(c.categoria);
+        p->SetCategoria(*p->Licenciar(Ato::Opcoes), QString::fromLatin1(c.categoria));
         dialogos.caixas.clear();
         EXPECT_FALSE(p->Instalar()) << c.categoria;
         ASSERT_EQ(dialogos.caixas.size(), 1u);

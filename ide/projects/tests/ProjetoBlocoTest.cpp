@@ -42,13 +42,12 @@ TEST(ProjetoBlocoVersao, SplitAtTheSeparator) {
 // The file as the tables of the format give it; the drawing is the kit's own text form.
 TEST_F(Bloco, WritesTheFileAsTheFormatGivesIt) {
     auto p = NovoBloco();
-    p->vars.AddVar("buf", tvDynArray, tvbInterna, "", 300, "U8");
-    p->params.AddParam("liga", tvBit, "0", "1", "1");
-    p->configs.AddConfig("hist", tvArray, "", "", "", 4, "S16");
-    p->acumuladores.AddAcumulador("tab", tvDynArray, 0);
+    p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("buf", tvDynArray, tvbInterna, "", 300, "U8");
+    p->MudarParams(*p->Licenciar(Ato::Variaveis)).AddParam("liga", tvBit, "0", "1", "1");
+    p->MudarConfigs(*p->Licenciar(Ato::Variaveis)).AddConfig("hist", tvArray, "", "", "", 4, "S16");
+    p->MudarAcumuladores(*p->Licenciar(Ato::Variaveis)).AddAcumulador("tab", tvDynArray, 0);
     p->MudarModulos(*p->Licenciar(Ato::Editar)).AddModulo("bacs")->AddParam("version", "2");
     p->MudarModulos(*p->Licenciar(Ato::Editar)).AddModulo("mdbs");
-    p->icone.clear();
     p->SetAjuda(*p->Licenciar(Ato::Editar), 1, QByteArray("\x01\xAB", 2));
     ASSERT_TRUE(p->Salvar(pasta));
     QString texto = QString::fromUtf8(LerArquivo(pasta + "/PID.dvbloco"));
@@ -109,7 +108,7 @@ TEST_F(Bloco, ReadsBackWhatItWrote) {
     const QLocale antes;
     QLocale::setDefault(QLocale(QLocale::German));
     auto p = NovoBloco();
-    p->vars.AddVar("buf", tvDynArray, tvbInterna, "", 300, "U8");
+    p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("buf", tvDynArray, tvbInterna, "", 300, "U8");
     QImage img(16, 16, QImage::Format_ARGB32);
     img.fill(Qt::red);
     QByteArray png;
@@ -118,8 +117,8 @@ TEST_F(Bloco, ReadsBackWhatItWrote) {
         b.open(QIODevice::WriteOnly);
         img.save(&b, "PNG");
     }
-    p->icone = png;
-    p->params.AddParam("liga", tvBit, "0", "1", "1");
+    p->SetIcone(*p->Licenciar(Ato::Opcoes), png);
+    p->MudarParams(*p->Licenciar(Ato::Variaveis)).AddParam("liga", tvBit, "0", "1", "1");
     p->MudarModulos(*p->Licenciar(Ato::Editar)).AddModulo("bacs")->AddParam("version", "2");
     ASSERT_TRUE(p->Salvar(pasta));
     ProjetoBloco* q = Ler(pasta + "/PID.dvbloco");

@@ -187,10 +187,10 @@ int TFormVarsConfig::NumDefinicoes() const {
     }
 }
 
-VarBloco* TFormVarsConfig::GetDefinicao(int linha) const {
+const VarBloco* TFormVarsConfig::GetDefinicao(int linha) const {
     if (linha < 0 || linha >= NumDefinicoes())
         return nullptr;
-    ProjetoBloco* p = projeto_.Get(); // there are rows: it is there
+    const ProjetoBloco* p = projeto_.Get(); // there are rows: it is there
     const auto i = static_cast<std::size_t>(linha);
     switch (categoria_) {
     case tvbEntrada:
@@ -245,22 +245,26 @@ void TFormVarsConfig::Adicionar() {
             break;
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
     }
+    // A build or a session may have reached the project while the dialog was open.
+    const Pedido pedido = p->Licenciar(Ato::Variaveis);
+    if (!pedido)
+        return;
     const QString nome = f.Nome();
     const std::uint8_t tipo = f.Tipo();
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        p->vars.AddVar(nome, tipo, categoria_, f.ValorPadrao(), f.TamanhoArray(), f.DebugAs());
+        p->MudarVars(*pedido).AddVar(nome, tipo, categoria_, f.ValorPadrao(), f.TamanhoArray(), f.DebugAs());
         break;
     case tvbParametro:
-        p->params.AddParam(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao());
+        p->MudarParams(*pedido).AddParam(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao());
         break;
     case tvbConfiguracao:
-        p->configs.AddConfig(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao(), f.TamanhoArray(),
-                             f.DebugAs());
+        p->MudarConfigs(*pedido).AddConfig(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao(),
+                                           f.TamanhoArray(), f.DebugAs());
         break;
     default:
-        p->acumuladores.AddAcumulador(nome, tipo, f.TamanhoArray());
+        p->MudarAcumuladores(*pedido).AddAcumulador(nome, tipo, f.TamanhoArray());
         break;
     }
     MostrarCategoria(categoria_);
@@ -268,19 +272,23 @@ void TFormVarsConfig::Adicionar() {
 }
 
 void TFormVarsConfig::Editar() {
-    VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
-    if (!v || Recusado())
+    const VarBloco* definicao = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
+    if (!definicao || Recusado())
         return;
-    TFormAddEditVariavel f(this, v, categoria_);
-    f.SelecionarDebugAs(v->debug_as);
+    TFormAddEditVariavel f(this, definicao, categoria_);
+    f.SelecionarDebugAs(definicao->debug_as);
     ProjetoBloco* p = nullptr;
     for (;;) {
         if (f.exec() != QDialog::Accepted || !(p = projeto_.Get()))
             return;
-        if (f.Nome() == v->nome.trimmed() || !p->GetVarPorNome(f.Nome()))
+        if (f.Nome() == definicao->nome.trimmed() || !p->GetVarPorNome(f.Nome()))
             break;
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
     }
+    const Pedido pedido = p->Licenciar(Ato::Variaveis);
+    VarBloco* v = pedido ? p->MudarDefinicao(*pedido, definicao) : nullptr;
+    if (!v)
+        return;
     OziLink* link = p->GetLinkPorVar(v);
     v->nome = f.Nome();
     v->tipo_var = f.Tipo();
@@ -297,7 +305,7 @@ void TFormVarsConfig::Editar() {
 }
 
 void TFormVarsConfig::Remover() {
-    VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
+    const VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
     if (!v || Recusado())
         return;
     if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kConfirmaRemoverVariavel)) == mrNao)
@@ -305,21 +313,24 @@ void TFormVarsConfig::Remover() {
     ProjetoBloco* p = projeto_.Get();
     if (!p)
         return;
+    const Pedido pedido = p->Licenciar(Ato::Variaveis);
+    if (!pedido)
+        return;
     // A pin may be bound to a definition of any kind; none may keep it once it is freed.
     p->RemoverVarDosLinks(v);
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        RemoverDaLista(p->vars.itens, v);
+        RemoverDaLista(p->MudarVars(*pedido).itens, v);
         break;
     case tvbParametro:
-        RemoverDaLista(p->params.itens, v);
+        RemoverDaLista(p->MudarParams(*pedido).itens, v);
         break;
     case tvbConfiguracao:
-        RemoverDaLista(p->configs.itens, v);
+        RemoverDaLista(p->MudarConfigs(*pedido).itens, v);
         break;
     default:
-        RemoverDaLista(p->acumuladores.itens, v);
+        RemoverDaLista(p->MudarAcumuladores(*pedido).itens, v);
         break;
     }
     MostrarCategoria(categoria_);

@@ -32,7 +32,7 @@ public:
     // The gate's answer for a change of the variables, shown in its box.
     bool Recusado() const;
     // The definition of a row of the current category; null outside the list.
-    VarBloco* GetDefinicao(int linha) const;
+    const VarBloco* GetDefinicao(int linha) const;
 
     QPushButton* pCategorias[5] = {};
     QTreeWidget* lista = nullptr;

@@ -22,7 +22,7 @@ inline QString EscreverGrupoAmostra(const QString& pasta) {
     auto* p = new ProjetoBloco(&grupo, QStringLiteral("PID"), QStringLiteral("Controle PID"),
                                QString::fromUtf8("1.0¿0"), &opcoes);
     p->CriarDocumentosNovos();
-    p->categoria = QStringLiteral("Controle");
+    p->SetCategoria(*p->Licenciar(Ato::Opcoes), QStringLiteral("Controle"));
     p->GetDesenho()
         ->DesenhoDaVista()
         ->Adicionar(std::make_unique<dgr::BlocoTexto>())

@@ -245,9 +245,10 @@ protected:
 };
 
 TEST_F(EditorVariaveis, ListsShowEachCategoryWithItsColumns) {
-    projeto->vars.AddVar("buf", tvArray, tvbInterna, "", 16, "");
-    projeto->vars.AddVar("liga", tvBit, tvbEntrada, "1", 0, "Estados");
-    projeto->configs.AddConfig("habil", tvBit, "", "", "0", 0, "");
+    const Pedido variaveis = projeto->Licenciar(Ato::Variaveis);
+    projeto->MudarVars(*variaveis).AddVar("buf", tvArray, tvbInterna, "", 16, "");
+    projeto->MudarVars(*variaveis).AddVar("liga", tvBit, tvbEntrada, "1", 0, "Estados");
+    projeto->MudarConfigs(*variaveis).AddConfig("habil", tvBit, "", "", "0", 0, "");
     struct Caso {
         std::uint8_t categoria;
         QList<QStringList> linhas;
@@ -398,6 +399,38 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
     // Nothing selected: nothing to edit.
     form->lista->setCurrentItem(nullptr);
     form->btEditar->click();
+}
+
+// A build that reaches the project while the dialog is open: OK is refused in one box and the
+// definitions stay as they were.
+TEST_F(EditorVariaveis, ABuildStartedWhileTheDialogIsOpenRefusesTheChange) {
+    const std::vector<DialogosRoteiro::Caixa> recusa = {
+        {TipoDialogo::Erro,
+         TextoF(textos::kAguardeCompilacaoAntes, {QString::fromUtf8("alterar as variáveis")})}};
+    EstadoGrupo& estado = grupo.GetEstado();
+    // Names no other definition has: a refusal that did not come leaves no dialog open.
+    const struct {
+        QPushButton* botao;
+        const char* nome;
+    } casos[] = {{form->btAdicionar, "novo"}, {form->btEditar, "outro"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Selecionar(0);
+        QuandoModal([this, &estado, nome = c.nome](QWidget* m) {
+            auto* f = static_cast<TFormAddEditVariavel*>(m);
+            Preencher(*f, {nome, "Real"});
+            estado.IniciarCompilacao({projeto.get()});
+            Confirmar(*f);
+        });
+        dialogos.caixas.clear();
+        c.botao->click();
+        EXPECT_EQ(dialogos.caixas, recusa);
+        EXPECT_EQ(projeto->GetVarPorNome(c.nome), nullptr);
+        estado.TerminarCompilacao();
+    }
+    EXPECT_EQ(projeto->vars.Count(), 3u);
+    EXPECT_EQ(projeto->vars[0]->nome, "sp");
+    EXPECT_EQ(form->lista->topLevelItemCount(), 2);
 }
 
 TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {

@@ -44,8 +44,8 @@ TEST_F(CapturasCodigo, CodeEditorWithAnErrorLineAndVariablesEditorAreRenderedToP
     codigo->resize(560, 320);
     salvar(*codigo, "editor_codigo_linha_erro");
 
-    p->vars.AddVar("buf", tvArray, tvbInterna, "", 16, "");
-    p->configs.AddConfig("habil", tvBit, "", "", "1", 0, "");
+    p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("buf", tvArray, tvbInterna, "", 16, "");
+    p->MudarConfigs(*p->Licenciar(Ato::Variaveis)).AddConfig("habil", tvBit, "", "", "1", 0, "");
     TFormVarsConfig vars(nullptr, p.get());
     vars.pCategorias[tvbConfiguracao]->click();
     salvar(vars, "editor_variaveis");

@@ -322,7 +322,7 @@ TEST_F(CodigoDeBlocoSalvo, NoOnClosingARoutineKeepsTheProjectsOtherEditsUnsaved)
         {"only the routine", [](ProjetoBloco&) {}, false},
         {"a variable added",
          [](ProjetoBloco& p) {
-             p.vars.AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
+             p.MudarVars(*p.Licenciar(Ato::Variaveis)).AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
              p.SetModificado(true);
          },
          true},

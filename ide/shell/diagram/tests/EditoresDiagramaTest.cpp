@@ -265,7 +265,7 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     corpo->SetTextoCelula(0, "PID");
     auto* c = w->Adicionar(std::make_unique<OziCirculo>());
     c->SetLimites(QRectF(160, 40, 48, 48));
-    b.vars.AddVar("x", tvFloat, tvbEntrada, "0", -1, "");
+    b.MudarVars(*b.Licenciar(Ato::Variaveis)).AddVar("x", tvFloat, tvbEntrada, "0", -1, "");
     auto* k = w->Adicionar(std::make_unique<OziLink>());
     k->SetLimites(QRectF(33, 65, 14, 14));
     k->SetNomeVar("x");

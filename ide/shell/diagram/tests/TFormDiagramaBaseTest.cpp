@@ -63,7 +63,7 @@ protected:
 std::unique_ptr<ProjetoBloco> NovoProjetoBloco(AmostraEditorDiagrama& a) {
     auto p = std::make_unique<ProjetoBloco>(&a.grupo, "B", "d", QString::fromUtf8("1.0¿1"), a.opcoes.get());
     p->CriarDocumentosNovos();
-    p->vars.AddVar("x", tvBit, tvbEntrada, "0", -1, "");
+    p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("x", tvBit, tvbEntrada, "0", -1, "");
     return p;
 }
 

@@ -27,7 +27,7 @@ protected:
     EditorBloco() {
         projeto = std::make_unique<ProjetoBloco>(&grupo, "B", "d", QString::fromUtf8("1.0¿1"), opcoes.get());
         projeto->CriarDocumentosNovos();
-        projeto->vars.AddVar("x", tvBit, tvbEntrada, "0", -1, "");
+        projeto->MudarVars(*projeto->Licenciar(Ato::Variaveis)).AddVar("x", tvBit, tvbEntrada, "0", -1, "");
         d = projeto->GetDesenho();
         w = d->DesenhoDaVista();
     }
@@ -153,7 +153,8 @@ TEST_F(EditorBloco, NoOnClosingTheDrawingKeepsTheProjectsOtherEditsUnsaved) {
         {"only the drawing", [] {}, false},
         {"a variable added",
          [&] {
-             projeto->vars.AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
+             projeto->MudarVars(*projeto->Licenciar(Ato::Variaveis))
+                 .AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
              projeto->SetModificado(true);
          },
          true},

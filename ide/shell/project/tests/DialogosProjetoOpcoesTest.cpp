@@ -383,8 +383,8 @@ protected:
         bloco = new ProjetoBloco(&grupo, "PID", "Controle", QString::fromUtf8("1.0¿4"));
         grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), outro);
         grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), bloco);
-        bloco->categoria = "Controle";
-        bloco->icone = Png(16, Qt::red);
+        bloco->SetCategoria(*bloco->Licenciar(Ato::Opcoes), "Controle");
+        bloco->SetIcone(*bloco->Licenciar(Ato::Opcoes), Png(16, Qt::red));
         bloco->SetModificado(false);
     }
     ProgramaVazio programa;
@@ -491,8 +491,9 @@ TEST_F(OpcoesBloco, CancelAndABrokenGraphicVersionLeaveTheProjectAlone) {
     EXPECT_EQ(bloco->categoria, "Controle");
     EXPECT_FALSE(bloco->GetModificado());
 
-    bloco->versaoGrafica = "x";
-    EXPECT_FALSE(bloco->EditarOpcoes());
+    // A graphic version that is no number, as a file written elsewhere may carry it.
+    ProjetoBloco quebrado(&grupo, "Q", "", QString::fromUtf8("1.0¿x"));
+    EXPECT_FALSE(quebrado.EditarOpcoes());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -513,8 +514,8 @@ TEST_F(OpcoesExe, CapturasDosDialogos) {
 
     ProjetoBloco bloco(nullptr, "PID", QString::fromUtf8("Controle proporcional, integral e derivativo"),
                        QString::fromUtf8("2.1¿7"));
-    bloco.categoria = "Controle";
-    bloco.icone = Png(16, QColor(0x20, 0x80, 0xC0));
+    bloco.SetCategoria(*bloco.Licenciar(Ato::Opcoes), "Controle");
+    bloco.SetIcone(*bloco.Licenciar(Ato::Opcoes), Png(16, QColor(0x20, 0x80, 0xC0)));
     TFormOpcoesProjetoBloco opcoesBloco(nullptr, bloco);
     salvar(opcoesBloco, "opcoes_bloco");
 
