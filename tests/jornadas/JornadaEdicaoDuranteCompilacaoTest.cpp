@@ -526,7 +526,7 @@ TEST_F(EdicaoDuranteCompilacao, AModuleReferenceOfTheBuiltBlockIsRefusedBeforeIt
             (std::vector<DialogosRoteiro::Caixa>{
                 {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {QStringLiteral("alterar")})}}));
         ASSERT_EQ(media->modulos.Count(), 1u);
-        EXPECT_EQ(media->modulos.itens[0]->nome, QStringLiteral("zzteste"));
+        EXPECT_EQ(media->modulos[0]->GetNome(), QStringLiteral("zzteste"));
         EXPECT_TRUE(w.GetCompilando());
     }
     ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
