@@ -69,8 +69,8 @@ TEST_P(AmostraSessao, BaixaRodaParaPassaLeEForca) {
     ASSERT_NE(equip, nullptr);
     sim::Identidade id;
     id.EquipId = static_cast<std::uint32_t>(equip->id);
-    id.VersaoConfig = p.versaoConfig;
-    id.TamanhoConfig = p.tamanhoConfig;
+    id.VersaoConfig = p.GetVersaoConfig();
+    id.TamanhoConfig = p.GetTamanhoConfig();
     id.TamanhoPMEM = static_cast<std::uint32_t>(equip->pmem);
     id.TamanhoDMEM = static_cast<std::uint32_t>(equip->dmem);
     // What the session's callbacks write outlives the session and its queued calls.

@@ -144,6 +144,15 @@ void ProjetoExe::DefinirAbridorEditorModulo(std::function<void(ProjetoExe&, cons
     AbridorEditorModulo() = std::move(abridor);
 }
 
+QString ProjetoExe::RecusaEdicao() const {
+    return GetGrupo() ? GetGrupo()->Recusa(Ato::Editar, this) : QString();
+}
+
+// The gate's own state, so no other door can set or leave it behind.
+bool ProjetoExe::GetModoDebug() const {
+    return GetGrupo() && GetGrupo()->GetEstado().GetDepurado() == this;
+}
+
 QString ProjetoExe::EscreverValoresPadrao(BlocoProjetoExe& bloco) {
     return EscreverValoresPadraoModulos(bloco, GetEquipamento(), this, GetModulos());
 }
@@ -213,18 +222,18 @@ void ProjetoExe::AdotarEquipamento(const QString& arquivo) {
         MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kEquipamentoNaoExiste, {arquivo}));
         throw ErroProjetoExe(QString());
     }
-    if (versaoConfig == 0) {
-        versaoConfig = static_cast<std::uint32_t>(std::max(0, e->GetVersaoEquip()));
+    if (versaoConfig_ == 0) {
+        versaoConfig_ = static_cast<std::uint32_t>(std::max(0, e->GetVersaoEquip()));
         SetModificado(true);
     }
-    if (tamanhoConfig == 0) {
-        tamanhoConfig =
-            static_cast<std::uint32_t>(std::max(0, e->GetTamanhoConfig(static_cast<int>(versaoConfig))));
+    if (tamanhoConfig_ == 0) {
+        tamanhoConfig_ =
+            static_cast<std::uint32_t>(std::max(0, e->GetTamanhoConfig(static_cast<int>(versaoConfig_))));
         SetModificado(true);
     }
-    if (config.empty() && tamanhoConfig > 0) {
-        config.assign(tamanhoConfig, 0);
-        if (e->GetDefaults(static_cast<int>(versaoConfig), config.data(), static_cast<int>(tamanhoConfig)))
+    if (config_.empty() && tamanhoConfig_ > 0) {
+        config_.assign(tamanhoConfig_, 0);
+        if (e->GetDefaults(static_cast<int>(versaoConfig_), config_.data(), static_cast<int>(tamanhoConfig_)))
             SetModificado(true);
     }
 }
@@ -235,12 +244,12 @@ void ProjetoExe::CompletarConfig(std::uint32_t tamanhoArquivo, const QString& he
     const std::vector<std::uint8_t> lidos =
         LerHex(hex, std::min<std::size_t>(tamanhoArquivo, static_cast<std::size_t>(hex.size()) / 2));
     Equipamento* e = GetEquipamento();
-    const int modelo = e && versaoConfig != 0 ? e->GetTamanhoConfig(static_cast<int>(versaoConfig)) : 0;
+    const int modelo = e && versaoConfig_ != 0 ? e->GetTamanhoConfig(static_cast<int>(versaoConfig_)) : 0;
     std::vector<std::uint8_t> bloco;
     if (modelo > 0) {
         bloco.assign(static_cast<std::size_t>(modelo), 0);
         // A failure has shown its own message; the bytes not read stay zero then.
-        e->GetDefaults(static_cast<int>(versaoConfig), bloco.data(), modelo);
+        e->GetDefaults(static_cast<int>(versaoConfig_), bloco.data(), modelo);
     } else {
         bloco.assign(std::min<std::size_t>(tamanhoArquivo, static_cast<std::size_t>(hex.size()) / 2), 0);
     }
@@ -250,35 +259,36 @@ void ProjetoExe::CompletarConfig(std::uint32_t tamanhoArquivo, const QString& he
             tmErro, TextoF(textos::kTamanhoConfigAjustado,
                            {GetNome(), QString::number(lidos.size()), QString::number(bloco.size())}));
     SetModificado(true);
-    tamanhoConfig = static_cast<std::uint32_t>(bloco.size());
-    config = std::move(bloco);
+    tamanhoConfig_ = static_cast<std::uint32_t>(bloco.size());
+    config_ = std::move(bloco);
 }
 
 void ProjetoExe::AjustarConfigAoModelo() {
     // A block of another size than the model's opens no dialog, changes no version and is refused
     // by the download: what it holds is kept over the model's defaults, at the model's size.
     Equipamento* e = GetEquipamento();
-    if (!e || versaoConfig == 0 || config.empty() || ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty())
+    if (!e || versaoConfig_ == 0 || config_.empty() || ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty())
         return;
-    const int modelo = e->GetTamanhoConfig(static_cast<int>(versaoConfig));
-    if (modelo <= 0 || static_cast<std::size_t>(modelo) == config.size())
+    const int modelo = e->GetTamanhoConfig(static_cast<int>(versaoConfig_));
+    if (modelo <= 0 || static_cast<std::size_t>(modelo) == config_.size())
         return;
     std::vector<std::uint8_t> bloco(static_cast<std::size_t>(modelo), 0);
-    e->GetDefaults(static_cast<int>(versaoConfig), bloco.data(), modelo);
-    std::copy_n(config.begin(), std::min(config.size(), bloco.size()), bloco.begin());
+    e->GetDefaults(static_cast<int>(versaoConfig_), bloco.data(), modelo);
+    std::copy_n(config_.begin(), std::min(config_.size(), bloco.size()), bloco.begin());
     if (GetMensagens())
-        GetMensagens()->AddMensagem(tmErro, TextoF(textos::kTamanhoConfigModelo,
-                                                   {GetNome(), QString::number(config.size()),
-                                                    QString::number(versaoConfig), QString::number(modelo)}));
+        GetMensagens()->AddMensagem(
+            tmErro,
+            TextoF(textos::kTamanhoConfigModelo, {GetNome(), QString::number(config_.size()),
+                                                  QString::number(versaoConfig_), QString::number(modelo)}));
     SetModificado(true);
-    tamanhoConfig = static_cast<std::uint32_t>(bloco.size());
-    config = std::move(bloco);
+    tamanhoConfig_ = static_cast<std::uint32_t>(bloco.size());
+    config_ = std::move(bloco);
 }
 
 void ProjetoExe::SetConfig(const Licenca&, std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
-    versaoConfig = versao;
-    tamanhoConfig = static_cast<std::uint32_t>(bytes.size());
-    config = bytes;
+    versaoConfig_ = versao;
+    tamanhoConfig_ = static_cast<std::uint32_t>(bytes.size());
+    config_ = bytes;
 }
 
 bool ProjetoExe::Salvar(const QString& pasta) {
@@ -321,9 +331,9 @@ bool ProjetoExe::Salvar(const QString& pasta) {
     Escrever(raiz, "equipamento", equipamento_);
     pugi::xml_node exe = raiz.append_child("exe");
     pugi::xml_node ce = exe.append_child("config_equip");
-    Escrever(ce, "versao", QString::number(versaoConfig));
-    Escrever(ce, "tamanho", QString::number(config.size()));
-    Escrever(ce, "config", HexDeBytes(config));
+    Escrever(ce, "versao", QString::number(versaoConfig_));
+    Escrever(ce, "tamanho", QString::number(config_.size()));
+    Escrever(ce, "config", HexDeBytes(config_));
     pugi::xml_node ds = exe.append_child("diagramas");
     for (int i = 0; i < GetNumDiagramas(); ++i) {
         pugi::xml_node n = ds.append_child("diagrama");
@@ -399,15 +409,15 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         QString hex;
         std::uint32_t tamanhoArquivo = 0;
         if (const pugi::xml_node ce = exe.child("config_equip")) {
-            versaoConfig = Numero32(ce, "versao");
+            versaoConfig_ = Numero32(ce, "versao");
             tamanhoArquivo = Numero32(ce, "tamanho");
             if (tamanhoArquivo != 0)
                 hex = Valor(ce, "config");
         }
         equipamento_ = equip;
         if (tamanhoArquivo != 0) {
-            if (BytesDeHex(hex, tamanhoArquivo, config))
-                tamanhoConfig = tamanhoArquivo; // whole as stored: the equipment package is not asked
+            if (BytesDeHex(hex, tamanhoArquivo, config_))
+                tamanhoConfig_ = tamanhoArquivo; // whole as stored: the equipment package is not asked
             else
                 CompletarConfig(tamanhoArquivo, hex);
         }
@@ -415,7 +425,7 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         // the project keeps what it read. One whose package is missing where the configuration
         // would need it: said once, and the configuration stays as read.
         const Equipamento* e = equipamento_.isEmpty() ? nullptr : GetEquipamento();
-        const bool semConfig = versaoConfig == 0 || tamanhoConfig == 0;
+        const bool semConfig = versaoConfig_ == 0 || tamanhoConfig_ == 0;
         if (e && semConfig && ResolverPacote(e->PastaPacotes(), e->bpl).isEmpty())
             MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarModuloEquip) + e->NomePacote());
         else if (e || (equipamento_.isEmpty() && semConfig))

@@ -15,6 +15,7 @@
 #include "Projeto.h"
 
 class Equipamento;
+enum class EscritaPacote;
 class ListaGlobalBPLs;
 class ListaGlobalEquips;
 
@@ -73,11 +74,13 @@ public:
     bool Instalar() override { return false; }
 
     QString EscreverValoresPadrao(BlocoProjetoExe& bloco) override;
-    bool GetModoDebug() const override { return modoDebug; }
+    // While the group's session debugs this project.
+    bool GetModoDebug() const override;
     QString GetArquivoEquipamento() const override { return equipamento_; }
 
     bool GetValorGlobalModulo(const QString& modulo, const QString& nome, QString& valor) const override;
     void SetValorGlobalModulo(const QString& modulo, const QString& nome, const QString& valor) override;
+    QString RecusaEdicao() const override;
     void MarcarModificado() override { SetModificado(true); }
     QString GetArquivoProjeto() const override { return GetArquivo(); }
 
@@ -101,6 +104,10 @@ public:
     // The configuration block as the options dialog or the package's editor applies it, with the
     // gate's licence: the build writes it into the image.
     void SetConfig(const Licenca& licenca, std::uint32_t versao, const std::vector<std::uint8_t>& bytes);
+    std::uint32_t GetVersaoConfig() const { return versaoConfig_; }
+    std::uint32_t GetTamanhoConfig() const { return tamanhoConfig_; }
+    // Empty: none.
+    const std::vector<std::uint8_t>& GetConfig() const { return config_; }
 
     // Build steps, on the build thread.
     bool VerificarLinhas();
@@ -115,8 +122,9 @@ public:
     bool CompilarTabelasModulos();
     bool LinkarProjeto();
     // One block object for every instance of every diagram (diagrams loaded first) whose module
-    // list names `modulo` exactly.
-    std::unique_ptr<ListaBlocosModulo> CriarListaLeituraEscritaModulo(const QString& modulo);
+    // list names `modulo` exactly; `escrita` says who writes through them.
+    std::unique_ptr<ListaBlocosModulo> CriarListaLeituraEscritaModulo(const QString& modulo,
+                                                                      EscritaPacote escrita);
 
     // The folder of the project file with a trailing "/"; empty while never saved.
     QString GetPastaProjeto() const;
@@ -132,11 +140,7 @@ public:
     QStringList editoresModulos;
     bool tabelaConfigLigada = false;
     bool tabelaAcumulLigada = false;
-    std::uint32_t versaoConfig = 0;
-    std::uint32_t tamanhoConfig = 0;
-    std::vector<std::uint8_t> config; // empty: none
     std::vector<ValoresGlobaisModulo> globaisModulos;
-    bool modoDebug = false;
     // The generated sources of the last build (tables and main), for the build's copies.
     QStringList fonteConfig;
     QStringList fonteAcumuladores;
@@ -172,4 +176,7 @@ private:
     std::uint32_t endereco_ = 0;
     bool enderecoDefinido_ = false;
     QString equipamento_;
+    std::uint32_t versaoConfig_ = 0;
+    std::uint32_t tamanhoConfig_ = 0;
+    std::vector<std::uint8_t> config_;
 };

@@ -221,7 +221,8 @@ bool ProjetoExe::VerificarLinks() {
     return ok;
 }
 
-std::unique_ptr<ListaBlocosModulo> ProjetoExe::CriarListaLeituraEscritaModulo(const QString& modulo) {
+std::unique_ptr<ListaBlocosModulo> ProjetoExe::CriarListaLeituraEscritaModulo(const QString& modulo,
+                                                                              EscritaPacote escrita) {
     auto lista = std::make_unique<ListaBlocosModulo>();
     Equipamento* e = GetEquipamento();
     for (int i = 0; i < GetNumDiagramas(); ++i) {
@@ -233,7 +234,7 @@ std::unique_ptr<ListaBlocosModulo> ProjetoExe::CriarListaLeituraEscritaModulo(co
             const ListaModulos* mods = b->GetDefModulos();
             if (mods && std::ranges::any_of(mods->Itens(),
                                             [&](const ModuloProjeto* m) { return m->GetNome() == modulo; }))
-                lista->Add(new LeituraEscritaModulo(b, e));
+                lista->Add(new LeituraEscritaModulo(b, e, escrita));
         }
     }
     return lista;
@@ -248,11 +249,11 @@ bool ProjetoExe::PreCompilarModulos() {
             continue;
         if (GetMensagens())
             GetMensagens()->AddMensagem(tmInformacao, TextoF(textos::kModuloDescricao, {info->descricao}));
-        const auto blocos = CriarListaLeituraEscritaModulo(info->nome);
+        const auto blocos = CriarListaLeituraEscritaModulo(info->nome, EscritaPacote::Programa);
         const ExportsModulo exports(*info);
         if (!exports.precompile)
             continue;
-        LeituraEscritaModuloGlobais globais(this, registro);
+        LeituraEscritaModuloGlobais globais(this, EscritaPacote::Programa, registro);
         if (!exports.precompile(blocos.get(), &globais)) {
             if (GetMensagens())
                 GetMensagens()->AddMensagem(tmErroCompilador,
@@ -358,8 +359,8 @@ bool ProjetoExe::VerificarBlocosModulos(Diagrama* d) {
             const FnCheckBlock verificar = info ? ExportsModulo(*info).checkBlock : nullptr;
             if (!verificar)
                 continue;
-            LeituraEscritaModulo acesso(b, GetEquipamento());
-            LeituraEscritaModuloGlobais globais(this, registro);
+            LeituraEscritaModulo acesso(b, GetEquipamento(), EscritaPacote::Programa);
+            LeituraEscritaModuloGlobais globais(this, EscritaPacote::Programa, registro);
             const QString recusa = verificar(&acesso, &globais);
             if (recusa.isEmpty())
                 continue;
@@ -681,7 +682,7 @@ bool ProjetoExe::CompilarTabelasModulos() {
             continue;
         if (m)
             m->AddMensagem(tmInformacao, TextoF(textos::kCompilandoModulo, {info->descricao}));
-        const auto blocos = CriarListaLeituraEscritaModulo(id);
+        const auto blocos = CriarListaLeituraEscritaModulo(id, EscritaPacote::Programa);
         const ExportsModulo exports(*info);
         if (!exports.compile)
             continue;
@@ -689,7 +690,7 @@ bool ProjetoExe::CompilarTabelasModulos() {
         ListaErrosModulo erros;
         // Every package gets the globals, whatever its flags say: it also finds the project's
         // folder through them, where it leaves the copy of its table.
-        LeituraEscritaModuloGlobais globais(this, registro);
+        LeituraEscritaModuloGlobais globais(this, EscritaPacote::Programa, registro);
         if (!exports.compile(blocos.get(), &codigo, &erros, &globais)) {
             for (const LinhaErroModulo& erro : erros) {
                 // Only a block of this project's diagrams gets a marker; anything else is a plain line.
@@ -764,8 +765,8 @@ bool ProjetoExe::LinkarProjeto() {
     GravarTexto(f + QStringLiteral("OBJ/linker.src"), QStringList(objetos.begin(), objetos.end()));
 
     ProjetoLinker projeto;
-    projeto.versaoConfig = static_cast<std::int32_t>(versaoConfig);
-    projeto.config = config;
+    projeto.versaoConfig = static_cast<std::int32_t>(versaoConfig_);
+    projeto.config = config_;
     for (const auto& [id, versao] : modulosUsados)
         projeto.modulos.emplace(id.toStdU16String(), versao);
     projeto.configsUsadas = tabelaConfigLigada ? static_cast<std::uint32_t>(e->configsUsadas) : 0;

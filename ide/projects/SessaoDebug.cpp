@@ -82,8 +82,8 @@ ProjetoSessao SessaoDebug::SessaoDe(const ProjetoExe& projeto) {
     s.arquivo = projeto.GetArquivo();
     s.nomeInterface = projeto.GetNomeInterface();
     s.endereco = projeto.GetEndereco();
-    s.versaoConfig = projeto.versaoConfig;
-    s.tamanhoConfig = projeto.tamanhoConfig;
+    s.versaoConfig = projeto.GetVersaoConfig();
+    s.tamanhoConfig = projeto.GetTamanhoConfig();
     return s;
 }
 
@@ -197,7 +197,6 @@ void SessaoDebug::Ativar(bool aposDownload) {
             Janelas().SetStatus(conexao, estado);
         });
     grupo_.GetEstado().SetDepurado(p);
-    p->modoDebug = true;
     // The controller's answer that a running program stopped (at a step's breakpoint, say) shows
     // the controls of a stopped program: it may run again.
     debug_->IniciarDebug([this] { AoParar(); }, [this](ListaVarsLeitura* l) { return AoLerLista(l); },
@@ -257,7 +256,7 @@ void SessaoDebug::LerForcados() {
                 continue;
             LeituraEscritaModuloDebug debug(debug_.get(), bloco,
                                             static_cast<int>(bloco->GetEnderecoBase(*debug_)));
-            LeituraEscritaModulo acesso(bloco, equipamento);
+            LeituraEscritaModulo acesso(bloco, equipamento, EscritaPacote::Programa);
             bloco->SetForcado(exports.blockIsForced(&debug, &acesso));
         }
     }
@@ -413,8 +412,6 @@ void SessaoDebug::Resetar() {
 
 void SessaoDebug::FimSessao() {
     debug_.reset();
-    if (auto* p = dynamic_cast<ProjetoExe*>(grupo_.GetEstado().GetDepurado()))
-        p->modoDebug = false;
     grupo_.GetEstado().SetDepurado(nullptr);
 }
 

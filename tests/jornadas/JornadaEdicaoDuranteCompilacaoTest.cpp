@@ -166,7 +166,7 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
         };
         const QString pastaGrupo = w.GetGrupo()->GetPasta();
         const QStringList arquivosAntes = QDir(pastaGrupo).entryList(QDir::Files);
-        const std::vector<std::uint8_t> configAntes = dynamic_cast<ProjetoExe*>(climatizacao)->config;
+        const std::vector<std::uint8_t> configAntes = dynamic_cast<ProjetoExe*>(climatizacao)->GetConfig();
         const Linha linhas[] = {
             {"Delete",
              [&] {
@@ -271,7 +271,7 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
         EXPECT_EQ(QDir(pastaGrupo).entryList(QDir::Files), arquivosAntes);
         EXPECT_EQ(w.GetGrupo()->GetPasta(), pastaGrupo);
         EXPECT_EQ(ProjetoDe(QStringLiteral("Climatizacao")), climatizacao);
-        EXPECT_EQ(dynamic_cast<ProjetoExe*>(climatizacao)->config, configAntes);
+        EXPECT_EQ(dynamic_cast<ProjetoExe*>(climatizacao)->GetConfig(), configAntes);
     }
 
     ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));

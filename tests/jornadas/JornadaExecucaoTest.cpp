@@ -165,7 +165,7 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
     const int projetos = g->GetNumProjetos();
     auto* depurado = dynamic_cast<ProjetoExe*>(g->GetProjetoAtivo());
     ASSERT_TRUE(depurado);
-    const std::vector<std::uint8_t> config = depurado->config;
+    const std::vector<std::uint8_t> config = depurado->GetConfig();
     Diagrama* temperatura = depurado->GetDiagramaPorNome(QStringLiteral("Temperatura"));
     ASSERT_TRUE(temperatura);
     const int blocos = temperatura->GetNumBlocos();
@@ -235,7 +235,7 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
         EsquecerRespostas();
         inesperados.clear();
         EXPECT_EQ(g->GetNumProjetos(), projetos);
-        EXPECT_EQ(depurado->config, config);
+        EXPECT_EQ(depurado->GetConfig(), config);
         EXPECT_EQ(temperatura->GetNumBlocos(), blocos);
         EXPECT_EQ(movido->Limites(), lugar);
         EXPECT_TRUE(Ligado(C::cmDesconectar)) << "the session goes on";

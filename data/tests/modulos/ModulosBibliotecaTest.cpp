@@ -306,7 +306,7 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
     if (paginas) {
         QWidget dono;
         for (const auto& [nome, b] : blocos) {
-            LeituraEscritaModulo acesso(b, equipamento);
+            LeituraEscritaModulo acesso(b, equipamento, EscritaPacote::Programa);
             for (const ModuloProjeto* m : b->GetDefModulos()->Itens()) {
                 const ModuloInfo* info = programa.modulos->GetModulo(m->GetNome());
                 const FnCreatePropertyEditor criar =
@@ -314,7 +314,7 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
                 if (!info || !info->TemEditorPropriedades || !criar)
                     continue;
                 SCOPED_TRACE((nome + u' ' + m->GetNome()).toStdString());
-                LeituraEscritaModuloGlobais globais(p.get(), programa.modulos.get());
+                LeituraEscritaModuloGlobais globais(p.get(), EscritaPacote::Programa, programa.modulos.get());
                 std::unique_ptr<TFrameModuloGenerico> pagina(
                     criar(&acesso, &dono, info->UsaGlobais ? &globais : nullptr));
                 ASSERT_NE(pagina, nullptr);
@@ -580,7 +580,7 @@ void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipa
         const std::uint32_t base = b->GetEnderecoBase(exe);
         const bool semDados = base == 0xFFFFFFFFu;
         DebugNoControlador debug(controlador, semDados ? 0 : base);
-        LeituraEscritaModulo acesso(b, &equip);
+        LeituraEscritaModulo acesso(b, &equip, EscritaPacote::Programa);
         auto resposta = std::make_shared<Resposta>();
         QTimer::singleShot(0, [resposta] { ResponderDialogo(resposta); });
         abrir(&debug, &acesso, nullptr);

@@ -5,14 +5,44 @@
 #include "BlocoProjetoExe.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
+#include "GrupoProjetosBase.h"
 #include "Projeto.h"
 #include "ServicoDialogos.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+bool AvisoEscritaPacote::Recusar(const QString& razao) {
+    if (razao.isEmpty())
+        return false;
+    if (!*mostrado_) {
+        *mostrado_ = true;
+        MostrarDialogo(TipoDialogo::Erro, razao);
+        // Armed after the box: its own event loop must not count as the next action.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QTimer::singleShot(0, app, [m = std::weak_ptr<bool>(mostrado_)] {
+                if (const auto mostrado = m.lock())
+                    *mostrado = false;
+            });
+        else
+            *mostrado_ = false;
+    }
+    return true;
+}
 
 const BlocoLib* LeituraEscritaModulo::Definicao() const {
     const Diagrama* d = bloco_->GetDono();
     const Biblioteca* bib = d != nullptr && d->GetProjeto() != nullptr ? d->GetProjeto()->GetBiblioteca()
                                                                        : Biblioteca::GetInstancia();
     return bib->GetBlocoPorArquivo(bloco_->GetCaminho());
+}
+
+bool LeituraEscritaModulo::Recusada() {
+    if (escrita_ == EscritaPacote::Programa)
+        return false;
+    const Diagrama* d = bloco_->GetDono();
+    const Projeto* p = d ? d->GetProjeto() : nullptr;
+    return p && p->GetGrupo() && aviso_.Recusar(p->GetGrupo()->Recusa(Ato::Editar, p));
 }
 
 bool LeituraEscritaModulo::GetDefaultParamModulo(const QString& modulo, const QString& nome, QString& valor) {
@@ -35,6 +65,8 @@ bool LeituraEscritaModulo::GetValorParamModulo(const QString& modulo, const QStr
 
 void LeituraEscritaModulo::SetValorParamModulo(const QString& modulo, const QString& nome,
                                                const QString& valor) {
+    if (Recusada())
+        return;
     bloco_->SetParamModulo(modulo, nome, valor);
 }
 
@@ -54,6 +86,8 @@ void SemDestino(const BlocoLib* lib, const char* tipo, const QString& nome, cons
 } // namespace
 
 void LeituraEscritaModulo::SetValorParam(const QString& nome, const QString& valor) {
+    if (Recusada())
+        return;
     const BlocoLib* lib = Definicao();
     if (lib && !lib->params.GetParam(nome)) {
         SemDestino(lib, "o parâmetro", nome, valor);
@@ -67,6 +101,8 @@ bool LeituraEscritaModulo::GetValorConfig(const QString& nome, QString& valor) {
 }
 
 void LeituraEscritaModulo::SetValorConfig(const QString& nome, const QString& valor) {
+    if (Recusada())
+        return;
     const BlocoLib* lib = Definicao();
     if (lib && !lib->configs.GetConfig(nome)) {
         SemDestino(lib, "a configuração", nome, valor);
@@ -100,6 +136,8 @@ bool LeituraEscritaModulo::GetTamanhoArray(const QString& nome, int& tamanho) {
 }
 
 void LeituraEscritaModulo::SetTamanhoArray(const QString& nome, int tamanho) {
+    if (Recusada())
+        return;
     bloco_->SetTamanhoArray(nome, tamanho);
 }
 

@@ -18,6 +18,8 @@ void LeituraEscritaModuloGlobais::SetGlobal(const QString& modulo, const QString
     QString atual;
     if (projeto_->GetValorGlobalModulo(modulo, nome, atual) && atual == valor)
         return;
+    if (escrita_ == EscritaPacote::Usuario && aviso_.Recusar(projeto_->RecusaEdicao()))
+        return;
     projeto_->SetValorGlobalModulo(modulo, nome, valor);
     // Module packages also set globals from the build thread.
     GlobaisModulosProjeto* projeto = projeto_;

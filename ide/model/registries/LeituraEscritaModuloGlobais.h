@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobaisGenerica.h"
 
 class GlobaisModulosProjeto;
@@ -10,9 +11,9 @@ class ListaGlobalBPLs;
 class LeituraEscritaModuloGlobais : public LeituraEscritaModuloGlobaisGenerica {
 public:
     // `modulos` null: the process's module registry.
-    explicit LeituraEscritaModuloGlobais(GlobaisModulosProjeto* projeto,
-                                         const ListaGlobalBPLs* modulos = nullptr)
-        : projeto_(projeto), modulos_(modulos) {}
+    LeituraEscritaModuloGlobais(GlobaisModulosProjeto* projeto, EscritaPacote escrita,
+                                const ListaGlobalBPLs* modulos = nullptr)
+        : projeto_(projeto), modulos_(modulos), escrita_(escrita) {}
     virtual ~LeituraEscritaModuloGlobais() = default;
 
     bool GetGlobal(const QString& modulo, const QString& nome, QString& valor) override;
@@ -25,4 +26,6 @@ public:
 private:
     GlobaisModulosProjeto* projeto_;
     const ListaGlobalBPLs* modulos_;
+    EscritaPacote escrita_;
+    AvisoEscritaPacote aviso_;
 };

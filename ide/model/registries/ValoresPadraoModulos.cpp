@@ -17,7 +17,8 @@ QString EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipa
     const ListaGlobalBPLs* registro = modulos != nullptr ? modulos : ListaGlobalBPLs::GetInstancia();
     if (referencias == nullptr || registro == nullptr)
         return {};
-    LeituraEscritaModulo acesso(&bloco, equipamento);
+    // Placing the block is the edit the gate allowed.
+    LeituraEscritaModulo acesso(&bloco, equipamento, EscritaPacote::Programa);
     for (const ModuloProjeto* referencia : referencias->Itens()) {
         ModuloInfo* info = registro->GetModulo(referencia->GetNome());
         if (info == nullptr)
@@ -27,7 +28,7 @@ QString EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipa
             continue;
         std::optional<LeituraEscritaModuloGlobais> acessoGlobais;
         if (info->UsaGlobais && globais != nullptr)
-            acessoGlobais.emplace(globais, registro);
+            acessoGlobais.emplace(globais, EscritaPacote::Programa, registro);
         if (QString recusa = escrever(&acesso, acessoGlobais ? &*acessoGlobais : nullptr); !recusa.isEmpty())
             return recusa;
     }

@@ -21,6 +21,9 @@
 #include "CompilacaoThread.h"
 #include "DialogosRoteiro.h"
 #include "EstadoGrupo.h"
+#include "GlobaisModulosProjeto.h"
+#include "LeituraEscritaModulo.h"
+#include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalEquips.h"
 #include "OutroPrograma.h"
 #include "ProjetoExe.h"
@@ -830,6 +833,24 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
              return d->GetDesenho()->NumControles() == antes + 1;
          },
          {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        // A package's window writing a placed block's module values: two writes, one box.
+        {"package writes a block of E",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             BlocoProjetoExe* b = e->GetDiagrama(0)->CriarBloco(QStringLiteral("Controle\\PID.bin"), 90);
+             LeituraEscritaModulo acesso(b, nullptr, EscritaPacote::Usuario);
+             acesso.SetValorParamModulo(QStringLiteral("bacs"), QStringLiteral("instance"),
+                                        QStringLiteral("9"));
+             acesso.SetValorParamModulo(QStringLiteral("bacs"), QStringLiteral("objeto"),
+                                        QStringLiteral("AV"));
+             QString v;
+             const bool um =
+                 b->GetParamModulo(QStringLiteral("bacs"), QStringLiteral("instance"), v) && v == u"9";
+             const bool dois =
+                 b->GetParamModulo(QStringLiteral("bacs"), QStringLiteral("objeto"), v) && v == u"AV";
+             EXPECT_EQ(um, dois);
+             return um && dois;
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
     };
     int caso = 0;
     for (const Mudanca& m : mudancas)
@@ -1242,6 +1263,41 @@ concept DefinicoesComLicenca = requires(P& p, const Licenca& l, const VarBloco* 
     p.SetIcone(l, QByteArray());
 };
 static_assert(DefinicoesComLicenca<ProjetoBloco>);
+// The executable project's configuration block and debug mode: no field open; the mode is the
+// gate's own (the session it debugs), so no door can set it.
+template <class P>
+concept ConfigAberta = requires(P& p) {
+    p.config.clear();
+};
+template <class P>
+concept VersaoConfigAberta = requires(P& p) {
+    p.versaoConfig = 1u;
+};
+template <class P>
+concept TamanhoConfigAberto = requires(P& p) {
+    p.tamanhoConfig = 1u;
+};
+template <class P>
+concept ModoDebugAberto = requires(P& p) {
+    p.modoDebug = true;
+};
+template <class P>
+concept ModoDebugPorFora = requires(P& p) {
+    p.SetModoDebug(true);
+};
+template <class P>
+concept ConfigPelaLeitura = requires(P& p) {
+    p.GetConfig().clear();
+};
+static_assert(!ConfigAberta<ProjetoExe> && !VersaoConfigAberta<ProjetoExe> &&
+              !TamanhoConfigAberto<ProjetoExe> && !ModoDebugAberto<ProjetoExe> &&
+              !ModoDebugPorFora<ProjetoExe> && !ConfigPelaLeitura<ProjetoExe>);
+// A package's host names who writes through it: no door gets one that skips the gate unsaid.
+static_assert(
+    !std::is_constructible_v<LeituraEscritaModulo, BlocoProjetoExe*, Equipamento*> &&
+    !std::is_constructible_v<LeituraEscritaModuloGlobais, GlobaisModulosProjeto*> &&
+    !std::is_constructible_v<LeituraEscritaModuloGlobais, GlobaisModulosProjeto*, const ListaGlobalBPLs*>);
+
 // Only the gate makes one, and it goes nowhere past the answer that carried it.
 static_assert(!std::is_constructible_v<Licenca, Ato> && !std::is_copy_constructible_v<Licenca> &&
               !std::is_move_constructible_v<Licenca>);
@@ -1299,6 +1355,57 @@ TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {
     const Pedido depois = p->Licenciar(Ato::Opcoes);
     ASSERT_TRUE(depois);
     EXPECT_EQ((*depois).GetAto(), Ato::Opcoes);
+}
+
+// A package's window writing the module globals of an executable project in the group: done, or
+// nothing written and the gate's one box for its writes.
+TEST_F(Grupo, APackagesGlobalsWaitForTheGate) {
+    auto* x = new ProjetoExe(&grupo, QStringLiteral("X"), QString(), QString());
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), x);
+    Projeto* f = NovoExe(grupo, "F", {}, pasta);
+    EstadoGrupo& st = grupo.GetEstado();
+    const QString aguarde = QStringLiteral("Aguarde o fim da compilação ou cancele-a antes de alterar.");
+    const QString desconecte = QStringLiteral("Desconecte o equipamento antes de alterar.");
+    struct Caso {
+        std::function<void()> estado;
+        QString recusa;
+    };
+    const Caso casos[] = {{[] {}, {}},
+                          {[&] { st.IniciarCompilacao({x}); }, aguarde},
+                          {[&] { st.IniciarCompilacao({f}); }, {}},
+                          {[&] { st.SetDepurado(x); }, desconecte},
+                          {[&] { st.SetDepurado(f); }, {}}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(n);
+        const QString valor = QString::number(++n);
+        c.estado();
+        EXPECT_EQ(x->GetModoDebug(), st.GetDepurado() == x);
+        dialogos.caixas.clear();
+        LeituraEscritaModuloGlobais globais(x, EscritaPacote::Usuario);
+        globais.SetGlobal(QStringLiteral("mqtt"), QStringLiteral("porta"), valor);
+        globais.SetGlobal(QStringLiteral("mqtt"), QStringLiteral("broker"), valor);
+        QString porta, broker;
+        x->GetValorGlobalModulo(QStringLiteral("mqtt"), QStringLiteral("porta"), porta);
+        x->GetValorGlobalModulo(QStringLiteral("mqtt"), QStringLiteral("broker"), broker);
+        if (c.recusa.isEmpty()) {
+            EXPECT_TRUE(dialogos.caixas.empty());
+            EXPECT_EQ(porta, valor);
+            EXPECT_EQ(broker, valor);
+        } else {
+            EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, c.recusa}}));
+            EXPECT_NE(porta, valor);
+            EXPECT_NE(broker, valor);
+            // The build's own writes are no user's edit.
+            LeituraEscritaModuloGlobais(x, EscritaPacote::Programa)
+                .SetGlobal(QStringLiteral("mqtt"), QStringLiteral("porta"), valor);
+            x->GetValorGlobalModulo(QStringLiteral("mqtt"), QStringLiteral("porta"), porta);
+            EXPECT_EQ(porta, valor);
+        }
+        st.TerminarCompilacao();
+        st.SetDepurado(nullptr);
+        EXPECT_FALSE(x->GetModoDebug());
+    }
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     ASSERT_EQ(p->GetNumCodigos(), 1);
     EXPECT_EQ(p->GetNomeInterface(), "InterfaceTeste");
     EXPECT_EQ(p->GetEndereco(), 5u);
-    EXPECT_EQ(p->versaoConfig, 3u);
+    EXPECT_EQ(p->GetVersaoConfig(), 3u);
     // Leftovers of an earlier build go first; the listing of the objects and the table copies
     // outside "src" stay.
     AmbienteExe::Gravar(F() + "Central.kyexe", "velho");
@@ -289,8 +289,8 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     EXPECT_EQ(cfgeq->registros, 3u);
     ASSERT_EQ(cfgeq->tamanho, 14u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + cfgeq->offset, bytes.begin() + cfgeq->offset + 14),
-              p->config);
-    EXPECT_EQ(p->config[0], 48); // version 3's defaults
+              p->GetConfig());
+    EXPECT_EQ(p->GetConfig()[0], 48); // version 3's defaults
     // Module versions: the blocks' 2, and 0 for the cycle module the equipment runs unasked.
     EXPECT_EQ(exe.GetModulos(), (std::map<QString, std::uint8_t>{{"tsex", 0}, {"tstm", 2}}));
 
@@ -729,8 +729,8 @@ TEST_F(CompilacaoExe, StoredConfigurationSizeMismatchIsReported) {
                         R"(</exe></projeto>)");
     mensagens->Limpar();
     auto p = Reler(F() + "Cfg.dvequip");
-    EXPECT_EQ(p->config, (std::vector<std::uint8_t>{1, 2, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
-                                                    0x3A, 0x3B, 0x3C, 0xBE}));
+    EXPECT_EQ(p->GetConfig(), (std::vector<std::uint8_t>{1, 2, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
+                                                         0x3A, 0x3B, 0x3C, 0xBE}));
     EXPECT_TRUE(p->GetModificado());
     EXPECT_EQ(Vistas(), (std::vector<MensagemVista>{
                             {tmErro, TextoF(textos::kTamanhoConfigAjustado, {"Cfg", "2", "14"}), -1}}));

@@ -95,8 +95,8 @@ TEST_F(ProjetoExeTeste, FileRoundTripKeepsEveryField) {
     ASSERT_TRUE(ok);
     EXPECT_FALSE(r->EnderecoDefinido());
     EXPECT_EQ(r->GetNomeInterface(), "InterfaceTeste");
-    EXPECT_EQ(r->versaoConfig, 1u);
-    EXPECT_EQ(r->config, p->config);
+    EXPECT_EQ(r->GetVersaoConfig(), 1u);
+    EXPECT_EQ(r->GetConfig(), p->GetConfig());
     QString v;
     EXPECT_TRUE(r->GetValorGlobalModulo("bacs", "porta", v));
     EXPECT_EQ(v, "47809");
@@ -149,8 +149,8 @@ TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
         grupo.lista.Limpar();
         auto p = Reler(arq);
         ASSERT_TRUE(ok);
-        EXPECT_EQ(p->config, c.esperado);
-        EXPECT_EQ(p->tamanhoConfig, c.esperado.size());
+        EXPECT_EQ(p->GetConfig(), c.esperado);
+        EXPECT_EQ(p->GetTamanhoConfig(), c.esperado.size());
         EXPECT_EQ(p->GetModificado(), c.modificado);
         EXPECT_EQ(grupo.lista.Quantidade(), c.modificado ? 1 : 0) << "reported once when adjusted";
         // Saved, it reads back as it is, unchanged.
@@ -158,7 +158,7 @@ TEST_F(ProjetoExeTeste, StoredConfigurationIsKeptOrCompletedFromTheDefaults) {
         p->SetModificado(true);
         ASSERT_TRUE(p->Salvar(t.tmp.path()));
         auto r = Reler(t.tmp.path() + "/E.dvequip");
-        EXPECT_EQ(r->config, c.esperado);
+        EXPECT_EQ(r->GetConfig(), c.esperado);
         EXPECT_FALSE(r->GetModificado());
     }
     EXPECT_TRUE(t.dialogos.caixas.empty()) << t.dialogos.caixas.front().texto.toStdString();
@@ -193,7 +193,7 @@ TEST_F(ProjetoExeTeste, AGlobalSetByAModuleIsSaved) {
     auto r = Reler(t.tmp.path() + "/E.dvequip");
     ASSERT_TRUE(ok);
     ASSERT_FALSE(r->GetModificado());
-    LeituraEscritaModuloGlobais globais(r.get(), &t.modulos);
+    LeituraEscritaModuloGlobais globais(r.get(), EscritaPacote::Programa, &t.modulos);
     globais.SetGlobal("exp0", "modelo", "EXP-8");
     EXPECT_TRUE(r->GetModificado());
     ASSERT_TRUE(r->Salvar(QString()));
@@ -201,7 +201,8 @@ TEST_F(ProjetoExeTeste, AGlobalSetByAModuleIsSaved) {
     QString v;
     EXPECT_TRUE(s->GetValorGlobalModulo("exp0", "modelo", v));
     EXPECT_EQ(v, "EXP-8");
-    LeituraEscritaModuloGlobais(s.get(), &t.modulos).SetGlobal("exp0", "modelo", "EXP-8");
+    LeituraEscritaModuloGlobais(s.get(), EscritaPacote::Programa, &t.modulos)
+        .SetGlobal("exp0", "modelo", "EXP-8");
     EXPECT_FALSE(s->GetModificado());
 }
 

@@ -92,9 +92,10 @@ void TFormModuloMain::Reconstruir() {
     if (!exports.createMainEditor)
         return;
     try {
-        blocos_ = projeto_->CriarListaLeituraEscritaModulo(modulo_);
+        blocos_ = projeto_->CriarListaLeituraEscritaModulo(modulo_, EscritaPacote::Usuario);
         if (info->UsaGlobais)
-            globais_ = std::make_unique<LeituraEscritaModuloGlobais>(projeto_, projeto_->GetModulos());
+            globais_ = std::make_unique<LeituraEscritaModuloGlobais>(projeto_, EscritaPacote::Usuario,
+                                                                     projeto_->GetModulos());
         NotificacaoModulo* aoModificar = this;
         SetEditor(exports.createMainEditor(blocos_.get(), this, aoModificar, globais_.get()));
     } catch (const std::exception& e) {

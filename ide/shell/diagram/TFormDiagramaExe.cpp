@@ -961,7 +961,7 @@ void TFormDiagramaExe::DepuracaoBloco(BlocoProjetoExe* b) {
         DebugExe* debug = obterDebugExe ? obterDebugExe() : nullptr;
         const std::uint32_t base = debug ? b->GetEnderecoBase(*debug) : 0xFFFFFFFFu;
         LeituraEscritaModuloDebug leituraDebug(debug, b, static_cast<int>(base));
-        LeituraEscritaModulo leitura(b, equipamento);
+        LeituraEscritaModulo leitura(b, equipamento, EscritaPacote::Usuario);
         criar(&leituraDebug, &leitura, MainForm);
         TFormDiagramaBase::Repintar();
         return;

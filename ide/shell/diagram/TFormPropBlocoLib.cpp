@@ -295,10 +295,12 @@ void TFormPropBlocoLib::CriarEditoresModulos() {
         if (!exports.createPropertyEditor)
             continue;
         try {
-            leituras_.push_back(std::make_unique<LeituraEscritaModulo>(bloco_, projeto_->GetEquipamento()));
+            leituras_.push_back(std::make_unique<LeituraEscritaModulo>(bloco_, projeto_->GetEquipamento(),
+                                                                       EscritaPacote::Usuario));
             LeituraEscritaModuloGlobais* globais = nullptr;
             if (info->UsaGlobais) {
-                globais_.push_back(std::make_unique<LeituraEscritaModuloGlobais>(projeto_, registro));
+                globais_.push_back(std::make_unique<LeituraEscritaModuloGlobais>(
+                    projeto_, EscritaPacote::Usuario, registro));
                 globais = globais_.back().get();
             }
             TFrameModuloGenerico* frame = exports.createPropertyEditor(leituras_.back().get(), this, globais);

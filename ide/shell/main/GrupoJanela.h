@@ -48,11 +48,11 @@ public:
     // False when cancelled or failed.
     virtual bool Salvar(bool salvarComo) = 0;
 
-    // Of an equipment project: the model's name, the ids of the modules it supports, debug mode.
+    // Of an equipment project: the model's name, the ids of the modules it supports, debug mode
+    // (while the group's session debugs it).
     virtual QString GetNomeEquipamento(Projeto*) const { return QString(); }
     virtual QStringList GetModulosEquipamento(Projeto*) const { return {}; }
     virtual bool GetModoDebug(Projeto*) const { return false; }
-    virtual void SetModoDebug(Projeto*, bool) {}
     // A new equipment project for the model at `indiceEquipamento` of the registry; null when it
     // cannot be made here.
     virtual Projeto* NovoProjetoExe(const QString&, int) { return nullptr; }

@@ -105,18 +105,18 @@ void GrupoProjetosJanela::AbrirEditorModulo(Projeto* projeto, const QString& mod
 bool GrupoProjetosJanela::EditarConfiguracao(Projeto* projeto) {
     auto* exe = dynamic_cast<ProjetoExe*>(projeto);
     Equipamento* e = exe ? exe->GetEquipamento() : nullptr;
-    if (!e || exe->config.empty() || grupo_->Recusar(Ato::Editar, projeto))
+    if (!e || exe->GetConfig().empty() || grupo_->Recusar(Ato::Editar, projeto))
         return false;
     // The package edits a copy: a cancelled dialog leaves the project's block as it was.
-    std::vector<std::uint8_t> bytes = exe->config;
-    if (!e->EditarConfigs(QApplication::activeWindow(), static_cast<int>(exe->versaoConfig), bytes.data(),
-                          static_cast<int>(bytes.size())))
+    std::vector<std::uint8_t> bytes = exe->GetConfig();
+    if (!e->EditarConfigs(QApplication::activeWindow(), static_cast<int>(exe->GetVersaoConfig()),
+                          bytes.data(), static_cast<int>(bytes.size())))
         return false;
     // A chain may have reached the project while the dialog was open.
     const Pedido pedido = grupo_->Licenciar(Ato::Editar, projeto);
     if (!pedido)
         return false;
-    exe->SetConfig(*pedido, exe->versaoConfig, bytes);
+    exe->SetConfig(*pedido, exe->GetVersaoConfig(), bytes);
     return true;
 }
 
@@ -156,11 +156,6 @@ QStringList GrupoProjetosJanela::GetModulosEquipamento(Projeto* projeto) const {
 
 bool GrupoProjetosJanela::GetModoDebug(Projeto* projeto) const {
     return projeto && projeto->GetModoDebug();
-}
-
-void GrupoProjetosJanela::SetModoDebug(Projeto* projeto, bool modo) {
-    if (auto* exe = dynamic_cast<ProjetoExe*>(projeto))
-        exe->modoDebug = modo;
 }
 
 Projeto* GrupoProjetosJanela::NovoProjetoExe(const QString& nome, int indiceEquipamento) {

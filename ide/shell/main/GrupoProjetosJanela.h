@@ -42,7 +42,6 @@ public:
     QString GetNomeEquipamento(Projeto* projeto) const override;
     QStringList GetModulosEquipamento(Projeto* projeto) const override;
     bool GetModoDebug(Projeto* projeto) const override;
-    void SetModoDebug(Projeto* projeto, bool modo) override;
     Projeto* NovoProjetoExe(const QString& nome, int indiceEquipamento) override;
     Projeto* NovoProjetoBloco(const QString& nome) override;
 

@@ -546,8 +546,6 @@ void TMainForm::SetEstadoConectado() {
     barraItensExe_->hide();
     barraItensBloco_->hide();
     dpBiblioteca->widget()->setEnabled(false);
-    if (grupoProjetos && grupoProjetos->GetProjetoAtivo())
-        grupoProjetos->SetModoDebug(grupoProjetos->GetProjetoAtivo(), true);
     SetModoDebugJanelas(true);
 }
 
@@ -564,10 +562,8 @@ void TMainForm::SetEstadoDesconectado() {
     comandos_->Atualizar();
     fProjetos->setEnabled(true);
     dpBiblioteca->widget()->setEnabled(true);
-    if (grupoProjetos && grupoProjetos->GetProjetoAtivo()) {
+    if (grupoProjetos && grupoProjetos->GetProjetoAtivo())
         MostrarBarraItens(grupoProjetos->GetProjetoAtivo());
-        grupoProjetos->SetModoDebug(grupoProjetos->GetProjetoAtivo(), false);
-    }
     SetModoDebugJanelas(false);
 }
 

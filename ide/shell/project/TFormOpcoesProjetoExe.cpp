@@ -73,8 +73,8 @@ TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* pr
     enderecoDefinido_ = projeto->EnderecoDefinido();
     CarregarInterfaces();
     CarregarEquipamentos();
-    versaoConfig_ = static_cast<int>(projeto->versaoConfig);
-    config_ = projeto->config;
+    versaoConfig_ = static_cast<int>(projeto->GetVersaoConfig());
+    config_ = projeto->GetConfig();
 }
 
 TFormOpcoesProjetoExe::~TFormOpcoesProjetoExe() = default;
@@ -147,7 +147,7 @@ void TFormOpcoesProjetoExe::CarregarVersoes() {
     const int n = e ? e->GetVersaoEquip() : 0;
     for (int v = 1; v <= n; ++v)
         cboxVersaoConfig->addItem(QString::number(v));
-    const int guardada = static_cast<int>(projeto_->versaoConfig);
+    const int guardada = static_cast<int>(projeto_->GetVersaoConfig());
     cboxVersaoConfig->setCurrentIndex(guardada != 0 && guardada <= n ? guardada - 1 : -1);
 }
 

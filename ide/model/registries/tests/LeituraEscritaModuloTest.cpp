@@ -106,7 +106,7 @@ protected:
 const QString kIntocado = QStringLiteral("intocado");
 
 TEST_F(LeituraEscritaModuloTest, DefaultsOfTheLibraryBlocksModuleReferences) {
-    LeituraEscritaModulo m(bloco, &equipamento);
+    LeituraEscritaModulo m(bloco, &equipamento, EscritaPacote::Programa);
     // The instance's own value does not count: the default is the library's.
     m.SetValorParamModulo("bacs", "instance", "9");
     struct Caso {
@@ -124,14 +124,14 @@ TEST_F(LeituraEscritaModuloTest, DefaultsOfTheLibraryBlocksModuleReferences) {
     }
 
     // A block whose library block is gone has no defaults.
-    LeituraEscritaModulo sumido(Colocar("Controle\\Sumido.bin", 4), &equipamento);
+    LeituraEscritaModulo sumido(Colocar("Controle\\Sumido.bin", 4), &equipamento, EscritaPacote::Programa);
     QString valor = kIntocado;
     EXPECT_FALSE(sumido.GetDefaultParamModulo("bacs", "instance", valor));
     EXPECT_EQ(valor, kIntocado);
 }
 
 TEST_F(LeituraEscritaModuloTest, ValuesOfTheInstance) {
-    LeituraEscritaModulo m(bloco, &equipamento);
+    LeituraEscritaModulo m(bloco, &equipamento, EscritaPacote::Programa);
     QString valor;
 
     // Module parameters: a missing module entry and parameter are created on writing.
@@ -181,7 +181,7 @@ TEST_F(LeituraEscritaModuloTest, ValuesOfTheInstance) {
 }
 
 TEST_F(LeituraEscritaModuloTest, ProgramNamesOfVariablesConfigurationsAndAccumulators) {
-    LeituraEscritaModulo m(bloco, &equipamento);
+    LeituraEscritaModulo m(bloco, &equipamento, EscritaPacote::Programa);
     struct Caso {
         const char* nome;
         const char* nomeVM; // null: no such variable in the program
@@ -196,7 +196,7 @@ TEST_F(LeituraEscritaModuloTest, ProgramNamesOfVariablesConfigurationsAndAccumul
 }
 
 TEST_F(LeituraEscritaModuloTest, EquipmentListsAndWhereTheBlockLies) {
-    LeituraEscritaModulo m(bloco, &equipamento);
+    LeituraEscritaModulo m(bloco, &equipamento, EscritaPacote::Programa);
     EquipLista* lista = nullptr;
     ASSERT_TRUE(m.GetListaEquipamento("MDBMServices", lista));
     ASSERT_NE(lista, nullptr);
@@ -230,6 +230,7 @@ public:
     void SetValorGlobalModulo(const QString& modulo, const QString& nome, const QString& valor) override {
         escritas.push_back({modulo, nome, valor});
     }
+    QString RecusaEdicao() const override { return {}; }
     void MarcarModificado() override { ++modificacoes; }
     QString GetArquivoProjeto() const override { return arquivo; }
 
@@ -242,7 +243,7 @@ public:
 TEST(LeituraEscritaModuloGlobais, GlobalsGoToTheProject) {
     GlobaisFalsos p;
     p.globais = {{"mqtt", {{"broker", "10.0.0.1"}, {"porta", "1883"}}}};
-    LeituraEscritaModuloGlobais g(&p);
+    LeituraEscritaModuloGlobais g(&p, EscritaPacote::Programa);
     QString valor;
     ASSERT_TRUE(g.GetGlobal("mqtt", "porta", valor));
     EXPECT_EQ(valor, "1883");
@@ -265,7 +266,7 @@ TEST(LeituraEscritaModuloGlobais, FoldersEndWithASeparator) {
     QTemporaryDir tmp;
     DefinirPastaPrograma(tmp.path());
     GlobaisFalsos p;
-    LeituraEscritaModuloGlobais g(&p);
+    LeituraEscritaModuloGlobais g(&p, EscritaPacote::Programa);
     EXPECT_EQ(g.GetDiretorioExe(), tmp.path() + "/");
     DefinirPastaPrograma(QString());
 
@@ -285,7 +286,7 @@ TEST(LeituraEscritaModuloGlobais, HandleOfALoadedModulePackageByExactId) {
     modulos.Carregar();
     ASSERT_TRUE(dialogos.caixas.empty());
     GlobaisFalsos p;
-    LeituraEscritaModuloGlobais g(&p, &modulos);
+    LeituraEscritaModuloGlobais g(&p, EscritaPacote::Programa, &modulos);
 
     for (const char* id : {"b7", "outr"}) {
         QLibrary* pacote = g.GetHandleModulo(id);

@@ -114,8 +114,7 @@ public:
         : ProjetoExe(g, nome, QString(), QString()), r_(r), pasta_(pasta) {
         SetArquivo(pasta + u'/' + nome + QStringLiteral(".dvequip"));
         SetInterface(*Licenciar(Ato::Opcoes), QStringLiteral("Transporte"), 0, true);
-        versaoConfig = 2;
-        tamanhoConfig = 512;
+        SetConfig(*Licenciar(Ato::Opcoes), 2, std::vector<std::uint8_t>(512));
     }
     bool Salvar(const QString&) override { return true; }
     bool Compilar() override {

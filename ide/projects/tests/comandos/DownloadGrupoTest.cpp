@@ -43,8 +43,7 @@ protected:
         p->SetArquivo(pasta.path() + u'/' + nome + QStringLiteral(".dvequip"));
         p->SetInterface(*p->Licenciar(Ato::Opcoes), QStringLiteral("Transporte"),
                         endereco ? endereco : conexao->endereco, true);
-        p->versaoConfig = 2;
-        p->tamanhoConfig = 512;
+        p->SetConfig(*p->Licenciar(Ato::Opcoes), 2, std::vector<std::uint8_t>(512));
         ConstruirImagem(pasta.path(), nome);
         grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
         return p;

@@ -163,12 +163,12 @@ TEST_F(EditoresDiagrama, ScriptedSessionSavesAndReloadsTheSameDiagram) {
 
 TEST_F(EditoresDiagrama, FactoryMakesTheWindowOfTheProjectKind) {
     Diagrama* d = NovoDiagrama("D");
-    exe->modoDebug = true;
+    exe->GetGrupo()->GetEstado().SetDepurado(exe.get());
     TFormMDIBase* j = CriarEditorDiagrama(d);
     ASSERT_NE(dynamic_cast<TFormDiagramaExe*>(j), nullptr);
     EXPECT_EQ(d->GetEditor(), j);
     EXPECT_TRUE(static_cast<TFormDiagramaExe*>(j)->GetModoDebug()) << "opened during a session";
-    exe->modoDebug = false;
+    exe->GetGrupo()->GetEstado().SetDepurado(nullptr);
     ProjetoBloco b(&grupo, "B", "d", QString::fromUtf8("1.0¿1"), opcoes.get());
     b.CriarDocumentosNovos();
     EXPECT_NE(dynamic_cast<TFormDiagramaBloco*>(CriarEditorDiagrama(b.GetDesenho())), nullptr);

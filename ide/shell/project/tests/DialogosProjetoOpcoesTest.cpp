@@ -174,8 +174,9 @@ TEST_F(OpcoesExe, SwitchingVersionsConvertsTheBlockAndAFailedConversionKeepsIt) 
     EXPECT_TRUE(dialogos.caixas.empty());
 
     // A block whose check byte is wrong cannot be converted.
-    projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, Padrao(2));
-    projeto->config.back() ^= 0xFF;
+    std::vector<std::uint8_t> errado = Padrao(2);
+    errado.back() ^= 0xFF;
+    projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, errado);
     TFormOpcoesProjetoExe g(nullptr, projeto.get());
     g.cboxVersaoConfig->setCurrentIndex(0);
     g.cboxVersaoConfigChange();
@@ -184,7 +185,7 @@ TEST_F(OpcoesExe, SwitchingVersionsConvertsTheBlockAndAFailedConversionKeepsIt) 
               QString::fromUtf8("Erro ao trocar configuração do equipamento: Teste, versão 1"));
     EXPECT_EQ(g.cboxVersaoConfig->currentIndex(), -1);
     EXPECT_EQ(g.GetVersaoConfig(), 2);
-    EXPECT_EQ(g.GetConfig(), projeto->config);
+    EXPECT_EQ(g.GetConfig(), projeto->GetConfig());
 }
 
 TEST_F(OpcoesExe, TheAddressIsEditedThroughTheInterface) {
@@ -249,9 +250,9 @@ TEST_F(OpcoesExe, OkChecksInOrderThenAppliesAndCancelChangesNothing) {
     EXPECT_EQ(projeto->GetEndereco(), 5u);
     EXPECT_TRUE(projeto->EnderecoDefinido());
     EXPECT_EQ(projeto->GetArquivoEquipamento(), "a.equip");
-    EXPECT_EQ(projeto->versaoConfig, 3u);
-    EXPECT_EQ(projeto->tamanhoConfig, 14u);
-    EXPECT_EQ(projeto->config.size(), 14u);
+    EXPECT_EQ(projeto->GetVersaoConfig(), 3u);
+    EXPECT_EQ(projeto->GetTamanhoConfig(), 14u);
+    EXPECT_EQ(projeto->GetConfig().size(), 14u);
 
     // Through the project's options operation: Cancel leaves it as it was.
     InstalarDialogosProjeto();
@@ -358,12 +359,12 @@ TEST_F(OpcoesExe, TheConfigurationIsEditedByTheEquipmentsPackage) {
     for (std::size_t i = 0; i + 1 < esperado.size(); ++i)
         soma = static_cast<std::uint8_t>(soma + esperado[i]);
     esperado.back() = soma;
-    EXPECT_EQ(projeto->config, esperado);
-    EXPECT_EQ(projeto->versaoConfig, 2u);
+    EXPECT_EQ(projeto->GetConfig(), esperado);
+    EXPECT_EQ(projeto->GetVersaoConfig(), 2u);
     // A block the package refuses (wrong size for its version) is left as it was.
     projeto->SetConfig(*projeto->Licenciar(Ato::Opcoes), 2, {1, 2, 3});
     EXPECT_FALSE(janela.EditarConfiguracao(projeto.get()));
-    EXPECT_EQ(projeto->config, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(projeto->GetConfig(), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 QByteArray Png(int lado, QColor cor) {
