@@ -189,5 +189,15 @@ Pedido EstadoGrupo::Pedir(Ato ato, const Projeto* projeto, const std::function<Q
     QString razao = Recusa(ato, projeto);
     if (razao.isEmpty() && regra)
         razao = regra();
-    return Pedido(ato, std::move(razao));
+    return Pedido(ato, projeto, this, std::move(razao));
+}
+
+void Licenca::Exigir(const Projeto* projeto) const {
+    if (!projeto || projeto != projeto_)
+        throw std::logic_error("a licence used on another project than the one it was asked for");
+}
+
+void Licenca::ExigirLista(const EstadoGrupo& portao) const {
+    if (projeto_ || &portao != portao_)
+        throw std::logic_error("a licence used on another list than the group's it was asked for");
 }

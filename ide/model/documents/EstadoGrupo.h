@@ -51,11 +51,22 @@ public:
     Licenca(const Licenca&) = delete;
     Licenca& operator=(const Licenca&) = delete;
     Ato GetAto() const { return ato_; }
+    // The project it was asked for; null: the group's list.
+    const Projeto* GetProjeto() const { return projeto_; }
+
+    // Each setter checks the licence is for what it changes: the gate allowed the change of that
+    // project (or of that gate's list of projects), not of another. Using it elsewhere is a fault
+    // of the caller and throws std::logic_error, as asking a refusal for its licence does.
+    void Exigir(const Projeto* projeto) const;
+    void ExigirLista(const EstadoGrupo& portao) const;
 
 private:
     friend class Pedido;
-    explicit Licenca(Ato ato) : ato_(ato) {}
+    Licenca(Ato ato, const Projeto* projeto, const EstadoGrupo* portao)
+        : ato_(ato), projeto_(projeto), portao_(portao) {}
     Ato ato_;
+    const Projeto* projeto_;
+    const EstadoGrupo* portao_; // compared, never followed: a project alone asks a passing gate
 };
 
 // The gate's answer to one change: its licence, or why it may not happen now.
@@ -72,7 +83,8 @@ private:
     // The gate, and the group's front of it.
     friend class EstadoGrupo;
     friend class GrupoProjetosBase;
-    Pedido(Ato ato, QString razao) : licenca_(ato), razao_(std::move(razao)) {}
+    Pedido(Ato ato, const Projeto* projeto, const EstadoGrupo* portao, QString razao)
+        : licenca_(ato, projeto, portao), razao_(std::move(razao)) {}
     Licenca licenca_;
     QString razao_;
 };

@@ -32,7 +32,7 @@ Pedido GrupoProjetosBase::Licenciar(Ato ato, const Projeto* projeto) const {
     QString r = Recusa(ato, projeto);
     if (!r.isEmpty())
         MostrarDialogo(TipoDialogo::Erro, r);
-    return Pedido(ato, std::move(r));
+    return Pedido(ato, projeto, &GetEstado(), std::move(r));
 }
 
 Pedido GrupoProjetosBase::LicenciarNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
@@ -40,5 +40,5 @@ Pedido GrupoProjetosBase::LicenciarNome(Ato ato, TipoNome tipo, const Projeto* p
     QString r = RecusaNome(ato, tipo, projeto, nome, excluido);
     if (!r.isEmpty())
         MostrarDialogo(TipoDialogo::Erro, r);
-    return Pedido(ato, std::move(r));
+    return Pedido(ato, projeto, &GetEstado(), std::move(r));
 }
