@@ -290,11 +290,15 @@ void GrupoProjetos::AddProjeto(Projeto* projeto) {
     projetos_.push_back(projeto);
 }
 
-void GrupoProjetos::AddProjeto(const Licenca&, Projeto* projeto) {
-    AddProjeto(projeto);
+void GrupoProjetos::AddProjeto(const Licenca& licenca, Projeto* projeto) {
+    // The group takes the project whatever the licence: a wrong one must not leak it.
+    std::unique_ptr<Projeto> novo(projeto);
+    licenca.ExigirLista(GetEstado());
+    AddProjeto(novo.release());
 }
 
-Projeto* GrupoProjetos::CarregarProjeto(const Licenca&, DocumentoProjeto documento, bool ativar) {
+Projeto* GrupoProjetos::CarregarProjeto(const Licenca& licenca, DocumentoProjeto documento, bool ativar) {
+    licenca.ExigirLista(GetEstado());
     return CarregarProjeto(std::move(documento), ativar);
 }
 

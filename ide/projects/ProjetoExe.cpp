@@ -204,14 +204,16 @@ Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
     return g ? g->DuplicarDiagrama(this, diagrama) : nullptr;
 }
 
-void ProjetoExe::SetInterface(const Licenca&, const QString& nomeInterface, std::uint32_t endereco,
+void ProjetoExe::SetInterface(const Licenca& licenca, const QString& nomeInterface, std::uint32_t endereco,
                               bool enderecoDefinido) {
+    licenca.Exigir(this);
     nomeInterface_ = nomeInterface;
     endereco_ = endereco;
     enderecoDefinido_ = enderecoDefinido;
 }
 
-void ProjetoExe::SetEquipamento(const Licenca&, const QString& arquivo) {
+void ProjetoExe::SetEquipamento(const Licenca& licenca, const QString& arquivo) {
+    licenca.Exigir(this);
     AdotarEquipamento(arquivo);
 }
 
@@ -285,7 +287,8 @@ void ProjetoExe::AjustarConfigAoModelo() {
     config_ = std::move(bloco);
 }
 
-void ProjetoExe::SetConfig(const Licenca&, std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
+void ProjetoExe::SetConfig(const Licenca& licenca, std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
+    licenca.Exigir(this);
     versaoConfig_ = versao;
     tamanhoConfig_ = static_cast<std::uint32_t>(bytes.size());
     config_ = bytes;

@@ -100,7 +100,10 @@ public:
     // Raises ErroProjetoExe (empty text, after its box) when no description has the key.
     void SetEquipamento(const Licenca& licenca, const QString& arquivo);
     // The key alone: the options dialog sets the configuration block that goes with it (SetConfig).
-    void SetArquivoEquipamento(const Licenca&, const QString& arquivo) { equipamento_ = arquivo; }
+    void SetArquivoEquipamento(const Licenca& licenca, const QString& arquivo) {
+        licenca.Exigir(this);
+        equipamento_ = arquivo;
+    }
     // The configuration block as the options dialog or the package's editor applies it, with the
     // gate's licence: the build writes it into the image.
     void SetConfig(const Licenca& licenca, std::uint32_t versao, const std::vector<std::uint8_t>& bytes);

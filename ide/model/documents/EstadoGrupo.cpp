@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "GrupoProjetosBase.h"
 #include "Projeto.h"
 #include "Textos.h"
 
@@ -192,9 +193,29 @@ Pedido EstadoGrupo::Pedir(Ato ato, const Projeto* projeto, const std::function<Q
     return Pedido(ato, projeto, this, std::move(razao));
 }
 
+namespace {
+
+// A project its group does not list yet: one being made, filled in before it joins the list.
+bool ForaDaLista(const Projeto& projeto) {
+    const GrupoProjetosBase* g = projeto.GetGrupo();
+    if (!g)
+        return true;
+    for (int i = 0; i < g->GetNumProjetos(); ++i)
+        if (g->GetProjeto(i) == &projeto)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void Licenca::Exigir(const Projeto* projeto) const {
-    if (!projeto || projeto != projeto_)
-        throw std::logic_error("a licence used on another project than the one it was asked for");
+    if (projeto && projeto == projeto_)
+        return;
+    // The licence that adds a project to a group's list also fills in the new project.
+    if (projeto && !projeto_ && ForaDaLista(*projeto) &&
+        (!projeto->GetGrupo() || &projeto->GetGrupo()->GetEstado() == portao_))
+        return;
+    throw std::logic_error("a licence used on another project than the one it was asked for");
 }
 
 void Licenca::ExigirLista(const EstadoGrupo& portao) const {

@@ -56,7 +56,8 @@ public:
 
     // Each setter checks the licence is for what it changes: the gate allowed the change of that
     // project (or of that gate's list of projects), not of another. Using it elsewhere is a fault
-    // of the caller and throws std::logic_error, as asking a refusal for its licence does.
+    // of the caller and throws std::logic_error, as asking a refusal for its licence does. The
+    // licence that adds a project to the list also fills in that new project before it joins.
     void Exigir(const Projeto* projeto) const;
     void ExigirLista(const EstadoGrupo& portao) const;
 

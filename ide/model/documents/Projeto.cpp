@@ -112,19 +112,23 @@ void Projeto::OrdenarCodigos() {
                      [](const auto& a, const auto& b) { return MenorNatural(a->GetNome(), b->GetNome()); });
 }
 
-bool Projeto::AddDiagrama(const Licenca&, std::unique_ptr<Diagrama> diagrama, bool semAtualizar) {
+bool Projeto::AddDiagrama(const Licenca& licenca, std::unique_ptr<Diagrama> diagrama, bool semAtualizar) {
+    licenca.Exigir(this);
     return IncluirDiagrama(std::move(diagrama), semAtualizar);
 }
 
-void Projeto::RemoverDiagrama(const Licenca&, Diagrama* diagrama) {
+void Projeto::RemoverDiagrama(const Licenca& licenca, Diagrama* diagrama) {
+    licenca.Exigir(this);
     TirarDiagrama(diagrama);
 }
 
-bool Projeto::AddCodigo(const Licenca&, std::unique_ptr<Codigo> codigo) {
+bool Projeto::AddCodigo(const Licenca& licenca, std::unique_ptr<Codigo> codigo) {
+    licenca.Exigir(this);
     return IncluirCodigo(std::move(codigo));
 }
 
-void Projeto::RemoverCodigo(const Licenca&, Codigo* codigo) {
+void Projeto::RemoverCodigo(const Licenca& licenca, Codigo* codigo) {
+    licenca.Exigir(this);
     TirarCodigo(codigo);
 }
 

@@ -104,9 +104,15 @@ public:
     void SetNome(const QString& n) { nome_ = n; }
     // Options the build writes into what it makes: changed with the gate's licence.
     const QString& GetDescricao() const { return descricao_; }
-    void SetDescricao(const Licenca&, const QString& d) { descricao_ = d; }
+    void SetDescricao(const Licenca& licenca, const QString& d) {
+        licenca.Exigir(this);
+        descricao_ = d;
+    }
     const QString& GetVersao() const { return versao_; }
-    void SetVersao(const Licenca&, const QString& v) { versao_ = v; }
+    void SetVersao(const Licenca& licenca, const QString& v) {
+        licenca.Exigir(this);
+        versao_ = v;
+    }
     const QString& GetArquivo() const { return arquivo_; }
     void SetArquivo(const QString& arquivo);
     bool GetModificado() const { return modificado_; }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 
 #include "ApoioProjetos.h"
 #include "ArquivoXml.h"
+#include "Codigo.h"
 #include "CompilacaoThread.h"
 #include "DialogosRoteiro.h"
 #include "EstadoGrupo.h"
@@ -761,51 +763,6 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
              return bool(pedido);
          },
          {"", AGUARDE("adicionar"), AGUARDE("adicionar"), projetoNoDebug, projetoNoDebug}},
-        // The executable project's interface, address and model, and a block's module references:
-        // the door asks the gate about E, and a real project (E stands in for none) takes the licence.
-        {"interface and address of E",
-         [](GrupoProjetos&, Projeto* e, Projeto*) {
-             ProjetoExe x(nullptr, QStringLiteral("X"), QString(), QString());
-             if (const Pedido pedido = e->Licenciar(Ato::Opcoes))
-                 x.SetInterface(*pedido, QStringLiteral("BacnetUdp"), 7, true);
-             return x.GetNomeInterface() == u"BacnetUdp" && x.GetEndereco() == 7 && x.EnderecoDefinido();
-         },
-         {"", AGUARDE("alterar as opções"), "", opcoesNoDebug, opcoesNoDebug}},
-        {"model of E in the options",
-         [](GrupoProjetos&, Projeto* e, Projeto*) {
-             ProjetoExe x(nullptr, QStringLiteral("X"), QString(), QString());
-             if (const Pedido pedido = e->Licenciar(Ato::Opcoes))
-                 x.SetArquivoEquipamento(*pedido, QStringLiteral("t.equip"));
-             return x.GetArquivoEquipamento() == u"t.equip";
-         },
-         {"", AGUARDE("alterar as opções"), "", opcoesNoDebug, opcoesNoDebug}},
-        {"model of a new project",
-         [this](GrupoProjetos& g, Projeto*, Projeto*) {
-             ProjetoExe x(nullptr, QStringLiteral("X"), QString(), QString());
-             x.SetEquipamentos(equips.get());
-             // A block already there: the model's package is not asked for one.
-             x.SetConfig(*x.Licenciar(Ato::Opcoes), 1, {0});
-             if (const Pedido pedido = g.Licenciar(Ato::NovoProjeto, nullptr))
-                 x.SetEquipamento(*pedido, QStringLiteral("t.equip"));
-             return x.GetArquivoEquipamento() == u"t.equip";
-         },
-         {"", AGUARDE("adicionar"), AGUARDE("adicionar"), projetoNoDebug, projetoNoDebug}},
-        {"module references of E",
-         [](GrupoProjetos&, Projeto* e, Projeto*) {
-             ProjetoBloco x(nullptr, QStringLiteral("X"), QString(), QString());
-             x.MudarModulos(*x.Licenciar(Ato::Editar)).AddModulo(QStringLiteral("bacs"));
-             if (const Pedido pedido = e->Licenciar(Ato::Editar)) {
-                 ListaModulos& l = x.MudarModulos(*pedido);
-                 ModuloProjeto novo(QStringLiteral("mdbs"));
-                 novo.AddParam(QStringLiteral("version"), QStringLiteral("2"));
-                 *l[0] = novo;
-                 l.AddModulo(QStringLiteral("tags"));
-                 l.Remover(1);
-             }
-             return x.modulos.Count() == 1 && x.modulos[0]->GetNome() == u"mdbs" &&
-                    x.modulos[0]->GetVersao() == 2;
-         },
-         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
         // A project's documents, added and removed through the project, and its drawing edited.
         {"add a diagram to E",
          [](GrupoProjetos&, Projeto* e, Projeto*) {
@@ -920,6 +877,17 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
         Recusas recusas;
     };
     const Mudanca mudancas[] = {
+        {"module references", Ato::Editar,
+         [](ProjetoBloco& b, const Licenca& l) {
+             ListaModulos& m = b.MudarModulos(l);
+             ModuloProjeto novo(QStringLiteral("mdbs"));
+             novo.AddParam(QStringLiteral("version"), QStringLiteral("2"));
+             *m[0] = novo;
+             m.AddModulo(QStringLiteral("tags"));
+             m.Remover(1);
+         },
+         {"", "Aguarde o fim da compilação ou cancele-a antes de alterar.", "",
+          "Desconecte o equipamento antes de alterar.", ""}},
         {"add an input", Ato::Variaveis,
          [](ProjetoBloco& b, const Licenca& l) {
              b.MudarVars(l).AddVar("novo", tvBit, tvbEntrada, "0", -1, "");
@@ -953,6 +921,8 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
     const auto retrato = [](const ProjetoBloco& b) {
         QStringList r = {b.categoria, QString::fromLatin1(b.icone.toHex()), b.versaoLogica, b.versaoGrafica,
                          b.GetVersao()};
+        for (const ModuloProjeto* m : b.modulos.Itens())
+            r << m->GetNome() + u'@' + QString::number(m->GetVersao());
         const auto definicoes = [&r](const auto& itens) {
             for (const VarBloco* v : itens)
                 r << v->nome + u'=' + v->vdefault;
@@ -971,6 +941,7 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
             auto* f = new ProjetoBloco(&g, QStringLiteral("F"), QString(), QString::fromUtf8("1.0¿2"));
             e->MudarParams(*e->Licenciar(Ato::Variaveis)).AddParam("kp", tvU8, "0", "9", "3");
             e->SetCategoria(*e->Licenciar(Ato::Opcoes), QStringLiteral("Controle"));
+            e->MudarModulos(*e->Licenciar(Ato::Editar)).AddModulo(QStringLiteral("bacs"));
             g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), e);
             g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
             EstadoGrupo& st = g.GetEstado();
@@ -1406,6 +1377,143 @@ TEST_F(Grupo, APackagesGlobalsWaitForTheGate) {
         st.SetDepurado(nullptr);
         EXPECT_FALSE(x->GetModoDebug());
     }
+}
+
+// An executable project's link settings, model and configuration block, on a real project X of a
+// group X, F in the five states: each is done, or refused with the one box and nothing changed.
+TEST_F(Grupo, AnExecutableProjectsSettingsAreDoneOrRefusedOnceInEachState) {
+    enum { Ocioso, CompilandoX, CompilandoF, DepurandoX, DepurandoF };
+    using Recusas = std::array<const char*, 5>;
+    const char* const opcoesNoDebug =
+        "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.";
+    const Recusas opcoes = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar as opções.", "",
+                            opcoesNoDebug, opcoesNoDebug};
+    const Recusas editar = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar.", "",
+                            "Desconecte o equipamento antes de alterar.", ""};
+    struct Mudanca {
+        const char* nome;
+        Ato ato;
+        std::function<void(ProjetoExe&, const Licenca&)> fazer;
+        Recusas recusas;
+    };
+    const Mudanca mudancas[] = {
+        {"interface and address", Ato::Opcoes,
+         [](ProjetoExe& x, const Licenca& l) { x.SetInterface(l, QStringLiteral("BacnetUdp"), 7, true); },
+         opcoes},
+        {"model in the options", Ato::Opcoes,
+         [](ProjetoExe& x, const Licenca& l) { x.SetArquivoEquipamento(l, QStringLiteral("u.equip")); }, opcoes},
+        {"model adopted", Ato::Opcoes,
+         [](ProjetoExe& x, const Licenca& l) { x.SetEquipamento(l, QStringLiteral("t.equip")); }, opcoes},
+        {"configuration block", Ato::Editar,
+         [](ProjetoExe& x, const Licenca& l) { x.SetConfig(l, 2, {1, 2, 3}); }, editar},
+    };
+    // What the build reads of those settings.
+    const auto retrato = [](const ProjetoExe& x) {
+        QStringList r = {x.GetNomeInterface(), QString::number(x.GetEndereco()),
+                         QString::number(x.EnderecoDefinido()), x.GetArquivoEquipamento(),
+                         QString::number(x.GetVersaoConfig())};
+        for (std::uint8_t b : x.GetConfig())
+            r << QString::number(b);
+        return r;
+    };
+    for (const Mudanca& m : mudancas)
+        for (int estado = Ocioso; estado <= DepurandoF; ++estado) {
+            SCOPED_TRACE(std::string(m.nome) + " in state " + std::to_string(estado));
+            GrupoProjetos g(QStringLiteral("G"), true);
+            g.SetEquipamentos(equips.get());
+            auto* x = new ProjetoExe(&g, QStringLiteral("X"), QString(), QString());
+            auto* f = new ProjetoExe(&g, QStringLiteral("F"), QString(), QString());
+            // A block already there: the model's package is not asked for one.
+            x->SetConfig(*x->Licenciar(Ato::Editar), 1, {0});
+            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), x);
+            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
+            EstadoGrupo& st = g.GetEstado();
+            if (estado == CompilandoX || estado == CompilandoF)
+                st.IniciarCompilacao({estado == CompilandoX ? x : f});
+            if (estado == DepurandoX || estado == DepurandoF)
+                st.SetDepurado(estado == DepurandoX ? x : f);
+            const QStringList antes = retrato(*x);
+            dialogos.caixas.clear();
+            const Pedido pedido = x->Licenciar(m.ato);
+            if (pedido)
+                m.fazer(*x, *pedido);
+            const QString recusa = QString::fromUtf8(m.recusas[estado]);
+            if (recusa.isEmpty()) {
+                EXPECT_TRUE(pedido);
+                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+                EXPECT_NE(retrato(*x), antes);
+            } else {
+                EXPECT_FALSE(pedido);
+                EXPECT_EQ(dialogos.caixas,
+                          (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa}}));
+                EXPECT_EQ(retrato(*x), antes);
+            }
+            st.TerminarCompilacao();
+            st.SetDepurado(nullptr);
+        }
+}
+
+// A licence is for what the gate was asked about: used on another project of the group, or on
+// another group's list, it throws and changes nothing. The list's licence fills in a new project
+// only while no list holds it.
+TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
+    GrupoProjetos g(QStringLiteral("G"), true);
+    g.SetEquipamentos(equips.get());
+    GrupoProjetos outro(QStringLiteral("O"), true);
+    auto* x = new ProjetoExe(&g, QStringLiteral("X"), QString(), QString());
+    x->SetConfig(*x->Licenciar(Ato::Editar), 1, {0});
+    x->AddDiagrama(*x->Licenciar(Ato::NovoDiagrama), std::make_unique<Diagrama>(x, "D", QString()), true);
+    g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), x);
+    auto* f = new ProjetoExe(&g, QStringLiteral("F"), QString(), QString());
+    g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
+    ASSERT_EQ(x->GetNumDiagramas(), 1);
+    const auto retrato = [&] {
+        QStringList r = {x->GetDescricao(), x->GetVersao(), x->GetNomeInterface(), x->GetArquivoEquipamento(),
+                         QString::number(x->GetVersaoConfig()), QString::number(x->GetNumDiagramas()),
+                         QString::number(x->GetNumCodigos()), QString::number(g.GetNumProjetos())};
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(const Licenca&)> fazer;
+    };
+    const Caso casos[] = {
+        {"description", [&](const Licenca& l) { x->SetDescricao(l, QStringLiteral("d")); }},
+        {"version", [&](const Licenca& l) { x->SetVersao(l, QStringLiteral("9")); }},
+        {"interface", [&](const Licenca& l) { x->SetInterface(l, QStringLiteral("BacnetUdp"), 7, true); }},
+        {"model", [&](const Licenca& l) { x->SetArquivoEquipamento(l, QStringLiteral("u.equip")); }},
+        {"model adopted", [&](const Licenca& l) { x->SetEquipamento(l, QStringLiteral("t.equip")); }},
+        {"configuration", [&](const Licenca& l) { x->SetConfig(l, 2, {1}); }},
+        {"add a diagram",
+         [&](const Licenca& l) { x->AddDiagrama(l, std::make_unique<Diagrama>(x, "N", QString()), true); }},
+        {"remove a diagram", [&](const Licenca& l) { x->RemoverDiagrama(l, x->GetDiagrama(0)); }},
+        {"add a code",
+         [&](const Licenca& l) { x->AddCodigo(l, std::make_unique<Codigo>(x, "C", QString())); }},
+        {"add a project to the group",
+         [&](const Licenca& l) { g.AddProjeto(l, new ProjetoExe(&g, QStringLiteral("N"), {}, {})); }},
+    };
+    const QStringList antes = retrato();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // F's licence, another group's list licence, and (but for the list) the group's list licence
+        // on a project it already holds.
+        EXPECT_THROW(c.fazer(*f->Licenciar(Ato::Opcoes)), std::logic_error);
+        EXPECT_THROW(c.fazer(*outro.Licenciar(Ato::NovoProjeto, nullptr)), std::logic_error);
+        if (std::string_view(c.nome) != "add a project to the group")
+            EXPECT_THROW(c.fazer(*g.Licenciar(Ato::NovoProjeto, nullptr)), std::logic_error);
+        EXPECT_EQ(retrato(), antes);
+    }
+    // A project being made: the list's licence fills it in and adds it.
+    auto novo = std::make_unique<ProjetoExe>(&g, QStringLiteral("N"), QString(), QString());
+    const Pedido pedido = g.Licenciar(Ato::NovoProjeto, nullptr);
+    novo->SetInterface(*pedido, QStringLiteral("BacnetUdp"), 3, true);
+    EXPECT_TRUE(novo->AddDiagrama(*pedido, std::make_unique<Diagrama>(novo.get(), "D2", QString()), true));
+    g.AddProjeto(*pedido, novo.release());
+    ASSERT_EQ(g.GetNumProjetos(), 3);
+    EXPECT_EQ(static_cast<ProjetoExe*>(g.GetProjeto(2))->GetEndereco(), 3u);
+    // Once listed, it takes its own licence only.
+    EXPECT_THROW(static_cast<ProjetoExe*>(g.GetProjeto(2))->SetDescricao(*pedido, QStringLiteral("d")),
+                 std::logic_error);
 }
 
 } // namespace
