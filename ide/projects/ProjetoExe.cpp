@@ -287,7 +287,8 @@ void ProjetoExe::AjustarConfigAoModelo() {
     config_ = std::move(bloco);
 }
 
-void ProjetoExe::SetConfig(const Licenca& licenca, std::uint32_t versao, const std::vector<std::uint8_t>& bytes) {
+void ProjetoExe::SetConfig(const Licenca& licenca, std::uint32_t versao,
+                           const std::vector<std::uint8_t>& bytes) {
     licenca.Exigir(this);
     versaoConfig_ = versao;
     tamanhoConfig_ = static_cast<std::uint32_t>(bytes.size());

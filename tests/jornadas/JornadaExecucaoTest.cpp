@@ -9,12 +9,16 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <Qsci/qsciscintilla.h>
+
 #include "Acoes.h"
+#include "Codigo.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "JornadaDebug.h"
 #include "Projeto.h"
 #include "ProjetoExe.h"
+#include "TFormCodigo.h"
 #include "TFormDiagramaBase.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
@@ -185,6 +189,27 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
         const char* recusa;
     };
     const Porta portas[] = {
+        // The session reads the project's code too: its window is read-only, and a key says why.
+        {"a key typed in a code window of the debugged project",
+         [&] {
+             Codigo* c = depurado->GetCodigoPorNome(QStringLiteral("Calculos"));
+             if (!c || !jornada::AbrirNaArvore(w, QStringLiteral("Calculos")))
+                 return false;
+             auto* j = dynamic_cast<TFormCodigo*>(c->GetEditor());
+             if (!j)
+                 return false;
+             const QStringList antes = c->GetLinhas();
+             EXPECT_TRUE(j->seCodigo->isReadOnly());
+             w.activateWindow();
+             EXPECT_TRUE(Esperar([&] { return QApplication::activeWindow() == &w; }, 5000));
+             j->TrazerParaFrente();
+             j->seCodigo->setFocus();
+             Digitar(QStringLiteral("x"));
+             EXPECT_EQ(c->GetLinhas(), antes);
+             EXPECT_FALSE(c->GetModificado());
+             return true;
+         },
+         "Desconecte o equipamento antes de alterar."},
         {"tree: Remover",
          [&] {
              return jornada::MenuDoNo(w, QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Remover"));

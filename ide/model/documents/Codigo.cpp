@@ -85,6 +85,11 @@ bool Codigo::Salvar(const QString& pasta) {
     return true;
 }
 
+void Codigo::SetLinhas(const Licenca& licenca, QStringList linhas) {
+    licenca.Exigir(GetProjeto());
+    linhas_ = std::move(linhas);
+}
+
 bool Codigo::Carregar() {
     linhas_.clear();
     erroLeitura_ = false;

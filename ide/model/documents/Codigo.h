@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "ComponenteProjeto.h"
+#include "EstadoGrupo.h"
 
 // An assembler code document. A block project keeps the text in its project file; an equipment
 // project's code document has its own ".dvasm" file in the project's folder.
@@ -20,8 +21,9 @@ public:
     bool Carregar() override;
     void MostrarErro(int) override {}
 
-    QStringList& GetLinhas() { return linhas_; }
+    // The text the build reads; changed only with the gate's licence for an edit of its project.
     const QStringList& GetLinhas() const { return linhas_; }
+    void SetLinhas(const Licenca& licenca, QStringList linhas);
     int GetLinhaMarcada() const { return linhaMarcada_; }
     void SetLinhaMarcada(int l) { linhaMarcada_ = l; }
     // The stored text could not be read: the empty text is no text, and a save keeps the stored one.

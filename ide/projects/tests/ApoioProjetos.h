@@ -91,8 +91,9 @@ protected:
             l->SetNomeVar(QString::fromLatin1(n));
         }
         p->AssociarLinks();
-        p->GetCodigoPorNome("init")->GetLinhas() = {"// prepara", "get kp", "ret"};
-        p->GetCodigoPorNome("exec")->GetLinhas() = {"get sp", "", "load this[erro]  ", "ret"};
+        p->GetCodigoPorNome("init")->SetLinhas(*p->Licenciar(Ato::Editar), {"// prepara", "get kp", "ret"});
+        p->GetCodigoPorNome("exec")->SetLinhas(*p->Licenciar(Ato::Editar),
+                                               {"get sp", "", "load this[erro]  ", "ret"});
         return p;
     }
 

@@ -877,7 +877,8 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
         Recusas recusas;
     };
     const Mudanca mudancas[] = {
-        {"module references", Ato::Editar,
+        {"module references",
+         Ato::Editar,
          [](ProjetoBloco& b, const Licenca& l) {
              ListaModulos& m = b.MudarModulos(l);
              ModuloProjeto novo(QStringLiteral("mdbs"));
@@ -1401,11 +1402,15 @@ TEST_F(Grupo, AnExecutableProjectsSettingsAreDoneOrRefusedOnceInEachState) {
          [](ProjetoExe& x, const Licenca& l) { x.SetInterface(l, QStringLiteral("BacnetUdp"), 7, true); },
          opcoes},
         {"model in the options", Ato::Opcoes,
-         [](ProjetoExe& x, const Licenca& l) { x.SetArquivoEquipamento(l, QStringLiteral("u.equip")); }, opcoes},
+         [](ProjetoExe& x, const Licenca& l) { x.SetArquivoEquipamento(l, QStringLiteral("u.equip")); },
+         opcoes},
         {"model adopted", Ato::Opcoes,
          [](ProjetoExe& x, const Licenca& l) { x.SetEquipamento(l, QStringLiteral("t.equip")); }, opcoes},
         {"configuration block", Ato::Editar,
-         [](ProjetoExe& x, const Licenca& l) { x.SetConfig(l, 2, {1, 2, 3}); }, editar},
+         [](ProjetoExe& x, const Licenca& l) {
+             x.SetConfig(l, 2, {1, 2, 3});
+         },
+         editar},
     };
     // What the build reads of those settings.
     const auto retrato = [](const ProjetoExe& x) {
@@ -1468,9 +1473,14 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
     g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
     ASSERT_EQ(x->GetNumDiagramas(), 1);
     const auto retrato = [&] {
-        QStringList r = {x->GetDescricao(), x->GetVersao(), x->GetNomeInterface(), x->GetArquivoEquipamento(),
-                         QString::number(x->GetVersaoConfig()), QString::number(x->GetNumDiagramas()),
-                         QString::number(x->GetNumCodigos()), QString::number(g.GetNumProjetos())};
+        QStringList r = {x->GetDescricao(),
+                         x->GetVersao(),
+                         x->GetNomeInterface(),
+                         x->GetArquivoEquipamento(),
+                         QString::number(x->GetVersaoConfig()),
+                         QString::number(x->GetNumDiagramas()),
+                         QString::number(x->GetNumCodigos()),
+                         QString::number(g.GetNumProjetos())};
         return r;
     };
     struct Caso {

@@ -66,7 +66,7 @@ TEST_F(Compilacao, SlotsFromZeroWithoutDataAndArraysByTheirSize) {
     vars.itens.erase(vars.itens.begin() + 2);
     p->MudarConfigs(*variaveis).Limpar();
     p->MudarAcumuladores(*variaveis).Limpar();
-    p->GetCodigoPorNome("init")->GetLinhas() = {"  ", ""}; // blanks only: no routine
+    p->GetCodigoPorNome("init")->SetLinhas(*p->Licenciar(Ato::Editar), {"  ", ""}); // blanks only: no routine
     EXPECT_EQ(p->GerarFonte(),
               QStringList({".attr param sp 0", ".attr param pv 1", ".attr param kp 2",
                            ".export label PID_exec", "PID_exec:", "get sp", "", "load this[erro]  ", "ret"}));
@@ -164,7 +164,7 @@ TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {
     l1->MoverPor(10.7, 20.2);
     auto* l2 = d->Adicionar(std::make_unique<OziLink>());
     l2->SetNomeVar("apagada");
-    p->GetCodigoPorNome("exec")->GetLinhas() = {"   "};
+    p->GetCodigoPorNome("exec")->SetLinhas(*p->Licenciar(Ato::Editar), {"   "});
     EXPECT_FALSE(p->Compilar());
     EXPECT_EQ(Mensagens(*grupo.GetMensagens()),
               (std::vector<MensagemVista>{{tmTitulo, "Compilando 'PID'", -1},
@@ -183,7 +183,7 @@ TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {
     // An empty drawing.
     auto vazio = std::make_unique<ProjetoBloco>(&grupo, "V", "", "", opcoes.get());
     vazio->CriarDocumentosNovos();
-    vazio->GetCodigoPorNome("exec")->GetLinhas() = {"ret"};
+    vazio->GetCodigoPorNome("exec")->SetLinhas(*vazio->Licenciar(Ato::Editar), {"ret"});
     ASSERT_TRUE(vazio->Salvar(pasta));
     grupo.GetMensagens()->Limpar();
     EXPECT_FALSE(vazio->Compilar());
@@ -243,7 +243,7 @@ TEST_F(Compilacao, TheBuildThreadRepaintsTheOpenWindowOnTheUserInterfaceThreadOn
 TEST_F(Compilacao, ACompilerErrorLeavesNoOutputAndPointsIntoItsRoutine) {
     ProjetoBloco* p = Salvo();
     ASSERT_TRUE(p->Compilar());
-    p->GetCodigoPorNome("exec")->GetLinhas() = {"nop", "naoexiste 3", "ret"};
+    p->GetCodigoPorNome("exec")->SetLinhas(*p->Licenciar(Ato::Editar), {"nop", "naoexiste 3", "ret"});
     EXPECT_FALSE(p->Compilar());
     EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
     EXPECT_FALSE(QFileInfo::exists(Arquivo(".bin")));

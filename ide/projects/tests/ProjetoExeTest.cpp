@@ -300,7 +300,7 @@ TEST_F(ProjetoExeTeste, AFailedSaveNamesTheFileAndWhyAndWritesNoProjectFileNamin
         p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         auto c = std::make_unique<Codigo>(p.get(), "C", QString());
         p->AddCodigo(*p->Licenciar(Ato::NovoCodigo), std::move(c));
-        p->GetCodigo(0)->GetLinhas() = {"ret"};
+        p->GetCodigo(0)->SetLinhas(*p->Licenciar(Ato::Editar), {"ret"});
         p->GetCodigo(0)->SetModificado(true);
         p->SetModificado(true);
         return p;
@@ -444,7 +444,7 @@ TEST_F(ProjetoExeTeste, ASaveOverAFileChangedOnDiskAsksFirst) {
             outro.append(QString(arquivo) == "C.dvasm" ? "; do outro programa\n" : "<!-- outro -->\n");
             EscreverArquivo(alvo, outro);
             p->GetDiagrama(0)->SetModificado(true);
-            p->GetCodigo(0)->GetLinhas() = {"ret"};
+            p->GetCodigo(0)->SetLinhas(*p->Licenciar(Ato::Editar), {"ret"});
             p->GetCodigo(0)->SetModificado(true);
             p->SetModificado(true);
             t.dialogos.caixas.clear();

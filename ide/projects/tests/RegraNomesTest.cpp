@@ -87,7 +87,7 @@ protected:
             auto c = std::make_unique<Codigo>(p, n, QString());
             Codigo* x = c.get();
             EXPECT_TRUE(p->AddCodigo(*p->Licenciar(Ato::NovoCodigo), std::move(c)));
-            x->GetLinhas() = {"; " + nome + "/" + n};
+            x->SetLinhas(*x->GetProjeto()->Licenciar(Ato::Editar), {"; " + nome + "/" + n});
             x->SetModificado(true);
         }
         p->SetModificado(true);
@@ -650,7 +650,7 @@ TEST_F(RegraNomes, ABlockProjectsRoutinesOfOneNameKeepTheirTexts) {
         auto b = std::make_unique<ProjetoBloco>(grupo.get(), "PID", "d", QString::fromUtf8("1.0¿0"),
                                                 t.opcoes.get());
         b->CriarDocumentosNovos();
-        b->GetCodigoPorNome("exec")->GetLinhas() = {"; primeiro"};
+        b->GetCodigoPorNome("exec")->SetLinhas(*b->Licenciar(Ato::Editar), {"; primeiro"});
         ASSERT_TRUE(b->Salvar(pasta));
     }
     pugi::xml_document doc;

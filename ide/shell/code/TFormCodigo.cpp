@@ -85,11 +85,12 @@ TFormCodigo::TFormCodigo(QWidget* dono, Codigo* codigo) : TFormMDIBase(dono, cod
     seCodigo->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kIndicadorErro, 0xFFFFFF);
     seCodigo->installEventFilter(this);
     layout->addWidget(seCodigo, 1);
-    // A build of its project reads the text: the editor is read-only meanwhile, and typing says why.
+    // A build of its project reads the text, a session debugs it: the editor is read-only while the
+    // gate refuses an edit, and typing says why.
     if (Projeto* p = codigo ? codigo->GetProjeto() : nullptr; p && p->GetGrupo()) {
         EstadoGrupo* estado = &p->GetGrupo()->GetEstado();
         auto travar = [this, estado, projeto = RefRemovivel<Projeto>(p)] {
-            seCodigo->setReadOnly(projeto && estado->Compilando(projeto.Get()));
+            seCodigo->setReadOnly(projeto && !estado->Recusa(Ato::Editar, projeto.Get()).isEmpty());
         };
         connect(estado, &EstadoGrupo::Mudou, this, travar);
         travar();
@@ -184,15 +185,23 @@ void TFormCodigo::MarcarLinha(int linha) {
 }
 
 void TFormCodigo::seCodigoChange() {
-    if (carregando_ || !codigo_)
+    if (carregando_ || !codigo_ || !codigo_->GetProjeto())
         return;
+    // The editor is read-only while the gate refuses; a change that got through anyway is undone.
+    const Pedido pedido = codigo_->GetProjeto()->Licenciar(Ato::Editar);
+    if (!pedido) {
+        carregando_ = true;
+        seCodigo->setText(codigo_->GetLinhas().join(u'\n'));
+        carregando_ = false;
+        return;
+    }
     codigo_->SetModificado(true);
     if (codigo_->GetLinhaMarcada() > 0) {
         codigo_->SetLinhaMarcada(0);
         MarcarLinha(0);
     }
     static const QRegularExpression kQuebra(QStringLiteral("\r\n|\r|\n"));
-    codigo_->GetLinhas() = seCodigo->text().split(kQuebra);
+    codigo_->SetLinhas(*pedido, seCodigo->text().split(kQuebra));
 }
 
 void TFormCodigo::MostrarCompletion() {

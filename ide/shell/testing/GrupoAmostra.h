@@ -27,7 +27,9 @@ inline QString EscreverGrupoAmostra(const QString& pasta) {
         ->DesenhoDaVista()
         ->Adicionar(std::make_unique<dgr::BlocoTexto>())
         ->SetTextoCelula(0, "PID");
-    p->GetCodigoPorNome(QStringLiteral("exec"))->GetLinhas() = {"ret"};
+    p->GetCodigoPorNome(QStringLiteral("exec"))
+        ->SetLinhas(*p->GetCodigoPorNome(QStringLiteral("exec"))->GetProjeto()->Licenciar(Ato::Editar),
+                    {"ret"});
     grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), p);
     grupo.SetProjetoAtivo(p);
     grupo.SetArquivo(pasta + QStringLiteral("/Usina.dvgrupo"));

@@ -142,7 +142,7 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
     EXPECT_EQ(LerArquivo(pasta + "/rotinas.dvasm"), QByteArray("; a\xe7\xe3o\r\nret\r\n"));
 
     // An edit lands in the folder the project is saved into, as UTF-8, and reads back the same.
-    c->GetLinhas() << "nop";
+    c->SetLinhas(*c->GetProjeto()->Licenciar(Ato::Editar), c->GetLinhas() + QStringList{"nop"});
     c->SetModificado(true);
     const QString outra = pasta + "/outra";
     QDir().mkpath(outra);

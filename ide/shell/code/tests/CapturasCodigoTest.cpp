@@ -28,17 +28,10 @@ TEST_F(CapturasCodigo, CodeEditorWithAnErrorLineAndVariablesEditorAreRenderedToP
     };
     auto p = NovoBloco();
     Codigo* exec = p->GetCodigoPorNome("exec");
-    exec->GetLinhas() = {"// erro entre o valor desejado e o medido",
-                         "get sp",
-                         "get pv",
-                         "subf",
-                         "save this[erro]",
-                         "naoexiste 3",
-                         "load this[erro]",
-                         "dc \"fim\"",
-                         "/* ganho",
-                         "   proporcional */",
-                         "ret"};
+    exec->SetLinhas(*exec->GetProjeto()->Licenciar(Ato::Editar),
+                    {"// erro entre o valor desejado e o medido", "get sp", "get pv", "subf",
+                     "save this[erro]", "naoexiste 3", "load this[erro]", "dc \"fim\"", "/* ganho",
+                     "   proporcional */", "ret"});
     exec->SetLinhaMarcada(6);
     auto* codigo = new TFormCodigo(nullptr, exec); // the document owns it
     codigo->resize(560, 320);

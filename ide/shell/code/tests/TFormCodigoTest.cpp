@@ -34,7 +34,7 @@ struct Janela {
         codigo = c.get();
         projeto->AddCodigo(*projeto->Licenciar(Ato::NovoCodigo), std::move(c));
         codigo->Carregar();
-        codigo->GetLinhas() = linhas;
+        codigo->SetLinhas(*codigo->GetProjeto()->Licenciar(Ato::Editar), linhas);
         codigo->SetLinhaMarcada(marcada);
         form = new TFormCodigo(nullptr, codigo); // the document owns it
         form->resize(500, 300);
@@ -329,7 +329,8 @@ TEST_F(CodigoDeBlocoSalvo, NoOnClosingARoutineKeepsTheProjectsOtherEditsUnsaved)
         {"the drawing changed", [](ProjetoBloco& p) { p.GetDesenho()->SetModificado(true); }, true},
         {"the other routine edited",
          [](ProjetoBloco& p) {
-             p.GetCodigoPorNome("init")->GetLinhas() << "nop";
+             p.GetCodigoPorNome("init")->SetLinhas(
+                 *p.Licenciar(Ato::Editar), p.GetCodigoPorNome("init")->GetLinhas() + QStringList{"nop"});
              p.GetCodigoPorNome("init")->SetModificado(true);
          },
          true},

@@ -160,7 +160,9 @@ TEST_F(EditorBloco, NoOnClosingTheDrawingKeepsTheProjectsOtherEditsUnsaved) {
          true},
         {"a routine edited",
          [&] {
-             projeto->GetCodigoPorNome("exec")->GetLinhas() << "nop";
+             projeto->GetCodigoPorNome("exec")->SetLinhas(*projeto->Licenciar(Ato::Editar),
+                                                          projeto->GetCodigoPorNome("exec")->GetLinhas() +
+                                                              QStringList{"nop"});
              projeto->GetCodigoPorNome("exec")->SetModificado(true);
          },
          true},

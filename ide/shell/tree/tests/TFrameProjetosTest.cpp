@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -633,20 +634,29 @@ TEST_F(ArvoreBloco, EachRemovalIsRefusedBeforeItsQuestionDuringABuild) {
         EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, p.recusa}}));
         dialogos.respostas.clear();
     }
-    // A new module reference: refused before its dialog opens (one that opened is cancelled).
-    dialogos.caixas.clear();
-    auto dialogo = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [dialogo] {
-        if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            *dialogo = true;
-            m->reject();
-        }
-    });
-    f.NovoModulo(No({0, 2, 3}));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(*dialogo);
-    EXPECT_EQ(dialogos.caixas,
-              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, aguarde("alterar")}}));
+    // A new module reference, and a reference opened by a double click to be edited: refused
+    // before the dialog opens (one that opened is cancelled).
+    const std::function<void()> dialogosModulo[] = {[&] {
+                                                        f.NovoModulo(No({0, 2, 3}));
+                                                    },
+                                                    [&] {
+                                                        f.DuploClique(No({0, 2, 3, 0}));
+                                                    }};
+    for (const auto& abrir : dialogosModulo) {
+        dialogos.caixas.clear();
+        auto dialogo = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [dialogo] {
+            if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                *dialogo = true;
+                m->reject();
+            }
+        });
+        abrir();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(*dialogo);
+        EXPECT_EQ(dialogos.caixas,
+                  (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, aguarde("alterar")}}));
+    }
     EXPECT_EQ(g->GetNumProjetos(), projetos);
     EXPECT_EQ(bomba->modulos.Count(), 1u);
     g->GetEstado().TerminarCompilacao();
