@@ -143,7 +143,6 @@ public:
     QStringList editoresModulos;
     bool tabelaConfigLigada = false;
     bool tabelaAcumulLigada = false;
-    std::vector<ValoresGlobaisModulo> globaisModulos;
     // The generated sources of the last build (tables and main), for the build's copies.
     QStringList fonteConfig;
     QStringList fonteAcumuladores;
@@ -154,6 +153,9 @@ protected:
     void TirarDiagrama(Diagrama* diagrama) override;
 
 private:
+    // The module packages' globals, which the build reads: written by the file's reading and by a
+    // package through SetValorGlobalModulo, whose host asks the gate for the user's writes.
+    std::vector<ValoresGlobaisModulo> globaisModulos;
     // SetEquipamento without the licence: reading the project file.
     void AdotarEquipamento(const QString& arquivo);
     // Assembles `fonte` into `objeto` (folder made when missing); false, the object deleted, when

@@ -70,6 +70,11 @@ public:
         }
         return true;
     }
+    // A code document as a read project file brings it.
+    Codigo* LerCodigo(const QString& nome) {
+        ManterCodigo(std::make_unique<Codigo>(this, nome, QString()));
+        return GetCodigoPorNome(nome);
+    }
     bool EditarOpcoes() override { return false; }
     bool Compilar() override { return aoCompilar ? aoCompilar() : false; }
     bool Limpar(bool) override { return false; }
@@ -778,6 +783,14 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
              return e->GetNumDiagramas() == 0;
          },
          {"", AGUARDE("remover"), "", DESCONECTE("remover"), ""}},
+        {"type in a code of E",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             Codigo* c = static_cast<ProjetoExeFalso*>(e)->LerCodigo(QStringLiteral("K"));
+             if (const Pedido pedido = e->Licenciar(Ato::Editar))
+                 c->SetLinhas(*pedido, {QStringLiteral("nop")});
+             return c->GetLinhas() == QStringList{QStringLiteral("nop")};
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
         {"new code in E",
          [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.NovoCodigo(e) != nullptr; },
          {"", AGUARDE("adicionar"), "", DESCONECTE("adicionar"), ""}},
@@ -1264,6 +1277,20 @@ concept ConfigPelaLeitura = requires(P& p) {
 static_assert(!ConfigAberta<ProjetoExe> && !VersaoConfigAberta<ProjetoExe> &&
               !TamanhoConfigAberto<ProjetoExe> && !ModoDebugAberto<ProjetoExe> &&
               !ModoDebugPorFora<ProjetoExe> && !ConfigPelaLeitura<ProjetoExe>);
+// The module globals, written by a package through its host; a code's text, with the licence.
+template <class P>
+concept GlobaisAbertos = requires(P& p) {
+    p.globaisModulos.clear();
+};
+template <class C>
+concept TextoAberto = requires(C& c) {
+    c.GetLinhas() = QStringList();
+};
+template <class C>
+concept TextoComLicenca = requires(C& c, const Licenca& l) {
+    c.SetLinhas(l, QStringList());
+};
+static_assert(!GlobaisAbertos<ProjetoExe> && !TextoAberto<Codigo> && TextoComLicenca<Codigo>);
 // A package's host names who writes through it: no door gets one that skips the gate unsaid.
 static_assert(
     !std::is_constructible_v<LeituraEscritaModulo, BlocoProjetoExe*, Equipamento*> &&
@@ -1468,6 +1495,7 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
     auto* x = new ProjetoExe(&g, QStringLiteral("X"), QString(), QString());
     x->SetConfig(*x->Licenciar(Ato::Editar), 1, {0});
     x->AddDiagrama(*x->Licenciar(Ato::NovoDiagrama), std::make_unique<Diagrama>(x, "D", QString()), true);
+    x->AddCodigo(*x->Licenciar(Ato::NovoCodigo), std::make_unique<Codigo>(x, "K", QString()));
     g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), x);
     auto* f = new ProjetoExe(&g, QStringLiteral("F"), QString(), QString());
     g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
@@ -1481,6 +1509,8 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
                          QString::number(x->GetNumDiagramas()),
                          QString::number(x->GetNumCodigos()),
                          QString::number(g.GetNumProjetos())};
+        for (int i = 0; i < x->GetNumCodigos(); ++i)
+            r << x->GetCodigo(i)->GetLinhas();
         return r;
     };
     struct Caso {
@@ -1499,6 +1529,7 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         {"remove a diagram", [&](const Licenca& l) { x->RemoverDiagrama(l, x->GetDiagrama(0)); }},
         {"add a code",
          [&](const Licenca& l) { x->AddCodigo(l, std::make_unique<Codigo>(x, "C", QString())); }},
+        {"a code's text", [&](const Licenca& l) { x->GetCodigo(0)->SetLinhas(l, {QStringLiteral("nop")}); }},
         {"add a project to the group",
          [&](const Licenca& l) { g.AddProjeto(l, new ProjetoExe(&g, QStringLiteral("N"), {}, {})); }},
     };
