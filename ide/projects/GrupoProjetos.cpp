@@ -345,14 +345,15 @@ bool GrupoProjetos::SetProjetoAtivo(Projeto* projeto) {
 bool GrupoProjetos::RenomearProjeto(Projeto* projeto, const QString& nome) {
     if (nome == projeto->GetNome())
         return true;
-    if (RecusarNome(Ato::Renomear, TipoNome::Projeto, projeto, nome, nullptr))
+    const Pedido pedido = LicenciarNome(Ato::Renomear, TipoNome::Projeto, projeto, nome, nullptr);
+    if (!pedido)
         return false;
     // The name follows its file: a file that could not be renamed keeps the old name.
-    if (!projeto->GetArquivo().isEmpty() && !projeto->RenomearArquivo(nome)) {
+    if (!projeto->GetArquivo().isEmpty() && !projeto->RenomearArquivo(*pedido, nome)) {
         MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kProjetoNaoRenomeado, {nome}));
         return false;
     }
-    projeto->SetNome(nome);
+    projeto->SetNome(*pedido, nome);
     SetModificado(true);
     return true;
 }

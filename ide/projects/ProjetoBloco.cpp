@@ -152,7 +152,7 @@ void ProjetoBloco::AplicarOpcoes(const Licenca& licenca, const QString& nome, co
     if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo())) {
         g->RenomearProjeto(this, nome); // a refusal shows its own box
     } else {
-        SetNome(nome);
+        SetNome(licenca, nome);
     }
     SetVersoes(licenca, logica, QString::number(grafica));
     SetDescricao(licenca, descricao);

@@ -26,7 +26,13 @@ void ComponenteProjeto::SetModificado(bool modificado) {
         dataAlteracao_ = QDateTime::currentDateTime();
 }
 
-bool ComponenteProjeto::RenomearArquivo(const QString& novoNome) {
+void ComponenteProjeto::SetNome(const Licenca& licenca, const QString& nome) {
+    licenca.Exigir(projeto_);
+    nome_ = nome;
+}
+
+bool ComponenteProjeto::RenomearArquivo(const Licenca& licenca, const QString& novoNome) {
+    licenca.Exigir(projeto_);
     const QString pasta = !arquivo_.isEmpty() ? QFileInfo(arquivo_).path()
                           : projeto_          ? projeto_->GetPastaGrupo()
                                               : QString();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ArquivosDeixados.h"
+#include "EstadoGrupo.h"
 #include "EstampaArquivo.h"
 #include "JanelaDocumento.h"
 #include "Removivel.h"
@@ -30,7 +31,8 @@ public:
 
     Projeto* GetProjeto() const { return projeto_; }
     const QString& GetNome() const { return nome_; }
-    void SetNome(const QString& nome) { nome_ = nome; }
+    // A rename, which the build reads: with the gate's licence for its project.
+    void SetNome(const Licenca& licenca, const QString& nome);
     const QString& GetArquivo() const { return arquivo_; }
     void SetArquivo(const QString& arquivo) { arquivo_ = arquivo; }
     // The window, on the user-interface thread only (debug builds stop elsewhere).
@@ -55,7 +57,7 @@ public:
     // A new name (`novoNome` with the extension) for the document's file, checked only: false when
     // another file of that name lies beside it (in the group's folder for a document not yet
     // written). The file moves at the next save (ArquivosDeixados).
-    bool RenomearArquivo(const QString& novoNome);
+    bool RenomearArquivo(const Licenca& licenca, const QString& novoNome);
     ArquivosDeixados& GetArquivosDeixados() { return deixados_; }
 
 protected:

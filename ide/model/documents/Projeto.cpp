@@ -203,16 +203,22 @@ QString Projeto::ConflitoNomeDiagrama(const QString& nome, const Diagrama* exclu
 }
 
 bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
+    if (nome == diagrama->GetNome()) {
+        OrdenarDiagramas();
+        return false;
+    }
     // The gate (a build reads the project's diagrams in their order, and by name; then the naming
     // rule) shows its one box.
-    if (nome != diagrama->GetNome() && grupo_ &&
-        grupo_->RecusarNome(Ato::Renomear, TipoNome::Diagrama, this, nome, diagrama))
+    const Pedido pedido = grupo_
+                              ? grupo_->LicenciarNome(Ato::Renomear, TipoNome::Diagrama, this, nome, diagrama)
+                              : Licenciar(Ato::Renomear);
+    if (!pedido)
         return false;
     bool ok = false;
-    if (nome != diagrama->GetNome() && ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
-        ok = diagrama->RenomearArquivo(nome + QStringLiteral(".dvdgr"));
+    if (ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
+        ok = diagrama->RenomearArquivo(*pedido, nome + QStringLiteral(".dvdgr"));
         if (ok) {
-            diagrama->SetNome(nome);
+            diagrama->SetNome(*pedido, nome);
             diagrama->SetModificado(true);
             if (diagrama->GetEditor())
                 diagrama->GetEditor()->SetTitulo(nome + u'*');
@@ -233,7 +239,8 @@ bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
     return ok;
 }
 
-bool Projeto::RenomearArquivo(const QString& nome) {
+bool Projeto::RenomearArquivo(const Licenca& licenca, const QString& nome) {
+    licenca.Exigir(this);
     const QString ext = tipo_ == kProjetoBloco ? QStringLiteral(".dvbloco") : QStringLiteral(".dvequip");
     if (!deixados_.Livre(QFileInfo(arquivo_).path() + u'/' + nome + ext, arquivo_))
         return false;

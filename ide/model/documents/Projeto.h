@@ -90,7 +90,7 @@ public:
     // The project file for a new project name, in the same folder: false when another file of
     // that name lies there. The file moves at the next save (ArquivosDeixados), so the project is
     // marked modified.
-    bool RenomearArquivo(const QString& nome);
+    bool RenomearArquivo(const Licenca& licenca, const QString& nome);
     // The group's file, written in `pasta`, names the files of this project's last save: the
     // files its renames left behind there go.
     void RemoverArquivosDeixados(const QString& pasta);
@@ -101,7 +101,11 @@ public:
 
     std::uint8_t GetTipo() const { return tipo_; }
     const QString& GetNome() const { return nome_; }
-    void SetNome(const QString& n) { nome_ = n; }
+    // A rename, which the build reads: with the gate's licence (the group's RenomearProjeto asks).
+    void SetNome(const Licenca& licenca, const QString& n) {
+        licenca.Exigir(this);
+        nome_ = n;
+    }
     // Options the build writes into what it makes: changed with the gate's licence.
     const QString& GetDescricao() const { return descricao_; }
     void SetDescricao(const Licenca& licenca, const QString& d) {

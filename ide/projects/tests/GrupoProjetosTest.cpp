@@ -1291,6 +1291,23 @@ concept TextoComLicenca = requires(C& c, const Licenca& l) {
     c.SetLinhas(l, QStringList());
 };
 static_assert(!GlobaisAbertos<ProjetoExe> && !TextoAberto<Codigo> && TextoComLicenca<Codigo>);
+// A project's or a document's name and file, renamed with the licence only.
+template <class T>
+concept RenomeiaSemLicenca = requires(T& t) {
+    t.SetNome(QString());
+};
+template <class T>
+concept ArquivoRenomeiaSemLicenca = requires(T& t) {
+    t.RenomearArquivo(QString());
+};
+template <class T>
+concept RenomeiaComLicenca = requires(T& t, const Licenca& l) {
+    t.SetNome(l, QString());
+    t.RenomearArquivo(l, QString());
+};
+static_assert(!RenomeiaSemLicenca<Projeto> && !RenomeiaSemLicenca<Diagrama> && !RenomeiaSemLicenca<Codigo> &&
+              !ArquivoRenomeiaSemLicenca<Projeto> && !ArquivoRenomeiaSemLicenca<Diagrama> &&
+              RenomeiaComLicenca<Projeto> && RenomeiaComLicenca<Diagrama> && RenomeiaComLicenca<Codigo>);
 // A package's host names who writes through it: no door gets one that skips the gate unsaid.
 static_assert(
     !std::is_constructible_v<LeituraEscritaModulo, BlocoProjetoExe*, Equipamento*> &&
@@ -1501,7 +1518,9 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
     g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
     ASSERT_EQ(x->GetNumDiagramas(), 1);
     const auto retrato = [&] {
-        QStringList r = {x->GetDescricao(),
+        QStringList r = {x->GetNome(),
+                         x->GetDiagrama(0)->GetNome(),
+                         x->GetDescricao(),
                          x->GetVersao(),
                          x->GetNomeInterface(),
                          x->GetArquivoEquipamento(),
@@ -1530,6 +1549,8 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         {"add a code",
          [&](const Licenca& l) { x->AddCodigo(l, std::make_unique<Codigo>(x, "C", QString())); }},
         {"a code's text", [&](const Licenca& l) { x->GetCodigo(0)->SetLinhas(l, {QStringLiteral("nop")}); }},
+        {"the project's name", [&](const Licenca& l) { x->SetNome(l, QStringLiteral("Y")); }},
+        {"a diagram's name", [&](const Licenca& l) { x->GetDiagrama(0)->SetNome(l, QStringLiteral("Y")); }},
         {"add a project to the group",
          [&](const Licenca& l) { g.AddProjeto(l, new ProjetoExe(&g, QStringLiteral("N"), {}, {})); }},
     };

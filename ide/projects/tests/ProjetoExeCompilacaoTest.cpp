@@ -552,7 +552,7 @@ TEST_F(CompilacaoExe, TheImageOfTheOldNameGoesAfterARename) {
     ASSERT_TRUE(QFile::exists(F() + "Simples.kyexe"));
     AmbienteExe::Gravar(F() + "Outro.kyexe", "outro");
     AmbienteExe::Gravar(amb.tmp.path() + "/Fora.kyexe", "fora");
-    p->SetNome(QStringLiteral("Novo"));
+    p->SetNome(*p->Licenciar(Ato::Renomear), QStringLiteral("Novo"));
     AmbienteExe::Gravar(F() + "Novo.kyexe", "novo");
     EXPECT_FALSE(p->RemoverExeDoNomeAnterior(QStringLiteral("../Fora")));
     EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Novo"))); // no rename: nothing goes

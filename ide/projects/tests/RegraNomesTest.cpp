@@ -521,9 +521,9 @@ TEST_F(RegraNomes, ASaveNeverWritesOverAnotherProjectsDocument) {
     auto d = std::make_unique<Diagrama>(b, "Novo", QString());
     Diagrama* novo = d.get();
     ASSERT_TRUE(b->AddDiagrama(*b->Licenciar(Ato::NovoDiagrama), std::move(d), true));
-    novo->SetNome("Principal");
+    novo->SetNome(*b->Licenciar(Ato::Renomear), "Principal");
     novo->SetModificado(true);
-    b->GetCodigo(0)->SetNome("Rotina");
+    b->GetCodigo(0)->SetNome(*b->Licenciar(Ato::Renomear), "Rotina");
     b->GetCodigo(0)->SetModificado(true);
     b->SetModificado(true);
     t.dialogos.caixas.clear();
@@ -533,7 +533,7 @@ TEST_F(RegraNomes, ASaveNeverWritesOverAnotherProjectsDocument) {
     // The save stops at the first document it may not write, and names it.
     EXPECT_TRUE(Mostrou(Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Principal.dvdgr"})))
         << Caixas().join(u'|').toStdString();
-    novo->SetNome("Outro");
+    novo->SetNome(*b->Licenciar(Ato::Renomear), "Outro");
     t.dialogos.caixas.clear();
     EXPECT_FALSE(grupo->Salvar(false));
     EXPECT_EQ(LerArquivo(pasta + "/Rotina.dvasm"), rotina);

@@ -251,7 +251,7 @@ void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto, const Licenca& li
     if (auto* g = dynamic_cast<GrupoProjetos*>(projeto.GetGrupo())) {
         g->RenomearProjeto(&projeto, nome); // a refusal shows its own box
     } else {
-        projeto.SetNome(nome);
+        projeto.SetNome(licenca, nome);
     }
     projeto.SetVersao(licenca, edVersao->text());
     projeto.SetDescricao(licenca, memoDesc->toPlainText());

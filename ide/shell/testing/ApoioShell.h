@@ -98,9 +98,10 @@ public:
     bool RenomearProjeto(Projeto* p, const QString& n) override {
         if (n == p->GetNome())
             return true;
-        if (RecusarNome(Ato::Renomear, TipoNome::Projeto, p, n, nullptr))
+        const Pedido pedido = LicenciarNome(Ato::Renomear, TipoNome::Projeto, p, n, nullptr);
+        if (!pedido)
             return false;
-        p->SetNome(n);
+        p->SetNome(*pedido, n);
         return true;
     }
     // A saved group's file is not renamed here: it says so.

@@ -113,7 +113,7 @@ TEST_F(ProjetoTest, ProjectFileRenameAndBlockProjectCode) {
     EXPECT_FALSE(p->GetModificado());
 
     // The project file moves at the next save; the project must be written.
-    ASSERT_TRUE(p->RenomearArquivo("Sala"));
+    ASSERT_TRUE(p->RenomearArquivo(*p->Licenciar(Ato::Renomear), "Sala"));
     EXPECT_EQ(p->GetArquivo(), pasta + "/Velho.dvbloco");
     EXPECT_FALSE(QFile::exists(pasta + "/Sala.dvbloco"));
     EXPECT_TRUE(p->GetModificado());
