@@ -83,7 +83,6 @@ public:
     bool Renomear(const QString& nome);
 
     const QString& GetNome() const { return nome_; }
-    void SetNome(const QString& nome) { nome_ = nome; }
     const QString& GetArquivo() const { return arquivo_; }
     void SetArquivo(const QString& arquivo);
     bool GetModificado() const { return modificado_; }
@@ -196,6 +195,8 @@ public:
     QString NomeLivre(TipoNome tipo, const Projeto* projeto, const QString& base) const;
 
 private:
+    // The name read with the group's file; a rename goes through Renomear, which asks the gate.
+    void SetNome(const QString& nome) { nome_ = nome; }
     // The list of the files the save into `arquivo` may leave named by nothing, kept beside it
     // until a save ends; false after a box when it cannot be written.
     bool GravarPendentes(const QString& arquivo) const;

@@ -1305,6 +1305,8 @@ concept RenomeiaComLicenca = requires(T& t, const Licenca& l) {
     t.SetNome(l, QString());
     t.RenomearArquivo(l, QString());
 };
+// The group's own name changes only by its Renomear, which asks the gate.
+static_assert(!RenomeiaSemLicenca<GrupoProjetos>);
 static_assert(!RenomeiaSemLicenca<Projeto> && !RenomeiaSemLicenca<Diagrama> && !RenomeiaSemLicenca<Codigo> &&
               !ArquivoRenomeiaSemLicenca<Projeto> && !ArquivoRenomeiaSemLicenca<Diagrama> &&
               RenomeiaComLicenca<Projeto> && RenomeiaComLicenca<Diagrama> && RenomeiaComLicenca<Codigo>);

@@ -16,7 +16,6 @@ class Projeto;
 class GrupoJanela : public GrupoProjetosBase {
 public:
     virtual QString GetNome() const = 0;
-    virtual void SetNome(const QString& nome) = 0;
     // Full path of the group file; empty before the group was saved.
     virtual QString GetArquivo() const = 0;
     virtual bool GetModificado() const = 0;

@@ -44,10 +44,6 @@ QString GrupoProjetosJanela::GetNome() const {
     return grupo_->GetNome();
 }
 
-void GrupoProjetosJanela::SetNome(const QString& nome) {
-    grupo_->SetNome(nome);
-}
-
 QString GrupoProjetosJanela::GetArquivo() const {
     return grupo_->GetArquivo();
 }

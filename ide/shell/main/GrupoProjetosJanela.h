@@ -23,7 +23,6 @@ public:
     ListaMensagens* GetMensagens() const override;
     QString GetPasta() const override;
     QString GetNome() const override;
-    void SetNome(const QString& nome) override;
     QString GetArquivo() const override;
     bool GetModificado() const override;
     void SetModificado(bool modificado) override;

@@ -66,7 +66,6 @@ public:
     ListaMensagens* GetMensagens() const override { return const_cast<ListaMensagens*>(&mensagens); }
     QString GetPasta() const override { return arquivo.section(u'/', 0, -2); }
     QString GetNome() const override { return nome; }
-    void SetNome(const QString& n) override { nome = n; }
     QString GetArquivo() const override { return arquivo; }
     bool GetModificado() const override { return modificado; }
     void SetModificado(bool m) override { modificado = m; }
