@@ -481,12 +481,13 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksPropertiesWaitForTheBuildOfItsProject) {
     TFormDiagramaBase* j = AmpliarTemperatura(w);
     ASSERT_TRUE(j);
     Diagrama* d = j->GetDiagrama();
+    // The sample's controller block, its last copy: the copies lie over one another, the last on top.
     BlocoProjetoExe* alvo = nullptr;
     QString antes;
-    for (int i = 0; !alvo && i < d->GetNumBlocos(); ++i)
+    for (int i = d->GetNumBlocos() - 1; !alvo && i >= 0; --i)
         if (d->GetBloco(i)->GetParamDefault(QStringLiteral("kp"), antes))
             alvo = d->GetBloco(i);
-    ASSERT_TRUE(alvo) << "the sample's controller block";
+    ASSERT_TRUE(alvo);
     ASSERT_NE(antes, QStringLiteral("5,5"));
     const auto kp = [&] {
         QString v;
