@@ -139,8 +139,10 @@ TEST_F(PaginaBacnet, TypedListTextsStoreOnlyTheirItems) {
 TEST_F(PaginaBacnet, CodesStoredOutsideTheListsOpenUnchosenAndOkWantsAFaultCode) {
     BlocoProjetoExe* b = Colocar("ValorBinarioSaida");
     ASSERT_NE(b, nullptr);
-    b->SetParamDefault(QStringLiteral("FAULT_CODE"), QStringLiteral("16"));
-    b->SetParamDefault(QStringLiteral("ALARM_VALUE"), QStringLiteral("2"));
+    b->SetParamDefault(*b->GetProjeto()->Licenciar(Ato::Editar), QStringLiteral("FAULT_CODE"),
+                       QStringLiteral("16"));
+    b->SetParamDefault(*b->GetProjeto()->Licenciar(Ato::Editar), QStringLiteral("ALARM_VALUE"),
+                       QStringLiteral("2"));
     TFormPropBlocoLib f(nullptr, b, exe.get());
     ASSERT_EQ(f.framesModulos.size(), 1u);
     TFrameModuloGenerico* pagina = f.framesModulos[0];

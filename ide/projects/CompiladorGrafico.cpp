@@ -154,7 +154,7 @@ QString ChaveLigacao(const QString& bloco, const QString& variavel) {
 
 } // namespace
 
-CompiladorGrafico::CompiladorGrafico(ObjCompilacao* obj, const Biblioteca* biblioteca,
+CompiladorGrafico::CompiladorGrafico(const ObjCompilacao* obj, const Biblioteca* biblioteca,
                                      const ListaGlobalBPLs* modulos)
     : obj(obj), biblioteca_(biblioteca), modulos_(modulos) {}
 

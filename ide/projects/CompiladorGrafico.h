@@ -26,7 +26,7 @@ class ObjCompilacao;
 class CompiladorGrafico {
 public:
     // Not owned. Null library or registry: the process's own.
-    explicit CompiladorGrafico(ObjCompilacao* obj, const Biblioteca* biblioteca = nullptr,
+    explicit CompiladorGrafico(const ObjCompilacao* obj, const Biblioteca* biblioteca = nullptr,
                                const ListaGlobalBPLs* modulos = nullptr);
     CompiladorGrafico(const CompiladorGrafico&) = delete;
     CompiladorGrafico& operator=(const CompiladorGrafico&) = delete;
@@ -59,7 +59,7 @@ private:
     void GerarDeclaracao(const QString& instancia, const BlocoProjetoExe* bloco, const class VarBloco* v,
                          bool minusculo);
 
-    ObjCompilacao* obj;
+    const ObjCompilacao* obj;
     QStringList codigo;
     QSet<QString> varsImportadas; // lower case: look-ups ignore case
     const Biblioteca* biblioteca_;

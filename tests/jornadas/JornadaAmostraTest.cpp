@@ -43,7 +43,7 @@ struct Amostra : jornada::Depuracao {
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << diferenca.toStdString();
     }
-    static BlocoProjetoExe* Bloco(const Diagrama* d, const QString& lib) {
+    static const BlocoProjetoExe* Bloco(const Diagrama* d, const QString& lib) {
         for (int i = 0; i < d->GetNumBlocos(); ++i)
             if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == lib)
                 return d->GetBloco(i);
@@ -122,7 +122,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     // block is framed as forced and its line shows the forced value; "AUTO" gives the input back
     // to the program.
     ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")));
-    BlocoProjetoExe* ai = Bloco(d, QStringLiteral("EntradaAnalogica"));
+    const BlocoProjetoExe* ai = Bloco(d, QStringLiteral("EntradaAnalogica"));
     ASSERT_NE(ai, nullptr);
     const auto valor = Endereco(ai, QStringLiteral("valor"));
     const auto valido = Endereco(ai, QStringLiteral("valido"));

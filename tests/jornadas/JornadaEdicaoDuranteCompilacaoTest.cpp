@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -44,6 +45,7 @@
 #include "TFormDiagramaBase.h"
 #include "TFormEditDescricao.h"
 #include "TFormMDIBase.h"
+#include "TFormPropBlocoLib.h"
 #include "TFormVarsConfig.h"
 #include "TFrameProjetos.h"
 #include "TFrameStatusCompilacao.h"
@@ -249,6 +251,9 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
                  Tecla(Qt::Key_Right, Qt::ControlModifier);
              },
              aguarde},
+            // A block's properties: refused before its dialog opens.
+            {"double-click a block",
+             [&] { jornada::DuploCliqueEm(*j->Vista(), alvo->GetGrupo()->Limites()); }, aguarde},
         };
         for (const Linha& l : linhas) {
             SCOPED_TRACE(l.acao);
@@ -466,6 +471,73 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksVariablesAndACodeWindowWaitForTheBuildTha
     ResponderNaoSalvar(2);
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(Respondido());
+}
+
+// A placed block's property dialog open when a build of its project starts: its OK is refused in
+// the one box before anything is stored (the module pages included) and the dialog stays; once the
+// build ended the same OK stores the value.
+TEST_F(EdicaoDuranteCompilacao, ABlocksPropertiesWaitForTheBuildOfItsProject) {
+    TMainForm& w = IniciarNaAmostra();
+    TFormDiagramaBase* j = AmpliarTemperatura(w);
+    ASSERT_TRUE(j);
+    Diagrama* d = j->GetDiagrama();
+    // The sample's controller block, its last copy: the copies lie over one another, the last on top.
+    BlocoProjetoExe* alvo = nullptr;
+    QString antes;
+    for (int i = d->GetNumBlocos() - 1; !alvo && i >= 0; --i)
+        if (d->GetBloco(i)->GetParamDefault(QStringLiteral("kp"), antes))
+            alvo = d->GetBloco(i);
+    ASSERT_TRUE(alvo);
+    ASSERT_NE(antes, QStringLiteral("5,5"));
+    const auto kp = [&] {
+        QString v;
+        alvo->GetParamDefault(QStringLiteral("kp"), v);
+        return v;
+    };
+    // The toolbar's build of the active project (the dialog is modal: a trigger, as a shortcut).
+    const auto compilar = [&w] {
+        for (QToolBar* b : w.findChildren<QToolBar*>())
+            for (QAction* a : b->actions())
+                if (QString(a->text()).remove(u'&') == QStringLiteral("Compilar") && a->isEnabled())
+                    return a->trigger(), true;
+        return false;
+    };
+
+    bool aberto = false;
+    Responder(QStringLiteral("Propriedades do bloco"), [&](QWidget* m) {
+        auto* f = dynamic_cast<TFormPropBlocoLib*>(m);
+        ASSERT_TRUE(f);
+        aberto = true;
+        QLineEdit* editor = nullptr;
+        for (const TFormPropBlocoLib::Linha& l : f->parametros)
+            if (l.def->nome == QStringLiteral("kp"))
+                editor = qobject_cast<QLineEdit*>(l.editor);
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("5,5"));
+        ASSERT_TRUE(compilar());
+        ASSERT_TRUE(w.GetGrupo()->GetEstado().Compilando(d->GetProjeto()));
+        {
+            DialogosRoteiro caixas;
+            QTest::mouseClick(f->btOK, Qt::LeftButton);
+            EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                         {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes,
+                                                                    {QStringLiteral("alterar")})}}));
+            EXPECT_EQ(kp(), antes);
+            EXPECT_TRUE(f->isVisible()) << "the dialog stays, its values with it";
+            EXPECT_TRUE(w.GetCompilando());
+        }
+        ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
+        QTest::mouseClick(f->btOK, Qt::LeftButton);
+    });
+    jornada::DuploCliqueEm(*j->Vista(), alvo->GetGrupo()->Limites());
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(kp(), QStringLiteral("5,5"));
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    ResponderNaoSalvar(3);
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
 }
 
 // The caption names the group the window holds: it follows a rename of the group in the tree (a

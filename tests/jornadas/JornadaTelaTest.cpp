@@ -663,7 +663,7 @@ TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
     TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const Diagrama* d = editor->GetDiagrama();
-    BlocoProjetoExe* ai = nullptr;
+    const BlocoProjetoExe* ai = nullptr;
     for (int i = 0; i < d->GetNumBlocos() && !ai; ++i)
         if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == u"EntradaAnalogica")
             ai = d->GetBloco(i);

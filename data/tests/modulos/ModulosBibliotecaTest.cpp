@@ -299,7 +299,8 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
     colocados = blocos.size();
     for (const auto& v : kPreenchidos)
         if (auto it = blocos.find(QString::fromUtf8(v.bloco)); it != blocos.end())
-            it->second->SetParamModulo(QString::fromUtf8(v.modulo), QString::fromUtf8(v.nome),
+            it->second->SetParamModulo(*it->second->GetProjeto()->Licenciar(Ato::Editar),
+                                       QString::fromUtf8(v.modulo), QString::fromUtf8(v.nome),
                                        QString::fromUtf8(v.valor));
     EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas.front().texto.toStdString();
 

@@ -4,6 +4,8 @@
 
 #include "Biblioteca.h"
 #include "BlocoLib.h"
+#include "Diagrama.h"
+#include "EstadoGrupo.h"
 #include "ListasBloco.h"
 #include "OziLink.h"
 #include "Textos.h"
@@ -67,7 +69,7 @@ void BlocoProjetoExe::SetParams(const ListaParamsBloco* params) {
     if (!params)
         return;
     for (const ParamBloco* p : params->itens)
-        SetParamDefault(p->nome, p->vdefault);
+        GravarParamDefault(p->nome, p->vdefault);
 }
 
 void BlocoProjetoExe::SetConfigs(const ListaConfigsBloco* configs) {
@@ -77,7 +79,7 @@ void BlocoProjetoExe::SetConfigs(const ListaConfigsBloco* configs) {
     for (const ConfigBloco* c : configs->itens) {
         if (c->tipo_var == tvDynArray)
             arrays_[c->nome] = c->tam_array;
-        SetConfigDefault(c->nome, c->vdefault);
+        GravarConfigDefault(c->nome, c->vdefault);
     }
 }
 
@@ -150,7 +152,37 @@ QString BlocoProjetoExe::GetVarDefault(const QString& nome) const {
     return it == vars_default_.end() ? QString() : it->second;
 }
 
-void BlocoProjetoExe::SetVarDefault(const QString& nome, const QString& valor) {
+const Projeto* BlocoProjetoExe::GetProjeto() const {
+    return dono_ ? dono_->GetProjeto() : nullptr;
+}
+
+void BlocoProjetoExe::SetVarDefault(const Licenca& licenca, const QString& nome, const QString& valor) {
+    licenca.Exigir(GetProjeto());
+    GravarVarDefault(nome, valor);
+}
+
+void BlocoProjetoExe::SetParamDefault(const Licenca& licenca, const QString& nome, const QString& valor) {
+    licenca.Exigir(GetProjeto());
+    GravarParamDefault(nome, valor);
+}
+
+void BlocoProjetoExe::SetConfigDefault(const Licenca& licenca, const QString& nome, const QString& valor) {
+    licenca.Exigir(GetProjeto());
+    GravarConfigDefault(nome, valor);
+}
+
+void BlocoProjetoExe::SetParamModulo(const Licenca& licenca, const QString& modulo, const QString& nome,
+                                     const QString& valor) {
+    licenca.Exigir(GetProjeto());
+    GravarParamModulo(modulo, nome, valor);
+}
+
+void BlocoProjetoExe::SetTamanhoArray(const Licenca& licenca, const QString& nome, int tamanho) {
+    licenca.Exigir(GetProjeto());
+    GravarTamanhoArray(nome, tamanho);
+}
+
+void BlocoProjetoExe::GravarVarDefault(const QString& nome, const QString& valor) {
     const BlocoLib* lib = Definicao();
     const VarBloco* v = lib ? lib->vars.GetVar(nome) : nullptr;
     vars_default_[nome] = v && v->tipo_var == tvFloat ? Biblioteca::AjustarValorFloat(valor) : valor;
@@ -163,7 +195,7 @@ bool BlocoProjetoExe::GetParamDefault(const QString& nome, QString& valor) const
     return v != nullptr;
 }
 
-void BlocoProjetoExe::SetParamDefault(const QString& nome, const QString& valor) {
+void BlocoProjetoExe::GravarParamDefault(const QString& nome, const QString& valor) {
     const BlocoLib* lib = Definicao();
     if (const ParamBloco* p = lib ? lib->params.GetParam(nome) : nullptr)
         Gravar(params_default_, nome, ValorDoTipo(p, valor));
@@ -176,7 +208,7 @@ bool BlocoProjetoExe::GetConfigDefault(const QString& nome, QString& valor) cons
     return v != nullptr;
 }
 
-void BlocoProjetoExe::SetConfigDefault(const QString& nome, const QString& valor) {
+void BlocoProjetoExe::GravarConfigDefault(const QString& nome, const QString& valor) {
     const BlocoLib* lib = Definicao();
     if (const ConfigBloco* c = lib ? lib->configs.GetConfig(nome) : nullptr)
         Gravar(configs_default_, nome, ValorDoTipo(c, valor));
@@ -197,7 +229,7 @@ bool BlocoProjetoExe::GetParamModulo(const QString& modulo, const QString& nome,
     return false;
 }
 
-void BlocoProjetoExe::SetParamModulo(const QString& modulo, const QString& nome, const QString& valor) {
+void BlocoProjetoExe::GravarParamModulo(const QString& modulo, const QString& nome, const QString& valor) {
     for (auto& m : modulos_)
         if (m->nome == modulo) {
             Gravar(m->parametros, nome, valor);
@@ -264,7 +296,7 @@ void BlocoProjetoExe::CopiarValores(const BlocoProjetoExe& origem, BlocoProjetoE
         nomes.push_back(nome);
     for (const QString& nome : nomes)
         if (const auto it = origem.vars_default_.find(nome); it != origem.vars_default_.end())
-            destino.SetVarDefault(nome, it->second);
+            destino.GravarVarDefault(nome, it->second);
 
     const auto copiar = [](const Valores& de, const Valores& para, auto gravar) {
         std::vector<std::pair<QString, QString>> pares;
@@ -275,9 +307,9 @@ void BlocoProjetoExe::CopiarValores(const BlocoProjetoExe& origem, BlocoProjetoE
             gravar(nome, valor);
     };
     copiar(origem.params_default_, destino.params_default_,
-           [&](const QString& n, const QString& v) { destino.SetParamDefault(n, v); });
+           [&](const QString& n, const QString& v) { destino.GravarParamDefault(n, v); });
     copiar(origem.configs_default_, destino.configs_default_,
-           [&](const QString& n, const QString& v) { destino.SetConfigDefault(n, v); });
+           [&](const QString& n, const QString& v) { destino.GravarConfigDefault(n, v); });
 
     std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> modulos;
     for (const auto& m : destino.modulos_) {
@@ -296,7 +328,7 @@ void BlocoProjetoExe::CopiarValores(const BlocoProjetoExe& origem, BlocoProjetoE
     }
     for (const auto& [modulo, pares] : modulos)
         for (const auto& [nome, valor] : pares)
-            destino.SetParamModulo(modulo, nome, valor);
+            destino.GravarParamModulo(modulo, nome, valor);
 }
 
 std::uint32_t BlocoProjetoExe::GetEnderecoBase(const EnderecosDebug& imagem) const {

@@ -21,7 +21,9 @@ class ListaConfigsBloco;
 class ListaModulos;
 class ListaParamsBloco;
 class ListaVarsBloco;
+class Licenca;
 class OziLink;
+class Projeto;
 
 namespace dgr {
 class Grupo;
@@ -99,24 +101,29 @@ public:
     BlocoLib* GetBlocoLib() const { return bloco_; }
     dgr::Grupo* GetGrupo() const { return grupo_; }
 
-    // Values. Names are compared exactly unless stated.
+    // Values. Names are compared exactly unless stated. The build reads them: each change takes the
+    // gate's licence for an edit of the block's project (Licenca::Exigir throws for another's, and
+    // for a block no diagram holds). A file, a clone and a copy write them through the private side.
     // Empty text when the variable holds no value.
     QString GetVarDefault(const QString& nome) const;
     // A Float variable of the library block gets the stored real form.
-    void SetVarDefault(const QString& nome, const QString& valor);
+    void SetVarDefault(const Licenca& licenca, const QString& nome, const QString& valor);
     // False, with `valor` untouched, when there is none.
     bool GetParamDefault(const QString& nome, QString& valor) const;
     // Ignored for a name the library block does not define as a parameter.
-    void SetParamDefault(const QString& nome, const QString& valor);
+    void SetParamDefault(const Licenca& licenca, const QString& nome, const QString& valor);
     bool GetConfigDefault(const QString& nome, QString& valor) const;
-    void SetConfigDefault(const QString& nome, const QString& valor);
+    void SetConfigDefault(const Licenca& licenca, const QString& nome, const QString& valor);
     // The module id exact, the parameter name without regard to case.
     bool GetParamModulo(const QString& modulo, const QString& nome, QString& valor) const;
     // Both exact: writing "Baud" after "baud" adds a second entry.
-    void SetParamModulo(const QString& modulo, const QString& nome, const QString& valor);
+    void SetParamModulo(const Licenca& licenca, const QString& modulo, const QString& nome,
+                        const QString& valor);
     // 0 when no size was set; always true.
     bool GetTamanhoArray(const QString& nome, int& tamanho) const;
-    void SetTamanhoArray(const QString& nome, int tamanho) { arrays_[nome] = tamanho; }
+    void SetTamanhoArray(const Licenca& licenca, const QString& nome, int tamanho);
+    // The project whose build reads these values; null for a block no diagram holds.
+    const Projeto* GetProjeto() const;
     // Empty text when none was shown.
     QString GetValorDebug(const QString& nome) const;
     // Written over the text it replaces: a debug read stores thousands of these.
@@ -154,6 +161,16 @@ public:
     void SetRecortado(bool r) { recortado_ = r; }
 
 private:
+    // The file reader of placed blocks, and a package's write the program makes (the build, the
+    // session, a block being placed): values without a user's change to ask the gate for.
+    friend class Diagrama;
+    friend class LeituraEscritaModulo;
+    void GravarVarDefault(const QString& nome, const QString& valor);
+    void GravarParamDefault(const QString& nome, const QString& valor);
+    void GravarConfigDefault(const QString& nome, const QString& valor);
+    void GravarParamModulo(const QString& modulo, const QString& nome, const QString& valor);
+    void GravarTamanhoArray(const QString& nome, int tamanho) { arrays_[nome] = tamanho; }
+
     // The library block of `caminho`; null when the library does not hold it.
     const BlocoLib* Definicao() const;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -76,37 +77,6 @@ void ExigirNumero(const VarBloco* def, const QString& valor) {
         throw std::runtime_error("valor não numérico");
 }
 
-void LerValores(BlocoProjetoExe& b, const BlocoLib& lib, const pugi::xml_node& no) {
-    for (pugi::xml_node v : no.child("vars_default").children("valor")) {
-        const QString nome = Atributo(v, "nome_var"), valor = Atributo(v, "v_def");
-        ExigirNumero(lib.vars.GetVar(nome), valor);
-        b.SetVarDefault(nome, valor);
-    }
-    for (pugi::xml_node v : no.child("params_default").children("valor")) {
-        const QString nome = Atributo(v, "nome"), valor = Atributo(v, "v_def");
-        ExigirNumero(lib.params.GetParam(nome), valor);
-        b.SetParamDefault(nome, valor);
-    }
-    for (pugi::xml_node v : no.child("configs_default").children("valor")) {
-        const QString nome = Atributo(v, "nome"), valor = Atributo(v, "v_def");
-        ExigirNumero(lib.configs.GetConfig(nome), valor);
-        b.SetConfigDefault(nome, valor);
-    }
-    for (pugi::xml_node m : no.child("modulos").children("modulo")) {
-        const QString modulo = Atributo(m, "nome");
-        for (pugi::xml_node p : m.children("param_modulo"))
-            b.SetParamModulo(modulo, Atributo(p, "nome"), Atributo(p, "valor"));
-    }
-    for (pugi::xml_node a : no.child("arrays").children("array")) {
-        int tam = 0;
-        if (!TextoParaInteiro(Atributo(a, "tam"), tam))
-            tam = 0;
-        if (tam < 0 || tam > kTamanhoMaximoArray)
-            throw std::runtime_error("tamanho de array fora dos limites");
-        b.SetTamanhoArray(Atributo(a, "nome"), tam);
-    }
-}
-
 void Gravar(pugi::xml_node no, const char* nome, const QString& valor) {
     no.append_attribute(nome) = valor.toUtf8().constData();
 }
@@ -151,6 +121,38 @@ void EscreverBloco(pugi::xml_node blocos, const BlocoProjetoExe& b) {
 
 } // namespace
 
+// What a file holds of a placed block: read, not changed by the user, so no licence is asked.
+void Diagrama::LerValores(BlocoProjetoExe& b, const BlocoLib& lib, const pugi::xml_node& no) {
+    for (pugi::xml_node v : no.child("vars_default").children("valor")) {
+        const QString nome = Atributo(v, "nome_var"), valor = Atributo(v, "v_def");
+        ExigirNumero(lib.vars.GetVar(nome), valor);
+        b.GravarVarDefault(nome, valor);
+    }
+    for (pugi::xml_node v : no.child("params_default").children("valor")) {
+        const QString nome = Atributo(v, "nome"), valor = Atributo(v, "v_def");
+        ExigirNumero(lib.params.GetParam(nome), valor);
+        b.GravarParamDefault(nome, valor);
+    }
+    for (pugi::xml_node v : no.child("configs_default").children("valor")) {
+        const QString nome = Atributo(v, "nome"), valor = Atributo(v, "v_def");
+        ExigirNumero(lib.configs.GetConfig(nome), valor);
+        b.GravarConfigDefault(nome, valor);
+    }
+    for (pugi::xml_node m : no.child("modulos").children("modulo")) {
+        const QString modulo = Atributo(m, "nome");
+        for (pugi::xml_node p : m.children("param_modulo"))
+            b.GravarParamModulo(modulo, Atributo(p, "nome"), Atributo(p, "valor"));
+    }
+    for (pugi::xml_node a : no.child("arrays").children("array")) {
+        int tam = 0;
+        if (!TextoParaInteiro(Atributo(a, "tam"), tam))
+            tam = 0;
+        if (tam < 0 || tam > kTamanhoMaximoArray)
+            throw std::runtime_error("tamanho de array fora dos limites");
+        b.GravarTamanhoArray(Atributo(a, "nome"), tam);
+    }
+}
+
 Diagrama::Diagrama(Projeto* dono, const QString& nome, const QString& arquivo)
     : ComponenteProjeto(dono, nome, arquivo) {}
 
@@ -166,11 +168,15 @@ bool Diagrama::EhDeEquipamento() const {
     return GetProjeto() && GetProjeto()->GetTipo() == Projeto::kProjetoExe;
 }
 
-BlocoProjetoExe* Diagrama::GetBlocoPorId(int id) const {
+const BlocoProjetoExe* Diagrama::GetBlocoPorId(int id) const {
     for (const auto& b : blocos_)
         if (b->GetId() == id)
             return b.get();
     return nullptr;
+}
+
+BlocoProjetoExe* Diagrama::GetBlocoPorId(int id) {
+    return const_cast<BlocoProjetoExe*>(std::as_const(*this).GetBlocoPorId(id));
 }
 
 dgr::Grupo* Diagrama::GetGrupoPorId(int id) const {

@@ -22,6 +22,10 @@ class Controle;
 class Grupo;
 } // namespace dgr
 
+namespace pugi {
+class xml_node;
+}
+
 // A block diagram document. For an equipment project it is a program: placed library blocks (one
 // instance per block group of the drawing; the instances' order is the execution order), lines,
 // labels and free shapes, kept in a ".dvdgr" file. For a block project it is the block's symbol,
@@ -56,8 +60,11 @@ public:
     void Selecionar(dgr::Controle* c, bool sim = true);
     void DesselecionarTudo();
     int GetNumBlocos() const { return static_cast<int>(blocos_.size()); }
-    BlocoProjetoExe* GetBloco(int i) const { return blocos_[static_cast<std::size_t>(i)].get(); }
-    BlocoProjetoExe* GetBlocoPorId(int id) const;
+    // A const diagram hands out its blocks to read; their values change with the gate's licence.
+    const BlocoProjetoExe* GetBloco(int i) const { return blocos_[static_cast<std::size_t>(i)].get(); }
+    BlocoProjetoExe* GetBloco(int i) { return blocos_[static_cast<std::size_t>(i)].get(); }
+    const BlocoProjetoExe* GetBlocoPorId(int id) const;
+    BlocoProjetoExe* GetBlocoPorId(int id);
     dgr::Grupo* GetGrupoPorId(int id) const;
     const std::vector<dgr::Grupo*>& GetGrupos() const { return grupos_; }
     const std::vector<OziLabel*>& GetLabels() const { return labels_; }
@@ -127,6 +134,7 @@ private:
     std::unique_ptr<dgr::Desenho> NovoDesenho();
     void Esvaziar(bool liberarIds);
     void CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados);
+    static void LerValores(BlocoProjetoExe& b, const BlocoLib& lib, const pugi::xml_node& no);
     bool CarregarBloco();
     // The library block's drawing, grouped, in a hidden drawing of its own.
     static dgr::Grupo* DesenhoAgrupado(const BlocoLib& bloco, dgr::Desenho& temp);

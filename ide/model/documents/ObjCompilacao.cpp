@@ -24,9 +24,9 @@ const BlocoLib* Resolver(const Biblioteca* bib, const BlocoProjetoExe* b) {
 }
 
 // The diagram of the project whose drawing holds the control.
-Diagrama* DiagramaDe(const Diagrama* base, const dgr::Controle* c) {
+const Diagrama* DiagramaDe(const Diagrama* base, const dgr::Controle* c) {
     if (base->GetDesenho() == c->DesenhoDono())
-        return const_cast<Diagrama*>(base);
+        return base;
     const Projeto* p = base->GetProjeto();
     for (int i = 0; p && i < p->GetNumDiagramas(); ++i)
         if (p->GetDiagrama(i)->GetDesenho() == c->DesenhoDono())
@@ -36,10 +36,10 @@ Diagrama* DiagramaDe(const Diagrama* base, const dgr::Controle* c) {
 
 } // namespace
 
-ObjCompilacao::ObjCompilacao(Diagrama* diagrama) : nome_(diagrama->GetNome()) {
+ObjCompilacao::ObjCompilacao(const Diagrama* diagrama) : nome_(diagrama->GetNome()) {
     const Biblioteca* bib = diagrama->GetProjeto()->GetBiblioteca();
     for (int i = 0; i < diagrama->GetNumBlocos(); ++i) {
-        BlocoProjetoExe* b = diagrama->GetBloco(i);
+        const BlocoProjetoExe* b = diagrama->GetBloco(i);
         blocos_.push_back(b);
         const BlocoLib* lib = Resolver(bib, b);
         const QString instancia = lib->nome + u'_' + QString::number(b->GetId());
@@ -79,9 +79,9 @@ ObjCompilacao::ObjCompilacao(Diagrama* diagrama) : nome_(diagrama->GetNome()) {
 
 void ObjCompilacao::LigarVar(const QString& instancia, const QString& entrada, std::uint8_t tipoEntrada,
                              const OziLink* origem, bool porLabel, const OziLink* linkEntrada) {
-    Diagrama* d = DiagramaDe(blocos_.back()->GetDono(), origem);
+    const Diagrama* d = DiagramaDe(blocos_.back()->GetDono(), origem);
     const dgr::Controle* raiz = const_cast<OziLink*>(origem)->Raiz();
-    BlocoProjetoExe* fonte = d && raiz != origem ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
+    const BlocoProjetoExe* fonte = d && raiz != origem ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
     if (!fonte || !origem->GetVar())
         throw ErroObjCompilacao(TextoF(textos::kLinkForaDeBloco, {origem->nomeVar()}),
                                 const_cast<OziLink*>(origem));

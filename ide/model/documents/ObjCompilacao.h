@@ -35,11 +35,11 @@ private:
 class ObjCompilacao {
 public:
     // Raises ErroObjCompilacao.
-    explicit ObjCompilacao(Diagrama* diagrama);
+    explicit ObjCompilacao(const Diagrama* diagrama);
 
     const QString& GetNome() const { return nome_; }
     int GetNumBlocos() const { return static_cast<int>(blocos_.size()); }
-    BlocoProjetoExe* GetBloco(int i) const { return blocos_[static_cast<std::size_t>(i)]; }
+    const BlocoProjetoExe* GetBloco(int i) const { return blocos_[static_cast<std::size_t>(i)]; }
     int GetNumLigacoes() const { return static_cast<int>(ligacoes_.size()); }
     LigacaoCompilacao* GetLigacao(int i) const { return ligacoes_[static_cast<std::size_t>(i)].get(); }
 
@@ -52,6 +52,6 @@ private:
                   const class OziLink* origem, bool porLabel, const class OziLink* linkEntrada);
 
     QString nome_;
-    std::vector<BlocoProjetoExe*> blocos_;
+    std::vector<const BlocoProjetoExe*> blocos_;
     std::vector<std::unique_ptr<LigacaoCompilacao>> ligacoes_;
 };

@@ -37,12 +37,28 @@ const BlocoLib* LeituraEscritaModulo::Definicao() const {
     return bib->GetBlocoPorArquivo(bloco_->GetCaminho());
 }
 
-bool LeituraEscritaModulo::Recusada() {
-    if (escrita_ == EscritaPacote::Programa)
-        return false;
-    const Diagrama* d = bloco_->GetDono();
-    const Projeto* p = d ? d->GetProjeto() : nullptr;
-    return p && p->GetGrupo() && aviso_.Recusar(p->GetGrupo()->Recusa(Ato::Editar, p));
+namespace {
+
+// The gate's answer without a box of its own: a package's window writes value by value, and the
+// writes of one action share one box.
+Pedido PedirEdicao(const Projeto& p) {
+    if (const GrupoProjetosBase* g = p.GetGrupo())
+        return g->GetEstado().Pedir(Ato::Editar, &p);
+    return EstadoGrupo().Pedir(Ato::Editar, &p);
+}
+
+} // namespace
+
+template <class Escrita> void LeituraEscritaModulo::Escrever(Escrita escrever) {
+    const Projeto* p = bloco_->GetProjeto();
+    // A block no diagram holds is no project's: nothing builds it, nothing to ask.
+    if (escrita_ == EscritaPacote::Programa || !p) {
+        escrever(nullptr);
+        return;
+    }
+    const Pedido pedido = PedirEdicao(*p);
+    if (!aviso_.Recusar(pedido.Razao()))
+        escrever(&*pedido);
 }
 
 bool LeituraEscritaModulo::GetDefaultParamModulo(const QString& modulo, const QString& nome, QString& valor) {
@@ -65,9 +81,12 @@ bool LeituraEscritaModulo::GetValorParamModulo(const QString& modulo, const QStr
 
 void LeituraEscritaModulo::SetValorParamModulo(const QString& modulo, const QString& nome,
                                                const QString& valor) {
-    if (Recusada())
-        return;
-    bloco_->SetParamModulo(modulo, nome, valor);
+    Escrever([&](const Licenca* l) {
+        if (l)
+            bloco_->SetParamModulo(*l, modulo, nome, valor);
+        else
+            bloco_->GravarParamModulo(modulo, nome, valor);
+    });
 }
 
 bool LeituraEscritaModulo::GetValorParam(const QString& nome, QString& valor) {
@@ -86,14 +105,15 @@ void SemDestino(const BlocoLib* lib, const char* tipo, const QString& nome, cons
 } // namespace
 
 void LeituraEscritaModulo::SetValorParam(const QString& nome, const QString& valor) {
-    if (Recusada())
-        return;
-    const BlocoLib* lib = Definicao();
-    if (lib && !lib->params.GetParam(nome)) {
-        SemDestino(lib, "o parâmetro", nome, valor);
-        return;
-    }
-    bloco_->SetParamDefault(nome, valor);
+    Escrever([&](const Licenca* l) {
+        const BlocoLib* lib = Definicao();
+        if (lib && !lib->params.GetParam(nome))
+            SemDestino(lib, "o parâmetro", nome, valor);
+        else if (l)
+            bloco_->SetParamDefault(*l, nome, valor);
+        else
+            bloco_->GravarParamDefault(nome, valor);
+    });
 }
 
 bool LeituraEscritaModulo::GetValorConfig(const QString& nome, QString& valor) {
@@ -101,14 +121,15 @@ bool LeituraEscritaModulo::GetValorConfig(const QString& nome, QString& valor) {
 }
 
 void LeituraEscritaModulo::SetValorConfig(const QString& nome, const QString& valor) {
-    if (Recusada())
-        return;
-    const BlocoLib* lib = Definicao();
-    if (lib && !lib->configs.GetConfig(nome)) {
-        SemDestino(lib, "a configuração", nome, valor);
-        return;
-    }
-    bloco_->SetConfigDefault(nome, valor);
+    Escrever([&](const Licenca* l) {
+        const BlocoLib* lib = Definicao();
+        if (lib && !lib->configs.GetConfig(nome))
+            SemDestino(lib, "a configuração", nome, valor);
+        else if (l)
+            bloco_->SetConfigDefault(*l, nome, valor);
+        else
+            bloco_->GravarConfigDefault(nome, valor);
+    });
 }
 
 bool LeituraEscritaModulo::GetNomeVar(const QString& nome, QString& nomeVM) {
@@ -136,9 +157,12 @@ bool LeituraEscritaModulo::GetTamanhoArray(const QString& nome, int& tamanho) {
 }
 
 void LeituraEscritaModulo::SetTamanhoArray(const QString& nome, int tamanho) {
-    if (Recusada())
-        return;
-    bloco_->SetTamanhoArray(nome, tamanho);
+    Escrever([&](const Licenca* l) {
+        if (l)
+            bloco_->SetTamanhoArray(*l, nome, tamanho);
+        else
+            bloco_->GravarTamanhoArray(nome, tamanho);
+    });
 }
 
 ComponenteProjeto* LeituraEscritaModulo::GetDiagrama() {

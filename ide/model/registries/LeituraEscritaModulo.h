@@ -50,8 +50,10 @@ public:
 private:
     // The library block of the instance, found in its project's library; null when missing.
     const BlocoLib* Definicao() const;
-    // A write by the user that the gate refuses now, its box shown.
-    bool Recusada();
+    // Runs `escrever` for a user's write with the gate's licence for an edit of the block's
+    // project, or not at all after its refusal's box; for the program's own write with none (null),
+    // the block's private side.
+    template <class Escrita> void Escrever(Escrita escrever);
 
     BlocoProjetoExe* bloco_;
     Equipamento* equipamento_;

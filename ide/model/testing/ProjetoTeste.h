@@ -46,7 +46,8 @@ public:
         ++padroesEscritos;
         if (!recusa.isEmpty())
             return recusa;
-        b.SetParamModulo(QStringLiteral("bacs"), QStringLiteral("instance"), QStringLiteral("9"));
+        b.SetParamModulo(*b.GetProjeto()->Licenciar(Ato::Editar), QStringLiteral("bacs"),
+                         QStringLiteral("instance"), QStringLiteral("9"));
         return {};
     }
     VarBloco* ProcurarVarParaLink(const QString& nome) const override {

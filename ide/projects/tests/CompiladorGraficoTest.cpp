@@ -75,8 +75,8 @@ TEST_F(CompiladorGraficoTest, WorkedExampleByteForByte) {
     BlocoProjetoExe* fonte = Inserir(d, "Fonte");
     ASSERT_EQ(soma->GetId(), 0);
     ASSERT_EQ(fonte->GetId(), 1);
-    soma->SetVarDefault("b", "2,5");
-    fonte->SetParamDefault("k", "10");
+    soma->SetVarDefault(*soma->GetProjeto()->Licenciar(Ato::Editar), "b", "2,5");
+    fonte->SetParamDefault(*fonte->GetProjeto()->Licenciar(Ato::Editar), "k", "10");
     Ligar(fonte, "saida", soma, "a");
 
     const Saida s = Compilar(d);
@@ -123,11 +123,11 @@ TEST_F(CompiladorGraficoTest, DiagramsCompileAndAssemble) {
          [&] {
              Diagrama* d = NovoDiagrama("Arrays");
              BlocoProjetoExe* a = Inserir(d, "Arr");
-             a->SetTamanhoArray("dyn", 16);
-             a->SetTamanhoArray("hist", 8);
+             a->SetTamanhoArray(*a->GetProjeto()->Licenciar(Ato::Editar), "dyn", 16);
+             a->SetTamanhoArray(*a->GetProjeto()->Licenciar(Ato::Editar), "hist", 8);
              BlocoProjetoExe* b = Inserir(d, "Arr");
-             b->SetTamanhoArray("dyn", 1);
-             b->SetTamanhoArray("hist", 300);
+             b->SetTamanhoArray(*b->GetProjeto()->Licenciar(Ato::Editar), "dyn", 1);
+             b->SetTamanhoArray(*b->GetProjeto()->Licenciar(Ato::Editar), "hist", 300);
              return d;
          },
          {".var Arr_2_buf Array(10)\n.var Arr_2_dyn Array(16)\n.var Arr_2_hist array(8)\n.var Arr_2_n U32\n"
@@ -140,8 +140,8 @@ TEST_F(CompiladorGraficoTest, DiagramsCompileAndAssemble) {
          [&] {
              Diagrama* d = NovoDiagrama("Mods");
              BlocoProjetoExe* a = Inserir(d, "Arr");
-             a->SetTamanhoArray("dyn", 2);
-             a->SetTamanhoArray("hist", 2);
+             a->SetTamanhoArray(*a->GetProjeto()->Licenciar(Ato::Editar), "dyn", 2);
+             a->SetTamanhoArray(*a->GetProjeto()->Licenciar(Ato::Editar), "hist", 2);
              Inserir(d, "Cfg");
              return d;
          },
@@ -163,7 +163,7 @@ TEST_F(CompiladorGraficoTest, DiagramsCompileAndAssemble) {
              Diagrama* d = NovoDiagrama("Pinos");
              BlocoProjetoExe* f = Inserir(d, "Fonte");
              BlocoProjetoExe* p = Inserir(d, "Pin");
-             p->SetParamDefault("k", "-12");
+             p->SetParamDefault(*p->GetProjeto()->Licenciar(Ato::Editar), "k", "-12");
              Ligar(f, "saida", p, "a");
              return d;
          },
@@ -256,7 +256,7 @@ TEST_F(CompiladorGraficoTest, ValuesAreCheckedAsNumbers) {
         SCOPED_TRACE(c.valor);
         Diagrama* d = NovoDiagrama(QStringLiteral("V%1").arg(projeto->GetNumDiagramas()));
         BlocoProjetoExe* p = Inserir(d, "Pin");
-        p->SetParamDefault("k", QString::fromUtf8(c.valor));
+        p->SetParamDefault(*p->GetProjeto()->Licenciar(Ato::Editar), "k", QString::fromUtf8(c.valor));
         const Saida s = Compilar(d);
         if (c.linha) {
             ASSERT_TRUE(s.ok) << s.erro.toStdString();
@@ -272,7 +272,7 @@ TEST_F(CompiladorGraficoTest, ValuesAreCheckedAsNumbers) {
     // A Bit default that is neither 0 nor 1 reaches the compile object empty.
     Diagrama* d = NovoDiagrama("Bit");
     BlocoProjetoExe* p = Inserir(d, "Pin");
-    p->SetVarDefault("e", "2");
+    p->SetVarDefault(*p->GetProjeto()->Licenciar(Ato::Editar), "e", "2");
     const Saida s = Compilar(d);
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.erro, TextoF(textos::kValorInvalidoBloco, {"", "e", "Pin"}));
@@ -297,7 +297,7 @@ TEST_F(CompiladorGraficoTest, AFailureNamesTheBlockAsTheDiagramShowsIt) {
         Diagrama* d = NovoDiagrama(QStringLiteral("N%1").arg(projeto->GetNumDiagramas()));
         Inserir(d, "Pin"); // a first, sound block
         BlocoProjetoExe* p = Inserir(d, "Pin");
-        p->SetParamDefault("k", "abc");
+        p->SetParamDefault(*p->GetProjeto()->Licenciar(Ato::Editar), "k", "abc");
         std::vector<dgr::Controle*> membros;
         p->GetGrupo()->TodosMembros(membros);
         std::vector<dgr::BlocoTexto*> blocos;
@@ -358,7 +358,8 @@ TEST_F(CompiladorGraficoTest, ParametersOutsideTheirDeclaredLimitsAreRefused) {
         SCOPED_TRACE(std::string(c.param) + " = " + c.valor);
         Diagrama* d = NovoDiagrama(QStringLiteral("F%1").arg(projeto->GetNumDiagramas()));
         BlocoProjetoExe* p = Inserir(d, "Faixa");
-        p->SetParamDefault(QString::fromLatin1(c.param), QString::fromLatin1(c.valor));
+        p->SetParamDefault(*p->GetProjeto()->Licenciar(Ato::Editar), QString::fromLatin1(c.param),
+                           QString::fromLatin1(c.valor));
         const Saida s = Compilar(d);
         if (c.faixa == nullptr) {
             EXPECT_TRUE(s.ok) << s.erro.toStdString();
@@ -398,9 +399,9 @@ TEST_F(CompiladorGraficoTest, FloatValuesReadAsTheDialogReadsThem) {
             Diagrama* d = NovoDiagrama(QStringLiteral("R%1").arg(projeto->GetNumDiagramas()));
             BlocoProjetoExe* b = Inserir(d, entrada ? "Soma" : "Cfg");
             if (entrada)
-                b->SetVarDefault("b", valor);
+                b->SetVarDefault(*b->GetProjeto()->Licenciar(Ato::Editar), "b", valor);
             else
-                b->SetParamDefault("p", valor);
+                b->SetParamDefault(*b->GetProjeto()->Licenciar(Ato::Editar), "p", valor);
             const Saida s = Compilar(d);
             if (!c.operando) {
                 EXPECT_FALSE(s.ok);

@@ -18,7 +18,10 @@
 #include <pugixml.hpp>
 
 #include "ApoioProjetos.h"
+#include "ArquivoBlocoLib.h"
 #include "ArquivoXml.h"
+#include "Biblioteca.h"
+#include "BlocoLib.h"
 #include "Codigo.h"
 #include "CompilacaoThread.h"
 #include "DialogosRoteiro.h"
@@ -27,6 +30,7 @@
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalEquips.h"
+#include "ObjCompilacao.h"
 #include "OutroPrograma.h"
 #include "ProjetoExe.h"
 #include "Textos.h"
@@ -682,6 +686,32 @@ TEST_F(Grupo, RemovingAndRenamingProjects) {
     EXPECT_TRUE(grupo.GetModificado());
 }
 
+// A block placed on the project's first diagram, from a library of its own written into `pasta`:
+// input a, parameter k and configuration c (S32), module bacs.
+struct BlocoColocado {
+    BlocoColocado(Projeto* p, const QString& pasta) : bib(pasta + QStringLiteral("/bib")) {
+        BlocoLib lib;
+        lib.vars.AddVar("a", tvS32, tvbEntrada, "0", -1, "");
+        lib.params.AddParam("k", tvS32, "", "", "3");
+        lib.configs.AddConfig("c", tvS32, "", "", "7", -1, "");
+        lib.modulos.AddModulo("bacs")->AddParam("instance", "1");
+        const auto v = ArquivoBlocoLib::Escrever(lib);
+        EscreverArquivo(
+            pasta + QStringLiteral("/bib/A/blk.bin"),
+            QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size())));
+        EscreverArquivo(pasta + QStringLiteral("/bib/A/blk.kyobj"), "obj");
+        bib.Carregar();
+        bloco = std::make_unique<BlocoProjetoExe>(90, QStringLiteral("A\\blk.bin"), p->GetDiagrama(0), &bib);
+    }
+    QString Param(const char* nome) const {
+        QString v;
+        bloco->GetParamDefault(QString::fromLatin1(nome), v);
+        return v;
+    }
+    Biblioteca bib;
+    std::unique_ptr<BlocoProjetoExe> bloco;
+};
+
 // Every change the group accepts, on project E of a group E, F (E active), in each state: idle,
 // building E, building F, debugging E, debugging F. Each is done, or refused with the one box and
 // nothing changed.
@@ -819,6 +849,46 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
                  b->GetParamModulo(QStringLiteral("bacs"), QStringLiteral("objeto"), v) && v == u"AV";
              EXPECT_EQ(um, dois);
              return um && dois;
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        // A placed block's values: the door asks the gate for an edit of E, the block takes the licence.
+        {"default value of a block of E",
+         [this](GrupoProjetos&, Projeto* e, Projeto*) {
+             BlocoColocado b(e, pasta);
+             if (const Pedido pedido = e->Licenciar(Ato::Editar))
+                 b.bloco->SetVarDefault(*pedido, QStringLiteral("a"), QStringLiteral("5"));
+             return b.bloco->GetVarDefault(QStringLiteral("a")) == u"5";
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        {"parameter of a block of E",
+         [this](GrupoProjetos&, Projeto* e, Projeto*) {
+             BlocoColocado b(e, pasta);
+             if (const Pedido pedido = e->Licenciar(Ato::Editar))
+                 b.bloco->SetParamDefault(*pedido, QStringLiteral("k"), QStringLiteral("5"));
+             return b.Param("k") == u"5";
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        {"configuration of a block of E",
+         [this](GrupoProjetos&, Projeto* e, Projeto*) {
+             BlocoColocado b(e, pasta);
+             if (const Pedido pedido = e->Licenciar(Ato::Editar))
+                 b.bloco->SetConfigDefault(*pedido, QStringLiteral("c"), QStringLiteral("5"));
+             QString v;
+             return b.bloco->GetConfigDefault(QStringLiteral("c"), v) && v == u"5";
+         },
+         {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        {"module parameter and array size of a block of E",
+         [this](GrupoProjetos&, Projeto* e, Projeto*) {
+             BlocoColocado b(e, pasta);
+             if (const Pedido pedido = e->Licenciar(Ato::Editar)) {
+                 b.bloco->SetParamModulo(*pedido, QStringLiteral("bacs"), QStringLiteral("instance"),
+                                         QStringLiteral("5"));
+                 b.bloco->SetTamanhoArray(*pedido, QStringLiteral("a"), 5);
+             }
+             QString v;
+             int tamanho = 0;
+             return b.bloco->GetParamModulo(QStringLiteral("bacs"), QStringLiteral("instance"), v) &&
+                    v == u"5" && b.bloco->GetTamanhoArray(QStringLiteral("a"), tamanho) && tamanho == 5;
          },
          {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
     };
@@ -1315,6 +1385,55 @@ static_assert(
     !std::is_constructible_v<LeituraEscritaModulo, BlocoProjetoExe*, Equipamento*> &&
     !std::is_constructible_v<LeituraEscritaModuloGlobais, GlobaisModulosProjeto*> &&
     !std::is_constructible_v<LeituraEscritaModuloGlobais, GlobaisModulosProjeto*, const ListaGlobalBPLs*>);
+// A placed block's values: no setter without the licence, and a const diagram or flattened diagram
+// (what the build reads) hands out its blocks to read only.
+template <class B>
+concept VarBlocoSemLicenca = requires(B& b, QString t) {
+    b.SetVarDefault(t, t);
+};
+template <class B>
+concept ParamBlocoSemLicenca = requires(B& b, QString t) {
+    b.SetParamDefault(t, t);
+};
+template <class B>
+concept ConfigBlocoSemLicenca = requires(B& b, QString t) {
+    b.SetConfigDefault(t, t);
+};
+template <class B>
+concept ModuloBlocoSemLicenca = requires(B& b, QString t) {
+    b.SetParamModulo(t, t, t);
+};
+template <class B>
+concept ArrayBlocoSemLicenca = requires(B& b, QString t) {
+    b.SetTamanhoArray(t, 1);
+};
+template <class D>
+concept BlocoMudadoPelaLeitura = requires(const D& d, const Licenca& l, QString t) {
+    d.GetBloco(0)->SetParamDefault(l, t, t);
+};
+template <class D>
+concept BlocoPorIdMudadoPelaLeitura = requires(const D& d, const Licenca& l, QString t) {
+    d.GetBlocoPorId(0)->SetParamDefault(l, t, t);
+};
+static_assert(!VarBlocoSemLicenca<BlocoProjetoExe> && !ParamBlocoSemLicenca<BlocoProjetoExe> &&
+              !ConfigBlocoSemLicenca<BlocoProjetoExe> && !ModuloBlocoSemLicenca<BlocoProjetoExe> &&
+              !ArrayBlocoSemLicenca<BlocoProjetoExe>);
+static_assert(!BlocoMudadoPelaLeitura<Diagrama> && !BlocoPorIdMudadoPelaLeitura<Diagrama> &&
+              !BlocoMudadoPelaLeitura<ObjCompilacao>);
+template <class B>
+concept ValoresBlocoComLicenca = requires(B& b, const Licenca& l, QString t) {
+    b.SetVarDefault(l, t, t);
+    b.SetParamDefault(l, t, t);
+    b.SetConfigDefault(l, t, t);
+    b.SetParamModulo(l, t, t, t);
+    b.SetTamanhoArray(l, t, 1);
+};
+template <class D>
+concept BlocoMudadoPeloDiagrama = requires(D& d, const Licenca& l, QString t) {
+    d.GetBloco(0)->SetParamDefault(l, t, t);
+    d.GetBlocoPorId(0)->SetParamDefault(l, t, t);
+};
+static_assert(ValoresBlocoComLicenca<BlocoProjetoExe> && BlocoMudadoPeloDiagrama<Diagrama>);
 
 // Only the gate makes one, and it goes nowhere past the answer that carried it.
 static_assert(!std::is_constructible_v<Licenca, Ato> && !std::is_copy_constructible_v<Licenca> &&

@@ -123,15 +123,15 @@ protected:
         Diagrama* ar = AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("Ar Cond"));
         BlocoProjetoExe* cfg = amb.Inserir(ar, "Cfg");
         BlocoProjetoExe* mod1 = amb.Inserir(ar, "Mod", 200, 0);
-        cfg->SetConfigDefault("f", "2,5");
-        cfg->SetTamanhoArray("dyn", 2);
-        mod1->SetParamModulo("tstm", "canal", "3");
+        cfg->SetConfigDefault(*cfg->GetProjeto()->Licenciar(Ato::Editar), "f", "2,5");
+        cfg->SetTamanhoArray(*cfg->GetProjeto()->Licenciar(Ato::Editar), "dyn", 2);
+        mod1->SetParamModulo(*mod1->GetProjeto()->Licenciar(Ato::Editar), "tstm", "canal", "3");
         AmbienteExe::Ligar(cfg, "s", mod1, "x");
         AmbienteExe::Ligar(ar, cfg->GetLinkPorVar("s"), AmbienteExe::Label(ar, "T1"));
         Diagrama* bombas = AmbienteExe::NovoDiagrama(p.get(), QStringLiteral("Bombas"));
         BlocoProjetoExe* mod2 = amb.Inserir(bombas, "Mod");
         amb.Inserir(bombas, "Conta");
-        mod2->SetParamModulo("tstm", "canal", "4");
+        mod2->SetParamModulo(*mod2->GetProjeto()->Licenciar(Ato::Editar), "tstm", "canal", "4");
         AmbienteExe::Ligar(bombas, AmbienteExe::Label(bombas, "T1"), mod2->GetLinkPorVar("x"));
         p->AtualizarLabels(nullptr, nullptr);
         AmbienteExe::Gravar(F() + "rotinas.dvasm", "; rotinas do projeto\n");
@@ -388,7 +388,7 @@ TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
     auto p = Amostra();
     Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
     BlocoProjetoExe* solto = amb.Inserir(bombas, "Mod", 400, 0);
-    solto->SetVarDefault("x", "");
+    solto->SetVarDefault(*solto->GetProjeto()->Licenciar(Ato::Editar), "x", "");
     OziLinha* linha = bombas->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
     linha->Ancorar(dgr::ExtremoOrigem, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v")->GetLinkPoint());
     p->AtualizarLabels(nullptr, nullptr);
@@ -440,8 +440,12 @@ TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
           {tmErro, suporte, -1}}},
         {"two blocks in error",
          [](ProjetoExe& p) {
-             Bloco(p, "Ar Cond", 1)->SetParamModulo("tstm", "canal", "256");
-             Bloco(p, "Bombas", 0)->SetParamModulo("tstm", "canal", "x");
+             Bloco(p, "Ar Cond", 1)
+                 ->SetParamModulo(*Bloco(p, "Ar Cond", 1)->GetProjeto()->Licenciar(Ato::Editar), "tstm",
+                                  "canal", "256");
+             Bloco(p, "Bombas", 0)
+                 ->SetParamModulo(*Bloco(p, "Bombas", 0)->GetProjeto()->Licenciar(Ato::Editar), "tstm",
+                                  "canal", "x");
          },
          {{tmInformacao, QString::fromUtf8("Compilando módulo 'Tabela de teste'"), -1},
           {tmErroCompilador, QString::fromUtf8("tstm: canal inválido em Ar Cond"), 0},
@@ -478,7 +482,8 @@ TEST_F(CompilacaoExe, ModuleStepsStopTheBuildWithTheirMessages) {
 TEST_F(CompilacaoExe, ModuleErrorsMarkOnlyTheProjectsBlocks) {
     auto p = Amostra();
     BlocoProjetoExe* mod2 = Bloco(*p, "Bombas", 0);
-    mod2->SetParamModulo("tstm", "canal", "dois"); // two lines about one block
+    mod2->SetParamModulo(*mod2->GetProjeto()->Licenciar(Ato::Editar), "tstm", "canal",
+                         "dois"); // two lines about one block
     mensagens->Limpar();
     EXPECT_FALSE(p->Compilar());
     const int n = mensagens->Quantidade();
@@ -499,7 +504,7 @@ TEST_F(CompilacaoExe, ModuleErrorsMarkOnlyTheProjectsBlocks) {
     EXPECT_EQ(Marca(marcas[1]), centro);
     EXPECT_TRUE(p->GetDiagramaPorNome("Ar Cond")->GetCirculosErro().empty());
 
-    mod2->SetParamModulo("tstm", "canal", "4");
+    mod2->SetParamModulo(*mod2->GetProjeto()->Licenciar(Ato::Editar), "tstm", "canal", "4");
     p->SetValorGlobalModulo("tstm", "estranho", "sim");
     mensagens->Limpar();
     EXPECT_FALSE(p->Compilar());
@@ -529,7 +534,7 @@ TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
     auto p = Simples({"Pino", "Pino"});
     Diagrama* d = p->GetDiagramaPorNome(QStringLiteral("D"));
     BlocoProjetoExe* segundo = d->GetBloco(1);
-    segundo->SetVarDefault("a", "abc");
+    segundo->SetVarDefault(*segundo->GetProjeto()->Licenciar(Ato::Editar), "a", "abc");
     mensagens->Limpar();
     EXPECT_FALSE(p->Compilar());
     EXPECT_EQ(Vistas().back(),
@@ -628,8 +633,8 @@ TEST_F(CompilacaoExe, ConfigurationValuesBuildInEverySpellingTheDialogStores) {
     BlocoProjetoExe* b = Bloco(*p, "D", 0);
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.s32) + " " + c.u16);
-        b->SetConfigDefault("s32", QString::fromLatin1(c.s32));
-        b->SetConfigDefault("u16", QString::fromLatin1(c.u16));
+        b->SetConfigDefault(*b->GetProjeto()->Licenciar(Ato::Editar), "s32", QString::fromLatin1(c.s32));
+        b->SetConfigDefault(*b->GetProjeto()->Licenciar(Ato::Editar), "u16", QString::fromLatin1(c.u16));
         mensagens->Limpar();
         if (c.dados) {
             ASSERT_TRUE(p->Compilar()) << Todas();
@@ -648,7 +653,7 @@ TEST_F(CompilacaoExe, ConfigurationValuesBuildInEverySpellingTheDialogStores) {
 // Array, the instance's for a DynArray.
 TEST_F(CompilacaoExe, AccumulatorArraysAreImportedWithTheirSize) {
     auto p = Simples({"AcArr", "AcDyn"});
-    Bloco(*p, "D", 1)->SetTamanhoArray("d", 5);
+    Bloco(*p, "D", 1)->SetTamanhoArray(*Bloco(*p, "D", 1)->GetProjeto()->Licenciar(Ato::Editar), "d", 5);
     mensagens->Limpar();
     ASSERT_TRUE(p->Compilar()) << Todas();
     EXPECT_EQ(p->fonteAcumuladores,

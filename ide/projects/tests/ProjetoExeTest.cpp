@@ -572,9 +572,9 @@ protected:
         p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         bloco = t.Inserir(dd, "PID");
         for (const Cfg& c : cfgs) {
-            bloco->SetConfigDefault(c.nome, c.valor);
+            bloco->SetConfigDefault(*bloco->GetProjeto()->Licenciar(Ato::Editar), c.nome, c.valor);
             if (c.tipo == tvDynArray)
-                bloco->SetTamanhoArray(c.nome, c.tam);
+                bloco->SetTamanhoArray(*bloco->GetProjeto()->Licenciar(Ato::Editar), c.nome, c.tam);
         }
         QStringList linhas, imports;
         unsigned total = 0;

@@ -365,7 +365,7 @@ BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const
         const auto it = indice->porGrupo.constFind(raiz);
         return it == indice->porGrupo.cend() ? nullptr : indice->emOrdem[*it].bloco.Get();
     }
-    const Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
+    Diagrama* d = c->DesenhoDono() == GetDesenho() ? GetDiagrama() : DiagramaDe(c);
     return d ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
 }
 
@@ -402,7 +402,7 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
 // --- painting ---
 
 const TFormDiagramaExe::IndiceBlocos* TFormDiagramaExe::Indice(bool conferir) const {
-    const Diagrama* d = GetDiagrama();
+    Diagrama* d = GetDiagrama();
     if (!d || !Vista())
         return nullptr;
     // Moves change no block and no group: a drag does not build the index again.
@@ -644,7 +644,7 @@ void TFormDiagramaExe::Afastar(QHash<const OziLink*, ValorPintado>& valores,
 
 std::vector<BlocoProjetoExe*> TFormDiagramaExe::BlocosEm(const QRectF& area) const {
     std::vector<BlocoProjetoExe*> blocos;
-    const Diagrama* d = GetDiagrama();
+    Diagrama* d = GetDiagrama();
     if (!d)
         return blocos;
     // The groups' bounds the scene keeps, in execution order: a few thousand rectangles compared

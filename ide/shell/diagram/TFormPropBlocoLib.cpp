@@ -437,6 +437,12 @@ bool TFormPropBlocoLib::Validar() {
 }
 
 bool TFormPropBlocoLib::Aplicar() {
+    // Asked before the checks and before the module pages store theirs: a refusal, said in its one
+    // box, leaves every value as it was.
+    const Pedido pedido = projeto_->Licenciar(Ato::Editar);
+    if (!pedido)
+        return false;
+    const Licenca& licenca = *pedido;
     if (!Validar())
         return false;
     try {
@@ -445,20 +451,20 @@ bool TFormPropBlocoLib::Aplicar() {
             if (!cb->isEnabled())
                 continue;
             if (!cb->isChecked()) {
-                bloco_->SetVarDefault(l.def->nome, QString());
+                bloco_->SetVarDefault(licenca, l.def->nome, QString());
                 continue;
             }
             if (const auto v = ValorArmazenado(l))
-                bloco_->SetVarDefault(l.def->nome, *v);
+                bloco_->SetVarDefault(licenca, l.def->nome, *v);
         }
         if (parametrosVisiveis)
             for (const Linha& l : parametros)
                 if (const auto v = ValorArmazenado(l))
-                    bloco_->SetParamDefault(l.def->nome, *v);
+                    bloco_->SetParamDefault(licenca, l.def->nome, *v);
         if (configuracoesVisiveis)
             for (const Linha& l : configuracoes)
                 if (const auto v = ValorArmazenado(l))
-                    bloco_->SetConfigDefault(l.def->nome, *v);
+                    bloco_->SetConfigDefault(licenca, l.def->nome, *v);
     } catch (const std::exception& e) {
         return Falha(QString::fromStdString(e.what()));
     }

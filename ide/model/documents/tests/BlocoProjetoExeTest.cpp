@@ -1,5 +1,7 @@
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include "Biblioteca.h"
 #include "BlocoProjetoExe.h"
 #include "OziLink.h"
+#include "ProjetoTeste.h"
 #include "diagram/BlocoTexto.h"
 #include "diagram/Desenho.h"
 #include "diagram/Grupo.h"
@@ -46,6 +49,7 @@ void Gravar(const QString& pasta, const QString& nome, const BlocoLib& b) {
 class BlocoProjetoExeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        dialogos.caixas.clear(); // the settings of a fresh folder say so
         raiz = tmp.path() + QStringLiteral("/Biblioteca");
         bib = std::make_unique<Biblioteca>(raiz); // registers the shapes the drawing holds
         BlocoLib ctl;
@@ -78,9 +82,11 @@ protected:
     }
 
     // An instance wired as the diagram wires a new one.
-    std::unique_ptr<BlocoProjetoExe> Novo(const char* arquivo, int id = 7) {
+    // On the project's diagram, or (`solto`) held by no diagram.
+    std::unique_ptr<BlocoProjetoExe> Novo(const char* arquivo, int id = 7, bool solto = false) {
         BlocoLib* b = bib->GetBlocoPorArquivo(QString::fromLatin1(arquivo));
-        auto i = std::make_unique<BlocoProjetoExe>(id, QString::fromLatin1(arquivo), nullptr, bib.get());
+        auto i = std::make_unique<BlocoProjetoExe>(id, QString::fromLatin1(arquivo),
+                                                   solto ? nullptr : &diagrama, bib.get());
         i->SetVars(&b->vars);
         i->SetParams(&b->params);
         i->SetConfigs(&b->configs);
@@ -89,6 +95,9 @@ protected:
         i->SetBlocoLib(b);
         return i;
     }
+
+    // The gate's licence for an edit of the project the blocks are placed in.
+    Pedido Edicao() const { return projeto.Licenciar(Ato::Editar); }
 
     static Mapa Valores(const BlocoProjetoExe::Valores& v) {
         Mapa r;
@@ -101,6 +110,10 @@ protected:
     QString raiz;
     DialogosRoteiro dialogos;
     std::unique_ptr<Biblioteca> bib;
+    GrupoTeste grupo;
+    Opcoes opcoes{tmp.path()};
+    ProjetoTeste projeto{Projeto::kProjetoExe, &grupo, &opcoes, nullptr};
+    Diagrama diagrama{&projeto, QStringLiteral("D"), QString()};
 };
 
 TEST_F(BlocoProjetoExeTest, WiringTakesTheLibraryDefaults) {
@@ -117,15 +130,15 @@ TEST_F(BlocoProjetoExeTest, WiringTakesTheLibraryDefaults) {
 
 TEST_F(BlocoProjetoExeTest, SettersFollowTheLibraryDefinitions) {
     const auto i = Novo("A\\ctl.bin");
-    i->SetParamDefault("sp", "5");
-    i->SetParamDefault("modo", "5.5");
-    i->SetParamDefault("nada", "1");
-    i->SetConfigDefault("cfg", "9");
-    i->SetConfigDefault("sp", "1"); // a parameter is no configuration
-    i->SetVarDefault("f", "2");
-    i->SetVarDefault("x", "2.5");
-    i->SetVarDefault("zz", "3");
-    i->SetVarDefault("f", "1.5");
+    i->SetParamDefault(*Edicao(), "sp", "5");
+    i->SetParamDefault(*Edicao(), "modo", "5.5");
+    i->SetParamDefault(*Edicao(), "nada", "1");
+    i->SetConfigDefault(*Edicao(), "cfg", "9");
+    i->SetConfigDefault(*Edicao(), "sp", "1"); // a parameter is no configuration
+    i->SetVarDefault(*Edicao(), "f", "2");
+    i->SetVarDefault(*Edicao(), "x", "2.5");
+    i->SetVarDefault(*Edicao(), "zz", "3");
+    i->SetVarDefault(*Edicao(), "f", "1.5");
 
     const struct {
         const char* nome;
@@ -147,19 +160,64 @@ TEST_F(BlocoProjetoExeTest, SettersFollowTheLibraryDefinitions) {
     EXPECT_EQ(i->GetParamsDefault().size(), 2u);
 
     // A block missing from the library: parameters are ignored, variables stored as given.
-    BlocoProjetoExe sem(1, "A\\sumiu.bin", nullptr, bib.get());
-    sem.SetParamDefault("sp", "5");
-    sem.SetVarDefault("f", "2");
+    BlocoProjetoExe sem(1, "A\\sumiu.bin", &diagrama, bib.get());
+    sem.SetParamDefault(*Edicao(), "sp", "5");
+    sem.SetVarDefault(*Edicao(), "f", "2");
     EXPECT_TRUE(sem.GetParamsDefault().empty());
     EXPECT_EQ(sem.GetVarDefault("f"), "2");
 }
 
+// A licence is for the project it was asked for: on a block of another project, or on one no
+// diagram holds, each setter throws and the block keeps every value; with its own it writes.
+TEST_F(BlocoProjetoExeTest, EachSetterTakesOnlyALicenceForTheBlocksOwnProject) {
+    ProjetoTeste outro(Projeto::kProjetoExe, &grupo, &opcoes, nullptr);
+    const Pedido alheia = outro.Licenciar(Ato::Editar);
+    const Pedido propria = Edicao();
+    const struct {
+        const char* nome;
+        std::function<void(BlocoProjetoExe&, const Licenca&)> mudar;
+    } setters[] = {
+        {"input default", [](BlocoProjetoExe& b, const Licenca& l) { b.SetVarDefault(l, "x", "5"); }},
+        {"parameter", [](BlocoProjetoExe& b, const Licenca& l) { b.SetParamDefault(l, "modo", "5"); }},
+        {"configuration", [](BlocoProjetoExe& b, const Licenca& l) { b.SetConfigDefault(l, "cfg", "5"); }},
+        {"module parameter",
+         [](BlocoProjetoExe& b, const Licenca& l) { b.SetParamModulo(l, "bacs", "Instance", "5"); }},
+        {"array size", [](BlocoProjetoExe& b, const Licenca& l) { b.SetTamanhoArray(l, "buf", 5); }},
+    };
+    const auto valores = [](const BlocoProjetoExe& b) {
+        Mapa m = b.GetVarsDefault();
+        for (const auto& [nome, valor] : Valores(b.GetParamsDefault()))
+            m["p:" + nome] = valor;
+        for (const auto& [nome, valor] : Valores(b.GetConfigsDefault()))
+            m["c:" + nome] = valor;
+        for (const auto& mod : b.GetModulosDefault())
+            for (const auto& [nome, valor] : Valores(mod->parametros))
+                m[mod->nome + ':' + nome] = valor;
+        for (const auto& [nome, tam] : b.GetArrays())
+            m["a:" + nome] = QString::number(tam);
+        return m;
+    };
+    const auto solto = Novo("A\\ctl.bin", 8, true);
+    for (const auto& s : setters) {
+        SCOPED_TRACE(s.nome);
+        const auto daqui = Novo("A\\ctl.bin");
+        const Mapa antes = valores(*daqui);
+        ASSERT_EQ(valores(*solto), antes);
+        EXPECT_THROW(s.mudar(*daqui, *alheia), std::logic_error);
+        EXPECT_THROW(s.mudar(*solto, *propria), std::logic_error);
+        EXPECT_EQ(valores(*daqui), antes);
+        EXPECT_EQ(valores(*solto), antes);
+        s.mudar(*daqui, *propria);
+        EXPECT_NE(valores(*daqui), antes) << "its own project's licence writes";
+    }
+}
+
 TEST_F(BlocoProjetoExeTest, ModuleValuesReadIgnoringCaseAndWriteExactly) {
     const auto i = Novo("A\\ctl.bin");
-    i->SetParamModulo("bacs", "Instance", "3");
-    i->SetParamModulo("bacs", "instance", "4"); // a second entry
-    i->SetParamModulo("mdbs", "Address", "7");
-    i->SetParamModulo("mdbs", "Address", "8"); // replaces
+    i->SetParamModulo(*Edicao(), "bacs", "Instance", "3");
+    i->SetParamModulo(*Edicao(), "bacs", "instance", "4"); // a second entry
+    i->SetParamModulo(*Edicao(), "mdbs", "Address", "7");
+    i->SetParamModulo(*Edicao(), "mdbs", "Address", "8"); // replaces
 
     const struct {
         const char* modulo;
@@ -220,7 +278,7 @@ TEST_F(BlocoProjetoExeTest, LookUpsLeaveTheMapsUnchanged) {
     EXPECT_EQ(c.GetArrays(), arrays);
     EXPECT_EQ(c.GetValoresDebug(), debug);
 
-    i->SetTamanhoArray("buf", 20);
+    i->SetTamanhoArray(*Edicao(), "buf", 20);
     EXPECT_TRUE(c.GetTamanhoArray("buf", tam));
     EXPECT_EQ(tam, 20);
 }
@@ -263,11 +321,11 @@ TEST_F(BlocoProjetoExeTest, LookUpsFromABuildThreadWhileTheOwnerReads) {
 
 TEST_F(BlocoProjetoExeTest, CloneKeepsValuesButNotChangedArraySizes) {
     const auto i = Novo("A\\ctl.bin");
-    i->SetParamDefault("sp", "21,5");
-    i->SetConfigDefault("cfg", "9");
-    i->SetParamModulo("bacs", "Instance", "3");
-    i->SetVarDefault("x", "5");
-    i->SetTamanhoArray("buf", 20);
+    i->SetParamDefault(*Edicao(), "sp", "21,5");
+    i->SetConfigDefault(*Edicao(), "cfg", "9");
+    i->SetParamModulo(*Edicao(), "bacs", "Instance", "3");
+    i->SetVarDefault(*Edicao(), "x", "5");
+    i->SetTamanhoArray(*Edicao(), "buf", 20);
     i->SetValorDebug("x", "5");
     i->SetVersao("2");
     i->SetRecortado(true);
@@ -289,8 +347,8 @@ TEST_F(BlocoProjetoExeTest, CloneKeepsValuesButNotChangedArraySizes) {
     EXPECT_EQ(c->GetGrupo(), nullptr);
 
     // The records are the clone's own.
-    c->SetParamDefault("sp", "1");
-    c->SetParamModulo("bacs", "Instance", "4");
+    c->SetParamDefault(*Edicao(), "sp", "1");
+    c->SetParamModulo(*Edicao(), "bacs", "Instance", "4");
     QString v;
     EXPECT_TRUE(i->GetParamDefault("sp", v));
     EXPECT_EQ(v, "21,5");
@@ -300,17 +358,17 @@ TEST_F(BlocoProjetoExeTest, CloneKeepsValuesButNotChangedArraySizes) {
 
 TEST_F(BlocoProjetoExeTest, CopyValuesFillsOnlyNamesBothHave) {
     const auto velho = Novo("A\\velho.bin");
-    velho->SetParamDefault("a", "11");
-    velho->SetParamDefault("b", "12");
-    velho->SetParamModulo("bacs", "Instance", "9");
-    velho->SetParamModulo("bacs", "outro", "2");
-    velho->SetVarDefault("x", "77");
-    velho->SetTamanhoArray("buf", 50);
+    velho->SetParamDefault(*Edicao(), "a", "11");
+    velho->SetParamDefault(*Edicao(), "b", "12");
+    velho->SetParamModulo(*Edicao(), "bacs", "Instance", "9");
+    velho->SetParamModulo(*Edicao(), "bacs", "outro", "2");
+    velho->SetVarDefault(*Edicao(), "x", "77");
+    velho->SetTamanhoArray(*Edicao(), "buf", 50);
     const auto novo = Novo("A\\novo.bin");
-    novo->SetParamModulo("bacs", "Instance", "1");
-    novo->SetParamModulo("mdbs", "Address", "1");
-    novo->SetVarDefault("x", "0");
-    novo->SetTamanhoArray("buf", 8);
+    novo->SetParamModulo(*Edicao(), "bacs", "Instance", "1");
+    novo->SetParamModulo(*Edicao(), "mdbs", "Address", "1");
+    novo->SetVarDefault(*Edicao(), "x", "0");
+    novo->SetTamanhoArray(*Edicao(), "buf", 8);
 
     BlocoProjetoExe::CopiarValores(*velho, *novo);
     EXPECT_EQ(Valores(novo->GetParamsDefault()), (Mapa{{"b", "12"}, {"c", "30"}}));
@@ -340,12 +398,12 @@ TEST_F(BlocoProjetoExeTest, GroupGivesLinksAndTextsFollowTheValues) {
     EXPECT_EQ(i->GetLinkPorVar("buf"), i->GetLink(1));
     EXPECT_EQ(i->GetLinkPorVar("zz"), nullptr);
 
-    i->SetParamDefault("sp", "21.5");
-    i->SetParamModulo("bacs", "Instance", "3");
+    i->SetParamDefault(*Edicao(), "sp", "21.5");
+    i->SetParamModulo(*Edicao(), "bacs", "Instance", "3");
     i->AtualizarTextos();
     EXPECT_EQ(sp->TextoCelula(0), "SP: 21,5 3");
     EXPECT_EQ(fixo->TextoCelula(0), "fixo");
-    i->SetParamDefault("sp", "4");
+    i->SetParamDefault(*Edicao(), "sp", "4");
     i->AtualizarTextos();
     EXPECT_EQ(sp->TextoCelula(0), "SP: 4,0 3");
 }

@@ -59,12 +59,12 @@ protected:
         BlocoProjetoExe* b[3];
         for (int i = 0; i < 3; ++i)
             b[i] = d->InserirBloco(100 * i, 40, Soma(), &dd, false);
-        b[0]->SetVarDefault("b", "1.5");
-        b[0]->SetVarDefault("e", "0");
-        b[1]->SetParamDefault("k", "42");
-        b[1]->SetConfigDefault("c", "-5");
-        b[2]->SetParamModulo("bacs", "instance", "12");
-        b[2]->SetTamanhoArray("arr", 16);
+        b[0]->SetVarDefault(*b[0]->GetProjeto()->Licenciar(Ato::Editar), "b", "1.5");
+        b[0]->SetVarDefault(*b[0]->GetProjeto()->Licenciar(Ato::Editar), "e", "0");
+        b[1]->SetParamDefault(*b[1]->GetProjeto()->Licenciar(Ato::Editar), "k", "42");
+        b[1]->SetConfigDefault(*b[1]->GetProjeto()->Licenciar(Ato::Editar), "c", "-5");
+        b[2]->SetParamModulo(*b[2]->GetProjeto()->Licenciar(Ato::Editar), "bacs", "instance", "12");
+        b[2]->SetTamanhoArray(*b[2]->GetProjeto()->Licenciar(Ato::Editar), "arr", 16);
         for (BlocoProjetoExe* x : b)
             x->AtualizarTextos(); // as the property dialog does
         Ligar(dd, b[0]->GetLinkPorVar("s"), b[1]->GetLinkPorVar("a"));

@@ -71,7 +71,7 @@ TEST_F(ModuloMain, PackageWithoutTheExportOpensAnEmptyWindowTitledWithItsDescrip
 
 TEST_F(ModuloMain, ReactivationShowsANewBlockAndReplacesTheEditorBeforeItsBlocks) {
     BlocoProjetoExe* b1 = Colocar(d, "somodulo");
-    b1->SetParamModulo("edta", "valor", "um");
+    b1->SetParamModulo(*b1->GetProjeto()->Licenciar(Ato::Editar), "edta", "valor", "um");
     Colocar(d, "tipos"); // uses no module
     TFormModuloMain* j = Abrir("edta");
     EXPECT_EQ(j->windowTitle(), "Propriedades Editor A");

@@ -142,8 +142,8 @@ TEST_F(EditoresDiagrama, ScriptedSessionSavesAndReloadsTheSameDiagram) {
                                "A\\gera.bin.q -> label ALARME", "label ALARME -> A\\usa.bin.x"};
     EXPECT_EQ(Ligacoes(*d), ligacoes);
 
-    soma->SetVarDefault("e", "0");
-    usa->SetVarDefault("v", "99");
+    soma->SetVarDefault(*soma->GetProjeto()->Licenciar(Ato::Editar), "e", "0");
+    usa->SetVarDefault(*usa->GetProjeto()->Licenciar(Ato::Editar), "v", "99");
     EXPECT_TRUE(d->GetModificado());
     ASSERT_TRUE(d->Salvar(pasta));
     const QByteArray texto = d->GetDesenho()->ParaTexto();

@@ -17,6 +17,7 @@
 #include "TFormDiagramaExe.h"
 #include "TFormPropBlocoLib.h"
 #include "TFrameModuloGenerico.h"
+#include "Textos.h"
 #include "diagram/VistaDesenho.h"
 
 namespace {
@@ -248,6 +249,41 @@ TEST_F(PropBloco, ModulePagesComeFirstLastCreatedShownAndApplyInCreationOrder) {
     // The frames were destroyed while their block objects still lived.
     EXPECT_EQ(ParamModulo(b, "edta", "fechado"), "sim");
     EXPECT_EQ(ParamModulo(b, "edtb", "fechado"), "sim");
+}
+
+// While a build reads the block's project, OK says why in one box before anything is stored: the
+// module pages keep theirs too, and the dialog stays; after the build the same OK stores all.
+TEST_F(PropBloco, DuringABuildOfItsProjectOkIsRefusedOnceBeforeAnythingIsStored) {
+    BlocoProjetoExe* b = Colocar(d, "mods");
+    TFormPropBlocoLib f(nullptr, b, exe.get());
+    ASSERT_EQ(f.framesModulos.size(), 2u);
+    ValorModulo(f.framesModulos[0])->setText("a");
+    ValorModulo(f.framesModulos[1])->setText("b");
+    Escrever(f, "k", "8");
+    const auto k = [b] {
+        QString v;
+        b->GetParamDefault("k", v);
+        return v;
+    };
+    grupo.GetEstado().IniciarCompilacao({exe.get()});
+    dialogos.caixas.clear();
+    f.btOK->click();
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{
+                  {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {"alterar"})}}));
+    EXPECT_NE(f.result(), int(mrOk));
+    EXPECT_EQ(ParamModulo(b, "edta", "valor"), "");
+    EXPECT_EQ(ParamModulo(b, "edtb", "valor"), "");
+    EXPECT_EQ(k(), "1");
+
+    grupo.GetEstado().TerminarCompilacao();
+    dialogos.caixas.clear();
+    f.btOK->click();
+    EXPECT_TRUE(dialogos.caixas.empty());
+    EXPECT_EQ(f.result(), int(mrOk));
+    EXPECT_EQ(ParamModulo(b, "edta", "valor"), "a");
+    EXPECT_EQ(ParamModulo(b, "edtb", "valor"), "b");
+    EXPECT_EQ(k(), "8");
 }
 
 TEST_F(PropBloco, ModulePagesAloneAreSomethingToEdit) {
