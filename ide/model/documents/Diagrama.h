@@ -99,7 +99,8 @@ public:
     // Safe when the drawing's removal notification calls it again for the same block.
     void RemoverBloco(int id, bool apagarDesenho);
     void LiberarIdsBlocos();
-    void TrocarBlocos(BlocoProjetoExe* a, BlocoProjetoExe* b);
+    // The execution order, which the build reads: with the gate's licence for the project.
+    void TrocarBlocos(const Licenca& licenca, BlocoProjetoExe* a, BlocoProjetoExe* b);
     // A paste from another window (copies of the shapes and blocks, their lines reconnected),
     // and the cut's side of it in the diagram they came from: both with the gate's licence for
     // the project they change.

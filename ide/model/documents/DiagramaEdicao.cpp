@@ -168,7 +168,8 @@ void Diagrama::LiberarIdsBlocos() {
         GetProjeto()->LiberarIdBloco(b->GetId());
 }
 
-void Diagrama::TrocarBlocos(BlocoProjetoExe* a, BlocoProjetoExe* b) {
+void Diagrama::TrocarBlocos(const Licenca& licenca, BlocoProjetoExe* a, BlocoProjetoExe* b) {
+    licenca.Exigir(GetProjeto());
     const auto pos = [&](BlocoProjetoExe* x) {
         return std::find_if(blocos_.begin(), blocos_.end(), [&](const auto& p) { return p.get() == x; });
     };

@@ -821,6 +821,16 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
              return c->GetLinhas() == QStringList{QStringLiteral("nop")};
          },
          {"", AGUARDE("alterar"), "", DESCONECTE("alterar"), ""}},
+        {"execution order of E's blocks",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             Diagrama* d = e->GetDiagrama(0);
+             BlocoProjetoExe* a = d->CriarBloco(QStringLiteral("Controle\\PID.bin"), 91);
+             BlocoProjetoExe* b = d->CriarBloco(QStringLiteral("Controle\\PID.bin"), 92);
+             if (const Pedido pedido = e->Licenciar(Ato::Ordenar))
+                 d->TrocarBlocos(*pedido, a, b);
+             return d->GetBloco(0) == b;
+         },
+         {"", AGUARDE("alterar a ordem"), "", "", ""}},
         {"new code in E",
          [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.NovoCodigo(e) != nullptr; },
          {"", AGUARDE("adicionar"), "", DESCONECTE("adicionar"), ""}},
@@ -1377,6 +1387,12 @@ concept RenomeiaComLicenca = requires(T& t, const Licenca& l) {
 };
 // The group's own name changes only by its Renomear, which asks the gate.
 static_assert(!RenomeiaSemLicenca<GrupoProjetos>);
+// The execution order of a diagram's blocks.
+template <class D>
+concept OrdemBlocosSemLicenca = requires(D& d, BlocoProjetoExe* b) {
+    d.TrocarBlocos(b, b);
+};
+static_assert(!OrdemBlocosSemLicenca<Diagrama>);
 static_assert(!RenomeiaSemLicenca<Projeto> && !RenomeiaSemLicenca<Diagrama> && !RenomeiaSemLicenca<Codigo> &&
               !ArquivoRenomeiaSemLicenca<Projeto> && !ArquivoRenomeiaSemLicenca<Diagrama> &&
               RenomeiaComLicenca<Projeto> && RenomeiaComLicenca<Diagrama> && RenomeiaComLicenca<Codigo>);
@@ -1638,6 +1654,8 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
     auto* f = new ProjetoExe(&g, QStringLiteral("F"), QString(), QString());
     g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
     ASSERT_EQ(x->GetNumDiagramas(), 1);
+    x->GetDiagrama(0)->CriarBloco(QStringLiteral("Controle\\PID.bin"), 91);
+    x->GetDiagrama(0)->CriarBloco(QStringLiteral("Controle\\PID.bin"), 92);
     const auto retrato = [&] {
         QStringList r = {x->GetNome(),
                          x->GetDiagrama(0)->GetNome(),
@@ -1651,6 +1669,8 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
                          QString::number(g.GetNumProjetos())};
         for (int i = 0; i < x->GetNumCodigos(); ++i)
             r << x->GetCodigo(i)->GetLinhas();
+        for (int i = 0; i < x->GetDiagrama(0)->GetNumBlocos(); ++i)
+            r << QString::number(x->GetDiagrama(0)->GetBloco(i)->GetId());
         return r;
     };
     struct Caso {
@@ -1669,6 +1689,11 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         {"remove a diagram", [&](const Licenca& l) { x->RemoverDiagrama(l, x->GetDiagrama(0)); }},
         {"add a code",
          [&](const Licenca& l) { x->AddCodigo(l, std::make_unique<Codigo>(x, "C", QString())); }},
+        {"execution order",
+         [&](const Licenca& l) {
+             Diagrama* d = x->GetDiagrama(0);
+             d->TrocarBlocos(l, d->GetBloco(0), d->GetBloco(1));
+         }},
         {"a code's text", [&](const Licenca& l) { x->GetCodigo(0)->SetLinhas(l, {QStringLiteral("nop")}); }},
         {"the project's name", [&](const Licenca& l) { x->SetNome(l, QStringLiteral("Y")); }},
         {"a diagram's name", [&](const Licenca& l) { x->GetDiagrama(0)->SetNome(l, QStringLiteral("Y")); }},

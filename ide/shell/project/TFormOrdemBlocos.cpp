@@ -152,9 +152,10 @@ void TFormOrdemBlocos::Mover(int passo) {
     if (j < 0 || j >= raiz->childCount() || j >= d->GetNumBlocos() || i >= d->GetNumBlocos())
         return;
     // A build reads the blocks in this order.
-    if (projeto_->GetGrupo() && projeto_->GetGrupo()->Recusar(Ato::Ordenar, projeto_))
+    const Pedido pedido = projeto_->Licenciar(Ato::Ordenar);
+    if (!pedido)
         return;
-    d->TrocarBlocos(d->GetBloco(i), d->GetBloco(j));
+    d->TrocarBlocos(*pedido, d->GetBloco(i), d->GetBloco(j));
     raiz->child(i)->setText(0, TextoBloco(*d, i));
     raiz->child(j)->setText(0, TextoBloco(*d, j));
     // The selection follows the moved block.

@@ -72,8 +72,8 @@ protected:
         Ligar(dd, b[2]->GetLinkPorVar("s"), Label(dd, "T1"));
         Ligar(dd, Label(dd, "T1"), b[0]->GetLinkPorVar("a"));
         dd.Adicionar(std::make_unique<OziTexto>())->SetTextoCelula(0, "nota & \"aspas\"\nlinha 2");
-        d->TrocarBlocos(b[0], b[2]);
-        d->TrocarBlocos(b[1], b[0]);
+        d->TrocarBlocos(*projeto->Licenciar(Ato::Ordenar), b[0], b[2]);
+        d->TrocarBlocos(*projeto->Licenciar(Ato::Ordenar), b[1], b[0]);
         projeto->AtualizarLabels(nullptr, nullptr);
         d->SetModificado(true);
         return d;
