@@ -15,8 +15,8 @@ const VarBloco* ListaVarsBloco::GetVarPorTipo(int tipo, int indice) const {
 }
 
 int ListaVarsBloco::GetNumVarsPorTipo(int tipo) const {
-    return static_cast<int>(
-        std::count_if(itens.begin(), itens.end(), [tipo](const VarBloco* v) { return v->tipo_var_bloco == tipo; }));
+    return static_cast<int>(std::count_if(itens.begin(), itens.end(),
+                                          [tipo](const VarBloco* v) { return v->tipo_var_bloco == tipo; }));
 }
 
 int ListaVarsBloco::GetTamanhoVarsPorTipo(int tipo) const {
@@ -27,8 +27,9 @@ int ListaVarsBloco::GetTamanhoVarsPorTipo(int tipo) const {
 }
 
 void ListaVarsBloco::Ordenar() {
-    std::stable_sort(itens.begin(), itens.end(),
-                     [](const VarBloco* a, const VarBloco* b) { return a->tipo_var_bloco < b->tipo_var_bloco; });
+    std::stable_sort(itens.begin(), itens.end(), [](const VarBloco* a, const VarBloco* b) {
+        return a->tipo_var_bloco < b->tipo_var_bloco;
+    });
 }
 
 void ListaParamsBloco::AddParam(const QString& nome, std::uint8_t tv, const QString& min, const QString& max,

@@ -1216,8 +1216,13 @@ TEST_F(Grupo, ABlocksSettersRefuseALicenceAskedForAnotherProject) {
         e->MudarModulos(*pedido).AddModulo(QStringLiteral("bacs"));
     }
     const auto retrato = [](const ProjetoBloco& b) {
-        QStringList r = {b.GetNome(),     b.GetDescricao(), b.GetVersao(), b.versaoLogica,
-                         b.versaoGrafica, b.categoria,      QString::fromLatin1(b.icone.toHex())};
+        QStringList r = {b.GetNome(),
+                         b.GetDescricao(),
+                         b.GetVersao(),
+                         b.versaoLogica,
+                         b.versaoGrafica,
+                         b.categoria,
+                         QString::fromLatin1(b.icone.toHex())};
         for (int i = 0; i < 3; ++i)
             r << QString::fromLatin1(b.GetAjuda(i).toHex());
         for (const ModuloProjeto* m : b.modulos.Itens())
@@ -1250,14 +1255,19 @@ TEST_F(Grupo, ABlocksSettersRefuseALicenceAskedForAnotherProject) {
         {"module references",
          [](ProjetoBloco& b, const Licenca& l) { b.MudarModulos(l).AddModulo(QStringLiteral("mqtt")); }},
         {"inputs",
-         [](ProjetoBloco& b, const Licenca& l) { b.MudarVars(l).AddVar("x", tvBit, tvbEntrada, "0", -1, ""); }},
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.MudarVars(l).AddVar("x", tvBit, tvbEntrada, "0", -1, "");
+         }},
         {"parameters",
          [](ProjetoBloco& b, const Licenca& l) { b.MudarParams(l).AddParam("x", tvU8, "0", "9", "1"); }},
         {"configurations",
-         [](ProjetoBloco& b, const Licenca& l) { b.MudarConfigs(l).AddConfig("x", tvU8, "0", "9", "1", -1, ""); }},
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.MudarConfigs(l).AddConfig("x", tvU8, "0", "9", "1", -1, "");
+         }},
         {"accumulators",
          [](ProjetoBloco& b, const Licenca& l) { b.MudarAcumuladores(l).AddAcumulador("x", tvU32, -1); }},
-        {"a definition", [](ProjetoBloco& b, const Licenca& l) { b.MudarDefinicao(l, b.params[0])->vdefault = "7"; }},
+        {"a definition",
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarDefinicao(l, b.params[0])->vdefault = "7"; }},
         {"unbind links", [](ProjetoBloco& b, const Licenca& l) { b.RemoverVarDosLinks(l, b.vars[0]); }},
         {"bind links", [](ProjetoBloco& b, const Licenca& l) { b.AssociarLinks(l); }},
     };
@@ -1521,14 +1531,16 @@ template <class P>
 concept LinhaExecAberta = requires(P& p) {
     p.linhaExec = 0;
 };
-static_assert(!ItemDasVarsMuda<ProjetoBloco> && !ItemDosItensMuda<ProjetoBloco> && !VarPorNomeMuda<ProjetoBloco> &&
-              !VarPorTipoMuda<ProjetoBloco> && !ParamPorNomeMuda<ProjetoBloco> &&
-              !ConfigPorNomeMuda<ProjetoBloco> && !AcumuladorPorNomeMuda<ProjetoBloco> &&
-              !ItensDasVarsAbertos<ProjetoBloco> && !ItensDosAcumuladoresAbertos<ProjetoBloco>);
+static_assert(!ItemDasVarsMuda<ProjetoBloco> && !ItemDosItensMuda<ProjetoBloco> &&
+              !VarPorNomeMuda<ProjetoBloco> && !VarPorTipoMuda<ProjetoBloco> &&
+              !ParamPorNomeMuda<ProjetoBloco> && !ConfigPorNomeMuda<ProjetoBloco> &&
+              !AcumuladorPorNomeMuda<ProjetoBloco> && !ItensDasVarsAbertos<ProjetoBloco> &&
+              !ItensDosAcumuladoresAbertos<ProjetoBloco>);
 static_assert(!DefinicaoPorNomeMuda<ProjetoBloco> && !DefinicaoDoLinkMuda<ProjetoBloco> &&
               !DefinicaoPeloLinkMuda<OziLink> && !DefinicaoDoBlocoColocadoMuda<BlocoProjetoExe>);
 static_assert(!LinksDesligadosSemLicenca<ProjetoBloco> && !LinksAssociadosSemLicenca<ProjetoBloco> &&
-              !TemInitAberto<ProjetoBloco> && !LinhaInitAberta<ProjetoBloco> && !LinhaExecAberta<ProjetoBloco>);
+              !TemInitAberto<ProjetoBloco> && !LinhaInitAberta<ProjetoBloco> &&
+              !LinhaExecAberta<ProjetoBloco>);
 template <class P>
 concept ItensMudamComLicenca = requires(P& p, const Licenca& l, const VarBloco* v) {
     p.MudarVars(l)[0]->nome = QString();

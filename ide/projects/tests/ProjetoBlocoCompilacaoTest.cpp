@@ -268,10 +268,12 @@ TEST_F(Compilacao, CodeLinesMapBackToTheirRoutine) {
         const char* doc; // null: nothing marked
         int marcada;
     } casos[] = {
-        {&init, &exec, 9, "exec", 1},        {&init, &exec, 13, "exec", 5},      {&init, &exec, 14, "init", 1},
-        {&init, &exec, 40, "init", 27},      {&init, &exec, 8, nullptr, 0},      {&brancos, &exec, 8, "exec", 1},
-        {&brancos, &exec, 30, "exec", 23},   {&brancos, &exec, 2, nullptr, 0},   {&init, &brancos, 8, "init", 1},
-        {&init, &brancos, 20, "init", 13},   {&init, &brancos, 7, nullptr, 0},   {&brancos, &brancos, 5, nullptr, 0},
+        {&init, &exec, 9, "exec", 1},      {&init, &exec, 13, "exec", 5},
+        {&init, &exec, 14, "init", 1},     {&init, &exec, 40, "init", 27},
+        {&init, &exec, 8, nullptr, 0},     {&brancos, &exec, 8, "exec", 1},
+        {&brancos, &exec, 30, "exec", 23}, {&brancos, &exec, 2, nullptr, 0},
+        {&init, &brancos, 8, "init", 1},   {&init, &brancos, 20, "init", 13},
+        {&init, &brancos, 7, nullptr, 0},  {&brancos, &brancos, 5, nullptr, 0},
     };
     for (const Caso& c : casos) {
         p->GetCodigoPorNome("init")->GetLinhas() = *c.init;

@@ -33,7 +33,9 @@ public:
         if (p_)
             p_->SetModificado(true);
     }
-    std::vector<const VarBloco*> Variaveis() const override { return bloco_ ? Lista(bloco_->vars) : Nenhuma(); }
+    std::vector<const VarBloco*> Variaveis() const override {
+        return bloco_ ? Lista(bloco_->vars) : Nenhuma();
+    }
     std::vector<const VarBloco*> Configuracoes() const override {
         return bloco_ ? Lista(bloco_->configs) : Nenhuma();
     }
