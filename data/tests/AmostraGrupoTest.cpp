@@ -40,7 +40,7 @@ TEST(AmostraGrupo, AbreECompilaOsDoisProjetosSemErro) {
     const QString pasta = QFileInfo(a.bloco->GetArquivo()).absolutePath();
     EXPECT_TRUE(QFileInfo::exists(pasta + "/Media.bin"));
     EXPECT_TRUE(QFileInfo::exists(pasta + "/Media.kyobj"));
-    EXPECT_TRUE(a.bloco->temInit);
+    EXPECT_TRUE(a.bloco->GetTemInit());
 }
 
 // The sample's controller not installed (its description and package gone): one box says the

@@ -221,12 +221,12 @@ bool CompiladorGrafico::GerarVariaveis() {
                     modulosUsados.emplace(m->GetNome(), versao);
             }
 
-            for (const VarBloco* v : lib->vars.itens)
+            for (const VarBloco* v : lib->vars.Itens())
                 if (v->tipo_var_bloco == tvbInterna)
                     GerarDeclaracao(inst, b, v, false);
-            for (const ConfigBloco* v : lib->configs.itens)
+            for (const ConfigBloco* v : lib->configs.Itens())
                 GerarDeclaracao(inst, b, v, true);
-            for (const AcumuladorBloco* v : lib->acumuladores.itens)
+            for (const AcumuladorBloco* v : lib->acumuladores.Itens())
                 GerarDeclaracao(inst, b, v, true);
             if (!vistos.contains(lib->nome)) {
                 vistos.insert(lib->nome);
@@ -327,12 +327,12 @@ void CompiladorGrafico::GerarImportsExports() {
     for (std::size_t i = 0; i < libs_.size(); ++i) {
         const BlocoLib* lib = libs_[i];
         const QString prefixo = QStringLiteral(".export var ") + instancias_[i] + u'_';
-        for (const VarBloco* v : lib->vars.itens)
+        for (const VarBloco* v : lib->vars.Itens())
             if (v->tipo_var_bloco == tvbInterna)
                 codigo << prefixo + v->nome;
-        for (const ConfigBloco* v : lib->configs.itens)
+        for (const ConfigBloco* v : lib->configs.Itens())
             codigo << prefixo + v->nome;
-        for (const AcumuladorBloco* v : lib->acumuladores.itens)
+        for (const AcumuladorBloco* v : lib->acumuladores.Itens())
             codigo << prefixo + v->nome;
     }
 }

@@ -133,6 +133,7 @@ void ProjetoBloco::CriarDocumentosNovos() {
 }
 
 void ProjetoBloco::SetVersoes(const Licenca& licenca, const QString& logica, const QString& grafica) {
+    licenca.Exigir(this);
     versaoLogica_ = logica;
     versaoGrafica_ = grafica;
     SetVersao(licenca, logica + QChar(kSeparadorVersao) + grafica);
@@ -149,6 +150,7 @@ void ProjetoBloco::DefinirEditorOpcoes(std::function<bool(ProjetoBloco&)> editor
 void ProjetoBloco::AplicarOpcoes(const Licenca& licenca, const QString& nome, const QString& logica,
                                  int grafica, const QString& descricao, const QByteArray& iconePng,
                                  const QString& novaCategoria) {
+    licenca.Exigir(this);
     if (auto* g = dynamic_cast<GrupoProjetos*>(GetGrupo())) {
         g->RenomearProjeto(this, nome); // a refusal shows its own box
     } else {
@@ -164,48 +166,85 @@ const QByteArray& ProjetoBloco::GetAjuda(int idioma) const {
     return idioma == 1 ? ajudaEN_ : idioma == 2 ? ajudaES_ : ajuda_;
 }
 
-void ProjetoBloco::SetAjuda(const Licenca&, int idioma, const QByteArray& rtf) {
+void ProjetoBloco::SetCategoria(const Licenca& licenca, const QString& nova) {
+    licenca.Exigir(this);
+    categoria_ = nova;
+}
+
+void ProjetoBloco::SetIcone(const Licenca& licenca, const QByteArray& png) {
+    licenca.Exigir(this);
+    icone_ = png;
+}
+
+void ProjetoBloco::SetAjuda(const Licenca& licenca, int idioma, const QByteArray& rtf) {
+    licenca.Exigir(this);
     (idioma == 1 ? ajudaEN_ : idioma == 2 ? ajudaES_ : ajuda_) = rtf;
 }
 
-VarBloco* ProjetoBloco::GetVarPorNome(const QString& nome) const {
+ListaModulos& ProjetoBloco::MudarModulos(const Licenca& licenca) {
+    licenca.Exigir(this);
+    return modulos_;
+}
+
+ListaVarsBloco& ProjetoBloco::MudarVars(const Licenca& licenca) {
+    licenca.Exigir(this);
+    return vars_;
+}
+
+ListaParamsBloco& ProjetoBloco::MudarParams(const Licenca& licenca) {
+    licenca.Exigir(this);
+    return params_;
+}
+
+ListaConfigsBloco& ProjetoBloco::MudarConfigs(const Licenca& licenca) {
+    licenca.Exigir(this);
+    return configs_;
+}
+
+ListaAcumuladoresBloco& ProjetoBloco::MudarAcumuladores(const Licenca& licenca) {
+    licenca.Exigir(this);
+    return acumuladores_;
+}
+
+const VarBloco* ProjetoBloco::GetVarPorNome(const QString& nome) const {
     const QString n = nome.trimmed();
     const auto igual = [&](const VarBloco* v) { return v->nome.compare(n, Qt::CaseInsensitive) == 0; };
-    for (VarBloco* v : vars.itens)
+    for (const VarBloco* v : vars.Itens())
         if (igual(v))
             return v;
-    for (ParamBloco* v : params.itens)
+    for (const ParamBloco* v : params.Itens())
         if (igual(v))
             return v;
-    for (ConfigBloco* v : configs.itens)
+    for (const ConfigBloco* v : configs.Itens())
         if (igual(v))
             return v;
-    for (AcumuladorBloco* v : acumuladores.itens)
+    for (const AcumuladorBloco* v : acumuladores.Itens())
         if (igual(v))
             return v;
     return nullptr;
 }
 
-VarBloco* ProjetoBloco::MudarDefinicao(const Licenca&, const VarBloco* definicao) {
+VarBloco* ProjetoBloco::MudarDefinicao(const Licenca& licenca, const VarBloco* definicao) {
+    licenca.Exigir(this);
     const auto achar = [definicao](const auto& itens) -> VarBloco* {
         const auto it = std::find(itens.begin(), itens.end(), definicao);
         return it == itens.end() ? nullptr : *it;
     };
     if (!definicao)
         return nullptr;
-    if (VarBloco* v = achar(vars_.itens))
+    if (VarBloco* v = achar(vars_.Itens()))
         return v;
-    if (VarBloco* v = achar(params_.itens))
+    if (VarBloco* v = achar(params_.Itens()))
         return v;
-    if (VarBloco* v = achar(configs_.itens))
+    if (VarBloco* v = achar(configs_.Itens()))
         return v;
-    return achar(acumuladores_.itens);
+    return achar(acumuladores_.Itens());
 }
 
-VarBloco* ProjetoBloco::ProcurarVarParaLink(const QString& nome) const {
-    if (VarBloco* v = vars.GetVar(nome))
+const VarBloco* ProjetoBloco::ProcurarVarParaLink(const QString& nome) const {
+    if (const VarBloco* v = vars.GetVar(nome))
         return v;
-    if (VarBloco* v = configs.GetConfig(nome))
+    if (const VarBloco* v = configs.GetConfig(nome))
         return v;
     return acumuladores.GetAcumulador(nome);
 }
@@ -219,7 +258,8 @@ OziLink* ProjetoBloco::GetLinkPorVar(const VarBloco* var) const {
     return nullptr;
 }
 
-void ProjetoBloco::RemoverVarDosLinks(const VarBloco* var) {
+void ProjetoBloco::RemoverVarDosLinks(const Licenca& licenca, const VarBloco* var) {
+    licenca.Exigir(this);
     if (Diagrama* d = GetDesenho()) {
         bool algum = false;
         for (OziLink* l : d->GetLinks())
@@ -233,12 +273,13 @@ void ProjetoBloco::RemoverVarDosLinks(const VarBloco* var) {
     RepintarDiagramas();
 }
 
-void ProjetoBloco::AssociarLinks() {
+void ProjetoBloco::AssociarLinks(const Licenca& licenca) {
+    licenca.Exigir(this);
     Diagrama* d = GetDesenho();
     if (!d)
         return;
     for (OziLink* l : d->GetLinks())
-        for (VarBloco* v : vars.itens)
+        for (const VarBloco* v : vars.Itens())
             if (l->nomeVar() == v->nome)
                 l->AssociarVar(v);
 }
@@ -276,13 +317,17 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
         Escrever(raiz, "ajudaEN", Hex(ajudaEN_));
         Escrever(raiz, "ajudaES", Hex(ajudaES_));
         pugi::xml_node bloco = raiz.append_child("bloco");
-        AssociarLinks();
+        // The links are bound as the drawing is written, unless a build or a session reads them:
+        // the gate is asked without a box, since a save is no edit.
+        const EstadoGrupo sozinho;
+        if (const Pedido edicao = (GetGrupo() ? GetGrupo()->GetEstado() : sozinho).Pedir(Ato::Editar, this))
+            AssociarLinks(*edicao);
         bloco.append_attribute("desenho") =
             desenho->GetDesenho() ? desenho->GetDesenho()->ParaTexto().constData() : "";
         Escrever(bloco, "icone", Hex(icone));
 
         pugi::xml_node nv = bloco.append_child("vars");
-        for (const VarBloco* v : vars.itens) {
+        for (const VarBloco* v : vars.Itens()) {
             pugi::xml_node n = nv.append_child("var");
             Escrever(n, "nome", v->nome);
             Escrever(n, "tipo_var", Tipo(v->tipo_var));
@@ -299,7 +344,7 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
             Escrever(n, "max", bit ? QString() : p->max);
         };
         pugi::xml_node np = bloco.append_child("params");
-        for (const ParamBloco* p : params.itens) {
+        for (const ParamBloco* p : params.Itens()) {
             pugi::xml_node n = np.append_child("param");
             Escrever(n, "nome", p->nome);
             Escrever(n, "tipo_param", Tipo(p->tipo_var));
@@ -307,7 +352,7 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
             Escrever(n, "v_def", p->vdefault);
         }
         pugi::xml_node nc = bloco.append_child("configs");
-        for (const ConfigBloco* c : configs.itens) {
+        for (const ConfigBloco* c : configs.Itens()) {
             pugi::xml_node n = nc.append_child("config");
             Escrever(n, "nome", c->nome);
             Escrever(n, "tipo_config", Tipo(c->tipo_var));
@@ -318,7 +363,7 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
             Escrever(n, "debug_as", c->debug_as);
         }
         pugi::xml_node na = bloco.append_child("acumuladores");
-        for (const AcumuladorBloco* a : acumuladores.itens) {
+        for (const AcumuladorBloco* a : acumuladores.Itens()) {
             pugi::xml_node n = na.append_child("acumulador");
             Escrever(n, "nome", a->nome);
             Escrever(n, "tipo_acumulador", Tipo(a->tipo_var));
@@ -392,14 +437,14 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
             const int tam = TamanhoDe(n, tipo, GetNome());
             vars_.AddVar(Valor(n, "nome"), tipo, tvbEntrada, Valor(n, "vdefault"), tam, debugAs);
             const std::string_view k = n.attribute("tipo_var_bloco").value();
-            vars_.itens.back()->tipo_var_bloco = k == "v" || k == "i" || k == "s" ? tvbInterna : tvbEntrada;
+            vars_.Itens().back()->tipo_var_bloco = k == "v" || k == "i" || k == "s" ? tvbInterna : tvbEntrada;
         }
         for (pugi::xml_node n : bloco.child("params").children()) {
             if (n.type() != pugi::node_element)
                 continue;
             const std::uint8_t tipo = TipoDe(n, "tipo_param");
             params_.AddParam(Valor(n, "nome"), tipo, QString(), QString(), QString());
-            ParamBloco* p = params_.itens.back();
+            ParamBloco* p = params_.Itens().back();
             if (tipo != tvBit)
                 p->SetLimites(Valor(n, "min"), Valor(n, "max"));
             p->vdefault = Valor(n, "v_def");
@@ -411,7 +456,7 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
             const QString debugAs = QString::fromUtf8(n.attribute("debug_as").value());
             const int tam = TamanhoDe(n, tipo, GetNome());
             configs_.AddConfig(Valor(n, "nome"), tipo, QString(), QString(), QString(), tam, debugAs);
-            ConfigBloco* c = configs_.itens.back();
+            ConfigBloco* c = configs_.Itens().back();
             if (tipo != tvBit)
                 c->SetLimites(Valor(n, "min"), Valor(n, "max"));
             c->vdefault = Valor(n, "v_def");

@@ -35,7 +35,10 @@ public:
     bool Compilar() override;
     bool Limpar(bool informar) override;
     bool Instalar() override;
-    VarBloco* ProcurarVarParaLink(const QString& nome) const override;
+    const VarBloco* ProcurarVarParaLink(const QString& nome) const override;
+
+    // Each setter below takes the gate's licence for this project; one asked for another project
+    // is a fault of the caller (std::logic_error, nothing changed).
 
     // What the options dialog applies on OK, with the gate's licence. The name goes through the
     // group (kept when taken).
@@ -43,30 +46,32 @@ public:
                        const QString& descricao, const QByteArray& iconePng, const QString& categoria);
 
     // The library category the install copies into, and the block's icon (PNG bytes; empty: none).
-    void SetCategoria(const Licenca&, const QString& nova) { categoria_ = nova; }
-    void SetIcone(const Licenca&, const QByteArray& png) { icone_ = png; }
+    void SetCategoria(const Licenca& licenca, const QString& nova);
+    void SetIcone(const Licenca& licenca, const QByteArray& png);
 
     // The help texts the build puts in the library block: RTF bytes per language (0 Portuguese,
     // 1 English, 2 Spanish).
     const QByteArray& GetAjuda(int idioma) const;
     void SetAjuda(const Licenca& licenca, int idioma, const QByteArray& rtf);
     // The block's module references, which the build reads; changed under the gate's licence.
-    ListaModulos& MudarModulos(const Licenca&) { return modulos_; }
+    ListaModulos& MudarModulos(const Licenca& licenca);
     // The definitions the variables editor changes, which the build reads; under the licence.
-    ListaVarsBloco& MudarVars(const Licenca&) { return vars_; }
-    ListaParamsBloco& MudarParams(const Licenca&) { return params_; }
-    ListaConfigsBloco& MudarConfigs(const Licenca&) { return configs_; }
-    ListaAcumuladoresBloco& MudarAcumuladores(const Licenca&) { return acumuladores_; }
+    ListaVarsBloco& MudarVars(const Licenca& licenca);
+    ListaParamsBloco& MudarParams(const Licenca& licenca);
+    ListaConfigsBloco& MudarConfigs(const Licenca& licenca);
+    ListaAcumuladoresBloco& MudarAcumuladores(const Licenca& licenca);
     // One of those definitions, to change under the licence; null when it is none of them.
-    VarBloco* MudarDefinicao(const Licenca&, const VarBloco* definicao);
+    VarBloco* MudarDefinicao(const Licenca& licenca, const VarBloco* definicao);
 
     Diagrama* GetDesenho() const { return GetNumDiagramas() > 0 ? GetDiagrama(0) : nullptr; }
     // Blanks trimmed, letter case ignored; inputs and internal variables, then parameters,
     // configurations and accumulators.
-    VarBloco* GetVarPorNome(const QString& nome) const;
+    const VarBloco* GetVarPorNome(const QString& nome) const;
     OziLink* GetLinkPorVar(const VarBloco* var) const;
-    void RemoverVarDosLinks(const VarBloco* var);
-    void AssociarLinks();
+    // The drawing's links, which the build reads: unbound from a definition, or bound to the
+    // variable their name names; under the licence.
+    void RemoverVarDosLinks(const Licenca& licenca, const VarBloco* var);
+    void AssociarLinks(const Licenca& licenca);
 
     // The build's checks; each reports its own failure.
     bool VerificarDesenho();
@@ -74,8 +79,13 @@ public:
     bool VerificarLinks();
     // Array sizes within what the variables editor allows, and data that fits the offsets.
     bool VerificarTamanhos();
-    // The block source; sets linhaInit and linhaExec.
+    // The block source; sets where its routines begin in it.
     QStringList GerarFonte();
+    // Written by the build alone: whether the block has an "init" routine, and the generated
+    // source's lines where "init" and "exec" begin (-1: none).
+    bool GetTemInit() const { return temInit_; }
+    int GetLinhaInit() const { return linhaInit_; }
+    int GetLinhaExec() const { return linhaExec_; }
     // The library block as the library block file carries it (variables in their current order).
     void PreencherBlocoLib(BlocoLib& bloco);
     // A compiler error's line of the generated source, marked in its routine's document.
@@ -97,6 +107,9 @@ private:
     ListaParamsBloco params_;
     ListaConfigsBloco configs_;
     ListaAcumuladoresBloco acumuladores_;
+    bool temInit_ = false;
+    int linhaInit_ = -1;
+    int linhaExec_ = -1;
 
 public:
     // Read as the build reads them; written, the file's reading aside, only through the licensed
@@ -113,9 +126,6 @@ public:
     const ListaParamsBloco& params = params_;
     const ListaConfigsBloco& configs = configs_;
     const ListaAcumuladoresBloco& acumuladores = acumuladores_;
-    bool temInit = false;
-    int linhaInit = -1;
-    int linhaExec = -1;
 
 private:
     // The version text is always logic version, U+00BF, graphic version.

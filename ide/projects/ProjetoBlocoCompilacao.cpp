@@ -123,12 +123,12 @@ bool ProjetoBloco::VerificarTamanhos() {
         }
         dados += Tamanho(v);
     };
-    for (const VarBloco* v : vars.itens)
+    for (const VarBloco* v : vars.Itens())
         if (v->tipo_var_bloco != tvbEntrada)
             somar(v);
-    for (const ConfigBloco* c : configs.itens)
+    for (const ConfigBloco* c : configs.Itens())
         somar(c);
-    for (const AcumuladorBloco* a : acumuladores.itens)
+    for (const AcumuladorBloco* a : acumuladores.Itens())
         somar(a);
     // Data offsets are unsigned 32-bit: the last one must still be one.
     if (ok && dados > std::int64_t{0xFFFFFFFF}) {
@@ -162,8 +162,8 @@ bool ProjetoBloco::VerificarLinks() {
 
 QStringList ProjetoBloco::GerarFonte() {
     QStringList f;
-    linhaInit = -1;
-    linhaExec = -1;
+    linhaInit_ = -1;
+    linhaExec_ = -1;
     // Slot 0 holds the base exactly when the diagram compiler loads one.
     int n = QuadroBloco::TemBase(vars, configs, acumuladores) ? 1 : 0;
     std::int64_t d = 0;
@@ -171,17 +171,17 @@ QStringList ProjetoBloco::GerarFonte() {
         f << QStringLiteral(".attr var %1 %2 %3").arg(v->nome, NomeTipo(v->tipo_var)).arg(d);
         d += Tamanho(v);
     };
-    for (const VarBloco* v : vars.itens) {
+    for (const VarBloco* v : vars.Itens()) {
         if (v->tipo_var_bloco == tvbEntrada)
             f << QStringLiteral(".attr param %1 %2").arg(v->nome).arg(n++);
         else
             dado(v);
     }
-    for (const ParamBloco* p : params.itens)
+    for (const ParamBloco* p : params.Itens())
         f << QStringLiteral(".attr param %1 %2").arg(p->nome).arg(n++);
-    for (const ConfigBloco* c : configs.itens)
+    for (const ConfigBloco* c : configs.Itens())
         dado(c);
-    for (const AcumuladorBloco* a : acumuladores.itens)
+    for (const AcumuladorBloco* a : acumuladores.Itens())
         dado(a);
     const QString b = GetNome();
     for (int i = 0; i < GetNumCodigos(); ++i)
@@ -193,9 +193,9 @@ QStringList ProjetoBloco::GerarFonte() {
             continue;
         f << b + u'_' + c->GetNome() + u':';
         if (c->GetNome() == QLatin1String("init"))
-            linhaInit = static_cast<int>(f.size());
+            linhaInit_ = static_cast<int>(f.size());
         else if (c->GetNome() == QLatin1String("exec"))
-            linhaExec = static_cast<int>(f.size());
+            linhaExec_ = static_cast<int>(f.size());
         f << c->GetLinhas();
     }
     return f;
@@ -208,8 +208,8 @@ void ProjetoBloco::PreencherBlocoLib(BlocoLib& b) {
     b.ajudaEN = ajudaEN_;
     b.ajudaES = ajudaES_;
     if (const Codigo* init = GetCodigoPorNome(QStringLiteral("init")))
-        temInit = TemCodigo(init);
-    b.temInit = temInit;
+        temInit_ = TemCodigo(init);
+    b.temInit = temInit_;
     b.icone = icone;
     if (const Diagrama* d = GetDesenho(); d && d->GetDesenho()) {
         // The library shows the drawing on a white background: set in its text, as the build
@@ -225,13 +225,13 @@ void ProjetoBloco::PreencherBlocoLib(BlocoLib& b) {
         }
         b.desenho = QString::fromUtf8(texto);
     }
-    for (const VarBloco* v : vars.itens)
+    for (const VarBloco* v : vars.Itens())
         b.vars.AddVar(v->nome, v->tipo_var, v->tipo_var_bloco, v->vdefault, v->tam_array, v->debug_as);
-    for (const ParamBloco* p : params.itens)
+    for (const ParamBloco* p : params.Itens())
         b.params.AddParam(p->nome, p->tipo_var, p->min, p->max, p->vdefault);
-    for (const ConfigBloco* c : configs.itens)
+    for (const ConfigBloco* c : configs.Itens())
         b.configs.AddConfig(c->nome, c->tipo_var, c->min, c->max, c->vdefault, c->tam_array, c->debug_as);
-    for (const AcumuladorBloco* a : acumuladores.itens)
+    for (const AcumuladorBloco* a : acumuladores.Itens())
         b.acumuladores.AddAcumulador(a->nome, a->tipo_var, a->tam_array);
     for (const ModuloProjeto* m : modulos_.Itens())
         b.modulos.Add(new ModuloProjeto(*m));
@@ -270,8 +270,8 @@ bool ProjetoBloco::Compilar() {
     }
     if (!Limpar(false))
         return false;
-    linhaInit = -1;
-    linhaExec = -1;
+    linhaInit_ = -1;
+    linhaExec_ = -1;
     bool ok = VerificarDesenho();
     ok = VerificarExec() && ok;
     ok = VerificarLinks() && ok;
@@ -296,19 +296,19 @@ bool ProjetoBloco::Compilar() {
 }
 
 void ProjetoBloco::MostrarLinhaCodigo(int linha) {
-    if (linhaInit < 0 && linhaExec < 0)
+    if (linhaInit_ < 0 && linhaExec_ < 0)
         return;
     const auto dono = [&](int inicio, int outro) {
         return inicio >= 0 && linha >= inicio && (outro <= inicio || linha < outro);
     };
     QString nome;
     int inicio = -1;
-    if (dono(linhaInit, linhaExec)) {
+    if (dono(linhaInit_, linhaExec_)) {
         nome = QStringLiteral("init");
-        inicio = linhaInit;
-    } else if (dono(linhaExec, linhaInit)) {
+        inicio = linhaInit_;
+    } else if (dono(linhaExec_, linhaInit_)) {
         nome = QStringLiteral("exec");
-        inicio = linhaExec;
+        inicio = linhaExec_;
     } else {
         return;
     }

@@ -521,7 +521,7 @@ void ProjetoExe::GerarConfigsBloco(const BlocoProjetoExe& bloco, QStringList& li
     const auto invalido = [&](const ConfigBloco* c) {
         return ErroProjetoExe(TextoF(textos::kErroTabelaConfiguracoes, {c->nome, lib->nome}));
     };
-    for (const ConfigBloco* c : lib->configs.itens) {
+    for (const ConfigBloco* c : lib->configs.Itens()) {
         if (c->EhArray()) {
             int tamanho = c->tam_array;
             if (c->tipo_var == tvDynArray && !bloco.GetTamanhoArray(c->nome, tamanho))
@@ -589,7 +589,7 @@ void ProjetoExe::GerarTabelaConfig() {
         const Diagrama* d = GetDiagrama(i);
         for (int j = 0; j < d->GetNumBlocos(); ++j) {
             const BlocoProjetoExe* b = d->GetBloco(j);
-            if (b->GetBlocoLib() && !b->GetBlocoLib()->configs.itens.empty())
+            if (b->GetBlocoLib() && !b->GetBlocoLib()->configs.Itens().empty())
                 GerarConfigsBloco(*b, linhas, imports, total, entradas);
         }
     }
@@ -623,7 +623,7 @@ void ProjetoExe::GerarTabelaAcumuladores() {
         for (int j = 0; j < d->GetNumBlocos(); ++j) {
             const BlocoProjetoExe* b = d->GetBloco(j);
             const BlocoLib* lib = b->GetBlocoLib();
-            if (!lib || lib->acumuladores.itens.empty())
+            if (!lib || lib->acumuladores.Itens().empty())
                 continue;
             ++entradas;
             const auto tamanhoDe = [b](const AcumuladorBloco* a) {
@@ -637,7 +637,7 @@ void ProjetoExe::GerarTabelaAcumuladores() {
                     t = TamanhoTipoVar(a->tipo_var);
                 return static_cast<unsigned>(std::max(0, t));
             };
-            const AcumuladorBloco* primeiro = lib->acumuladores.itens.front();
+            const AcumuladorBloco* primeiro = lib->acumuladores.Itens().front();
             const QString ref = lib->nome + u'_' + QString::number(b->GetId()) + u'_' + primeiro->nome;
             // An array is imported with the size the diagram declared it with.
             imports << QStringLiteral(".import var ") + ref + u' ' +
@@ -645,7 +645,7 @@ void ProjetoExe::GerarTabelaAcumuladores() {
                                 ? QStringLiteral("Array(") + QString::number(tamanhoDe(primeiro)) + u')'
                                 : NomeTipo(primeiro->tipo_var));
             unsigned tamanho = 0;
-            for (const AcumuladorBloco* a : lib->acumuladores.itens) {
+            for (const AcumuladorBloco* a : lib->acumuladores.Itens()) {
                 const unsigned t = tamanhoDe(a);
                 tamanho += t;
                 total += t;

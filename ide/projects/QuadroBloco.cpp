@@ -8,10 +8,10 @@ QuadroBloco::QuadroBloco(const ListaVarsBloco& vars, const ListaParamsBloco& par
     : base_(VarBase(vars, configs, acumuladores)) {
     if (base_)
         slots_.push_back({kBase, nullptr});
-    for (const VarBloco* v : vars.itens)
+    for (const VarBloco* v : vars.Itens())
         if (v->tipo_var_bloco == tvbEntrada)
             slots_.push_back({kEntrada, v});
-    for (const ParamBloco* p : params.itens)
+    for (const ParamBloco* p : params.Itens())
         slots_.push_back({kParametro, p});
     if (slots_.empty())
         slots_.push_back({kVazio, nullptr});
@@ -24,13 +24,13 @@ bool QuadroBloco::TemBase(const ListaVarsBloco& vars, const ListaConfigsBloco& c
 
 const VarBloco* QuadroBloco::VarBase(const ListaVarsBloco& vars, const ListaConfigsBloco& configs,
                                      const ListaAcumuladoresBloco& acumuladores) {
-    for (const VarBloco* v : vars.itens)
+    for (const VarBloco* v : vars.Itens())
         if (v->tipo_var_bloco == tvbInterna)
             return v;
-    if (!configs.itens.empty())
-        return configs.itens.front();
-    if (!acumuladores.itens.empty())
-        return acumuladores.itens.front();
+    if (!configs.Itens().empty())
+        return configs.Itens().front();
+    if (!acumuladores.Itens().empty())
+        return acumuladores.Itens().front();
     return nullptr;
 }
 

@@ -267,11 +267,11 @@ std::map<QString, QStringList> DialogosDasFontes() {
 struct Formas : ProjetoBlocoFormas {
     void DesenhoModificado(dgr::Controle*) override {}
     void SetModificado() override {}
-    std::vector<VarBloco*> vars;
-    std::vector<VarBloco*> Variaveis() const override { return vars; }
-    std::vector<VarBloco*> Configuracoes() const override { return {}; }
-    std::vector<VarBloco*> Acumuladores() const override { return {}; }
-    void RemoverVarDosLinks(VarBloco*) override {}
+    std::vector<const VarBloco*> vars;
+    std::vector<const VarBloco*> Variaveis() const override { return vars; }
+    std::vector<const VarBloco*> Configuracoes() const override { return {}; }
+    std::vector<const VarBloco*> Acumuladores() const override { return {}; }
+    bool RemoverVarDosLinks(const VarBloco*) override { return true; }
 };
 
 // A download with nothing to do: it ends as it starts.

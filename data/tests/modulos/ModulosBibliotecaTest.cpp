@@ -595,7 +595,7 @@ void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipa
 
         // What changed lies in the block's own variables; the value and the flag are set.
         std::map<QString, std::pair<std::uint32_t, int>> vars;
-        for (const VarBloco* v : lib->vars.itens)
+        for (const VarBloco* v : lib->vars.Itens())
             if (const DebugVarExe* d = exe.GetVarDebug(prefixo + v->nome))
                 vars[v->nome] = {d->endereco, TamanhoTipoVar(v->tipo_var)};
         const sim::Bytes depois = controlador.DMEM(0, id.TamanhoDMEM);
@@ -623,7 +623,7 @@ void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipa
         for (std::uint8_t byte : controlador.DMEM(endereco, static_cast<std::uint32_t>(tamanho)))
             lido = lido << 8 | byte;
         const VarBloco* declarada = nullptr;
-        for (const VarBloco* v : lib->vars.itens)
+        for (const VarBloco* v : lib->vars.Itens())
             if (v->nome == valor)
                 declarada = v;
         const std::uint32_t esperado = declarada->tipo_var == tvBit     ? 1u

@@ -56,7 +56,7 @@ void BlocoProjetoExe::SetVars(const ListaVarsBloco* vars) {
     defVars_ = vars;
     if (!vars)
         return;
-    for (const VarBloco* v : vars->itens) {
+    for (const VarBloco* v : vars->Itens()) {
         if (v->tipo_var == tvDynArray)
             arrays_[v->nome] = v->tam_array;
         if (v->tipo_var_bloco == tvbEntrada)
@@ -68,7 +68,7 @@ void BlocoProjetoExe::SetParams(const ListaParamsBloco* params) {
     defParams_ = params;
     if (!params)
         return;
-    for (const ParamBloco* p : params->itens)
+    for (const ParamBloco* p : params->Itens())
         GravarParamDefault(p->nome, p->vdefault);
 }
 
@@ -76,7 +76,7 @@ void BlocoProjetoExe::SetConfigs(const ListaConfigsBloco* configs) {
     defConfigs_ = configs;
     if (!configs)
         return;
-    for (const ConfigBloco* c : configs->itens) {
+    for (const ConfigBloco* c : configs->Itens()) {
         if (c->tipo_var == tvDynArray)
             arrays_[c->nome] = c->tam_array;
         GravarConfigDefault(c->nome, c->vdefault);
@@ -87,7 +87,7 @@ void BlocoProjetoExe::SetAcumuladores(const ListaAcumuladoresBloco* acumuladores
     defAcumuladores_ = acumuladores;
     if (!acumuladores)
         return;
-    for (const AcumuladorBloco* a : acumuladores->itens)
+    for (const AcumuladorBloco* a : acumuladores->Itens())
         if (a->tipo_var == tvDynArray)
             arrays_[a->nome] = a->tam_array;
 }
@@ -337,7 +337,7 @@ std::uint32_t BlocoProjetoExe::GetEnderecoBase(const EnderecosDebug& imagem) con
     if (!lib)
         return base;
     const QString prefixo = lib->nome + u'_' + QString::number(id_) + u'_';
-    for (const VarBloco* v : lib->vars.itens)
+    for (const VarBloco* v : lib->vars.Itens())
         if (const std::optional<std::uint32_t> e = imagem.GetEnderecoVarDebug(prefixo + v->nome);
             e && *e < base)
             base = *e;

@@ -486,7 +486,7 @@ bool Diagrama::CarregarBloco() {
         if (auto* l = dynamic_cast<OziLink*>(desenho_->ControleIndice(i))) {
             links_.push_back(l);
             if (!l->nomeVar().isEmpty())
-                if (VarBloco* v = p->ProcurarVarParaLink(l->nomeVar()))
+                if (const VarBloco* v = p->ProcurarVarParaLink(l->nomeVar()))
                     l->SetVar(v);
         }
     return ok;

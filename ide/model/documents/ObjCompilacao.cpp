@@ -45,7 +45,7 @@ ObjCompilacao::ObjCompilacao(const Diagrama* diagrama) : nome_(diagrama->GetNome
         const QString instancia = lib->nome + u'_' + QString::number(b->GetId());
         if (!b->GetDefVars())
             continue;
-        for (const VarBloco* v : b->GetDefVars()->itens) {
+        for (const VarBloco* v : b->GetDefVars()->Itens()) {
             if (v->tipo_var_bloco != tvbEntrada)
                 continue;
             const OziLink* link = b->GetLinkPorVar(v->nome);

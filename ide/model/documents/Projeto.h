@@ -67,7 +67,7 @@ public:
     virtual QString EscreverValoresPadrao(BlocoProjetoExe&) { return {}; }
     // A block project's definition a link of its drawing is bound to: the variable of that name,
     // else the configuration, else the accumulator; the base has none.
-    virtual VarBloco* ProcurarVarParaLink(const QString&) const { return nullptr; }
+    virtual const VarBloco* ProcurarVarParaLink(const QString&) const { return nullptr; }
 
     // What the group asks of an equipment project: its debug mode and the file name of its
     // equipment description. A block project has neither.

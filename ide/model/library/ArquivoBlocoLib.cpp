@@ -141,7 +141,7 @@ std::vector<std::uint8_t> Escrever(const BlocoLib& b) {
     Fluxo(v, b.icone);
     Texto(v, b.desenho);
     I32(v, static_cast<std::uint32_t>(b.vars.Count()));
-    for (const VarBloco* x : b.vars.itens) {
+    for (const VarBloco* x : b.vars.Itens()) {
         Texto(v, x->nome);
         U8(v, x->tipo_var);
         U8(v, x->tipo_var_bloco);
@@ -150,7 +150,7 @@ std::vector<std::uint8_t> Escrever(const BlocoLib& b) {
         Texto(v, x->debug_as);
     }
     I32(v, static_cast<std::uint32_t>(b.params.Count()));
-    for (const ParamBloco* x : b.params.itens) {
+    for (const ParamBloco* x : b.params.Itens()) {
         Texto(v, x->nome);
         U8(v, x->tipo_var);
         Texto(v, x->min);
@@ -158,7 +158,7 @@ std::vector<std::uint8_t> Escrever(const BlocoLib& b) {
         Texto(v, x->vdefault);
     }
     I32(v, static_cast<std::uint32_t>(b.configs.Count()));
-    for (const ConfigBloco* x : b.configs.itens) {
+    for (const ConfigBloco* x : b.configs.Itens()) {
         Texto(v, x->nome);
         U8(v, x->tipo_var);
         Texto(v, x->min);
@@ -168,7 +168,7 @@ std::vector<std::uint8_t> Escrever(const BlocoLib& b) {
         Texto(v, x->debug_as);
     }
     I32(v, static_cast<std::uint32_t>(b.acumuladores.Count()));
-    for (const AcumuladorBloco* x : b.acumuladores.itens) {
+    for (const AcumuladorBloco* x : b.acumuladores.Itens()) {
         Texto(v, x->nome);
         U8(v, x->tipo_var);
         TamanhoArray(v, *x);

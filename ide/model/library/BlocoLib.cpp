@@ -51,10 +51,10 @@ QImage BlocoLib::Icone() const {
     return img;
 }
 
-VarBloco* BlocoLib::ProcurarVarParaLink(const QString& nomeVar) const {
-    if (VarBloco* v = vars.GetVar(nomeVar))
+const VarBloco* BlocoLib::ProcurarVarParaLink(const QString& nomeVar) const {
+    if (const VarBloco* v = vars.GetVar(nomeVar))
         return v;
-    if (VarBloco* c = configs.GetConfig(nomeVar))
+    if (const VarBloco* c = configs.GetConfig(nomeVar))
         return c;
     return acumuladores.GetAcumulador(nomeVar);
 }
@@ -66,7 +66,7 @@ void BlocoLib::AssociarLinks(dgr::Grupo& grupo) const {
         auto* link = dynamic_cast<OziLink*>(c);
         if (!link || link->GetVar())
             continue;
-        if (VarBloco* v = ProcurarVarParaLink(link->nomeVar()))
+        if (const VarBloco* v = ProcurarVarParaLink(link->nomeVar()))
             link->SetVar(v);
     }
 }

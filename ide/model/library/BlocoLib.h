@@ -48,7 +48,7 @@ public:
 
     // The definition a link shape of the drawing is bound to: the variable of that name (exact),
     // else the configuration, else the accumulator; parameters are never bound. Null when none.
-    VarBloco* ProcurarVarParaLink(const QString& nomeVar) const;
+    const VarBloco* ProcurarVarParaLink(const QString& nomeVar) const;
 
     // Binds every link shape of the group (inner groups included) that has no variable yet to the
     // definition of its variable name. The links keep pointers into this block.

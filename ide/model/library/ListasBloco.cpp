@@ -3,46 +3,33 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-template <typename T> T* Procurar(const std::vector<T*>& itens, const QString& nome) {
-    for (T* x : itens)
-        if (x->nome == nome) return x;
-    return nullptr;
-}
-
-} // namespace
-
 void ListaVarsBloco::AddVar(const QString& nome, std::uint8_t tv, std::uint8_t tvb, const QString& vd, int ta,
                             const QString& da) {
     Add(new VarBloco(nome, tv, tvb, vd, ta, da));
 }
 
-VarBloco* ListaVarsBloco::GetVar(const QString& nome) const {
-    return Procurar(itens, nome);
-}
-
-VarBloco* ListaVarsBloco::GetVarPorTipo(int tipo, int indice) const {
-    for (VarBloco* v : itens)
+const VarBloco* ListaVarsBloco::GetVarPorTipo(int tipo, int indice) const {
+    for (const VarBloco* v : itens)
         if (v->tipo_var_bloco == tipo && indice-- == 0) return v;
     return nullptr;
 }
 
 int ListaVarsBloco::GetNumVarsPorTipo(int tipo) const {
-    return static_cast<int>(
-        std::count_if(itens.begin(), itens.end(), [tipo](VarBloco* v) { return v->tipo_var_bloco == tipo; }));
+    return static_cast<int>(std::count_if(itens.begin(), itens.end(),
+                                          [tipo](const VarBloco* v) { return v->tipo_var_bloco == tipo; }));
 }
 
 int ListaVarsBloco::GetTamanhoVarsPorTipo(int tipo) const {
     int total = 0;
-    for (VarBloco* v : itens)
+    for (const VarBloco* v : itens)
         if (v->tipo_var_bloco == tipo) total += v->EhArray() ? v->tam_array : TamanhoTipoVar(v->tipo_var);
     return total;
 }
 
 void ListaVarsBloco::Ordenar() {
-    std::stable_sort(itens.begin(), itens.end(),
-                     [](VarBloco* a, VarBloco* b) { return a->tipo_var_bloco < b->tipo_var_bloco; });
+    std::stable_sort(itens.begin(), itens.end(), [](const VarBloco* a, const VarBloco* b) {
+        return a->tipo_var_bloco < b->tipo_var_bloco;
+    });
 }
 
 void ListaParamsBloco::AddParam(const QString& nome, std::uint8_t tv, const QString& min, const QString& max,
@@ -53,10 +40,6 @@ void ListaParamsBloco::AddParam(const QString& nome, std::uint8_t tv, const QStr
     Add(p);
 }
 
-ParamBloco* ListaParamsBloco::GetParam(const QString& nome) const {
-    return Procurar(itens, nome);
-}
-
 void ListaConfigsBloco::AddConfig(const QString& nome, std::uint8_t tv, const QString& min,
                                   const QString& max, const QString& vd, int ta, const QString& da) {
     auto* c = new ConfigBloco(nome, tv, ta, da);
@@ -65,16 +48,8 @@ void ListaConfigsBloco::AddConfig(const QString& nome, std::uint8_t tv, const QS
     Add(c);
 }
 
-ConfigBloco* ListaConfigsBloco::GetConfig(const QString& nome) const {
-    return Procurar(itens, nome);
-}
-
 void ListaAcumuladoresBloco::AddAcumulador(const QString& nome, std::uint8_t tv, int ta) {
     Add(new AcumuladorBloco(nome, tv, ta));
-}
-
-AcumuladorBloco* ListaAcumuladoresBloco::GetAcumulador(const QString& nome) const {
-    return Procurar(itens, nome);
 }
 
 ModuloProjeto* ListaModulos::AddModulo(const QString& nome) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <span>
+#include <utility>
 
 #include <QString>
 
@@ -11,35 +13,75 @@
 // The five lists of a block definition. List order is the file's or the project's order; every
 // look-up is exact.
 
-class ListaVarsBloco : public ListaGenerica<VarBloco> {
+// A list of definitions: a const list hands out only const items, so what reads a block's
+// definitions cannot change them; whoever holds the list itself (the block's loader, the licensed
+// editor) writes.
+template <typename T> class ListaDefinicoes : protected ListaGenerica<T> {
+public:
+    using ListaGenerica<T>::Add;
+    using ListaGenerica<T>::Count;
+    using ListaGenerica<T>::Limpar;
+    const T* operator[](std::size_t i) const { return this->itens[i]; }
+    T* operator[](std::size_t i) { return this->itens[i]; }
+    std::span<const T* const> Itens() const { return {this->itens.data(), this->itens.size()}; }
+    std::span<T* const> Itens() { return {this->itens.data(), this->itens.size()}; }
+    // Deletes the item; false when it is not in this list.
+    bool Remover(const T* item) {
+        const auto it = std::find(this->itens.begin(), this->itens.end(), item);
+        if (it == this->itens.end())
+            return false;
+        delete *it;
+        this->itens.erase(it);
+        return true;
+    }
+
+protected:
+    const T* Procurar(const QString& nome) const {
+        for (const T* x : this->itens)
+            if (x->nome == nome)
+                return x;
+        return nullptr;
+    }
+};
+
+class ListaVarsBloco : public ListaDefinicoes<VarBloco> {
 public:
     void AddVar(const QString& nome, std::uint8_t tipo_var, std::uint8_t tipo_var_bloco,
                 const QString& vdefault, int tam_array, const QString& debug_as);
-    VarBloco* GetVar(const QString& nome) const;
-    VarBloco* GetVarPorTipo(int tipo, int indice) const;
+    const VarBloco* GetVar(const QString& nome) const { return Procurar(nome); }
+    VarBloco* GetVar(const QString& nome) { return const_cast<VarBloco*>(Procurar(nome)); }
+    const VarBloco* GetVarPorTipo(int tipo, int indice) const;
+    VarBloco* GetVarPorTipo(int tipo, int indice) {
+        return const_cast<VarBloco*>(std::as_const(*this).GetVarPorTipo(tipo, indice));
+    }
     int GetNumVarsPorTipo(int tipo) const;
     int GetTamanhoVarsPorTipo(int tipo) const;
     void Ordenar(); // by kind; variables of one kind keep their order
 };
 
-class ListaParamsBloco : public ListaGenerica<ParamBloco> {
+class ListaParamsBloco : public ListaDefinicoes<ParamBloco> {
 public:
     void AddParam(const QString& nome, std::uint8_t tipo_var, const QString& min, const QString& max,
                   const QString& vdefault);
-    ParamBloco* GetParam(const QString& nome) const;
+    const ParamBloco* GetParam(const QString& nome) const { return Procurar(nome); }
+    ParamBloco* GetParam(const QString& nome) { return const_cast<ParamBloco*>(Procurar(nome)); }
 };
 
-class ListaConfigsBloco : public ListaGenerica<ConfigBloco> {
+class ListaConfigsBloco : public ListaDefinicoes<ConfigBloco> {
 public:
     void AddConfig(const QString& nome, std::uint8_t tipo_var, const QString& min, const QString& max,
                    const QString& vdefault, int tam_array, const QString& debug_as);
-    ConfigBloco* GetConfig(const QString& nome) const;
+    const ConfigBloco* GetConfig(const QString& nome) const { return Procurar(nome); }
+    ConfigBloco* GetConfig(const QString& nome) { return const_cast<ConfigBloco*>(Procurar(nome)); }
 };
 
-class ListaAcumuladoresBloco : public ListaGenerica<AcumuladorBloco> {
+class ListaAcumuladoresBloco : public ListaDefinicoes<AcumuladorBloco> {
 public:
     void AddAcumulador(const QString& nome, std::uint8_t tipo_var, int tam_array);
-    AcumuladorBloco* GetAcumulador(const QString& nome) const;
+    const AcumuladorBloco* GetAcumulador(const QString& nome) const { return Procurar(nome); }
+    AcumuladorBloco* GetAcumulador(const QString& nome) {
+        return const_cast<AcumuladorBloco*>(Procurar(nome));
+    }
 };
 
 // Module references: a const list hands out only const references, so what reads a block

@@ -25,7 +25,7 @@ void OziLink::SetPosTexto(PosicaoTexto p) {
     Alterado();
 }
 
-void OziLink::SetVar(VarBloco* var) {
+void OziLink::SetVar(const VarBloco* var) {
     var_ = var;
     if (!var)
         return;

@@ -37,9 +37,9 @@ public:
     bool temLinha() const { return GetLinkPoint()->TemLinha(); }
 
     // Keeps the variable; a variable copies its name and format here. Null only unbinds.
-    void SetVar(VarBloco* var);
-    void AssociarVar(VarBloco* var) { SetVar(var); }
-    VarBloco* GetVar() const { return var_; }
+    void SetVar(const VarBloco* var);
+    void AssociarVar(const VarBloco* var) { SetVar(var); }
+    const VarBloco* GetVar() const { return var_; }
 
     dgr::PontoLigacao* GetLinkPoint() const { return Ponto(0); }
     // Through the first anchored line: the link at its far end, or none.
@@ -62,6 +62,6 @@ private:
     int distTexto_ = 5;
     bool horTexto_ = true;
     dgr::Fonte fonteTexto_;
-    VarBloco* var_ = nullptr;
+    const VarBloco* var_ = nullptr;
     std::vector<dgr::Controle*> linksConectados_;
 };

@@ -50,8 +50,8 @@ public:
                          QStringLiteral("instance"), QStringLiteral("9"));
         return {};
     }
-    VarBloco* ProcurarVarParaLink(const QString& nome) const override {
-        for (VarBloco* v : vars)
+    const VarBloco* ProcurarVarParaLink(const QString& nome) const override {
+        for (const VarBloco* v : vars)
             if (v->nome == nome)
                 return v;
         return nullptr;

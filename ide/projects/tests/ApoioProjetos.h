@@ -90,7 +90,7 @@ protected:
             auto* l = d->Adicionar(std::make_unique<OziLink>());
             l->SetNomeVar(QString::fromLatin1(n));
         }
-        p->AssociarLinks();
+        p->AssociarLinks(*p->Licenciar(Ato::Editar));
         p->GetCodigoPorNome("init")->SetLinhas(*p->Licenciar(Ato::Editar), {"// prepara", "get kp", "ret"});
         p->GetCodigoPorNome("exec")->SetLinhas(*p->Licenciar(Ato::Editar),
                                                {"get sp", "", "load this[erro]  ", "ret"});

@@ -963,6 +963,8 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
                                "", "Desconecte o equipamento antes de alterar as variáveis.", ""};
     const Recusas opcoes = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar as opções.", "",
                             opcoesNoDebug, opcoesNoDebug};
+    const Recusas edicao = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar.", "",
+                            "Desconecte o equipamento antes de alterar.", ""};
     struct Mudanca {
         const char* nome;
         Ato ato; // what the door asks for
@@ -1010,6 +1012,11 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
              b.AplicarOpcoes(l, b.GetNome(), QStringLiteral("2.0"), 5, QString(), QByteArray(), QString());
          },
          opcoes},
+        // The drawing's links, bound to the definitions.
+        {"unbind a definition's links", Ato::Editar,
+         [](ProjetoBloco& b, const Licenca& l) { b.RemoverVarDosLinks(l, b.vars.GetVar("sp")); }, edicao},
+        {"bind the links by name", Ato::Editar, [](ProjetoBloco& b, const Licenca& l) { b.AssociarLinks(l); },
+         edicao},
     };
     // What the build reads of the block.
     const auto retrato = [](const ProjetoBloco& b) {
@@ -1021,10 +1028,12 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
             for (const VarBloco* v : itens)
                 r << v->nome + u'=' + v->vdefault;
         };
-        definicoes(b.vars.itens);
-        definicoes(b.params.itens);
-        definicoes(b.configs.itens);
-        definicoes(b.acumuladores.itens);
+        definicoes(b.vars.Itens());
+        definicoes(b.params.Itens());
+        definicoes(b.configs.Itens());
+        definicoes(b.acumuladores.Itens());
+        for (const OziLink* k : b.GetDesenho() ? b.GetDesenho()->GetLinks() : std::vector<OziLink*>{})
+            r << k->nomeVar() + u'>' + (k->GetVar() ? k->GetVar()->nome : QString());
         return r;
     };
     for (const Mudanca& m : mudancas)
@@ -1036,6 +1045,13 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
             e->MudarParams(*e->Licenciar(Ato::Variaveis)).AddParam("kp", tvU8, "0", "9", "3");
             e->SetCategoria(*e->Licenciar(Ato::Opcoes), QStringLiteral("Controle"));
             e->MudarModulos(*e->Licenciar(Ato::Editar)).AddModulo(QStringLiteral("bacs"));
+            // Links "sp", bound, and "pv", named after an input added since the last binding.
+            e->CriarDocumentosNovos();
+            for (const char* n : {"sp", "pv"})
+                e->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar(n);
+            e->MudarVars(*e->Licenciar(Ato::Variaveis)).AddVar("sp", tvFloat, tvbEntrada, "0", -1, "");
+            e->AssociarLinks(*e->Licenciar(Ato::Editar));
+            e->MudarVars(*e->Licenciar(Ato::Variaveis)).AddVar("pv", tvFloat, tvbEntrada, "0", -1, "");
             g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), e);
             g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
             EstadoGrupo& st = g.GetEstado();
@@ -1243,6 +1259,103 @@ concept ReferenciaComLicenca = requires(P& p, const Licenca& l, const ModuloProj
     p.MudarModulos(l).Remover(0);
 };
 static_assert(ExeInterfaceComLicenca<ProjetoExe> && ReferenciaComLicenca<ProjetoBloco>);
+// A licence asked for another project is none for this one: each setter of a block project given
+// block F's licence refuses it as the caller's fault, and block E is left as it was.
+TEST_F(Grupo, ABlocksSettersRefuseALicenceAskedForAnotherProject) {
+    auto* e = new ProjetoBloco(&grupo, QStringLiteral("E"), QStringLiteral("d"), QString::fromUtf8("1.0¿2"));
+    auto* f = new ProjetoBloco(&grupo, QStringLiteral("F"), QString(), QString::fromUtf8("1.0¿2"));
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), e);
+    grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), f);
+    e->CriarDocumentosNovos();
+    for (const char* n : {"sp", "pv"})
+        e->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar(n);
+    {
+        const Pedido pedido = e->Licenciar(Ato::Variaveis);
+        e->MudarVars(*pedido).AddVar("sp", tvFloat, tvbEntrada, "0", -1, "");
+        e->AssociarLinks(*pedido);
+        e->MudarVars(*pedido).AddVar("pv", tvFloat, tvbEntrada, "0", -1, "");
+        e->MudarParams(*pedido).AddParam("kp", tvU8, "0", "9", "3");
+        e->MudarConfigs(*pedido).AddConfig("modo", tvU8, "0", "3", "1", -1, "");
+        e->MudarAcumuladores(*pedido).AddAcumulador("ciclos", tvU32, -1);
+        e->MudarModulos(*pedido).AddModulo(QStringLiteral("bacs"));
+    }
+    const auto retrato = [](const ProjetoBloco& b) {
+        QStringList r = {b.GetNome(),
+                         b.GetDescricao(),
+                         b.GetVersao(),
+                         b.versaoLogica,
+                         b.versaoGrafica,
+                         b.categoria,
+                         QString::fromLatin1(b.icone.toHex())};
+        for (int i = 0; i < 3; ++i)
+            r << QString::fromLatin1(b.GetAjuda(i).toHex());
+        for (const ModuloProjeto* m : b.modulos.Itens())
+            r << m->GetNome();
+        const auto definicoes = [&r](const auto& itens) {
+            for (const VarBloco* v : itens)
+                r << v->nome + u'=' + v->vdefault;
+        };
+        definicoes(b.vars.Itens());
+        definicoes(b.params.Itens());
+        definicoes(b.configs.Itens());
+        definicoes(b.acumuladores.Itens());
+        for (const OziLink* k : b.GetDesenho()->GetLinks())
+            r << k->nomeVar() + u'>' + (k->GetVar() ? k->GetVar()->nome : QString());
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(ProjetoBloco&, const Licenca&)> fazer;
+    };
+    const Caso casos[] = {
+        {"options",
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.AplicarOpcoes(l, QStringLiteral("Novo"), QStringLiteral("2.0"), 5, QStringLiteral("outra"),
+                             QByteArray("png0"), QStringLiteral("Geral"));
+         }},
+        {"category", [](ProjetoBloco& b, const Licenca& l) { b.SetCategoria(l, QStringLiteral("Outra")); }},
+        {"icon", [](ProjetoBloco& b, const Licenca& l) { b.SetIcone(l, QByteArray("png")); }},
+        {"help", [](ProjetoBloco& b, const Licenca& l) { b.SetAjuda(l, 1, QByteArray("{\\rtf1 x}")); }},
+        {"module references",
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarModulos(l).AddModulo(QStringLiteral("mqtt")); }},
+        {"inputs",
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.MudarVars(l).AddVar("x", tvBit, tvbEntrada, "0", -1, "");
+         }},
+        {"parameters",
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarParams(l).AddParam("x", tvU8, "0", "9", "1"); }},
+        {"configurations",
+         [](ProjetoBloco& b, const Licenca& l) {
+             b.MudarConfigs(l).AddConfig("x", tvU8, "0", "9", "1", -1, "");
+         }},
+        {"accumulators",
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarAcumuladores(l).AddAcumulador("x", tvU32, -1); }},
+        {"a definition",
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarDefinicao(l, b.params[0])->vdefault = "7"; }},
+        {"unbind links", [](ProjetoBloco& b, const Licenca& l) { b.RemoverVarDosLinks(l, b.vars[0]); }},
+        {"bind links", [](ProjetoBloco& b, const Licenca& l) { b.AssociarLinks(l); }},
+    };
+    for (const Caso& c : casos)
+        for (Ato ato : {Ato::Opcoes, Ato::Variaveis, Ato::Editar}) {
+            SCOPED_TRACE(c.nome);
+            const QStringList antes = retrato(*e);
+            const Pedido paraF = f->Licenciar(ato);
+            ASSERT_TRUE(paraF);
+            EXPECT_THROW(c.fazer(*e, *paraF), std::logic_error);
+            EXPECT_EQ(retrato(*e), antes);
+            // The list's licence is no project's either.
+            EXPECT_THROW(c.fazer(*e, *grupo.Licenciar(Ato::NovoProjeto, nullptr)), std::logic_error);
+            EXPECT_EQ(retrato(*e), antes);
+        }
+    // Each change is done with E's own licence (the table of states shows which act asks it).
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList antes = retrato(*e);
+        c.fazer(*e, *e->Licenciar(Ato::Editar));
+        EXPECT_NE(retrato(*e), antes);
+    }
+}
+
 // The block project's definitions, category, icon and versions.
 template <class P>
 concept VarsSemLicenca = requires(P& p) {
@@ -1495,6 +1608,105 @@ static_assert(!DiagramaEntraSemLicenca<ProjetoExe> && !DiagramaSaiSemLicenca<Pro
               !CodigoEntraSemLicenca<ProjetoExe> && !CodigoSaiSemLicenca<ProjetoExe> &&
               DocumentosComLicenca<ProjetoExe>);
 static_assert(!DesenhoLidoMuda<Diagrama> && !DesenhoSemLicenca<Diagrama> && DesenhoComLicenca<Diagrama>);
+// A block project's lists, const to the items: what reads them (the project's readers, a link, a
+// placed block) cannot write a definition; the licensed lists can. Its links change with the
+// licence, and the build's own outputs are read only.
+template <class P>
+concept ItemDasVarsMuda = requires(P& p) {
+    p.vars[0]->nome = QString();
+};
+template <class P>
+concept ItemDosItensMuda = requires(P& p) {
+    p.params.Itens()[0]->min = QString();
+};
+template <class P>
+concept VarPorNomeMuda = requires(P& p) {
+    p.vars.GetVar(QString())->nome = QString();
+};
+template <class P>
+concept VarPorTipoMuda = requires(P& p) {
+    p.vars.GetVarPorTipo(0, 0)->nome = QString();
+};
+template <class P>
+concept ParamPorNomeMuda = requires(P& p) {
+    p.params.GetParam(QString())->max = QString();
+};
+template <class P>
+concept ConfigPorNomeMuda = requires(P& p) {
+    p.configs.GetConfig(QString())->vdefault = QString();
+};
+template <class P>
+concept AcumuladorPorNomeMuda = requires(P& p) {
+    p.acumuladores.GetAcumulador(QString())->tam_array = 0;
+};
+template <class P>
+concept ItensDasVarsAbertos = requires(P& p) {
+    p.vars.itens;
+};
+template <class P>
+concept ItensDosAcumuladoresAbertos = requires(P& p) {
+    p.acumuladores.itens;
+};
+template <class P>
+concept DefinicaoPorNomeMuda = requires(P& p) {
+    p.GetVarPorNome(QString())->nome = QString();
+};
+template <class P>
+concept DefinicaoDoLinkMuda = requires(P& p) {
+    p.ProcurarVarParaLink(QString())->nome = QString();
+};
+template <class L>
+concept DefinicaoPeloLinkMuda = requires(L& l) {
+    l.GetVar()->nome = QString();
+};
+template <class B>
+concept DefinicaoDoBlocoColocadoMuda = requires(B& b) {
+    b.GetDefVars()->GetVar(QString())->nome = QString();
+};
+template <class P>
+concept LinksDesligadosSemLicenca = requires(P& p, const VarBloco* v) {
+    p.RemoverVarDosLinks(v);
+};
+template <class P>
+concept LinksAssociadosSemLicenca = requires(P& p) {
+    p.AssociarLinks();
+};
+template <class P>
+concept TemInitAberto = requires(P& p) {
+    p.temInit = true;
+};
+template <class P>
+concept LinhaInitAberta = requires(P& p) {
+    p.linhaInit = 0;
+};
+template <class P>
+concept LinhaExecAberta = requires(P& p) {
+    p.linhaExec = 0;
+};
+static_assert(!ItemDasVarsMuda<ProjetoBloco> && !ItemDosItensMuda<ProjetoBloco> &&
+              !VarPorNomeMuda<ProjetoBloco> && !VarPorTipoMuda<ProjetoBloco> &&
+              !ParamPorNomeMuda<ProjetoBloco> && !ConfigPorNomeMuda<ProjetoBloco> &&
+              !AcumuladorPorNomeMuda<ProjetoBloco> && !ItensDasVarsAbertos<ProjetoBloco> &&
+              !ItensDosAcumuladoresAbertos<ProjetoBloco>);
+static_assert(!DefinicaoPorNomeMuda<ProjetoBloco> && !DefinicaoDoLinkMuda<ProjetoBloco> &&
+              !DefinicaoPeloLinkMuda<OziLink> && !DefinicaoDoBlocoColocadoMuda<BlocoProjetoExe>);
+static_assert(!LinksDesligadosSemLicenca<ProjetoBloco> && !LinksAssociadosSemLicenca<ProjetoBloco> &&
+              !TemInitAberto<ProjetoBloco> && !LinhaInitAberta<ProjetoBloco> &&
+              !LinhaExecAberta<ProjetoBloco>);
+template <class P>
+concept ItensMudamComLicenca = requires(P& p, const Licenca& l, const VarBloco* v) {
+    p.MudarVars(l)[0]->nome = QString();
+    p.MudarVars(l).GetVar(QString())->nome = QString();
+    p.MudarVars(l).GetVarPorTipo(0, 0)->nome = QString();
+    p.MudarParams(l).Itens()[0]->min = QString();
+    p.MudarParams(l).GetParam(QString())->max = QString();
+    p.MudarConfigs(l).GetConfig(QString())->vdefault = QString();
+    p.MudarAcumuladores(l).GetAcumulador(QString())->tam_array = 0;
+    p.RemoverVarDosLinks(l, v);
+    p.AssociarLinks(l);
+    p.GetTemInit() && p.GetLinhaInit() < p.GetLinhaExec();
+};
+static_assert(ItensMudamComLicenca<ProjetoBloco>);
 
 // A door that asks but goes on after a refusal gets no licence.
 TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {

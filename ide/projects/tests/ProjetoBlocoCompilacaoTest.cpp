@@ -54,24 +54,23 @@ TEST_F(Compilacao, GeneratedSourceNumbersSlotsAndOffsetsAsTheFrameSays) {
         "ret",
     };
     EXPECT_EQ(p->GerarFonte(), esperado);
-    EXPECT_EQ(p->linhaExec, 9);
-    EXPECT_EQ(p->linhaInit, 14);
+    EXPECT_EQ(p->GetLinhaExec(), 9);
+    EXPECT_EQ(p->GetLinhaInit(), 14);
 }
 
 TEST_F(Compilacao, SlotsFromZeroWithoutDataAndArraysByTheirSize) {
     auto p = NovoBloco();
     const Pedido variaveis = p->Licenciar(Ato::Variaveis);
     ListaVarsBloco& vars = p->MudarVars(*variaveis);
-    delete vars[2]; // erro
-    vars.itens.erase(vars.itens.begin() + 2);
+    ASSERT_TRUE(vars.Remover(vars.GetVar("erro")));
     p->MudarConfigs(*variaveis).Limpar();
     p->MudarAcumuladores(*variaveis).Limpar();
     p->GetCodigoPorNome("init")->SetLinhas(*p->Licenciar(Ato::Editar), {"  ", ""}); // blanks only: no routine
     EXPECT_EQ(p->GerarFonte(),
               QStringList({".attr param sp 0", ".attr param pv 1", ".attr param kp 2",
                            ".export label PID_exec", "PID_exec:", "get sp", "", "load this[erro]  ", "ret"}));
-    EXPECT_EQ(p->linhaInit, -1);
-    EXPECT_EQ(p->linhaExec, 5);
+    EXPECT_EQ(p->GetLinhaInit(), -1);
+    EXPECT_EQ(p->GetLinhaExec(), 5);
 
     auto q = NovoBloco();
     q->MudarVars(*q->Licenciar(Ato::Variaveis)).AddVar("buf", tvDynArray, tvbInterna, "", 10, "");
@@ -87,7 +86,7 @@ TEST_F(Compilacao, BuildsBothFilesWithOurCompiler) {
     ASSERT_TRUE(p->Compilar()) << Mensagens(*grupo.GetMensagens())[1].texto.toStdString()
                                << Mensagens(*grupo.GetMensagens())[1].linha;
     EXPECT_TRUE(QFileInfo(Arquivo(".kyobj")).size() > 0);
-    EXPECT_TRUE(p->temInit);
+    EXPECT_TRUE(p->GetTemInit());
     const std::vector<MensagemVista> m = Mensagens(*grupo.GetMensagens());
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], (MensagemVista{tmTitulo, "Compilando 'PID'", -1}));
@@ -114,7 +113,7 @@ TEST_F(Compilacao, InputsGoBeforeInternalVariablesAndTheOrderStays) {
     ProjetoBloco* p = Salvo();
     p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("tarde", tvS32, tvbEntrada, "0", -1, "");
     p->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar("tarde");
-    p->AssociarLinks();
+    p->AssociarLinks(*p->Licenciar(Ato::Editar));
     ASSERT_TRUE(p->Compilar());
     EXPECT_EQ(p->vars[2]->nome, "tarde");
     EXPECT_EQ(p->vars[3]->nome, "erro");
@@ -256,29 +255,39 @@ TEST_F(Compilacao, ACompilerErrorLeavesNoOutputAndPointsIntoItsRoutine) {
     EXPECT_EQ(p->GetCodigoPorNome("exec")->GetLinhaMarcada(), 2);
 }
 
+// A line of the generated source, marked in the routine it came from: the source as the build
+// made it, with both routines (exec's from line 9, init's from 14), or one of them only blanks.
 TEST_F(Compilacao, CodeLinesMapBackToTheirRoutine) {
     auto p = NovoBloco();
+    const QStringList init = p->GetCodigoPorNome("init")->GetLinhas();
+    const QStringList exec = p->GetCodigoPorNome("exec")->GetLinhas();
+    const QStringList brancos = {"  "};
     struct Caso {
-        int init, exec, linha;
+        const QStringList *init, *exec;
+        int linha;
         const char* doc; // null: nothing marked
         int marcada;
     } casos[] = {
-        {14, 9, 9, "exec", 1},  {14, 9, 13, "exec", 5}, {14, 9, 14, "init", 1},  {14, 9, 40, "init", 27},
-        {14, 9, 8, nullptr, 0}, {-1, 7, 7, "exec", 1},  {-1, 7, 30, "exec", 24}, {-1, 7, 2, nullptr, 0},
-        {7, 12, 8, "init", 2},  {7, 12, 12, "exec", 1}, {-1, -1, 5, nullptr, 0},
+        {&init, &exec, 9, "exec", 1},      {&init, &exec, 13, "exec", 5},
+        {&init, &exec, 14, "init", 1},     {&init, &exec, 40, "init", 27},
+        {&init, &exec, 8, nullptr, 0},     {&brancos, &exec, 8, "exec", 1},
+        {&brancos, &exec, 30, "exec", 23}, {&brancos, &exec, 2, nullptr, 0},
+        {&init, &brancos, 8, "init", 1},   {&init, &brancos, 20, "init", 13},
+        {&init, &brancos, 7, nullptr, 0},  {&brancos, &brancos, 5, nullptr, 0},
     };
     for (const Caso& c : casos) {
+        p->GetCodigoPorNome("init")->GetLinhas() = *c.init;
+        p->GetCodigoPorNome("exec")->GetLinhas() = *c.exec;
+        p->GerarFonte();
         p->GetCodigoPorNome("init")->SetLinhaMarcada(0);
         p->GetCodigoPorNome("exec")->SetLinhaMarcada(0);
-        p->linhaInit = c.init;
-        p->linhaExec = c.exec;
         p->MostrarLinhaCodigo(c.linha);
-        const int init = p->GetCodigoPorNome("init")->GetLinhaMarcada();
-        const int exec = p->GetCodigoPorNome("exec")->GetLinhaMarcada();
+        const int marcadaInit = p->GetCodigoPorNome("init")->GetLinhaMarcada();
+        const int marcadaExec = p->GetCodigoPorNome("exec")->GetLinhaMarcada();
         if (!c.doc) {
-            EXPECT_EQ(init + exec, 0) << c.linha;
+            EXPECT_EQ(marcadaInit + marcadaExec, 0) << c.linha;
         } else {
-            EXPECT_EQ(QString::fromLatin1(c.doc) == "init" ? init : exec, c.marcada) << c.linha;
+            EXPECT_EQ(QString::fromLatin1(c.doc) == "init" ? marcadaInit : marcadaExec, c.marcada) << c.linha;
         }
     }
 }

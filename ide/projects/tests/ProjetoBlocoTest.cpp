@@ -302,17 +302,23 @@ TEST_F(Bloco, VariablesByNameAndTheirLinks) {
     EXPECT_EQ(p->GetVarPorNome("  MODO "), p->configs[0]);
     EXPECT_EQ(p->GetVarPorNome("Kp"), p->params[0]);
     EXPECT_EQ(p->GetVarPorNome("nada"), nullptr);
-    VarBloco* sp = p->vars[0];
+    const VarBloco* sp = p->vars[0];
     OziLink* l = p->GetLinkPorVar(sp);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->GetVar(), sp);
     p->GetDesenho()->SetModificado(false);
-    p->RemoverVarDosLinks(sp);
+    p->RemoverVarDosLinks(*p->Licenciar(Ato::Editar), sp);
     EXPECT_EQ(l->GetVar(), nullptr);
     EXPECT_EQ(l->nomeVar(), "sp");
     EXPECT_TRUE(p->GetDesenho()->GetModificado());
-    // Bound again by name at the next save.
-    p->AssociarLinks();
+    // Bound again by name at the next save, but not by a save while a build reads the drawing.
+    grupo.GetEstado().IniciarCompilacao({p.get()});
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pasta));
+    EXPECT_EQ(l->GetVar(), nullptr);
+    grupo.GetEstado().TerminarCompilacao();
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pasta));
     EXPECT_EQ(l->GetVar(), sp);
 }
 

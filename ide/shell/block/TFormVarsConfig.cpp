@@ -55,15 +55,6 @@ QString TextoValorPadrao(const VarBloco& v) {
     return v.vdefault;
 }
 
-template <typename T> void RemoverDaLista(std::vector<T*>& itens, const VarBloco* v) {
-    for (auto it = itens.begin(); it != itens.end(); ++it)
-        if (*it == v) {
-            delete *it;
-            itens.erase(it);
-            return;
-        }
-}
-
 } // namespace
 
 TFormVarsConfig::TFormVarsConfig(QWidget* dono, ProjetoBloco* projeto)
@@ -317,20 +308,20 @@ void TFormVarsConfig::Remover() {
     if (!pedido)
         return;
     // A pin may be bound to a definition of any kind; none may keep it once it is freed.
-    p->RemoverVarDosLinks(v);
+    p->RemoverVarDosLinks(*pedido, v);
     switch (categoria_) {
     case tvbEntrada:
     case tvbInterna:
-        RemoverDaLista(p->MudarVars(*pedido).itens, v);
+        p->MudarVars(*pedido).Remover(v);
         break;
     case tvbParametro:
-        RemoverDaLista(p->MudarParams(*pedido).itens, v);
+        p->MudarParams(*pedido).Remover(static_cast<const ParamBloco*>(v));
         break;
     case tvbConfiguracao:
-        RemoverDaLista(p->MudarConfigs(*pedido).itens, v);
+        p->MudarConfigs(*pedido).Remover(static_cast<const ConfigBloco*>(v));
         break;
     default:
-        RemoverDaLista(p->MudarAcumuladores(*pedido).itens, v);
+        p->MudarAcumuladores(*pedido).Remover(static_cast<const AcumuladorBloco*>(v));
         break;
     }
     MostrarCategoria(categoria_);

@@ -33,24 +33,31 @@ public:
         if (p_)
             p_->SetModificado(true);
     }
-    std::vector<VarBloco*> Variaveis() const override {
-        return bloco_ ? bloco_->vars.itens : std::vector<VarBloco*>{};
+    std::vector<const VarBloco*> Variaveis() const override {
+        return bloco_ ? Lista(bloco_->vars) : Nenhuma();
     }
-    std::vector<VarBloco*> Configuracoes() const override {
-        return bloco_ ? std::vector<VarBloco*>(bloco_->configs.itens.begin(), bloco_->configs.itens.end())
-                      : std::vector<VarBloco*>{};
+    std::vector<const VarBloco*> Configuracoes() const override {
+        return bloco_ ? Lista(bloco_->configs) : Nenhuma();
     }
-    std::vector<VarBloco*> Acumuladores() const override {
-        return bloco_ ? std::vector<VarBloco*>(bloco_->acumuladores.itens.begin(),
-                                               bloco_->acumuladores.itens.end())
-                      : std::vector<VarBloco*>{};
+    std::vector<const VarBloco*> Acumuladores() const override {
+        return bloco_ ? Lista(bloco_->acumuladores) : Nenhuma();
     }
-    void RemoverVarDosLinks(VarBloco* definicao) override {
-        if (bloco_)
-            bloco_->RemoverVarDosLinks(definicao);
+    // The dialog unbinds the other links of a definition it binds: an edit of the drawing, which
+    // the gate may have come to refuse while the dialog was open (its box says why).
+    bool RemoverVarDosLinks(const VarBloco* definicao) override {
+        if (!bloco_)
+            return true;
+        const Pedido pedido = bloco_->Licenciar(Ato::Editar);
+        if (pedido)
+            bloco_->RemoverVarDosLinks(*pedido, definicao);
+        return static_cast<bool>(pedido);
     }
 
 private:
+    static std::vector<const VarBloco*> Nenhuma() { return {}; }
+    template <class L> static std::vector<const VarBloco*> Lista(const L& lista) {
+        return {lista.Itens().begin(), lista.Itens().end()};
+    }
     std::function<void()> modificado_;
     Projeto* p_;
     ProjetoBloco* bloco_;

@@ -208,7 +208,7 @@ void TFormPropBlocoLib::CriarAbaEntradas() {
     const ListaVarsBloco* vars = bloco_->GetDefVars();
     QWidget* conteudo = sboxVars->widget();
     int i = 0;
-    for (const VarBloco* v : vars ? vars->itens : std::vector<VarBloco*>{}) {
+    for (const VarBloco* v : vars ? vars->Itens() : std::span<const VarBloco* const>{}) {
         if (v->tipo_var_bloco != tvbEntrada)
             continue;
         auto* cb = new QCheckBox(v->nome + u':', conteudo);
@@ -254,7 +254,7 @@ void TFormPropBlocoLib::CriarAbaParametros() {
     const ListaParamsBloco* params = bloco_->GetDefParams();
     QWidget* conteudo = sboxParams->widget();
     int i = 0;
-    for (const ParamBloco* p : params ? params->itens : std::vector<ParamBloco*>{}) {
+    for (const ParamBloco* p : params ? params->Itens() : std::span<const ParamBloco* const>{}) {
         auto* rotulo = new QLabel(p->nome + u':', conteudo);
         rotulo->move(12, 30 * i + 22);
         QString valor;
@@ -270,7 +270,7 @@ void TFormPropBlocoLib::CriarAbaConfiguracoes() {
     const ListaConfigsBloco* configs = bloco_->GetDefConfigs();
     QWidget* conteudo = sboxConfigs->widget();
     int i = 0;
-    for (const ConfigBloco* c : configs ? configs->itens : std::vector<ConfigBloco*>{}) {
+    for (const ConfigBloco* c : configs ? configs->Itens() : std::span<const ConfigBloco* const>{}) {
         auto* rotulo = new QLabel(c->nome + u':', conteudo);
         rotulo->move(12, 30 * i + 22);
         QString valor;

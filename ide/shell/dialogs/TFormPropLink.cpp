@@ -43,13 +43,15 @@ TFormPropLink::TFormPropLink(QWidget* owner, OziLink* link, ProjetoBlocoFormas* 
 
 void TFormPropLink::PreencherVariaveis() {
     cboxVar->clear();
+    definicoes_.clear();
     if (!projeto_)
         return;
     for (const auto& lista : {projeto_->Variaveis(), projeto_->Configuracoes(), projeto_->Acumuladores()})
-        for (VarBloco* v : lista) {
+        for (const VarBloco* v : lista) {
             if (!v || v->EhArray())
                 continue;
-            cboxVar->addItem(v->nome, QVariant::fromValue(static_cast<void*>(v)));
+            definicoes_.push_back(v);
+            cboxVar->addItem(v->nome);
             if (v == link_->GetVar())
                 cboxVar->setCurrentIndex(cboxVar->count() - 1);
         }
@@ -76,10 +78,10 @@ bool TFormPropLink::Aplicar() {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kLinkSemVariavel));
         return false;
     }
-    auto* def = static_cast<VarBloco*>(cboxVar->currentData().value<void*>());
+    const VarBloco* def = definicoes_[static_cast<std::size_t>(cboxVar->currentIndex())];
     // A definition is bound to one link at most.
-    if (projeto_)
-        projeto_->RemoverVarDosLinks(def);
+    if (projeto_ && !projeto_->RemoverVarDosLinks(def))
+        return false;
     link_->AssociarVar(def);
     link_->SetPosTexto(static_cast<PosicaoTexto>(cboxPos->currentIndex()));
     link_->SetDistTexto(seDist->value());

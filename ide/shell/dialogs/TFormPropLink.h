@@ -2,6 +2,8 @@
 
 #include "diagram/Tipos.h"
 
+#include <vector>
+
 #include <QDialog>
 
 class OziLink;
@@ -9,6 +11,7 @@ class ProjetoBlocoFormas;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
+class VarBloco;
 
 // "Propriedades do Link": the variable a block's link is bound to and where its name is written.
 class TFormPropLink : public QDialog {
@@ -18,7 +21,8 @@ public:
     void PreencherVariaveis();
     // Runs the font dialog; its font is used by the next apply.
     void btFonteClick();
-    // False, with the error box, when no variable is chosen; nothing is applied then.
+    // False, with the error box, when no variable is chosen or the project refuses the change;
+    // nothing is applied then.
     bool Aplicar();
     const dgr::Fonte& FonteEscolhida() const { return fonte_; }
 
@@ -33,5 +37,6 @@ public:
 private:
     OziLink* link_;
     ProjetoBlocoFormas* projeto_;
+    std::vector<const VarBloco*> definicoes_; // the choices, in the box's order
     dgr::Fonte fonte_;
 };

@@ -37,9 +37,25 @@ TEST(ListaVarsBloco, SortKeepsOrderWithinAKind) {
     l.AddVar("w", tvU8, tvbEntrada, "", -1, "");
     l.Ordenar();
     std::vector<QString> nomes;
-    for (auto* v : l.itens)
+    for (const VarBloco* v : l.Itens())
         nomes.push_back(v->nome);
     EXPECT_EQ(nomes, (std::vector<QString>{"y", "w", "x", "z"}));
+}
+
+// Removing deletes the item and keeps the order of the rest; an item of another list, or one
+// already removed, is left alone.
+TEST(ListaVarsBloco, RemovesOnlyItsOwnItems) {
+    ListaVarsBloco l, outra;
+    for (const char* n : {"a", "b", "c"})
+        l.AddVar(n, tvU8, tvbInterna, "", -1, "");
+    outra.AddVar("b", tvU8, tvbInterna, "", -1, "");
+    EXPECT_FALSE(l.Remover(outra[0]));
+    EXPECT_TRUE(l.Remover(l.GetVar("b")));
+    EXPECT_FALSE(l.Remover(nullptr));
+    ASSERT_EQ(l.Count(), 2u);
+    EXPECT_EQ(l[0]->nome, "a");
+    EXPECT_EQ(l[1]->nome, "c");
+    EXPECT_EQ(outra.Count(), 1u);
 }
 
 TEST(ParamBloco, ValorValido) {

@@ -274,7 +274,7 @@ TEST_F(EditorVariaveis, AddStoresWhatWasTypedAndRefusesATakenName) {
     // An input Bool "Verdadeiro": stored as "1".
     Responder({"liga", "Bool", "", "", true, "", 1});
     form->btAdicionar->click();
-    VarBloco* v = projeto->vars.GetVar("liga");
+    const VarBloco* v = projeto->vars.GetVar("liga");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->tipo_var, tvBit);
     EXPECT_EQ(v->tipo_var_bloco, tvbEntrada);
@@ -304,14 +304,14 @@ TEST_F(EditorVariaveis, AddStoresWhatWasTypedAndRefusesATakenName) {
     // A configuration U32 above 2^31 with limits, a real parameter in stored form, an array.
     Responder({"grande", "U32", "0", "4294967295", true, "4000000000"});
     form->btAdicionar->click();
-    ConfigBloco* c = projeto->configs.GetConfig("grande");
+    const ConfigBloco* c = projeto->configs.GetConfig("grande");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->vdefault, "4000000000");
     EXPECT_EQ(c->max, "4294967295");
     form->pCategorias[tvbParametro]->click();
     Responder({"ganho", "Real", "0.5", "", true, "2"});
     form->btAdicionar->click();
-    ParamBloco* g = projeto->params.GetParam("ganho");
+    const ParamBloco* g = projeto->params.GetParam("ganho");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->vdefault, "2,0");
     EXPECT_EQ(g->min, "0,5");
@@ -326,7 +326,7 @@ TEST_F(EditorVariaveis, AddStoresWhatWasTypedAndRefusesATakenName) {
 }
 
 TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
-    VarBloco* sp = projeto->vars.GetVar("sp");
+    const VarBloco* sp = projeto->vars.GetVar("sp");
     OziLink* link = projeto->GetLinkPorVar(sp);
     ASSERT_NE(link, nullptr);
 
@@ -380,7 +380,7 @@ TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
 
     // A watch list that is not loaded: no choice, stored empty. A config's limits are edited.
     form->pCategorias[tvbConfiguracao]->click();
-    projeto->configs[0]->debug_as = "Sumiu";
+    projeto->MudarConfigs(*projeto->Licenciar(Ato::Variaveis))[0]->debug_as = "Sumiu";
     Selecionar(0);
     QuandoModal([](QWidget* m) {
         auto* f = static_cast<TFormAddEditVariavel*>(m);
@@ -434,7 +434,7 @@ TEST_F(EditorVariaveis, ABuildStartedWhileTheDialogIsOpenRefusesTheChange) {
 }
 
 TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
-    VarBloco* pv = projeto->vars.GetVar("pv");
+    const VarBloco* pv = projeto->vars.GetVar("pv");
     OziLink* link = projeto->GetLinkPorVar(pv);
     ASSERT_NE(link, nullptr);
     Selecionar(1);
@@ -460,7 +460,7 @@ TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
 TEST_F(EditorVariaveis, RemovingAnyBoundDefinitionUnbindsItsPinsAndTheLinkCheckReportsThem) {
     // Pins bound as a loaded drawing binds them: to an input, a configuration, an accumulator.
     dgr::Desenho* w = projeto->GetDesenho()->DesenhoDaVista();
-    const std::pair<std::uint8_t, VarBloco*> ligados[] = {
+    const std::pair<std::uint8_t, const VarBloco*> ligados[] = {
         {tvbEntrada, projeto->vars.GetVar("pv")},
         {tvbConfiguracao, projeto->configs.GetConfig("modo")},
         {tvbAcumulador, projeto->acumuladores.GetAcumulador("ciclos")},

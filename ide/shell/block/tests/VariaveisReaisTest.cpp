@@ -77,7 +77,7 @@ TEST_F(VariaveisReais, APlainOkKeepsTheValueTyped) {
         form->pCategorias[c.categoria]->click();
         ASSERT_GT(form->lista->topLevelItemCount(), 0);
         ASSERT_EQ(form->lista->topLevelItem(0)->text(0), c.nome);
-        VarBloco* v = projeto->GetVarPorNome(QString::fromLatin1(c.nome));
+        const VarBloco* v = projeto->GetVarPorNome(QString::fromLatin1(c.nome));
         ASSERT_NE(v, nullptr);
         Editar(0, c.digitado);
         EXPECT_EQ(v->vdefault.toStdString(), c.guardado);

@@ -270,7 +270,7 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     k->SetLimites(QRectF(33, 65, 14, 14));
     k->SetNomeVar("x");
     k->SetPosTexto(ptxDireita);
-    b.AssociarLinks();
+    b.AssociarLinks(*b.Licenciar(Ato::Editar));
     auto* t = w->Adicionar(std::make_unique<OziTriangulo>());
     t->SetLimites(QRectF(232, 40, 48, 48));
     auto* arco = w->Adicionar(std::make_unique<dgr::Arco>());

@@ -184,7 +184,7 @@ TEST_F(EditorExe, TrueBoolOutputsDrawThickLinesWhileDebugging) {
         Diagrama* d = NovoDiagrama(QStringLiteral("D") + QString::fromLatin1(lista));
         BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
         BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
-        gera->GetLinkPorVar("q")->GetVar()->debug_as = QString::fromLatin1(lista);
+        gera->GetBlocoLib()->vars.GetVar("q")->debug_as = QString::fromLatin1(lista);
         OziLinha* l = Ligar(d->DesenhoDaVista(), Ponto(gera, "q"), Ponto(soma, "e"));
         exe->AtualizarLabels(nullptr, nullptr);
         ASSERT_EQ(l->GetFormato(), lktBool);

@@ -44,19 +44,23 @@ struct Var : VarBloco {
 };
 
 struct Projeto : ProjetoBlocoFormas {
-    std::vector<VarBloco*> vars, configs, acums;
+    std::vector<const VarBloco*> vars, configs, acums;
     std::vector<OziLink*> links;
     std::vector<Controle*> desenhos;
     int modificado = 0;
+    bool recusa = false; // the gate refuses the change
     void DesenhoModificado(Controle* c) override { desenhos.push_back(c); }
     void SetModificado() override { ++modificado; }
-    std::vector<VarBloco*> Variaveis() const override { return vars; }
-    std::vector<VarBloco*> Configuracoes() const override { return configs; }
-    std::vector<VarBloco*> Acumuladores() const override { return acums; }
-    void RemoverVarDosLinks(VarBloco* d) override {
+    std::vector<const VarBloco*> Variaveis() const override { return vars; }
+    std::vector<const VarBloco*> Configuracoes() const override { return configs; }
+    std::vector<const VarBloco*> Acumuladores() const override { return acums; }
+    bool RemoverVarDosLinks(const VarBloco* d) override {
+        if (recusa)
+            return false;
         for (OziLink* l : links)
             if (l->GetVar() == d)
                 l->SetVar(nullptr);
+        return true;
     }
 };
 
@@ -140,6 +144,14 @@ TEST_F(Dialogos, LinkDialogOffersNoArraysAndBindsEachDefinitionOnce) {
     EXPECT_EQ(mensagens[0].texto, "Não há variável associada ao link.");
     f.cboxVar->setCurrentIndex(1);
     f.cboxPos->setCurrentIndex(ptxBaixo);
+    // The project refuses the unbinding (a build reached it meanwhile): nothing is applied.
+    p.recusa = true;
+    EXPECT_FALSE(f.Aplicar());
+    EXPECT_EQ(link.GetVar(), nullptr);
+    EXPECT_EQ(link.posTexto(), ptxEsquerda);
+    EXPECT_EQ(outro.GetVar(), &cfg);
+    EXPECT_EQ(p.modificado, 0);
+    p.recusa = false;
     f.seDist->setValue(-3);
     roteiro.fonte = [](const QFont& inicial) {
         QFont q = inicial;
