@@ -276,8 +276,8 @@ TEST_F(Compilacao, CodeLinesMapBackToTheirRoutine) {
         {&init, &brancos, 7, nullptr, 0},  {&brancos, &brancos, 5, nullptr, 0},
     };
     for (const Caso& c : casos) {
-        p->GetCodigoPorNome("init")->GetLinhas() = *c.init;
-        p->GetCodigoPorNome("exec")->GetLinhas() = *c.exec;
+        p->GetCodigoPorNome("init")->SetLinhas(*p->Licenciar(Ato::Editar), *c.init);
+        p->GetCodigoPorNome("exec")->SetLinhas(*p->Licenciar(Ato::Editar), *c.exec);
         p->GerarFonte();
         p->GetCodigoPorNome("init")->SetLinhaMarcada(0);
         p->GetCodigoPorNome("exec")->SetLinhaMarcada(0);
