@@ -454,7 +454,9 @@ TEST_F(Grupo, ImportCopiesTheProjectAndRefusesNamesAndForeignFiles) {
     GrupoProjetos outro(QStringLiteral("O"), true);
     outro.SetEquipamentos(equips.get());
     auto* b = NovoExe(outro, "B", {"Diagrama 1"}, fora.path());
-    b->GetDiagrama(0)->DesenhoDaVista()->Adicionar(std::make_unique<dgr::BlocoTexto>());
+    b->GetDiagrama(0)
+        ->MudarDesenho(*b->GetDiagrama(0)->GetProjeto()->Licenciar(Ato::Editar))
+        ->Adicionar(std::make_unique<dgr::BlocoTexto>());
     b->GetDiagrama(0)->SetModificado(true);
     ASSERT_TRUE(b->Salvar(fora.path()));
     ASSERT_NE(LerArquivo(fora.path() + "/Diagrama 1.dvdgr"), deA);
