@@ -369,7 +369,6 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
     // A refused drag whose release went to the window's box is over.
     modo_ = Modo::Nada;
     alterando_ = nullptr;
-    linhaPendente_.reset();
     pressao_ = e->pos();
     if (prototipo_) {
         alterando_ = PedirAlteracao();
@@ -385,8 +384,7 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
         return;
     }
     Controle* c = desenho_->ControleNoPonto(p, Tolerancia());
-    // Stretches, lines and moves change the drawing once the drag goes far enough: a click only
-    // selects.
+    // Stretches and moves change the drawing once the drag goes far enough: a click only selects.
     if (auto [ctl, i] = AlcaEm(p); ctl) {
         modo_ = Modo::Esticando;
         alvo_ = ctl;
@@ -396,9 +394,21 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
     }
     if (!classeLinha_.isEmpty()) {
         if (PontoLigacao* pl = desenho_->PontoNoPonto(p, AlcancePonto())) {
+            // A press on a link point begins a line, there as the view shows it from now on.
             std::unique_ptr<Controle> novo = RegistroClasses::Instancia().Criar(classeLinha_);
             if (dynamic_cast<Linha*>(novo.get())) {
-                linhaPendente_.reset(static_cast<Linha*>(novo.release()));
+                alterando_ = PedirAlteracao();
+                if (!alterando_) {
+                    modo_ = Modo::Recusado;
+                    return;
+                }
+                linhaNova_ =
+                    alterando_->Adicionar(std::unique_ptr<Linha>(static_cast<Linha*>(novo.release())));
+                const QPointF q = pl->PosicaoDesenho();
+                QVector<QPointF> pts = linhaNova_->Pontos();
+                std::fill(pts.begin(), pts.end(), q);
+                linhaNova_->SetPontos(pts);
+                linhaNova_->Ancorar(ExtremoOrigem, pl);
                 pontoInicial_ = pl;
                 modo_ = Modo::Linha;
                 return;
@@ -463,16 +473,6 @@ void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
         Esticar(p);
         break;
     case Modo::Linha:
-        if (!linhaNova_) {
-            if (!ArrasteConcedido(e->pos()))
-                break;
-            linhaNova_ = alterando_->Adicionar(std::move(linhaPendente_));
-            const QPointF q = pontoInicial_->PosicaoDesenho();
-            QVector<QPointF> pts = linhaNova_->Pontos();
-            std::fill(pts.begin(), pts.end(), q);
-            linhaNova_->SetPontos(pts);
-            linhaNova_->Ancorar(ExtremoOrigem, pontoInicial_);
-        }
         linhaNova_->SetPonto(static_cast<int>(linhaNova_->Pontos().size()) - 1,
                              desenho_->AlinharAbaixoNaGrade(p));
         break;
@@ -495,7 +495,6 @@ bool VistaDesenho::ArrasteConcedido(QPoint vista) {
     modo_ = Modo::Recusado;
     movendo_.clear();
     alvo_ = nullptr;
-    linhaPendente_.reset();
     return false;
 }
 
@@ -578,9 +577,7 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
         alvo_ = nullptr;
         break;
     case Modo::Linha:
-        linhaPendente_.reset();
-        if (linhaNova_)
-            TerminarLinha(d, p);
+        TerminarLinha(d, p);
         break;
     case Modo::Inserindo:
         InserirEm(d, inicio_, d->AlinharAbaixoNaGrade(p));

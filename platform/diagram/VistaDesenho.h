@@ -35,10 +35,10 @@ struct GanchosVista {
     // The zoom changed (keys, wheel, fitting).
     std::function<void(int)> zoomAlterado;
     // Asked once as each edit of the view begins, before anything in the drawing changes (a drag
-    // that moves, stretches or draws a line from a link point, an insertion's press, a delete, cut
-    // or paste, a key move, the start and the end of an in-place text edit): the drawing to change,
-    // or null when the window refuses the edit now (it tells the user why) and the edit does
-    // nothing. Unset: the view's drawing.
+    // that moves or stretches, the press that starts a line from a link point or an insertion, a
+    // delete, cut or paste, a key move, the start and the end of an in-place text edit): the drawing
+    // to change, or null when the window refuses the edit now (it tells the user why) and the
+    // edit does nothing. Unset: the view's drawing.
     std::function<Desenho*()> alterar;
 };
 
@@ -167,8 +167,6 @@ private:
     Controle* alvo_ = nullptr;
     int alca_ = -1;
     QRectF limitesIniciais_;
-    // A line from a link point: made at the press, in the drawing once the drag is granted.
-    std::unique_ptr<Linha> linhaPendente_;
     Linha* linhaNova_ = nullptr;
     PontoLigacao* pontoInicial_ = nullptr;
     QGraphicsRectItem* laco_ = nullptr;
