@@ -73,8 +73,8 @@ public:
     void AtualizarFormatoLinhas();
 
     // Editing.
-    // A build reads the project's documents on its thread until it ends: the windows lock their
-    // drawings meanwhile, and every change is refused (LicenciarAlteracao tells the user why).
+    // A build reads the project's documents on its thread until it ends: every change is refused
+    // meanwhile (LicenciarAlteracao tells the user why).
     bool EmCompilacao() const;
     // The gate's licence for an edit of the drawing, or its refusal shown in one box.
     Pedido LicenciarAlteracao() const;
