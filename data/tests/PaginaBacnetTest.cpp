@@ -53,7 +53,10 @@ protected:
     BlocoProjetoExe* Colocar(const char* nome) {
         BlocoLib* def = bib->GetBlocoPorArquivo(QStringLiteral("BACnet\\%1.bin").arg(QLatin1String(nome)));
         EXPECT_NE(def, nullptr) << nome;
-        return def ? diagrama->InserirBloco(0, 0, def, diagrama->DesenhoDaVista(), false) : nullptr;
+        return def ? diagrama->InserirBloco(
+                         0, 0, def, diagrama->MudarDesenho(*diagrama->GetProjeto()->Licenciar(Ato::Editar)),
+                         false)
+                   : nullptr;
     }
 
     static QString Param(const BlocoProjetoExe* b, const char* nome) {

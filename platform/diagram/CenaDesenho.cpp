@@ -94,7 +94,7 @@ public:
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 };
 
-CenaDesenho::CenaDesenho(Desenho* desenho, QObject* pai) : QGraphicsScene(pai), desenho_(desenho) {
+CenaDesenho::CenaDesenho(const Desenho* desenho, QObject* pai) : QGraphicsScene(pai), desenho_(desenho) {
     RegistrarSubstitutosFontes();
     // Indexed: a paint visits the controls in view, not all of them. Items hand the index the
     // bounds it filed them under before a change (ItemControle::Mudou).

@@ -25,13 +25,14 @@ struct GanchosPintura {
     std::function<bool(PontoLigacao*, QPainter*)> desenharPonto;
 };
 
-// The scene over one drawing: an item per control, kept in step with the model.
+// The scene over one drawing: an item per control, kept in step with the model. It paints and
+// prints the drawing, never changes it.
 class CenaDesenho : public QGraphicsScene, private ObservadorDesenho {
 public:
-    explicit CenaDesenho(Desenho* desenho, QObject* pai = nullptr);
+    explicit CenaDesenho(const Desenho* desenho, QObject* pai = nullptr);
     ~CenaDesenho() override;
 
-    Desenho* Modelo() const { return desenho_; }
+    const Desenho* Modelo() const { return desenho_; }
     GanchosPintura ganchosPintura;
     bool mostrarPontos = true;
 
@@ -62,7 +63,7 @@ private:
     void Reconstruir();
     void PintarControle(Controle* c, QPainter* p);
 
-    Desenho* desenho_;
+    const Desenho* desenho_;
     QHash<Controle*, ItemControle*> itens_;
     bool renderizando_ = false;
     quint64 versao_ = 0;

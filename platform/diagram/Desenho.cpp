@@ -450,7 +450,7 @@ QPointF Desenho::AlinharAbaixoNaGrade(QPointF p) const {
     return {std::floor(p.x() / grade_.x) * grade_.x, std::floor(p.y() / grade_.y) * grade_.y};
 }
 
-void Desenho::RemoverObservador(ObservadorDesenho* o) {
+void Desenho::RemoverObservador(ObservadorDesenho* o) const {
     observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), o), observadores_.end());
 }
 

@@ -134,8 +134,9 @@ public:
     std::vector<Controle*> ColarTexto(const QByteArray& texto, QPointF deslocamento, QString* erro = nullptr);
 
     GanchosDesenho ganchos;
-    void AddObservador(ObservadorDesenho* o) { observadores_.push_back(o); }
-    void RemoverObservador(ObservadorDesenho* o);
+    // Whoever shows the drawing listens to it; listening changes nothing of the drawing.
+    void AddObservador(ObservadorDesenho* o) const { observadores_.push_back(o); }
+    void RemoverObservador(ObservadorDesenho* o) const;
     // A change the user made: the hosting window marks its document modified.
     void NotificarModificacao();
 
@@ -153,7 +154,7 @@ private:
     std::vector<std::unique_ptr<Controle>> controles_;
     QHash<QString, Controle*> porNome_;
     QHash<QString, int> proximoNumero_;
-    std::vector<ObservadorDesenho*> observadores_;
+    mutable std::vector<ObservadorDesenho*> observadores_;
     int numSel_ = 0;
     Grade grade_;
     Pagina pagina_;

@@ -215,21 +215,28 @@ bool VistaDesenho::CopiarSelecao() {
     return true;
 }
 
+Desenho* VistaDesenho::PedirAlteracao() {
+    return ganchos.alterar ? ganchos.alterar() : desenho_;
+}
+
 void VistaDesenho::RecortarSelecao() {
-    if (somenteLeitura_)
+    if (desenho_->NumSelecionados() == 0)
         return;
-    if (CopiarSelecao())
-        desenho_->ApagarSelecao();
+    Desenho* d = PedirAlteracao();
+    if (d && CopiarSelecao())
+        d->ApagarSelecao();
 }
 
 bool VistaDesenho::Colar() {
-    if (somenteLeitura_)
-        return false;
     const QMimeData* dados = QApplication::clipboard()->mimeData();
     if (!dados || !dados->hasFormat(QString::fromLatin1(TipoMime)))
         return false;
-    const std::vector<Controle*> raizes = desenho_->ColarTexto(dados->data(QString::fromLatin1(TipoMime)),
-                                                               {DeslocamentoColar, DeslocamentoColar});
+    // Taken before asking: the clipboard may change while the window tells the user why not.
+    const QByteArray texto = dados->data(QString::fromLatin1(TipoMime));
+    Desenho* d = PedirAlteracao();
+    if (!d)
+        return false;
+    const std::vector<Controle*> raizes = d->ColarTexto(texto, {DeslocamentoColar, DeslocamentoColar});
     // The window hears of every pasted control as of one the user placed, members included.
     std::vector<Controle*> todos;
     for (Controle* c : raizes) {
@@ -237,17 +244,19 @@ bool VistaDesenho::Colar() {
         if (auto* g = dynamic_cast<Grupo*>(c))
             g->TodosMembros(todos);
     }
-    if (desenho_->ganchos.inserido)
+    if (d->ganchos.inserido)
         for (Controle* c : todos)
-            if (desenho_->IndiceDe(c) >= 0) // the hook may have removed it
-                desenho_->ganchos.inserido(c);
+            if (d->IndiceDe(c) >= 0) // the hook may have removed it
+                d->ganchos.inserido(c);
     return !raizes.empty();
 }
 
 void VistaDesenho::EditarTexto(Bloco* b) {
-    if (!b || somenteLeitura_ || b->Restrito(SemEditarTexto))
+    if (!b || b->Restrito(SemEditarTexto))
         return;
     TerminarEdicao(true);
+    if (!PedirAlteracao() || desenho_->IndiceDe(b) < 0)
+        return;
     editado_ = b;
     editor_ = new QPlainTextEdit(viewport());
     editor_->setPlainText(b->TextoCelula(0));
@@ -264,13 +273,19 @@ void VistaDesenho::TerminarEdicao(bool aceitar) {
     QPlainTextEdit* ed = editor_;
     editor_ = nullptr;
     ed->removeEventFilter(this);
-    if (aceitar && desenho_->IndiceDe(editado_) >= 0 && editado_->TextoCelula(0) != ed->toPlainText()) {
-        editado_->SetTextoCelula(0, ed->toPlainText());
-        desenho_->NotificarModificacao();
-    }
+    Bloco* b = editado_;
     editado_ = nullptr;
+    const QString texto = ed->toPlainText();
     ed->hide();
     ed->deleteLater();
+    // The text goes in only if the edit is still allowed as it ends: a build may have begun.
+    if (aceitar && desenho_->IndiceDe(b) >= 0 && b->TextoCelula(0) != texto) {
+        Desenho* d = PedirAlteracao();
+        if (d && d->IndiceDe(b) >= 0) {
+            b->SetTextoCelula(0, texto);
+            d->NotificarModificacao();
+        }
+    }
     setFocus();
 }
 
@@ -351,35 +366,44 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
     setFocus();
     TerminarEdicao(true);
     const QPointF p = mapToScene(e->pos());
-    if (prototipo_ && !somenteLeitura_) {
+    // A refused drag whose release went to the window's box is over.
+    modo_ = Modo::Nada;
+    alterando_ = nullptr;
+    pressao_ = e->pos();
+    if (prototipo_) {
+        alterando_ = PedirAlteracao();
+        if (!alterando_) {
+            CancelarInsercao();
+            return;
+        }
         inicio_ = desenho_->AlinharAbaixoNaGrade(p);
         if (dynamic_cast<Linha*>(prototipo_.get()))
             modo_ = Modo::Inserindo;
         else
-            InserirEm(inicio_, inicio_);
+            InserirEm(alterando_, inicio_, inicio_);
         return;
     }
     Controle* c = desenho_->ControleNoPonto(p, Tolerancia());
-    if (somenteLeitura_) {
-        desenho_->DesselecionarTudo();
-        if (c)
-            desenho_->Selecionar(c->Raiz());
-        return;
-    }
+    // Stretches and moves change the drawing once the drag goes far enough: a click only selects.
     if (auto [ctl, i] = AlcaEm(p); ctl) {
         modo_ = Modo::Esticando;
         alvo_ = ctl;
         alca_ = i;
         limitesIniciais_ = ctl->Limites();
-        if (ganchos.antesRedimensionar)
-            ganchos.antesRedimensionar(ctl);
         return;
     }
     if (!classeLinha_.isEmpty()) {
         if (PontoLigacao* pl = desenho_->PontoNoPonto(p, AlcancePonto())) {
+            // A press on a link point begins a line, there as the view shows it from now on.
             std::unique_ptr<Controle> novo = RegistroClasses::Instancia().Criar(classeLinha_);
             if (dynamic_cast<Linha*>(novo.get())) {
-                linhaNova_ = desenho_->Adicionar(std::unique_ptr<Linha>(static_cast<Linha*>(novo.release())));
+                alterando_ = PedirAlteracao();
+                if (!alterando_) {
+                    modo_ = Modo::Recusado;
+                    return;
+                }
+                linhaNova_ =
+                    alterando_->Adicionar(std::unique_ptr<Linha>(static_cast<Linha*>(novo.release())));
                 const QPointF q = pl->PosicaoDesenho();
                 QVector<QPointF> pts = linhaNova_->Pontos();
                 std::fill(pts.begin(), pts.end(), q);
@@ -391,12 +415,12 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
             }
         }
     }
-    const bool alternar = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool alternar = !selecaoUnica_ && (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
     if (c) {
         Controle* r = c->Raiz();
         if (alternar) {
             desenho_->Selecionar(r, !r->Selecionado());
-        } else if (!r->Selecionado()) {
+        } else if (!r->Selecionado() || selecaoUnica_) {
             desenho_->DesselecionarTudo();
             desenho_->Selecionar(r);
         }
@@ -406,8 +430,6 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
             inicio_ = p;
             ultimo_ = {};
             origemPrincipal_ = r->Limites().topLeft();
-            if (ganchos.antesMover)
-                ganchos.antesMover(movendo_);
         }
         return;
     }
@@ -427,8 +449,13 @@ void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
         QGraphicsView::mouseMoveEvent(e);
         return;
     }
+    const bool concedido = alterando_ != nullptr;
     switch (modo_) {
     case Modo::Movendo: {
+        if (!ArrasteConcedido(e->pos()))
+            break;
+        if (!concedido && ganchos.antesMover)
+            ganchos.antesMover(movendo_);
         const QPointF total = desenho_->AlinharNaGrade(origemPrincipal_ + (p - inicio_)) - origemPrincipal_;
         const QPointF delta = total - ultimo_;
         if (!delta.isNull()) {
@@ -439,6 +466,10 @@ void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
         break;
     }
     case Modo::Esticando:
+        if (!ArrasteConcedido(e->pos()))
+            break;
+        if (!concedido && ganchos.antesRedimensionar)
+            ganchos.antesRedimensionar(alvo_);
         Esticar(p);
         break;
     case Modo::Linha:
@@ -453,47 +484,61 @@ void VistaDesenho::mouseMoveEvent(QMouseEvent* e) {
     }
 }
 
-void VistaDesenho::TerminarLinha(QPointF p) {
+bool VistaDesenho::ArrasteConcedido(QPoint vista) {
+    if (alterando_)
+        return true;
+    if (modo_ == Modo::Recusado || (vista - pressao_).manhattanLength() < QApplication::startDragDistance())
+        return false;
+    alterando_ = PedirAlteracao();
+    if (alterando_)
+        return true;
+    modo_ = Modo::Recusado;
+    movendo_.clear();
+    alvo_ = nullptr;
+    return false;
+}
+
+void VistaDesenho::TerminarLinha(Desenho* d, QPointF p) {
     Linha* l = linhaNova_;
     linhaNova_ = nullptr;
     // A point near the drop that the rule refuses means the user aimed there: no line.
     bool recusado = false;
-    PontoLigacao* destino = desenho_->PontoParaLigar(l, ExtremoDestino, p, AlcancePonto(), &recusado);
+    PontoLigacao* destino = d->PontoParaLigar(l, ExtremoDestino, p, AlcancePonto(), &recusado);
     const bool curta = QLineF(l->PontoExtremo(ExtremoOrigem), p).length() < Tolerancia();
     if (!destino && (recusado || curta)) {
-        desenho_->Remover(l);
+        d->Remover(l);
         return;
     }
     if (destino)
         l->Ancorar(ExtremoDestino, destino);
-    if (desenho_->ganchos.inserido)
-        desenho_->ganchos.inserido(l);
-    if (desenho_->IndiceDe(l) >= 0 && ganchos.linhaInserida)
+    if (d->ganchos.inserido)
+        d->ganchos.inserido(l);
+    if (d->IndiceDe(l) >= 0 && ganchos.linhaInserida)
         ganchos.linhaInserida(l);
-    desenho_->NotificarModificacao();
+    d->NotificarModificacao();
 }
 
-void VistaDesenho::InserirEm(QPointF p, QPointF fim) {
+void VistaDesenho::InserirEm(Desenho* d, QPointF p, QPointF fim) {
     std::unique_ptr<Controle> c = std::move(prototipo_);
     viewport()->setCursor(Qt::ArrowCursor);
     modo_ = Modo::Nada;
     if (auto* l = dynamic_cast<Linha*>(c.get())) {
         QVector<QPointF> pts = l->Pontos();
-        const QPointF d = p - pts.front();
+        const QPointF deslocamento = p - pts.front();
         for (QPointF& q : pts)
-            q += d;
+            q += deslocamento;
         if (fim != p)
             pts.back() = fim;
         l->SetPontos(pts);
     } else if (auto* b = dynamic_cast<Bloco*>(c.get())) {
         b->SetLimites(QRectF(p, b->Limites().size()));
     }
-    Controle* novo = desenho_->Adicionar(std::move(c));
-    desenho_->DesselecionarTudo();
-    desenho_->Selecionar(novo);
-    if (desenho_->ganchos.inserido)
-        desenho_->ganchos.inserido(novo);
-    desenho_->NotificarModificacao();
+    Controle* novo = d->Adicionar(std::move(c));
+    d->DesselecionarTudo();
+    d->Selecionar(novo);
+    if (d->ganchos.inserido)
+        d->ganchos.inserido(novo);
+    d->NotificarModificacao();
 }
 
 void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
@@ -504,34 +549,38 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
     const QPointF p = mapToScene(e->pos());
     const Modo modo = modo_;
     modo_ = Modo::Nada;
+    Desenho* const d = alterando_;
+    alterando_ = nullptr;
     switch (modo) {
     case Modo::Movendo:
-        if (!ultimo_.isNull()) {
+        if (d && !ultimo_.isNull()) {
             if (ganchos.depoisMover)
                 ganchos.depoisMover(movendo_);
-            desenho_->NotificarModificacao();
+            d->NotificarModificacao();
         }
         movendo_.clear();
         break;
     case Modo::Esticando:
+        if (!d)
+            break;
         if (auto* l = dynamic_cast<Linha*>(alvo_)) {
             const bool origem = alca_ == 0, destino = alca_ == l->Pontos().size() - 1;
             if (origem || destino) {
                 const Extremo ext = origem ? ExtremoOrigem : ExtremoDestino;
-                if (PontoLigacao* pl = desenho_->PontoParaLigar(l, ext, l->PontoExtremo(ext), AlcancePonto()))
+                if (PontoLigacao* pl = d->PontoParaLigar(l, ext, l->PontoExtremo(ext), AlcancePonto()))
                     l->Ancorar(ext, pl);
             }
         }
         if (ganchos.depoisRedimensionar)
             ganchos.depoisRedimensionar(alvo_);
-        desenho_->NotificarModificacao();
+        d->NotificarModificacao();
         alvo_ = nullptr;
         break;
     case Modo::Linha:
-        TerminarLinha(p);
+        TerminarLinha(d, p);
         break;
     case Modo::Inserindo:
-        InserirEm(inicio_, desenho_->AlinharAbaixoNaGrade(p));
+        InserirEm(d, inicio_, d->AlinharAbaixoNaGrade(p));
         break;
     case Modo::Laco: {
         const QRectF r = laco_->rect();
@@ -544,6 +593,7 @@ void VistaDesenho::mouseReleaseEvent(QMouseEvent* e) {
         }
         break;
     }
+    case Modo::Recusado:
     case Modo::Nada:
         break;
     }
@@ -571,21 +621,25 @@ void VistaDesenho::keyPressEvent(QKeyEvent* e) {
         CancelarInsercao();
         return;
     }
-    if (somenteLeitura_) {
-        QGraphicsView::keyPressEvent(e);
-        return;
-    }
     if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
-        desenho_->ApagarSelecao();
+        if (desenho_->NumSelecionados() == 0)
+            return;
+        if (Desenho* d = PedirAlteracao())
+            d->ApagarSelecao();
         return;
     }
     if (ctrl && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Up ||
                  e->key() == Qt::Key_Down)) {
         const double dx = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
         const double dy = e->key() == Qt::Key_Up ? -1 : e->key() == Qt::Key_Down ? 1 : 0;
-        for (Controle* c : RaizesSelecionadas(*desenho_))
+        if (RaizesSelecionadas(*desenho_).empty())
+            return;
+        Desenho* d = PedirAlteracao();
+        if (!d)
+            return;
+        for (Controle* c : RaizesSelecionadas(*d))
             c->MoverPor(dx, dy);
-        desenho_->NotificarModificacao();
+        d->NotificarModificacao();
         return;
     }
     if (ctrl && e->key() == Qt::Key_A) {

@@ -34,6 +34,12 @@ struct GanchosVista {
     std::function<void(Linha*)> linhaInserida;
     // The zoom changed (keys, wheel, fitting).
     std::function<void(int)> zoomAlterado;
+    // Asked once as each edit of the view begins, before anything in the drawing changes (a drag
+    // that moves or stretches, the press that starts a line from a link point or an insertion, a
+    // delete, cut or paste, a key move, the start and the end of an in-place text edit): the drawing
+    // to change, or null when the window refuses the edit now (it tells the user why) and the
+    // edit does nothing. Unset: the view's drawing.
+    std::function<Desenho*()> alterar;
 };
 
 // The editing view of a drawing: selection, moving with the grid, stretch handles, insertion, lines
@@ -54,9 +60,10 @@ public:
     CenaDesenho* Cena() const { return cena_.get(); }
     GanchosVista ganchos;
 
-    // Read-only while debugging: no moves, stretches, insertions or deletions.
-    void SetSomenteLeitura(bool s) { somenteLeitura_ = s; }
-    bool SomenteLeitura() const { return somenteLeitura_; }
+    // Each press selects the control under it alone, never adds to the selection: a view where the
+    // user picks one control to look at (a debug session). Its edits still ask the window.
+    void SetSelecaoUnica(bool s) { selecaoUnica_ = s; }
+    bool SelecaoUnica() const { return selecaoUnica_; }
 
     // The next click places the control (a line: press and release give its ends).
     void IniciarInsercao(std::unique_ptr<Controle> prototipo);
@@ -121,8 +128,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    enum class Modo { Nada, Movendo, Esticando, Linha, Inserindo, Laco };
+    // Recusado: the window refused the drag's edit; the rest of the drag does nothing.
+    enum class Modo { Nada, Movendo, Esticando, Linha, Inserindo, Laco, Recusado };
     void Iniciar();
+    // The hook's answer: the drawing to change now, or null.
+    Desenho* PedirAlteracao();
+    // Whether the drag went far enough from the press to be a move, not a shaking click; the
+    // first time it has, the edit is asked for. False once refused.
+    bool ArrasteConcedido(QPoint vista);
     double Tolerancia() const { return 4.0 * 100 / zoom_; }
     // How far from a link point a press starts a line and a line's end anchors: the windows draw a
     // point as a box 3 units each side of it, and a hand lands a few pixels off it at any zoom.
@@ -130,13 +143,13 @@ private:
     // The handle of a selected control under the point: the control and the handle's number.
     std::pair<Controle*, int> AlcaEm(QPointF p) const;
     void Esticar(QPointF p);
-    void TerminarLinha(QPointF p);
-    void InserirEm(QPointF p, QPointF fim);
+    void TerminarLinha(Desenho* d, QPointF p);
+    void InserirEm(Desenho* d, QPointF p, QPointF fim);
 
     std::unique_ptr<Desenho> proprio_;
     Desenho* desenho_;
     std::unique_ptr<CenaDesenho> cena_;
-    bool somenteLeitura_ = false;
+    bool selecaoUnica_ = false;
     std::unique_ptr<Controle> prototipo_;
     QString classeLinha_;
     int zoom_ = 100;
@@ -144,6 +157,9 @@ private:
     bool mostrada_ = false;
 
     Modo modo_ = Modo::Nada;
+    // The drawing the drag in progress changes, once granted; the press, in the viewport.
+    Desenho* alterando_ = nullptr;
+    QPoint pressao_;
     QPointF inicio_;
     QPointF ultimo_;
     std::vector<Controle*> movendo_;

@@ -33,6 +33,7 @@
 #include "Diagrama.h"
 #include "DialogosRoteiro.h"
 #include "EstadoGrupo.h"
+#include "GestosDesenho.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "ModeloProjetos.h"
@@ -605,6 +606,37 @@ TEST_F(EdicaoDuranteCompilacao, AModuleReferenceOfTheBuiltBlockIsRefusedBeforeIt
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 
     ResponderNaoSalvar(3);
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+}
+
+// Each edit of the diagram's view with the mouse and the keys (a drag, a stretch, a line from a
+// link point, the item bar's tool, an in-place text, the clipboard keys, a key move, Delete) while
+// the build reads the diagram: one box with the gate's reason, the drawing as the build reads it;
+// once the build ended each edits the drawing.
+TEST_F(EdicaoDuranteCompilacao, EachEditOfTheViewIsOneBoxWhileTheBuildReadsTheDiagram) {
+    TMainForm& w = IniciarNaAmostra();
+    TFormDiagramaBase* j = AmpliarTemperatura(w);
+    ASSERT_TRUE(j);
+    const jornada::GestosDesenho gestos(w, *j);
+    gestos.ColocarTexto(j->GetDesenho()->LimitesTotais().bottomLeft() + QPointF(16, 64));
+    j->Vista()->setFocus();
+    Tecla(Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(w.GetCompilando());
+    {
+        DialogosRoteiro caixas;
+        gestos.Recusados(caixas, TextoF(textos::kAguardeCompilacaoAntes, {QStringLiteral("alterar")}));
+        EXPECT_TRUE(w.GetCompilando()) << "the build outlasted the rows";
+    }
+    ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
+    {
+        DialogosRoteiro caixas;
+        gestos.Feitos(caixas);
+    }
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
     EXPECT_TRUE(Sair());
     EsquecerRespostas();
 }

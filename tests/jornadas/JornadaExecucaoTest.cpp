@@ -14,6 +14,8 @@
 #include "Acoes.h"
 #include "Codigo.h"
 #include "Diagrama.h"
+#include "DialogosRoteiro.h"
+#include "GestosDesenho.h"
 #include "GrupoJanela.h"
 #include "JornadaDebug.h"
 #include "Projeto.h"
@@ -220,9 +222,10 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
          "Desconecte o equipamento antes de alterar."},
         {"Ctrl+A, then the ribbon's Recortar in the debugged diagram",
          [&] {
-             if (!jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")))
+             dgr::VistaDesenho* v = vista();
+             if (!v)
                  return false;
-             temperatura->DesenhoDaVista()->SelecionarTudo();
+             QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
              return Botao(QStringLiteral("Recortar"));
          },
          "Desconecte o equipamento antes de alterar."},
@@ -268,6 +271,43 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
     ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
     ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }));
     EXPECT_TRUE(Sair()) << "quitting asked to save";
+}
+
+// Each edit of the debugged diagram's view with the mouse and the keys (a drag, a stretch, a line
+// from a link point, a tool left armed, an in-place text, the clipboard keys, a key move, Delete)
+// while the session runs: one box with the gate's reason, the drawing as the controller runs it;
+// once disconnected each edits the drawing.
+TEST_F(Execucao, EachEditOfTheDebuggedDiagramsViewIsOneBoxWhileTheSessionRuns) {
+    const std::uint16_t porta = Sim().porta;
+    TMainForm& w = IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")));
+    Diagrama* temperatura =
+        w.GetGrupo()->GetProjetoAtivo()->GetDiagramaPorNome(QStringLiteral("Temperatura"));
+    auto* j = dynamic_cast<TFormDiagramaBase*>(temperatura ? temperatura->GetEditor() : nullptr);
+    ASSERT_TRUE(j);
+    const jornada::GestosDesenho gestos(w, *j);
+    // A text for the rows that edit one.
+    gestos.ColocarTexto(temperatura->GetDesenho()->LimitesTotais().bottomLeft() + QPointF(16, 64));
+    ASSERT_NO_FATAL_FAILURE(ConfigurarGateway(porta));
+    ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000)) << Estado().toStdString();
+    ASSERT_TRUE(Esperar([&] { return kParado.contains(Estado()); })) << Estado().toStdString();
+    {
+        DialogosRoteiro caixas;
+        gestos.Recusados(caixas, QStringLiteral("Desconecte o equipamento antes de alterar."));
+        EXPECT_TRUE(Ligado(C::cmDesconectar)) << "the session goes on";
+    }
+    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }));
+    {
+        DialogosRoteiro caixas;
+        gestos.Feitos(caixas);
+    }
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
 }
 
 } // namespace

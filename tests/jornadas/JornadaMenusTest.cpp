@@ -157,7 +157,7 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
          [&] {
              w.activateWindow();
              ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-             t->DesenhoDaVista()->DesselecionarTudo();
+             t->DesselecionarTudo();
              dgr::VistaDesenho* v = jt->Vista();
              const QRectF r = t->GetBloco(0)->GetGrupo()->Limites();
              v->ensureVisible(r);
@@ -286,16 +286,16 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
          [&] { return t->GetDesenho()->NumSelecionados() > 0 && t->GetBloco(0)->GetGrupo()->Selecionado(); }},
         {"buttons Copiar, Colar",
          [&] {
-             t->DesenhoDaVista()->DesselecionarTudo();
-             t->DesenhoDaVista()->Selecionar(t->GetBloco(0)->GetGrupo());
+             t->DesselecionarTudo();
+             t->Selecionar(t->GetBloco(0)->GetGrupo());
              EXPECT_TRUE(Botao(QStringLiteral("Copiar")));
              EXPECT_TRUE(Botao(QStringLiteral("Colar")));
          },
          [&] { return t->GetNumBlocos() == blocos + 1; }},
         {"buttons Recortar, Colar",
          [&] {
-             t->DesenhoDaVista()->DesselecionarTudo();
-             t->DesenhoDaVista()->Selecionar(t->GetBloco(0)->GetGrupo());
+             t->DesselecionarTudo();
+             t->Selecionar(t->GetBloco(0)->GetGrupo());
              EXPECT_TRUE(Botao(QStringLiteral("Recortar")));
              EXPECT_TRUE(Botao(QStringLiteral("Colar")));
          },

@@ -88,12 +88,13 @@ struct DiagramaGrande {
         diag.Carregar();
         BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\bloco.bin"));
         std::vector<BlocoProjetoExe*> blocos;
+        dgr::Desenho* desenho = diag.MudarDesenho(*p.Licenciar(Ato::Editar));
         for (int i = 0; i < kBlocos; ++i)
-            blocos.push_back(diag.InserirBloco((i % kPorFila) * kPassoX, (i / kPorFila) * kPassoY, lib,
-                                               diag.DesenhoDaVista(), false));
+            blocos.push_back(
+                diag.InserirBloco((i % kPorFila) * kPassoX, (i / kPorFila) * kPassoY, lib, desenho, false));
         for (int i = 0; i < kBlocos; ++i)
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
-                auto* l = diag.DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
+                auto* l = desenho->Adicionar(std::make_unique<OziLinha>());
                 l->Ancorar(dgr::ExtremoOrigem,
                            blocos[static_cast<std::size_t>(i)]->GetLinkPorVar(de)->GetLinkPoint());
                 l->Ancorar(

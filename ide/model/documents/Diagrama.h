@@ -50,12 +50,8 @@ public:
 
     // The drawing as the build, a print and a paint read it.
     const dgr::Desenho* GetDesenho() const { return desenho_.get(); }
-    // The drawing to edit, with the gate's licence for an edit of the project.
-    dgr::Desenho* MudarDesenho(const Licenca&) { return desenho_.get(); }
-    // The drawing a view shows and selects in (an editor window, a print's scene). An editor's
-    // own edits take MudarDesenho; its view edits only while unlocked, and the window locks it
-    // while the gate refuses an edit.
-    dgr::Desenho* DesenhoDaVista() { return desenho_.get(); }
+    // The drawing to edit, with the gate's licence for an edit of this diagram's project.
+    dgr::Desenho* MudarDesenho(const Licenca& licenca);
     // Selection, which no build reads.
     void Selecionar(dgr::Controle* c, bool sim = true);
     void DesselecionarTudo();
@@ -84,8 +80,8 @@ public:
     void AtualizarFormatoLinhas();
 
     // Editing.
-    // A build reads the project's documents on its thread until it ends: the windows lock their
-    // drawings meanwhile, and every change is refused (LicenciarAlteracao tells the user why).
+    // A build reads the project's documents on its thread until it ends: every change is refused
+    // meanwhile (LicenciarAlteracao tells the user why).
     bool EmCompilacao() const;
     // The gate's licence for an edit of the drawing, or its refusal shown in one box.
     Pedido LicenciarAlteracao() const;
@@ -125,6 +121,10 @@ public:
     int GetContadorCopia() const { return contadorCopia_; }
 
 private:
+    // The editor window builds its view over the drawing, which selects in it; every edit of the
+    // view asks the window, which takes the drawing from MudarDesenho.
+    friend class TFormDiagramaBase;
+    dgr::Desenho* DesenhoDaVista() { return desenho_.get(); }
     void ColarFormas(const std::vector<dgr::Controle*>& formas);
     void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
     void ReconectarLinhas(const std::vector<dgr::Controle*>& formas,

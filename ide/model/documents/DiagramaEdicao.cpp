@@ -43,6 +43,11 @@ bool Diagrama::EmCompilacao() const {
     return p && p->GetGrupo() && p->GetGrupo()->GetEstado().Compilando(p);
 }
 
+dgr::Desenho* Diagrama::MudarDesenho(const Licenca& licenca) {
+    licenca.Exigir(GetProjeto());
+    return desenho_.get();
+}
+
 Pedido Diagrama::LicenciarAlteracao() const {
     const Projeto* p = GetProjeto();
     return p ? p->Licenciar(Ato::Editar) : EstadoGrupo().Pedir(Ato::Editar, nullptr);
@@ -204,15 +209,17 @@ void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
         nomear(gm->Membro(i), gc->Membro(i));
 }
 
-void Diagrama::Colar(const Licenca&, const std::vector<dgr::Controle*>& formas,
+void Diagrama::Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
                      const std::vector<BlocoProjetoExe*>& blocos) {
+    licenca.Exigir(GetProjeto());
     ColarFormas(formas);
     ColarBlocos(blocos);
     ReconectarLinhas(formas, blocos);
 }
 
-void Diagrama::ApagarRecortados(const Licenca&, const std::vector<dgr::Controle*>& formas,
+void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
                                 const std::vector<BlocoProjetoExe*>& blocos) {
+    licenca.Exigir(GetProjeto());
     for (BlocoProjetoExe* b : blocos)
         if (dgr::Grupo* g = b->GetGrupo()) {
             desenho_->DesselecionarTudo();

@@ -96,12 +96,12 @@ struct Cenario {
         projeto->AddDiagrama(*projeto->Licenciar(Ato::NovoDiagrama), std::move(dono), true);
         BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\bloco.bin"));
         std::vector<BlocoProjetoExe*> blocos;
+        dgr::Desenho* desenho = diagrama->MudarDesenho(*projeto->Licenciar(Ato::Editar));
         for (int i = 0; i < 2000; ++i)
-            blocos.push_back(diagrama->InserirBloco((i % 50) * 160, (i / 50) * 120, lib,
-                                                    diagrama->DesenhoDaVista(), false));
+            blocos.push_back(diagrama->InserirBloco((i % 50) * 160, (i / 50) * 120, lib, desenho, false));
         for (int i = 0; i + 1 < 2000; ++i)
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
-                auto* l = diagrama->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
+                auto* l = desenho->Adicionar(std::make_unique<OziLinha>());
                 l->Ancorar(dgr::ExtremoOrigem, blocos[i]->GetLinkPorVar(de)->GetLinkPoint());
                 l->Ancorar(dgr::ExtremoDestino, blocos[i + 1]->GetLinkPorVar(para)->GetLinkPoint());
             }

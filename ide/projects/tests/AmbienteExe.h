@@ -178,11 +178,13 @@ public:
         BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\") + bloco + QStringLiteral(".bin"));
         if (!lib)
             return nullptr;
-        return d->InserirBloco(x, y < 0 ? 80 * d->GetNumBlocos() : y, lib, d->DesenhoDaVista(), false);
+        return d->InserirBloco(x, y < 0 ? 80 * d->GetNumBlocos() : y, lib,
+                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
     }
 
     static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {
-        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
+        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
+                      ->Adicionar(std::make_unique<OziLinha>());
         const auto ponto = [](dgr::Controle* c) {
             if (auto* k = dynamic_cast<OziLink*>(c))
                 return k->GetLinkPoint();
@@ -198,7 +200,8 @@ public:
     }
 
     static OziLabel* Label(Diagrama* d, const QString& nome) {
-        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
+        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
+                      ->Adicionar(std::make_unique<OziLabel>());
         l->SetNomeLabel(nome);
         return l;
     }

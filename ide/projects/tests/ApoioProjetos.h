@@ -84,7 +84,8 @@ protected:
         p->MudarAcumuladores(l).AddAcumulador("ciclos", tvU32, -1);
         p->SetCategoria(*p->Licenciar(Ato::Opcoes), QStringLiteral("Controle"));
         p->SetAjuda(*p->Licenciar(Ato::Editar), 0, "{\\rtf1 ajuda}");
-        dgr::Desenho* d = p->GetDesenho()->DesenhoDaVista();
+        dgr::Desenho* d =
+            p->GetDesenho()->MudarDesenho(*p->GetDesenho()->GetProjeto()->Licenciar(Ato::Editar));
         d->Adicionar(std::make_unique<dgr::BlocoTexto>())->SetTextoCelula(0, "PID");
         for (const char* n : {"sp", "pv"}) {
             auto* l = d->Adicionar(std::make_unique<OziLink>());

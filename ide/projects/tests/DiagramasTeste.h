@@ -90,11 +90,13 @@ public:
     BlocoProjetoExe* Inserir(Diagrama* d, const QString& bloco) {
         BlocoLib* lib = bib->GetBlocoPorArquivo("A\\" + bloco + ".bin");
         EXPECT_NE(lib, nullptr) << bloco.toStdString();
-        return d->InserirBloco(0, 80 * d->GetNumBlocos(), lib, d->DesenhoDaVista(), false);
+        return d->InserirBloco(0, 80 * d->GetNumBlocos(), lib,
+                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
     }
 
     static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {
-        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
+        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
+                      ->Adicionar(std::make_unique<OziLinha>());
         const auto ponto = [](dgr::Controle* c) {
             if (auto* k = dynamic_cast<OziLink*>(c))
                 return k->GetLinkPoint();
@@ -111,7 +113,8 @@ public:
     }
 
     static OziLabel* Label(Diagrama* d, const QString& nome) {
-        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
+        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
+                      ->Adicionar(std::make_unique<OziLabel>());
         l->SetNomeLabel(nome);
         return l;
     }

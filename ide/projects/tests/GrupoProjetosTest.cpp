@@ -465,7 +465,9 @@ TEST_F(Grupo, ImportCopiesTheProjectAndRefusesNamesAndForeignFiles) {
     GrupoProjetos outro(QStringLiteral("O"), true);
     outro.SetEquipamentos(equips.get());
     auto* b = NovoExe(outro, "B", {"Diagrama 1"}, fora.path());
-    b->GetDiagrama(0)->DesenhoDaVista()->Adicionar(std::make_unique<dgr::BlocoTexto>());
+    b->GetDiagrama(0)
+        ->MudarDesenho(*b->GetDiagrama(0)->GetProjeto()->Licenciar(Ato::Editar))
+        ->Adicionar(std::make_unique<dgr::BlocoTexto>());
     b->GetDiagrama(0)->SetModificado(true);
     ASSERT_TRUE(b->Salvar(fora.path()));
     ASSERT_NE(LerArquivo(fora.path() + "/Diagrama 1.dvdgr"), deA);
@@ -1048,7 +1050,10 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
             // Links "sp", bound, and "pv", named after an input added since the last binding.
             e->CriarDocumentosNovos();
             for (const char* n : {"sp", "pv"})
-                e->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar(n);
+                e->GetDesenho()
+                    ->MudarDesenho(*e->Licenciar(Ato::Editar))
+                    ->Adicionar(std::make_unique<OziLink>())
+                    ->SetNomeVar(n);
             e->MudarVars(*e->Licenciar(Ato::Variaveis)).AddVar("sp", tvFloat, tvbEntrada, "0", -1, "");
             e->AssociarLinks(*e->Licenciar(Ato::Editar));
             e->MudarVars(*e->Licenciar(Ato::Variaveis)).AddVar("pv", tvFloat, tvbEntrada, "0", -1, "");
@@ -1268,7 +1273,10 @@ TEST_F(Grupo, ABlocksSettersRefuseALicenceAskedForAnotherProject) {
     grupo.AddProjeto(*grupo.Licenciar(Ato::NovoProjeto, nullptr), f);
     e->CriarDocumentosNovos();
     for (const char* n : {"sp", "pv"})
-        e->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar(n);
+        e->GetDesenho()
+            ->MudarDesenho(*e->Licenciar(Ato::Editar))
+            ->Adicionar(std::make_unique<OziLink>())
+            ->SetNomeVar(n);
     {
         const Pedido pedido = e->Licenciar(Ato::Variaveis);
         e->MudarVars(*pedido).AddVar("sp", tvFloat, tvbEntrada, "0", -1, "");
@@ -1318,10 +1326,8 @@ TEST_F(Grupo, ABlocksSettersRefuseALicenceAskedForAnotherProject) {
         {"help", [](ProjetoBloco& b, const Licenca& l) { b.SetAjuda(l, 1, QByteArray("{\\rtf1 x}")); }},
         {"module references",
          [](ProjetoBloco& b, const Licenca& l) { b.MudarModulos(l).AddModulo(QStringLiteral("mqtt")); }},
-        {"inputs",
-         [](ProjetoBloco& b, const Licenca& l) {
-             b.MudarVars(l).AddVar("x", tvBit, tvbEntrada, "0", -1, "");
-         }},
+        {"inputs", [](ProjetoBloco& b,
+                      const Licenca& l) { b.MudarVars(l).AddVar("x", tvBit, tvbEntrada, "0", -1, ""); }},
         {"parameters",
          [](ProjetoBloco& b, const Licenca& l) { b.MudarParams(l).AddParam("x", tvU8, "0", "9", "1"); }},
         {"configurations",

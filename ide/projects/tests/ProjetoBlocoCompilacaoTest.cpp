@@ -112,7 +112,10 @@ TEST_F(Compilacao, BuildsBothFilesWithOurCompiler) {
 TEST_F(Compilacao, InputsGoBeforeInternalVariablesAndTheOrderStays) {
     ProjetoBloco* p = Salvo();
     p->MudarVars(*p->Licenciar(Ato::Variaveis)).AddVar("tarde", tvS32, tvbEntrada, "0", -1, "");
-    p->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->SetNomeVar("tarde");
+    p->GetDesenho()
+        ->MudarDesenho(*p->Licenciar(Ato::Editar))
+        ->Adicionar(std::make_unique<OziLink>())
+        ->SetNomeVar("tarde");
     p->AssociarLinks(*p->Licenciar(Ato::Editar));
     ASSERT_TRUE(p->Compilar());
     EXPECT_EQ(p->vars[2]->nome, "tarde");
@@ -158,7 +161,7 @@ TEST_F(Compilacao, EveryCheckReportsAndNothingIsWritten) {
     ProjetoBloco* p = Salvo();
     ASSERT_TRUE(p->Compilar());
     grupo.GetMensagens()->Limpar();
-    dgr::Desenho* d = p->GetDesenho()->DesenhoDaVista();
+    dgr::Desenho* d = p->GetDesenho()->MudarDesenho(*p->GetDesenho()->GetProjeto()->Licenciar(Ato::Editar));
     auto* l1 = d->Adicionar(std::make_unique<OziLink>());
     l1->MoverPor(10.7, 20.2);
     auto* l2 = d->Adicionar(std::make_unique<OziLink>());
@@ -212,7 +215,9 @@ TEST_F(Compilacao, TheBuildThreadRepaintsTheOpenWindowOnTheUserInterfaceThreadOn
     ProjetoBloco* p = Salvo();
     Diagrama* d = p->GetDesenho();
     for (int i = 0; i < 50; ++i)
-        d->DesenhoDaVista()->Adicionar(std::make_unique<OziLink>())->MoverPor(10 * i, 0);
+        d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
+            ->Adicionar(std::make_unique<OziLink>())
+            ->MoverPor(10 * i, 0);
     auto janela = std::make_unique<JanelaVigiada>(d);
     JanelaVigiada* j = janela.get();
     d->SetEditor(std::move(janela));

@@ -389,7 +389,8 @@ TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
     Diagrama* bombas = p->GetDiagramaPorNome("Bombas");
     BlocoProjetoExe* solto = amb.Inserir(bombas, "Mod", 400, 0);
     solto->SetVarDefault(*solto->GetProjeto()->Licenciar(Ato::Editar), "x", "");
-    OziLinha* linha = bombas->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
+    OziLinha* linha = bombas->MudarDesenho(*bombas->GetProjeto()->Licenciar(Ato::Editar))
+                          ->Adicionar(std::make_unique<OziLinha>());
     linha->Ancorar(dgr::ExtremoOrigem, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v")->GetLinkPoint());
     p->AtualizarLabels(nullptr, nullptr);
     QFile::remove(amb.programa + "/Equipamentos/Amostra.equip");

@@ -44,7 +44,7 @@ bool ImprimirDiagrama(Diagrama* diagrama, QPrinter* impressora) {
     // The window's scene draws the link boxes, names and values too.
     if (auto* j = dynamic_cast<TFormDiagramaBase*>(diagrama->GetEditor()); j && j->Vista())
         return j->Vista()->Cena()->Imprimir(impressora);
-    dgr::CenaDesenho cena(diagrama->DesenhoDaVista());
+    dgr::CenaDesenho cena(diagrama->GetDesenho());
     return cena.Imprimir(impressora);
 }
 
@@ -62,7 +62,7 @@ QImage ImagemDiagrama(Diagrama* diagrama) {
     if (j && !j->Falhou() && j->Vista())
         imagem = j->Vista()->Cena()->RenderizarImagem();
     else {
-        dgr::CenaDesenho cena(diagrama->DesenhoDaVista());
+        dgr::CenaDesenho cena(diagrama->GetDesenho());
         imagem = cena.RenderizarImagem();
     }
     if (janela)

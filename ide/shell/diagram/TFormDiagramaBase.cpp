@@ -201,25 +201,15 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
 
     setWindowIcon(TMainForm::Figura(1));
     LigarGanchos();
-    AtualizarSomenteLeitura();
 }
 
 dgr::Desenho* TFormDiagramaBase::Alterar() {
     if (!vista_ || !diagrama_)
         return nullptr;
     const Pedido pedido = diagrama_->LicenciarAlteracao();
-    if (!pedido || vista_->SomenteLeitura())
+    if (!pedido)
         return nullptr;
     return diagrama_->MudarDesenho(*pedido);
-}
-
-void TFormDiagramaBase::AtualizarSomenteLeitura() {
-    if (!vista_)
-        return;
-    const bool travada = SomenteLeituraPropria() || (diagrama_ && diagrama_->EmCompilacao());
-    vista_->SetSomenteLeitura(travada);
-    if (travada)
-        vista_->CancelarInsercao();
 }
 
 TFormDiagramaBase::~TFormDiagramaBase() {
@@ -284,6 +274,13 @@ void TFormDiagramaBase::LigarGanchos() {
     v.antesRedimensionar = [this](dgr::Controle* c) { AntesRedimensionar(c); };
     v.depoisRedimensionar = [this](dgr::Controle* c) { DepoisRedimensionar(c); };
     v.linhaInserida = [this](dgr::Linha*) { servicos_.cancelarInsercao(); };
+    v.alterar = [this] {
+        dgr::Desenho* d = Alterar();
+        // A refused insertion disarms the tool, as a placed one does: the next move would arm it.
+        if (!d && vista_->Inserindo())
+            servicos_.cancelarInsercao();
+        return d;
+    };
 
     dgr::GanchosPintura& p = vista_->Cena()->ganchosPintura;
     v.zoomAlterado = [this](int) { SincronizarZoom(); };
@@ -358,10 +355,6 @@ bool TFormDiagramaBase::eventFilter(QObject* objeto, QEvent* e) {
         PosicionarMapa();
     else if (e->type() == QEvent::Resize && navegador && objeto == navegador->viewport())
         AjustarMapa();
-    else if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
-              e->type() == QEvent::MouseButtonRelease) &&
-             vista_ && objeto == vista_->viewport())
-        MoverTravada(e);
     return TFormMDIBase::eventFilter(objeto, e);
 }
 
@@ -486,7 +479,7 @@ QStringList TFormDiagramaBase::ModulosNaoSuportados(const BlocoLib& bloco, const
 // --- insertion ---
 
 bool TFormDiagramaBase::IniciarInsercao() {
-    if (!vista_ || vista_->Inserindo() || vista_->SomenteLeitura())
+    if (!vista_ || vista_->Inserindo())
         return false;
     const int item = servicos_.itemInsercao();
     if (!diagrama_ || !InsercaoPermitida(item, diagrama_->EhDeEquipamento()))
@@ -665,41 +658,6 @@ void TFormDiagramaBase::SincronizarZoom() {
 
 // --- keys ---
 
-bool TFormDiagramaBase::Travada() const {
-    return vista_ && vista_->SomenteLeitura() && diagrama_ && !diagrama_->RecusaAlteracao().isEmpty();
-}
-
-void TFormDiagramaBase::MoverTravada(QEvent* e) {
-    // A build reads the drawing as it is (its lines and the places of its blocks), a session
-    // shows it as the controller runs it: a move waits, and the user is told why, as for every
-    // other change.
-    const auto* m = dynamic_cast<const QMouseEvent*>(e);
-    if (!m)
-        return;
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-        pressaoTravada_.reset();
-        if (m->button() == Qt::LeftButton && Travada() && !vista_->Arrastando() &&
-            desenho_->ControleNoPonto(vista_->ParaDesenho(m->position().toPoint()),
-                                      4.0 * 100 / vista_->Zoom()))
-            pressaoTravada_ = m->position().toPoint();
-        break;
-    case QEvent::MouseMove:
-        if (pressaoTravada_ && (m->buttons() & Qt::LeftButton) &&
-            (m->position().toPoint() - *pressaoTravada_).manhattanLength() >=
-                QApplication::startDragDistance()) {
-            pressaoTravada_.reset();
-            PodeAlterar();
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        pressaoTravada_.reset();
-        break;
-    default:
-        break;
-    }
-}
-
 bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods == Qt::ControlModifier;
@@ -731,16 +689,6 @@ bool TFormDiagramaBase::Tecla(QKeyEvent* e) {
             return true;
         }
         return false;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        // Ctrl+arrows move the selection in the kit, which reports the change; while the gate
-        // locks the drawing the move is refused as every other change is.
-        if (!ctrl || !Travada() || desenho_->Selecionados().empty())
-            return false;
-        PodeAlterar();
-        return true;
     default:
         return false;
     }
@@ -837,9 +785,9 @@ void TFormDiagramaBase::TransformarEmBloco() {
 // --- library drop ---
 
 bool TFormDiagramaBase::AceitaArraste(const QMimeData* dados) const {
-    // Accepted during a build: the drop is refused with the reason.
+    // Accepted during a build or a session: the drop is refused with the reason.
     return dados && dados->hasFormat(QString::fromLatin1(kMimeBlocoBiblioteca)) && diagrama_ &&
-           diagrama_->EhDeEquipamento() && vista_ && !SomenteLeituraPropria();
+           diagrama_->EhDeEquipamento() && vista_;
 }
 
 bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {

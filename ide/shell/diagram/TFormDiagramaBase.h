@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <QPoint>
 #include <QRectF>
@@ -102,14 +101,12 @@ public:
     static QStringList ModulosNaoSuportados(const BlocoLib& bloco, const Equipamento* equipamento,
                                             const ListaGlobalBPLs* modulos);
 
-    // The drawing to edit now, with the gate's licence: null while debugging, or while a build
-    // reads the project's documents (the gate's one box says why). Every edit of the window asks
-    // once; PodeAlterar for an edit made by other means.
+    // The drawing to edit now, with the gate's licence: null while a session debugs the project,
+    // or while a build reads its documents (the gate's one box says why). Every edit of the
+    // window, the view's own included, asks once as it begins; PodeAlterar for an edit made by
+    // other means.
     dgr::Desenho* Alterar();
     bool PodeAlterar() { return Alterar() != nullptr; }
-    // The view's own lock (no moves, stretches, insertions or deletions) follows debugging and
-    // builds.
-    void AtualizarSomenteLeitura();
 
     // Insertion tool (on every mouse move): starts inserting the tool's control when allowed.
     bool IniciarInsercao();
@@ -156,13 +153,8 @@ protected:
     virtual void ControleInserido(dgr::Controle* c);
     virtual void ControleRemovido(dgr::Controle* c);
     virtual bool Tecla(QKeyEvent* e);
-    // The view is locked because the gate refuses an edit of the project: a build reads it, or
-    // a session debugs it.
-    bool Travada() const;
     virtual void MenuContexto(dgr::Controle*, QPoint) {}
     virtual void DuploClique(dgr::Controle*) {}
-    // Locked for a reason of the window's own (debugging).
-    virtual bool SomenteLeituraPropria() const { return false; }
     virtual void AntesRedimensionar(dgr::Controle*) {}
     virtual void DepoisRedimensionar(dgr::Controle*) {}
     virtual void DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao);
@@ -192,14 +184,11 @@ private:
     void MovimentoMouse(QPointF desenho, QPoint vista);
     void DesenharLink(dgr::Controle* c, QPainter* p);
     void SincronizarZoom();
-    void MoverTravada(QEvent* e);
 
     Diagrama* diagrama_;
     dgr::Desenho* desenho_ = nullptr;
     dgr::VistaDesenho* vista_ = nullptr;
     Servicos servicos_;
     bool ativo_ = false;
-    // A press on a control while the gate locks the drawing: a drag from it is a move, refused once.
-    std::optional<QPoint> pressaoTravada_;
     int zoomCaixa_ = -1;
 };

@@ -282,7 +282,8 @@ void TFormDiagramaExe::SetModoDebug(bool ligado) {
     valoresRecentes_ = false;
     if (!Vista())
         return;
-    AtualizarSomenteLeitura();
+    // The user picks a block to look at; an edit asks the gate, which refuses it in the session.
+    Vista()->SetSelecaoUnica(ligado);
     // While debugging only the values change between reads: the drawing under them is kept.
     Vista()->SetCamadaFixa(ligado);
     Repintar();

@@ -79,7 +79,6 @@ protected:
     bool Tecla(QKeyEvent* e) override;
     void MenuContexto(dgr::Controle* c, QPoint tela) override;
     void DuploClique(dgr::Controle* c) override;
-    bool SomenteLeituraPropria() const override { return modoDebug_; }
     void AntesRedimensionar(dgr::Controle* c) override;
     void DepoisRedimensionar(dgr::Controle* c) override;
     void DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) override;

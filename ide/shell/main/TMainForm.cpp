@@ -577,10 +577,6 @@ void TMainForm::SetEstadoParado() {
 }
 
 void TMainForm::SetCompilando(bool ativo) {
-    // The diagram windows lock their drawings while the build reads them.
-    for (TFormMDIBase* f : formsAbertos)
-        if (auto* d = dynamic_cast<TFormDiagramaBase*>(f))
-            d->AtualizarSomenteLeitura();
     // Same size either way: the bar keeps its height.
     botoes_[cmCompilar]->setIcon(ativo ? style()->standardIcon(QStyle::SP_BrowserStop)
                                        : IconeComando(cmCompilar));

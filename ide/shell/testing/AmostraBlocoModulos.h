@@ -188,12 +188,13 @@ public:
 
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, int x = 0, int y = 0) {
         return d->InserirBloco(x, y, bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->DesenhoDaVista(), false);
+                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
     }
 
     static void Ligar(Diagrama* d, BlocoProjetoExe* de, const char* saida, BlocoProjetoExe* para,
                       const char* entrada) {
-        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
+        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
+                      ->Adicionar(std::make_unique<OziLinha>());
         l->Ancorar(dgr::ExtremoOrigem, de->GetLinkPorVar(QString::fromLatin1(saida))->GetLinkPoint());
         l->Ancorar(dgr::ExtremoDestino, para->GetLinkPorVar(QString::fromLatin1(entrada))->GetLinkPoint());
     }

@@ -24,7 +24,7 @@ inline QString EscreverGrupoAmostra(const QString& pasta) {
     p->CriarDocumentosNovos();
     p->SetCategoria(*p->Licenciar(Ato::Opcoes), QStringLiteral("Controle"));
     p->GetDesenho()
-        ->DesenhoDaVista()
+        ->MudarDesenho(*p->Licenciar(Ato::Editar))
         ->Adicionar(std::make_unique<dgr::BlocoTexto>())
         ->SetTextoCelula(0, "PID");
     p->GetCodigoPorNome(QStringLiteral("exec"))

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 
+#include <functional>
+
 using namespace dgr;
 
 namespace {
@@ -320,19 +322,165 @@ TEST_F(Vista, LinesStartAndAnchorNearLinkPointsAtEveryZoom) {
     EXPECT_TRUE(b->Ponto(0)->Ancoradas().empty());
 }
 
-TEST_F(Vista, ReadOnlyViewSelectsButDoesNotEdit) {
+// Each edit of the view asks the window once, as it begins and before the drawing changes: refused,
+// the drawing stays as it was (no half line, no moved control, nothing reported); granted, the
+// same edit is done. A click only selects and asks nothing.
+TEST(VistaAlterar, EachEditAsksOnceAndARefusalChangesNothing) {
+    struct Gesto {
+        const char* nome;
+        std::function<void(VistaTeste&, Desenho&)> fazer;
+        // The window's answers, in turn, when it refuses; the edit asks for each. When it grants
+        // every ask, an in-place text edit asks twice: as it begins and as it ends.
+        std::vector<bool> recusa;
+        std::size_t pedidosConcedidos = 1;
+    };
+    const auto mouse = [](VistaDesenho& v, QEvent::Type t, QPointF p, Qt::MouseButtons botoes) {
+        const QPoint pos = v.ParaVista(p);
+        QMouseEvent e(t, QPointF(pos), QPointF(v.viewport()->mapToGlobal(pos)),
+                      t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, botoes, Qt::NoModifier);
+        QApplication::sendEvent(v.viewport(), &e);
+    };
+    // Moves in small steps: each one is a mouse move event, as a hand gives them.
+    const auto arrastar = [&](VistaDesenho& v, QPointF de, QPointF para) {
+        mouse(v, QEvent::MouseButtonPress, de, Qt::LeftButton);
+        for (int i = 1; i <= 8; ++i)
+            mouse(v, QEvent::MouseMove, de + (para - de) * i / 8, Qt::LeftButton);
+        mouse(v, QEvent::MouseButtonRelease, para, Qt::NoButton);
+    };
+    const auto tecla = [](VistaDesenho& v, int t, Qt::KeyboardModifiers m = {}) {
+        QKeyEvent e(QEvent::KeyPress, t, m);
+        QApplication::sendEvent(&v, &e);
+    };
+    // The fixture: a join (its link point at (107, 107)) and a selected block with its handles.
+    const auto bloco = [](Desenho& d) { return static_cast<Bloco*>(d.ControleIndice(1)); };
+    const Gesto gestos[] = {
+        {"drag a control",
+         [&](VistaTeste& v, Desenho&) {
+             arrastar(v, {102, 102}, {200, 240});
+         },
+         {false}},
+        {"stretch a handle",
+         [&](VistaTeste& v, Desenho&) {
+             arrastar(v, {400, 200}, {460, 260});
+         },
+         {false}},
+        {"draw a line from a link point",
+         [&](VistaTeste& v, Desenho&) {
+             v.SetClasseLinhaConexao(QStringLiteral("Linha"));
+             arrastar(v, {107, 107}, {200, 400});
+         },
+         {false}},
+        {"insert a control",
+         [&](VistaTeste& v, Desenho&) {
+             v.IniciarInsercao(std::make_unique<Bloco>());
+             arrastar(v, {600, 600}, {600, 600});
+         },
+         {false}},
+        {"insert a line",
+         [&](VistaTeste& v, Desenho&) {
+             v.IniciarInsercao(std::make_unique<Linha>());
+             arrastar(v, {600, 600}, {700, 650});
+         },
+         {false}},
+        {"edit a text in place",
+         [&](VistaTeste& v, Desenho& d) {
+             v.EditarTexto(bloco(d));
+             if (auto* ed = v.viewport()->findChild<QPlainTextEdit*>(); ed && v.EditandoTexto()) {
+                 ed->setPlainText(QStringLiteral("novo"));
+                 v.TerminarEdicao(true);
+             }
+         },
+         {false},
+         2},
+        // Allowed as it began, refused as it ends: a build began meanwhile.
+        {"a text edit refused as it ends",
+         [&](VistaTeste& v, Desenho& d) {
+             v.EditarTexto(bloco(d));
+             ASSERT_TRUE(v.EditandoTexto());
+             v.viewport()->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("novo"));
+             v.TerminarEdicao(true);
+         },
+         {true, false},
+         2},
+        {"Delete", [&](VistaTeste& v, Desenho&) { tecla(v, Qt::Key_Delete); }, {false}},
+        {"Ctrl+X", [&](VistaTeste& v, Desenho&) { tecla(v, Qt::Key_X, Qt::ControlModifier); }, {false}},
+        {"Ctrl+V",
+         [&](VistaTeste& v, Desenho&) {
+             ASSERT_TRUE(v.CopiarSelecao());
+             tecla(v, Qt::Key_V, Qt::ControlModifier);
+         },
+         {false}},
+        {"Ctrl+Right",
+         [&](VistaTeste& v, Desenho&) { tecla(v, Qt::Key_Right, Qt::ControlModifier); },
+         {false}},
+    };
+    for (const Gesto& g : gestos)
+        for (const bool conceder : {false, true}) {
+            SCOPED_TRACE(std::string(g.nome) + (conceder ? ", granted" : ", refused"));
+            VistaTeste v;
+            Desenho& d = *v.Modelo();
+            v.resize(800, 600);
+            v.Cena()->setSceneRect(-100, -100, 2000, 2000);
+            v.show();
+            d.Adicionar(std::make_unique<JuncaoLinha>())->SetLimites({100, 100, 14, 14});
+            d.Adicionar(std::make_unique<Bloco>())->SetLimites({300, 100, 100, 100});
+            d.Selecionar(bloco(d));
+            int modificacoes = 0, inseridos = 0;
+            d.ganchos.modificado = [&] { ++modificacoes; };
+            d.ganchos.inserido = [&](Controle*) { ++inseridos; };
+            const std::vector<bool> respostas =
+                conceder ? std::vector<bool>(g.pedidosConcedidos, true) : g.recusa;
+            std::size_t pedidos = 0;
+            v.ganchos.alterar = [&]() -> Desenho* {
+                const bool sim = pedidos < respostas.size() && respostas[pedidos];
+                ++pedidos;
+                return sim ? &d : nullptr;
+            };
+            const QByteArray antes = d.ParaTexto();
+            g.fazer(v, d);
+            EXPECT_EQ(pedidos, respostas.size()) << "asked once as each edit began";
+            if (conceder) {
+                EXPECT_NE(d.ParaTexto(), antes);
+                EXPECT_GE(modificacoes + inseridos, 1);
+                continue;
+            }
+            EXPECT_EQ(d.ParaTexto(), antes);
+            EXPECT_EQ(modificacoes, 0);
+            EXPECT_EQ(inseridos, 0);
+            EXPECT_FALSE(v.Inserindo()) << "a refused insertion ends";
+            EXPECT_FALSE(v.EditandoTexto());
+        }
+}
+
+// A click selects without asking: only a drag far enough to move is an edit.
+TEST_F(Vista, AClickSelectsWithoutAsking) {
     auto* a = Juncao({100, 100, 14, 14});
-    modificacoes = 0;
-    v.SetSomenteLeitura(true);
-    Arrastar({102, 102}, {200, 200});
+    int pedidos = 0;
+    v.ganchos.alterar = [&]() -> Desenho* {
+        ++pedidos;
+        return nullptr;
+    };
+    Arrastar({102, 102}, {103, 103});
     EXPECT_TRUE(a->Selecionado());
     EXPECT_EQ(a->Limites().topLeft(), QPointF(100, 100));
-    v.IniciarInsercao(std::make_unique<Bloco>());
-    Arrastar({300, 300}, {300, 300});
-    EXPECT_EQ(d.NumControles(), 1);
-    Tecla(Qt::Key_Delete);
-    EXPECT_EQ(d.NumControles(), 1);
-    EXPECT_EQ(modificacoes, 0);
+    EXPECT_EQ(pedidos, 0);
+    Arrastar({102, 102}, {200, 200});
+    EXPECT_EQ(pedidos, 1) << "once for the whole drag";
+    EXPECT_EQ(a->Limites().topLeft(), QPointF(100, 100));
+}
+
+// A view to look at: a press picks the control under it alone, a modifier adds nothing.
+TEST_F(Vista, ASingleSelectionViewSelectsTheClickedControlAlone) {
+    auto* a = Juncao({100, 100, 14, 14});
+    auto* b = Juncao({300, 100, 14, 14});
+    v.SetSelecaoUnica(true);
+    d.SelecionarTudo();
+    Mouse(QEvent::MouseButtonPress, {107, 107}, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {107, 107}, Qt::NoButton);
+    EXPECT_EQ(d.Selecionados(), std::vector<Controle*>{a});
+    Mouse(QEvent::MouseButtonPress, {307, 107}, Qt::LeftButton, Qt::ControlModifier);
+    Mouse(QEvent::MouseButtonRelease, {307, 107}, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(d.Selecionados(), std::vector<Controle*>{b});
 }
 
 TEST_F(Vista, StretchHandlesResizeUnlessHidden) {
@@ -363,10 +511,6 @@ TEST_F(Vista, ClipboardCarriesTheTextForm) {
     EXPECT_TRUE(d.ControleIndice(1)->Selecionado());
     EXPECT_FALSE(a->Selecionado());
     Tecla(Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(d.NumControles(), 1);
-    v.SetSomenteLeitura(true);
-    EXPECT_FALSE(v.Colar());
-    Tecla(Qt::Key_Delete);
     EXPECT_EQ(d.NumControles(), 1);
 }
 

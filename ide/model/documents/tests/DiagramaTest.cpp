@@ -1,5 +1,6 @@
 #include <deque>
 #include <functional>
+#include <stdexcept>
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,11 @@
 #include "diagram/Grupo.h"
 
 namespace {
+
+// The drawing to change, with the gate's licence for an edit of its project.
+dgr::Desenho* Mudar(Diagrama* d) {
+    return d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
+}
 
 class DiagramaTest : public ::testing::Test, public ComBiblioteca {
 protected:
@@ -55,7 +61,7 @@ protected:
     // s(2) to a(0); a free text; execution order 2, 0, 1.
     Diagrama* DiagramaCompleto() {
         Diagrama* d = NovoDiagrama("Principal");
-        dgr::Desenho& dd = *d->DesenhoDaVista();
+        dgr::Desenho& dd = *Mudar(d);
         BlocoProjetoExe* b[3];
         for (int i = 0; i < 3; ++i)
             b[i] = d->InserirBloco(100 * i, 40, Soma(), &dd, false);
@@ -289,7 +295,7 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
         SCOPED_TRACE(c.bloco);
         BlocoLib* lib = bib->GetBlocoPorArquivo(c.bloco);
         const int antes = projeto->padroesEscritos;
-        BlocoProjetoExe* b = d->InserirBloco(13, -13, lib, d->DesenhoDaVista(), c.centralizar);
+        BlocoProjetoExe* b = d->InserirBloco(13, -13, lib, Mudar(d), c.centralizar);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(projeto->padroesEscritos, antes + 1);
         const QRectF g = b->GetGrupo()->Limites();
@@ -319,14 +325,14 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
     auto pb = NovoProjeto(Projeto::kProjetoBloco);
     auto db = std::make_unique<Diagrama>(pb.get(), "Desenho", QString());
     ASSERT_TRUE(db->Carregar());
-    EXPECT_EQ(db->InserirBloco(0, 0, Soma(), db->DesenhoDaVista(), true), nullptr);
+    EXPECT_EQ(db->InserirBloco(0, 0, Soma(), Mudar(db.get()), true), nullptr);
     EXPECT_EQ(db->GetGrupos().size(), 1u);
     EXPECT_TRUE(pb->GetIdsBlocos().empty());
 }
 
 TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* antes = d->InserirBloco(0, 0, Soma(), d->DesenhoDaVista(), false);
+    BlocoProjetoExe* antes = d->InserirBloco(0, 0, Soma(), Mudar(d), false);
     ASSERT_NE(antes, nullptr);
     const int controles = d->GetDesenho()->NumControles();
     const std::size_t links = d->GetLinks().size();
@@ -334,7 +340,7 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
 
     DialogosRoteiro dialogos;
     projeto->recusa = QStringLiteral("Bloco não suportado pelo equipamento!");
-    EXPECT_EQ(d->InserirBloco(200, 0, Soma(), d->DesenhoDaVista(), true), nullptr);
+    EXPECT_EQ(d->InserirBloco(200, 0, Soma(), Mudar(d), true), nullptr);
     EXPECT_EQ(dialogos.caixas,
               (std::vector<DialogosRoteiro::Caixa>{
                   {TipoDialogo::Erro, QStringLiteral("Bloco não suportado pelo equipamento!")}}));
@@ -346,7 +352,7 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
     EXPECT_FALSE(projeto->GetModificado());
 
     projeto->recusa.clear();
-    BlocoProjetoExe* depois = d->InserirBloco(200, 0, Soma(), d->DesenhoDaVista(), true);
+    BlocoProjetoExe* depois = d->InserirBloco(200, 0, Soma(), Mudar(d), true);
     ASSERT_NE(depois, nullptr);
     EXPECT_EQ(depois->GetId(), 1);
     EXPECT_EQ(d->GetNumBlocos(), 2);
@@ -354,8 +360,8 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
 
 TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* a = d->InserirBloco(0, 0, Soma(), d->DesenhoDaVista(), false);
-    d->InserirBloco(100, 0, Soma(), d->DesenhoDaVista(), false);
+    BlocoProjetoExe* a = d->InserirBloco(0, 0, Soma(), Mudar(d), false);
+    d->InserirBloco(100, 0, Soma(), Mudar(d), false);
     projeto->SetModificado(false);
     // The kit's removal notification calls RemoverBloco(id, false) while RemoverBloco(id, true) runs.
     d->RemoverBloco(a->GetId(), true);
@@ -365,7 +371,7 @@ TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     EXPECT_EQ(projeto->GetIdsBlocos(), (std::set<int>{1}));
     EXPECT_TRUE(projeto->GetModificado());
     // The user deletes the other one in the editor.
-    dgr::Desenho& dd = *d->DesenhoDaVista();
+    dgr::Desenho& dd = *Mudar(d);
     dd.Selecionar(d->GetBloco(0)->GetGrupo());
     dd.ApagarSelecao();
     EXPECT_EQ(d->GetNumBlocos(), 0);
@@ -379,10 +385,38 @@ TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     EXPECT_TRUE(projeto->GetIdsBlocos().empty());
 }
 
+// The drawing, a paste and a cut's removal change a diagram only with a licence the gate gave for
+// its own project: one asked for another project is a fault of the caller, and nothing changes.
+TEST_F(DiagramaTest, TheDrawingChangesOnlyWithALicenceForItsOwnProject) {
+    Diagrama* d = DiagramaCompleto();
+    std::unique_ptr<ProjetoTeste> outro = NovoProjeto();
+    const std::vector<dgr::Controle*> formas{d->GetLabels()[0]};
+    const std::vector<BlocoProjetoExe*> blocos{d->GetBloco(0)};
+    struct Porta {
+        const char* nome;
+        std::function<void(const Licenca&)> fazer;
+    };
+    const Porta portas[] = {
+        {"MudarDesenho", [&](const Licenca& l) { d->MudarDesenho(l)->ApagarSelecao(); }},
+        {"Colar", [&](const Licenca& l) { d->Colar(l, formas, blocos); }},
+        {"ApagarRecortados", [&](const Licenca& l) { d->ApagarRecortados(l, formas, blocos); }},
+    };
+    d->Selecionar(d->GetBloco(1)->GetGrupo());
+    const QByteArray antes = d->GetDesenho()->ParaTexto();
+    for (const Porta& p : portas) {
+        SCOPED_TRACE(p.nome);
+        EXPECT_THROW(p.fazer(*outro->Licenciar(Ato::Editar)), std::logic_error);
+        EXPECT_EQ(d->GetDesenho()->ParaTexto(), antes);
+    }
+    // With its own project's licence the first door changes the drawing.
+    portas[0].fazer(*projeto->Licenciar(Ato::Editar));
+    EXPECT_NE(d->GetDesenho()->ParaTexto(), antes);
+}
+
 TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
     Diagrama* origem = DiagramaCompleto();
     Diagrama* d = NovoDiagrama("Destino");
-    dgr::Desenho& od = *origem->DesenhoDaVista();
+    dgr::Desenho& od = *Mudar(origem);
     OziLinha* linha = origem->GetLinhas()[0]; // s of the first placed block to a of the second
     BlocoProjetoExe* b0 = origem->GetBlocoPorId(0);
     BlocoProjetoExe* b1 = origem->GetBlocoPorId(1);
@@ -428,8 +462,8 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
 TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
     Diagrama* d = DiagramaCompleto();
     Diagrama* outro = NovoDiagrama("Outro");
-    BlocoProjetoExe* x = outro->InserirBloco(0, 0, Soma(), outro->DesenhoDaVista(), false);
-    Ligar(*outro->DesenhoDaVista(), Label(*outro->DesenhoDaVista(), "T1"), x->GetLinkPorVar("b"));
+    BlocoProjetoExe* x = outro->InserirBloco(0, 0, Soma(), Mudar(outro), false);
+    Ligar(*Mudar(outro), Label(*Mudar(outro), "T1"), x->GetLinkPorVar("b"));
     projeto->AtualizarLabels(nullptr, nullptr);
 
     ObjCompilacao o(outro);
@@ -448,13 +482,13 @@ TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
 
 TEST_F(DiagramaTest, CompileObjectErrors) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* b = d->InserirBloco(0, 0, Soma(), d->DesenhoDaVista(), false);
+    BlocoProjetoExe* b = d->InserirBloco(0, 0, Soma(), Mudar(d), false);
     // A label whose source is no block output: a graphic error, not a silent gap.
-    OziLabel* fonte = Label(*d->DesenhoDaVista(), "L");
-    OziLabel* destino = Label(*d->DesenhoDaVista(), "L");
-    Ligar(*d->DesenhoDaVista(), destino, b->GetLinkPorVar("a"));
-    auto* t = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
-    Ligar(*d->DesenhoDaVista(), fonte, t);
+    OziLabel* fonte = Label(*Mudar(d), "L");
+    OziLabel* destino = Label(*Mudar(d), "L");
+    Ligar(*Mudar(d), destino, b->GetLinkPorVar("a"));
+    auto* t = Mudar(d)->Adicionar(std::make_unique<OziLabel>());
+    Ligar(*Mudar(d), fonte, t);
     projeto->AtualizarLabels(nullptr, nullptr);
     try {
         ObjCompilacao o(d);
@@ -536,14 +570,13 @@ TEST_F(DiagramaTest, LabelGroupChecks) {
         ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(dd), true));
         std::vector<BlocoProjetoExe*> blocos;
         for (int i = 0; i < 3; ++i)
-            blocos.push_back(d->InserirBloco(100 * i, 0, Soma(), d->DesenhoDaVista(), false));
+            blocos.push_back(d->InserirBloco(100 * i, 0, Soma(), Mudar(d), false));
         std::vector<OziLabel*> labels;
         for (int i = 0; i < c.labels; ++i)
-            labels.push_back(Label(*d->DesenhoDaVista(), "T"));
+            labels.push_back(Label(*Mudar(d), "T"));
         std::vector<OziLinha*> linhas;
         for (const Ligacao& l : c.ligacoes)
-            linhas.push_back(Ligar(*d->DesenhoDaVista(),
-                                   blocos[static_cast<std::size_t>(l.bloco)]->GetLinkPorVar(l.var),
+            linhas.push_back(Ligar(*Mudar(d), blocos[static_cast<std::size_t>(l.bloco)]->GetLinkPorVar(l.var),
                                    labels[static_cast<std::size_t>(l.label)]));
         p->AtualizarLabels(nullptr, nullptr);
         ASSERT_EQ(p->GetNumGruposLabels(), 1);
@@ -561,10 +594,10 @@ TEST_F(DiagramaTest, LabelGroupChecks) {
 TEST_F(DiagramaTest, LabelGroupsByExactName) {
     Diagrama* a = NovoDiagrama("A");
     Diagrama* b = NovoDiagrama("B");
-    OziLabel* a1 = Label(*a->DesenhoDaVista(), "T1");
-    Label(*a->DesenhoDaVista(), "T1");
-    OziLabel* b1 = Label(*b->DesenhoDaVista(), "T1");
-    Label(*b->DesenhoDaVista(), "t1");
+    OziLabel* a1 = Label(*Mudar(a), "T1");
+    Label(*Mudar(a), "T1");
+    OziLabel* b1 = Label(*Mudar(b), "T1");
+    Label(*Mudar(b), "t1");
     projeto->AtualizarLabels(nullptr, nullptr);
     ASSERT_EQ(projeto->GetNumGruposLabels(), 2);
     EXPECT_EQ(projeto->GetGrupoLabels(0)->GetNumLabels(), 3);

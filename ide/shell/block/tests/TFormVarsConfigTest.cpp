@@ -459,7 +459,7 @@ TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
 
 TEST_F(EditorVariaveis, RemovingAnyBoundDefinitionUnbindsItsPinsAndTheLinkCheckReportsThem) {
     // Pins bound as a loaded drawing binds them: to an input, a configuration, an accumulator.
-    dgr::Desenho* w = projeto->GetDesenho()->DesenhoDaVista();
+    dgr::Desenho* w = projeto->GetDesenho()->MudarDesenho(*projeto->Licenciar(Ato::Editar));
     const std::pair<std::uint8_t, const VarBloco*> ligados[] = {
         {tvbEntrada, projeto->vars.GetVar("pv")},
         {tvbConfiguracao, projeto->configs.GetConfig("modo")},

@@ -31,7 +31,7 @@ protected:
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
         return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
                                bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->DesenhoDaVista(), false);
+                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
     }
     static void Soltar(TFormDiagramaBase& j, const QString& bloco, QPointF onde) {
         QWidget* v = j.Vista()->viewport();
@@ -237,12 +237,14 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 40, 40);
     BlocoProjetoExe* soma = Colocar(d, "soma", 240, 40);
     BlocoProjetoExe* usa = Colocar(d, "usa", 240, 180);
-    Ligar(d->DesenhoDaVista(), gera->GetLinkPorVar("q")->GetLinkPoint(),
+    Ligar(d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), gera->GetLinkPorVar("q")->GetLinkPoint(),
           soma->GetLinkPorVar("e")->GetLinkPoint());
-    auto* label = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
+    auto* label =
+        d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))->Adicionar(std::make_unique<OziLabel>());
     label->SetNomeLabel("ALARME");
     label->MoverPor(120, 200);
-    Ligar(d->DesenhoDaVista(), label->GetLinkPoint(), usa->GetLinkPorVar("x")->GetLinkPoint());
+    Ligar(d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), label->GetLinkPoint(),
+          usa->GetLinkPorVar("x")->GetLinkPoint());
     exe->AtualizarLabels(nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(640, 400);
@@ -259,7 +261,7 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
 
     ProjetoBloco b(&grupo, "B", "d", QString::fromUtf8("1.0¿1"), opcoes.get());
     b.CriarDocumentosNovos();
-    dgr::Desenho* w = b.GetDesenho()->DesenhoDaVista();
+    dgr::Desenho* w = b.GetDesenho()->MudarDesenho(*b.GetDesenho()->GetProjeto()->Licenciar(Ato::Editar));
     auto* corpo = w->Adicionar(std::make_unique<dgr::Bloco>());
     corpo->SetLimites(QRectF(40, 40, 96, 64));
     corpo->SetTextoCelula(0, "PID");

@@ -20,6 +20,11 @@
 
 namespace {
 
+// The drawing to change, with the gate's licence for an edit of its project.
+dgr::Desenho* Mudar(Diagrama* d) {
+    return d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
+}
+
 // The main window as the editors see it.
 struct Principal {
     int item = 0;
@@ -41,8 +46,8 @@ class EditorBase : public ::testing::Test, public AmostraEditorDiagrama {
 protected:
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
         return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
-                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->DesenhoDaVista(), false);
+                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)), Mudar(d),
+                               false);
     }
     static void Clicar(TFormDiagramaBase& j, QPointF desenho) {
         QWidget* v = j.Vista()->viewport();
@@ -129,11 +134,11 @@ TEST_F(EditorBase, PastedCopiesGetClassAndGuidNames) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         guids.n = 0;
-        auto* t = d->DesenhoDaVista()->Adicionar(std::make_unique<OziTexto>());
+        auto* t = Mudar(d)->Adicionar(std::make_unique<OziTexto>());
         t->SetNome(QString::fromLatin1(c.nome));
-        d->DesenhoDaVista()->ganchos.inserido(t);
+        Mudar(d)->ganchos.inserido(t);
         EXPECT_EQ(t->Nome(), c.renomeado ? QStringLiteral("OziTexto_") + guid : QString::fromLatin1(c.nome));
-        d->DesenhoDaVista()->Remover(t);
+        Mudar(d)->Remover(t);
     }
 }
 
@@ -151,23 +156,23 @@ TEST_F(EditorBase, NewLineEndsAndShapesSnapDownToTheGrid) {
 
     Diagrama* d = NovoDiagrama("D");
     TFormDiagramaExe j(nullptr, d, principal.Servicos());
-    auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLinha>());
+    auto* l = Mudar(d)->Adicionar(std::make_unique<OziLinha>());
     l->SetPontos({{0, 0}, {37.6, 21.2}});
-    d->DesenhoDaVista()->ganchos.inserido(l);
+    Mudar(d)->ganchos.inserido(l);
     EXPECT_EQ(l->PontoExtremo(dgr::ExtremoDestino), QPointF(32, 16));
     EXPECT_EQ(d->GetLinhas(), std::vector<OziLinha*>{l}) << "the document lists the new line";
 
     auto bloco = NovoProjetoBloco(*this);
     TFormDiagramaBloco jb(nullptr, bloco->GetDesenho(), principal.Servicos());
-    auto* c = bloco->GetDesenho()->DesenhoDaVista()->Adicionar(std::make_unique<OziCirculo>());
+    auto* c = Mudar(bloco->GetDesenho())->Adicionar(std::make_unique<OziCirculo>());
     c->SetLimites(QRectF(37, 21, 96, 96));
-    bloco->GetDesenho()->DesenhoDaVista()->ganchos.inserido(c);
+    Mudar(bloco->GetDesenho())->ganchos.inserido(c);
     EXPECT_EQ(c->Limites().topLeft(), QPointF(32, 16));
 }
 
 TEST_F(EditorBase, ConnectionRuleTable) {
     Diagrama* d = NovoDiagrama("D");
-    dgr::Desenho* w = d->DesenhoDaVista();
+    dgr::Desenho* w = Mudar(d);
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     BlocoProjetoExe* usa = Colocar(d, "usa", 400, 0);
@@ -213,7 +218,7 @@ TEST_F(EditorBase, KeyTable) {
     TFormDiagramaExe j(nullptr, d, principal.Servicos());
     j.resize(600, 500);
     j.show();
-    dgr::Desenho* w = d->DesenhoDaVista();
+    dgr::Desenho* w = Mudar(d);
     auto* texto = w->Adicionar(std::make_unique<OziTexto>());
     auto* label = w->Adicionar(std::make_unique<OziLabel>());
     struct Caso {
@@ -333,7 +338,7 @@ TEST_F(EditorBase, LibraryDropTable) {
 
 TEST_F(EditorBase, TurnIntoBlockMergesOnlyTheSelectedLines) {
     auto bloco = NovoProjetoBloco(*this);
-    dgr::Desenho* w = bloco->GetDesenho()->DesenhoDaVista();
+    dgr::Desenho* w = Mudar(bloco->GetDesenho());
     TFormDiagramaBloco j(nullptr, bloco->GetDesenho(), principal.Servicos());
     auto linha = [&](QPointF a, QPointF b) {
         auto* l = w->Adicionar(std::make_unique<dgr::Linha>());
@@ -361,8 +366,8 @@ TEST_F(EditorBase, TurnIntoBlockMergesOnlyTheSelectedLines) {
 TEST_F(EditorBase, AssociatedLabelsListTheGroupAndSelectTheChosenOne) {
     Diagrama* d1 = NovoDiagrama("D1");
     Diagrama* d2 = NovoDiagrama("D2");
-    auto* a = d1->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
-    auto* b = d2->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
+    auto* a = Mudar(d1)->Adicionar(std::make_unique<OziLabel>());
+    auto* b = Mudar(d2)->Adicionar(std::make_unique<OziLabel>());
     a->SetNomeLabel("T1");
     b->SetNomeLabel("T1");
     exe->AtualizarLabels(nullptr, nullptr);

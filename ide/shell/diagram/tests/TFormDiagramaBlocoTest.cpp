@@ -29,7 +29,7 @@ protected:
         projeto->CriarDocumentosNovos();
         projeto->MudarVars(*projeto->Licenciar(Ato::Variaveis)).AddVar("x", tvBit, tvbEntrada, "0", -1, "");
         d = projeto->GetDesenho();
-        w = d->DesenhoDaVista();
+        w = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
     }
     std::unique_ptr<ProjetoBloco> projeto;
     Diagrama* d = nullptr;
@@ -181,7 +181,7 @@ TEST_F(EditorBloco, NoOnClosingTheDrawingKeepsTheProjectsOtherEditsUnsaved) {
         dialogos.respostas = {mrNao};
         EXPECT_TRUE(j->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w = d->DesenhoDaVista();
+        w = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
         EXPECT_FALSE(d->GetModificado());
         EXPECT_EQ(projeto->GetModificado(), c.modificado);
     }

@@ -34,6 +34,11 @@
 
 namespace {
 
+// The drawing to change, with the gate's licence for an edit of its project.
+dgr::Desenho* Mudar(Diagrama* d) {
+    return d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
+}
+
 class EditorExe : public ::testing::Test, public AmostraEditorDiagrama {
 protected:
     EditorExe() {
@@ -45,14 +50,14 @@ protected:
 
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
         return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
-                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->DesenhoDaVista(), false);
+                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)), Mudar(d),
+                               false);
     }
     static dgr::PontoLigacao* Ponto(BlocoProjetoExe* b, const char* v) {
         return b->GetLinkPorVar(QString::fromLatin1(v))->GetLinkPoint();
     }
     static OziLabel* Label(Diagrama* d, const char* nome, QPointF onde) {
-        auto* l = d->DesenhoDaVista()->Adicionar(std::make_unique<OziLabel>());
+        auto* l = Mudar(d)->Adicionar(std::make_unique<OziLabel>());
         l->SetNomeLabel(QString::fromLatin1(nome));
         l->MoverPor(onde.x(), onde.y());
         return l;
@@ -114,7 +119,7 @@ TEST_F(EditorExe, DefaultValuesStandBesideUnconnectedInputsOnly) {
     Pintar(j, antes);
     EXPECT_EQ(antes.Contar("250"), 1);
     EXPECT_EQ(antes.Contar("T"), 1);
-    Ligar(d->DesenhoDaVista(), Ponto(gera, "n"), Ponto(soma, "a"));
+    Ligar(Mudar(d), Ponto(gera, "n"), Ponto(soma, "a"));
     GravadorPintura depois;
     Pintar(j, depois);
     EXPECT_EQ(depois.Contar("250"), 0) << "a connected input shows no default";
@@ -128,11 +133,11 @@ TEST_F(EditorExe, LiveSourceCases) {
     BlocoProjetoExe* soma = Colocar(d1, "soma", 200, 0);
     BlocoProjetoExe* usa = Colocar(d2, "usa", 200, 0);
     BlocoProjetoExe* soma2 = Colocar(d2, "soma", 400, 0);
-    Ligar(d1->DesenhoDaVista(), Ponto(gera, "n"), Ponto(soma, "a"));
+    Ligar(Mudar(d1), Ponto(gera, "n"), Ponto(soma, "a"));
     // gera.q feeds the label "L" of D1; "L" of D2 feeds usa.x. "M" of D2 has no source.
-    Ligar(d1->DesenhoDaVista(), Ponto(gera, "q"), Label(d1, "L", {100, 100})->GetLinkPoint());
-    Ligar(d2->DesenhoDaVista(), Label(d2, "L", {0, 100})->GetLinkPoint(), Ponto(usa, "x"));
-    Ligar(d2->DesenhoDaVista(), Label(d2, "M", {0, 200})->GetLinkPoint(), Ponto(soma2, "e"));
+    Ligar(Mudar(d1), Ponto(gera, "q"), Label(d1, "L", {100, 100})->GetLinkPoint());
+    Ligar(Mudar(d2), Label(d2, "L", {0, 100})->GetLinkPoint(), Ponto(usa, "x"));
+    Ligar(Mudar(d2), Label(d2, "M", {0, 200})->GetLinkPoint(), Ponto(soma2, "e"));
     exe->AtualizarLabels(nullptr, nullptr);
     gera->SetValorDebug("q", "T");
     gera->SetValorDebug("n", "1");
@@ -185,7 +190,7 @@ TEST_F(EditorExe, TrueBoolOutputsDrawThickLinesWhileDebugging) {
         BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
         BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
         gera->GetBlocoLib()->vars.GetVar("q")->debug_as = QString::fromLatin1(lista);
-        OziLinha* l = Ligar(d->DesenhoDaVista(), Ponto(gera, "q"), Ponto(soma, "e"));
+        OziLinha* l = Ligar(Mudar(d), Ponto(gera, "q"), Ponto(soma, "e"));
         exe->AtualizarLabels(nullptr, nullptr);
         ASSERT_EQ(l->GetFormato(), lktBool);
         TFormDiagramaExe j(nullptr, d);
@@ -227,7 +232,7 @@ TEST_F(EditorExe, FacingBoxesNeverCoverEachOther) {
     Diagrama* d = NovoDiagrama("D");
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 150, 16); // its input a on the row of gera.n
-    Ligar(d->DesenhoDaVista(), Ponto(gera, "n"), Ponto(soma, "a"));
+    Ligar(Mudar(d), Ponto(gera, "n"), Ponto(soma, "a"));
     exe->AtualizarLabels(nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(800, 600);
@@ -367,7 +372,7 @@ TEST_F(EditorExe, AReadRepaintsTheBoxesItsValuesHadAndGetWhileDebugging) {
     Diagrama* d = NovoDiagrama("D");
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 400, 0);
-    Ligar(d->DesenhoDaVista(), Ponto(gera, "n"), Ponto(soma, "a"));
+    Ligar(Mudar(d), Ponto(gera, "n"), Ponto(soma, "a"));
     exe->AtualizarLabels(nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(800, 600);
@@ -409,7 +414,7 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     BlocoProjetoExe* outro = Colocar(d, "gera", 0, 200);
     BlocoProjetoExe* longe = Colocar(d, "gera", 4000, 0);
-    Ligar(d->DesenhoDaVista(), Ponto(gera, "n"), Ponto(soma, "a"));
+    Ligar(Mudar(d), Ponto(gera, "n"), Ponto(soma, "a"));
     exe->AtualizarLabels(nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(800, 600);
@@ -489,10 +494,10 @@ TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     const int idSoma = soma->GetId();
-    OziLinha* l = Ligar(d->DesenhoDaVista(), Ponto(gera, "q"), Ponto(soma, "e"));
+    OziLinha* l = Ligar(Mudar(d), Ponto(gera, "q"), Ponto(soma, "e"));
     OziLabel* label = Label(d, "L", {0, 200});
     TFormDiagramaExe j(nullptr, d);
-    dgr::Desenho* w = d->DesenhoDaVista();
+    dgr::Desenho* w = Mudar(d);
     d->AddCirculoErro(CirculoErro{48, 100, 100, true});
     w->Selecionar(l);
     w->Selecionar(label);
@@ -514,7 +519,7 @@ TEST_F(EditorExe, AReshapedLineTakesItsNewEndsFormat) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     OziLabel* label = Label(d, "L", {0, 200});
-    OziLinha* l = Ligar(d->DesenhoDaVista(), Ponto(gera, "q"), label->GetLinkPoint());
+    OziLinha* l = Ligar(Mudar(d), Ponto(gera, "q"), label->GetLinkPoint());
     exe->AtualizarLabels(nullptr, nullptr);
     EXPECT_EQ(l->GetFormato(), lktNenhum) << "a label group without an input is wrong";
     TFormDiagramaExe j(nullptr, d);
@@ -548,7 +553,7 @@ TEST_F(EditorExe, DoubleClickOpensTheDialogOfTheShape) {
     Diagrama* d = NovoDiagrama("D");
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* usa = Colocar(d, "usa", 200, 0);
-    dgr::Desenho* w = d->DesenhoDaVista();
+    dgr::Desenho* w = Mudar(d);
     OziLabel* label = Label(d, "L", {0, 200});
     auto* texto = w->Adicionar(std::make_unique<OziTexto>());
     auto* caixa = w->Adicionar(std::make_unique<OziGroupBox>());
@@ -620,25 +625,25 @@ TEST_F(EditorExe, SpaceFlipsFreeLabelsAndF1WantsHelp) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     OziLabel* livre = Label(d, "L", {0, 200});
     OziLabel* ligado = Label(d, "M", {0, 300});
-    Ligar(d->DesenhoDaVista(), Ponto(gera, "q"), ligado->GetLinkPoint());
+    Ligar(Mudar(d), Ponto(gera, "q"), ligado->GetLinkPoint());
     TFormDiagramaExe j(nullptr, d);
     j.show();
-    d->DesenhoDaVista()->Selecionar(livre);
-    d->DesenhoDaVista()->Selecionar(ligado);
+    d->Selecionar(livre);
+    d->Selecionar(ligado);
     d->SetModificado(false);
     QTest::keyClick(j.Vista(), Qt::Key_Space);
     EXPECT_EQ(livre->posicao(), plbDireita);
     EXPECT_EQ(ligado->posicao(), plbEsquerda) << "a label with a line keeps its side";
     EXPECT_TRUE(d->GetModificado());
-    d->DesenhoDaVista()->DesselecionarTudo();
-    d->DesenhoDaVista()->Selecionar(gera->GetGrupo());
+    d->DesselecionarTudo();
+    d->Selecionar(gera->GetGrupo());
     QTest::keyClick(j.Vista(), Qt::Key_F1);
     EXPECT_EQ(dialogos.Contar(Texto(textos::kBlocoSemAjuda)), 1);
     QByteArrayList ajudas;
     j.mostrarAjuda = [&](const QByteArray& a) { ajudas << a; };
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
-    d->DesenhoDaVista()->DesselecionarTudo();
-    d->DesenhoDaVista()->Selecionar(soma->GetGrupo());
+    d->DesselecionarTudo();
+    d->Selecionar(soma->GetGrupo());
     QTest::keyClick(j.Vista(), Qt::Key_F1);
     EXPECT_EQ(ajudas, QByteArrayList{"{\\rtf1 soma}"});
 }
@@ -692,9 +697,9 @@ TEST_F(EditorExe, ClipboardCopiesMovesAndForgetsWhatWentAway) {
     TFormDiagramaExe ja(nullptr, a);
     TFormDiagramaExe jb(nullptr, b);
     const auto selecionar = [](Diagrama* d, std::initializer_list<dgr::Controle*> cs) {
-        d->DesenhoDaVista()->DesselecionarTudo();
+        d->DesselecionarTudo();
         for (dgr::Controle* c : cs)
-            d->DesenhoDaVista()->Selecionar(c);
+            d->Selecionar(c);
     };
 
     // A copy pastes as often as asked; the original stays.
@@ -742,9 +747,9 @@ TEST_F(EditorExe, ClipboardOfADiagramReloadedAfterNoHoldsNothingStale) {
     grupo->projetos.push_back(std::move(exe));
     janela.SetGrupo(std::move(grupo));
     auto* j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
-    d->DesenhoDaVista()->DesselecionarTudo();
-    d->DesenhoDaVista()->Selecionar(gera->GetGrupo());
-    d->DesenhoDaVista()->Selecionar(label);
+    d->DesselecionarTudo();
+    d->Selecionar(gera->GetGrupo());
+    d->Selecionar(label);
     QTest::keyClick(j->Vista(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(janela.blocosCopiados.size(), 1u);
     ASSERT_EQ(janela.controlesCopiados.size(), 1u);
@@ -756,8 +761,8 @@ TEST_F(EditorExe, ClipboardOfADiagramReloadedAfterNoHoldsNothingStale) {
 
     j = static_cast<TFormDiagramaExe*>(CriarEditorDiagrama(d));
     ASSERT_NE(j, nullptr);
-    d->DesenhoDaVista()->DesselecionarTudo();
-    d->DesenhoDaVista()->Selecionar(d->GetBloco(1)->GetGrupo());
+    d->DesselecionarTudo();
+    d->Selecionar(d->GetBloco(1)->GetGrupo());
     QTest::keyClick(j->Vista(), Qt::Key_Delete);
     EXPECT_EQ(d->GetNumBlocos(), 1);
     EXPECT_TRUE(janela.blocosCopiados.empty());
@@ -767,8 +772,8 @@ TEST_F(EditorExe, ClipboardOfADiagramReloadedAfterNoHoldsNothingStale) {
 
     // Copied again from the reloaded drawing, a paste works; the cut marks are cleared when the
     // clipboard is emptied.
-    d->DesenhoDaVista()->DesselecionarTudo();
-    d->DesenhoDaVista()->Selecionar(d->GetBloco(0)->GetGrupo());
+    d->DesselecionarTudo();
+    d->Selecionar(d->GetBloco(0)->GetGrupo());
     QTest::keyClick(j->Vista(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(d->GetBloco(0)->GetRecortado());
     janela.LimparAreaTransferencia();

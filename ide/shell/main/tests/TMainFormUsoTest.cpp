@@ -50,7 +50,7 @@ protected:
         d = NovoDiagrama("D");
         d2 = NovoDiagrama("D2");
         soma = d->InserirBloco(40, 40, bib->GetBlocoPorArquivo(QStringLiteral("A\\soma.bin")),
-                               d->DesenhoDaVista(), false);
+                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
         d->SetModificado(false);
         w = std::make_unique<TMainForm>();
         auto g = std::make_unique<GrupoGravado>();
@@ -129,8 +129,8 @@ TEST_F(JanelaEmUso, CopyAndPasteOfABlockMakeALiveBlockOnEveryBarPage) {
         SCOPED_TRACE(pagina);
         w->faixa->setCurrentIndex(pagina);
         const int antes = d->GetNumBlocos();
-        d->DesenhoDaVista()->DesselecionarTudo();
-        d->DesenhoDaVista()->Selecionar(soma->GetGrupo());
+        d->DesselecionarTudo();
+        d->Selecionar(soma->GetGrupo());
         Tecla(Qt::Key_C, Qt::ControlModifier);
         Tecla(Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(d->GetNumBlocos(), antes + 1);

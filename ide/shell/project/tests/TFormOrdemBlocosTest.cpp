@@ -70,9 +70,10 @@ struct Projeto3 {
     }
     static void Bloco(Diagrama* d, const char* caminho, int id, const QRectF& r) {
         BlocoProjetoExe* b = d->CriarBloco(QString::fromLatin1(caminho), id);
-        auto* c = d->DesenhoDaVista()->Adicionar(std::make_unique<OziCirculo>());
+        auto* c = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
+                      ->Adicionar(std::make_unique<OziCirculo>());
         c->SetLimites(r);
-        b->SetGrupo(d->DesenhoDaVista()->Agrupar({c}));
+        b->SetGrupo(d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))->Agrupar({c}));
     }
     std::vector<int> Ids(int diagrama) const {
         std::vector<int> r;
@@ -158,7 +159,7 @@ TEST(TFormOrdemBlocos, ChoosingABlockSelectsItAndShowsItInItsDiagram) {
     Projeto3 p;
     JanelasFalsas janelas;
     TFormOrdemBlocos f(nullptr, p.projeto);
-    dgr::Desenho& desenho = *p.d[0]->DesenhoDaVista();
+    dgr::Desenho& desenho = *p.d[0]->MudarDesenho(*p.d[0]->GetProjeto()->Licenciar(Ato::Editar));
     desenho.Selecionar(p.d[0]->GetBloco(1)->GetGrupo());
     f.vt->setCurrentItem(f.vt->topLevelItem(0)->child(0));
     ASSERT_EQ(janelas.abertos.size(), 1u);
