@@ -9,6 +9,7 @@
 
 #include "AmostraEditorDiagrama.h"
 #include "ListaLabels.h"
+#include "MudarDesenho.h"
 #include "OziCirculo.h"
 #include "OziPoligono.h"
 #include "OziTexto.h"
@@ -19,11 +20,6 @@
 #include "diagram/VistaDesenho.h"
 
 namespace {
-
-// The drawing to change, with the gate's licence for an edit of its project.
-dgr::Desenho* Mudar(Diagrama* d) {
-    return d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
-}
 
 // The main window as the editors see it.
 struct Principal {

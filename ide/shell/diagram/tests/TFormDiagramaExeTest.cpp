@@ -21,6 +21,7 @@
 #include "FormatoLink.h"
 #include "GravadorPintura.h"
 #include "ListaLabels.h"
+#include "MudarDesenho.h"
 #include "OziGroupBox.h"
 #include "OziTexto.h"
 #include "PacotesCarregados.h"
@@ -33,11 +34,6 @@
 #include "diagram/VistaDesenho.h"
 
 namespace {
-
-// The drawing to change, with the gate's licence for an edit of its project.
-dgr::Desenho* Mudar(Diagrama* d) {
-    return d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
-}
 
 class EditorExe : public ::testing::Test, public AmostraEditorDiagrama {
 protected:
