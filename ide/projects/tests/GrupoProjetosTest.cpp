@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -133,6 +134,56 @@ protected:
         if (g)
             g->SetEquipamentos(equips.get());
         return g;
+    }
+
+    // The five states of the gate's tables: idle, building E, building F, debugging E, debugging F.
+    enum { Ocioso, CompilandoE, CompilandoF, DepurandoE, DepurandoF };
+    using Recusas = std::array<const char*, 5>;
+    template <class P> struct Mudanca {
+        const char* nome;
+        Ato ato; // what the door asks for
+        std::function<void(P&, const Licenca&)> fazer;
+        Recusas recusas;
+    };
+    // Each change on project E of a new group holding E and F (from `criar`), in each of the five
+    // states, as a door makes it: the gate first, the change only with its licence. Done, with no box
+    // and what the build reads (`retrato`) changed; or refused with the one box and nothing changed.
+    template <class P>
+    void NosCincoEstados(std::span<const Mudanca<P>> mudancas,
+                         const std::function<std::pair<P*, P*>(GrupoProjetos&)>& criar,
+                         const std::function<QStringList(const P&)>& retrato) {
+        for (const Mudanca<P>& m : mudancas)
+            for (int estado = Ocioso; estado <= DepurandoF; ++estado) {
+                SCOPED_TRACE(std::string(m.nome) + " in state " + std::to_string(estado));
+                GrupoProjetos g(QStringLiteral("G"), true);
+                g.SetEquipamentos(equips.get());
+                const auto [e, f] = criar(g);
+                g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), e);
+                g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
+                EstadoGrupo& st = g.GetEstado();
+                if (estado == CompilandoE || estado == CompilandoF)
+                    st.IniciarCompilacao({estado == CompilandoE ? e : f});
+                if (estado == DepurandoE || estado == DepurandoF)
+                    st.SetDepurado(estado == DepurandoE ? e : f);
+                const QStringList antes = retrato(*e);
+                dialogos.caixas.clear();
+                const Pedido pedido = e->Licenciar(m.ato);
+                if (pedido)
+                    m.fazer(*e, *pedido);
+                const QString recusa = QString::fromUtf8(m.recusas[static_cast<std::size_t>(estado)]);
+                if (recusa.isEmpty()) {
+                    EXPECT_TRUE(pedido);
+                    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+                    EXPECT_NE(retrato(*e), antes);
+                } else {
+                    EXPECT_FALSE(pedido);
+                    EXPECT_EQ(dialogos.caixas,
+                              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa}}));
+                    EXPECT_EQ(retrato(*e), antes);
+                }
+                st.TerminarCompilacao();
+                st.SetDepurado(nullptr);
+            }
     }
 
     std::unique_ptr<ListaGlobalEquips> equips;
@@ -957,8 +1008,6 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
 // The block project's definitions, category, icon and versions, on block E of a group E, F in the
 // same five states: each change is done, or refused with the one box and nothing changed.
 TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachState) {
-    enum { Ocioso, CompilandoE, CompilandoF, DepurandoE, DepurandoF };
-    using Recusas = std::array<const char*, 5>;
     const char* const opcoesNoDebug =
         "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.";
     const Recusas variaveis = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar as variáveis.",
@@ -967,13 +1016,7 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
                             opcoesNoDebug, opcoesNoDebug};
     const Recusas edicao = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar.", "",
                             "Desconecte o equipamento antes de alterar.", ""};
-    struct Mudanca {
-        const char* nome;
-        Ato ato; // what the door asks for
-        std::function<void(ProjetoBloco&, const Licenca&)> fazer;
-        Recusas recusas;
-    };
-    const Mudanca mudancas[] = {
+    const Mudanca<ProjetoBloco> mudancas[] = {
         {"module references",
          Ato::Editar,
          [](ProjetoBloco& b, const Licenca& l) {
@@ -1038,10 +1081,9 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
             r << k->nomeVar() + u'>' + (k->GetVar() ? k->GetVar()->nome : QString());
         return r;
     };
-    for (const Mudanca& m : mudancas)
-        for (int estado = Ocioso; estado <= DepurandoF; ++estado) {
-            SCOPED_TRACE(std::string(m.nome) + " in state " + std::to_string(estado));
-            GrupoProjetos g(QStringLiteral("G"), true);
+    NosCincoEstados<ProjetoBloco>(
+        mudancas,
+        [](GrupoProjetos& g) {
             auto* e = new ProjetoBloco(&g, QStringLiteral("E"), QString(), QString::fromUtf8("1.0¿2"));
             auto* f = new ProjetoBloco(&g, QStringLiteral("F"), QString(), QString::fromUtf8("1.0¿2"));
             e->MudarParams(*e->Licenciar(Ato::Variaveis)).AddParam("kp", tvU8, "0", "9", "3");
@@ -1057,33 +1099,9 @@ TEST_F(Grupo, EachChangeOfABlocksDefinitionsAndOptionsIsDoneOrRefusedOnceInEachS
             e->MudarVars(*e->Licenciar(Ato::Variaveis)).AddVar("sp", tvFloat, tvbEntrada, "0", -1, "");
             e->AssociarLinks(*e->Licenciar(Ato::Editar));
             e->MudarVars(*e->Licenciar(Ato::Variaveis)).AddVar("pv", tvFloat, tvbEntrada, "0", -1, "");
-            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), e);
-            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
-            EstadoGrupo& st = g.GetEstado();
-            if (estado == CompilandoE || estado == CompilandoF)
-                st.IniciarCompilacao({estado == CompilandoE ? e : f});
-            if (estado == DepurandoE || estado == DepurandoF)
-                st.SetDepurado(estado == DepurandoE ? e : f);
-            const QStringList antes = retrato(*e);
-            dialogos.caixas.clear();
-            // As each door does: the gate first, the change only with its licence.
-            const Pedido pedido = e->Licenciar(m.ato);
-            if (pedido)
-                m.fazer(*e, *pedido);
-            const QString recusa = QString::fromUtf8(m.recusas[estado]);
-            if (recusa.isEmpty()) {
-                EXPECT_TRUE(pedido);
-                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
-                EXPECT_NE(retrato(*e), antes);
-            } else {
-                EXPECT_FALSE(pedido);
-                EXPECT_EQ(dialogos.caixas,
-                          (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa}}));
-                EXPECT_EQ(retrato(*e), antes);
-            }
-            st.TerminarCompilacao();
-            st.SetDepurado(nullptr);
-        }
+            return std::pair{e, f};
+        },
+        retrato);
 }
 
 // What a build or a session reads changes only with the gate's licence: a door that does not ask
@@ -1782,21 +1800,13 @@ TEST_F(Grupo, APackagesGlobalsWaitForTheGate) {
 // An executable project's link settings, model and configuration block, on a real project X of a
 // group X, F in the five states: each is done, or refused with the one box and nothing changed.
 TEST_F(Grupo, AnExecutableProjectsSettingsAreDoneOrRefusedOnceInEachState) {
-    enum { Ocioso, CompilandoX, CompilandoF, DepurandoX, DepurandoF };
-    using Recusas = std::array<const char*, 5>;
     const char* const opcoesNoDebug =
         "Não é possível abrir as opções enquanto um equipamento estiver em modo de debug.";
     const Recusas opcoes = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar as opções.", "",
                             opcoesNoDebug, opcoesNoDebug};
     const Recusas editar = {"", "Aguarde o fim da compilação ou cancele-a antes de alterar.", "",
                             "Desconecte o equipamento antes de alterar.", ""};
-    struct Mudanca {
-        const char* nome;
-        Ato ato;
-        std::function<void(ProjetoExe&, const Licenca&)> fazer;
-        Recusas recusas;
-    };
-    const Mudanca mudancas[] = {
+    const Mudanca<ProjetoExe> mudancas[] = {
         {"interface and address", Ato::Opcoes,
          [](ProjetoExe& x, const Licenca& l) { x.SetInterface(l, QStringLiteral("BacnetUdp"), 7, true); },
          opcoes},
@@ -1820,41 +1830,16 @@ TEST_F(Grupo, AnExecutableProjectsSettingsAreDoneOrRefusedOnceInEachState) {
             r << QString::number(b);
         return r;
     };
-    for (const Mudanca& m : mudancas)
-        for (int estado = Ocioso; estado <= DepurandoF; ++estado) {
-            SCOPED_TRACE(std::string(m.nome) + " in state " + std::to_string(estado));
-            GrupoProjetos g(QStringLiteral("G"), true);
-            g.SetEquipamentos(equips.get());
+    NosCincoEstados<ProjetoExe>(
+        mudancas,
+        [](GrupoProjetos& g) {
             auto* x = new ProjetoExe(&g, QStringLiteral("X"), QString(), QString());
             auto* f = new ProjetoExe(&g, QStringLiteral("F"), QString(), QString());
             // A block already there: the model's package is not asked for one.
             x->SetConfig(*x->Licenciar(Ato::Editar), 1, {0});
-            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), x);
-            g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
-            EstadoGrupo& st = g.GetEstado();
-            if (estado == CompilandoX || estado == CompilandoF)
-                st.IniciarCompilacao({estado == CompilandoX ? x : f});
-            if (estado == DepurandoX || estado == DepurandoF)
-                st.SetDepurado(estado == DepurandoX ? x : f);
-            const QStringList antes = retrato(*x);
-            dialogos.caixas.clear();
-            const Pedido pedido = x->Licenciar(m.ato);
-            if (pedido)
-                m.fazer(*x, *pedido);
-            const QString recusa = QString::fromUtf8(m.recusas[estado]);
-            if (recusa.isEmpty()) {
-                EXPECT_TRUE(pedido);
-                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
-                EXPECT_NE(retrato(*x), antes);
-            } else {
-                EXPECT_FALSE(pedido);
-                EXPECT_EQ(dialogos.caixas,
-                          (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, recusa}}));
-                EXPECT_EQ(retrato(*x), antes);
-            }
-            st.TerminarCompilacao();
-            st.SetDepurado(nullptr);
-        }
+            return std::pair{x, f};
+        },
+        retrato);
 }
 
 // A licence is for what the gate was asked about: used on another project of the group, or on
