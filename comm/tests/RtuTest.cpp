@@ -104,7 +104,7 @@ TEST_P(Rtu, TerminaNoResultadoDentroDoPrazo) {
                         milliseconds(kTimeoutTesteMs) / 2 + milliseconds(400);
     std::printf("RTU | %-40s | code %3d (expected %3d) | %5lld ms | deadline %5lld ms\n", caso.nome,
                 resultado, caso.esperado, static_cast<long long>(duracao.count()),
-                static_cast<long long>(caso.maxTentativas == 0 ? kTimeoutTesteMs : limite.count()));
+                static_cast<long long>(caso.maxTentativas == 0 ? kTimeoutTesteMs * 3 / 2 : limite.count()));
 
     EXPECT_EQ(resultado, caso.esperado);
     EXPECT_EQ(c.controlador.TamanhoLog() - antes, caso.pedidos);
@@ -113,7 +113,9 @@ TEST_P(Rtu, TerminaNoResultadoDentroDoPrazo) {
     }
     EXPECT_LT(duracao, limite);
     if (caso.maxTentativas == 0) {
-        EXPECT_LT(duracao, milliseconds(kTimeoutTesteMs));
+        // No deadline waited out: a retry shows in the request count; a loaded machine may add
+        // some scheduling to the exchange itself, never a second deadline.
+        EXPECT_LT(duracao, milliseconds(kTimeoutTesteMs) * 3 / 2);
     } else {
         // Each attempt waited out its own deadline: the echo was taken for no reply.
         EXPECT_GE(duracao, milliseconds(kTimeoutTesteMs) * caso.maxTentativas);

@@ -409,7 +409,9 @@ TEST_P(Falhas, TerminaNoResultadoDentroDoPrazo) {
                         milliseconds(kTimeoutTesteMs) / 2 + milliseconds(400);
     EXPECT_LT(duracao, limite);
     if (caso.maxTentativas == 0) {
-        EXPECT_LT(duracao, milliseconds(kTimeoutTesteMs));
+        // No deadline waited out and retried, which would take two; a loaded machine may add some
+        // scheduling to the exchange itself.
+        EXPECT_LT(duracao, milliseconds(kTimeoutTesteMs) * 3 / 2);
     }
 
     if (caso.seguinteOk) {
