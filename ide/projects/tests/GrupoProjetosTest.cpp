@@ -1910,8 +1910,9 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         // on a project it already holds.
         EXPECT_THROW(c.fazer(*f->Licenciar(Ato::Opcoes)), std::logic_error);
         EXPECT_THROW(c.fazer(*outro.Licenciar(Ato::NovoProjeto, nullptr)), std::logic_error);
-        if (std::string_view(c.nome) != "add a project to the group")
+        if (std::string_view(c.nome) != "add a project to the group") {
             EXPECT_THROW(c.fazer(*g.Licenciar(Ato::NovoProjeto, nullptr)), std::logic_error);
+        }
         EXPECT_EQ(retrato(), antes);
     }
     // A project being made: the list's licence fills it in and adds it.
