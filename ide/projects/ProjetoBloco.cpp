@@ -319,8 +319,7 @@ bool ProjetoBloco::Salvar(const QString& pasta) {
         pugi::xml_node bloco = raiz.append_child("bloco");
         // The links are bound as the drawing is written, unless a build or a session reads them:
         // the gate is asked without a box, since a save is no edit.
-        const EstadoGrupo sozinho;
-        if (const Pedido edicao = (GetGrupo() ? GetGrupo()->GetEstado() : sozinho).Pedir(Ato::Editar, this))
+        if (const Pedido edicao = Pedir(Ato::Editar))
             AssociarLinks(*edicao);
         bloco.append_attribute("desenho") =
             desenho->GetDesenho() ? desenho->GetDesenho()->ParaTexto().constData() : "";

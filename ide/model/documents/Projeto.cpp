@@ -93,6 +93,10 @@ Pedido Projeto::Licenciar(Ato ato) const {
     return EstadoGrupo().Pedir(ato, this);
 }
 
+Pedido Projeto::Pedir(Ato ato) const {
+    return grupo_ ? grupo_->GetEstado().Pedir(ato, this) : EstadoGrupo().Pedir(ato, this);
+}
+
 QString Projeto::GetPastaGrupo() const {
     return grupo_ ? grupo_->GetPasta() : QString();
 }

@@ -131,6 +131,8 @@ public:
     // The licence of the group's gate for a change of this project, or its reason shown in one box.
     // A project of no group is read by no build or session.
     Pedido Licenciar(Ato ato) const;
+    // The same answer without a box: a save that is no edit, or a package's writes that share one box.
+    Pedido Pedir(Ato ato) const;
     ListaMensagens* GetMensagens() const { return mensagens_; }
     Opcoes* GetOpcoes() const { return opcoes_; }
     Compilador* GetCompilador() const { return compilador_.get(); }

@@ -5,7 +5,6 @@
 #include "BlocoProjetoExe.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
-#include "GrupoProjetosBase.h"
 #include "Projeto.h"
 #include "ServicoDialogos.h"
 
@@ -37,18 +36,6 @@ const BlocoLib* LeituraEscritaModulo::Definicao() const {
     return bib->GetBlocoPorArquivo(bloco_->GetCaminho());
 }
 
-namespace {
-
-// The gate's answer without a box of its own: a package's window writes value by value, and the
-// writes of one action share one box.
-Pedido PedirEdicao(const Projeto& p) {
-    if (const GrupoProjetosBase* g = p.GetGrupo())
-        return g->GetEstado().Pedir(Ato::Editar, &p);
-    return EstadoGrupo().Pedir(Ato::Editar, &p);
-}
-
-} // namespace
-
 template <class Escrita> void LeituraEscritaModulo::Escrever(Escrita escrever) {
     const Projeto* p = bloco_->GetProjeto();
     // A block no diagram holds is no project's: nothing builds it, nothing to ask.
@@ -56,7 +43,8 @@ template <class Escrita> void LeituraEscritaModulo::Escrever(Escrita escrever) {
         escrever(nullptr);
         return;
     }
-    const Pedido pedido = PedirEdicao(*p);
+    // A package's window writes value by value: the writes of one action share one box.
+    const Pedido pedido = p->Pedir(Ato::Editar);
     if (!aviso_.Recusar(pedido.Razao()))
         escrever(&*pedido);
 }
