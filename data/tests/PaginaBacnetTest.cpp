@@ -53,9 +53,7 @@ protected:
     BlocoProjetoExe* Colocar(const char* nome) {
         BlocoLib* def = bib->GetBlocoPorArquivo(QStringLiteral("BACnet\\%1.bin").arg(QLatin1String(nome)));
         EXPECT_NE(def, nullptr) << nome;
-        return def ? diagrama->InserirBloco(
-                         0, 0, def, diagrama->MudarDesenho(*diagrama->GetProjeto()->Licenciar(Ato::Editar)),
-                         false)
+        return def ? diagrama->InserirBloco(*diagrama->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *def, false)
                    : nullptr;
     }
 

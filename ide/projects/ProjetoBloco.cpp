@@ -249,10 +249,20 @@ const VarBloco* ProjetoBloco::ProcurarVarParaLink(const QString& nome) const {
     return acumuladores.GetAcumulador(nome);
 }
 
-OziLink* ProjetoBloco::GetLinkPorVar(const VarBloco* var) const {
+const OziLink* ProjetoBloco::GetLinkPorVar(const VarBloco* var) const {
     if (!var || !GetDesenho())
         return nullptr;
-    for (OziLink* l : GetDesenho()->GetLinks())
+    for (const OziLink* l : GetDesenho()->GetLinks())
+        if (l->nomeVar() == var->nome)
+            return l;
+    return nullptr;
+}
+
+OziLink* ProjetoBloco::MudarLinkPorVar(const Licenca& licenca, const VarBloco* var) {
+    licenca.Exigir(this);
+    if (!var || !GetDesenho())
+        return nullptr;
+    for (OziLink* l : GetDesenho()->MudarLinks(licenca))
         if (l->nomeVar() == var->nome)
             return l;
     return nullptr;
@@ -262,7 +272,7 @@ void ProjetoBloco::RemoverVarDosLinks(const Licenca& licenca, const VarBloco* va
     licenca.Exigir(this);
     if (Diagrama* d = GetDesenho()) {
         bool algum = false;
-        for (OziLink* l : d->GetLinks())
+        for (OziLink* l : d->MudarLinks(licenca))
             if (l->GetVar() == var) {
                 l->SetVar(nullptr);
                 algum = true;
@@ -278,7 +288,7 @@ void ProjetoBloco::AssociarLinks(const Licenca& licenca) {
     Diagrama* d = GetDesenho();
     if (!d)
         return;
-    for (OziLink* l : d->GetLinks())
+    for (OziLink* l : d->MudarLinks(licenca))
         for (const VarBloco* v : vars.Itens())
             if (l->nomeVar() == v->nome)
                 l->AssociarVar(v);

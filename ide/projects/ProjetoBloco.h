@@ -67,7 +67,9 @@ public:
     // Blanks trimmed, letter case ignored; inputs and internal variables, then parameters,
     // configurations and accumulators.
     const VarBloco* GetVarPorNome(const QString& nome) const;
-    OziLink* GetLinkPorVar(const VarBloco* var) const;
+    const OziLink* GetLinkPorVar(const VarBloco* var) const;
+    // The same link, to bind again, with the gate's licence for an edit of this project.
+    OziLink* MudarLinkPorVar(const Licenca& licenca, const VarBloco* var);
     // The drawing's links, which the build reads: unbound from a definition, or bound to the
     // variable their name names; under the licence.
     void RemoverVarDosLinks(const Licenca& licenca, const VarBloco* var);

@@ -145,7 +145,7 @@ bool ProjetoBloco::VerificarLinks() {
         return true;
     d->LimparCirculosErro();
     std::vector<int> marcas;
-    for (OziLink* l : d->GetLinks())
+    for (const OziLink* l : d->GetLinks())
         if (!l->GetVar()) {
             const QRectF r = l->Limites();
             marcas.push_back(d->AddCirculoErro(

@@ -184,7 +184,7 @@ bool ProjetoExe::VerificarLinhas() {
     for (int i = 0; i < GetNumDiagramas(); ++i) {
         Diagrama* d = GetDiagrama(i);
         d->LimparCirculosErro();
-        for (OziLinha* l : d->GetLinhas()) {
+        for (const OziLinha* l : d->GetLinhas()) {
             if (l->GetFormato() != lktNenhum || l->Pontos().isEmpty())
                 continue;
             const QPointF p = l->Pontos().front();
@@ -202,7 +202,7 @@ bool ProjetoExe::VerificarLinks() {
     bool ok = true;
     for (int i = 0; i < GetNumDiagramas(); ++i) {
         Diagrama* d = GetDiagrama(i);
-        for (OziLink* l : d->GetLinks()) {
+        for (const OziLink* l : d->GetLinks()) {
             const VarBloco* v = l->GetVar();
             const dgr::Grupo* g = l->GrupoMestre();
             const BlocoProjetoExe* b = g ? d->GetBlocoPorId(g->Tag()) : nullptr;

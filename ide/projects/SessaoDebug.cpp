@@ -275,7 +275,7 @@ void SessaoDebug::CriarLeiturasDiagramas() {
     }
 }
 
-void SessaoDebug::AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama) {
+void SessaoDebug::AddEntrada(ListaVarsLeitura& lista, const OziLink* link, Diagrama* diagrama) {
     const VarBloco* var = link->GetVar();
     const dgr::Grupo* g = link->GrupoMestre();
     BlocoProjetoExe* bloco = g ? diagrama->GetBlocoPorId(g->Tag()) : nullptr;
@@ -297,7 +297,7 @@ void SessaoDebug::CriarLeituraDiagrama(Diagrama* diagrama) {
     if (!debug_ || !diagrama)
         return;
     auto lista = std::make_unique<ListaVarsLeitura>(diagrama);
-    for (OziLink* link : diagrama->GetLinks()) {
+    for (const OziLink* link : diagrama->GetLinks()) {
         const VarBloco* var = link->GetVar();
         if (!var)
             continue;

@@ -88,7 +88,7 @@ struct ProjetoDeBloco : Jornada {
         ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 120000));
     }
     // A double click on a pin of the drawing: its property dialog, the variable chosen, OK.
-    void Associar(TFormDiagramaBloco& desenho, OziLink* pino, const QString& variavel) {
+    void Associar(TFormDiagramaBloco& desenho, const OziLink* pino, const QString& variavel) {
         Responder(QStringLiteral("Propriedades do Link"), [variavel](QWidget* m) {
             auto* lista = m->findChild<QComboBox*>();
             ASSERT_NE(lista, nullptr);
@@ -216,7 +216,7 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
     };
     // From the top-left corner on, where the window shows the drawing as it grows: the input
     // pins, the body, then the other pins on its right.
-    std::vector<OziLink*> pinos;
+    std::vector<const OziLink*> pinos;
     QRectF corpo;
     for (int i = 0; i < 5; ++i) {
         jornada::Desenhar(*janela(), *desenho, QStringLiteral("Link"),
@@ -227,7 +227,7 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
             ASSERT_EQ(desenho->GetDesenho()->NumControles(), 3);
             corpo = desenho->GetDesenho()->ControleIndice(2)->Limites();
         }
-        const std::vector<OziLink*>& links = desenho->GetDiagrama()->GetLinks();
+        const std::span<const OziLink* const> links = desenho->GetDiagrama()->GetLinks();
         ASSERT_EQ(links.size(), pinos.size() + 1) << "pin " << i << " was not drawn";
         pinos.push_back(links.back());
     }

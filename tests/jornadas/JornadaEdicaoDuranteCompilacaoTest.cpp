@@ -126,7 +126,7 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
     const int controles = d->GetDesenho()->NumControles();
     BlocoProjetoExe* alvo = d->GetBloco(d->GetNumBlocos() - 1);
     const QRectF blocoAntes = alvo->GetGrupo()->Limites();
-    OziLinha* linha = d->GetLinhas().front();
+    const OziLinha* linha = d->GetLinhas().front();
     const QRectF linhaAntes = linha->Limites();
     ASSERT_GE(linha->Pontos().size(), 2);
     const QPointF naLinha = (linha->Pontos()[0] + linha->Pontos()[1]) / 2;

@@ -271,7 +271,7 @@ TEST_F(Renomear, ADiagramRenamedWithItsWindowOpenKeepsEverySavedEdit) {
         const int blocos = d->GetNumBlocos();
         ASSERT_GT(blocos, 0);
         RenomearNo(QStringLiteral("Temperatura"), QStringLiteral("T5"));
-        d->RemoverBloco(d->GetBloco(0)->GetId(), true);
+        d->RemoverBloco(*d->GetProjeto()->Licenciar(Ato::Editar), d->GetBloco(0)->GetId());
         d->SetModificado(true);
         ResponderBotao(QString::fromUtf8(c.janela), QStringLiteral("Deseja salvar"));
         TFormMDIBase* j = jornada::JanelaAtiva(w);

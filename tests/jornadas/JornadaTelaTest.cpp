@@ -640,7 +640,7 @@ TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
         QTest::mouseMove(v->viewport(), fim);
         QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, fim);
         ASSERT_EQ(d->GetLinhas().size(), antes + 1) << "no line drawn";
-        OziLinha* linha = d->GetLinhas().back();
+        const OziLinha* linha = d->GetLinhas().back();
         EXPECT_EQ(linha->ControleAncorado(dgr::ExtremoOrigem), saida);
         EXPECT_EQ(linha->ControleAncorado(dgr::ExtremoDestino), entrada)
             << "end at " << linha->PontoExtremo(dgr::ExtremoDestino).x() << ","
@@ -648,8 +648,8 @@ TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
             << ", dropped at " << v->ParaDesenho(fim).x() << "," << v->ParaDesenho(fim).y();
         EXPECT_EQ(saida->GrupoMestre()->Limites().topLeft(), lugar) << "the block moved";
         // Taken away for the next zoom: the input takes one line.
-        editor->GetDesenho()->DesselecionarTudo();
-        editor->GetDesenho()->Selecionar(linha);
+        editor->GetDiagrama()->DesselecionarTudo();
+        editor->GetDiagrama()->Selecionar(linha);
         v->setFocus();
         QTest::keyClick(v, Qt::Key_Delete);
         ASSERT_EQ(d->GetLinhas().size(), antes);

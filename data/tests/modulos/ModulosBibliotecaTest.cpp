@@ -290,8 +290,8 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
         if (!roda)
             continue;
         SCOPED_TRACE(e.bloco->arquivo.toStdString());
-        BlocoProjetoExe* b = diagrama->InserirBloco(
-            0, y, e.bloco, diagrama->MudarDesenho(*diagrama->GetProjeto()->Licenciar(Ato::Editar)), false);
+        BlocoProjetoExe* b =
+            diagrama->InserirBloco(*diagrama->GetProjeto()->Licenciar(Ato::Editar), 0, y, *e.bloco, false);
         ASSERT_NE(b, nullptr);
         y += 400;
         blocos[e.categoria + u'/' + e.bloco->nome] = b;
@@ -407,9 +407,8 @@ TEST(ModulosBiblioteca, BlocoDePontoQueOModeloNaoTemParaOBuildNoBloco) {
     auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Saidas"), QString());
     Diagrama* diagrama = d.get();
     ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
-    BlocoProjetoExe* b = diagrama->InserirBloco(
-        0, 0, saidaAnalogica->bloco, diagrama->MudarDesenho(*diagrama->GetProjeto()->Licenciar(Ato::Editar)),
-        false);
+    BlocoProjetoExe* b =
+        diagrama->InserirBloco(*diagrama->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *saidaAnalogica->bloco, false);
     ASSERT_NE(b, nullptr);
     p->SetModificado(true);
     const QString pasta = programa.tmp.path() + QStringLiteral("/Pontos");

@@ -86,12 +86,12 @@ struct DiagramaGrande {
         ProjetoBench p(opcoes.get(), bib.get());
         Diagrama diag(&p, QStringLiteral("Grande"), QString());
         diag.Carregar();
-        BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\bloco.bin"));
+        const BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\bloco.bin"));
         std::vector<BlocoProjetoExe*> blocos;
         dgr::Desenho* desenho = diag.MudarDesenho(*p.Licenciar(Ato::Editar));
         for (int i = 0; i < kBlocos; ++i)
             blocos.push_back(
-                diag.InserirBloco((i % kPorFila) * kPassoX, (i / kPorFila) * kPassoY, lib, desenho, false));
+                diag.InserirBloco(*p.Licenciar(Ato::Editar), (i % kPorFila) * kPassoX, (i / kPorFila) * kPassoY, *lib, false));
         for (int i = 0; i < kBlocos; ++i)
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
                 auto* l = desenho->Adicionar(std::make_unique<OziLinha>());

@@ -83,7 +83,7 @@ public:
     void SetConfigs(const ListaConfigsBloco* configs);
     void SetAcumuladores(const ListaAcumuladoresBloco* acumuladores);
     void SetModulos(const ListaModulos* modulos) { defModulos_ = modulos; }
-    void SetBlocoLib(BlocoLib* bloco) { bloco_ = bloco; }
+    void SetBlocoLib(const BlocoLib* bloco) { bloco_ = bloco; }
     // Collects the group's links and the library texts of its text blocks. Raises ErroNaoSuportado
     // when the group does not match the library block's drawing. `grupoLib`: the library drawing
     // already grouped, when the caller places many blocks of one kind. An outdated block (drawn
@@ -98,7 +98,7 @@ public:
     const ListaConfigsBloco* GetDefConfigs() const { return defConfigs_; }
     const ListaAcumuladoresBloco* GetDefAcumuladores() const { return defAcumuladores_; }
     const ListaModulos* GetDefModulos() const { return defModulos_; }
-    BlocoLib* GetBlocoLib() const { return bloco_; }
+    const BlocoLib* GetBlocoLib() const { return bloco_; }
     dgr::Grupo* GetGrupo() const { return grupo_; }
 
     // Values. Names are compared exactly unless stated. The build reads them: each change takes the
@@ -188,7 +188,7 @@ private:
     std::map<QString, int> arrays_;
     std::map<QString, QString> valoresDebug_;
     std::vector<OziLink*> links_;
-    BlocoLib* bloco_ = nullptr;
+    const BlocoLib* bloco_ = nullptr;
     dgr::Grupo* grupo_ = nullptr;
     bool forcado_ = false;
     QString versao_;

@@ -179,7 +179,7 @@ BlocoProjetoExe* Diagrama::GetBlocoPorId(int id) {
     return const_cast<BlocoProjetoExe*>(std::as_const(*this).GetBlocoPorId(id));
 }
 
-dgr::Grupo* Diagrama::GetGrupoPorId(int id) const {
+const dgr::Grupo* Diagrama::GetGrupoPorId(int id) const {
     for (dgr::Grupo* g : grupos_)
         if (g->Tag() == id)
             return g;
@@ -409,7 +409,7 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
     for (int i = 0; i < n; ++i) {
         dgr::Controle* c = desenho_->ControleIndice(i);
         if (auto* g = dynamic_cast<dgr::Grupo*>(c); g && !g->GrupoMestre()) {
-            BlocoProjetoExe* b = CriarBloco(g->Dados(), -1);
+            BlocoProjetoExe* b = NovoBloco(g->Dados(), -1);
             BlocoLib* lib = bib->GetBlocoPorArquivo(g->Dados());
             if (!lib)
                 throw ErroArquivo(TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {g->Dados()}));
@@ -576,5 +576,5 @@ void Diagrama::ControleRemovido(dgr::Controle* c) {
     std::erase(links_, c);
     if (auto* g = dynamic_cast<dgr::Grupo*>(c);
         g && std::find(grupos_.begin(), grupos_.end(), g) != grupos_.end())
-        RemoverBloco(g->Tag(), false);
+        TirarBloco(g->Tag(), false);
 }

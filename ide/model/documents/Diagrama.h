@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include <QString>
@@ -53,7 +54,7 @@ public:
     // The drawing to edit, with the gate's licence for an edit of this diagram's project.
     dgr::Desenho* MudarDesenho(const Licenca& licenca);
     // Selection, which no build reads.
-    void Selecionar(dgr::Controle* c, bool sim = true);
+    void Selecionar(const dgr::Controle* c, bool sim = true);
     void DesselecionarTudo();
     int GetNumBlocos() const { return static_cast<int>(blocos_.size()); }
     // A const diagram hands out its blocks to read; their values change with the gate's licence.
@@ -61,23 +62,22 @@ public:
     BlocoProjetoExe* GetBloco(int i) { return blocos_[static_cast<std::size_t>(i)].get(); }
     const BlocoProjetoExe* GetBlocoPorId(int id) const;
     BlocoProjetoExe* GetBlocoPorId(int id);
-    dgr::Grupo* GetGrupoPorId(int id) const;
-    const std::vector<dgr::Grupo*>& GetGrupos() const { return grupos_; }
-    const std::vector<OziLabel*>& GetLabels() const { return labels_; }
-    const std::vector<OziLinha*>& GetLinhas() const { return linhas_; }
-    const std::vector<OziLink*>& GetLinks() const { return links_; }
+    // The shapes, to read: they change through the drawing MudarDesenho hands out, or the links
+    // through MudarLinks.
+    const dgr::Grupo* GetGrupoPorId(int id) const;
+    std::span<const dgr::Grupo* const> GetGrupos() const { return grupos_; }
+    std::span<const OziLabel* const> GetLabels() const { return labels_; }
+    std::span<const OziLinha* const> GetLinhas() const { return linhas_; }
+    std::span<const OziLink* const> GetLinks() const { return links_; }
+    // A block project's links to bind or unbind, with the gate's licence for an edit of the project.
+    std::span<OziLink* const> MudarLinks(const Licenca& licenca);
     // Error markers: the build thread puts them while the window paints them, so they are handed
     // over by value. AddCirculoErro answers the new marker's index.
     std::vector<CirculoErro> GetCirculosErro() const;
     int AddCirculoErro(const CirculoErro& c);
     void LimparCirculosErro();
-    const std::vector<OziLinha*>& GetLinhasColadas() const { return linhasColadas_; }
+    std::span<const OziLinha* const> GetLinhasColadas() const { return linhasColadas_; }
     bool EhDeEquipamento() const;
-
-    // Connection refresh.
-    void AtualizarLinhas();
-    void AtualizarLigacoesLinks();
-    void AtualizarFormatoLinhas();
 
     // Editing.
     // A build reads the project's documents on its thread until it ends: every change is refused
@@ -90,44 +90,62 @@ public:
     // Places a new copy of the library block with its top left at (x, y), or centred on it; in an
     // equipment project with a new instance (null in a block project). A block a module package
     // refuses in this project is not placed: the user is shown why, and the answer is null.
-    BlocoProjetoExe* InserirBloco(int x, int y, BlocoLib* bloco, dgr::Desenho* destino, bool centralizar);
-    BlocoProjetoExe* CriarBloco(const QString& arquivo, int id);
-    // Safe when the drawing's removal notification calls it again for the same block.
-    void RemoverBloco(int id, bool apagarDesenho);
-    void LiberarIdsBlocos();
+    // The gate's licence for an edit of this diagram's project comes first.
+    BlocoProjetoExe* InserirBloco(const Licenca& licenca, int x, int y, const BlocoLib& bloco, bool centralizar);
+    // The removal of a block with its drawing: with the gate's licence for an edit of this diagram's
+    // project.
+    void RemoverBloco(const Licenca& licenca, int id);
+    // Drops the unsaved edits: the drawing and the instances are read from the file again, with the
+    // gate's licence to reload this diagram's project. False when the file could not be read (the
+    // load said why).
+    bool Recarregar(const Licenca& licenca);
     // The execution order, which the build reads: with the gate's licence for the project.
     void TrocarBlocos(const Licenca& licenca, BlocoProjetoExe* a, BlocoProjetoExe* b);
     // A paste from another window (copies of the shapes and blocks, their lines reconnected),
     // and the cut's side of it in the diagram they came from: both with the gate's licence for
     // the project they change.
-    void Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+    void Colar(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
                const std::vector<BlocoProjetoExe*>& blocos);
-    void ApagarRecortados(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+    void ApagarRecortados(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
-    // Names `copia` after `modelo` with "_copy" and the copy counter in 4 digits, the next number on
-    // a clash; a group's members after the model's members.
-    void NomearCopia(dgr::Controle* modelo, dgr::Controle* copia);
-    // Asks, then puts the current library version in place of each outdated block, each in its old
-    // place of the execution order; saves the diagram. False when the user declines.
-    bool SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*>& desatualizados);
+    // Lines behind the blocks, for a debug session's live values.
     void EnviarLinhasParaTras();
     OziLink* GetLinkPorVar(int id, const QString& nomeVar) const;
-
-    // Steps of save and load.
-    void AtualizarGrupos();
-    void RemoverLinksDesatualizados();
-    void OrdenarBlocos();
 
     int GetContadorCopia() const { return contadorCopia_; }
 
 private:
+    // The project refreshes its labels' connections across its diagrams after each change.
+    friend class Projeto;
+    // Tests make block instances with no drawing, as a load does.
+    friend struct BlocosSemDesenho;
+    void AtualizarLinhas();
+    void AtualizarLigacoesLinks();
+    void AtualizarFormatoLinhas();
+    const std::vector<OziLabel*>& LabelsMutaveis() { return labels_; }
+    // Names `copia` after `modelo` with "_copy" and the copy counter in 4 digits, the next number on
+    // a clash; a group's members after the model's members.
+    void NomearCopia(const dgr::Controle* modelo, dgr::Controle* copia);
+    // Asks, then puts the current library version in place of each outdated block, each in its old
+    // place of the execution order; saves the diagram. False when the user declines.
+    bool SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*>& desatualizados);
+    // Steps of save and load.
+    void AtualizarGrupos();
+    void RemoverLinksDesatualizados();
+    void OrdenarBlocos();
+    BlocoProjetoExe* NovoBloco(const QString& arquivo, int id);
+    // Safe when the drawing's removal notification calls it again for the same block.
+    void TirarBloco(int id, bool apagarDesenho);
+    void LiberarIdsBlocos();
     // The editor window builds its view over the drawing, which selects in it; every edit of the
     // view asks the window, which takes the drawing from MudarDesenho.
     friend class TFormDiagramaBase;
     dgr::Desenho* DesenhoDaVista() { return desenho_.get(); }
-    void ColarFormas(const std::vector<dgr::Controle*>& formas);
+    // InserirBloco's work, also done by the load's replacement of outdated blocks.
+    BlocoProjetoExe* ColocarBloco(int x, int y, const BlocoLib& bloco, bool centralizar);
+    void ColarFormas(const std::vector<const dgr::Controle*>& formas);
     void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
-    void ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
+    void ReconectarLinhas(const std::vector<const dgr::Controle*>& formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
     class ErroArquivo;
     void ControleInserido(dgr::Controle* c) override;

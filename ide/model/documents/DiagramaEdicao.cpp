@@ -58,9 +58,9 @@ QString Diagrama::RecusaAlteracao() const {
     return p && p->GetGrupo() ? p->GetGrupo()->Recusa(Ato::Editar, p) : QString();
 }
 
-void Diagrama::Selecionar(dgr::Controle* c, bool sim) {
-    if (desenho_ && c)
-        desenho_->Selecionar(c, sim);
+void Diagrama::Selecionar(const dgr::Controle* c, bool sim) {
+    if (const int i = desenho_ && c ? desenho_->IndiceDe(c) : -1; i >= 0)
+        desenho_->Selecionar(desenho_->ControleIndice(i), sim);
 }
 
 void Diagrama::DesselecionarTudo() {
@@ -79,16 +79,21 @@ dgr::Grupo* Diagrama::DesenhoAgrupado(const BlocoLib& bloco, dgr::Desenho& temp)
     return g;
 }
 
-BlocoProjetoExe* Diagrama::CriarBloco(const QString& arquivo, int id) {
+BlocoProjetoExe* Diagrama::NovoBloco(const QString& arquivo, int id) {
     Projeto* p = GetProjeto();
     blocos_.push_back(std::make_unique<BlocoProjetoExe>(id, arquivo, this, p ? p->GetBiblioteca() : nullptr));
     return blocos_.back().get();
 }
 
-BlocoProjetoExe* Diagrama::InserirBloco(int x, int y, BlocoLib* bloco, dgr::Desenho* destino,
+BlocoProjetoExe* Diagrama::InserirBloco(const Licenca& licenca, int x, int y, const BlocoLib& bloco,
                                         bool centralizar) {
+    licenca.Exigir(GetProjeto());
+    return ColocarBloco(x, y, bloco, centralizar);
+}
+
+BlocoProjetoExe* Diagrama::ColocarBloco(int x, int y, const BlocoLib& bloco, bool centralizar) {
     dgr::Desenho temp;
-    dgr::Grupo* g = DesenhoAgrupado(*bloco, temp);
+    dgr::Grupo* g = DesenhoAgrupado(bloco, temp);
     const QRectF r = g->Limites();
     int esquerda = x, topo = y;
     if (centralizar) {
@@ -110,16 +115,16 @@ BlocoProjetoExe* Diagrama::InserirBloco(int x, int y, BlocoLib* bloco, dgr::Dese
     BlocoProjetoExe* b = nullptr;
     if (EhDeEquipamento()) {
         Projeto* p = GetProjeto();
-        b = CriarBloco(bloco->arquivo, p->NovoIdBloco());
+        b = NovoBloco(bloco.arquivo, p->NovoIdBloco());
         g->SetTag(b->GetId());
-        g->SetDados(bloco->arquivo);
-        b->SetVersao(bloco->versaoGrafica);
-        b->SetVars(&bloco->vars);
-        b->SetParams(&bloco->params);
-        b->SetConfigs(&bloco->configs);
-        b->SetAcumuladores(&bloco->acumuladores);
-        b->SetModulos(&bloco->modulos);
-        b->SetBlocoLib(bloco);
+        g->SetDados(bloco.arquivo);
+        b->SetVersao(bloco.versaoGrafica);
+        b->SetVars(&bloco.vars);
+        b->SetParams(&bloco.params);
+        b->SetConfigs(&bloco.configs);
+        b->SetAcumuladores(&bloco.acumuladores);
+        b->SetModulos(&bloco.modulos);
+        b->SetBlocoLib(&bloco);
         if (const QString recusa = p->EscreverValoresPadrao(*b); !recusa.isEmpty()) {
             // A package refused the block here: the diagram stays as it was.
             const int id = b->GetId();
@@ -131,14 +136,14 @@ BlocoProjetoExe* Diagrama::InserirBloco(int x, int y, BlocoLib* bloco, dgr::Dese
         b->SetGrupo(g);
         b->AtualizarTextos();
     }
-    destino->DesselecionarTudo();
-    temp.MoverPara({g}, *destino);
-    bloco->AssociarLinks(*g);
+    desenho_->DesselecionarTudo();
+    temp.MoverPara({g}, *desenho_);
+    bloco.AssociarLinks(*g);
     grupos_.push_back(g);
     return b;
 }
 
-void Diagrama::RemoverBloco(int id, bool apagarDesenho) {
+void Diagrama::TirarBloco(int id, bool apagarDesenho) {
     // The drawing's removal notification calls back for the group being deleted here.
     if (id == removendo_)
         return;
@@ -166,6 +171,25 @@ void Diagrama::RemoverBloco(int id, bool apagarDesenho) {
     removendo_ = anterior;
 }
 
+void Diagrama::RemoverBloco(const Licenca& licenca, int id) {
+    licenca.Exigir(GetProjeto());
+    TirarBloco(id, true);
+}
+
+bool Diagrama::Recarregar(const Licenca& licenca) {
+    licenca.Exigir(GetProjeto());
+    LiberarIdsBlocos();
+    const bool ok = Carregar();
+    if (Projeto* p = GetProjeto())
+        p->AtualizarLabels(nullptr, nullptr);
+    return ok;
+}
+
+std::span<OziLink* const> Diagrama::MudarLinks(const Licenca& licenca) {
+    licenca.Exigir(GetProjeto());
+    return links_;
+}
+
 void Diagrama::LiberarIdsBlocos() {
     if (!GetProjeto())
         return;
@@ -190,9 +214,9 @@ bool Diagrama::NomeExiste(const QString& nome, const dgr::Controle* copia) const
     return d && d->PorNome(nome) && d->PorNome(nome) != copia;
 }
 
-void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
+void Diagrama::NomearCopia(const dgr::Controle* modelo, dgr::Controle* copia) {
     const int inicio = contadorCopia_;
-    const auto nomear = [&](dgr::Controle* m, dgr::Controle* c) {
+    const auto nomear = [&](const dgr::Controle* m, dgr::Controle* c) {
         QString nome;
         while (NomeExiste(
             nome = m->Nome() + QStringLiteral("_copy%1").arg(contadorCopia_, 4, 10, QChar(u'0')), c))
@@ -200,7 +224,7 @@ void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
         c->SetNome(nome);
     };
     nomear(modelo, copia);
-    auto* gm = dynamic_cast<dgr::Grupo*>(modelo);
+    const auto* gm = dynamic_cast<const dgr::Grupo*>(modelo);
     auto* gc = dynamic_cast<dgr::Grupo*>(copia);
     if (!gm || !gc)
         return;
@@ -209,7 +233,7 @@ void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
         nomear(gm->Membro(i), gc->Membro(i));
 }
 
-void Diagrama::Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+void Diagrama::Colar(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
                      const std::vector<BlocoProjetoExe*>& blocos) {
     licenca.Exigir(GetProjeto());
     ColarFormas(formas);
@@ -217,7 +241,7 @@ void Diagrama::Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& 
     ReconectarLinhas(formas, blocos);
 }
 
-void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
                                 const std::vector<BlocoProjetoExe*>& blocos) {
     licenca.Exigir(GetProjeto());
     for (BlocoProjetoExe* b : blocos)
@@ -226,16 +250,16 @@ void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<dgr::C
             desenho_->Selecionar(g);
             desenho_->ApagarSelecao();
         }
-    for (dgr::Controle* c : formas)
-        if (desenho_->IndiceDe(c) >= 0)
-            desenho_->Remover(c);
+    for (const dgr::Controle* c : formas)
+        if (const int i = desenho_->IndiceDe(c); i >= 0)
+            desenho_->Remover(desenho_->ControleIndice(i));
 }
 
-void Diagrama::ColarFormas(const std::vector<dgr::Controle*>& formas) {
+void Diagrama::ColarFormas(const std::vector<const dgr::Controle*>& formas) {
     linhasColadas_.clear();
     desenho_->DesselecionarTudo();
-    for (dgr::Controle* f : formas) {
-        if (auto* l = dynamic_cast<OziLinha*>(f)) {
+    for (const dgr::Controle* f : formas) {
+        if (const auto* l = dynamic_cast<const OziLinha*>(f)) {
             auto* nova = desenho_->Adicionar(std::make_unique<OziLinha>());
             NomearCopia(l, nova);
             QVector<QPointF> pontos = l->Pontos();
@@ -245,14 +269,14 @@ void Diagrama::ColarFormas(const std::vector<dgr::Controle*>& formas) {
             nova->SetFormato(l->GetFormato());
             desenho_->Selecionar(nova);
             linhasColadas_.push_back(nova);
-        } else if (auto* lb = dynamic_cast<OziLabel*>(f)) {
+        } else if (const auto* lb = dynamic_cast<const OziLabel*>(f)) {
             auto* novo = desenho_->Adicionar(std::make_unique<OziLabel>());
             NomearCopia(lb, novo);
             novo->SetNomeLabel(lb->nomeLabel());
             novo->SetPosicao(lb->posicao());
             novo->MoverPor(lb->Esquerda() + 16 - novo->Esquerda(), lb->Topo() + 16 - novo->Topo());
             desenho_->Selecionar(novo);
-        } else if (auto* t = dynamic_cast<OziTexto*>(f)) {
+        } else if (const auto* t = dynamic_cast<const OziTexto*>(f)) {
             auto* novo = desenho_->Adicionar(std::make_unique<OziTexto>());
             NomearCopia(t, novo);
             novo->SetTextoCelula(0, t->TextoCelula(0));
@@ -299,7 +323,7 @@ void Diagrama::ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos) {
     }
 }
 
-void Diagrama::ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
+void Diagrama::ReconectarLinhas(const std::vector<const dgr::Controle*>& formas,
                                 const std::vector<BlocoProjetoExe*>&) {
     // Selected controls, members of selected groups included, in drawing order.
     std::vector<dgr::Controle*> selecionados;
@@ -308,8 +332,8 @@ void Diagrama::ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
         if (c->Selecionado() || c->Raiz()->Selecionado())
             selecionados.push_back(c);
     }
-    for (dgr::Controle* f : formas) {
-        auto* copiada = dynamic_cast<OziLinha*>(f);
+    for (const dgr::Controle* f : formas) {
+        const auto* copiada = dynamic_cast<const OziLinha*>(f);
         if (!copiada)
             continue;
         OziLinha* colada = nullptr;
@@ -321,7 +345,7 @@ void Diagrama::ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
         if (!colada)
             continue;
         for (dgr::Extremo e : {dgr::ExtremoDestino, dgr::ExtremoOrigem}) {
-            dgr::Controle* ancorado = copiada->ControleAncorado(e);
+            const dgr::Controle* ancorado = copiada->ControleAncorado(e);
             if (!ancorado)
                 continue;
             for (dgr::Controle* c : selecionados) {
@@ -358,12 +382,12 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
     for (BlocoProjetoExe* velho : desatualizados) {
         const auto lugar =
             std::find_if(blocos_.begin(), blocos_.end(), [&](const auto& b) { return b.get() == velho; });
-        if (lugar == blocos_.end() || !velho->GetGrupo())
+        if (lugar == blocos_.end() || !velho->GetGrupo() || !velho->GetBlocoLib())
             continue;
         const std::size_t indice = static_cast<std::size_t>(lugar - blocos_.begin());
         const QRectF r = velho->GetGrupo()->Limites();
-        BlocoProjetoExe* novo = InserirBloco(static_cast<int>(r.left()), static_cast<int>(r.top()),
-                                             velho->GetBlocoLib(), desenho_.get(), false);
+        BlocoProjetoExe* novo =
+            ColocarBloco(static_cast<int>(r.left()), static_cast<int>(r.top()), *velho->GetBlocoLib(), false);
         if (!novo) // refused by a package, as the user was told: the old block stays
             continue;
         std::multimap<QString, dgr::LinhaAncorada> pontas;
@@ -379,7 +403,7 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
                 it->second.linha->Ancorar(it->second.extremo, link->GetLinkPoint());
         }
         BlocoProjetoExe::CopiarValores(*velho, *novo);
-        RemoverBloco(velho->GetId(), true);
+        TirarBloco(velho->GetId(), true);
         // The new block takes the old one's place in the execution order, its group likewise.
         const auto atual =
             std::find_if(blocos_.begin(), blocos_.end(), [&](const auto& b) { return b.get() == novo; });

@@ -209,11 +209,13 @@ bool ForaDaLista(const Projeto& projeto) {
 } // namespace
 
 void Licenca::Exigir(const Projeto* projeto) const {
-    if (projeto && projeto == projeto_)
+    // A project of a group takes only its own gate's licences: a gate made on the side would
+    // allow anything.
+    const bool dePortao = projeto && (!projeto->GetGrupo() || &projeto->GetGrupo()->GetEstado() == portao_);
+    if (projeto && projeto == projeto_ && dePortao)
         return;
     // The licence that adds a project to a group's list also fills in the new project.
-    if (projeto && !projeto_ && ForaDaLista(*projeto) &&
-        (!projeto->GetGrupo() || &projeto->GetGrupo()->GetEstado() == portao_))
+    if (projeto && !projeto_ && ForaDaLista(*projeto) && dePortao)
         return;
     throw std::logic_error("a licence used on another project than the one it was asked for");
 }

@@ -350,7 +350,7 @@ void Projeto::AtualizarConexoesLabels(ListaLabels* grupo) {
         return;
     std::vector<OziLabel*> todos;
     for (const auto& d : diagramas_)
-        for (OziLabel* l : d->GetLabels())
+        for (OziLabel* l : d->LabelsMutaveis())
             todos.push_back(l);
     for (OziLabel* l : todos)
         l->AtualizarConectados();
@@ -386,7 +386,7 @@ void Projeto::AtualizarConexoesLabels(ListaLabels* grupo) {
 void Projeto::AgruparLabels() {
     gruposLabels_.clear();
     for (const auto& d : diagramas_)
-        for (OziLabel* l : d->GetLabels()) {
+        for (OziLabel* l : d->LabelsMutaveis()) {
             ListaLabels* alvo = nullptr;
             for (const auto& g : gruposLabels_)
                 if (g->GetLabel(0)->nomeLabel() == l->nomeLabel()) {

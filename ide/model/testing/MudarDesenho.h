@@ -7,3 +7,9 @@
 inline dgr::Desenho* Mudar(Diagrama* d) {
     return d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
 }
+
+// A shape the diagram lists, to change: the same shape in the drawing the licence hands out.
+template <class T> T* MudarForma(Diagrama* d, const T* forma) {
+    dgr::Desenho* w = Mudar(d);
+    return static_cast<T*>(w->ControleIndice(w->IndiceDe(forma)));
+}

@@ -94,11 +94,12 @@ struct Cenario {
         auto dono = std::make_unique<Diagrama>(projeto.get(), QStringLiteral("Grande"), QString());
         diagrama = dono.get();
         projeto->AddDiagrama(*projeto->Licenciar(Ato::NovoDiagrama), std::move(dono), true);
-        BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\bloco.bin"));
+        const BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\bloco.bin"));
         std::vector<BlocoProjetoExe*> blocos;
         dgr::Desenho* desenho = diagrama->MudarDesenho(*projeto->Licenciar(Ato::Editar));
         for (int i = 0; i < 2000; ++i)
-            blocos.push_back(diagrama->InserirBloco((i % 50) * 160, (i / 50) * 120, lib, desenho, false));
+            blocos.push_back(
+                diagrama->InserirBloco(*projeto->Licenciar(Ato::Editar), (i % 50) * 160, (i / 50) * 120, *lib, false));
         for (int i = 0; i + 1 < 2000; ++i)
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
                 auto* l = desenho->Adicionar(std::make_unique<OziLinha>());

@@ -178,8 +178,8 @@ public:
         BlocoLib* lib = bib->GetBlocoPorArquivo(QStringLiteral("A\\") + bloco + QStringLiteral(".bin"));
         if (!lib)
             return nullptr;
-        return d->InserirBloco(x, y < 0 ? 80 * d->GetNumBlocos() : y, lib,
-                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
+        return d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), x, y < 0 ? 80 * d->GetNumBlocos() : y,
+                               *lib, false);
     }
 
     static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {

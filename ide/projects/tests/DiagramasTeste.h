@@ -90,8 +90,9 @@ public:
     BlocoProjetoExe* Inserir(Diagrama* d, const QString& bloco) {
         BlocoLib* lib = bib->GetBlocoPorArquivo("A\\" + bloco + ".bin");
         EXPECT_NE(lib, nullptr) << bloco.toStdString();
-        return d->InserirBloco(0, 80 * d->GetNumBlocos(), lib,
-                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
+        return lib ? d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 0, 80 * d->GetNumBlocos(), *lib,
+                                     false)
+                   : nullptr;
     }
 
     static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {

@@ -19,6 +19,7 @@
 #include <pugixml.hpp>
 
 #include "ApoioProjetos.h"
+#include "BlocosSemDesenho.h"
 #include "ArquivoBlocoLib.h"
 #include "ArquivoXml.h"
 #include "Biblioteca.h"
@@ -877,8 +878,8 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
         {"execution order of E's blocks",
          [](GrupoProjetos&, Projeto* e, Projeto*) {
              Diagrama* d = e->GetDiagrama(0);
-             BlocoProjetoExe* a = d->CriarBloco(QStringLiteral("Controle\\PID.bin"), 91);
-             BlocoProjetoExe* b = d->CriarBloco(QStringLiteral("Controle\\PID.bin"), 92);
+             BlocoProjetoExe* a = BlocosSemDesenho::Criar(*d, QStringLiteral("Controle\\PID.bin"), 91);
+             BlocoProjetoExe* b = BlocosSemDesenho::Criar(*d, QStringLiteral("Controle\\PID.bin"), 92);
              if (const Pedido pedido = e->Licenciar(Ato::Ordenar))
                  d->TrocarBlocos(*pedido, a, b);
              return d->GetBloco(0) == b;
@@ -899,7 +900,7 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
         // A package's window writing a placed block's module values: two writes, one box.
         {"package writes a block of E",
          [](GrupoProjetos&, Projeto* e, Projeto*) {
-             BlocoProjetoExe* b = e->GetDiagrama(0)->CriarBloco(QStringLiteral("Controle\\PID.bin"), 90);
+             BlocoProjetoExe* b = BlocosSemDesenho::Criar(*e->GetDiagrama(0), QStringLiteral("Controle\\PID.bin"), 90);
              LeituraEscritaModulo acesso(b, nullptr, EscritaPacote::Usuario);
              acesso.SetValorParamModulo(QStringLiteral("bacs"), QStringLiteral("instance"),
                                         QStringLiteral("9"));
@@ -1182,7 +1183,7 @@ concept BlocoComLicenca = requires(P& p, const Licenca& l) {
     p.AplicarOpcoes(l, QString(), QString(), 0, QString(), QByteArray(), QString());
 };
 template <class D>
-concept ColaComLicenca = requires(D& d, const Licenca& l, std::vector<dgr::Controle*> f,
+concept ColaComLicenca = requires(D& d, const Licenca& l, std::vector<const dgr::Controle*> f,
                                   std::vector<BlocoProjetoExe*> b) {
     d.Colar(l, f, b);
     d.ApagarRecortados(l, f, b);
@@ -1358,6 +1359,8 @@ TEST_F(Grupo, ABlocksSettersRefuseALicenceAskedForAnotherProject) {
          [](ProjetoBloco& b, const Licenca& l) { b.MudarDefinicao(l, b.params[0])->vdefault = "7"; }},
         {"unbind links", [](ProjetoBloco& b, const Licenca& l) { b.RemoverVarDosLinks(l, b.vars[0]); }},
         {"bind links", [](ProjetoBloco& b, const Licenca& l) { b.AssociarLinks(l); }},
+        {"rebind a link",
+         [](ProjetoBloco& b, const Licenca& l) { b.MudarLinkPorVar(l, b.vars[1])->AssociarVar(b.vars[0]); }},
     };
     for (const Caso& c : casos)
         for (Ato ato : {Ato::Opcoes, Ato::Variaveis, Ato::Editar}) {
@@ -1857,8 +1860,8 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
     auto* f = new ProjetoExe(&g, QStringLiteral("F"), QString(), QString());
     g.AddProjeto(*g.Licenciar(Ato::NovoProjeto, nullptr), f);
     ASSERT_EQ(x->GetNumDiagramas(), 1);
-    x->GetDiagrama(0)->CriarBloco(QStringLiteral("Controle\\PID.bin"), 91);
-    x->GetDiagrama(0)->CriarBloco(QStringLiteral("Controle\\PID.bin"), 92);
+    BlocosSemDesenho::Criar(*x->GetDiagrama(0), QStringLiteral("Controle\\PID.bin"), 91);
+    BlocosSemDesenho::Criar(*x->GetDiagrama(0), QStringLiteral("Controle\\PID.bin"), 92);
     const auto retrato = [&] {
         QStringList r = {x->GetNome(),
                          x->GetDiagrama(0)->GetNome(),
@@ -1874,6 +1877,8 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
             r << x->GetCodigo(i)->GetLinhas();
         for (int i = 0; i < x->GetDiagrama(0)->GetNumBlocos(); ++i)
             r << QString::number(x->GetDiagrama(0)->GetBloco(i)->GetId());
+        if (const dgr::Desenho* desenho = x->GetDiagrama(0)->GetDesenho())
+            r << QString::fromLatin1(desenho->ParaTexto());
         return r;
     };
     struct Caso {
@@ -1900,6 +1905,9 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         {"a code's text", [&](const Licenca& l) { x->GetCodigo(0)->SetLinhas(l, {QStringLiteral("nop")}); }},
         {"the project's name", [&](const Licenca& l) { x->SetNome(l, QStringLiteral("Y")); }},
         {"a diagram's name", [&](const Licenca& l) { x->GetDiagrama(0)->SetNome(l, QStringLiteral("Y")); }},
+        {"a diagram's drawing", [&](const Licenca& l) { x->GetDiagrama(0)->MudarDesenho(l)->Limpar(); }},
+        {"remove a block", [&](const Licenca& l) { x->GetDiagrama(0)->RemoverBloco(l, 91); }},
+        {"reload a diagram", [&](const Licenca& l) { x->GetDiagrama(0)->Recarregar(l); }},
         {"add a project to the group",
          [&](const Licenca& l) { g.AddProjeto(l, new ProjetoExe(&g, QStringLiteral("N"), {}, {})); }},
     };
@@ -1913,6 +1921,9 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         if (std::string_view(c.nome) != "add a project to the group") {
             EXPECT_THROW(c.fazer(*g.Licenciar(Ato::NovoProjeto, nullptr)), std::logic_error);
         }
+        // X's licence from a gate made on the side, which is idle whatever X's group does.
+        const EstadoGrupo lado;
+        EXPECT_THROW(c.fazer(*lado.Pedir(Ato::Editar, x)), std::logic_error);
         EXPECT_EQ(retrato(), antes);
     }
     // A project being made: the list's licence fills it in and adds it.

@@ -303,7 +303,7 @@ TEST_F(Bloco, VariablesByNameAndTheirLinks) {
     EXPECT_EQ(p->GetVarPorNome("Kp"), p->params[0]);
     EXPECT_EQ(p->GetVarPorNome("nada"), nullptr);
     const VarBloco* sp = p->vars[0];
-    OziLink* l = p->GetLinkPorVar(sp);
+    const OziLink* l = p->GetLinkPorVar(sp);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->GetVar(), sp);
     p->GetDesenho()->SetModificado(false);

@@ -280,7 +280,7 @@ void TFormVarsConfig::Editar() {
     VarBloco* v = pedido ? p->MudarDefinicao(*pedido, definicao) : nullptr;
     if (!v)
         return;
-    OziLink* link = p->GetLinkPorVar(v);
+    OziLink* link = p->MudarLinkPorVar(*pedido, v);
     v->nome = f.Nome();
     v->tipo_var = f.Tipo();
     if (link)

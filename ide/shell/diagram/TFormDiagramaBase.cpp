@@ -791,13 +791,15 @@ bool TFormDiagramaBase::AceitaArraste(const QMimeData* dados) const {
 }
 
 bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
-    dgr::Desenho* destino = AceitaArraste(dados) ? Alterar() : nullptr;
-    if (!destino)
+    if (!AceitaArraste(dados))
+        return false;
+    const Pedido pedido = diagrama_->LicenciarAlteracao();
+    if (!pedido)
         return false;
     const QString arquivo = QString::fromUtf8(dados->data(QString::fromLatin1(kMimeBlocoBiblioteca)));
     Projeto* p = GetProjeto();
     Biblioteca* bib = p->GetBiblioteca();
-    BlocoLib* bloco = bib && !arquivo.isEmpty() ? bib->GetBlocoPorArquivo(arquivo) : nullptr;
+    const BlocoLib* bloco = bib && !arquivo.isEmpty() ? bib->GetBlocoPorArquivo(arquivo) : nullptr;
     if (!bloco)
         return false;
     const ListaGlobalBPLs* modulos = nullptr;
@@ -819,7 +821,7 @@ bool TFormDiagramaBase::Soltar(const QMimeData* dados, QPointF ponto) {
     }
     BlocoProjetoExe* b = nullptr;
     try {
-        b = diagrama_->InserirBloco(static_cast<int>(ponto.x()), static_cast<int>(ponto.y()), bloco, destino,
+        b = diagrama_->InserirBloco(*pedido, static_cast<int>(ponto.x()), static_cast<int>(ponto.y()), *bloco,
                                     true);
     } catch (const std::exception& e) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what()));

@@ -155,8 +155,7 @@ void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
         } else {
             // Closing without saving reads the drawing again, freeing what a build may be reading:
             // asked after the user's choice, which may be a save.
-            if (d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
-                d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
+            if (!d->GetProjeto()->Licenciar(Ato::Recarregar)) {
                 e->ignore();
                 return;
             }
@@ -165,7 +164,8 @@ void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
         }
     }
     SoltarDesenho();
-    if (recusou)
-        d->Carregar();
+    // Nothing ran between the answer above and here: the gate still allows it.
+    if (const Pedido pedido = d->GetProjeto()->Pedir(Ato::Recarregar); recusou && pedido)
+        d->Recarregar(*pedido);
     Fechar(e);
 }

@@ -1035,8 +1035,7 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
         } else {
             // Closing without saving reads the file again, freeing what a build may be reading:
             // the save was the user's to choose, the drop of the edits is the build's to refuse.
-            if (d->GetProjeto() && d->GetProjeto()->GetGrupo() &&
-                d->GetProjeto()->GetGrupo()->Recusar(Ato::Recarregar, d->GetProjeto())) {
+            if (!d->GetProjeto()->Licenciar(Ato::Recarregar)) {
                 e->ignore();
                 return;
             }
@@ -1045,11 +1044,8 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
         }
     }
     SoltarDesenho();
-    if (recarregar) {
-        d->LiberarIdsBlocos();
-        d->Carregar();
-        if (Projeto* p = d->GetProjeto())
-            p->AtualizarLabels(nullptr, nullptr);
-    }
+    // Nothing ran between the answer above and here: the gate still allows it.
+    if (const Pedido pedido = d->GetProjeto()->Pedir(Ato::Recarregar); recarregar && pedido)
+        d->Recarregar(*pedido);
     Fechar(e);
 }

@@ -658,7 +658,7 @@ void TMainForm::LimparAreaTransferencia() {
 }
 
 bool TMainForm::AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos,
-                                      std::vector<dgr::Controle*>* controles) const {
+                                      std::vector<const dgr::Controle*>* controles) const {
     Diagrama* d = diagramaCopiado.Get();
     const dgr::Desenho* desenho = d ? d->GetDesenho() : nullptr;
     if (!desenho || !grupoProjetos)
@@ -669,9 +669,9 @@ bool TMainForm::AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos,
             return false;
         b.push_back(r.Get());
     }
-    std::vector<dgr::Controle*> c;
+    std::vector<const dgr::Controle*> c;
     for (const QString& nome : controlesCopiados) {
-        dgr::Controle* controle = desenho->PorNome(nome);
+        const dgr::Controle* controle = desenho->PorNome(nome);
         if (!controle)
             return false;
         c.push_back(controle);
@@ -751,7 +751,7 @@ void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
         return;
     // Lists whose diagram or members went away are dropped, never pasted.
     std::vector<BlocoProjetoExe*> blocos;
-    std::vector<dgr::Controle*> controles;
+    std::vector<const dgr::Controle*> controles;
     if (!AreaTransferenciaViva(&blocos, &controles)) {
         blocosCopiados.clear();
         controlesCopiados.clear();
@@ -760,11 +760,11 @@ void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
         return;
     }
     // A cut's paste takes the blocks out of their diagram: both documents change.
-    const Pedido colar = grupoProjetos->Licenciar(Ato::Editar, destino->GetProjeto());
+    const Pedido colar = destino->GetProjeto()->Licenciar(Ato::Editar);
     if (!colar)
         return;
-    const Pedido recortar = grupoProjetos->Licenciar(
-        Ato::Editar, recortePendente ? diagramaCopiado->GetProjeto() : destino->GetProjeto());
+    const Pedido recortar =
+        (recortePendente ? diagramaCopiado->GetProjeto() : destino->GetProjeto())->Licenciar(Ato::Editar);
     if (!recortar)
         return;
     destino->Colar(*colar, controles, blocos);

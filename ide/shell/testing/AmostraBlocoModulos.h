@@ -187,8 +187,8 @@ public:
     }
 
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, int x = 0, int y = 0) {
-        return d->InserirBloco(x, y, bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
+        return d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), x, y,
+                               *bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)), false);
     }
 
     static void Ligar(Diagrama* d, BlocoProjetoExe* de, const char* saida, BlocoProjetoExe* para,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraTexto.h"
+#include "BlocosSemDesenho.h"
 #include "ArquivoXml.h"
 #include "ListaLabels.h"
 #include "ObjCompilacao.h"
@@ -64,7 +65,7 @@ protected:
         dgr::Desenho& dd = *Mudar(d);
         BlocoProjetoExe* b[3];
         for (int i = 0; i < 3; ++i)
-            b[i] = d->InserirBloco(100 * i, 40, Soma(), &dd, false);
+            b[i] = d->InserirBloco(*projeto->Licenciar(Ato::Editar), 100 * i, 40, *Soma(), false);
         b[0]->SetVarDefault(*b[0]->GetProjeto()->Licenciar(Ato::Editar), "b", "1.5");
         b[0]->SetVarDefault(*b[0]->GetProjeto()->Licenciar(Ato::Editar), "e", "0");
         b[1]->SetParamDefault(*b[1]->GetProjeto()->Licenciar(Ato::Editar), "k", "42");
@@ -295,7 +296,7 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
         SCOPED_TRACE(c.bloco);
         BlocoLib* lib = bib->GetBlocoPorArquivo(c.bloco);
         const int antes = projeto->padroesEscritos;
-        BlocoProjetoExe* b = d->InserirBloco(13, -13, lib, Mudar(d), c.centralizar);
+        BlocoProjetoExe* b = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 13, -13, *lib, c.centralizar);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(projeto->padroesEscritos, antes + 1);
         const QRectF g = b->GetGrupo()->Limites();
@@ -325,14 +326,14 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
     auto pb = NovoProjeto(Projeto::kProjetoBloco);
     auto db = std::make_unique<Diagrama>(pb.get(), "Desenho", QString());
     ASSERT_TRUE(db->Carregar());
-    EXPECT_EQ(db->InserirBloco(0, 0, Soma(), Mudar(db.get()), true), nullptr);
+    EXPECT_EQ(db->InserirBloco(*db->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), true), nullptr);
     EXPECT_EQ(db->GetGrupos().size(), 1u);
     EXPECT_TRUE(pb->GetIdsBlocos().empty());
 }
 
 TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* antes = d->InserirBloco(0, 0, Soma(), Mudar(d), false);
+    BlocoProjetoExe* antes = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), false);
     ASSERT_NE(antes, nullptr);
     const int controles = d->GetDesenho()->NumControles();
     const std::size_t links = d->GetLinks().size();
@@ -340,7 +341,7 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
 
     DialogosRoteiro dialogos;
     projeto->recusa = QStringLiteral("Bloco não suportado pelo equipamento!");
-    EXPECT_EQ(d->InserirBloco(200, 0, Soma(), Mudar(d), true), nullptr);
+    EXPECT_EQ(d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 200, 0, *Soma(), true), nullptr);
     EXPECT_EQ(dialogos.caixas,
               (std::vector<DialogosRoteiro::Caixa>{
                   {TipoDialogo::Erro, QStringLiteral("Bloco não suportado pelo equipamento!")}}));
@@ -352,7 +353,7 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
     EXPECT_FALSE(projeto->GetModificado());
 
     projeto->recusa.clear();
-    BlocoProjetoExe* depois = d->InserirBloco(200, 0, Soma(), Mudar(d), true);
+    BlocoProjetoExe* depois = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 200, 0, *Soma(), true);
     ASSERT_NE(depois, nullptr);
     EXPECT_EQ(depois->GetId(), 1);
     EXPECT_EQ(d->GetNumBlocos(), 2);
@@ -360,11 +361,11 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
 
 TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* a = d->InserirBloco(0, 0, Soma(), Mudar(d), false);
-    d->InserirBloco(100, 0, Soma(), Mudar(d), false);
+    BlocoProjetoExe* a = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), false);
+    d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 100, 0, *Soma(), false);
     projeto->SetModificado(false);
-    // The kit's removal notification calls RemoverBloco(id, false) while RemoverBloco(id, true) runs.
-    d->RemoverBloco(a->GetId(), true);
+    // The kit's removal notification comes back for the block while its removal runs.
+    d->RemoverBloco(*projeto->Licenciar(Ato::Editar), a->GetId());
     EXPECT_EQ(d->GetNumBlocos(), 1);
     EXPECT_EQ(d->GetGrupos().size(), 1u);
     EXPECT_EQ(d->GetLinks().size(), 5u) << "the deleted links left the document";
@@ -380,8 +381,8 @@ TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     EXPECT_TRUE(projeto->GetIdsBlocos().empty());
     // An id no block has is still given back; one the project does not hold is ignored.
     const int livre = projeto->NovoIdBloco();
-    d->RemoverBloco(livre, false);
-    d->RemoverBloco(77, true);
+    d->RemoverBloco(*projeto->Licenciar(Ato::Editar), livre);
+    d->RemoverBloco(*projeto->Licenciar(Ato::Editar), 77);
     EXPECT_TRUE(projeto->GetIdsBlocos().empty());
 }
 
@@ -390,7 +391,7 @@ TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
 TEST_F(DiagramaTest, TheDrawingChangesOnlyWithALicenceForItsOwnProject) {
     Diagrama* d = DiagramaCompleto();
     std::unique_ptr<ProjetoTeste> outro = NovoProjeto();
-    const std::vector<dgr::Controle*> formas{d->GetLabels()[0]};
+    const std::vector<const dgr::Controle*> formas{d->GetLabels()[0]};
     const std::vector<BlocoProjetoExe*> blocos{d->GetBloco(0)};
     struct Porta {
         const char* nome;
@@ -400,6 +401,7 @@ TEST_F(DiagramaTest, TheDrawingChangesOnlyWithALicenceForItsOwnProject) {
         {"MudarDesenho", [&](const Licenca& l) { d->MudarDesenho(l)->ApagarSelecao(); }},
         {"Colar", [&](const Licenca& l) { d->Colar(l, formas, blocos); }},
         {"ApagarRecortados", [&](const Licenca& l) { d->ApagarRecortados(l, formas, blocos); }},
+        {"InserirBloco", [&](const Licenca& l) { d->InserirBloco(l, 0, 300, *Soma(), false); }},
     };
     d->Selecionar(d->GetBloco(1)->GetGrupo());
     const QByteArray antes = d->GetDesenho()->ParaTexto();
@@ -407,6 +409,7 @@ TEST_F(DiagramaTest, TheDrawingChangesOnlyWithALicenceForItsOwnProject) {
         SCOPED_TRACE(p.nome);
         EXPECT_THROW(p.fazer(*outro->Licenciar(Ato::Editar)), std::logic_error);
         EXPECT_EQ(d->GetDesenho()->ParaTexto(), antes);
+        EXPECT_EQ(d->GetNumBlocos(), 3);
     }
     // With its own project's licence the first door changes the drawing.
     portas[0].fazer(*projeto->Licenciar(Ato::Editar));
@@ -417,11 +420,11 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
     Diagrama* origem = DiagramaCompleto();
     Diagrama* d = NovoDiagrama("Destino");
     dgr::Desenho& od = *Mudar(origem);
-    OziLinha* linha = origem->GetLinhas()[0]; // s of the first placed block to a of the second
+    const OziLinha* linha = origem->GetLinhas()[0]; // s of the first placed block to a of the second
     BlocoProjetoExe* b0 = origem->GetBlocoPorId(0);
     BlocoProjetoExe* b1 = origem->GetBlocoPorId(1);
     ASSERT_EQ(linha->ControleAncorado(dgr::ExtremoOrigem), b0->GetLinkPorVar("s"));
-    std::vector<dgr::Controle*> formas{linha, origem->GetLabels()[0],
+    std::vector<const dgr::Controle*> formas{linha, origem->GetLabels()[0],
                                        od.ControleIndice(od.NumControles() - 1)};
     std::vector<BlocoProjetoExe*> blocos{b0, b1};
 
@@ -433,7 +436,7 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
         d->Colar(*d->GetProjeto()->Licenciar(Ato::Editar), formas, blocos);
         const QString sufixo = QStringLiteral("_copy%1").arg(passo.contador, 4, 10, QChar(u'0'));
         ASSERT_EQ(d->GetLinhasColadas().size(), 1u);
-        OziLinha* colada = d->GetLinhasColadas()[0];
+        const OziLinha* colada = d->GetLinhasColadas()[0];
         EXPECT_EQ(colada->Nome(), linha->Nome() + sufixo);
         EXPECT_EQ(colada->Pontos()[0], linha->Pontos()[0] + QPointF(16, 16));
         auto* label =
@@ -462,7 +465,7 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
 TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
     Diagrama* d = DiagramaCompleto();
     Diagrama* outro = NovoDiagrama("Outro");
-    BlocoProjetoExe* x = outro->InserirBloco(0, 0, Soma(), Mudar(outro), false);
+    BlocoProjetoExe* x = outro->InserirBloco(*outro->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), false);
     Ligar(*Mudar(outro), Label(*Mudar(outro), "T1"), x->GetLinkPorVar("b"));
     projeto->AtualizarLabels(nullptr, nullptr);
 
@@ -482,7 +485,7 @@ TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
 
 TEST_F(DiagramaTest, CompileObjectErrors) {
     Diagrama* d = NovoDiagrama("D");
-    BlocoProjetoExe* b = d->InserirBloco(0, 0, Soma(), Mudar(d), false);
+    BlocoProjetoExe* b = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), false);
     // A label whose source is no block output: a graphic error, not a silent gap.
     OziLabel* fonte = Label(*Mudar(d), "L");
     OziLabel* destino = Label(*Mudar(d), "L");
@@ -499,7 +502,7 @@ TEST_F(DiagramaTest, CompileObjectErrors) {
     }
     // A block missing from the library.
     Diagrama* vazio = NovoDiagrama("E");
-    vazio->CriarBloco("A\\sumiu.bin", 1);
+    BlocosSemDesenho::Criar(*vazio, "A\\sumiu.bin", 1);
     try {
         ObjCompilacao o(vazio);
         FAIL() << "no error";
@@ -570,7 +573,7 @@ TEST_F(DiagramaTest, LabelGroupChecks) {
         ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(dd), true));
         std::vector<BlocoProjetoExe*> blocos;
         for (int i = 0; i < 3; ++i)
-            blocos.push_back(d->InserirBloco(100 * i, 0, Soma(), Mudar(d), false));
+            blocos.push_back(d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 100 * i, 0, *Soma(), false));
         std::vector<OziLabel*> labels;
         for (int i = 0; i < c.labels; ++i)
             labels.push_back(Label(*Mudar(d), "T"));

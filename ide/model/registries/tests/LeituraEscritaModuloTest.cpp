@@ -3,6 +3,7 @@
 // module packages loaded by the module registry.
 
 #include "LeituraEscritaModulo.h"
+#include "BlocosSemDesenho.h"
 #include "GlobaisModulosProjeto.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ValoresPadraoModulos.h"
@@ -82,7 +83,7 @@ protected:
 
     // Wired as the diagram wires a block it places.
     BlocoProjetoExe* Colocar(const QString& caminho, int id) {
-        BlocoProjetoExe* b = diagrama->CriarBloco(caminho, id);
+        BlocoProjetoExe* b = BlocosSemDesenho::Criar(*diagrama, caminho, id);
         b->SetVars(&lib->vars);
         b->SetParams(&lib->params);
         b->SetConfigs(&lib->configs);

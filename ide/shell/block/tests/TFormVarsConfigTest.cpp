@@ -327,7 +327,7 @@ TEST_F(EditorVariaveis, AddStoresWhatWasTypedAndRefusesATakenName) {
 
 TEST_F(EditorVariaveis, EditRenamesKeepsTheLinkAndChecksTheNewName) {
     const VarBloco* sp = projeto->vars.GetVar("sp");
-    OziLink* link = projeto->GetLinkPorVar(sp);
+    const OziLink* link = projeto->GetLinkPorVar(sp);
     ASSERT_NE(link, nullptr);
 
     // The same name in other letter case finds the definition itself: refused.
@@ -435,7 +435,7 @@ TEST_F(EditorVariaveis, ABuildStartedWhileTheDialogIsOpenRefusesTheChange) {
 
 TEST_F(EditorVariaveis, RemoveAsksAndUnbindsTheLinks) {
     const VarBloco* pv = projeto->vars.GetVar("pv");
-    OziLink* link = projeto->GetLinkPorVar(pv);
+    const OziLink* link = projeto->GetLinkPorVar(pv);
     ASSERT_NE(link, nullptr);
     Selecionar(1);
     dialogos.respostas = {mrNao};
@@ -468,7 +468,8 @@ TEST_F(EditorVariaveis, RemovingAnyBoundDefinitionUnbindsItsPinsAndTheLinkCheckR
     std::vector<OziLink*> pinos;
     for (const auto& [categoria, v] : ligados) {
         OziLink* l =
-            categoria == tvbEntrada ? projeto->GetLinkPorVar(v) : w->Adicionar(std::make_unique<OziLink>());
+            categoria == tvbEntrada ? projeto->MudarLinkPorVar(*projeto->Licenciar(Ato::Editar), v)
+                                    : w->Adicionar(std::make_unique<OziLink>());
         l->AssociarVar(v);
         pinos.push_back(l);
     }

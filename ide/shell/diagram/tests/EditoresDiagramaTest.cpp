@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraEditorDiagrama.h"
+#include "MudarDesenho.h"
 #include "EditoresDiagrama.h"
 #include "OziCirculo.h"
 #include "OziTexto.h"
@@ -29,9 +30,9 @@ namespace {
 class EditoresDiagrama : public ::testing::Test, public AmostraEditorDiagrama {
 protected:
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
-        return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
-                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
-                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
+        return d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), static_cast<int>(x),
+                               static_cast<int>(y), *bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
+                               false);
     }
     static void Soltar(TFormDiagramaBase& j, const QString& bloco, QPointF onde) {
         QWidget* v = j.Vista()->viewport();
@@ -96,7 +97,7 @@ protected:
             return (b ? b->GetCaminho() : QString()) + u'.' + k->nomeVar();
         };
         QStringList r;
-        for (OziLinha* l : d.GetLinhas())
+        for (const OziLinha* l : d.GetLinhas())
             r << ponta(l->ControleAncorado(dgr::ExtremoOrigem)) + " -> " +
                      ponta(l->ControleAncorado(dgr::ExtremoDestino));
         r.sort();
@@ -133,7 +134,7 @@ TEST_F(EditoresDiagrama, ScriptedSessionSavesAndReloadsTheSameDiagram) {
     Mouse(j.Vista()->viewport(), QEvent::MouseButtonPress, onde, Qt::LeftButton);
     Mouse(j.Vista()->viewport(), QEvent::MouseButtonRelease, onde, Qt::NoButton);
     ASSERT_EQ(d->GetLabels().size(), 1u);
-    OziLabel* label = d->GetLabels().front();
+    OziLabel* label = MudarForma(d, d->GetLabels().front());
     label->SetNomeLabel("ALARME");
     EXPECT_EQ(item, 0);
     Arrastar(j, Pos(gera, "q"), label->GetLinkPoint()->PosicaoDesenho());

@@ -41,8 +41,8 @@ struct Principal {
 class EditorBase : public ::testing::Test, public AmostraEditorDiagrama {
 protected:
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
-        return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
-                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)), Mudar(d),
+        return d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), static_cast<int>(x),
+                               static_cast<int>(y), *bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
                                false);
     }
     static void Clicar(TFormDiagramaBase& j, QPointF desenho) {
@@ -156,7 +156,8 @@ TEST_F(EditorBase, NewLineEndsAndShapesSnapDownToTheGrid) {
     l->SetPontos({{0, 0}, {37.6, 21.2}});
     Mudar(d)->ganchos.inserido(l);
     EXPECT_EQ(l->PontoExtremo(dgr::ExtremoDestino), QPointF(32, 16));
-    EXPECT_EQ(d->GetLinhas(), std::vector<OziLinha*>{l}) << "the document lists the new line";
+    ASSERT_EQ(d->GetLinhas().size(), 1u) << "the document lists the new line";
+    EXPECT_EQ(d->GetLinhas()[0], l);
 
     auto bloco = NovoProjetoBloco(*this);
     TFormDiagramaBloco jb(nullptr, bloco->GetDesenho(), principal.Servicos());

@@ -45,8 +45,8 @@ protected:
     ~EditorExe() override { TFormDiagramaExe::textoLista = nullptr; }
 
     BlocoProjetoExe* Colocar(Diagrama* d, const char* bloco, double x, double y) {
-        return d->InserirBloco(static_cast<int>(x), static_cast<int>(y),
-                               bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)), Mudar(d),
+        return d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), static_cast<int>(x),
+                               static_cast<int>(y), *bib->GetBlocoPorArquivo(QStringLiteral("A\\%1.bin").arg(bloco)),
                                false);
     }
     static dgr::PontoLigacao* Ponto(BlocoProjetoExe* b, const char* v) {
@@ -185,7 +185,7 @@ TEST_F(EditorExe, TrueBoolOutputsDrawThickLinesWhileDebugging) {
         Diagrama* d = NovoDiagrama(QStringLiteral("D") + QString::fromLatin1(lista));
         BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
         BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
-        gera->GetBlocoLib()->vars.GetVar("q")->debug_as = QString::fromLatin1(lista);
+        bib->GetBlocoPorArquivo(gera->GetCaminho())->vars.GetVar("q")->debug_as = QString::fromLatin1(lista);
         OziLinha* l = Ligar(Mudar(d), Ponto(gera, "q"), Ponto(soma, "e"));
         exe->AtualizarLabels(nullptr, nullptr);
         ASSERT_EQ(l->GetFormato(), lktBool);
@@ -460,7 +460,7 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     EXPECT_EQ(naCaixa(longe, "n", "4", true), corN);
 
     // A removed block is no longer looked at; the others still show their values.
-    d->RemoverBloco(outro->GetId(), true);
+    d->RemoverBloco(*d->GetProjeto()->Licenciar(Ato::Editar), outro->GetId());
     ler(gera, "n", "7");
     EXPECT_EQ(naCaixa(gera, "n", "7", true), corN);
     // One placed in its stead (as many blocks as before, perhaps at the same address) shows its own.
@@ -723,7 +723,7 @@ TEST_F(EditorExe, ClipboardCopiesMovesAndForgetsWhatWentAway) {
     BlocoProjetoExe* primeiro = b->GetBloco(0);
     selecionar(b, {primeiro->GetGrupo()});
     janela.CopiarSelecao(&jb, false);
-    b->RemoverBloco(primeiro->GetId(), true);
+    b->RemoverBloco(*b->GetProjeto()->Licenciar(Ato::Editar), primeiro->GetId());
     janela.ColarEquipamento(&ja);
     EXPECT_EQ(a->GetNumBlocos(), 0);
     EXPECT_TRUE(janela.blocosCopiados.empty());

@@ -49,8 +49,8 @@ protected:
         qputenv("LOCALAPPDATA", programa.pasta.path().toUtf8());
         d = NovoDiagrama("D");
         d2 = NovoDiagrama("D2");
-        soma = d->InserirBloco(40, 40, bib->GetBlocoPorArquivo(QStringLiteral("A\\soma.bin")),
-                               d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), false);
+        soma = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 40, 40,
+                               *bib->GetBlocoPorArquivo(QStringLiteral("A\\soma.bin")), false);
         d->SetModificado(false);
         w = std::make_unique<TMainForm>();
         auto g = std::make_unique<GrupoGravado>();

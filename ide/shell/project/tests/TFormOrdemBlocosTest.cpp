@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ApoioShell.h"
+#include "BlocosSemDesenho.h"
 #include "BlocoProjetoExe.h"
 #include "DialogosRoteiro.h"
 #include "OziCirculo.h"
@@ -69,7 +70,7 @@ struct Projeto3 {
         d[0]->SetEditor(std::move(j));
     }
     static void Bloco(Diagrama* d, const char* caminho, int id, const QRectF& r) {
-        BlocoProjetoExe* b = d->CriarBloco(QString::fromLatin1(caminho), id);
+        BlocoProjetoExe* b = BlocosSemDesenho::Criar(*d, QString::fromLatin1(caminho), id);
         auto* c = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
                       ->Adicionar(std::make_unique<OziCirculo>());
         c->SetLimites(r);
