@@ -101,7 +101,7 @@ void GrupoProjetosJanela::AbrirEditorModulo(Projeto* projeto, const QString& mod
 bool GrupoProjetosJanela::EditarConfiguracao(Projeto* projeto) {
     auto* exe = dynamic_cast<ProjetoExe*>(projeto);
     Equipamento* e = exe ? exe->GetEquipamento() : nullptr;
-    if (!e || exe->GetConfig().empty() || grupo_->Recusar(Ato::Editar, projeto))
+    if (!e || exe->GetConfig().empty() || !exe->Licenciar(Ato::Editar))
         return false;
     // The package edits a copy: a cancelled dialog leaves the project's block as it was.
     std::vector<std::uint8_t> bytes = exe->GetConfig();
@@ -109,7 +109,7 @@ bool GrupoProjetosJanela::EditarConfiguracao(Projeto* projeto) {
                           bytes.data(), static_cast<int>(bytes.size())))
         return false;
     // A chain may have reached the project while the dialog was open.
-    const Pedido pedido = grupo_->Licenciar(Ato::Editar, projeto);
+    const Pedido pedido = exe->Licenciar(Ato::Editar);
     if (!pedido)
         return false;
     exe->SetConfig(*pedido, exe->GetVersaoConfig(), bytes);
