@@ -182,11 +182,15 @@ void SessaoDebug::Ativar(bool aposDownload) {
         Janelas().SetStatus(U8("Desconectado"), QString());
         return;
     }
+    // Lines go behind the blocks for the live values, asked of the gate before the session holds
+    // the project (no box: only the drawing's order is at stake).
+    const Pedido reordenar = p->Pedir(Ato::Editar);
     for (int i = 0; i < p->GetNumDiagramas(); ++i) {
         Diagrama* d = p->GetDiagrama(i);
-        // Lines go behind the blocks for the live values: no change of the user's to save.
+        // No change of the user's to save.
         const bool modificado = d->GetModificado();
-        d->EnviarLinhasParaTras();
+        if (reordenar)
+            d->EnviarLinhasParaTras(*reordenar);
         for (int b = 0; b < d->GetNumBlocos(); ++b)
             d->GetBloco(b)->SetForcado(false);
         d->SetModificado(modificado);

@@ -108,8 +108,9 @@ public:
                const std::vector<BlocoProjetoExe*>& blocos);
     void ApagarRecortados(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
-    // Lines behind the blocks, for a debug session's live values.
-    void EnviarLinhasParaTras();
+    // Lines behind the blocks, for a debug session's live values: a change of the drawing's order,
+    // with the gate's licence for an edit of this diagram's project.
+    void EnviarLinhasParaTras(const Licenca& licenca);
     OziLink* GetLinkPorVar(int id, const QString& nomeVar) const;
 
     int GetContadorCopia() const { return contadorCopia_; }

@@ -456,7 +456,8 @@ void Diagrama::MostrarErro(int posicao) {
     GetEditor()->MostrarArea(QRectF(c.x - 120, c.y - 120, 240, 240));
 }
 
-void Diagrama::EnviarLinhasParaTras() {
+void Diagrama::EnviarLinhasParaTras(const Licenca& licenca) {
+    licenca.Exigir(GetProjeto());
     for (OziLinha* l : linhas_)
         desenho_->EnviarParaTras(l);
     std::vector<dgr::Controle*> caixas;

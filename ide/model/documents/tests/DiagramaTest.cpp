@@ -402,6 +402,8 @@ TEST_F(DiagramaTest, TheDrawingChangesOnlyWithALicenceForItsOwnProject) {
         {"Colar", [&](const Licenca& l) { d->Colar(l, formas, blocos); }},
         {"ApagarRecortados", [&](const Licenca& l) { d->ApagarRecortados(l, formas, blocos); }},
         {"InserirBloco", [&](const Licenca& l) { d->InserirBloco(l, 0, 300, *Soma(), false); }},
+        {"EnviarLinhasParaTras", [&](const Licenca& l) { d->EnviarLinhasParaTras(l); }},
+        {"RemoverBloco", [&](const Licenca& l) { d->RemoverBloco(l, d->GetBloco(0)->GetId()); }},
     };
     d->Selecionar(d->GetBloco(1)->GetGrupo());
     const QByteArray antes = d->GetDesenho()->ParaTexto();
