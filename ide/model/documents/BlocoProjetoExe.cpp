@@ -139,7 +139,12 @@ void BlocoProjetoExe::SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib, bo
     textosOriginais_ = std::move(textos);
 }
 
-void BlocoProjetoExe::AtualizarTextos() {
+void BlocoProjetoExe::AtualizarTextos(const Licenca& licenca) {
+    licenca.Exigir(GetProjeto());
+    RefazerTextos();
+}
+
+void BlocoProjetoExe::RefazerTextos() {
     if (!grupo_)
         return;
     ExpansaoTextos::AtualizarTextos(

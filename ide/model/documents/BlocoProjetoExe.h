@@ -90,8 +90,9 @@ public:
     // from an older version of its library block) is bound with `exigirCorrespondencia` false:
     // its texts that no longer match are left as drawn, so it can be replaced.
     void SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib = nullptr, bool exigirCorrespondencia = true);
-    // Rewrites the text blocks of the group from their library texts with the current values.
-    void AtualizarTextos();
+    // Rewrites the text blocks of the group from their library texts with the current values: a
+    // change of the drawing, with the gate's licence for an edit of the block's project.
+    void AtualizarTextos(const Licenca& licenca);
 
     const ListaVarsBloco* GetDefVars() const { return defVars_; }
     const ListaParamsBloco* GetDefParams() const { return defParams_; }
@@ -170,6 +171,8 @@ private:
     void GravarConfigDefault(const QString& nome, const QString& valor);
     void GravarParamModulo(const QString& modulo, const QString& nome, const QString& valor);
     void GravarTamanhoArray(const QString& nome, int tamanho) { arrays_[nome] = tamanho; }
+    // The texts as a block is read, placed or pasted.
+    void RefazerTextos();
 
     // The library block of `caminho`; null when the library does not hold it.
     const BlocoLib* Definicao() const;

@@ -438,7 +438,7 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
                 desatualizados.push_back(b);
             }
             LerValores(*b, *lib, no);
-            b->AtualizarTextos();
+            b->RefazerTextos();
             g->SetAlcasOcultas(true);
             lugares.emplace_back(lugar, g);
         } else if (auto* l = dynamic_cast<OziLabel*>(c)) {

@@ -134,7 +134,7 @@ BlocoProjetoExe* Diagrama::ColocarBloco(int x, int y, const BlocoLib& bloco, boo
             return nullptr;
         }
         b->SetGrupo(g);
-        b->AtualizarTextos();
+        b->RefazerTextos();
     }
     desenho_->DesselecionarTudo();
     temp.MoverPara({g}, *desenho_);
@@ -317,7 +317,7 @@ void Diagrama::ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos) {
         clone->SetVersao(lib->versaoGrafica);
         lib->AssociarLinks(*g);
         desenho_->Selecionar(g);
-        clone->AtualizarTextos();
+        clone->RefazerTextos();
         grupos_.push_back(g);
         blocos_.push_back(std::move(clone));
     }

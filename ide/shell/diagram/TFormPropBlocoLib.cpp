@@ -481,7 +481,9 @@ bool TFormPropBlocoLib::Aplicar() {
 void TFormPropBlocoLib::btOKClick() {
     if (!Aplicar())
         return;
-    bloco_->AtualizarTextos();
+    // Aplicar was just granted the edit; nothing ran since.
+    if (const Pedido pedido = projeto_->Pedir(Ato::Editar))
+        bloco_->AtualizarTextos(*pedido);
     if (Diagrama* d = bloco_->GetDono(); d && d->GetEditor())
         d->GetEditor()->Repintar();
     done(mrOk);

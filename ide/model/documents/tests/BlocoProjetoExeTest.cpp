@@ -210,6 +210,8 @@ TEST_F(BlocoProjetoExeTest, EachSetterTakesOnlyALicenceForTheBlocksOwnProject) {
         s.mudar(*daqui, *propria);
         EXPECT_NE(valores(*daqui), antes) << "its own project's licence writes";
     }
+    // The texts drawn in the block's group: the drawing of the same project.
+    EXPECT_THROW(Novo("A\\ctl.bin")->AtualizarTextos(*alheia), std::logic_error);
 }
 
 TEST_F(BlocoProjetoExeTest, ModuleValuesReadIgnoringCaseAndWriteExactly) {
@@ -400,11 +402,11 @@ TEST_F(BlocoProjetoExeTest, GroupGivesLinksAndTextsFollowTheValues) {
 
     i->SetParamDefault(*Edicao(), "sp", "21.5");
     i->SetParamModulo(*Edicao(), "bacs", "Instance", "3");
-    i->AtualizarTextos();
+    i->AtualizarTextos(*Edicao());
     EXPECT_EQ(sp->TextoCelula(0), "SP: 21,5 3");
     EXPECT_EQ(fixo->TextoCelula(0), "fixo");
     i->SetParamDefault(*Edicao(), "sp", "4");
-    i->AtualizarTextos();
+    i->AtualizarTextos(*Edicao());
     EXPECT_EQ(sp->TextoCelula(0), "SP: 4,0 3");
 }
 

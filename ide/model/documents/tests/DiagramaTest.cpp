@@ -73,7 +73,7 @@ protected:
         b[2]->SetParamModulo(*b[2]->GetProjeto()->Licenciar(Ato::Editar), "bacs", "instance", "12");
         b[2]->SetTamanhoArray(*b[2]->GetProjeto()->Licenciar(Ato::Editar), "arr", 16);
         for (BlocoProjetoExe* x : b)
-            x->AtualizarTextos(); // as the property dialog does
+            x->AtualizarTextos(*projeto->Licenciar(Ato::Editar)); // as the property dialog does
         Ligar(dd, b[0]->GetLinkPorVar("s"), b[1]->GetLinkPorVar("a"));
         Ligar(dd, b[1]->GetLinkPorVar("f"), b[2]->GetLinkPorVar("b"));
         Ligar(dd, b[2]->GetLinkPorVar("s"), Label(dd, "T1"));
