@@ -73,23 +73,9 @@ public:
     BlocoProjetoExe& operator=(const BlocoProjetoExe&) = delete;
 
     int GetId() const { return id_; }
-    void SetId(int id) { id_ = id; }
     const QString& GetCaminho() const { return caminho_; }
     Diagrama* GetDono() const { return dono_; }
 
-    // Wiring, in this order, after construction.
-    void SetVars(const ListaVarsBloco* vars);
-    void SetParams(const ListaParamsBloco* params);
-    void SetConfigs(const ListaConfigsBloco* configs);
-    void SetAcumuladores(const ListaAcumuladoresBloco* acumuladores);
-    void SetModulos(const ListaModulos* modulos) { defModulos_ = modulos; }
-    void SetBlocoLib(const BlocoLib* bloco) { bloco_ = bloco; }
-    // Collects the group's links and the library texts of its text blocks. Raises ErroNaoSuportado
-    // when the group does not match the library block's drawing. `grupoLib`: the library drawing
-    // already grouped, when the caller places many blocks of one kind. An outdated block (drawn
-    // from an older version of its library block) is bound with `exigirCorrespondencia` false:
-    // its texts that no longer match are left as drawn, so it can be replaced.
-    void SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib = nullptr, bool exigirCorrespondencia = true);
     // Rewrites the text blocks of the group from their library texts with the current values: a
     // change of the drawing, with the gate's licence for an edit of the block's project.
     void AtualizarTextos(const Licenca& licenca);
@@ -155,9 +141,7 @@ public:
     bool GetForcado() const { return forcado_; }
     void SetForcado(bool f) { forcado_ = f; }
     const QString& GetVersao() const { return versao_; }
-    void SetVersao(const QString& v) { versao_ = v; }
     bool GetDesatualizado() const { return desatualizado_; }
-    void SetDesatualizado(bool d) { desatualizado_ = d; }
     bool GetRecortado() const { return recortado_; }
     void SetRecortado(bool r) { recortado_ = r; }
 
@@ -166,6 +150,24 @@ private:
     // session, a block being placed): values without a user's change to ask the gate for.
     friend class Diagrama;
     friend class LeituraEscritaModulo;
+    // Tests of the instance wire it as the diagram does.
+    friend struct BlocosSemDesenho;
+    // The diagram wires an instance it makes (read, placed or pasted) before any build can see it.
+    void SetId(int id) { id_ = id; }
+    void SetVars(const ListaVarsBloco* vars);
+    void SetParams(const ListaParamsBloco* params);
+    void SetConfigs(const ListaConfigsBloco* configs);
+    void SetAcumuladores(const ListaAcumuladoresBloco* acumuladores);
+    void SetModulos(const ListaModulos* modulos) { defModulos_ = modulos; }
+    void SetBlocoLib(const BlocoLib* bloco) { bloco_ = bloco; }
+    // Collects the group's links and the library texts of its text blocks. Raises ErroNaoSuportado
+    // when the group does not match the library block's drawing. `grupoLib`: the library drawing
+    // already grouped, when the caller places many blocks of one kind. An outdated block (drawn
+    // from an older version of its library block) is bound with `exigirCorrespondencia` false:
+    // its texts that no longer match are left as drawn, so it can be replaced.
+    void SetGrupo(dgr::Grupo* grupo, const dgr::Grupo* grupoLib = nullptr, bool exigirCorrespondencia = true);
+    void SetVersao(const QString& v) { versao_ = v; }
+    void SetDesatualizado(bool d) { desatualizado_ = d; }
     void GravarVarDefault(const QString& nome, const QString& valor);
     void GravarParamDefault(const QString& nome, const QString& valor);
     void GravarConfigDefault(const QString& nome, const QString& valor);

@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "AmbienteExe.h"
+#include "BlocosSemDesenho.h"
 #include "AmostraTexto.h"
 #include "ApoioProjetos.h"
 #include "ArquivoXml.h"
@@ -751,7 +752,7 @@ TEST_F(CompilacaoExe, AnAssemblerErrorStopsAtItsDiagram) {
         amb.Inserir(AmbienteExe::NovoDiagrama(p.get(), nome), "Pino");
     // Two instances of one id declare the same variable twice.
     Diagrama* a2 = p->GetDiagramaPorNome("A2");
-    amb.Inserir(a2, "Pino")->SetId(a2->GetBloco(0)->GetId());
+    BlocosSemDesenho::SetId(*amb.Inserir(a2, "Pino"), a2->GetBloco(0)->GetId());
     p->SetModificado(true);
     ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
     mensagens->Limpar();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
+#include "BlocosSemDesenho.h"
 #include "ArquivoBlocoLib.h"
 #include "Biblioteca.h"
 #include "BlocoProjetoExe.h"
@@ -87,12 +88,7 @@ protected:
         BlocoLib* b = bib->GetBlocoPorArquivo(QString::fromLatin1(arquivo));
         auto i = std::make_unique<BlocoProjetoExe>(id, QString::fromLatin1(arquivo),
                                                    solto ? nullptr : &diagrama, bib.get());
-        i->SetVars(&b->vars);
-        i->SetParams(&b->params);
-        i->SetConfigs(&b->configs);
-        i->SetAcumuladores(&b->acumuladores);
-        i->SetModulos(&b->modulos);
-        i->SetBlocoLib(b);
+        BlocosSemDesenho::Ligar(*i, *b);
         return i;
     }
 
@@ -329,7 +325,7 @@ TEST_F(BlocoProjetoExeTest, CloneKeepsValuesButNotChangedArraySizes) {
     i->SetVarDefault(*Edicao(), "x", "5");
     i->SetTamanhoArray(*Edicao(), "buf", 20);
     i->SetValorDebug("x", "5");
-    i->SetVersao("2");
+    BlocosSemDesenho::SetVersao(*i, "2");
     i->SetRecortado(true);
 
     const auto c = i->Clonar();
@@ -394,7 +390,7 @@ TEST_F(BlocoProjetoExeTest, GroupGivesLinksAndTextsFollowTheValues) {
     sp->SetTextoCelula(0, "SP: 99 valor antigo"); // what a stored diagram showed
 
     const auto i = Novo("A\\ctl.bin");
-    i->SetGrupo(g);
+    BlocosSemDesenho::SetGrupo(*i, g);
     ASSERT_EQ(i->GetNumLinks(), 2);
     EXPECT_EQ(i->GetLink(0)->nomeVar(), "x");
     EXPECT_EQ(i->GetLinkPorVar("buf"), i->GetLink(1));
@@ -424,17 +420,17 @@ TEST_F(BlocoProjetoExeTest, GroupNotMatchingTheLibraryDrawingIsRefused) {
     auto* texto = d.Adicionar(std::make_unique<dgr::BlocoTexto>()); // a link in the library's drawing
     dgr::Grupo* g = d.Agrupar({link, texto});
     const auto i = Novo("A\\ctl.bin");
-    EXPECT_EQ(mensagem([&] { i->SetGrupo(g); }), "Bloco 'ctl' não corresponde ao da biblioteca.");
+    EXPECT_EQ(mensagem([&] { BlocosSemDesenho::SetGrupo(*i, g); }), "Bloco 'ctl' não corresponde ao da biblioteca.");
 
     BlocoLib danificado;
     danificado.nome = "ruim";
     danificado.desenho = "{ nada";
-    i->SetBlocoLib(&danificado);
-    EXPECT_EQ(mensagem([&] { i->SetGrupo(g); }), "Bloco 'ruim' não corresponde ao da biblioteca.");
+    BlocosSemDesenho::SetBlocoLib(*i, &danificado);
+    EXPECT_EQ(mensagem([&] { BlocosSemDesenho::SetGrupo(*i, g); }), "Bloco 'ruim' não corresponde ao da biblioteca.");
 
     // A group of links only never needs the library drawing.
     dgr::Grupo* soLinks = d.Agrupar({d.Adicionar(std::make_unique<OziLink>())});
-    EXPECT_NO_THROW(i->SetGrupo(soLinks));
+    EXPECT_NO_THROW(BlocosSemDesenho::SetGrupo(*i, soLinks));
     EXPECT_EQ(i->GetNumLinks(), 1);
 }
 

@@ -84,12 +84,7 @@ protected:
     // Wired as the diagram wires a block it places.
     BlocoProjetoExe* Colocar(const QString& caminho, int id) {
         BlocoProjetoExe* b = BlocosSemDesenho::Criar(*diagrama, caminho, id);
-        b->SetVars(&lib->vars);
-        b->SetParams(&lib->params);
-        b->SetConfigs(&lib->configs);
-        b->SetAcumuladores(&lib->acumuladores);
-        b->SetModulos(&lib->modulos);
-        b->SetBlocoLib(lib);
+        BlocosSemDesenho::Ligar(*b, *lib);
         return b;
     }
 

@@ -74,7 +74,7 @@ struct Projeto3 {
         auto* c = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
                       ->Adicionar(std::make_unique<OziCirculo>());
         c->SetLimites(r);
-        b->SetGrupo(d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))->Agrupar({c}));
+        BlocosSemDesenho::SetGrupo(*b, d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))->Agrupar({c}));
     }
     std::vector<int> Ids(int diagrama) const {
         std::vector<int> r;
