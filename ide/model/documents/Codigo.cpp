@@ -91,6 +91,15 @@ void Codigo::SetLinhas(const Licenca& licenca, QStringList linhas) {
 }
 
 bool Codigo::Carregar() {
+    return GetCarregado() || Ler();
+}
+
+bool Codigo::Recarregar(const Licenca& licenca) {
+    licenca.Exigir(GetProjeto());
+    return Ler();
+}
+
+bool Codigo::Ler() {
     linhas_.clear();
     erroLeitura_ = false;
     SetErroCarga(QString());

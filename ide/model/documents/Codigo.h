@@ -18,7 +18,11 @@ public:
     // A block project's text from its project file ("bloco"/"codigos"/"codigo" named like the
     // document); an equipment project's from its own file (none yet: empty). False, after telling
     // why, when that file cannot be read: the document stays unloaded.
+    // Once read, the text is read again only by Recarregar.
     bool Carregar() override;
+    // Drops the unsaved edits: the text is read from the file again, with the gate's licence to
+    // reload its project's documents.
+    bool Recarregar(const Licenca& licenca);
     void MostrarErro(int) override {}
 
     // The text the build reads; changed only with the gate's licence for an edit of its project.
@@ -30,6 +34,7 @@ public:
     bool GetErroLeitura() const { return erroLeitura_; }
 
 private:
+    bool Ler();
     QStringList linhas_;
     int linhaMarcada_ = 0;
     // Of a block project: which of its file's elements of this name holds the text (-1: not known yet).

@@ -307,6 +307,10 @@ void Diagrama::AtualizarGrupos() {
 }
 
 bool Diagrama::Carregar() {
+    return GetCarregado() || Ler();
+}
+
+bool Diagrama::Ler() {
     Janelas().SetTextoCarregamento(TextoF(textos::kCarregandoDiagrama, {GetNome()}));
     Esvaziar(false);
     if (desenho_)

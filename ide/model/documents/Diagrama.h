@@ -46,6 +46,7 @@ public:
     bool Salvar(const QString& pasta) override;
     // Reads the drawing and the instances anew. On failure shows why, and nothing the load made is
     // left: no drawing, no instance, no id.
+    // Once read, the drawing is read again only by Recarregar.
     bool Carregar() override;
     void MostrarErro(int posicao) override;
 
@@ -144,6 +145,7 @@ private:
     dgr::Desenho* DesenhoDaVista() { return desenho_.get(); }
     // InserirBloco's work, also done by the load's replacement of outdated blocks.
     BlocoProjetoExe* ColocarBloco(int x, int y, const BlocoLib& bloco, bool centralizar);
+    bool Ler();
     void ColarFormas(const std::vector<const dgr::Controle*>& formas);
     void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
     void ReconectarLinhas(const std::vector<const dgr::Controle*>& formas,

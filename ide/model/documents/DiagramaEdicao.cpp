@@ -179,7 +179,7 @@ void Diagrama::RemoverBloco(const Licenca& licenca, int id) {
 bool Diagrama::Recarregar(const Licenca& licenca) {
     licenca.Exigir(GetProjeto());
     LiberarIdsBlocos();
-    const bool ok = Carregar();
+    const bool ok = Ler();
     if (Projeto* p = GetProjeto())
         p->AtualizarLabels(nullptr, nullptr);
     return ok;

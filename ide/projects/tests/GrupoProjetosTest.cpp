@@ -1908,6 +1908,7 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         {"a diagram's drawing", [&](const Licenca& l) { x->GetDiagrama(0)->MudarDesenho(l)->Limpar(); }},
         {"remove a block", [&](const Licenca& l) { x->GetDiagrama(0)->RemoverBloco(l, 91); }},
         {"reload a diagram", [&](const Licenca& l) { x->GetDiagrama(0)->Recarregar(l); }},
+        {"reload a code", [&](const Licenca& l) { x->GetCodigo(0)->Recarregar(l); }},
         {"add a project to the group",
          [&](const Licenca& l) { g.AddProjeto(l, new ProjetoExe(&g, QStringLiteral("N"), {}, {})); }},
     };

@@ -328,15 +328,17 @@ void TFormCodigo::closeEvent(QCloseEvent* e) {
     // Changes the user declined to save go: the text comes back as last saved. A project never
     // saved has no such text, and keeps what was typed.
     Projeto* p = codigo->GetProjeto();
+    // PodeDescartar was just granted it; nothing ran since.
     if (modificado && resposta == mrNao && p && QFileInfo::exists(p->GetArquivo()))
-        codigo->Carregar();
+        if (const Pedido pedido = p->Pedir(Ato::Recarregar))
+            codigo->Recarregar(*pedido);
     codigo->SetLinhaMarcada(0);
 }
 
 // Closing with "Não" reads the text again, which a build of its project may be reading.
 bool TFormCodigo::PodeDescartar() {
     const Projeto* projeto = codigo_ ? codigo_->GetProjeto() : nullptr;
-    return !(projeto && projeto->GetGrupo() && projeto->GetGrupo()->Recusar(Ato::Recarregar, projeto));
+    return !projeto || projeto->Licenciar(Ato::Recarregar);
 }
 
 TFormMDIBase* CriarEditorCodigo(ComponenteProjeto* componente) {

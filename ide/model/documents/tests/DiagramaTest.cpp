@@ -244,6 +244,25 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
     }
 }
 
+// A read diagram is read again only by a reload with the licence: a load on demand elsewhere (a
+// build, a window) leaves the drawing a build may be reading.
+TEST_F(DiagramaTest, AReadDiagramIsReadAgainOnlyByAReloadWithTheLicence) {
+    Diagrama* d = DiagramaCompleto();
+    ASSERT_TRUE(d->Salvar(pasta));
+    const std::size_t links = d->GetLinks().size();
+    d->RemoverBloco(*projeto->Licenciar(Ato::Editar), d->GetBloco(0)->GetId());
+    const QByteArray editado = d->GetDesenho()->ParaTexto();
+    const dgr::Desenho* antes = d->GetDesenho();
+    EXPECT_TRUE(d->Carregar());
+    EXPECT_EQ(d->GetDesenho(), antes);
+    EXPECT_EQ(d->GetDesenho()->ParaTexto(), editado);
+    EXPECT_EQ(d->GetNumBlocos(), 2);
+    ASSERT_TRUE(d->Recarregar(*projeto->Licenciar(Ato::Recarregar)));
+    EXPECT_NE(d->GetDesenho()->ParaTexto(), editado);
+    EXPECT_EQ(d->GetNumBlocos(), 3);
+    EXPECT_EQ(d->GetLinks().size(), links);
+}
+
 TEST_F(DiagramaTest, OutdatedBlocksAreReplacedInTheirOwnPlace) {
     Diagrama* d = DiagramaCompleto();
     ASSERT_TRUE(d->Salvar(pasta));

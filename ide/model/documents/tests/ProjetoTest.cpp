@@ -79,7 +79,7 @@ TEST_F(ProjetoTest, LoadingOnDemandReportsEachFailure) {
     ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
     Diagrama* mau = p->GetDiagramaPorNome("Mau");
     mau->SetArquivo(pasta + "/mau.dvdgr");
-    ASSERT_FALSE(mau->Carregar());
+    ASSERT_FALSE(mau->Recarregar(*p->Licenciar(Ato::Recarregar)));
     dialogos.caixas.clear();
     EXPECT_FALSE(p->CarregarDocumentos());
     ASSERT_EQ(dialogos.caixas.size(), 2u);
