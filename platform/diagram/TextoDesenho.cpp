@@ -27,14 +27,14 @@ bool MesmosPontos(const Controle& c, const Controle* p) {
 
 } // namespace
 
-QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>* controles) {
+QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<const Controle*>* controles) {
     QSet<const Controle*> conjunto;
     if (controles) {
-        for (Controle* c : *controles) {
-            std::vector<Controle*> lista{c};
-            if (auto* g = dynamic_cast<Grupo*>(c))
+        for (const Controle* c : *controles) {
+            std::vector<const Controle*> lista{c};
+            if (auto* g = dynamic_cast<const Grupo*>(c))
                 g->TodosMembros(lista);
-            for (Controle* x : lista)
+            for (const Controle* x : lista)
                 conjunto.insert(x);
         }
     }
@@ -263,7 +263,7 @@ QByteArray Desenho::ParaTexto() const {
 }
 
 QByteArray Desenho::SelecaoParaTexto() const {
-    const std::vector<Controle*> sel = Selecionados();
+    const std::vector<const Controle*> sel = Selecionados();
     return TextoDesenho::Escrever(*this, &sel);
 }
 

@@ -27,13 +27,14 @@ namespace {
 
 // Drag events need a drag in progress to pass the application; the handlers are called directly.
 struct VistaTeste : VistaDesenho {
+    using VistaDesenho::VistaDesenho;
     using VistaDesenho::dragMoveEvent;
     using VistaDesenho::dropEvent;
 };
 
 struct Vista : ::testing::Test {
-    VistaTeste v;
-    Desenho& d = *v.Modelo();
+    Desenho d;
+    VistaTeste v{&d};
     int modificacoes = 0;
     std::vector<Controle*> inseridos;
 
@@ -196,7 +197,7 @@ TEST_F(Vista, TheKeptImageLetsTheForegroundRepaintAloneUntilSomethingElseChanges
     Bloco* a = Juncao({0, 0, 14, 14});
     Juncao({100, 100, 14, 14});
     ContagemPintura c;
-    v.Cena()->ganchosPintura.desenharControle = [&](Controle*, QPainter*,
+    v.Cena()->ganchosPintura.desenharControle = [&](const Controle*, QPainter*,
                                                     const std::function<void()>& padrao) {
         ++c.controles;
         padrao();
@@ -417,8 +418,8 @@ TEST(VistaAlterar, EachEditAsksOnceAndARefusalChangesNothing) {
     for (const Gesto& g : gestos)
         for (const bool conceder : {false, true}) {
             SCOPED_TRACE(std::string(g.nome) + (conceder ? ", granted" : ", refused"));
-            VistaTeste v;
-            Desenho& d = *v.Modelo();
+            Desenho d;
+            VistaTeste v{&d};
             v.resize(800, 600);
             v.Cena()->setSceneRect(-100, -100, 2000, 2000);
             v.show();
