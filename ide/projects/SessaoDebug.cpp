@@ -275,7 +275,7 @@ void SessaoDebug::CriarLeiturasDiagramas() {
     }
 }
 
-void SessaoDebug::AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama) {
+void SessaoDebug::AddEntrada(ListaVarsLeitura& lista, const OziLink* link, Diagrama* diagrama) {
     const VarBloco* var = link->GetVar();
     const dgr::Grupo* g = link->GrupoMestre();
     BlocoProjetoExe* bloco = g ? diagrama->GetBlocoPorId(g->Tag()) : nullptr;
@@ -311,7 +311,7 @@ void SessaoDebug::CriarLeituraDiagrama(Diagrama* diagrama) {
         const ListaLabels* grupo = label ? label->GetListaLabels().get() : nullptr;
         const OziLabel* origem = grupo ? grupo->GetLabelOrigem() : nullptr;
         auto* fonte = origem && !origem->GetConectados().empty()
-                          ? dynamic_cast<OziLink*>(origem->GetConectados().front())
+                          ? dynamic_cast<const OziLink*>(origem->GetConectados().front())
                           : nullptr;
         if (!fonte || fonte->DesenhoDono() == diagrama->GetDesenho())
             continue;

@@ -67,7 +67,7 @@ private:
     // The controller reports the program no longer runs.
     void AoParar();
     void LerForcados();
-    void AddEntrada(ListaVarsLeitura& lista, OziLink* link, Diagrama* diagrama);
+    void AddEntrada(ListaVarsLeitura& lista, const OziLink* link, Diagrama* diagrama);
     QString TextoConexao();
     // The link is gone: the group's state is no longer debugging.
     void FimSessao();

@@ -117,7 +117,7 @@ void Desenho::RemoverVarios(const std::vector<Controle*>& raizes) {
             for (LinhaAncorada& a : p->ancoradas_) {
                 a.linha->ancora_[a.extremo] = nullptr;
                 if (!a.linha->saindo_)
-                    NotificarAlteracao(a.linha);
+                    NotificarAlteracao(a.linha.get());
             }
             p->ancoradas_.clear();
         }
@@ -334,7 +334,7 @@ std::vector<Controle*> Desenho::MoverPara(const std::vector<Controle*>& controle
     for (Controle* x : conjunto) {
         for (int i = 0; i < x->NumPontos(); ++i) {
             for (LinhaAncorada a : x->Ponto(i)->Ancoradas())
-                if (!conjunto.contains(a.linha))
+                if (!conjunto.contains(a.linha.get()))
                     a.linha->Desancorar(a.extremo);
         }
         if (auto* l = dynamic_cast<Linha*>(x))

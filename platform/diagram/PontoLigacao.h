@@ -20,9 +20,8 @@ public:
     const T* get() const { return p_; }
     T* operator->() { return p_; }
     const T* operator->() const { return p_; }
-    operator T*() { return p_; }
-    operator const T*() const { return p_; }
     bool operator==(const PonteiroPropagado&) const = default;
+    friend bool operator==(const PonteiroPropagado& a, const T* b) { return a.p_ == b; }
 
 private:
     T* p_;

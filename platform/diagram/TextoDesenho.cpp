@@ -98,7 +98,7 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<const Cont
         bool escrever = !MesmosPontos(*c, padrao);
         for (int k = 0; k < c->NumPontos() && !escrever; ++k)
             for (const LinhaAncorada& a : c->Ponto(k)->Ancoradas())
-                escrever = escrever || incluido(a.linha);
+                escrever = escrever || incluido(a.linha.get());
         if (escrever) {
             w.Chave("pontosLigacao").AbrirLista();
             for (int k = 0; k < c->NumPontos(); ++k) {
@@ -110,7 +110,7 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<const Cont
                     .Inteiro(pl->Orientacao());
                 bool aberta = false;
                 for (const LinhaAncorada& a : pl->Ancoradas()) {
-                    if (!incluido(a.linha))
+                    if (!incluido(a.linha.get()))
                         continue;
                     if (!aberta)
                         w.Chave("linhas").AbrirLista();

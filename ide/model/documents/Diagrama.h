@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include <QString>
@@ -53,7 +54,7 @@ public:
     // The drawing to edit, with the gate's licence for an edit of this diagram's project.
     dgr::Desenho* MudarDesenho(const Licenca& licenca);
     // Selection, which no build reads.
-    void Selecionar(dgr::Controle* c, bool sim = true);
+    void Selecionar(const dgr::Controle* c, bool sim = true);
     void DesselecionarTudo();
     int GetNumBlocos() const { return static_cast<int>(blocos_.size()); }
     // A const diagram hands out its blocks to read; their values change with the gate's licence.
@@ -100,13 +101,13 @@ public:
     // A paste from another window (copies of the shapes and blocks, their lines reconnected),
     // and the cut's side of it in the diagram they came from: both with the gate's licence for
     // the project they change.
-    void Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+    void Colar(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                const std::vector<BlocoProjetoExe*>& blocos);
-    void ApagarRecortados(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+    void ApagarRecortados(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
     // Names `copia` after `modelo` with "_copy" and the copy counter in 4 digits, the next number on
     // a clash; a group's members after the model's members.
-    void NomearCopia(dgr::Controle* modelo, dgr::Controle* copia);
+    void NomearCopia(const dgr::Controle* modelo, dgr::Controle* copia);
     // Asks, then puts the current library version in place of each outdated block, each in its old
     // place of the execution order; saves the diagram. False when the user declines.
     bool SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*>& desatualizados);
@@ -125,9 +126,9 @@ private:
     // view asks the window, which takes the drawing from MudarDesenho.
     friend class TFormDiagramaBase;
     dgr::Desenho* DesenhoDaVista() { return desenho_.get(); }
-    void ColarFormas(const std::vector<dgr::Controle*>& formas);
+    void ColarFormas(std::span<const dgr::Controle* const> formas);
     void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
-    void ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
+    void ReconectarLinhas(std::span<const dgr::Controle* const> formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
     class ErroArquivo;
     void ControleInserido(dgr::Controle* c) override;

@@ -58,9 +58,9 @@ QString Diagrama::RecusaAlteracao() const {
     return p && p->GetGrupo() ? p->GetGrupo()->Recusa(Ato::Editar, p) : QString();
 }
 
-void Diagrama::Selecionar(dgr::Controle* c, bool sim) {
-    if (desenho_ && c)
-        desenho_->Selecionar(c, sim);
+void Diagrama::Selecionar(const dgr::Controle* c, bool sim) {
+    if (dgr::Controle* m = desenho_ ? desenho_->Alteravel(c) : nullptr)
+        desenho_->Selecionar(m, sim);
 }
 
 void Diagrama::DesselecionarTudo() {
@@ -190,9 +190,9 @@ bool Diagrama::NomeExiste(const QString& nome, const dgr::Controle* copia) const
     return d && d->PorNome(nome) && d->PorNome(nome) != copia;
 }
 
-void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
+void Diagrama::NomearCopia(const dgr::Controle* modelo, dgr::Controle* copia) {
     const int inicio = contadorCopia_;
-    const auto nomear = [&](dgr::Controle* m, dgr::Controle* c) {
+    const auto nomear = [&](const dgr::Controle* m, dgr::Controle* c) {
         QString nome;
         while (NomeExiste(
             nome = m->Nome() + QStringLiteral("_copy%1").arg(contadorCopia_, 4, 10, QChar(u'0')), c))
@@ -200,7 +200,7 @@ void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
         c->SetNome(nome);
     };
     nomear(modelo, copia);
-    auto* gm = dynamic_cast<dgr::Grupo*>(modelo);
+    auto* gm = dynamic_cast<const dgr::Grupo*>(modelo);
     auto* gc = dynamic_cast<dgr::Grupo*>(copia);
     if (!gm || !gc)
         return;
@@ -209,7 +209,7 @@ void Diagrama::NomearCopia(dgr::Controle* modelo, dgr::Controle* copia) {
         nomear(gm->Membro(i), gc->Membro(i));
 }
 
-void Diagrama::Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+void Diagrama::Colar(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                      const std::vector<BlocoProjetoExe*>& blocos) {
     licenca.Exigir(GetProjeto());
     ColarFormas(formas);
@@ -217,7 +217,7 @@ void Diagrama::Colar(const Licenca& licenca, const std::vector<dgr::Controle*>& 
     ReconectarLinhas(formas, blocos);
 }
 
-void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<dgr::Controle*>& formas,
+void Diagrama::ApagarRecortados(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                                 const std::vector<BlocoProjetoExe*>& blocos) {
     licenca.Exigir(GetProjeto());
     for (BlocoProjetoExe* b : blocos)
@@ -226,16 +226,16 @@ void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<dgr::C
             desenho_->Selecionar(g);
             desenho_->ApagarSelecao();
         }
-    for (dgr::Controle* c : formas)
-        if (desenho_->IndiceDe(c) >= 0)
-            desenho_->Remover(c);
+    for (const dgr::Controle* c : formas)
+        if (dgr::Controle* m = desenho_->Alteravel(c))
+            desenho_->Remover(m);
 }
 
-void Diagrama::ColarFormas(const std::vector<dgr::Controle*>& formas) {
+void Diagrama::ColarFormas(std::span<const dgr::Controle* const> formas) {
     linhasColadas_.clear();
     desenho_->DesselecionarTudo();
-    for (dgr::Controle* f : formas) {
-        if (auto* l = dynamic_cast<OziLinha*>(f)) {
+    for (const dgr::Controle* f : formas) {
+        if (auto* l = dynamic_cast<const OziLinha*>(f)) {
             auto* nova = desenho_->Adicionar(std::make_unique<OziLinha>());
             NomearCopia(l, nova);
             QVector<QPointF> pontos = l->Pontos();
@@ -245,14 +245,14 @@ void Diagrama::ColarFormas(const std::vector<dgr::Controle*>& formas) {
             nova->SetFormato(l->GetFormato());
             desenho_->Selecionar(nova);
             linhasColadas_.push_back(nova);
-        } else if (auto* lb = dynamic_cast<OziLabel*>(f)) {
+        } else if (auto* lb = dynamic_cast<const OziLabel*>(f)) {
             auto* novo = desenho_->Adicionar(std::make_unique<OziLabel>());
             NomearCopia(lb, novo);
             novo->SetNomeLabel(lb->nomeLabel());
             novo->SetPosicao(lb->posicao());
             novo->MoverPor(lb->Esquerda() + 16 - novo->Esquerda(), lb->Topo() + 16 - novo->Topo());
             desenho_->Selecionar(novo);
-        } else if (auto* t = dynamic_cast<OziTexto*>(f)) {
+        } else if (auto* t = dynamic_cast<const OziTexto*>(f)) {
             auto* novo = desenho_->Adicionar(std::make_unique<OziTexto>());
             NomearCopia(t, novo);
             novo->SetTextoCelula(0, t->TextoCelula(0));
@@ -299,7 +299,7 @@ void Diagrama::ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos) {
     }
 }
 
-void Diagrama::ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
+void Diagrama::ReconectarLinhas(std::span<const dgr::Controle* const> formas,
                                 const std::vector<BlocoProjetoExe*>&) {
     // Selected controls, members of selected groups included, in drawing order.
     std::vector<dgr::Controle*> selecionados;
@@ -308,8 +308,8 @@ void Diagrama::ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
         if (c->Selecionado() || c->Raiz()->Selecionado())
             selecionados.push_back(c);
     }
-    for (dgr::Controle* f : formas) {
-        auto* copiada = dynamic_cast<OziLinha*>(f);
+    for (const dgr::Controle* f : formas) {
+        auto* copiada = dynamic_cast<const OziLinha*>(f);
         if (!copiada)
             continue;
         OziLinha* colada = nullptr;
@@ -321,7 +321,7 @@ void Diagrama::ReconectarLinhas(const std::vector<dgr::Controle*>& formas,
         if (!colada)
             continue;
         for (dgr::Extremo e : {dgr::ExtremoDestino, dgr::ExtremoOrigem}) {
-            dgr::Controle* ancorado = copiada->ControleAncorado(e);
+            const dgr::Controle* ancorado = copiada->ControleAncorado(e);
             if (!ancorado)
                 continue;
             for (dgr::Controle* c : selecionados) {

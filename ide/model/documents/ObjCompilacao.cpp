@@ -51,14 +51,14 @@ ObjCompilacao::ObjCompilacao(const Diagrama* diagrama) : nome_(diagrama->GetNome
             const OziLink* link = b->GetLinkPorVar(v->nome);
             if (!link)
                 throw ErroObjCompilacao(TextoF(textos::kEntradaSemLink, {instancia, v->nome}), b->GetGrupo());
-            if (auto* origem = dynamic_cast<OziLink*>(link->GetLinkConectado())) {
+            if (auto* origem = dynamic_cast<const OziLink*>(link->GetLinkConectado())) {
                 LigarVar(instancia, v->nome, v->tipo_var, origem, false, link);
-            } else if (OziLabel* label = link->GetLabelConectado()) {
+            } else if (const OziLabel* label = link->GetLabelConectado()) {
                 // The label's namesakes name their source; it must lead to a block's output link.
                 const ListaLabels* grupo = label->GetListaLabels().get();
                 const OziLabel* fonte = grupo ? grupo->GetLabelOrigem() : nullptr;
                 auto* origemLabel = fonte && !fonte->GetConectados().empty()
-                                        ? dynamic_cast<OziLink*>(fonte->GetConectados().front())
+                                        ? dynamic_cast<const OziLink*>(fonte->GetConectados().front())
                                         : nullptr;
                 if (!origemLabel)
                     throw ErroObjCompilacao(TextoF(textos::kLabelSemOrigem, {label->nomeLabel()}), label);

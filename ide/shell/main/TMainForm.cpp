@@ -658,7 +658,7 @@ void TMainForm::LimparAreaTransferencia() {
 }
 
 bool TMainForm::AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos,
-                                      std::vector<dgr::Controle*>* controles) const {
+                                      std::vector<const dgr::Controle*>* controles) const {
     Diagrama* d = diagramaCopiado.Get();
     const dgr::Desenho* desenho = d ? d->GetDesenho() : nullptr;
     if (!desenho || !grupoProjetos)
@@ -669,9 +669,9 @@ bool TMainForm::AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos,
             return false;
         b.push_back(r.Get());
     }
-    std::vector<dgr::Controle*> c;
+    std::vector<const dgr::Controle*> c;
     for (const QString& nome : controlesCopiados) {
-        dgr::Controle* controle = desenho->PorNome(nome);
+        const dgr::Controle* controle = desenho->PorNome(nome);
         if (!controle)
             return false;
         c.push_back(controle);
@@ -690,8 +690,8 @@ QMdiSubWindow* TMainForm::JanelaAtiva() const {
 }
 
 void TMainForm::SelecionarTudo() {
-    if (auto* j = dynamic_cast<TFormDiagramaBase*>(JanelaAtiva()); j && j->GetDesenho()) {
-        j->GetDesenho()->SelecionarTudo();
+    if (auto* j = dynamic_cast<TFormDiagramaBase*>(JanelaAtiva()); j && j->Vista()) {
+        j->Vista()->SelecionarTudo();
         j->Repintar();
     }
 }
@@ -724,21 +724,25 @@ void TMainForm::Colar() {
 
 void TMainForm::CopiarSelecao(TFormDiagramaExe* janela, bool recortar) {
     Diagrama* d = janela ? janela->GetDiagrama() : nullptr;
-    if (!d || !d->GetDesenho() || (recortar && !janela->PodeAlterar()))
+    if (!d || !d->GetDesenho())
+        return;
+    // The cut marks its shapes in the drawing the build reads: with the gate's licence.
+    dgr::Desenho* recorte = recortar ? janela->Alterar() : nullptr;
+    if (recortar && !recorte)
         return;
     LimparAreaTransferencia();
     recortePendente = recortar;
     diagramaCopiado = d;
-    for (dgr::Controle* c : d->GetDesenho()->Selecionados()) {
-        if (dynamic_cast<dgr::Grupo*>(c)) {
+    for (const dgr::Controle* c : d->GetDesenho()->Selecionados()) {
+        if (dynamic_cast<const dgr::Grupo*>(c)) {
             if (BlocoProjetoExe* b = d->GetBlocoPorId(c->Tag())) {
                 blocosCopiados.emplace_back(b);
                 b->SetRecortado(recortar);
             }
         } else if (!c->GrupoMestre()) {
             controlesCopiados.push_back(c->Nome());
-            if (recortar)
-                c->SetTransparencia(50);
+            if (dgr::Controle* marcado = recorte ? recorte->Alteravel(c) : nullptr)
+                marcado->SetTransparencia(50);
         }
     }
     if (recortar)
@@ -751,7 +755,7 @@ void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
         return;
     // Lists whose diagram or members went away are dropped, never pasted.
     std::vector<BlocoProjetoExe*> blocos;
-    std::vector<dgr::Controle*> controles;
+    std::vector<const dgr::Controle*> controles;
     if (!AreaTransferenciaViva(&blocos, &controles)) {
         blocosCopiados.clear();
         controlesCopiados.clear();

@@ -226,7 +226,7 @@ private:
     // The clipboard's diagram, instances and shapes are all still there; then, when asked, the
     // instances and shapes as they are now.
     bool AreaTransferenciaViva(std::vector<BlocoProjetoExe*>* blocos = nullptr,
-                               std::vector<dgr::Controle*>* controles = nullptr) const;
+                               std::vector<const dgr::Controle*>* controles = nullptr) const;
     QMdiSubWindow* JanelaAtiva() const;
     void Item(int codigo);
 

@@ -45,7 +45,7 @@ protected:
     }
     // A line drawn by the user from one link point to another.
     static void Arrastar(TFormDiagramaBase& j, QPointF de, QPointF para) {
-        j.GetDesenho()->DesselecionarTudo();
+        j.Vista()->DesselecionarTudo();
         QWidget* v = j.Vista()->viewport();
         const QPoint a = j.Vista()->ParaVista(de), b = j.Vista()->ParaVista(para);
         Mouse(v, QEvent::MouseMove, a, Qt::NoButton);
