@@ -80,11 +80,10 @@ ObjCompilacao::ObjCompilacao(const Diagrama* diagrama) : nome_(diagrama->GetNome
 void ObjCompilacao::LigarVar(const QString& instancia, const QString& entrada, std::uint8_t tipoEntrada,
                              const OziLink* origem, bool porLabel, const OziLink* linkEntrada) {
     const Diagrama* d = DiagramaDe(blocos_.back()->GetDono(), origem);
-    const dgr::Controle* raiz = const_cast<OziLink*>(origem)->Raiz();
+    const dgr::Controle* raiz = origem->Raiz();
     const BlocoProjetoExe* fonte = d && raiz != origem ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
     if (!fonte || !origem->GetVar())
-        throw ErroObjCompilacao(TextoF(textos::kLinkForaDeBloco, {origem->nomeVar()}),
-                                const_cast<OziLink*>(origem));
+        throw ErroObjCompilacao(TextoF(textos::kLinkForaDeBloco, {origem->nomeVar()}), origem);
     const BlocoLib* lib = Resolver(d->GetProjeto()->GetBiblioteca(), fonte);
     const QString valor = lib->nome + u'_' + QString::number(fonte->GetId()) + u'_' + origem->GetVar()->nome;
     const bool externo = porLabel && origem->DesenhoDono() != linkEntrada->DesenhoDono();
