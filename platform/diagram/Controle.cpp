@@ -17,8 +17,8 @@ Controle::Controle() = default;
 Controle::~Controle() {
     // Lines still anchored here let go, so no end points at a freed link point.
     for (auto& p : pontos_) {
-        while (!p->Ancoradas().empty()) {
-            LinhaAncorada a = p->Ancoradas().front();
+        while (!p->ancoradas_.empty()) {
+            LinhaAncorada a = p->ancoradas_.front();
             a.linha->Desancorar(a.extremo);
         }
     }

@@ -31,7 +31,9 @@ public:
     void AtualizarLinkPoint();
     void AtualizarConectados();
     const std::vector<dgr::Controle*>& GetConectados() { return conectados_; }
-    std::span<const dgr::Controle* const> GetConectados() const { return {conectados_.data(), conectados_.size()}; }
+    std::span<const dgr::Controle* const> GetConectados() const {
+        return {conectados_.data(), conectados_.size()};
+    }
 
     // The label's group of namesakes, attached by the project's label update.
     const std::shared_ptr<ListaLabels>& GetListaLabels() const { return lista_; }

@@ -28,9 +28,9 @@ namespace {
 
 // Drag events need a drag in progress to pass the application; the handlers are called directly.
 struct VistaTeste : VistaDesenho {
-    using VistaDesenho::VistaDesenho;
     using VistaDesenho::dragMoveEvent;
     using VistaDesenho::dropEvent;
+    using VistaDesenho::VistaDesenho;
 };
 
 struct Vista : ::testing::Test {
