@@ -55,7 +55,7 @@ ObjCompilacao::ObjCompilacao(const Diagrama* diagrama) : nome_(diagrama->GetNome
                 LigarVar(instancia, v->nome, v->tipo_var, origem, false, link);
             } else if (const OziLabel* label = link->GetLabelConectado()) {
                 // The label's namesakes name their source; it must lead to a block's output link.
-                const ListaLabels* grupo = label->GetListaLabels().get();
+                const ListaLabels* grupo = label->GetListaLabels();
                 const OziLabel* fonte = grupo ? grupo->GetLabelOrigem() : nullptr;
                 auto* origemLabel = fonte && !fonte->GetConectados().empty()
                                         ? dynamic_cast<const OziLink*>(fonte->GetConectados().front())

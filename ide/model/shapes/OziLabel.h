@@ -36,7 +36,9 @@ public:
     }
 
     // The label's group of namesakes, attached by the project's label update.
-    const std::shared_ptr<ListaLabels>& GetListaLabels() const { return lista_; }
+    // A const label reaches its namesakes const.
+    const std::shared_ptr<ListaLabels>& GetListaLabels() { return lista_; }
+    const ListaLabels* GetListaLabels() const { return lista_.get(); }
     void SetListaLabels(std::shared_ptr<ListaLabels> l) { lista_ = std::move(l); }
 
     // Text width in whole pixels; replaceable so widths do not depend on the machine's fonts in tests.

@@ -387,7 +387,7 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
     }
     if (const OziLabel* label = link->GetLabelConectado()) {
         // Through the label group: the output that feeds its source label, in any diagram.
-        const ListaLabels* grupo = label->GetListaLabels().get();
+        const ListaLabels* grupo = label->GetListaLabels();
         const OziLabel* fonte = grupo ? grupo->GetLabelOrigem() : nullptr;
         if (!fonte || fonte->GetConectados().empty())
             return std::nullopt;
