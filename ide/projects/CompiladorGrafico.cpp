@@ -161,7 +161,7 @@ CompiladorGrafico::CompiladorGrafico(const ObjCompilacao* obj, const Biblioteca*
 QString CompiladorGrafico::NomeExibido(const BlocoProjetoExe* bloco) {
     QStringList textos;
     if (const dgr::Grupo* g = bloco ? bloco->GetGrupo() : nullptr) {
-        std::vector<dgr::Controle*> membros;
+        std::vector<const dgr::Controle*> membros;
         g->TodosMembros(membros);
         for (const dgr::Controle* c : membros)
             if (const auto* b = dynamic_cast<const dgr::Bloco*>(c))

@@ -312,10 +312,10 @@ void SessaoDebug::CriarLeituraDiagrama(Diagrama* diagrama) {
         // An input fed through a label shows the value of the label's source on another diagram;
         // a source on this diagram gives its own entry.
         const OziLabel* label = link->GetLabelConectado();
-        const ListaLabels* grupo = label ? label->GetListaLabels().get() : nullptr;
+        const ListaLabels* grupo = label ? label->GetListaLabels() : nullptr;
         const OziLabel* origem = grupo ? grupo->GetLabelOrigem() : nullptr;
         auto* fonte = origem && !origem->GetConectados().empty()
-                          ? dynamic_cast<OziLink*>(origem->GetConectados().front())
+                          ? dynamic_cast<const OziLink*>(origem->GetConectados().front())
                           : nullptr;
         if (!fonte || fonte->DesenhoDono() == diagrama->GetDesenho())
             continue;

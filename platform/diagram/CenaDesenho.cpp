@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace dgr {
 
@@ -50,7 +51,7 @@ void DesenharMoldura(QPainter* p, const QRectF& r) {
 
 class ItemControle : public QGraphicsItem {
 public:
-    ItemControle(CenaDesenho* cena, Controle* c) : cena_(cena), c_(c) {}
+    ItemControle(CenaDesenho* cena, const Controle* c) : cena_(cena), c_(c) {}
     // Asked for every item at every paint: a group's or a line's bounds are worked out only after
     // a change, not thousands of times a frame.
     QRectF boundingRect() const override {
@@ -76,7 +77,7 @@ public:
 
 private:
     CenaDesenho* cena_;
-    Controle* c_;
+    const Controle* c_;
     mutable QRectF limites_;
     mutable bool limitesValidos_ = false;
 };
@@ -114,11 +115,15 @@ void CenaDesenho::Reconstruir() {
     itens_.clear();
     addItem(new ItemOrigem);
     for (int i = 0; i < desenho_->NumControles(); ++i)
-        ControleInserido(desenho_->ControleIndice(i));
+        Incluir(desenho_->ControleIndice(i));
     OrdemAlterada();
 }
 
 void CenaDesenho::ControleInserido(Controle* c) {
+    Incluir(c);
+}
+
+void CenaDesenho::Incluir(const Controle* c) {
     ++versao_;
     auto* item = new ItemControle(this, c);
     item->setZValue(desenho_->NumControles());
@@ -139,7 +144,7 @@ void CenaDesenho::ControleAlterado(Controle* c) {
     if (ItemControle* item = itens_.value(c))
         item->Mudou();
     // A member that changes changes the bounds of the groups around it.
-    for (Grupo* g = c->GrupoMestre(); g; g = g->GrupoMestre())
+    for (const Grupo* g = std::as_const(*c).GrupoMestre(); g; g = g->GrupoMestre())
         if (ItemControle* item = itens_.value(g))
             item->Mudou();
 }
@@ -156,7 +161,7 @@ void CenaDesenho::DesenhoRecarregado() {
     Reconstruir();
 }
 
-void CenaDesenho::PintarControle(Controle* c, QPainter* p) {
+void CenaDesenho::PintarControle(const Controle* c, QPainter* p) {
     if (!c->Visivel())
         return;
     p->save();
@@ -167,11 +172,11 @@ void CenaDesenho::PintarControle(Controle* c, QPainter* p) {
     p->restore();
 }
 
-void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
+void CenaDesenho::DesenharPadrao(const Controle* c, QPainter* p) {
     p->setRenderHint(QPainter::Antialiasing);
     TelaQt tela(p);
-    auto* bloco = dynamic_cast<Bloco*>(c);
-    auto* grupo = dynamic_cast<Grupo*>(c);
+    auto* bloco = dynamic_cast<const Bloco*>(c);
+    auto* grupo = dynamic_cast<const Grupo*>(c);
     if (bloco && !grupo && c->Sombra()) {
         p->save();
         p->translate(4, 4);
@@ -186,7 +191,7 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
         bloco->FonteControle().tamanho * 96.0 / 72.0 * std::abs(p->transform().m11()) >= TextoMinimoTela)
         bloco->DesenharCelulas(tela);
     for (int i = 0; i < c->NumPontos(); ++i) {
-        PontoLigacao* pl = c->Ponto(i);
+        const PontoLigacao* pl = c->Ponto(i);
         if (ganchosPintura.desenharPonto && ganchosPintura.desenharPonto(pl, p))
             continue;
         if (!mostrarPontos || renderizando_)
@@ -205,7 +210,7 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
         return;
     }
     p->setBrush(QColor(0, 120, 215));
-    if (auto* l = dynamic_cast<Linha*>(c)) {
+    if (auto* l = dynamic_cast<const Linha*>(c)) {
         for (const QPointF& q : l->Pontos())
             p->drawRect(QRectF(q.x() - LadoAlca / 2, q.y() - LadoAlca / 2, LadoAlca, LadoAlca));
         return;
@@ -219,7 +224,7 @@ void CenaDesenho::DesenharPadrao(Controle* c, QPainter* p) {
 }
 
 QRectF CenaDesenho::LimitesGuardados(const Controle* c) const {
-    const ItemControle* item = itens_.value(const_cast<Controle*>(c));
+    const ItemControle* item = itens_.value(c);
     return item ? item->boundingRect().adjusted(MargemItem, MargemItem, -MargemItem, -MargemItem)
                 : c->Limites();
 }

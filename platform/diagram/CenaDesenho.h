@@ -20,9 +20,9 @@ struct GanchosPintura {
     std::function<void(QPainter*, const QRectF&)> antesPintar;
     std::function<void(QPainter*, const QRectF&)> depoisPintar;
     // Paints one control; call `padrao` for the kit's own drawing of it.
-    std::function<void(Controle*, QPainter*, const std::function<void()>& padrao)> desenharControle;
+    std::function<void(const Controle*, QPainter*, const std::function<void()>& padrao)> desenharControle;
     // True when the hook drew the link point itself.
-    std::function<bool(PontoLigacao*, QPainter*)> desenharPonto;
+    std::function<bool(const PontoLigacao*, QPainter*)> desenharPonto;
 };
 
 // The scene over one drawing: an item per control, kept in step with the model. It paints and
@@ -37,7 +37,7 @@ public:
     bool mostrarPontos = true;
 
     // The kit's drawing of one control, hooks aside.
-    void DesenharPadrao(Controle* c, QPainter* p);
+    void DesenharPadrao(const Controle* c, QPainter* p);
     // A control's bounds as the scene keeps them, worked out once after each change of the
     // control: cheaper than asking a group, which goes over its members.
     QRectF LimitesGuardados(const Controle* c) const;
@@ -61,10 +61,11 @@ private:
     void OrdemAlterada() override;
     void DesenhoRecarregado() override;
     void Reconstruir();
-    void PintarControle(Controle* c, QPainter* p);
+    void Incluir(const Controle* c);
+    void PintarControle(const Controle* c, QPainter* p);
 
     const Desenho* desenho_;
-    QHash<Controle*, ItemControle*> itens_;
+    QHash<const Controle*, ItemControle*> itens_;
     bool renderizando_ = false;
     quint64 versao_ = 0;
 };

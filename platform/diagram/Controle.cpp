@@ -8,6 +8,7 @@
 #include "diagram/Tela.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dgr {
 
@@ -16,8 +17,8 @@ Controle::Controle() = default;
 Controle::~Controle() {
     // Lines still anchored here let go, so no end points at a freed link point.
     for (auto& p : pontos_) {
-        while (!p->Ancoradas().empty()) {
-            const LinhaAncorada a = p->Ancoradas().front();
+        while (!p->ancoradas_.empty()) {
+            LinhaAncorada a = p->ancoradas_.front();
             a.linha->Desancorar(a.extremo);
         }
     }
@@ -45,7 +46,11 @@ void Controle::SetNome(const QString& nome) {
 }
 
 Controle* Controle::Raiz() {
-    Controle* c = this;
+    return const_cast<Controle*>(std::as_const(*this).Raiz());
+}
+
+const Controle* Controle::Raiz() const {
+    const Controle* c = this;
     while (c->grupo_)
         c = c->grupo_;
     return c;
@@ -61,7 +66,11 @@ void Controle::SetTransparencia(int t) {
     Alterado();
 }
 
-PontoLigacao* Controle::Ponto(int i) const {
+PontoLigacao* Controle::Ponto(int i) {
+    return const_cast<PontoLigacao*>(std::as_const(*this).Ponto(i));
+}
+
+const PontoLigacao* Controle::Ponto(int i) const {
     if (i < 0 || i >= NumPontos()) return nullptr;
     return pontos_[static_cast<std::size_t>(i)].get();
 }
@@ -84,7 +93,7 @@ void Controle::Desenhar(Tela&) const {}
 
 void Controle::SeguirPontos() {
     for (auto& p : pontos_)
-        for (const LinhaAncorada& a : std::vector<LinhaAncorada>(p->Ancoradas()))
+        for (LinhaAncorada a : p->Ancoradas())
             a.linha->SeguirAncora(a.extremo);
 }
 
@@ -130,7 +139,7 @@ int PontoLigacao::Indice() const {
 
 void PontoLigacao::SetPosicao(QPointF p) {
     pos_ = p;
-    for (const LinhaAncorada& a : std::vector<LinhaAncorada>(Ancoradas()))
+    for (LinhaAncorada a : Ancoradas())
         a.linha->SeguirAncora(a.extremo);
 }
 

@@ -42,11 +42,16 @@ public:
     const QString& Dados() const { return dados_; }
     void SetDados(const QString& d) { dados_ = d; }
 
-    Desenho* DesenhoDono() const { return desenho_; }
+    // A const control hands out its drawing, group and link points const, so that nothing
+    // changeable is reachable from it.
+    Desenho* DesenhoDono() { return desenho_; }
+    const Desenho* DesenhoDono() const { return desenho_; }
     // The group this control is a direct member of, or none.
-    Grupo* GrupoMestre() const { return grupo_; }
+    Grupo* GrupoMestre() { return grupo_; }
+    const Grupo* GrupoMestre() const { return grupo_; }
     // The outermost group holding this control, or the control itself.
     Controle* Raiz();
+    const Controle* Raiz() const;
 
     bool Selecionado() const { return selecionado_; }
     bool Visivel() const { return visivel_; }
@@ -94,7 +99,8 @@ public:
 
     // Link points, in index order.
     int NumPontos() const { return static_cast<int>(pontos_.size()); }
-    PontoLigacao* Ponto(int i) const;
+    PontoLigacao* Ponto(int i);
+    const PontoLigacao* Ponto(int i) const;
     PontoLigacao* AddPonto(QPointF posicao, int orientacao);
 
     // Geometry in drawing units.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace dgr {
 
@@ -113,10 +114,10 @@ void Desenho::RemoverVarios(const std::vector<Controle*>& raizes) {
         if (auto* g = dynamic_cast<Grupo*>(x))
             g->membros_.clear();
         for (auto& p : x->pontos_) {
-            for (const LinhaAncorada& a : p->ancoradas_) {
+            for (LinhaAncorada& a : p->ancoradas_) {
                 a.linha->ancora_[a.extremo] = nullptr;
                 if (!a.linha->saindo_)
-                    NotificarAlteracao(a.linha);
+                    NotificarAlteracao(a.linha.get());
             }
             p->ancoradas_.clear();
         }
@@ -226,8 +227,18 @@ void Desenho::DesselecionarTudo() {
     NotificarSelecao();
 }
 
-std::vector<Controle*> Desenho::Selecionados() const {
+std::vector<Controle*> Desenho::Selecionados() {
     std::vector<Controle*> r;
+    if (numSel_ == 0)
+        return r;
+    for (auto& c : controles_)
+        if (c->selecionado_)
+            r.push_back(c.get());
+    return r;
+}
+
+std::vector<const Controle*> Desenho::Selecionados() const {
+    std::vector<const Controle*> r;
     if (numSel_ == 0)
         return r;
     for (auto& c : controles_)
@@ -322,9 +333,8 @@ std::vector<Controle*> Desenho::MoverPara(const std::vector<Controle*>& controle
     // Anchors across the border are let go; the rest travel with their controls.
     for (Controle* x : conjunto) {
         for (int i = 0; i < x->NumPontos(); ++i) {
-            const auto ancoradas = x->Ponto(i)->Ancoradas();
-            for (const LinhaAncorada& a : ancoradas)
-                if (!conjunto.contains(a.linha))
+            for (LinhaAncorada a : x->Ponto(i)->Ancoradas())
+                if (!conjunto.contains(a.linha.get()))
                     a.linha->Desancorar(a.extremo);
         }
         if (auto* l = dynamic_cast<Linha*>(x))
@@ -361,10 +371,14 @@ std::vector<Controle*> Desenho::MoverPara(const std::vector<Controle*>& controle
     return raizes;
 }
 
-Controle* Desenho::ControleNoPonto(QPointF p, double tolerancia) const {
+Controle* Desenho::ControleNoPonto(QPointF p, double tolerancia) {
+    return const_cast<Controle*>(std::as_const(*this).ControleNoPonto(p, tolerancia));
+}
+
+const Controle* Desenho::ControleNoPonto(QPointF p, double tolerancia) const {
     for (auto it = controles_.rbegin(); it != controles_.rend(); ++it) {
-        Controle* c = it->get();
-        if (!c->Visivel() || dynamic_cast<Grupo*>(c))
+        const Controle* c = it->get();
+        if (!c->Visivel() || dynamic_cast<const Grupo*>(c))
             continue;
         if (c->Contem(p, tolerancia))
             return c;
@@ -372,18 +386,23 @@ Controle* Desenho::ControleNoPonto(QPointF p, double tolerancia) const {
     return nullptr;
 }
 
-PontoLigacao* Desenho::PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar) const {
-    PontoLigacao* melhor = nullptr;
+PontoLigacao* Desenho::PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar) {
+    return const_cast<PontoLigacao*>(std::as_const(*this).PontoNoPonto(p, tolerancia, ignorar));
+}
+
+const PontoLigacao* Desenho::PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar) const {
+    const PontoLigacao* melhor = nullptr;
     double dmin = std::numeric_limits<double>::max();
     for (auto& c : controles_) {
         if (c.get() == ignorar || !c->Visivel())
             continue;
-        for (int i = 0; i < c->NumPontos(); ++i) {
-            const QPointF q = c->Ponto(i)->PosicaoDesenho() - p;
+        const Controle& k = *c;
+        for (int i = 0; i < k.NumPontos(); ++i) {
+            const QPointF q = k.Ponto(i)->PosicaoDesenho() - p;
             const double d = std::hypot(q.x(), q.y());
             if (d <= tolerancia && d < dmin) {
                 dmin = d;
-                melhor = c->Ponto(i);
+                melhor = k.Ponto(i);
             }
         }
     }

@@ -62,9 +62,17 @@ public:
     Desenho& operator=(const Desenho&) = delete;
 
     int NumControles() const { return static_cast<int>(controles_.size()); }
-    Controle* ControleIndice(int i) const { return controles_.at(static_cast<std::size_t>(i)).get(); }
+    // A const drawing hands out its controls const: nothing changeable is reachable from it.
+    Controle* ControleIndice(int i) { return controles_.at(static_cast<std::size_t>(i)).get(); }
+    const Controle* ControleIndice(int i) const { return controles_.at(static_cast<std::size_t>(i)).get(); }
     int IndiceDe(const Controle* c) const;
-    Controle* PorNome(const QString& nome) const { return porNome_.value(nome); }
+    // The control as this changeable drawing holds it, or null when it is none of its.
+    Controle* Alteravel(const Controle* c) {
+        Controle* m = c ? porNome_.value(c->Nome()) : nullptr;
+        return m == c ? m : nullptr;
+    }
+    Controle* PorNome(const QString& nome) { return porNome_.value(nome); }
+    const Controle* PorNome(const QString& nome) const { return porNome_.value(nome); }
 
     // Takes the control; an empty or clashing name is replaced by a fresh one. Reports the insertion.
     Controle* Adicionar(std::unique_ptr<Controle> c);
@@ -81,7 +89,8 @@ public:
     void Selecionar(Controle* c, bool sim = true);
     void SelecionarTudo();
     void DesselecionarTudo();
-    std::vector<Controle*> Selecionados() const;
+    std::vector<Controle*> Selecionados();
+    std::vector<const Controle*> Selecionados() const;
     int NumSelecionados() const { return numSel_; }
 
     // Groups the given controls (each taken at its outermost group) into a new group, members in
@@ -99,9 +108,11 @@ public:
     std::vector<Controle*> MoverPara(const std::vector<Controle*>& controles, Desenho& destino);
 
     // Topmost visible control at the point that is not a group; none when nothing is there.
-    Controle* ControleNoPonto(QPointF p, double tolerancia = 3) const;
+    Controle* ControleNoPonto(QPointF p, double tolerancia = 3);
+    const Controle* ControleNoPonto(QPointF p, double tolerancia = 3) const;
     // Nearest link point within the tolerance, skipping those of `ignorar`.
-    PontoLigacao* PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar = nullptr) const;
+    PontoLigacao* PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar = nullptr);
+    const PontoLigacao* PontoNoPonto(QPointF p, double tolerancia, const Controle* ignorar = nullptr) const;
     // The kit's answer (two different points, or one when the other end stays free, none on the line
     // itself) refined by the hook.
     bool PodeLigar(Linha* linha, PontoLigacao* a, PontoLigacao* b);

@@ -8,10 +8,18 @@ Grupo::Grupo() {
     ret_ = QRectF();
 }
 
-void Grupo::TodosMembros(std::vector<Controle*>& saida) const {
+void Grupo::TodosMembros(std::vector<Controle*>& saida) {
     for (Controle* m : membros_) {
         saida.push_back(m);
         if (auto* g = dynamic_cast<Grupo*>(m))
+            g->TodosMembros(saida);
+    }
+}
+
+void Grupo::TodosMembros(std::vector<const Controle*>& saida) const {
+    for (const Controle* m : membros_) {
+        saida.push_back(m);
+        if (const auto* g = dynamic_cast<const Grupo*>(m))
             g->TodosMembros(saida);
     }
 }

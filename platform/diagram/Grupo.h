@@ -2,6 +2,8 @@
 
 #include "diagram/Bloco.h"
 
+#include <span>
+
 namespace dgr {
 
 // Controls kept together. Its members stay controls of the drawing; the group draws nothing and its
@@ -11,11 +13,15 @@ public:
     Grupo();
     QString NomeClasse() const override { return QStringLiteral("Grupo"); }
 
-    const std::vector<Controle*>& Membros() const { return membros_; }
+    // A const group hands out its members const.
+    const std::vector<Controle*>& Membros() { return membros_; }
+    std::span<const Controle* const> Membros() const { return {membros_.data(), membros_.size()}; }
     int NumMembros() const { return static_cast<int>(membros_.size()); }
-    Controle* Membro(int i) const { return membros_.at(static_cast<std::size_t>(i)); }
+    Controle* Membro(int i) { return membros_.at(static_cast<std::size_t>(i)); }
+    const Controle* Membro(int i) const { return membros_.at(static_cast<std::size_t>(i)); }
     // Every member, members of inner groups included, depth first.
-    void TodosMembros(std::vector<Controle*>& saida) const;
+    void TodosMembros(std::vector<Controle*>& saida);
+    void TodosMembros(std::vector<const Controle*>& saida) const;
 
     QRectF Limites() const override;
     // Scales the members into the new bounds.

@@ -2,6 +2,8 @@
 
 #include "diagram/Controle.h"
 
+#include <utility>
+
 namespace dgr {
 
 // A line through its handle points, from its source end (first point) to its target end (last point).
@@ -18,9 +20,13 @@ public:
     void SetPonto(int i, QPointF p);
     QPointF PontoExtremo(Extremo e) const { return e == ExtremoOrigem ? pontos_.front() : pontos_.back(); }
 
-    PontoLigacao* Ancora(Extremo e) const { return ancora_[e]; }
+    PontoLigacao* Ancora(Extremo e) { return ancora_[e]; }
+    const PontoLigacao* Ancora(Extremo e) const { return ancora_[e]; }
     // The control the end is anchored at, or none.
-    Controle* ControleAncorado(Extremo e) const { return ancora_[e] ? ancora_[e]->Dono() : nullptr; }
+    Controle* ControleAncorado(Extremo e) { return ancora_[e] ? ancora_[e]->Dono() : nullptr; }
+    const Controle* ControleAncorado(Extremo e) const {
+        return ancora_[e] ? std::as_const(*ancora_[e]).Dono() : nullptr;
+    }
     // Anchors the end (leaving any earlier anchor); the end moves onto the link point.
     void Ancorar(Extremo e, PontoLigacao* p);
     void Desancorar(Extremo e);

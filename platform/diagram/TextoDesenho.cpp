@@ -27,14 +27,14 @@ bool MesmosPontos(const Controle& c, const Controle* p) {
 
 } // namespace
 
-QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>* controles) {
+QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<const Controle*>* controles) {
     QSet<const Controle*> conjunto;
     if (controles) {
-        for (Controle* c : *controles) {
-            std::vector<Controle*> lista{c};
-            if (auto* g = dynamic_cast<Grupo*>(c))
+        for (const Controle* c : *controles) {
+            std::vector<const Controle*> lista{c};
+            if (auto* g = dynamic_cast<const Grupo*>(c))
                 g->TodosMembros(lista);
-            for (Controle* x : lista)
+            for (const Controle* x : lista)
                 conjunto.insert(x);
         }
     }
@@ -98,7 +98,7 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
         bool escrever = !MesmosPontos(*c, padrao);
         for (int k = 0; k < c->NumPontos() && !escrever; ++k)
             for (const LinhaAncorada& a : c->Ponto(k)->Ancoradas())
-                escrever = escrever || incluido(a.linha);
+                escrever = escrever || incluido(a.linha.get());
         if (escrever) {
             w.Chave("pontosLigacao").AbrirLista();
             for (int k = 0; k < c->NumPontos(); ++k) {
@@ -110,7 +110,7 @@ QByteArray TextoDesenho::Escrever(const Desenho& d, const std::vector<Controle*>
                     .Inteiro(pl->Orientacao());
                 bool aberta = false;
                 for (const LinhaAncorada& a : pl->Ancoradas()) {
-                    if (!incluido(a.linha))
+                    if (!incluido(a.linha.get()))
                         continue;
                     if (!aberta)
                         w.Chave("linhas").AbrirLista();
@@ -263,7 +263,7 @@ QByteArray Desenho::ParaTexto() const {
 }
 
 QByteArray Desenho::SelecaoParaTexto() const {
-    const std::vector<Controle*> sel = Selecionados();
+    const std::vector<const Controle*> sel = Selecionados();
     return TextoDesenho::Escrever(*this, &sel);
 }
 

@@ -20,7 +20,7 @@ public:
 
     // The controls given (with every member of the groups among them), or the whole drawing.
     // Throws ErroTextoDesenho for a control whose class is not registered (it could not be read back).
-    static QByteArray Escrever(const Desenho& d, const std::vector<Controle*>* controles = nullptr);
+    static QByteArray Escrever(const Desenho& d, const std::vector<const Controle*>* controles = nullptr);
     // Reads into an empty drawing; throws ErroTextoDesenho.
     static void Ler(const QByteArray& texto, Desenho& vazio);
 };

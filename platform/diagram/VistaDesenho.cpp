@@ -32,7 +32,7 @@ QPointF FracaoAlca(int i) {
 }
 
 // The selected controls that move: outermost selected, movable.
-std::vector<Controle*> RaizesSelecionadas(const Desenho& d) {
+std::vector<Controle*> RaizesSelecionadas(Desenho& d) {
     std::vector<Controle*> r;
     for (Controle* c : d.Selecionados()) {
         bool dentro = false;
@@ -146,6 +146,19 @@ void VistaDesenho::drawForeground(QPainter* p, const QRectF& r) {
     // The kept image holds no foreground: it is painted over the image.
     if (!renderizandoCamada_)
         QGraphicsView::drawForeground(p, r);
+}
+
+void VistaDesenho::Selecionar(const Controle* c, bool sim) {
+    if (Controle* m = desenho_->Alteravel(c))
+        desenho_->Selecionar(m, sim);
+}
+
+void VistaDesenho::SelecionarTudo() {
+    desenho_->SelecionarTudo();
+}
+
+void VistaDesenho::DesselecionarTudo() {
+    desenho_->DesselecionarTudo();
 }
 
 void VistaDesenho::IniciarInsercao(std::unique_ptr<Controle> prototipo) {

@@ -56,7 +56,12 @@ public:
     explicit VistaDesenho(Desenho* desenho, QWidget* pai = nullptr);
     ~VistaDesenho() override;
 
-    Desenho* Modelo() const { return desenho_; }
+    // The view hands its drawing out const: each of its edits asks `ganchos.alterar` first.
+    // Selection is no change of what a build reads, so the view selects in it itself.
+    const Desenho* Modelo() const { return desenho_; }
+    void Selecionar(const Controle* c, bool sim = true);
+    void SelecionarTudo();
+    void DesselecionarTudo();
     CenaDesenho* Cena() const { return cena_.get(); }
     GanchosVista ganchos;
 

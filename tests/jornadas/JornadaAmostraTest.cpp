@@ -108,7 +108,8 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
                 continue;
             const bool verdadeiro = ValorNoControlador(b, link->GetVar()->nome) == u"T";
             for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas())
-                if (auto* linha = dynamic_cast<OziLinha*>(a.linha); linha && linha->GetFormato() == lktBool) {
+                if (auto* linha = dynamic_cast<const OziLinha*>(a.linha.get());
+                    linha && linha->GetFormato() == lktBool) {
                     ++linhasBool;
                     EXPECT_TRUE(linha->GetAoVivo());
                     EXPECT_EQ(linha->CanetaControle().largura, verdadeiro ? 4 : 2)

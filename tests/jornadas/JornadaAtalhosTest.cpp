@@ -75,7 +75,7 @@ protected:
     // A click on the control in the drawing of that window: it alone is selected (a click on a
     // member of a selection keeps the selection, so it is emptied first), the drawing has the focus.
     static void ClicarEm(TFormDiagramaBase* j, const dgr::Controle* c) {
-        j->GetDesenho()->DesselecionarTudo();
+        j->Vista()->DesselecionarTudo();
         dgr::VistaDesenho* v = j->Vista();
         v->ensureVisible(c->Limites());
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->ParaVista(c->Limites().center()));
@@ -91,7 +91,7 @@ protected:
                 EXPECT_TRUE(b->GetLink(l)->GetVar()) << "block " << i << " link " << l;
         }
         for (int i = 0; i < d->GetDesenho()->NumControles(); ++i) {
-            if (auto* g = dynamic_cast<dgr::Grupo*>(d->GetDesenho()->ControleIndice(i));
+            if (auto* g = dynamic_cast<const dgr::Grupo*>(d->GetDesenho()->ControleIndice(i));
                 g && !g->GrupoMestre()) {
                 EXPECT_TRUE(d->GetBlocoPorId(g->Tag())) << "a drawn block with no block behind it";
             }

@@ -94,7 +94,7 @@ protected:
     }
     // A click on the control: it alone is selected and the drawing has the focus.
     static void ClicarEm(TFormDiagramaBase* j, const dgr::Controle* c) {
-        j->GetDesenho()->DesselecionarTudo();
+        j->Vista()->DesselecionarTudo();
         dgr::VistaDesenho* v = j->Vista();
         v->ensureVisible(c->Limites());
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->ParaVista(c->Limites().center()));

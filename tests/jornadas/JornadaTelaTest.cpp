@@ -648,8 +648,8 @@ TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
             << ", dropped at " << v->ParaDesenho(fim).x() << "," << v->ParaDesenho(fim).y();
         EXPECT_EQ(saida->GrupoMestre()->Limites().topLeft(), lugar) << "the block moved";
         // Taken away for the next zoom: the input takes one line.
-        editor->GetDiagrama()->DesselecionarTudo();
-        editor->GetDiagrama()->Selecionar(linha);
+        editor->Vista()->DesselecionarTudo();
+        editor->Vista()->Selecionar(linha);
         v->setFocus();
         QTest::keyClick(v, Qt::Key_Delete);
         ASSERT_EQ(d->GetLinhas().size(), antes);

@@ -537,7 +537,7 @@ void Diagrama::AtualizarLigacoesLinks() {
     for (OziLink* link : links_) {
         auto& conectados = link->GetLinksConectados();
         conectados.clear();
-        for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas()) {
+        for (dgr::LinhaAncorada a : link->GetLinkPoint()->Ancoradas()) {
             dgr::Controle* outro = a.linha->ControleAncorado(dgr::ExtremoDestino);
             if (outro == link)
                 outro = a.linha->ControleAncorado(dgr::ExtremoOrigem);
@@ -552,10 +552,10 @@ void Diagrama::AtualizarFormatoLinhas() {
         if (!v || v->tipo_var_bloco != tvbEntrada)
             continue;
         const auto& conectados = link->GetLinksConectados();
-        const auto& ancoradas = link->GetLinkPoint()->Ancoradas();
+        auto ancoradas = link->GetLinkPoint()->Ancoradas();
         for (std::size_t j = 0; j < conectados.size() && j < ancoradas.size(); ++j)
             if (dynamic_cast<OziLink*>(conectados[j]))
-                if (auto* linha = dynamic_cast<OziLinha*>(ancoradas[j].linha))
+                if (auto* linha = dynamic_cast<OziLinha*>(ancoradas[j].linha.get()))
                     linha->SetFormato(FormatoDoTipo(v->tipo_var));
     }
 }

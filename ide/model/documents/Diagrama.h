@@ -105,9 +105,9 @@ public:
     // A paste from another window (copies of the shapes and blocks, their lines reconnected),
     // and the cut's side of it in the diagram they came from: both with the gate's licence for
     // the project they change.
-    void Colar(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
+    void Colar(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                const std::vector<BlocoProjetoExe*>& blocos);
-    void ApagarRecortados(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
+    void ApagarRecortados(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
     // Lines behind the blocks, for a debug session's live values: a change of the drawing's order,
     // with the gate's licence for an edit of this diagram's project.
@@ -146,9 +146,9 @@ private:
     // InserirBloco's work, also done by the load's replacement of outdated blocks.
     BlocoProjetoExe* ColocarBloco(int x, int y, const BlocoLib& bloco, bool centralizar);
     bool Ler();
-    void ColarFormas(const std::vector<const dgr::Controle*>& formas);
+    void ColarFormas(std::span<const dgr::Controle* const> formas);
     void ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos);
-    void ReconectarLinhas(const std::vector<const dgr::Controle*>& formas,
+    void ReconectarLinhas(std::span<const dgr::Controle* const> formas,
                           const std::vector<BlocoProjetoExe*>& blocos);
     class ErroArquivo;
     void ControleInserido(dgr::Controle* c) override;

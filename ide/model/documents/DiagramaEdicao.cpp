@@ -59,8 +59,8 @@ QString Diagrama::RecusaAlteracao() const {
 }
 
 void Diagrama::Selecionar(const dgr::Controle* c, bool sim) {
-    if (const int i = desenho_ && c ? desenho_->IndiceDe(c) : -1; i >= 0)
-        desenho_->Selecionar(desenho_->ControleIndice(i), sim);
+    if (dgr::Controle* m = desenho_ ? desenho_->Alteravel(c) : nullptr)
+        desenho_->Selecionar(m, sim);
 }
 
 void Diagrama::DesselecionarTudo() {
@@ -224,7 +224,7 @@ void Diagrama::NomearCopia(const dgr::Controle* modelo, dgr::Controle* copia) {
         c->SetNome(nome);
     };
     nomear(modelo, copia);
-    const auto* gm = dynamic_cast<const dgr::Grupo*>(modelo);
+    auto* gm = dynamic_cast<const dgr::Grupo*>(modelo);
     auto* gc = dynamic_cast<dgr::Grupo*>(copia);
     if (!gm || !gc)
         return;
@@ -233,7 +233,7 @@ void Diagrama::NomearCopia(const dgr::Controle* modelo, dgr::Controle* copia) {
         nomear(gm->Membro(i), gc->Membro(i));
 }
 
-void Diagrama::Colar(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
+void Diagrama::Colar(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                      const std::vector<BlocoProjetoExe*>& blocos) {
     licenca.Exigir(GetProjeto());
     ColarFormas(formas);
@@ -241,7 +241,7 @@ void Diagrama::Colar(const Licenca& licenca, const std::vector<const dgr::Contro
     ReconectarLinhas(formas, blocos);
 }
 
-void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<const dgr::Controle*>& formas,
+void Diagrama::ApagarRecortados(const Licenca& licenca, std::span<const dgr::Controle* const> formas,
                                 const std::vector<BlocoProjetoExe*>& blocos) {
     licenca.Exigir(GetProjeto());
     for (BlocoProjetoExe* b : blocos)
@@ -251,15 +251,15 @@ void Diagrama::ApagarRecortados(const Licenca& licenca, const std::vector<const 
             desenho_->ApagarSelecao();
         }
     for (const dgr::Controle* c : formas)
-        if (const int i = desenho_->IndiceDe(c); i >= 0)
-            desenho_->Remover(desenho_->ControleIndice(i));
+        if (dgr::Controle* m = desenho_->Alteravel(c))
+            desenho_->Remover(m);
 }
 
-void Diagrama::ColarFormas(const std::vector<const dgr::Controle*>& formas) {
+void Diagrama::ColarFormas(std::span<const dgr::Controle* const> formas) {
     linhasColadas_.clear();
     desenho_->DesselecionarTudo();
     for (const dgr::Controle* f : formas) {
-        if (const auto* l = dynamic_cast<const OziLinha*>(f)) {
+        if (auto* l = dynamic_cast<const OziLinha*>(f)) {
             auto* nova = desenho_->Adicionar(std::make_unique<OziLinha>());
             NomearCopia(l, nova);
             QVector<QPointF> pontos = l->Pontos();
@@ -269,14 +269,14 @@ void Diagrama::ColarFormas(const std::vector<const dgr::Controle*>& formas) {
             nova->SetFormato(l->GetFormato());
             desenho_->Selecionar(nova);
             linhasColadas_.push_back(nova);
-        } else if (const auto* lb = dynamic_cast<const OziLabel*>(f)) {
+        } else if (auto* lb = dynamic_cast<const OziLabel*>(f)) {
             auto* novo = desenho_->Adicionar(std::make_unique<OziLabel>());
             NomearCopia(lb, novo);
             novo->SetNomeLabel(lb->nomeLabel());
             novo->SetPosicao(lb->posicao());
             novo->MoverPor(lb->Esquerda() + 16 - novo->Esquerda(), lb->Topo() + 16 - novo->Topo());
             desenho_->Selecionar(novo);
-        } else if (const auto* t = dynamic_cast<const OziTexto*>(f)) {
+        } else if (auto* t = dynamic_cast<const OziTexto*>(f)) {
             auto* novo = desenho_->Adicionar(std::make_unique<OziTexto>());
             NomearCopia(t, novo);
             novo->SetTextoCelula(0, t->TextoCelula(0));
@@ -323,7 +323,7 @@ void Diagrama::ColarBlocos(const std::vector<BlocoProjetoExe*>& blocos) {
     }
 }
 
-void Diagrama::ReconectarLinhas(const std::vector<const dgr::Controle*>& formas,
+void Diagrama::ReconectarLinhas(std::span<const dgr::Controle* const> formas,
                                 const std::vector<BlocoProjetoExe*>&) {
     // Selected controls, members of selected groups included, in drawing order.
     std::vector<dgr::Controle*> selecionados;
@@ -333,7 +333,7 @@ void Diagrama::ReconectarLinhas(const std::vector<const dgr::Controle*>& formas,
             selecionados.push_back(c);
     }
     for (const dgr::Controle* f : formas) {
-        const auto* copiada = dynamic_cast<const OziLinha*>(f);
+        auto* copiada = dynamic_cast<const OziLinha*>(f);
         if (!copiada)
             continue;
         OziLinha* colada = nullptr;

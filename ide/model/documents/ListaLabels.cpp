@@ -45,8 +45,8 @@ bool ListaLabels::VerificarLigacoes() {
 bool ListaLabels::VerificarTipos() const {
     const VarBloco* ref = nullptr;
     for (const OziLabel* l : labels_)
-        for (dgr::Controle* c : l->GetConectados()) {
-            const VarBloco* v = static_cast<OziLink*>(c)->GetVar();
+        for (const dgr::Controle* c : l->GetConectados()) {
+            const VarBloco* v = static_cast<const OziLink*>(c)->GetVar();
             if (!ref) {
                 ref = v;
                 continue;
@@ -68,7 +68,7 @@ void ListaLabels::AtualizarFormatoLinhas() {
         if (auto* link = dynamic_cast<OziLink*>(origem_->GetConectados().front()); link && link->GetVar())
             f = FormatoDoTipo(link->GetVar()->tipo_var);
     for (OziLabel* l : labels_)
-        for (const dgr::LinhaAncorada& a : l->GetLinkPoint()->Ancoradas())
-            if (auto* linha = dynamic_cast<OziLinha*>(a.linha))
+        for (dgr::LinhaAncorada a : l->GetLinkPoint()->Ancoradas())
+            if (auto* linha = dynamic_cast<OziLinha*>(a.linha.get()))
                 linha->SetFormato(f);
 }

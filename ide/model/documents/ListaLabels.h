@@ -11,8 +11,10 @@ public:
     void AddLabel(OziLabel* label) { labels_.push_back(label); }
     void Limpar();
     int GetNumLabels() const { return static_cast<int>(labels_.size()); }
-    OziLabel* GetLabel(int i) const { return labels_[static_cast<std::size_t>(i)]; }
-    OziLabel* GetLabelOrigem() const { return origem_; }
+    OziLabel* GetLabel(int i) { return labels_[static_cast<std::size_t>(i)]; }
+    const OziLabel* GetLabel(int i) const { return labels_[static_cast<std::size_t>(i)]; }
+    OziLabel* GetLabelOrigem() { return origem_; }
+    const OziLabel* GetLabelOrigem() const { return origem_; }
     void SetLabelOrigem(OziLabel* l) { origem_ = l; }
 
     // A label without a line, a wrong structure (not exactly one output, no input, something that

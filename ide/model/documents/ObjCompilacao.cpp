@@ -51,14 +51,14 @@ ObjCompilacao::ObjCompilacao(const Diagrama* diagrama) : nome_(diagrama->GetNome
             const OziLink* link = b->GetLinkPorVar(v->nome);
             if (!link)
                 throw ErroObjCompilacao(TextoF(textos::kEntradaSemLink, {instancia, v->nome}), b->GetGrupo());
-            if (auto* origem = dynamic_cast<OziLink*>(link->GetLinkConectado())) {
+            if (auto* origem = dynamic_cast<const OziLink*>(link->GetLinkConectado())) {
                 LigarVar(instancia, v->nome, v->tipo_var, origem, false, link);
-            } else if (OziLabel* label = link->GetLabelConectado()) {
+            } else if (const OziLabel* label = link->GetLabelConectado()) {
                 // The label's namesakes name their source; it must lead to a block's output link.
-                const ListaLabels* grupo = label->GetListaLabels().get();
+                const ListaLabels* grupo = label->GetListaLabels();
                 const OziLabel* fonte = grupo ? grupo->GetLabelOrigem() : nullptr;
                 auto* origemLabel = fonte && !fonte->GetConectados().empty()
-                                        ? dynamic_cast<OziLink*>(fonte->GetConectados().front())
+                                        ? dynamic_cast<const OziLink*>(fonte->GetConectados().front())
                                         : nullptr;
                 if (!origemLabel)
                     throw ErroObjCompilacao(TextoF(textos::kLabelSemOrigem, {label->nomeLabel()}), label);
@@ -80,11 +80,10 @@ ObjCompilacao::ObjCompilacao(const Diagrama* diagrama) : nome_(diagrama->GetNome
 void ObjCompilacao::LigarVar(const QString& instancia, const QString& entrada, std::uint8_t tipoEntrada,
                              const OziLink* origem, bool porLabel, const OziLink* linkEntrada) {
     const Diagrama* d = DiagramaDe(blocos_.back()->GetDono(), origem);
-    const dgr::Controle* raiz = const_cast<OziLink*>(origem)->Raiz();
+    const dgr::Controle* raiz = origem->Raiz();
     const BlocoProjetoExe* fonte = d && raiz != origem ? d->GetBlocoPorId(raiz->Tag()) : nullptr;
     if (!fonte || !origem->GetVar())
-        throw ErroObjCompilacao(TextoF(textos::kLinkForaDeBloco, {origem->nomeVar()}),
-                                const_cast<OziLink*>(origem));
+        throw ErroObjCompilacao(TextoF(textos::kLinkForaDeBloco, {origem->nomeVar()}), origem);
     const BlocoLib* lib = Resolver(d->GetProjeto()->GetBiblioteca(), fonte);
     const QString valor = lib->nome + u'_' + QString::number(fonte->GetId()) + u'_' + origem->GetVar()->nome;
     const bool externo = porLabel && origem->DesenhoDono() != linkEntrada->DesenhoDono();

@@ -19,14 +19,14 @@ class Controle;
 // drawing does not make (then `controle` is where, for the diagram's error marker).
 class ErroObjCompilacao : public std::runtime_error {
 public:
-    ErroObjCompilacao(const QString& texto, dgr::Controle* controle = nullptr)
+    ErroObjCompilacao(const QString& texto, const dgr::Controle* controle = nullptr)
         : std::runtime_error(texto.toStdString()), texto_(texto), controle_(controle) {}
     const QString& Texto() const { return texto_; }
-    dgr::Controle* GetControle() const { return controle_; }
+    const dgr::Controle* GetControle() const { return controle_; }
 
 private:
     QString texto_;
-    dgr::Controle* controle_;
+    const dgr::Controle* controle_;
 };
 
 // A diagram flattened for the diagram compiler: its blocks in execution order and, for every input

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <boost/regex.hpp>
@@ -35,12 +36,16 @@ const boost::regex& PadraoIdentificador() {
     return r;
 }
 
-std::vector<dgr::BlocoTexto*> BlocosTexto(const dgr::Grupo& grupo) {
-    std::vector<dgr::Controle*> membros;
+// A const group gives its text blocks const.
+template <typename G> auto BlocosTexto(G& grupo) {
+    constexpr bool constante = std::is_const_v<G>;
+    using C = std::conditional_t<constante, const dgr::Controle*, dgr::Controle*>;
+    using T = std::conditional_t<constante, const dgr::BlocoTexto*, dgr::BlocoTexto*>;
+    std::vector<C> membros;
     grupo.TodosMembros(membros);
-    std::vector<dgr::BlocoTexto*> r;
-    for (dgr::Controle* c : membros)
-        if (auto* t = dynamic_cast<dgr::BlocoTexto*>(c))
+    std::vector<T> r;
+    for (C c : membros)
+        if (auto* t = dynamic_cast<T>(c))
             r.push_back(t);
     return r;
 }
@@ -121,7 +126,7 @@ bool TemTag(const QString& texto) {
 }
 
 void GravarTextosOriginais(const dgr::Grupo& grupo, TextosOriginais& originais) {
-    for (dgr::BlocoTexto* t : BlocosTexto(grupo))
+    for (const dgr::BlocoTexto* t : BlocosTexto(grupo))
         originais[t] = t->TextoCelula(0);
 }
 

@@ -135,8 +135,8 @@ QImage Renderizar(const BlocoLib& bloco, QSize tamanho) {
             const QPointF canto((img.width() - alvo.width()) / 2, (img.height() - alvo.height()) / 2);
             dgr::CenaDesenho cena(d.get());
             // The links' points are marked below, over every control.
-            cena.ganchosPintura.desenharPonto = [](dgr::PontoLigacao* pl, QPainter*) {
-                return dynamic_cast<OziLink*>(pl->Dono()) != nullptr;
+            cena.ganchosPintura.desenharPonto = [](const dgr::PontoLigacao* pl, QPainter*) {
+                return dynamic_cast<const OziLink*>(pl->Dono()) != nullptr;
             };
             cena.render(&p, QRectF(canto, alvo), origem, Qt::IgnoreAspectRatio);
             p.save();

@@ -71,9 +71,9 @@ void OziLabel::AtualizarLinkPoint() {
 
 void OziLabel::AtualizarConectados() {
     conectados_.clear();
-    for (const dgr::LinhaAncorada& a : GetLinkPoint()->Ancoradas()) {
+    for (dgr::LinhaAncorada a : GetLinkPoint()->Ancoradas()) {
         dgr::Controle* outro = nullptr;
-        if (dynamic_cast<OziLinha*>(a.linha)) {
+        if (dynamic_cast<OziLinha*>(a.linha.get())) {
             const dgr::Extremo oposto = a.linha->ControleAncorado(dgr::ExtremoOrigem) == this
                                             ? dgr::ExtremoDestino
                                             : dgr::ExtremoOrigem;
@@ -99,7 +99,7 @@ void OziLabel::Desenhar(dgr::Tela& tela) const {
     int corPonto = 0;
     const auto& ancoradas = GetLinkPoint()->Ancoradas();
     if (!ancoradas.empty())
-        if (auto* l = dynamic_cast<const OziLinha*>(ancoradas.front().linha))
+        if (auto* l = dynamic_cast<const OziLinha*>(ancoradas.front().linha.get()))
             corPonto = CorFormato(l->GetFormato());
     const double m = (r.top() + r.bottom()) / 2;
     const double x = posicao_ == plbDireita ? r.right() : r.left();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class ListaLabels;
@@ -22,16 +23,22 @@ public:
     void SetNomeLabel(const QString& n);
     PosLabel posicao() const { return posicao_; }
     void SetPosicao(PosLabel p);
-    dgr::PontoLigacao* GetLinkPoint() const { return Ponto(0); }
+    dgr::PontoLigacao* GetLinkPoint() { return Ponto(0); }
+    const dgr::PontoLigacao* GetLinkPoint() const { return Ponto(0); }
     int larguraExtra() const { return larguraExtra_; }
 
     void AtualizarLargura();
     void AtualizarLinkPoint();
     void AtualizarConectados();
-    const std::vector<dgr::Controle*>& GetConectados() const { return conectados_; }
+    const std::vector<dgr::Controle*>& GetConectados() { return conectados_; }
+    std::span<const dgr::Controle* const> GetConectados() const {
+        return {conectados_.data(), conectados_.size()};
+    }
 
     // The label's group of namesakes, attached by the project's label update.
-    const std::shared_ptr<ListaLabels>& GetListaLabels() const { return lista_; }
+    // A const label reaches its namesakes const.
+    const std::shared_ptr<ListaLabels>& GetListaLabels() { return lista_; }
+    const ListaLabels* GetListaLabels() const { return lista_.get(); }
     void SetListaLabels(std::shared_ptr<ListaLabels> l) { lista_ = std::move(l); }
 
     // Text width in whole pixels; replaceable so widths do not depend on the machine's fonts in tests.

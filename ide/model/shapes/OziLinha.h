@@ -15,7 +15,8 @@ public:
     // Records, for each end on its own, the kind and the control anchored there.
     void AtualizarConexoes();
     int GetTipo(dgr::Extremo e) const { return tipo_[e]; }
-    dgr::Controle* GetControle(dgr::Extremo e) const { return controle_[e]; }
+    dgr::Controle* GetControle(dgr::Extremo e) { return controle_[e]; }
+    const dgr::Controle* GetControle(dgr::Extremo e) const { return controle_[e]; }
     bool GetAoVivo() const { return aoVivo_; }
     void SetAoVivo(bool ligado);
     // Live Bool lines are drawn 4 wide when true.

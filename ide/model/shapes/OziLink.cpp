@@ -6,6 +6,8 @@
 #include "diagram/LeitorJson.h"
 #include "diagram/Linha.h"
 
+#include <utility>
+
 OziLink::OziLink() {
     const double lado = TamanhoPadrao - 4;
     SetLimites(QRectF(0, 0, lado, lado));
@@ -33,21 +35,30 @@ void OziLink::SetVar(const VarBloco* var) {
     formato_ = FormatoDoTipo(var->tipo_var);
 }
 
-dgr::Controle* OziLink::ControleNaOutraPonta() const {
+const dgr::Controle* OziLink::ControleNaOutraPonta() const {
     const auto& ancoradas = GetLinkPoint()->Ancoradas();
     if (ancoradas.empty())
         return nullptr;
-    const dgr::Linha* l = ancoradas.front().linha;
-    dgr::Controle* c = l->ControleAncorado(dgr::ExtremoDestino);
+    const dgr::Linha* l = ancoradas.front().linha.get();
+    const dgr::Controle* c = l->ControleAncorado(dgr::ExtremoDestino);
     return c == this ? l->ControleAncorado(dgr::ExtremoOrigem) : c;
 }
 
-dgr::Controle* OziLink::GetLinkConectado() const {
-    return dynamic_cast<OziLink*>(ControleNaOutraPonta());
+const dgr::Controle* OziLink::GetLinkConectado() const {
+    return dynamic_cast<const OziLink*>(ControleNaOutraPonta());
 }
 
-OziLabel* OziLink::GetLabelConectado() const {
-    return dynamic_cast<OziLabel*>(ControleNaOutraPonta());
+// A changeable link reaches its peers changeable: they are controls of the same drawing.
+dgr::Controle* OziLink::GetLinkConectado() {
+    return const_cast<dgr::Controle*>(std::as_const(*this).GetLinkConectado());
+}
+
+const OziLabel* OziLink::GetLabelConectado() const {
+    return dynamic_cast<const OziLabel*>(ControleNaOutraPonta());
+}
+
+OziLabel* OziLink::GetLabelConectado() {
+    return const_cast<OziLabel*>(std::as_const(*this).GetLabelConectado());
 }
 
 void OziLink::EscreverPropriedades(dgr::ObjetoOpcional& o, const dgr::Controle& padrao) const {

@@ -41,10 +41,13 @@ public:
     void AssociarVar(const VarBloco* var) { SetVar(var); }
     const VarBloco* GetVar() const { return var_; }
 
-    dgr::PontoLigacao* GetLinkPoint() const { return Ponto(0); }
+    dgr::PontoLigacao* GetLinkPoint() { return Ponto(0); }
+    const dgr::PontoLigacao* GetLinkPoint() const { return Ponto(0); }
     // Through the first anchored line: the link at its far end, or none.
-    dgr::Controle* GetLinkConectado() const;
-    OziLabel* GetLabelConectado() const;
+    dgr::Controle* GetLinkConectado();
+    const dgr::Controle* GetLinkConectado() const;
+    OziLabel* GetLabelConectado();
+    const OziLabel* GetLabelConectado() const;
     // Kept by the diagram document.
     std::vector<dgr::Controle*>& GetLinksConectados() { return linksConectados_; }
 
@@ -52,7 +55,7 @@ public:
     void LerPropriedades(const dgr::LeitorJson& o) override;
 
 private:
-    dgr::Controle* ControleNaOutraPonta() const;
+    const dgr::Controle* ControleNaOutraPonta() const;
     FormatoLink formato_ = lktBool;
     int index_ = 0;
     float pct_ = 0;

@@ -1734,6 +1734,21 @@ concept ItensMudamComLicenca = requires(P& p, const Licenca& l, const VarBloco* 
     p.GetTemInit() && p.GetLinhaInit() < p.GetLinhaExec();
 };
 static_assert(ItensMudamComLicenca<ProjetoBloco>);
+// The drawing, const to its shapes.
+template <class D>
+concept FormaLidaMuda = requires(const D& d) {
+    d.GetDesenho()->ControleIndice(0)->SetTag(0);
+};
+template <class D>
+concept DonoDaFormaLidaMuda = requires(const D& d) {
+    d.GetDesenho()->ControleIndice(0)->DesenhoDono()->ApagarSelecao();
+};
+template <class D>
+concept FormaMudaComLicenca = requires(D& d, const Licenca& l) {
+    d.MudarDesenho(l)->ControleIndice(0)->SetTag(0);
+    d.MudarDesenho(l)->ControleIndice(0)->DesenhoDono()->ApagarSelecao();
+};
+static_assert(!FormaLidaMuda<Diagrama> && !DonoDaFormaLidaMuda<Diagrama> && FormaMudaComLicenca<Diagrama>);
 
 // A door that asks but goes on after a refusal gets no licence.
 TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {

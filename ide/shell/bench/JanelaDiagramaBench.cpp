@@ -219,7 +219,7 @@ QPoint PontoDeArraste(const JanelaAberta& j, const dgr::Grupo* g) {
     const dgr::Desenho* d = j.diagrama.GetDesenho();
     for (double y = r.top() + 2; y < r.bottom(); y += 2)
         for (double x = r.left() + 2; x < r.right(); x += 2) {
-            dgr::Controle* c = d->ControleNoPonto({x, y}, 4);
+            const dgr::Controle* c = d->ControleNoPonto({x, y}, 4);
             if (c && c->Raiz() == g && !d->PontoNoPonto({x, y}, 4))
                 return j.Vista()->ParaVista({x, y});
         }
@@ -256,7 +256,7 @@ void BM_ArrastarCemBlocos(benchmark::State& estado) {
     int seguidas = 0;
     for (const OziLinha* l : j.diagrama.GetLinhas())
         for (const dgr::Extremo e : {dgr::ExtremoOrigem, dgr::ExtremoDestino})
-            if (dgr::Controle* c = l->ControleAncorado(e); c && c->Raiz()->Selecionado()) {
+            if (const dgr::Controle* c = l->ControleAncorado(e); c && c->Raiz()->Selecionado()) {
                 ++seguidas;
                 break;
             }

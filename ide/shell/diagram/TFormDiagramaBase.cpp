@@ -242,7 +242,7 @@ Projeto* TFormDiagramaBase::GetProjeto() const {
     return diagrama_ ? diagrama_->GetProjeto() : nullptr;
 }
 
-dgr::Desenho* TFormDiagramaBase::GetDesenho() const {
+const dgr::Desenho* TFormDiagramaBase::GetDesenho() const {
     return desenho_;
 }
 
@@ -284,10 +284,10 @@ void TFormDiagramaBase::LigarGanchos() {
 
     dgr::GanchosPintura& p = vista_->Cena()->ganchosPintura;
     v.zoomAlterado = [this](int) { SincronizarZoom(); };
-    p.desenharControle = [this](dgr::Controle* c, QPainter* pt, const std::function<void()>& padrao) {
+    p.desenharControle = [this](const dgr::Controle* c, QPainter* pt, const std::function<void()>& padrao) {
         DesenharControle(c, pt, padrao);
     };
-    p.desenharPonto = [](dgr::PontoLigacao*, QPainter*) { return true; };
+    p.desenharPonto = [](const dgr::PontoLigacao*, QPainter*) { return true; };
     p.antesPintar = [this](QPainter* pt, const QRectF& r) { AntesPintar(pt, r); };
     p.depoisPintar = [this](QPainter* pt, const QRectF& r) { DepoisPintar(pt, r); };
 }
@@ -547,20 +547,21 @@ void TFormDiagramaBase::MarcarModificado() {
 
 // --- painting ---
 
-void TFormDiagramaBase::DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) {
+void TFormDiagramaBase::DesenharControle(const dgr::Controle* c, QPainter* p,
+                                         const std::function<void()>& padrao) {
     padrao();
-    if (dynamic_cast<OziLink*>(c))
+    if (dynamic_cast<const OziLink*>(c))
         DesenharLink(c, p);
 }
 
-void TFormDiagramaBase::DesenharLink(dgr::Controle* c, QPainter* p) {
-    auto* link = static_cast<OziLink*>(c);
+void TFormDiagramaBase::DesenharLink(const dgr::Controle* c, QPainter* p) {
+    auto* link = static_cast<const OziLink*>(c);
     const QPointF q = link->GetLinkPoint()->PosicaoDesenho();
     const QRectF caixa(q.x() - 3, q.y() - 3, 6, 6);
     const VarBloco* v = link->GetVar();
     QColor caneta = Qt::black;
     for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas())
-        if (auto* l = dynamic_cast<OziLinha*>(a.linha)) {
+        if (auto* l = dynamic_cast<const OziLinha*>(a.linha.get())) {
             if (l->GetFormato() == lktNenhum) {
                 caneta = Qt::red;
                 break;

@@ -72,8 +72,10 @@ public:
     Diagrama* GetDiagrama() const { return diagrama_; }
     Projeto* GetProjeto() const;
     dgr::VistaDesenho* Vista() const { return vista_; }
-    dgr::Desenho* GetDesenho() const;
-    dgr::Controle* GetControleContexto() const { return controleContexto_; }
+    // The drawing to read (paint, print, find): edits take it from Alterar, selection goes
+    // through the view.
+    const dgr::Desenho* GetDesenho() const;
+    const dgr::Controle* GetControleContexto() const { return controleContexto_; }
 
     // JanelaDocumento
     void MostrarArea(const QRectF& area) override;
@@ -157,7 +159,7 @@ protected:
     virtual void DuploClique(dgr::Controle*) {}
     virtual void AntesRedimensionar(dgr::Controle*) {}
     virtual void DepoisRedimensionar(dgr::Controle*) {}
-    virtual void DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao);
+    virtual void DesenharControle(const dgr::Controle* c, QPainter* p, const std::function<void()>& padrao);
     virtual void AntesPintar(QPainter*, const QRectF&) {}
     virtual void DepoisPintar(QPainter* p, const QRectF& area);
     // Text of that size in points would be readable at the painter's zoom.
@@ -182,7 +184,7 @@ protected:
 private:
     void LigarGanchos();
     void MovimentoMouse(QPointF desenho, QPoint vista);
-    void DesenharLink(dgr::Controle* c, QPainter* p);
+    void DesenharLink(const dgr::Controle* c, QPainter* p);
     void SincronizarZoom();
 
     Diagrama* diagrama_;

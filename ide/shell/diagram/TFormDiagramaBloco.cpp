@@ -77,8 +77,8 @@ bool TFormDiagramaBloco::CarregarImagem(dgr::Controle* c) {
         imagem = QImage();
     }
     if (imagem.isNull()) {
-        // An image shape exists only with a picture.
-        GetDesenho()->Remover(img);
+        // An image shape exists only with a picture; inside the insertion the window allowed.
+        img->DesenhoDono()->Remover(img);
         return false;
     }
     QByteArray png;
@@ -125,7 +125,7 @@ void TFormDiagramaBloco::MenuContexto(dgr::Controle* c, QPoint tela) {
     separador->setVisible(false);
     controleContexto_ = c;
     if (dynamic_cast<dgr::Linha*>(c)) {
-        const std::vector<dgr::Controle*> sel = GetDesenho()->Selecionados();
+        const std::vector<const dgr::Controle*> sel = GetDesenho()->Selecionados();
         bool livre = sel.size() >= 2;
         for (const dgr::Controle* s : sel)
             livre = livre && (dynamic_cast<const dgr::Linha*>(s) || !s->GrupoMestre());

@@ -358,7 +358,7 @@ QString TFormDiagramaExe::ValorDe(const BlocoProjetoExe* bloco, const VarBloco* 
 BlocoProjetoExe* TFormDiagramaExe::BlocoDoControle(const dgr::Controle* c) const {
     if (!c)
         return nullptr;
-    const dgr::Controle* raiz = const_cast<dgr::Controle*>(c)->Raiz();
+    const dgr::Controle* raiz = c->Raiz();
     if (raiz == c || !dynamic_cast<const dgr::Grupo*>(raiz))
         return nullptr;
     const IndiceBlocos* indice = pintando_ && c->DesenhoDono() == GetDesenho() ? Indice() : nullptr;
@@ -379,19 +379,19 @@ std::optional<QString> TFormDiagramaExe::TextoValorDebug(const BlocoProjetoExe* 
         return ValorDe(bloco, v);
     if (v->tipo_var_bloco != tvbEntrada)
         return std::nullopt;
-    if (auto* origem = dynamic_cast<OziLink*>(link->GetLinkConectado())) {
+    if (auto* origem = dynamic_cast<const OziLink*>(link->GetLinkConectado())) {
         const BlocoProjetoExe* b = BlocoDoControle(origem);
         if (!b || !origem->GetVar())
             return std::nullopt;
         return ValorDe(b, origem->GetVar());
     }
-    if (OziLabel* label = link->GetLabelConectado()) {
+    if (const OziLabel* label = link->GetLabelConectado()) {
         // Through the label group: the output that feeds its source label, in any diagram.
-        const ListaLabels* grupo = label->GetListaLabels().get();
+        const ListaLabels* grupo = label->GetListaLabels();
         const OziLabel* fonte = grupo ? grupo->GetLabelOrigem() : nullptr;
         if (!fonte || fonte->GetConectados().empty())
             return std::nullopt;
-        auto* saida = dynamic_cast<OziLink*>(fonte->GetConectados().front());
+        auto* saida = dynamic_cast<const OziLink*>(fonte->GetConectados().front());
         const BlocoProjetoExe* b = BlocoDoControle(saida);
         if (!b || !saida->GetVar())
             return std::nullopt;
@@ -440,7 +440,8 @@ void TFormDiagramaExe::AntesPintar(QPainter*, const QRectF&) {
     pintando_ = true;
 }
 
-void TFormDiagramaExe::DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) {
+void TFormDiagramaExe::DesenharControle(const dgr::Controle* c, QPainter* p,
+                                        const std::function<void()>& padrao) {
     if (algumRecortado_ && c->GrupoMestre()) {
         if (const BlocoProjetoExe* b = BlocoDoControle(c); b && b->GetRecortado())
             p->setOpacity(0.5);
@@ -763,7 +764,8 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
     for (int i = 0; d && i < d->GetNumBlocos(); ++i) {
         BlocoProjetoExe* b = d->GetBloco(i);
         for (int k = 0; k < b->GetNumLinks(); ++k) {
-            const OziLink* link = b->GetLink(k);
+            // Changeable: the live pens are what the window shows of a session, no edit.
+            OziLink* link = b->GetLink(k);
             const VarBloco* v = link->GetVar();
             if (!v || v->tipo_var_bloco == tvbEntrada || !link->temLinha())
                 continue;
@@ -771,8 +773,8 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
             // The value itself, not its debug-as text: a listed Bool is still true. Looked up only
             // for a Bool line: after every read this visits every output of the diagram.
             std::optional<bool> verdadeiro;
-            for (const dgr::LinhaAncorada& a : link->GetLinkPoint()->Ancoradas()) {
-                auto* l = dynamic_cast<OziLinha*>(a.linha);
+            for (dgr::LinhaAncorada a : link->GetLinkPoint()->Ancoradas()) {
+                auto* l = dynamic_cast<OziLinha*>(a.linha.get());
                 if (!l)
                     continue;
                 if (!aoVivo) {
@@ -821,7 +823,8 @@ void TFormDiagramaExe::AtualizarLabelsPendente() {
 void TFormDiagramaExe::ControleInserido(dgr::Controle* c) {
     TFormDiagramaBase::ControleInserido(c);
     if (dynamic_cast<OziGroupBox*>(c)) {
-        GetDesenho()->EnviarParaTras(c);
+        // Inside the insertion the window allowed.
+        c->DesenhoDono()->EnviarParaTras(c);
         return;
     }
     if (dynamic_cast<dgr::Grupo*>(c) || c->GrupoMestre())
@@ -866,9 +869,10 @@ bool TFormDiagramaExe::Tecla(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_Space) {
-        if (!PodeAlterar())
+        dgr::Desenho* d = Alterar();
+        if (!d)
             return true;
-        for (dgr::Controle* c : GetDesenho()->Selecionados()) {
+        for (dgr::Controle* c : d->Selecionados()) {
             auto* label = dynamic_cast<OziLabel*>(c);
             if (!label || label->GetLinkPoint()->TemLinha())
                 continue;
@@ -879,8 +883,8 @@ bool TFormDiagramaExe::Tecla(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_F1) {
-        const std::vector<dgr::Controle*> sel = GetDesenho()->Selecionados();
-        if (sel.size() != 1 || !dynamic_cast<dgr::Grupo*>(sel.front()))
+        const std::vector<const dgr::Controle*> sel = GetDesenho()->Selecionados();
+        if (sel.size() != 1 || !dynamic_cast<const dgr::Grupo*>(sel.front()))
             return true;
         const BlocoProjetoExe* b = GetDiagrama()->GetBlocoPorId(sel.front()->Tag());
         const QByteArray* ajuda = b && b->GetBlocoLib() ? b->GetBlocoLib()->GetAjuda() : nullptr;

@@ -81,7 +81,7 @@ protected:
     void DuploClique(dgr::Controle* c) override;
     void AntesRedimensionar(dgr::Controle* c) override;
     void DepoisRedimensionar(dgr::Controle* c) override;
-    void DesenharControle(dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) override;
+    void DesenharControle(const dgr::Controle* c, QPainter* p, const std::function<void()>& padrao) override;
     void AntesPintar(QPainter* p, const QRectF& area) override;
     void DepoisPintar(QPainter* p, const QRectF& area) override;
     void Modificado() override;

@@ -690,8 +690,8 @@ QMdiSubWindow* TMainForm::JanelaAtiva() const {
 }
 
 void TMainForm::SelecionarTudo() {
-    if (auto* j = dynamic_cast<TFormDiagramaBase*>(JanelaAtiva()); j && j->GetDesenho()) {
-        j->GetDesenho()->SelecionarTudo();
+    if (auto* j = dynamic_cast<TFormDiagramaBase*>(JanelaAtiva()); j && j->Vista()) {
+        j->Vista()->SelecionarTudo();
         j->Repintar();
     }
 }
@@ -724,21 +724,25 @@ void TMainForm::Colar() {
 
 void TMainForm::CopiarSelecao(TFormDiagramaExe* janela, bool recortar) {
     Diagrama* d = janela ? janela->GetDiagrama() : nullptr;
-    if (!d || !d->GetDesenho() || (recortar && !janela->PodeAlterar()))
+    if (!d || !d->GetDesenho())
+        return;
+    // The cut marks its shapes in the drawing the build reads: with the gate's licence.
+    dgr::Desenho* recorte = recortar ? janela->Alterar() : nullptr;
+    if (recortar && !recorte)
         return;
     LimparAreaTransferencia();
     recortePendente = recortar;
     diagramaCopiado = d;
-    for (dgr::Controle* c : d->GetDesenho()->Selecionados()) {
-        if (dynamic_cast<dgr::Grupo*>(c)) {
+    for (const dgr::Controle* c : d->GetDesenho()->Selecionados()) {
+        if (dynamic_cast<const dgr::Grupo*>(c)) {
             if (BlocoProjetoExe* b = d->GetBlocoPorId(c->Tag())) {
                 blocosCopiados.emplace_back(b);
                 b->SetRecortado(recortar);
             }
         } else if (!c->GrupoMestre()) {
             controlesCopiados.push_back(c->Nome());
-            if (recortar)
-                c->SetTransparencia(50);
+            if (dgr::Controle* marcado = recorte ? recorte->Alteravel(c) : nullptr)
+                marcado->SetTransparencia(50);
         }
     }
     if (recortar)

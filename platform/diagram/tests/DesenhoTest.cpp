@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace dgr;
 
@@ -313,4 +315,101 @@ TEST(ApagarSelecao, DeletingAHugeSelectionCostsNoMoreThanBuildingIt) {
     EXPECT_LT(apagar, 4 * construir) << "delete " << std::chrono::duration<double>(apagar).count()
                                      << " s, build " << std::chrono::duration<double>(construir).count()
                                      << " s";
+}
+
+// From a const drawing or shape only const shapes are reachable; from a changeable one, changeable.
+namespace acesso_const {
+struct Escrita {
+    static void Em(Desenho*);
+    static void Em(Controle*);
+    static void Em(PontoLigacao*);
+};
+// Each accessor, declared for the type it hands out from a const or a changeable object.
+struct PeloIndice {
+    auto operator()(auto& d) const -> decltype(d.ControleIndice(0));
+};
+struct PeloNome {
+    auto operator()(auto& d) const -> decltype(d.PorNome(QString()));
+};
+struct PelaSelecao {
+    auto operator()(auto& d) const -> decltype(d.Selecionados().front());
+};
+struct ControleNoPonto {
+    auto operator()(auto& d) const -> decltype(d.ControleNoPonto(QPointF()));
+};
+struct PontoNoPonto {
+    auto operator()(auto& d) const -> decltype(d.PontoNoPonto(QPointF(), 1));
+};
+struct DesenhoDono {
+    auto operator()(auto& c) const -> decltype(c.DesenhoDono());
+};
+struct GrupoMestre {
+    auto operator()(auto& c) const -> decltype(c.GrupoMestre());
+};
+struct Raiz {
+    auto operator()(auto& c) const -> decltype(c.Raiz());
+};
+struct PontoDoControle {
+    auto operator()(auto& c) const -> decltype(c.Ponto(0));
+};
+struct Membros {
+    auto operator()(auto& g) const -> decltype(g.Membros().front());
+};
+struct Membro {
+    auto operator()(auto& g) const -> decltype(g.Membro(0));
+};
+struct Ancora {
+    auto operator()(auto& l) const -> decltype(l.Ancora(ExtremoOrigem));
+};
+struct Ancorado {
+    auto operator()(auto& l) const -> decltype(l.ControleAncorado(ExtremoOrigem));
+};
+struct DonoDoPonto {
+    auto operator()(auto& p) const -> decltype(p.Dono());
+};
+struct LinhaAncoradaPega {
+    auto operator()(auto& p) const -> decltype(p.Ancoradas().front().linha.get());
+};
+struct LinhaAncoradaSeta {
+    auto operator()(auto& p) const -> decltype(p.Ancoradas().front().linha.operator->());
+};
+template <class T, class Acesso>
+concept Alcanca = requires(T& t, Acesso a) {
+    Escrita::Em(a(t));
+};
+template <class T, class Acesso>
+constexpr bool ConstPeloConst = !Alcanca<const T, Acesso> && Alcanca<T, Acesso>;
+static_assert(ConstPeloConst<Desenho, PeloIndice> && ConstPeloConst<Desenho, PeloNome> &&
+              ConstPeloConst<Desenho, PelaSelecao> && ConstPeloConst<Desenho, ControleNoPonto> &&
+              ConstPeloConst<Desenho, PontoNoPonto>);
+static_assert(ConstPeloConst<Controle, DesenhoDono> && ConstPeloConst<Controle, GrupoMestre> &&
+              ConstPeloConst<Controle, Raiz> && ConstPeloConst<Controle, PontoDoControle>);
+static_assert(ConstPeloConst<Grupo, Membros> && ConstPeloConst<Grupo, Membro>);
+static_assert(ConstPeloConst<Linha, Ancora> && ConstPeloConst<Linha, Ancorado>);
+static_assert(ConstPeloConst<PontoLigacao, DonoDoPonto> && ConstPeloConst<PontoLigacao, LinhaAncoradaPega> &&
+              ConstPeloConst<PontoLigacao, LinhaAncoradaSeta>);
+template <class G>
+concept JuntaAlteraveis = requires(G& g, std::vector<Controle*>& v) {
+    g.TodosMembros(v);
+};
+template <class G>
+concept JuntaConstantes = requires(G& g, std::vector<const Controle*>& v) {
+    g.TodosMembros(v);
+};
+static_assert(!JuntaAlteraveis<const Grupo> && JuntaAlteraveis<Grupo> && JuntaConstantes<const Grupo>);
+} // namespace acesso_const
+
+// The changeable control behind a const one is found only in its own drawing, never a namesake.
+TEST(DesenhoConst, TheChangeableControlIsFoundOnlyInItsOwnDrawing) {
+    Desenho d, outro;
+    Bloco* b = BlocoComPonto(d, {0, 0, 10, 10});
+    Bloco* homonimo = BlocoComPonto(outro, {0, 0, 10, 10});
+    ASSERT_EQ(b->Nome(), homonimo->Nome());
+    const Controle* lido = std::as_const(d).ControleIndice(0);
+    EXPECT_EQ(d.Alteravel(lido), b);
+    EXPECT_EQ(outro.Alteravel(lido), nullptr);
+    EXPECT_EQ(d.Alteravel(homonimo), nullptr);
+    EXPECT_EQ(d.Alteravel(nullptr), nullptr);
+    b->SetNome(QStringLiteral("Renomeado"));
+    EXPECT_EQ(d.Alteravel(lido), b) << "the rename is followed";
 }

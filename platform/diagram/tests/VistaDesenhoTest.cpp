@@ -20,6 +20,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <type_traits>
 
 using namespace dgr;
 
@@ -29,11 +30,12 @@ namespace {
 struct VistaTeste : VistaDesenho {
     using VistaDesenho::dragMoveEvent;
     using VistaDesenho::dropEvent;
+    using VistaDesenho::VistaDesenho;
 };
 
 struct Vista : ::testing::Test {
-    VistaTeste v;
-    Desenho& d = *v.Modelo();
+    Desenho d;
+    VistaTeste v{&d};
     int modificacoes = 0;
     std::vector<Controle*> inseridos;
 
@@ -196,7 +198,7 @@ TEST_F(Vista, TheKeptImageLetsTheForegroundRepaintAloneUntilSomethingElseChanges
     Bloco* a = Juncao({0, 0, 14, 14});
     Juncao({100, 100, 14, 14});
     ContagemPintura c;
-    v.Cena()->ganchosPintura.desenharControle = [&](Controle*, QPainter*,
+    v.Cena()->ganchosPintura.desenharControle = [&](const Controle*, QPainter*,
                                                     const std::function<void()>& padrao) {
         ++c.controles;
         padrao();
@@ -417,8 +419,8 @@ TEST(VistaAlterar, EachEditAsksOnceAndARefusalChangesNothing) {
     for (const Gesto& g : gestos)
         for (const bool conceder : {false, true}) {
             SCOPED_TRACE(std::string(g.nome) + (conceder ? ", granted" : ", refused"));
-            VistaTeste v;
-            Desenho& d = *v.Modelo();
+            Desenho d;
+            VistaTeste v{&d};
             v.resize(800, 600);
             v.Cena()->setSceneRect(-100, -100, 2000, 2000);
             v.show();
@@ -467,6 +469,35 @@ TEST_F(Vista, AClickSelectsWithoutAsking) {
     Arrastar({102, 102}, {200, 200});
     EXPECT_EQ(pedidos, 1) << "once for the whole drag";
     EXPECT_EQ(a->Limites().topLeft(), QPointF(100, 100));
+}
+
+// The view hands its drawing out const; selecting, which asks nothing, goes through the view, and
+// only a control of its own drawing is selected, never a namesake from another.
+TEST_F(Vista, SelectionGoesThroughTheViewWhichHandsItsDrawingOutConst) {
+    static_assert(std::is_same_v<decltype(v.Modelo()), const Desenho*>);
+    auto* a = Juncao({100, 100, 14, 14});
+    auto* b = Juncao({300, 100, 14, 14});
+    Desenho outro;
+    auto* homonimo = outro.Adicionar(std::make_unique<JuncaoLinha>());
+    ASSERT_EQ(homonimo->Nome(), a->Nome());
+    const int modificacoesAntes = modificacoes;
+    int pedidos = 0;
+    v.ganchos.alterar = [&]() -> Desenho* {
+        ++pedidos;
+        return nullptr;
+    };
+    v.Selecionar(homonimo);
+    EXPECT_EQ(d.NumSelecionados(), 0);
+    v.Selecionar(v.Modelo()->ControleIndice(0));
+    EXPECT_TRUE(a->Selecionado());
+    v.SelecionarTudo();
+    EXPECT_TRUE(a->Selecionado() && b->Selecionado());
+    v.Selecionar(b, false);
+    EXPECT_FALSE(b->Selecionado());
+    v.DesselecionarTudo();
+    EXPECT_EQ(d.NumSelecionados(), 0);
+    EXPECT_EQ(pedidos, 0);
+    EXPECT_EQ(modificacoes, modificacoesAntes) << "selection modifies no document";
 }
 
 // A view to look at: a press picks the control under it alone, a modifier adds nothing.

@@ -461,11 +461,11 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
         EXPECT_EQ(colada->Nome(), linha->Nome() + sufixo);
         EXPECT_EQ(colada->Pontos()[0], linha->Pontos()[0] + QPointF(16, 16));
         auto* label =
-            dynamic_cast<OziLabel*>(d->GetDesenho()->PorNome(origem->GetLabels()[0]->Nome() + sufixo));
+            dynamic_cast<const OziLabel*>(d->GetDesenho()->PorNome(origem->GetLabels()[0]->Nome() + sufixo));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->nomeLabel(), "T1");
         EXPECT_EQ(label->Esquerda(), origem->GetLabels()[0]->Esquerda() + 16);
-        auto* texto = dynamic_cast<OziTexto*>(d->GetDesenho()->PorNome(formas[2]->Nome() + sufixo));
+        auto* texto = dynamic_cast<const OziTexto*>(d->GetDesenho()->PorNome(formas[2]->Nome() + sufixo));
         ASSERT_NE(texto, nullptr);
         EXPECT_EQ(texto->TextoCelula(0), "nota & \"aspas\"\nlinha 2");
         // Both ends reach the pasted blocks of this paste.

@@ -114,7 +114,7 @@ protected:
     std::unique_ptr<Biblioteca> bib;
 };
 
-OziLink* LinkDe(const dgr::Desenho& d, const QString& var) {
+OziLink* LinkDe(dgr::Desenho& d, const QString& var) {
     for (int i = 0; i < d.NumControles(); ++i)
         if (auto* l = dynamic_cast<OziLink*>(d.ControleIndice(i)); l && l->nomeVar() == var)
             return l;

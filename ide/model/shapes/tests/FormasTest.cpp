@@ -2,6 +2,7 @@
 
 #include "AplicacaoTeste.h"
 #include "FuncoesFormas.h"
+#include "ListaLabels.h"
 #include "OziCirculo.h"
 #include "OziGroupBox.h"
 #include "OziImagem.h"
@@ -261,3 +262,49 @@ TEST(FuncoesFormas, TryStrToFloatAcceptsEitherSeparator) {
 }
 
 } // namespace
+
+// A const label, link or line reaches its link point, peers and namesakes const only.
+template <class L>
+concept LabelLidoMuda = requires(const L& l) {
+    l.GetLinkPoint()->SetOrientacao(0);
+};
+template <class L>
+concept ConectadoDoLabelLidoMuda = requires(const L& l) {
+    l.GetConectados().front()->SetTag(0);
+};
+template <class L>
+concept HomonimoDoLabelLidoMuda = requires(const L& l) {
+    l.GetListaLabels()->GetLabel(0)->SetNomeLabel(QString());
+};
+template <class L>
+concept LinkLidoMuda = requires(const L& l) {
+    l.GetLinkPoint()->SetOrientacao(0);
+};
+template <class L>
+concept OutraPontaDoLinkLidoMuda = requires(const L& l) {
+    l.GetLinkConectado()->SetTag(0);
+};
+template <class L>
+concept LabelDoLinkLidoMuda = requires(const L& l) {
+    l.GetLabelConectado()->SetNomeLabel(QString());
+};
+template <class L>
+concept PontaDaLinhaLidaMuda = requires(const L& l) {
+    l.GetControle(ExtremoOrigem)->SetTag(0);
+};
+static_assert(!LabelLidoMuda<OziLabel> && !ConectadoDoLabelLidoMuda<OziLabel> &&
+              !HomonimoDoLabelLidoMuda<OziLabel>);
+static_assert(!LinkLidoMuda<OziLink> && !OutraPontaDoLinkLidoMuda<OziLink> && !LabelDoLinkLidoMuda<OziLink>);
+static_assert(!PontaDaLinhaLidaMuda<OziLinha>);
+// The same from changeable shapes do compile.
+template <class L, class K, class N>
+concept FormasAlteraveisMudam = requires(L& l, K& k, N& n) {
+    l.GetLinkPoint()->SetOrientacao(0);
+    l.GetConectados().front()->SetTag(0);
+    l.GetListaLabels()->GetLabel(0)->SetNomeLabel(QString());
+    k.GetLinkPoint()->SetOrientacao(0);
+    k.GetLinkConectado()->SetTag(0);
+    k.GetLabelConectado()->SetNomeLabel(QString());
+    n.GetControle(ExtremoOrigem)->SetTag(0);
+};
+static_assert(FormasAlteraveisMudam<OziLabel, OziLink, OziLinha>);

@@ -46,7 +46,7 @@ protected:
     }
     // A line drawn by the user from one link point to another.
     static void Arrastar(TFormDiagramaBase& j, QPointF de, QPointF para) {
-        j.GetDesenho()->DesselecionarTudo();
+        j.Vista()->DesselecionarTudo();
         QWidget* v = j.Vista()->viewport();
         const QPoint a = j.Vista()->ParaVista(de), b = j.Vista()->ParaVista(para);
         Mouse(v, QEvent::MouseMove, a, Qt::NoButton);
@@ -87,10 +87,10 @@ protected:
     }
     // The wiring of a diagram as text: for each line, "<block>.<var>|<label> -> ...".
     static QStringList Ligacoes(const Diagrama& d) {
-        const auto ponta = [&](dgr::Controle* c) {
-            if (auto* l = dynamic_cast<OziLabel*>(c))
+        const auto ponta = [&](const dgr::Controle* c) {
+            if (const auto* l = dynamic_cast<const OziLabel*>(c))
                 return QStringLiteral("label ") + l->nomeLabel();
-            auto* k = dynamic_cast<OziLink*>(c);
+            const auto* k = dynamic_cast<const OziLink*>(c);
             if (!k)
                 return QStringLiteral("-");
             const BlocoProjetoExe* b = d.GetBlocoPorId(k->Raiz()->Tag());

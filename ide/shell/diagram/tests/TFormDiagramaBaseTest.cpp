@@ -385,3 +385,29 @@ TEST_F(EditorBase, AssociatedLabelsListTheGroupAndSelectTheChosenOne) {
 }
 
 } // namespace
+
+// Whoever holds the window reads its drawing const: edits ask Alterar, selection goes through the view.
+template <class J>
+concept DesenhoDaJanelaMuda = requires(const J& j) {
+    j.GetDesenho()->ControleIndice(0)->SetTag(0);
+};
+template <class J>
+concept SelecaoPeloDesenhoDaJanela = requires(const J& j) {
+    j.GetDesenho()->SelecionarTudo();
+};
+template <class J>
+concept ControleDoMenuMuda = requires(const J& j) {
+    j.GetControleContexto()->SetTag(0);
+};
+template <class J>
+concept SelecaoPelaVista = requires(const J& j) {
+    j.Vista()->SelecionarTudo();
+    j.Vista()->Selecionar(j.GetDesenho()->ControleIndice(0));
+};
+template <class J>
+concept EdicaoPedida = requires(J& j) {
+    j.Alterar()->ControleIndice(0)->SetTag(0);
+};
+static_assert(!DesenhoDaJanelaMuda<TFormDiagramaBase> && !SelecaoPeloDesenhoDaJanela<TFormDiagramaBase> &&
+              !ControleDoMenuMuda<TFormDiagramaBase> && SelecaoPelaVista<TFormDiagramaBase> &&
+              EdicaoPedida<TFormDiagramaBase>);

@@ -147,7 +147,8 @@ TEST_F(JanelaEmUso, CopyAndPasteOfABlockMakeALiveBlockOnEveryBarPage) {
     // Every group of the drawing has its block instance.
     int grupos = 0;
     for (int i = 0; i < d->GetDesenho()->NumControles(); ++i)
-        if (auto* g = dynamic_cast<dgr::Grupo*>(d->GetDesenho()->ControleIndice(i)); g && !g->GrupoMestre()) {
+        if (auto* g = dynamic_cast<const dgr::Grupo*>(d->GetDesenho()->ControleIndice(i));
+            g && !g->GrupoMestre()) {
             ++grupos;
             EXPECT_TRUE(d->GetBlocoPorId(g->Tag()));
         }
