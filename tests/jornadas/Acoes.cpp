@@ -148,7 +148,7 @@ bool ArrastarDaBiblioteca(TMainForm& w, const QString& bloco, TFormDiagramaBase&
     return true;
 }
 
-void Ligar(dgr::VistaDesenho& vista, dgr::PontoLigacao* de, dgr::PontoLigacao* para) {
+void Ligar(dgr::VistaDesenho& vista, const dgr::PontoLigacao* de, const dgr::PontoLigacao* para) {
     const QPoint a = vista.mapFromScene(de->PosicaoDesenho());
     const QPoint b = vista.mapFromScene(para->PosicaoDesenho());
     QWidget* v = vista.viewport();

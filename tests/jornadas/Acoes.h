@@ -49,7 +49,7 @@ TFormMDIBase* JanelaAtiva(TMainForm& w);
 bool ArrastarDaBiblioteca(TMainForm& w, const QString& bloco, TFormDiagramaBase& editor, QPoint onde);
 
 // A line drawn with the mouse from one pin to another in the editor.
-void Ligar(dgr::VistaDesenho& vista, dgr::PontoLigacao* de, dgr::PontoLigacao* para);
+void Ligar(dgr::VistaDesenho& vista, const dgr::PontoLigacao* de, const dgr::PontoLigacao* para);
 
 // A tool of the block's item bar chosen, then a click on the drawing at that point of it (drawing
 // units): the shape the tool inserts.

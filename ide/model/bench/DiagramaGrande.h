@@ -96,10 +96,10 @@ struct DiagramaGrande {
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
                 auto* l = desenho->Adicionar(std::make_unique<OziLinha>());
                 l->Ancorar(dgr::ExtremoOrigem,
-                           blocos[static_cast<std::size_t>(i)]->GetLinkPorVar(de)->GetLinkPoint());
+                           static_cast<OziLink*>(desenho->Alteravel(blocos[static_cast<std::size_t>(i)]->GetLinkPorVar(de)))->GetLinkPoint());
                 l->Ancorar(
                     dgr::ExtremoDestino,
-                    blocos[static_cast<std::size_t>((i + 1) % kBlocos)]->GetLinkPorVar(para)->GetLinkPoint());
+                    static_cast<OziLink*>(desenho->Alteravel(blocos[static_cast<std::size_t>((i + 1) % kBlocos)]->GetLinkPorVar(para)))->GetLinkPoint());
             }
         diag.SetModificado(true);
         diag.Salvar(tmp.path());

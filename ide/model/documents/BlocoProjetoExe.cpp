@@ -266,7 +266,7 @@ void BlocoProjetoExe::SetValorDebug(const QString& nome, QStringView texto) {
     std::copy(texto.begin(), texto.end(), atual.begin());
 }
 
-OziLink* BlocoProjetoExe::GetLinkPorVar(const QString& nome) const {
+const OziLink* BlocoProjetoExe::GetLinkPorVar(const QString& nome) const {
     for (OziLink* l : links_)
         if (l->nomeVar() == nome)
             return l;

@@ -86,7 +86,8 @@ public:
     const ListaAcumuladoresBloco* GetDefAcumuladores() const { return defAcumuladores_; }
     const ListaModulos* GetDefModulos() const { return defModulos_; }
     const BlocoLib* GetBlocoLib() const { return bloco_; }
-    dgr::Grupo* GetGrupo() const { return grupo_; }
+    // The block's shapes, to read: they change through the drawing the licence hands out.
+    const dgr::Grupo* GetGrupo() const { return grupo_; }
 
     // Values. Names are compared exactly unless stated. The build reads them: each change takes the
     // gate's licence for an edit of the block's project (Licenca::Exigir throws for another's, and
@@ -125,10 +126,10 @@ public:
     const std::map<QString, int>& GetArrays() const { return arrays_; }
     const std::map<QString, QString>& GetValoresDebug() const { return valoresDebug_; }
 
-    OziLink* GetLink(int indice) const { return links_.at(static_cast<std::size_t>(indice)); }
+    const OziLink* GetLink(int indice) const { return links_.at(static_cast<std::size_t>(indice)); }
     int GetNumLinks() const { return static_cast<int>(links_.size()); }
     // The first link bound to that variable name; null when none.
-    OziLink* GetLinkPorVar(const QString& nome) const;
+    const OziLink* GetLinkPorVar(const QString& nome) const;
 
     // A new instance (id -1) with this one's values, library block and definitions, without a group.
     std::unique_ptr<BlocoProjetoExe> Clonar() const;
@@ -152,6 +153,9 @@ private:
     friend class LeituraEscritaModulo;
     // Tests of the instance wire it as the diagram does.
     friend struct BlocosSemDesenho;
+    // The diagram's own use of the block's shapes.
+    dgr::Grupo* Grupo() const { return grupo_; }
+    OziLink* Link(int indice) const { return links_.at(static_cast<std::size_t>(indice)); }
     // The diagram wires an instance it makes (read, placed or pasted) before any build can see it.
     void SetId(int id) { id_ = id; }
     void SetVars(const ListaVarsBloco* vars);

@@ -501,7 +501,7 @@ void Diagrama::RemoverLinksDesatualizados() {
         if (!b->GetDesatualizado() || !b->GetGrupo())
             continue;
         std::vector<dgr::Controle*> membros;
-        b->GetGrupo()->TodosMembros(membros);
+        b->Grupo()->TodosMembros(membros);
         std::erase_if(links_, [&](OziLink* l) {
             return std::find(membros.begin(), membros.end(), l) != membros.end();
         });

@@ -112,7 +112,7 @@ public:
     // Lines behind the blocks, for a debug session's live values: a change of the drawing's order,
     // with the gate's licence for an edit of this diagram's project.
     void EnviarLinhasParaTras(const Licenca& licenca);
-    OziLink* GetLinkPorVar(int id, const QString& nomeVar) const;
+    const OziLink* GetLinkPorVar(int id, const QString& nomeVar) const;
 
     int GetContadorCopia() const { return contadorCopia_; }
 

@@ -154,7 +154,7 @@ void Diagrama::TirarBloco(int id, bool apagarDesenho) {
     if (it != blocos_.end()) {
         std::unique_ptr<BlocoProjetoExe> b = std::move(*it);
         blocos_.erase(it);
-        if (dgr::Grupo* g = b->GetGrupo();
+        if (dgr::Grupo* g = b->Grupo();
             apagarDesenho && g && desenho_ && g->DesenhoDono() == desenho_.get()) {
             std::erase(grupos_, g);
             desenho_->DesselecionarTudo();
@@ -245,7 +245,7 @@ void Diagrama::ApagarRecortados(const Licenca& licenca, std::span<const dgr::Con
                                 const std::vector<BlocoProjetoExe*>& blocos) {
     licenca.Exigir(GetProjeto());
     for (BlocoProjetoExe* b : blocos)
-        if (dgr::Grupo* g = b->GetGrupo()) {
+        if (dgr::Grupo* g = b->Grupo()) {
             desenho_->DesselecionarTudo();
             desenho_->Selecionar(g);
             desenho_->ApagarSelecao();
@@ -395,7 +395,7 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
             for (const dgr::LinhaAncorada& a : velho->GetLink(i)->GetLinkPoint()->Ancoradas())
                 pontas.emplace(velho->GetLink(i)->nomeVar(), a);
         for (int i = 0; i < novo->GetNumLinks(); ++i) {
-            OziLink* link = novo->GetLink(i);
+            OziLink* link = novo->Link(i);
             if (std::find(links_.begin(), links_.end(), link) == links_.end())
                 links_.push_back(link);
             const auto [de, ate] = pontas.equal_range(link->nomeVar());
@@ -468,12 +468,12 @@ void Diagrama::EnviarLinhasParaTras(const Licenca& licenca) {
         desenho_->EnviarParaTras(c);
 }
 
-OziLink* Diagrama::GetLinkPorVar(int id, const QString& nomeVar) const {
+const OziLink* Diagrama::GetLinkPorVar(int id, const QString& nomeVar) const {
     const BlocoProjetoExe* b = GetBlocoPorId(id);
     if (!b || !b->GetGrupo())
         return nullptr;
     std::vector<dgr::Controle*> membros;
-    b->GetGrupo()->TodosMembros(membros);
+    b->Grupo()->TodosMembros(membros);
     for (dgr::Controle* c : membros)
         if (auto* l = dynamic_cast<OziLink*>(c); l && l->GetVar() && l->GetVar()->nome == nomeVar)
             return l;

@@ -10,6 +10,5 @@ inline dgr::Desenho* Mudar(Diagrama* d) {
 
 // A shape the diagram lists, to change: the same shape in the drawing the licence hands out.
 template <class T> T* MudarForma(Diagrama* d, const T* forma) {
-    dgr::Desenho* w = Mudar(d);
-    return static_cast<T*>(w->ControleIndice(w->IndiceDe(forma)));
+    return static_cast<T*>(Mudar(d)->Alteravel(forma));
 }

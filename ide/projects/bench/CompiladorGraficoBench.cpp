@@ -103,8 +103,8 @@ struct Cenario {
         for (int i = 0; i + 1 < 2000; ++i)
             for (auto [de, para] : {std::pair{"s", "a"}, std::pair{"f", "b"}}) {
                 auto* l = desenho->Adicionar(std::make_unique<OziLinha>());
-                l->Ancorar(dgr::ExtremoOrigem, blocos[i]->GetLinkPorVar(de)->GetLinkPoint());
-                l->Ancorar(dgr::ExtremoDestino, blocos[i + 1]->GetLinkPorVar(para)->GetLinkPoint());
+                l->Ancorar(dgr::ExtremoOrigem, static_cast<OziLink*>(desenho->Alteravel(blocos[i]->GetLinkPorVar(de)))->GetLinkPoint());
+                l->Ancorar(dgr::ExtremoDestino, static_cast<OziLink*>(desenho->Alteravel(blocos[i + 1]->GetLinkPorVar(para)))->GetLinkPoint());
             }
     }
 };

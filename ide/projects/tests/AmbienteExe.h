@@ -19,6 +19,7 @@
 #include "Diagrama.h"
 #include "Equipamento.h"
 #include "GrupoProjetos.h"
+#include "LigarFormas.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
 #include "ListaMensagensGenerica.h"
@@ -182,17 +183,8 @@ public:
                                *lib, false);
     }
 
-    static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {
-        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
-                      ->Adicionar(std::make_unique<OziLinha>());
-        const auto ponto = [](dgr::Controle* c) {
-            if (auto* k = dynamic_cast<OziLink*>(c))
-                return k->GetLinkPoint();
-            return static_cast<OziLabel*>(c)->GetLinkPoint();
-        };
-        l->Ancorar(dgr::ExtremoOrigem, ponto(de));
-        l->Ancorar(dgr::ExtremoDestino, ponto(para));
-        return l;
+    static OziLinha* Ligar(Diagrama* d, const dgr::Controle* de, const dgr::Controle* para) {
+        return LigarFormas(d, de, para);
     }
 
     static void Ligar(BlocoProjetoExe* de, const char* var, BlocoProjetoExe* para, const char* entrada) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraTexto.h"
+#include "MudarDesenho.h"
 #include "CompiladorGrafico.h"
 #include "DiagramasTeste.h"
 #include "FuncoesFormas.h"
@@ -299,7 +300,7 @@ TEST_F(CompiladorGraficoTest, AFailureNamesTheBlockAsTheDiagramShowsIt) {
         BlocoProjetoExe* p = Inserir(d, "Pin");
         p->SetParamDefault(*p->GetProjeto()->Licenciar(Ato::Editar), "k", "abc");
         std::vector<dgr::Controle*> membros;
-        p->GetGrupo()->TodosMembros(membros);
+        MudarForma(p->GetDono(), p->GetGrupo())->TodosMembros(membros);
         std::vector<dgr::BlocoTexto*> blocos;
         for (dgr::Controle* m : membros)
             if (auto* b = dynamic_cast<dgr::BlocoTexto*>(m))

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "LigarFormas.h"
 #include "ListaGlobalBPLs.h"
 #include "ObjCompilacao.h"
 #include "OziLabel.h"
@@ -95,17 +96,8 @@ public:
                    : nullptr;
     }
 
-    static OziLinha* Ligar(Diagrama* d, dgr::Controle* de, dgr::Controle* para) {
-        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
-                      ->Adicionar(std::make_unique<OziLinha>());
-        const auto ponto = [](dgr::Controle* c) {
-            if (auto* k = dynamic_cast<OziLink*>(c))
-                return k->GetLinkPoint();
-            return static_cast<OziLabel*>(c)->GetLinkPoint();
-        };
-        l->Ancorar(dgr::ExtremoOrigem, ponto(de));
-        l->Ancorar(dgr::ExtremoDestino, ponto(para));
-        return l;
+    static OziLinha* Ligar(Diagrama* d, const dgr::Controle* de, const dgr::Controle* para) {
+        return LigarFormas(d, de, para);
     }
 
     // A variable of one block wired to an input of another.

@@ -1750,6 +1750,30 @@ concept FormaMudaComLicenca = requires(D& d, const Licenca& l) {
 };
 static_assert(!FormaLidaMuda<Diagrama> && !DonoDaFormaLidaMuda<Diagrama> && FormaMudaComLicenca<Diagrama>);
 
+// A diagram's lists of shapes and a placed block's shapes, to read even through a changeable diagram
+// or block; the links of a block project change with the licence; a block is wired only by its
+// diagram.
+template <class D>
+concept ListaDeFormasMuda = requires(D& d) {
+    d.GetLinhas()[0]->SetTag(0);
+    d.GetLabels()[0]->SetTag(0);
+    d.GetLinks()[0]->SetTag(0);
+    d.GetGrupos()[0]->SetTag(0);
+};
+template <class D>
+concept LinksComLicenca = requires(D& d, const Licenca& l) { d.MudarLinks(l)[0]->SetTag(0); };
+template <class B>
+concept FormaDoBlocoMuda = requires(B& b) { b.GetGrupo()->SetTag(0); };
+template <class B>
+concept LinkDoBlocoMuda = requires(B& b) { b.GetLink(0)->SetTag(0); };
+template <class B>
+concept BlocoReligado = requires(B& b) { b.SetId(1); };
+template <class D>
+concept RecarregaSemLicenca = requires(D& d) { d.Recarregar(); };
+static_assert(!ListaDeFormasMuda<Diagrama> && LinksComLicenca<Diagrama> && !FormaDoBlocoMuda<BlocoProjetoExe> &&
+              !LinkDoBlocoMuda<BlocoProjetoExe> && !BlocoReligado<BlocoProjetoExe> &&
+              !RecarregaSemLicenca<Diagrama> && !RecarregaSemLicenca<Codigo>);
+
 // A door that asks but goes on after a refusal gets no licence.
 TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {
     Projeto* p = NovoExe(grupo, "E", {}, pasta);

@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "AmbienteExe.h"
+#include "MudarDesenho.h"
 #include "BlocosSemDesenho.h"
 #include "AmostraTexto.h"
 #include "ApoioProjetos.h"
@@ -392,7 +393,7 @@ TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
     solto->SetVarDefault(*solto->GetProjeto()->Licenciar(Ato::Editar), "x", "");
     OziLinha* linha = bombas->MudarDesenho(*bombas->GetProjeto()->Licenciar(Ato::Editar))
                           ->Adicionar(std::make_unique<OziLinha>());
-    linha->Ancorar(dgr::ExtremoOrigem, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v")->GetLinkPoint());
+    linha->Ancorar(dgr::ExtremoOrigem, MudarForma(bombas, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v"))->GetLinkPoint());
     p->AtualizarLabels(nullptr, nullptr);
     QFile::remove(amb.programa + "/Equipamentos/Amostra.equip");
     mensagens->Limpar();

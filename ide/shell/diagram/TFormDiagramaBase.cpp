@@ -203,6 +203,10 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     LigarGanchos();
 }
 
+dgr::Controle* TFormDiagramaBase::FormaDaJanela(const dgr::Controle* forma) const {
+    return desenho_ ? desenho_->Alteravel(forma) : nullptr;
+}
+
 dgr::Desenho* TFormDiagramaBase::Alterar() {
     if (!vista_ || !diagrama_)
         return nullptr;
@@ -308,11 +312,19 @@ void TFormDiagramaBase::Repintar() {
 }
 
 void TFormDiagramaBase::AplicarOpcoes(const Opcoes& o) {
-    if (!desenho_)
+    if (!desenho_ || !diagrama_)
         return;
-    desenho_->SetCorFundo(o.GetCorFundo());
-    desenho_->PaginaDesenho().mostrar = o.GetMostrarPagina();
-    dgr::Grade& g = desenho_->GradeDesenho();
+    SetMostrarMapa(o.GetMostrarMapa());
+    // The grid, page and background are written with the drawing, which a build of its project
+    // may be reading: while no edit is allowed they stay as they are (no box: the user changed
+    // the program's settings, not this diagram).
+    const Pedido pedido = diagrama_->GetProjeto()->Pedir(Ato::Editar);
+    if (!pedido)
+        return;
+    dgr::Desenho* d = diagrama_->MudarDesenho(*pedido);
+    d->SetCorFundo(o.GetCorFundo());
+    d->PaginaDesenho().mostrar = o.GetMostrarPagina();
+    dgr::Grade& g = d->GradeDesenho();
     g.visivel = o.GetMostrarGrade();
     g.alinhar = o.GetAlinharGrade();
     if (o.GetTipoGrade() == 0 || o.GetTipoGrade() == 1)
@@ -320,7 +332,6 @@ void TFormDiagramaBase::AplicarOpcoes(const Opcoes& o) {
     g.cor = o.GetCorGrade();
     if (o.GetEscalaGrade() > 0)
         g.x = g.y = o.GetEscalaGrade();
-    SetMostrarMapa(o.GetMostrarMapa());
     vista_->Cena()->update();
 }
 

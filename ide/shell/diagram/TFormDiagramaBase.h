@@ -150,6 +150,9 @@ public:
     QAction* miRemover = nullptr;
 
 protected:
+    // A shape of the window's own drawing for what the window shows and no build reads (a
+    // session's live pens); null when the drawing does not hold it.
+    dgr::Controle* FormaDaJanela(const dgr::Controle* forma) const;
     bool eventFilter(QObject* objeto, QEvent* e) override;
     // Drawing events; the derived windows add to them.
     virtual void ControleInserido(dgr::Controle* c);

@@ -765,7 +765,9 @@ void TFormDiagramaExe::AtualizarLinhasAoVivo() {
         BlocoProjetoExe* b = d->GetBloco(i);
         for (int k = 0; k < b->GetNumLinks(); ++k) {
             // Changeable: the live pens are what the window shows of a session, no edit.
-            OziLink* link = b->GetLink(k);
+            auto* link = static_cast<OziLink*>(FormaDaJanela(b->GetLink(k)));
+            if (!link)
+                continue;
             const VarBloco* v = link->GetVar();
             if (!v || v->tipo_var_bloco == tvbEntrada || !link->temLinha())
                 continue;

@@ -122,7 +122,7 @@ void TFormOrdemBlocos::vtChange(QTreeWidgetItem* no) {
     const int indice = no->parent()->indexOfChild(no);
     if (indice < 0 || indice >= d->GetNumBlocos())
         return;
-    dgr::Grupo* grupo = d->GetBloco(indice)->GetGrupo();
+    const dgr::Grupo* grupo = d->GetBloco(indice)->GetGrupo();
     d->DesselecionarTudo();
     d->Selecionar(grupo);
     Janelas().AbrirComponente(d);

@@ -193,19 +193,20 @@ public:
 
     static void Ligar(Diagrama* d, BlocoProjetoExe* de, const char* saida, BlocoProjetoExe* para,
                       const char* entrada) {
-        auto* l = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
-                      ->Adicionar(std::make_unique<OziLinha>());
-        l->Ancorar(dgr::ExtremoOrigem, de->GetLinkPorVar(QString::fromLatin1(saida))->GetLinkPoint());
-        l->Ancorar(dgr::ExtremoDestino, para->GetLinkPorVar(QString::fromLatin1(entrada))->GetLinkPoint());
+        dgr::Desenho* w = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
+        auto* l = w->Adicionar(std::make_unique<OziLinha>());
+        const auto ponto = [w](const OziLink* k) { return static_cast<OziLink*>(w->Alteravel(k))->GetLinkPoint(); };
+        l->Ancorar(dgr::ExtremoOrigem, ponto(de->GetLinkPorVar(QString::fromLatin1(saida))));
+        l->Ancorar(dgr::ExtremoDestino, ponto(para->GetLinkPorVar(QString::fromLatin1(entrada))));
     }
 
     // The texts of the placed block's text shapes, as drawn.
     static QStringList Textos(const BlocoProjetoExe* b) {
-        std::vector<dgr::Controle*> membros;
+        std::vector<const dgr::Controle*> membros;
         b->GetGrupo()->TodosMembros(membros);
         QStringList l;
-        for (dgr::Controle* c : membros)
-            if (auto* t = dynamic_cast<dgr::BlocoTexto*>(c))
+        for (const dgr::Controle* c : membros)
+            if (const auto* t = dynamic_cast<const dgr::BlocoTexto*>(c))
                 l << t->TextoCelula(0);
         return l;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraTexto.h"
+#include "MudarDesenho.h"
 #include "BlocosSemDesenho.h"
 #include "ArquivoXml.h"
 #include "ListaLabels.h"
@@ -23,11 +24,6 @@
 
 namespace {
 
-// The drawing to change, with the gate's licence for an edit of its project.
-dgr::Desenho* Mudar(Diagrama* d) {
-    return d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar));
-}
-
 class DiagramaTest : public ::testing::Test, public ComBiblioteca {
 protected:
     void SetUp() override { projeto = NovoProjeto(); }
@@ -40,12 +36,13 @@ protected:
         return p;
     }
 
-    static OziLinha* Ligar(dgr::Desenho& d, dgr::Controle* de, dgr::Controle* para) {
+    static OziLinha* Ligar(dgr::Desenho& d, const dgr::Controle* de, const dgr::Controle* para) {
         auto* l = d.Adicionar(std::make_unique<OziLinha>());
-        const auto ponto = [](dgr::Controle* c) {
-            if (auto* k = dynamic_cast<OziLink*>(c))
+        const auto ponto = [&d](const dgr::Controle* c) {
+            dgr::Controle* m = d.Alteravel(c);
+            if (auto* k = dynamic_cast<OziLink*>(m))
                 return k->GetLinkPoint();
-            return static_cast<OziLabel*>(c)->GetLinkPoint();
+            return static_cast<OziLabel*>(m)->GetLinkPoint();
         };
         l->Ancorar(dgr::ExtremoOrigem, ponto(de));
         l->Ancorar(dgr::ExtremoDestino, ponto(para));
@@ -138,8 +135,8 @@ TEST_F(DiagramaTest, SaveAndLoadKeepEverythingAndASecondSaveIsTheSameBytes) {
     EXPECT_EQ(d2->GetLabels().size(), 2u);
     EXPECT_EQ(d2->GetLinhas().size(), 4u);
     EXPECT_EQ(d2->GetLinks().size(), 15u);
-    EXPECT_EQ(a->GetLinkPorVar("s")->GetLinksConectados(),
-              (std::vector<dgr::Controle*>{b->GetLinkPorVar("a")}));
+    EXPECT_EQ(MudarForma(d2.get(), a->GetLinkPorVar("s"))->GetLinksConectados(),
+              (std::vector<dgr::Controle*>{MudarForma(d2.get(), b->GetLinkPorVar("a"))}));
     EXPECT_FALSE(d2->GetModificado());
 
     guids.n = 0; // the same names as the first save
@@ -392,7 +389,7 @@ TEST_F(DiagramaTest, RemovingABlockThroughTheDrawingRemovesItOnce) {
     EXPECT_TRUE(projeto->GetModificado());
     // The user deletes the other one in the editor.
     dgr::Desenho& dd = *Mudar(d);
-    dd.Selecionar(d->GetBloco(0)->GetGrupo());
+    dd.Selecionar(dd.Alteravel(d->GetBloco(0)->GetGrupo()));
     dd.ApagarSelecao();
     EXPECT_EQ(d->GetNumBlocos(), 0);
     EXPECT_TRUE(d->GetGrupos().empty());

@@ -238,14 +238,13 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 40, 40);
     BlocoProjetoExe* soma = Colocar(d, "soma", 240, 40);
     BlocoProjetoExe* usa = Colocar(d, "usa", 240, 180);
-    Ligar(d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), gera->GetLinkPorVar("q")->GetLinkPoint(),
-          soma->GetLinkPorVar("e")->GetLinkPoint());
+    Ligar(Mudar(d), MudarForma(d, gera->GetLinkPorVar("q"))->GetLinkPoint(),
+          MudarForma(d, soma->GetLinkPorVar("e"))->GetLinkPoint());
     auto* label =
         d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))->Adicionar(std::make_unique<OziLabel>());
     label->SetNomeLabel("ALARME");
     label->MoverPor(120, 200);
-    Ligar(d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar)), label->GetLinkPoint(),
-          usa->GetLinkPorVar("x")->GetLinkPoint());
+    Ligar(Mudar(d), label->GetLinkPoint(), MudarForma(d, usa->GetLinkPorVar("x"))->GetLinkPoint());
     exe->AtualizarLabels(nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(640, 400);

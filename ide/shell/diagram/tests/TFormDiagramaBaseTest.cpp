@@ -173,8 +173,8 @@ TEST_F(EditorBase, ConnectionRuleTable) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     BlocoProjetoExe* usa = Colocar(d, "usa", 400, 0);
-    auto ponto = [](BlocoProjetoExe* b, const char* v) {
-        return b->GetLinkPorVar(QString::fromLatin1(v))->GetLinkPoint();
+    auto ponto = [w](BlocoProjetoExe* b, const char* v) {
+        return static_cast<OziLink*>(w->Alteravel(b->GetLinkPorVar(QString::fromLatin1(v))))->GetLinkPoint();
     };
     auto* label1 = w->Adicionar(std::make_unique<OziLabel>());
     auto* label2 = w->Adicionar(std::make_unique<OziLabel>());

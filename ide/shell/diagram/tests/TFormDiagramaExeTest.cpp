@@ -50,7 +50,7 @@ protected:
                                false);
     }
     static dgr::PontoLigacao* Ponto(BlocoProjetoExe* b, const char* v) {
-        return b->GetLinkPorVar(QString::fromLatin1(v))->GetLinkPoint();
+        return MudarForma(b->GetDono(), b->GetLinkPorVar(QString::fromLatin1(v)))->GetLinkPoint();
     }
     static OziLabel* Label(Diagrama* d, const char* nome, QPointF onde) {
         auto* l = Mudar(d)->Adicionar(std::make_unique<OziLabel>());
@@ -445,7 +445,7 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
 
     // Moved, the block's values follow it on the next read, and its old place is cleared.
     const QRectF antes = soma->GetLinkPorVar("a")->Limites();
-    soma->GetGrupo()->MoverPor(0, 300);
+    MudarForma(d, soma->GetGrupo())->MoverPor(0, 300);
     ler(gera, "n", "6");
     EXPECT_EQ(naCaixa(soma, "a", "6", false), corN);
     const QRect velha =
@@ -455,7 +455,7 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     EXPECT_EQ(naTela({velha.left() + 4, velha.top() + 3}), fundo);
     // From far out of view into it.
     ler(longe, "n", "3");
-    longe->GetGrupo()->MoverPor(-4000, 400);
+    MudarForma(longe->GetDono(), longe->GetGrupo())->MoverPor(-4000, 400);
     ler(longe, "n", "4");
     EXPECT_EQ(naCaixa(longe, "n", "4", true), corN);
 
@@ -503,7 +503,7 @@ TEST_F(EditorExe, RemovalsKeepTheDocumentInStep) {
     EXPECT_TRUE(d->GetLabels().empty());
     EXPECT_FALSE(Ponto(gera, "q")->TemLinha()) << "both ends let go";
     EXPECT_FALSE(Ponto(soma, "e")->TemLinha());
-    w->Selecionar(soma->GetGrupo());
+    w->Selecionar(w->Alteravel(soma->GetGrupo()));
     w->ApagarSelecao();
     EXPECT_EQ(d->GetNumBlocos(), 1);
     EXPECT_EQ(exe->GetIdsBlocos().count(idSoma), 0u) << "the id goes back to the project";
@@ -565,7 +565,7 @@ TEST_F(EditorExe, DoubleClickOpensTheDialogOfTheShape) {
         dgr::Controle* alvo;
         const char* dialogo; // "" none, "bloco" the block property hook
     };
-    const Caso casos[] = {{gera->GetGrupo()->Membro(0), "bloco"},
+    const Caso casos[] = {{MudarForma(d, gera->GetGrupo()->Membro(0)), "bloco"},
                           {label, "label"},
                           {texto, "forma"},
                           {caixa, "grupo"},
@@ -588,9 +588,9 @@ TEST_F(EditorExe, DoubleClickOpensTheDialogOfTheShape) {
     j.SetModoDebug(true);
     dialogos.caixas.clear();
     formas.chamadas.clear();
-    j.Vista()->ganchos.duploClique(gera->GetGrupo()->Membro(0));
+    j.Vista()->ganchos.duploClique(MudarForma(gera->GetDono(), gera->GetGrupo()->Membro(0)));
     j.Vista()->ganchos.duploClique(label);
-    j.Vista()->ganchos.duploClique(usa->GetGrupo()->Membro(0)); // its module has no debug dialog
+    j.Vista()->ganchos.duploClique(MudarForma(usa->GetDono(), usa->GetGrupo()->Membro(0))); // its module has no debug dialog
     EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
                                    {TipoDialogo::Aviso, Texto(textos::kBlocoSemParametrosOnline)}}));
     EXPECT_TRUE(formas.chamadas.isEmpty());
@@ -606,12 +606,12 @@ TEST_F(EditorExe, DebugDoubleClickOpensTheModulesDebugDialog) {
     BlocoProjetoExe* usa = Colocar(d, "usa", 200, 0);
     TFormDiagramaExe j(nullptr, d);
     j.SetModoDebug(true);
-    j.Vista()->ganchos.duploClique(usa->GetGrupo()->Membro(0));
+    j.Vista()->ganchos.duploClique(MudarForma(usa->GetDono(), usa->GetGrupo()->Membro(0)));
     EXPECT_FALSE(usa->GetForcado()) << "its module has no debug dialog";
-    j.Vista()->ganchos.duploClique(soma->GetGrupo()->Membro(0));
+    j.Vista()->ganchos.duploClique(MudarForma(soma->GetDono(), soma->GetGrupo()->Membro(0)));
     EXPECT_FALSE(soma->GetForcado()) << "the package's dialog is shown only when the module says it has one";
     bacs->TemDebug = true;
-    j.Vista()->ganchos.duploClique(soma->GetGrupo()->Membro(0));
+    j.Vista()->ganchos.duploClique(MudarForma(soma->GetDono(), soma->GetGrupo()->Membro(0)));
     EXPECT_TRUE(soma->GetForcado())
         << "the package's dialog ran with the block's live data and its definition";
 }
@@ -692,9 +692,9 @@ TEST_F(EditorExe, ClipboardCopiesMovesAndForgetsWhatWentAway) {
     janela.SetGrupo(std::move(grupo));
     TFormDiagramaExe ja(nullptr, a);
     TFormDiagramaExe jb(nullptr, b);
-    const auto selecionar = [](Diagrama* d, std::initializer_list<dgr::Controle*> cs) {
+    const auto selecionar = [](Diagrama* d, std::initializer_list<const dgr::Controle*> cs) {
         d->DesselecionarTudo();
-        for (dgr::Controle* c : cs)
+        for (const dgr::Controle* c : cs)
             d->Selecionar(c);
     };
 

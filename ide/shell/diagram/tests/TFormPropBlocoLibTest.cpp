@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "AmostraBlocoModulos.h"
+#include "MudarDesenho.h"
 #include "ApoioShell.h"
 #include "ServicoDialogos.h"
 #include "TFormDiagramaExe.h"
@@ -356,7 +357,7 @@ TEST_F(PropBloco, DoubleClickOnAPlacedBlockEditsItThroughTheDialog) {
                 static_cast<QLineEdit*>(l.editor)->setText("4000000000");
         f->btOK->click();
     });
-    j.Vista()->ganchos.duploClique(b->GetGrupo()->Membro(0));
+    j.Vista()->ganchos.duploClique(MudarForma(b->GetDono(), b->GetGrupo()->Membro(0)));
     EXPECT_EQ(titulo, "Propriedades do bloco tipos");
     EXPECT_EQ(Armazenado(b, "cU32"), "4000000000");
     EXPECT_TRUE(d->GetModificado());

@@ -161,11 +161,11 @@ TEST(TFormOrdemBlocos, ChoosingABlockSelectsItAndShowsItInItsDiagram) {
     JanelasFalsas janelas;
     TFormOrdemBlocos f(nullptr, p.projeto);
     dgr::Desenho& desenho = *p.d[0]->MudarDesenho(*p.d[0]->GetProjeto()->Licenciar(Ato::Editar));
-    desenho.Selecionar(p.d[0]->GetBloco(1)->GetGrupo());
+    desenho.Selecionar(desenho.Alteravel(p.d[0]->GetBloco(1)->GetGrupo()));
     f.vt->setCurrentItem(f.vt->topLevelItem(0)->child(0));
     ASSERT_EQ(janelas.abertos.size(), 1u);
     EXPECT_EQ(janelas.abertos[0], p.d[0]);
-    EXPECT_EQ(desenho.Selecionados(), std::vector<dgr::Controle*>{p.d[0]->GetBloco(0)->GetGrupo()});
+    EXPECT_EQ(desenho.Selecionados(), std::vector<dgr::Controle*>{desenho.Alteravel(p.d[0]->GetBloco(0)->GetGrupo())});
     ASSERT_EQ(p.janelaA->areas.size(), 1u);
     EXPECT_EQ(p.janelaA->areas[0], QRectF(80, 180, 240, 240));
     // A diagram's node opens nothing.
