@@ -813,7 +813,7 @@ Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) 
     }
     novo->SetArquivo(QString());
     novo->SetModificado(true);
-    projeto->AtualizarLabels(nullptr, nullptr);
+    projeto->AtualizarLabels(*pedido, nullptr, nullptr);
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
     return novo;

@@ -190,13 +190,13 @@ bool ProjetoExe::IncluirDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtu
     if (!ok)
         SetModificado(true);
     else if (!semAtualizar)
-        AtualizarLabels(nullptr, nullptr);
+        RefazerLabels(nullptr, nullptr);
     return ok;
 }
 
 void ProjetoExe::TirarDiagrama(Diagrama* diagrama) {
     Projeto::TirarDiagrama(diagrama);
-    AtualizarLabels(nullptr, nullptr);
+    RefazerLabels(nullptr, nullptr);
 }
 
 Diagrama* ProjetoExe::DuplicarDiagrama(Diagrama* diagrama) {
@@ -458,7 +458,7 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
                 GetMensagens()->AddMensagem(tmErro, simbolo);
             ManterDiagrama(std::move(d));
         });
-        AtualizarLabels(nullptr, nullptr);
+        RefazerLabels(nullptr, nullptr);
         documentos("codigos", "codigo", [&](const QString& nome, const QString& caminho) {
             // Like a diagram: one that cannot be read stays, unloaded, and keeps its file.
             auto c = std::make_unique<Codigo>(this, nome, caminho);

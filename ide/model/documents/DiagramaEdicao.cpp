@@ -181,7 +181,7 @@ bool Diagrama::Recarregar(const Licenca& licenca) {
     LiberarIdsBlocos();
     const bool ok = Ler();
     if (Projeto* p = GetProjeto())
-        p->AtualizarLabels(nullptr, nullptr);
+        p->AtualizarLabels(licenca, nullptr, nullptr);
     return ok;
 }
 
@@ -412,7 +412,7 @@ bool Diagrama::SubstituirBlocosDesatualizados(const std::vector<BlocoProjetoExe*
             g != grupos_.end() && indice < grupos_.size())
             std::rotate(grupos_.begin() + static_cast<std::ptrdiff_t>(indice), g, g + 1);
     }
-    GetProjeto()->AtualizarLabels(nullptr, nullptr);
+    GetProjeto()->RefazerLabels(nullptr, nullptr);
     // The question promised it: the diagram is saved with the new blocks at once. A failed write
     // is said; the replacement then waits, marked, for the user's save.
     SetModificado(true);

@@ -329,7 +329,13 @@ void Projeto::LiberarIdBloco(int id) {
     ids_.erase(id);
 }
 
-void Projeto::AtualizarLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo) {
+void Projeto::AtualizarLabels(const Licenca& licenca, const std::vector<Diagrama*>* diagramas,
+                              ListaLabels* grupo) {
+    licenca.Exigir(this);
+    RefazerLabels(diagramas, grupo);
+}
+
+void Projeto::RefazerLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo) {
     const auto atualizar = [](Diagrama* d) {
         d->AtualizarLinhas();
         d->AtualizarLigacoesLinks();

@@ -152,14 +152,19 @@ public:
 
     // Label groups: refreshes the lines and link connections of the diagrams (null: all), then
     // every label's own group (null: all labels; else only those named like a member of `grupo`)
-    // and the project's per-name groups, which colour their lines.
-    void AtualizarLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo);
-    void AtualizarConexoesLabels(ListaLabels* grupo);
-    void AgruparLabels();
+    // and the project's per-name groups, which colour their lines. The build reads them: with the
+    // gate's licence for an edit of this project.
+    void AtualizarLabels(const Licenca& licenca, const std::vector<Diagrama*>* diagramas, ListaLabels* grupo);
     int GetNumGruposLabels() const { return static_cast<int>(gruposLabels_.size()); }
     ListaLabels* GetGrupoLabels(int i) const { return gruposLabels_[static_cast<std::size_t>(i)].get(); }
 
 protected:
+    // The refresh as the project's own load and its licensed changes make it; a diagram's load
+    // too.
+    friend class Diagrama;
+    void RefazerLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo);
+    void AtualizarConexoesLabels(ListaLabels* grupo);
+    void AgruparLabels();
     void SetTipo(std::uint8_t t) { tipo_ = t; }
     // The paths of the project's own loading and making, read by nothing yet, and of its end: the
     // licensed methods above go through them too.

@@ -55,7 +55,7 @@ struct Cenario {
                                    blocos[static_cast<std::size_t>(i) + 1], "b");
             }
         }
-        projeto->AtualizarLabels(nullptr, nullptr);
+        projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
         projeto->SetModificado(true);
         pronto = projeto->Salvar(amb.pastaProjeto);
     }

@@ -201,7 +201,7 @@ TEST_F(CompiladorGraficoTest, LabelsImportEachExternalVariableOnce) {
     BlocoProjetoExe* f2 = Inserir(d, "Fonte");
     Ligar(d, f2->GetLinkPorVar("saida"), Label(d, "T2"));
     Ligar(d, Label(d, "T2"), s2->GetLinkPorVar("a"));
-    projeto->AtualizarLabels(nullptr, nullptr);
+    projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
 
     const Saida s = Compilar(d);
     ASSERT_TRUE(s.ok) << s.erro.toStdString();

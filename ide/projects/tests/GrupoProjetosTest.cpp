@@ -1770,9 +1770,11 @@ template <class B>
 concept BlocoReligado = requires(B& b) { b.SetId(1); };
 template <class D>
 concept RecarregaSemLicenca = requires(D& d) { d.Recarregar(); };
+template <class P>
+concept LabelsSemLicenca = requires(P& p) { p.AtualizarLabels(nullptr, nullptr); };
 static_assert(!ListaDeFormasMuda<Diagrama> && LinksComLicenca<Diagrama> && !FormaDoBlocoMuda<BlocoProjetoExe> &&
               !LinkDoBlocoMuda<BlocoProjetoExe> && !BlocoReligado<BlocoProjetoExe> &&
-              !RecarregaSemLicenca<Diagrama> && !RecarregaSemLicenca<Codigo>);
+              !RecarregaSemLicenca<Diagrama> && !RecarregaSemLicenca<Codigo> && !LabelsSemLicenca<ProjetoExe>);
 
 // A door that asks but goes on after a refusal gets no licence.
 TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {
@@ -1948,6 +1950,7 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         {"remove a block", [&](const Licenca& l) { x->GetDiagrama(0)->RemoverBloco(l, 91); }},
         {"reload a diagram", [&](const Licenca& l) { x->GetDiagrama(0)->Recarregar(l); }},
         {"reload a code", [&](const Licenca& l) { x->GetCodigo(0)->Recarregar(l); }},
+        {"the labels' connections", [&](const Licenca& l) { x->AtualizarLabels(l, nullptr, nullptr); }},
         {"add a project to the group",
          [&](const Licenca& l) { g.AddProjeto(l, new ProjetoExe(&g, QStringLiteral("N"), {}, {})); }},
     };

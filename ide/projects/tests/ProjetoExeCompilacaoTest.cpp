@@ -135,7 +135,7 @@ protected:
         amb.Inserir(bombas, "Conta");
         mod2->SetParamModulo(*mod2->GetProjeto()->Licenciar(Ato::Editar), "tstm", "canal", "4");
         AmbienteExe::Ligar(bombas, AmbienteExe::Label(bombas, "T1"), mod2->GetLinkPorVar("x"));
-        p->AtualizarLabels(nullptr, nullptr);
+        p->AtualizarLabels(*p->Licenciar(Ato::Editar), nullptr, nullptr);
         AmbienteExe::Gravar(F() + "rotinas.dvasm", "; rotinas do projeto\n");
         p->AddCodigo(*p->Licenciar(Ato::NovoCodigo),
                      std::make_unique<Codigo>(p.get(), QStringLiteral("rotinas"), F() + "rotinas.dvasm"));
@@ -394,7 +394,7 @@ TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
     OziLinha* linha = bombas->MudarDesenho(*bombas->GetProjeto()->Licenciar(Ato::Editar))
                           ->Adicionar(std::make_unique<OziLinha>());
     linha->Ancorar(dgr::ExtremoOrigem, MudarForma(bombas, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v"))->GetLinkPoint());
-    p->AtualizarLabels(nullptr, nullptr);
+    p->AtualizarLabels(*p->Licenciar(Ato::Editar), nullptr, nullptr);
     QFile::remove(amb.programa + "/Equipamentos/Amostra.equip");
     mensagens->Limpar();
     SaidaRegistrada saida;

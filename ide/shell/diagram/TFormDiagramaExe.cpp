@@ -810,8 +810,14 @@ void TFormDiagramaExe::Modificado() {
 }
 
 void TFormDiagramaExe::AtualizarLabels(ListaLabels* limite) {
-    if (Projeto* p = GetProjeto())
-        p->AtualizarLabels(nullptr, limite);
+    // Follows an edit the gate allowed. A refresh queued behind it waits, without a box, while a
+    // build or a session holds the project: the next change of the window makes it.
+    if (Projeto* p = GetProjeto()) {
+        if (const Pedido pedido = p->Pedir(Ato::Editar))
+            p->AtualizarLabels(*pedido, nullptr, limite);
+        else
+            labelsPendentes_ = true;
+    }
     TFormDiagramaBase::Repintar();
 }
 
@@ -1010,8 +1016,12 @@ void TFormDiagramaExe::DepoisRedimensionar(dgr::Controle*) {
                     d && std::find(diagramas.begin(), diagramas.end(), d) == diagramas.end())
                     diagramas.push_back(d);
     }
-    if (Projeto* p = GetProjeto())
-        p->AtualizarLabels(&diagramas, &limite);
+    if (Projeto* p = GetProjeto()) {
+        if (const Pedido pedido = p->Pedir(Ato::Editar))
+            p->AtualizarLabels(*pedido, &diagramas, &limite);
+        else
+            labelsPendentes_ = true;
+    }
     TFormDiagramaBase::Repintar();
 }
 

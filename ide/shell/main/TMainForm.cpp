@@ -773,7 +773,7 @@ void TMainForm::ColarEquipamento(TFormDiagramaExe* janela) {
         return;
     destino->Colar(*colar, controles, blocos);
     if (Projeto* p = destino->GetProjeto())
-        p->AtualizarLabels(nullptr, nullptr);
+        p->AtualizarLabels(*colar, nullptr, nullptr);
     if (recortePendente) {
         recortePendente = false;
         Diagrama* origem = diagramaCopiado.Get();

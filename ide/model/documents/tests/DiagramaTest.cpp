@@ -78,7 +78,7 @@ protected:
         dd.Adicionar(std::make_unique<OziTexto>())->SetTextoCelula(0, "nota & \"aspas\"\nlinha 2");
         d->TrocarBlocos(*projeto->Licenciar(Ato::Ordenar), b[0], b[2]);
         d->TrocarBlocos(*projeto->Licenciar(Ato::Ordenar), b[1], b[0]);
-        projeto->AtualizarLabels(nullptr, nullptr);
+        projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
         d->SetModificado(true);
         return d;
     }
@@ -485,7 +485,7 @@ TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
     Diagrama* outro = NovoDiagrama("Outro");
     BlocoProjetoExe* x = outro->InserirBloco(*outro->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), false);
     Ligar(*Mudar(outro), Label(*Mudar(outro), "T1"), x->GetLinkPorVar("b"));
-    projeto->AtualizarLabels(nullptr, nullptr);
+    projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
 
     ObjCompilacao o(outro);
     EXPECT_EQ(o.GetNumBlocos(), 1);
@@ -510,7 +510,7 @@ TEST_F(DiagramaTest, CompileObjectErrors) {
     Ligar(*Mudar(d), destino, b->GetLinkPorVar("a"));
     auto* t = Mudar(d)->Adicionar(std::make_unique<OziLabel>());
     Ligar(*Mudar(d), fonte, t);
-    projeto->AtualizarLabels(nullptr, nullptr);
+    projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
     try {
         ObjCompilacao o(d);
         FAIL() << "no error";
@@ -599,7 +599,7 @@ TEST_F(DiagramaTest, LabelGroupChecks) {
         for (const Ligacao& l : c.ligacoes)
             linhas.push_back(Ligar(*Mudar(d), blocos[static_cast<std::size_t>(l.bloco)]->GetLinkPorVar(l.var),
                                    labels[static_cast<std::size_t>(l.label)]));
-        p->AtualizarLabels(nullptr, nullptr);
+        p->AtualizarLabels(*p->Licenciar(Ato::Editar), nullptr, nullptr);
         ASSERT_EQ(p->GetNumGruposLabels(), 1);
         EXPECT_EQ(p->GetGrupoLabels(0)->TemErro(), c.erro);
         for (OziLinha* l : linhas)
@@ -619,7 +619,7 @@ TEST_F(DiagramaTest, LabelGroupsByExactName) {
     Label(*Mudar(a), "T1");
     OziLabel* b1 = Label(*Mudar(b), "T1");
     Label(*Mudar(b), "t1");
-    projeto->AtualizarLabels(nullptr, nullptr);
+    projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
     ASSERT_EQ(projeto->GetNumGruposLabels(), 2);
     EXPECT_EQ(projeto->GetGrupoLabels(0)->GetNumLabels(), 3);
     EXPECT_EQ(projeto->GetGrupoLabels(1)->GetNumLabels(), 1);
@@ -627,9 +627,9 @@ TEST_F(DiagramaTest, LabelGroupsByExactName) {
     // A group without labels changes no label's own group.
     b1->SetNomeLabel("outro");
     ListaLabels vazio;
-    projeto->AtualizarLabels(nullptr, &vazio);
+    projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, &vazio);
     EXPECT_EQ(b1->GetListaLabels()->GetNumLabels(), 2);
-    projeto->AtualizarLabels(nullptr, nullptr);
+    projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
     EXPECT_EQ(b1->GetListaLabels()->GetNumLabels(), 0);
 }
 

@@ -245,7 +245,7 @@ TEST_F(EditoresDiagrama, PicturesOfTheWindows) {
     label->SetNomeLabel("ALARME");
     label->MoverPor(120, 200);
     Ligar(Mudar(d), label->GetLinkPoint(), MudarForma(d, usa->GetLinkPorVar("x"))->GetLinkPoint());
-    exe->AtualizarLabels(nullptr, nullptr);
+    exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(640, 400);
     j.show();

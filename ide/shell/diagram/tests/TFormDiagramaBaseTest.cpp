@@ -367,7 +367,7 @@ TEST_F(EditorBase, AssociatedLabelsListTheGroupAndSelectTheChosenOne) {
     auto* b = Mudar(d2)->Adicionar(std::make_unique<OziLabel>());
     a->SetNomeLabel("T1");
     b->SetNomeLabel("T1");
-    exe->AtualizarLabels(nullptr, nullptr);
+    exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
     ASSERT_TRUE(a->GetListaLabels());
     TFormDiagramaExe j(nullptr, d1, principal.Servicos());
     j.show();

@@ -134,7 +134,7 @@ TEST_F(EditorExe, LiveSourceCases) {
     Ligar(Mudar(d1), Ponto(gera, "q"), Label(d1, "L", {100, 100})->GetLinkPoint());
     Ligar(Mudar(d2), Label(d2, "L", {0, 100})->GetLinkPoint(), Ponto(usa, "x"));
     Ligar(Mudar(d2), Label(d2, "M", {0, 200})->GetLinkPoint(), Ponto(soma2, "e"));
-    exe->AtualizarLabels(nullptr, nullptr);
+    exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
     gera->SetValorDebug("q", "T");
     gera->SetValorDebug("n", "1");
     soma->SetValorDebug("s", "erro");
@@ -187,7 +187,7 @@ TEST_F(EditorExe, TrueBoolOutputsDrawThickLinesWhileDebugging) {
         BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
         bib->GetBlocoPorArquivo(gera->GetCaminho())->vars.GetVar("q")->debug_as = QString::fromLatin1(lista);
         OziLinha* l = Ligar(Mudar(d), Ponto(gera, "q"), Ponto(soma, "e"));
-        exe->AtualizarLabels(nullptr, nullptr);
+        exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
         ASSERT_EQ(l->GetFormato(), lktBool);
         TFormDiagramaExe j(nullptr, d);
         gera->SetValorDebug("q", "T");
@@ -229,7 +229,7 @@ TEST_F(EditorExe, FacingBoxesNeverCoverEachOther) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 150, 16); // its input a on the row of gera.n
     Ligar(Mudar(d), Ponto(gera, "n"), Ponto(soma, "a"));
-    exe->AtualizarLabels(nullptr, nullptr);
+    exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(800, 600);
     j.show();
@@ -272,7 +272,7 @@ TEST_F(EditorExe, BoxesNeverMeetAndLeaveTheirPlaceOnlyForRoom) {
         Diagrama* d = NovoDiagrama(QString::fromLatin1(c.nome));
         BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
         BlocoProjetoExe* soma = Colocar(d, "soma", c.x, 0);
-        exe->AtualizarLabels(nullptr, nullptr);
+        exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
         TFormDiagramaExe j(nullptr, d);
         j.resize(800, 600);
         j.show();
@@ -369,7 +369,7 @@ TEST_F(EditorExe, AReadRepaintsTheBoxesItsValuesHadAndGetWhileDebugging) {
     BlocoProjetoExe* gera = Colocar(d, "gera", 0, 0);
     BlocoProjetoExe* soma = Colocar(d, "soma", 400, 0);
     Ligar(Mudar(d), Ponto(gera, "n"), Ponto(soma, "a"));
-    exe->AtualizarLabels(nullptr, nullptr);
+    exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(800, 600);
     j.show();
@@ -411,7 +411,7 @@ TEST_F(EditorExe, EachReadPaintsItsValuesInTheirBoxesAsTheDiagramChanges) {
     BlocoProjetoExe* outro = Colocar(d, "gera", 0, 200);
     BlocoProjetoExe* longe = Colocar(d, "gera", 4000, 0);
     Ligar(Mudar(d), Ponto(gera, "n"), Ponto(soma, "a"));
-    exe->AtualizarLabels(nullptr, nullptr);
+    exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
     TFormDiagramaExe j(nullptr, d);
     j.resize(800, 600);
     j.show();
@@ -516,7 +516,7 @@ TEST_F(EditorExe, AReshapedLineTakesItsNewEndsFormat) {
     BlocoProjetoExe* soma = Colocar(d, "soma", 200, 0);
     OziLabel* label = Label(d, "L", {0, 200});
     OziLinha* l = Ligar(Mudar(d), Ponto(gera, "q"), label->GetLinkPoint());
-    exe->AtualizarLabels(nullptr, nullptr);
+    exe->AtualizarLabels(*exe->Licenciar(Ato::Editar), nullptr, nullptr);
     EXPECT_EQ(l->GetFormato(), lktNenhum) << "a label group without an input is wrong";
     TFormDiagramaExe j(nullptr, d);
     j.Vista()->ganchos.antesRedimensionar(l);
