@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "AmostraTexto.h"
-#include "MudarDesenho.h"
 #include "CompiladorGrafico.h"
 #include "DiagramasTeste.h"
 #include "FuncoesFormas.h"
 #include "Montagem.h"
+#include "MudarDesenho.h"
 #include "Textos.h"
 #include "diagram/BlocoTexto.h"
 #include "diagram/Grupo.h"

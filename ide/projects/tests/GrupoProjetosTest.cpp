@@ -19,11 +19,11 @@
 #include <pugixml.hpp>
 
 #include "ApoioProjetos.h"
-#include "BlocosSemDesenho.h"
 #include "ArquivoBlocoLib.h"
 #include "ArquivoXml.h"
 #include "Biblioteca.h"
 #include "BlocoLib.h"
+#include "BlocosSemDesenho.h"
 #include "Codigo.h"
 #include "CompilacaoThread.h"
 #include "DialogosRoteiro.h"

@@ -13,15 +13,15 @@
 #include <pugixml.hpp>
 
 #include "AmbienteExe.h"
-#include "MudarDesenho.h"
-#include "BlocosSemDesenho.h"
 #include "AmostraTexto.h"
 #include "ApoioProjetos.h"
 #include "ArquivoXml.h"
+#include "BlocosSemDesenho.h"
 #include "Codigo.h"
 #include "DebugExe.h"
 #include "DialogosRoteiro.h"
 #include "ListaMensagens.h"
+#include "MudarDesenho.h"
 #include "RegraNomes.h"
 #include "Textos.h"
 #include "diagram/Grupo.h"

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
-#include "BlocosSemDesenho.h"
 #include "ArquivoBlocoLib.h"
 #include "Biblioteca.h"
 #include "BlocoProjetoExe.h"
+#include "BlocosSemDesenho.h"
 #include "OziLink.h"
 #include "ProjetoTeste.h"
 #include "diagram/BlocoTexto.h"

@@ -10,10 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "AmostraTexto.h"
-#include "MudarDesenho.h"
-#include "BlocosSemDesenho.h"
 #include "ArquivoXml.h"
+#include "BlocosSemDesenho.h"
+#include "LigarFormas.h"
 #include "ListaLabels.h"
+#include "MudarDesenho.h"
 #include "ObjCompilacao.h"
 #include "OziLabel.h"
 #include "OziLinha.h"
@@ -37,16 +38,7 @@ protected:
     }
 
     static OziLinha* Ligar(dgr::Desenho& d, const dgr::Controle* de, const dgr::Controle* para) {
-        auto* l = d.Adicionar(std::make_unique<OziLinha>());
-        const auto ponto = [&d](const dgr::Controle* c) {
-            dgr::Controle* m = d.Alteravel(c);
-            if (auto* k = dynamic_cast<OziLink*>(m))
-                return k->GetLinkPoint();
-            return static_cast<OziLabel*>(m)->GetLinkPoint();
-        };
-        l->Ancorar(dgr::ExtremoOrigem, ponto(de));
-        l->Ancorar(dgr::ExtremoDestino, ponto(para));
-        return l;
+        return LigarNoDesenho(d, de, para);
     }
 
     static OziLabel* Label(dgr::Desenho& d, const QString& nome) {

@@ -2,9 +2,9 @@
 // a library written to disk, its equipment, a stand-in for the equipment project and the test
 // module packages loaded by the module registry.
 
-#include "LeituraEscritaModulo.h"
 #include "BlocosSemDesenho.h"
 #include "GlobaisModulosProjeto.h"
+#include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ValoresPadraoModulos.h"
 

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "AmostraBlocoModulos.h"
-#include "MudarDesenho.h"
 #include "ApoioShell.h"
+#include "MudarDesenho.h"
 #include "ServicoDialogos.h"
 #include "TFormDiagramaExe.h"
 #include "TFormPropBlocoLib.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ApoioShell.h"
-#include "BlocosSemDesenho.h"
 #include "BlocoProjetoExe.h"
+#include "BlocosSemDesenho.h"
 #include "DialogosRoteiro.h"
 #include "OziCirculo.h"
 #include "ServicoJanelas.h"
