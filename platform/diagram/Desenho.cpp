@@ -227,24 +227,27 @@ void Desenho::DesselecionarTudo() {
     NotificarSelecao();
 }
 
-std::vector<Controle*> Desenho::Selecionados() {
-    std::vector<Controle*> r;
-    if (numSel_ == 0)
+namespace {
+
+// The selected controls in drawing order, changeable or const as the drawing is.
+template <class C> std::vector<C*> SelecionadosDe(const std::vector<std::unique_ptr<Controle>>& controles, int n) {
+    std::vector<C*> r;
+    if (n == 0)
         return r;
-    for (auto& c : controles_)
-        if (c->selecionado_)
+    for (const auto& c : controles)
+        if (c->Selecionado())
             r.push_back(c.get());
     return r;
 }
 
+} // namespace
+
+std::vector<Controle*> Desenho::Selecionados() {
+    return SelecionadosDe<Controle>(controles_, numSel_);
+}
+
 std::vector<const Controle*> Desenho::Selecionados() const {
-    std::vector<const Controle*> r;
-    if (numSel_ == 0)
-        return r;
-    for (auto& c : controles_)
-        if (c->selecionado_)
-            r.push_back(c.get());
-    return r;
+    return SelecionadosDe<const Controle>(controles_, numSel_);
 }
 
 Grupo* Desenho::Agrupar(const std::vector<Controle*>& controles) {
