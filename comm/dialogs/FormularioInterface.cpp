@@ -17,6 +17,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include "EditInteiroCortado.h"
 #include "MensagemPacote.h"
 
 namespace kydialogos {
@@ -43,7 +44,7 @@ FormularioInterface::FormularioInterface(QWidget* dono, const QString& titulo) :
 
 QSpinBox* FormularioInterface::NovoSpin(const QString& rotulo, const char* nome, int minimo, int maximo,
                                         int passo) {
-    auto* s = new QSpinBox(this);
+    auto* s = new widgets::EditInteiroCortado(this);
     s->setObjectName(QString::fromLatin1(nome));
     s->setRange(minimo, maximo);
     s->setSingleStep(passo);

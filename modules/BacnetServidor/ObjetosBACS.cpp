@@ -66,7 +66,7 @@ constexpr Campo kCampos[] = {
     {Texto, "editValorInicial", Objeto, "textValorInicial", "Valor inicial:", kOculto},
     {Lista, "comboValorInicial", Objeto, "textValorInicial", {}, kOculto, {}, kFalsoVerdadeiro},
     {Numero, "editNumExc", Objeto, "labelNumExc", "Núm exceções:", kOculto | kRotuloADireita, {}, {}, 4, 100, 4},
-    {NumeroCortado, "editNotificationThreshold", Objeto, "StaticText11", "Notification\nthreshold:", kOculto,
+    {Numero, "editNotificationThreshold", Objeto, "StaticText11", "Notification\nthreshold:", kOculto,
      {}, {}, 0, 3000, 56},
 
     Grupo("groupAVAlarm", Alarme, "  Out of range alarm  ", AlarmeAV, Disposicao::Grade, kOculto),
@@ -221,7 +221,7 @@ constexpr bool EhTexto(Tipo t) {
     return t == Tipo::Texto || t == Tipo::TextoCentrado;
 }
 constexpr bool EhNumero(Tipo t) {
-    return t == Tipo::Numero || t == Tipo::NumeroCortado;
+    return t == Tipo::Numero;
 }
 constexpr bool EhLista(Tipo t) {
     return t == Tipo::Lista || t == Tipo::ListaEditavel;

@@ -27,8 +27,7 @@ enum class Tipo : std::uint8_t {
     Unidades,      // the engineering units, sorted by text
     Lista,         // fixed items
     ListaEditavel, // the items, chosen or typed; OK takes no other text
-    Numero,        // spin box within its range
-    NumeroCortado, // spin box that takes any whole number and crops it to its range when left
+    Numero,        // whole number, cropped to its range when the field is left
     Marca,         // check box, captioned by its own text
     Quadro,        // a titled frame that holds the fields of `abre`
 };

@@ -302,9 +302,8 @@ QWidget* CriarCampo(const Campo& c) {
             l->addItem(Q(item));
         return l;
     }
-    case Tipo::Numero:
-    case Tipo::NumeroCortado: {
-        QSpinBox* n = c.tipo == Tipo::Numero ? new QSpinBox : new kit::EditInteiroCortado;
+    case Tipo::Numero: {
+        auto* n = new widgets::EditInteiroCortado;
         n->setAlignment(Qt::AlignCenter);
         n->setRange(c.minimo, c.maximo);
         n->setValue(c.padrao);

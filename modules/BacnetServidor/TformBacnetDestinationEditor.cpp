@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "BotoesDialogo.h"
+#include "EditInteiroCortado.h"
 #include "KyBacnetDestination.h"
 #include "TFrameBACSPropertyEditor.h"
 
@@ -77,7 +78,7 @@ TformBacnetDestinationEditor::TformBacnetDestinationEditor(QWidget* dono, KyBacn
     auto* recipiente = Nomeado(new QGroupBox(QStringLiteral("  Recipient  ")), "RadioGroup1");
     auto* gr = new QGridLayout(recipiente);
     radioDeviceID_ = Nomeado(new QRadioButton(QStringLiteral("Device ID")), "radioDeviceID");
-    editDeviceID_ = Nomeado(new QSpinBox, "editDeviceID");
+    editDeviceID_ = Nomeado(new widgets::EditInteiroCortado, "editDeviceID");
     editDeviceID_->setRange(0, kInstanciaDispositivoMaxima);
     connect(editDeviceID_, &QSpinBox::valueChanged, this, [this] { deviceTocado_ = true; });
     radioGlobalBroadcast_ =
@@ -86,7 +87,7 @@ TformBacnetDestinationEditor::TformBacnetDestinationEditor(QWidget* dono, KyBacn
         Nomeado(new QRadioButton(QStringLiteral("Local broadcast")), "radioLocalBroadcast");
     radioNetworkBroadcast_ =
         Nomeado(new QRadioButton(QStringLiteral("Network broadcast")), "radioNetworkBroadcast");
-    editNetwork_ = Nomeado(new QSpinBox, "editNetwork");
+    editNetwork_ = Nomeado(new widgets::EditInteiroCortado, "editNetwork");
     editNetwork_->setRange(1, 65535);
     editNetwork_->setValue(1);
     auto* radios = new QButtonGroup(this);
@@ -107,8 +108,7 @@ TformBacnetDestinationEditor::TformBacnetDestinationEditor(QWidget* dono, KyBacn
 
     auto* outros = Nomeado(new QGroupBox(QStringLiteral("  Other  ")), "GroupBox2");
     auto* go = new QGridLayout(outros);
-    editProcessID_ = Nomeado(new QDoubleSpinBox, "editProcessID");
-    editProcessID_->setDecimals(0);
+    editProcessID_ = Nomeado(new widgets::EditInteiroLongoCortado, "editProcessID");
     editProcessID_->setRange(0, 4294967295.0);
     editProcessID_->setAlignment(Qt::AlignCenter);
     checkConfirmed_ = Nomeado(new QCheckBox(QStringLiteral("Use confirmed notifications")), "checkConfirmed");

@@ -14,7 +14,7 @@ TTFrameDYNA_PropertyEditor::TTFrameDYNA_PropertyEditor(LeituraEscritaModuloGener
     Label = new QLabel(definicao_.rotulo, this);
     Label->setObjectName(QStringLiteral("Label"));
     Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    editValue = new kit::EditInteiroCortado(this);
+    editValue = new widgets::EditInteiroCortado(this);
     editValue->setObjectName(QStringLiteral("editValue"));
     editValue->setRange(definicao_.minimo, definicao_.maximo);
     editValue->setValue(contagem);

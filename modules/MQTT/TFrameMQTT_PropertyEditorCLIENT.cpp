@@ -30,7 +30,7 @@ template <typename W> W* Nomeado(W* w, const char* nome, const char* dica = null
 }
 
 QSpinBox* Segundos(const char* nome, const char* dica) {
-    auto* e = Nomeado(new QSpinBox, nome, dica);
+    auto* e = Nomeado(new widgets::EditInteiroCortado, nome, dica);
     e->setRange(0, 1000000);
     e->setAlignment(Qt::AlignCenter);
     return e;
@@ -46,7 +46,7 @@ TFrameMQTT_PropertyEditorCLIENT::TFrameMQTT_PropertyEditorCLIENT(LeituraEscritaM
     comboProtocolVersion_ = Nomeado(new QComboBox, "comboProtocolVersion");
     comboProtocolVersion_->addItems({QStringLiteral("5.0"), QStringLiteral("3.1.1")});
     editServer_ = Nomeado(new QLineEdit, "editServer", "Configure broker/server address.");
-    editServerPort_ = Nomeado(new kit::EditInteiroCortado, "editServerPort",
+    editServerPort_ = Nomeado(new widgets::EditInteiroCortado, "editServerPort",
                               "Configure broker/server TCP port to connect to.");
     editServerPort_->setRange(0, 65535);
     editServerPort_->setAlignment(Qt::AlignCenter);

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "CampoReal.h"
+#include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloMQTT.h"
 #include "NumerosModulo.h"
@@ -52,9 +53,7 @@ TFrameMQTT_PropertyEditorPUB::TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloG
     comboQOS_ = Nomeado(new QComboBox, "comboQOS", "Defines MQTT quality of service for this publish.");
     comboQOS_->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     // A whole number up to 2^32 - 1, which an int spin box cannot hold.
-    editExpiry_ = Nomeado(new QDoubleSpinBox, "editExpiry", "Define MQTT's message expiry interval");
-    editExpiry_->setLocale(QLocale::c());
-    editExpiry_->setDecimals(0);
+    editExpiry_ = Nomeado(new widgets::EditInteiroLongoCortado, "editExpiry", "Define MQTT's message expiry interval");
     editExpiry_->setRange(0, 4294967295.0);
     editExpiry_->setAlignment(Qt::AlignCenter);
     checkRetain_ = Nomeado(new QCheckBox(QStringLiteral("Retain")), "checkRetain",
@@ -65,7 +64,7 @@ TFrameMQTT_PropertyEditorPUB::TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloG
     editRTCTime_->setDisplayFormat(QStringLiteral("HH:mm"));
     editRTCTime_->setAlignment(Qt::AlignCenter);
     editStartOffset_ =
-        Nomeado(new QSpinBox, "editStartOffset",
+        Nomeado(new widgets::EditInteiroCortado, "editStartOffset",
                 "Define the start offset of publish time. If configured to publish every 1 hour "
                 "and start offset is 30 minutes, then values will be published at 01:30, 02:30, ...");
     editStartOffset_->setRange(0, 60);

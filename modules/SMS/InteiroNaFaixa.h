@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "EditInteiroCortado.h"
 #include "InteiroLido.h"
 
 class QSpinBox;

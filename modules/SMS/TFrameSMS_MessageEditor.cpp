@@ -23,7 +23,7 @@ TFrameSMS_MessageEditor::TFrameSMS_MessageEditor(LeituraEscritaModuloGenerica* b
     resize(335, 250);
     editDestinatario_ = new QLineEdit(Valor(*bloco_, QStringLiteral("DEST")));
     editDestinatario_->setObjectName(QStringLiteral("editDestinatario"));
-    editTempoMin_ = new QSpinBox;
+    editTempoMin_ = new widgets::EditInteiroCortado;
     editTempoMin_->setObjectName(QStringLiteral("editTempoMin"));
     tempo_ = std::make_unique<InteiroNaFaixa>(editTempoMin_, QStringLiteral("Tempo mínimo entre mensagens"),
                                               0, 1440);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "CampoReal.h"
+#include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSMS.h"
 #include "NumerosModulo.h"
@@ -29,7 +30,7 @@ QAbstractSpinBox* CampoLimite(bool real, const QString& valor, const char* nome)
         d->SetTextoArmazenado(valor);
         campo = d;
     } else {
-        auto* s = new QSpinBox;
+        auto* s = new widgets::EditInteiroCortado;
         s->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         qint64 v = 0;
         if (kit::TextoParaInteiroEntre(valor, std::numeric_limits<int>::min(),

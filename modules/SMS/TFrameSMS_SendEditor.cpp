@@ -37,7 +37,7 @@ TFrameSMS_SendEditor::TFrameSMS_SendEditor(LeituraEscritaModuloGenerica* bloco, 
     editTRUEText_->setObjectName(QStringLiteral("editTRUEText"));
     editFALSEText_ = new QLineEdit;
     editFALSEText_->setObjectName(QStringLiteral("editFALSEText"));
-    editDecimals_ = new QSpinBox;
+    editDecimals_ = new widgets::EditInteiroCortado;
     editDecimals_->setObjectName(QStringLiteral("editDecimals"));
     decimais_ =
         std::make_unique<InteiroNaFaixa>(editDecimals_, QStringLiteral("Decimais"), 0, kDecimaisMaximo);

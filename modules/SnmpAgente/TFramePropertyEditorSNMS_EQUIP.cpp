@@ -20,7 +20,7 @@ TFramePropertyEditorSNMS_EQUIP::TFramePropertyEditorSNMS_EQUIP(LeituraEscritaMod
     auto* f = new QFormLayout(this);
     editName_ = new QLineEdit;
     editName_->setObjectName(QStringLiteral("editName"));
-    editOID_ = new kit::EditInteiroCortado;
+    editOID_ = new widgets::EditInteiroCortado;
     editOID_->setObjectName(QStringLiteral("editOID"));
     editOID_->setRange(1000, 65535);
     editOID_->setValue(1000);

@@ -35,7 +35,7 @@ TFrameSNMSPropertyEditor::TFrameSNMSPropertyEditor(LeituraEscritaModuloGenerica*
     editName_->setObjectName(QStringLiteral("editName"));
     editDescr_ = new QLineEdit;
     editDescr_->setObjectName(QStringLiteral("editDescr"));
-    editOID_ = new kit::EditInteiroCortado;
+    editOID_ = new widgets::EditInteiroCortado;
     editOID_->setObjectName(QStringLiteral("editOID"));
     editOID_->setRange(0, kOidMaximo);
     editMin_ = new QLineEdit;

@@ -14,6 +14,7 @@
 
 #include "CampoReal.h"
 #include "EditIPv4.h"
+#include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSNMC.h"
 #include "NumerosModulo.h"
@@ -29,7 +30,7 @@ namespace {
 const QString kModulo = QString::fromLatin1(kId);
 
 QSpinBox* Intervalo(const char* nome) {
-    auto* e = new QSpinBox;
+    auto* e = new widgets::EditInteiroCortado;
     e->setObjectName(QString::fromLatin1(nome));
     e->setRange(0, 36000);
     return e;
@@ -51,7 +52,7 @@ TFrameSNMCPropertyEditor::TFrameSNMCPropertyEditor(LeituraEscritaModuloGenerica*
     auto* f = new QFormLayout(snmp);
     editAddressIP_ = new widgets::EditIPv4;
     editAddressIP_->setObjectName(QStringLiteral("editAddressIP"));
-    editAddressPort_ = new QSpinBox;
+    editAddressPort_ = new widgets::EditInteiroCortado;
     editAddressPort_->setObjectName(QStringLiteral("editAddressPort"));
     editAddressPort_->setRange(0, 65535);
     editAddressPort_->setValue(502);

@@ -15,6 +15,7 @@
 
 #include "CampoAtivo.h"
 #include "CampoReal.h"
+#include "EditInteiroCortado.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloTLOG.h"
@@ -43,10 +44,9 @@ QString Texto(int id) {
 TFrameTLOGPropertyEditor::TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono)
     : PaginaCarregada(dono), bloco_(bloco) {
     setObjectName(QStringLiteral("TFrameTLOGPropertyEditor"));
-    editFileID_ = new QSpinBox;
+    editFileID_ = new widgets::EditInteiroCortado;
     editFileID_->setObjectName(QStringLiteral("editFileID"));
     editFileID_->setRange(0, kArquivoMaximo);
-    editFileID_->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     editNumRegs_ = new QSpinBox;
     editNumRegs_->setObjectName(QStringLiteral("editNumRegs"));
     editNumRegs_->setRange(kRegistrosPorBloco, 99 * kRegistrosPorBloco);
@@ -68,14 +68,14 @@ TFrameTLOGPropertyEditor::TFrameTLOGPropertyEditor(LeituraEscritaModuloGenerica*
     comboMode_->setObjectName(QStringLiteral("comboMode"));
     comboMode_->addItems({QStringLiteral("Manual"), QStringLiteral("Tempo"),
                           QStringLiteral("Sincronizado relógio"), QStringLiteral("Variação valor")});
-    editTime_ = new QSpinBox;
+    editTime_ = new widgets::EditInteiroCortado;
     editTime_->setObjectName(QStringLiteral("editTime"));
     editTime_->setRange(1, 600);
     editTime_->setValue(60);
     editRTCTime_ = new QTimeEdit;
     editRTCTime_->setObjectName(QStringLiteral("editRTCTime"));
     editRTCTime_->setDisplayFormat(QStringLiteral("HH:mm"));
-    editStartOffset_ = new QSpinBox;
+    editStartOffset_ = new widgets::EditInteiroCortado;
     editStartOffset_->setObjectName(QStringLiteral("editStartOffset"));
     editStartOffset_->setRange(0, 60);
     editStartOffset_->setValue(60);

@@ -14,6 +14,7 @@
 #include "CampoAtivo.h"
 #include "CampoReal.h"
 #include "CampoTexto.h"
+#include "EditInteiroCortado.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloWIO.h"
@@ -54,7 +55,7 @@ TFrameWIO_PropertyEditor::TFrameWIO_PropertyEditor(Pagina pagina, LeituraEscrita
     const int largura = pagina == Pagina::BO ? 149 : 157;
     auto* f = new QFormLayout(this);
     f->setLabelAlignment(Qt::AlignRight);
-    editID_ = new QSpinBox;
+    editID_ = new widgets::EditInteiroCortado;
     editID_->setObjectName(QStringLiteral("editID"));
     editID_->setRange(0, 1000);
     editID_->setAlignment(Qt::AlignCenter);
@@ -62,7 +63,7 @@ TFrameWIO_PropertyEditor::TFrameWIO_PropertyEditor(Pagina pagina, LeituraEscrita
     f->addRow(QStringLiteral("ID:"), editID_);
     f->addRow(QStringLiteral("Tag:"), editTag_);
     if (pagina == Pagina::AI || pagina == Pagina::AO) {
-        editDecimais_ = new QSpinBox;
+        editDecimais_ = new widgets::EditInteiroCortado;
         editDecimais_->setObjectName(QStringLiteral("editDecimais"));
         editDecimais_->setRange(0, 6);
         editDecimais_->setAlignment(Qt::AlignCenter);

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "DelegadoSenha.h"
+#include "EditInteiroCortado.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloWEBS.h"
 #include "NumerosModulo.h"
@@ -140,7 +141,7 @@ TFrPropertyEditorWEBS_POST::TFrPropertyEditorWEBS_POST(LeituraEscritaModuloGener
     editRTCTime_->setDisplayFormat(QStringLiteral("HH:mm"));
     editRTCTime_->setToolTip(QStringLiteral(
         "Publish value at every hour/minute defined here. This is in sync with controller's RTC."));
-    editStartOffset_ = new QSpinBox;
+    editStartOffset_ = new widgets::EditInteiroCortado;
     editStartOffset_->setObjectName(QStringLiteral("editStartOffset"));
     editStartOffset_->setRange(0, 60);
     editStartOffset_->setToolTip(QStringLiteral(

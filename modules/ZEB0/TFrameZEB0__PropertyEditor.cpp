@@ -18,6 +18,7 @@
 #include "CampoAtivo.h"
 #include "CampoReal.h"
 #include "CampoTexto.h"
+#include "EditInteiroCortado.h"
 #include "EmissorTabela.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloZEB0.h"
@@ -159,7 +160,7 @@ TFrameZEB0__PropertyEditor::TFrameZEB0__PropertyEditor(LeituraEscritaModuloGener
     checkModo_ =
         Nomeado(new QCheckBox(QStringLiteral("Ajuste de MODO habilitado")), QStringLiteral("checkModo"));
     ld->addWidget(checkModo_);
-    editNumBloco_ = Nomeado(new QSpinBox, QStringLiteral("editNumBloco"));
+    editNumBloco_ = Nomeado(new widgets::EditInteiroCortado, QStringLiteral("editNumBloco"));
     editNumBloco_->setRange(0, kNumeroMaximo);
     editNumBloco_->setAlignment(Qt::AlignCenter);
     auto* fn = new QFormLayout;

@@ -16,7 +16,7 @@ QLabel* Rotulo(const char* texto) {
 }
 
 QSpinBox* Spin(int minimo, int maximo, int valor) {
-    auto* s = new EditInteiroCortado;
+    auto* s = new widgets::EditInteiroCortado;
     s->setRange(minimo, maximo);
     s->setValue(valor);
     s->setAlignment(Qt::AlignHCenter);

@@ -77,7 +77,7 @@ CampoFloat* DialogoForcar::CampoFloatEm(QWidget* pai, int offset, const char* no
 }
 
 QSpinBox* DialogoForcar::CampoInteiroEm(QWidget* pai, int offset, int bytes, const char* nome) {
-    auto* campo = new EditInteiroCortado(pai);
+    auto* campo = new widgets::EditInteiroCortado(pai);
     campo->setObjectName(QString::fromLatin1(nome));
     campo->setAlignment(Qt::AlignCenter);
     if (bytes == 2) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// The bounded whole-number field of every dialog and page: it takes any whole number as typed and
+// crops it to its limits when the field is left (a plain spin box refuses a digit that would pass
+// a limit, so 70000 in a field up to 65535 would silently become 7000).
+
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+
+namespace widgets {
+
+class EditInteiroCortado : public QSpinBox {
+public:
+    explicit EditInteiroCortado(QWidget* dono = nullptr);
+
+protected:
+    QValidator::State validate(QString& texto, int& posicao) const override;
+    void fixup(QString& texto) const override;
+};
+
+// The same field for limits an int cannot hold (up to 2^32 - 1 and beyond).
+class EditInteiroLongoCortado : public QDoubleSpinBox {
+public:
+    explicit EditInteiroLongoCortado(QWidget* dono = nullptr);
+
+protected:
+    QValidator::State validate(QString& texto, int& posicao) const override;
+    void fixup(QString& texto) const override;
+};
+
+} // namespace widgets
