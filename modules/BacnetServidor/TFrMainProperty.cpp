@@ -35,7 +35,7 @@ TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* d
         coluna->addWidget(editor_, 1);
     coluna->addWidget(botoes);
     if (editor_ == nullptr || dynamic_cast<TFrameBACSPropertyEditor*>(editor_) != nullptr)
-        setFixedSize(340, 431);
+        setFixedSize(QSize(340, 431).expandedTo(sizeHint()));
     else
         coluna->setSizeConstraint(QLayout::SetFixedSize);
 }

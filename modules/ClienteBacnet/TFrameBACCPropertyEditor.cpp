@@ -212,6 +212,10 @@ TFrameBACCPropertyEditor::TFrameBACCPropertyEditor(QWidget* dono, LeituraEscrita
                  {checkUseRPM_, "checkUseRPM"}};
     for (const auto& n : nomes)
         n.w->setObjectName(QString::fromLatin1(n.nome));
+    // The lists are filled after the layout first asked their size: they are as wide as their
+    // items, never the width of the empty list.
+    for (QComboBox* c : {comboService_, comboObject_, comboProperty_, comboWriteType_})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     connect(comboObject_, &QComboBox::currentIndexChanged, this, [this] { comboObjectChange(); });
     connect(comboProperty_, &QComboBox::currentIndexChanged, this, [this] { comboPropertyChange(); });

@@ -321,9 +321,10 @@ bool TFrameMDBMPropertyEditor::Aplicar() {
         bloco_->SetValorParamModulo(kSecao, QString::fromLatin1(nome), valor);
     };
     escrever("service", QString::number(comboService_->currentIndex()));
-    // A serial line has no port: the stored one is left as it is, as the unit id is.
+    // A serial line has no port, stored as 0; the unit id is left as it is.
     if (servico == QLatin1String("485")) {
         escrever("slave_addr1", QString::number(editAddressRTU_->value()));
+        escrever("slave_addr2", QStringLiteral("0"));
     } else if (servico == QLatin1String("ip")) {
         escrever("slave_addr1", QString::number(ip));
         escrever("slave_addr2", QString::number(editAddressPort_->value()));

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "BotoesDialogo.h"
 #include "TFrameModuloGenerico.h"
 
@@ -12,11 +14,11 @@ namespace kit {
 
 std::optional<bool> PaginaEmDialogo::Executar(QWidget* dono) const {
     QDialog dialogo(dono);
-    if (tamanho.isValid())
-        dialogo.resize(tamanho);
     TFrameModuloGenerico* pagina = criarPagina(&dialogo);
+    // The design sizes are a floor: fonts and styles other than the design's make pages taller, and
+    // a page squeezed below its size leaves fields that can be neither read nor typed into.
     if (alturaPagina > 0)
-        pagina->setFixedHeight(alturaPagina);
+        pagina->setFixedHeight(std::max(alturaPagina, pagina->sizeHint().height()));
     QDialogButtonBox* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::AceitarPrimeiro, &dialogo);
     botoes->setCenterButtons(true);
     QPushButton* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -35,6 +37,8 @@ std::optional<bool> PaginaEmDialogo::Executar(QWidget* dono) const {
             dialogo.accept();
         }
     });
+    if (tamanho.isValid())
+        dialogo.resize(tamanho.expandedTo(dialogo.sizeHint()));
     if (aoAbrir)
         aoAbrir(dialogo);
     if (dialogo.exec() != QDialog::Accepted)

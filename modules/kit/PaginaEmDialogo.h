@@ -20,7 +20,8 @@ struct PaginaEmDialogo {
     // OK applies the page and the dialog stays open while the page refuses; otherwise OK closes
     // the dialog and the page is applied afterwards.
     bool aplicarAoConfirmar = false;
-    // Empty: the layout's own size. Zero: the page's own height.
+    // Empty: the layout's own size. Zero: the page's own height. Either grows to what the page
+    // needs.
     QSize tamanho;
     int alturaPagina = 0;
     // Told of the dialog before it runs (tests answer it there).

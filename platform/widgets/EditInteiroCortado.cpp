@@ -3,8 +3,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace widgets {
 
@@ -12,9 +10,14 @@ namespace {
 
 enum class Lido { Nada, Parcial, Numero };
 
-// Optional sign and ASCII digits, blanks around them allowed; a number beyond what a double holds
-// exactly saturates, which is all a crop needs.
-Lido Ler(const QString& texto, double& valor) {
+// Optional sign and ASCII digits, blanks around them allowed, without the field's prefix and
+// suffix (" ms") where they still stand; a number beyond what a double holds exactly saturates,
+// which is all a crop needs.
+Lido Ler(QString texto, const QString& prefixo, const QString& sufixo, double& valor) {
+    if (!prefixo.isEmpty() && texto.startsWith(prefixo))
+        texto.remove(0, prefixo.size());
+    if (!sufixo.isEmpty() && texto.endsWith(sufixo))
+        texto.chop(sufixo.size());
     const QString t = texto.trimmed();
     qsizetype i = 0;
     bool negativo = false;
@@ -34,9 +37,9 @@ Lido Ler(const QString& texto, double& valor) {
     return Lido::Numero;
 }
 
-QValidator::State Validar(const QString& texto, double minimo, double maximo) {
+template <class Campo> QValidator::State Validar(const Campo& campo, const QString& texto) {
     double v = 0;
-    switch (Ler(texto, v)) {
+    switch (Ler(texto, campo.prefix(), campo.suffix(), v)) {
     case Lido::Nada:
         return QValidator::Invalid;
     case Lido::Parcial:
@@ -44,13 +47,15 @@ QValidator::State Validar(const QString& texto, double minimo, double maximo) {
     case Lido::Numero:
         break;
     }
-    return v >= minimo && v <= maximo ? QValidator::Acceptable : QValidator::Intermediate;
+    return v >= campo.minimum() && v <= campo.maximum() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
-void Cortar(QString& texto, double minimo, double maximo) {
+template <class Campo> void Cortar(const Campo& campo, QString& texto) {
     double v = 0;
-    if (Ler(texto, v) == Lido::Numero)
-        texto = QString::number(std::clamp(v, minimo, maximo), 'f', 0);
+    if (Ler(texto, campo.prefix(), campo.suffix(), v) == Lido::Numero)
+        texto = campo.prefix() +
+                QString::number(std::clamp<double>(v, campo.minimum(), campo.maximum()), 'f', 0) +
+                campo.suffix();
 }
 
 } // namespace
@@ -60,11 +65,11 @@ EditInteiroCortado::EditInteiroCortado(QWidget* dono) : QSpinBox(dono) {
 }
 
 QValidator::State EditInteiroCortado::validate(QString& texto, int&) const {
-    return Validar(texto, minimum(), maximum());
+    return Validar(*this, texto);
 }
 
 void EditInteiroCortado::fixup(QString& texto) const {
-    Cortar(texto, minimum(), maximum());
+    Cortar(*this, texto);
 }
 
 EditInteiroLongoCortado::EditInteiroLongoCortado(QWidget* dono) : QDoubleSpinBox(dono) {
@@ -75,11 +80,11 @@ EditInteiroLongoCortado::EditInteiroLongoCortado(QWidget* dono) : QDoubleSpinBox
 }
 
 QValidator::State EditInteiroLongoCortado::validate(QString& texto, int&) const {
-    return Validar(texto, minimum(), maximum());
+    return Validar(*this, texto);
 }
 
 void EditInteiroLongoCortado::fixup(QString& texto) const {
-    Cortar(texto, minimum(), maximum());
+    Cortar(*this, texto);
 }
 
 } // namespace widgets

@@ -226,17 +226,17 @@ TEST(MDBMPagina, ControlRulesAndValuesWritten) {
          },
          {{"mdbm.format", "3"}, {"mdbm.byte_order", "1"}},
          {}},
-        {"RTU service: slave; port and unit left",
+        {"RTU service: slave; no port; unit left",
          "read",
          "int",
-         {{"service", "0"}, {"slave_addr1", "17"}},
+         {{"service", "0"}, {"slave_addr1", "17"}, {"slave_addr2", "502"}, {"slave_addr3", "7"}},
          {},
          [](TFrameMDBMPropertyEditor& f) {
              EXPECT_FALSE(Filho<QWidget>(f, "editAddressRTU")->isHidden());
              EXPECT_FALSE(Filho<QSpinBox>(f, "editAddressPort")->isEnabled());
          },
-         {{"mdbm.slave_addr1", "17"}},
-         {"mdbm.slave_addr2", "mdbm.slave_addr3"}},
+         {{"mdbm.slave_addr1", "17"}, {"mdbm.slave_addr2", "0"}},
+         {"mdbm.slave_addr3"}},
         {"switching to an IP service",
          "read",
          "int",

@@ -1,0 +1,91 @@
+// The bounded whole-number field: whatever number is typed, the field holds it cropped to its
+// limits once it is left; what is no number is never taken.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include "AplicacaoTeste.h"
+#include "EditInteiroCortado.h"
+
+namespace {
+
+// Types into the field as a user does (all selected, deleted, typed key by key) and leaves it.
+template <class Campo> void Digitar(Campo& campo, const QString& texto) {
+    auto* linha = campo.template findChild<QLineEdit*>();
+    ASSERT_NE(linha, nullptr);
+    linha->selectAll();
+    QTest::keyClick(linha, Qt::Key_Delete);
+    QTest::keyClicks(linha, texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&campo, &saida);
+}
+
+struct Caso {
+    const char* nome;
+    double minimo;
+    double maximo;
+    const char* sufixo;
+    const char* digitado;
+    double valor; // held after leaving, the field having held `kAntes` before
+};
+
+constexpr int kAntes = 700;
+
+const Caso kCasos[] = {
+    {"over the maximum", 0, 65535, "", "70000", 65535},
+    {"far over the maximum", 100, 5000, "", "99999999999999999999999", 5000},
+    {"under the minimum", 100, 5000, "", "50", 100},
+    {"negative under a minimum of 0", 0, 60, "", "-5", 0},
+    {"in range", 100, 5000, "", "4321", 4321},
+    {"in range with blanks", 100, 5000, "", " 250 ", 250},
+    {"with a suffix, over", 100, 5000, " ms", "6000", 5000},
+    {"with a suffix, under", 100, 5000, " ms", "50", 100},
+    {"with a suffix, in range", 100, 5000, " ms", "1500", 1500},
+    {"a negative range", -32768, 32767, "", "-40000", -32768},
+    {"letters are refused", 100, 5000, "", "abc", kAntes},
+    {"a sign alone keeps the value", 100, 5000, "", "-", kAntes},
+};
+
+} // namespace
+
+TEST(EditInteiroCortado, TypedNumbersAreCroppedToTheLimitsWhenLeft) {
+    teste::AplicacaoTeste();
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        widgets::EditInteiroCortado campo;
+        campo.setRange(static_cast<int>(c.minimo), static_cast<int>(c.maximo));
+        campo.setSuffix(QString::fromLatin1(c.sufixo));
+        campo.setValue(kAntes);
+        Digitar(campo, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(campo.value(), static_cast<int>(c.valor));
+        EXPECT_EQ(campo.text(), QString::number(campo.value()) + QString::fromLatin1(c.sufixo));
+    }
+}
+
+// The field for limits beyond an int: an interval up to 2^32 - 1 seconds.
+TEST(EditInteiroCortado, WideLimitsCropAlike) {
+    teste::AplicacaoTeste();
+    const struct {
+        const char* digitado;
+        double valor;
+    } casos[] = {
+        {"99999999999", 4294967295.0},
+        {"4294967295", 4294967295.0},
+        {"3000000000", 3000000000.0},
+        {"-1", 0},
+        {"1.5", kAntes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        widgets::EditInteiroLongoCortado campo;
+        campo.setRange(0, 4294967295.0);
+        campo.setValue(kAntes);
+        Digitar(campo, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(campo.value(), c.valor);
+        EXPECT_EQ(campo.text(), QString::number(c.valor, 'f', 0));
+    }
+}
