@@ -290,6 +290,101 @@ TEST(DialogoSerial, ListasEGravacao) {
     EXPECT_EQ(fluxo::LerU32LE(bloco.data() + 4), 115200u);
 }
 
+// ---- bounded number fields
+
+namespace {
+
+// Selects all of the field, types the text key by key as a user does; then leaves the field, or
+// presses Enter in it.
+void Digitar(QSpinBox* campo, const QString& texto, bool enter) {
+    auto* linha = campo->findChild<QLineEdit*>();
+    ASSERT_NE(linha, nullptr);
+    linha->selectAll();
+    QTest::keyClick(linha, Qt::Key_Delete);
+    QTest::keyClicks(linha, texto);
+    if (enter) {
+        QTest::keyClick(linha, Qt::Key_Return);
+        return;
+    }
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &saida);
+}
+
+// A number field of a transport's dialog: where the block keeps it (-1: the address dialog's
+// answer), its limits, a number typed over them, one under them, one within.
+struct CampoLimitado {
+    const char* pacote;
+    const char* campo;
+    int offset;
+    int bytes;
+    int minimo, maximo;
+    const char* acima;
+    const char* abaixo;
+    int dentro;
+};
+
+const CampoLimitado kCamposLimitados[] = {
+    {"BacnetUdp", "spinTimeout", 0, 4, 300, 5000, "6000", "50", 1234},
+    {"BacnetUdp", "spinPorta", 4, 2, 0, 65535, "70000", "-1", 47809},
+    {"BacnetUdp", "spinRetries", 6, 1, 0, 5, "9", "-3", 4},
+    {"UdpModbus", "spinTimeout", 0, 4, 100, 5000, "9999", "50", 4999},
+    {"UdpModbus", "spinPorta", 4, 2, 0, 65535, "99999", "-7", 1502},
+    {"GatewayModbusTcp", "spinPorta", 4, 2, 0, 65535, "70000", "-1", 1502},
+    {"GatewayModbusTcp", "spinTimeout", 0, 4, 500, 30000, "99999", "60", 12000},
+    {"SerialModbus", "spinTimeout", 16, 4, 100, 5000, "6000", "50", 1000},
+    {"BacnetUdp", "spinEndereco", -1, 0, 1, 4194303, "99999999", "0", 77},
+    {"GatewayModbusTcp", "spinEndereco", -1, 0, 1, 255, "2550", "0", 17},
+    {"SerialModbus", "spinEndereco", -1, 0, 1, 255, "999", "0", 247},
+};
+
+std::uint32_t LerCampo(const Bytes& bloco, int offset, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | bloco[static_cast<std::size_t>(offset + i)];
+    return v;
+}
+
+} // namespace
+
+// Every number field of the transports' dialogs takes any number typed and holds it cropped to its
+// limits once left, or when Enter saves the dialog from inside it; the block then holds that.
+TEST(DialogosInterface, NumerosDigitadosCortadosAosLimites) {
+    for (const CampoLimitado& c : kCamposLimitados) {
+        PacoteDialogos d(c.pacote);
+        ASSERT_TRUE(d.p.Carregado()) << c.pacote;
+        const struct {
+            QString digitado;
+            int valor;
+        } entradas[] = {{QString::fromLatin1(c.acima), c.maximo},
+                        {QString::fromLatin1(c.abaixo), c.minimo},
+                        {QString::number(c.dentro), c.dentro}};
+        for (const auto& e : entradas)
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(std::string(c.pacote) + " " + c.campo + " typed " + e.digitado.toStdString() +
+                             (enter ? " then Enter" : " then left"));
+                auto r = std::make_shared<Resposta>();
+                r->clicar = !enter;
+                r->preencher = [&](QWidget* w) {
+                    auto* campo = Controle<QSpinBox>(w, c.campo);
+                    ASSERT_NE(campo, nullptr);
+                    Digitar(campo, e.digitado, enter);
+                    EXPECT_EQ(campo->value(), e.valor);
+                };
+                QTimer::singleShot(0, [r] { r->Tentar(200); });
+                if (c.offset < 0) {
+                    unsigned endereco = 10;
+                    EXPECT_TRUE(d.endereco(nullptr, &endereco));
+                    EXPECT_EQ(endereco, static_cast<unsigned>(e.valor));
+                } else {
+                    Bytes bloco = d.Padrao();
+                    EXPECT_TRUE(d.Config(bloco, static_cast<int>(bloco.size())));
+                    EXPECT_EQ(LerCampo(bloco, c.offset, c.bytes), static_cast<std::uint32_t>(e.valor));
+                }
+                EXPECT_TRUE(*r->visto);
+            }
+    }
+}
+
 // ---- address dialogs
 
 namespace {

@@ -61,7 +61,8 @@ template <class Campo> void Cortar(const Campo& campo, QString& texto) {
 } // namespace
 
 EditInteiroCortado::EditInteiroCortado(QWidget* dono) : QSpinBox(dono) {
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // A number is cropped by fixup; an empty field gets its old value back.
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
 }
 
 QValidator::State EditInteiroCortado::validate(QString& texto, int&) const {
@@ -76,7 +77,8 @@ EditInteiroLongoCortado::EditInteiroLongoCortado(QWidget* dono) : QDoubleSpinBox
     // Digits only, never the locale's group separators.
     setLocale(QLocale::c());
     setDecimals(0);
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // A number is cropped by fixup; an empty field gets its old value back.
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
 }
 
 QValidator::State EditInteiroLongoCortado::validate(QString& texto, int&) const {

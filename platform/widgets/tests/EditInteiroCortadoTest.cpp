@@ -77,7 +77,7 @@ TEST(EditInteiroCortado, WideLimitsCropAlike) {
         {"4294967295", 4294967295.0},
         {"3000000000", 3000000000.0},
         {"-1", 0},
-        {"1.5", kAntes},
+        {"abc", kAntes},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);
