@@ -53,7 +53,8 @@ TFrameMQTT_PropertyEditorPUB::TFrameMQTT_PropertyEditorPUB(LeituraEscritaModuloG
     comboQOS_ = Nomeado(new QComboBox, "comboQOS", "Defines MQTT quality of service for this publish.");
     comboQOS_->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     // A whole number up to 2^32 - 1, which an int spin box cannot hold.
-    editExpiry_ = Nomeado(new widgets::EditInteiroLongoCortado, "editExpiry", "Define MQTT's message expiry interval");
+    editExpiry_ =
+        Nomeado(new widgets::EditInteiroLongoCortado, "editExpiry", "Define MQTT's message expiry interval");
     editExpiry_->setRange(0, 4294967295.0);
     editExpiry_->setAlignment(Qt::AlignCenter);
     checkRetain_ = Nomeado(new QCheckBox(QStringLiteral("Retain")), "checkRetain",

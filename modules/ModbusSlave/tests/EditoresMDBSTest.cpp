@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include "BlocoFalso.h"
 #include "ExportaPlanilha.h"
 #include "Filho.h"
+#include "ListaEditorTeste.h"
+#include "PaginaLocal.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
 #include "TFormMDBSParam.h"
@@ -633,6 +636,32 @@ TEST(MDBSEditorPrincipal, DoubleClickEditsAndClearsTheChecks) {
             EXPECT_EQ(e.vt->topLevelItem(0)->checkState(0), Qt::Unchecked);
         }
     }
+}
+
+// The register dialog opened from the list fits its page: the write limits can be read and typed
+// into. Its picture is left in the build folder.
+TEST(MDBSEditorPrincipal, TheRegisterDialogFitsItsPage) {
+    Editor e;
+    e.Add(Registro("float", "y", "n", "10"));
+    e.Criar();
+    bool visto = false;
+    e.editor->aoAbrirDialogo = [&](QDialog& d) {
+        QTimer::singleShot(0, &d, [&d, &visto] {
+            visto = true;
+            kit::ConferirPaginaCabe(d);
+            for (const auto& [nome, texto] : {std::pair{"edMin", "-12,5"}, std::pair{"edMax", "250"}}) {
+                auto* campo = Filho<QLineEdit>(d, nome);
+                EXPECT_TRUE(campo->isVisible() && campo->isEnabled()) << nome;
+                EXPECT_GE(campo->height(), campo->minimumSizeHint().height()) << nome;
+                kit::Digitar(campo, QString::fromLatin1(texto));
+                EXPECT_EQ(campo->text(), QString::fromLatin1(texto)) << nome;
+            }
+            d.grab().save(QStringLiteral(DRAVIK_SAIDA "/mdbs_dialogo_registro.png"));
+            d.reject();
+        });
+    };
+    e.editor->EditarLinha(e.vt->topLevelItem(0));
+    EXPECT_TRUE(visto);
 }
 
 TEST(MDBSEditorPrincipal, PrintAndExportColumns) {

@@ -12,9 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -26,6 +32,7 @@
 #include "ListaImpressao.h"
 #include "PlanilhaLida.h"
 #include "ServicoDialogosTeste.h"
+#include "TFrameModuloGenerico.h"
 
 namespace kit {
 
@@ -98,6 +105,40 @@ inline QStringList TitulosImpressao(const ListaImpressao& impressao) {
     return titulos;
 }
 
+// A page shown in a dialog fits it: the page has at least its size hint, every field at least the
+// height it needs, and no list or caption shows a cut text.
+inline void ConferirPaginaCabe(QDialog& d) {
+    ASSERT_TRUE(d.isVisible());
+    auto* pagina = d.findChild<TFrameModuloGenerico*>();
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_GE(pagina->height(), pagina->sizeHint().height());
+    EXPECT_GE(pagina->width(), pagina->sizeHint().width());
+    for (QWidget* w : pagina->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QString nome = w->objectName();
+        if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
+            qobject_cast<QComboBox*>(w) != nullptr) {
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nome.toStdString();
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w); c != nullptr && !c->isEditable()) {
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(c);
+            const QRect campo =
+                c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
+            EXPECT_GE(campo.width(), c->fontMetrics().horizontalAdvance(c->currentText()))
+                << nome.toStdString() << " '" << c->currentText().toStdString() << "'";
+        }
+        if (auto* l = qobject_cast<QLabel*>(w);
+            l != nullptr && !l->wordWrap() && l->textFormat() != Qt::RichText) {
+            int largura = 0;
+            for (const QString& linha : l->text().split(u'\n'))
+                largura = std::max(largura, l->fontMetrics().horizontalAdvance(linha));
+            EXPECT_GE(l->contentsRect().width(), largura) << "'" << l->text().toStdString() << "'";
+        }
+    }
+}
+
 // One cell of the first row before and after the page's edit was confirmed.
 struct CelulaEditada {
     int coluna;
@@ -115,6 +156,7 @@ inline void ConferirEdicaoDaLinha(EditorLista& editor, BlocoFalso& bloco, const 
         SCOPED_TRACE(ok ? "OK" : "closed");
         editor.aoAbrirDialogo = [&](QDialog& d) {
             QTimer::singleShot(0, &d, [&d, ok, &editar] {
+                ConferirPaginaCabe(d);
                 editar(d);
                 if (ok)
                     Filho<QPushButton>(d, "btnOK")->click();

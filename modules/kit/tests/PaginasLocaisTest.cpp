@@ -8,14 +8,18 @@
 #include <memory>
 #include <vector>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QWidget>
 
 #include "BlocoFalso.h"
 #include "DadosEnviados.h"
+#include "EditReal.h"
 #include "GlobaisFalsos.h"
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
@@ -781,6 +785,327 @@ TEST(TextosLongos, StoredTextsBeyondTheFieldsLimitSurviveAPlainOk) {
         EXPECT_EQ(mensagens.mensagens, QStringList());
         EXPECT_EQ(c.valor.Ler(b), longo);
     }
+}
+
+namespace {
+
+// A bounded whole-number field of a page: its limits, the value the block holds before, a number
+// typed over the maximum and one under the minimum, and one within.
+struct CasoLimite {
+    const char* pacote;
+    const char* pagina;
+    std::vector<Pre> bloco;
+    const char* campo;
+    ValorGuardado valor;
+    qint64 minimo, maximo;
+    const char* guardado;
+    const char* acima;
+    const char* abaixo;
+    qint64 dentro;
+};
+
+const std::vector<CasoLimite>& CasosLimite() {
+    const std::vector<Pre> willLigado = {
+        {'D', "mqtt", "type", "client"}, {'M', "mqtt", "server", "h"}, {'M', "mqtt", "will_topic", "w"}};
+    const std::vector<Pre> snmcLeitura = {{'D', "snmc", "type", "read"},
+                                          {'D', "snmc", "format", "int"},
+                                          {'M', "snmc", "agent_ip", "3221225991"},
+                                          {'M', "snmc", "object_id", "1.3.0"},
+                                          {'P', "", "TRIGGER_TIME", "60"}};
+    const std::vector<Pre> baccLeitura = {{'D', "bacc", "type", "read"},
+                                          {'D', "bacc", "subtype", "float"},
+                                          {'E', "Vesna", "BACCServices", ""},
+                                          {'P', "", "RW_INTERVAL", "50"}};
+    const std::vector<Pre> mdbmLeitura = {{'D', "mdbm", "type", "read"},
+                                          {'D', "mdbm", "subtype", "int"},
+                                          {'E', "Vesna", "MDBMServices", ""},
+                                          {'P', "", "READ_INTERVAL", "10"}};
+    std::vector<Pre> mdbmIP = mdbmLeitura;
+    mdbmIP.insert(mdbmIP.end(), {{'M', "mdbm", "service", "1"}, {'M', "mdbm", "slave_addr1", "3232235777"}});
+    std::vector<Pre> mdbmRTU = mdbmLeitura;
+    mdbmRTU.push_back({'M', "mdbm", "service", "0"});
+    std::vector<Pre> mdbmMulti = mdbmLeitura;
+    mdbmMulti[1] = {'D', "mdbm", "subtype", "int_mult"};
+    static const std::vector<CasoLimite> casos = {
+        {"TLOG",
+         "tempo",
+         {{'P', "", "MODE", "1"}},
+         "editFileID",
+         M("tlog", "file_id"),
+         0,
+         65535,
+         "5",
+         "70000",
+         "-1",
+         4321},
+        {"TLOG", "tempo", {{'P', "", "MODE", "1"}}, "editTime", P("TIME"), 1, 600, "15", "6000", "0", 599},
+        {"TLOG",
+         "relógio",
+         {{'P', "", "MODE", "2"}, {'P', "", "TIME", "450"}},
+         "editStartOffset",
+         P("START_OFFSET"),
+         0,
+         60,
+         "30",
+         "75",
+         "-5",
+         59},
+        {"ZEB0", "diversos", {}, "editNumBloco", M("zeb0", "instance"), 0, 15, "7", "1699", "-1", 12},
+        {"MQTT",
+         "client",
+         {{'D', "mqtt", "type", "client"}, {'M', "mqtt", "server", "h"}},
+         "editServerPort",
+         M("mqtt", "port"),
+         0,
+         65535,
+         "1883",
+         "70000",
+         "-1",
+         8883},
+        {"MQTT", "client will", willLigado, "editWillDelay", M("mqtt", "will_delay"), 0, 1000000, "10",
+         "99999999", "-1", 999999},
+        {"MQTT", "client will", willLigado, "editWillExpiry", M("mqtt", "will_expiry"), 0, 1000000, "60",
+         "99999999", "-1", 3600},
+        {"MQTT",
+         "pub float",
+         {{'D', "mqtt", "type", "pub"}, {'D', "mqtt", "format", "float"}, {'M', "mqtt", "topic", "t"}},
+         "editExpiry",
+         M("mqtt", "expiry"),
+         0,
+         4294967295,
+         "3600",
+         "99999999999",
+         "-1",
+         4294967290},
+        {"MQTT",
+         "pub int",
+         {{'D', "mqtt", "type", "pub"}, {'D', "mqtt", "format", "int"}, {'M', "mqtt", "topic", "t"}},
+         "editStartOffset",
+         P("CFG_RTCOFFSET"),
+         0,
+         60,
+         "30",
+         "75",
+         "-5",
+         45},
+        {"SnmpGerente", "read", snmcLeitura, "editAddressPort", M("snmc", "agent_port"), 0, 65535, "161",
+         "70000", "-1", 1161},
+        {"SnmpGerente", "read", snmcLeitura, "editReadInterval", P("TRIGGER_TIME"), 0, 36000, "60", "99999",
+         "-1", 35999},
+        {"SMS",
+         "msg",
+         {{'D', "sms1", "type", "msg"}, {'M', "sms1", "DEST", "+55"}, {'M', "sms1", "MENSAGEM", "oi"}},
+         "editTempoMin",
+         P("TEMPO_MIN"),
+         0,
+         1440,
+         "15",
+         "20000",
+         "-1",
+         1439},
+        {"SMS",
+         "send float",
+         {{'D', "sms1", "type", "send"}, {'D', "sms1", "subtype", "float"}, {'M', "sms1", "TAG", "t"}},
+         "editDecimals",
+         M("sms1", "DECIMALS"),
+         0,
+         9,
+         "2",
+         "12",
+         "-1",
+         8},
+        {"SMS",
+         "recv int",
+         {{'D', "sms1", "type", "recv"}, {'D', "sms1", "subtype", "int"}, {'M', "sms1", "TAG", "t"}},
+         "editMax",
+         M("sms1", "MAX"),
+         -2147483648LL,
+         2147483647,
+         "100",
+         "99999999999",
+         "-99999999999",
+         -250},
+        {"WIO",
+         "aif",
+         {{'D', "wio_", "type", "aif"}},
+         "editID",
+         M("wio_", "id"),
+         0,
+         1000,
+         "3",
+         "10000",
+         "-1",
+         999},
+        {"WIO",
+         "aif",
+         {{'D', "wio_", "type", "aif"}},
+         "editDecimais",
+         M("wio_", "decimals"),
+         0,
+         6,
+         "2",
+         "60",
+         "-1",
+         5},
+        {"WebServicos",
+         "post",
+         {{'M', "webs", "URL", "https://h/p"},
+          {'M', "webs", "payload_data", "7B7D"},
+          {'P', "", "CFG_RTCTIME", "60"}},
+         "editStartOffset",
+         P("CFG_RTCOFFSET"),
+         0,
+         60,
+         "30",
+         "75",
+         "-5",
+         45},
+        {"SnmpAgente",
+         "in_float",
+         {{'D', "snms", "type", "in_float"}},
+         "editOID",
+         M("snms", "OID"),
+         0,
+         255,
+         "7",
+         "2550",
+         "-1",
+         254},
+        {"SnmpAgente",
+         "equip",
+         {{'D', "snms", "type", "equip"}},
+         "editOID",
+         M("snms", "OID"),
+         1000,
+         65535,
+         "1000",
+         "70000",
+         "999",
+         2000},
+        {"BacnetServidor",
+         "sch bin2",
+         {{'D', "bacs", "object", "sch"}, {'D', "bacs", "subtype", "bin2"}},
+         "editNumExc",
+         M("bacs", "num_exc"),
+         4,
+         100,
+         "6",
+         "1000",
+         "3",
+         99},
+        {"BacnetServidor",
+         "tlog",
+         {{'D', "bacs", "object", "tlog"}},
+         "editNotificationThreshold",
+         C("NOTIF_THRESHOLD"),
+         0,
+         3000,
+         "56",
+         "30000",
+         "-1",
+         2999},
+        {"ClienteBacnet", "read", baccLeitura, "editDeviceID", M("bacc", "device_id"), 0, 4194302, "12",
+         "99999999", "-1", 4194301},
+        {"ClienteBacnet", "read", baccLeitura, "editReadInterval", P("RW_INTERVAL"), 0, 36000, "50", "99999",
+         "-1", 35999},
+        {"ModbusMaster", "read rtu", mdbmRTU, "editAddressRTU", M("mdbm", "slave_addr1"), 1, 255, "5", "2550",
+         "0", 247},
+        {"ModbusMaster", "read ip", mdbmIP, "editAddressPort", M("mdbm", "slave_addr2"), 0, 65535, "502",
+         "70000", "-1", 1502},
+        {"ModbusMaster", "read ip", mdbmIP, "editUnitID", M("mdbm", "slave_addr3"), 1, 255, "7", "2550", "0",
+         17},
+        {"ModbusMaster", "read", mdbmLeitura, "editRegister", M("mdbm", "register"), 0, 65535, "100", "99999",
+         "-1", 40001},
+        {"ModbusMaster", "read int_mult", mdbmMulti, "editNumRegs", M("mdbm", "modbus_numregs"), 1, 125, "2",
+         "1250", "0", 124},
+        {"DynArray",
+         "count",
+         {{'D', "dyna", "param_name", "COUNT"},
+          {'D', "dyna", "array_name", "ARR"},
+          {'D', "dyna", "sizeof", "4"},
+          {'D', "dyna", "min", "1"},
+          {'D', "dyna", "max", "16"},
+          {'D', "dyna", "label", "Pontos"}},
+         "editValue",
+         P("COUNT"),
+         1,
+         16,
+         "5",
+         "160",
+         "0",
+         15},
+    };
+    return casos;
+}
+
+double ValorDoCampo(QWidget* campo) {
+    if (auto* s = qobject_cast<QSpinBox*>(campo))
+        return s->value();
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(campo))
+        return d->value();
+    return -1;
+}
+
+} // namespace
+
+// A number typed beyond a field's limits is cropped to the limit it passed when the field is left,
+// and OK stores that; a number within them is stored as typed. Not a digit is dropped on the way:
+// a plain spin box would have taken 70000 as 7000.
+TEST(CamposLimitados, TypedNumbersAreCroppedToTheLimitsWhenLeftAndStored) {
+    teste::AplicacaoTeste();
+    for (const CasoLimite& c : CasosLimite()) {
+        const struct {
+            QString digitado;
+            qint64 valor;
+        } entradas[] = {{QString::fromLatin1(c.acima), c.maximo},
+                        {QString::fromLatin1(c.abaixo), c.minimo},
+                        {QString::number(c.dentro), c.dentro}};
+        for (const auto& e : entradas) {
+            SCOPED_TRACE(std::string(c.pacote) + " " + c.pagina + " " + c.campo + " typed " +
+                         e.digitado.toStdString());
+            const Linha l{{c.pacote, c.pagina, c.bloco}, {c.campo, c.valor, c.guardado, "", ""}};
+            kit::GlobaisFalsos globais;
+            BlocoFalso b = Bloco(l, globais);
+            PaginaAberta a;
+            ASSERT_TRUE(Abrir(l, b, globais, a));
+            kit::Digitar(a.campo, e.digitado);
+            EXPECT_EQ(ValorDoCampo(a.campo), static_cast<double>(e.valor)) << "after leaving the field";
+            EXPECT_TRUE(a.pagina->Aplicar());
+            EXPECT_EQ(c.valor.Ler(b), QString::number(e.valor)) << "after OK";
+        }
+    }
+}
+
+// No page tried here has a whole-number field that refuses a digit: every enabled one, typed past
+// either limit, holds that limit once left.
+TEST(CamposLimitados, EveryWholeNumberFieldOfThePagesCrops) {
+    teste::AplicacaoTeste();
+    QStringList vistos;
+    for (const Linha& l : Tabela()) {
+        kit::GlobaisFalsos globais;
+        BlocoFalso b = Bloco(l, globais);
+        PaginaAberta a;
+        ASSERT_TRUE(Abrir(l, b, globais, a)) << Nome(l).toStdString();
+        for (QAbstractSpinBox* campo : a.pagina->findChildren<QAbstractSpinBox*>()) {
+            auto* d = qobject_cast<QDoubleSpinBox*>(campo);
+            const bool inteiro =
+                qobject_cast<QSpinBox*>(campo) != nullptr ||
+                (d != nullptr && dynamic_cast<widgets::EditReal*>(d) == nullptr && d->decimals() == 0);
+            const QString nome = QString::fromLatin1(l.pacote) + u' ' + campo->objectName();
+            if (!inteiro || !campo->isEnabled() || campo->isReadOnly() ||
+                campo->findChild<QLineEdit*>()->isReadOnly() || vistos.contains(nome))
+                continue;
+            vistos << nome;
+            SCOPED_TRACE(nome.toStdString());
+            const double minimo = d != nullptr ? d->minimum() : qobject_cast<QSpinBox*>(campo)->minimum();
+            const double maximo = d != nullptr ? d->maximum() : qobject_cast<QSpinBox*>(campo)->maximum();
+            kit::Digitar(campo, QString::number(maximo, 'f', 0) + u'9');
+            EXPECT_EQ(ValorDoCampo(campo), maximo);
+            kit::Digitar(campo, minimo > 0 ? QStringLiteral("0") : QString::number(minimo - 1, 'f', 0));
+            EXPECT_EQ(ValorDoCampo(campo), minimo);
+        }
+    }
+    EXPECT_FALSE(vistos.isEmpty());
 }
 
 // A module package is whole only with what the recipe in the README lists beyond its folder: the
