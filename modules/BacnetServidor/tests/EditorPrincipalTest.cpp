@@ -18,6 +18,7 @@
 #include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "ExportaPlanilha.h"
+#include "ListaEditorTeste.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameBACSMainEditor2.h"
 
@@ -260,6 +261,7 @@ TEST(BACSEditorPrincipal, EachRowOpensItsBlocksOwnPage) {
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
+            kit::ConferirPaginaCabe(*d);
             temCampo = d->findChild<QWidget*>(c.campo) != nullptr;
             if (auto* instancia = d->findChild<QLineEdit*>("editInstance")) {
                 instancia->setText("x");

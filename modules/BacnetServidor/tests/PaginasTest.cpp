@@ -8,8 +8,10 @@
 #include <memory>
 #include <set>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -222,11 +224,18 @@ TEST_F(Paginas, AlarmFieldsAreCheckedOnlyWhereTheyCount) {
         b.ValorModulo(kB, "units", "62");
         const bool configs = QLatin1String(c.versao) != QLatin1String("1");
         if (configs)
-            b.Config("LIMIT_ENABLE", "1").Config("LOW_LIMIT", c.guardado).Config("HIGH_LIMIT", "20")
-                .Config("DEADBAND", "1").Config("TIME_DELAY", "5");
+            b.Config("LIMIT_ENABLE", "1")
+                .Config("LOW_LIMIT", c.guardado)
+                .Config("HIGH_LIMIT", "20")
+                .Config("DEADBAND", "1")
+                .Config("TIME_DELAY", "5");
         else
-            b.Param("HAS_LOWLIMIT", "1").Param("HAS_HIGHLIMIT", "0").Param("LOW_LIMIT", c.guardado)
-                .Param("HIGH_LIMIT", "20").Param("DEADBAND", "1").Param("TIME_DELAY", "5");
+            b.Param("HAS_LOWLIMIT", "1")
+                .Param("HAS_HIGHLIMIT", "0")
+                .Param("LOW_LIMIT", c.guardado)
+                .Param("HIGH_LIMIT", "20")
+                .Param("DEADBAND", "1")
+                .Param("TIME_DELAY", "5");
         b.Param("FAULT_CODE", "1");
         b.escritas.clear();
         auto r = Pagina(b);
@@ -237,7 +246,8 @@ TEST_F(Paginas, AlarmFieldsAreCheckedOnlyWhereTheyCount) {
         kit::ConfirmarOuRecusar(*r, b, c.mensagem != nullptr ? c.mensagem : "");
         if (c.mensagem == nullptr) {
             const QString esperado = QString::fromUtf8(c.digitado != nullptr ? c.digitado : c.guardado);
-            EXPECT_TRUE(b.Guardados().contains((configs ? "config LOW_LIMIT=" : "param LOW_LIMIT=") + esperado))
+            EXPECT_TRUE(
+                b.Guardados().contains((configs ? "config LOW_LIMIT=" : "param LOW_LIMIT=") + esperado))
                 << b.Guardados().join(' ').toStdString();
         }
     }
@@ -594,6 +604,46 @@ TEST_F(Paginas, NotificationClassWithoutOrWithBadDestinations) {
         menos->click();
         ASSERT_TRUE(q->Aplicar());
         EXPECT_EQ(b.ValorModuloAtual(kB, "destination_count"), "1");
+    }
+}
+
+// The destination's number fields take any number typed and hold it cropped to their limits once
+// left; "Salvar" stores that.
+TEST_F(Paginas, DestinationNumbersAreCroppedToTheirLimits) {
+    const struct {
+        const char* texto;
+        const char* campo;
+        const char* digitado;
+        double valor;
+        const char* salvo;
+    } casos[] = {
+        {"23456SD,00:00,23:59,D7,0,U,OFN", "editDeviceID", "99999999", 4194302,
+         "23456SD,00:00,23:59,D4194302,0,U,OFN"},
+        {"23456SD,00:00,23:59,D7,0,U,OFN", "editDeviceID", "-1", 0, "23456SD,00:00,23:59,D0,0,U,OFN"},
+        {"23456SD,00:00,23:59,D7,0,U,OFN", "editDeviceID", "4321", 4321, "23456SD,00:00,23:59,D4321,0,U,OFN"},
+        {"23456SD,00:00,23:59,A000500,0,U,OFN", "editNetwork", "70000", 65535,
+         "23456SD,00:00,23:59,AFFFF00,0,U,OFN"},
+        {"23456SD,00:00,23:59,A000500,0,U,OFN", "editNetwork", "0", 1, "23456SD,00:00,23:59,A000100,0,U,OFN"},
+        {"23456SD,00:00,23:59,A000500,0,U,OFN", "editNetwork", "300", 300,
+         "23456SD,00:00,23:59,A012C00,0,U,OFN"},
+        {"23456SD,00:00,23:59,D7,0,U,OFN", "editProcessID", "99999999999", 4294967295.0,
+         "23456SD,00:00,23:59,D7,4294967295,U,OFN"},
+        {"23456SD,00:00,23:59,D7,5,U,OFN", "editProcessID", "-1", 0, "23456SD,00:00,23:59,D7,0,U,OFN"},
+        {"23456SD,00:00,23:59,D7,0,U,OFN", "editProcessID", "3000000000", 3000000000.0,
+         "23456SD,00:00,23:59,D7,3000000000,U,OFN"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " typed " + c.digitado);
+        KyBacnetDestination d;
+        ASSERT_TRUE(d.LerTexto(c.texto));
+        bacs::TformBacnetDestinationEditor dialogo(nullptr, &d);
+        auto* campo = Filho<QAbstractSpinBox>(dialogo, c.campo);
+        kit::Digitar(campo, QString::fromLatin1(c.digitado));
+        const auto* inteiro = qobject_cast<QSpinBox*>(campo);
+        const auto* longo = qobject_cast<QDoubleSpinBox*>(campo);
+        EXPECT_EQ(inteiro != nullptr ? inteiro->value() : longo->value(), c.valor);
+        Filho<QPushButton>(dialogo, "BitBtn2")->click();
+        EXPECT_EQ(d.GetTexto(), c.salvo);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "DebugFalso.h"
+#include "ListaEditorTeste.h"
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
 #include "ServicoDialogosTeste.h"
@@ -259,6 +260,7 @@ TEST_F(PaginasSNMS, MainEditorListsByOidEditsAndWritesTheMib) {
     // OK with a new OID: applied, reloaded, notified.
     editor.aoAbrirDialogo = [](QDialog& d) {
         QTimer::singleShot(0, &d, [&d] {
+            kit::ConferirPaginaCabe(d);
             d.findChild<QSpinBox*>("editOID")->setValue(12);
             d.findChild<QPushButton*>("btnOK")->click();
         });
