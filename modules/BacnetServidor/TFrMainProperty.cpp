@@ -7,6 +7,7 @@
 
 #include "BotoesDialogo.h"
 #include "EditorPropriedadesBACS.h"
+#include "PaginaEmDialogo.h"
 #include "TFrameBACSPropertyEditor.h"
 
 namespace bacs {
@@ -35,7 +36,7 @@ TFrMainProperty::TFrMainProperty(LeituraEscritaModuloGenerica* bloco, QWidget* d
         coluna->addWidget(editor_, 1);
     coluna->addWidget(botoes);
     if (editor_ == nullptr || dynamic_cast<TFrameBACSPropertyEditor*>(editor_) != nullptr)
-        setFixedSize(QSize(340, 431).expandedTo(sizeHint()));
+        setFixedSize(kit::TamanhoQueCabe(*this, QSize(340, 431)));
     else
         coluna->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -12,13 +12,17 @@
 
 namespace kit {
 
+QSize TamanhoQueCabe(QDialog& dialogo, QSize desenho) {
+    // Until the dialog is shown its layouts keep what they first measured of each widget, though a
+    // page filled its lists since: every widget is measured again.
+    for (QWidget* w : dialogo.findChildren<QWidget*>())
+        w->updateGeometry();
+    return desenho.expandedTo(dialogo.sizeHint());
+}
+
 std::optional<bool> PaginaEmDialogo::Executar(QWidget* dono) const {
     QDialog dialogo(dono);
     TFrameModuloGenerico* pagina = criarPagina(&dialogo);
-    // The design sizes are a floor: fonts and styles other than the design's make pages taller, and
-    // a page squeezed below its size leaves fields that can be neither read nor typed into.
-    if (alturaPagina > 0)
-        pagina->setFixedHeight(std::max(alturaPagina, pagina->sizeHint().height()));
     QDialogButtonBox* botoes = widgets::BotoesDialogo(widgets::OrdemBotoes::AceitarPrimeiro, &dialogo);
     botoes->setCenterButtons(true);
     QPushButton* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -37,8 +41,12 @@ std::optional<bool> PaginaEmDialogo::Executar(QWidget* dono) const {
             dialogo.accept();
         }
     });
-    if (tamanho.isValid())
-        dialogo.resize(tamanho.expandedTo(dialogo.sizeHint()));
+    // The design sizes are a floor: fonts and styles other than the design's make pages larger, and
+    // a page squeezed below its size leaves fields that can be neither read nor typed into.
+    const QSize cabe = TamanhoQueCabe(dialogo, tamanho);
+    if (alturaPagina > 0)
+        pagina->setFixedHeight(std::max(alturaPagina, pagina->sizeHint().height()));
+    dialogo.resize(cabe);
     if (aoAbrir)
         aoAbrir(dialogo);
     if (dialogo.exec() != QDialog::Accepted)

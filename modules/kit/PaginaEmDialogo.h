@@ -14,6 +14,9 @@ class TFrameModuloGenerico;
 
 namespace kit {
 
+// `desenho` (may be empty) grown to what the dialog's content asks for, every layout measured afresh.
+QSize TamanhoQueCabe(QDialog& dialogo, QSize desenho);
+
 struct PaginaEmDialogo {
     // Makes the page with the dialog as its parent.
     std::function<TFrameModuloGenerico*(QDialog*)> criarPagina;

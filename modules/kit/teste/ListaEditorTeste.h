@@ -114,7 +114,10 @@ inline void ConferirPaginaCabe(QDialog& d) {
     EXPECT_GE(pagina->height(), pagina->sizeHint().height());
     EXPECT_GE(pagina->width(), pagina->sizeHint().width());
     for (QWidget* w : pagina->findChildren<QWidget*>()) {
-        if (!w->isVisible())
+        // The parts of a spin box or a list are theirs to size.
+        QWidget* dono = w->parentWidget();
+        if (!w->isVisible() || qobject_cast<QAbstractSpinBox*>(dono) != nullptr ||
+            qobject_cast<QComboBox*>(dono) != nullptr)
             continue;
         const QString nome = w->objectName();
         if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
