@@ -1,6 +1,7 @@
 // The configuration and address dialogs of the four packages, through their exports, headless:
 // defaults shown, ranges enforced, values stored into and read from the blocks exactly.
 
+#include "CampoDigitado.h"
 #include "KyInterfaceBacnetUdp.h"
 #include "KyInterfaceSerialModbusSerial.h"
 #include "KyInterfaceUdpModbus.h"
@@ -294,22 +295,6 @@ TEST(DialogoSerial, ListasEGravacao) {
 
 namespace {
 
-// Selects all of the field, types the text key by key as a user does; then leaves the field, or
-// presses Enter in it.
-void Digitar(QSpinBox* campo, const QString& texto, bool enter) {
-    auto* linha = campo->findChild<QLineEdit*>();
-    ASSERT_NE(linha, nullptr);
-    linha->selectAll();
-    QTest::keyClick(linha, Qt::Key_Delete);
-    QTest::keyClicks(linha, texto);
-    if (enter) {
-        QTest::keyClick(linha, Qt::Key_Return);
-        return;
-    }
-    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &saida);
-}
-
 // A number field of a transport's dialog: where the block keeps it (-1: the address dialog's
 // answer), its limits, a number typed over them, one under them, one within.
 struct CampoLimitado {
@@ -367,7 +352,11 @@ TEST(DialogosInterface, NumerosDigitadosCortadosAosLimites) {
                 r->preencher = [&](QWidget* w) {
                     auto* campo = Controle<QSpinBox>(w, c.campo);
                     ASSERT_NE(campo, nullptr);
-                    Digitar(campo, e.digitado, enter);
+                    teste::Digitar(campo, e.digitado);
+                    if (enter)
+                        QTest::keyClick(teste::LinhaDoCampo(campo), Qt::Key_Return);
+                    else
+                        teste::Sair(campo);
                     EXPECT_EQ(campo->value(), e.valor);
                 };
                 QTimer::singleShot(0, [r] { r->Tentar(200); });

@@ -28,6 +28,7 @@
 
 #include "BlocoConfig.h"
 #include "Comportamentos.h"
+#include "EditInteiroCortado.h"
 #include "EditReal.h"
 #include "ServicoMensagens.h"
 
@@ -205,10 +206,9 @@ private:
             w = new QComboBox;
             break;
         case Tipo::Inteiro: {
-            auto* s = new QSpinBox;
+            auto* s = new widgets::EditInteiroCortado;
             s->setRange(static_cast<int>(c.minimo), static_cast<int>(c.maximo));
             s->setSingleStep(static_cast<int>(c.passo));
-            s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
             w = s;
             break;
         }

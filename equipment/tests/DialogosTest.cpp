@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "ApoioDialogos.h"
+#include "CampoDigitado.h"
 
 using namespace teste;
 
@@ -603,6 +604,43 @@ TEST(Dialogos, ChangingOneFieldPerTabChangesExactlyItsBytes) {
             }
             EXPECT_TRUE(equip::CrcConfere(b.data(), b.size(), crc));
         }
+    }
+}
+
+// Every whole-number field of every model's dialog takes any number typed and holds it cropped to
+// its limits once left: past the maximum it holds the maximum, under the minimum the minimum;
+// "Salvar" stores that, which the dialog opened again shows.
+TEST(Dialogos, TypedWholeNumbersAreCroppedToTheFieldsLimits) {
+    for (const std::string& nome : kModelos) {
+        Pacote p(nome);
+        for (int v = 1; v <= p.versaoEquip(); ++v)
+            for (const bool acima : {true, false}) {
+                SCOPED_TRACE(nome + " v" + std::to_string(v) + (acima ? " over" : " under"));
+                Bytes b = p.Padrao(v);
+                std::map<QString, int> guardados;
+                const Edicao e = Editar(p, v, b, [&](QDialog& d) {
+                    for (QSpinBox* s : d.findChildren<QSpinBox*>()) {
+                        if (!s->property("campo").isValid() || !s->isEnabled() || Oculto(s, d))
+                            continue;
+                        const qint64 limite = acima ? s->maximum() : s->minimum();
+                        const QString texto = acima              ? QString::number(limite) + u'9'
+                                              : s->minimum() > 0 ? QStringLiteral("0")
+                                                                 : QString::number(limite - 1);
+                        DigitarESair(s, texto);
+                        EXPECT_EQ(s->value(), limite)
+                            << s->objectName().toStdString() << " typed " << texto.toStdString();
+                        guardados[s->objectName()] = s->value();
+                    }
+                    Salvar(d);
+                });
+                EXPECT_TRUE(e.resultado);
+                EXPECT_FALSE(guardados.empty());
+                Editar(p, v, b, [&](QDialog& d) {
+                    for (const auto& [campo, valor] : guardados)
+                        EXPECT_EQ(Achar<QSpinBox>(d, campo)->value(), valor) << campo.toStdString();
+                    Cancelar(d);
+                });
+            }
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "DebugVarListaCollection.h"
+#include "EditInteiroCortado.h"
 #include "Numeros.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
@@ -86,7 +87,7 @@ TFormAddEditVariavel::TFormAddEditVariavel(QWidget* dono, const VarBloco* var, s
     valores->addWidget(cbBool);
     form->addRow(cbValorPadrao, valores);
     lbTamArray = new QLabel(QStringLiteral("Tamanho Array:"), this);
-    seTamArray = new QSpinBox(this);
+    seTamArray = new widgets::EditInteiroCortado(this);
     seTamArray->setObjectName(QStringLiteral("seTamArray"));
     seTamArray->setRange(0, std::numeric_limits<int>::max());
     seTamArray->setValue(0);

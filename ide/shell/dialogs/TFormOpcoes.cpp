@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "EditInteiroCortado.h"
 #include "Opcoes.h"
 #include "ServicoDialogos.h"
 
@@ -73,7 +74,7 @@ TFormOpcoes::TFormOpcoes(QWidget* dono, Opcoes* opcoes)
     diagramas->addRow(QStringLiteral("Tipo de grade"), cbTipoGrade);
     cbCorGrade = BotaoCor(o.GetCorGrade());
     diagramas->addRow(QStringLiteral("Cor da grade"), cbCorGrade);
-    seEscalaGrade = new QSpinBox;
+    seEscalaGrade = new widgets::EditInteiroCortado;
     seEscalaGrade->setRange(1, 100);
     seEscalaGrade->setValue(o.GetEscalaGrade());
     diagramas->addRow(QStringLiteral("Escala da grade"), seEscalaGrade);
@@ -93,7 +94,7 @@ TFormOpcoes::TFormOpcoes(QWidget* dono, Opcoes* opcoes)
     codigo->addRow(QStringLiteral("Fonte"), cbFonteSrc);
     cbCorFonteSrc = BotaoCor(o.GetCorFonteSrc());
     codigo->addRow(QStringLiteral("Cor da fonte"), cbCorFonteSrc);
-    seTamanhoSrc = new QSpinBox;
+    seTamanhoSrc = new widgets::EditInteiroCortado;
     seTamanhoSrc->setRange(4, 32);
     seTamanhoSrc->setValue(o.GetTamanhoSrc());
     codigo->addRow(QStringLiteral("Tamanho"), seTamanhoSrc);

@@ -1,6 +1,7 @@
 #include "TFormPropForma.h"
 
 #include "BotoesPropriedade.h"
+#include "EditInteiroCortado.h"
 #include "OziTexto.h"
 #include "PainelCor.h"
 #include "ProjetoFormas.h"
@@ -44,14 +45,14 @@ void TFormPropForma::Montar() {
     auto* forma = new QGroupBox(QStringLiteral("Forma"));
     auto* ff = new QFormLayout(forma);
     ff->addRow(QStringLiteral("Cor:"), pfCor = new PainelCor);
-    ff->addRow(QStringLiteral("Transparência:"), seTransp = new QSpinBox);
+    ff->addRow(QStringLiteral("Transparência:"), seTransp = new widgets::EditInteiroCortado);
     seTransp->setRange(0, 100);
     ff->addRow(cboxSombra = new QCheckBox(QStringLiteral("Sombreamento")));
     auto* texto = new QGroupBox(QStringLiteral("Texto"));
     auto* ft = new QFormLayout(texto);
     ft->addRow(QStringLiteral("Fonte:"), cbFonte = new QFontComboBox);
     ft->addRow(QStringLiteral("Cor:"), pfCorFonte = new PainelCor);
-    ft->addRow(QStringLiteral("Tamanho:"), seTam = new QSpinBox);
+    ft->addRow(QStringLiteral("Tamanho:"), seTam = new widgets::EditInteiroCortado);
     seTam->setRange(1, 1000);
     auto* v = new QVBoxLayout(this);
     v->addWidget(forma);

@@ -1,6 +1,7 @@
 #include "TFormPropGroupBox.h"
 
 #include "BotoesPropriedade.h"
+#include "EditInteiroCortado.h"
 #include "OziGroupBox.h"
 #include "PainelCor.h"
 #include "ServicoDialogos.h"
@@ -20,10 +21,10 @@ TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDial
     auto* forma = new QGroupBox(QStringLiteral("Forma"));
     auto* ff = new QFormLayout(forma);
     ff->addRow(QStringLiteral("Cor:"), pfCor = new PainelCor);
-    ff->addRow(QStringLiteral("Transparência:"), seTransp = new QSpinBox);
+    ff->addRow(QStringLiteral("Transparência:"), seTransp = new widgets::EditInteiroCortado);
     seTransp->setRange(0, 100);
     seTransp->setValue(100);
-    ff->addRow(QStringLiteral("Arredondamento:"), seRound = new QSpinBox);
+    ff->addRow(QStringLiteral("Arredondamento:"), seRound = new widgets::EditInteiroCortado);
     seRound->setRange(0, 1000);
     seRound->setValue(30);
     auto* texto = new QGroupBox(QStringLiteral("Texto"));
@@ -31,7 +32,7 @@ TFormPropGroupBox::TFormPropGroupBox(QWidget* owner, OziGroupBox* grupo) : QDial
     ft->addRow(QStringLiteral("Nome do grupo:"), edNome = new QLineEdit(QStringLiteral("Grupo")));
     ft->addRow(QStringLiteral("Fonte:"), cbFonte = new QFontComboBox);
     ft->addRow(QStringLiteral("Cor:"), pfCorFonte = new PainelCor);
-    ft->addRow(QStringLiteral("Tamanho:"), seTam = new QSpinBox);
+    ft->addRow(QStringLiteral("Tamanho:"), seTam = new widgets::EditInteiroCortado);
     seTam->setRange(8, 32);
     seTam->setValue(9);
     auto* v = new QVBoxLayout(this);

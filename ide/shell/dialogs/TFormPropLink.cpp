@@ -1,6 +1,7 @@
 #include "TFormPropLink.h"
 
 #include "BotoesPropriedade.h"
+#include "EditInteiroCortado.h"
 #include "OziLink.h"
 #include "ProjetoBlocoFormas.h"
 #include "ServicoDialogos.h"
@@ -25,7 +26,7 @@ TFormPropLink::TFormPropLink(QWidget* owner, OziLink* link, ProjetoBlocoFormas* 
     f->addRow(QStringLiteral("Posição do nome:"), cboxPos = new QComboBox);
     cboxPos->addItems({QStringLiteral("Esquerda"), QStringLiteral("Direita"), QStringLiteral("Cima"),
                        QStringLiteral("Baixo")});
-    f->addRow(QStringLiteral("Distância:"), seDist = new QSpinBox);
+    f->addRow(QStringLiteral("Distância:"), seDist = new widgets::EditInteiroCortado);
     seDist->setRange(INT_MIN, INT_MAX);
     f->addRow(btFonte = new QPushButton(QStringLiteral("Fonte")));
     auto* v = new QVBoxLayout(this);

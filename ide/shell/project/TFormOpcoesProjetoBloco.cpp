@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "EditInteiroCortado.h"
 #include "GrupoProjetosBase.h"
 #include "ProjetoBloco.h"
 #include "RegraNomes.h"
@@ -34,7 +35,7 @@ TFormOpcoesProjetoBloco::TFormOpcoesProjetoBloco(QWidget* dono, const ProjetoBlo
     auto* campos = new QFormLayout;
     edNome = new QLineEdit(this);
     edVLogica = new QLineEdit(this);
-    seVGrafica = new QSpinBox(this);
+    seVGrafica = new widgets::EditInteiroCortado(this);
     seVGrafica->setRange(0, std::numeric_limits<int>::max());
     memoDesc = new QPlainTextEdit(this);
     memoDesc->setFixedHeight(80);

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "EditInteiroCortado.h"
 #include "GrupoProjetosBase.h"
 #include "ProjetoBloco.h"
 #include "ServicoDialogos.h"
@@ -64,7 +65,7 @@ TFormEditDescricao::TFormEditDescricao(QWidget* dono, ProjetoBloco* projeto)
     cboxFonte = new QFontComboBox(this);
     cboxFonte->setFontFilters(QFontComboBox::ScalableFonts);
     barra->addWidget(cboxFonte);
-    seTamanho = new QSpinBox(this);
+    seTamanho = new widgets::EditInteiroCortado(this);
     seTamanho->setRange(2, 150);
     barra->addWidget(seTamanho);
     cboxCor = new QComboBox(this);

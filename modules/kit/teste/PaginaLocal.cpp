@@ -4,15 +4,13 @@
 #include <map>
 #include <set>
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateTimeEdit>
-#include <QFocusEvent>
-#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "CampoDigitado.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameModuloGenerico.h"
 
@@ -138,19 +136,11 @@ void Digitar(QWidget* campo, const QString& texto) {
         hora->setCurrentSectionIndex(0);
         hora->setSelectedSection(hora->sectionAt(0));
         QTest::keyClicks(hora, texto);
-        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo, &saida);
+        teste::Sair(campo);
         return;
     }
-    auto* spin = qobject_cast<QAbstractSpinBox*>(campo);
-    QLineEdit* linha = spin != nullptr ? spin->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(campo);
-    if (linha == nullptr)
-        return;
-    linha->selectAll();
-    QTest::keyClick(linha, Qt::Key_Delete);
-    QTest::keyClicks(linha, texto);
-    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &saida);
+    if (teste::LinhaDoCampo(campo) != nullptr)
+        teste::DigitarESair(campo, texto);
 }
 
 void ConfirmarOuRecusar(TFrameModuloGenerico& pagina, const BlocoFalso& bloco, const char* mensagem) {

@@ -3,26 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFocusEvent>
-#include <QLineEdit>
-#include <QTest>
-
 #include "AplicacaoTeste.h"
+#include "CampoDigitado.h"
 #include "EditInteiroCortado.h"
 
 namespace {
-
-// Types into the field as a user does (all selected, deleted, typed key by key) and leaves it.
-template <class Campo> void Digitar(Campo& campo, const QString& texto) {
-    auto* linha = campo.template findChild<QLineEdit*>();
-    ASSERT_NE(linha, nullptr);
-    linha->selectAll();
-    QTest::keyClick(linha, Qt::Key_Delete);
-    QTest::keyClicks(linha, texto);
-    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&campo, &saida);
-}
 
 struct Caso {
     const char* nome;
@@ -60,7 +45,7 @@ TEST(EditInteiroCortado, TypedNumbersAreCroppedToTheLimitsWhenLeft) {
         campo.setRange(static_cast<int>(c.minimo), static_cast<int>(c.maximo));
         campo.setSuffix(QString::fromLatin1(c.sufixo));
         campo.setValue(kAntes);
-        Digitar(campo, QString::fromLatin1(c.digitado));
+        teste::DigitarESair(&campo, QString::fromLatin1(c.digitado));
         EXPECT_EQ(campo.value(), static_cast<int>(c.valor));
         EXPECT_EQ(campo.text(), QString::number(campo.value()) + QString::fromLatin1(c.sufixo));
     }
@@ -84,7 +69,7 @@ TEST(EditInteiroCortado, WideLimitsCropAlike) {
         widgets::EditInteiroLongoCortado campo;
         campo.setRange(0, 4294967295.0);
         campo.setValue(kAntes);
-        Digitar(campo, QString::fromLatin1(c.digitado));
+        teste::DigitarESair(&campo, QString::fromLatin1(c.digitado));
         EXPECT_EQ(campo.value(), c.valor);
         EXPECT_EQ(campo.text(), QString::number(c.valor, 'f', 0));
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AplicacaoTeste.h"
+#include "CampoDigitado.h"
 #include "DialogosRoteiro.h"
 #include "DialogosShell.h"
 #include "DialogosWidgets.h"
@@ -120,6 +121,35 @@ TEST_F(Dialogos, GroupNameOfOneBlankIsKeptAndCancelKeepsWhatApplyWrote) {
     EXPECT_EQ(g.transparencia(), 40);
     EXPECT_EQ(g.cor(), 0x123456);
     EXPECT_EQ(g.fonte().tamanho, 20);
+}
+
+// The group's number fields take any number typed and hold it cropped to their limits once left;
+// "Aplicar" stores that.
+TEST_F(Dialogos, GroupNumbersTypedBeyondTheirLimitsAreCropped) {
+    const struct {
+        const char* campo;
+        const char* digitado;
+        int valor;
+    } casos[] = {
+        {"seTransp", "150", 100},  {"seTransp", "-5", 0}, {"seTransp", "55", 55},
+        {"seRound", "9999", 1000}, {"seRound", "-1", 0},  {"seRound", "250", 250},
+        {"seTam", "99", 32},       {"seTam", "6", 8},     {"seTam", "24", 24},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " typed " + c.digitado);
+        OziGroupBox g;
+        TFormPropGroupBox f(nullptr, &g);
+        QSpinBox* campo = QString(c.campo) == "seTransp"  ? f.seTransp
+                          : QString(c.campo) == "seRound" ? f.seRound
+                                                          : f.seTam;
+        teste::DigitarESair(campo, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(campo->value(), c.valor);
+        EXPECT_TRUE(f.btAplicarClick());
+        const int guardado = campo == f.seTransp  ? g.transparencia()
+                             : campo == f.seRound ? g.arredondamento()
+                                                  : static_cast<int>(g.fonte().tamanho);
+        EXPECT_EQ(guardado, c.valor);
+    }
 }
 
 TEST_F(Dialogos, LinkDialogOffersNoArraysAndBindsEachDefinitionOnce) {
