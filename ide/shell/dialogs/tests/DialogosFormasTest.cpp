@@ -33,6 +33,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
+#include <string>
 
 #include <memory>
 
@@ -123,31 +125,72 @@ TEST_F(Dialogos, GroupNameOfOneBlankIsKeptAndCancelKeepsWhatApplyWrote) {
     EXPECT_EQ(g.fonte().tamanho, 20);
 }
 
-// The group's number fields take any number typed and hold it cropped to their limits once left;
-// "Aplicar" stores that.
-TEST_F(Dialogos, GroupNumbersTypedBeyondTheirLimitsAreCropped) {
+// The shape dialogs' number fields take any number typed and hold it cropped to their limits once
+// left; applying stores that.
+TEST_F(Dialogos, NumbersTypedBeyondTheirLimitsAreCropped) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
     const struct {
+        const char* dialogo;
         const char* campo;
         const char* digitado;
         int valor;
     } casos[] = {
-        {"seTransp", "150", 100},  {"seTransp", "-5", 0}, {"seTransp", "55", 55},
-        {"seRound", "9999", 1000}, {"seRound", "-1", 0},  {"seRound", "250", 250},
-        {"seTam", "99", 32},       {"seTam", "6", 8},     {"seTam", "24", 24},
+        {"grupo", "seTransp", "150", 100},
+        {"grupo", "seTransp", "-5", 0},
+        {"grupo", "seTransp", "55", 55},
+        {"grupo", "seRound", "9999", 1000},
+        {"grupo", "seRound", "-1", 0},
+        {"grupo", "seRound", "250", 250},
+        {"grupo", "seTam", "99", 32},
+        {"grupo", "seTam", "6", 8},
+        {"grupo", "seTam", "24", 24},
+        {"forma", "seTransp", "150", 100},
+        {"forma", "seTransp", "-5", 0},
+        {"forma", "seTam", "5000", 1000},
+        {"forma", "seTam", "0", 1},
+        {"forma", "seTam", "15", 15},
+        {"link", "seDist", "99999999999", kMax},
+        {"link", "seDist", "-99999999999", kMin},
+        {"link", "seDist", "-3", -3},
     };
+    Var cfg("limite", tvFloat);
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.campo) + " typed " + c.digitado);
-        OziGroupBox g;
-        TFormPropGroupBox f(nullptr, &g);
-        QSpinBox* campo = QString(c.campo) == "seTransp"  ? f.seTransp
-                          : QString(c.campo) == "seRound" ? f.seRound
-                                                          : f.seTam;
-        teste::DigitarESair(campo, QString::fromLatin1(c.digitado));
-        EXPECT_EQ(campo->value(), c.valor);
-        EXPECT_TRUE(f.btAplicarClick());
-        const int guardado = campo == f.seTransp  ? g.transparencia()
-                             : campo == f.seRound ? g.arredondamento()
-                                                  : static_cast<int>(g.fonte().tamanho);
+        SCOPED_TRACE(std::string(c.dialogo) + " " + c.campo + " typed " + c.digitado);
+        const std::string campo = c.campo;
+        int mostrado = 0;
+        const auto digitar = [&](QSpinBox* s) {
+            teste::DigitarESair(s, QString::fromLatin1(c.digitado));
+            mostrado = s->value();
+        };
+        int guardado = 0;
+        if (std::string(c.dialogo) == "grupo") {
+            OziGroupBox g;
+            TFormPropGroupBox f(nullptr, &g);
+            digitar(campo == "seTransp" ? f.seTransp : campo == "seRound" ? f.seRound : f.seTam);
+            EXPECT_TRUE(f.btAplicarClick());
+            guardado = campo == "seTransp"  ? g.transparencia()
+                       : campo == "seRound" ? g.arredondamento()
+                                            : static_cast<int>(g.fonte().tamanho);
+        } else if (std::string(c.dialogo) == "forma") {
+            Projeto p;
+            OziTexto t;
+            TFormPropForma f(nullptr, &t, &p);
+            digitar(campo == "seTransp" ? f.seTransp : f.seTam);
+            f.Aplicar();
+            guardado = campo == "seTransp" ? t.transparencia() : static_cast<int>(t.FonteControle().tamanho);
+        } else {
+            Projeto p;
+            p.configs = {&cfg};
+            OziLink link;
+            p.links = {&link};
+            TFormPropLink f(nullptr, &link, &p);
+            f.cboxVar->setCurrentIndex(0);
+            digitar(f.seDist);
+            EXPECT_TRUE(f.Aplicar());
+            guardado = link.distTexto();
+        }
+        EXPECT_EQ(mostrado, c.valor);
         EXPECT_EQ(guardado, c.valor);
     }
 }
