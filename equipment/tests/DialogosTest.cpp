@@ -629,7 +629,11 @@ TEST(Dialogos, TypedWholeNumbersAreCroppedToTheFieldsLimits) {
                         DigitarESair(s, texto);
                         EXPECT_EQ(s->value(), limite)
                             << s->objectName().toStdString() << " typed " << texto.toStdString();
-                        guardados[s->objectName()] = s->value();
+                        // A field the version does not store opens again at its own value.
+                        if (!BytesDoCampo(Tabela(nome), v, s->property("campo").toString().toStdString(),
+                                          s->property("elemento").toInt())
+                                 .empty())
+                            guardados[s->objectName()] = s->value();
                     }
                     Salvar(d);
                 });

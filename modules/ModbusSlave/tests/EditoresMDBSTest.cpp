@@ -16,9 +16,12 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -656,7 +659,10 @@ TEST(MDBSEditorPrincipal, TheRegisterDialogFitsItsPage) {
                 kit::Digitar(campo, QString::fromLatin1(texto));
                 EXPECT_EQ(campo->text(), QString::fromLatin1(texto)) << nome;
             }
-            d.grab().save(QStringLiteral(DRAVIK_SAIDA "/mdbs_dialogo_registro.png"));
+            // What the screen shows where there is one, else the dialog's own painting.
+            const QPixmap tela =
+                QTest::qWaitForWindowExposed(&d) ? d.screen()->grabWindow(d.winId()) : QPixmap();
+            (tela.isNull() ? d.grab() : tela).save(QStringLiteral(DRAVIK_SAIDA "/mdbs_dialogo_registro.png"));
             d.reject();
         });
     };

@@ -195,9 +195,12 @@ const std::vector<PaginaCampos>& Paginas() {
          {{"editInstance1", M("bacs", "instance1"), "12", "40", "40"}}},
         {"BacnetServidor",
          "notification class",
+         // An instance of its own: the package numbers new classes on through the whole run, past
+         // the 15 the page accepts.
          {{'D', "bacs", "object", "notificationclass"},
           {'M', "bacs", "destination_count", "1"},
-          {'M', "bacs", "destination0", kDestino}},
+          {'M', "bacs", "destination0", kDestino},
+          {'M', "bacs", "instance", "2"}},
          {{"editPriorityOffnormal", M("bacs", "priority1"), "200", "255", "255"},
           {"editInstance", M("bacs", "instance"), "3", "14", "14"}}},
         // SNMP agent objects and equipment.
