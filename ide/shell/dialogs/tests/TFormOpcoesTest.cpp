@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
+#include "CampoDigitado.h"
 #include "Opcoes.h"
 #include "TFormOpcoes.h"
 
@@ -87,6 +88,31 @@ TEST_F(TFormOpcoesTest, OkWritesTheSettingsAndTheConnections) {
     EXPECT_EQ(lido.GetInterfaceConfig("UdpModbus")->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31}));
     EXPECT_EQ(lido.GetInterfaceConfig("BacnetUdp")->Tamanho(), 0);
     EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// The number fields take any number typed, cropped to their limits once left; OK stores that.
+TEST_F(TFormOpcoesTest, NumbersTypedBeyondTheirLimitsAreCropped) {
+    const struct {
+        const char* escalaDigitada;
+        int escala;
+        const char* tamanhoDigitado;
+        int tamanho;
+    } casos[] = {{"1000", 100, "99", 32}, {"0", 1, "2", 4}, {"7", 7, "11", 11}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escalaDigitada);
+        Opcoes o(programa);
+        {
+            TFormOpcoes f(nullptr, &o);
+            teste::DigitarESair(f.seEscalaGrade, QString::fromLatin1(c.escalaDigitada));
+            teste::DigitarESair(f.seTamanhoSrc, QString::fromLatin1(c.tamanhoDigitado));
+            EXPECT_EQ(f.seEscalaGrade->value(), c.escala);
+            EXPECT_EQ(f.seTamanhoSrc->value(), c.tamanho);
+            f.accept();
+        }
+        Opcoes lido(programa);
+        EXPECT_EQ(lido.GetEscalaGrade(), c.escala);
+        EXPECT_EQ(lido.GetTamanhoSrc(), c.tamanho);
+    }
 }
 
 TEST_F(TFormOpcoesTest, CancelWritesNothingButConfiguredBlocksStayForTheSession) {

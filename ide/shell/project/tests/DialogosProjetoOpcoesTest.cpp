@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Ajudantes.h"
 #include "ApoioShell.h"
 #include "Caminhos.h"
+#include "CampoDigitado.h"
 #include "DialogosProjeto.h"
 #include "GrupoProjetos.h"
 #include "GrupoProjetosJanela.h"
@@ -436,6 +439,21 @@ TEST_F(OpcoesBloco, OkAppliesEveryFieldAndRefusesANameThatIsTaken) {
     EXPECT_EQ(bloco->GetDescricao(), "Novo");
     EXPECT_EQ(bloco->categoria, "");
     EXPECT_EQ(bloco->icone, Png(16, Qt::red));
+}
+
+// The graphic version takes any number typed, cropped to its limits once left; OK stores that.
+TEST_F(OpcoesBloco, AGraphicVersionTypedBeyondItsLimitsIsCropped) {
+    for (const auto& [digitado, valor] :
+         {std::pair{"99999999999", "2147483647"}, std::pair{"-3", "0"}, std::pair{"12", "12"}}) {
+        SCOPED_TRACE(digitado);
+        TFormOpcoesProjetoBloco f(nullptr, *bloco);
+        teste::DigitarESair(f.seVGrafica, QString::fromLatin1(digitado));
+        EXPECT_EQ(QString::number(f.seVGrafica->value()), QString::fromLatin1(valor));
+        f.btOKClick();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        f.AplicarOpcoes(*bloco, *bloco->Licenciar(Ato::Opcoes));
+        EXPECT_EQ(bloco->versaoGrafica, QString::fromLatin1(valor));
+    }
 }
 
 TEST_F(OpcoesBloco, TheIconMustBeAPngImage) {
