@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ApoioShell.h"
 
+#include "CampoDigitado.h"
 #include "DialogosRoteiro.h"
 #include "ListasBloco.h"
 #include "ModuloProjeto.h"
@@ -221,6 +224,15 @@ TEST_F(Ajuda, TheToolBarShowsAndSetsTheSelectionsStyle) {
     f.cboxCor->setCurrentIndex(9);
     emit f.cboxCor->activated(9);
     EXPECT_EQ(FormatoEm(bloco.GetAjuda(0), 0).foreground().color(), QColor(Qt::red));
+}
+
+// The font size takes any number typed, cropped to its limits once left.
+TEST_F(Ajuda, AFontSizeTypedBeyondItsLimitsIsCropped) {
+    TFormEditDescricao f(nullptr, &bloco);
+    for (const auto& [digitado, valor] : {std::pair{"999", 150}, std::pair{"1", 2}, std::pair{"36", 36}}) {
+        teste::DigitarESair(f.seTamanho, QString::fromLatin1(digitado));
+        EXPECT_EQ(f.seTamanho->value(), valor) << digitado;
+    }
 }
 
 TEST_F(Ajuda, APictureIsAddedFromABitmapFile) {
