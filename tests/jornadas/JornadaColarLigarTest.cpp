@@ -125,18 +125,8 @@ TEST_F(ColarLigar, TheFirstLineInADiagramJustOpenedJoinsAtTheSameScreenDistanceA
                                                       {x, tam.height() / 3}));
         const Diagrama* d = editor->GetDiagrama();
         ASSERT_EQ(d->GetNumBlocos(), 2);
-        const OziLink* saida = nullptr;
-        const OziLink* entrada = nullptr;
-        for (int l = 0; l < d->GetBloco(0)->GetNumLinks(); ++l)
-            if (const OziLink* k = d->GetBloco(0)->GetLink(l);
-                k->GetVar() && k->GetVar()->tipo_var_bloco != tvbEntrada)
-                saida = k;
-        ASSERT_NE(saida, nullptr);
-        for (int l = 0; l < d->GetBloco(1)->GetNumLinks() && !entrada; ++l)
-            if (const OziLink* k = d->GetBloco(1)->GetLink(l);
-                k->GetVar() && k->GetVar()->tipo_var_bloco == tvbEntrada && k->formato() == saida->formato())
-                entrada = k;
-        ASSERT_NE(entrada, nullptr);
+        const auto [saida, entrada] = jornada::SaidaEEntrada(*d);
+        ASSERT_TRUE(saida && entrada);
 
         // Aimed as the screen shows the drawing before anything is pressed: 4 pixels beyond each
         // box (3 units each side of its point), right of the output and left of the input.
