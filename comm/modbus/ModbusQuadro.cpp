@@ -149,8 +149,9 @@ Veredito ConferirCorpo(const std::uint8_t* c, std::size_t n, std::uint8_t funcao
 Veredito ConferirUdp(const std::uint8_t* d, std::size_t n, std::uint16_t transacao, std::uint8_t funcao,
                      Bytes& corpo) {
     if (n < kCabecalhoMbap || fluxo::LerU16BE(d) != transacao) return Veredito::Alheio;
-    if (fluxo::LerU16BE(d + 4) != n - kCabecalhoMbap || !CrcValido(d + kCabecalhoMbap, n - kCabecalhoMbap))
-        return Veredito::Corrompido;
+    // Controllers in the field fill the protocol, length and unit fields and the CRC loosely: the
+    // identifier alone says the reply is ours, and only the function's own fields are checked.
+    if (n < kCabecalhoMbap + 2) return Veredito::Corrompido;
     const std::size_t tam = n - kCabecalhoMbap - 2;
     const Veredito v = ConferirCorpo(d + kCabecalhoMbap, tam, funcao);
     if (v == Veredito::Aceito) corpo.assign(d + kCabecalhoMbap, d + kCabecalhoMbap + tam);

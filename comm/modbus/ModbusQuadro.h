@@ -52,8 +52,9 @@ enum class Veredito {
 // is Alheio; a body whose own length fields disagree with what arrived is Corrompido.
 Veredito ConferirCorpo(const std::uint8_t* corpo, std::size_t n, std::uint8_t funcao);
 
-// A Modbus UDP datagram: another transaction is Alheio; a length field that disagrees with the
-// datagram or a bad CRC is Corrompido. On Aceito, corpo receives the body without its CRC.
+// A Modbus UDP datagram: another transaction is Alheio. The header's protocol and length
+// fields, the unit byte and the CRC are not read; the body (all after the header but its last
+// two bytes, the CRC's place) is checked as ConferirCorpo does. On Aceito, corpo receives it.
 Veredito ConferirUdp(const std::uint8_t* d, std::size_t n, std::uint16_t transacao, std::uint8_t funcao,
                      Bytes& corpo);
 

@@ -87,20 +87,31 @@ TEST(ModbusQuadroTest, RespostasUdp) {
     } casos[] = {
         {"the reply", modbus::QuadroUdp(0x1234, certo), Veredito::Aceito},
         {"another transaction", modbus::QuadroUdp(0x1233, certo), Veredito::Alheio},
+        // Only the identifier says whose reply it is: the rest of the header, the unit and the
+        // CRC as the controller wrote them.
         {"bad CRC",
          [&] {
              Bytes d = modbus::QuadroUdp(0x1234, certo);
              d.back() ^= 1;
              return d;
          }(),
-         Veredito::Corrompido},
+         Veredito::Aceito},
         {"length field one too many",
          [&] {
              Bytes d = modbus::QuadroUdp(0x1234, certo);
              ++d[5];
              return d;
          }(),
-         Veredito::Corrompido},
+         Veredito::Aceito},
+        {"length field zero, protocol 7",
+         [&] {
+             Bytes d = modbus::QuadroUdp(0x1234, certo);
+             d[3] = 7;
+             d[4] = d[5] = 0;
+             return d;
+         }(),
+         Veredito::Aceito},
+        {"another unit", modbus::QuadroUdp(0x1234, RespostaVM(0x21, {0x0D, 0x00, 0x01})), Veredito::Aceito},
         {"length byte beyond the data", modbus::QuadroUdp(0x1234, {1, 106, 9, 0x0D, 0x00}),
          Veredito::Corrompido},
         {"length byte short of the data", modbus::QuadroUdp(0x1234, {1, 106, 1, 0x0D, 0x00}),
@@ -109,6 +120,7 @@ TEST(ModbusQuadroTest, RespostasUdp) {
         {"exception reply", modbus::QuadroUdp(0x1234, {1, 0xEA, 4}), Veredito::Aceito},
         {"exception reply with a tail", modbus::QuadroUdp(0x1234, {1, 0xEA, 4, 0}), Veredito::Corrompido},
         {"header only", {0x12, 0x34, 0, 0, 0, 0}, Veredito::Corrompido},
+        {"header and one byte", {0x12, 0x34, 0, 0, 0, 3, 1}, Veredito::Corrompido},
         {"shorter than a header", {0x12, 0x34, 0, 0, 0}, Veredito::Alheio},
     };
     for (const auto& c : casos) {
@@ -121,8 +133,11 @@ TEST(ModbusQuadroTest, RespostasUdp) {
         }
     }
     Bytes corpo;
-    const Bytes d = modbus::QuadroUdp(7, certo);
+    Bytes d = modbus::QuadroUdp(7, certo);
+    d[5] = 0x40;
+    d.back() ^= 0xFF;
     ASSERT_EQ(modbus::ConferirUdp(d.data(), d.size(), 7, 106, corpo), Veredito::Aceito);
+    EXPECT_THAT(corpo, ElementsAre(1, 106, 3, 0x0D, 0x00, 0x01));
     EXPECT_THAT(modbus::RespostaVM(corpo), ElementsAre(0x0D, 0x00, 0x01));
 }
 

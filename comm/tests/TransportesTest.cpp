@@ -322,8 +322,13 @@ const CasoFalha kCasos[] = {
     M("RespostaAtrasadaDentroDoPrazo", "UKPR", Falha::Atrasar, P(1, 50), 0, 0),
     M("RespostaAtrasadaAlemDoPrazo", "UKP", Falha::Atrasar, P(1, 250), 0, 1),
     M("RespostaDuplicada", "UKPR", Falha::Duplicar, P(1), 0, 1),
-    M("RespostaCorrompida", "UKPR", Falha::Corromper, P(1), 0, 1),
-    M("SempreCorrompida", "UKPR", Falha::Corromper, P(3), 100, 3),
+    M("RespostaCorrompida", "KPR", Falha::Corromper, P(1), 0, 1),
+    M("SempreCorrompida", "KPR", Falha::Corromper, P(3), 100, 3),
+    // Over UDP the identifier alone makes a reply ours: a bad CRC, a header whose protocol and
+    // length fields lie, another unit byte are taken at once, in the first attempt.
+    M("UdpCrcErrado", "U", Falha::Corromper, P(3), 0, 0, true, 1),
+    M("UdpCabecalhoErrado", "U", Falha::CabecalhoErrado, P(3), 0, 0, true, 1),
+    M("UdpUnidadeErrada", "U", Falha::UnidadeErrada, P(3), 0, 0, true, 1),
     M("TamanhoMentiroso", "UKPR", Falha::TamanhoErrado, P(3), 100, 3),
     M("TamanhoMentirosoUmaVez", "UKPR", Falha::TamanhoErrado, P(1), 0, 1),
     M("TransacaoErrada", "UKPR", Falha::TransacaoErrada, P(1), 0, 1),

@@ -370,7 +370,8 @@ bool DebugExe::VerificarModulos(QString& erro) {
     int r = kyvm::kFalhaTransporte;
     if (protocolo_) {
         try {
-            r = ids.empty() ? 0 : protocolo_->ReadModulesVersions(projeto_.endereco, ids, versoes.data());
+            // Asked even with no modules: the controller learns that the image needs none.
+            r = protocolo_->ReadModulesVersions(projeto_.endereco, ids, versoes.data());
         } catch (const std::exception&) {
             r = kyvm::kParametroInvalido;
         }

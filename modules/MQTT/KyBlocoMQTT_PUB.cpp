@@ -3,6 +3,7 @@
 #include "EmissorTabela.h"
 #include "ModuloMQTT.h"
 #include "Payload.h"
+#include "TextoEquipamento.h"
 
 namespace mqtt {
 
@@ -32,6 +33,10 @@ bool KyBlocoMQTT_PUB::Ler() {
         return true;
     switch (payload::LerPayload(*Bloco(), Modulo(), payload_)) {
     case payload::LeituraPayload::Lido:
+        if (const QString erro = kit::RecusaTexto(QStringLiteral("Payload"), payload_); !erro.isEmpty()) {
+            Falha(erro);
+            return false;
+        }
         return true;
     case payload::LeituraPayload::Ausente:
         Falha(QStringLiteral("Payload não definido!"));

@@ -4,6 +4,7 @@
 #include "ModuloWEBS.h"
 #include "Payload.h"
 #include "RepositorioPayload.h"
+#include "TextoEquipamento.h"
 
 namespace webs {
 
@@ -29,6 +30,10 @@ bool KyWEBS_BlocoHTTPPOST::Ler() {
         return false;
     if (payload::LerPayload(*Bloco(), Modulo(), payload_) != payload::LeituraPayload::Lido) {
         Falha(QStringLiteral("Payload inválido!"));
+        return false;
+    }
+    if (const QString erro = kit::RecusaTexto(QStringLiteral("Payload"), payload_); !erro.isEmpty()) {
+        Falha(erro);
         return false;
     }
     QString parametros;

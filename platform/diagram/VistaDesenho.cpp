@@ -415,12 +415,14 @@ void VistaDesenho::mousePressEvent(QMouseEvent* e) {
                     modo_ = Modo::Recusado;
                     return;
                 }
-                linhaNova_ =
-                    alterando_->Adicionar(std::unique_ptr<Linha>(static_cast<Linha*>(novo.release())));
-                const QPointF q = pl->PosicaoDesenho();
-                QVector<QPointF> pts = linhaNova_->Pontos();
-                std::fill(pts.begin(), pts.end(), q);
-                linhaNova_->SetPontos(pts);
+                // At the point before it joins the drawing: its default points would reach past
+                // the scene's corner for a moment, and the scene, which never shrinks, would move
+                // the whole view under the mouse.
+                auto linha = std::unique_ptr<Linha>(static_cast<Linha*>(novo.release()));
+                QVector<QPointF> pts = linha->Pontos();
+                std::fill(pts.begin(), pts.end(), pl->PosicaoDesenho());
+                linha->SetPontos(pts);
+                linhaNova_ = alterando_->Adicionar(std::move(linha));
                 linhaNova_->Ancorar(ExtremoOrigem, pl);
                 pontoInicial_ = pl;
                 modo_ = Modo::Linha;

@@ -15,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include "BlocoProjetoExe.h"
+#include "Diagrama.h"
 #include "Jornada.h"
+#include "OziLink.h"
 #include "TFormDiagramaBase.h"
 #include "TFormMDIBase.h"
 #include "TFrameBiblioteca.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
+#include "VarBloco.h"
 #include "diagram/PontoLigacao.h"
 #include "diagram/VistaDesenho.h"
 
@@ -146,6 +150,21 @@ bool ArrastarDaBiblioteca(TMainForm& w, const QString& bloco, TFormDiagramaBase&
     QDropEvent solta(onde, Qt::CopyAction, dados.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(alvo, &solta);
     return true;
+}
+
+std::pair<const OziLink*, const OziLink*> SaidaEEntrada(const Diagrama& d) {
+    const OziLink* saida = nullptr;
+    const OziLink* entrada = nullptr;
+    if (d.GetNumBlocos() < 2)
+        return {};
+    for (int l = 0; l < d.GetBloco(0)->GetNumLinks(); ++l)
+        if (const OziLink* k = d.GetBloco(0)->GetLink(l); k->GetVar() && k->GetVar()->tipo_var_bloco != tvbEntrada)
+            saida = k;
+    for (int l = 0; saida && l < d.GetBloco(1)->GetNumLinks() && !entrada; ++l)
+        if (const OziLink* k = d.GetBloco(1)->GetLink(l);
+            k->GetVar() && k->GetVar()->tipo_var_bloco == tvbEntrada && k->formato() == saida->formato())
+            entrada = k;
+    return {saida, entrada};
 }
 
 void Ligar(dgr::VistaDesenho& vista, const dgr::PontoLigacao* de, const dgr::PontoLigacao* para) {

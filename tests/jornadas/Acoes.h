@@ -8,6 +8,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <utility>
+
+class Diagrama;
+class OziLink;
 class QAbstractItemView;
 class QWidget;
 class TFormDiagramaBase;
@@ -47,6 +51,10 @@ TFormMDIBase* JanelaAtiva(TMainForm& w);
 // The library block of that name dragged from the library panel and dropped on the editor at
 // `onde` (viewport coordinates): the panel's own drag data, delivered as the drag delivers it.
 bool ArrastarDaBiblioteca(TMainForm& w, const QString& bloco, TFormDiagramaBase& editor, QPoint onde);
+
+// An output link of the diagram's first block and an input of its second block with the output's
+// value format; null where there is none.
+std::pair<const OziLink*, const OziLink*> SaidaEEntrada(const Diagrama& d);
 
 // A line drawn with the mouse from one pin to another in the editor.
 void Ligar(dgr::VistaDesenho& vista, const dgr::PontoLigacao* de, const dgr::PontoLigacao* para);

@@ -606,18 +606,8 @@ TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
                                               {tam.width() / 2, tam.height() / 3}));
     const Diagrama* d = editor->GetDiagrama();
     ASSERT_EQ(d->GetNumBlocos(), 2);
-    const OziLink* saida = nullptr;
-    const OziLink* entrada = nullptr;
-    for (int l = 0; l < d->GetBloco(0)->GetNumLinks(); ++l)
-        if (const OziLink* k = d->GetBloco(0)->GetLink(l);
-            k->GetVar() && k->GetVar()->tipo_var_bloco != tvbEntrada)
-            saida = k;
-    ASSERT_NE(saida, nullptr);
-    for (int l = 0; l < d->GetBloco(1)->GetNumLinks() && !entrada; ++l)
-        if (const OziLink* k = d->GetBloco(1)->GetLink(l);
-            k->GetVar() && k->GetVar()->tipo_var_bloco == tvbEntrada && k->formato() == saida->formato())
-            entrada = k;
-    ASSERT_NE(entrada, nullptr);
+    const auto [saida, entrada] = jornada::SaidaEEntrada(*d);
+    ASSERT_TRUE(saida && entrada);
     dgr::VistaDesenho* v = editor->Vista();
     for (const int zoom : {100, 200, 50}) {
         SCOPED_TRACE(zoom);

@@ -149,6 +149,19 @@ struct ServidorSimulado::Impl {
                 c[2] = static_cast<std::uint8_t>(c[2] + 5);
             return {{{}, Enquadrar(transporte, transacao, c)}};
         }
+        case Falha::CabecalhoErrado: {
+            Bytes q = quadro;
+            if (transporte == 'U' && q.size() >= 6) {
+                q[3] = 7;
+                q[5] = static_cast<std::uint8_t>(q[5] + 9);
+            }
+            return {{{}, q}};
+        }
+        case Falha::UnidadeErrada: {
+            Bytes c = corpo;
+            c[0] = 0x21;
+            return {{{}, Enquadrar(transporte, transacao, c)}};
+        }
         case Falha::TransacaoErrada:
             return {{{}, outro(corpo)}};
         case Falha::Excecao:

@@ -24,6 +24,8 @@ enum class Falha {
     Duplicar,        // the reply twice
     Corromper,       // a damaged reply: bad CRC (UDP, RTU) or a length byte that lies (TCP)
     TamanhoErrado,   // the reply's length byte lies, with a valid CRC
+    CabecalhoErrado, // UDP: the header's protocol 7 and a length field that lies, the body intact
+    UnidadeErrada,   // the reply from unit 0x21, with a valid CRC (RTU: another slave)
     TransacaoErrada, // the reply under another transaction id (RTU: from another slave) instead
     Excecao,         // an exception reply with `codigo`
     FecharConexao,   // TCP: the connection closed instead of a reply (others: no reply)

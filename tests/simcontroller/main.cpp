@@ -53,7 +53,8 @@ Controller:
 
 Faults (applied to the next COUNT replies; MS and CUT where the fault uses them):
   --fault KIND[:COUNT[:MS[:CUT]]]
-      drop, delay, duplicate, corrupt, bad-length, wrong-id, exception, close, split,
+      drop, delay, duplicate, corrupt, bad-length, bad-header, wrong-unit, wrong-id, exception,
+      close, split,
       echo, echo-only, echo-with-reply, other-source, flood
       (echo: the request handed back at once, then the reply; echo-only: the request handed
       back and no reply; echo-with-reply: the request and the reply in one write MS later)
@@ -67,6 +68,8 @@ const std::map<std::string, sim::Falha> kFalhas = {
     {"duplicate", sim::Falha::Duplicar},
     {"corrupt", sim::Falha::Corromper},
     {"bad-length", sim::Falha::TamanhoErrado},
+    {"bad-header", sim::Falha::CabecalhoErrado},
+    {"wrong-unit", sim::Falha::UnidadeErrada},
     {"wrong-id", sim::Falha::TransacaoErrada},
     {"exception", sim::Falha::Excecao},
     {"close", sim::Falha::FecharConexao},

@@ -112,6 +112,29 @@ TEST_P(Sessao, DownloadCompleto) {
     EXPECT_EQ(Comandos(c->controlador), DownloadEsperado(GetParam(), nP, nC, true));
 }
 
+// An image that needs no module still asks the controller for its modules, with the empty list,
+// whether or not the controller knows the request.
+TEST_P(Sessao, DownloadSemModulosPedeAsVersoesComAListaVazia) {
+    ParametrosImagem semModulos;
+    semModulos.modulos.clear();
+    const ProjetoSessao projeto = Projeto(Imagem("SemModulos", semModulos));
+    for (const bool conhece : {true, false}) {
+        SCOPED_TRACE(conhece ? "controller knows the request" : "unknown command");
+        c->controlador.DefinirSuportaModulos(conhece);
+        c->controlador.LimparLog();
+        Relato r;
+        Baixar(*exe, projeto, false, r);
+        EXPECT_EQ(r.fim, "");
+        const auto vm = RequisicoesVM(c->controlador);
+        ASSERT_GE(vm.size(), 2u);
+        EXPECT_EQ(vm[1], Bytes({kyvm::cmdReadModulesVersions}));
+        const std::string comandos = Comandos(c->controlador);
+        EXPECT_EQ(comandos.substr(0, 4), std::string({Cmd(kyvm::cmdReadID), Cmd(kyvm::cmdReadModulesVersions),
+                                                      Cmd(kyvm::cmdResetVM), Cmd(kyvm::cmdErasePMEM)}));
+    }
+    c->controlador.DefinirSuportaModulos(true);
+}
+
 TEST_P(Sessao, CadaVerificacaoInterrompeODownloadAntesDoReset) {
     ParametrosImagem equip, grande, dados;
     equip.equipamento = 0x00099999;

@@ -74,7 +74,7 @@ TEST(MQTTTabela, GoldenTableAssemblesWithPayloads) {
     p.Add("pub", "bool", {{"topic", "a/b"}, {"qos", "1"}, {"retain", "true"}, {"expiry", "60"}});
     p.Add("sub", "float", {{"topic", "c"}, {"max_qos", "2"}, {"retain_handling", "1"}});
     p.Add("pub", "int", {{"topic", "x"}, {"expiry", "4294967295"}});
-    const QString texto = QString::fromUtf8("{\"t\": 'a'}\r\nçã 温度");
+    const QString texto = QString::fromUtf8("{\"t\": 'a'}\r\nçã €");
     p.Add("pub", "payload", {{"topic", "p"}, {"payload_data", payload::PayloadParaHex(texto)}});
 
     int contador = 0;
@@ -86,9 +86,7 @@ TEST(MQTTTabela, GoldenTableAssemblesWithPayloads) {
     ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
     const QByteArray bytes(reinterpret_cast<const char*>(t.pmem.data()),
                            static_cast<qsizetype>(t.pmem.size()));
-    QByteArray esperado = texto.toUtf8();
-    esperado.append('\0');
-    EXPECT_TRUE(bytes.endsWith(esperado));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("{\"t\": 'a'}\r\n\xE7\xE3 \x80\0", 17)));
     EXPECT_TRUE(bytes.contains(QByteArray(" s'egredo \0", 11)) == false); // trimmed
     EXPECT_TRUE(bytes.contains(QByteArray("s'egredo\0", 9)));
 
@@ -148,6 +146,7 @@ TEST(MQTTTabela, EveryCheckMessage) {
              p.Add("sub", "int", {{"topic", "t"}}).Padrao(kM, "var", "OUTRA");
              p.Add("sub", "int", {{"max_qos", "x"}, {"topic", "t"}});
              p.Add("pub", "int", {{"topic", "t"}, {"expiry", "4294967296"}});
+             p.Add("pub", "payload", {{"topic", "t"}, {"payload_data", payload::PayloadParaHex("a温")}});
          },
          {{0, "MQTT: bloco sem parâmetro 'protocol' definido!"},
           {0, "Versão de protocolo não selecionada"},
@@ -156,7 +155,8 @@ TEST(MQTTTabela, EveryCheckMessage) {
           {3, "MQTT: payload inválido (payload_data não é um texto em hexadecimal)!"},
           {4, "MQTT: variável 'OUTRA' não existe no bloco"},
           {5, "MQTT: parâmetro 'max_qos' com valor inválido ('x')!"},
-          {6, "MQTT: parâmetro 'expiry' com valor inválido ('4294967296')!"}}},
+          {6, "MQTT: parâmetro 'expiry' com valor inválido ('4294967296')!"},
+          {7, "Campo Payload: o caractere \"温\" não pode ser gravado no equipamento."}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -20,6 +20,7 @@
 #include "ModuloMQTT.h"
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
+#include "Payload.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -361,21 +362,28 @@ TEST_F(PaginasMQTT, TextsOutsideTheControllersCodePageAreRefusedByField) {
         {"client", "editUsername", "Username"}, {"client", "editPassword", "Password"},
         {"client", "editTopic", "Will Topic"},  {"client", "editMessage", "Will Message"},
         {"pub", "editTopic", "Topic"},          {"sub", "editTopic", "Topic"},
+        {"payload", "memoPayload", "Payload"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.campo.toStdString());
-        BlocoFalso b = Bloco(c.tipo, c.tipo == "pub" ? "int" : QString(),
+        const bool payload = c.tipo == "payload";
+        BlocoFalso b = Bloco(payload ? QString("pub") : c.tipo,
+                             payload ? QString("payload") : c.tipo == "pub" ? QString("int") : QString(),
                              {{"server", "sala-técnica"},
                               {"topic", "prédio/sala"},
                               {"will_topic", "w"},
-                              {"will_message", "até logo"}},
+                              {"will_message", "até logo"},
+                              {"payload_data", payload::PayloadParaHex("café")}},
                              {{"CFG_RTCTIME", "0"}, {"CFG_RTCOFFSET", "0"}, {"CFG_COV", "1"}});
         auto p = Pagina(b);
         ASSERT_NE(p, nullptr);
         auto& m = teste::Mensagens();
         ASSERT_TRUE(p->Aplicar()) << m.mensagens.join('\n').toStdString(); // accented texts pass
         b.escritas.clear();
-        Filho<QLineEdit>(*p, c.campo.toLatin1().constData())->setText(QString::fromUtf8("a→b"));
+        if (payload)
+            Filho<QPlainTextEdit>(*p, "memoPayload")->setPlainText(QString::fromUtf8("a→b"));
+        else
+            Filho<QLineEdit>(*p, c.campo.toLatin1().constData())->setText(QString::fromUtf8("a→b"));
         m.mensagens.clear();
         EXPECT_FALSE(p->Aplicar());
         EXPECT_EQ(m.mensagens, QStringList({aviso.arg(c.legenda)}));

@@ -81,7 +81,7 @@ TEST(WEBSTabela, GoldenTableAssemblesWithPayloadsAndCredentials) {
     BlocoFalso& novo = p.Add({}, QStringLiteral("http_post"), QString());
     webs::EscreverValoresPadrao(novo);
     novo.ValorModulo(kW, "payload_data", payload::PayloadParaHex("a'b"));
-    const QString texto = QString::fromUtf8("{\"t\": 'ç'}\r\n温度");
+    const QString texto = QString::fromUtf8("{\"t\": 'ç'}\r\n€");
     p.Add({{"URL", "https://h/it's"},
            {"TRANSPORT", "3"},
            {"AUTH_TYPE", "1"},
@@ -99,9 +99,7 @@ TEST(WEBSTabela, GoldenTableAssemblesWithPayloadsAndCredentials) {
     ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
     const QByteArray bytes(reinterpret_cast<const char*>(t.pmem.data()),
                            static_cast<qsizetype>(t.pmem.size()));
-    QByteArray esperado = texto.toUtf8();
-    esperado.append('\0');
-    EXPECT_TRUE(bytes.endsWith(esperado));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("{\"t\": '\xE7'}\r\n\x80\0", 14)));
     EXPECT_TRUE(bytes.contains(QByteArray("a'b\0", 4)));
     EXPECT_TRUE(bytes.contains(QByteArray("ana\0p=w'd\0", 10)));
     EXPECT_TRUE(bytes.contains(QByteArray("X-A: 1\r\nX-B: 'b'\0", 17)));
@@ -145,6 +143,7 @@ TEST(WEBSTabela, EveryCheckMessage) {
              p.Add(kCompleto, "http_post", "1,5");
              p.Com("payload_data", QString()).ValorModulo(kW, "PAYLOAD_FORMAT", "ausente");
              p.Com("payload_data", QString()).ValorModulo(kW, "payload_format", "../status");
+             p.Com("payload_data", payload::PayloadParaHex("ok ✓"));
              p.Add(kCompleto);
          },
          {{0, "Variável 'OUTRA' não existe no bloco!"},
@@ -161,7 +160,8 @@ TEST(WEBSTabela, EveryCheckMessage) {
           {11, "Parâmetro 'AUTH_TYPE' com valor inválido ('256')!"},
           {12, "Parâmetro 'version' com valor inválido ('1,5')!"},
           {13, "Payload inválido!"},
-          {14, "Payload inválido!"}}},
+          {14, "Payload inválido!"},
+          {15, "Campo Payload: o caractere \"✓\" não pode ser gravado no equipamento."}}},
         {"sem var",
          [](Projeto& p) {
              auto* bloco = new BlocoFalso(QStringLiteral("POST"), 1);

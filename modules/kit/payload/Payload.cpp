@@ -44,12 +44,15 @@ LeituraPayload LerPayload(LeituraEscritaModuloGenerica& bloco, const QString& mo
 void GerarPayload(QStringList& linhas, const QString& label, const QString& texto) {
     kit::EmissorTabela tabela(linhas);
     tabela.Label(label);
-    for (char ch : texto.toUtf8()) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7F && c != '\'' && c != '"')
-            linhas.append(QStringLiteral(".dc '") + QLatin1Char(ch) + u'\'');
+    for (const uint u : texto.toUcs4()) {
+        const QString caractere = QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1);
+        const QByteArray byte = kit::EmissorTabela::BytesTexto(caractere);
+        if (u != U'?' && byte == "?")
+            throw kit::ErroTabela("payload character without a Windows-1252 byte");
+        if (u != U'\'' && u != U'"' && kit::EmissorTabela::CabeEmDc(caractere))
+            linhas.append(QStringLiteral(".dc '") + caractere + u'\'');
         else
-            linhas.append(QStringLiteral(".db 0x%1").arg(c, 2, 16, QLatin1Char('0')));
+            linhas.append(QStringLiteral(".db 0x%1").arg(static_cast<unsigned char>(byte[0]), 2, 16, QLatin1Char('0')));
     }
     tabela.Db(0);
 }

@@ -2,7 +2,7 @@
 
 // A payload text as blocks keep it: "payload_data" holds the UTF-8 bytes as upper-case hex;
 // without it "payload_format" names an entry of the user's repository. The table carries the text
-// byte by byte as UTF-8.
+// one character a line, each as its one Windows-1252 byte, as the controller reads it.
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +28,10 @@ enum class LeituraPayload {
 // repository entry named by "payload_format" (names compare without regard to case).
 LeituraPayload LerPayload(LeituraEscritaModuloGenerica& bloco, const QString& modulo, QString& texto);
 
-// The table entry: `label` + ":", the text's UTF-8 bytes (quotes, line breaks and any byte a
-// quoted `.dc` would not keep as `.db` hex, the rest one `.dc` character per line), then ".db 0".
+// The table entry: `label` + ":", a line per character (quotes, line breaks and any character a
+// quoted `.dc` would not keep as the `.db` hex of its Windows-1252 byte, the rest as a one-character
+// `.dc`), then ".db 0". A character without a Windows-1252 byte throws kit::ErroTabela: the block
+// readers refuse such a text first (kit::RecusaTexto).
 void GerarPayload(QStringList& linhas, const QString& label, const QString& texto);
 
 } // namespace payload

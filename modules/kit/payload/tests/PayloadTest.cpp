@@ -1,11 +1,12 @@
 // Payload texts: the stored hex form, reading a block's payload, and the table entry assembled by
-// our compiler giving back the text's bytes.
+// our compiler giving back the Windows-1252 bytes the controller reads.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include "BlocoFalso.h"
+#include "EmissorTabela.h"
 #include "MontadorTeste.h"
 #include "Payload.h"
 #include "RepositorioPayload.h"
@@ -75,23 +76,41 @@ TEST(Payload, ReadsDataThenTheRepositoryEntry) {
     qunsetenv("LOCALAPPDATA");
 }
 
-TEST(Payload, TableEntryCarriesTheTextsBytes) {
+TEST(Payload, TableEntryCarriesEachCharacterAsItsControllerByte) {
     QStringList linhas;
     payload::GerarPayload(linhas, "__module_mqtt_payload_0", "a'b");
     EXPECT_EQ(linhas, QStringList({"__module_mqtt_payload_0:", ".dc 'a'", ".db 0x27", ".dc 'b'", ".db 0"}));
     linhas.clear();
     payload::GerarPayload(linhas, "p", "");
     EXPECT_EQ(linhas, QStringList({"p:", ".db 0"}));
+    linhas.clear();
+    payload::GerarPayload(linhas, "p", QString::fromUtf8("é"));
+    EXPECT_EQ(linhas, QStringList({"p:", QString::fromUtf8(".dc 'é'"), ".db 0"}));
 
-    // Quotes, line breaks, a tab and characters outside Latin-1 come back byte for byte.
-    const QString texto = QString::fromUtf8("{\"t\": 'x'}\r\n\tçã 温度 Ω");
-    linhas = {".export label p"};
-    payload::GerarPayload(linhas, "p", texto);
-    const kit::TabelaMontada t = kit::MontarTabela(linhas);
-    ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
-    QByteArray esperado = texto.toUtf8();
-    esperado.append('\0');
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(t.pmem.data()), static_cast<qsizetype>(t.pmem.size())),
-              esperado);
-    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(t.pmem.data())), texto);
+    // Quotes, line breaks, a tab, "?" and characters of the upper half: one byte each, as the
+    // controller reads them.
+    struct Caso {
+        const char* texto;
+        QByteArray bytes;
+    };
+    const std::vector<Caso> casos = {
+        {"é", QByteArray("\xE9", 1)},
+        {"{\"t\": 'x'}\r\n\tç?", QByteArray("{\"t\": 'x'}\r\n\t\xE7?")},
+        {"€ Œ ™ ÿ", QByteArray("\x80 \x8C \x99 \xFF")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        linhas = {".export label p"};
+        payload::GerarPayload(linhas, "p", texto);
+        EXPECT_EQ(linhas.size(), texto.size() + 3); // the export, the label, a line a character, the zero
+        const kit::TabelaMontada t = kit::MontarTabela(linhas);
+        ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(t.pmem.data()), static_cast<qsizetype>(t.pmem.size())),
+                  c.bytes + QByteArray(1, '\0'));
+    }
+
+    // A character the controller has no byte for never reaches the table as "?".
+    linhas.clear();
+    EXPECT_THROW(payload::GerarPayload(linhas, "p", QString::fromUtf8("a温")), kit::ErroTabela);
 }
