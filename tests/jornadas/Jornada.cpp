@@ -110,6 +110,10 @@ Jornada::Jornada() {
     qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
     qputenv("LOCALAPPDATA", (casa + QStringLiteral("/.local/share")).toUtf8());
+    // The package probe's verdicts on the installation's packages, shared by all journeys (each
+    // would probe every package at its start); a damaged copy is a file of its own, judged anew.
+    qputenv("XDG_CACHE_HOME",
+            (QCoreApplication::applicationDirPath() + QStringLiteral("/cache-jornadas")).toUtf8());
     // The one difference from the installed program: this test program is not in its folder.
     DefinirPastaPrograma(programa);
     vigia_.setInterval(5);

@@ -76,6 +76,8 @@ QString ResolverPacote(const QString& pasta, const QString& nome) {
     const QString arquivo = NomeArquivoPacote(nome);
     if (arquivo.isEmpty()) return QString();
     const QString achado = ProcurarSemCaixa(pasta, arquivo);
-    if (achado.isEmpty() || !QFileInfo(achado).isFile()) return QString();
+    // A link to nowhere is an installed package that is damaged, not a missing one.
+    const QFileInfo info(achado);
+    if (achado.isEmpty() || !(info.isFile() || info.isSymLink())) return QString();
     return achado;
 }

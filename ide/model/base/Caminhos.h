@@ -25,5 +25,5 @@ QString SufixoPacote();
 QString NomeArquivoPacote(const QString& nome);
 
 // The file of the package `nome` inside `pasta`, matched without regard to case; empty when the
-// name is refused or no such file exists.
+// name is refused or no such file exists (a link to nowhere is there: a damaged package).
 QString ResolverPacote(const QString& pasta, const QString& nome);

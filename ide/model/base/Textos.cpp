@@ -13,7 +13,7 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kErroCarregarCodigo, "Erro ao carregar o código."},
         {textos::kNaoFoiPossivelCarregar, "Não foi possível carregar '%s'."},
         {textos::kErroAoCarregar, "Erro ao carregar '%s'."},
-        {textos::kSemCreateInterface, "Erro: __CreateInterface  inexistente em '%s'."},
+        {textos::kSemCreateInterface, "Erro: _CreateInterface inexistente em '%s'."},
         {textos::kInterfaceNaoCriada, "Erro: interface '%s' não foi criada."},
         {textos::kExecutavelInvalido, "Arquivo não é um executável válido."},
         {textos::kConectadoA, "Conectado a %s | FW: %s"},

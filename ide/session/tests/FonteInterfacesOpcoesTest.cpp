@@ -81,21 +81,21 @@ TEST_F(FonteInterfacesOpcoesTest, OtherNamesAreRefusedWithTheirText) {
     FonteInterfacesOpcoes fonte(opcoes.get());
     struct Caso {
         const char* nome;
-        textos::Id texto;
-        const char* argumento;
+        const char* texto; // as the download's status shows it
     };
     // UdpModbus is a package of the build, but not of this program's settings.
-    for (const Caso& c : {Caso{"UdpModbus", textos::kInterfaceNaoInstalada, "UdpModbus"},
-                          Caso{"../Interfaces/GatewayModbusTcp", textos::kInterfaceNaoInstalada,
-                               "../Interfaces/GatewayModbusTcp"},
-                          Caso{"", textos::kInterfaceNaoInstalada, ""},
-                          Caso{"InterfaceSemCREATE", textos::kSemCreateInterface, "InterfaceSemCREATE.so"},
-                          Caso{"InterfaceTeste", textos::kInterfaceNaoCriada, "InterfaceTeste.so"}}) {
+    for (const Caso& c :
+         {Caso{"UdpModbus", "Interface 'UdpModbus' não está instalada na pasta Interfaces."},
+          Caso{"../Interfaces/GatewayModbusTcp",
+               "Interface '../Interfaces/GatewayModbusTcp' não está instalada na pasta Interfaces."},
+          Caso{"", "Interface '' não está instalada na pasta Interfaces."},
+          Caso{"InterfaceSemCREATE", "Erro: _CreateInterface inexistente em 'InterfaceSemCREATE.so'."},
+          Caso{"InterfaceTeste", "Erro: interface 'InterfaceTeste.so' não foi criada."}}) {
         try {
             fonte.Criar(c.nome);
             ADD_FAILURE() << c.nome;
         } catch (const ErroSessao& e) {
-            EXPECT_EQ(e.Texto(), TextoF(c.texto, {QString::fromLatin1(c.argumento)})) << c.nome;
+            EXPECT_EQ(e.Texto(), QString::fromUtf8(c.texto)) << c.nome;
         }
     }
     EXPECT_TRUE(dialogos.caixas.empty());

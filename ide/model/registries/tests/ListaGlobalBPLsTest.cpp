@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -113,41 +114,55 @@ TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {
     EXPECT_NE(semInfo->Resolver(contrato_modulo::kGetModuleVersion), nullptr);
 }
 
+// Something else under a package's name, and a link left to a package that is gone: each named
+// once, and the others load.
 TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceAndSkipped) {
     EscreverArquivo(pasta + "/Lixo.so", "isto nao e uma biblioteca");
     EscreverArquivo(pasta + "/leia-me.txt", "ignorado");
+    ASSERT_TRUE(QFile::link(pasta + "/apagado.so", pasta + "/Perdido.so"));
     DialogosRoteiro dialogos;
     ListaGlobalBPLs l(pasta);
     l.Carregar();
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto,
-              TextoF(textos::kModuloNaoCarregado, {QDir::toNativeSeparators(pasta) + "/", "Lixo.so"}));
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    const QString pastaMsg = QDir::toNativeSeparators(pasta) + "/";
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kModuloNaoCarregado, {pastaMsg, "Lixo.so"}));
+    EXPECT_EQ(dialogos.caixas[1].texto, TextoF(textos::kModuloNaoCarregado, {pastaMsg, "Perdido.so"}));
     EXPECT_EQ(l.Count(), 16u);
     for (ModuloInfo* m : l.itens)
-        EXPECT_FALSE(m->arquivo.endsWith("Lixo.so"));
+        EXPECT_FALSE(m->arquivo.endsWith("Lixo.so") || m->arquivo.endsWith("Perdido.so"));
 }
 
-// A package that cannot be loaded whole is refused from its headers, before the loader maps a
-// segment past the file's end (which kills the program at its first touch), with the reason.
+// A package that cannot be loaded whole is refused before the program's loader touches it, with
+// the reason: cut or foreign files from their headers (the loader would map a segment past the
+// file's end and kill the program at its first touch); garbage in the tables the loader trusts
+// by the probe, which loads it in a process of its own; a link to nowhere by what it is.
 TEST_F(ListaGlobalBPLsTest, DamagedPackagesAreRefusedBeforeTheLoaderMapsThem) {
     const QString inteiro = pasta + "/ModBit0.so";
     EXPECT_EQ(DefeitoDoPacote(inteiro), QString());
-    const std::map<teste::Dano, QString> motivos = {
-        {teste::Dano::CortadoNoCabecalho, "a tabela de segmentos passa do fim do arquivo"},
-        {teste::Dano::CortadoNoCodigo, "passa do fim do arquivo ("},
-        {teste::Dano::CortadoNaMetade, "passa do fim do arquivo"},
-        {teste::Dano::Vazio, "o arquivo está vazio"},
-        {teste::Dano::NaoElf, "não é um arquivo ELF"},
+    const QStringList pelaSonda = {"o carregador o recusa: ", "o pacote derruba quem o carrega ("};
+    const std::map<teste::Dano, QStringList> motivos = {
+        {teste::Dano::CortadoNoCabecalho, {"a tabela de segmentos passa do fim do arquivo"}},
+        {teste::Dano::CortadoNoCodigo, {"passa do fim do arquivo ("}},
+        {teste::Dano::CortadoNaMetade, {"passa do fim do arquivo"}},
+        {teste::Dano::Vazio, {"o arquivo está vazio"}},
+        {teste::Dano::NaoElf, {"não é um arquivo ELF"}},
+        {teste::Dano::DinamicaComLixo, pelaSonda},
+        {teste::Dano::SimbolosComLixo, pelaSonda},
+        {teste::Dano::NomesComLixo, pelaSonda},
+        {teste::Dano::RelocacoesComLixo, pelaSonda},
+        {teste::Dano::LigacaoQuebrada, {"é uma ligação para um arquivo que não existe: "}},
     };
     for (const teste::DanoPacote& d : teste::kDanos) {
         SCOPED_TRACE(d.nome);
         const QString copia = tmp.path() + "/Danificado.so";
         ASSERT_TRUE(teste::DanificarPacote(inteiro, copia, d.dano));
-        EXPECT_TRUE(DefeitoDoPacote(copia).contains(motivos.at(d.dano)))
-            << DefeitoDoPacote(copia).toStdString();
         QString erro;
         EXPECT_EQ(CarregarPacote(copia, &erro), nullptr);
         EXPECT_TRUE(erro.startsWith("Danificado.so: ")) << erro.toStdString();
+        const QStringList& esperados = motivos.at(d.dano);
+        EXPECT_TRUE(std::any_of(esperados.begin(), esperados.end(),
+                                [&erro](const QString& m) { return erro.contains(m); }))
+            << erro.toStdString();
     }
 }
 
