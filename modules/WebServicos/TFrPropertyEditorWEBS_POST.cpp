@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -18,6 +17,7 @@
 #include <algorithm>
 
 #include "DelegadoSenha.h"
+#include "EditTexto.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloWEBS.h"
 #include "NumerosModulo.h"
@@ -106,7 +106,7 @@ TFrPropertyEditorWEBS_POST::TFrPropertyEditorWEBS_POST(LeituraEscritaModuloGener
     listaParametrosAuth_->setMaximumHeight(90);
     editContentType_ = new QLineEdit;
     editContentType_->setObjectName(QStringLiteral("editContentType"));
-    memoHeadersAdicionais_ = new QPlainTextEdit;
+    memoHeadersAdicionais_ = new widgets::EditTexto;
     memoHeadersAdicionais_->setObjectName(QStringLiteral("memoHeadersAdicionais"));
     memoHeadersAdicionais_->setMaximumHeight(70);
 

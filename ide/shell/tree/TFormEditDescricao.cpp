@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "EditTexto.h"
 #include "GrupoProjetosBase.h"
 #include "ProjetoBloco.h"
 #include "ServicoDialogos.h"
@@ -81,7 +82,7 @@ TFormEditDescricao::TFormEditDescricao(QWidget* dono, ProjetoBloco* projeto)
     paginas = new QTabWidget(this);
     const char* nomes[] = {"PT", "EN", "ES"};
     for (int i = 0; i < 3; ++i) {
-        auto* e = new QTextEdit(paginas);
+        auto* e = new widgets::EditTextoRico(paginas);
         e->setAcceptRichText(true);
         LerRtf(projeto_->GetAjuda(i), *e->document());
         editores[static_cast<std::size_t>(i)] = e;
