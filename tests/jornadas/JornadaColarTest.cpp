@@ -97,13 +97,6 @@ struct Colar : jornada::Jornada {
         for (QPlainTextEdit* e : editores)
             ColarCasos(e, onde);
     }
-    Projeto* ProjetoDe(const QString& nome) const {
-        const GrupoJanela* g = janela()->GetGrupo();
-        for (int i = 0; g && i < g->GetNumProjetos(); ++i)
-            if (g->GetProjeto(i)->GetNome() == nome)
-                return g->GetProjeto(i);
-        return nullptr;
-    }
     TFormDiagramaExe* AbrirDiagrama(const QString& nome) {
         if (!jornada::AbrirNaArvore(*janela(), nome))
             return nullptr;
@@ -138,10 +131,11 @@ struct Colar : jornada::Jornada {
 // equipment diagram edited in place (F2).
 TEST_F(Colar, TheProgramsEditors) {
     TMainForm& w = IniciarNaAmostra();
-    Projeto* media = ProjetoDe(QStringLiteral("Media"));
-    ASSERT_NE(media, nullptr);
     ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Ajuda")));
-    TFormEditDescricao* ajuda = w.fProjetos->GetAjuda(media);
+    TFormEditDescricao* ajuda = nullptr;
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (auto* a = dynamic_cast<TFormEditDescricao*>(janela))
+            ajuda = a;
     ASSERT_NE(ajuda, nullptr);
     for (QTextEdit* pagina : ajuda->editores)
         ColarCasos(pagina, "help editor");
