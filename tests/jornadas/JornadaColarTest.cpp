@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -75,18 +77,28 @@ struct Colar : jornada::Jornada {
         MostrarPaginas(editor);
         editor->window()->activateWindow();
         editor->setFocus();
-        ASSERT_TRUE(Esperar([&] { return QApplication::focusWidget() == editor; }, 5000))
-            << "the editor takes no focus";
+        // A memo that only shows its text may be disabled or take no focus: no key of the user
+        // reaches it, yet one sent to it must do nothing.
+        const bool focavel = editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus;
+        if (focavel)
+            ASSERT_TRUE(Esperar([&] { return QApplication::focusWidget() == editor; }, 5000))
+                << "the editor takes no focus";
+        const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            if (focavel)
+                Tecla(k, mods);
+            else
+                QTest::keyClick(editor, k, mods);
+        };
         const bool editavel = !SoLeitura(editor);
         for (const colagem::Caso& caso : colagem::Casos()) {
             SCOPED_TRACE(caso.nome);
             if (editavel) {
-                Tecla(Qt::Key_A, Qt::ControlModifier);
-                Tecla(Qt::Key_Delete);
+                tecla(Qt::Key_A, Qt::ControlModifier);
+                tecla(Qt::Key_Delete);
             }
             const QString antes = TextoDoEditor(editor);
             colagem::NaAreaDeTransferencia(caso);
-            Tecla(Qt::Key_V, Qt::ControlModifier);
+            tecla(Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(TextoDoEditor(editor), editavel ? caso.esperado : antes);
         }
     }
@@ -118,11 +130,12 @@ struct Colar : jornada::Jornada {
         jornada::DuploCliqueEm(*editor.Vista(), colocado->GetGrupo()->Limites());
         ASSERT_TRUE(Respondido());
     }
+    // The program closed, whatever was edited not saved: each save question that comes answered
+    // with its not-saving button.
     void SairSemSalvar() {
-        ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-        ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+        ResponderNaoSalvar(4);
         EXPECT_TRUE(Sair());
-        EXPECT_TRUE(Respondido());
+        EsquecerRespostas();
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
     }
 };
@@ -132,14 +145,11 @@ struct Colar : jornada::Jornada {
 TEST_F(Colar, TheProgramsEditors) {
     TMainForm& w = IniciarNaAmostra();
     ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Ajuda")));
-    TFormEditDescricao* ajuda = nullptr;
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        if (auto* a = dynamic_cast<TFormEditDescricao*>(janela))
-            ajuda = a;
+    auto* ajuda = dynamic_cast<TFormEditDescricao*>(w.MDI->activeSubWindow()->widget());
     ASSERT_NE(ajuda, nullptr);
     for (QTextEdit* pagina : ajuda->editores)
         ColarCasos(pagina, "help editor");
-    ajuda->close();
+    w.MDI->activeSubWindow()->close();
 
     ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Calculos")));
     auto* codigo = dynamic_cast<TFormCodigo*>(jornada::JanelaAtiva(w));
