@@ -80,9 +80,10 @@ struct Colar : jornada::Jornada {
         // A memo that only shows its text may be disabled or take no focus: no key of the user
         // reaches it, yet one sent to it must do nothing.
         const bool focavel = editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus;
-        if (focavel)
+        if (focavel) {
             ASSERT_TRUE(Esperar([&] { return QApplication::focusWidget() == editor; }, 5000))
                 << "the editor takes no focus";
+        }
         const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
             if (focavel)
                 Tecla(k, mods);
