@@ -20,8 +20,7 @@ bool TemTextoColavel(const QMimeData* dados);
 // refers to is read); empty when there is none.
 QString TextoColavel(const QMimeData* dados);
 
-template <class Editor>
-class SoTexto : public Editor {
+template <class Editor> class SoTexto : public Editor {
 public:
     using Editor::Editor;
 

@@ -159,8 +159,8 @@ TEST_F(Colar, TheProgramsEditors) {
 
     TFormDiagramaExe* diagrama = AbrirDiagrama(QStringLiteral("Temperatura"));
     ASSERT_NE(diagrama, nullptr);
-    jornada::GestosDesenho(w, *diagrama).ColocarTexto(
-        diagrama->GetDiagrama()->GetDesenho()->LimitesTotais().bottomLeft() + QPointF(16, 64));
+    jornada::GestosDesenho(w, *diagrama)
+        .ColocarTexto(diagrama->GetDiagrama()->GetDesenho()->LimitesTotais().bottomLeft() + QPointF(16, 64));
     const dgr::Desenho& desenho = *diagrama->GetDiagrama()->GetDesenho();
     const OziTexto* texto = nullptr;
     for (int i = 0; i < desenho.NumControles(); ++i)
@@ -194,8 +194,13 @@ TEST_F(Colar, TheProgramsDialogs) {
         {"block options", "Opções do Bloco",
          [&, a = ativar("Media")] { return a() && Botao(QString::fromUtf8("Opções do projeto")); }},
         {"equipment options", "Opções do Equipamento",
-         [&, a = ativar("Climatizacao (Vesna)")] { return a() && Botao(QString::fromUtf8("Opções do projeto")); }},
-        {"new project", "Novo", [&] { return Clicar({"Arquivo", "Novo"}); }},
+         [&, a = ativar("Climatizacao (Vesna)")] {
+             return a() && Botao(QString::fromUtf8("Opções do projeto"));
+         }},
+        {"new project", "Novo",
+         [&] {
+             return Clicar({"Arquivo", "Novo"});
+         }},
     };
     for (const Porta& p : portas) {
         Responder(QString::fromUtf8(p.janela), [this, &p](QWidget* m) {

@@ -48,27 +48,28 @@ std::unique_ptr<QWidget> Mostrado(const Tipo& tipo) {
     return e;
 }
 
-TEST(EditTexto, PastesOnlyText) {
+TEST(EditTexto, TakesOnlyTextPastedOrDropped) {
     teste::AplicacaoTeste();
-    for (const Tipo& tipo : kTipos)
-        for (const colagem::Caso& caso : colagem::Casos()) {
-            SCOPED_TRACE(std::string(tipo.nome) + ", " + caso.nome);
-            const auto e = Mostrado(tipo);
-            colagem::NaAreaDeTransferencia(caso);
-            QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
-            EXPECT_EQ(tipo.texto(e.get()), caso.esperado);
-        }
-}
-
-TEST(EditTexto, DropsOnlyText) {
-    teste::AplicacaoTeste();
-    for (const Tipo& tipo : kTipos)
-        for (const colagem::Caso& caso : colagem::Casos()) {
-            SCOPED_TRACE(std::string(tipo.nome) + ", " + caso.nome);
-            const auto e = Mostrado(tipo);
-            colagem::Soltar(tipo.vista(e.get()), caso);
-            EXPECT_EQ(tipo.texto(e.get()), caso.esperado);
-        }
+    const struct {
+        const char* nome;
+        std::function<void(const Tipo&, QWidget*, const colagem::Caso&)> levar;
+    } vias[] = {
+        {"Ctrl+V",
+         [](const Tipo&, QWidget* e, const colagem::Caso& caso) {
+             colagem::NaAreaDeTransferencia(caso);
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"drop", [](const Tipo& tipo, QWidget* e,
+                    const colagem::Caso& caso) { colagem::Soltar(tipo.vista(e), caso); }},
+    };
+    for (const auto& via : vias)
+        for (const Tipo& tipo : kTipos)
+            for (const colagem::Caso& caso : colagem::Casos()) {
+                SCOPED_TRACE(std::string(via.nome) + ", " + tipo.nome + ", " + caso.nome);
+                const auto e = Mostrado(tipo);
+                via.levar(tipo, e.get(), caso);
+                EXPECT_EQ(tipo.texto(e.get()), caso.esperado);
+            }
 }
 
 // Pasted markup brings its words, never its bold or pictures; the text takes the format at the
@@ -101,12 +102,13 @@ TEST(EditTexto, ReadOnlyEditorsTakeNothing) {
         SCOPED_TRACE(tipo.nome);
         const auto e = Mostrado(tipo);
         e->setProperty("readOnly", true);
-        const colagem::Caso texto{"text", [] {
-                                       auto* m = new QMimeData;
-                                       m->setText(QStringLiteral("texto"));
-                                       return m;
-                                   },
-                                   QStringLiteral("texto")};
+        const colagem::Caso texto{"text",
+                                  [] {
+                                      auto* m = new QMimeData;
+                                      m->setText(QStringLiteral("texto"));
+                                      return m;
+                                  },
+                                  QStringLiteral("texto")};
         colagem::NaAreaDeTransferencia(texto);
         QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
         QMetaObject::invokeMethod(e.get(), "paste");
