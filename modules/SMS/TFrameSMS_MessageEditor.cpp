@@ -4,9 +4,9 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include "EditTexto.h"
 #include "InteiroNaFaixa.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloSMS.h"
@@ -30,7 +30,7 @@ TFrameSMS_MessageEditor::TFrameSMS_MessageEditor(LeituraEscritaModuloGenerica* b
     QString tempo;
     if (bloco_->GetValorParam(QStringLiteral("TEMPO_MIN"), tempo))
         tempo_->Carregar(tempo);
-    editMensagem_ = new QPlainTextEdit;
+    editMensagem_ = new widgets::EditTexto;
     editMensagem_->setObjectName(QStringLiteral("editMensagem"));
     editMensagem_->setPlainText(Valor(*bloco_, QStringLiteral("MENSAGEM")));
     auto* l = new QFormLayout(this);

@@ -4,12 +4,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "EditTexto.h"
 #include "ModuloTAGS.h"
 #include "ServicoMensagens.h"
 #include "TformAlterarPayload.h"
@@ -74,7 +74,7 @@ TFrameTAGSMainEditor::TFrameTAGSMainEditor(const ListaBlocosModulo& blocos, QWid
     listaPayloads_->setObjectName(QStringLiteral("listaPayloads"));
     listaPayloads_->setFixedWidth(257);
     listaPayloads_->setSortingEnabled(true);
-    payloadData_ = new QPlainTextEdit;
+    payloadData_ = new widgets::EditTexto;
     payloadData_->setObjectName(QStringLiteral("payloadData"));
     payloadData_->setReadOnly(true);
     payloadData_->setFont(QFont(QStringLiteral("Liberation Mono"), 11));

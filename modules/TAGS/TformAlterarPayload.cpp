@@ -5,11 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "BotoesDialogo.h"
+#include "EditTexto.h"
 #include "RepositorioPayload.h"
 #include "ServicoMensagens.h"
 
@@ -30,7 +30,7 @@ TformAlterarPayload::TformAlterarPayload(QWidget* dono, const QString& nome, con
         p.setColor(QPalette::Base, p.color(QPalette::Button));
         editName_->setPalette(p);
     }
-    payloadData_ = new QPlainTextEdit;
+    payloadData_ = new widgets::EditTexto;
     payloadData_->setObjectName(QStringLiteral("payloadData"));
     payloadData_->setFont(QFont(QStringLiteral("Liberation Mono"), 11));
     payloadData_->setPlainText(payload::RepositorioPayload::Linhas(texto).join(u'\n'));

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -19,6 +18,7 @@
 
 #include "DelegadoSenha.h"
 #include "EditInteiroCortado.h"
+#include "EditTexto.h"
 #include "LeituraEscritaModuloGenerica.h"
 #include "ModuloWEBS.h"
 #include "NumerosModulo.h"
@@ -107,7 +107,7 @@ TFrPropertyEditorWEBS_POST::TFrPropertyEditorWEBS_POST(LeituraEscritaModuloGener
     listaParametrosAuth_->setMaximumHeight(90);
     editContentType_ = new QLineEdit;
     editContentType_->setObjectName(QStringLiteral("editContentType"));
-    memoHeadersAdicionais_ = new QPlainTextEdit;
+    memoHeadersAdicionais_ = new widgets::EditTexto;
     memoHeadersAdicionais_->setObjectName(QStringLiteral("memoHeadersAdicionais"));
     memoHeadersAdicionais_->setMaximumHeight(70);
 

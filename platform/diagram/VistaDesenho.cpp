@@ -7,6 +7,8 @@
 #include "diagram/Linha.h"
 #include "diagram/RegistroClasses.h"
 
+#include "EditTexto.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGraphicsRectItem>
@@ -271,7 +273,7 @@ void VistaDesenho::EditarTexto(Bloco* b) {
     if (!PedirAlteracao() || desenho_->IndiceDe(b) < 0)
         return;
     editado_ = b;
-    editor_ = new QPlainTextEdit(viewport());
+    editor_ = new widgets::EditTexto(viewport());
     editor_->setPlainText(b->TextoCelula(0));
     editor_->setGeometry(mapFromScene(b->Limites()).boundingRect().adjusted(0, 0, 1, 1));
     editor_->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "Codigo.h"
+#include "EditTexto.h"
 #include "GrupoProjetosBase.h"
 #include "LexerKy.h"
 #include "Opcoes.h"
@@ -34,6 +36,22 @@ QColor CorBgr(int cor) {
     return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
 }
 
+// Pastes and drops take plain text or nothing, as in every other text editor of the program.
+class EditorCodigo : public QsciScintilla {
+public:
+    using QsciScintilla::QsciScintilla;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* dados) const override { return widgets::TemTextoColavel(dados); }
+    QByteArray fromMimeData(const QMimeData* dados, bool& retangular) const override {
+        // Plain text keeps the editor's own reading, with its column blocks.
+        if (widgets::TemTextoSimples(dados))
+            return QsciScintilla::fromMimeData(dados, retangular);
+        retangular = false;
+        return widgets::TextoColavel(dados).toUtf8();
+    }
+};
+
 } // namespace
 
 TFormCodigo::TFormCodigo(QWidget* dono, Codigo* codigo) : TFormMDIBase(dono, codigo), codigo_(codigo) {
@@ -47,7 +65,7 @@ TFormCodigo::TFormCodigo(QWidget* dono, Codigo* codigo) : TFormMDIBase(dono, cod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    seCodigo = new QsciScintilla(corpo);
+    seCodigo = new EditorCodigo(corpo);
     seCodigo->setObjectName(QStringLiteral("seCodigo"));
     seCodigo->setUtf8(true);
     seCodigo->setEolMode(QsciScintilla::EolUnix);

@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "EditTexto.h"
 #include "TextoRtf.h"
 
 TFormAjuda::TFormAjuda(QWidget* dono, const QByteArray& ajuda) : QDialog(dono) {
@@ -12,7 +13,7 @@ TFormAjuda::TFormAjuda(QWidget* dono, const QByteArray& ajuda) : QDialog(dono) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    redit = new QTextEdit(this);
+    redit = new widgets::EditTextoRico(this);
     redit->setReadOnly(true);
     // Read only, but the text can still be selected and copied.
     redit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -4,11 +4,11 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "EditTexto.h"
 #include "diagram/TelaQt.h"
 
 namespace {
@@ -29,7 +29,7 @@ TFormGeral::TFormGeral(QWidget* dono, const QString& texto) : QDialog(dono) {
     Panel1->setEnabled(false); // the text cannot be selected
     auto* lp = new QVBoxLayout(Panel1);
     lp->setContentsMargins(4, 4, 4, 4);
-    lbMsg = new QPlainTextEdit(Panel1);
+    lbMsg = new widgets::EditTexto(Panel1);
     lbMsg->setReadOnly(true);
     lbMsg->setFrameShape(QFrame::NoFrame);
     lbMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

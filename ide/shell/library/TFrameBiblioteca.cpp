@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -20,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Biblioteca.h"
+#include "EditTexto.h"
 #include "MimeBiblioteca.h"
 #include "ModeloBiblioteca.h"
 #include "Opcoes.h"
@@ -246,7 +246,7 @@ void TFrameBiblioteca::MontarTela() {
     previa_->setFixedHeight(165);
     diagrama = previa_;
     lp->addWidget(previa_);
-    memoDesc = new QPlainTextEdit(pfPropriedades);
+    memoDesc = new widgets::EditTexto(pfPropriedades);
     memoDesc->setReadOnly(true);
     lp->addWidget(memoDesc);
     cxSplitter1->addWidget(pfPropriedades);

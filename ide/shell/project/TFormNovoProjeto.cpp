@@ -6,12 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "Equipamento.h"
+#include "EditTexto.h"
 #include "ListaGlobalEquips.h"
 #include "RegraNomes.h"
 #include "ServicoDialogos.h"
@@ -41,7 +41,7 @@ TFormNovoProjeto::TFormNovoProjeto(QWidget* dono, const GrupoProjetosBase* grupo
     Image1 = new QLabel(this);
     Image1->setFixedSize(128, 128);
     topo->addWidget(Image1);
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new widgets::EditTexto(this);
     Memo1->setReadOnly(true);
     Memo1->setEnabled(false);
     Memo1->setFixedHeight(128);

@@ -16,13 +16,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "EditInteiroCortado.h"
 #include "GrupoProjetosBase.h"
+#include "EditTexto.h"
 #include "ProjetoBloco.h"
 #include "RegraNomes.h"
 #include "ServicoDialogos.h"
@@ -37,7 +37,7 @@ TFormOpcoesProjetoBloco::TFormOpcoesProjetoBloco(QWidget* dono, const ProjetoBlo
     edVLogica = new QLineEdit(this);
     seVGrafica = new widgets::EditInteiroCortado(this);
     seVGrafica->setRange(0, std::numeric_limits<int>::max());
-    memoDesc = new QPlainTextEdit(this);
+    memoDesc = new widgets::EditTexto(this);
     memoDesc->setFixedHeight(80);
     edCategoria = new QLineEdit(this);
     auto* moldura = new QFrame(this);

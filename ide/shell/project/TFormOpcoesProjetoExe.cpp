@@ -10,11 +10,11 @@
 #include <QHBoxLayout>
 #include <QLibrary>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ContratoInterface.h"
+#include "EditTexto.h"
 #include "Equipamento.h"
 #include "GrupoProjetos.h"
 #include "GrupoProjetosBase.h"
@@ -32,7 +32,7 @@ TFormOpcoesProjetoExe::TFormOpcoesProjetoExe(QWidget* dono, const ProjetoExe* pr
     auto* campos = new QFormLayout;
     edNome = new QLineEdit(this);
     edVersao = new QLineEdit(this);
-    memoDesc = new QPlainTextEdit(this);
+    memoDesc = new widgets::EditTexto(this);
     memoDesc->setFixedHeight(80);
     cboxEquips = new QComboBox(this);
     cboxVersaoConfig = new QComboBox(this);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "EditInteiroCortado.h"
+#include "EditTexto.h"
 #include "GrupoProjetosBase.h"
 #include "ProjetoBloco.h"
 #include "ServicoDialogos.h"
@@ -82,7 +83,7 @@ TFormEditDescricao::TFormEditDescricao(QWidget* dono, ProjetoBloco* projeto)
     paginas = new QTabWidget(this);
     const char* nomes[] = {"PT", "EN", "ES"};
     for (int i = 0; i < 3; ++i) {
-        auto* e = new QTextEdit(paginas);
+        auto* e = new widgets::EditTextoRico(paginas);
         e->setAcceptRichText(true);
         LerRtf(projeto_->GetAjuda(i), *e->document());
         editores[static_cast<std::size_t>(i)] = e;

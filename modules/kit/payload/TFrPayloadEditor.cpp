@@ -5,13 +5,13 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "EditTexto.h"
 #include "RepositorioPayload.h"
 #include "ServicoMensagens.h"
 #include "TformSelecionarPayloadRepositorio.h"
@@ -39,7 +39,7 @@ TFrPayloadEditor::TFrPayloadEditor(QWidget* dono, int altura) : QWidget(dono) {
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     resize(397, altura);
     auto* grupo = new QGroupBox(QStringLiteral("  Payload  "), this);
-    memoPayload_ = new QPlainTextEdit;
+    memoPayload_ = new widgets::EditTexto;
     memoPayload_->setObjectName(QStringLiteral("memoPayload"));
     memoPayload_->setMinimumSize(120, 80);
     auto botao = [&](const char* nome, const QString& texto, void (TFrPayloadEditor::*acao)()) {

@@ -5,11 +5,11 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "BotoesDialogo.h"
+#include "EditTexto.h"
 #include "ServicoMensagens.h"
 
 namespace payload {
@@ -23,7 +23,7 @@ TformSelecionarPayloadRepositorio::TformSelecionarPayloadRepositorio(QWidget* do
     resize(366, 306);
     comboPayload_ = new QComboBox;
     comboPayload_->setObjectName(QStringLiteral("comboPayload"));
-    memoConteudo_ = new QPlainTextEdit;
+    memoConteudo_ = new widgets::EditTexto;
     memoConteudo_->setObjectName(QStringLiteral("memoConteudo"));
     memoConteudo_->setReadOnly(true);
     memoConteudo_->setEnabled(false);

@@ -12,6 +12,7 @@
 
 #include "ApoioProjetos.h"
 #include "ApoioShell.h"
+#include "CasosColagem.h"
 #include "Codigo.h"
 #include "DialogosRoteiro.h"
 #include "LexerKy.h"
@@ -257,6 +258,22 @@ TEST(TFormCodigo, EveryChangeIsCopiedIntoTheDocument) {
     EXPECT_EQ(j.codigo->GetLinhas(), QStringList({"inc x", "ret"}));
     j.ed()->setText("a\r\nb\rc\n");
     EXPECT_EQ(j.codigo->GetLinhas(), QStringList({"a", "b", "c", ""}));
+}
+
+// What another program drops or leaves on the clipboard goes in as plain text or not at all, through
+// the window's paste command and a drop alike.
+TEST(TFormCodigo, PastesAndDropsTakeOnlyText) {
+    for (const colagem::Caso& caso : colagem::Casos()) {
+        SCOPED_TRACE(caso.nome);
+        Janela colar({});
+        colagem::NaAreaDeTransferencia(caso);
+        colar.form->Colar();
+        EXPECT_EQ(colar.ed()->text(), caso.esperado);
+        Janela soltar({});
+        soltar.form->show();
+        colagem::Soltar(soltar.ed()->viewport(), caso);
+        EXPECT_EQ(soltar.ed()->text(), caso.esperado);
+    }
 }
 
 TEST(TFormCodigo, FactoryMakesWindowsOfCodeDocumentsOnly) {
