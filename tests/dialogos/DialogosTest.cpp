@@ -415,8 +415,7 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
                  [] { return TFormInfo(nullptr, "Pronto").exec(); }});
     // A question without a cancel choice: Escape answers nothing.
     l.push_back({"TFormConfirmacao", "Não", nullptr, L::Livre, nullptr, QString(), mrNao, QDialog::Rejected,
-                 [] { return TFormConfirmacao(nullptr, "Continuar?").exec(); },
-                 false});
+                 [] { return TFormConfirmacao(nullptr, "Continuar?").exec(); }, false});
     l.push_back({"TFormAvisoNaoSalvo", "Salvar", "Cancelar", L::Livre, nullptr, QString(), mrSim, mrCancelar,
                  [] { return TFormAvisoNaoSalvo(nullptr, "Caldeira").exec(); }});
 

@@ -217,6 +217,24 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
              return jornada::MenuDoNo(w, QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Remover"));
          },
          "Desconecte o equipamento antes de remover."},
+        // The controller runs the block order it was given, under the names it was given.
+        {"Projeto > Ordem de execução",
+         [&] {
+             return Clicar({"Projeto", QString::fromUtf8("Ordem de execução")});
+         },
+         "Desconecte o equipamento antes de alterar a ordem."},
+        {"tree: F2 on the debugged project",
+         [&] {
+             jornada::RenomearNaArvore(w, QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Clima3"));
+             return depurado->GetNome() == u"Climatizacao";
+         },
+         "Desconecte o equipamento antes de renomear."},
+        {"tree: F2 on a diagram of the debugged project",
+         [&] {
+             jornada::RenomearNaArvore(w, QStringLiteral("Temperatura"), QStringLiteral("Temp3"));
+             return temperatura->GetNome() == u"Temperatura";
+         },
+         "Desconecte o equipamento antes de renomear."},
         {"tree: Configuração > Editar",
          [&] { return jornada::MenuDoNo(w, QString::fromUtf8("Configuração"), QStringLiteral("Editar")); },
          "Desconecte o equipamento antes de alterar."},

@@ -123,8 +123,8 @@ TEST(CaixasMensagem, NoKeyPicksTheAnswerThatDropsWork) {
     };
     const Caso casos[] = {
         // "Não" drops the document's edits.
-        {"save the diagram at its window's close",
-         pergunta("Deseja salvar as alterações no diagrama?"), "aberta", "Sim"},
+        {"save the diagram at its window's close", pergunta("Deseja salvar as alterações no diagrama?"),
+         "aberta", "Sim"},
         {"save the document at its window's close", pergunta("Deseja salvar as alterações?"), "aberta",
          "Sim"},
         // "Sim" removes or replaces.
@@ -134,8 +134,8 @@ TEST(CaixasMensagem, NoKeyPicksTheAnswerThatDropsWork) {
          "Não"},
         {"remove a module", pergunta("Tem certeza que deseja remover o módulo selecionado?"), "aberta",
          "Não"},
-        {"remove a variable", pergunta("Tem certeza que deseja remover a variável selecionada?"),
-         "aberta", "Não"},
+        {"remove a variable", pergunta("Tem certeza que deseja remover a variável selecionada?"), "aberta",
+         "Não"},
         {"replace a file changed on disk",
          pergunta("O arquivo '/g/Ventilacao.dvdgr' foi alterado no disco depois de lido por este "
                   "programa. Substituí-lo pelo conteúdo deste programa?"),
@@ -147,12 +147,13 @@ TEST(CaixasMensagem, NoKeyPicksTheAnswerThatDropsWork) {
                   "\r\nDeseja substituir os blocos pelas suas versões atualizadas? O diagrama será "
                   "salvo com os novos blocos. Continuar?"),
          "aberta", "Não"},
-        {"save before an action", pergunta("O projeto deve ser salvo no mínimo uma vez antes de "
-                                           "realizar a ação. Salvar?"),
+        {"save before an action",
+         pergunta("O projeto deve ser salvo no mínimo uma vez antes de "
+                  "realizar a ação. Salvar?"),
          "aberta", "Não"},
         // The group's changes at quit, open or close: it offers Cancelar.
-        {"the unsaved group", [] { TFormAvisoNaoSalvo(nullptr, QStringLiteral("Clima")).exec(); },
-         "Cancelar", "Salvar"},
+        {"the unsaved group", [] { TFormAvisoNaoSalvo(nullptr, QStringLiteral("Clima")).exec(); }, "Cancelar",
+         "Salvar"},
         // A package page tells and asks nothing: its one button.
         {"a package's message",
          [] {
