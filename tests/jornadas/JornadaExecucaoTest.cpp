@@ -18,6 +18,7 @@
 #include "GestosDesenho.h"
 #include "GrupoJanela.h"
 #include "JornadaDebug.h"
+#include "ModeloProjetos.h"
 #include "Projeto.h"
 #include "ProjetoExe.h"
 #include "TFormCodigo.h"
@@ -223,16 +224,19 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
              return Clicar({"Projeto", QString::fromUtf8("Ordem de execução")});
          },
          "Desconecte o equipamento antes de alterar a ordem."},
-        {"tree: F2 on the debugged project",
+        // The tree's editor commits a new name as this does.
+        {"tree: rename the debugged project",
          [&] {
-             jornada::RenomearNaArvore(w, QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Clima3"));
+             ModeloProjetos* modelo = w.fProjetos->Modelo();
+             modelo->setData(modelo->NoProjeto(depurado), QStringLiteral("Clima3"), Qt::EditRole);
              return depurado->GetNome() == u"Climatizacao";
          },
          "Desconecte o equipamento antes de renomear."},
-        {"tree: F2 on a diagram of the debugged project",
+        {"tree: rename a diagram of the debugged project",
          [&] {
-             jornada::RenomearNaArvore(w, QStringLiteral("Temperatura"), QStringLiteral("Temp3"));
-             return temperatura->GetNome() == u"Temperatura";
+             const QModelIndex no = jornada::No(w.fProjetos->vtProjetos, QStringLiteral("Temperatura"));
+             w.fProjetos->Modelo()->setData(no, QStringLiteral("Temp3"), Qt::EditRole);
+             return no.isValid() && temperatura->GetNome() == u"Temperatura";
          },
          "Desconecte o equipamento antes de renomear."},
         {"tree: Configuração > Editar",

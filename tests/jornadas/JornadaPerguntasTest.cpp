@@ -67,7 +67,7 @@ TEST_F(Perguntas, EscapeOnTheSaveQuestionAtQuitKeepsTheProgramAndTheEdit) {
     EXPECT_EQ(durante, antes);
     // Enter saved the diagram, and the program ended.
     EXPECT_NE(Md5(arquivo), antes);
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(janela(), nullptr);
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 }
 
