@@ -406,15 +406,16 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
     l.push_back({"TFormAjuda", nullptr, nullptr, L::Livre, nullptr, QString(), QDialog::Rejected,
                  QDialog::Rejected, [] { return TFormAjuda(nullptr, QByteArray("{\\rtf1 Ajuda}")).exec(); }});
 
-    // The message boxes: Enter takes the focused button, Escape the box's cancelling one.
+    // The message boxes: Enter takes the focused button, Escape the box's cancelling one or its only one.
     l.push_back({"TFormErro", "OK", "OK", L::Livre, nullptr, QString(), mrOk, mrOk,
                  [] { return TFormErro(nullptr, "Falhou").exec(); }});
     l.push_back({"TFormAviso", "OK", "OK", L::Livre, nullptr, QString(), mrOk, mrOk,
                  [] { return TFormAviso(nullptr, "Cuidado").exec(); }});
     l.push_back({"TFormInfo", "OK", "OK", L::Livre, nullptr, QString(), mrOk, mrOk,
                  [] { return TFormInfo(nullptr, "Pronto").exec(); }});
-    l.push_back({"TFormConfirmacao", "Não", "Não", L::Livre, nullptr, QString(), mrNao, mrNao,
-                 [] { return TFormConfirmacao(nullptr, "Continuar?").exec(); }});
+    // A question without a cancel choice: Escape answers nothing.
+    l.push_back({"TFormConfirmacao", "Não", nullptr, L::Livre, nullptr, QString(), mrNao, QDialog::Rejected,
+                 [] { return TFormConfirmacao(nullptr, "Continuar?").exec(); }, false});
     l.push_back({"TFormAvisoNaoSalvo", "Salvar", "Cancelar", L::Livre, nullptr, QString(), mrSim, mrCancelar,
                  [] { return TFormAvisoNaoSalvo(nullptr, "Caldeira").exec(); }});
 

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -46,6 +47,7 @@
 #include "TFormDiagramaBase.h"
 #include "TFormEditDescricao.h"
 #include "TFormMDIBase.h"
+#include "TFormOpcoes.h"
 #include "TFormPropBlocoLib.h"
 #include "TFormVarsConfig.h"
 #include "TFrameProjetos.h"
@@ -634,6 +636,47 @@ TEST_F(EdicaoDuranteCompilacao, EachEditOfTheViewIsOneBoxWhileTheBuildReadsTheDi
         gestos.Feitos(caixas);
     }
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+}
+
+// Arquivo > Opções while the build reads the diagram: the other project's drawing takes the new grid
+// at once; the built diagram keeps the drawing as the build reads it, with no box, and takes the
+// grid when the build ends.
+TEST_F(EdicaoDuranteCompilacao, TheBuiltDiagramTakesTheNewGridWhenTheBuildEnds) {
+    TMainForm& w = IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Desenho do bloco")));
+    auto* outro = dynamic_cast<TFormDiagramaBase*>(jornada::JanelaAtiva(w));
+    ASSERT_TRUE(outro);
+    TFormDiagramaBase* j = AmpliarTemperatura(w);
+    ASSERT_TRUE(j);
+    const double antes = j->GetDesenho()->GradeDesenho().x;
+    const int nova = antes == 24 ? 32 : 24;
+    ASSERT_NE(outro->GetDesenho()->GradeDesenho().x, nova);
+
+    Tecla(Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(w.GetCompilando());
+    Responder(QString::fromUtf8("Opções"), [nova](QWidget* m) {
+        auto* f = dynamic_cast<TFormOpcoes*>(m);
+        ASSERT_TRUE(f);
+        f->seEscalaGrade->setFocus();
+        f->seEscalaGrade->selectAll();
+        QTest::keyClicks(f->seEscalaGrade, QString::number(nova));
+        jornada::ClicarBotao(m, QStringLiteral("OK"));
+    });
+    ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+    ASSERT_TRUE(Respondido());
+    ASSERT_TRUE(w.GetCompilando()) << "the build ended before the options were given";
+    EXPECT_EQ(outro->GetDesenho()->GradeDesenho().x, nova);
+    EXPECT_EQ(j->GetDesenho()->GradeDesenho().x, antes);
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
+    EXPECT_EQ(j->GetDesenho()->GradeDesenho().x, nova);
+    EXPECT_EQ(j->GetDesenho()->GradeDesenho().y, nova);
 
     ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
     ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));

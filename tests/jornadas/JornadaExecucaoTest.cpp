@@ -18,6 +18,7 @@
 #include "GestosDesenho.h"
 #include "GrupoJanela.h"
 #include "JornadaDebug.h"
+#include "ModeloProjetos.h"
 #include "Projeto.h"
 #include "ProjetoExe.h"
 #include "TFormCodigo.h"
@@ -217,6 +218,27 @@ TEST_F(Execucao, TheDebuggedProjectStaysWhileTheSessionRuns) {
              return jornada::MenuDoNo(w, QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Remover"));
          },
          "Desconecte o equipamento antes de remover."},
+        // The controller runs the block order it was given, under the names it was given.
+        {"Projeto > Ordem de execução",
+         [&] {
+             return Clicar({"Projeto", QString::fromUtf8("Ordem de execução")});
+         },
+         "Desconecte o equipamento antes de alterar a ordem."},
+        // The tree's editor commits a new name as this does.
+        {"tree: rename the debugged project",
+         [&] {
+             ModeloProjetos* modelo = w.fProjetos->Modelo();
+             modelo->setData(modelo->NoProjeto(depurado), QStringLiteral("Clima3"), Qt::EditRole);
+             return depurado->GetNome() == u"Climatizacao";
+         },
+         "Desconecte o equipamento antes de renomear."},
+        {"tree: rename a diagram of the debugged project",
+         [&] {
+             const QModelIndex no = jornada::No(w.fProjetos->vtProjetos, QStringLiteral("Temperatura"));
+             w.fProjetos->Modelo()->setData(no, QStringLiteral("Temp3"), Qt::EditRole);
+             return no.isValid() && temperatura->GetNome() == u"Temperatura";
+         },
+         "Desconecte o equipamento antes de renomear."},
         {"tree: Configuração > Editar",
          [&] { return jornada::MenuDoNo(w, QString::fromUtf8("Configuração"), QStringLiteral("Editar")); },
          "Desconecte o equipamento antes de alterar."},

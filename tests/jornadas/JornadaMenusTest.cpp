@@ -330,13 +330,15 @@ TEST_F(Menus, EveryEntryAndButtonDoesWhatItIsFor) {
 
 // The refusals as the user reads them, written out by hand for each state of the sample (its
 // equipment project built or debugged): a command missing here runs in that state. `doAlvo`: only
-// on the equipment project's own nodes and documents (or on none); else on every target.
+// on the equipment project's own nodes and documents (or on none, unless `semAlvo` is false); else
+// on every target.
 #define AGUARDE(verbo) "Aguarde o fim da compilação ou cancele-a antes de " verbo "."
 #define DESCONECTE(verbo) "Desconecte o equipamento antes de " verbo "."
 struct RecusaEsperada {
     const char* id;
     const char* texto;
     bool doAlvo;
+    bool semAlvo = true;
 };
 const RecusaEsperada kCompilando[] = {
     {"novo", "Aguarde o fim da compilação ou cancele-a antes de fechar o projeto.", false},
@@ -393,6 +395,9 @@ const RecusaEsperada kDepurando[] = {
     {"arvore.removerCodigo", DESCONECTE("remover"), true},
     {"arvore.novoModulo", DESCONECTE("alterar"), true},
     {"arvore.removerModulo", DESCONECTE("alterar"), true},
+    // The controller runs the order and shows the names it was given; the group's own name is free.
+    {"ordemExecucao", DESCONECTE("alterar a ordem"), true, false},
+    {"arvore.renomear", DESCONECTE("renomear"), true, false},
 };
 // Commands the ribbon and the menu bar offer disabled, by state: those with nothing to act on.
 const std::set<std::string> kSempreDesabilitados = {"novoCodigo", "arvore.novoCodigo",
@@ -500,7 +505,8 @@ TEST_F(Menus, EveryControlFollowsTheCommandTableInEachState) {
             SCOPED_TRACE(std::string(c.id) + " \"" + p.acao->text().toStdString() + "\"");
             QString recusa;
             for (const RecusaEsperada& r : estado.recusas)
-                if (c.id == std::string(r.id) && (!r.doAlvo || !alvo.projeto || alvo.projeto == exe))
+                if (c.id == std::string(r.id) &&
+                    (!r.doAlvo || (!alvo.projeto && r.semAlvo) || alvo.projeto == exe))
                     recusa = QString::fromUtf8(r.texto);
             if (kSempreDesabilitados.count(c.id) || (!daArvore && estado.desabilitados.count(c.id))) {
                 EXPECT_FALSE(p.acao->isEnabled());

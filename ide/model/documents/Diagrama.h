@@ -139,10 +139,6 @@ private:
     // Safe when the drawing's removal notification calls it again for the same block.
     void TirarBloco(int id, bool apagarDesenho);
     void LiberarIdsBlocos();
-    // The editor window builds its view over the drawing, which selects in it; every edit of the
-    // view asks the window, which takes the drawing from MudarDesenho.
-    friend class TFormDiagramaBase;
-    dgr::Desenho* DesenhoDaVista() { return desenho_.get(); }
     // InserirBloco's work, also done by the load's replacement of outdated blocks.
     BlocoProjetoExe* ColocarBloco(int x, int y, const BlocoLib& bloco, bool centralizar);
     bool Ler();

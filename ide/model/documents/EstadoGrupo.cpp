@@ -85,11 +85,14 @@ bool DoGrupo(Ato ato) {
     }
 }
 
-// Acts that change what the session reads of the project it debugs.
+// Acts that change what the session reads of the project it debugs, or the names it shows: the
+// controller runs the block order it was given, under the project's name at connect.
 bool MudaDepurado(Ato ato) {
     switch (ato) {
     case Ato::RemoverProjeto:
     case Ato::Remover:
+    case Ato::Renomear:
+    case Ato::Ordenar:
     case Ato::Editar:
     case Ato::Recarregar:
     case Ato::Variaveis:
@@ -223,4 +226,20 @@ void Licenca::Exigir(const Projeto* projeto) const {
 void Licenca::ExigirLista(const EstadoGrupo& portao) const {
     if (projeto_ || &portao != portao_)
         throw std::logic_error("a licence used on another list than the group's it was asked for");
+}
+
+bool PerguntarComLicenca(Ato ato, const std::function<const Projeto*()>& projeto,
+                         const std::function<bool()>& perguntar,
+                         const std::function<void(const Licenca&)>& aplicar) {
+    const Projeto* antes = projeto();
+    if (!antes || !antes->Licenciar(ato) || !perguntar())
+        return false;
+    const Projeto* p = projeto();
+    if (!p)
+        return false;
+    const Pedido pedido = p->Licenciar(ato);
+    if (!pedido)
+        return false;
+    aplicar(*pedido);
+    return true;
 }

@@ -90,6 +90,15 @@ private:
     QString razao_;
 };
 
+// A change the user fills in or confirms first (a dialog, a question). The gate of the project's group
+// is asked before it opens: a refusal is its one box, and nothing opens. The dialog runs events (a
+// build may start, a session connect, the project go), so once it is answered the project is looked
+// up again and the gate asked again; `aplicar` makes the change with that licence. `perguntar`
+// answers whether the user went on. True when the change was made.
+bool PerguntarComLicenca(Ato ato, const std::function<const Projeto*()>& projeto,
+                         const std::function<bool()>& perguntar,
+                         const std::function<void(const Licenca&)>& aplicar);
+
 // The one owner of the group's state: idle, building (which projects), debugging (which project,
 // its program stopped or running). Every command and every change to the group's content asks it;
 // it signals each change.

@@ -812,9 +812,16 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
              return g.GetNumProjetos() == 1;
          },
          {"", AGUARDE("remover"), AGUARDE("remover"), DESCONECTE("remover"), ""}},
+        // The session shows the debugged project's name and runs its blocks in the order it was given.
         {"rename project",
          [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.RenomearProjeto(e, QStringLiteral("Outro")); },
-         {"", AGUARDE("renomear"), "", "", ""}},
+         {"", AGUARDE("renomear"), "", DESCONECTE("renomear"), ""}},
+        {"rename E's diagram",
+         [](GrupoProjetos&, Projeto* e, Projeto*) {
+             return e->RenomearDiagrama(e->GetDiagrama(0), QStringLiteral("Outro")) &&
+                    e->GetDiagrama(0)->GetNome() == u"Outro";
+         },
+         {"", AGUARDE("renomear"), "", DESCONECTE("renomear"), ""}},
         {"rename group",
          [](GrupoProjetos& g, Projeto*, Projeto*) { return g.Renomear(QStringLiteral("Outro")); },
          {"", AGUARDE("renomear"), AGUARDE("renomear"), "", ""}},
@@ -884,7 +891,7 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
                  d->TrocarBlocos(*pedido, a, b);
              return d->GetBloco(0) == b;
          },
-         {"", AGUARDE("alterar a ordem"), "", "", ""}},
+         {"", AGUARDE("alterar a ordem"), "", DESCONECTE("alterar a ordem"), ""}},
         {"new code in E",
          [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.NovoCodigo(e) != nullptr; },
          {"", AGUARDE("adicionar"), "", DESCONECTE("adicionar"), ""}},

@@ -25,6 +25,20 @@
 
 namespace {
 
+// The dialog run until it gives a name no other definition of the project has, whatever its kind
+// or letter case (the edited definition may keep its own); false when cancelled or the project is
+// gone.
+bool NomeLivre(TFormAddEditVariavel& f, const RefRemovivel<ProjetoBloco>& projeto, const VarBloco* editada) {
+    for (;;) {
+        const ProjetoBloco* p = nullptr;
+        if (f.exec() != QDialog::Accepted || !(p = projeto.Get()))
+            return false;
+        if ((editada && f.Nome() == editada->nome.trimmed()) || !p->GetVarPorNome(f.Nome()))
+            return true;
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
+    }
+}
+
 // The editors not closed yet; each is found by the project it still refers to.
 std::vector<TFormVarsConfig*>& Abertos() {
     static std::vector<TFormVarsConfig*> v;
@@ -217,113 +231,95 @@ void TFormVarsConfig::MostrarCategoria(std::uint8_t categoria) {
     }
 }
 
-bool TFormVarsConfig::Recusado() const {
-    // A build of the block reads its variables.
-    const ProjetoBloco* p = projeto_.Get();
-    return p && p->GetGrupo() && p->GetGrupo()->Recusar(Ato::Variaveis, p);
-}
-
 void TFormVarsConfig::Adicionar() {
-    if (!projeto_ || Recusado())
-        return;
     TFormAddEditVariavel f(this, nullptr, categoria_);
-    ProjetoBloco* p = nullptr;
-    for (;;) {
-        if (f.exec() != QDialog::Accepted || !(p = projeto_.Get()))
-            return;
-        // No two definitions of the project share a name, whatever their kind or letter case.
-        if (!p->GetVarPorNome(f.Nome()))
-            break;
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
-    }
-    // A build or a session may have reached the project while the dialog was open.
-    const Pedido pedido = p->Licenciar(Ato::Variaveis);
-    if (!pedido)
-        return;
-    const QString nome = f.Nome();
-    const std::uint8_t tipo = f.Tipo();
-    switch (categoria_) {
-    case tvbEntrada:
-    case tvbInterna:
-        p->MudarVars(*pedido).AddVar(nome, tipo, categoria_, f.ValorPadrao(), f.TamanhoArray(), f.DebugAs());
-        break;
-    case tvbParametro:
-        p->MudarParams(*pedido).AddParam(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao());
-        break;
-    case tvbConfiguracao:
-        p->MudarConfigs(*pedido).AddConfig(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao(),
-                                           f.TamanhoArray(), f.DebugAs());
-        break;
-    default:
-        p->MudarAcumuladores(*pedido).AddAcumulador(nome, tipo, f.TamanhoArray());
-        break;
-    }
-    MostrarCategoria(categoria_);
-    p->SetModificado(true);
+    // A build of the block, or a session, reads its variables.
+    PerguntarComLicenca(
+        Ato::Variaveis, [this] { return projeto_.Get(); }, [&] { return NomeLivre(f, projeto_, nullptr); },
+        [&](const Licenca& licenca) {
+            ProjetoBloco* p = projeto_.Get();
+            const QString nome = f.Nome();
+            const std::uint8_t tipo = f.Tipo();
+            switch (categoria_) {
+            case tvbEntrada:
+            case tvbInterna:
+                p->MudarVars(licenca).AddVar(nome, tipo, categoria_, f.ValorPadrao(), f.TamanhoArray(),
+                                             f.DebugAs());
+                break;
+            case tvbParametro:
+                p->MudarParams(licenca).AddParam(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao());
+                break;
+            case tvbConfiguracao:
+                p->MudarConfigs(licenca).AddConfig(nome, tipo, f.Minimo(), f.Maximo(), f.ValorPadrao(),
+                                                   f.TamanhoArray(), f.DebugAs());
+                break;
+            default:
+                p->MudarAcumuladores(licenca).AddAcumulador(nome, tipo, f.TamanhoArray());
+                break;
+            }
+            MostrarCategoria(categoria_);
+            p->SetModificado(true);
+        });
 }
 
 void TFormVarsConfig::Editar() {
     const VarBloco* definicao = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
-    if (!definicao || Recusado())
+    if (!definicao)
         return;
     TFormAddEditVariavel f(this, definicao, categoria_);
     f.SelecionarDebugAs(definicao->debug_as);
-    ProjetoBloco* p = nullptr;
-    for (;;) {
-        if (f.exec() != QDialog::Accepted || !(p = projeto_.Get()))
-            return;
-        if (f.Nome() == definicao->nome.trimmed() || !p->GetVarPorNome(f.Nome()))
-            break;
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kVariavelJaExiste));
-    }
-    const Pedido pedido = p->Licenciar(Ato::Variaveis);
-    VarBloco* v = pedido ? p->MudarDefinicao(*pedido, definicao) : nullptr;
-    if (!v)
-        return;
-    OziLink* link = p->MudarLinkPorVar(*pedido, v);
-    v->nome = f.Nome();
-    v->tipo_var = f.Tipo();
-    if (link)
-        link->AssociarVar(v);
-    v->vdefault = f.ValorPadrao();
-    if (categoria_ == tvbParametro || categoria_ == tvbConfiguracao)
-        static_cast<ParamBloco*>(v)->SetLimites(f.Minimo(), f.Maximo());
-    if (v->EhArray())
-        v->tam_array = f.TamanhoArray();
-    v->debug_as = f.DebugAs();
-    MostrarCategoria(categoria_);
-    p->SetModificado(true);
+    PerguntarComLicenca(
+        Ato::Variaveis, [this] { return projeto_.Get(); }, [&] { return NomeLivre(f, projeto_, definicao); },
+        [&](const Licenca& licenca) {
+            ProjetoBloco* p = projeto_.Get();
+            VarBloco* v = p->MudarDefinicao(licenca, definicao);
+            if (!v)
+                return;
+            OziLink* link = p->MudarLinkPorVar(licenca, v);
+            v->nome = f.Nome();
+            v->tipo_var = f.Tipo();
+            if (link)
+                link->AssociarVar(v);
+            v->vdefault = f.ValorPadrao();
+            if (categoria_ == tvbParametro || categoria_ == tvbConfiguracao)
+                static_cast<ParamBloco*>(v)->SetLimites(f.Minimo(), f.Maximo());
+            if (v->EhArray())
+                v->tam_array = f.TamanhoArray();
+            v->debug_as = f.DebugAs();
+            MostrarCategoria(categoria_);
+            p->SetModificado(true);
+        });
 }
 
 void TFormVarsConfig::Remover() {
     const VarBloco* v = GetDefinicao(lista->indexOfTopLevelItem(lista->currentItem()));
-    if (!v || Recusado())
+    if (!v)
         return;
-    if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kConfirmaRemoverVariavel)) == mrNao)
-        return;
-    ProjetoBloco* p = projeto_.Get();
-    if (!p)
-        return;
-    const Pedido pedido = p->Licenciar(Ato::Variaveis);
-    if (!pedido)
-        return;
-    // A pin may be bound to a definition of any kind; none may keep it once it is freed.
-    p->RemoverVarDosLinks(*pedido, v);
-    switch (categoria_) {
-    case tvbEntrada:
-    case tvbInterna:
-        p->MudarVars(*pedido).Remover(v);
-        break;
-    case tvbParametro:
-        p->MudarParams(*pedido).Remover(static_cast<const ParamBloco*>(v));
-        break;
-    case tvbConfiguracao:
-        p->MudarConfigs(*pedido).Remover(static_cast<const ConfigBloco*>(v));
-        break;
-    default:
-        p->MudarAcumuladores(*pedido).Remover(static_cast<const AcumuladorBloco*>(v));
-        break;
-    }
-    MostrarCategoria(categoria_);
-    p->SetModificado(true);
+    PerguntarComLicenca(
+        Ato::Variaveis, [this] { return projeto_.Get(); },
+        [] {
+            return MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kConfirmaRemoverVariavel)) == mrSim;
+        },
+        [&](const Licenca& licenca) {
+            ProjetoBloco* p = projeto_.Get();
+            // A pin may be bound to a definition of any kind; none may keep it once it is freed.
+            p->RemoverVarDosLinks(licenca, v);
+            switch (categoria_) {
+            case tvbEntrada:
+            case tvbInterna:
+                p->MudarVars(licenca).Remover(v);
+                break;
+            case tvbParametro:
+                p->MudarParams(licenca).Remover(static_cast<const ParamBloco*>(v));
+                break;
+            case tvbConfiguracao:
+                p->MudarConfigs(licenca).Remover(static_cast<const ConfigBloco*>(v));
+                break;
+            default:
+                p->MudarAcumuladores(licenca).Remover(static_cast<const AcumuladorBloco*>(v));
+                break;
+            }
+            MostrarCategoria(categoria_);
+            p->SetModificado(true);
+        });
 }

@@ -29,8 +29,6 @@ public:
     void Adicionar();
     void Editar();
     void Remover();
-    // The gate's answer for a change of the variables, shown in its box.
-    bool Recusado() const;
     // The definition of a row of the current category; null outside the list.
     const VarBloco* GetDefinicao(int linha) const;
 

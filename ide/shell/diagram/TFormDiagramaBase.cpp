@@ -25,6 +25,7 @@
 #include "Diagrama.h"
 #include "Equipamento.h"
 #include "GeradorGuid.h"
+#include "GrupoProjetosBase.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
 #include "ListaLabels.h"
@@ -126,7 +127,9 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
     if (Falhou())
         return;
     ativo_ = true;
-    desenho_ = diagrama_->DesenhoDaVista();
+    // The view selects in the drawing and asks the window before each of its edits: opening a
+    // window over it is a read, which the gate allows in every state.
+    desenho_ = diagrama_->MudarDesenho(*diagrama_->GetProjeto()->Pedir(Ato::Consultar));
     resize(547, 442);
 
     auto* conteudo = new QWidget;
@@ -201,6 +204,8 @@ TFormDiagramaBase::TFormDiagramaBase(QWidget* dono, Diagrama* diagrama, Servicos
 
     setWindowIcon(TMainForm::Figura(1));
     LigarGanchos();
+    if (const GrupoProjetosBase* grupo = diagrama_->GetProjeto()->GetGrupo())
+        connect(&grupo->GetEstado(), &EstadoGrupo::Mudou, this, [this] { AplicarOpcoesPendentes(); });
 }
 
 dgr::Controle* TFormDiagramaBase::FormaDaJanela(const dgr::Controle* forma) const {
@@ -315,23 +320,35 @@ void TFormDiagramaBase::AplicarOpcoes(const Opcoes& o) {
     if (!desenho_ || !diagrama_)
         return;
     SetMostrarMapa(o.GetMostrarMapa());
-    // The grid, page and background are written with the drawing, which a build of its project
-    // may be reading: while no edit is allowed they stay as they are (no box: the user changed
-    // the program's settings, not this diagram).
+    const int corFundo = o.GetCorFundo(), tipoGrade = o.GetTipoGrade(), corGrade = o.GetCorGrade(),
+              escala = o.GetEscalaGrade();
+    const bool pagina = o.GetMostrarPagina(), grade = o.GetMostrarGrade(), alinhar = o.GetAlinharGrade();
+    opcoesPendentes_ = [=](dgr::Desenho& d) {
+        d.SetCorFundo(corFundo);
+        d.PaginaDesenho().mostrar = pagina;
+        dgr::Grade& g = d.GradeDesenho();
+        g.visivel = grade;
+        g.alinhar = alinhar;
+        if (tipoGrade == 0 || tipoGrade == 1)
+            g.estilo = tipoGrade;
+        g.cor = corGrade;
+        if (escala > 0)
+            g.x = g.y = escala;
+    };
+    AplicarOpcoesPendentes();
+}
+
+void TFormDiagramaBase::AplicarOpcoesPendentes() {
+    if (!opcoesPendentes_ || !desenho_ || !diagrama_)
+        return;
+    // The grid, page and background are written with the drawing, which a build or a session of
+    // its project may be reading: they wait for the gate to allow an edit (no box: the user changed
+    // the program's settings, not this diagram), and come when its state changes.
     const Pedido pedido = diagrama_->GetProjeto()->Pedir(Ato::Editar);
     if (!pedido)
         return;
-    dgr::Desenho* d = diagrama_->MudarDesenho(*pedido);
-    d->SetCorFundo(o.GetCorFundo());
-    d->PaginaDesenho().mostrar = o.GetMostrarPagina();
-    dgr::Grade& g = d->GradeDesenho();
-    g.visivel = o.GetMostrarGrade();
-    g.alinhar = o.GetAlinharGrade();
-    if (o.GetTipoGrade() == 0 || o.GetTipoGrade() == 1)
-        g.estilo = o.GetTipoGrade();
-    g.cor = o.GetCorGrade();
-    if (o.GetEscalaGrade() > 0)
-        g.x = g.y = o.GetEscalaGrade();
+    opcoesPendentes_(*diagrama_->MudarDesenho(*pedido));
+    opcoesPendentes_ = nullptr;
     vista_->Cena()->update();
 }
 

@@ -81,7 +81,8 @@ public:
     void MostrarArea(const QRectF& area) override;
     void Repintar() override;
 
-    // The display settings of the main window.
+    // The display settings of the main window. The drawing's own (grid, page, background) wait
+    // while the gate refuses an edit of the project, and come when it allows one.
     void AplicarOpcoes(const Opcoes& opcoes);
     void SetMostrarMapa(bool mostrar);
     // Puts the overview map in the bottom-right corner of the drawing's visible area.
@@ -189,6 +190,7 @@ private:
     void MovimentoMouse(QPointF desenho, QPoint vista);
     void DesenharLink(const dgr::Controle* c, QPainter* p);
     void SincronizarZoom();
+    void AplicarOpcoesPendentes();
 
     Diagrama* diagrama_;
     dgr::Desenho* desenho_ = nullptr;
@@ -196,4 +198,6 @@ private:
     Servicos servicos_;
     bool ativo_ = false;
     int zoomCaixa_ = -1;
+    // The drawing's display settings not yet applied.
+    std::function<void(dgr::Desenho&)> opcoesPendentes_;
 };

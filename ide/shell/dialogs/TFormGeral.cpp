@@ -62,12 +62,9 @@ void TFormGeral::Configurar(const QString& titulo, int corPainel, const QString&
 
 QPushButton* TFormGeral::AddBotao(const QString& texto, int resultado) {
     auto* b = new QPushButton(texto, this);
-    // Enter presses the button that has the focus, else the first one; Escape the first one too
-    // unless the box names another.
-    if (cancelar_ == nullptr) {
-        b->setDefault(true);
-        cancelar_ = b;
-    }
+    // Enter presses the button that has the focus, else the first one unless the box names another.
+    if (findChildren<QPushButton*>().size() == 1)
+        SetBotaoPadrao(b);
     connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
     botoes_->addWidget(b);
     return b;
@@ -75,6 +72,11 @@ QPushButton* TFormGeral::AddBotao(const QString& texto, int resultado) {
 
 void TFormGeral::SetBotaoEscape(QPushButton* botao) {
     cancelar_ = botao;
+}
+
+void TFormGeral::SetBotaoPadrao(QPushButton* botao) {
+    botao->setDefault(true);
+    botao->setFocus();
 }
 
 void TFormGeral::SetTexto(const QString& texto) {
@@ -106,6 +108,11 @@ void TFormGeral::closeEvent(QCloseEvent* e) {
 }
 
 void TFormGeral::reject() {
-    if (cancelar_ != nullptr)
+    if (cancelar_ != nullptr) {
         cancelar_->click();
+        return;
+    }
+    const QList<QPushButton*> botoes = findChildren<QPushButton*>();
+    if (botoes.size() == 1)
+        botoes.front()->click();
 }

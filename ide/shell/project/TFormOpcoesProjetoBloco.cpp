@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "BotoesDialogo.h"
 
@@ -139,13 +140,9 @@ bool EditarOpcoesProjetoBloco(ProjetoBloco& bloco) {
                        QString::fromUtf8("'%1' não é um número inteiro válido.").arg(bloco.versaoGrafica));
         return false;
     }
-    TFormOpcoesProjetoBloco f(QApplication::activeWindow(), bloco);
-    if (f.exec() != QDialog::Accepted)
-        return false;
-    // A build or a session may have reached the project while the dialog was open.
-    const Pedido pedido = bloco.Licenciar(Ato::Opcoes);
-    if (!pedido)
-        return false;
-    f.AplicarOpcoes(bloco, *pedido);
-    return true;
+    std::optional<TFormOpcoesProjetoBloco> f;
+    return PerguntarComLicenca(
+        Ato::Opcoes, [&bloco] { return &bloco; },
+        [&] { return f.emplace(QApplication::activeWindow(), bloco).exec() == QDialog::Accepted; },
+        [&](const Licenca& licenca) { f->AplicarOpcoes(bloco, licenca); });
 }

@@ -1,6 +1,7 @@
 #include "TFormOpcoesProjetoExe.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "BotoesDialogo.h"
 
@@ -264,13 +265,9 @@ void TFormOpcoesProjetoExe::AplicarOpcoes(ProjetoExe& projeto, const Licenca& li
 }
 
 bool EditarOpcoesProjetoExe(ProjetoExe& projeto) {
-    TFormOpcoesProjetoExe f(QApplication::activeWindow(), &projeto);
-    if (f.exec() != QDialog::Accepted)
-        return false;
-    // A build or a session may have reached the project while the dialog was open.
-    const Pedido pedido = projeto.Licenciar(Ato::Opcoes);
-    if (!pedido)
-        return false;
-    f.AplicarOpcoes(projeto, *pedido);
-    return true;
+    std::optional<TFormOpcoesProjetoExe> f;
+    return PerguntarComLicenca(
+        Ato::Opcoes, [&projeto] { return &projeto; },
+        [&] { return f.emplace(QApplication::activeWindow(), &projeto).exec() == QDialog::Accepted; },
+        [&](const Licenca& licenca) { f->AplicarOpcoes(projeto, licenca); });
 }

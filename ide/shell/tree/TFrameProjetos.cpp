@@ -1,5 +1,7 @@
 #include "TFrameProjetos.h"
 
+#include <memory>
+#include <optional>
 #include <tuple>
 
 #include <QDesktopServices>
@@ -353,22 +355,24 @@ bool TFrameProjetos::CopiarParametros(const TFormModulo& dialogo, ModuloProjeto&
 
 void TFrameProjetos::NovoModulo(const QModelIndex& pasta) {
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(pasta));
-    // Refused before the dialog: nothing typed there is lost.
-    if (!b || !b->Licenciar(Ato::Editar))
+    if (!b)
         return;
-    TFormModulo f(janela_, nullptr, &b->modulos);
-    if (f.exec() != QDialog::Accepted)
-        return;
-    auto m = std::make_unique<ModuloProjeto>(f.GetNome());
-    if (!CopiarParametros(f, *m))
-        return;
-    // The build reads the block's module references; the state may have changed meanwhile.
-    const Pedido pedido = b->Licenciar(Ato::Editar);
-    if (!pedido)
-        return;
-    b->MudarModulos(*pedido).Add(m.release());
-    AddNoModulo(b);
-    b->SetModificado(true);
+    // The build reads the block's module references.
+    std::unique_ptr<ModuloProjeto> m;
+    PerguntarComLicenca(
+        Ato::Editar, [b] { return b; },
+        [&] {
+            TFormModulo f(janela_, nullptr, &b->modulos);
+            if (f.exec() != QDialog::Accepted)
+                return false;
+            m = std::make_unique<ModuloProjeto>(f.GetNome());
+            return CopiarParametros(f, *m);
+        },
+        [&](const Licenca& licenca) {
+            b->MudarModulos(licenca).Add(m.release());
+            AddNoModulo(b);
+            b->SetModificado(true);
+        });
 }
 
 void TFrameProjetos::EditarModulo(const QModelIndex& alvo) {
@@ -377,27 +381,28 @@ void TFrameProjetos::EditarModulo(const QModelIndex& alvo) {
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
     if (!b || no.row() < 0 || no.row() >= static_cast<int>(b->modulos.Count()))
         return;
-    // The build reads the block's module references.
-    if (b->GetGrupo() && b->GetGrupo()->Recusar(Ato::Editar, b))
-        return;
-    TFormModulo f(janela_, b->modulos[static_cast<std::size_t>(no.row())], &b->modulos);
-    if (f.exec() != QDialog::Accepted)
-        return;
     // Checked on a copy first: a "version" that is no integer leaves the reference as it was.
-    ModuloProjeto novo(f.GetNome());
-    if (!CopiarParametros(f, novo))
-        return;
-    // The dialog ran events: a build may have started, the reference may be gone.
-    const Pedido pedido = b->Licenciar(Ato::Editar);
-    if (!pedido || !no.isValid() || no.row() >= static_cast<int>(b->modulos.Count()))
-        return;
-    // The checked copy takes its place: its version is the one its parameters give, else 0.
-    ModuloProjeto* m = b->MudarModulos(*pedido)[static_cast<std::size_t>(no.row())];
-    *m = novo;
-    if (QStandardItem* item = no.isValid() ? modelo_->itemFromIndex(no) : nullptr)
-        item->setData(m->GetNome(), kPapelId);
-    b->SetModificado(true);
-    Atualizar();
+    std::optional<ModuloProjeto> novo;
+    // The build reads the block's module references; the reference may be gone after the dialog.
+    PerguntarComLicenca(
+        Ato::Editar, [b] { return b; },
+        [&] {
+            TFormModulo f(janela_, b->modulos[static_cast<std::size_t>(no.row())], &b->modulos);
+            if (f.exec() != QDialog::Accepted)
+                return false;
+            novo.emplace(f.GetNome());
+            return CopiarParametros(f, *novo) && no.isValid() &&
+                   no.row() < static_cast<int>(b->modulos.Count());
+        },
+        [&](const Licenca& licenca) {
+            // The checked copy takes its place: its version is the one its parameters give, else 0.
+            ModuloProjeto* m = b->MudarModulos(licenca)[static_cast<std::size_t>(no.row())];
+            *m = *novo;
+            if (QStandardItem* item = modelo_->itemFromIndex(no))
+                item->setData(m->GetNome(), kPapelId);
+            b->SetModificado(true);
+            Atualizar();
+        });
 }
 
 template <typename J>
@@ -584,19 +589,21 @@ void TFrameProjetos::RemoverCodigo(const QModelIndex& alvo) {
 void TFrameProjetos::RemoverModulo(const QModelIndex& alvo) {
     const QPersistentModelIndex no = alvo;
     auto* b = dynamic_cast<ProjetoBloco*>(modelo_->GetProjetoDoNo(no));
-    if (!b || no.row() >= static_cast<int>(b->modulos.Count()) || !b->Licenciar(Ato::Editar))
+    if (!b || no.row() >= static_cast<int>(b->modulos.Count()))
         return;
-    if (MostrarDialogo(TipoDialogo::Confirmacao,
-                       QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")) == mrNao)
-        return;
-    // Asked again: the state may have changed while the question was open.
-    const Pedido pedido = b->Licenciar(Ato::Editar);
-    if (!pedido || !no.isValid() || no.row() >= static_cast<int>(b->modulos.Count()))
-        return;
-    b->MudarModulos(*pedido).Remover(static_cast<std::size_t>(no.row()));
-    if (no.isValid())
-        modelo_->removeRow(no.row(), no.parent());
-    b->SetModificado(true);
+    PerguntarComLicenca(
+        Ato::Editar, [b] { return b; },
+        [&] {
+            return MostrarDialogo(
+                       TipoDialogo::Confirmacao,
+                       QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")) == mrSim &&
+                   no.isValid() && no.row() < static_cast<int>(b->modulos.Count());
+        },
+        [&](const Licenca& licenca) {
+            b->MudarModulos(licenca).Remover(static_cast<std::size_t>(no.row()));
+            modelo_->removeRow(no.row(), no.parent());
+            b->SetModificado(true);
+        });
 }
 
 void TFrameProjetos::MostrarNaPasta(const QString& arquivo) {

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "DialogosRoteiro.h"
 #include "EstadoGrupo.h"
 #include "ProjetoTeste.h"
 
@@ -53,9 +54,13 @@ TEST_F(EstadoGrupoTest, TheOneRuleOfActsAndStates) {
         // The build goes through the group's list: no project leaves it meanwhile.
         {Ato::RemoverProjeto, A, AGUARDE("remover"), AGUARDE("remover"), DESCONECTE("remover")},
         {Ato::RemoverProjeto, B, AGUARDE("remover"), AGUARDE("remover"), ""},
-        {Ato::Renomear, A, AGUARDE("renomear"), AGUARDE("renomear"), ""},
+        {Ato::Renomear, A, AGUARDE("renomear"), AGUARDE("renomear"), DESCONECTE("renomear")},
         {Ato::Renomear, B, "", AGUARDE("renomear"), ""},
-        {Ato::Ordenar, A, AGUARDE("alterar a ordem"), AGUARDE("alterar a ordem"), ""},
+        {Ato::Ordenar, A, AGUARDE("alterar a ordem"), AGUARDE("alterar a ordem"),
+         DESCONECTE("alterar a ordem")},
+        {Ato::Ordenar, B, "", AGUARDE("alterar a ordem"), ""},
+        {Ato::Ordenar, Lista, AGUARDE("alterar a ordem"), AGUARDE("alterar a ordem"), ""},
+        {Ato::Renomear, Lista, AGUARDE("renomear"), AGUARDE("renomear"), ""},
         {Ato::Opcoes, A, AGUARDE("alterar as opções"), AGUARDE("alterar as opções"), kOpcoesNoDebug},
         {Ato::Opcoes, B, "", AGUARDE("alterar as opções"), kOpcoesNoDebug},
         {Ato::Variaveis, A, AGUARDE("alterar as variáveis"), AGUARDE("alterar as variáveis"),
@@ -116,6 +121,60 @@ TEST_F(EstadoGrupoTest, TheSessionsRunStateFollowsItsReportsAndEndsWithIt) {
     // A new session starts stopped unless told otherwise.
     estado.SetDepurado(a.get());
     EXPECT_FALSE(estado.Rodando());
+}
+
+// A dialog or a question between two asks of the gate: refused before it, nothing opens; refused
+// once it is answered (a build started meanwhile) or the project gone, nothing is made; declined,
+// nothing is made. A refusal is said once.
+TEST_F(EstadoGrupoTest, AQuestionStandsBetweenTwoAsksOfTheGate) {
+    DialogosRoteiro dialogos;
+    EstadoGrupo& portao = grupo.GetEstado();
+    enum Mudanca { Nenhuma, CompilaAntes, CompilaDurante, SomeDurante };
+    struct Caso {
+        const char* nome;
+        Mudanca mudanca;
+        bool segue; // the user's answer
+        bool perguntou;
+        bool feito;
+        std::vector<DialogosRoteiro::Caixa> caixas;
+    };
+    const DialogosRoteiro::Caixa aguarde{TipoDialogo::Erro,
+                                         QString::fromUtf8(AGUARDE("alterar as variáveis"))};
+    const Caso casos[] = {
+        {"idle, answered", Nenhuma, true, true, true, {}},
+        {"idle, declined", Nenhuma, false, true, false, {}},
+        {"building before", CompilaAntes, true, false, false, {aguarde}},
+        {"a build started while open", CompilaDurante, true, true, false, {aguarde}},
+        {"the project gone while open", SomeDurante, true, true, false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos.caixas.clear();
+        const Projeto* alvo = a.get();
+        if (c.mudanca == CompilaAntes)
+            portao.IniciarCompilacao({a.get()});
+        bool perguntou = false, feito = false;
+        const bool resposta = PerguntarComLicenca(
+            Ato::Variaveis, [&] { return alvo; },
+            [&] {
+                perguntou = true;
+                if (c.mudanca == CompilaDurante)
+                    portao.IniciarCompilacao({a.get()});
+                if (c.mudanca == SomeDurante)
+                    alvo = nullptr;
+                return c.segue;
+            },
+            [&](const Licenca& l) {
+                EXPECT_EQ(l.GetProjeto(), a.get());
+                EXPECT_EQ(l.GetAto(), Ato::Variaveis);
+                feito = true;
+            });
+        portao.TerminarCompilacao();
+        EXPECT_EQ(perguntou, c.perguntou);
+        EXPECT_EQ(feito, c.feito);
+        EXPECT_EQ(resposta, c.feito);
+        EXPECT_EQ(dialogos.caixas, c.caixas);
+    }
 }
 
 } // namespace

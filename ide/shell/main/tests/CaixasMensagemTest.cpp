@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <QCloseEvent>
@@ -10,6 +11,8 @@
 
 #include "ApoioShell.h"
 #include "DialogosWidgets.h"
+#include "PonteDialogos.h"
+#include "PonteDialogosPacotes.h"
 #include "TFormAviso.h"
 #include "TFormAvisoNaoSalvo.h"
 #include "TFormConfirmacao.h"
@@ -75,19 +78,96 @@ TEST(CaixasMensagem, SixLinesMakeTheBoxThirtyPixelsTallerThanFour) {
     EXPECT_EQ(seis.sizeHint().height() - quatro.sizeHint().height(), 30);
 }
 
-TEST(CaixasMensagem, CloseRequestDoesNotEndABoxEscapePressesItsCancellingButton) {
+TEST(CaixasMensagem, CloseRequestDoesNotEndABox) {
     TFormConfirmacao c(nullptr, QStringLiteral("?"));
     c.show();
     QCloseEvent e;
     QApplication::sendEvent(&c, &e);
     EXPECT_FALSE(e.isAccepted());
     EXPECT_TRUE(c.isVisible());
-    // "Não" is the button that Enter presses, and the one Escape does.
-    for (const QPushButton* b : c.findChildren<QPushButton*>())
-        EXPECT_EQ(b->isDefault(), b->text() == QString::fromUtf8("Não"));
-    QTest::keyClick(&c, Qt::Key_Escape);
-    EXPECT_FALSE(c.isVisible());
-    EXPECT_EQ(c.result(), 7);
+}
+
+// The key sent to the focused widget of the box that `abrir` shows: the caption of the button it
+// pressed, or "aberta" when the box stayed open (it is then ended by the test).
+QString Tecla(const std::function<void()>& abrir, Qt::Key tecla) {
+    QString premido;
+    QuandoModal([&](QWidget* m) {
+        for (QPushButton* b : m->findChildren<QPushButton*>())
+            QObject::connect(b, &QPushButton::clicked, m, [&premido, b] { premido = b->text(); });
+        QApplication::setActiveWindow(m);
+        QWidget* foco = m->focusWidget() != nullptr ? m->focusWidget() : m;
+        QTest::keyClick(foco, tecla);
+        if (premido.isEmpty() && m->isVisible()) {
+            premido = QStringLiteral("aberta");
+            static_cast<QDialog*>(m)->done(-1);
+        }
+    });
+    abrir();
+    return premido;
+}
+
+// Every question that guards unsaved work or removes something, as the user meets it: Escape
+// picks no answer where there is no cancel choice, and Enter takes the one that keeps the work.
+TEST(CaixasMensagem, NoKeyPicksTheAnswerThatDropsWork) {
+    DialogosWidgets servico;
+    ServicoDialogos* anterior = DefinirServicoDialogos(&servico);
+    InstalarPonteDialogosPacotes();
+    const auto pergunta = [&servico](const char* texto) {
+        return [&servico, texto] { servico.Mostrar(TipoDialogo::Confirmacao, QString::fromUtf8(texto)); };
+    };
+    struct Caso {
+        const char* caixa;
+        std::function<void()> abrir;
+        const char* escape;
+        const char* enter;
+    };
+    const Caso casos[] = {
+        // "Não" drops the document's edits.
+        {"save the diagram at its window's close", pergunta("Deseja salvar as alterações no diagrama?"),
+         "aberta", "Sim"},
+        {"save the document at its window's close", pergunta("Deseja salvar as alterações?"), "aberta",
+         "Sim"},
+        // "Sim" removes or replaces.
+        {"remove a diagram", pergunta("Tem certeza que deseja remover o diagrama?"), "aberta", "Não"},
+        {"remove a code", pergunta("Tem certeza que deseja remover o código?"), "aberta", "Não"},
+        {"remove a project", pergunta("Tem certeza que deseja remover 'Clima3' do projeto?"), "aberta",
+         "Não"},
+        {"remove a module", pergunta("Tem certeza que deseja remover o módulo selecionado?"), "aberta",
+         "Não"},
+        {"remove a variable", pergunta("Tem certeza que deseja remover a variável selecionada?"), "aberta",
+         "Não"},
+        {"replace a file changed on disk",
+         pergunta("O arquivo '/g/Ventilacao.dvdgr' foi alterado no disco depois de lido por este "
+                  "programa. Substituí-lo pelo conteúdo deste programa?"),
+         "aberta", "Não"},
+        {"overwrite an export", pergunta("O arquivo '/x/Ventilacao.dvdgr' já existe. Sobrescrever?"),
+         "aberta", "Não"},
+        {"replace outdated blocks",
+         pergunta("Um ou mais blocos estão desatualizados no diagrama 'Ventilacao':\r\n- PID\r\n"
+                  "\r\nDeseja substituir os blocos pelas suas versões atualizadas? O diagrama será "
+                  "salvo com os novos blocos. Continuar?"),
+         "aberta", "Não"},
+        {"save before an action",
+         pergunta("O projeto deve ser salvo no mínimo uma vez antes de "
+                  "realizar a ação. Salvar?"),
+         "aberta", "Não"},
+        // The group's changes at quit, open or close: it offers Cancelar.
+        {"the unsaved group", [] { TFormAvisoNaoSalvo(nullptr, QStringLiteral("Clima")).exec(); }, "Cancelar",
+         "Salvar"},
+        // A package page tells and asks nothing: its one button.
+        {"a package's message",
+         [] {
+             ponte_dialogos::PedirMensagemPonte(ponte_dialogos::Icone::Aviso, QStringLiteral("Pacote"),
+                                                QStringLiteral("Valor fora da faixa."), QString(), nullptr);
+         },
+         "OK", "OK"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        EXPECT_EQ(Tecla(c.abrir, Qt::Key_Escape), QString::fromUtf8(c.escape)) << "Escape";
+        EXPECT_EQ(Tecla(c.abrir, Qt::Key_Return), QString::fromUtf8(c.enter)) << "Enter";
+    }
+    DefinirServicoDialogos(anterior);
 }
 
 TEST(CaixasMensagem, UnsavedChangesBoxNamesTheProjectAndAnswersThreeWays) {
