@@ -155,7 +155,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     EXPECT_EQ(Float(*valor), 12.5f);
     EXPECT_TRUE(ai->GetForcado());
     EXPECT_TRUE(Esperar([&] {
-        return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == u"12,5";
+        return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == Mostrado(QStringLiteral("12,5"));
     })) << editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))).value_or(QString()).toStdString();
     EXPECT_TRUE(MostraOsValores(*editor));
 
@@ -172,7 +172,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     // The program reads its input again; the line follows what it reads.
     EscreverFloat(*valor, 18.0f);
     EXPECT_TRUE(
-        Esperar([&] { return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == u"18,0"; }));
+        Esperar([&] { return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == Mostrado(QStringLiteral("18,0")); }));
     EXPECT_TRUE(MostraOsValores(*editor));
 
     // A diagram window closed while debugging is only hidden; opened again from the tree it

@@ -563,7 +563,8 @@ TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
             if (!link)
                 continue;
             achados[i] = true;
-            EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(bloco, link) == plantados[i].texto; }))
+            const QString texto = Mostrado(QString::fromLatin1(plantados[i].texto));
+            EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(bloco, link) == texto; }))
                 << plantados[i].texto << " shown as "
                 << editor->TextoValorDebug(bloco, link).value_or(QString()).toStdString();
         }
@@ -727,7 +728,7 @@ TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
         if (ai->GetLink(l)->GetVar() && ai->GetLink(l)->GetVar()->nome == u"valor")
             valor = ai->GetLink(l);
     ASSERT_NE(valor, nullptr);
-    EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(ai, valor) == u"12,0"; }));
+    EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(ai, valor) == Mostrado(QStringLiteral("12,0")); }));
     Responder(QStringLiteral("Forçar AI"),
               [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("AUTO")); });
     DuploCliqueNoBloco(*editor, ai);
