@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -68,7 +69,7 @@ QStringView TextoReal(double valor, EspacoTexto& espaco) {
     const double decimos = valor * 10;
     if (!std::isfinite(decimos) || valor == 0 || std::abs(decimos - std::floor(decimos) - 0.5) < 1e-6)
         return Copiar(TextoRealGeral(valor, espaco.separador), espaco);
-    char texto[std::size(EspacoTexto{}.letras)];
+    char texto[std::extent_v<decltype(EspacoTexto::letras)>];
     const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed, 1);
     if (erro != std::errc())
         return Copiar(TextoRealGeral(valor, espaco.separador), espaco);

@@ -363,7 +363,7 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
                     const QString texto =
                         TFormDiagramaExe::TextoPadrao(var, d->GetBloco(i)->GetVarDefault(var->nome));
                     // The text's box left of the pin, the pin itself left out.
-                    QRectF caixa = TFormDiagramaExe::CaixaValor(link->Limites(), texto, false, oito);
+                    QRectF caixa = TFormDiagramaExe::CaixaValor(link, texto, false, oito);
                     caixa.setRight(std::min(caixa.right(), link->Limites().left() - 1));
                     // The box holds the whole line of text.
                     const QRect r = v->mapFromScene(caixa).boundingRect();
