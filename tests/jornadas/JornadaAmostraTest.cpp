@@ -43,12 +43,6 @@ struct Amostra : jornada::Depuracao {
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << diferenca.toStdString();
     }
-    static const BlocoProjetoExe* Bloco(const Diagrama* d, const QString& lib) {
-        for (int i = 0; i < d->GetNumBlocos(); ++i)
-            if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == lib)
-                return d->GetBloco(i);
-        return nullptr;
-    }
     static const OziLink* Link(const BlocoProjetoExe* b, const QString& var) {
         for (int i = 0; i < b->GetNumLinks(); ++i)
             if (b->GetLink(i)->GetVar() && b->GetLink(i)->GetVar()->nome == var)

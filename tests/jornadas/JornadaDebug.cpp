@@ -272,6 +272,13 @@ bool Depuracao::MostraOControlador(const TFormDiagramaExe& editor, QString* dife
     return true;
 }
 
+const BlocoProjetoExe* Depuracao::Bloco(const Diagrama* d, const QString& lib) {
+    for (int i = 0; i < d->GetNumBlocos(); ++i)
+        if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == lib)
+            return d->GetBloco(i);
+    return nullptr;
+}
+
 void Depuracao::DuploCliqueNoBloco(TFormDiagramaExe& editor, const BlocoProjetoExe* bloco) {
     DuploCliqueEm(*editor.Vista(), bloco->GetGrupo()->Limites());
 }

@@ -82,6 +82,8 @@ protected:
     // drawing paints it; the first difference in `diferenca`.
     bool MostraOControlador(const TFormDiagramaExe& editor, QString* diferenca = nullptr);
 
+    // The first placed block of that library block in the diagram, or null.
+    static const BlocoProjetoExe* Bloco(const Diagrama* d, const QString& lib);
     // A double click on the placed block's drawing, as the mouse gives it.
     static void DuploCliqueNoBloco(TFormDiagramaExe& editor, const BlocoProjetoExe* bloco);
 

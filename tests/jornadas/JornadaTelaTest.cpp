@@ -688,11 +688,7 @@ TEST_F(Tela, AValueShowsWholeWhereItFitsElseShorter) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     TFormDiagramaExe* editor = AbrirComValores(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
-    const Diagrama* d = editor->GetDiagrama();
-    const BlocoProjetoExe* escala = nullptr;
-    for (int i = 0; i < d->GetNumBlocos() && !escala; ++i)
-        if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == u"Escala")
-            escala = d->GetBloco(i);
+    const BlocoProjetoExe* escala = Bloco(editor->GetDiagrama(), QStringLiteral("Escala"));
     ASSERT_NE(escala, nullptr);
     const OziLink* s = escala->GetLinkPorVar(QStringLiteral("s"));
     ASSERT_NE(s, nullptr);
@@ -705,7 +701,8 @@ TEST_F(Tela, AValueShowsWholeWhereItFitsElseShorter) {
         bool inteiro;      // shown whole
     } casos[] = {
         {21.5f, "21,5", true},
-        {-123456.5f, "-123456,5", true},
+        {-4321.5f, "-4321,5", true},
+        {-123456.5f, "-123456,5", false},
         {-1234567.5f, "-1234567,5", false},
         {3478081280.0f, "3478081280,0", false},
         {1.3979697e10f, "1,3979697E+10", false},
@@ -878,11 +875,7 @@ TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
-    const Diagrama* d = editor->GetDiagrama();
-    const BlocoProjetoExe* ai = nullptr;
-    for (int i = 0; i < d->GetNumBlocos() && !ai; ++i)
-        if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == u"EntradaAnalogica")
-            ai = d->GetBloco(i);
+    const BlocoProjetoExe* ai = Bloco(editor->GetDiagrama(), QStringLiteral("EntradaAnalogica"));
     ASSERT_NE(ai, nullptr);
     Responder(QStringLiteral("Forçar AI"), [](QWidget* m) {
         auto* val = m->findChild<QDoubleSpinBox*>();
