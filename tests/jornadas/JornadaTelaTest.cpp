@@ -760,29 +760,21 @@ TEST_F(Tela, TheDefaultOfAnInputStandsOffItsName) {
         SCOPED_TRACE(zoom);
         Zoom(editor, zoom);
         const QRect nome = v->mapFromScene(TFormDiagramaExe::NomeDoLink(a)).boundingRect();
-        // From the link's left along its row: the name's strokes, a clear column, then the default's.
+        // The row of the name, and left of it as far as the default reaches.
         const QRect linha(nome.left() - 80 * zoom / 100, nome.top(), 80 * zoom / 100 + nome.width(), nome.height());
         ASSERT_TRUE(v->viewport()->rect().contains(linha));
-        int colunas = 0;
+        // Just left of the name, clear columns; further left, the default's strokes.
+        const int folga = 2 * zoom / 100;
+        int escuras = 0, padraoVisto = 0;
         EXPECT_TRUE(Esperar([&] {
             const QImage img = NaTela(v->viewport());
-            // The columns holding dark strokes, right to left from the name's right edge.
-            std::vector<bool> escura;
-            for (int x = nome.right(); x >= linha.left(); --x)
-                escura.push_back(AlturaEscura(img, QRect(x, linha.top(), 1, linha.height())) > 0);
-            // Strokes, a gap, strokes: name and default apart.
-            colunas = 0;
-            std::size_t i = 0;
-            while (i < escura.size() && !escura[i])
-                ++i;
-            while (i < escura.size() && escura[i])
-                ++i;
-            while (i < escura.size() && !escura[i]) {
-                ++i;
-                ++colunas;
-            }
-            return colunas >= 2 && i < escura.size();
-        })) << colunas << " clear columns between the name and the default";
+            escuras = padraoVisto = 0;
+            for (int x = nome.left() - folga; x < nome.left(); ++x)
+                escuras += AlturaEscura(img, QRect(x, linha.top(), 1, linha.height())) > 0;
+            for (int x = linha.left(); x < nome.left() - folga; ++x)
+                padraoVisto += AlturaEscura(img, QRect(x, linha.top(), 1, linha.height())) > 0;
+            return escuras == 0 && padraoVisto > 0;
+        })) << escuras << " dark columns just left of the name, " << padraoVisto << " of the default further left";
     }
     SairSemSalvar();
 }
