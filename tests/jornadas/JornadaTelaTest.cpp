@@ -647,6 +647,8 @@ TEST_F(Tela, LongRealsKeepOffTheOtherBlocksAtEveryZoom) {
             SCOPED_TRACE(zoom);
             Zoom(editor, zoom);
             ASSERT_TRUE(MostraAsCaixas(*editor));
+            // The repaint after the read reaches the screen before it is grabbed.
+            QTest::qWait(500);
             const dgr::VistaDesenho* v = editor->Vista();
             QString falha;
             int longos = 0;

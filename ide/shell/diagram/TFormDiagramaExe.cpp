@@ -385,6 +385,14 @@ std::vector<TFormDiagramaExe::ValorEmVista> TFormDiagramaExe::ValoresEmVista() c
 QString TFormDiagramaExe::TextoPadrao(const VarBloco* var, const QString& valor) {
     if (!var)
         return {};
+    if (var->tipo_var == tvFloat) {
+        // Stored with a comma; shown as the live values beside it are.
+        QString mostrado = valor;
+        for (QChar& c : mostrado)
+            if (c == u',' || c == u'.')
+                c = SeparadorDecimalMostrado();
+        return mostrado;
+    }
     if (var->tipo_var != tvBit)
         return valor;
     if (valor == u"0")

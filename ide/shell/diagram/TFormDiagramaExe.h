@@ -40,7 +40,8 @@ public:
     void ValoresAtualizados() override;
 
     // Texts shown beside a link.
-    // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; other types as they are.
+    // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; a Float with the
+    // user's decimal separator; other types as they are.
     static QString TextoPadrao(const VarBloco* var, const QString& valor);
     // The box of a value beside a link: on the right of an output, on the left of an input, as
     // high as the link allows and wide enough for the text in the values' font.

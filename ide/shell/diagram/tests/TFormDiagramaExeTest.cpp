@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLibrary>
+#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -75,7 +76,8 @@ TEST(TextoPadrao, BitsAsTrueOrFalseOtherTypesAsTheyAre) {
                           {tvS32, "250", "250"}, {tvU8, "0", "0"},  {tvFloat, "2,5", "2,5"}};
     for (const Caso& c : casos) {
         const VarBloco v("v", c.tipo, tvbEntrada, "", -1, "");
-        EXPECT_EQ(TFormDiagramaExe::TextoPadrao(&v, c.valor), QString::fromLatin1(c.mostrado))
+        EXPECT_EQ(TFormDiagramaExe::TextoPadrao(&v, c.valor),
+                  QString::fromLatin1(c.mostrado).replace(u',', QLocale().decimalPoint()))
             << int(c.tipo) << " " << c.valor;
     }
 }
