@@ -739,6 +739,8 @@ TEST_F(Tela, AValueShowsWholeWhereItFitsElseShorter) {
 // Outside a session, an unconnected input's default stands left of its name where the name is
 // written on that side: "1,5" and "x" apart, not "1,5x", on the screen.
 TEST_F(Tela, TheDefaultOfAnInputStandsOffItsName) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "read on an X server (jornadas_x11)";
     IniciarNaAmostra();
     TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
