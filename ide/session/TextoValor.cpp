@@ -8,12 +8,13 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
 // Qt's general formatting, which rounds a tie away from zero and drops the sign of zero.
-QString TextoRealGeral(double valor) {
-    return QString::number(valor, 'f', 1).replace('.', ',');
+QString TextoRealGeral(double valor, char16_t separador) {
+    return QString::number(valor, 'f', 1).replace(u'.', QChar(separador));
 }
 
 QStringView Copiar(QStringView texto, EspacoTexto& espaco) {
@@ -32,6 +33,20 @@ QStringView Copiar(const char* texto, const char* fim, EspacoTexto& espaco) {
 // significant digits and an exponent ("1,5E+28"), as short as the other values beside it.
 constexpr double kLimiteFixo = 1e10;
 
+// "1,5E+28": the scientific text of `t` ("1.5e+28") with the separator and a capital E; a mantissa
+// without decimals gets ",0" unless `inteira`.
+std::string Expoente(std::string_view t, char16_t separador, bool inteira) {
+    const std::size_t e = t.find('e');
+    std::string r(t.substr(0, e));
+    if (const std::size_t ponto = r.find('.'); ponto != std::string::npos)
+        r[ponto] = static_cast<char>(separador);
+    else if (!inteira)
+        r += {static_cast<char>(separador), '0'};
+    r += 'E';
+    r += t.substr(e + 1);
+    return r;
+}
+
 QStringView TextoExpoente(double valor, EspacoTexto& espaco) {
     char texto[64];
     const bool cabe = std::abs(valor) <= std::numeric_limits<float>::max();
@@ -40,15 +55,8 @@ QStringView TextoExpoente(double valor, EspacoTexto& espaco) {
                              std::chars_format::scientific)
                    .ptr
              : std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::scientific).ptr;
-    const std::string_view t(texto, static_cast<std::size_t>(fim - texto));
-    const std::size_t e = t.find('e');
-    std::string r(t.substr(0, e));
-    if (const std::size_t ponto = r.find('.'); ponto == std::string::npos)
-        r += ",0";
-    else
-        r[ponto] = ',';
-    r += 'E';
-    r += t.substr(e + 1);
+    const std::string r =
+        Expoente(std::string_view(texto, static_cast<std::size_t>(fim - texto)), espaco.separador, false);
     return Copiar(r.data(), r.data() + r.size(), espaco);
 }
 
@@ -60,12 +68,12 @@ QStringView TextoReal(double valor, EspacoTexto& espaco) {
     // general way.
     const double decimos = valor * 10;
     if (!std::isfinite(decimos) || valor == 0 || std::abs(decimos - std::floor(decimos) - 0.5) < 1e-6)
-        return Copiar(TextoRealGeral(valor), espaco);
-    char texto[std::size(EspacoTexto{}.letras)];
+        return Copiar(TextoRealGeral(valor, espaco.separador), espaco);
+    char texto[std::extent_v<decltype(EspacoTexto::letras)>];
     const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed, 1);
     if (erro != std::errc())
-        return Copiar(TextoRealGeral(valor), espaco);
-    fim[-2] = ',';
+        return Copiar(TextoRealGeral(valor, espaco.separador), espaco);
+    fim[-2] = static_cast<char>(espaco.separador);
     return Copiar(texto, fim, espaco);
 }
 
@@ -102,4 +110,37 @@ QStringView TextoValor(const VarVariant& valor, EspacoTexto& espaco) {
 QString TextoValor(const VarVariant& valor) {
     EspacoTexto espaco;
     return TextoValor(valor, espaco).toString();
+}
+
+QString TextoEncurtado(const QString& texto, qsizetype letras) {
+    double valor = 0;
+    if (texto.size() <= letras || !TextoParaReal(texto, valor) || !std::isfinite(valor))
+        return texto;
+    const char16_t separador = SeparadorDecimalMostrado().unicode();
+    char t[64];
+    const auto curto = [&](const char* fim) { return QString::fromLatin1(t, fim - t); };
+    // A whole number is as exact as the digits it keeps, more than an exponent as long.
+    if (std::abs(valor) >= 1 && std::abs(valor) < kLimiteFixo) {
+        const auto fim = std::to_chars(t, t + sizeof t, std::round(valor), std::chars_format::fixed, 0).ptr;
+        if (fim - t < texto.size() && fim - t <= letras)
+            return curto(fim);
+    }
+    QString menor;
+    for (int digitos = 9; digitos >= 1; --digitos) {
+        const auto fim = std::to_chars(t, t + sizeof t, valor, std::chars_format::scientific, digitos - 1).ptr;
+        std::string_view s(t, static_cast<std::size_t>(fim - t));
+        // Zeros at the mantissa's end say nothing.
+        const std::size_t e = s.find('e');
+        std::string mantissa(s.substr(0, e));
+        if (mantissa.find('.') != std::string::npos) {
+            while (mantissa.back() == '0')
+                mantissa.pop_back();
+            if (mantissa.back() == '.')
+                mantissa.pop_back();
+        }
+        menor = QString::fromStdString(Expoente(mantissa + std::string(s.substr(e)), separador, true));
+        if (menor.size() <= letras)
+            return menor;
+    }
+    return menor.size() < texto.size() ? menor : texto;
 }

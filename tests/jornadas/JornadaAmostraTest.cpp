@@ -43,12 +43,6 @@ struct Amostra : jornada::Depuracao {
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << diferenca.toStdString();
     }
-    static const BlocoProjetoExe* Bloco(const Diagrama* d, const QString& lib) {
-        for (int i = 0; i < d->GetNumBlocos(); ++i)
-            if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == lib)
-                return d->GetBloco(i);
-        return nullptr;
-    }
     static const OziLink* Link(const BlocoProjetoExe* b, const QString& var) {
         for (int i = 0; i < b->GetNumLinks(); ++i)
             if (b->GetLink(i)->GetVar() && b->GetLink(i)->GetVar()->nome == var)
@@ -155,7 +149,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     EXPECT_EQ(Float(*valor), 12.5f);
     EXPECT_TRUE(ai->GetForcado());
     EXPECT_TRUE(Esperar([&] {
-        return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == u"12,5";
+        return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == Mostrado(QStringLiteral("12,5"));
     })) << editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))).value_or(QString()).toStdString();
     EXPECT_TRUE(MostraOsValores(*editor));
 
@@ -172,7 +166,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     // The program reads its input again; the line follows what it reads.
     EscreverFloat(*valor, 18.0f);
     EXPECT_TRUE(
-        Esperar([&] { return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == u"18,0"; }));
+        Esperar([&] { return editor->TextoValorDebug(ai, Link(ai, QStringLiteral("valor"))) == Mostrado(QStringLiteral("18,0")); }));
     EXPECT_TRUE(MostraOsValores(*editor));
 
     // A diagram window closed while debugging is only hidden; opened again from the tree it

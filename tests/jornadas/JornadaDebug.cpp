@@ -1,10 +1,14 @@
 #include "JornadaDebug.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <optional>
 
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTest>
@@ -130,6 +134,32 @@ QString Depuracao::NaLista(const QString& lista, const QString& valor) const {
     return valor;
 }
 
+QString Depuracao::Mostrado(const QString& comVirgula) {
+    return QString(comVirgula).replace(u',', QLocale().decimalPoint());
+}
+
+bool Depuracao::MostraOValor(const QString& pintado, const QString& valor) {
+    if (pintado == valor)
+        return true;
+    const QString ponto = QLocale().decimalPoint();
+    const auto numero = [&](const QString& t) {
+        bool ok = false;
+        const double v = QString(t).replace(ponto, QStringLiteral(".")).toDouble(&ok);
+        return ok ? std::optional<double>(v) : std::nullopt;
+    };
+    const auto p = numero(pintado), v = numero(valor);
+    if (!p || !v || pintado.size() >= valor.size())
+        return false;
+    // The unit of the shown text's last digit.
+    const qsizetype e = pintado.indexOf(u'E');
+    const QString mantissa = e < 0 ? pintado : pintado.left(e);
+    const int expoente = e < 0 ? 0 : pintado.mid(e + 1).toInt();
+    const qsizetype separador = mantissa.indexOf(ponto);
+    const auto decimais = separador < 0 ? 0 : mantissa.size() - separador - 1;
+    const double unidade = std::pow(10.0, expoente - static_cast<int>(decimais));
+    return std::abs(*p - *v) <= unidade / 2 * (1 + 1e-9);
+}
+
 QString Depuracao::ValorNoControlador(const BlocoProjetoExe* bloco, const QString& var) {
     const std::optional<std::uint32_t> endereco = Endereco(bloco, var);
     const VarBloco* v = nullptr;
@@ -155,7 +185,7 @@ QString Depuracao::ValorNoControlador(const BlocoProjetoExe* bloco, const QStrin
     case tvS32:
         return QString::number(static_cast<std::int32_t>(U32(b)));
     case tvFloat:
-        return QString::number(std::bit_cast<float>(U32(b)), 'f', 1).replace(u'.', u',');
+        return QString::number(std::bit_cast<float>(U32(b)), 'f', 1).replace(u'.', QLocale().decimalPoint());
     default:
         return {};
     }
@@ -224,20 +254,29 @@ bool Depuracao::MostraOControlador(const TFormDiagramaExe& editor, QString* dife
             if (esperado.isEmpty())
                 continue;
             const QString mostrado = editor.TextoValorDebug(b, link).value_or(QStringLiteral("(nothing)"));
-            if (mostrado != esperado || !pintados.contains(esperado)) {
+            const bool pintado = std::any_of(pintados.begin(), pintados.end(),
+                                             [&](const QString& t) { return MostraOValor(t, esperado); });
+            if (mostrado != esperado || !pintado) {
                 if (diferenca)
                     *diferenca =
                         QStringLiteral("%1 #%2 %3: shows \"%4\"%5, the controller holds \"%6\"")
                             .arg(b->GetBlocoLib() ? b->GetBlocoLib()->nome : QString())
                             .arg(b->GetId())
                             .arg(link->GetVar()->nome, mostrado,
-                                 pintados.contains(mostrado) ? QString() : QStringLiteral(" (not painted)"),
+                                 pintado ? QString() : QStringLiteral(" (not painted)"),
                                  esperado);
                 return false;
             }
         }
     }
     return true;
+}
+
+const BlocoProjetoExe* Depuracao::Bloco(const Diagrama* d, const QString& lib) {
+    for (int i = 0; i < d->GetNumBlocos(); ++i)
+        if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == lib)
+            return d->GetBloco(i);
+    return nullptr;
 }
 
 void Depuracao::DuploCliqueNoBloco(TFormDiagramaExe& editor, const BlocoProjetoExe* bloco) {

@@ -53,8 +53,14 @@ protected:
 
     // The data address of a placed block's variable in the session's image.
     std::optional<std::uint32_t> Endereco(const BlocoProjetoExe* bloco, const QString& var) const;
+    // A real written with a comma ("12,5") as the debugger shows it: with the user's separator.
+    static QString Mostrado(const QString& comVirgula);
+    // Whether a box's text shows that value: the text itself, or, where the box had no room for
+    // it, a shorter number within half a unit of its last digit ("3,396E+38" for "3,3961514E+38").
+    static bool MostraOValor(const QString& pintado, const QString& valor);
     // The controller's value of a placed block's variable as the debugger writes it ("T"/"F",
-    // decimal, "0.0" with a comma), read from the simulated memory; empty when it has no address.
+    // decimal, "0.0" with the user's separator), read from the simulated memory; empty when it has
+    // no address.
     // Debug-as lists are not applied.
     QString ValorNoControlador(const BlocoProjetoExe* bloco, const QString& var);
     // A value written into the controller's memory for every output of every placed block of the
@@ -76,6 +82,8 @@ protected:
     // drawing paints it; the first difference in `diferenca`.
     bool MostraOControlador(const TFormDiagramaExe& editor, QString* diferenca = nullptr);
 
+    // The first placed block of that library block in the diagram, or null.
+    static const BlocoProjetoExe* Bloco(const Diagrama* d, const QString& lib);
     // A double click on the placed block's drawing, as the mouse gives it.
     static void DuploCliqueNoBloco(TFormDiagramaExe& editor, const BlocoProjetoExe* bloco);
 

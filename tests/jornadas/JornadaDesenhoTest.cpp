@@ -367,14 +367,16 @@ TEST_F(Visualizacao, LiveValuesAtFullSizeKeepTheirSizeAndTheWidthOfTheirBoxes) {
         for (const MotorImagem::Passo& passo : g.Passos()) {
             if (passo.forma)
                 caixa = passo.forma->limites;
-            else if (passo.texto && passo.texto->cor == Qt::white && esperados.contains(passo.texto->texto) &&
-                     caixa)
+            else if (passo.texto && passo.texto->cor == Qt::white && caixa &&
+                     std::any_of(esperados.begin(), esperados.end(),
+                                 [&](const QString& e) { return MostraOValor(passo.texto->texto, e); }))
                 valores.push_back({*caixa, *passo.texto});
         }
-        // Every value painted (an input fed straight by an output may leave it to the output's box).
+        // Every value painted (an input fed straight by an output may leave it to the output's box;
+        // a box without room for the whole number shows fewer of its digits).
         for (const QString& e : esperados)
             EXPECT_TRUE(std::any_of(valores.begin(), valores.end(),
-                                    [&](const auto& v) { return v.second.texto == e; }))
+                                    [&](const auto& v) { return MostraOValor(v.second.texto, e); }))
                 << '"' << e.toStdString() << "\" not painted";
         // Each box as wide and as tall as its text; the text at the block's own size, never made
         // smaller to fit.

@@ -3,10 +3,14 @@
 // outside a session and the navigation map. The same checks run offscreen and on an X server.
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
@@ -28,6 +32,7 @@
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "JornadaDebug.h"
+#include "MudarDesenho.h"
 #include "OziLinha.h"
 #include "OziLink.h"
 #include "Projeto.h"
@@ -358,7 +363,7 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
                     const QString texto =
                         TFormDiagramaExe::TextoPadrao(var, d->GetBloco(i)->GetVarDefault(var->nome));
                     // The text's box left of the pin, the pin itself left out.
-                    QRectF caixa = TFormDiagramaExe::CaixaValor(link->Limites(), texto, false, oito);
+                    QRectF caixa = TFormDiagramaExe::CaixaValor(link, texto, false, oito);
                     caixa.setRight(std::min(caixa.right(), link->Limites().left() - 1));
                     // The box holds the whole line of text.
                     const QRect r = v->mapFromScene(caixa).boundingRect();
@@ -563,7 +568,8 @@ TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
             if (!link)
                 continue;
             achados[i] = true;
-            EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(bloco, link) == plantados[i].texto; }))
+            const QString texto = Mostrado(QString::fromLatin1(plantados[i].texto));
+            EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(bloco, link) == texto; }))
                 << plantados[i].texto << " shown as "
                 << editor->TextoValorDebug(bloco, link).value_or(QString()).toStdString();
         }
@@ -572,6 +578,209 @@ TEST_F(Tela, LiveValuesReadWholeInsideTheirBoxes) {
     for (std::size_t i = 0; i < std::size(plantados); ++i)
         EXPECT_TRUE(achados[i]) << "no output of the sample took " << plantados[i].texto;
     EncerrarDepuracao();
+}
+
+// What a value's box lies over on the drawing, other than its own block: another block's body, one
+// of its link points or one of their names; empty for nothing.
+QString SobreOutroBloco(const TFormDiagramaExe& editor, const OziLink* link, const QRectF& caixa) {
+    const Diagrama* d = editor.GetDiagrama();
+    for (int i = 0; i < d->GetNumBlocos(); ++i) {
+        const BlocoProjetoExe* b = d->GetBloco(i);
+        if (b->GetGrupo() == link->GrupoMestre())
+            continue;
+        const QString bloco = b->GetBlocoLib() ? b->GetBlocoLib()->nome : QString();
+        QRectF corpo;
+        for (const dgr::Controle* m : b->GetGrupo()->Membros())
+            if (!dynamic_cast<const OziLink*>(m))
+                corpo |= m->Limites();
+        if (corpo.intersects(caixa))
+            return bloco + QStringLiteral("'s body");
+        for (int l = 0; l < b->GetNumLinks(); ++l) {
+            const OziLink* outro = b->GetLink(l);
+            const QString nome = outro->GetVar() ? outro->GetVar()->nome : QString();
+            if (outro->Limites().intersects(caixa))
+                return bloco + QStringLiteral("'s link point ") + nome;
+            if (TFormDiagramaExe::NomeDoLink(outro).intersects(caixa))
+                return bloco + QStringLiteral("'s name ") + nome;
+        }
+    }
+    return {};
+}
+
+// Where the screen grabs of a test go, beside the test program.
+QString Captura(const QString& nome) {
+    const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
+    QDir().mkpath(pasta);
+    return pasta + u'/' + nome + QStringLiteral(".png");
+}
+
+// Every real output of the sample at 3,3961514E+38 (13 characters): at 100 % and 200 % no value's
+// box lies over another block, its link points or their names, and each name still shows on the
+// screen; a box without room for the whole number shows fewer of its digits.
+TEST_F(Tela, LongRealsKeepOffTheOtherBlocksAtEveryZoom) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "read on an X server (jornadas_x11)";
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
+    const QString longo = Mostrado(QStringLiteral("3,3961514E+38"));
+    for (const char* nome : {"Temperatura", "Ventilacao"}) {
+        SCOPED_TRACE(nome);
+        TFormDiagramaExe* editor = AbrirComValores(QString::fromLatin1(nome));
+        ASSERT_NE(editor, nullptr);
+        const Diagrama* d = editor->GetDiagrama();
+        std::vector<std::pair<const BlocoProjetoExe*, const OziLink*>> reais;
+        for (int i = 0; i < d->GetNumBlocos(); ++i)
+            for (int l = 0; l < d->GetBloco(i)->GetNumLinks(); ++l) {
+                const OziLink* k = d->GetBloco(i)->GetLink(l);
+                const VarBloco* v = k->GetVar();
+                if (v && v->tipo_var == tvFloat && v->tipo_var_bloco != tvbEntrada && v->debug_as.isEmpty())
+                    if (const auto endereco = Endereco(d->GetBloco(i), v->nome)) {
+                        EscreverFloat(*endereco, 3.3961514e38f);
+                        reais.push_back({d->GetBloco(i), k});
+                    }
+            }
+        ASSERT_FALSE(reais.empty());
+        ASSERT_TRUE(Esperar([&] {
+            return std::all_of(reais.begin(), reais.end(),
+                               [&](const auto& r) { return editor->TextoValorDebug(r.first, r.second) == longo; });
+        }));
+        for (const int zoom : {100, 200}) {
+            SCOPED_TRACE(zoom);
+            Zoom(editor, zoom);
+            ASSERT_TRUE(MostraAsCaixas(*editor));
+            // The repaint after the read reaches the screen before it is grabbed.
+            QTest::qWait(500);
+            const dgr::VistaDesenho* v = editor->Vista();
+            QString falha;
+            int longos = 0;
+            EXPECT_TRUE(Esperar([&] {
+                const QImage img = NaTela(v->viewport());
+                falha.clear();
+                longos = 0;
+                for (const TFormDiagramaExe::ValorEmVista& c : editor->ValoresEmVista()) {
+                    if (const QString sobre = SobreOutroBloco(*editor, c.link, c.caixa); !sobre.isEmpty())
+                        falha = QStringLiteral("\"%1\" of %2 over %3").arg(c.texto, c.link->GetVar()->nome, sobre);
+                    if (MostraOValor(c.texto, longo))
+                        ++longos;
+                    else if (std::any_of(reais.begin(), reais.end(), [&](const auto& r) { return r.second == c.link; }))
+                        falha = QStringLiteral("\"%1\" does not show %2").arg(c.texto, longo);
+                }
+                // Each link name in view still shows its strokes.
+                for (int i = 0; i < d->GetNumBlocos(); ++i)
+                    for (int l = 0; l < d->GetBloco(i)->GetNumLinks(); ++l) {
+                        const OziLink* k = d->GetBloco(i)->GetLink(l);
+                        const QRect r = v->mapFromScene(TFormDiagramaExe::NomeDoLink(k)).boundingRect();
+                        if (!r.isEmpty() && v->viewport()->rect().contains(r) && AlturaEscura(img, r) < 3 * zoom / 100)
+                            falha = QStringLiteral("the name %1 is hidden").arg(k->GetVar()->nome);
+                    }
+                return longos > 0 && falha.isEmpty();
+            })) << longos
+                << " long values; " << falha.toStdString();
+            NaTela(v->viewport()).save(Captura(QStringLiteral("valores-longos-%1-%2").arg(nome).arg(zoom)));
+        }
+        editor->close();
+    }
+    EncerrarDepuracao();
+}
+
+// ESCALA's output, 80 units from PI as the sample has it, given values of every width: each is
+// shown whole where its box has room before PI's link point, else shorter, and never over PI.
+TEST_F(Tela, AValueShowsWholeWhereItFitsElseShorter) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "read on an X server (jornadas_x11)";
+    ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
+    TFormDiagramaExe* editor = AbrirComValores(QStringLiteral("Temperatura"));
+    ASSERT_NE(editor, nullptr);
+    const BlocoProjetoExe* escala = Bloco(editor->GetDiagrama(), QStringLiteral("Escala"));
+    ASSERT_NE(escala, nullptr);
+    const OziLink* s = escala->GetLinkPorVar(QStringLiteral("s"));
+    ASSERT_NE(s, nullptr);
+    const std::optional<std::uint32_t> endereco = Endereco(escala, QStringLiteral("s"));
+    ASSERT_TRUE(endereco);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float valor;
+        const char* texto; // as read, with a comma
+        bool inteiro;      // shown whole
+    } casos[] = {
+        {21.5f, "21,5", true},
+        {-4321.5f, "-4321,5", true},
+        {-123456.5f, "-123456,5", false},
+        {-1234567.5f, "-1234567,5", false},
+        {3478081280.0f, "3478081280,0", false},
+        {1.3979697e10f, "1,3979697E+10", false},
+        {3.3961514e38f, "3,3961514E+38", false},
+        {-3.3961514e38f, "-3,3961514E+38", false},
+        {std::numeric_limits<float>::quiet_NaN(), "nan", true},
+        {-inf, "-inf", true},
+    };
+    Zoom(editor, 100);
+    for (const auto& c : casos) {
+        const QString texto = Mostrado(QString::fromLatin1(c.texto));
+        SCOPED_TRACE(texto.toStdString());
+        EscreverFloat(*endereco, c.valor);
+        ASSERT_TRUE(Esperar([&] { return editor->TextoValorDebug(escala, s) == texto; }));
+        QString mostrado, sobre;
+        EXPECT_TRUE(Esperar([&] {
+            for (const TFormDiagramaExe::ValorEmVista& v : editor->ValoresEmVista())
+                if (v.link == s && MostraOValor(v.texto, texto)) {
+                    mostrado = v.texto;
+                    sobre = SobreOutroBloco(*editor, s, v.caixa);
+                    return true;
+                }
+            return false;
+        })) << "nothing shows it";
+        std::printf("%s -> %s\n", qPrintable(texto), qPrintable(mostrado));
+        EXPECT_EQ(mostrado == texto, c.inteiro) << "shown as " << mostrado.toStdString();
+        EXPECT_TRUE(sobre.isEmpty()) << mostrado.toStdString() << " over " << sobre.toStdString();
+    }
+    EncerrarDepuracao();
+}
+
+// Outside a session, an unconnected input's default stands left of its name where the name is
+// written on that side: "1,5" and "x" apart, not "1,5x", on the screen.
+TEST_F(Tela, TheDefaultOfAnInputStandsOffItsName) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "read on an X server (jornadas_x11)";
+    IniciarNaAmostra();
+    TFormDiagramaExe* editor = NovoDiagrama();
+    ASSERT_NE(editor, nullptr);
+    const QSize tam = editor->Vista()->viewport()->size();
+    ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
+                                              {tam.width() / 2, tam.height() / 3}));
+    BlocoProjetoExe* soma = editor->GetDiagrama()->GetBloco(0);
+    ASSERT_NE(soma, nullptr);
+    const OziLink* a = nullptr;
+    for (int l = 0; l < soma->GetNumLinks(); ++l)
+        if (soma->GetLink(l)->GetVar() && soma->GetLink(l)->GetVar()->tipo_var_bloco == tvbEntrada)
+            a = soma->GetLink(l);
+    ASSERT_NE(a, nullptr);
+    // A block drawn with its inputs' names outside, as a new pin is drawn.
+    MudarForma(editor->GetDiagrama(), a)->SetPosTexto(ptxEsquerda);
+    editor->Repintar();
+    const QString padrao = TFormDiagramaExe::TextoPadrao(a->GetVar(), soma->GetVarDefault(a->GetVar()->nome));
+    ASSERT_FALSE(padrao.isEmpty());
+    const dgr::VistaDesenho* v = editor->Vista();
+    for (const int zoom : {100, 200}) {
+        SCOPED_TRACE(zoom);
+        Zoom(editor, zoom);
+        const QRect nome = v->mapFromScene(TFormDiagramaExe::NomeDoLink(a)).boundingRect();
+        // The row of the name, and left of it as far as the default reaches.
+        const QRect linha(nome.left() - 80 * zoom / 100, nome.top(), 80 * zoom / 100 + nome.width(), nome.height());
+        ASSERT_TRUE(v->viewport()->rect().contains(linha));
+        // Just left of the name, clear columns; further left, the default's strokes.
+        const int folga = 2 * zoom / 100;
+        int escuras = 0, padraoVisto = 0;
+        EXPECT_TRUE(Esperar([&] {
+            const QImage img = NaTela(v->viewport());
+            escuras = padraoVisto = 0;
+            for (int x = nome.left() - folga; x < nome.left(); ++x)
+                escuras += AlturaEscura(img, QRect(x, linha.top(), 1, linha.height())) > 0;
+            for (int x = linha.left(); x < nome.left() - folga; ++x)
+                padraoVisto += AlturaEscura(img, QRect(x, linha.top(), 1, linha.height())) > 0;
+            return escuras == 0 && padraoVisto > 0;
+        })) << escuras << " dark columns just left of the name, " << padraoVisto << " of the default further left";
+    }
+    SairSemSalvar();
 }
 
 // On the sample's block drawing, a circle dropped at (37, 21) lands on the grid point up-left of
@@ -652,11 +861,7 @@ TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
-    const Diagrama* d = editor->GetDiagrama();
-    const BlocoProjetoExe* ai = nullptr;
-    for (int i = 0; i < d->GetNumBlocos() && !ai; ++i)
-        if (d->GetBloco(i)->GetBlocoLib() && d->GetBloco(i)->GetBlocoLib()->nome == u"EntradaAnalogica")
-            ai = d->GetBloco(i);
+    const BlocoProjetoExe* ai = Bloco(editor->GetDiagrama(), QStringLiteral("EntradaAnalogica"));
     ASSERT_NE(ai, nullptr);
     Responder(QStringLiteral("Forçar AI"), [](QWidget* m) {
         auto* val = m->findChild<QDoubleSpinBox*>();
@@ -717,7 +922,7 @@ TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
         if (ai->GetLink(l)->GetVar() && ai->GetLink(l)->GetVar()->nome == u"valor")
             valor = ai->GetLink(l);
     ASSERT_NE(valor, nullptr);
-    EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(ai, valor) == u"12,0"; }));
+    EXPECT_TRUE(Esperar([&] { return editor->TextoValorDebug(ai, valor) == Mostrado(QStringLiteral("12,0")); }));
     Responder(QStringLiteral("Forçar AI"),
               [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("AUTO")); });
     DuploCliqueNoBloco(*editor, ai);

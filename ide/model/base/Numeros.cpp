@@ -1,5 +1,7 @@
 #include "Numeros.h"
 
+#include <QLocale>
+
 #include "TextoInteiro.h"
 #include "TextoReal.h"
 
@@ -67,4 +69,9 @@ QString AjustarValorFloat(const QString& texto) {
 
 QString RealParaTexto(double valor) {
     return QString::fromStdString(EscreverReal(valor));
+}
+
+QChar SeparadorDecimalMostrado() {
+    const QString ponto = QLocale().decimalPoint();
+    return ponto.isEmpty() ? QChar(u'.') : ponto.front();
 }

@@ -42,3 +42,7 @@ QString AjustarValorFloat(const QString& texto);
 // The stored text of a value, by the one writer of real texts (EscreverReal): it reads back as the
 // same value.
 QString RealParaTexto(double valor);
+
+// The decimal separator of the numbers shown to the user (live values, reports): the user's
+// locale's, as the dialogs' number fields use it. Never for a stored or generated text.
+QChar SeparadorDecimalMostrado();

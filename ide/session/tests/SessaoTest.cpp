@@ -12,6 +12,8 @@
 #include <Textos.h>
 #include <TipoVar.h>
 
+#include <QLocale>
+
 #include <gmock/gmock.h>
 
 using namespace teste;
@@ -367,7 +369,7 @@ TEST_P(Sessao, LeitorDeDuasListasEEscritasBigEndian) {
     EXPECT_EQ(vUltima.GetInteiro(), 0xABCD);
     EXPECT_EQ(vFora.tipo, VarVariant::kErro);
     EXPECT_EQ(vVetor.tipo, VarVariant::kSemLeitura);
-    EXPECT_EQ(exe->LerValorTexto(end("temperatura"), tvFloat), "21,6");
+    EXPECT_EQ(exe->LerValorTexto(end("temperatura"), tvFloat), QStringLiteral("21") + QLocale().decimalPoint() + u'6');
     EXPECT_EQ(exe->LerValorTexto(end("saldo"), tvS16), "-2");
     EXPECT_EQ(exe->LerValorTexto(end("ligado"), tvBit), "T");
     EXPECT_EQ(exe->LerValorTexto(fimDMEM + 4, tvU32), "erro");

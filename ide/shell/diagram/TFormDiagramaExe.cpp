@@ -40,6 +40,7 @@
 #include "ServicoDialogos.h"
 #include "ServicoPropriedadesFormas.h"
 #include "TMainForm.h"
+#include "TextoValor.h"
 #include "Textos.h"
 #include "VarBloco.h"
 #include "diagram/CenaDesenho.h"
@@ -241,12 +242,16 @@ struct MedidasFonte {
 };
 
 const MedidasFonte& Medidas(const QFont& fonte) {
-    static std::optional<MedidasFonte> medidas;
-    if (!medidas || medidas->fonte != fonte) {
-        const QFontMetricsF m(fonte);
-        medidas = MedidasFonte{fonte, m.height(), m.ascent()};
-    }
-    return *medidas;
+    // The values' font and the links' names' few fonts.
+    static std::vector<MedidasFonte> medidas;
+    const auto it =
+        std::find_if(medidas.begin(), medidas.end(), [&](const MedidasFonte& m) { return m.fonte == fonte; });
+    if (it != medidas.end())
+        return *it;
+    if (medidas.size() >= 16)
+        medidas.clear();
+    const QFontMetricsF m(fonte);
+    return medidas.emplace_back(MedidasFonte{fonte, m.height(), m.ascent()});
 }
 
 // Between a value's text (its accents, parentheses and descenders included) and its box's edge.
@@ -271,6 +276,49 @@ QRectF TFormDiagramaExe::CaixaValor(const QRectF& r, const QString& texto, bool 
     if (saida)
         return QRectF(QPointF(r.left() + 16, topo), QPointF(r.right() + 12 + largura, topo + altura));
     return QRectF(QPointF(r.left() - 12 - largura, topo), QPointF(r.right() - 16, topo + altura));
+}
+
+QRectF TFormDiagramaExe::NomeDoLink(const OziLink* link) {
+    const VarBloco* v = link ? link->GetVar() : nullptr;
+    if (!v || v->nome.isEmpty())
+        return {};
+    // As the base drawing writes it: beside the link's 6-unit box, at the text's distance, in the
+    // rows from `by - s` to `by + s + 5`.
+    const QPointF q = link->GetLinkPoint()->PosicaoDesenho();
+    const QFont fonte = dgr::FonteQt(link->fonteTexto());
+    const double largura = LarguraTexto(fonte, v->nome);
+    const double altura = Medidas(fonte).altura;
+    const double bx = q.x() - 3, by = q.y() - 3, d = link->distTexto(), s = link->fonteTexto().tamanho;
+    const double meio = by + 2.5;
+    switch (link->posTexto()) {
+    case ptxEsquerda:
+        return QRectF(bx - d - largura, meio - altura / 2, largura, altura);
+    case ptxDireita:
+        return QRectF(bx + d + 5, meio - altura / 2, largura, altura);
+    case ptxCima: {
+        const double base = by, topo = by - d - 25 - std::trunc(s / 2);
+        return QRectF(bx - largura / 2, (topo + base - altura) / 2, largura, altura);
+    }
+    case ptxBaixo: {
+        const double topo = by, base = by + d + 25 + std::trunc(s / 2);
+        return QRectF(bx - largura / 2, (topo + base - altura) / 2, largura, altura);
+    }
+    }
+    return {};
+}
+
+QRectF TFormDiagramaExe::CaixaValor(const OziLink* link, const QString& texto, bool saida, const QFont& fonte) {
+    const QRectF r = link->Limites();
+    QRectF caixa = CaixaValor(r, texto, saida, fonte);
+    // A name written on the value's side stays readable: the value goes past it.
+    const QRectF nome = NomeDoLink(link);
+    if (nome.isEmpty() || !nome.intersects(caixa.adjusted(-kFolgaDesvio, 0, kFolgaDesvio, 0)))
+        return caixa;
+    if (saida && nome.center().x() > r.center().x())
+        caixa.translate(nome.right() + kFolgaDesvio - caixa.left(), 0);
+    else if (!saida && nome.center().x() < r.center().x())
+        caixa.translate(nome.left() - kFolgaDesvio - caixa.right(), 0);
+    return caixa;
 }
 
 TFormDiagramaExe::~TFormDiagramaExe() = default;
@@ -337,6 +385,14 @@ std::vector<TFormDiagramaExe::ValorEmVista> TFormDiagramaExe::ValoresEmVista() c
 QString TFormDiagramaExe::TextoPadrao(const VarBloco* var, const QString& valor) {
     if (!var)
         return {};
+    if (var->tipo_var == tvFloat) {
+        // Stored with a comma; shown as the live values beside it are.
+        QString mostrado = valor;
+        for (QChar& c : mostrado)
+            if (c == u',' || c == u'.')
+                c = SeparadorDecimalMostrado();
+        return mostrado;
+    }
     if (var->tipo_var != tvBit)
         return valor;
     if (valor == u"0")
@@ -482,6 +538,7 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
     // neighbours, and theirs, whose boxes may push them.
     const std::vector<BlocoProjetoExe*> blocos =
         BlocosEm(area.adjusted(-800, -2 * kAlcanceVertical, 800, 2 * kAlcanceVertical));
+    const Obstaculos obstaculos = ObstaculosDe(blocos);
     // Each value with its block, in the blocks' order and each block's links' order.
     std::vector<std::pair<const OziLink*, const BlocoProjetoExe*>> emOrdem;
     for (const BlocoProjetoExe* b : blocos) {
@@ -491,8 +548,9 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
             const std::optional<QString> texto = v ? TextoValorDebug(b, link) : std::nullopt;
             if (!texto)
                 continue;
-            const QRectF caixa = CaixaValor(link->Limites(), *texto, LadoSaida(v), fonte);
-            valores.insert(link, {caixa, caixa | AreaTexto(caixa, *texto, fonte), *texto, CorCaixa(v)});
+            ValorPintado valor = Caber(link, b, *texto, obstaculos, fonte);
+            valor.cor = CorCaixa(v);
+            valores.insert(link, valor);
             emOrdem.emplace_back(link, b);
         }
     }
@@ -526,13 +584,66 @@ TFormDiagramaExe::ValoresPintados(const QRectF& area) const {
     for (const OziLink* l : cobrindo)
         valores.remove(l);
     std::erase_if(emOrdem, [&](const auto& e) { return !valores.contains(e.first); });
-    Afastar(valores, emOrdem, blocos);
+    Afastar(valores, emOrdem, obstaculos);
     return valores;
+}
+
+TFormDiagramaExe::Obstaculos TFormDiagramaExe::ObstaculosDe(const std::vector<BlocoProjetoExe*>& blocos) {
+    Obstaculos o;
+    for (const BlocoProjetoExe* b : blocos) {
+        const dgr::Grupo* g = b->GetGrupo();
+        if (!g)
+            continue;
+        o.porTopo.push_back({Corpo(g), b});
+        for (int l = 0; l < b->GetNumLinks(); ++l) {
+            const OziLink* link = b->GetLink(l);
+            o.porTopo.push_back({link->Limites(), b});
+            if (const QRectF nome = NomeDoLink(link); !nome.isEmpty())
+                o.porTopo.push_back({nome, b});
+        }
+    }
+    std::sort(o.porTopo.begin(), o.porTopo.end(),
+              [](const Obstaculo& a, const Obstaculo& b) { return a.r.top() < b.r.top(); });
+    for (const Obstaculo& e : o.porTopo)
+        o.alturaMaxima = std::max(o.alturaMaxima, e.r.height());
+    return o;
+}
+
+TFormDiagramaExe::ValorPintado TFormDiagramaExe::Caber(const OziLink* link, const BlocoProjetoExe* bloco,
+                                                       const QString& texto, const Obstaculos& obstaculos,
+                                                       const QFont& fonte) {
+    const bool saida = LadoSaida(link->GetVar());
+    // Whether nothing of another block lies between the box's link and its far end, along its row.
+    const auto cabe = [&](const QRectF& caixa) {
+        const QRectF faixa = caixa.adjusted(-kFolgaCaixas, -kFolgaCaixas, kFolgaCaixas, kFolgaCaixas);
+        auto o = std::lower_bound(obstaculos.porTopo.begin(), obstaculos.porTopo.end(),
+                                  faixa.top() - obstaculos.alturaMaxima,
+                                  [](const Obstaculo& e, double topo) { return e.r.top() < topo; });
+        for (; o != obstaculos.porTopo.end() && o->r.top() <= faixa.bottom(); ++o) {
+            if (o->bloco == bloco || o->r.bottom() < faixa.top())
+                continue;
+            if (saida ? o->r.right() > caixa.left() && o->r.left() < faixa.right()
+                      : o->r.left() < caixa.right() && o->r.right() > faixa.left())
+                return false;
+        }
+        return true;
+    };
+    // The whole text where it fits, else fewer of its digits; the shortest where none fits.
+    QString mostrado = texto;
+    QRectF caixa = CaixaValor(link, mostrado, saida, fonte);
+    for (qsizetype letras = texto.size() - 1; letras > 0 && !cabe(caixa); --letras) {
+        const QString curto = TextoEncurtado(texto, letras);
+        if (curto.size() >= mostrado.size())
+            continue;
+        mostrado = curto;
+        caixa = CaixaValor(link, mostrado, saida, fonte);
+    }
+    return {caixa, caixa | AreaTexto(caixa, mostrado, fonte), mostrado, {}};
 }
 
 void TFormDiagramaExe::Afastar(QHash<const OziLink*, ValorPintado>& valores,
                                std::vector<std::pair<const OziLink*, const BlocoProjetoExe*>>& emOrdem,
-                               const std::vector<BlocoProjetoExe*>& blocos) {
+                               const Obstaculos& obstaculos) {
     // Where two boxes would meet, or a box would lie over a block, the later box leaves its link's
     // row, up or down, as little as frees it, never into the row of another link on the same side
     // of its block (it would be read as that link's): the outputs' live values first, then the
@@ -541,19 +652,18 @@ void TFormDiagramaExe::Afastar(QHash<const OziLink*, ValorPintado>& valores,
     std::stable_sort(emOrdem.begin(), emOrdem.end(), [](const auto& a, const auto& b) {
         return LadoSaida(a.first->GetVar()) && !LadoSaida(b.first->GetVar());
     });
-    // What a box keeps clear of, by top: the other blocks' bodies (rank -1) and the boxes before it
-    // in that order, where they stand. Thousands of boxes: each looks only at those whose rows it
-    // shares, and nearly none moves.
-    struct Obstaculo {
+    // What a box keeps clear of, by top: the other blocks' bodies, link points and names (rank -1)
+    // and the boxes before it in that order, where they stand. Thousands of boxes: each looks only
+    // at those whose rows it shares, and nearly none moves.
+    struct ObstaculoOrdem {
         QRectF r;
         const void* bloco;
         std::ptrdiff_t ordem;
     };
-    std::vector<Obstaculo> porTopo;
-    porTopo.reserve(blocos.size() + emOrdem.size());
-    for (const BlocoProjetoExe* b : blocos)
-        if (const dgr::Grupo* g = b->GetGrupo())
-            porTopo.push_back({Corpo(g), b, -1});
+    std::vector<ObstaculoOrdem> porTopo;
+    porTopo.reserve(obstaculos.porTopo.size() + emOrdem.size());
+    for (const Obstaculo& o : obstaculos.porTopo)
+        porTopo.push_back({o.r, o.bloco, -1});
     std::vector<ValorPintado*> caixas;
     caixas.reserve(emOrdem.size());
     for (std::size_t i = 0; i < emOrdem.size(); ++i) {
@@ -563,7 +673,7 @@ void TFormDiagramaExe::Afastar(QHash<const OziLink*, ValorPintado>& valores,
     std::sort(porTopo.begin(), porTopo.end(),
               [](const auto& a, const auto& b) { return a.r.top() < b.r.top(); });
     double alturaMaxima = 0;
-    for (const Obstaculo& o : porTopo)
+    for (const ObstaculoOrdem& o : porTopo)
         alturaMaxima = std::max(alturaMaxima, o.r.height());
     std::vector<char> movida(emOrdem.size(), 0);
     std::vector<QRectF> movidas; // where the moved boxes went
@@ -571,7 +681,7 @@ void TFormDiagramaExe::Afastar(QHash<const OziLink*, ValorPintado>& valores,
     // to stop.
     const auto cada = [&](const QRectF& r, std::ptrdiff_t ordem, const void* bloco, const auto& f) {
         auto o = std::lower_bound(porTopo.begin(), porTopo.end(), r.top() - alturaMaxima,
-                                  [](const Obstaculo& e, double topo) { return e.r.top() < topo; });
+                                  [](const ObstaculoOrdem& e, double topo) { return e.r.top() < topo; });
         for (; o != porTopo.end() && o->r.top() <= r.bottom(); ++o) {
             const bool conta = o->ordem < 0 ? o->bloco != bloco
                                             : o->ordem < ordem && !movida[static_cast<std::size_t>(o->ordem)];
@@ -701,7 +811,7 @@ void TFormDiagramaExe::DesenharValores(QPainter* p, BlocoProjetoExe* b,
             if (texto.isEmpty())
                 continue;
             // Taller than a small link: written past its box rather than cut.
-            p->drawText(CaixaValor(link->Limites(), texto, false, fonte),
+            p->drawText(CaixaValor(link, texto, false, fonte),
                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, texto);
         }
         return;

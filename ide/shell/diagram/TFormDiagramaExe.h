@@ -40,11 +40,16 @@ public:
     void ValoresAtualizados() override;
 
     // Texts shown beside a link.
-    // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; other types as they are.
+    // A default value as shown: Bit "0" "F", "1" "T", other Bit texts nothing; a Float with the
+    // user's decimal separator; other types as they are.
     static QString TextoPadrao(const VarBloco* var, const QString& valor);
     // The box of a value beside a link: on the right of an output, on the left of an input, as
     // high as the link allows and wide enough for the text in the values' font.
     static QRectF CaixaValor(const QRectF& link, const QString& texto, bool saida, const QFont& fonte);
+    // As above, beside that link and past its name where the name is written on the value's side.
+    static QRectF CaixaValor(const OziLink* link, const QString& texto, bool saida, const QFont& fonte);
+    // Where the window writes the link's variable name (empty without one).
+    static QRectF NomeDoLink(const OziLink* link);
     // Where a value's text is written in its box.
     static QRectF AreaTexto(const QRectF& caixa, const QString& texto, const QFont& fonte);
     // The font of the values and the defaults: the block's own texts' font, in points, at every
@@ -100,10 +105,23 @@ private:
     };
     // The live values of the blocks near the painted area, each box beside its link.
     QHash<const OziLink*, ValorPintado> ValoresPintados(const QRectF& area) const;
+    // What value boxes keep clear of: the blocks' bodies, link points and link names, by top.
+    struct Obstaculo {
+        QRectF r;
+        const void* bloco;
+    };
+    struct Obstaculos {
+        std::vector<Obstaculo> porTopo;
+        double alturaMaxima = 0;
+    };
+    static Obstaculos ObstaculosDe(const std::vector<BlocoProjetoExe*>& blocos);
+    // A value beside its link, its text shortened where another block is in the way.
+    static ValorPintado Caber(const OziLink* link, const BlocoProjetoExe* bloco, const QString& texto,
+                              const Obstaculos& obstaculos, const QFont& fonte);
     // No two boxes meet, nor a box and a block, where a free place near its link lets it.
     static void Afastar(QHash<const OziLink*, ValorPintado>& valores,
                         std::vector<std::pair<const OziLink*, const BlocoProjetoExe*>>& emOrdem,
-                        const std::vector<BlocoProjetoExe*>& blocos);
+                        const Obstaculos& obstaculos);
     // The placed blocks of this drawing whose group meets the area, in execution order.
     std::vector<BlocoProjetoExe*> BlocosEm(const QRectF& area) const;
     // `recorte`: the pixels the paint may change (empty: all of them).

@@ -7,11 +7,18 @@
 #include "ListaVarsLeitura.h"
 #include "VarVariant.h"
 
+#include <QLocale>
+
 #include <gmock/gmock.h>
 
 using namespace teste;
 
 namespace {
+
+// A real written with a comma as the debugger shows it: with the user's separator.
+QString Mostrado(const char* comVirgula) {
+    return QString::fromUtf8(comVirgula).replace(u',', QLocale().decimalPoint());
+}
 
 class JanelaFalsa : public JanelaDocumento {
 public:
@@ -119,7 +126,7 @@ TEST_F(Leituras, ValueTextsByKindAndAHiddenWindowDropsItsList) {
     lista.AddVar(b1, "nunca", tvU8, 0, new VarVariant); // not read yet: nothing shown
     EXPECT_FALSE(grupo.AoLerLista(&lista));
     for (const Caso& c : casos)
-        EXPECT_EQ(b1->GetValorDebug(QString::fromLatin1(c.var)), QString::fromUtf8(c.texto)) << c.var;
+        EXPECT_EQ(b1->GetValorDebug(QString::fromLatin1(c.var)), Mostrado(c.texto)) << c.var;
     EXPECT_EQ(b1->GetValorDebug("nunca"), QString());
     EXPECT_EQ(j->repinturas, 1);
 
@@ -144,9 +151,9 @@ TEST_F(Leituras, ListsOfOpenDiagramsFollowLabelsToTheirSource) {
     ASSERT_EQ(leitor->EscreverBool(Endereco(b2, "liga"), true), 0);
     ASSERT_EQ(leitor->EscreverS32(Endereco(b2, "n"), -7), 0);
     ASSERT_TRUE(
-        EsperarAte([&] { return b2->GetValorDebug("n") == "-7" && b1->GetValorDebug("s") == "2,5"; }));
+        EsperarAte([&] { return b2->GetValorDebug("n") == "-7" && b1->GetValorDebug("s") == Mostrado("2,5"); }));
     EXPECT_EQ(b2->GetValorDebug("liga"), "T");
-    EXPECT_EQ(b2->GetValorDebug("s"), "0,0");
+    EXPECT_EQ(b2->GetValorDebug("s"), Mostrado("0,0"));
     // b2's input comes through the label: no entry of its own; b1's other values are not listed.
     EXPECT_EQ(b2->GetValorDebug("a"), QString());
     EXPECT_EQ(b1->GetValorDebug("liga"), QString());

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLibrary>
+#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -75,7 +76,8 @@ TEST(TextoPadrao, BitsAsTrueOrFalseOtherTypesAsTheyAre) {
                           {tvS32, "250", "250"}, {tvU8, "0", "0"},  {tvFloat, "2,5", "2,5"}};
     for (const Caso& c : casos) {
         const VarBloco v("v", c.tipo, tvbEntrada, "", -1, "");
-        EXPECT_EQ(TFormDiagramaExe::TextoPadrao(&v, c.valor), QString::fromLatin1(c.mostrado))
+        EXPECT_EQ(TFormDiagramaExe::TextoPadrao(&v, c.valor),
+                  QString::fromLatin1(c.mostrado).replace(u',', QLocale().decimalPoint()))
             << int(c.tipo) << " " << c.valor;
     }
 }
@@ -254,6 +256,83 @@ TEST_F(EditorExe, FacingBoxesNeverCoverEachOther) {
             for (const auto& w : vistos)
                 EXPECT_TRUE(&v == &w || !v.caixa.intersects(w.caixa))
                     << v.texto.toStdString() << " over " << w.texto.toStdString();
+    }
+}
+
+// An output's value before the next block: whole where its box has room up to that block's link
+// point, else with fewer digits (an exponent), never over that block, its link points or their
+// names; a text that is no number stays whole.
+TEST_F(EditorExe, AValueTooLongForItsRoomIsShortenedNotLaidOverTheNextBlock) {
+    const struct {
+        double distancia; // from one block's left to the next's
+        const char* valor;
+        bool inteiro;
+    } casos[] = {
+        {150, "7", true},
+        {220, "-2147483648", true},
+        {150, "-2147483648", false},
+        {150, "3,3961514E+38", false},
+        {130, "3478081280,0", false},
+        {150, "erro", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.valor << " with " << c.distancia << " units");
+        Diagrama* d = NovoDiagrama(QStringLiteral("D%1").arg(&c - casos));
+        BlocoProjetoExe* antes = Colocar(d, "soma", 0, 0);
+        BlocoProjetoExe* depois = Colocar(d, "soma", c.distancia, 0);
+        TFormDiagramaExe j(nullptr, d);
+        j.resize(800, 600);
+        j.show();
+        j.SetModoDebug(true);
+        antes->SetValorDebug("s", QString::fromLatin1(c.valor));
+        j.ValoresAtualizados();
+        const OziLink* s = antes->GetLinkPorVar("s");
+        const std::vector<TFormDiagramaExe::ValorEmVista> vistos = j.ValoresEmVista();
+        const auto v = std::find_if(vistos.begin(), vistos.end(), [&](const auto& e) { return e.link == s; });
+        ASSERT_NE(v, vistos.end());
+        EXPECT_EQ(v->texto == QLatin1String(c.valor), c.inteiro) << "shown as " << v->texto.toStdString();
+        QRectF corpo;
+        for (const dgr::Controle* m : depois->GetGrupo()->Membros())
+            if (!dynamic_cast<const OziLink*>(m))
+                corpo |= m->Limites();
+        EXPECT_FALSE(v->caixa.intersects(corpo)) << v->texto.toStdString();
+        for (int l = 0; l < depois->GetNumLinks(); ++l) {
+            const OziLink* k = depois->GetLink(l);
+            EXPECT_FALSE(v->caixa.intersects(k->Limites())) << v->texto.toStdString() << " over " << k->GetVar()->nome.toStdString();
+            EXPECT_FALSE(v->caixa.intersects(TFormDiagramaExe::NomeDoLink(k)))
+                << v->texto.toStdString() << " over the name " << k->GetVar()->nome.toStdString();
+        }
+    }
+}
+
+// A name written on the value's side of its link (an input's on its left, an output's on its
+// right) stays readable: the value's box stands past it, outside a session and in it.
+TEST(ValoresDiagrama, AValueStandsPastItsLinksNameOnItsSide) {
+    const QFont fonte = TFormDiagramaExe::FonteValores();
+    const VarBloco var("temperatura", tvFloat, tvbEntrada, "", -1, "");
+    const struct {
+        PosicaoTexto pos;
+        bool saida;
+        bool afastada;
+    } casos[] = {
+        {ptxEsquerda, false, true},
+        {ptxDireita, true, true},
+        {ptxDireita, false, false},
+        {ptxEsquerda, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.pos << (c.saida ? " output" : " input"));
+        OziLink link;
+        link.SetLimites(QRectF(200, 100, 10, 10));
+        link.SetVar(&var);
+        link.SetPosTexto(c.pos);
+        const QRectF nome = TFormDiagramaExe::NomeDoLink(&link);
+        ASSERT_FALSE(nome.isEmpty());
+        const QRectF parte = TFormDiagramaExe::CaixaValor(link.Limites(), "21,5", c.saida, fonte);
+        const QRectF caixa = TFormDiagramaExe::CaixaValor(&link, "21,5", c.saida, fonte);
+        EXPECT_FALSE(caixa.intersects(nome));
+        EXPECT_EQ(caixa != parte, c.afastada) << "the box at " << caixa.left() << ", the name at " << nome.left();
+        EXPECT_EQ(caixa.size(), parte.size());
     }
 }
 
