@@ -128,7 +128,7 @@ protected:
     QString Recusa(Estado e, const QString& arquivo) const {
         const QString trava = arquivo + ".lock";
         if (e == Estado::Pasta)
-            return TextoF(textos::kTravaImpossivel, {trava});
+            return TextoF(textos::kTravaPastaNoLugar, {trava});
         const bool outro = e == Estado::OutroComputador;
         return TextoF(textos::kGrupoEmUso, {arquivo, QFileInfo(trava).owner(),
                                             outro ? "outro-computador" : QSysInfo::machineHostName(),
@@ -251,20 +251,21 @@ TEST_F(Trava, ASaveAsWhereNoLockCanBeMadeFailsAndTheLockStays) {
     struct Caso {
         const char* nome;
         QString pasta;
+        textos::Id texto;
     };
-    std::vector<Caso> casos = {{"the folder chosen is the group's own lock file", original + ".lock"},
-                               {"a folder where the lock goes", pasta + "/pastaNaTrava"}};
+    std::vector<Caso> casos = {
+        {"the folder chosen is the group's own lock file", original + ".lock", textos::kTravaImpossivel},
+        {"a folder where the lock goes", pasta + "/pastaNaTrava", textos::kTravaPastaNoLugar}};
     // The superuser writes into a read-only folder.
     if (::geteuid() != 0)
-        casos.push_back({"a read-only folder", pasta + "/soLeitura"});
+        casos.push_back({"a read-only folder", pasta + "/soLeitura", textos::kTravaImpossivel});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         dialogos.pasta = [&](const QString&) { return c.pasta; };
         dialogos.caixas.clear();
         EXPECT_FALSE(grupo.Salvar(true));
         ASSERT_EQ(dialogos.caixas.size(), 1u);
-        EXPECT_EQ(dialogos.caixas[0].texto,
-                  TextoF(textos::kTravaImpossivel, {c.pasta + "/Grupo.dvgrupo.lock"}));
+        EXPECT_EQ(dialogos.caixas[0].texto, TextoF(c.texto, {c.pasta + "/Grupo.dvgrupo.lock"}));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(QFileInfo::exists(c.pasta + "/Grupo.dvgrupo"));
