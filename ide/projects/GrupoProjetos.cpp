@@ -63,6 +63,9 @@ QString ArquivoPendentes(const QString& grupo) {
     return grupo + QStringLiteral(".pendentes");
 }
 
+// The files a save writes in the group's folder.
+constexpr const char* kExtensoesSalvas[] = {".dvequip", ".dvbloco", ".dvdgr", ".dvasm"};
+
 // A list is a few names; anything larger is no list of ours.
 constexpr qint64 kTamanhoMaximoPendentes = 1024 * 1024;
 
@@ -118,13 +121,13 @@ QSet<QString> NomeadosPorOutrosGrupos(const QString& grupo) {
     return r;
 }
 
-// What a pending list may name: a file of the group's folder that is no group file, lock or list,
-// and that no other group of the folder names.
+// What a pending list may name: a project or document file of the group's folder (what a save
+// writes; never a group file, a lock or a list), and none another group of the folder names.
 bool Pendivel(const QString& nome, const QSet<QString>& deOutros) {
-    for (const char* ext : {".dvgrupo", ".lock", ".pendentes"})
-        if (nome.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
-            return false;
-    return FormaDeArquivoValida(nome) && !deOutros.contains(nome.toLower());
+    const bool doGrupo =
+        std::any_of(std::begin(kExtensoesSalvas), std::end(kExtensoesSalvas),
+                    [&](const char* ext) { return nome.endsWith(QLatin1String(ext), Qt::CaseInsensitive); });
+    return doGrupo && FormaDeArquivoValida(nome) && !deOutros.contains(nome.toLower());
 }
 
 // The entries of the list beside `grupo`; false when it cannot be read as a list (no regular file,

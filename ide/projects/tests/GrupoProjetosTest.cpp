@@ -340,7 +340,13 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
     const QString lista = dentro + "/G.dvgrupo.pendentes";
     const auto abrir = [&](const char* grupoXml) {
         EscreverArquivo(dentro + "/G.dvgrupo", grupoXml);
-        EscreverArquivo(lista, "solto.dvdgr\nB.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
+        // The file the save left, stamped as it left it.
+        const EstampaArquivo e = EstampaArquivo::De(dentro + "/solto.dvdgr");
+        EscreverArquivo(lista, "solto.dvdgr\t" + QByteArray::number(static_cast<qulonglong>(e.dispositivo)) + '\t' +
+                                   QByteArray::number(static_cast<qulonglong>(e.inode)) + '\t' +
+                                   QByteArray::number(static_cast<qlonglong>(e.tamanho)) + '\t' +
+                                   QByteArray::number(static_cast<qlonglong>(e.alteradoNs)) +
+                                   "\nB.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
         dialogos.caixas.clear();
         return Abrir(dentro + "/G.dvgrupo");
     };

@@ -769,6 +769,7 @@ TEST_F(ProjetoExeTeste, AnExportWritesACopyAndLeavesTheProjectTheBuildReads) {
     ProjetoExeEspiao p(&grupo, "E", "d", "1", t.opcoes.get());
     p.SetBiblioteca(t.bib.get());
     p.SetEquipamentos(equips.get());
+    p.SetArquivoEquipamento(*p.Licenciar(Ato::Opcoes), "t.equip");
     ASSERT_TRUE(p.AddDiagrama(*p.Licenciar(Ato::NovoDiagrama),
                               std::make_unique<Diagrama>(&p, "Sala", QString()), true));
     ASSERT_TRUE(

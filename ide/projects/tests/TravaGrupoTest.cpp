@@ -196,27 +196,32 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         }
         Soltar();
 
-        // Saved for the first time by a new group of that name.
+        // Saved for the first time by a new group of that name: the group file there is another
+        // group's, replaced only once the user said yes.
         ASSERT_NO_FATAL_FAILURE(Preparar(l.estado, alvo));
         dialogos.caixas.clear();
         {
             GrupoProjetos novo(QStringLiteral("Grupo"), true);
+            if (l.fim == Fim::Tomada)
+                dialogos.respostas = {mrSim};
             EXPECT_EQ(novo.Salvar(false), l.fim == Fim::Tomada);
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
             if (l.fim != Fim::Tomada) {
-                ASSERT_EQ(dialogos.caixas.size(), 1u);
                 EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
                 EXPECT_EQ(LerArquivo(alvo), "<grupo ativo=\"\"/>");
                 EXPECT_TRUE(novo.GetArquivo().isEmpty());
             } else {
-                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+                EXPECT_EQ(dialogos.caixas[0],
+                          (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
+                                                  TextoF(textos::kSubstituirArquivosAlheios, {alvo})}));
                 EXPECT_TRUE(Meu(alvo));
                 EXPECT_EQ(novo.GetArquivo(), alvo);
             }
         }
         Soltar();
 
-        // The open group saved there as a copy that fails (its project's file cannot be written):
-        // it stays on its file, with its lock.
+        // The open group saved there as a copy that fails (a folder stands where its project's
+        // file goes): it stays on its file, with its lock, and nothing is written.
         ASSERT_NO_FATAL_FAILURE(Preparar(l.estado, alvo));
         QDir().mkpath(dir + "/B.dvbloco");
         dialogos.caixas.clear();
@@ -225,9 +230,7 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         if (l.fim != Fim::Tomada)
             EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
         else
-            EXPECT_TRUE(
-                dialogos.caixas[0].texto.startsWith(TextoF(textos::kNaoFoiPossivelSalvarBloco, {"B"})))
-                << dialogos.caixas[0].texto.toStdString();
+            EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kArquivoNaoComumNoLugar, {dir + "/B.dvbloco"}));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(Meu(alvo)) << "a save-as that failed kept the lock where it failed";
