@@ -342,8 +342,8 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
         EscreverArquivo(dentro + "/G.dvgrupo", grupoXml);
         // The file the save left, stamped as it left it.
         const EstampaArquivo e = EstampaArquivo::De(dentro + "/solto.dvdgr");
-        EscreverArquivo(lista, "solto.dvdgr\t" + QByteArray::number(static_cast<qulonglong>(e.dispositivo)) + '\t' +
-                                   QByteArray::number(static_cast<qulonglong>(e.inode)) + '\t' +
+        EscreverArquivo(lista, "solto.dvdgr\t" + QByteArray::number(static_cast<qulonglong>(e.dispositivo)) +
+                                   '\t' + QByteArray::number(static_cast<qulonglong>(e.inode)) + '\t' +
                                    QByteArray::number(static_cast<qlonglong>(e.tamanho)) + '\t' +
                                    QByteArray::number(static_cast<qlonglong>(e.alteradoNs)) +
                                    "\nB.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
