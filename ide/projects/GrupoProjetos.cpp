@@ -771,9 +771,10 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     QStringList alvos{arquivo, ArquivoPendentes(arquivo)};
     for (const Projeto* p : projetos_)
         alvos << p->ArquivosEm(pasta);
-    if (!GuardaArquivos::ConfirmarSubstituir(alvos, [&](const QString& c) {
-            return Nomeado(c) || (noLugar && c == ArquivoPendentes(arquivo));
-        }))
+    const auto proprio = [&](const QString& c) {
+        return Nomeado(c) || (noLugar && c == ArquivoPendentes(arquivo));
+    };
+    if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
     // What an earlier save that did not end left is settled first: the list then names this save's
     // files alone. What was kept is told once, when the save ends or stops.

@@ -50,15 +50,16 @@ void GuardaArquivos::Informar() {
     MostrarDialogo(TipoDialogo::Informacao, texto);
 }
 
-bool GuardaArquivos::Confirmar(const QStringList& alheios) {
+bool GuardaArquivos::Confirmar(const QStringList& alheios, const QString& recusa) {
     if (alheios.isEmpty())
         return true;
     QStringList comuns;
     for (const QString& c : alheios) {
         const QFileInfo info(c);
         if (info.isSymLink() || !info.isFile()) {
+            const QString texto = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(c)});
             MostrarDialogo(TipoDialogo::Erro,
-                           TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(c)}));
+                           recusa.isEmpty() ? texto : recusa + QStringLiteral("\r\n") + texto);
             return false;
         }
         comuns << c;

@@ -22,13 +22,15 @@ public:
     static bool Mesmo(const QString& caminho, const EstampaArquivo& estampa);
     // Before files are written over: asks once, naming those of `caminhos` that lie there and are
     // not `proprio` to the program (nothing it holds). True when none lies there, or the user said
-    // yes; a folder, a FIFO or a device is never replaced, and said so.
-    template <class F> static bool ConfirmarSubstituir(const QStringList& caminhos, F proprio) {
+    // yes; a folder, a FIFO or a device is never replaced, and said so (after `recusa`, when given:
+    // what does not happen then).
+    template <class F>
+    static bool ConfirmarSubstituir(const QStringList& caminhos, F proprio, const QString& recusa = {}) {
         QStringList alheios;
         for (const QString& c : caminhos)
             if (Existe(c) && !proprio(c))
                 alheios << c;
-        return Confirmar(alheios);
+        return Confirmar(alheios, recusa);
     }
 
     // The files kept so far; Informar tells them in one box and forgets them.
@@ -37,6 +39,6 @@ public:
 
 private:
     static bool Existe(const QString& caminho);
-    static bool Confirmar(const QStringList& alheios);
+    static bool Confirmar(const QStringList& alheios, const QString& recusa);
     QStringList mantidos_;
 };

@@ -523,9 +523,11 @@ TEST_F(Grupo, SaveAsAsksBeforeReplacingFilesThatAreNotTheGroups) {
         dialogos.caixas.clear();
         dialogos.respostas = {mrSim};
         EXPECT_FALSE(g->Salvar(true));
-        EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
-                                       {TipoDialogo::Erro, TextoF(textos::kArquivoNaoComumNoLugar,
-                                                                  {alvo + "/Temperatura.dvdgr"})}}));
+        EXPECT_EQ(dialogos.caixas,
+                  (std::vector<DialogosRoteiro::Caixa>{
+                      {TipoDialogo::Erro,
+                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+                           TextoF(textos::kArquivoNaoComumNoLugar, {alvo + "/Temperatura.dvdgr"})}}));
         EXPECT_TRUE(teste::Intacto(i, alvo + "/Temperatura.dvdgr"));
         EXPECT_FALSE(QFileInfo::exists(alvo + "/Sala.dvequip"));
     }

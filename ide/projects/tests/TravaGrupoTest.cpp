@@ -231,7 +231,8 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
             EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
         else
             EXPECT_EQ(dialogos.caixas[0].texto,
-                      TextoF(textos::kArquivoNaoComumNoLugar, {dir + "/B.dvbloco"}));
+                      Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+                          TextoF(textos::kArquivoNaoComumNoLugar, {dir + "/B.dvbloco"}));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(Meu(alvo)) << "a save-as that failed kept the lock where it failed";
