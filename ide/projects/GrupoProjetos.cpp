@@ -562,13 +562,8 @@ Projeto* GrupoProjetos::CarregarProjeto(DocumentoProjeto documento, bool ativar)
         SetModificado(true);
         return nullptr;
     }
-    // Read as the group's list is: opened (a new group) or imported, with the gate asked.
-    const Pedido lista = GetEstado().Pedir(Ato::ImportarProjeto, nullptr);
-    if (!lista) {
-        MostrarDialogo(TipoDialogo::Erro, lista.Razao());
-        return nullptr;
-    }
-    p->SetArquivo(*lista, documento.arquivo);
+    // The group's own read of the file: the project is in no list yet, and no build reads it.
+    p->DefinirArquivo(documento.arquivo);
     if (!p->Carregar(*documento.xml)) {
         SetModificado(true);
         return nullptr;

@@ -181,6 +181,8 @@ protected:
     // The refresh as the project's own load and its licensed changes make it; a diagram's load
     // too.
     friend class Diagrama;
+    // The group sets the file of a project it reads from that file, before the project joins it.
+    friend class GrupoProjetos;
     void RefazerLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo);
     void AtualizarConexoesLabels(ListaLabels* grupo);
     void AgruparLabels();
