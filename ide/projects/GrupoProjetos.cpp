@@ -20,6 +20,7 @@
 #include "Codigo.h"
 #include "DebugExe.h"
 #include "Diagrama.h"
+#include "GuardaArquivos.h"
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
 #include "Projeto.h"
@@ -54,23 +55,95 @@ QString Atributo(const pugi::xml_node& n, const char* nome) {
 
 // Beside the group file while a save is under way: the files of its folder the save may leave
 // named by nothing (new files written before the group file names them, old files a rename leaves
-// until the group file names the new ones). A save that ends removes it; one that did not end (the
-// program killed, the save stopped) leaves it, and the next open removes those the group it reads
-// does not name.
+// until the group file names the new ones), each with its stamp once the save wrote or left it. A
+// save that ends removes it; one that did not end (the program killed, the save stopped) leaves
+// it, and the next open removes those the group it reads does not name, each only while it is
+// still the file stamped.
 QString ArquivoPendentes(const QString& grupo) {
     return grupo + QStringLiteral(".pendentes");
 }
 
-QStringList LerPendentes(const QString& grupo) {
-    QFile f(ArquivoPendentes(grupo));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList r;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
-        // Only a file name of the group's folder: nothing elsewhere is ever removed.
-        if (FormaDeArquivoValida(l) && !r.contains(l))
-            r << l;
+// The files a save writes in the group's folder.
+constexpr const char* kExtensoesSalvas[] = {".dvequip", ".dvbloco", ".dvdgr", ".dvasm"};
+
+// A list is a few names; anything larger is no list of ours.
+constexpr qint64 kTamanhoMaximoPendentes = 1024 * 1024;
+
+QString LinhaPendente(const GrupoProjetos::Pendente& p) {
+    if (!p.estampa.existe)
+        return p.nome;
+    return QStringList{p.nome, QString::number(p.estampa.dispositivo), QString::number(p.estampa.inode),
+                       QString::number(p.estampa.tamanho), QString::number(p.estampa.alteradoNs)}
+        .join(u'\t');
+}
+
+GrupoProjetos::Pendente PendenteDaLinha(const QString& linha) {
+    const QStringList c = linha.split(u'\t');
+    GrupoProjetos::Pendente p{c[0], {}};
+    if (c.size() != 5)
+        return p;
+    bool ok[4] = {};
+    p.estampa.dispositivo = c[1].toULongLong(&ok[0]);
+    p.estampa.inode = c[2].toULongLong(&ok[1]);
+    p.estampa.tamanho = c[3].toLongLong(&ok[2]);
+    p.estampa.alteradoNs = c[4].toLongLong(&ok[3]);
+    p.estampa.existe = ok[0] && ok[1] && ok[2] && ok[3];
+    return p;
+}
+
+// The names of the group's folder the files of the other groups there name: their project files,
+// and the files those name. Each read as every file of the folder is.
+QSet<QString> NomeadosPorOutrosGrupos(const QString& grupo) {
+    const QFileInfo info(grupo);
+    const QDir pasta = info.dir();
+    QSet<QString> r;
+    const auto daPasta = [&](const QString& de, const QString& path) {
+        const QString c = QDir::cleanPath(QDir(de).absoluteFilePath(ChaveParaCaminho(path)));
+        if (QFileInfo(c).dir() == pasta)
+            r.insert(QFileInfo(c).fileName().toLower());
+        return c;
+    };
+    for (const QString& nome : pasta.entryList({QStringLiteral("*.dvgrupo")}, QDir::Files | QDir::Hidden)) {
+        if (nome.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            continue;
+        pugi::xml_document doc;
+        if (!CarregarXml(pasta.filePath(nome), doc))
+            continue;
+        for (pugi::xml_node n : doc.document_element().children()) {
+            const QString projeto = daPasta(pasta.path(), Atributo(n, "path"));
+            pugi::xml_document xml;
+            if (Atributo(n, "path").isEmpty() || !CarregarXml(projeto, xml))
+                continue;
+            for (const pugi::xpath_node& x : xml.select_nodes("//*[@path]"))
+                daPasta(QFileInfo(projeto).path(), Atributo(x.node(), "path"));
+        }
+    }
     return r;
+}
+
+// What a pending list may name: a project or document file of the group's folder (what a save
+// writes; never a group file, a lock or a list), and none another group of the folder names.
+bool Pendivel(const QString& nome, const QSet<QString>& deOutros) {
+    const bool doGrupo =
+        std::any_of(std::begin(kExtensoesSalvas), std::end(kExtensoesSalvas),
+                    [&](const char* ext) { return nome.endsWith(QLatin1String(ext), Qt::CaseInsensitive); });
+    return doGrupo && FormaDeArquivoValida(nome) && !deOutros.contains(nome.toLower());
+}
+
+// The entries of the list beside `grupo`; false when it cannot be read as a list (no regular file,
+// too large).
+bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& lidos) {
+    lidos.clear();
+    QByteArray bytes;
+    if (!LerArquivoDocumento(ArquivoPendentes(grupo), bytes, nullptr, kTamanhoMaximoPendentes))
+        return false;
+    for (const QString& l : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
+        GrupoProjetos::Pendente p = PendenteDaLinha(l);
+        if (std::none_of(lidos.begin(), lidos.end(),
+                         [&](const GrupoProjetos::Pendente& x) { return x.nome == p.nome; }))
+            lidos.push_back(std::move(p));
+    }
+    return true;
 }
 
 GrupoProjetos::PassoGravacao& GanchoPasso() {
@@ -89,17 +162,40 @@ void GrupoProjetos::DefinirPassoGravacao(PassoGravacao passo) {
     GanchoPasso() = std::move(passo);
 }
 
-bool GrupoProjetos::GravarPendentes(const QString& arquivo) const {
+bool GrupoProjetos::Nomeado(const QString& arquivo) const {
+    return MesmoArquivo(arquivo, arquivo_) || DeOutroProjeto(arquivo, nullptr);
+}
+
+bool GrupoProjetos::GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes) const {
     const QString pasta = QFileInfo(arquivo).absolutePath();
-    QStringList nomes = LerPendentes(arquivo);
+    const QString lista = ArquivoPendentes(arquivo);
+    if (const QFileInfo info(lista);
+        (info.exists() || info.isSymLink()) && (info.isSymLink() || !info.isFile())) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") +
+                           TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(lista)}));
+        return false;
+    }
+    const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo);
+    const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa) {
+        if (!Pendivel(nome, deOutros))
+            return;
+        const auto it = std::find_if(pendentes.begin(), pendentes.end(),
+                                     [&](const Pendente& p) { return p.nome == nome; });
+        if (it == pendentes.end())
+            pendentes.push_back({nome, estampa});
+        else if (!it->estampa.existe)
+            it->estampa = estampa;
+    };
     const auto anotar = [&](const QString& atual, const QString& nome) {
-        // The new file, when nothing lies there yet; the current one, when the name moves it.
+        // The new file, when nothing lies there yet (stamped once written); the current one,
+        // stamped as it is, when the name moves it.
         const QString novo = pasta + u'/' + nome;
-        if (FormaDeArquivoValida(nome) && !QFileInfo::exists(novo) && !nomes.contains(nome))
-            nomes << nome;
+        if (!QFileInfo::exists(novo) && !QFileInfo(novo).isSymLink())
+            incluir(nome, {});
         if (!atual.isEmpty() && QDir(QFileInfo(atual).absolutePath()) == QDir(pasta) &&
-            QFileInfo(atual).fileName() != nome && !nomes.contains(QFileInfo(atual).fileName()))
-            nomes << QFileInfo(atual).fileName();
+            QFileInfo(atual).fileName() != nome && QFileInfo(atual).isFile())
+            incluir(QFileInfo(atual).fileName(), EstampaArquivo::De(atual));
     };
     for (const Projeto* p : projetos_) {
         anotar(p->GetArquivo(), p->GetNome() + Extensao(*p));
@@ -110,10 +206,20 @@ bool GrupoProjetos::GravarPendentes(const QString& arquivo) const {
         for (int i = 0; i < p->GetNumCodigos(); ++i)
             anotar(p->GetCodigo(i)->GetArquivo(), p->GetCodigo(i)->GetNome() + QStringLiteral(".dvasm"));
     }
-    if (nomes.isEmpty())
+    // Called again as the save goes: the files it wrote since are stamped as written.
+    for (Pendente& p : pendentes) {
+        const QString caminho = pasta + u'/' + p.nome;
+        if (!p.estampa.existe && !QFileInfo(caminho).isSymLink() && QFileInfo(caminho).isFile() &&
+            DeOutroProjeto(caminho, nullptr))
+            p.estampa = EstampaArquivo::De(caminho);
+    }
+    if (pendentes.empty())
         return true;
+    QStringList linhas;
+    for (const Pendente& p : pendentes)
+        linhas << LinhaPendente(p);
     QString erro;
-    if (!GravarArquivoDocumento(ArquivoPendentes(arquivo), nomes.join(u'\n').toUtf8() + '\n', &erro)) {
+    if (!GravarArquivoDocumento(lista, linhas.join(u'\n').toUtf8() + '\n', &erro)) {
         MostrarDialogo(TipoDialogo::Erro,
                        Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
         return false;
@@ -121,36 +227,33 @@ bool GrupoProjetos::GravarPendentes(const QString& arquivo) const {
     return true;
 }
 
-void GrupoProjetos::RemoverPendentes() {
+void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda) {
     const QString lista = ArquivoPendentes(arquivo_);
-    if (arquivo_.isEmpty() || !QFileInfo::exists(lista))
+    const QFileInfo info(lista);
+    if (arquivo_.isEmpty() || (!info.exists() && !info.isSymLink()))
         return;
     // Only the program that holds the group may tidy its folder, and only once every project it
     // names was read: a project not read may name any of those files.
     if (!principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty())
         return;
-    const auto nomeado = [this](const QString& arquivo) {
-        if (MesmoArquivo(arquivo, arquivo_))
-            return true;
-        for (const Projeto* p : projetos_) {
-            if (MesmoArquivo(p->GetArquivo(), arquivo))
-                return true;
-            for (int i = 0; i < p->GetNumDiagramas(); ++i)
-                if (MesmoArquivo(p->GetDiagrama(i)->GetArquivo(), arquivo))
-                    return true;
-            for (int i = 0; i < p->GetNumCodigos(); ++i)
-                if (MesmoArquivo(p->GetCodigo(i)->GetArquivo(), arquivo))
-                    return true;
-        }
-        return false;
-    };
-    bool todos = true;
-    for (const QString& nome : LerPendentes(arquivo_)) {
-        const QString caminho = pasta_ + u'/' + nome;
-        const QFileInfo info(caminho);
-        if (info.isFile() && !info.isSymLink() && !nomeado(caminho) && !QFile::remove(caminho))
-            todos = false;
+    std::vector<Pendente> pendentes;
+    // A FIFO, a device, a link or a file no list is that large: no list of ours, kept as it is.
+    if (info.isSymLink() || !LerPendentes(arquivo_, pendentes)) {
+        guarda.Remover(lista, {});
+        return;
     }
+    const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo_);
+    bool todos = true;
+    for (const Pendente& p : pendentes) {
+        const QString caminho = pasta_ + u'/' + p.nome;
+        if (!FormaDeArquivoValida(p.nome) || Nomeado(caminho))
+            continue;
+        // What the list may not name (a lock, a group file, another group's file) stays, said.
+        const bool removido =
+            guarda.Remover(caminho, Pendivel(p.nome, deOutros) ? p.estampa : EstampaArquivo{});
+        todos = todos && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
+    }
+    // Kept files were told once; the list goes, unless one of its own files could not.
     if (todos)
         QFile::remove(lista);
 }
@@ -254,7 +357,9 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
             }
         }
         // A save that did not end left files the group file does not name.
-        grupo->RemoverPendentes();
+        GuardaArquivos guarda;
+        grupo->RemoverPendentes(guarda);
+        guarda.Informar();
         // A group file whose name the rule refuses opens (the user's data), but that name is never
         // written: the group takes the nearest one the rule takes, and no file, so that its first
         // save asks where. Said once.
@@ -457,7 +562,8 @@ Projeto* GrupoProjetos::CarregarProjeto(DocumentoProjeto documento, bool ativar)
         SetModificado(true);
         return nullptr;
     }
-    p->SetArquivo(documento.arquivo);
+    // The group's own read of the file: the project is in no list yet, and no build reads it.
+    p->DefinirArquivo(documento.arquivo);
     if (!p->Carregar(*documento.xml)) {
         SetModificado(true);
         return nullptr;
@@ -533,6 +639,12 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
         }
     }
     // A group never saved has no folder yet: the files stay where they are until it is saved.
+    const Pedido pedido = p->Pedir(Ato::ImportarProjeto);
+    if (!pasta_.isEmpty() && !pedido) {
+        MostrarDialogo(TipoDialogo::Erro, pedido.Razao());
+        desfazer();
+        return nullptr;
+    }
     if (!pasta_.isEmpty()) {
         // Another project's diagram file in the group folder is never overwritten: refused
         // before anything is copied.
@@ -541,7 +653,8 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             if (d->GetArquivo().isEmpty())
                 continue;
             const QString alvo = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
-            if (QFileInfo::exists(alvo) && !MesmoArquivo(alvo, d->GetArquivo())) {
+            if ((QFileInfo::exists(alvo) || QFileInfo(alvo).isSymLink()) &&
+                !MesmoArquivo(alvo, d->GetArquivo())) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
                 desfazer();
                 return nullptr;
@@ -549,8 +662,9 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
         }
         const QString alvo = pasta_ + u'/' + QFileInfo(p->GetArquivo()).fileName();
         if (!MesmoArquivo(alvo, p->GetArquivo())) {
-            // Never over a file of the group: a renamed project keeps its file until the save.
-            if (DeOutroProjeto(alvo, p)) {
+            // Never over a file that lies there: another project's (a renamed project keeps its
+            // file until the save), or one the group does not know.
+            if (QFileInfo::exists(alvo) || QFileInfo(alvo).isSymLink()) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
                 desfazer();
                 return nullptr;
@@ -560,7 +674,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            p->SetArquivo(alvo);
+            p->SetArquivo(*pedido, alvo);
         }
         for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < p->GetNumDiagramas(); ++i) {
             Diagrama* d = p->GetDiagrama(i);
@@ -574,7 +688,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            d->SetArquivo(destino);
+            d->SetArquivo(*pedido, destino);
         }
     }
     SetModificado(true);
@@ -645,13 +759,34 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             listar(CaminhoParaChave(ate.isEmpty() || ate == QLatin1String(".") ? resto : ate + u'/' + resto));
         }
     };
-    // Before the first file is written: wherever the save stops, the next open finds what it left.
-    if (!GravarPendentes(arquivo))
+    // Files of those names that lie there and are none of the group's are replaced only after
+    // the user's answer, asked once before anything is written.
+    // The list beside the group file is the group's own only where the group is.
+    const bool noLugar = !arquivo_.isEmpty() && MesmoArquivo(arquivo, arquivo_);
+    QStringList alvos{arquivo, ArquivoPendentes(arquivo)};
+    for (const Projeto* p : projetos_)
+        alvos << p->ArquivosEm(pasta);
+    const auto proprio = [&](const QString& c) {
+        return Nomeado(c) || (noLugar && c == ArquivoPendentes(arquivo));
+    };
+    if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
+    // What an earlier save that did not end left is settled first: the list then names this save's
+    // files alone. What was kept is told once, when the save ends or stops.
+    GuardaArquivos guarda;
+    if (noLugar)
+        RemoverPendentes(guarda);
+    // Before the first file is written: wherever the save stops, the next open finds what it left.
+    std::vector<Pendente> pendentes;
+    if (!GravarPendentes(arquivo, pendentes)) {
+        guarda.Informar();
+        return false;
+    }
     // Where no group file lies (a save-as that failed), no open will ever read the list.
-    const auto parar = [&arquivo] {
+    const auto parar = [&arquivo, &guarda] {
         if (!QFileInfo::exists(arquivo))
             QFile::remove(ArquivoPendentes(arquivo));
+        guarda.Informar();
         return false;
     };
     PassoSalvo();
@@ -665,6 +800,9 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         const QString escrito =
             p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
         listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
+        // The files it wrote, stamped: the next open may remove them only while they are those.
+        if (!GravarPendentes(arquivo, pendentes))
+            return parar();
         PassoSalvo();
     }
     naoAbertosEm(projetos_.size(), true);
@@ -681,9 +819,10 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     PassoSalvo();
     // Only now does the group's file name the files every rename wrote: the old ones may go.
     for (Projeto* p : projetos_)
-        p->RemoverArquivosDeixados(pasta_);
-    // What an earlier save that did not end left, too.
-    RemoverPendentes();
+        p->RemoverArquivosDeixados(pasta_, guarda);
+    // And the files this save listed that nothing names now.
+    RemoverPendentes(guarda);
+    guarda.Informar();
     PassoSalvo();
     SetModificado(false);
     return true;
@@ -744,18 +883,51 @@ QString GrupoProjetos::NomeLivre(TipoNome tipo, const Projeto* projeto, const QS
     return {};
 }
 
-Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
+namespace {
+
+// What differs between the two kinds of document a project of the group takes.
+template <class D> struct TipoDocumento;
+template <> struct TipoDocumento<Diagrama> {
+    static constexpr TipoNome kNome = TipoNome::Diagrama;
+    static constexpr Ato kAto = Ato::NovoDiagrama;
+    static constexpr textos::Id kSoEmEquipamento = textos::kSoDiagramasEmEquipamento;
+    static constexpr textos::Id kNovo = textos::kNovoDiagrama;
+    static constexpr textos::Id kJaExiste = textos::kDiagramaJaExiste;
+    static constexpr textos::Id kMesmoNome = textos::kDiagramaMesmoNome;
+    static int Num(const Projeto& p) { return p.GetNumDiagramas(); }
+    static const Diagrama* Get(const Projeto& p, int i) { return p.GetDiagrama(i); }
+    static bool Add(Projeto& p, const Licenca& l, std::unique_ptr<Diagrama> d) {
+        return p.AddDiagrama(l, std::move(d), false);
+    }
+};
+template <> struct TipoDocumento<Codigo> {
+    static constexpr TipoNome kNome = TipoNome::Codigo;
+    static constexpr Ato kAto = Ato::NovoCodigo;
+    static constexpr textos::Id kSoEmEquipamento = textos::kSoCodigosEmEquipamento;
+    static constexpr textos::Id kNovo = textos::kNovoCodigo;
+    static constexpr textos::Id kJaExiste = textos::kCodigoJaExiste;
+    static constexpr textos::Id kMesmoNome = textos::kCodigoMesmoNome;
+    static int Num(const Projeto& p) { return p.GetNumCodigos(); }
+    static const Codigo* Get(const Projeto& p, int i) { return p.GetCodigo(i); }
+    static bool Add(Projeto& p, const Licenca& l, std::unique_ptr<Codigo> c) {
+        return p.AddCodigo(l, std::move(c));
+    }
+};
+
+} // namespace
+
+template <class D> D* GrupoProjetos::NovoDocumento(Projeto* projeto) {
+    using T = TipoDocumento<D>;
     if (projeto->GetTipo() != Projeto::kProjetoExe) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoDiagramasEmEquipamento));
+        MostrarDialogo(TipoDialogo::Erro, Texto(T::kSoEmEquipamento));
         return nullptr;
     }
-    const Pedido pedido = Licenciar(Ato::NovoDiagrama, projeto);
+    const Pedido pedido = Licenciar(T::kAto, projeto);
     if (!pedido)
         return nullptr;
-    auto d = std::make_unique<Diagrama>(
-        projeto, NomeLivre(TipoNome::Diagrama, projeto, Texto(textos::kNovoDiagrama)), QString());
-    Diagrama* novo = d.get();
-    if (!projeto->AddDiagrama(*pedido, std::move(d), false))
+    auto d = std::make_unique<D>(projeto, NomeLivre(T::kNome, projeto, Texto(T::kNovo)), QString());
+    D* novo = d.get();
+    if (!T::Add(*projeto, *pedido, std::move(d)))
         return nullptr;
     novo->SetModificado(true);
     projeto->SetModificado(true);
@@ -763,23 +935,49 @@ Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
     return novo;
 }
 
-Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
-    if (projeto->GetTipo() != Projeto::kProjetoExe) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kSoCodigosEmEquipamento));
-        return nullptr;
-    }
-    const Pedido pedido = Licenciar(Ato::NovoCodigo, projeto);
+template <class D> D* GrupoProjetos::ImportarDocumento(Projeto* projeto, const QString& arquivo) {
+    using T = TipoDocumento<D>;
+    const Pedido pedido = Licenciar(T::kAto, projeto);
     if (!pedido)
         return nullptr;
-    auto c = std::make_unique<Codigo>(
-        projeto, NomeLivre(TipoNome::Codigo, projeto, Texto(textos::kNovoCodigo)), QString());
-    Codigo* novo = c.get();
-    if (!projeto->AddCodigo(*pedido, std::move(c)))
+    const QString nome = QFileInfo(arquivo).completeBaseName();
+    for (const Projeto* p : projetos_)
+        for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < T::Num(*p); ++i)
+            if (T::Get(*p, i)->GetArquivo() == arquivo) {
+                MostrarDialogo(TipoDialogo::Erro, Texto(T::kJaExiste));
+                return nullptr;
+            }
+    if (const QString forma = RecusaFormaNome(T::kNome, nome, projeto); !forma.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, forma);
         return nullptr;
-    novo->SetModificado(true);
+    }
+    if (!RecusaNomeDocumento(T::kNome, projeto, nome, nullptr).isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, Texto(T::kMesmoNome));
+        return nullptr;
+    }
+    auto d = std::make_unique<D>(projeto, nome, arquivo);
+    D* novo = d.get();
+    if (!T::Add(*projeto, *pedido, std::move(d)))
+        return nullptr;
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
     return novo;
+}
+
+Diagrama* GrupoProjetos::NovoDiagrama(Projeto* projeto) {
+    return NovoDocumento<Diagrama>(projeto);
+}
+
+Codigo* GrupoProjetos::NovoCodigo(Projeto* projeto) {
+    return NovoDocumento<Codigo>(projeto);
+}
+
+Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
+    return ImportarDocumento<Diagrama>(projeto, arquivo);
+}
+
+Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) {
+    return ImportarDocumento<Codigo>(projeto, arquivo);
 }
 
 Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) {
@@ -811,71 +1009,9 @@ Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) 
         projeto->RemoverDiagrama(*pedido, novo); // the load said why
         return nullptr;
     }
-    novo->SetArquivo(QString());
+    novo->SetArquivo(*pedido, QString());
     novo->SetModificado(true);
     projeto->AtualizarLabels(*pedido, nullptr, nullptr);
-    projeto->SetModificado(true);
-    Janelas().AtualizarProjetos();
-    return novo;
-}
-
-Diagrama* GrupoProjetos::ImportarDiagrama(Projeto* projeto, const QString& arquivo) {
-    const Pedido pedido = Licenciar(Ato::NovoDiagrama, projeto);
-    if (!pedido)
-        return nullptr;
-    const QString nome = QFileInfo(arquivo).completeBaseName();
-    for (Projeto* p : projetos_) {
-        if (p->GetTipo() != Projeto::kProjetoExe)
-            continue;
-        for (int i = 0; i < p->GetNumDiagramas(); ++i)
-            if (p->GetDiagrama(i)->GetArquivo() == arquivo) {
-                MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaJaExiste));
-                return nullptr;
-            }
-    }
-    if (const QString forma = RecusaFormaNome(TipoNome::Diagrama, nome, projeto); !forma.isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, forma);
-        return nullptr;
-    }
-    if (!RecusaNomeDocumento(TipoNome::Diagrama, projeto, nome, nullptr).isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kDiagramaMesmoNome));
-        return nullptr;
-    }
-    auto d = std::make_unique<Diagrama>(projeto, nome, arquivo);
-    Diagrama* novo = d.get();
-    if (!projeto->AddDiagrama(*pedido, std::move(d), false))
-        return nullptr;
-    projeto->SetModificado(true);
-    Janelas().AtualizarProjetos();
-    return novo;
-}
-
-Codigo* GrupoProjetos::ImportarCodigo(Projeto* projeto, const QString& arquivo) {
-    const Pedido pedido = Licenciar(Ato::NovoCodigo, projeto);
-    if (!pedido)
-        return nullptr;
-    const QString nome = QFileInfo(arquivo).completeBaseName();
-    for (Projeto* p : projetos_) {
-        if (p->GetTipo() != Projeto::kProjetoExe)
-            continue;
-        for (int i = 0; i < p->GetNumCodigos(); ++i)
-            if (p->GetCodigo(i)->GetArquivo() == arquivo) {
-                MostrarDialogo(TipoDialogo::Erro, Texto(textos::kCodigoJaExiste));
-                return nullptr;
-            }
-    }
-    if (const QString forma = RecusaFormaNome(TipoNome::Codigo, nome, projeto); !forma.isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, forma);
-        return nullptr;
-    }
-    if (!RecusaNomeDocumento(TipoNome::Codigo, projeto, nome, nullptr).isEmpty()) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kCodigoMesmoNome));
-        return nullptr;
-    }
-    auto c = std::make_unique<Codigo>(projeto, nome, arquivo);
-    Codigo* novo = c.get();
-    if (!projeto->AddCodigo(*pedido, std::move(c)))
-        return nullptr;
     projeto->SetModificado(true);
     Janelas().AtualizarProjetos();
     return novo;

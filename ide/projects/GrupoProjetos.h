@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "CompilacaoGrupo.h"
+#include "EstampaArquivo.h"
 #include "GrupoProjetosBase.h"
 #include "Removivel.h"
 #include "SessaoDebug.h"
@@ -16,6 +17,7 @@ enum class TipoNome;
 
 class Codigo;
 class DebugExe;
+class GuardaArquivos;
 class Diagrama;
 class ListaGlobalEquips;
 class ListaMensagens;
@@ -114,6 +116,13 @@ public:
     using PassoGravacao = std::function<void()>;
     static void DefinirPassoGravacao(PassoGravacao passo);
 
+    // One file of the list a save keeps beside the group file until it ends: a file of the
+    // group's folder the save may leave named by nothing, with its stamp once written or left.
+    struct Pendente {
+        QString nome;
+        EstampaArquivo estampa;
+    };
+
     // A project file the group names that could not be opened: it stays listed, and every save
     // keeps it where it was in the group file.
     struct ProjetoNaoAberto {
@@ -195,13 +204,20 @@ public:
     QString NomeLivre(TipoNome tipo, const Projeto* projeto, const QString& base) const;
 
 private:
+    // New and imported documents, one way for either kind (Diagrama, Codigo).
+    template <class D> D* NovoDocumento(Projeto* projeto);
+    template <class D> D* ImportarDocumento(Projeto* projeto, const QString& arquivo);
     // The name read with the group's file; a rename goes through Renomear, which asks the gate.
     void SetNome(const QString& nome) { nome_ = nome; }
     // The list of the files the save into `arquivo` may leave named by nothing, kept beside it
-    // until a save ends; false after a box when it cannot be written.
-    bool GravarPendentes(const QString& arquivo) const;
-    // Removes the files that list names and the group does not, then the list.
-    void RemoverPendentes();
+    // until a save ends, with `pendentes` (what it listed before) and the stamps of the files
+    // written since; false after a box when it cannot be written.
+    bool GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes) const;
+    // Removes through `guarda` the files that list names and the group does not, each only while
+    // it is the file stamped; then the list.
+    void RemoverPendentes(GuardaArquivos& guarda);
+    // Whether the group file, or a project or document of the group, is that file.
+    bool Nomeado(const QString& arquivo) const;
     // The group's list changes without a licence only while it is read from its file, and for the
     // list a download takes of what its chain compiled.
     friend class CompilacaoGrupo;

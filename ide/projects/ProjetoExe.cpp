@@ -342,13 +342,13 @@ bool ProjetoExe::Salvar(const QString& pasta) {
     for (int i = 0; i < GetNumDiagramas(); ++i) {
         pugi::xml_node n = ds.append_child("diagrama");
         Escrever(n, "nome", GetDiagrama(i)->GetNome());
-        Escrever(n, "path", CaminhoRelativo(dir, GetDiagrama(i)->GetArquivo()));
+        Escrever(n, "path", CaminhoRelativo(dir, GetDiagrama(i)->GetArquivoEscrito()));
     }
     pugi::xml_node cs = exe.append_child("codigos");
     for (int i = 0; i < GetNumCodigos(); ++i) {
         pugi::xml_node n = cs.append_child("codigo");
         Escrever(n, "nome", GetCodigo(i)->GetNome());
-        Escrever(n, "path", CaminhoRelativo(dir, GetCodigo(i)->GetArquivo()));
+        Escrever(n, "path", CaminhoRelativo(dir, GetCodigo(i)->GetArquivoEscrito()));
     }
     pugi::xml_node ms = exe.append_child("modulos");
     for (const ValoresGlobaisModulo& m : globaisModulos) {
@@ -369,7 +369,8 @@ bool ProjetoExe::Salvar(const QString& pasta) {
     const QFileInfo anterior(GetArquivo());
     ArquivoGravado(arquivo);
     // A rename now written: the image of the old name would pass for this project's.
-    if (!anterior.fileName().isEmpty() && anterior.absolutePath() == QFileInfo(arquivo).absolutePath())
+    if (!GetExportando() && !anterior.fileName().isEmpty() &&
+        anterior.absolutePath() == QFileInfo(arquivo).absolutePath())
         RemoverExeDoNomeAnterior(anterior.completeBaseName());
     SetXml(std::move(xml));
     SetModificado(false);
@@ -475,7 +476,7 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
             globaisModulos.push_back(std::move(m));
         }
         SetModificado(modificado);
-        SetArquivo(arquivo);
+        DefinirArquivo(arquivo);
         MarcarLido();
         return true;
     } catch (const ErroArquivoExe& e) {

@@ -146,6 +146,9 @@ public:
     // The generated sources of the last build (tables and main), for the build's copies.
     QStringList fonteConfig;
     QStringList fonteAcumuladores;
+    // The build options the running build started with: a change meanwhile waits for the next.
+    bool criarSrc = false;
+    bool criarTxt = false;
 
 protected:
     // The labels follow the diagrams added and removed.

@@ -268,7 +268,6 @@ bool ProjetoExe::CompilarDiagramas() {
     ListaMensagens* m = GetMensagens();
     Equipamento* e = GetEquipamento();
     const QString f = GetPastaProjeto();
-    const bool criarSrc = GetOpcoes()->GetCriarSrc();
     bool ok = true;
     for (int i = 0; i < GetNumDiagramas(); ++i) {
         Diagrama* d = GetDiagrama(i);
@@ -290,7 +289,7 @@ bool ProjetoExe::CompilarDiagramas() {
             ok = false;
             continue;
         }
-        if (GetOpcoes()->GetCriarTXT() && !obj->SalvarTXT(f + d->GetNome() + QStringLiteral(".txt")))
+        if (criarTxt && !obj->SalvarTXT(f + d->GetNome() + QStringLiteral(".txt")))
             throw ErroProjetoExe(
                 TextoF(textos::kErroGravarArquivo, {f + d->GetNome() + QStringLiteral(".txt")}));
         CompiladorGrafico compilador(&*obj, GetBiblioteca(), GetModulos());
@@ -383,6 +382,9 @@ bool ProjetoExe::Compilar() {
         m->AddMensagem(tmTitulo, TextoF(textos::kCompilando, {GetNome()}));
         m->EntrarNivel();
     }
+    // Read once: the build writes the side files the options asked for when it started.
+    criarSrc = GetOpcoes()->GetCriarSrc();
+    criarTxt = GetOpcoes()->GetCriarTXT();
     if (!Limpar(false))
         return false;
     bool ok = VerificarLinhas();
@@ -606,7 +608,7 @@ void ProjetoExe::GerarTabelaConfig() {
                 << QStringLiteral("__config_table:") << QStringLiteral(".dd ") + QString::number(entradas)
                 << linhas;
     const QString f = GetPastaProjeto();
-    if (GetOpcoes()->GetCriarSrc())
+    if (criarSrc)
         GravarTexto(f + QStringLiteral("src/__config_table.dvasm"), fonteConfig);
     if (!Montar(fonteConfig, f + QStringLiteral("OBJ/__config_table.kyobj")))
         throw ErroProjetoExe(::Texto(textos::kErroCriarTabelaConfig));
@@ -668,7 +670,7 @@ void ProjetoExe::GerarTabelaAcumuladores() {
     const QString f = GetPastaProjeto();
     if (!Montar(fonteAcumuladores, f + QStringLiteral("OBJ/__acumul_table.kyobj")))
         throw ErroProjetoExe(::Texto(textos::kErroCriarTabelaAcumuladores));
-    if (GetOpcoes()->GetCriarSrc())
+    if (criarSrc)
         GravarTexto(f + QStringLiteral("src/__acumul_table.dvasm"), fonteAcumuladores);
 }
 

@@ -93,8 +93,9 @@ TravaGrupo::Resultado TravaGrupo::Travar(const QString& arquivoGrupo, QString* m
             return Resultado::Travado;
         }
         if (t->error() != QLockFile::LockFailedError || !QFileInfo(nome).isFile())
-            return recusa(Resultado::Impossivel,
-                          TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}));
+            return recusa(Resultado::Impossivel, TextoF(QFileInfo(nome).isDir() ? textos::kTravaPastaNoLugar
+                                                                                : textos::kTravaImpossivel,
+                                                        {QDir::toNativeSeparators(nome)}));
         qint64 pid = 0;
         QString computador, aplicacao;
         if (t->getLockInfo(&pid, &computador, &aplicacao) && !CortadaAqui(nome))

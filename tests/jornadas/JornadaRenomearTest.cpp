@@ -5,6 +5,8 @@
 // rule refuses. Then what a group's open reports: the message panel shows it, and a clash of two
 // documents' names names both files.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -323,8 +325,8 @@ TEST_F(Renomear, AnImportOfARenamedProjectsOldNameIsRefusedBeforeAnyCopy) {
         TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         RenomearNo(QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Clima9"));
         ResponderArquivo(outra + QStringLiteral("/Climatizacao.dvequip"));
-        ResponderBotao(QStringLiteral("OK"),
-                       TextoF(textos::kProjetoMesmoNome, {QStringLiteral("Climatizacao")}));
+        // The box names the file the renamed project keeps until the save: no project has that name.
+        ResponderBotao(QStringLiteral("OK"), TextoF(textos::kArquivoJaExisteNaPasta, {arquivo}));
         ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
                                       QStringLiteral("Importar Equipamento ou Bloco...")));
         ASSERT_TRUE(Respondido());
@@ -620,7 +622,9 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
         // Refused before anything is copied: the renamed one still has that file.
         if (projeto) {
             ResponderArquivo(outra + QStringLiteral("/Climatizacao.dvequip"));
-            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kProjetoMesmoNome, {velho}));
+            // No project has that name: the box names the file the renamed one keeps.
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kArquivoJaExisteNaPasta,
+                                                        {pasta + u'/' + velho + QStringLiteral(".dvequip")}));
             ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
                                           QStringLiteral("Importar Equipamento ou Bloco...")));
         } else {
@@ -637,7 +641,9 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
             ResponderNovoProjeto(QStringLiteral("Climatizacao"), QStringLiteral("Vesna"), [](QWidget* m) {
                 QTest::mouseClick(dynamic_cast<TFormNovoProjeto*>(m)->Button2, Qt::LeftButton);
             });
-            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kProjetoMesmoNome, {velho}));
+            // No project has that name: the box names the file the renamed one keeps.
+            ResponderBotao(QStringLiteral("OK"), TextoF(textos::kArquivoJaExisteNaPasta,
+                                                        {pasta + u'/' + velho + QStringLiteral(".dvequip")}));
             ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
                                           QStringLiteral("Adicionar Equipamento ou Bloco Novo...")));
             ASSERT_TRUE(Respondido());
@@ -690,15 +696,18 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
         break;
     }
     case Fim::Morto: {
-        // At each point of the save the folder is copied as a program killed there leaves it
-        // (its lock aside: that program is gone).
+        // At each point of the save the folder is kept as a program killed there leaves it (its
+        // lock aside: that program is gone): its very files, linked, since every write replaces a
+        // file by a new one.
         QStringList copias;
         GrupoProjetos::DefinirPassoGravacao([&] {
             const QString copia = trabalho + QStringLiteral("/morto%1").arg(copias.size());
             QDir().mkpath(copia);
             for (const QString& f : QDir(pasta).entryList(QDir::Files))
                 if (!f.endsWith(QStringLiteral(".lock")))
-                    QFile::copy(pasta + u'/' + f, copia + u'/' + f);
+                    EXPECT_EQ(::link(QFile::encodeName(pasta + u'/' + f).constData(),
+                                     QFile::encodeName(copia + u'/' + f).constData()),
+                              0);
             copias << copia + QStringLiteral("/Amostra.dvgrupo");
         });
         const bool salvou = Clicar({"Arquivo", "Salvar"});

@@ -113,7 +113,7 @@ TEST_F(Travas, ASaveAsThatFailsWritesNothingThereAndTheGroupKeepsItsLock) {
     const QString semTrava = trabalho + QStringLiteral("/semTrava");
     QDir().mkpath(semTrava + QStringLiteral("/Amostra.dvgrupo.lock"));
     EXPECT_TRUE(SalvarComoFalhando(semTrava).contains(
-        TextoF(textos::kTravaImpossivel, {semTrava + QStringLiteral("/Amostra.dvgrupo.lock")})));
+        TextoF(textos::kTravaPastaNoLugar, {semTrava + QStringLiteral("/Amostra.dvgrupo.lock")})));
     EXPECT_EQ(Conteudo(semTrava), QStringList{QStringLiteral("Amostra.dvgrupo.lock")});
     EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
     EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";

@@ -316,6 +316,16 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kCodigoNomeIgualArquivos,
          "O código '%s' do projeto '%s' (arquivo '%s') tem o mesmo nome que o código '%s' do projeto '%s' "
          "(arquivo '%s'): maiúsculas e minúsculas não se distinguem."},
+        {textos::kArquivosMantidos,
+         "Os arquivos abaixo não são mais os que este programa gravou e foram mantidos como estão:\r\n%s"},
+        {textos::kSubstituirArquivosAlheios,
+         "Os arquivos abaixo já existem na pasta e não são deste grupo:\r\n%s\r\nSubstituí-los?"},
+        {textos::kArquivoNaoComumNoLugar,
+         "'%s' não é um arquivo comum (uma pasta, um link ou um dispositivo) e não será substituído."},
+        {textos::kTravaPastaNoLugar,
+         "Há uma pasta no lugar do arquivo de trava '%s': o grupo não pode ser salvo nessa pasta."},
+        {textos::kExportarSobreProprio,
+         "A pasta '%s' guarda os arquivos do próprio projeto: escolha outra pasta para exportá-lo."},
     };
     return t;
 }

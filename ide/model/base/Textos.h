@@ -277,6 +277,12 @@ enum Id : int {
     // Two documents of one name met as a group opens: both files named.
     kDiagramaNomeIgualArquivos = 3490,
     kCodigoNomeIgualArquivos = 3491,
+    // The one guard of the files the program removes or replaces.
+    kArquivosMantidos = 3500,
+    kSubstituirArquivosAlheios = 3501,
+    kArquivoNaoComumNoLugar = 3502,
+    kTravaPastaNoLugar = 3503,
+    kExportarSobreProprio = 3504,
 };
 
 } // namespace textos

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "EstampaArquivo.h"
+#include "GuardaArquivos.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool ArquivosDeixados::Ocupado(const QString& caminho, const QString& atual) {
 bool ArquivosDeixados::Livre(const QString& novo, const QString& atual) const {
     for (const QString& c : MesmoNome(novo)) {
         const bool deixado = std::any_of(deixados_.begin(), deixados_.end(),
-                                         [&](const QString& d) { return Limpo(d) == Limpo(c); });
+                                         [&](const Deixado& d) { return Limpo(d.caminho) == Limpo(c); });
         if (!deixado && !MesmoArquivo(c, atual))
             return false;
     }
@@ -54,7 +54,7 @@ bool ArquivosDeixados::Livre(const QString& novo, const QString& atual) const {
 }
 
 bool ArquivosDeixados::Gravado(const QString& anterior, const QString& caminho) {
-    deixados_.removeIf([&](const QString& d) { return Limpo(d) == Limpo(caminho); });
+    std::erase_if(deixados_, [&](const Deixado& d) { return Limpo(d.caminho) == Limpo(caminho); });
     if (!renomeado_ || anterior.isEmpty() ||
         Limpo(QFileInfo(anterior).path()) != Limpo(QFileInfo(caminho).path()))
         return false;
@@ -62,13 +62,21 @@ bool ArquivosDeixados::Gravado(const QString& anterior, const QString& caminho) 
     if (Limpo(anterior) == Limpo(caminho))
         return false;
     renomeado_ = false;
-    deixados_ << anterior;
+    deixados_.push_back({anterior, EstampaArquivo::De(anterior)});
     return true;
 }
 
-void ArquivosDeixados::Remover(const QString& pasta, const std::function<bool(const QString&)>& nomeado) {
-    for (const QString& d : deixados_)
-        if (!pasta.isEmpty() && Limpo(QFileInfo(d).path()) == Limpo(pasta) && !nomeado(d))
-            QFile::remove(d); // what cannot be removed stays, named by nobody
+QStringList ArquivosDeixados::Lista() const {
+    QStringList r;
+    for (const Deixado& d : deixados_)
+        r << d.caminho;
+    return r;
+}
+
+void ArquivosDeixados::Remover(const QString& pasta, const std::function<bool(const QString&)>& nomeado,
+                               GuardaArquivos& guarda) {
+    for (const Deixado& d : deixados_)
+        if (!pasta.isEmpty() && Limpo(QFileInfo(d.caminho).path()) == Limpo(pasta) && !nomeado(d.caminho))
+            guarda.Remover(d.caminho, d.estampa); // what cannot be removed stays, named by nobody
     deixados_.clear();
 }

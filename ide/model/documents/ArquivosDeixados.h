@@ -1,9 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
+
+#include "EstampaArquivo.h"
+
+class GuardaArquivos;
 
 // The file of a project or a document across renames. A rename moves nothing: the files on disk
 // keep naming each other until the next save, which writes the new file beside the old one. The
@@ -19,10 +24,12 @@ public:
     // Written at `caminho` where the file was `anterior`: true when `anterior` was left behind.
     // Written in another folder (a save-as, an export), the old folder keeps its files as they were.
     bool Gravado(const QString& anterior, const QString& caminho);
-    const QStringList& Lista() const { return deixados_; }
-    // After the group's file was written in `pasta`: removes the files left there that `nomeado`
-    // says no project or document names any more; forgets every other one.
-    void Remover(const QString& pasta, const std::function<bool(const QString&)>& nomeado);
+    QStringList Lista() const;
+    // After the group's file was written in `pasta`: removes through `guarda` the files left there
+    // that `nomeado` says no project or document names any more, each only while it is still the
+    // file the save left (its stamp then); forgets every other one.
+    void Remover(const QString& pasta, const std::function<bool(const QString&)>& nomeado,
+                 GuardaArquivos& guarda);
 
     // Same file: the same path, or the same file on disk under two names (a folder that does not
     // tell case apart).
@@ -32,6 +39,10 @@ public:
     static bool Ocupado(const QString& caminho, const QString& atual);
 
 private:
+    struct Deixado {
+        QString caminho;
+        EstampaArquivo estampa; // as the save left it
+    };
     bool renomeado_ = false;
-    QStringList deixados_;
+    std::vector<Deixado> deixados_;
 };

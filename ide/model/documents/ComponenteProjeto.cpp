@@ -14,8 +14,26 @@ ComponenteProjeto::~ComponenteProjeto() {
     editor_.reset();
 }
 
+bool ComponenteProjeto::Exportando() const {
+    return projeto_ && projeto_->GetExportando();
+}
+
+void ComponenteProjeto::SetArquivo(const Licenca& licenca, const QString& arquivo) {
+    licenca.Exigir(projeto_);
+    arquivo_ = arquivo;
+}
+
+bool ComponenteProjeto::Exportar(const QString& pasta) {
+    return projeto_ && projeto_->Exportar(pasta, this);
+}
+
+void ComponenteProjeto::SetDataAlteracao(const QDateTime& d) {
+    if (!Exportando())
+        dataAlteracao_ = d;
+}
+
 void ComponenteProjeto::SetModificado(bool modificado) {
-    if (modificado == modificado_)
+    if (modificado == modificado_ || Exportando())
         return;
     modificado_ = modificado;
     if (projeto_ && projeto_->GetTipo() == Projeto::kProjetoBloco)
@@ -44,6 +62,10 @@ bool ComponenteProjeto::RenomearArquivo(const Licenca& licenca, const QString& n
 }
 
 void ComponenteProjeto::ArquivoGravado(const QString& caminho) {
+    if (Exportando()) {
+        copia_ = caminho;
+        return;
+    }
     const QString anterior = arquivo_;
     arquivo_ = caminho;
     // The project file on disk still names the old file: it must be written anew.
@@ -53,6 +75,9 @@ void ComponenteProjeto::ArquivoGravado(const QString& caminho) {
 
 bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray& bytes) {
     erroGravacao_.clear();
+    // A copy: the user answered for what lies there; the document's own stamp stays.
+    if (Exportando())
+        return GravarArquivoDocumento(caminho, bytes, &erroGravacao_);
     if (!PodeSobrescrever(caminho, estampa_)) {
         erroGravacao_ =
             TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});

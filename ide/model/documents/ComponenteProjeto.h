@@ -34,7 +34,12 @@ public:
     // A rename, which the build reads: with the gate's licence for its project.
     void SetNome(const Licenca& licenca, const QString& nome);
     const QString& GetArquivo() const { return arquivo_; }
-    void SetArquivo(const QString& arquivo) { arquivo_ = arquivo; }
+    // The build reads the document from its file: moved with the gate's licence for its project.
+    void SetArquivo(const Licenca& licenca, const QString& arquivo);
+    // A copy of the document in `pasta`, as its project's Exportar writes one.
+    bool Exportar(const QString& pasta);
+    // The file the last write left the document in: while its project exports, the copy's.
+    const QString& GetArquivoEscrito() const { return copia_.isEmpty() ? arquivo_ : copia_; }
     // The window, on the user-interface thread only (debug builds stop elsewhere).
     JanelaDocumento* GetEditor() const {
         AfirmarNaInterface("GetEditor");
@@ -75,7 +80,7 @@ protected:
     // (`livre` false), keeps its path, so the project still names it; one with no file is refused
     // with `recusa`. `emDia`: the carried file is the document as it stands (no longer modified).
     bool LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia);
-    void SetDataAlteracao(const QDateTime& d) { dataAlteracao_ = d; }
+    void SetDataAlteracao(const QDateTime& d);
     void SetErroGravacao(const QString& e) { erroGravacao_ = e; }
     // The document was written at `caminho`, its file from now on.
     void ArquivoGravado(const QString& caminho);
@@ -86,9 +91,14 @@ protected:
     bool GravarDocumento(const QString& caminho, const QByteArray& bytes);
 
 private:
+    // The project's export starts each copy afresh.
+    friend class Projeto;
+    bool Exportando() const;
+
     Projeto* projeto_;
     QString nome_;
     QString arquivo_;
+    QString copia_; // written by the project's export
     std::unique_ptr<JanelaDocumento> editor_;
     bool modificado_ = false;
     bool carregado_ = false;

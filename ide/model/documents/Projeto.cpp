@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <pugixml.hpp>
@@ -12,6 +13,7 @@
 #include "Compilador.h"
 #include "Diagrama.h"
 #include "GrupoProjetosBase.h"
+#include "GuardaArquivos.h"
 #include "ListaLabels.h"
 #include "ListaMensagens.h"
 #include "Opcoes.h"
@@ -45,17 +47,19 @@ Projeto::~Projeto() {
     gruposLabels_.clear();
 }
 
-void Projeto::SetArquivo(const QString& arquivo) {
+void Projeto::DefinirArquivo(const QString& arquivo) {
     arquivo_ = arquivo;
     arquivoUtf8_ = arquivo.toStdString();
 }
 
 void Projeto::SetXml(std::unique_ptr<pugi::xml_document> xml) {
-    if (xml)
+    if (xml && !exportando_)
         xml_ = std::move(xml);
 }
 
 void Projeto::SetModificado(bool modificado) {
+    if (exportando_)
+        return;
     modificadoProprio_ = modificado;
     if (modificado == modificado_)
         return;
@@ -64,6 +68,8 @@ void Projeto::SetModificado(bool modificado) {
 }
 
 void Projeto::DocumentoModificado(bool modificado) {
+    if (exportando_)
+        return;
     bool algum = modificado || modificadoProprio_;
     for (const auto& d : diagramas_)
         algum = algum || d->GetModificado();
@@ -77,6 +83,9 @@ void Projeto::DocumentoModificado(bool modificado) {
 
 bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString& caminho, QString& erro) {
     erro.clear();
+    // A copy: the user answered for what lies there; the project's own stamp stays.
+    if (exportando_)
+        return SalvarXml(xml, caminho, &erro);
     if (!PodeSobrescrever(caminho, estampa_)) {
         erro = TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
         return false;
@@ -206,31 +215,27 @@ QString Projeto::ConflitoNomeDiagrama(const QString& nome, const Diagrama* exclu
     return RecusaNomeDocumento(TipoNome::Diagrama, this, nome, excluido);
 }
 
-bool Projeto::RenomearDiagrama(Diagrama* diagrama, const QString& nome) {
+bool Projeto::RenomearDiagrama(const Licenca& licenca, Diagrama* diagrama, const QString& nome) {
+    licenca.Exigir(this);
     if (nome == diagrama->GetNome()) {
         OrdenarDiagramas();
         return false;
     }
-    // The gate (a build reads the project's diagrams in their order, and by name; then the naming
-    // rule) shows its one box.
-    const Pedido pedido = grupo_
-                              ? grupo_->LicenciarNome(Ato::Renomear, TipoNome::Diagrama, this, nome, diagrama)
-                              : Licenciar(Ato::Renomear);
-    if (!pedido)
+    // The naming rule: the door asked it with the gate; asked again, it holds by construction.
+    if (const QString recusa = ConflitoNomeDiagrama(nome, diagrama); !recusa.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, recusa);
         return false;
-    bool ok = false;
-    if (ConflitoNomeDiagrama(nome, diagrama).isEmpty()) {
-        ok = diagrama->RenomearArquivo(*pedido, nome + QStringLiteral(".dvdgr"));
-        if (ok) {
-            diagrama->SetNome(*pedido, nome);
-            diagrama->SetModificado(true);
-            if (diagrama->GetEditor())
-                diagrama->GetEditor()->SetTitulo(nome + u'*');
-            SetModificado(true);
-        }
+    }
+    const bool ok = diagrama->RenomearArquivo(licenca, nome + QStringLiteral(".dvdgr"));
+    if (ok) {
+        diagrama->SetNome(licenca, nome);
+        diagrama->SetModificado(true);
+        if (diagrama->GetEditor())
+            diagrama->GetEditor()->SetTitulo(nome + u'*');
+        SetModificado(true);
     }
     OrdenarDiagramas();
-    if (!ok && nome != diagrama->GetNome()) {
+    if (!ok) {
         // The name is free but its file is there (another document's, kept by a rename until the
         // save, or one nobody names): the box says which file.
         const QString pasta =
@@ -254,12 +259,79 @@ bool Projeto::RenomearArquivo(const Licenca& licenca, const QString& nome) {
 }
 
 void Projeto::ArquivoGravado(const QString& arquivo) {
+    if (exportando_)
+        return;
     const QString anterior = arquivo_;
-    SetArquivo(arquivo);
+    DefinirArquivo(arquivo);
     deixados_.Gravado(anterior, arquivo);
 }
 
-void Projeto::RemoverArquivosDeixados(const QString& pasta) {
+QStringList Projeto::ArquivosEm(const QString& pasta) const {
+    const QString dir = QDir::cleanPath(pasta) + u'/';
+    QStringList r{dir + nome_ +
+                  (tipo_ == kProjetoBloco ? QStringLiteral(".dvbloco") : QStringLiteral(".dvequip"))};
+    if (tipo_ != kProjetoExe)
+        return r;
+    for (const auto& d : diagramas_)
+        r << dir + d->GetNome() + QStringLiteral(".dvdgr");
+    for (const auto& c : codigos_)
+        r << dir + c->GetNome() + QStringLiteral(".dvasm");
+    return r;
+}
+
+bool Projeto::Exportar(const QString& pasta, ComponenteProjeto* documento) {
+    // A block project's documents live inside its file: only the whole project is copied.
+    if (documento && tipo_ != kProjetoExe)
+        return false;
+    QStringList alvos = ArquivosEm(pasta);
+    if (documento) {
+        const bool diagrama = std::any_of(diagramas_.begin(), diagramas_.end(),
+                                          [&](const auto& d) { return d.get() == documento; });
+        alvos = {QDir::cleanPath(pasta) + u'/' + documento->GetNome() +
+                 (diagrama ? QStringLiteral(".dvdgr") : QStringLiteral(".dvasm"))};
+    }
+    // The project's own files are what a build reads: a copy never goes over them.
+    const auto proprio = [this](const QString& c) {
+        if (ArquivosDeixados::MesmoArquivo(c, arquivo_))
+            return true;
+        for (const auto& d : diagramas_)
+            if (ArquivosDeixados::MesmoArquivo(c, d->GetArquivo()))
+                return true;
+        for (const auto& k : codigos_)
+            if (ArquivosDeixados::MesmoArquivo(c, k->GetArquivo()))
+                return true;
+        return false;
+    };
+    const auto pastaDe = [&pasta](const QString& arquivo) {
+        return !arquivo.isEmpty() && QDir(pasta) == QDir(QFileInfo(arquivo).absolutePath());
+    };
+    if (std::any_of(alvos.begin(), alvos.end(), proprio) || pastaDe(arquivo_) ||
+        (documento && pastaDe(documento->GetArquivo()))) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       TextoF(textos::kExportarSobreProprio, {QDir::toNativeSeparators(pasta)}));
+        return false;
+    }
+    if (!GuardaArquivos::ConfirmarSubstituir(alvos, [](const QString&) { return false; }))
+        return false;
+    for (const auto& d : diagramas_)
+        d->copia_.clear();
+    for (const auto& c : codigos_)
+        c->copia_.clear();
+    exportando_ = true;
+    bool ok = false;
+    try {
+        ok = documento ? documento->Salvar(pasta) : Salvar(pasta);
+    } catch (...) {
+        exportando_ = false;
+        throw;
+    }
+    exportando_ = false;
+    if (!ok && documento && !documento->GetErroGravacao().isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, documento->GetErroGravacao());
+    return ok;
+}
+
+void Projeto::RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda) {
     std::vector<const Projeto*> projetos{this};
     for (int i = 0; grupo_ && i < grupo_->GetNumProjetos(); ++i)
         if (const Projeto* p = grupo_->GetProjeto(i); p && p != this)
@@ -278,11 +350,11 @@ void Projeto::RemoverArquivosDeixados(const QString& pasta) {
         }
         return false;
     };
-    deixados_.Remover(pasta, nomeado);
+    deixados_.Remover(pasta, nomeado, guarda);
     for (const auto& d : diagramas_)
-        d->GetArquivosDeixados().Remover(pasta, nomeado);
+        d->GetArquivosDeixados().Remover(pasta, nomeado, guarda);
     for (const auto& c : codigos_)
-        c->GetArquivosDeixados().Remover(pasta, nomeado);
+        c->GetArquivosDeixados().Remover(pasta, nomeado, guarda);
 }
 
 bool Projeto::CarregarDocumentos() {

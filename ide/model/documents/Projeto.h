@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "ArquivosDeixados.h"
 #include "EstadoGrupo.h"
@@ -17,8 +18,10 @@ class Biblioteca;
 class BlocoProjetoExe;
 class Codigo;
 class Compilador;
+class ComponenteProjeto;
 class Diagrama;
 class GrupoProjetosBase;
+class GuardaArquivos;
 class ListaLabels;
 class ListaMensagens;
 class Opcoes;
@@ -81,9 +84,10 @@ public:
     Diagrama* GetDiagramaPorNome(const QString& nome) const;
     Codigo* GetCodigoPorNome(const QString& nome) const;
 
-    // Refused (false) when ConflitoNomeDiagrama names a conflict, or another file of the new
+    // With the gate's licence (the door asks it with the naming rule: LicenciarNome). Refused
+    // (false, after a box) when ConflitoNomeDiagrama names a conflict, or another file of the new
     // name lies where the diagram's file goes. Nothing moves on disk until the next save.
-    bool RenomearDiagrama(Diagrama* diagrama, const QString& nome);
+    bool RenomearDiagrama(const Licenca& licenca, Diagrama* diagrama, const QString& nome);
     // Why `nome` cannot name a diagram of this project (`excluido` aside): the group's naming rule
     // (RecusaNomeDocumento). Empty when the name is free.
     QString ConflitoNomeDiagrama(const QString& nome, const Diagrama* excluido) const;
@@ -92,8 +96,19 @@ public:
     // marked modified.
     bool RenomearArquivo(const Licenca& licenca, const QString& nome);
     // The group's file, written in `pasta`, names the files of this project's last save: the
-    // files its renames left behind there go.
-    void RemoverArquivosDeixados(const QString& pasta);
+    // files its renames left behind there go, through the guard.
+    void RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda);
+    // The files a save into `pasta` writes: the project file and, for an equipment project, the
+    // files of its documents.
+    QStringList ArquivosEm(const QString& pasta) const;
+    // Writes a copy of the project and its documents into `pasta`, as a save there would, and
+    // changes nothing of the project: its files, flags and stamps stay, so a build reading it
+    // meanwhile reads what it read. Files of that name lying there are replaced only after the
+    // user's answer; the project's own folder is refused. False after a box. With `documento`,
+    // that document alone.
+    bool Exportar(const QString& pasta, ComponenteProjeto* documento = nullptr);
+    // While Exportar writes: what a save would change of the project and its documents stays.
+    bool GetExportando() const { return exportando_; }
     // Loads every document not loaded yet; one error box per failure; the failures stay.
     bool CarregarDocumentos();
     // Repaints the open diagram windows, on the user-interface thread whichever thread asks.
@@ -118,7 +133,11 @@ public:
         versao_ = v;
     }
     const QString& GetArquivo() const { return arquivo_; }
-    void SetArquivo(const QString& arquivo);
+    // The build reads its folder: moved with the gate's licence.
+    void SetArquivo(const Licenca& licenca, const QString& arquivo) {
+        licenca.Exigir(this);
+        DefinirArquivo(arquivo);
+    }
     bool GetModificado() const { return modificado_; }
     // True marks an edit of the project; false: everything saved (or given up).
     void SetModificado(bool modificado);
@@ -162,10 +181,14 @@ protected:
     // The refresh as the project's own load and its licensed changes make it; a diagram's load
     // too.
     friend class Diagrama;
+    // The group sets the file of a project it reads from that file, before the project joins it.
+    friend class GrupoProjetos;
     void RefazerLabels(const std::vector<Diagrama*>* diagramas, ListaLabels* grupo);
     void AtualizarConexoesLabels(ListaLabels* grupo);
     void AgruparLabels();
     void SetTipo(std::uint8_t t) { tipo_ = t; }
+    // The file as the project's own load and save set it.
+    void DefinirArquivo(const QString& arquivo);
     // The paths of the project's own loading and making, read by nothing yet, and of its end: the
     // licensed methods above go through them too.
     virtual bool IncluirDiagrama(std::unique_ptr<Diagrama> diagrama, bool semAtualizar);
@@ -197,6 +220,7 @@ private:
     std::string arquivoUtf8_; // read by the compiler at every `.include`
     bool modificado_ = false;
     bool modificadoProprio_ = false; // an edit outside the documents
+    bool exportando_ = false;
     EstampaArquivo estampa_;
     ArquivosDeixados deixados_;
     ListaMensagens* mensagens_;

@@ -163,7 +163,7 @@ QString RecusaNomeProjeto(const GrupoProjetosBase* grupo, const QString& nome, c
         const QString arquivo =
             p && p != excluido ? QFileInfo(p->GetArquivo()).completeBaseName() : QString();
         if (!arquivo.isEmpty() && arquivo.compare(nome, Qt::CaseInsensitive) == 0)
-            return TextoF(textos::kProjetoMesmoNome, {arquivo});
+            return TextoF(textos::kArquivoJaExisteNaPasta, {QDir::toNativeSeparators(p->GetArquivo())});
     }
     return QString();
 }

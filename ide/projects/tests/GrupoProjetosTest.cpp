@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -28,13 +29,16 @@
 #include "CompilacaoThread.h"
 #include "DialogosRoteiro.h"
 #include "EstadoGrupo.h"
+#include "EstampaArquivo.h"
 #include "GlobaisModulosProjeto.h"
+#include "Intrusos.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalEquips.h"
 #include "ObjCompilacao.h"
 #include "OutroPrograma.h"
 #include "ProjetoExe.h"
+#include "RegraNomes.h"
 #include "Textos.h"
 
 namespace {
@@ -62,7 +66,7 @@ public:
             raiz.append_child("diagrama").append_attribute("path") =
                 GetDiagrama(i)->GetArquivo().toUtf8().constData();
         }
-        SetArquivo(pasta + u'/' + GetNome() + QStringLiteral(".dvequip"));
+        DefinirArquivo(pasta + u'/' + GetNome() + QStringLiteral(".dvequip"));
         return SalvarXml(doc, GetArquivo());
     }
     bool Carregar(pugi::xml_document& doc) override {
@@ -185,6 +189,22 @@ protected:
                 st.TerminarCompilacao();
                 st.SetDepurado(nullptr);
             }
+    }
+
+    // A group "Amostra" in `dir` holding the equipment project Sala with its diagram Temperatura,
+    // saved and closed: its lock is free again. Its file.
+    QString SalvarAmostra(const QString& dir) {
+        // A group opens its equipment projects against the program's registry.
+        EscreverArquivo(teste::PastaProgramaTeste() + "/Equipamentos/t.equip", kEquip);
+        ListaGlobalEquips::Destruir();
+        GrupoProjetos g(QStringLiteral("Amostra"), true);
+        g.SetEquipamentos(equips.get());
+        NovoExe(g, "Sala", {"Temperatura"}, dir);
+        const auto anterior = dialogos.pasta;
+        dialogos.pasta = [&](const QString&) { return dir; };
+        EXPECT_TRUE(g.Salvar(false));
+        dialogos.pasta = anterior;
+        return dir + "/Amostra.dvgrupo";
     }
 
     std::unique_ptr<ListaGlobalEquips> equips;
@@ -320,7 +340,13 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
     const QString lista = dentro + "/G.dvgrupo.pendentes";
     const auto abrir = [&](const char* grupoXml) {
         EscreverArquivo(dentro + "/G.dvgrupo", grupoXml);
-        EscreverArquivo(lista, "solto.dvdgr\nB.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
+        // The file the save left, stamped as it left it.
+        const EstampaArquivo e = EstampaArquivo::De(dentro + "/solto.dvdgr");
+        EscreverArquivo(lista, "solto.dvdgr\t" + QByteArray::number(static_cast<qulonglong>(e.dispositivo)) +
+                                   '\t' + QByteArray::number(static_cast<qulonglong>(e.inode)) + '\t' +
+                                   QByteArray::number(static_cast<qlonglong>(e.tamanho)) + '\t' +
+                                   QByteArray::number(static_cast<qlonglong>(e.alteradoNs)) +
+                                   "\nB.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
         dialogos.caixas.clear();
         return Abrir(dentro + "/G.dvgrupo");
     };
@@ -338,6 +364,255 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
     EXPECT_FALSE(QFileInfo::exists(lista));
     for (const char* f : {"/g/B.dvbloco", "/g/G.dvgrupo", "/g/outro.dvdgr", "/fora.dvdgr"})
         EXPECT_TRUE(QFileInfo::exists(pasta + f)) << f;
+}
+
+// A group "Amostra" in `dir` holding the equipment project Sala with its diagram Temperatura,
+// saved and closed: the lock is free again.
+// The list a save that did not end leaves names files with the stamps the save left them with: the
+// next open, and the next save's end, remove one only while it is still that file. Whatever else
+// the list names (a file since changed, what is no regular file, a lock, a group file, another
+// group's file) stays, and the user is told once; a list that is no regular file, or too large to
+// be one, is no list.
+TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString lista = arquivo + ".pendentes";
+    const auto linha = [](const QString& nome, const EstampaArquivo& e) {
+        return (nome + '\t' + QString::number(e.dispositivo) + '\t' + QString::number(e.inode) + '\t' +
+                QString::number(e.tamanho) + '\t' + QString::number(e.alteradoNs) + '\n')
+            .toUtf8();
+    };
+    // The file a save wrote and left named by nothing, as it left it: it goes.
+    const auto deixado = [&](const QString& nome) {
+        EscreverArquivo(dir + '/' + nome, "do programa");
+        return linha(nome, EstampaArquivo::De(dir + '/' + nome));
+    };
+
+    // The folder: a list copied with it (or written by hand) naming a file of the user,
+    // another group of the folder and its project, and the group's own lock. Stamped as they are
+    // now, even: none of them goes, the lock taken stays taken, and the user is told once.
+    EscreverArquivo(dir + "/leia-me.txt", "notas");
+    EscreverArquivo(dir + "/Outro.dvgrupo", "<grupo ativo=\"\"><projeto path=\"Outro.dvequip\"/></grupo>");
+    EscreverArquivo(dir + "/Outro.dvequip", "<projeto tipo=\"exe\" descricao=\"\" versao=\"\"/>");
+    const QStringList hostis = {"leia-me.txt", "Outro.dvgrupo", "Outro.dvequip", "Amostra.dvgrupo.lock"};
+    for (const bool aoSalvar : {false, true}) {
+        SCOPED_TRACE(aoSalvar ? "at a save's end, stamped as they are" : "at the open, names only");
+        QByteArray texto;
+        for (const QString& n : hostis)
+            texto += (n + '\n').toUtf8();
+        std::unique_ptr<GrupoProjetos> g;
+        if (!aoSalvar)
+            EscreverArquivo(lista, texto);
+        dialogos.caixas.clear();
+        g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        if (aoSalvar) {
+            // Stamped as they are now, the lock as the open made it: still none of them goes.
+            texto.clear();
+            for (const QString& n : hostis)
+                texto += linha(n, EstampaArquivo::De(dir + '/' + n));
+            EscreverArquivo(lista, texto);
+            ASSERT_TRUE(g->Salvar(false));
+        }
+        for (const QString& n : hostis)
+            EXPECT_TRUE(QFileInfo(dir + '/' + n).isFile()) << n.toStdString();
+        EXPECT_EQ(LerArquivo(dir + "/leia-me.txt"), "notas");
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
+        for (const QString& n : hostis)
+            EXPECT_TRUE(dialogos.caixas[0].texto.contains(dir + '/' + n)) << n.toStdString();
+        EXPECT_FALSE(
+            teste::OutroProgramaAbre(arquivo, QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo")))
+            << "a second program opens the group this one has open";
+    }
+
+    // Each kind of thing standing where the list names a file, at the open and at a save's end.
+    const QString solto = dir + "/solto.dvdgr";
+    for (const bool aoSalvar : {false, true})
+        for (const teste::Intruso i : teste::kIntrusos) {
+            SCOPED_TRACE(std::string(teste::NomeIntruso(i)) +
+                         (aoSalvar ? " at a save's end" : " at the open"));
+            // The save left its file; then another program put this in its place.
+            const QByteArray texto = deixado("solto.dvdgr") + deixado("meu.dvdgr");
+            QFile::remove(solto);
+            teste::Plantar(i, solto);
+            std::unique_ptr<GrupoProjetos> g;
+            if (aoSalvar) {
+                g = Abrir(arquivo);
+                ASSERT_TRUE(g);
+                EscreverArquivo(lista, texto);
+                dialogos.caixas.clear();
+                ASSERT_TRUE(g->Salvar(false));
+            } else {
+                EscreverArquivo(lista, texto);
+                dialogos.caixas.clear();
+                g = Abrir(arquivo);
+                ASSERT_TRUE(g);
+            }
+            EXPECT_TRUE(teste::Intacto(i, solto));
+            EXPECT_FALSE(QFileInfo::exists(dir + "/meu.dvdgr")) << "the file the save left stayed";
+            EXPECT_EQ(dialogos.caixas,
+                      (std::vector<DialogosRoteiro::Caixa>{
+                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {solto})}}));
+            EXPECT_FALSE(QFileInfo::exists(lista));
+            g.reset();
+            QDir(solto).removeRecursively();
+            QFile::remove(solto);
+        }
+
+    // The list itself no regular file, or too large to be one: the open neither hangs nor grows,
+    // and removes nothing.
+    for (const teste::Intruso i :
+         {teste::Intruso::Fifo, teste::Intruso::LinkDispositivo, teste::Intruso::Pasta}) {
+        SCOPED_TRACE(std::string("the list is ") + teste::NomeIntruso(i));
+        const QByteArray texto = deixado("meu.dvdgr");
+        teste::Plantar(i, lista);
+        dialogos.caixas.clear();
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(teste::Intacto(i, lista));
+        EXPECT_TRUE(QFileInfo::exists(dir + "/meu.dvdgr"));
+        g.reset();
+        QDir(lista).removeRecursively();
+        QFile::remove(lista);
+        QFile::remove(dir + "/meu.dvdgr");
+    }
+}
+
+// Salvar como into a folder where files of the group's names lie, another group's: asked once,
+// naming them, before anything is written; "Não" keeps them byte for byte and saves nothing,
+// "Sim" replaces them. What is no regular file is never replaced.
+TEST_F(Grupo, SaveAsAsksBeforeReplacingFilesThatAreNotTheGroups) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    const QString outra = pasta + "/outra";
+    const QStringList deOutro = {outra + "/Sala.dvequip", outra + "/Sala.dvdgr",
+                                 outra + "/Temperatura.dvdgr"};
+    EscreverArquivo(outra + "/Outro.dvgrupo", "<grupo ativo=\"\"><projeto path=\"Sala.dvequip\"/></grupo>");
+    for (const QString& c : deOutro)
+        EscreverArquivo(c, "do outro grupo");
+    dialogos.pasta = [&](const QString&) { return outra; };
+    const QString pergunta = TextoF(textos::kSubstituirArquivosAlheios, {deOutro[0] + "\r\n" + deOutro[2]});
+
+    dialogos.caixas.clear();
+    dialogos.respostas = {mrNao};
+    EXPECT_FALSE(g->Salvar(true));
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Confirmacao, pergunta}}));
+    for (const QString& c : deOutro)
+        EXPECT_EQ(LerArquivo(c), "do outro grupo") << c.toStdString();
+    EXPECT_EQ(QDir(outra).entryList(QDir::Files | QDir::Hidden).size(), 4) << "written before the answer";
+    EXPECT_EQ(g->GetArquivo(), arquivo);
+
+    dialogos.caixas.clear();
+    dialogos.respostas = {mrSim};
+    EXPECT_TRUE(g->Salvar(true));
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_NE(LerArquivo(outra + "/Temperatura.dvdgr"), "do outro grupo");
+    EXPECT_EQ(LerArquivo(outra + "/Sala.dvdgr"), "do outro grupo") << "a file the group does not write";
+    EXPECT_EQ(g->GetArquivo(), outra + "/Amostra.dvgrupo");
+
+    for (const teste::Intruso i : teste::kIntrusos) {
+        if (i == teste::Intruso::Alheio)
+            continue;
+        SCOPED_TRACE(teste::NomeIntruso(i));
+        const QString alvo = pasta + "/alvo" + QString::number(static_cast<int>(i));
+        teste::Plantar(i, alvo + "/Temperatura.dvdgr");
+        dialogos.pasta = [&](const QString&) { return alvo; };
+        dialogos.caixas.clear();
+        dialogos.respostas = {mrSim};
+        EXPECT_FALSE(g->Salvar(true));
+        EXPECT_EQ(dialogos.caixas,
+                  (std::vector<DialogosRoteiro::Caixa>{
+                      {TipoDialogo::Erro,
+                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+                           TextoF(textos::kArquivoNaoComumNoLugar, {alvo + "/Temperatura.dvdgr"})}}));
+        EXPECT_TRUE(teste::Intacto(i, alvo + "/Temperatura.dvdgr"));
+        EXPECT_FALSE(QFileInfo::exists(alvo + "/Sala.dvequip"));
+    }
+}
+
+// A rename's old file goes at the save's end only while it is the file the save left: one another
+// program wrote or put there meanwhile stays, said once. A duplicate's or an import's name never
+// lands on what lies in the folder.
+TEST_F(Grupo, RenamesDuplicatesAndImportsLeaveWhatIsNotTheirs) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    Projeto* sala = g->GetProjetoPorNome("Sala");
+    ASSERT_TRUE(sala);
+    ASSERT_EQ(sala->GetNumDiagramas(), 1);
+    Diagrama* diagrama = sala->GetDiagrama(0);
+    int n = 0;
+    for (const std::optional<teste::Intruso> i :
+         {std::optional<teste::Intruso>(), std::optional(teste::Intruso::Alheio),
+          std::optional(teste::Intruso::Fifo), std::optional(teste::Intruso::LinkDispositivo),
+          std::optional(teste::Intruso::Pasta)}) {
+        SCOPED_TRACE(i ? teste::NomeIntruso(*i) : "the file the save left");
+        const QString velho = diagrama->GetArquivo();
+        const QString nome = "Temperatura" + QString::number(++n);
+        const Pedido pedido = g->LicenciarNome(Ato::Renomear, TipoNome::Diagrama, sala, nome, diagrama);
+        ASSERT_TRUE(pedido);
+        ASSERT_TRUE(sala->RenomearDiagrama(*pedido, diagrama, nome));
+        // Another program writes, or puts something, where the old file was once the new one is.
+        GrupoProjetos::DefinirPassoGravacao([&] {
+            if (i && QFileInfo::exists(dir + '/' + nome + ".dvdgr") && QFileInfo(velho).isFile() &&
+                !QFileInfo(velho).isSymLink()) {
+                QFile::remove(velho);
+                teste::Plantar(*i, velho);
+            }
+        });
+        dialogos.caixas.clear();
+        EXPECT_TRUE(g->Salvar(false));
+        GrupoProjetos::DefinirPassoGravacao(nullptr);
+        EXPECT_EQ(diagrama->GetArquivo(), dir + '/' + nome + ".dvdgr");
+        if (i) {
+            EXPECT_TRUE(teste::Intacto(*i, velho));
+            EXPECT_EQ(dialogos.caixas,
+                      (std::vector<DialogosRoteiro::Caixa>{
+                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {velho})}}));
+            QDir(velho).removeRecursively();
+            QFile::remove(velho);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(velho));
+            EXPECT_TRUE(dialogos.caixas.empty());
+        }
+    }
+
+    // A duplicate takes the next name free in the folder; an import whose file name lies there is
+    // refused. Whatever lies there stays as it was.
+    QTemporaryDir fora;
+    {
+        auto b = NovoBloco("Chegada");
+        ASSERT_TRUE(b->Salvar(fora.path()));
+    }
+    for (const teste::Intruso i : teste::kIntrusos) {
+        SCOPED_TRACE(teste::NomeIntruso(i));
+        const QString copia = dir + '/' + diagrama->GetNome() + " Copia 1.dvdgr";
+        teste::Plantar(i, copia);
+        Diagrama* d = g->DuplicarDiagrama(sala, diagrama);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->GetNome(), diagrama->GetNome() + " Copia 2");
+        teste::Plantar(i, dir + "/Chegada.dvbloco");
+        dialogos.caixas.clear();
+        EXPECT_EQ(g->ImportarProjeto(fora.path() + "/Chegada.dvbloco"), nullptr);
+        EXPECT_EQ(
+            dialogos.caixas,
+            (std::vector<DialogosRoteiro::Caixa>{
+                {TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {dir + "/Chegada.dvbloco"})}}));
+        EXPECT_TRUE(g->Salvar(false));
+        EXPECT_TRUE(teste::Intacto(i, copia));
+        EXPECT_TRUE(teste::Intacto(i, dir + "/Chegada.dvbloco"));
+        g->RemoverDiagrama(sala, d);
+        ASSERT_TRUE(g->Salvar(false));
+        for (const QString& c :
+             {copia, dir + "/Chegada.dvbloco", dir + '/' + diagrama->GetNome() + " Copia 2.dvdgr"}) {
+            QDir(c).removeRecursively();
+            QFile::remove(c);
+        }
+    }
 }
 
 // The other program of the lock test: this test program run again with only the test below, it
@@ -654,7 +929,12 @@ TEST_F(Grupo, NothingTheBuildThreadReadsIsRemovedWhileItRuns) {
          antes("adicionar")},
         {"rename project", [&] { return !grupo.RenomearProjeto(p, QStringLiteral("Outro")); },
          antes("renomear")},
-        {"rename diagram", [&] { return !p->RenomearDiagrama(p->GetDiagrama(0), QStringLiteral("Outro")); },
+        {"rename diagram",
+         [&] {
+             const Pedido pedido = grupo.LicenciarNome(Ato::Renomear, TipoNome::Diagrama, p,
+                                                       QStringLiteral("Outro"), p->GetDiagrama(0));
+             return !pedido || !p->RenomearDiagrama(*pedido, p->GetDiagrama(0), QStringLiteral("Outro"));
+         },
          antes("renomear")},
         {"rename group", [&] { return !grupo.Renomear(QStringLiteral("Outro")); }, antes("renomear")},
         {"download",
@@ -907,7 +1187,8 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
         // A package's window writing a placed block's module values: two writes, one box.
         {"package writes a block of E",
          [](GrupoProjetos&, Projeto* e, Projeto*) {
-             BlocoProjetoExe* b = BlocosSemDesenho::Criar(*e->GetDiagrama(0), QStringLiteral("Controle\\PID.bin"), 90);
+             BlocoProjetoExe* b =
+                 BlocosSemDesenho::Criar(*e->GetDiagrama(0), QStringLiteral("Controle\\PID.bin"), 90);
              LeituraEscritaModulo acesso(b, nullptr, EscritaPacote::Usuario);
              acesso.SetValorParamModulo(QStringLiteral("bacs"), QStringLiteral("instance"),
                                         QStringLiteral("9"));
@@ -1168,6 +1449,16 @@ template <class D>
 concept RecortaSemLicenca = requires(D& d, std::vector<dgr::Controle*> f, std::vector<BlocoProjetoExe*> b) {
     d.ApagarRecortados(f, b);
 };
+template <class P>
+concept ArquivoSemLicenca = requires(P& p) {
+    p.SetArquivo(QString());
+};
+template <class P>
+concept RenomeiaDiagramaSemLicenca = requires(P& p, Diagrama* d) {
+    p.RenomearDiagrama(d, QString());
+};
+static_assert(!ArquivoSemLicenca<Projeto> && !ArquivoSemLicenca<ComponenteProjeto> &&
+              !RenomeiaDiagramaSemLicenca<Projeto>);
 static_assert(!ColaSemLicenca<Diagrama> && !ColaAosPedacos<Diagrama> && !RecortaSemLicenca<Diagrama>);
 static_assert(!ListaSemLicenca<GrupoProjetos> && !CarregaSemLicenca<GrupoProjetos> &&
               !OrdemSemLicenca<GrupoProjetos>);
@@ -1199,6 +1490,13 @@ template <class P>
 concept ConfigComLicenca = requires(P& p, const Licenca& l, std::vector<std::uint8_t> b) {
     p.SetConfig(l, 1u, b);
 };
+template <class P>
+concept ArquivosComLicenca = requires(P& p, const Licenca& l, Diagrama* d) {
+    p.SetArquivo(l, QString());
+    d->SetArquivo(l, QString());
+    p.RenomearDiagrama(l, d, QString());
+};
+static_assert(ArquivosComLicenca<Projeto>);
 static_assert(ListaComLicenca<GrupoProjetos> && BlocoComLicenca<ProjetoBloco> &&
               ConfigComLicenca<ProjetoExe> && ColaComLicenca<Diagrama>);
 // The executable project's interface, address and model, and a block's module references: no
@@ -1768,20 +2066,33 @@ concept ListaDeFormasMuda = requires(D& d) {
     d.GetGrupos()[0]->SetTag(0);
 };
 template <class D>
-concept LinksComLicenca = requires(D& d, const Licenca& l) { d.MudarLinks(l)[0]->SetTag(0); };
+concept LinksComLicenca = requires(D& d, const Licenca& l) {
+    d.MudarLinks(l)[0]->SetTag(0);
+};
 template <class B>
-concept FormaDoBlocoMuda = requires(B& b) { b.GetGrupo()->SetTag(0); };
+concept FormaDoBlocoMuda = requires(B& b) {
+    b.GetGrupo()->SetTag(0);
+};
 template <class B>
-concept LinkDoBlocoMuda = requires(B& b) { b.GetLink(0)->SetTag(0); };
+concept LinkDoBlocoMuda = requires(B& b) {
+    b.GetLink(0)->SetTag(0);
+};
 template <class B>
-concept BlocoReligado = requires(B& b) { b.SetId(1); };
+concept BlocoReligado = requires(B& b) {
+    b.SetId(1);
+};
 template <class D>
-concept RecarregaSemLicenca = requires(D& d) { d.Recarregar(); };
+concept RecarregaSemLicenca = requires(D& d) {
+    d.Recarregar();
+};
 template <class P>
-concept LabelsSemLicenca = requires(P& p) { p.AtualizarLabels(nullptr, nullptr); };
-static_assert(!ListaDeFormasMuda<Diagrama> && LinksComLicenca<Diagrama> && !FormaDoBlocoMuda<BlocoProjetoExe> &&
-              !LinkDoBlocoMuda<BlocoProjetoExe> && !BlocoReligado<BlocoProjetoExe> &&
-              !RecarregaSemLicenca<Diagrama> && !RecarregaSemLicenca<Codigo> && !LabelsSemLicenca<ProjetoExe>);
+concept LabelsSemLicenca = requires(P& p) {
+    p.AtualizarLabels(nullptr, nullptr);
+};
+static_assert(!ListaDeFormasMuda<Diagrama> && LinksComLicenca<Diagrama> &&
+              !FormaDoBlocoMuda<BlocoProjetoExe> && !LinkDoBlocoMuda<BlocoProjetoExe> &&
+              !BlocoReligado<BlocoProjetoExe> && !RecarregaSemLicenca<Diagrama> &&
+              !RecarregaSemLicenca<Codigo> && !LabelsSemLicenca<ProjetoExe>);
 
 // A door that asks but goes on after a refusal gets no licence.
 TEST_F(Grupo, ARefusedAnswerHoldsNoLicence) {
@@ -1912,6 +2223,8 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
     BlocosSemDesenho::Criar(*x->GetDiagrama(0), QStringLiteral("Controle\\PID.bin"), 92);
     const auto retrato = [&] {
         QStringList r = {x->GetNome(),
+                         x->GetArquivo(),
+                         x->GetDiagrama(0)->GetArquivo(),
                          x->GetDiagrama(0)->GetNome(),
                          x->GetDescricao(),
                          x->GetVersao(),
@@ -1953,6 +2266,11 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
         {"a code's text", [&](const Licenca& l) { x->GetCodigo(0)->SetLinhas(l, {QStringLiteral("nop")}); }},
         {"the project's name", [&](const Licenca& l) { x->SetNome(l, QStringLiteral("Y")); }},
         {"a diagram's name", [&](const Licenca& l) { x->GetDiagrama(0)->SetNome(l, QStringLiteral("Y")); }},
+        {"rename a diagram",
+         [&](const Licenca& l) { x->RenomearDiagrama(l, x->GetDiagrama(0), QStringLiteral("Y")); }},
+        {"the project's file", [&](const Licenca& l) { x->SetArquivo(l, QStringLiteral("/x/X.dvequip")); }},
+        {"a diagram's file",
+         [&](const Licenca& l) { x->GetDiagrama(0)->SetArquivo(l, QStringLiteral("/x/D.dvdgr")); }},
         {"a diagram's drawing", [&](const Licenca& l) { x->GetDiagrama(0)->MudarDesenho(l)->Limpar(); }},
         {"remove a block", [&](const Licenca& l) { x->GetDiagrama(0)->RemoverBloco(l, 91); }},
         {"reload a diagram", [&](const Licenca& l) { x->GetDiagrama(0)->Recarregar(l); }},

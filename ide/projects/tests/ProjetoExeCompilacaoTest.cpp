@@ -57,7 +57,13 @@ class SaidaRegistrada : public SaidaMensagens {
 public:
     SaidaRegistrada() { anterior_ = DefinirSaidaMensagens(this); }
     ~SaidaRegistrada() override { DefinirSaidaMensagens(anterior_); }
-    void AddLinha(const ListaMensagens*, int) override { passos << QStringLiteral("+"); }
+    void AddLinha(const ListaMensagens* lista, int indice) override {
+        passos << QStringLiteral("+");
+        if (aoAdicionar)
+            aoAdicionar(lista->GetMensagem(indice).texto);
+    }
+    // Called with each message's text as the build adds it: what the user does meanwhile.
+    std::function<void(const QString&)> aoAdicionar;
     void VoltarParaRaiz() override { passos << QStringLiteral("R"); }
     void EntrarNivel() override { passos << QStringLiteral("D"); }
     void SairNivel() override { passos << QStringLiteral("U"); }
@@ -148,7 +154,7 @@ protected:
         pugi::xml_document doc;
         EXPECT_TRUE(CarregarXml(arquivo, doc));
         auto p = amb.NovoProjeto(QFileInfo(arquivo).completeBaseName());
-        p->SetArquivo(arquivo);
+        p->SetArquivo(*p->Licenciar(Ato::Editar), arquivo);
         EXPECT_TRUE(p->Carregar(doc));
         return p;
     }
@@ -347,6 +353,31 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
 
 // A step that cannot write its file fails the build with the file's name; nothing after it runs
 // and no success is reported.
+// A build writes the side files the options asked for when it started: changed while it runs, they
+// change the next build, not this one.
+TEST_F(CompilacaoExe, ABuildWritesTheSideFilesItsStartingOptionsAskFor) {
+    auto p = Amostra();
+    const QStringList laterais = {
+        F() + "src/Ar Cond.dvasm",        F() + "src/Bombas.dvasm", F() + "src/__config_table.dvasm",
+        F() + "src/__acumul_table.dvasm", F() + "Ar Cond.txt",      F() + "Bombas.txt"};
+    for (const bool inicio : {true, false}) {
+        SCOPED_TRACE(inicio ? "on when the build starts" : "off when the build starts");
+        amb.opcoes->SetCriarSrc(inicio);
+        amb.opcoes->SetCriarTXT(inicio);
+        SaidaRegistrada saida;
+        saida.aoAdicionar = [&](const QString& texto) {
+            if (texto.contains("Compilando diagrama 'Ar Cond'")) {
+                amb.opcoes->SetCriarSrc(!inicio);
+                amb.opcoes->SetCriarTXT(!inicio);
+            }
+        };
+        ASSERT_TRUE(p->Compilar()) << Todas();
+        EXPECT_EQ(amb.opcoes->GetCriarSrc(), !inicio) << "the option was not changed during the build";
+        for (const QString& f : laterais)
+            EXPECT_EQ(QFile::exists(f), inicio) << f.toStdString();
+    }
+}
+
 TEST_F(CompilacaoExe, AFailedWriteFailsTheBuildWithItsMessage) {
     struct Caso {
         const char* obstaculo; // made a folder, or a file when it ends in "!"
@@ -393,7 +424,8 @@ TEST_F(CompilacaoExe, ChecksReportTogetherAndCompileNothing) {
     solto->SetVarDefault(*solto->GetProjeto()->Licenciar(Ato::Editar), "x", "");
     OziLinha* linha = bombas->MudarDesenho(*bombas->GetProjeto()->Licenciar(Ato::Editar))
                           ->Adicionar(std::make_unique<OziLinha>());
-    linha->Ancorar(dgr::ExtremoOrigem, MudarForma(bombas, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v"))->GetLinkPoint());
+    linha->Ancorar(dgr::ExtremoOrigem,
+                   MudarForma(bombas, Bloco(*p, "Bombas", 0)->GetLinkPorVar("v"))->GetLinkPoint());
     p->AtualizarLabels(*p->Licenciar(Ato::Editar), nullptr, nullptr);
     QFile::remove(amb.programa + "/Equipamentos/Amostra.equip");
     mensagens->Limpar();

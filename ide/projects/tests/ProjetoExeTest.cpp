@@ -13,7 +13,9 @@
 #include "ArquivoXml.h"
 #include "Codigo.h"
 #include "DiagramasTeste.h"
+#include "DialogosRoteiro.h"
 #include "Equipamento.h"
+#include "Intrusos.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
@@ -64,7 +66,7 @@ protected:
         pugi::xml_document doc;
         EXPECT_TRUE(CarregarXml(arquivo, doc));
         auto p = Novo();
-        p->SetArquivo(arquivo);
+        p->SetArquivo(*p->Licenciar(Ato::Editar), arquivo);
         ok = p->Carregar(doc);
         return p;
     }
@@ -217,7 +219,7 @@ TEST_F(ProjetoExeTeste, ModuleTablesGetTheGlobalsWhateverTheFlags) {
     auto p = Novo();
     p->SetModulos(&modulos);
     p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
-    p->SetArquivo(t.tmp.path() + "/E.dvequip");
+    p->SetArquivo(*p->Licenciar(Ato::Editar), t.tmp.path() + "/E.dvequip");
     p->SetValorGlobalModulo("tsgl", "passo", "0");
     p->modulosUsados["tsgl"] = 1;
     EXPECT_TRUE(p->CompilarTabelasModulos());
@@ -542,7 +544,7 @@ TEST_F(ProjetoExeTeste, DiagramsThatCannotBeLoadedStayMarkedAndAreNeverDropped) 
 
     // Renamed to a free name, the document loads.
     Diagrama* bom2 = p->GetDiagramaPorNome("BOM");
-    ASSERT_TRUE(p->RenomearDiagrama(bom2, "Outro"));
+    ASSERT_TRUE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), bom2, "Outro"));
     EXPECT_TRUE(bom2->Carregar());
     EXPECT_TRUE(bom2->GetErroCarga().isEmpty());
 }
@@ -667,7 +669,7 @@ TEST_F(Tabelas, RunsNeverCrossBlocksAndImportsSortWithoutCase) {
     t.Carregar();
     p = Novo();
     p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), "t.equip");
-    p->SetArquivo(t.tmp.path() + "/E.dvequip");
+    p->SetArquivo(*p->Licenciar(Ato::Editar), t.tmp.path() + "/E.dvequip");
     auto d = std::make_unique<Diagrama>(p.get(), "D", QString());
     Diagrama* dd = d.get();
     p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
@@ -726,7 +728,7 @@ TEST_F(Tabelas, LimitsAcceptTheLimitAndRefuseOneMore) {
         Diagrama* dd = d.get();
         p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true);
         t.Inserir(dd, "ACC");
-        p->SetArquivo(t.tmp.path() + "/E.dvequip");
+        p->SetArquivo(*p->Licenciar(Ato::Editar), t.tmp.path() + "/E.dvequip");
         try {
             p->GerarTabelaAcumuladores();
             EXPECT_TRUE(passa);
@@ -737,6 +739,107 @@ TEST_F(Tabelas, LimitsAcceptTheLimitAndRefuseOneMore) {
             EXPECT_EQ(e.Texto(), Texto(textos::kAcumuladoresExcederam));
         }
     }
+}
+
+// What a build reads of the project, seen inside the save that writes an export's copy: where a
+// build thread cleaning or reading meanwhile would look.
+class ProjetoExeEspiao : public ProjetoExe {
+public:
+    using ProjetoExe::ProjetoExe;
+    bool Salvar(const QString& pasta) override {
+        const bool r = ProjetoExe::Salvar(pasta);
+        vistos << GetArquivo();
+        for (int i = 0; i < GetNumDiagramas(); ++i)
+            vistos << GetDiagrama(i)->GetArquivo();
+        return r;
+    }
+    QStringList vistos;
+};
+
+// An export writes a copy that names its own copies, and changes nothing of the project while a
+// build reads it: its file, its documents' files, their unsaved changes. What lies in the export
+// folder under those names is replaced only after the user's answer; what is no regular file, and
+// the project's own folder, never.
+TEST_F(ProjetoExeTeste, AnExportWritesACopyAndLeavesTheProjectTheBuildReads) {
+    t.Carregar();
+    const QString dono = t.tmp.path() + "/proj";
+    const QString copia = t.tmp.path() + "/copia";
+    QDir().mkpath(dono);
+    QDir().mkpath(copia);
+    ProjetoExeEspiao p(&grupo, "E", "d", "1", t.opcoes.get());
+    p.SetBiblioteca(t.bib.get());
+    p.SetEquipamentos(equips.get());
+    p.SetArquivoEquipamento(*p.Licenciar(Ato::Opcoes), "t.equip");
+    ASSERT_TRUE(p.AddDiagrama(*p.Licenciar(Ato::NovoDiagrama),
+                              std::make_unique<Diagrama>(&p, "Sala", QString()), true));
+    ASSERT_TRUE(
+        p.AddCodigo(*p.Licenciar(Ato::NovoCodigo), std::make_unique<Codigo>(&p, "Rotina", QString())));
+    p.GetDiagrama(0)->SetModificado(true);
+    p.GetCodigo(0)->SetModificado(true);
+    p.SetModificado(true);
+    ASSERT_TRUE(p.Salvar(dono));
+    p.GetCodigo(0)->SetLinhas(*p.Licenciar(Ato::Editar), {"nop"});
+    p.GetCodigo(0)->SetModificado(true);
+    const QStringList lidos = {dono + "/E.dvequip", dono + "/Sala.dvdgr"};
+    ASSERT_EQ(p.vistos.mid(0, 2), lidos);
+    p.vistos.clear();
+    const auto arquivos = [&] {
+        return QStringList{p.GetArquivo(), p.GetDiagrama(0)->GetArquivo(), p.GetCodigo(0)->GetArquivo(),
+                           QString::number(p.GetModificado()),
+                           QString::number(p.GetCodigo(0)->GetModificado())};
+    };
+    const QStringList antes = arquivos();
+    const QByteArray original = LerArquivo(dono + "/E.dvequip");
+
+    DialogosRoteiro dialogos;
+    grupo.GetEstado().IniciarCompilacao({&p});
+    ASSERT_TRUE(p.Exportar(copia));
+    grupo.GetEstado().TerminarCompilacao();
+    EXPECT_EQ(p.vistos, lidos) << "the build's project pointed elsewhere while the copy was written";
+    EXPECT_EQ(arquivos(), antes);
+    EXPECT_EQ(LerArquivo(dono + "/E.dvequip"), original);
+    EXPECT_TRUE(dialogos.caixas.empty());
+    auto r = Reler(copia + "/E.dvequip");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r->GetDiagrama(0)->GetArquivo(), copia + "/Sala.dvdgr");
+    EXPECT_EQ(r->GetCodigo(0)->GetArquivo(), copia + "/Rotina.dvasm");
+    EXPECT_EQ(LerArquivo(copia + "/Rotina.dvasm"), "nop\n") << "the copy is of the project as it is";
+
+    // Into the project's own folder: refused, nothing written.
+    dialogos.caixas.clear();
+    EXPECT_FALSE(p.Exportar(dono));
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Erro, TextoF(textos::kExportarSobreProprio, {dono})}}));
+    EXPECT_EQ(LerArquivo(dono + "/E.dvequip"), original);
+
+    // Something of those names in the export folder: each kind, and each answer.
+    for (const teste::Intruso i : teste::kIntrusos)
+        for (const int resposta : {mrNao, mrSim}) {
+            SCOPED_TRACE(std::string(teste::NomeIntruso(i)) + (resposta == mrSim ? ", yes" : ", no"));
+            const QString outra =
+                t.tmp.path() + "/outra" + QString::number(static_cast<int>(i)) + QString::number(resposta);
+            teste::Plantar(i, outra + "/Sala.dvdgr");
+            dialogos.caixas.clear();
+            dialogos.respostas = {resposta};
+            const bool exportou = p.Exportar(outra);
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            if (i == teste::Intruso::Alheio) {
+                EXPECT_EQ(dialogos.caixas[0],
+                          (DialogosRoteiro::Caixa{
+                              TipoDialogo::Confirmacao,
+                              TextoF(textos::kSubstituirArquivosAlheios, {outra + "/Sala.dvdgr"})}));
+                EXPECT_EQ(exportou, resposta == mrSim);
+                EXPECT_EQ(teste::Intacto(i, outra + "/Sala.dvdgr"), resposta == mrNao);
+            } else {
+                EXPECT_EQ(dialogos.caixas[0],
+                          (DialogosRoteiro::Caixa{TipoDialogo::Erro, TextoF(textos::kArquivoNaoComumNoLugar,
+                                                                            {outra + "/Sala.dvdgr"})}));
+                EXPECT_FALSE(exportou);
+                EXPECT_TRUE(teste::Intacto(i, outra + "/Sala.dvdgr"));
+            }
+            EXPECT_EQ(QFileInfo::exists(outra + "/E.dvequip"), exportou) << "written before the answer";
+            EXPECT_EQ(arquivos(), antes);
+        }
 }
 
 } // namespace

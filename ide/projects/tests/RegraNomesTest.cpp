@@ -30,6 +30,12 @@ namespace {
 const char* const kEquip = R"(<?xml version="1.0"?>
 <equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
 
+// The tree's rename of a diagram: the gate with the naming rule, then the rename with its licence.
+bool RenomearNoGrupo(GrupoProjetos& g, Projeto* p, Diagrama* d, const QString& nome) {
+    const Pedido pedido = g.LicenciarNome(Ato::Renomear, TipoNome::Diagrama, p, nome, d);
+    return pedido && p->RenomearDiagrama(*pedido, d, nome);
+}
+
 // A group "G" in a folder of its own whose equipment projects are the real ones.
 class RegraNomes : public ::testing::Test {
 protected:
@@ -151,7 +157,7 @@ TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
     ProjetoExe* b = NovoProjeto("B", {"Auxiliar"}, {}, pasta);
     const Diagrama* aux = b->GetDiagrama(0);
     // Renamed from "Antigo": its file keeps that name until the group's save.
-    a->SetArquivo(pasta + "/Antigo.dvequip");
+    a->SetArquivo(*a->Licenciar(Ato::Renomear), pasta + "/Antigo.dvequip");
     struct Caso {
         TipoNome tipo;
         QString nome;
@@ -189,7 +195,8 @@ TEST_F(RegraNomes, TheRuleAnswersEachKindOfName) {
         {TipoNome::Projeto, "  ", Texto(textos::kDigiteNome)},
         // taken in another project: the group's folder holds both files
         {TipoNome::Projeto, "a", Recusa(textos::kProjetoMesmoNome, {"A"})},
-        {TipoNome::Projeto, "ANTIGO", Recusa(textos::kProjetoMesmoNome, {"Antigo"})},
+        // no project has that name, but a renamed project's file, kept until the save, is there
+        {TipoNome::Projeto, "ANTIGO", Recusa(textos::kArquivoJaExisteNaPasta, {pasta + "/Antigo.dvequip"})},
         {TipoNome::Diagrama, "principal",
          Recusa(textos::kDiagramaNomeIgual, {"principal", "Principal", "A"})},
         {TipoNome::Diagrama, "Bomba_1", Recusa(textos::kDiagramaNomeIgual, {"Bomba_1", "Bomba 1", "A"})},
@@ -269,10 +276,10 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     const Porta renomearDiagrama{"renomear diagrama", [&](const QString& n) {
                                      Diagrama* d = b->GetDiagramaPorNome("Diagrama 1");
                                      EXPECT_TRUE(d);
-                                     const bool ok = b->RenomearDiagrama(d, n);
+                                     const bool ok = RenomearNoGrupo(*grupo, b, d, n);
                                      EXPECT_EQ(d->GetNome(), ok ? n : "Diagrama 1");
                                      if (ok) {
-                                         EXPECT_TRUE(b->RenomearDiagrama(d, "Diagrama 1"));
+                                         EXPECT_TRUE(RenomearNoGrupo(*grupo, b, d, "Diagrama 1"));
                                      }
                                      return ok;
                                  }};
@@ -413,9 +420,9 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     ASSERT_TRUE(auxiliar);
     const QString arquivoAuxiliar = auxiliar->GetArquivo();
     ASSERT_EQ(QFileInfo(arquivoAuxiliar).fileName(), "Auxiliar.dvdgr");
-    ASSERT_TRUE(b->RenomearDiagrama(auxiliar, "T9"));
+    ASSERT_TRUE(RenomearNoGrupo(*grupo, b, auxiliar, "T9"));
     t.dialogos.caixas.clear();
-    EXPECT_FALSE(b->RenomearDiagrama(novo, "Auxiliar"));
+    EXPECT_FALSE(RenomearNoGrupo(*grupo, b, novo, "Auxiliar"));
     EXPECT_EQ(Caixas(), QStringList{Recusa(textos::kArquivoJaExisteNaPasta, {arquivoAuxiliar})});
     EXPECT_EQ(novo->GetNome(), "Diagrama 3");
 }

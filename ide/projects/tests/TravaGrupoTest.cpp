@@ -128,7 +128,7 @@ protected:
     QString Recusa(Estado e, const QString& arquivo) const {
         const QString trava = arquivo + ".lock";
         if (e == Estado::Pasta)
-            return TextoF(textos::kTravaImpossivel, {trava});
+            return TextoF(textos::kTravaPastaNoLugar, {trava});
         const bool outro = e == Estado::OutroComputador;
         return TextoF(textos::kGrupoEmUso, {arquivo, QFileInfo(trava).owner(),
                                             outro ? "outro-computador" : QSysInfo::machineHostName(),
@@ -196,27 +196,32 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         }
         Soltar();
 
-        // Saved for the first time by a new group of that name.
+        // Saved for the first time by a new group of that name: the group file there is another
+        // group's, replaced only once the user said yes.
         ASSERT_NO_FATAL_FAILURE(Preparar(l.estado, alvo));
         dialogos.caixas.clear();
         {
             GrupoProjetos novo(QStringLiteral("Grupo"), true);
+            if (l.fim == Fim::Tomada)
+                dialogos.respostas = {mrSim};
             EXPECT_EQ(novo.Salvar(false), l.fim == Fim::Tomada);
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
             if (l.fim != Fim::Tomada) {
-                ASSERT_EQ(dialogos.caixas.size(), 1u);
                 EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
                 EXPECT_EQ(LerArquivo(alvo), "<grupo ativo=\"\"/>");
                 EXPECT_TRUE(novo.GetArquivo().isEmpty());
             } else {
-                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+                EXPECT_EQ(dialogos.caixas[0],
+                          (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
+                                                  TextoF(textos::kSubstituirArquivosAlheios, {alvo})}));
                 EXPECT_TRUE(Meu(alvo));
                 EXPECT_EQ(novo.GetArquivo(), alvo);
             }
         }
         Soltar();
 
-        // The open group saved there as a copy that fails (its project's file cannot be written):
-        // it stays on its file, with its lock.
+        // The open group saved there as a copy that fails (a folder stands where its project's
+        // file goes): it stays on its file, with its lock, and nothing is written.
         ASSERT_NO_FATAL_FAILURE(Preparar(l.estado, alvo));
         QDir().mkpath(dir + "/B.dvbloco");
         dialogos.caixas.clear();
@@ -225,9 +230,9 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         if (l.fim != Fim::Tomada)
             EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
         else
-            EXPECT_TRUE(
-                dialogos.caixas[0].texto.startsWith(TextoF(textos::kNaoFoiPossivelSalvarBloco, {"B"})))
-                << dialogos.caixas[0].texto.toStdString();
+            EXPECT_EQ(dialogos.caixas[0].texto,
+                      Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+                          TextoF(textos::kArquivoNaoComumNoLugar, {dir + "/B.dvbloco"}));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(Meu(alvo)) << "a save-as that failed kept the lock where it failed";
@@ -251,20 +256,21 @@ TEST_F(Trava, ASaveAsWhereNoLockCanBeMadeFailsAndTheLockStays) {
     struct Caso {
         const char* nome;
         QString pasta;
+        textos::Id texto;
     };
-    std::vector<Caso> casos = {{"the folder chosen is the group's own lock file", original + ".lock"},
-                               {"a folder where the lock goes", pasta + "/pastaNaTrava"}};
+    std::vector<Caso> casos = {
+        {"the folder chosen is the group's own lock file", original + ".lock", textos::kTravaImpossivel},
+        {"a folder where the lock goes", pasta + "/pastaNaTrava", textos::kTravaPastaNoLugar}};
     // The superuser writes into a read-only folder.
     if (::geteuid() != 0)
-        casos.push_back({"a read-only folder", pasta + "/soLeitura"});
+        casos.push_back({"a read-only folder", pasta + "/soLeitura", textos::kTravaImpossivel});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         dialogos.pasta = [&](const QString&) { return c.pasta; };
         dialogos.caixas.clear();
         EXPECT_FALSE(grupo.Salvar(true));
         ASSERT_EQ(dialogos.caixas.size(), 1u);
-        EXPECT_EQ(dialogos.caixas[0].texto,
-                  TextoF(textos::kTravaImpossivel, {c.pasta + "/Grupo.dvgrupo.lock"}));
+        EXPECT_EQ(dialogos.caixas[0].texto, TextoF(c.texto, {c.pasta + "/Grupo.dvgrupo.lock"}));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(QFileInfo::exists(c.pasta + "/Grupo.dvgrupo"));

@@ -3,6 +3,7 @@
 // A group on disk as the project group writes it, for the tests that open it in the program.
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include "Codigo.h"
@@ -17,6 +18,9 @@
 // the routines "init" and "exec". The group file; empty when it could not be written.
 inline QString EscreverGrupoAmostra(const QString& pasta) {
     QDir().mkpath(pasta + QStringLiteral("/programa/Interfaces"));
+    // Written anew: a sample written there before is this helper's, not another group's.
+    for (const char* f : {"/Usina.dvgrupo", "/PID.dvbloco"})
+        QFile::remove(pasta + QLatin1String(f));
     Opcoes opcoes(pasta + QStringLiteral("/programa"));
     GrupoProjetos grupo(QStringLiteral("Usina"), true);
     auto* p = new ProjetoBloco(&grupo, QStringLiteral("PID"), QStringLiteral("Controle PID"),

@@ -252,7 +252,9 @@ bool ModeloProjetos::setData(const QModelIndex& no, const QVariant& valor, int p
         grupo_->RenomearProjeto(p, nome);
         break;
     case tnDiagrama:
-        p->RenomearDiagrama(p->GetDiagrama(no.row()), nome);
+        if (Diagrama* d = p->GetDiagrama(no.row()); nome != d->GetNome())
+            if (const Pedido pedido = grupo_->LicenciarNome(Ato::Renomear, TipoNome::Diagrama, p, nome, d))
+                p->RenomearDiagrama(*pedido, d, nome);
         break;
     default: // a code keeps its name
         break;

@@ -651,20 +651,8 @@ void TFrameProjetos::ExportarDiagrama(const QModelIndex& no) {
     const QString pasta = Folder(QString::fromUtf8("Selecionar diretório"));
     if (pasta.isEmpty())
         return;
-    const QString destino = pasta + u'/' + d->GetNome() + QStringLiteral(".dvdgr");
-    if (QFileInfo::exists(destino) &&
-        MostrarDialogo(
-            TipoDialogo::Confirmacao,
-            Formatar(QString::fromUtf8("O arquivo '%s' já existe no diretório de destino. Sobrescrever?"),
-                     {destino})) != mrSim)
-        return;
     // A copy: the diagram stays bound to its own file, and its unsaved changes stay unsaved.
-    const QString arquivo = d->GetArquivo();
-    const bool modificado = d->GetModificado();
-    d->SetModificado(true);
-    d->Salvar(pasta);
-    d->SetArquivo(arquivo);
-    d->SetModificado(modificado);
+    d->Exportar(pasta);
 }
 
 void TFrameProjetos::ExportarProjeto(const QModelIndex& no) {
@@ -674,30 +662,7 @@ void TFrameProjetos::ExportarProjeto(const QModelIndex& no) {
     const QString pasta = Folder(QString::fromUtf8("Selecionar diretório"));
     if (pasta.isEmpty())
         return;
-    const QString ext =
-        p->GetTipo() == Projeto::kProjetoExe ? QStringLiteral(".dvequip") : QStringLiteral(".dvbloco");
-    const QString destino = pasta + u'/' + p->GetNome() + ext;
-    if (QFileInfo::exists(destino) &&
-        MostrarDialogo(TipoDialogo::Confirmacao,
-                       Formatar(QString::fromUtf8("O arquivo '%s' já existe. Sobrescrever?"), {destino})) !=
-            mrSim)
-        return;
-    const QString arquivo = p->GetArquivo();
-    const bool modificado = p->GetModificado();
-    // The copy is written from the documents as they are; they stay bound to their own files,
-    // with their changes still to be saved there.
-    std::vector<std::tuple<ComponenteProjeto*, QString, bool>> documentos;
-    for (int i = 0; i < p->GetNumDiagramas(); ++i)
-        documentos.emplace_back(p->GetDiagrama(i), p->GetDiagrama(i)->GetArquivo(),
-                                p->GetDiagrama(i)->GetModificado());
-    for (int i = 0; i < p->GetNumCodigos(); ++i)
-        documentos.emplace_back(p->GetCodigo(i), p->GetCodigo(i)->GetArquivo(),
-                                p->GetCodigo(i)->GetModificado());
-    p->Salvar(pasta);
-    for (auto& [documento, arquivoDocumento, modificadoDocumento] : documentos) {
-        documento->SetArquivo(arquivoDocumento);
-        documento->SetModificado(modificadoDocumento);
-    }
-    p->SetArquivo(arquivo);
-    p->SetModificado(modificado);
+    // A copy written from the project as it is: the project and its documents stay bound to their
+    // own files, with their changes still to be saved there, and a build reading them reads on.
+    p->Exportar(pasta);
 }

@@ -10,6 +10,7 @@
 
 #include "ArquivoXml.h"
 #include "Codigo.h"
+#include "GuardaArquivos.h"
 #include "Medida.h"
 #include "ProjetoTeste.h"
 #include "Textos.h"
@@ -39,9 +40,9 @@ TEST_F(ProjetoTest, DocumentsStayInNaturalOrderAndFailedOnesAreDeleted) {
 
     // Renames: a clash or the own name fail; a never-saved diagram only changes its name.
     Diagrama* d = p->GetDiagrama(0);
-    EXPECT_FALSE(p->RenomearDiagrama(d, "x7"));
-    EXPECT_FALSE(p->RenomearDiagrama(d, "diagrama 1"));
-    EXPECT_TRUE(p->RenomearDiagrama(d, "z"));
+    EXPECT_FALSE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "x7"));
+    EXPECT_FALSE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "diagrama 1"));
+    EXPECT_TRUE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "z"));
     EXPECT_EQ(p->GetDiagrama(4), d);
     EXPECT_TRUE(d->GetModificado());
     EXPECT_TRUE(p->GetModificado());
@@ -49,8 +50,8 @@ TEST_F(ProjetoTest, DocumentsStayInNaturalOrderAndFailedOnesAreDeleted) {
     // old one waits for the group's save. A file of the new name already there refuses the name.
     ASSERT_TRUE(d->Salvar(pasta));
     EscreverArquivo(pasta + "/alheio.dvdgr", "<diagrama/>");
-    EXPECT_FALSE(p->RenomearDiagrama(d, "alheio"));
-    ASSERT_TRUE(p->RenomearDiagrama(d, "novo"));
+    EXPECT_FALSE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "alheio"));
+    ASSERT_TRUE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "novo"));
     EXPECT_EQ(d->GetArquivo(), pasta + "/z.dvdgr");
     EXPECT_FALSE(QFile::exists(pasta + "/novo.dvdgr"));
     ASSERT_TRUE(d->Salvar(pasta));
@@ -59,10 +60,12 @@ TEST_F(ProjetoTest, DocumentsStayInNaturalOrderAndFailedOnesAreDeleted) {
     EXPECT_TRUE(QFile::exists(pasta + "/z.dvdgr"));
     EXPECT_EQ(d->GetArquivosDeixados().Lista(), QStringList{pasta + "/z.dvdgr"});
     // Back to the old name: the file left behind is its own again.
-    ASSERT_TRUE(p->RenomearDiagrama(d, "z"));
+    ASSERT_TRUE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "z"));
     ASSERT_TRUE(d->Salvar(pasta));
     EXPECT_EQ(d->GetArquivosDeixados().Lista(), QStringList{pasta + "/novo.dvdgr"});
-    p->RemoverArquivosDeixados(pasta);
+    GuardaArquivos guarda;
+    p->RemoverArquivosDeixados(pasta, guarda);
+    EXPECT_TRUE(guarda.Mantidos().isEmpty());
     EXPECT_TRUE(QFile::exists(pasta + "/z.dvdgr"));
     EXPECT_FALSE(QFile::exists(pasta + "/novo.dvdgr"));
     EXPECT_TRUE(QFile::exists(pasta + "/alheio.dvdgr"));
@@ -78,7 +81,7 @@ TEST_F(ProjetoTest, LoadingOnDemandReportsEachFailure) {
     auto d = std::make_unique<Diagrama>(p.get(), "Mau", QString());
     ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
     Diagrama* mau = p->GetDiagramaPorNome("Mau");
-    mau->SetArquivo(pasta + "/mau.dvdgr");
+    mau->SetArquivo(*p->Licenciar(Ato::Editar), pasta + "/mau.dvdgr");
     ASSERT_FALSE(mau->Recarregar(*p->Licenciar(Ato::Recarregar)));
     dialogos.caixas.clear();
     EXPECT_FALSE(p->CarregarDocumentos());
@@ -93,7 +96,7 @@ TEST_F(ProjetoTest, ProjectFileRenameAndBlockProjectCode) {
                     "<?xml version=\"1.0\"?><projeto><bloco><codigos>"
                     "<codigo nome=\"init\" src=\"load 1&#13;&#10;ret\"/><codigo nome=\"init\" src=\"outro\"/>"
                     "</codigos></bloco></projeto>");
-    p->SetArquivo(pasta + "/Velho.dvbloco");
+    p->SetArquivo(*p->Licenciar(Ato::Editar), pasta + "/Velho.dvbloco");
     ASSERT_TRUE(
         p->AddCodigo(*p->Licenciar(Ato::NovoCodigo), std::make_unique<Codigo>(p.get(), "init", QString())));
     ASSERT_TRUE(
@@ -300,10 +303,10 @@ TEST_F(ProjetoTest, DiagramNamesThatCollideOrNameAGeneratedObjectAreRefused) {
         }
     }
     // Renames are refused alike; a change of letters of its own name is no clash.
-    EXPECT_FALSE(p->RenomearDiagrama(d, "main"));
-    EXPECT_FALSE(p->RenomearDiagrama(d, "Dois_B"));
+    EXPECT_FALSE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "main"));
+    EXPECT_FALSE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "Dois_B"));
     EXPECT_EQ(d->GetNome(), "Principal");
-    EXPECT_TRUE(p->RenomearDiagrama(d, "PRINCIPAL"));
+    EXPECT_TRUE(p->RenomearDiagrama(*p->Licenciar(Ato::Renomear), d, "PRINCIPAL"));
     // A block project builds no main program: its drawing may have any name.
     auto bloco = NovoProjeto(Projeto::kProjetoBloco);
     EXPECT_EQ(bloco->ConflitoNomeDiagrama("main", nullptr), QString());

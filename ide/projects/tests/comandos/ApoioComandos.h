@@ -87,7 +87,7 @@ public:
     BlocoRoteiro(GrupoProjetosBase* g, const QString& nome, Registro& r, const QString& pasta)
         : Projeto(g, nome, QString(), QString()), r_(r) {
         SetTipo(kProjetoBloco);
-        SetArquivo(pasta + u'/' + nome + QStringLiteral(".dvbloco"));
+        DefinirArquivo(pasta + u'/' + nome + QStringLiteral(".dvbloco"));
     }
     bool Salvar(const QString&) override { return true; }
     bool Carregar(pugi::xml_document&) override { return true; }
@@ -112,7 +112,7 @@ class ExeRoteiro : public ProjetoExe {
 public:
     ExeRoteiro(GrupoProjetos* g, const QString& nome, Registro& r, const QString& pasta)
         : ProjetoExe(g, nome, QString(), QString()), r_(r), pasta_(pasta) {
-        SetArquivo(pasta + u'/' + nome + QStringLiteral(".dvequip"));
+        DefinirArquivo(pasta + u'/' + nome + QStringLiteral(".dvequip"));
         SetInterface(*Licenciar(Ato::Opcoes), QStringLiteral("Transporte"), 0, true);
         SetConfig(*Licenciar(Ato::Opcoes), 2, std::vector<std::uint8_t>(512));
     }

@@ -40,7 +40,7 @@ protected:
     // An equipment project with its image built; `endereco` 0: the simulated controller.
     ProjetoExe* NovoProjeto(const QString& nome, unsigned endereco = 0) {
         auto* p = new ProjetoExe(&grupo, nome, QString(), QString());
-        p->SetArquivo(pasta.path() + u'/' + nome + QStringLiteral(".dvequip"));
+        p->SetArquivo(*p->Licenciar(Ato::Editar), pasta.path() + u'/' + nome + QStringLiteral(".dvequip"));
         p->SetInterface(*p->Licenciar(Ato::Opcoes), QStringLiteral("Transporte"),
                         endereco ? endereco : conexao->endereco, true);
         p->SetConfig(*p->Licenciar(Ato::Opcoes), 2, std::vector<std::uint8_t>(512));

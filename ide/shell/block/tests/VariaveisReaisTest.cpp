@@ -25,7 +25,7 @@ protected:
         EXPECT_TRUE(CarregarXml(arquivo, doc));
         projeto = std::make_unique<ProjetoBloco>(&grupo, QStringLiteral("Media"), QString(), QString(),
                                                  opcoes.get());
-        projeto->SetArquivo(arquivo);
+        projeto->SetArquivo(*projeto->Licenciar(Ato::Editar), arquivo);
         EXPECT_TRUE(projeto->Carregar(doc));
         form = new TFormVarsConfig(nullptr, projeto.get());
     }

@@ -1,0 +1,69 @@
+#include "GuardaArquivos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ServicoDialogos.h"
+#include "Textos.h"
+
+namespace {
+
+QString UmPorLinha(const QStringList& caminhos) {
+    QStringList r;
+    for (const QString& c : caminhos)
+        r << QDir::toNativeSeparators(c);
+    return r.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+bool GuardaArquivos::Existe(const QString& caminho) {
+    const QFileInfo info(caminho);
+    return info.exists() || info.isSymLink();
+}
+
+bool GuardaArquivos::Mesmo(const QString& caminho, const EstampaArquivo& estampa) {
+    const QFileInfo info(caminho);
+    if (!estampa.existe || info.isSymLink() || !info.isFile())
+        return false;
+    const EstampaArquivo atual = EstampaArquivo::De(caminho);
+    return atual.existe && atual.dispositivo == estampa.dispositivo && atual.inode == estampa.inode &&
+           atual.tamanho == estampa.tamanho && atual.alteradoNs == estampa.alteradoNs;
+}
+
+bool GuardaArquivos::Remover(const QString& caminho, const EstampaArquivo& estampa) {
+    if (!Existe(caminho))
+        return true;
+    if (Mesmo(caminho, estampa) && QFile::remove(caminho))
+        return true;
+    if (!mantidos_.contains(caminho))
+        mantidos_ << caminho;
+    return false;
+}
+
+void GuardaArquivos::Informar() {
+    if (mantidos_.isEmpty())
+        return;
+    const QString texto = TextoF(textos::kArquivosMantidos, {UmPorLinha(mantidos_)});
+    mantidos_.clear();
+    MostrarDialogo(TipoDialogo::Informacao, texto);
+}
+
+bool GuardaArquivos::Confirmar(const QStringList& alheios, const QString& recusa) {
+    if (alheios.isEmpty())
+        return true;
+    QStringList comuns;
+    for (const QString& c : alheios) {
+        const QFileInfo info(c);
+        if (info.isSymLink() || !info.isFile()) {
+            const QString texto = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(c)});
+            MostrarDialogo(TipoDialogo::Erro,
+                           recusa.isEmpty() ? texto : recusa + QStringLiteral("\r\n") + texto);
+            return false;
+        }
+        comuns << c;
+    }
+    return MostrarDialogo(TipoDialogo::Confirmacao,
+                          TextoF(textos::kSubstituirArquivosAlheios, {UmPorLinha(comuns)})) == mrSim;
+}

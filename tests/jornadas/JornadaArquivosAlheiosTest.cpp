@@ -1,0 +1,130 @@
+// Files the program does not hold, as a user meets them: a pending list a save that did not end
+// left (or one copied with the folder) opens the group and removes nothing it names but what the
+// save left, and a save-as into a folder of another group asks before it replaces that group's
+// files.
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Acoes.h"
+#include "GrupoJanela.h"
+#include "GrupoProjetos.h"
+#include "Jornada.h"
+#include "OutroPrograma.h"
+#include "TMainForm.h"
+#include "Textos.h"
+
+namespace {
+
+using jornada::Jornada;
+
+void GravarAlheio(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << arquivo.toStdString();
+    f.write(bytes);
+}
+
+QByteArray LerAlheio(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Alheios : Jornada {
+    // The sample group copied into the work folder `nome`; its group file.
+    QString Amostra(const QString& nome) {
+        const QString pasta = trabalho + u'/' + nome;
+        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+        return pasta + QStringLiteral("/Amostra.dvgrupo");
+    }
+    // A second program opens that group (the lock journeys' other program).
+    static bool OutroAbre(const QString& arquivo) {
+        return teste::OutroProgramaAbre(arquivo, QStringLiteral("TravasOutroPrograma.DISABLED_TravaOGrupo"));
+    }
+    // The next box, closed with `botao` and noted.
+    void Notar(const QString& botao) {
+        Responder(QString(), [this, botao](QWidget* m) {
+            caixas << jornada::TextoDe(m);
+            jornada::ClicarBotao(m, botao);
+        });
+    }
+    QStringList caixas;
+};
+
+// The sample's folder with a list beside its group file naming a note of the user, another group
+// of the folder and its project, and the group's own lock: the group opens, all four stay, the
+// user is told once which, and the group stays held against a second program.
+TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
+    const QString grupo = Amostra(QStringLiteral("grupo"));
+    const QString pasta = QFileInfo(grupo).path();
+    ASSERT_NO_FATAL_FAILURE(GravarAlheio(pasta + QStringLiteral("/leia-me.txt"), "notas"));
+    ASSERT_NO_FATAL_FAILURE(GravarAlheio(pasta + QStringLiteral("/Outro.dvgrupo"),
+                                         "<grupo ativo=\"\"><projeto path=\"Outro.dvequip\"/></grupo>"));
+    ASSERT_NO_FATAL_FAILURE(GravarAlheio(pasta + QStringLiteral("/Outro.dvequip"), "<projeto/>"));
+    ASSERT_NO_FATAL_FAILURE(
+        GravarAlheio(grupo + QStringLiteral(".pendentes"),
+                     "leia-me.txt\nOutro.dvgrupo\nOutro.dvequip\nAmostra.dvgrupo.lock\n"));
+    Notar(QStringLiteral("OK"));
+    Iniciar({grupo});
+    ASSERT_TRUE(Respondido());
+    ASSERT_NE(janela()->GetGrupo(), nullptr);
+    EXPECT_EQ(janela()->GetGrupo()->GetNumProjetos(), 2);
+    ASSERT_EQ(caixas.size(), 1);
+    for (const char* nome : {"leia-me.txt", "Outro.dvgrupo", "Outro.dvequip", "Amostra.dvgrupo.lock"}) {
+        EXPECT_TRUE(QFileInfo(pasta + u'/' + QLatin1String(nome)).isFile()) << nome;
+        EXPECT_TRUE(caixas[0].contains(pasta + u'/' + QLatin1String(nome))) << nome;
+    }
+    EXPECT_EQ(LerAlheio(pasta + QStringLiteral("/leia-me.txt")), "notas");
+    EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    ResponderBotao(QString::fromUtf8("Não salvar"));
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+}
+
+// Arquivo ▸ Salvar como into a folder whose Climatizacao.dvequip and Temperatura.dvdgr are another
+// group's: one question names both before anything is written. "Não" keeps them byte for byte and
+// the window keeps its group; "Sim" replaces them and the group moves there.
+TEST_F(Alheios, SaveAsOverAnotherGroupsFilesAsksFirst) {
+    const QString grupo = Amostra(QStringLiteral("grupo"));
+    const QString outra = Amostra(QStringLiteral("outra"));
+    const QString pasta = QFileInfo(outra).path();
+    ASSERT_TRUE(QFile::rename(outra, pasta + QStringLiteral("/Outra.dvgrupo")));
+    const QStringList deOutro = {pasta + QStringLiteral("/Climatizacao.dvequip"),
+                                 pasta + QStringLiteral("/Temperatura.dvdgr")};
+    for (const QString& c : deOutro)
+        ASSERT_NO_FATAL_FAILURE(GravarAlheio(c, LerAlheio(c) + "<!-- do outro grupo -->"));
+    const QByteArray antes0 = LerAlheio(deOutro[0]), antes1 = LerAlheio(deOutro[1]);
+    Iniciar({grupo});
+    ASSERT_NE(janela()->GetGrupo(), nullptr);
+
+    caixas.clear();
+    ResponderArquivo(pasta);
+    Notar(QString::fromUtf8("Não"));
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+    ASSERT_TRUE(Respondido());
+    ASSERT_EQ(caixas.size(), 1);
+    for (const QString& c : deOutro)
+        EXPECT_TRUE(caixas[0].contains(c)) << caixas[0].toStdString();
+    EXPECT_EQ(LerAlheio(deOutro[0]), antes0);
+    EXPECT_EQ(LerAlheio(deOutro[1]), antes1);
+    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/Amostra.dvgrupo")));
+    EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
+    EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
+
+    caixas.clear();
+    ResponderArquivo(pasta);
+    Notar(QStringLiteral("Sim"));
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_EQ(caixas.size(), 1);
+    EXPECT_FALSE(LerAlheio(deOutro[0]).contains("do outro grupo"));
+    EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), pasta + QStringLiteral("/Amostra.dvgrupo"));
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+}
+
+} // namespace
