@@ -12,6 +12,7 @@
 #include "SessaoTeste.h"
 
 #include <FluxoBytes.h>
+#include <Numeros.h>
 #include <Textos.h>
 #include <TipoVar.h>
 
@@ -122,7 +123,9 @@ TEST_P(AmostraSessao, BaixaRodaParaPassaLeEForca) {
     Bytes f(4);
     fluxo::GravarU32BE(f.data(), std::bit_cast<std::uint32_t>(21.5f));
     c.controlador.EscreverDMEM(temperatura->endereco, f);
-    EXPECT_EQ(exe.LerValorTexto(temperatura->endereco, tvFloat), "21,5");
+    // Shown with the user's decimal separator.
+    EXPECT_EQ(exe.LerValorTexto(temperatura->endereco, tvFloat),
+              QStringLiteral("21") + SeparadorDecimalMostrado() + u'5');
 
     const DebugVarExe* contagem = exe.GetVarDebug(Instancia(p, "Contador") + "_contagem");
     ASSERT_NE(contagem, nullptr);

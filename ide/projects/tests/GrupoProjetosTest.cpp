@@ -1097,8 +1097,10 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
          [](GrupoProjetos& g, Projeto* e, Projeto*) { return g.RenomearProjeto(e, QStringLiteral("Outro")); },
          {"", AGUARDE("renomear"), "", DESCONECTE("renomear"), ""}},
         {"rename E's diagram",
-         [](GrupoProjetos&, Projeto* e, Projeto*) {
-             return e->RenomearDiagrama(e->GetDiagrama(0), QStringLiteral("Outro")) &&
+         [](GrupoProjetos& g, Projeto* e, Projeto*) {
+             const Pedido pedido = g.LicenciarNome(Ato::Renomear, TipoNome::Diagrama, e,
+                                                   QStringLiteral("Outro"), e->GetDiagrama(0));
+             return pedido && e->RenomearDiagrama(*pedido, e->GetDiagrama(0), QStringLiteral("Outro")) &&
                     e->GetDiagrama(0)->GetNome() == u"Outro";
          },
          {"", AGUARDE("renomear"), "", DESCONECTE("renomear"), ""}},

@@ -19,6 +19,7 @@
 #include "Comandos.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
+#include "GuardaArquivos.h"
 #include "ListaGlobalBPLs.h"
 #include "ModuloProjeto.h"
 #include "Projeto.h"
@@ -637,11 +638,16 @@ void TFrameProjetos::ImportarDiagrama(const QModelIndex& no) {
         MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não foi possível importar."));
         return;
     }
+    // The copy is the import's own file only while it is still the file just written.
+    const EstampaArquivo copia = copiar ? EstampaArquivo::De(destino) : EstampaArquivo{};
     const int antes = p->GetNumDiagramas();
     g->ImportarDiagrama(p, destino);
     // A refused import (its name, its file) leaves no copy behind in the group's folder.
-    if (copiar && p->GetNumDiagramas() == antes)
-        QFile::remove(destino);
+    if (copiar && p->GetNumDiagramas() == antes) {
+        GuardaArquivos guarda;
+        guarda.Remover(destino, copia);
+        guarda.Informar();
+    }
 }
 
 void TFrameProjetos::ExportarDiagrama(const QModelIndex& no) {

@@ -224,6 +224,10 @@ TEST_F(BibliotecaEnviada, EveryBlockHasItsPackageAndAControllerThatRunsIt) {
     }
 }
 
+// What a page's first OK stores otherwise than the placing defaults, by the page's own rule: an RTU
+// request stores no port ("0"), where the defaults hold the port an IP service starts from.
+const QStringList kPrimeiroOk = {QStringLiteral("mdbm.slave_addr2: '502' -> '0'")};
+
 TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
     const std::vector<Linha> linhas = LinhasComPagina();
     EXPECT_FALSE(linhas.empty());
@@ -241,7 +245,9 @@ TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
             if (pagina->Aplicar()) {
                 EXPECT_EQ(c.Construir(b), c.Construir(colocado));
             }
-            EXPECT_EQ(kit::Diferencas(colocado, b), QStringList());
+            QStringList diferencas = kit::Diferencas(colocado, b);
+            diferencas.removeIf([](const QString& d) { return kPrimeiroOk.contains(d); });
+            EXPECT_EQ(diferencas, QStringList());
         }
         {
             QWidget dono;
