@@ -703,11 +703,13 @@ TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
         GrupoProjetos::DefinirPassoGravacao([&] {
             const QString copia = trabalho + QStringLiteral("/morto%1").arg(copias.size());
             QDir().mkpath(copia);
-            for (const QString& f : QDir(pasta).entryList(QDir::Files))
-                if (!f.endsWith(QStringLiteral(".lock")))
+            for (const QString& f : QDir(pasta).entryList(QDir::Files)) {
+                if (!f.endsWith(QStringLiteral(".lock"))) {
                     EXPECT_EQ(::link(QFile::encodeName(pasta + u'/' + f).constData(),
                                      QFile::encodeName(copia + u'/' + f).constData()),
                               0);
+                }
+            }
             copias << copia + QStringLiteral("/Amostra.dvgrupo");
         });
         const bool salvou = Clicar({"Arquivo", "Salvar"});
