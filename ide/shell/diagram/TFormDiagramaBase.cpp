@@ -582,6 +582,29 @@ void TFormDiagramaBase::DesenharControle(const dgr::Controle* c, QPainter* p,
         DesenharLink(c, p);
 }
 
+TFormDiagramaBase::AreaTexto TFormDiagramaBase::AreaNomeLink(const OziLink* link) {
+    const QPointF q = link->GetLinkPoint()->PosicaoDesenho();
+    const double bx = q.x() - 3, by = q.y() - 3;
+    const double d = link->distTexto();
+    const double s = link->fonteTexto().tamanho;
+    const double meio = std::trunc(s / 2);
+    switch (link->posTexto()) {
+    case ptxEsquerda:
+        return {QRectF(QPointF(bx - d - 300, by - s), QPointF(bx - d, by + s + 5)),
+                Qt::AlignVCenter | Qt::AlignRight};
+    case ptxDireita:
+        return {QRectF(QPointF(bx + d + 5, by - s), QPointF(bx + d + 300, by + s + 5)),
+                Qt::AlignVCenter | Qt::AlignLeft};
+    case ptxCima:
+        return {QRectF(QPointF(bx - 150, by - d - 25 - meio), QPointF(bx + 150, by)),
+                Qt::AlignVCenter | Qt::AlignHCenter};
+    case ptxBaixo:
+        return {QRectF(QPointF(bx - 150, by), QPointF(bx + 150, by + d + 25 + meio)),
+                Qt::AlignVCenter | Qt::AlignHCenter};
+    }
+    return {QRectF(), Qt::AlignVCenter};
+}
+
 void TFormDiagramaBase::DesenharLink(const dgr::Controle* c, QPainter* p) {
     auto* link = static_cast<const OziLink*>(c);
     const QPointF q = link->GetLinkPoint()->PosicaoDesenho();
@@ -601,30 +624,7 @@ void TFormDiagramaBase::DesenharLink(const dgr::Controle* c, QPainter* p) {
     p->drawRect(caixa);
     if (!v || !Legivel(p, link->fonteTexto().tamanho))
         return;
-    const double bx = caixa.left(), by = caixa.top();
-    const double d = link->distTexto();
-    const double s = link->fonteTexto().tamanho;
-    const double meio = std::trunc(s / 2);
-    QRectF r;
-    int alinhamento = Qt::AlignVCenter;
-    switch (link->posTexto()) {
-    case ptxEsquerda:
-        r = QRectF(QPointF(bx - d - 300, by - s), QPointF(bx - d, by + s + 5));
-        alinhamento |= Qt::AlignRight;
-        break;
-    case ptxDireita:
-        r = QRectF(QPointF(bx + d + 5, by - s), QPointF(bx + d + 300, by + s + 5));
-        alinhamento |= Qt::AlignLeft;
-        break;
-    case ptxCima:
-        r = QRectF(QPointF(bx - 150, by - d - 25 - meio), QPointF(bx + 150, by));
-        alinhamento |= Qt::AlignHCenter;
-        break;
-    case ptxBaixo:
-        r = QRectF(QPointF(bx - 150, by), QPointF(bx + 150, by + d + 25 + meio));
-        alinhamento |= Qt::AlignHCenter;
-        break;
-    }
+    const auto [r, alinhamento] = AreaNomeLink(link);
     p->setPen(dgr::CorQt(link->fonteTexto().cor));
     // A name laid out once, in its font, and placed as a one-line text is in its box; devices
     // other than the screen's (a recorder, a printer) get the text itself.

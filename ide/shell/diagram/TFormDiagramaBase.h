@@ -14,6 +14,7 @@ class Diagrama;
 class Equipamento;
 class ListaGlobalBPLs;
 class Opcoes;
+class OziLink;
 class Projeto;
 class QAction;
 class QComboBox;
@@ -151,6 +152,12 @@ public:
     QAction* miRemover = nullptr;
 
 protected:
+    // Where a link's name is written: the area beside its 6-unit box, and the alignment in it.
+    struct AreaTexto {
+        QRectF area;
+        int alinhamento = 0;
+    };
+    static AreaTexto AreaNomeLink(const OziLink* link);
     // A shape of the window's own drawing for what the window shows and no build reads (a
     // session's live pens); null when the drawing does not hold it.
     dgr::Controle* FormaDaJanela(const dgr::Controle* forma) const;

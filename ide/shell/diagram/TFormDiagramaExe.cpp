@@ -282,32 +282,19 @@ QRectF TFormDiagramaExe::NomeDoLink(const OziLink* link) {
     const VarBloco* v = link ? link->GetVar() : nullptr;
     if (!v || v->nome.isEmpty())
         return {};
-    // As the base drawing writes it: beside the link's 6-unit box, at the text's distance, in the
-    // rows from `by - s` to `by + s + 5`.
-    const QPointF q = link->GetLinkPoint()->PosicaoDesenho();
+    // Where the base drawing writes it.
+    const auto [area, alinhamento] = AreaNomeLink(link);
     const QFont fonte = dgr::FonteQt(link->fonteTexto());
     const double largura = LarguraTexto(fonte, v->nome);
     const double altura = Medidas(fonte).altura;
-    const double bx = q.x() - 3, by = q.y() - 3, d = link->distTexto(), s = link->fonteTexto().tamanho;
-    const double meio = by + 2.5;
-    switch (link->posTexto()) {
-    case ptxEsquerda:
-        return QRectF(bx - d - largura, meio - altura / 2, largura, altura);
-    case ptxDireita:
-        return QRectF(bx + d + 5, meio - altura / 2, largura, altura);
-    case ptxCima: {
-        const double base = by, topo = by - d - 25 - std::trunc(s / 2);
-        return QRectF(bx - largura / 2, (topo + base - altura) / 2, largura, altura);
-    }
-    case ptxBaixo: {
-        const double topo = by, base = by + d + 25 + std::trunc(s / 2);
-        return QRectF(bx - largura / 2, (topo + base - altura) / 2, largura, altura);
-    }
-    }
-    return {};
+    const double x = alinhamento & Qt::AlignRight     ? area.right() - largura
+                     : alinhamento & Qt::AlignHCenter ? area.left() + (area.width() - largura) / 2
+                                                      : area.left();
+    return QRectF(x, area.center().y() - altura / 2, largura, altura);
 }
 
-QRectF TFormDiagramaExe::CaixaValor(const OziLink* link, const QString& texto, bool saida, const QFont& fonte) {
+QRectF TFormDiagramaExe::CaixaValor(const OziLink* link, const QString& texto, bool saida,
+                                    const QFont& fonte) {
     const QRectF r = link->Limites();
     QRectF caixa = CaixaValor(r, texto, saida, fonte);
     // A name written on the value's side stays readable: the value goes past it.
