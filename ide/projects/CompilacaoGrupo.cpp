@@ -84,6 +84,7 @@ bool CompilacaoGrupo::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo)
         return false;
     if (!grupo_.VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
         return false;
+    alvo->ConfirmarSaidas();
     emCadeia_ = emCadeia;
     SetCompilando(true);
     switch (modo) {
@@ -97,6 +98,7 @@ bool CompilacaoGrupo::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo)
 bool CompilacaoGrupo::CompilarParaSessao(Projeto* projeto, std::function<void(bool)> aoCompilar) {
     if (!grupo_.VerificarSalvo(projeto) || !projeto->CarregarDocumentos())
         return false;
+    projeto->ConfirmarSaidas();
     alvo_ = projeto;
     emCadeia_ = false;
     SetCompilando(true);

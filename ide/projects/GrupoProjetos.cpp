@@ -70,25 +70,13 @@ constexpr const char* kExtensoesSalvas[] = {".dvequip", ".dvbloco", ".dvdgr", ".
 constexpr qint64 kTamanhoMaximoPendentes = 1024 * 1024;
 
 QString LinhaPendente(const GrupoProjetos::Pendente& p) {
-    if (!p.estampa.existe)
-        return p.nome;
-    return QStringList{p.nome, QString::number(p.estampa.dispositivo), QString::number(p.estampa.inode),
-                       QString::number(p.estampa.tamanho), QString::number(p.estampa.alteradoNs)}
-        .join(u'\t');
+    return p.estampa.existe ? p.nome + u'\t' + p.estampa.Campos() : p.nome;
 }
 
 GrupoProjetos::Pendente PendenteDaLinha(const QString& linha) {
-    const QStringList c = linha.split(u'\t');
-    GrupoProjetos::Pendente p{c[0], {}};
-    if (c.size() != 5)
-        return p;
-    bool ok[4] = {};
-    p.estampa.dispositivo = c[1].toULongLong(&ok[0]);
-    p.estampa.inode = c[2].toULongLong(&ok[1]);
-    p.estampa.tamanho = c[3].toLongLong(&ok[2]);
-    p.estampa.alteradoNs = c[4].toLongLong(&ok[3]);
-    p.estampa.existe = ok[0] && ok[1] && ok[2] && ok[3];
-    return p;
+    QStringList c = linha.split(u'\t');
+    const QString nome = c.takeFirst();
+    return {nome, EstampaArquivo::DosCampos(c)};
 }
 
 // The names of the group's folder the files of the other groups there name: their project files,

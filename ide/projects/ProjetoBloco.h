@@ -34,6 +34,8 @@ public:
     static void DefinirEditorOpcoes(std::function<bool(ProjetoBloco&)> editor);
     bool Compilar() override;
     bool Limpar(bool informar) override;
+    // The object and the library definition beside the project file.
+    QStringList Saidas() const override;
     bool Instalar() override;
     const VarBloco* ProcurarVarParaLink(const QString& nome) const override;
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "ArquivoBlocoLib.h"
 #include "ArquivosSeguros.h"
@@ -14,6 +15,7 @@
 #include "Codigo.h"
 #include "Compilador.h"
 #include "Diagrama.h"
+#include "GuardaArquivos.h"
 #include "ListaMensagens.h"
 #include "Opcoes.h"
 #include "OziLink.h"
@@ -53,14 +55,6 @@ int Tamanho(const VarBloco* v) {
     return v->EhArray() ? v->tam_array : TamanhoTipoVar(v->tipo_var);
 }
 
-// A file the build or the clean removes; a folder of that name is none of ours.
-bool Apagar(const QString& caminho) {
-    const QFileInfo f(caminho);
-    if (!f.isFile() && !f.isSymLink())
-        return true;
-    return QFile::remove(caminho);
-}
-
 // A category becomes a folder of the library: one path component, nothing else.
 bool CategoriaValida(const QString& c) {
     return !c.isEmpty() && c != QLatin1String(".") && c != QLatin1String("..") && !c.contains(u'/') &&
@@ -73,6 +67,13 @@ QString ProjetoBloco::PastaProjeto() const {
     return GetArquivo().isEmpty() ? QString() : QFileInfo(GetArquivo()).absolutePath();
 }
 
+QStringList ProjetoBloco::Saidas() const {
+    const QString pasta = PastaProjeto();
+    if (pasta.isEmpty())
+        return {};
+    return {pasta + u'/' + GetNome() + QStringLiteral(".kyobj"), pasta + u'/' + GetNome() + QStringLiteral(".bin")};
+}
+
 bool ProjetoBloco::Limpar(bool informar) {
     ListaMensagens* m = GetMensagens();
     if (informar && m) {
@@ -81,8 +82,7 @@ bool ProjetoBloco::Limpar(bool informar) {
         m->EntrarNivel();
     }
     const QString pasta = PastaProjeto();
-    if (pasta.isEmpty() || !Apagar(pasta + u'/' + GetNome() + QStringLiteral(".kyobj")) ||
-        !Apagar(pasta + u'/' + GetNome() + QStringLiteral(".bin"))) {
+    if (pasta.isEmpty() || !RemoverSaidas()) {
         if (m)
             m->AddMensagem(tmErro, Texto(textos::kErroLimpeza));
         return false;
@@ -249,16 +249,28 @@ void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {
     const QString base = PastaProjeto() + u'/' + GetNome();
     const QByteArray bytes(reinterpret_cast<const char*>(objeto->data()),
                            static_cast<qsizetype>(objeto->size()));
-    // A file that could not be written is reported, and no half pair is left.
-    for (const auto& [caminho, dados] : {std::pair{base + QStringLiteral(".kyobj"), bytes},
-                                         std::pair{base + QStringLiteral(".bin"), arquivoBin}})
-        if (!GravarArquivo(caminho, dados)) {
+    const QString saidas[] = {base + QStringLiteral(".kyobj"), base + QStringLiteral(".bin")};
+    for (const QString& c : saidas)
+        if (!SaidaLivre(c)) {
             if (GetMensagens())
-                GetMensagens()->AddMensagem(tmErro, TextoF(textos::kErroGravarArquivo, {caminho}));
-            Apagar(base + QStringLiteral(".kyobj"));
-            Apagar(base + QStringLiteral(".bin"));
+                GetMensagens()->AddMensagem(tmErro, TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(c)}));
             throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
         }
+    // A file that could not be written is reported, and no half pair is left: what this build
+    // wrote goes, while it is still that file.
+    GuardaArquivos guarda;
+    std::vector<std::pair<QString, EstampaArquivo>> gravados;
+    for (const auto& [caminho, dados] : {std::pair{saidas[0], bytes}, std::pair{saidas[1], arquivoBin}}) {
+        if (GravarArquivo(caminho, dados)) {
+            gravados.emplace_back(caminho, EstampaArquivo::De(caminho));
+            continue;
+        }
+        if (GetMensagens())
+            GetMensagens()->AddMensagem(tmErro, TextoF(textos::kErroGravarArquivo, {caminho}));
+        for (const auto& [gravado, estampa] : gravados)
+            guarda.Remover(gravado, estampa);
+        throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
+    }
 }
 
 bool ProjetoBloco::Compilar() {
@@ -270,6 +282,8 @@ bool ProjetoBloco::Compilar() {
     }
     if (!Limpar(false))
         return false;
+    // Whatever happens below, what lies at the output names then is this build's.
+    const auto anotar = qScopeGuard([this] { AnotarSaidas(); });
     linhaInit_ = -1;
     linhaExec_ = -1;
     bool ok = VerificarDesenho();

@@ -72,6 +72,9 @@ public:
     bool Compilar() override;
     bool Limpar(bool informar) override;
     bool Instalar() override { return false; }
+    // The image, everything of OBJ's kinds in OBJ, the diagrams' and tables' sources in src and
+    // the diagrams' debug descriptions.
+    QStringList Saidas() const override;
 
     QString EscreverValoresPadrao(BlocoProjetoExe& bloco) override;
     // While the group's session debugs this project.
@@ -161,11 +164,13 @@ private:
     std::vector<ValoresGlobaisModulo> globaisModulos;
     // SetEquipamento without the licence: reading the project file.
     void AdotarEquipamento(const QString& arquivo);
-    // Assembles `fonte` into `objeto` (folder made when missing); false, the object deleted, when
-    // it does not assemble; raises when the object cannot be written.
+    // Assembles `fonte` into `objeto` (folder made when missing); false when it does not
+    // assemble; raises when the object cannot be written.
     bool Montar(const QStringList& fonte, const QString& objeto);
     // Writes a text file of the build (folder made when missing); raises when it cannot.
     void GravarTexto(const QString& caminho, const QStringList& linhas);
+    // Raises when something the build did not write lies where it writes `caminho`.
+    static void VerificarSaida(const QString& caminho);
     bool CompilarDiagramas();
     // Asks each module package that checks blocks about every block of `d` using it; each block it
     // refuses is marked and reported. False when any was refused.

@@ -7,8 +7,8 @@
 #include <set>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "ArquivosSeguros.h"
 #include "Biblioteca.h"
@@ -18,6 +18,7 @@
 #include "CompiladorGrafico.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
+#include "GuardaArquivos.h"
 #include "ExportsModulo.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
@@ -34,6 +35,7 @@
 #include "OziLink.h"
 #include "ProjetoExe.h"
 #include "RegraNomes.h"
+#include "SaidasCompilacao.h"
 #include "TextoAnsi.h"
 #include "Textos.h"
 #include "VarObj.h"
@@ -42,13 +44,6 @@
 namespace {
 
 constexpr int kMaxRun = 255;
-
-bool Apagar(const QString& caminho) {
-    const QFileInfo f(caminho);
-    if (!f.isFile() && !f.isSymLink())
-        return true;
-    return QFile::remove(caminho);
-}
 
 QString NomeTipo(std::uint8_t tipo) {
     return QString::fromStdString(VarObj::GetNomePorTipo(static_cast<TipoVar>(tipo), false));
@@ -107,13 +102,13 @@ bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
     const int antes = m ? m->Quantidade() : 0;
     const auto obj = GetCompilador()->GetCodigoCompilado(linhas);
     if (!obj) {
-        Apagar(objeto);
         // The assembler answers null without a word when it failed inside; the build must not
         // stop in silence.
         if (m && m->Quantidade() == antes)
             m->AddMensagem(tmErro, TextoF(textos::kErroCompilarNomeado, {QFileInfo(objeto).fileName()}));
         return false;
     }
+    VerificarSaida(objeto);
     QDir().mkpath(QFileInfo(objeto).absolutePath());
     if (!GravarArquivo(objeto, QByteArray(reinterpret_cast<const char*>(obj->data()),
                                           static_cast<qsizetype>(obj->size()))))
@@ -121,10 +116,42 @@ bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
     return true;
 }
 
+void ProjetoExe::VerificarSaida(const QString& caminho) {
+    if (!SaidaLivre(caminho))
+        throw ErroProjetoExe(TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(caminho)}));
+}
+
 void ProjetoExe::GravarTexto(const QString& caminho, const QStringList& linhas) {
+    VerificarSaida(caminho);
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     if (!GravarArquivo(caminho, Texto(linhas)))
         throw ErroProjetoExe(TextoF(textos::kErroGravarArquivo, {caminho}));
+}
+
+QStringList ProjetoExe::Saidas() const {
+    const QString f = GetPastaProjeto();
+    if (f.isEmpty())
+        return {};
+    QStringList r{GetArquivoExe()};
+    // Everything in OBJ is a build's: objects, the linker's list, the tables' source copies and
+    // the copies module packages leave there. Left behind by a build that then fails, any of them
+    // would read as that build's output. The names a build writes are there whatever lies at them.
+    r << f + QStringLiteral("OBJ/main.kyobj") << f + QStringLiteral("OBJ/linker.src")
+      << f + QStringLiteral("OBJ/__config_table.kyobj") << f + QStringLiteral("OBJ/__acumul_table.kyobj")
+      << f + QStringLiteral("src/__config_table.dvasm") << f + QStringLiteral("src/__acumul_table.dvasm");
+    for (int i = 0; i < GetNumDiagramas(); ++i) {
+        const QString nome = GetDiagrama(i)->GetNome();
+        r << f + QStringLiteral("OBJ/") + nome + QStringLiteral(".kyobj")
+          << f + QStringLiteral("src/") + nome + QStringLiteral(".dvasm") << f + nome + QStringLiteral(".txt");
+    }
+    const auto padrao = [&](const QString& pasta, const QStringList& filtros) {
+        for (const QString& n : QDir(pasta).entryList(filtros, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+            if (!r.contains(pasta + n))
+                r << pasta + n;
+    };
+    padrao(f + QStringLiteral("OBJ/"), {QStringLiteral("*.kyobj"), QStringLiteral("*.src"), QStringLiteral("*.txt")});
+    padrao(f + QStringLiteral("src/"), {QStringLiteral("*_table.dvasm")});
+    return r;
 }
 
 bool ProjetoExe::Limpar(bool informar) {
@@ -134,27 +161,7 @@ bool ProjetoExe::Limpar(bool informar) {
         m->AddMensagem(tmTitulo, TextoF(textos::kLimpando, {GetNome()}));
         m->EntrarNivel();
     }
-    const QString f = GetPastaProjeto();
-    bool ok = !f.isEmpty();
-    const auto apagar = [&](const QString& c) { ok = Apagar(c) && ok; };
-    const auto apagarPadrao = [&](const QString& pasta, const QString& filtro) {
-        for (const QString& n : QDir(pasta).entryList({filtro}, QDir::Files))
-            apagar(pasta + n);
-    };
-    if (ok) {
-        apagar(GetArquivoExe());
-        // Everything in OBJ is a build's: objects, the linker's list, the tables' source copies and
-        // the copies module packages leave there. Left behind by a build that then fails, any of them
-        // would read as that build's output.
-        for (const char* padrao : {"*.kyobj", "*.src", "*.txt"})
-            apagarPadrao(f + QStringLiteral("OBJ/"), QString::fromLatin1(padrao));
-        for (int i = 0; i < GetNumDiagramas(); ++i)
-            apagar(f + QStringLiteral("src/") + GetDiagrama(i)->GetNome() + QStringLiteral(".dvasm"));
-        apagarPadrao(f + QStringLiteral("src/"), QStringLiteral("*_table.dvasm"));
-        for (int i = 0; i < GetNumDiagramas(); ++i)
-            apagar(f + GetDiagrama(i)->GetNome() + QStringLiteral(".txt"));
-    }
-    if (!ok) {
+    if (GetPastaProjeto().isEmpty() || !RemoverSaidas()) {
         if (m)
             m->AddMensagem(tmErro, ::Texto(textos::kErroLimpeza));
         return false;
@@ -176,7 +183,12 @@ bool ProjetoExe::RemoverExeDoNomeAnterior(const QString& nomeAnterior) {
     const QFileInfo atual(GetArquivoExe());
     if (anterior.exists() && atual.exists() && anterior.canonicalFilePath() == atual.canonicalFilePath())
         return true;
-    return Apagar(anterior.filePath());
+    // Only the image a build of this folder wrote, still as written.
+    GuardaArquivos guarda;
+    SaidasCompilacao(GetPastaProjeto()).Remover({anterior.filePath()}, guarda);
+    const bool ok = guarda.Mantidos().isEmpty();
+    guarda.Informar();
+    return ok;
 }
 
 bool ProjetoExe::VerificarLinhas() {
@@ -289,6 +301,8 @@ bool ProjetoExe::CompilarDiagramas() {
             ok = false;
             continue;
         }
+        if (criarTxt)
+            VerificarSaida(f + d->GetNome() + QStringLiteral(".txt"));
         if (criarTxt && !obj->SalvarTXT(f + d->GetNome() + QStringLiteral(".txt")))
             throw ErroProjetoExe(
                 TextoF(textos::kErroGravarArquivo, {f + d->GetNome() + QStringLiteral(".txt")}));
@@ -387,6 +401,8 @@ bool ProjetoExe::Compilar() {
     criarTxt = GetOpcoes()->GetCriarTXT();
     if (!Limpar(false))
         return false;
+    // Whatever happens below, what lies at the output names then is this build's.
+    const auto anotar = qScopeGuard([this] { AnotarSaidas(); });
     bool ok = VerificarLinhas();
     ok = VerificarLinks() && ok;
     ListaGlobalEquips* equips = GetEquipamentos();
@@ -765,6 +781,7 @@ bool ProjetoExe::LinkarProjeto() {
     if (!e)
         return false;
     GravarTexto(f + QStringLiteral("OBJ/linker.src"), QStringList(objetos.begin(), objetos.end()));
+    VerificarSaida(GetArquivoExe());
 
     ProjetoLinker projeto;
     projeto.versaoConfig = static_cast<std::int32_t>(versaoConfig_);

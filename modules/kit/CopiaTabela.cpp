@@ -1,6 +1,7 @@
 #include "CopiaTabela.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "LeituraEscritaModuloGlobaisGenerica.h"
@@ -21,7 +22,11 @@ bool SalvarCopiaTabela(LeituraEscritaModuloGlobaisGenerica* globais, const QStri
         QDir pasta(projeto);
         if (!pasta.mkpath(QStringLiteral("OBJ")))
             return false;
-        QSaveFile f(pasta.filePath(QStringLiteral("OBJ/") + nomeArquivo));
+        // The build's clean removed the copies it left: whatever lies there now is no copy of ours.
+        const QString caminho = pasta.filePath(QStringLiteral("OBJ/") + nomeArquivo);
+        if (const QFileInfo info(caminho); info.exists() || info.isSymLink())
+            return false;
+        QSaveFile f(caminho);
         if (!f.open(QIODevice::WriteOnly))
             return false;
         for (const QString& l : linhas)

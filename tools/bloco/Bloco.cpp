@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
     DialogosConsole dialogos;
     DefinirServicoDialogos(&dialogos);
     DefinirPastaPrograma(propria);
+    // What the builds wrote is recorded in the work folder too: the user's data folder stays
+    // untouched, and the next run's clean finds the outputs of this one.
+    qputenv("LOCALAPPDATA", QFile::encodeName(obra + QStringLiteral("/dados")));
     int status = 1;
     {
         std::unique_ptr<GrupoProjetos> grupo = GrupoProjetos::Abrir(projeto);

@@ -326,6 +326,11 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Há uma pasta no lugar do arquivo de trava '%s': o grupo não pode ser salvo nessa pasta."},
         {textos::kExportarSobreProprio,
          "A pasta '%s' guarda os arquivos do próprio projeto: escolha outra pasta para exportá-lo."},
+        {textos::kSaidasAlheias,
+         "Os arquivos abaixo têm nomes que a compilação do projeto '%s' usa, mas não foram gravados "
+         "por ela:\r\n%s\r\nRemovê-los? Os que ficarem não serão substituídos."},
+        {textos::kSaidaMantida, "'%s' não foi gravado pela compilação e foi mantido."},
+        {textos::kSaidaAlheia, "'%s' não foi gravado pela compilação e não será substituído."},
     };
     return t;
 }

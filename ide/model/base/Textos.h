@@ -283,6 +283,9 @@ enum Id : int {
     kArquivoNaoComumNoLugar = 3502,
     kTravaPastaNoLugar = 3503,
     kExportarSobreProprio = 3504,
+    kSaidasAlheias = 3505,
+    kSaidaMantida = 3506,
+    kSaidaAlheia = 3507,
 };
 
 } // namespace textos

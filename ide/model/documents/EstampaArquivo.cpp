@@ -23,6 +23,25 @@ EstampaArquivo EstampaArquivo::De(const QString& caminho) {
     return e;
 }
 
+QString EstampaArquivo::Campos() const {
+    return QStringList{QString::number(dispositivo), QString::number(inode), QString::number(tamanho),
+                       QString::number(alteradoNs)}
+        .join(u'\t');
+}
+
+EstampaArquivo EstampaArquivo::DosCampos(const QStringList& campos) {
+    EstampaArquivo e;
+    if (campos.size() != 4)
+        return e;
+    bool ok[4] = {};
+    e.dispositivo = campos[0].toULongLong(&ok[0]);
+    e.inode = campos[1].toULongLong(&ok[1]);
+    e.tamanho = campos[2].toLongLong(&ok[2]);
+    e.alteradoNs = campos[3].toLongLong(&ok[3]);
+    e.existe = ok[0] && ok[1] && ok[2] && ok[3];
+    return e;
+}
+
 bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida) {
     if (lida.caminho.isEmpty())
         return true;

@@ -15,6 +15,10 @@ struct EstampaArquivo {
     std::int64_t alteradoNs = -1;
 
     static EstampaArquivo De(const QString& caminho);
+    // As lists of files keep it: device, inode, size and time, tab-separated (the path apart).
+    QString Campos() const;
+    // Read back from those four fields; not `existe` when they are no stamp.
+    static EstampaArquivo DosCampos(const QStringList& campos);
     bool operator==(const EstampaArquivo&) const = default;
 };
 

@@ -7,16 +7,12 @@
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
-namespace {
-
-QString UmPorLinha(const QStringList& caminhos) {
+QString GuardaArquivos::UmPorLinha(const QStringList& caminhos) {
     QStringList r;
     for (const QString& c : caminhos)
         r << QDir::toNativeSeparators(c);
     return r.join(QStringLiteral("\r\n"));
 }
-
-} // namespace
 
 bool GuardaArquivos::Existe(const QString& caminho) {
     const QFileInfo info(caminho);

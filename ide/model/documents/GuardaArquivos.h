@@ -33,6 +33,9 @@ public:
         return Confirmar(alheios, recusa);
     }
 
+    // The paths one per line, as the boxes name them.
+    static QString UmPorLinha(const QStringList& caminhos);
+
     // The files kept so far; Informar tells them in one box and forgets them.
     const QStringList& Mantidos() const { return mantidos_; }
     void Informar();

@@ -22,6 +22,7 @@
 #include "OziLink.h"
 #include "PalavrasReservadas.h"
 #include "RegraNomes.h"
+#include "SaidasCompilacao.h"
 #include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
 #include "Textos.h"
@@ -264,6 +265,41 @@ void Projeto::ArquivoGravado(const QString& arquivo) {
     const QString anterior = arquivo_;
     DefinirArquivo(arquivo);
     deixados_.Gravado(anterior, arquivo);
+}
+
+void Projeto::ConfirmarSaidas() {
+    if (arquivo_.isEmpty())
+        return;
+    SaidasCompilacao saidas(QFileInfo(arquivo_).absolutePath());
+    QStringList comuns;
+    // A folder, a FIFO or a link is never removed: the clean keeps it and says so.
+    for (const QString& c : saidas.Alheias(Saidas()))
+        if (const QFileInfo info(c); info.isFile() && !info.isSymLink())
+            comuns << c;
+    if (!comuns.isEmpty() &&
+        MostrarDialogo(TipoDialogo::Confirmacao,
+                       TextoF(textos::kSaidasAlheias, {nome_, GuardaArquivos::UmPorLinha(comuns)})) == mrSim)
+        saidas.Aceitar(comuns);
+}
+
+bool Projeto::RemoverSaidas() {
+    GuardaArquivos guarda;
+    const bool ok = SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Remover(Saidas(), guarda);
+    saidasMantidas_ = guarda.Mantidos();
+    if (mensagens_)
+        for (const QString& c : saidasMantidas_)
+            mensagens_->AddMensagem(tmInformacao, TextoF(textos::kSaidaMantida, {QDir::toNativeSeparators(c)}));
+    return ok;
+}
+
+void Projeto::AnotarSaidas() {
+    if (!arquivo_.isEmpty())
+        SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Anotar(Saidas(), saidasMantidas_);
+}
+
+bool Projeto::SaidaLivre(const QString& caminho) {
+    const QFileInfo info(caminho);
+    return !info.exists() && !info.isSymLink();
 }
 
 QStringList Projeto::ArquivosEm(const QString& pasta) const {

@@ -63,6 +63,13 @@ public:
     virtual bool Compilar() = 0;
     virtual bool Limpar(bool informar) = 0;
     virtual bool Instalar() = 0;
+    // The files a build of the project writes and its clean removes (those of an output's pattern
+    // that lie there now included); none before the project has a file.
+    virtual QStringList Saidas() const { return {}; }
+    // Before a build or a clean starts, on the interface's thread: the regular files of an output's
+    // name that no build left are named to the user in one question; those the user gives up go
+    // with the clean, the others stay and the build never writes over them.
+    void ConfirmarSaidas();
 
     // What the diagrams ask of their project. An equipment project writes the module defaults of a
     // newly placed block (EscreverValoresPadraoModulos with its equipment and globals) and answers
@@ -207,6 +214,15 @@ protected:
     void ArquivoGravado(const QString& arquivo);
     void OrdenarDiagramas();
     void OrdenarCodigos();
+    // The clean: removes what a build left, each only while it is still as written; what stays is
+    // said in the messages, one line each, and kept for AnotarSaidas. False when an output of a
+    // build could not be removed.
+    bool RemoverSaidas();
+    // After a build: what lies at the output names now is its output, but what its clean kept.
+    void AnotarSaidas();
+    // Whether a build may write an output at `caminho`: nothing lies there (its clean removed what
+    // a build left; anything else is no output).
+    static bool SaidaLivre(const QString& caminho);
 
 private:
     std::unique_ptr<std::vector<std::string>> palavras_;
@@ -223,6 +239,7 @@ private:
     bool exportando_ = false;
     EstampaArquivo estampa_;
     ArquivosDeixados deixados_;
+    QStringList saidasMantidas_; // by the last clean, on the build's thread
     ListaMensagens* mensagens_;
     std::vector<std::unique_ptr<Diagrama>> diagramas_;
     std::vector<std::unique_ptr<Codigo>> codigos_;

@@ -24,11 +24,13 @@
 
 namespace teste {
 
-// The program folder of the whole test program (settings, library, includes), made once.
+// The program folder of the whole test program (settings, library, includes), made once; the
+// user's data folder (what the builds wrote) lies in it too.
 inline const QString& PastaProgramaTeste() {
     static QTemporaryDir tmp;
     static const QString pasta = [] {
         DefinirPastaPrograma(tmp.path());
+        qputenv("LOCALAPPDATA", (tmp.path() + QStringLiteral("/dados")).toUtf8());
         QDir().mkpath(tmp.path() + QStringLiteral("/Interfaces"));
         return tmp.path();
     }();

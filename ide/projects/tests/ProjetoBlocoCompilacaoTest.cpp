@@ -297,7 +297,7 @@ TEST_F(Compilacao, CodeLinesMapBackToTheirRoutine) {
     }
 }
 
-TEST_F(Compilacao, CleanReportsAndAFolderInTheWayIsReportedNotTakenForSuccess) {
+TEST_F(Compilacao, CleanReportsAndWhatNoBuildWroteStaysAndIsReported) {
     ProjetoBloco* p = Salvo();
     EXPECT_TRUE(p->Limpar(true)); // never built
     const auto m = Mensagens(*grupo.GetMensagens());
@@ -305,15 +305,36 @@ TEST_F(Compilacao, CleanReportsAndAFolderInTheWayIsReportedNotTakenForSuccess) {
     EXPECT_EQ(m[0], (MensagemVista{tmTitulo, "Limpando 'PID'", -1}));
     EXPECT_EQ(m[1], (MensagemVista{tmSucesso, "Arquivos removidos", -1}));
 
-    // The library block file cannot be written: the build says so and leaves no object.
-    QDir().mkpath(Arquivo(".bin"));
-    grupo.GetMensagens()->Limpar();
-    EXPECT_FALSE(p->Compilar());
+    // Something no build wrote lies where the library block file goes: the clean keeps it, the
+    // build says so and leaves no object. A regular file goes once the user gave it up.
+    for (const bool pasta : {true, false}) {
+        SCOPED_TRACE(pasta ? "a folder" : "a foreign file");
+        if (pasta)
+            QDir().mkpath(Arquivo(".bin"));
+        else
+            EscreverArquivo(Arquivo(".bin"), "meu");
+        grupo.GetMensagens()->Limpar();
+        EXPECT_FALSE(p->Compilar());
+        EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
+        EXPECT_EQ(QFileInfo(Arquivo(".bin")).isDir(), pasta);
+        const QString nome = QDir::toNativeSeparators(Arquivo(".bin"));
+        EXPECT_EQ(Mensagens(*grupo.GetMensagens())[1], (MensagemVista{tmInformacao, TextoF(textos::kSaidaMantida, {nome}), -1}));
+        bool relatado = false;
+        for (const MensagemVista& x : Mensagens(*grupo.GetMensagens()))
+            relatado |= x.tipo == tmErro && x.texto == TextoF(textos::kSaidaAlheia, {nome});
+        EXPECT_TRUE(relatado);
+        if (pasta)
+            QDir(Arquivo(".bin")).removeRecursively();
+    }
+    EXPECT_EQ(LerArquivo(Arquivo(".bin")), QByteArray("meu"));
+    dialogos.respostas = {mrSim};
+    p->ConfirmarSaidas();
+    ASSERT_TRUE(p->Compilar());
+    EXPECT_NE(LerArquivo(Arquivo(".bin")), QByteArray("meu"));
+    // Its own outputs, as it wrote them, go at the next clean.
+    EXPECT_TRUE(p->Limpar(false));
+    EXPECT_FALSE(QFileInfo::exists(Arquivo(".bin")));
     EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
-    bool relatado = false;
-    for (const MensagemVista& x : Mensagens(*grupo.GetMensagens()))
-        relatado |= x.tipo == tmErro && x.texto == TextoF(textos::kErroGravarArquivo, {Arquivo(".bin")});
-    EXPECT_TRUE(relatado);
 }
 
 class Instalacao : public Compilacao {

@@ -3,6 +3,9 @@
 // and the image read back by the session; the build's failures and messages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,6 +26,7 @@
 #include "ListaMensagens.h"
 #include "MudarDesenho.h"
 #include "RegraNomes.h"
+#include "SaidasCompilacao.h"
 #include "Textos.h"
 #include "diagram/Grupo.h"
 
@@ -208,10 +212,18 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     EXPECT_EQ(p->GetNomeInterface(), "InterfaceTeste");
     EXPECT_EQ(p->GetEndereco(), 5u);
     EXPECT_EQ(p->GetVersaoConfig(), 3u);
-    // Leftovers of an earlier build go first; the listing of the objects and the table copies
-    // outside "src" stay.
+    // Leftovers no build of this program recorded (an older version's) go first, once the user
+    // gave them up; the listing of the objects and the table copies outside "src" stay.
     AmbienteExe::Gravar(F() + "Central.kyexe", "velho");
     AmbienteExe::Gravar(F() + "OBJ/__velho_table.kyobj", "velho");
+    {
+        DialogosRoteiro dialogos;
+        dialogos.respostas = {mrSim};
+        p->ConfirmarSaidas();
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "Central.kyexe")));
+        EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "OBJ/__velho_table.kyobj")));
+    }
     mensagens->Limpar();
     SaidaRegistrada saida;
     ASSERT_TRUE(p->Compilar()) << Todas();
@@ -392,7 +404,7 @@ TEST_F(CompilacaoExe, AFailedWriteFailsTheBuildWithItsMessage) {
         {"src/__acumul_table.dvasm", tmErro, "src/__acumul_table.dvasm"},
         {"OBJ/__tstm_table.src", tmErro, "OBJ/__tstm_table.src"},
         {"OBJ/linker.src", tmErro, "OBJ/linker.src"},
-        {"Central.kyexe", tmErroLinker, "Central.kyexe"},
+        {"Central.kyexe", tmErro, "Central.kyexe"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.obstaculo);
@@ -554,6 +566,11 @@ TEST_F(CompilacaoExe, ModuleErrorsMarkOnlyTheProjectsBlocks) {
     p->SetValorGlobalModulo("tstm", "estranho", "");
     p->SetValorGlobalModulo("tstm", "lixo", "sim");
     AmbienteExe::Gravar(F() + "OBJ/__tstm_table.kyobj", "velho");
+    {
+        DialogosRoteiro dialogos; // a leftover the user gave up
+        dialogos.respostas = {mrSim};
+        p->ConfirmarSaidas();
+    }
     mensagens->Limpar();
     EXPECT_FALSE(p->Compilar());
     const std::vector<MensagemVista> v = Vistas();
@@ -584,6 +601,115 @@ TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
                                 static_cast<int>((r.top() + r.bottom()) / 2), true}));
 }
 
+// What lies at an output's name and no build wrote stays as it is, said once in the messages; the
+// build stops where it would write over it, naming it. A regular file goes only once the user gave
+// it up; a folder, a FIFO or a link never does, and is not asked about.
+TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
+    const QString alvo = F() + "D.txt"; // the debug description the build writes
+    const QByteArray outroGrupo = "<projeto outro/>";
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> por;
+        bool perguntado; // a regular file: the user is asked whether it goes
+    };
+    const std::vector<Caso> casos = {
+        {"a foreign file", [](const QString& c) { AmbienteExe::Gravar(c, "meu texto"); }, true},
+        {"another group's file",
+         [&](const QString& c) { ASSERT_EQ(::link(QFile::encodeName(F() + "Outro.dvequip").constData(),
+                                                  QFile::encodeName(c).constData()), 0); },
+         true},
+        {"the group's lock", [&](const QString& c) { QFile::link(F() + "Grupo.dvgrupo.lock", c); }, false},
+        {"a FIFO", [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); },
+         false},
+        {"a link to a device", [](const QString& c) { QFile::link(QStringLiteral("/dev/null"), c); }, false},
+        {"a folder",
+         [](const QString& c) {
+             QDir().mkpath(c);
+             AmbienteExe::Gravar(c + "/dentro", "x");
+         },
+         false},
+    };
+    const auto tipo = [](const QString& c) {
+        const QFileInfo i(c);
+        return i.isSymLink() ? "link:" + i.symLinkTarget() : i.isDir() ? QStringLiteral("pasta")
+                                                          : i.isFile() ? "arquivo:" + QString::fromLatin1(Ler(c))
+                                                                       : QStringLiteral("especial");
+    };
+    for (const Caso& caso : casos)
+        for (const int resposta : {mrNao, mrSim}) {
+            SCOPED_TRACE(std::string(caso.nome) + (resposta == mrSim ? " / Sim" : " / Nao"));
+            QDir(amb.pastaProjeto).removeRecursively();
+            QDir().mkpath(amb.pastaProjeto);
+            auto p = Simples({"Pino"});
+            AmbienteExe::Gravar(F() + "Outro.dvequip", outroGrupo);
+            AmbienteExe::Gravar(F() + "Grupo.dvgrupo.lock", "trava");
+            caso.por(alvo);
+            const QString antes = tipo(alvo);
+            DialogosRoteiro dialogos;
+            dialogos.respostas = {resposta};
+            p->ConfirmarSaidas();
+            EXPECT_EQ(dialogos.caixas.size(), caso.perguntado ? 1u : 0u);
+            mensagens->Limpar();
+            const bool compilou = p->Compilar();
+            const bool foi = caso.perguntado && resposta == mrSim;
+            EXPECT_EQ(compilou, foi) << Todas();
+            if (foi) {
+                EXPECT_TRUE(QFileInfo(alvo).isFile() && !QFileInfo(alvo).isSymLink()); // the build's own now
+            } else {
+                EXPECT_EQ(tipo(alvo), antes);
+                const QString nome = QDir::toNativeSeparators(alvo);
+                int mantido = 0, recusado = 0;
+                for (const MensagemVista& m : Vistas()) {
+                    mantido += m.texto == TextoF(textos::kSaidaMantida, {nome});
+                    recusado += m.texto == TextoF(textos::kSaidaAlheia, {nome});
+                }
+                EXPECT_EQ(mantido, 1) << Todas();
+                EXPECT_EQ(recusado, 1) << Todas();
+            }
+            EXPECT_EQ(Ler(F() + "Outro.dvequip"), outroGrupo);
+            EXPECT_EQ(Ler(F() + "Grupo.dvgrupo.lock"), QByteArray("trava"));
+        }
+}
+
+// What a build wrote goes at the next clean while it is still as written; one another program
+// rewrote since stays. The record lives in the user's data folder: without it, the next build
+// asks about every output again.
+TEST_F(CompilacaoExe, ABuildsOwnOutputsGoOnlyWhileTheyAreAsItWroteThem) {
+    auto p = Simples({"Pino"});
+    ASSERT_TRUE(p->Compilar()) << Todas();
+    const QString objeto = F() + "OBJ/D.kyobj";
+    const QByteArray escrito = Ler(objeto);
+    ASSERT_FALSE(escrito.isEmpty());
+    {
+        DialogosRoteiro dialogos;
+        p->ConfirmarSaidas();
+        EXPECT_TRUE(dialogos.caixas.empty()); // all its own
+    }
+    ASSERT_TRUE(p->Limpar(true)) << Todas();
+    for (const char* saida : {"Simples.kyexe", "OBJ/D.kyobj", "OBJ/main.kyobj", "OBJ/linker.src", "D.txt", "src/D.dvasm"})
+        EXPECT_FALSE(QFileInfo::exists(F() + saida)) << saida;
+
+    ASSERT_TRUE(p->Compilar()) << Todas();
+    AmbienteExe::Gravar(objeto, escrito + "outro programa");
+    mensagens->Limpar();
+    EXPECT_FALSE(p->Compilar());
+    EXPECT_EQ(Ler(objeto), escrito + "outro programa");
+    EXPECT_TRUE(Vistas().end() !=
+                std::find_if(Vistas().begin(), Vistas().end(), [&](const MensagemVista& m) {
+                    return m.texto == TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(objeto)});
+                }))
+        << Todas();
+
+    QFile::remove(objeto);
+    ASSERT_TRUE(p->Compilar()) << Todas();
+    QDir(QFileInfo(SaidasCompilacao::ArquivoRegistro(amb.pastaProjeto)).absolutePath()).removeRecursively();
+    DialogosRoteiro dialogos;
+    p->ConfirmarSaidas();
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(objeto)));
+    EXPECT_TRUE(QFileInfo::exists(objeto)); // "Não": everything stays
+}
+
 // Once a rename is committed the image under the old name goes; the project's own image, another
 // project's and anything outside the folder stay.
 TEST_F(CompilacaoExe, TheImageOfTheOldNameGoesAfterARename) {
@@ -602,11 +728,15 @@ TEST_F(CompilacaoExe, TheImageOfTheOldNameGoesAfterARename) {
         EXPECT_TRUE(QFile::exists(fica)) << fica.toStdString();
     EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Simples"))); // already gone
 
-    // The save that writes the new name takes the old name's image away by itself.
+    // The save that writes the new name takes the old name's image away by itself, only while
+    // it is the image a build wrote: a file of that name no build wrote stays, said in one box.
+    DialogosRoteiro dialogos;
     AmbienteExe::Gravar(F() + "Simples.kyexe", "velho");
     p->SetModificado(true);
     ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
-    EXPECT_FALSE(QFile::exists(F() + "Simples.kyexe"));
+    EXPECT_EQ(Ler(F() + "Simples.kyexe"), QByteArray("velho"));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "Simples.kyexe")));
     EXPECT_TRUE(QFile::exists(F() + "Novo.kyexe"));
 }
 

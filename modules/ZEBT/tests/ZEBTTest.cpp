@@ -295,6 +295,8 @@ TEST(ZEBTCopia, TheCopyGoesIntoOBJAndItsFailureNeverFailsTheBuild) {
     kit::GlobaisFalsos g;
     g.diretorioProjeto = pasta.path() + "/";
     for (int build = 0; build < 2; ++build) {
+        // Each build starts with its clean, which removes the copy the last one left.
+        QFile::remove(pasta.filePath("OBJ/zebt.txt"));
         ListaBlocosModulo blocos;
         blocos.Add(NovoBloco({{"var1_name", build == 0 ? "Primeira" : "Segunda"}}));
         const Compilado r = Compilar(blocos, &g);

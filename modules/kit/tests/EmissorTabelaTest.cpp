@@ -213,6 +213,11 @@ TEST(CopiaTabela, BestEffortIntoTheProjectsObjFolder) {
     QFile f(dir.path() + "/OBJ/zebt.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
+    f.close();
+    // Something lying there (the user's file the clean kept) is never written over.
+    EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "zebt.txt", {"c"}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
 
     EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "../fora.txt", {"a"}));
     EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "..", {"a"}));
