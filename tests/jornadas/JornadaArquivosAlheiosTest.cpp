@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "Acoes.h"
+#include "Ajudantes.h"
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
@@ -20,17 +21,6 @@
 namespace {
 
 using jornada::Jornada;
-
-void GravarAlheio(const QString& arquivo, const QByteArray& bytes) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << arquivo.toStdString();
-    f.write(bytes);
-}
-
-QByteArray LerAlheio(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Alheios : Jornada {
     // The sample group copied into the work folder `nome`; its group file.
@@ -59,13 +49,13 @@ struct Alheios : Jornada {
 TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
     const QString grupo = Amostra(QStringLiteral("grupo"));
     const QString pasta = QFileInfo(grupo).path();
-    ASSERT_NO_FATAL_FAILURE(GravarAlheio(pasta + QStringLiteral("/leia-me.txt"), "notas"));
-    ASSERT_NO_FATAL_FAILURE(GravarAlheio(pasta + QStringLiteral("/Outro.dvgrupo"),
-                                         "<grupo ativo=\"\"><projeto path=\"Outro.dvequip\"/></grupo>"));
-    ASSERT_NO_FATAL_FAILURE(GravarAlheio(pasta + QStringLiteral("/Outro.dvequip"), "<projeto/>"));
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + QStringLiteral("/leia-me.txt"), "notas"));
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + QStringLiteral("/Outro.dvgrupo"),
+                                            "<grupo ativo=\"\"><projeto path=\"Outro.dvequip\"/></grupo>"));
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + QStringLiteral("/Outro.dvequip"), "<projeto/>"));
     ASSERT_NO_FATAL_FAILURE(
-        GravarAlheio(grupo + QStringLiteral(".pendentes"),
-                     "leia-me.txt\nOutro.dvgrupo\nOutro.dvequip\nAmostra.dvgrupo.lock\n"));
+        EscreverArquivo(grupo + QStringLiteral(".pendentes"),
+                        "leia-me.txt\nOutro.dvgrupo\nOutro.dvequip\nAmostra.dvgrupo.lock\n"));
     Notar(QStringLiteral("OK"));
     Iniciar({grupo});
     ASSERT_TRUE(Respondido());
@@ -76,7 +66,7 @@ TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
         EXPECT_TRUE(QFileInfo(pasta + u'/' + QLatin1String(nome)).isFile()) << nome;
         EXPECT_TRUE(caixas[0].contains(pasta + u'/' + QLatin1String(nome))) << nome;
     }
-    EXPECT_EQ(LerAlheio(pasta + QStringLiteral("/leia-me.txt")), "notas");
+    EXPECT_EQ(LerArquivo(pasta + QStringLiteral("/leia-me.txt")), "notas");
     EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
     ResponderBotao(QString::fromUtf8("Não salvar"));
@@ -95,8 +85,8 @@ TEST_F(Alheios, SaveAsOverAnotherGroupsFilesAsksFirst) {
     const QStringList deOutro = {pasta + QStringLiteral("/Climatizacao.dvequip"),
                                  pasta + QStringLiteral("/Temperatura.dvdgr")};
     for (const QString& c : deOutro)
-        ASSERT_NO_FATAL_FAILURE(GravarAlheio(c, LerAlheio(c) + "<!-- do outro grupo -->"));
-    const QByteArray antes0 = LerAlheio(deOutro[0]), antes1 = LerAlheio(deOutro[1]);
+        ASSERT_NO_FATAL_FAILURE(EscreverArquivo(c, LerArquivo(c) + "<!-- do outro grupo -->"));
+    const QByteArray antes0 = LerArquivo(deOutro[0]), antes1 = LerArquivo(deOutro[1]);
     Iniciar({grupo});
     ASSERT_NE(janela()->GetGrupo(), nullptr);
 
@@ -108,8 +98,8 @@ TEST_F(Alheios, SaveAsOverAnotherGroupsFilesAsksFirst) {
     ASSERT_EQ(caixas.size(), 1);
     for (const QString& c : deOutro)
         EXPECT_TRUE(caixas[0].contains(c)) << caixas[0].toStdString();
-    EXPECT_EQ(LerAlheio(deOutro[0]), antes0);
-    EXPECT_EQ(LerAlheio(deOutro[1]), antes1);
+    EXPECT_EQ(LerArquivo(deOutro[0]), antes0);
+    EXPECT_EQ(LerArquivo(deOutro[1]), antes1);
     EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/Amostra.dvgrupo")));
     EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
     EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
@@ -120,7 +110,7 @@ TEST_F(Alheios, SaveAsOverAnotherGroupsFilesAsksFirst) {
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
     ASSERT_TRUE(Respondido());
     EXPECT_EQ(caixas.size(), 1);
-    EXPECT_FALSE(LerAlheio(deOutro[0]).contains("do outro grupo"));
+    EXPECT_FALSE(LerArquivo(deOutro[0]).contains("do outro grupo"));
     EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), pasta + QStringLiteral("/Amostra.dvgrupo"));
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
     EXPECT_TRUE(Sair());

@@ -20,6 +20,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "Acoes.h"
+#include "Ajudantes.h"
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
 #include "Diagrama.h"
@@ -46,11 +47,6 @@
 namespace {
 
 using jornada::Jornada;
-
-QByteArray Ler(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct ProjetoDeBloco : Jornada {
     // The project of that name made the active one, as a double click on its node makes it.
@@ -139,7 +135,7 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Media"), *editor, {40, 40}));
     ASSERT_EQ(editor->GetDiagrama()->GetNumBlocos(), blocos + 1);
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
-    const QByteArray comBloco = Ler(pasta + QStringLiteral("/Temperatura.dvdgr"));
+    const QByteArray comBloco = LerArquivo(pasta + QStringLiteral("/Temperatura.dvdgr"));
     ASSERT_TRUE(comBloco.contains("Media.bin")) << "the placed block was not saved";
     Ativar(QStringLiteral("Climatizacao"));
     for (const QString& f : QDir(pasta).entryList({QStringLiteral("*.kyexe")}, QDir::Files))
@@ -169,7 +165,7 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
     ResponderBotao(QStringLiteral("Salvar"));
     ASSERT_TRUE(Sair());
     ASSERT_TRUE(Respondido());
-    EXPECT_EQ(Ler(pasta + QStringLiteral("/Temperatura.dvdgr")), comBloco);
+    EXPECT_EQ(LerArquivo(pasta + QStringLiteral("/Temperatura.dvdgr")), comBloco);
 
     // The diagram that uses it asks to replace it; "Sim" replaces it and saves the diagram, as the
     // question promises.
@@ -180,7 +176,7 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
     auto* reaberto = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
     ASSERT_NE(reaberto, nullptr) << "the diagram did not open";
     EXPECT_EQ(reaberto->GetDiagrama()->GetNumBlocos(), blocos + 1);
-    const QByteArray substituido = Ler(pasta + QStringLiteral("/Temperatura.dvdgr"));
+    const QByteArray substituido = LerArquivo(pasta + QStringLiteral("/Temperatura.dvdgr"));
     EXPECT_NE(substituido, comBloco) << "the replacement was not saved";
     EXPECT_TRUE(substituido.contains(QStringLiteral("versao=\"%1\"").arg(versao).toUtf8()));
     EXPECT_FALSE(reaberto->GetDiagrama()->GetModificado());

@@ -18,6 +18,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "Acoes.h"
+#include "Ajudantes.h"
 #include "Codigo.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
@@ -34,11 +35,6 @@ namespace {
 
 using jornada::Jornada;
 using C = TMainForm;
-
-QByteArray Ler(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Falhas : Jornada {
     QString Abrir(const QString& nome) {
@@ -103,11 +99,11 @@ TEST_F(Falhas, ExportedProjectTakesTheEditAndTheOriginalKeepsIt) {
         jornada::MenuDoNo(*janela(), QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Exportar...")));
     ASSERT_TRUE(Respondido());
     EXPECT_TRUE(QFile::exists(copia + QStringLiteral("/Climatizacao.dvequip")));
-    EXPECT_TRUE(Ler(copia + QStringLiteral("/Calculos.dvasm")).contains("; revisto"));
+    EXPECT_TRUE(LerArquivo(copia + QStringLiteral("/Calculos.dvasm")).contains("; revisto"));
     EXPECT_EQ(c->GetArquivo(), original) << "the code was bound to the exported copy";
     EXPECT_TRUE(c->GetModificado()) << "the export cleared the edit's flag";
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
-    EXPECT_TRUE(Ler(pasta + QStringLiteral("/Calculos.dvasm")).contains("; revisto"))
+    EXPECT_TRUE(LerArquivo(pasta + QStringLiteral("/Calculos.dvasm")).contains("; revisto"))
         << "the original never got the edit";
     EXPECT_TRUE(Sair());
 
@@ -230,7 +226,7 @@ TEST_F(Falhas, AReadOnlyProjectFolderOnSaveAndOnQuit) {
     std::map<QString, QByteArray> antes;
     for (const char* f : {"Calculos.dvasm", "Temperatura.dvdgr"}) {
         const QString arquivo = pasta + u'/' + QString::fromLatin1(f);
-        antes[arquivo] = Ler(arquivo);
+        antes[arquivo] = LerArquivo(arquivo);
         ASSERT_TRUE(QFile::remove(arquivo));
         ASSERT_TRUE(QDir().mkpath(arquivo));
     }
@@ -294,10 +290,7 @@ struct Danificado : Falhas {
     QString AbrirDanificado(const QString& nome, const QString& arquivo, const QByteArray& bytes) {
         const QString pasta = trabalho + u'/' + nome;
         EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
-        QFile f(pasta + u'/' + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
+        EscreverArquivo(pasta + u'/' + arquivo, bytes);
         for (int i = 0; i < 4; ++i)
             Responder(QString(), [this](QWidget* m) {
                 caixas << jornada::TextoDe(m);
@@ -368,8 +361,8 @@ TEST_F(Danificado, ADamagedDiagramStaysInItsProjectAndFailsTheBuild) {
     Codigo* c = EditarCodigo();
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
-    EXPECT_TRUE(Ler(pasta + QStringLiteral("/Climatizacao.dvequip")).contains("Temperatura.dvdgr"));
-    EXPECT_EQ(Ler(pasta + QStringLiteral("/Temperatura.dvdgr")), estragado);
+    EXPECT_TRUE(LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip")).contains("Temperatura.dvdgr"));
+    EXPECT_EQ(LerArquivo(pasta + QStringLiteral("/Temperatura.dvdgr")), estragado);
     EXPECT_TRUE(Sair());
 }
 

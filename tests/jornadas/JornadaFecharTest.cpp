@@ -18,6 +18,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "Acoes.h"
+#include "Ajudantes.h"
 #include "Codigo.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
@@ -33,11 +34,6 @@
 namespace {
 
 using jornada::Jornada;
-
-QByteArray Ler(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The document kinds of the sample: the tree's node that opens it, the file that holds it, and
 // what an edit leaves in that file (null when it is a drawing).
@@ -135,7 +131,7 @@ struct Fechar : Jornada {
         const QString outro = trabalho + QStringLiteral("/outro%1").arg(n);
         ASSERT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), outro));
         const QString arquivo = pasta + u'/' + QString::fromLatin1(d.arquivo);
-        const QByteArray antes = Ler(arquivo);
+        const QByteArray antes = LerArquivo(arquivo);
         const Edicao doc = Editar(QString::fromUtf8(d.no));
         ASSERT_TRUE(doc.modificado) << "nothing was edited";
         ASSERT_TRUE(doc.modificado());
@@ -174,10 +170,10 @@ struct Fechar : Jornada {
         if (c.falha) {
             EXPECT_FALSE(erro.isEmpty()) << "the failed write was not reported";
         } else {
-            EXPECT_EQ(Ler(arquivo) != antes, c.grava)
+            EXPECT_EQ(LerArquivo(arquivo) != antes, c.grava)
                 << "the file " << (c.grava ? "was not" : "was") << " written";
             if (c.grava && d.marca) {
-                EXPECT_TRUE(Ler(arquivo).contains(d.marca)) << "the edit is not in the file";
+                EXPECT_TRUE(LerArquivo(arquivo).contains(d.marca)) << "the edit is not in the file";
             }
         }
         if (!fechou) {

@@ -29,6 +29,7 @@
 #include <QTreeView>
 
 #include "Acoes.h"
+#include "Ajudantes.h"
 #include "BlocoProjetoExe.h"
 #include "Codigo.h"
 #include "Diagrama.h"
@@ -50,17 +51,6 @@ namespace {
 
 using jornada::Jornada;
 
-QByteArray Ler(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Escrever(const QString& arquivo, const QByteArray& bytes) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // Every file of a folder and its bytes, the lock of the open group aside.
 std::map<QString, QByteArray> Arquivos(const QString& pasta) {
     std::map<QString, QByteArray> r;
@@ -68,7 +58,7 @@ std::map<QString, QByteArray> Arquivos(const QString& pasta) {
     while (it.hasNext()) {
         const QString f = it.next();
         if (!f.endsWith(QStringLiteral(".lock")))
-            r[QDir(pasta).relativeFilePath(f)] = Ler(f);
+            r[QDir(pasta).relativeFilePath(f)] = LerArquivo(f);
     }
     return r;
 }
@@ -321,7 +311,7 @@ TEST_F(Renomear, AnImportOfARenamedProjectsOldNameIsRefusedBeforeAnyCopy) {
         SCOPED_TRACE(c.resposta);
         const QString pasta = Copia(QStringLiteral("importa%1").arg(n++));
         const QString arquivo = pasta + QStringLiteral("/Climatizacao.dvequip");
-        const QByteArray antes = Ler(arquivo);
+        const QByteArray antes = LerArquivo(arquivo);
         TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         RenomearNo(QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Clima9"));
         ResponderArquivo(outra + QStringLiteral("/Climatizacao.dvequip"));
@@ -330,7 +320,7 @@ TEST_F(Renomear, AnImportOfARenamedProjectsOldNameIsRefusedBeforeAnyCopy) {
         ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
                                       QStringLiteral("Importar Equipamento ou Bloco...")));
         ASSERT_TRUE(Respondido());
-        EXPECT_EQ(Ler(arquivo), antes) << "the renamed project's file was written over";
+        EXPECT_EQ(LerArquivo(arquivo), antes) << "the renamed project's file was written over";
         EXPECT_EQ(w.GetGrupo()->GetNumProjetos(), 2);
         Sair(QString::fromUtf8(c.resposta));
         EXPECT_EQ(Reabrir(pasta + QStringLiteral("/Amostra.dvgrupo")), c.reaberto);
@@ -354,7 +344,7 @@ TEST_F(Renomear, AGroupFileNamedAgainstTheRuleOpensAndIsSavedUnderANameTheRuleTa
         const QString pasta = Copia(QStringLiteral("nome%1").arg(n++));
         const QString recusado = pasta + u'/' + QString::fromUtf8(c.arquivo) + QStringLiteral(".dvgrupo");
         ASSERT_TRUE(QFile::rename(pasta + QStringLiteral("/Amostra.dvgrupo"), recusado));
-        const QByteArray lido = Ler(recusado);
+        const QByteArray lido = LerArquivo(recusado);
         const QString aceito = QString::fromUtf8(c.aceito);
         QString visto;
         Responder(QString::fromUtf8("não pode ser mantido"), [&visto](QWidget* m) {
@@ -375,7 +365,7 @@ TEST_F(Renomear, AGroupFileNamedAgainstTheRuleOpensAndIsSavedUnderANameTheRuleTa
         EXPECT_FALSE(w.GetGrupo()->GetModificado());
         EXPECT_EQ(w.windowTitle(), aceito + QStringLiteral(" - Dravik"));
         EXPECT_TRUE(QFileInfo::exists(pasta + u'/' + aceito + QStringLiteral(".dvgrupo")));
-        EXPECT_EQ(Ler(recusado), lido);
+        EXPECT_EQ(LerArquivo(recusado), lido);
         EXPECT_TRUE(Jornada::Sair());
         EXPECT_EQ(Reabrir(pasta + u'/' + aceito + QStringLiteral(".dvgrupo")), kAntes);
         if (HasFatalFailure())
@@ -403,9 +393,9 @@ TEST_F(Renomear, ReportsOfAnOpenAreShownInTheMessagePanel) {
         SCOPED_TRACE(c.para);
         const QString pasta = Copia(QStringLiteral("m%1").arg(n++));
         const QString projeto = pasta + QStringLiteral("/Climatizacao.dvequip");
-        QByteArray texto = Ler(projeto);
+        QByteArray texto = LerArquivo(projeto);
         ASSERT_TRUE(texto.contains(c.de));
-        Escrever(projeto, texto.replace(c.de, c.para));
+        EscreverArquivo(projeto, texto.replace(c.de, c.para));
         Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         ASSERT_TRUE(janela()->GetGrupo());
         QStringList linhas;
@@ -425,18 +415,18 @@ TEST_F(Renomear, ReportsOfAnOpenAreShownInTheMessagePanel) {
 // files.
 TEST_F(Renomear, AClashAtOpenNamesBothFilesAndTheRefusedProject) {
     const QString pasta = Copia(QStringLiteral("choque"));
-    QByteArray outro = Ler(pasta + QStringLiteral("/Climatizacao.dvequip"));
+    QByteArray outro = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip"));
     const int de = outro.indexOf("<diagramas>");
     const int ate = outro.indexOf("</codigos>") + static_cast<int>(qstrlen("</codigos>"));
     ASSERT_GT(de, 0);
     outro.replace(de, ate - de,
                   "<diagramas><diagrama nome=\"TEMPERATURA\" path=\"Outra.dvdgr\"/></diagramas><codigos/>");
-    Escrever(pasta + QStringLiteral("/Outro.dvequip"), outro);
+    EscreverArquivo(pasta + QStringLiteral("/Outro.dvequip"), outro);
     ASSERT_TRUE(
         QFile::copy(pasta + QStringLiteral("/Temperatura.dvdgr"), pasta + QStringLiteral("/Outra.dvdgr")));
-    QByteArray grupo = Ler(pasta + QStringLiteral("/Amostra.dvgrupo"));
+    QByteArray grupo = LerArquivo(pasta + QStringLiteral("/Amostra.dvgrupo"));
     grupo.replace("</grupo>", "<projeto path=\"Outro.dvequip\"/></grupo>");
-    Escrever(pasta + QStringLiteral("/Amostra.dvgrupo"), grupo);
+    EscreverArquivo(pasta + QStringLiteral("/Amostra.dvgrupo"), grupo);
     const QString caixa =
         TextoF(textos::kDiagramaNomeIgualArquivos,
                {"TEMPERATURA", "Outro", QDir::toNativeSeparators(pasta + "/Outra.dvdgr"), "Temperatura",

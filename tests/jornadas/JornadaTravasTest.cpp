@@ -5,9 +5,9 @@
 #include <memory>
 
 #include <QDir>
-#include <QFile>
 
 #include "Acoes.h"
+#include "Ajudantes.h"
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
@@ -18,17 +18,6 @@
 namespace {
 
 using jornada::Jornada;
-
-void Escrever(const QString& arquivo, const QByteArray& bytes) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << arquivo.toStdString();
-    f.write(bytes);
-}
-
-QByteArray Ler(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The other program: it takes the group's lock as the program does when it opens a group.
 TEST(TravasOutroPrograma, DISABLED_TravaOGrupo) {
@@ -79,7 +68,7 @@ TEST_F(Travas, AGroupWhoseLockFileNobodyHoldsOpens) {
     const QString grupo = Amostra(QStringLiteral("grupo"));
     for (const QByteArray& conteudo : {QByteArray(), QByteArray("lixo\n")}) {
         SCOPED_TRACE(conteudo.isEmpty() ? "empty" : "unparsable");
-        ASSERT_NO_FATAL_FAILURE(Escrever(grupo + QStringLiteral(".lock"), conteudo));
+        ASSERT_NO_FATAL_FAILURE(EscreverArquivo(grupo + QStringLiteral(".lock"), conteudo));
         Iniciar({grupo});
         ASSERT_NE(janela()->GetGrupo(), nullptr);
         EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
@@ -129,9 +118,9 @@ TEST_F(Travas, ASaveAsThatFailsWritesNothingThereAndTheGroupKeepsItsLock) {
 // again finds no project the group file does not name.
 TEST_F(Travas, EntriesThatDoNotResolveAreSavedAsWritten) {
     const QString grupo = Amostra(QStringLiteral("grupo"));
-    ASSERT_NO_FATAL_FAILURE(Escrever(grupo, "<grupo ativo=\"Climatizacao\">"
-                                            "<projeto path=\"c/../Climatizacao.dvequip\"/>"
-                                            "<projeto path=\"Media.dvbloco/\"/></grupo>"));
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(grupo, "<grupo ativo=\"Climatizacao\">"
+                                                   "<projeto path=\"c/../Climatizacao.dvequip\"/>"
+                                                   "<projeto path=\"Media.dvbloco/\"/></grupo>"));
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez == 0 ? "opened" : "opened again after the save");
         caixas.clear();
@@ -145,7 +134,7 @@ TEST_F(Travas, EntriesThatDoNotResolveAreSavedAsWritten) {
         if (vez == 0) {
             ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
         }
-        const QByteArray salvo = Ler(grupo);
+        const QByteArray salvo = LerArquivo(grupo);
         EXPECT_TRUE(salvo.contains("path=\"c/../Climatizacao.dvequip\"")) << salvo.toStdString();
         EXPECT_TRUE(salvo.contains("path=\"Media.dvbloco/\"")) << salvo.toStdString();
         ResponderBotao(QString::fromUtf8("Não salvar"));

@@ -11,6 +11,9 @@
 
 #include "DialogosRoteiro.h"
 
+// The built test packages are named only in a target that says where they are and builds them (the
+// journeys, run over the installation tree, do not); the file helpers below need neither.
+#ifdef DRAVIK_FIXTURES_MODEL
 inline QString PastaFixtures(const char* sub) {
     return QString::fromUtf8(DRAVIK_FIXTURES_MODEL) + u'/' + QString::fromLatin1(sub);
 }
@@ -33,6 +36,7 @@ struct ProgramaComInterfaces {
     QTemporaryDir tmp;
     QString programa;
 };
+#endif // DRAVIK_FIXTURES_MODEL
 
 inline void EscreverArquivo(const QString& caminho, const QByteArray& dados) {
     QDir().mkpath(caminho.section(u'/', 0, -2));
