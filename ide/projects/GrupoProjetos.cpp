@@ -225,6 +225,7 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda) {
     if (!principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty())
         return;
     std::vector<Pendente> pendentes;
+    const EstampaArquivo lida = EstampaArquivo::De(lista);
     // A FIFO, a device, a link or a file no list is that large: no list of ours, kept as it is.
     if (info.isSymLink() || !LerPendentes(arquivo_, pendentes)) {
         guarda.Remover(lista, {});
@@ -241,9 +242,9 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda) {
             guarda.Remover(caminho, Pendivel(p.nome, deOutros) ? p.estampa : EstampaArquivo{});
         todos = todos && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
     }
-    // Kept files were told once; the list goes, unless one of its own files could not.
+    // Kept files were told once; the list goes (still as read), unless one of its own files could not.
     if (todos)
-        QFile::remove(lista);
+        guarda.Remover(lista, lida);
 }
 
 void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {

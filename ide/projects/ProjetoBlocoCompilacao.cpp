@@ -71,7 +71,8 @@ QStringList ProjetoBloco::Saidas() const {
     const QString pasta = PastaProjeto();
     if (pasta.isEmpty())
         return {};
-    return {pasta + u'/' + GetNome() + QStringLiteral(".kyobj"), pasta + u'/' + GetNome() + QStringLiteral(".bin")};
+    return {pasta + u'/' + GetNome() + QStringLiteral(".kyobj"),
+            pasta + u'/' + GetNome() + QStringLiteral(".bin")};
 }
 
 bool ProjetoBloco::Limpar(bool informar) {
@@ -253,7 +254,8 @@ void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {
     for (const QString& c : saidas)
         if (!SaidaLivre(c)) {
             if (GetMensagens())
-                GetMensagens()->AddMensagem(tmErro, TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(c)}));
+                GetMensagens()->AddMensagem(tmErro,
+                                            TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(c)}));
             throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
         }
     // A file that could not be written is reported, and no half pair is left: what this build

@@ -169,8 +169,8 @@ private:
     bool Montar(const QStringList& fonte, const QString& objeto);
     // Writes a text file of the build (folder made when missing); raises when it cannot.
     void GravarTexto(const QString& caminho, const QStringList& linhas);
-    // Raises when something the build did not write lies where it writes `caminho`.
-    static void VerificarSaida(const QString& caminho);
+    // Raises when its clean kept what lies where the build writes `caminho`.
+    void VerificarSaida(const QString& caminho) const;
     bool CompilarDiagramas();
     // Asks each module package that checks blocks about every block of `d` using it; each block it
     // refuses is marked and reported. False when any was refused.

@@ -18,8 +18,8 @@
 #include "CompiladorGrafico.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
-#include "GuardaArquivos.h"
 #include "ExportsModulo.h"
+#include "GuardaArquivos.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "Linker.h"
@@ -116,7 +116,7 @@ bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
     return true;
 }
 
-void ProjetoExe::VerificarSaida(const QString& caminho) {
+void ProjetoExe::VerificarSaida(const QString& caminho) const {
     if (!SaidaLivre(caminho))
         throw ErroProjetoExe(TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(caminho)}));
 }
@@ -142,14 +142,16 @@ QStringList ProjetoExe::Saidas() const {
     for (int i = 0; i < GetNumDiagramas(); ++i) {
         const QString nome = GetDiagrama(i)->GetNome();
         r << f + QStringLiteral("OBJ/") + nome + QStringLiteral(".kyobj")
-          << f + QStringLiteral("src/") + nome + QStringLiteral(".dvasm") << f + nome + QStringLiteral(".txt");
+          << f + QStringLiteral("src/") + nome + QStringLiteral(".dvasm")
+          << f + nome + QStringLiteral(".txt");
     }
     const auto padrao = [&](const QString& pasta, const QStringList& filtros) {
         for (const QString& n : QDir(pasta).entryList(filtros, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
             if (!r.contains(pasta + n))
                 r << pasta + n;
     };
-    padrao(f + QStringLiteral("OBJ/"), {QStringLiteral("*.kyobj"), QStringLiteral("*.src"), QStringLiteral("*.txt")});
+    padrao(f + QStringLiteral("OBJ/"),
+           {QStringLiteral("*.kyobj"), QStringLiteral("*.src"), QStringLiteral("*.txt")});
     padrao(f + QStringLiteral("src/"), {QStringLiteral("*_table.dvasm")});
     return r;
 }

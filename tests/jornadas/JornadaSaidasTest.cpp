@@ -5,11 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include "Acoes.h"
+#include "Ajudantes.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "ListaMensagens.h"
@@ -19,11 +19,6 @@
 namespace {
 
 using jornada::Jornada;
-
-QByteArray Ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void TeclaNoFoco(QWidget* caixa, Qt::Key tecla) {
     QApplication::setActiveWindow(caixa);
@@ -50,11 +45,7 @@ TEST_F(Saidas, AFileOfTheImagesNameGoesOnlyOnceTheUserGaveItUp) {
     IniciarNaAmostra();
     const QString imagem = QFileInfo(grupoAmostra).absolutePath() + QStringLiteral("/Climatizacao.kyexe");
     const QByteArray meu = "a imagem que o usuario guardou";
-    {
-        QFile f(imagem);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(meu);
-    }
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(imagem, meu));
     const QString pergunta = QString::fromUtf8("não foram gravados");
 
     // Escape leaves the question up; Enter takes its default, which keeps the file.
@@ -69,7 +60,7 @@ TEST_F(Saidas, AFileOfTheImagesNameGoesOnlyOnceTheUserGaveItUp) {
     ASSERT_TRUE(Respondido());
     EXPECT_TRUE(nomeada);
     EXPECT_TRUE(aberta) << "Escape answered the question";
-    EXPECT_EQ(Ler(imagem), meu);
+    EXPECT_EQ(LerArquivo(imagem), meu);
     const QString nome = QDir::toNativeSeparators(imagem);
     EXPECT_EQ(Mensagens().count(TextoF(textos::kSaidaMantida, {nome})), 1) << Mensagens().toStdString();
     EXPECT_EQ(Mensagens().count(TextoF(textos::kSaidaAlheia, {nome})), 1) << Mensagens().toStdString();
@@ -79,7 +70,7 @@ TEST_F(Saidas, AFileOfTheImagesNameGoesOnlyOnceTheUserGaveItUp) {
     ASSERT_TRUE(Compilar());
     ASSERT_TRUE(Respondido());
     EXPECT_TRUE(Mensagens().contains(Texto(textos::kProjetoCompilado))) << Mensagens().toStdString();
-    const QByteArray construida = Ler(imagem);
+    const QByteArray construida = LerArquivo(imagem);
     EXPECT_FALSE(construida.isEmpty());
     EXPECT_NE(construida, meu);
 

@@ -288,7 +288,8 @@ bool Projeto::RemoverSaidas() {
     saidasMantidas_ = guarda.Mantidos();
     if (mensagens_)
         for (const QString& c : saidasMantidas_)
-            mensagens_->AddMensagem(tmInformacao, TextoF(textos::kSaidaMantida, {QDir::toNativeSeparators(c)}));
+            mensagens_->AddMensagem(tmInformacao,
+                                    TextoF(textos::kSaidaMantida, {QDir::toNativeSeparators(c)}));
     return ok;
 }
 
@@ -297,9 +298,10 @@ void Projeto::AnotarSaidas() {
         SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Anotar(Saidas(), saidasMantidas_);
 }
 
-bool Projeto::SaidaLivre(const QString& caminho) {
-    const QFileInfo info(caminho);
-    return !info.exists() && !info.isSymLink();
+bool Projeto::SaidaLivre(const QString& caminho) const {
+    const QString c = QDir::cleanPath(caminho);
+    return std::none_of(saidasMantidas_.begin(), saidasMantidas_.end(),
+                        [&](const QString& m) { return QDir::cleanPath(m) == c; });
 }
 
 QStringList Projeto::ArquivosEm(const QString& pasta) const {

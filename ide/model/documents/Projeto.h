@@ -220,9 +220,9 @@ protected:
     bool RemoverSaidas();
     // After a build: what lies at the output names now is its output, but what its clean kept.
     void AnotarSaidas();
-    // Whether a build may write an output at `caminho`: nothing lies there (its clean removed what
-    // a build left; anything else is no output).
-    static bool SaidaLivre(const QString& caminho);
+    // Whether a build may write an output at `caminho`: its clean did not keep what lies there
+    // (what appeared since is this build's own, a package's copy say).
+    bool SaidaLivre(const QString& caminho) const;
 
 private:
     std::unique_ptr<std::vector<std::string>> palavras_;

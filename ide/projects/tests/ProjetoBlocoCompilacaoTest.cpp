@@ -318,7 +318,8 @@ TEST_F(Compilacao, CleanReportsAndWhatNoBuildWroteStaysAndIsReported) {
         EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
         EXPECT_EQ(QFileInfo(Arquivo(".bin")).isDir(), pasta);
         const QString nome = QDir::toNativeSeparators(Arquivo(".bin"));
-        EXPECT_EQ(Mensagens(*grupo.GetMensagens())[1], (MensagemVista{tmInformacao, TextoF(textos::kSaidaMantida, {nome}), -1}));
+        EXPECT_EQ(Mensagens(*grupo.GetMensagens())[1],
+                  (MensagemVista{tmInformacao, TextoF(textos::kSaidaMantida, {nome}), -1}));
         bool relatado = false;
         for (const MensagemVista& x : Mensagens(*grupo.GetMensagens()))
             relatado |= x.tipo == tmErro && x.texto == TextoF(textos::kSaidaAlheia, {nome});

@@ -222,7 +222,8 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
         p->ConfirmarSaidas();
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "Central.kyexe")));
-        EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "OBJ/__velho_table.kyobj")));
+        EXPECT_TRUE(
+            dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "OBJ/__velho_table.kyobj")));
     }
     mensagens->Limpar();
     SaidaRegistrada saida;
@@ -615,8 +616,11 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
     const std::vector<Caso> casos = {
         {"a foreign file", [](const QString& c) { AmbienteExe::Gravar(c, "meu texto"); }, true},
         {"another group's file",
-         [&](const QString& c) { ASSERT_EQ(::link(QFile::encodeName(F() + "Outro.dvequip").constData(),
-                                                  QFile::encodeName(c).constData()), 0); },
+         [&](const QString& c) {
+             ASSERT_EQ(::link(QFile::encodeName(F() + "Outro.dvequip").constData(),
+                              QFile::encodeName(c).constData()),
+                       0);
+         },
          true},
         {"the group's lock", [&](const QString& c) { QFile::link(F() + "Grupo.dvgrupo.lock", c); }, false},
         {"a FIFO", [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); },
@@ -631,9 +635,10 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
     };
     const auto tipo = [](const QString& c) {
         const QFileInfo i(c);
-        return i.isSymLink() ? "link:" + i.symLinkTarget() : i.isDir() ? QStringLiteral("pasta")
-                                                          : i.isFile() ? "arquivo:" + QString::fromLatin1(Ler(c))
-                                                                       : QStringLiteral("especial");
+        return i.isSymLink() ? "link:" + i.symLinkTarget()
+               : i.isDir()   ? QStringLiteral("pasta")
+               : i.isFile()  ? "arquivo:" + QString::fromLatin1(Ler(c))
+                             : QStringLiteral("especial");
     };
     for (const Caso& caso : casos)
         for (const int resposta : {mrNao, mrSim}) {
@@ -686,7 +691,8 @@ TEST_F(CompilacaoExe, ABuildsOwnOutputsGoOnlyWhileTheyAreAsItWroteThem) {
         EXPECT_TRUE(dialogos.caixas.empty()); // all its own
     }
     ASSERT_TRUE(p->Limpar(true)) << Todas();
-    for (const char* saida : {"Simples.kyexe", "OBJ/D.kyobj", "OBJ/main.kyobj", "OBJ/linker.src", "D.txt", "src/D.dvasm"})
+    for (const char* saida :
+         {"Simples.kyexe", "OBJ/D.kyobj", "OBJ/main.kyobj", "OBJ/linker.src", "D.txt", "src/D.dvasm"})
         EXPECT_FALSE(QFileInfo::exists(F() + saida)) << saida;
 
     ASSERT_TRUE(p->Compilar()) << Todas();
@@ -694,10 +700,12 @@ TEST_F(CompilacaoExe, ABuildsOwnOutputsGoOnlyWhileTheyAreAsItWroteThem) {
     mensagens->Limpar();
     EXPECT_FALSE(p->Compilar());
     EXPECT_EQ(Ler(objeto), escrito + "outro programa");
-    EXPECT_TRUE(Vistas().end() !=
-                std::find_if(Vistas().begin(), Vistas().end(), [&](const MensagemVista& m) {
-                    return m.texto == TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(objeto)});
-                }))
+    EXPECT_TRUE(Vistas().end() != std::find_if(Vistas().begin(), Vistas().end(),
+                                               [&](const MensagemVista& m) {
+                                                   return m.texto ==
+                                                          TextoF(textos::kSaidaAlheia,
+                                                                 {QDir::toNativeSeparators(objeto)});
+                                               }))
         << Todas();
 
     QFile::remove(objeto);

@@ -124,6 +124,7 @@ public:
             return false;
         }
         ConstruirImagem(pasta_, GetNome(), imagem);
+        AnotarSaidas(); // as a build records what it wrote
         return true;
     }
     bool Limpar(bool) override {

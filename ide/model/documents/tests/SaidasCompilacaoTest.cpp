@@ -1,0 +1,103 @@
+// The record of what the builds of a folder wrote: a file goes only while it is still the one
+// recorded, and a record that is not ours (another folder's, a FIFO, a device) claims nothing.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "Ajudantes.h"
+#include "GuardaArquivos.h"
+#include "SaidasCompilacao.h"
+
+namespace {
+
+class Saidas : public ::testing::Test {
+protected:
+    Saidas() {
+        anterior = qgetenv("LOCALAPPDATA");
+        qputenv("LOCALAPPDATA", (tmp.path() + "/dados").toUtf8());
+        pasta = tmp.path() + "/projeto";
+        QDir().mkpath(pasta);
+    }
+    ~Saidas() override { qputenv("LOCALAPPDATA", anterior); }
+    QTemporaryDir tmp;
+    QByteArray anterior;
+    QString pasta;
+};
+
+TEST_F(Saidas, AFileGoesOnlyWhileItIsStillWhatTheRecordSays) {
+    const QString saida = pasta + "/OBJ/main.kyobj";
+    struct Caso {
+        const char* nome;
+        std::function<void()> depois; // after the build recorded its output
+        bool removido;
+    };
+    const QString registro = SaidasCompilacao::ArquivoRegistro(pasta);
+    const std::vector<Caso> casos = {
+        {"as written", [] {}, true},
+        {"rewritten in place", [&] { EscreverArquivo(saida, "outro conteudo, mais longo"); }, false},
+        {"another file of that name",
+         [&] {
+             QFile::remove(saida);
+             EscreverArquivo(saida, "objeto");
+         },
+         false},
+        {"a record of another folder",
+         [&] {
+             QByteArray r = LerArquivo(registro);
+             r.replace(pasta.toUtf8(), (tmp.path() + "/outra").toUtf8());
+             EscreverArquivo(registro, r);
+         },
+         false},
+        {"a FIFO as the record",
+         [&] {
+             QFile::remove(registro);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(registro).constData(), 0600), 0);
+         },
+         false},
+        {"a link to a device as the record",
+         [&] {
+             QFile::remove(registro);
+             QFile::link("/dev/zero", registro);
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pasta).removeRecursively();
+        QFile::remove(registro);
+        EscreverArquivo(saida, "objeto");
+        SaidasCompilacao(pasta).Anotar({saida}, {});
+        EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({saida}).isEmpty());
+        ASSERT_NO_FATAL_FAILURE(c.depois());
+        EXPECT_EQ(SaidasCompilacao(pasta).Alheias({saida}).isEmpty(), c.removido);
+        GuardaArquivos guarda;
+        EXPECT_TRUE(SaidasCompilacao(pasta).Remover({saida}, guarda));
+        EXPECT_EQ(QFileInfo::exists(saida), !c.removido);
+        EXPECT_EQ(guarda.Mantidos(), c.removido ? QStringList{} : QStringList{saida});
+    }
+}
+
+// What the clean kept is never recorded as the build's; what the user gave up is, as it is then.
+TEST_F(Saidas, KeptFilesAreNeverTakenAsOutputsAndGivenUpOnesAre) {
+    const QString meu = pasta + "/D.txt", saida = pasta + "/D.kyexe";
+    EscreverArquivo(meu, "meu");
+    EscreverArquivo(saida, "imagem");
+    SaidasCompilacao(pasta).Anotar({meu, saida}, {meu});
+    EXPECT_EQ(SaidasCompilacao(pasta).Alheias({meu, saida}), QStringList{meu});
+    SaidasCompilacao(pasta).Aceitar({meu});
+    EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({meu, saida}).isEmpty());
+    // A folder given up is still nothing a clean removes.
+    const QString dir = pasta + "/src";
+    QDir().mkpath(dir);
+    SaidasCompilacao(pasta).Aceitar({dir});
+    EXPECT_EQ(SaidasCompilacao(pasta).Alheias({dir}), QStringList{dir});
+}
+
+} // namespace
