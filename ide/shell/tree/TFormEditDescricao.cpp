@@ -211,6 +211,6 @@ void TFormEditDescricao::AdicionarImagem() {
                 f.setHeight(imagem.height());
                 e->textCursor().insertImage(f);
             }
-            Gravar(licenca, paginas->currentIndex());
+            Gravar(licenca, paginas->indexOf(e));
         });
 }
