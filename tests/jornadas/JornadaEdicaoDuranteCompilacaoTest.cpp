@@ -48,6 +48,8 @@
 #include "TFormEditDescricao.h"
 #include "TFormMDIBase.h"
 #include "TFormOpcoes.h"
+#include "TFormOpcoesProjetoExe.h"
+#include "TFormOrdemBlocos.h"
 #include "TFormPropBlocoLib.h"
 #include "TFormVarsConfig.h"
 #include "TFrameProjetos.h"
@@ -84,6 +86,15 @@ protected:
             Tecla(Qt::Key_V, Qt::ControlModifier);
         }
         return j;
+    }
+    // The toolbar's build of the active project, triggered as a shortcut does (a modal dialog may be
+    // open); false when the button is missing or disabled.
+    static bool CompilarPelaBarra(TMainForm& w) {
+        for (QToolBar* b : w.findChildren<QToolBar*>())
+            for (QAction* a : b->actions())
+                if (QString(a->text()).remove(u'&') == QStringLiteral("Compilar") && a->isEnabled())
+                    return a->trigger(), true;
+        return false;
     }
     // The main window active again, with the child window of that widget in front.
     void Trazer(TMainForm& w, QWidget* filho) {
@@ -497,14 +508,6 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksPropertiesWaitForTheBuildOfItsProject) {
         alvo->GetParamDefault(QStringLiteral("kp"), v);
         return v;
     };
-    // The toolbar's build of the active project (the dialog is modal: a trigger, as a shortcut).
-    const auto compilar = [&w] {
-        for (QToolBar* b : w.findChildren<QToolBar*>())
-            for (QAction* a : b->actions())
-                if (QString(a->text()).remove(u'&') == QStringLiteral("Compilar") && a->isEnabled())
-                    return a->trigger(), true;
-        return false;
-    };
 
     bool aberto = false;
     Responder(QStringLiteral("Propriedades do bloco"), [&](QWidget* m) {
@@ -517,7 +520,7 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksPropertiesWaitForTheBuildOfItsProject) {
                 editor = qobject_cast<QLineEdit*>(l.editor);
         ASSERT_TRUE(editor);
         editor->setText(QStringLiteral("5,5"));
-        ASSERT_TRUE(compilar());
+        ASSERT_TRUE(CompilarPelaBarra(w));
         ASSERT_TRUE(w.GetGrupo()->GetEstado().Compilando(d->GetProjeto()));
         {
             DialogosRoteiro caixas;
@@ -536,6 +539,80 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksPropertiesWaitForTheBuildOfItsProject) {
     ASSERT_TRUE(Respondido());
     EXPECT_TRUE(aberto);
     EXPECT_EQ(kp(), QStringLiteral("5,5"));
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+
+    ResponderNaoSalvar(3);
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+}
+
+// The project's options and its block order open when a build of the project starts: the gate is
+// asked again as the change is made, refuses it in its one box, and nothing is applied.
+TEST_F(EdicaoDuranteCompilacao, ADialogOpenWhenABuildOfItsProjectStartsAppliesNothing) {
+    TMainForm& w = IniciarNaAmostra();
+    TFormDiagramaBase* j = AmpliarTemperatura(w);
+    ASSERT_TRUE(j);
+    Diagrama* d = j->GetDiagrama();
+    Projeto* p = d->GetProjeto();
+    ASSERT_EQ(w.GetGrupo()->GetProjetoAtivo(), p);
+    const QString nome = p->GetNome();
+    const BlocoProjetoExe* primeiro = d->GetBloco(0);
+    struct Porta {
+        const char* nome;
+        QStringList menu;
+        QString janela;
+        const char* ato;
+        // The user's change, made in the open dialog once the build started; then the dialog closes.
+        std::function<void(QWidget*)> mudar;
+    };
+    const Porta portas[] = {
+        {"Projeto > Opções",
+         {"Projeto", QString::fromUtf8("Opções")},
+         QString::fromUtf8("Opções do Equipamento"),
+         "alterar as opções",
+         [](QWidget* m) {
+             auto* f = dynamic_cast<TFormOpcoesProjetoExe*>(m);
+             ASSERT_TRUE(f);
+             f->edNome->setText(QStringLiteral("Clima2"));
+             QTest::mouseClick(f->btOK, Qt::LeftButton);
+             // Refused, the dialog stays with what was typed, for the user to give up.
+             EXPECT_TRUE(f->isVisible());
+             QTest::mouseClick(f->btCancelar, Qt::LeftButton);
+         }},
+        {"Projeto > Ordem de execução",
+         {"Projeto", QString::fromUtf8("Ordem de execução")},
+         QString::fromUtf8("Ordem de execução dos blocos"),
+         "alterar a ordem",
+         [d](QWidget* m) {
+             auto* f = dynamic_cast<TFormOrdemBlocos*>(m);
+             ASSERT_TRUE(f);
+             const QList<QTreeWidgetItem*> raiz = f->vt->findItems(d->GetNome(), Qt::MatchExactly);
+             ASSERT_EQ(raiz.size(), 1);
+             f->vt->setCurrentItem(raiz[0]->child(0));
+             QTest::mouseClick(f->btBaixo, Qt::LeftButton);
+             QTest::mouseClick(f->btCriar, Qt::LeftButton);
+         }},
+    };
+    for (const Porta& porta : portas) {
+        SCOPED_TRACE(porta.nome);
+        const bool modificado = p->GetModificado();
+        DialogosRoteiro caixas;
+        Responder(porta.janela, [&](QWidget* m) {
+            ASSERT_TRUE(CompilarPelaBarra(w));
+            ASSERT_TRUE(w.GetGrupo()->GetEstado().Compilando(p));
+            porta.mudar(m);
+        });
+        ASSERT_TRUE(Clicar(porta.menu));
+        ASSERT_TRUE(Respondido());
+        EXPECT_EQ(caixas.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                     {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes,
+                                                                {QString::fromUtf8(porta.ato)})}}));
+        EXPECT_TRUE(w.GetCompilando()) << "the build ended before the change was refused";
+        EXPECT_EQ(p->GetNome(), nome);
+        EXPECT_EQ(d->GetBloco(0), primeiro);
+        EXPECT_EQ(p->GetModificado(), modificado);
+        ASSERT_TRUE(Esperar([&] { return !w.GetCompilando() && !w.GetGrupo()->GetCompilando(); }, 120000));
+    }
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 
     ResponderNaoSalvar(3);

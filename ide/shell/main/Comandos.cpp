@@ -81,10 +81,9 @@ std::vector<DefComando> Linhas() {
         {"novoCodigo", "Novo código", C::cmNovoCodigo, {}, Ato::NovoCodigo, R::Nunca, Nada},
         {"ordemExecucao", "Ordem de execução", C::cmOrdemExecucao, {}, Ato::Ordenar, R::Exe,
          [](C& j, const AlvoComando& a) {
-             if (!G(j)->Recusar(Ato::Ordenar, a.projeto)) {
-                 TFormOrdemBlocos ordem(&j, a.projeto);
-                 ordem.exec();
-             }
+             // The table asked the gate before; each move asks it again as it changes the order.
+             TFormOrdemBlocos ordem(&j, a.projeto);
+             ordem.exec();
          }},
         {"conectar", "Conectar", C::cmConectar, {}, Ato::Conectar, R::SemSessao,
          [](C& j, const AlvoComando& a) { G(j)->Conectar(a.projeto); }},

@@ -941,13 +941,15 @@ void TMainForm::NovoProjeto(bool novoGrupo) {
 }
 
 void TMainForm::EditarOpcoesProjeto(Projeto* projeto) {
-    // The ribbon's and the tree's door alike: the gate refuses options during a build or debug.
-    if (!projeto || (grupoProjetos && grupoProjetos->Recusar(Ato::Opcoes, projeto)))
+    // The project's options editor asks the gate before its dialog opens and again before it
+    // applies: true only when the options were applied. The dialog runs events, so the project is
+    // looked up again after it.
+    const RefRemovivel<Projeto> alvo(projeto);
+    if (!projeto || !projeto->EditarOpcoes())
         return;
-    if (projeto->EditarOpcoes()) {
-        projeto->SetModificado(true);
-        fProjetos->Atualizar();
-    }
+    if (Projeto* p = alvo.Get())
+        p->SetModificado(true);
+    fProjetos->Atualizar();
 }
 
 bool TMainForm::RenomearGrupo(const QString& nome) {

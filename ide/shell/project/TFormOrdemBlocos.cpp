@@ -78,8 +78,9 @@ void TFormOrdemBlocos::PreencherArvore() {
     vt->clear();
     const QIcon figDiagrama = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
     const QIcon figBloco = style()->standardIcon(QStyle::SP_FileIcon);
-    for (int i = 0; projeto_ && i < projeto_->GetNumDiagramas(); ++i) {
-        Diagrama* d = projeto_->GetDiagrama(i);
+    Projeto* p = projeto_.Get();
+    for (int i = 0; p && i < p->GetNumDiagramas(); ++i) {
+        Diagrama* d = p->GetDiagrama(i);
         if (!d->GetCarregado() && !d->Carregar())
             break;
         auto* raiz = new QTreeWidgetItem(vt, {d->GetNome()});
@@ -109,10 +110,11 @@ void TFormOrdemBlocos::AjustarLargura() {
 
 Diagrama* TFormOrdemBlocos::DiagramaDoNo(const QTreeWidgetItem* no) const {
     const QTreeWidgetItem* raiz = no && no->parent() ? no->parent() : nullptr;
-    if (!raiz)
+    const Projeto* p = projeto_.Get();
+    if (!raiz || !p)
         return nullptr;
     const int i = raiz->data(0, kPapelDiagrama).toInt();
-    return i >= 0 && i < projeto_->GetNumDiagramas() ? projeto_->GetDiagrama(i) : nullptr;
+    return i >= 0 && i < p->GetNumDiagramas() ? p->GetDiagrama(i) : nullptr;
 }
 
 void TFormOrdemBlocos::vtChange(QTreeWidgetItem* no) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "Removivel.h"
+
 class Diagrama;
 class Projeto;
 class QPushButton;
@@ -9,7 +11,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The execution order of an equipment project's blocks: every diagram with its blocks in list
-// order; a block moves up or down within its diagram, applied to the diagram at once.
+// order; a block moves up or down within its diagram, applied to the diagram at once. Each move
+// asks the gate as it happens: a build or a session may have begun, or the project gone, since the
+// dialog opened.
 class TFormOrdemBlocos : public QDialog {
 public:
     TFormOrdemBlocos(QWidget* dono, Projeto* projeto);
@@ -34,5 +38,5 @@ private:
     void Mover(int passo);
     Diagrama* DiagramaDoNo(const QTreeWidgetItem* no) const;
 
-    Projeto* projeto_;
+    RefRemovivel<Projeto> projeto_;
 };

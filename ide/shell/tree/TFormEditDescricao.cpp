@@ -4,6 +4,7 @@
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -124,16 +125,23 @@ QTextEdit* TFormEditDescricao::EditorAtual() const {
 }
 
 void TFormEditDescricao::Alterado(int pagina) {
+    ProjetoBloco* p = projeto_.Get();
+    if (!p)
+        return;
     QTextEdit* editor = editores[static_cast<std::size_t>(pagina)];
     // A build of the project reads its help: the edit is taken back, and the box says why.
-    const Pedido pedido = projeto_->Licenciar(Ato::Editar);
+    const Pedido pedido = p->Licenciar(Ato::Editar);
     if (!pedido) {
         const QSignalBlocker bloqueio(editor);
-        LerRtf(projeto_->GetAjuda(pagina), *editor->document());
+        LerRtf(p->GetAjuda(pagina), *editor->document());
         return;
     }
+    Gravar(*pedido, pagina);
+}
+
+void TFormEditDescricao::Gravar(const Licenca& licenca, int pagina) {
     // The stream is always the whole text of its page.
-    projeto_->SetAjuda(*pedido, pagina, EscreverRtf(*editor->document()));
+    projeto_->SetAjuda(licenca, pagina, EscreverRtf(*editores[static_cast<std::size_t>(pagina)]->document()));
     projeto_->SetModificado(true);
 }
 
@@ -173,22 +181,36 @@ void TFormEditDescricao::AplicarEstilo() {
 }
 
 void TFormEditDescricao::AdicionarImagem() {
-    const QString arquivo = Dialogos().AbrirArquivo(this, QStringLiteral("Escolher Imagem"), QString(),
-                                                    QStringLiteral("BMP (*.bmp)"));
-    if (arquivo.isEmpty())
-        return;
+    // The file dialog runs events: this window may close with its project before it answers.
+    const QPointer<TFormEditDescricao> janela(this);
     QImage imagem;
-    if (!imagem.load(arquivo)) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoImagemInvalido));
-        return;
-    }
-    QTextEdit* e = EditorAtual();
-    static int figuras = 0;
-    const QString nome = QStringLiteral("imagem-ajuda-%1").arg(++figuras);
-    e->document()->addResource(QTextDocument::ImageResource, QUrl(nome), imagem);
-    QTextImageFormat f;
-    f.setName(nome);
-    f.setWidth(imagem.width());
-    f.setHeight(imagem.height());
-    e->textCursor().insertImage(f);
+    PerguntarComLicenca(
+        Ato::Editar, [&janela] { return janela ? janela->GetProjeto() : nullptr; },
+        [&] {
+            const QString arquivo = Dialogos().AbrirArquivo(this, QStringLiteral("Escolher Imagem"),
+                                                            QString(), QStringLiteral("BMP (*.bmp)"));
+            if (arquivo.isEmpty() || !janela)
+                return false;
+            if (!imagem.load(arquivo)) {
+                MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoImagemInvalido));
+                return false;
+            }
+            return true;
+        },
+        [&](const Licenca& licenca) {
+            QTextEdit* e = EditorAtual();
+            static int figuras = 0;
+            const QString nome = QStringLiteral("imagem-ajuda-%1").arg(++figuras);
+            {
+                // Written below with this licence, not asked again by the edit.
+                const QSignalBlocker bloqueio(e);
+                e->document()->addResource(QTextDocument::ImageResource, QUrl(nome), imagem);
+                QTextImageFormat f;
+                f.setName(nome);
+                f.setWidth(imagem.width());
+                f.setHeight(imagem.height());
+                e->textCursor().insertImage(f);
+            }
+            Gravar(licenca, paginas->indexOf(e));
+        });
 }

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include "Removivel.h"
+
+class Licenca;
 class ProjetoBloco;
 class QComboBox;
 class QFontComboBox;
@@ -20,11 +23,14 @@ class TFormEditDescricao : public QWidget {
 public:
     TFormEditDescricao(QWidget* dono, ProjetoBloco* projeto);
 
-    ProjetoBloco* GetProjeto() const { return projeto_; }
+    // Null once the project is gone.
+    ProjetoBloco* GetProjeto() const { return projeto_.Get(); }
     // The editor of the page shown.
     QTextEdit* EditorAtual() const;
     // Applies the three style buttons' states to the selection of the page shown.
     void AplicarEstilo();
+    // A bitmap file chosen by the user, inserted at the cursor of the page shown. The gate is asked
+    // before the file is chosen and again once it is.
     void AdicionarImagem();
 
     QTabWidget* paginas = nullptr;
@@ -39,10 +45,12 @@ public:
 
 private:
     void Alterado(int pagina);
+    // The page's whole text into its stream, with the gate's licence.
+    void Gravar(const Licenca& licenca, int pagina);
     void SelecaoMudou();
     void Mesclar(const class QTextCharFormat& formato);
 
-    ProjetoBloco* projeto_;
+    RefRemovivel<ProjetoBloco> projeto_;
     // Bit 0 bold, bit 1 italic, bit 2 underline.
     std::uint8_t estilo_ = 0;
     // Set while the controls show the selection, so that showing is not applied back.

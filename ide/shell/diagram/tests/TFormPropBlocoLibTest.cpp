@@ -1,5 +1,7 @@
 // The block property dialog: editors built from the definitions, validation texts, values stored
 // per type, module pages and their order, the cases with nothing to edit, help, and its picture.
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -252,39 +254,52 @@ TEST_F(PropBloco, ModulePagesComeFirstLastCreatedShownAndApplyInCreationOrder) {
     EXPECT_EQ(ParamModulo(b, "edtb", "fechado"), "sim");
 }
 
-// While a build reads the block's project, OK says why in one box before anything is stored: the
-// module pages keep theirs too, and the dialog stays; after the build the same OK stores all.
-TEST_F(PropBloco, DuringABuildOfItsProjectOkIsRefusedOnceBeforeAnythingIsStored) {
-    BlocoProjetoExe* b = Colocar(d, "mods");
-    TFormPropBlocoLib f(nullptr, b, exe.get());
-    ASSERT_EQ(f.framesModulos.size(), 2u);
-    ValorModulo(f.framesModulos[0])->setText("a");
-    ValorModulo(f.framesModulos[1])->setText("b");
-    Escrever(f, "k", "8");
-    const auto k = [b] {
-        QString v;
-        b->GetParamDefault("k", v);
-        return v;
+// While a build reads the block's project, or a session runs it, OK says why in one box before
+// anything is stored: the module pages keep theirs too, and the dialog stays; once it ended the same
+// OK stores all.
+TEST_F(PropBloco, DuringABuildOrASessionOfItsProjectOkIsRefusedOnceBeforeAnythingIsStored) {
+    EstadoGrupo& portao = grupo.GetEstado();
+    const struct {
+        const char* nome;
+        std::function<void()> comecar, terminar;
+        QString caixa;
+    } casos[] = {
+        {"a build of its project", [&] { portao.IniciarCompilacao({exe.get()}); },
+         [&] { portao.TerminarCompilacao(); }, TextoF(textos::kAguardeCompilacaoAntes, {"alterar"})},
+        {"a session on its project", [&] { portao.SetDepurado(exe.get()); },
+         [&] { portao.SetDepurado(nullptr); }, TextoF(textos::kDesconecteAntes, {"alterar"})},
     };
-    grupo.GetEstado().IniciarCompilacao({exe.get()});
-    dialogos.caixas.clear();
-    f.btOK->click();
-    EXPECT_EQ(dialogos.caixas,
-              (std::vector<DialogosRoteiro::Caixa>{
-                  {TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {"alterar"})}}));
-    EXPECT_NE(f.result(), int(mrOk));
-    EXPECT_EQ(ParamModulo(b, "edta", "valor"), "");
-    EXPECT_EQ(ParamModulo(b, "edtb", "valor"), "");
-    EXPECT_EQ(k(), "1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BlocoProjetoExe* b = Colocar(d, "mods");
+        TFormPropBlocoLib f(nullptr, b, exe.get());
+        ASSERT_EQ(f.framesModulos.size(), 2u);
+        ValorModulo(f.framesModulos[0])->setText("a");
+        ValorModulo(f.framesModulos[1])->setText("b");
+        Escrever(f, "k", "8");
+        const auto k = [b] {
+            QString v;
+            b->GetParamDefault("k", v);
+            return v;
+        };
+        c.comecar();
+        dialogos.caixas.clear();
+        f.btOK->click();
+        EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, c.caixa}}));
+        EXPECT_NE(f.result(), int(mrOk));
+        EXPECT_EQ(ParamModulo(b, "edta", "valor"), "");
+        EXPECT_EQ(ParamModulo(b, "edtb", "valor"), "");
+        EXPECT_EQ(k(), "1");
 
-    grupo.GetEstado().TerminarCompilacao();
-    dialogos.caixas.clear();
-    f.btOK->click();
-    EXPECT_TRUE(dialogos.caixas.empty());
-    EXPECT_EQ(f.result(), int(mrOk));
-    EXPECT_EQ(ParamModulo(b, "edta", "valor"), "a");
-    EXPECT_EQ(ParamModulo(b, "edtb", "valor"), "b");
-    EXPECT_EQ(k(), "8");
+        c.terminar();
+        dialogos.caixas.clear();
+        f.btOK->click();
+        EXPECT_TRUE(dialogos.caixas.empty());
+        EXPECT_EQ(f.result(), int(mrOk));
+        EXPECT_EQ(ParamModulo(b, "edta", "valor"), "a");
+        EXPECT_EQ(ParamModulo(b, "edtb", "valor"), "b");
+        EXPECT_EQ(k(), "8");
+    }
 }
 
 TEST_F(PropBloco, ModulePagesAloneAreSomethingToEdit) {

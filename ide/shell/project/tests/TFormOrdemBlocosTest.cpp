@@ -11,6 +11,7 @@
 #include "OziCirculo.h"
 #include "ServicoJanelas.h"
 #include "TFormOrdemBlocos.h"
+#include "Textos.h"
 #include "diagram/Desenho.h"
 #include "diagram/Grupo.h"
 
@@ -74,7 +75,8 @@ struct Projeto3 {
         auto* c = d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))
                       ->Adicionar(std::make_unique<OziCirculo>());
         c->SetLimites(r);
-        BlocosSemDesenho::SetGrupo(*b, d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))->Agrupar({c}));
+        BlocosSemDesenho::SetGrupo(*b,
+                                   d->MudarDesenho(*d->GetProjeto()->Licenciar(Ato::Editar))->Agrupar({c}));
     }
     std::vector<int> Ids(int diagrama) const {
         std::vector<int> r;
@@ -165,12 +167,63 @@ TEST(TFormOrdemBlocos, ChoosingABlockSelectsItAndShowsItInItsDiagram) {
     f.vt->setCurrentItem(f.vt->topLevelItem(0)->child(0));
     ASSERT_EQ(janelas.abertos.size(), 1u);
     EXPECT_EQ(janelas.abertos[0], p.d[0]);
-    EXPECT_EQ(desenho.Selecionados(), std::vector<dgr::Controle*>{desenho.Alteravel(p.d[0]->GetBloco(0)->GetGrupo())});
+    EXPECT_EQ(desenho.Selecionados(),
+              std::vector<dgr::Controle*>{desenho.Alteravel(p.d[0]->GetBloco(0)->GetGrupo())});
     ASSERT_EQ(p.janelaA->areas.size(), 1u);
     EXPECT_EQ(p.janelaA->areas[0], QRectF(80, 180, 240, 240));
     // A diagram's node opens nothing.
     f.vt->setCurrentItem(f.vt->topLevelItem(1));
     EXPECT_EQ(janelas.abertos.size(), 1u);
+}
+
+// The dialog is modal, yet a build chain reaches the project or a session starts on it while it is
+// open: each move asks the gate again, is refused in its one box and leaves the order. A project
+// removed meanwhile leaves nothing to move or show.
+TEST(TFormOrdemBlocos, AMoveAsksTheGateAsItIsMade) {
+    enum Mudanca { Compila, Depura, Some };
+    struct Caso {
+        const char* nome;
+        Mudanca mudanca;
+        std::vector<DialogosRoteiro::Caixa> caixas;
+    };
+    const QString verbo = QStringLiteral("alterar a ordem");
+    const Caso casos[] = {
+        {"a build of the project started",
+         Compila,
+         {{TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {verbo})}}},
+        {"a session on the project started",
+         Depura,
+         {{TipoDialogo::Erro, TextoF(textos::kDesconecteAntes, {verbo})}}},
+        {"the project was removed", Some, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Projeto3 p;
+        DialogosRoteiro dialogos;
+        JanelasFalsas janelas;
+        TFormOrdemBlocos f(nullptr, p.projeto);
+        f.vt->setCurrentItem(f.vt->topLevelItem(0)->child(0));
+        janelas.abertos.clear();
+        EstadoGrupo& portao = p.grupo.GetEstado();
+        if (c.mudanca == Compila)
+            portao.IniciarCompilacao({p.projeto});
+        if (c.mudanca == Depura)
+            portao.SetDepurado(p.projeto);
+        if (c.mudanca == Some)
+            p.grupo.RemoverProjeto(p.projeto);
+        f.btBaixo->click();
+        EXPECT_EQ(dialogos.caixas, c.caixas);
+        if (c.mudanca != Some) {
+            EXPECT_EQ(p.Ids(0), (std::vector<int>{0, 7, 2}));
+            EXPECT_FALSE(p.d[0]->GetModificado());
+        }
+        EXPECT_EQ(Textos(*f.vt).mid(1, 2), QStringList({"  1 - PID (1)", "  2 - Soma (8)"}));
+        // Choosing another block only shows it, in a project that is still there.
+        f.vt->setCurrentItem(f.vt->topLevelItem(0)->child(2));
+        EXPECT_EQ(janelas.abertos.size(), c.mudanca == Some ? 0u : 1u);
+        portao.TerminarCompilacao();
+        portao.SetDepurado(nullptr);
+    }
 }
 
 TEST(TFormOrdemBlocos, DiagramsAreLoadedWhenNeededAndAFailedLoadEndsTheList) {

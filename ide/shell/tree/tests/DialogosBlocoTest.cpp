@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -272,6 +273,78 @@ TEST_F(Ajuda, APictureIsAddedFromABitmapFile) {
         achou |= it.fragment().charFormat().isImageFormat();
     EXPECT_TRUE(achou);
     EXPECT_TRUE(bloco.GetModificado());
+}
+
+// The help is what a build of the block reads. The gate is asked before the file dialog and again
+// once a file is chosen: a build that started meanwhile refuses the picture in its one box, and a
+// project removed meanwhile, its window with it, leaves nothing to do.
+TEST_F(Ajuda, APictureAsksTheGateBeforeTheFileIsChosenAndAgainAfter) {
+    QTemporaryDir tmp;
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString arquivo = tmp.path() + "/f.bmp";
+    ASSERT_TRUE(img.save(arquivo, "BMP"));
+    enum Mudanca { Nenhuma, CompilaAntes, CompilaDurante, SomeDurante };
+    struct Caso {
+        const char* nome;
+        Mudanca mudanca;
+        bool perguntou;
+        bool inserida;
+        std::vector<DialogosRoteiro::Caixa> caixas;
+    };
+    const DialogosRoteiro::Caixa aguarde{
+        TipoDialogo::Erro, TextoF(textos::kAguardeCompilacaoAntes, {QStringLiteral("alterar")})};
+    const Caso casos[] = {
+        {"idle", Nenhuma, true, true, {}},
+        {"building before", CompilaAntes, false, false, {aguarde}},
+        {"a build started while choosing", CompilaDurante, true, false, {aguarde}},
+        {"the project and its window gone while choosing", SomeDurante, true, false, {}},
+    };
+    const auto temFigura = [](const QTextDocument& d) {
+        for (auto it = d.begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+        return false;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GrupoFalso grupo;
+        auto* b = new ProjetoBloco(&grupo, "PID", "", "");
+        grupo.AddProjeto(b);
+        b->SetModificado(false);
+        QPointer<TFormEditDescricao> f = new TFormEditDescricao(nullptr, b);
+        const QByteArray antes = b->GetAjuda(0);
+        dialogos.caixas.clear();
+        bool perguntou = false;
+        dialogos.abrir = [&](const QString&, const QString&) {
+            perguntou = true;
+            if (c.mudanca == CompilaDurante)
+                grupo.GetEstado().IniciarCompilacao({b});
+            if (c.mudanca == SomeDurante) {
+                grupo.RemoverProjeto(b);
+                delete f.data();
+            }
+            return arquivo;
+        };
+        if (c.mudanca == CompilaAntes)
+            grupo.GetEstado().IniciarCompilacao({b});
+        f->btImagem->click();
+        EXPECT_EQ(perguntou, c.perguntou);
+        EXPECT_EQ(dialogos.caixas, c.caixas);
+        if (c.mudanca != SomeDurante) {
+            ASSERT_TRUE(f);
+            EXPECT_EQ(temFigura(*f->editores[0]->document()), c.inserida);
+            QTextDocument gravado;
+            LerRtf(b->GetAjuda(0), gravado);
+            EXPECT_EQ(temFigura(gravado), c.inserida);
+            EXPECT_EQ(b->GetModificado(), c.inserida);
+            if (!c.inserida) {
+                EXPECT_EQ(b->GetAjuda(0), antes);
+            }
+        }
+        delete f.data();
+        grupo.GetEstado().TerminarCompilacao();
+    }
 }
 
 } // namespace
