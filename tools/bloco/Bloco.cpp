@@ -28,6 +28,7 @@
 #include "Mensagem.h"
 #include "Opcoes.h"
 #include "ProjetoBloco.h"
+#include "SaidasCompilacao.h"
 #include "ServicoDialogos.h"
 
 namespace {
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
             std::cerr << fonte.toStdString() << ": a categoria do bloco é '" << p->categoria.toStdString()
                       << "', não '" << esperada.toStdString() << "'\n";
         } else {
+            // The work folder is this tool's own: what lies at the outputs' names there is an
+            // earlier run's, recorded or not (a work folder older than its record).
+            SaidasCompilacao(obra).Aceitar(p->Saidas());
             const bool ok = p->CarregarDocumentos() && p->Instalar();
             MostrarMensagens(*grupo->GetMensagens());
             status = ok && dialogos.erros == 0 ? 0 : 1;
