@@ -197,19 +197,26 @@ bool Jornada::Clicar(const QStringList& caminho) {
     return true;
 }
 
-bool Jornada::Botao(const QString& texto) {
+QAction* Jornada::AcaoDaBarra(const QString& texto) const {
     for (QToolBar* b : janela_->findChildren<QToolBar*>())
         for (QAction* a : b->actions())
-            if (Legivel(a->text()) == Legivel(texto) || Legivel(a->toolTip()) == Legivel(texto)) {
-                if (!a->isEnabled())
-                    return false;
-                if (QWidget* w = b->widgetForAction(a); w && w->isVisible())
-                    QTest::mouseClick(w, Qt::LeftButton);
-                else
-                    a->trigger();
+            if (Legivel(a->text()) == Legivel(texto) || Legivel(a->toolTip()) == Legivel(texto))
+                return a;
+    return nullptr;
+}
+
+bool Jornada::Botao(const QString& texto) {
+    QAction* a = AcaoDaBarra(texto);
+    if (!a || !a->isEnabled())
+        return false;
+    for (QObject* o : a->associatedObjects())
+        if (auto* b = qobject_cast<QToolBar*>(o))
+            if (QWidget* w = b->widgetForAction(a); w && w->isVisible()) {
+                QTest::mouseClick(w, Qt::LeftButton);
                 return true;
             }
-    return false;
+    a->trigger();
+    return true;
 }
 
 void Jornada::Tecla(int tecla, Qt::KeyboardModifiers mods) {

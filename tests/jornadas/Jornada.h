@@ -54,6 +54,8 @@ protected:
     bool Clicar(const QStringList& caminho);
     // The toolbar button of that caption or tip, triggered; false when missing or disabled.
     bool Botao(const QString& texto);
+    // Its action, or null; a modal window open, only a trigger reaches it (as a shortcut does).
+    QAction* AcaoDaBarra(const QString& texto) const;
     // A key (or text) sent to whatever widget has the focus, as the keyboard sends it.
     void Tecla(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void Digitar(const QString& texto);

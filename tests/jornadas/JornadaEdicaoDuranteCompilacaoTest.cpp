@@ -89,12 +89,9 @@ protected:
     }
     // The toolbar's build of the active project, triggered as a shortcut does (a modal dialog may be
     // open); false when the button is missing or disabled.
-    static bool CompilarPelaBarra(TMainForm& w) {
-        for (QToolBar* b : w.findChildren<QToolBar*>())
-            for (QAction* a : b->actions())
-                if (QString(a->text()).remove(u'&') == QStringLiteral("Compilar") && a->isEnabled())
-                    return a->trigger(), true;
-        return false;
+    bool CompilarPelaBarra() {
+        QAction* a = AcaoDaBarra(QStringLiteral("Compilar"));
+        return a && a->isEnabled() && (a->trigger(), true);
     }
     // The main window active again, with the child window of that widget in front.
     void Trazer(TMainForm& w, QWidget* filho) {
@@ -520,7 +517,7 @@ TEST_F(EdicaoDuranteCompilacao, ABlocksPropertiesWaitForTheBuildOfItsProject) {
                 editor = qobject_cast<QLineEdit*>(l.editor);
         ASSERT_TRUE(editor);
         editor->setText(QStringLiteral("5,5"));
-        ASSERT_TRUE(CompilarPelaBarra(w));
+        ASSERT_TRUE(CompilarPelaBarra());
         ASSERT_TRUE(w.GetGrupo()->GetEstado().Compilando(d->GetProjeto()));
         {
             DialogosRoteiro caixas;
@@ -598,7 +595,7 @@ TEST_F(EdicaoDuranteCompilacao, ADialogOpenWhenABuildOfItsProjectStartsAppliesNo
         const bool modificado = p->GetModificado();
         DialogosRoteiro caixas;
         Responder(porta.janela, [&](QWidget* m) {
-            ASSERT_TRUE(CompilarPelaBarra(w));
+            ASSERT_TRUE(CompilarPelaBarra());
             ASSERT_TRUE(w.GetGrupo()->GetEstado().Compilando(p));
             porta.mudar(m);
         });

@@ -33,6 +33,8 @@ public:
         return Confirmar(alheios, recusa);
     }
 
+    // Whether anything lies at `caminho`, a dangling link too.
+    static bool Existe(const QString& caminho);
     // The paths one per line, as the boxes name them.
     static QString UmPorLinha(const QStringList& caminhos);
 
@@ -41,7 +43,6 @@ public:
     void Informar();
 
 private:
-    static bool Existe(const QString& caminho);
     static bool Confirmar(const QStringList& alheios, const QString& recusa);
     QStringList mantidos_;
 };

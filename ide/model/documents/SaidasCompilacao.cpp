@@ -26,11 +26,6 @@ QString Absoluto(const QString& caminho) {
     return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
 }
 
-bool Existe(const QString& caminho) {
-    const QFileInfo info(caminho);
-    return info.exists() || info.isSymLink();
-}
-
 } // namespace
 
 SaidasCompilacao::SaidasCompilacao(const QString& pasta) : pasta_(Absoluto(pasta)) {}
@@ -69,7 +64,7 @@ SaidasCompilacao::Registro SaidasCompilacao::Ler() const {
 
 void SaidasCompilacao::Gravar(const Registro& registro) const {
     const QString arquivo = ArquivoRegistro(pasta_);
-    if (arquivo.isEmpty() || (registro.empty() && !Existe(arquivo)))
+    if (arquivo.isEmpty() || (registro.empty() && !GuardaArquivos::Existe(arquivo)))
         return;
     QByteArray texto = QByteArray(kCabecalho) + '\t' + pasta_.toUtf8() + '\n';
     const QDir pasta(pasta_);
@@ -85,7 +80,8 @@ QStringList SaidasCompilacao::Alheias(const QStringList& caminhos) const {
     QStringList alheias;
     for (const QString& c : caminhos) {
         const auto it = r.find(Absoluto(c));
-        if (Existe(c) && (it == r.end() || !GuardaArquivos::Mesmo(c, it->second)) && !alheias.contains(c))
+        if (GuardaArquivos::Existe(c) && (it == r.end() || !GuardaArquivos::Mesmo(c, it->second)) &&
+            !alheias.contains(c))
             alheias << c;
     }
     return alheias;
