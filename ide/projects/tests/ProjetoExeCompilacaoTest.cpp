@@ -177,6 +177,45 @@ protected:
 
     std::vector<MensagemVista> Vistas() const { return teste::Mensagens(*mensagens); }
 
+    // What may lie at an output's name that no build wrote, each made at a path; the group's lock
+    // and another group's project are "Grupo.dvgrupo.lock" and "Outro.dvequip" in the folder.
+    struct Alheio {
+        const char* nome;
+        std::function<void(const QString&)> por;
+        bool perguntado; // a regular file: the user is asked whether it goes
+    };
+    std::vector<Alheio> Alheios() const {
+        return {
+            {"a foreign file", [](const QString& c) { AmbienteExe::Gravar(c, "meu texto"); }, true},
+            {"another group's file",
+             [this](const QString& c) {
+                 ASSERT_EQ(::link(QFile::encodeName(F() + "Outro.dvequip").constData(),
+                                  QFile::encodeName(c).constData()),
+                           0);
+             },
+             true},
+            {"the group's lock", [this](const QString& c) { QFile::link(F() + "Grupo.dvgrupo.lock", c); },
+             false},
+            {"a FIFO",
+             [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); }, false},
+            {"a link to a device", [](const QString& c) { QFile::link(QStringLiteral("/dev/zero"), c); }, false},
+            {"a folder",
+             [](const QString& c) {
+                 QDir().mkpath(c);
+                 AmbienteExe::Gravar(c + "/dentro", "x");
+             },
+             false},
+        };
+    }
+    // What lies at `c`, to see that it stayed as it was.
+    static QString Tipo(const QString& c) {
+        const QFileInfo i(c);
+        return i.isSymLink() ? "link:" + i.symLinkTarget()
+               : i.isDir()   ? QStringLiteral("pasta")
+               : i.isFile()  ? "arquivo:" + QString::fromLatin1(Ler(c))
+                             : QStringLiteral("especial");
+    }
+
     static BlocoProjetoExe* Bloco(ProjetoExe& p, const char* diagrama, int i) {
         return p.GetDiagramaPorNome(QString::fromUtf8(diagrama))->GetBloco(i);
     }
@@ -608,39 +647,7 @@ TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
 TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
     const QString alvo = F() + "D.txt"; // the debug description the build writes
     const QByteArray outroGrupo = "<projeto outro/>";
-    struct Caso {
-        const char* nome;
-        std::function<void(const QString&)> por;
-        bool perguntado; // a regular file: the user is asked whether it goes
-    };
-    const std::vector<Caso> casos = {
-        {"a foreign file", [](const QString& c) { AmbienteExe::Gravar(c, "meu texto"); }, true},
-        {"another group's file",
-         [&](const QString& c) {
-             ASSERT_EQ(::link(QFile::encodeName(F() + "Outro.dvequip").constData(),
-                              QFile::encodeName(c).constData()),
-                       0);
-         },
-         true},
-        {"the group's lock", [&](const QString& c) { QFile::link(F() + "Grupo.dvgrupo.lock", c); }, false},
-        {"a FIFO", [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); },
-         false},
-        {"a link to a device", [](const QString& c) { QFile::link(QStringLiteral("/dev/null"), c); }, false},
-        {"a folder",
-         [](const QString& c) {
-             QDir().mkpath(c);
-             AmbienteExe::Gravar(c + "/dentro", "x");
-         },
-         false},
-    };
-    const auto tipo = [](const QString& c) {
-        const QFileInfo i(c);
-        return i.isSymLink() ? "link:" + i.symLinkTarget()
-               : i.isDir()   ? QStringLiteral("pasta")
-               : i.isFile()  ? "arquivo:" + QString::fromLatin1(Ler(c))
-                             : QStringLiteral("especial");
-    };
-    for (const Caso& caso : casos)
+    for (const Alheio& caso : Alheios())
         for (const int resposta : {mrNao, mrSim}) {
             SCOPED_TRACE(std::string(caso.nome) + (resposta == mrSim ? " / Sim" : " / Nao"));
             QDir(amb.pastaProjeto).removeRecursively();
@@ -649,7 +656,7 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
             AmbienteExe::Gravar(F() + "Outro.dvequip", outroGrupo);
             AmbienteExe::Gravar(F() + "Grupo.dvgrupo.lock", "trava");
             caso.por(alvo);
-            const QString antes = tipo(alvo);
+            const QString antes = Tipo(alvo);
             DialogosRoteiro dialogos;
             dialogos.respostas = {resposta};
             p->ConfirmarSaidas();
@@ -661,7 +668,7 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
             if (foi) {
                 EXPECT_TRUE(QFileInfo(alvo).isFile() && !QFileInfo(alvo).isSymLink()); // the build's own now
             } else {
-                EXPECT_EQ(tipo(alvo), antes);
+                EXPECT_EQ(Tipo(alvo), antes);
                 const QString nome = QDir::toNativeSeparators(alvo);
                 int mantido = 0, recusado = 0;
                 for (const MensagemVista& m : Vistas()) {
@@ -716,6 +723,34 @@ TEST_F(CompilacaoExe, ABuildsOwnOutputsGoOnlyWhileTheyAreAsItWroteThem) {
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(objeto)));
     EXPECT_TRUE(QFileInfo::exists(objeto)); // "Não": everything stays
+}
+
+// At the save that commits a rename, whatever no build wrote at the old image's name stays as it
+// is, named in one box; the lock and another group's file stay whole.
+TEST_F(CompilacaoExe, TheSaveOfARenameKeepsWhatNoBuildWroteAtTheOldImagesName) {
+    const QByteArray outroGrupo = "<projeto outro/>";
+    for (const Alheio& caso : Alheios()) {
+        SCOPED_TRACE(caso.nome);
+        QDir(amb.pastaProjeto).removeRecursively();
+        QDir().mkpath(amb.pastaProjeto);
+        auto p = Simples({"Pino"});
+        ASSERT_TRUE(p->Compilar()) << Todas();
+        AmbienteExe::Gravar(F() + "Outro.dvequip", outroGrupo);
+        AmbienteExe::Gravar(F() + "Grupo.dvgrupo.lock", "trava");
+        const QString velho = F() + "Simples.kyexe";
+        ASSERT_TRUE(QFile::remove(velho));
+        caso.por(velho);
+        const QString antes = Tipo(velho);
+        DialogosRoteiro dialogos;
+        p->SetNome(*p->Licenciar(Ato::Renomear), QStringLiteral("Novo"));
+        p->SetModificado(true);
+        ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
+        EXPECT_EQ(Tipo(velho), antes);
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(velho)));
+        EXPECT_EQ(Ler(F() + "Outro.dvequip"), outroGrupo);
+        EXPECT_EQ(Ler(F() + "Grupo.dvgrupo.lock"), QByteArray("trava"));
+    }
 }
 
 // Once a rename is committed the image under the old name goes; the project's own image, another
