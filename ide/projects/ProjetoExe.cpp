@@ -366,12 +366,7 @@ bool ProjetoExe::Salvar(const QString& pasta) {
                                               QStringLiteral("\r\n") + erro);
         return false;
     }
-    const QFileInfo anterior(GetArquivo());
     ArquivoGravado(arquivo);
-    // A rename now written: the image of the old name would pass for this project's.
-    if (!GetExportando() && !anterior.fileName().isEmpty() &&
-        anterior.absolutePath() == QFileInfo(arquivo).absolutePath())
-        RemoverExeDoNomeAnterior(anterior.completeBaseName());
     SetXml(std::move(xml));
     SetModificado(false);
     return true;

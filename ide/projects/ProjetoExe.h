@@ -75,6 +75,7 @@ public:
     // The image, everything of OBJ's kinds in OBJ, the diagrams' and tables' sources in src and
     // the diagrams' debug descriptions.
     QStringList Saidas() const override;
+    QStringList SaidasDoNome(const QString& nome) const override;
 
     QString EscreverValoresPadrao(BlocoProjetoExe& bloco) override;
     // While the group's session debugs this project.
@@ -135,9 +136,6 @@ public:
     // The folder of the project file with a trailing "/"; empty while never saved.
     QString GetPastaProjeto() const;
     QString GetArquivoExe() const;
-    // Once a rename of the project is committed: the image under the old name is no build's
-    // output any more and goes. False when it stays.
-    bool RemoverExeDoNomeAnterior(const QString& nomeAnterior);
 
     QStringList fonteMain;
     QStringList labelsInit;

@@ -19,7 +19,6 @@
 #include "Diagrama.h"
 #include "Equipamento.h"
 #include "ExportsModulo.h"
-#include "GuardaArquivos.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "Linker.h"
@@ -35,7 +34,6 @@
 #include "OziLink.h"
 #include "ProjetoExe.h"
 #include "RegraNomes.h"
-#include "SaidasCompilacao.h"
 #include "TextoAnsi.h"
 #include "Textos.h"
 #include "VarObj.h"
@@ -174,23 +172,11 @@ bool ProjetoExe::Limpar(bool informar) {
     return true;
 }
 
-bool ProjetoExe::RemoverExeDoNomeAnterior(const QString& nomeAnterior) {
-    if (GetArquivo().isEmpty() || nomeAnterior.isEmpty() || nomeAnterior == GetNome())
-        return true;
+QStringList ProjetoExe::SaidasDoNome(const QString& nome) const {
     // A name that is no single file name leads elsewhere than the project's folder.
-    if (!FormaDeArquivoValida(nomeAnterior))
-        return false;
-    const QFileInfo anterior(GetPastaProjeto() + nomeAnterior + QStringLiteral(".kyexe"));
-    // A rename that only changed case may name the project's own image on a case-blind disk.
-    const QFileInfo atual(GetArquivoExe());
-    if (anterior.exists() && atual.exists() && anterior.canonicalFilePath() == atual.canonicalFilePath())
-        return true;
-    // Only the image a build of this folder wrote, still as written.
-    GuardaArquivos guarda;
-    SaidasCompilacao(GetPastaProjeto()).Remover({anterior.filePath()}, guarda);
-    const bool ok = guarda.Mantidos().isEmpty();
-    guarda.Informar();
-    return ok;
+    if (GetPastaProjeto().isEmpty() || !FormaDeArquivoValida(nome))
+        return {};
+    return {GetPastaProjeto() + nome + QStringLiteral(".kyexe")};
 }
 
 bool ProjetoExe::VerificarLinhas() {

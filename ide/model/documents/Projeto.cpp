@@ -388,6 +388,11 @@ void Projeto::RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guar
         }
         return false;
     };
+    QStringList saidasAntigas;
+    for (const QString& antigo : deixados_.Lista())
+        if (QDir::cleanPath(QFileInfo(antigo).path()) == QDir::cleanPath(pasta) && !nomeado(antigo))
+            saidasAntigas << SaidasDoNome(QFileInfo(antigo).completeBaseName());
+    SaidasCompilacao(pasta).Remover(saidasAntigas, guarda);
     deixados_.Remover(pasta, nomeado, guarda);
     for (const auto& d : diagramas_)
         d->GetArquivosDeixados().Remover(pasta, nomeado, guarda);

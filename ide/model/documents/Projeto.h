@@ -66,6 +66,9 @@ public:
     // The files a build of the project writes and its clean removes (those of an output's pattern
     // that lie there now included); none before the project has a file.
     virtual QStringList Saidas() const { return {}; }
+    // What a build under the project's old name `nome` left that would pass for this project's
+    // output (an equipment project's image); none for a block project.
+    virtual QStringList SaidasDoNome(const QString& /*nome*/) const { return {}; }
     // Before a build or a clean starts, on the interface's thread: the regular files of an output's
     // name that no build left are named to the user in one question; those the user gives up go
     // with the clean, the others stay and the build never writes over them.
@@ -103,7 +106,8 @@ public:
     // marked modified.
     bool RenomearArquivo(const Licenca& licenca, const QString& nome);
     // The group's file, written in `pasta`, names the files of this project's last save: the
-    // files its renames left behind there go, through the guard.
+    // files its renames left behind there go, through the guard, and with them what a build wrote
+    // under the project's old name (SaidasDoNome), while it is still what the build wrote.
     void RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda);
     // The files a save into `pasta` writes: the project file and, for an equipment project, the
     // files of its documents.

@@ -23,6 +23,7 @@
 #include "Codigo.h"
 #include "DebugExe.h"
 #include "DialogosRoteiro.h"
+#include "GuardaArquivos.h"
 #include "ListaMensagens.h"
 #include "MudarDesenho.h"
 #include "RegraNomes.h"
@@ -206,6 +207,16 @@ protected:
              },
              false},
         };
+    }
+    // A rename of the project committed as the group's save commits it: the project written under
+    // the new name, then what the rename left behind removed; what stayed is told in one box.
+    void RenomearESalvar(ProjetoExe& p, const QString& nome) {
+        ASSERT_TRUE(p.RenomearArquivo(*p.Licenciar(Ato::Renomear), nome));
+        p.SetNome(*p.Licenciar(Ato::Renomear), nome);
+        ASSERT_TRUE(p.Salvar(amb.pastaProjeto));
+        GuardaArquivos guarda;
+        p.RemoverArquivosDeixados(amb.pastaProjeto, guarda);
+        guarda.Informar();
     }
     // What lies at `c`, to see that it stayed as it was.
     static QString Tipo(const QString& c) {
@@ -742,9 +753,7 @@ TEST_F(CompilacaoExe, TheSaveOfARenameKeepsWhatNoBuildWroteAtTheOldImagesName) {
         caso.por(velho);
         const QString antes = Tipo(velho);
         DialogosRoteiro dialogos;
-        p->SetNome(*p->Licenciar(Ato::Renomear), QStringLiteral("Novo"));
-        p->SetModificado(true);
-        ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
+        ASSERT_NO_FATAL_FAILURE(RenomearESalvar(*p, QStringLiteral("Novo")));
         EXPECT_EQ(Tipo(velho), antes);
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(velho)));
@@ -753,34 +762,28 @@ TEST_F(CompilacaoExe, TheSaveOfARenameKeepsWhatNoBuildWroteAtTheOldImagesName) {
     }
 }
 
-// Once a rename is committed the image under the old name goes; the project's own image, another
-// project's and anything outside the folder stay.
+// Once the group's save commits a rename, the image a build wrote under the old name goes; the
+// project's own image, another project's and anything outside the folder stay, and so does a file
+// of the old image's name that no build wrote, said in one box.
 TEST_F(CompilacaoExe, TheImageOfTheOldNameGoesAfterARename) {
     auto p = Simples({"Pino"});
     ASSERT_TRUE(p->Compilar()) << Todas();
     ASSERT_TRUE(QFile::exists(F() + "Simples.kyexe"));
     AmbienteExe::Gravar(F() + "Outro.kyexe", "outro");
     AmbienteExe::Gravar(amb.tmp.path() + "/Fora.kyexe", "fora");
-    p->SetNome(*p->Licenciar(Ato::Renomear), QStringLiteral("Novo"));
     AmbienteExe::Gravar(F() + "Novo.kyexe", "novo");
-    EXPECT_FALSE(p->RemoverExeDoNomeAnterior(QStringLiteral("../Fora")));
-    EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Novo"))); // no rename: nothing goes
-    EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Simples")));
+    DialogosRoteiro dialogos;
+    ASSERT_NO_FATAL_FAILURE(RenomearESalvar(*p, QStringLiteral("Novo")));
     EXPECT_FALSE(QFile::exists(F() + "Simples.kyexe"));
+    EXPECT_FALSE(QFile::exists(F() + "Simples.dvequip"));
     for (const QString& fica : {F() + "Novo.kyexe", F() + "Outro.kyexe", amb.tmp.path() + "/Fora.kyexe"})
         EXPECT_TRUE(QFile::exists(fica)) << fica.toStdString();
-    EXPECT_TRUE(p->RemoverExeDoNomeAnterior(QStringLiteral("Simples"))); // already gone
+    EXPECT_TRUE(dialogos.caixas.empty());
 
-    // The save that writes the new name takes the old name's image away by itself, only while
-    // it is the image a build wrote: a file of that name no build wrote stays, said in one box.
-    DialogosRoteiro dialogos;
-    AmbienteExe::Gravar(F() + "Simples.kyexe", "velho");
-    p->SetModificado(true);
-    ASSERT_TRUE(p->Salvar(amb.pastaProjeto));
-    EXPECT_EQ(Ler(F() + "Simples.kyexe"), QByteArray("velho"));
+    ASSERT_NO_FATAL_FAILURE(RenomearESalvar(*p, QStringLiteral("Terceiro")));
+    EXPECT_EQ(Ler(F() + "Novo.kyexe"), QByteArray("novo"));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "Simples.kyexe")));
-    EXPECT_TRUE(QFile::exists(F() + "Novo.kyexe"));
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(F() + "Novo.kyexe")));
 }
 
 // The main program names a used module whose package is not loaded, and stops.
