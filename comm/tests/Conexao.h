@@ -125,7 +125,9 @@ struct Conexao {
             serialmodbus::EscreverBloco(c, bloco);
             t->DefinirDispositivo(terminal);
             servidor->EcoPelaLinha();
+            servidor->GiroAposOlhar();
             t->DefinirLinha([s = servidor.get()](const modbus::Bytes& q) { s->OuvirTransmissaoRtu(q); });
+            t->DefinirOlhar([s = servidor.get()] { s->OlhouALinha(); });
             t->DefinirEsperas(std::chrono::milliseconds(1), std::chrono::milliseconds(10), kSeguinteRtuTeste);
             configurado = !terminal.empty() && t->SetConfig(bloco, sizeof bloco);
             endereco = 1;

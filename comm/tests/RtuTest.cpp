@@ -82,8 +82,10 @@ TEST_P(Rtu, TerminaNoResultadoDentroDoPrazo) {
     Conexao c(Via::Rtu);
     ASSERT_TRUE(c.configurado);
     c.servidor->DefinirGiroRtu(milliseconds(caso.giroMs));
-    if (!caso.ecoDaLinha)
+    if (!caso.ecoDaLinha) {
+        c.servidor->EcoPelaLinha(false);
         c.Como<serialmodbus::KyInterfaceSerialModbusSerial>()->DefinirLinha(nullptr);
+    }
     ASSERT_TRUE(c.transporte->Open());
     KyVMProtocolClass vm(c.transporte.get());
     c.controlador.EscreverDMEM(0, Bytes(1024, 0x5A));

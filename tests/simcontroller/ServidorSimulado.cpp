@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -88,6 +89,32 @@ struct ServidorSimulado::Impl {
     Relogio::time_point ultimoRtu{};
     std::atomic<std::chrono::milliseconds> giroRtu{std::chrono::milliseconds(5)};
     std::atomic<bool> ecoPelaLinha{false};
+    std::atomic<bool> giroAposOlhar{false};
+    // On the server's thread: looks the client reported with no request read yet, and the reply
+    // of a request read before its look.
+    std::size_t olhares = 0;
+    std::function<void()> respostaPendente;
+
+    void ResponderRtu(std::function<void()> resposta) {
+        if (!giroAposOlhar) {
+            resposta();
+        } else if (olhares > 0) {
+            --olhares;
+            resposta();
+        } else {
+            respostaPendente = std::move(resposta);
+        }
+    }
+
+    void Olhou() {
+        if (respostaPendente) {
+            auto resposta = std::move(respostaPendente);
+            respostaPendente = nullptr;
+            resposta();
+        } else {
+            ++olhares;
+        }
+    }
 
     void Garantir() {
         if (!linha.joinable())
@@ -366,9 +393,11 @@ struct ServidorSimulado::Impl {
                     const Bytes corpo(pedido.begin(), pedido.end() - 2);
                     const Bytes resposta = ctrl.AtenderModbus(corpo, 'R', 0);
                     auto plano = std::make_shared<Plano>(Planejar('R', pedido, resposta, 0));
-                    Executar(plano, 0, [this](const Acao& a) {
-                        boost::system::error_code e;
-                        asio::write(*mestre, asio::buffer(a.Dados), e);
+                    ResponderRtu([this, plano] {
+                        Executar(plano, 0, [this](const Acao& a) {
+                            boost::system::error_code e;
+                            asio::write(*mestre, asio::buffer(a.Dados), e);
+                        });
                     });
                 }
                 ReceberRtu();
@@ -456,8 +485,16 @@ void ServidorSimulado::Injetar(Falha falha, ParametrosFalha p) {
     impl_->params = p;
 }
 
-void ServidorSimulado::EcoPelaLinha() {
-    impl_->ecoPelaLinha = true;
+void ServidorSimulado::EcoPelaLinha(bool pelaLinha) {
+    impl_->ecoPelaLinha = pelaLinha;
+}
+
+void ServidorSimulado::GiroAposOlhar() {
+    impl_->giroAposOlhar = true;
+}
+
+void ServidorSimulado::OlhouALinha() {
+    asio::post(impl_->io, [i = impl_.get()] { i->Olhou(); });
 }
 
 void ServidorSimulado::OuvirTransmissaoRtu(const std::vector<std::uint8_t>& quadro) {

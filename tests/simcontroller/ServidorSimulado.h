@@ -66,8 +66,15 @@ public:
     // so the echo is on the line while the frame goes out, as an adapter that hears itself hands it
     // back (a pseudo-terminal sends at once): when it returns, the echo is waiting on the client's
     // side. Without this, the controller writes the echo first.
-    void EcoPelaLinha();
+    void EcoPelaLinha(bool pelaLinha = true);
     void OuvirTransmissaoRtu(const std::vector<std::uint8_t>& quadro);
+    // A real controller starts its turnaround once the request's last byte is on the wire, and
+    // the client looks at the line the moment it is out. On a busy machine the client's thread can
+    // lose the processor between the two for longer than any turnaround; with this, the controller
+    // starts its turnaround only once the client said it looked (OlhouALinha), so what a test
+    // measures is the client's reading of the line, not the scheduler.
+    void GiroAposOlhar();
+    void OlhouALinha();
     // The line settings the client gave the terminal (speed, parity, stop bits), for tests.
     bool LinhaRtu(termios& t) const;
     int ConexoesAceitas() const { return conexoes_.load(); }

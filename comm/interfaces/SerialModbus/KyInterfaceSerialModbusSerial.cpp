@@ -168,6 +168,8 @@ bool KyInterfaceSerialModbusSerial::Enviar(const modbus::Bytes& quadro) {
     // waiting as the last byte goes out are the line's own.
     int esperando = 0;
     antesDoFim_ = ::ioctl(fd, FIONREAD, &esperando) == 0 && esperando > 0;
+    if (olhar_)
+        olhar_();
     enviado_ = quadro;
     primeiro_ = true;
     ecoVisto_ = false;

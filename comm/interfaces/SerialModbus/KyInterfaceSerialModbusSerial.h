@@ -57,8 +57,10 @@ public:
         seguinte_ = seguinte;
     }
 
-    // Tests stand for the line: called with each frame just before it goes out.
+    // Tests stand for the line: called with each frame just before it goes out, and once the
+    // line was looked at after it went out.
     void DefinirLinha(std::function<void(const modbus::Bytes&)> linha) { linha_ = std::move(linha); }
+    void DefinirOlhar(std::function<void()> olhar) { olhar_ = std::move(olhar); }
 
 protected:
     bool Iniciar(const modbus::Bytes& corpo, unsigned endereco, modbus::Bytes& quadro) override;
@@ -96,6 +98,7 @@ private:
     bool antesDoFim_ = false;
     Eco eco_ = Eco::Desconhecido;
     std::function<void(const modbus::Bytes&)> linha_;
+    std::function<void()> olhar_;
     boost::asio::io_context io_;
     boost::asio::serial_port porta_{io_};
 };
