@@ -23,9 +23,11 @@ QStringView Copiar(QStringView texto, EspacoTexto& espaco) {
     return {espaco.letras, n};
 }
 
+// The digits as written in C, their '.' given the shown separator (which may not be one byte).
 QStringView Copiar(const char* texto, const char* fim, EspacoTexto& espaco) {
     const auto n = std::min<qsizetype>(fim - texto, std::size(espaco.letras));
-    std::copy_n(texto, n, espaco.letras);
+    std::transform(texto, texto + n, espaco.letras,
+                   [&](char c) { return c == '.' ? espaco.separador : static_cast<char16_t>(c); });
     return {espaco.letras, n};
 }
 
@@ -33,15 +35,13 @@ QStringView Copiar(const char* texto, const char* fim, EspacoTexto& espaco) {
 // significant digits and an exponent ("1,5E+28"), as short as the other values beside it.
 constexpr double kLimiteFixo = 1e10;
 
-// "1,5E+28": the scientific text of `t` ("1.5e+28") with the separator and a capital E; a mantissa
-// without decimals gets ",0" unless `inteira`.
-std::string Expoente(std::string_view t, char16_t separador, bool inteira) {
+// "1.5E+28": the scientific text of `t` ("1.5e+28") with a capital E; a mantissa without decimals
+// gets ".0" unless `inteira`. The '.' becomes the shown separator as the text is widened.
+std::string Expoente(std::string_view t, bool inteira) {
     const std::size_t e = t.find('e');
     std::string r(t.substr(0, e));
-    if (const std::size_t ponto = r.find('.'); ponto != std::string::npos)
-        r[ponto] = static_cast<char>(separador);
-    else if (!inteira)
-        r += {static_cast<char>(separador), '0'};
+    if (r.find('.') == std::string::npos && !inteira)
+        r += ".0";
     r += 'E';
     r += t.substr(e + 1);
     return r;
@@ -56,7 +56,7 @@ QStringView TextoExpoente(double valor, EspacoTexto& espaco) {
                    .ptr
              : std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::scientific).ptr;
     const std::string r =
-        Expoente(std::string_view(texto, static_cast<std::size_t>(fim - texto)), espaco.separador, false);
+        Expoente(std::string_view(texto, static_cast<std::size_t>(fim - texto)), false);
     return Copiar(r.data(), r.data() + r.size(), espaco);
 }
 
@@ -73,7 +73,6 @@ QStringView TextoReal(double valor, EspacoTexto& espaco) {
     const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed, 1);
     if (erro != std::errc())
         return Copiar(TextoRealGeral(valor, espaco.separador), espaco);
-    fim[-2] = static_cast<char>(espaco.separador);
     return Copiar(texto, fim, espaco);
 }
 
@@ -113,10 +112,12 @@ QString TextoValor(const VarVariant& valor) {
 }
 
 QString TextoEncurtado(const QString& texto, qsizetype letras) {
-    double valor = 0;
-    if (texto.size() <= letras || !TextoParaReal(texto, valor) || !std::isfinite(valor))
-        return texto;
     const char16_t separador = SeparadorDecimalMostrado().unicode();
+    double valor = 0;
+    // The text was written with the shown separator, which the reader may not know.
+    if (texto.size() <= letras || !TextoParaReal(QString(texto).replace(QChar(separador), u'.'), valor) ||
+        !std::isfinite(valor))
+        return texto;
     char t[64];
     const auto curto = [&](const char* fim) { return QString::fromLatin1(t, fim - t); };
     // A whole number is as exact as the digits it keeps, more than an exponent as long.
@@ -138,7 +139,8 @@ QString TextoEncurtado(const QString& texto, qsizetype letras) {
             if (mantissa.back() == '.')
                 mantissa.pop_back();
         }
-        menor = QString::fromStdString(Expoente(mantissa + std::string(s.substr(e)), separador, true));
+        menor = QString::fromStdString(Expoente(mantissa + std::string(s.substr(e)), true))
+                    .replace(u'.', QChar(separador));
         if (menor.size() <= letras)
             return menor;
     }

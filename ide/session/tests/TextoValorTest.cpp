@@ -98,6 +98,16 @@ TEST(TextoValor, RealsWithOneDecimalAndTheUsersSeparator) {
     VarVariant n;
     n.SetInteiro(-1234);
     EXPECT_EQ(TextoValor(n), "-1234");
+    // A separator of more than one byte is written whole, in every way a real is written.
+    const Localidade arabe("ar_EG");
+    const QChar separador = SeparadorDecimalMostrado();
+    ASSERT_GT(separador.unicode(), 0x7F);
+    const auto com = [&](const char* t) { return QString::fromLatin1(t).replace(u'.', separador); };
+    EXPECT_EQ(TextoValor(Real(-1234.56f)), com("-1234.6"));
+    EXPECT_EQ(TextoValor(Real(0.25f)), com("0.3"));
+    EXPECT_EQ(TextoValor(Real(-1.5e28f)), com("-1.5E+28"));
+    EXPECT_EQ(TextoValor(Real(1e10f)), com("1.0E+10"));
+    EXPECT_EQ(TextoEncurtado(com("-3.3961514E+38"), 9), com("-3.4E+38"));
 }
 
 TEST(TextoValor, RealsMatchTheGeneralFormatterEverywhere) {
