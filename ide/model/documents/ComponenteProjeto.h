@@ -39,7 +39,7 @@ public:
     // A copy of the document in `pasta`, as its project's Exportar writes one.
     bool Exportar(const QString& pasta);
     // The file the last write left the document in: while its project exports, the copy's.
-    const QString& GetArquivoEscrito() const { return copia_.isEmpty() ? arquivo_ : copia_; }
+    const QString& GetArquivoEscrito() const { return Exportando() && !copia_.isEmpty() ? copia_ : arquivo_; }
     // The window, on the user-interface thread only (debug builds stop elsewhere).
     JanelaDocumento* GetEditor() const {
         AfirmarNaInterface("GetEditor");

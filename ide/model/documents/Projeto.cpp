@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <pugixml.hpp>
 
@@ -351,19 +352,18 @@ bool Projeto::Exportar(const QString& pasta, ComponenteProjeto* documento) {
     }
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, [](const QString&) { return false; }))
         return false;
-    for (const auto& d : diagramas_)
-        d->copia_.clear();
-    for (const auto& c : codigos_)
-        c->copia_.clear();
-    exportando_ = true;
-    bool ok = false;
-    try {
-        ok = documento ? documento->Salvar(pasta) : Salvar(pasta);
-    } catch (...) {
+    // Each export starts and ends with no copy named: the project's own saves name its files.
+    const auto semCopias = [this] {
         exportando_ = false;
-        throw;
-    }
-    exportando_ = false;
+        for (const auto& d : diagramas_)
+            d->copia_.clear();
+        for (const auto& c : codigos_)
+            c->copia_.clear();
+    };
+    semCopias();
+    exportando_ = true;
+    const auto fim = qScopeGuard(semCopias);
+    const bool ok = documento ? documento->Salvar(pasta) : Salvar(pasta);
     if (!ok && documento && !documento->GetErroGravacao().isEmpty())
         MostrarDialogo(TipoDialogo::Erro, documento->GetErroGravacao());
     return ok;

@@ -840,6 +840,14 @@ TEST_F(ProjetoExeTeste, AnExportWritesACopyAndLeavesTheProjectTheBuildReads) {
             EXPECT_EQ(QFileInfo::exists(outra + "/E.dvequip"), exportou) << "written before the answer";
             EXPECT_EQ(arquivos(), antes);
         }
+
+    // The project's next save names its own documents' files, not those of a copy.
+    p.SetModificado(true);
+    ASSERT_TRUE(p.Salvar(dono));
+    auto salvo = Reler(dono + "/E.dvequip");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(salvo->GetDiagrama(0)->GetArquivo(), dono + "/Sala.dvdgr");
+    EXPECT_EQ(salvo->GetCodigo(0)->GetArquivo(), dono + "/Rotina.dvasm");
 }
 
 } // namespace
