@@ -26,6 +26,12 @@ QString Absoluto(const QString& caminho) {
     return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
 }
 
+// The folder as the system resolves it: two spellings of one folder share one record.
+QString Chave(const QString& pasta) {
+    const QString canonica = QFileInfo(pasta).canonicalFilePath();
+    return canonica.isEmpty() ? Absoluto(pasta) : canonica;
+}
+
 } // namespace
 
 SaidasCompilacao::SaidasCompilacao(const QString& pasta) : pasta_(Absoluto(pasta)) {}
@@ -34,11 +40,9 @@ QString SaidasCompilacao::ArquivoRegistro(const QString& pasta) {
     const QString dados = PastaDadosUsuario();
     if (dados.isEmpty() || pasta.isEmpty())
         return {};
-    // The folder as the system resolves it: two spellings of one folder share one record.
-    const QString canonica = QFileInfo(pasta).canonicalFilePath();
-    const QByteArray chave = (canonica.isEmpty() ? Absoluto(pasta) : canonica).toUtf8();
     return dados + QStringLiteral("/saidas/") +
-           QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha1).toHex());
+           QString::fromLatin1(
+               QCryptographicHash::hash(Chave(pasta).toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 SaidasCompilacao::Registro SaidasCompilacao::Ler() const {
@@ -49,7 +53,7 @@ SaidasCompilacao::Registro SaidasCompilacao::Ler() const {
         return r;
     QStringList linhas = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
     // The first line names the folder: a record of another folder claims nothing here.
-    if (linhas.isEmpty() || linhas.takeFirst() != QLatin1String(kCabecalho) + u'\t' + pasta_)
+    if (linhas.isEmpty() || linhas.takeFirst() != QLatin1String(kCabecalho) + u'\t' + Chave(pasta_))
         return r;
     const QDir pasta(pasta_);
     for (const QString& l : linhas) {
@@ -66,7 +70,7 @@ void SaidasCompilacao::Gravar(const Registro& registro) const {
     const QString arquivo = ArquivoRegistro(pasta_);
     if (arquivo.isEmpty() || (registro.empty() && !GuardaArquivos::Existe(arquivo)))
         return;
-    QByteArray texto = QByteArray(kCabecalho) + '\t' + pasta_.toUtf8() + '\n';
+    QByteArray texto = QByteArray(kCabecalho) + '\t' + Chave(pasta_).toUtf8() + '\n';
     const QDir pasta(pasta_);
     for (const auto& [caminho, e] : registro)
         texto += (pasta.relativeFilePath(caminho) + u'\t' + e.Campos()).toUtf8() + '\n';

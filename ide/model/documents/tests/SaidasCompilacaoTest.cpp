@@ -85,6 +85,19 @@ TEST_F(Saidas, AFileGoesOnlyWhileItIsStillWhatTheRecordSays) {
 }
 
 // What the clean kept is never recorded as the build's; what the user gave up is, as it is then.
+// A folder reached through a link is the same folder: its builds' outputs are known under either
+// name, and a build through one name keeps what a build through the other recorded.
+TEST_F(Saidas, TwoNamesOfOneFolderShareOneRecord) {
+    const QString atalho = tmp.path() + "/atalho";
+    ASSERT_TRUE(QFile::link(pasta, atalho));
+    EscreverArquivo(pasta + "/OBJ/main.kyobj", "objeto");
+    SaidasCompilacao(pasta).Anotar({pasta + "/OBJ/main.kyobj"}, {});
+    EXPECT_EQ(SaidasCompilacao(atalho).Alheias({atalho + "/OBJ/main.kyobj"}), QStringList());
+    EscreverArquivo(pasta + "/D.txt", "descricao");
+    SaidasCompilacao(atalho).Anotar({atalho + "/D.txt"}, {});
+    EXPECT_EQ(SaidasCompilacao(pasta).Alheias({pasta + "/OBJ/main.kyobj", pasta + "/D.txt"}), QStringList());
+}
+
 TEST_F(Saidas, KeptFilesAreNeverTakenAsOutputsAndGivenUpOnesAre) {
     const QString meu = pasta + "/D.txt", saida = pasta + "/D.kyexe";
     EscreverArquivo(meu, "meu");
