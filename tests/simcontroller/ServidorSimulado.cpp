@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdlib>
 #include <fcntl.h>
+#include <deque>
 #include <functional>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -90,10 +91,11 @@ struct ServidorSimulado::Impl {
     std::atomic<std::chrono::milliseconds> giroRtu{std::chrono::milliseconds(5)};
     std::atomic<bool> ecoPelaLinha{false};
     std::atomic<bool> giroAposOlhar{false};
-    // On the server's thread: looks the client reported with no request read yet, and the reply
-    // of a request read before its look.
+    // On the server's thread: looks the client reported with no frame read yet, and the replies
+    // of frames read before their looks, in order. Every frame the client sent has its look, also
+    // one this controller drops (an empty reply).
     std::size_t olhares = 0;
-    std::function<void()> respostaPendente;
+    std::deque<std::function<void()>> respostasPendentes;
 
     void ResponderRtu(std::function<void()> resposta) {
         if (!giroAposOlhar) {
@@ -102,18 +104,18 @@ struct ServidorSimulado::Impl {
             --olhares;
             resposta();
         } else {
-            respostaPendente = std::move(resposta);
+            respostasPendentes.push_back(std::move(resposta));
         }
     }
 
     void Olhou() {
-        if (respostaPendente) {
-            auto resposta = std::move(respostaPendente);
-            respostaPendente = nullptr;
-            resposta();
-        } else {
+        if (respostasPendentes.empty()) {
             ++olhares;
+            return;
         }
+        auto resposta = std::move(respostasPendentes.front());
+        respostasPendentes.pop_front();
+        resposta();
     }
 
     void Garantir() {
@@ -376,6 +378,7 @@ struct ServidorSimulado::Impl {
                     const std::size_t t = TamanhoQuadroRtu(acumuladoRtu);
                     if (t == static_cast<std::size_t>(-1)) {
                         acumuladoRtu.clear();
+                        ResponderRtu([] {});
                         break;
                     }
                     if (t == 0 || acumuladoRtu.size() < t)
@@ -386,10 +389,13 @@ struct ServidorSimulado::Impl {
                                        acumuladoRtu.begin() + static_cast<std::ptrdiff_t>(t));
                     if (!modbus::CrcValido(pedido.data(), pedido.size())) {
                         acumuladoRtu.clear();
+                        ResponderRtu([] {});
                         break;
                     }
-                    if (pedido[0] != escravo)
+                    if (pedido[0] != escravo) {
+                        ResponderRtu([] {});
                         continue;
+                    }
                     const Bytes corpo(pedido.begin(), pedido.end() - 2);
                     const Bytes resposta = ctrl.AtenderModbus(corpo, 'R', 0);
                     auto plano = std::make_shared<Plano>(Planejar('R', pedido, resposta, 0));
