@@ -3,9 +3,6 @@
 // and the image read back by the session; the build's failures and messages.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,6 +21,7 @@
 #include "DebugExe.h"
 #include "DialogosRoteiro.h"
 #include "GuardaArquivos.h"
+#include "Intrusos.h"
 #include "ListaMensagens.h"
 #include "MudarDesenho.h"
 #include "RegraNomes.h"
@@ -178,35 +176,12 @@ protected:
 
     std::vector<MensagemVista> Vistas() const { return teste::Mensagens(*mensagens); }
 
-    // What may lie at an output's name that no build wrote, each made at a path; the group's lock
-    // and another group's project are "Grupo.dvgrupo.lock" and "Outro.dvequip" in the folder.
-    struct Alheio {
-        const char* nome;
-        std::function<void(const QString&)> por;
-        bool perguntado; // a regular file: the user is asked whether it goes
-    };
-    std::vector<Alheio> Alheios() const {
-        return {
-            {"a foreign file", [](const QString& c) { AmbienteExe::Gravar(c, "meu texto"); }, true},
-            {"another group's file",
-             [this](const QString& c) {
-                 ASSERT_EQ(::link(QFile::encodeName(F() + "Outro.dvequip").constData(),
-                                  QFile::encodeName(c).constData()),
-                           0);
-             },
-             true},
-            {"the group's lock", [this](const QString& c) { QFile::link(F() + "Grupo.dvgrupo.lock", c); },
-             false},
-            {"a FIFO",
-             [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); }, false},
-            {"a link to a device", [](const QString& c) { QFile::link(QStringLiteral("/dev/zero"), c); }, false},
-            {"a folder",
-             [](const QString& c) {
-                 QDir().mkpath(c);
-                 AmbienteExe::Gravar(c + "/dentro", "x");
-             },
-             false},
-        };
+    // What may lie at an output's name that no build wrote: each kind, also links to the group's
+    // lock and to another group's project in the folder.
+    static std::vector<teste::Intruso> Alheios() {
+        std::vector<teste::Intruso> v(std::begin(teste::kIntrusos), std::end(teste::kIntrusos));
+        v.insert(v.end(), std::begin(teste::kIntrusosDoGrupo), std::end(teste::kIntrusosDoGrupo));
+        return v;
     }
     // A rename of the project committed as the group's save commits it: the project written under
     // the new name, then what the rename left behind removed; what stayed is told in one box.
@@ -218,15 +193,6 @@ protected:
         p.RemoverArquivosDeixados(amb.pastaProjeto, guarda);
         guarda.Informar();
     }
-    // What lies at `c`, to see that it stayed as it was.
-    static QString Tipo(const QString& c) {
-        const QFileInfo i(c);
-        return i.isSymLink() ? "link:" + i.symLinkTarget()
-               : i.isDir()   ? QStringLiteral("pasta")
-               : i.isFile()  ? "arquivo:" + QString::fromLatin1(Ler(c))
-                             : QStringLiteral("especial");
-    }
-
     static BlocoProjetoExe* Bloco(ProjetoExe& p, const char* diagrama, int i) {
         return p.GetDiagramaPorNome(QString::fromUtf8(diagrama))->GetBloco(i);
     }
@@ -414,8 +380,6 @@ TEST_F(CompilacaoExe, SampleBuildsFromCleanToImage) {
     EXPECT_EQ(restantes, QStringList({"Ar Cond.dvdgr", "Bombas.dvdgr", "Central.dvequip", "rotinas.dvasm"}));
 }
 
-// A step that cannot write its file fails the build with the file's name; nothing after it runs
-// and no success is reported.
 // A build writes the side files the options asked for when it started: changed while it runs, they
 // change the next build, not this one.
 TEST_F(CompilacaoExe, ABuildWritesTheSideFilesItsStartingOptionsAskFor) {
@@ -441,6 +405,8 @@ TEST_F(CompilacaoExe, ABuildWritesTheSideFilesItsStartingOptionsAskFor) {
     }
 }
 
+// A step that cannot write its file fails the build with the file's name; nothing after it runs
+// and no success is reported.
 TEST_F(CompilacaoExe, AFailedWriteFailsTheBuildWithItsMessage) {
     struct Caso {
         const char* obstaculo; // made a folder, or a file when it ends in "!"
@@ -658,28 +624,27 @@ TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
 TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
     const QString alvo = F() + "D.txt"; // the debug description the build writes
     const QByteArray outroGrupo = "<projeto outro/>";
-    for (const Alheio& caso : Alheios())
+    for (const teste::Intruso i : Alheios())
         for (const int resposta : {mrNao, mrSim}) {
-            SCOPED_TRACE(std::string(caso.nome) + (resposta == mrSim ? " / Sim" : " / Nao"));
+            SCOPED_TRACE(std::string(teste::NomeIntruso(i)) + (resposta == mrSim ? " / Sim" : " / Nao"));
             QDir(amb.pastaProjeto).removeRecursively();
             QDir().mkpath(amb.pastaProjeto);
             auto p = Simples({"Pino"});
-            AmbienteExe::Gravar(F() + "Outro.dvequip", outroGrupo);
-            AmbienteExe::Gravar(F() + "Grupo.dvgrupo.lock", "trava");
-            caso.por(alvo);
-            const QString antes = Tipo(alvo);
+            AmbienteExe::Gravar(F() + teste::kOutroGrupo, outroGrupo);
+            AmbienteExe::Gravar(F() + teste::kTravaGrupo, "trava");
+            teste::Plantar(i, alvo, amb.pastaProjeto);
             DialogosRoteiro dialogos;
             dialogos.respostas = {resposta};
             p->ConfirmarSaidas();
-            EXPECT_EQ(dialogos.caixas.size(), caso.perguntado ? 1u : 0u);
+            EXPECT_EQ(dialogos.caixas.size(), teste::Comum(i) ? 1u : 0u);
             mensagens->Limpar();
             const bool compilou = p->Compilar();
-            const bool foi = caso.perguntado && resposta == mrSim;
+            const bool foi = teste::Comum(i) && resposta == mrSim;
             EXPECT_EQ(compilou, foi) << Todas();
             if (foi) {
                 EXPECT_TRUE(QFileInfo(alvo).isFile() && !QFileInfo(alvo).isSymLink()); // the build's own now
             } else {
-                EXPECT_EQ(Tipo(alvo), antes);
+                EXPECT_TRUE(teste::Intacto(i, alvo, amb.pastaProjeto));
                 const QString nome = QDir::toNativeSeparators(alvo);
                 int mantido = 0, recusado = 0;
                 for (const MensagemVista& m : Vistas()) {
@@ -689,8 +654,8 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
                 EXPECT_EQ(mantido, 1) << Todas();
                 EXPECT_EQ(recusado, 1) << Todas();
             }
-            EXPECT_EQ(Ler(F() + "Outro.dvequip"), outroGrupo);
-            EXPECT_EQ(Ler(F() + "Grupo.dvgrupo.lock"), QByteArray("trava"));
+            EXPECT_EQ(Ler(F() + teste::kOutroGrupo), outroGrupo);
+            EXPECT_EQ(Ler(F() + teste::kTravaGrupo), QByteArray("trava"));
         }
 }
 
@@ -740,25 +705,24 @@ TEST_F(CompilacaoExe, ABuildsOwnOutputsGoOnlyWhileTheyAreAsItWroteThem) {
 // is, named in one box; the lock and another group's file stay whole.
 TEST_F(CompilacaoExe, TheSaveOfARenameKeepsWhatNoBuildWroteAtTheOldImagesName) {
     const QByteArray outroGrupo = "<projeto outro/>";
-    for (const Alheio& caso : Alheios()) {
-        SCOPED_TRACE(caso.nome);
+    for (const teste::Intruso i : Alheios()) {
+        SCOPED_TRACE(teste::NomeIntruso(i));
         QDir(amb.pastaProjeto).removeRecursively();
         QDir().mkpath(amb.pastaProjeto);
         auto p = Simples({"Pino"});
         ASSERT_TRUE(p->Compilar()) << Todas();
-        AmbienteExe::Gravar(F() + "Outro.dvequip", outroGrupo);
-        AmbienteExe::Gravar(F() + "Grupo.dvgrupo.lock", "trava");
+        AmbienteExe::Gravar(F() + teste::kOutroGrupo, outroGrupo);
+        AmbienteExe::Gravar(F() + teste::kTravaGrupo, "trava");
         const QString velho = F() + "Simples.kyexe";
         ASSERT_TRUE(QFile::remove(velho));
-        caso.por(velho);
-        const QString antes = Tipo(velho);
+        teste::Plantar(i, velho, amb.pastaProjeto);
         DialogosRoteiro dialogos;
         ASSERT_NO_FATAL_FAILURE(RenomearESalvar(*p, QStringLiteral("Novo")));
-        EXPECT_EQ(Tipo(velho), antes);
+        EXPECT_TRUE(teste::Intacto(i, velho, amb.pastaProjeto));
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(velho)));
-        EXPECT_EQ(Ler(F() + "Outro.dvequip"), outroGrupo);
-        EXPECT_EQ(Ler(F() + "Grupo.dvgrupo.lock"), QByteArray("trava"));
+        EXPECT_EQ(Ler(F() + teste::kOutroGrupo), outroGrupo);
+        EXPECT_EQ(Ler(F() + teste::kTravaGrupo), QByteArray("trava"));
     }
 }
 

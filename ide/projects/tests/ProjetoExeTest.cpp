@@ -823,7 +823,7 @@ TEST_F(ProjetoExeTeste, AnExportWritesACopyAndLeavesTheProjectTheBuildReads) {
             dialogos.respostas = {resposta};
             const bool exportou = p.Exportar(outra);
             ASSERT_EQ(dialogos.caixas.size(), 1u);
-            if (i == teste::Intruso::Alheio) {
+            if (teste::Comum(i)) {
                 EXPECT_EQ(dialogos.caixas[0],
                           (DialogosRoteiro::Caixa{
                               TipoDialogo::Confirmacao,
