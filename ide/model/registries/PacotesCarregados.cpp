@@ -33,6 +33,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "ContratoEquipamento.h"
 #include "ContratoInterface.h"
@@ -150,10 +151,11 @@ void PodarVereditos() {
 }
 
 std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& carimbo) {
-    QFile f(ArquivoVeredito(chave));
-    if (!f.open(QIODevice::ReadOnly))
+    // Read as any file the program did not just write: what is no small regular file is no verdict.
+    QByteArray bytes;
+    if (!LerArquivoDocumento(ArquivoVeredito(chave), bytes, nullptr, 64 * 1024))
         return std::nullopt;
-    const QStringList linhas = QString::fromUtf8(f.read(64 * 1024)).split(u'\n');
+    const QStringList linhas = QString::fromUtf8(bytes).split(u'\n');
     if (linhas.size() < 4 || linhas[0] != chave || linhas[1] != carimbo)
         return std::nullopt;
     if (linhas[2] == QLatin1String("carrega"))

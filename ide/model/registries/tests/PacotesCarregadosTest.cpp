@@ -1,8 +1,12 @@
 #include <chrono>
 
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QTemporaryDir>
 
@@ -46,6 +50,17 @@ TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIs
     const QStringList lembrados = QDir(tmp.path() + "/cache/Dravik/pacotes").entryList(QDir::Files);
     ASSERT_EQ(lembrados.size(), 1);
     EXPECT_TRUE(LerArquivo(tmp.path() + "/cache/Dravik/pacotes/" + lembrados[0]).contains("Trocado.so"));
+
+    // What stands in a verdict's place and is no small regular file is no verdict: the package is
+    // judged, and nothing waits on it.
+    const QString outro = tmp.path() + "/pacotes/Outro.so";
+    ASSERT_TRUE(QFile::copy(inteiro, outro));
+    const QString seu = tmp.path() + "/cache/Dravik/pacotes/" +
+                        QCryptographicHash::hash(QFile::encodeName(QFileInfo(outro).canonicalFilePath()),
+                                                 QCryptographicHash::Sha1)
+                            .toHex();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(seu).constData(), 0600), 0);
+    ASSERT_NE(CarregarPacote(outro, &erro), nullptr) << erro.toStdString();
 
     // Same path, same inode, whole again.
     QFile f(pacote);
