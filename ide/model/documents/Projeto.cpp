@@ -330,17 +330,7 @@ bool Projeto::Exportar(const QString& pasta, ComponenteProjeto* documento) {
                  (diagrama ? QStringLiteral(".dvdgr") : QStringLiteral(".dvasm"))};
     }
     // The project's own files are what a build reads: a copy never goes over them.
-    const auto proprio = [this](const QString& c) {
-        if (ArquivosDeixados::MesmoArquivo(c, arquivo_))
-            return true;
-        for (const auto& d : diagramas_)
-            if (ArquivosDeixados::MesmoArquivo(c, d->GetArquivo()))
-                return true;
-        for (const auto& k : codigos_)
-            if (ArquivosDeixados::MesmoArquivo(c, k->GetArquivo()))
-                return true;
-        return false;
-    };
+    const auto proprio = [this](const QString& c) { return NomeiaArquivo(c); };
     const auto pastaDe = [&pasta](const QString& arquivo) {
         return !arquivo.isEmpty() && QDir(pasta) == QDir(QFileInfo(arquivo).absolutePath());
     };
@@ -369,6 +359,13 @@ bool Projeto::Exportar(const QString& pasta, ComponenteProjeto* documento) {
     return ok;
 }
 
+bool Projeto::NomeiaArquivo(const QString& arquivo) const {
+    const auto mesmo = [&arquivo](const auto& d) { return ArquivosDeixados::MesmoArquivo(d->GetArquivo(), arquivo); };
+    return ArquivosDeixados::MesmoArquivo(arquivo_, arquivo) ||
+           std::any_of(diagramas_.begin(), diagramas_.end(), mesmo) ||
+           std::any_of(codigos_.begin(), codigos_.end(), mesmo);
+}
+
 void Projeto::RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda) {
     std::vector<const Projeto*> projetos{this};
     for (int i = 0; grupo_ && i < grupo_->GetNumProjetos(); ++i)
@@ -376,17 +373,8 @@ void Projeto::RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guar
             projetos.push_back(p);
     // A file some project or document still names (two that shared one) is kept.
     const auto nomeado = [&projetos](const QString& arquivo) {
-        for (const Projeto* p : projetos) {
-            if (ArquivosDeixados::MesmoArquivo(p->GetArquivo(), arquivo))
-                return true;
-            for (const auto& d : p->diagramas_)
-                if (ArquivosDeixados::MesmoArquivo(d->GetArquivo(), arquivo))
-                    return true;
-            for (const auto& c : p->codigos_)
-                if (ArquivosDeixados::MesmoArquivo(c->GetArquivo(), arquivo))
-                    return true;
-        }
-        return false;
+        return std::any_of(projetos.begin(), projetos.end(),
+                           [&](const Projeto* p) { return p->NomeiaArquivo(arquivo); });
     };
     QStringList saidasAntigas;
     for (const QString& antigo : deixados_.Lista())

@@ -112,6 +112,8 @@ public:
     // The files a save into `pasta` writes: the project file and, for an equipment project, the
     // files of its documents.
     QStringList ArquivosEm(const QString& pasta) const;
+    // Whether `arquivo` is the project's file or one of its documents' (by what lies there).
+    bool NomeiaArquivo(const QString& arquivo) const;
     // Writes a copy of the project and its documents into `pasta`, as a save there would, and
     // changes nothing of the project: its files, flags and stamps stay, so a build reading it
     // meanwhile reads what it read. Files of that name lying there are replaced only after the
