@@ -293,8 +293,8 @@ int AlturaA8Pontos(const QWidget* tela, const QString& texto, int zoom, QSize ta
 // own text size (8 points), at every zoom.
 TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
     IniciarNaAmostra();
-    // Blocks just placed: nothing feeds their inputs yet.
     ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
+    // Blocks just placed: nothing feeds their inputs yet.
     TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     const QSize tam = editor->Vista()->viewport()->size();
