@@ -20,6 +20,7 @@
 #include "Jornada.h"
 #include "OziLink.h"
 #include "TFormDiagramaBase.h"
+#include "TFormDiagramaExe.h"
 #include "TFormMDIBase.h"
 #include "TFrameBiblioteca.h"
 #include "TFrameProjetos.h"
@@ -85,6 +86,12 @@ bool DuploClique(QAbstractItemView* vista, const QString& texto) {
 
 bool AbrirNaArvore(TMainForm& w, const QString& texto) {
     return DuploClique(w.fProjetos->vtProjetos, texto);
+}
+
+TFormDiagramaExe* AbrirDiagrama(TMainForm& w, const QString& nome) {
+    if (!AbrirNaArvore(w, nome))
+        return nullptr;
+    return dynamic_cast<TFormDiagramaExe*>(JanelaAtiva(w));
 }
 
 bool MenuDoNo(TMainForm& w, const QString& texto, const QString& entrada) {

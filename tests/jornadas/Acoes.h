@@ -15,6 +15,7 @@ class OziLink;
 class QAbstractItemView;
 class QWidget;
 class TFormDiagramaBase;
+class TFormDiagramaExe;
 class TFormMDIBase;
 class TMainForm;
 
@@ -36,6 +37,9 @@ QModelIndex No(QAbstractItemView* vista, const QString& texto);
 bool DuploClique(QAbstractItemView* vista, const QString& texto);
 // The node of that text in the project tree, double-clicked.
 bool AbrirNaArvore(TMainForm& w, const QString& texto);
+
+// The equipment diagram of that name opened from the project tree; its window, or null.
+TFormDiagramaExe* AbrirDiagrama(TMainForm& w, const QString& nome);
 
 // The context menu of the tree's node of that text, opened as a right click opens it, and its
 // entry of that caption chosen; false when the node or the entry is missing.

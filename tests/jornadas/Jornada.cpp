@@ -20,9 +20,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "Acoes.h"
 #include "AplicacaoTeste.h"
 #include "Caminhos.h"
+#include "Diagrama.h"
+#include "GrupoJanela.h"
+#include "OutroPrograma.h"
 #include "Partida.h"
+#include "Projeto.h"
+#include "TFormDiagramaExe.h"
 #include "TFormNovoProjeto.h"
 #include "TMainForm.h"
 
@@ -144,10 +150,20 @@ TMainForm& Jornada::Iniciar(const QStringList& argumentos) {
 }
 
 TMainForm& Jornada::IniciarNaAmostra() {
-    const QString pasta = casa + QStringLiteral("/.local/share/Dravik/Amostra");
-    EXPECT_TRUE(CopiarPasta(kDist + QStringLiteral("/Amostras/Amostra"), pasta));
-    grupoAmostra = pasta + QStringLiteral("/Amostra.dvgrupo");
+    grupoAmostra = CopiaDaAmostra(casa + QStringLiteral("/.local/share/Dravik/Amostra")) +
+                   QStringLiteral("/Amostra.dvgrupo");
     return Iniciar({grupoAmostra});
+}
+
+QString Jornada::CopiaDaAmostra(const QString& pasta) {
+    const QString destino = QDir(trabalho).filePath(pasta);
+    const bool copiada = CopiarPasta(kDist + QStringLiteral("/Amostras/Amostra"), destino);
+    EXPECT_TRUE(copiada) << destino.toStdString();
+    return copiada ? destino : QString();
+}
+
+bool Jornada::OutroAbre(const QString& grupo) {
+    return teste::OutroProgramaAbre(grupo, QStringLiteral("TravasOutroPrograma.DISABLED_TravaOGrupo"));
 }
 
 bool Jornada::Sair() {
@@ -158,6 +174,37 @@ bool Jornada::Sair() {
         return false;
     janela_.reset();
     return true;
+}
+
+void Jornada::SairSemSalvar(int diagramas, bool grupo) {
+    for (int i = 0; i < diagramas; ++i)
+        ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
+    if (grupo)
+        ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(Respondido());
+}
+
+bool Jornada::Compilar(int ms) {
+    return Botao(QStringLiteral("Compilar")) && Esperar([this] { return !janela_->GetGrupo()->GetCompilando(); }, ms);
+}
+
+TFormDiagramaExe* Jornada::NovoDiagrama() {
+    if (!Clicar({"Projeto", "Novo diagrama"}))
+        return nullptr;
+    const Projeto* p = janela_->GetGrupo()->GetProjetoAtivo();
+    for (int i = p ? p->GetNumDiagramas() - 1 : -1; i >= 0; --i)
+        if (p->GetDiagrama(i)->GetArquivo().isEmpty())
+            return AbrirDiagrama(*janela_, p->GetDiagrama(i)->GetNome());
+    return nullptr;
+}
+
+void Jornada::Zoom(TFormDiagramaBase* editor, int zoom) {
+    QLineEdit* caixa = editor->cboxZoom->lineEdit();
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    caixa->selectAll();
+    Digitar(QString::number(zoom));
+    Tecla(Qt::Key_Return);
 }
 
 QAction* Jornada::Menu(const QStringList& caminho) const {

@@ -19,6 +19,8 @@
 class QAbstractButton;
 class QAction;
 class QWidget;
+class TFormDiagramaBase;
+class TFormDiagramaExe;
 class TMainForm;
 
 namespace jornada {
@@ -44,8 +46,17 @@ protected:
     // Started on a fresh copy of the sample group in the user's data folder, as the run command
     // starts it; the group file in `grupoAmostra`.
     TMainForm& IniciarNaAmostra();
+    // A fresh copy of the sample group in the folder `pasta` (under the work folder when relative);
+    // the folder, empty when the copy failed.
+    QString CopiaDaAmostra(const QString& pasta);
+    // A second program opens that group file (the lock journeys' other program): true when it
+    // could take the group's lock.
+    static bool OutroAbre(const QString& grupo);
     // The close button of the main window; true when the program ended (the window is gone).
     bool Sair();
+    // The program closed, not saving: that many diagrams' "Deseja salvar" answered "Não", then, when
+    // `grupo`, the group's "Salvar?" answered "Não salvar".
+    void SairSemSalvar(int diagramas, bool grupo);
 
     // The menu entry at that path of captions ("Arquivo", "Salvar"; accelerator marks and a
     // trailing "..." ignored), or null.
@@ -56,6 +67,14 @@ protected:
     bool Botao(const QString& texto);
     // Its action, or null; a modal window open, only a trigger reaches it (as a shortcut does).
     QAction* AcaoDaBarra(const QString& texto) const;
+    // "Compilar" pressed, until the group's build ended; false when the button is missing or
+    // disabled, or the build outlasted `ms`.
+    bool Compilar(int ms = 120000);
+    // Projeto ▸ Novo diagrama on the active project, and the new diagram (the last one with no
+    // file yet) opened from the tree; its window, or null.
+    TFormDiagramaExe* NovoDiagrama();
+    // The editor's zoom box clicked, its text replaced by that percentage typed, Enter.
+    void Zoom(TFormDiagramaBase* editor, int zoom);
     // A key (or text) sent to whatever widget has the focus, as the keyboard sends it.
     void Tecla(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void Digitar(const QString& texto);

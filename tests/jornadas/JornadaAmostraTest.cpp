@@ -30,12 +30,6 @@ namespace {
 using C = TMainForm;
 
 struct Amostra : jornada::Depuracao {
-    // The diagram of that name opened from the project tree; its window.
-    TFormDiagramaExe* Abrir(const QString& nome) {
-        if (!jornada::AbrirNaArvore(*janela(), nome))
-            return nullptr;
-        return dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
-    }
     // Until the window shows what the controller holds on every line.
     ::testing::AssertionResult MostraOsValores(const TFormDiagramaExe& editor, int ms = 10000) {
         QString diferenca;
@@ -65,11 +59,10 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     ConfigurarGateway(porta);
 
     // 2. "Compilar", then "Iniciar debug": downloaded, the program stops at its main loop.
-    ASSERT_TRUE(Botao(QStringLiteral("Compilar")));
-    ASSERT_TRUE(Esperar([&] { return !w.GetGrupo()->GetCompilando(); }, 60000));
+    ASSERT_TRUE(Compilar());
     EXPECT_TRUE(inesperados.isEmpty());
     // A diagram left open from editing takes part in the session too.
-    TFormDiagramaExe* ventilacao = Abrir(QStringLiteral("Ventilacao"));
+    TFormDiagramaExe* ventilacao = jornada::AbrirDiagrama(*janela(), QStringLiteral("Ventilacao"));
     ASSERT_NE(ventilacao, nullptr);
     ASSERT_TRUE(Botao(QStringLiteral("Iniciar debug")));
     ASSERT_TRUE(Esperar([&] { return Ligado(C::cmDesconectar); }, 60000))
@@ -80,7 +73,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
 
     // 3. A diagram opened while debugging shows the controller's values on its lines, and keeps
     // following them.
-    TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
+    TFormDiagramaExe* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     Diagrama* d = editor->GetDiagrama();
     EXPECT_TRUE(editor->GetModoDebug());
@@ -173,7 +166,7 @@ TEST_F(Amostra, BuildDownloadAndDebugAsTheReadmeSays) {
     // follows the controller again.
     editor->close();
     ASSERT_TRUE(Esperar([&] { return editor->isHidden(); }, 2000));
-    ASSERT_EQ(Abrir(QStringLiteral("Temperatura")), editor);
+    ASSERT_EQ(jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura")), editor);
     EXPECT_FALSE(editor->isHidden()) << "opened from the tree, the window shows";
     PlantarValores(*d, 100);
     EXPECT_TRUE(MostraOsValores(*editor)) << "after the window was closed and opened again";

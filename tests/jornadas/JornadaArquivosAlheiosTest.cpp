@@ -14,7 +14,6 @@
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
-#include "OutroPrograma.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -23,16 +22,6 @@ namespace {
 using jornada::Jornada;
 
 struct Alheios : Jornada {
-    // The sample group copied into the work folder `nome`; its group file.
-    QString Amostra(const QString& nome) {
-        const QString pasta = trabalho + u'/' + nome;
-        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
-        return pasta + QStringLiteral("/Amostra.dvgrupo");
-    }
-    // A second program opens that group (the lock journeys' other program).
-    static bool OutroAbre(const QString& arquivo) {
-        return teste::OutroProgramaAbre(arquivo, QStringLiteral("TravasOutroPrograma.DISABLED_TravaOGrupo"));
-    }
     // The next box, closed with `botao` and noted.
     void Notar(const QString& botao) {
         Responder(QString(), [this, botao](QWidget* m) {
@@ -47,7 +36,7 @@ struct Alheios : Jornada {
 // of the folder and its project, and the group's own lock: the group opens, all four stay, the
 // user is told once which, and the group stays held against a second program.
 TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
-    const QString grupo = Amostra(QStringLiteral("grupo"));
+    const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     const QString pasta = QFileInfo(grupo).path();
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + QStringLiteral("/leia-me.txt"), "notas"));
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + QStringLiteral("/Outro.dvgrupo"),
@@ -78,9 +67,9 @@ TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
 // group's: one question names both before anything is written. "Não" keeps them byte for byte and
 // the window keeps its group; "Sim" replaces them and the group moves there.
 TEST_F(Alheios, SaveAsOverAnotherGroupsFilesAsksFirst) {
-    const QString grupo = Amostra(QStringLiteral("grupo"));
-    const QString outra = Amostra(QStringLiteral("outra"));
-    const QString pasta = QFileInfo(outra).path();
+    const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
+    const QString pasta = CopiaDaAmostra(QStringLiteral("outra"));
+    const QString outra = pasta + QStringLiteral("/Amostra.dvgrupo");
     ASSERT_TRUE(QFile::rename(outra, pasta + QStringLiteral("/Outra.dvgrupo")));
     const QStringList deOutro = {pasta + QStringLiteral("/Climatizacao.dvequip"),
                                  pasta + QStringLiteral("/Temperatura.dvdgr")};

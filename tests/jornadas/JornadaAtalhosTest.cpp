@@ -159,10 +159,7 @@ TEST_F(Atalhos, TheBarsKeysWorkOnEveryPage) {
     BlocosVivos(d);
     // The changes are the user's to keep or not: quitting asks about the diagram, then about the
     // group; "Não" and "Não salvar" leave the files.
-    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar(1, true);
 }
 
 // The main window's menu keys open what their entries open, whatever page of the bar shows.

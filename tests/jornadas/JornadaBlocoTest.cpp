@@ -78,11 +78,6 @@ struct ProjetoDeBloco : Jornada {
         ASSERT_TRUE(jornada::MenuDoNo(*janela(), nome, QStringLiteral("Instalar")));
         ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 120000));
     }
-    // "Compilar" on the active project, waited for.
-    void Compilar() {
-        ASSERT_TRUE(Botao(QStringLiteral("Compilar")));
-        ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 120000));
-    }
     // A double click on a pin of the drawing: its property dialog, the variable chosen, OK.
     void Associar(TFormDiagramaBloco& desenho, const OziLink* pino, const QString& variavel) {
         Responder(QStringLiteral("Propriedades do Link"), [variavel](QWidget* m) {
@@ -107,15 +102,15 @@ struct Definicao {
 };
 
 TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion) {
-    const QString pasta = trabalho + QStringLiteral("/grupo");
-    ASSERT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+    const QString pasta = CopiaDaAmostra(QStringLiteral("grupo"));
+    ASSERT_FALSE(pasta.isEmpty());
     const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
     Iniciar({grupo});
     ASSERT_NE(janela()->GetGrupo(), nullptr);
 
     // Built: installed into the library, where the panel shows it.
     Ativar(QStringLiteral("Media"));
-    Compilar();
+    ASSERT_TRUE(Compilar());
     Instalar(QStringLiteral("Media"));
     // The library is read when the program starts: the block shows after the next start.
     ResponderBotao(QStringLiteral("Salvar"));
@@ -128,8 +123,7 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
         << Mensagens().toStdString();
 
     // Placed in an equipment diagram, which is saved and builds.
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    auto* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const int blocos = editor->GetDiagrama()->GetNumBlocos();
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Media"), *editor, {40, 40}));
@@ -140,7 +134,7 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
     Ativar(QStringLiteral("Climatizacao"));
     for (const QString& f : QDir(pasta).entryList({QStringLiteral("*.kyexe")}, QDir::Files))
         QFile::remove(pasta + u'/' + f);
-    Compilar();
+    ASSERT_TRUE(Compilar());
     EXPECT_FALSE(QDir(pasta).entryList({QStringLiteral("*.kyexe")}, QDir::Files).isEmpty())
         << "the equipment with the block did not build";
     EXPECT_TRUE(inesperados.isEmpty());
@@ -160,7 +154,7 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
     ASSERT_TRUE(Botao(QString::fromUtf8("Opções do projeto")));
     ASSERT_TRUE(Respondido());
     ASSERT_GT(versao, 0);
-    Compilar();
+    ASSERT_TRUE(Compilar());
     Instalar(QStringLiteral("Media"));
     ResponderBotao(QStringLiteral("Salvar"));
     ASSERT_TRUE(Sair());
@@ -172,8 +166,7 @@ TEST_F(ProjetoDeBloco, BuiltInstalledPlacedInADiagramAndReplacedByItsNewVersion)
     ResponderBotao(QStringLiteral("Sim"), QString::fromUtf8("desatualizados"));
     Iniciar({grupo});
     ASSERT_TRUE(Respondido());
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    auto* reaberto = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    auto* reaberto = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(reaberto, nullptr) << "the diagram did not open";
     EXPECT_EQ(reaberto->GetDiagrama()->GetNumBlocos(), blocos + 1);
     const QByteArray substituido = LerArquivo(pasta + QStringLiteral("/Temperatura.dvdgr"));
@@ -293,7 +286,7 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
         Tecla(Qt::Key_Return);
     }
     const QString bin = pasta + QStringLiteral("/Filtro.bin");
-    Compilar();
+    ASSERT_TRUE(Compilar());
     EXPECT_FALSE(QFile::exists(bin)) << "built with a pin bound to nothing";
     EXPECT_TRUE(Mensagens().contains(QString::fromUtf8("Link sem variável associada")))
         << Mensagens().toStdString();
@@ -304,7 +297,7 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->ParaVista(pinos[3]->Limites().center()));
     Tecla(Qt::Key_Delete);
     ASSERT_EQ(desenho->GetDiagrama()->GetLinks().size(), 4u);
-    Compilar();
+    ASSERT_TRUE(Compilar());
     ASSERT_TRUE(QFile::exists(bin)) << Mensagens().toStdString();
 
     // Its category, then installed; the group saved, nothing left to ask.
@@ -325,13 +318,12 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
     ASSERT_TRUE(Sair()) << "the program asked something after everything was saved";
 
     // The library has it at the next start; placed in an equipment diagram, which builds.
-    const QString amostra = trabalho + QStringLiteral("/amostra");
-    ASSERT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), amostra));
+    const QString amostra = CopiaDaAmostra(QStringLiteral("amostra"));
+    ASSERT_FALSE(amostra.isEmpty());
     Iniciar({amostra + QStringLiteral("/Amostra.dvgrupo")});
     ASSERT_TRUE(jornada::No(janela()->fBiblioteca->vt, QStringLiteral("Filtro")).isValid())
         << "the installed block is not in the library panel";
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    auto* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const int blocos = editor->GetDiagrama()->GetNumBlocos();
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Filtro"), *editor, {200, 260}));
@@ -350,7 +342,7 @@ TEST_F(ProjetoDeBloco, NewProjectDrawnGivenItsVariablesCodedBuiltInstalledAndPla
     EXPECT_EQ(vinculos, (QStringList{"ciclos", "modo", "x", "y"}));
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
     Ativar(QStringLiteral("Climatizacao"));
-    Compilar();
+    ASSERT_TRUE(Compilar());
     EXPECT_FALSE(QDir(amostra).entryList({QStringLiteral("*.kyexe")}, QDir::Files).isEmpty())
         << "the equipment with the new block did not build:\n"
         << Mensagens().toStdString();

@@ -24,32 +24,7 @@
 
 namespace {
 
-struct ColarLigar : jornada::Depuracao {
-    TFormDiagramaExe* Abrir(const QString& nome) {
-        if (!jornada::AbrirNaArvore(*janela(), nome))
-            return nullptr;
-        return dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
-    }
-    // A new diagram of the sample's project, open: the last one with no file yet.
-    TFormDiagramaExe* NovoDiagrama() {
-        if (!Clicar({"Projeto", "Novo diagrama"}))
-            return nullptr;
-        const Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
-        for (int i = p ? p->GetNumDiagramas() - 1 : -1; i >= 0; --i)
-            if (p->GetDiagrama(i)->GetArquivo().isEmpty())
-                return Abrir(p->GetDiagrama(i)->GetNome());
-        return nullptr;
-    }
-    // The program closed, the diagrams (and the group, when it changed) not saved.
-    void SairSemSalvar(int diagramas, bool grupo) {
-        for (int i = 0; i < diagramas; ++i)
-            ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-        if (grupo)
-            ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-        EXPECT_TRUE(Sair());
-        EXPECT_TRUE(Respondido());
-    }
-};
+using ColarLigar = jornada::Depuracao;
 
 // Where a line end sits: the block group and variable of a link, or a label's name.
 QString Ponta(const dgr::Controle* c) {
@@ -64,7 +39,7 @@ QString Ponta(const dgr::Controle* c) {
 // the copies, pasted with them, of the blocks the copied line joined.
 TEST_F(ColarLigar, TwoPastesOfTheDiagramNameTheirLinesAfterTheCopiedAndKeepThemJoined) {
     IniciarNaAmostra();
-    TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
+    TFormDiagramaExe* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const Diagrama* d = editor->GetDiagrama();
     struct Copiada {
@@ -112,11 +87,7 @@ TEST_F(ColarLigar, TheFirstLineInADiagramJustOpenedJoinsAtTheSameScreenDistanceA
         SCOPED_TRACE(zoom);
         TFormDiagramaExe* editor = NovoDiagrama();
         ASSERT_NE(editor, nullptr);
-        QLineEdit* caixa = editor->cboxZoom->lineEdit();
-        QTest::mouseClick(caixa, Qt::LeftButton);
-        caixa->selectAll();
-        Digitar(QString::number(zoom));
-        Tecla(Qt::Key_Return);
+        Zoom(editor, zoom);
         dgr::VistaDesenho* v = editor->Vista();
         ASSERT_EQ(v->Zoom(), zoom);
         const QSize tam = v->viewport()->size();

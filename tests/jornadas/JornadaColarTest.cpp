@@ -110,11 +110,6 @@ struct Colar : jornada::Jornada {
         for (QPlainTextEdit* e : editores)
             ColarCasos(e, onde);
     }
-    TFormDiagramaExe* AbrirDiagrama(const QString& nome) {
-        if (!jornada::AbrirNaArvore(*janela(), nome))
-            return nullptr;
-        return dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
-    }
     // The library block placed in the diagram and its property dialog opened with a double click;
     // `acao` runs in it, then it is cancelled.
     void NoDialogoDoBloco(TFormDiagramaExe& editor, const char* bloco, std::function<void(QWidget*)> acao) {
@@ -133,7 +128,7 @@ struct Colar : jornada::Jornada {
     }
     // The program closed, whatever was edited not saved: each save question that comes answered
     // with its not-saving button.
-    void SairSemSalvar() {
+    void SairDescartando() {
         ResponderNaoSalvar(4);
         EXPECT_TRUE(Sair());
         EsquecerRespostas();
@@ -157,7 +152,7 @@ TEST_F(Colar, TheProgramsEditors) {
     ASSERT_NE(codigo, nullptr);
     ColarCasos(codigo->seCodigo, "code editor");
 
-    TFormDiagramaExe* diagrama = AbrirDiagrama(QStringLiteral("Temperatura"));
+    TFormDiagramaExe* diagrama = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(diagrama, nullptr);
     jornada::GestosDesenho(w, *diagrama)
         .ColocarTexto(diagrama->GetDiagrama()->GetDesenho()->LimitesTotais().bottomLeft() + QPointF(16, 64));
@@ -172,7 +167,7 @@ TEST_F(Colar, TheProgramsEditors) {
     ASSERT_TRUE(diagrama->Vista()->EditandoTexto());
     ColarCasos(diagrama->Vista()->viewport()->findChild<QPlainTextEdit*>(), "text of a diagram");
     Tecla(Qt::Key_Escape);
-    SairSemSalvar();
+    SairDescartando();
 }
 
 // The memos of the project dialogs, the library panel's description and a block's help shown from
@@ -222,7 +217,7 @@ TEST_F(Colar, TheProgramsDialogs) {
     biblioteca->vt->setFocus();
     Tecla(Qt::Key_F1);
     EXPECT_TRUE(Respondido());
-    SairSemSalvar();
+    SairDescartando();
 }
 
 // The packages' pages in the block property dialog (an SMS message, an HTTP POST, an MQTT payload
@@ -260,7 +255,7 @@ TEST_F(Colar, ThePackagesEditors) {
     });
     jornada::ClicarBotao(tags, QStringLiteral("Novo..."));
     EXPECT_TRUE(Respondido());
-    SairSemSalvar();
+    SairDescartando();
 }
 
 } // namespace

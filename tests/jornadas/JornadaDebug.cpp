@@ -70,6 +70,12 @@ void Depuracao::IniciarDepuracao() {
     ASSERT_TRUE(Esperar([&] { return Ligado(TMainForm::cmDesconectar); }, 60000)) << Estado().toStdString();
 }
 
+void Depuracao::EncerrarDepuracao() {
+    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
+    ASSERT_TRUE(Esperar([&] { return Ligado(TMainForm::cmConectar); }, 10000));
+    EXPECT_TRUE(Sair());
+}
+
 void Depuracao::ConfigurarGateway(std::uint16_t porta) {
     Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
         ClicarBotao(m, QString::fromUtf8("Conexões"));

@@ -44,6 +44,8 @@ protected:
     void IniciarDepuracao();
     bool Ligado(TMainForm::Comando c) { return janela()->Botao(c)->isEnabled(); }
     QString Estado() { return janela()->lbStatus2->text(); }
+    // "Desconectar", until the session ended (Conectar enabled), then the program closed.
+    void EncerrarDepuracao();
     // Until the status line shows `estado`; false (the last status in the test's output) on time-out.
     bool EsperarEstado(const QString& estado, int ms = 10000);
 

@@ -279,17 +279,11 @@ QColor CorDoBloco(const BlocoProjetoExe* b) {
 
 struct Visualizacao : jornada::Depuracao {
     // The diagram of that name opened from the tree, shown at 100 % as the zoom box sets it.
-    TFormDiagramaExe* Abrir(const QString& nome) {
-        if (!jornada::AbrirNaArvore(*janela(), nome))
-            return nullptr;
-        auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    TFormDiagramaExe* Abrir100(const QString& nome) {
+        TFormDiagramaExe* editor = jornada::AbrirDiagrama(*janela(), nome);
         if (!editor)
             return nullptr;
-        QLineEdit* zoom = editor->cboxZoom->lineEdit();
-        QTest::mouseClick(zoom, Qt::LeftButton);
-        zoom->selectAll();
-        Digitar(QStringLiteral("100"));
-        Tecla(Qt::Key_Return);
+        Zoom(editor, 100);
         EXPECT_EQ(editor->Vista()->Zoom(), 100);
         return editor;
     }
@@ -297,7 +291,7 @@ struct Visualizacao : jornada::Depuracao {
 
 TEST_F(Visualizacao, PrintPreviewDrawsBlockTextsAtTheDiagramsSize) {
     IniciarNaAmostra();
-    TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
+    TFormDiagramaExe* editor = Abrir100(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const QColor cor = CorDoBloco(editor->GetDiagrama()->GetBloco(0));
     dgr::VistaDesenho* v = editor->Vista();
@@ -337,7 +331,7 @@ TEST_F(Visualizacao, LiveValuesAtFullSizeKeepTheirSizeAndTheWidthOfTheirBoxes) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
     for (const char* nome : {"Temperatura", "Ventilacao"}) {
         SCOPED_TRACE(nome);
-        TFormDiagramaExe* editor = Abrir(QString::fromLatin1(nome));
+        TFormDiagramaExe* editor = Abrir100(QString::fromLatin1(nome));
         ASSERT_NE(editor, nullptr);
         const Diagrama* d = editor->GetDiagrama();
         // Values as wide as the controller's numbers make them.
@@ -390,16 +384,14 @@ TEST_F(Visualizacao, LiveValuesAtFullSizeKeepTheirSizeAndTheWidthOfTheirBoxes) {
                 << '"' << texto.texto.toStdString() << "\" made smaller";
         }
     }
-    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
-    EXPECT_TRUE(Sair());
+    EncerrarDepuracao();
 }
 
 // The map sits in the drawing's bottom-right corner, clear of the first block, whatever size the
 // window is given.
 TEST_F(Visualizacao, NavigationMapKeepsToItsCornerClearOfTheFirstBlock) {
     IniciarNaAmostra();
-    TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
+    TFormDiagramaExe* editor = Abrir100(QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     QGraphicsView* mapa = editor->navegador;
     dgr::VistaDesenho* v = editor->Vista();

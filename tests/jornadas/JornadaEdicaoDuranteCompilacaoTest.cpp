@@ -305,10 +305,7 @@ TEST_F(EdicaoDuranteCompilacao, EveryChangeIsRefusedWhileTheBuildReadsTheDiagram
     EXPECT_EQ(d->GetNumBlocos(), blocos);
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 
-    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar(1, true);
 }
 
 // Blocks cut in the diagram of the project being built, pasted into another project's diagram:
@@ -647,9 +644,7 @@ TEST_F(EdicaoDuranteCompilacao, TheCaptionNamesTheGroupTheWindowHolds) {
     EXPECT_EQ(w.windowTitle(), w.GetGrupo()->GetNome() + QStringLiteral(" - Dravik"));
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar(0, true);
 }
 
 // A module reference of a block project the build reads: the tree's Remover says why in the one

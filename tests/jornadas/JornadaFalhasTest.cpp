@@ -28,6 +28,7 @@
 #include "Projeto.h"
 #include "TFormCodigo.h"
 #include "TFormDiagramaBase.h"
+#include "TFormDiagramaExe.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
 
@@ -38,8 +39,7 @@ using C = TMainForm;
 
 struct Falhas : Jornada {
     QString Abrir(const QString& nome) {
-        const QString pasta = trabalho + u'/' + nome;
-        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+        const QString pasta = CopiaDaAmostra(nome);
         Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         return pasta;
     }
@@ -216,8 +216,7 @@ TEST_F(Falhas, AReadOnlyProjectFolderOnSaveAndOnQuit) {
     const QString pasta = Abrir(QStringLiteral("grupo"));
     Codigo* c = EditarCodigo();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    auto* editor = dynamic_cast<TFormDiagramaBase*>(jornada::JanelaAtiva(*janela()));
+    auto* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor, {40, 40}));
     Diagrama* d = editor->GetDiagrama();
@@ -288,8 +287,7 @@ struct Danificado : Falhas {
     // The sample with one of its files replaced by these bytes, the program started on it; every
     // box that shows is noted and closed.
     QString AbrirDanificado(const QString& nome, const QString& arquivo, const QByteArray& bytes) {
-        const QString pasta = trabalho + u'/' + nome;
-        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+        const QString pasta = CopiaDaAmostra(nome);
         EscreverArquivo(pasta + u'/' + arquivo, bytes);
         for (int i = 0; i < 4; ++i)
             Responder(QString(), [this](QWidget* m) {
@@ -350,8 +348,7 @@ TEST_F(Danificado, ADamagedDiagramStaysInItsProjectAndFailsTheBuild) {
             erros << jornada::TextoDe(m);
             jornada::ClicarBotao(m, QStringLiteral("OK"));
         });
-    ASSERT_TRUE(Botao(QStringLiteral("Compilar")));
-    ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 60000));
+    ASSERT_TRUE(Compilar());
     EsquecerRespostas();
     EXPECT_FALSE(erros.isEmpty()) << "the build did not name the diagram";
     EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral("*.kyexe")}, QDir::Files).isEmpty())

@@ -63,8 +63,7 @@ struct Caso {
 struct Fechar : Jornada {
     // A fresh copy of the sample in a folder of its own, the program started on it.
     QString Abrir(const QString& nome) {
-        const QString pasta = trabalho + u'/' + nome;
-        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
+        const QString pasta = CopiaDaAmostra(nome);
         Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         return pasta;
     }
@@ -128,8 +127,8 @@ struct Fechar : Jornada {
     void Jogar(Como como, const Caso& c, int n) {
         const Documento& d = c.doc;
         const QString pasta = Abrir(QStringLiteral("c%1").arg(n));
-        const QString outro = trabalho + QStringLiteral("/outro%1").arg(n);
-        ASSERT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), outro));
+        const QString outro = CopiaDaAmostra(QStringLiteral("outro%1").arg(n));
+        ASSERT_FALSE(outro.isEmpty());
         const QString arquivo = pasta + u'/' + QString::fromLatin1(d.arquivo);
         const QByteArray antes = LerArquivo(arquivo);
         const Edicao doc = Editar(QString::fromUtf8(d.no));

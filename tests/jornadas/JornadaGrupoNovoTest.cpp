@@ -143,8 +143,7 @@ TEST_F(NovoGrupo, DiagramOfDraggedLinkedBlocksIsSavedClosedAndReopenedTheSame) {
     Projeto* p = janela()->GetGrupo()->GetProjeto(0);
     ASSERT_EQ(p->GetNumDiagramas(), 2);
     const QString nome = p->GetDiagrama(1)->GetNome();
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), nome));
-    auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    auto* editor = jornada::AbrirDiagrama(*janela(), nome);
     ASSERT_NE(editor, nullptr) << "double-clicking the new diagram opened no editor";
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor, {60, 60}));
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor, {320, 60}));
@@ -165,8 +164,7 @@ TEST_F(NovoGrupo, DiagramOfDraggedLinkedBlocksIsSavedClosedAndReopenedTheSame) {
 
     Iniciar({grupo});
     ASSERT_NE(janela()->GetGrupo(), nullptr);
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), nome));
-    auto* reaberto = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    auto* reaberto = jornada::AbrirDiagrama(*janela(), nome);
     ASSERT_NE(reaberto, nullptr);
     Diagrama* d2 = reaberto->GetDiagrama();
     EXPECT_EQ(d2->GetNumBlocos(), 2);
@@ -184,11 +182,7 @@ TEST_F(NovoGrupo, FirstBlockDroppedIntoANewDiagramLandsUnderThePointerAsTheNextD
     const QString pasta = trabalho + QStringLiteral("/grupo");
     QDir().mkpath(pasta);
     NovoProjetoExe(QStringLiteral("Planta"), 0);
-    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
-    Projeto* p = janela()->GetGrupo()->GetProjeto(0);
-    const QString nome = p->GetDiagrama(p->GetNumDiagramas() - 1)->GetNome();
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), nome));
-    auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     Diagrama* d = editor->GetDiagrama();
     ASSERT_EQ(d->GetNumBlocos(), 0);
@@ -218,10 +212,7 @@ TEST_F(NovoGrupo, FirstBlockDroppedIntoANewDiagramLandsUnderThePointerAsTheNextD
         }
     }
     EXPECT_LE(desvio->manhattanLength(), 120) << "the first block is far from where it was dropped";
-    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar(1, true);
 }
 
 // A build asked of a group never saved: the program asks to save it first, and "Sim" leads to the

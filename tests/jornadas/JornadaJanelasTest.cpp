@@ -18,19 +18,12 @@
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "Projeto.h"
+#include "TFormDiagramaExe.h"
 #include "TFormMDIBase.h"
 #include "TFrameProjetos.h"
 #include "TMainForm.h"
 
 namespace {
-
-// The diagram just made: the one with no file yet.
-QString NomeDoNovo(const Projeto& p) {
-    for (int i = 0; i < p.GetNumDiagramas(); ++i)
-        if (p.GetDiagrama(i)->GetArquivo().isEmpty())
-            return p.GetDiagrama(i)->GetNome();
-    return {};
-}
 
 struct Janelas : jornada::Jornada {
     QTabBar* Abas() const { return janela()->MDI->findChild<QTabBar*>(); }
@@ -77,27 +70,20 @@ TEST_F(Janelas, RemovingADiagramWhoseTabIsOpenKeepsTheOthersAsTabs) {
     // Documents opened later open as tabs too.
     ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Calculos")));
     EXPECT_TRUE(TodasMaximizadas()) << "a document opened after the removal";
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar(0, true);
 }
 
 TEST_F(Janelas, TabHintsNameTheDocumentsFileOrSayItIsNotSaved) {
     IniciarNaAmostra();
     ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    ASSERT_TRUE(Clicar({"Projeto", "Novo diagrama"}));
-    Projeto* p = janela()->GetGrupo()->GetProjetoAtivo();
-    ASSERT_NE(p, nullptr);
-    const QString novo = NomeDoNovo(*p);
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), novo));
+    const TFormDiagramaExe* editor = NovoDiagrama();
+    ASSERT_NE(editor, nullptr);
+    const QString novo = editor->GetDiagrama()->GetNome();
     const QString pasta = QFileInfo(grupoAmostra).absolutePath();
     EXPECT_EQ(Dica(QStringLiteral("Temperatura")),
               QDir::toNativeSeparators(pasta + QStringLiteral("/Temperatura.dvdgr")));
     EXPECT_EQ(Dica(novo), novo + QString::fromUtf8(" (não salvo)"));
-    ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-    ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-    EXPECT_TRUE(Sair());
-    EXPECT_TRUE(Respondido());
+    SairSemSalvar(1, true);
 }
 
 // The project's row drawn in the tree before and after an edit: its picture changes, and back

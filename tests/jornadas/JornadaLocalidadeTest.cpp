@@ -61,8 +61,7 @@ TEST_F(SobLocalidade, BuildPanelAndLiveValuesWriteTheLocalesSeparator) {
     EXPECT_EQ(vistos, 4) << relatorio.toStdString();
 
     // The live reals of the sample's first diagram, as read and as painted.
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    auto* editor = dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
+    auto* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const Diagrama* d = editor->GetDiagrama();
     PlantarValores(*d, 4321);
@@ -83,9 +82,7 @@ TEST_F(SobLocalidade, BuildPanelAndLiveValuesWriteTheLocalesSeparator) {
             ++reais;
         }
     EXPECT_GT(reais, 0);
-    ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
-    ASSERT_TRUE(Esperar([&] { return Ligado(TMainForm::cmConectar); }, 10000));
-    EXPECT_TRUE(Sair());
+    EncerrarDepuracao();
 }
 
 // This program run again, under each locale, for the journey above; both at once.

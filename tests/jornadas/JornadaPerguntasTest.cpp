@@ -8,9 +8,11 @@
 #include <QTest>
 
 #include "Acoes.h"
+#include "ApoioShell.h"
 #include "Diagrama.h"
 #include "Jornada.h"
 #include "TFormDiagramaBase.h"
+#include "TFormDiagramaExe.h"
 #include "TMainForm.h"
 
 namespace {
@@ -23,11 +25,6 @@ QByteArray Md5(const QString& arquivo) {
                                        : QByteArray();
 }
 
-void TeclaNoFoco(QWidget* caixa, Qt::Key tecla) {
-    QApplication::setActiveWindow(caixa);
-    QTest::keyClick(caixa->focusWidget() != nullptr ? caixa->focusWidget() : caixa, tecla);
-}
-
 using Perguntas = Jornada;
 
 TEST_F(Perguntas, EscapeOnTheSaveQuestionAtQuitKeepsTheProgramAndTheEdit) {
@@ -35,8 +32,7 @@ TEST_F(Perguntas, EscapeOnTheSaveQuestionAtQuitKeepsTheProgramAndTheEdit) {
     const QString arquivo = QFileInfo(grupoAmostra).absolutePath() + QStringLiteral("/Ventilacao.dvdgr");
     const QByteArray antes = Md5(arquivo);
     ASSERT_FALSE(antes.isEmpty());
-    ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Ventilacao")));
-    auto* j = dynamic_cast<TFormDiagramaBase*>(jornada::JanelaAtiva(w));
+    auto* j = jornada::AbrirDiagrama(w, QStringLiteral("Ventilacao"));
     ASSERT_TRUE(j);
     Diagrama* d = j->GetDiagrama();
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(w, QStringLiteral("Soma"), *j, {40, 40}));

@@ -77,12 +77,6 @@ QStringList Conteudo(const GrupoJanela& g) {
 }
 
 struct Renomear : Jornada {
-    // A fresh copy of the sample in a folder of its own.
-    QString Copia(const QString& nome) {
-        const QString pasta = trabalho + u'/' + nome;
-        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
-        return pasta;
-    }
     void RenomearNo(const QString& no, const QString& nome) {
         ASSERT_TRUE(jornada::RenomearNaArvore(*janela(), no, nome)) << no.toStdString();
         ASSERT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
@@ -158,7 +152,7 @@ TEST_F(Renomear, QuittingAfterRenamesLeavesAGroupThatOpensWhole) {
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString pasta = Copia(QStringLiteral("q%1").arg(n++));
+        const QString pasta = CopiaDaAmostra(QStringLiteral("q%1").arg(n++));
         const auto antes = Arquivos(pasta);
         Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         RenomearAmbos(QStringLiteral("Clima"), QStringLiteral("Temp"));
@@ -188,7 +182,7 @@ TEST_F(Renomear, QuittingAfterRenamesLeavesAGroupThatOpensWhole) {
 // A save-as after the renames writes the new names into the new folder and leaves the old folder
 // as it was: both groups open whole.
 TEST_F(Renomear, SaveAsAfterRenamesLeavesTheOldFolderWhole) {
-    const QString pasta = Copia(QStringLiteral("velha"));
+    const QString pasta = CopiaDaAmostra(QStringLiteral("velha"));
     const QString nova = trabalho + QStringLiteral("/nova");
     ASSERT_TRUE(QDir().mkpath(nova));
     const auto antes = Arquivos(pasta);
@@ -208,7 +202,7 @@ TEST_F(Renomear, SaveAsAfterRenamesLeavesTheOldFolderWhole) {
 
 // Renamed and renamed back before a save: the save writes the same files, and leaves no other.
 TEST_F(Renomear, RenamingBackBeforeSavingKeepsTheSameFiles) {
-    const QString pasta = Copia(QStringLiteral("volta"));
+    const QString pasta = CopiaDaAmostra(QStringLiteral("volta"));
     const auto antes = Arquivos(pasta);
     Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
     RenomearAmbos(QStringLiteral("Clima"), QStringLiteral("Temp"));
@@ -254,7 +248,7 @@ TEST_F(Renomear, ADiagramRenamedWithItsWindowOpenKeepsEverySavedEdit) {
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.janela) + " / " + c.grupo);
-        const QString pasta = Copia(QStringLiteral("janela%1").arg(n++));
+        const QString pasta = CopiaDaAmostra(QStringLiteral("janela%1").arg(n++));
         const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
         TMainForm& w = Iniciar({grupo});
         ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("Temperatura")));
@@ -305,11 +299,11 @@ TEST_F(Renomear, AnImportOfARenamedProjectsOldNameIsRefusedBeforeAnyCopy) {
         {"Não salvar", kAntes},
         {"Salvar", {"Clima9:Temperatura,Ventilacao", "Media:Desenho do bloco"}},
     };
-    const QString outra = Copia(QStringLiteral("outra"));
+    const QString outra = CopiaDaAmostra(QStringLiteral("outra"));
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.resposta);
-        const QString pasta = Copia(QStringLiteral("importa%1").arg(n++));
+        const QString pasta = CopiaDaAmostra(QStringLiteral("importa%1").arg(n++));
         const QString arquivo = pasta + QStringLiteral("/Climatizacao.dvequip");
         const QByteArray antes = LerArquivo(arquivo);
         TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
@@ -341,7 +335,7 @@ TEST_F(Renomear, AGroupFileNamedAgainstTheRuleOpensAndIsSavedUnderANameTheRuleTa
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
-        const QString pasta = Copia(QStringLiteral("nome%1").arg(n++));
+        const QString pasta = CopiaDaAmostra(QStringLiteral("nome%1").arg(n++));
         const QString recusado = pasta + u'/' + QString::fromUtf8(c.arquivo) + QStringLiteral(".dvgrupo");
         ASSERT_TRUE(QFile::rename(pasta + QStringLiteral("/Amostra.dvgrupo"), recusado));
         const QByteArray lido = LerArquivo(recusado);
@@ -391,7 +385,7 @@ TEST_F(Renomear, ReportsOfAnOpenAreShownInTheMessagePanel) {
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.para);
-        const QString pasta = Copia(QStringLiteral("m%1").arg(n++));
+        const QString pasta = CopiaDaAmostra(QStringLiteral("m%1").arg(n++));
         const QString projeto = pasta + QStringLiteral("/Climatizacao.dvequip");
         QByteArray texto = LerArquivo(projeto);
         ASSERT_TRUE(texto.contains(c.de));
@@ -414,7 +408,7 @@ TEST_F(Renomear, ReportsOfAnOpenAreShownInTheMessagePanel) {
 // Two diagrams of one name in two projects: the box names the refused diagram's project and both
 // files.
 TEST_F(Renomear, AClashAtOpenNamesBothFilesAndTheRefusedProject) {
-    const QString pasta = Copia(QStringLiteral("choque"));
+    const QString pasta = CopiaDaAmostra(QStringLiteral("choque"));
     QByteArray outro = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip"));
     const int de = outro.indexOf("<diagramas>");
     const int ate = outro.indexOf("</codigos>") + static_cast<int>(qstrlen("</codigos>"));
@@ -556,8 +550,8 @@ struct RenomearTabela : Renomear, ::testing::WithParamInterface<LinhaTabela> {
 TEST_P(RenomearTabela, TheGroupOpensWholeWhateverFollowsARename) {
     const auto [renomeado, depois, fim] = GetParam();
     const bool projeto = renomeado == Renomeado::Projeto;
-    const QString pasta = Copia(QStringLiteral("grupo"));
-    const QString outra = Copia(QStringLiteral("outra"));
+    const QString pasta = CopiaDaAmostra(QStringLiteral("grupo"));
+    const QString outra = CopiaDaAmostra(QStringLiteral("outra"));
     const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
     const QString velho = projeto ? QStringLiteral("Climatizacao") : QStringLiteral("Temperatura");
     const QString novo = projeto ? QStringLiteral("Clima9") : QStringLiteral("T9");

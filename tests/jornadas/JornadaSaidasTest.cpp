@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "Acoes.h"
+#include "ApoioShell.h"
 #include "Ajudantes.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
@@ -20,11 +21,6 @@ namespace {
 
 using jornada::Jornada;
 
-void TeclaNoFoco(QWidget* caixa, Qt::Key tecla) {
-    QApplication::setActiveWindow(caixa);
-    QTest::keyClick(caixa->focusWidget() != nullptr ? caixa->focusWidget() : caixa, tecla);
-}
-
 class Saidas : public Jornada {
 protected:
     // Every message of the group's list, one a line.
@@ -34,10 +30,6 @@ protected:
             for (int i = 0; i < m->Quantidade(); ++i)
                 r << m->GetMensagem(i).texto;
         return r.join(u'\n');
-    }
-    bool Compilar() {
-        return Botao(QStringLiteral("Compilar")) &&
-               Esperar([&] { return !janela()->GetGrupo()->GetCompilando(); }, 60000);
     }
 };
 

@@ -3,7 +3,6 @@
 // outside a session and the navigation map. The same checks run offscreen and on an X server.
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -46,14 +45,6 @@
 #include "diagram/VistaDesenho.h"
 
 namespace {
-
-// The diagram just made: the one with no file yet.
-QString NomeDoNovo(const Projeto& p) {
-    for (int i = 0; i < p.GetNumDiagramas(); ++i)
-        if (p.GetDiagrama(i)->GetArquivo().isEmpty())
-            return p.GetDiagrama(i)->GetNome();
-    return {};
-}
 
 using C = TMainForm;
 
@@ -105,35 +96,10 @@ double Parte(const QImage& img, const QRect& r, QColor cor) {
 }
 
 struct Tela : jornada::Depuracao {
-    TFormDiagramaExe* Abrir(const QString& nome) {
-        if (!jornada::AbrirNaArvore(*janela(), nome))
-            return nullptr;
-        return dynamic_cast<TFormDiagramaExe*>(jornada::JanelaAtiva(*janela()));
-    }
-    // A new diagram of the sample's project, open.
-    TFormDiagramaExe* NovoDiagrama() {
-        Projeto* p = nullptr;
-        if (jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")) &&
-            Clicar({"Projeto", "Novo diagrama"}))
-            p = janela()->GetGrupo()->GetProjetoAtivo();
-        return p ? Abrir(NomeDoNovo(*p)) : nullptr;
-    }
-    // The program closed, the new diagram and the group not saved.
-    void SairSemSalvar() {
-        ResponderBotao(QString::fromUtf8("Não"), QStringLiteral("Deseja salvar"));
-        ResponderBotao(QString::fromUtf8("Não salvar"), QStringLiteral("Salvar?"));
-        EXPECT_TRUE(Sair());
-        EXPECT_TRUE(Respondido());
-    }
-    void EncerrarDepuracao() {
-        ASSERT_TRUE(Botao(QStringLiteral("Desconectar")));
-        ASSERT_TRUE(Esperar([&] { return Ligado(C::cmConectar); }, 10000));
-        EXPECT_TRUE(Sair());
-    }
     // The diagram opened while debugging, once it shows the values planted in the controller;
     // null (a failure said) otherwise.
     TFormDiagramaExe* AbrirComValores(const QString& nome) {
-        TFormDiagramaExe* editor = Abrir(nome);
+        TFormDiagramaExe* editor = jornada::AbrirDiagrama(*janela(), nome);
         QString diferenca = QStringLiteral("no window");
         if (editor) {
             PlantarValores(*editor->GetDiagrama(), 4321);
@@ -142,13 +108,6 @@ struct Tela : jornada::Depuracao {
         }
         ADD_FAILURE() << nome.toStdString() << ": " << diferenca.toStdString();
         return nullptr;
-    }
-    void Zoom(TFormDiagramaBase* editor, int zoom) {
-        QLineEdit* caixa = editor->cboxZoom->lineEdit();
-        QTest::mouseClick(caixa, Qt::LeftButton);
-        caixa->selectAll();
-        Digitar(QString::number(zoom));
-        Tecla(Qt::Key_Return);
     }
 
     // The value boxes the window laid out, wholly in view and clear of the map, in the viewport's
@@ -265,7 +224,7 @@ TEST_F(Tela, LiveValuesShowOnTheScreenAtEveryZoomAfterScrollsResizesAndReopening
              [&] {
                  editor->close();
                  QApplication::processEvents();
-                 editor = Abrir(diagrama);
+                 editor = jornada::AbrirDiagrama(*janela(), diagrama);
              }},
             {"after the next values", [&] { PlantarValores(*editor->GetDiagrama(), 98765); }},
         };
@@ -334,6 +293,7 @@ int AlturaA8Pontos(const QWidget* tela, const QString& texto, int zoom, QSize ta
 // own text size (8 points), at every zoom.
 TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
     IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
     // Blocks just placed: nothing feeds their inputs yet.
     TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
@@ -385,7 +345,7 @@ TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
         })) << vistos
             << " defaults seen at a readable size; " << baixo.toStdString();
     }
-    SairSemSalvar();
+    SairSemSalvar(1, true);
 }
 
 // While debugging, the values are written in their boxes at the block's own text size (8 points):
@@ -607,7 +567,7 @@ QString SobreOutroBloco(const TFormDiagramaExe& editor, const OziLink* link, con
     return {};
 }
 
-// Where the screen grabs of a test go, beside the test program.
+// Where the screen grab of a failed check goes, beside the test program.
 QString Captura(const QString& nome) {
     const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
     QDir().mkpath(pasta);
@@ -647,12 +607,10 @@ TEST_F(Tela, LongRealsKeepOffTheOtherBlocksAtEveryZoom) {
             SCOPED_TRACE(zoom);
             Zoom(editor, zoom);
             ASSERT_TRUE(MostraAsCaixas(*editor));
-            // The repaint after the read reaches the screen before it is grabbed.
-            QTest::qWait(500);
             const dgr::VistaDesenho* v = editor->Vista();
             QString falha;
             int longos = 0;
-            EXPECT_TRUE(Esperar([&] {
+            const bool limpo = Esperar([&] {
                 const QImage img = NaTela(v->viewport());
                 falha.clear();
                 longos = 0;
@@ -673,9 +631,13 @@ TEST_F(Tela, LongRealsKeepOffTheOtherBlocksAtEveryZoom) {
                             falha = QStringLiteral("the name %1 is hidden").arg(k->GetVar()->nome);
                     }
                 return longos > 0 && falha.isEmpty();
-            })) << longos
-                << " long values; " << falha.toStdString();
-            NaTela(v->viewport()).save(Captura(QStringLiteral("valores-longos-%1-%2").arg(nome).arg(zoom)));
+            });
+            if (!limpo) {
+                const QString captura = Captura(QStringLiteral("valores-longos-%1-%2").arg(nome).arg(zoom));
+                NaTela(v->viewport()).save(captura);
+                ADD_FAILURE() << longos << " long values; " << falha.toStdString() << " (the screen in "
+                              << captura.toStdString() << ')';
+            }
         }
         editor->close();
     }
@@ -729,7 +691,6 @@ TEST_F(Tela, AValueShowsWholeWhereItFitsElseShorter) {
                 }
             return false;
         })) << "nothing shows it";
-        std::printf("%s -> %s\n", qPrintable(texto), qPrintable(mostrado));
         EXPECT_EQ(mostrado == texto, c.inteiro) << "shown as " << mostrado.toStdString();
         EXPECT_TRUE(sobre.isEmpty()) << mostrado.toStdString() << " over " << sobre.toStdString();
     }
@@ -742,6 +703,7 @@ TEST_F(Tela, TheDefaultOfAnInputStandsOffItsName) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         GTEST_SKIP() << "read on an X server (jornadas_x11)";
     IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
     TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     const QSize tam = editor->Vista()->viewport()->size();
@@ -780,7 +742,7 @@ TEST_F(Tela, TheDefaultOfAnInputStandsOffItsName) {
             return escuras == 0 && padraoVisto > 0;
         })) << escuras << " dark columns just left of the name, " << padraoVisto << " of the default further left";
     }
-    SairSemSalvar();
+    SairSemSalvar(1, true);
 }
 
 // On the sample's block drawing, a circle dropped at (37, 21) lands on the grid point up-left of
@@ -805,6 +767,7 @@ TEST_F(Tela, AnInsertedShapeGoesDownToTheGrid) {
 // output's box and let go a few pixels off the input, at every zoom, it joins them.
 TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
     IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
     TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     Zoom(editor, 100);
@@ -853,13 +816,13 @@ TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
         QTest::keyClick(v, Qt::Key_Delete);
         ASSERT_EQ(d->GetLinhas().size(), antes);
     }
-    SairSemSalvar();
+    SairSemSalvar(1, true);
 }
 
 // A forced block is framed on its body, the frame's edges on the body's edges.
 TEST_F(Tela, TheForcedFrameSitsOnTheBlocksBody) {
     ASSERT_NO_FATAL_FAILURE(IniciarDepuracao());
-    TFormDiagramaExe* editor = Abrir(QStringLiteral("Temperatura"));
+    TFormDiagramaExe* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Temperatura"));
     ASSERT_NE(editor, nullptr);
     const BlocoProjetoExe* ai = Bloco(editor->GetDiagrama(), QStringLiteral("EntradaAnalogica"));
     ASSERT_NE(ai, nullptr);
@@ -946,10 +909,11 @@ TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
     };
     // The sample's diagrams as they open.
     for (const char* nome : {"Temperatura", "Ventilacao"}) {
-        TFormDiagramaExe* aberto = Abrir(QString::fromLatin1(nome));
+        TFormDiagramaExe* aberto = jornada::AbrirDiagrama(*janela(), QString::fromLatin1(nome));
         ASSERT_NE(aberto, nullptr);
         EXPECT_TRUE(Esperar([&] { return bool(inteiro(aberto)); }, 3000)) << inteiro(aberto).message();
     }
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
     TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->navegador->isVisible());
@@ -960,13 +924,14 @@ TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
         QApplication::processEvents();
         EXPECT_TRUE(inteiro(editor));
     }
-    SairSemSalvar();
+    SairSemSalvar(1, true);
 }
 
 // The property dialog of a shipped block with a long name is wide enough for its whole title beside
 // the title bar's buttons.
 TEST_F(Tela, TheBlockPropertyDialogIsAsWideAsItsTitle) {
     IniciarNaAmostra();
+    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
     TFormDiagramaExe* editor = NovoDiagrama();
     ASSERT_NE(editor, nullptr);
     const struct {
@@ -994,7 +959,7 @@ TEST_F(Tela, TheBlockPropertyDialogIsAsWideAsItsTitle) {
         EXPECT_GE(largura, QFontMetrics(QApplication::font()).horizontalAdvance(titulo) + 120)
             << titulo.toStdString();
     }
-    SairSemSalvar();
+    SairSemSalvar(1, true);
 }
 
 // Each diagram's print preview opens over the screen, not as a small window in its middle.
@@ -1034,7 +999,7 @@ TEST_F(Tela, PrintPreviewsTakeTheScreen) {
 // the block covers (here its output pins), not past it.
 TEST_F(Tela, TheSelectionFrameKeepsToTheBlocksRightEdge) {
     IniciarNaAmostra();
-    TFormDiagramaExe* editor = Abrir(QStringLiteral("Ventilacao"));
+    TFormDiagramaExe* editor = jornada::AbrirDiagrama(*janela(), QStringLiteral("Ventilacao"));
     ASSERT_NE(editor, nullptr);
     Zoom(editor, 100);
     const Diagrama* d = editor->GetDiagrama();

@@ -28,16 +28,6 @@ TEST(TravasOutroPrograma, DISABLED_TravaOGrupo) {
 }
 
 struct Travas : Jornada {
-    // The sample group copied into the work folder `nome`; its group file.
-    QString Amostra(const QString& nome) {
-        const QString pasta = trabalho + u'/' + nome;
-        EXPECT_TRUE(jornada::CopiarPasta(QStringLiteral(DRAVIK_DIST_DIR "/Amostras/Amostra"), pasta));
-        return pasta + QStringLiteral("/Amostra.dvgrupo");
-    }
-    // A second program opens that group.
-    static bool OutroAbre(const QString& arquivo) {
-        return teste::OutroProgramaAbre(arquivo, QStringLiteral("TravasOutroPrograma.DISABLED_TravaOGrupo"));
-    }
     // Every box that shows from now on, closed with its "OK" and noted.
     void NotarCaixas(int quantas) {
         for (int i = 0; i < quantas; ++i)
@@ -65,7 +55,7 @@ struct Travas : Jornada {
 // A lock file that a crash left empty, or that holds anything but a lock: nobody holds it, and
 // the group opens, held now by this program.
 TEST_F(Travas, AGroupWhoseLockFileNobodyHoldsOpens) {
-    const QString grupo = Amostra(QStringLiteral("grupo"));
+    const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     for (const QByteArray& conteudo : {QByteArray(), QByteArray("lixo\n")}) {
         SCOPED_TRACE(conteudo.isEmpty() ? "empty" : "unparsable");
         ASSERT_NO_FATAL_FAILURE(EscreverArquivo(grupo + QStringLiteral(".lock"), conteudo));
@@ -85,7 +75,7 @@ TEST_F(Travas, AGroupWhoseLockFileNobodyHoldsOpens) {
 // lock can be made: each says why, writes nothing there, and the window keeps its group, its file
 // and its lock.
 TEST_F(Travas, ASaveAsThatFailsWritesNothingThereAndTheGroupKeepsItsLock) {
-    const QString grupo = Amostra(QStringLiteral("grupo"));
+    const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     Iniciar({grupo});
     ASSERT_NE(janela()->GetGrupo(), nullptr);
     ASSERT_FALSE(OutroAbre(grupo));
@@ -117,7 +107,7 @@ TEST_F(Travas, ASaveAsThatFailsWritesNothingThereAndTheGroupKeepsItsLock) {
 // project file taken for a folder. Saved, they are written back as written, and the next open
 // again finds no project the group file does not name.
 TEST_F(Travas, EntriesThatDoNotResolveAreSavedAsWritten) {
-    const QString grupo = Amostra(QStringLiteral("grupo"));
+    const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(grupo, "<grupo ativo=\"Climatizacao\">"
                                                    "<projeto path=\"c/../Climatizacao.dvequip\"/>"
                                                    "<projeto path=\"Media.dvbloco/\"/></grupo>"));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -153,6 +154,13 @@ inline void QuandoModal(std::function<void(QWidget*)> acao, int tentativas = 200
             QuandoModal(std::move(acao), tentativas - 1);
         }
     });
+}
+
+// A key sent to the focused widget of that window (the window itself when none), the window made
+// the active one first, as the keyboard reaches a box that shows.
+inline void TeclaNoFoco(QWidget* caixa, Qt::Key tecla) {
+    QApplication::setActiveWindow(caixa);
+    QTest::keyClick(caixa->focusWidget() != nullptr ? caixa->focusWidget() : caixa, tecla);
 }
 
 // Clicks the button of that caption on the next modal window.

@@ -94,9 +94,7 @@ QString Tecla(const std::function<void()>& abrir, Qt::Key tecla) {
     QuandoModal([&](QWidget* m) {
         for (QPushButton* b : m->findChildren<QPushButton*>())
             QObject::connect(b, &QPushButton::clicked, m, [&premido, b] { premido = b->text(); });
-        QApplication::setActiveWindow(m);
-        QWidget* foco = m->focusWidget() != nullptr ? m->focusWidget() : m;
-        QTest::keyClick(foco, tecla);
+        TeclaNoFoco(m, tecla);
         if (premido.isEmpty() && m->isVisible()) {
             premido = QStringLiteral("aberta");
             static_cast<QDialog*>(m)->done(-1);
