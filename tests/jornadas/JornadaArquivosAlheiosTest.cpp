@@ -1,19 +1,21 @@
 // Files the program does not hold, as a user meets them: a pending list a save that did not end
 // left (or one copied with the folder) opens the group and removes nothing it names but what the
 // save left, and a save-as into a folder of another group asks before it replaces that group's
-// files.
+// files, and an exported diagram stays its project's own.
 
 #include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include "Acoes.h"
 #include "Ajudantes.h"
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
+#include "Projeto.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -104,6 +106,30 @@ TEST_F(Alheios, SaveAsOverAnotherGroupsFilesAsksFirst) {
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
     EXPECT_TRUE(Sair());
     EsquecerRespostas();
+}
+
+// Exportar... on a diagram writes a copy in another folder and leaves the diagram its own file:
+// the group's next save names the diagram's own file, not the copy's.
+TEST_F(Alheios, AnExportedDiagramStaysItsProjectsOwnAtTheNextSave) {
+    IniciarNaAmostra();
+    const QString pasta = QFileInfo(grupoAmostra).absolutePath();
+    const QString copia = trabalho + QStringLiteral("/exportado");
+    ASSERT_TRUE(QDir().mkpath(copia));
+    ResponderArquivo(copia);
+    ASSERT_TRUE(jornada::MenuDoNo(*janela(), QStringLiteral("Temperatura"), QStringLiteral("Exportar...")));
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(QFileInfo(copia + QStringLiteral("/Temperatura.dvdgr")).isFile());
+
+    // A rename makes the project's file be written anew.
+    janela()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela()));
+    ASSERT_TRUE(jornada::RenomearNaArvore(*janela(), QStringLiteral("Ventilacao"), QStringLiteral("Ventilacao2")));
+    ASSERT_TRUE(Botao(QStringLiteral("Salvar")));
+    ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetProjeto(0)->GetModificado(); }));
+    const QByteArray projeto = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip"));
+    EXPECT_TRUE(projeto.contains("Ventilacao2.dvdgr")) << projeto.toStdString();
+    EXPECT_FALSE(projeto.contains("exportado")) << projeto.toStdString();
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 }
 
 } // namespace
