@@ -84,7 +84,6 @@ public:
     Projeto* GetProjetoAtivo() const { return ativo_; }
     bool SetProjetoAtivo(Projeto* projeto);
     bool RenomearProjeto(Projeto* projeto, const QString& nome);
-    // A diagram's rename is the base's RenomearDiagrama.
     bool Renomear(const QString& nome);
 
     const QString& GetNome() const { return nome_; }
