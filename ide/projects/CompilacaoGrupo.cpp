@@ -72,6 +72,13 @@ bool CompilacaoGrupo::IniciarThread(Projeto* alvo, int modo, std::function<void(
     return true;
 }
 
+bool CompilacaoGrupo::Preparar(Projeto* projeto) {
+    if (!grupo_.VerificarSalvo(projeto) || !projeto->CarregarDocumentos())
+        return false;
+    projeto->ConfirmarSaidas();
+    return true;
+}
+
 bool CompilacaoGrupo::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo) {
     Projeto* alvo = projeto                    ? projeto
                     : grupo_.GetProjetoAtivo() ? grupo_.GetProjetoAtivo()
@@ -82,9 +89,8 @@ bool CompilacaoGrupo::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo)
     alvo_ = alvo;
     if (modo == CompilacaoThread::kInstalar && alvo->GetTipo() != Projeto::kProjetoBloco)
         return false;
-    if (!grupo_.VerificarSalvo(alvo) || !alvo->CarregarDocumentos())
+    if (!Preparar(alvo))
         return false;
-    alvo->ConfirmarSaidas();
     emCadeia_ = emCadeia;
     SetCompilando(true);
     switch (modo) {
@@ -96,9 +102,8 @@ bool CompilacaoGrupo::IniciarOperacao(Projeto* projeto, bool emCadeia, int modo)
 }
 
 bool CompilacaoGrupo::CompilarParaSessao(Projeto* projeto, std::function<void(bool)> aoCompilar) {
-    if (!grupo_.VerificarSalvo(projeto) || !projeto->CarregarDocumentos())
+    if (!Preparar(projeto))
         return false;
-    projeto->ConfirmarSaidas();
     alvo_ = projeto;
     emCadeia_ = false;
     SetCompilando(true);

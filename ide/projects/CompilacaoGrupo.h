@@ -38,6 +38,8 @@ public:
     void Encerrar(bool aguardar);
 
 private:
+    // Before a build starts on `projeto`: saved, its documents loaded, its outputs confirmed.
+    bool Preparar(Projeto* projeto);
     bool IniciarOperacao(Projeto* projeto, bool emCadeia, int modo);
     bool IniciarThread(Projeto* alvo, int modo, std::function<void(bool)> aoTerminar);
     void AoTerminarCompilacao(bool ok);

@@ -154,17 +154,17 @@ bool GrupoProjetos::Nomeado(const QString& arquivo) const {
     return MesmoArquivo(arquivo, arquivo_) || DeOutroProjeto(arquivo, nullptr);
 }
 
-bool GrupoProjetos::GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes) const {
+std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arquivo,
+                                                             std::vector<Pendente>& pendentes,
+                                                             const QSet<QString>& deOutros) const {
     const QString pasta = QFileInfo(arquivo).absolutePath();
     const QString lista = ArquivoPendentes(arquivo);
-    if (const QFileInfo info(lista);
-        (info.exists() || info.isSymLink()) && (info.isSymLink() || !info.isFile())) {
+    if (GuardaArquivos::Existe(lista) && !GuardaArquivos::Comum(lista)) {
         MostrarDialogo(TipoDialogo::Erro,
                        Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") +
                            TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(lista)}));
-        return false;
+        return std::nullopt;
     }
-    const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo);
     const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa) {
         if (!Pendivel(nome, deOutros))
             return;
@@ -179,7 +179,7 @@ bool GrupoProjetos::GravarPendentes(const QString& arquivo, std::vector<Pendente
         // The new file, when nothing lies there yet (stamped once written); the current one,
         // stamped as it is, when the name moves it.
         const QString novo = pasta + u'/' + nome;
-        if (!QFileInfo::exists(novo) && !QFileInfo(novo).isSymLink())
+        if (!GuardaArquivos::Existe(novo))
             incluir(nome, {});
         if (!atual.isEmpty() && QDir(QFileInfo(atual).absolutePath()) == QDir(pasta) &&
             QFileInfo(atual).fileName() != nome && QFileInfo(atual).isFile())
@@ -197,12 +197,11 @@ bool GrupoProjetos::GravarPendentes(const QString& arquivo, std::vector<Pendente
     // Called again as the save goes: the files it wrote since are stamped as written.
     for (Pendente& p : pendentes) {
         const QString caminho = pasta + u'/' + p.nome;
-        if (!p.estampa.existe && !QFileInfo(caminho).isSymLink() && QFileInfo(caminho).isFile() &&
-            DeOutroProjeto(caminho, nullptr))
+        if (!p.estampa.existe && GuardaArquivos::Comum(caminho) && DeOutroProjeto(caminho, nullptr))
             p.estampa = EstampaArquivo::De(caminho);
     }
     if (pendentes.empty())
-        return true;
+        return EstampaArquivo{};
     QStringList linhas;
     for (const Pendente& p : pendentes)
         linhas << LinhaPendente(p);
@@ -210,15 +209,14 @@ bool GrupoProjetos::GravarPendentes(const QString& arquivo, std::vector<Pendente
     if (!GravarArquivoDocumento(lista, linhas.join(u'\n').toUtf8() + '\n', &erro)) {
         MostrarDialogo(TipoDialogo::Erro,
                        Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return EstampaArquivo::De(lista);
 }
 
-void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda) {
+void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros) {
     const QString lista = ArquivoPendentes(arquivo_);
-    const QFileInfo info(lista);
-    if (arquivo_.isEmpty() || (!info.exists() && !info.isSymLink()))
+    if (arquivo_.isEmpty() || !GuardaArquivos::Existe(lista))
         return;
     // Only the program that holds the group may tidy its folder, and only once every project it
     // names was read: a project not read may name any of those files.
@@ -227,11 +225,10 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda) {
     std::vector<Pendente> pendentes;
     const EstampaArquivo lida = EstampaArquivo::De(lista);
     // A FIFO, a device, a link or a file no list is that large: no list of ours, kept as it is.
-    if (info.isSymLink() || !LerPendentes(arquivo_, pendentes)) {
+    if (QFileInfo(lista).isSymLink() || !LerPendentes(arquivo_, pendentes)) {
         guarda.Remover(lista, {});
         return;
     }
-    const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo_);
     bool todos = true;
     for (const Pendente& p : pendentes) {
         const QString caminho = pasta_ + u'/' + p.nome;
@@ -345,10 +342,13 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
                 grupo->naoAbertos_.push_back(naoAberto);
             }
         }
-        // A save that did not end left files the group file does not name.
-        GuardaArquivos guarda;
-        grupo->RemoverPendentes(guarda);
-        guarda.Informar();
+        // A save that did not end left files the group file does not name. The other groups of the
+        // folder are read only where it left its list.
+        if (GuardaArquivos::Existe(ArquivoPendentes(grupo->GetArquivo()))) {
+            GuardaArquivos guarda;
+            grupo->RemoverPendentes(guarda, NomeadosPorOutrosGrupos(grupo->GetArquivo()));
+            guarda.Informar();
+        }
         // A group file whose name the rule refuses opens (the user's data), but that name is never
         // written: the group takes the nearest one the rule takes, and no file, so that its first
         // save asks where. Said once.
@@ -495,8 +495,7 @@ GrupoProjetos::DocumentoProjeto GrupoProjetos::CarregarXMLProjeto(const QString&
     DocumentoProjeto d;
     if (const QString motivo = MotivoArquivoNaoComum(arquivo); !motivo.isEmpty()) {
         // A folder, a FIFO or a link that loops is there, but is no project file.
-        const QFileInfo info(arquivo);
-        MostrarDialogo(TipoDialogo::Erro, info.exists() || info.isSymLink()
+        MostrarDialogo(TipoDialogo::Erro, GuardaArquivos::Existe(arquivo)
                                               ? motivo
                                               : TextoF(textos::kArquivoNaoPodeSerEncontrado, {arquivo}));
         SetModificado(true);
@@ -642,8 +641,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             if (d->GetArquivo().isEmpty())
                 continue;
             const QString alvo = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
-            if ((QFileInfo::exists(alvo) || QFileInfo(alvo).isSymLink()) &&
-                !MesmoArquivo(alvo, d->GetArquivo())) {
+            if (GuardaArquivos::Existe(alvo) && !MesmoArquivo(alvo, d->GetArquivo())) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
                 desfazer();
                 return nullptr;
@@ -653,7 +651,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
         if (!MesmoArquivo(alvo, p->GetArquivo())) {
             // Never over a file that lies there: another project's (a renamed project keeps its
             // file until the save), or one the group does not know.
-            if (QFileInfo::exists(alvo) || QFileInfo(alvo).isSymLink()) {
+            if (GuardaArquivos::Existe(alvo)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {alvo}));
                 desfazer();
                 return nullptr;
@@ -760,21 +758,31 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     };
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
+    // The files the other groups of the folder name, read once: the save writes none of theirs.
+    const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo);
     // What an earlier save that did not end left is settled first: the list then names this save's
     // files alone. What was kept is told once, when the save ends or stops.
     GuardaArquivos guarda;
     if (noLugar)
-        RemoverPendentes(guarda);
+        RemoverPendentes(guarda, deOutros);
     // Before the first file is written: wherever the save stops, the next open finds what it left.
     std::vector<Pendente> pendentes;
-    if (!GravarPendentes(arquivo, pendentes)) {
+    EstampaArquivo lista; // as this save last wrote it
+    const auto gravarLista = [&] {
+        const std::optional<EstampaArquivo> escrita = GravarPendentes(arquivo, pendentes, deOutros);
+        if (escrita)
+            lista = *escrita;
+        return escrita.has_value();
+    };
+    if (!gravarLista()) {
         guarda.Informar();
         return false;
     }
-    // Where no group file lies (a save-as that failed), no open will ever read the list.
-    const auto parar = [&arquivo, &guarda] {
-        if (!QFileInfo::exists(arquivo))
-            QFile::remove(ArquivoPendentes(arquivo));
+    // Where no group file lies (a save-as that failed), no open will ever read the list: it goes
+    // while it is the one this save wrote.
+    const auto parar = [&arquivo, &guarda, &lista] {
+        if (lista.existe && !QFileInfo::exists(arquivo))
+            guarda.Remover(ArquivoPendentes(arquivo), lista);
         guarda.Informar();
         return false;
     };
@@ -790,7 +798,7 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
         listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
         // The files it wrote, stamped: the next open may remove them only while they are those.
-        if (!GravarPendentes(arquivo, pendentes))
+        if (!gravarLista())
             return parar();
         PassoSalvo();
     }
@@ -810,7 +818,7 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     for (Projeto* p : projetos_)
         p->RemoverArquivosDeixados(pasta_, guarda);
     // And the files this save listed that nothing names now.
-    RemoverPendentes(guarda);
+    RemoverPendentes(guarda, deOutros);
     guarda.Informar();
     PassoSalvo();
     SetModificado(false);

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <QSet>
 #include <QString>
 
 #include "CompilacaoGrupo.h"
@@ -209,13 +211,15 @@ private:
     template <class D> D* ImportarDocumento(Projeto* projeto, const QString& arquivo);
     // The name read with the group's file; a rename goes through Renomear, which asks the gate.
     void SetNome(const QString& nome) { nome_ = nome; }
-    // The list of the files the save into `arquivo` may leave named by nothing, kept beside it
-    // until a save ends, with `pendentes` (what it listed before) and the stamps of the files
-    // written since; false after a box when it cannot be written.
-    bool GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes) const;
+    // The list of the files the save into `arquivo` may leave named by nothing (none `deOutros`,
+    // what the folder's other groups name), kept beside it until a save ends, with `pendentes`
+    // (what it listed before) and the stamps of the files written since. The list's stamp once
+    // written (none when there was nothing to list); nothing after a box when it cannot be written.
+    std::optional<EstampaArquivo> GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes,
+                                                  const QSet<QString>& deOutros) const;
     // Removes through `guarda` the files that list names and the group does not, each only while
-    // it is the file stamped; then the list.
-    void RemoverPendentes(GuardaArquivos& guarda);
+    // it is the file stamped (and none `deOutros` names); then the list.
+    void RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros);
     // Whether the group file, or a project or document of the group, is that file.
     bool Nomeado(const QString& arquivo) const;
     // The group's list changes without a licence only while it is read from its file, and for the

@@ -1,5 +1,6 @@
 #include "GrupoProjetosBase.h"
 
+#include "Diagrama.h"
 #include "Projeto.h"
 #include "RegraNomes.h"
 #include "ServicoDialogos.h"
@@ -41,4 +42,11 @@ Pedido GrupoProjetosBase::LicenciarNome(Ato ato, TipoNome tipo, const Projeto* p
     if (!r.isEmpty())
         MostrarDialogo(TipoDialogo::Erro, r);
     return Pedido(ato, projeto, &GetEstado(), std::move(r));
+}
+
+bool GrupoProjetosBase::RenomearDiagrama(Projeto* projeto, Diagrama* diagrama, const QString& nome) {
+    if (nome == diagrama->GetNome())
+        return true;
+    const Pedido pedido = LicenciarNome(Ato::Renomear, TipoNome::Diagrama, projeto, nome, diagrama);
+    return pedido && projeto->RenomearDiagrama(*pedido, diagrama, nome);
 }

@@ -5,6 +5,7 @@
 #include "EstadoGrupo.h"
 
 class ComponenteProjeto;
+class Diagrama;
 class ListaMensagens;
 class Projeto;
 enum class TipoNome;
@@ -44,6 +45,10 @@ public:
     Pedido Licenciar(Ato ato, const Projeto* projeto) const;
     Pedido LicenciarNome(Ato ato, TipoNome tipo, const Projeto* projeto, const QString& nome,
                          const ComponenteProjeto* excluido) const;
+
+    // The one rename of a diagram of `projeto`: the gate with the naming rule, then the diagram
+    // and its file, a refusal in one box. True when the diagram has that name.
+    bool RenomearDiagrama(Projeto* projeto, Diagrama* diagrama, const QString& nome);
 
 private:
     mutable EstadoGrupo estado_;

@@ -19,9 +19,13 @@ bool GuardaArquivos::Existe(const QString& caminho) {
     return info.exists() || info.isSymLink();
 }
 
-bool GuardaArquivos::Mesmo(const QString& caminho, const EstampaArquivo& estampa) {
+bool GuardaArquivos::Comum(const QString& caminho) {
     const QFileInfo info(caminho);
-    if (!estampa.existe || info.isSymLink() || !info.isFile())
+    return info.isFile() && !info.isSymLink();
+}
+
+bool GuardaArquivos::Mesmo(const QString& caminho, const EstampaArquivo& estampa) {
+    if (!estampa.existe || !Comum(caminho))
         return false;
     const EstampaArquivo atual = EstampaArquivo::De(caminho);
     return atual.existe && atual.dispositivo == estampa.dispositivo && atual.inode == estampa.inode &&
@@ -51,8 +55,7 @@ bool GuardaArquivos::Confirmar(const QStringList& alheios, const QString& recusa
         return true;
     QStringList comuns;
     for (const QString& c : alheios) {
-        const QFileInfo info(c);
-        if (info.isSymLink() || !info.isFile()) {
+        if (!Comum(c)) {
             const QString texto = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(c)});
             MostrarDialogo(TipoDialogo::Erro,
                            recusa.isEmpty() ? texto : recusa + QStringLiteral("\r\n") + texto);

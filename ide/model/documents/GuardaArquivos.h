@@ -35,6 +35,8 @@ public:
 
     // Whether anything lies at `caminho`, a dangling link too.
     static bool Existe(const QString& caminho);
+    // Whether `caminho` is a regular file, and no link.
+    static bool Comum(const QString& caminho);
     // The paths one per line, as the boxes name them.
     static QString UmPorLinha(const QStringList& caminhos);
 

@@ -103,6 +103,11 @@ public:
 const char* const kEquip = R"(<?xml version="1.0"?>
 <equipamento nome="T" id="1" bpl="T.bpl" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="512" acumuls="128"/>)";
 
+// A line of a save's list of pending files: `nome`, stamped as the file at `caminho` is now.
+QByteArray LinhaPendente(const QString& nome, const QString& caminho) {
+    return (nome + u'\t' + EstampaArquivo::De(caminho).Campos() + u'\n').toUtf8();
+}
+
 class Grupo : public ComGrupo {
 protected:
     Grupo() {
@@ -341,12 +346,8 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
     const auto abrir = [&](const char* grupoXml) {
         EscreverArquivo(dentro + "/G.dvgrupo", grupoXml);
         // The file the save left, stamped as it left it.
-        const EstampaArquivo e = EstampaArquivo::De(dentro + "/solto.dvdgr");
-        EscreverArquivo(lista, "solto.dvdgr\t" + QByteArray::number(static_cast<qulonglong>(e.dispositivo)) +
-                                   '\t' + QByteArray::number(static_cast<qulonglong>(e.inode)) + '\t' +
-                                   QByteArray::number(static_cast<qlonglong>(e.tamanho)) + '\t' +
-                                   QByteArray::number(static_cast<qlonglong>(e.alteradoNs)) +
-                                   "\nB.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
+        EscreverArquivo(lista, LinhaPendente("solto.dvdgr", dentro + "/solto.dvdgr") +
+                                   "B.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
         dialogos.caixas.clear();
         return Abrir(dentro + "/G.dvgrupo");
     };
@@ -366,8 +367,6 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
         EXPECT_TRUE(QFileInfo::exists(pasta + f)) << f;
 }
 
-// A group "Amostra" in `dir` holding the equipment project Sala with its diagram Temperatura,
-// saved and closed: the lock is free again.
 // The list a save that did not end leaves names files with the stamps the save left them with: the
 // next open, and the next save's end, remove one only while it is still that file. Whatever else
 // the list names (a file since changed, what is no regular file, a lock, a group file, another
@@ -377,15 +376,10 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
     const QString dir = pasta + "/amostra";
     const QString arquivo = SalvarAmostra(dir);
     const QString lista = arquivo + ".pendentes";
-    const auto linha = [](const QString& nome, const EstampaArquivo& e) {
-        return (nome + '\t' + QString::number(e.dispositivo) + '\t' + QString::number(e.inode) + '\t' +
-                QString::number(e.tamanho) + '\t' + QString::number(e.alteradoNs) + '\n')
-            .toUtf8();
-    };
     // The file a save wrote and left named by nothing, as it left it: it goes.
     const auto deixado = [&](const QString& nome) {
         EscreverArquivo(dir + '/' + nome, "do programa");
-        return linha(nome, EstampaArquivo::De(dir + '/' + nome));
+        return LinhaPendente(nome, dir + '/' + nome);
     };
 
     // The issue's folder: a list copied with it (or written by hand) naming a file of the user,
@@ -410,7 +404,7 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
             // Stamped as they are now, the lock as the open made it: still none of them goes.
             texto.clear();
             for (const QString& n : hostis)
-                texto += linha(n, EstampaArquivo::De(dir + '/' + n));
+                texto += LinhaPendente(n, dir + '/' + n);
             EscreverArquivo(lista, texto);
             ASSERT_TRUE(g->Salvar(false));
         }
@@ -476,6 +470,49 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
         QDir(lista).removeRecursively();
         QFile::remove(lista);
         QFile::remove(dir + "/meu.dvdgr");
+    }
+
+    // A save into another folder that stops before its group file is written takes its list back
+    // while it is the list it wrote: what another program put in its place stays, told once.
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    auto* sala = static_cast<ProjetoExeFalso*>(g->GetProjetoPorNome("Sala"));
+    ASSERT_TRUE(sala);
+    sala->falharSalvar = true;
+    const QString outra = pasta + "/parada";
+    const QString outraLista = outra + "/Amostra.dvgrupo.pendentes";
+    QDir().mkpath(outra);
+    dialogos.pasta = [&](const QString&) { return outra; };
+    for (const std::optional<teste::Intruso> i :
+         {std::optional<teste::Intruso>(), std::optional(teste::Intruso::Alheio),
+          std::optional(teste::Intruso::Fifo), std::optional(teste::Intruso::LinkDispositivo),
+          std::optional(teste::Intruso::Pasta)}) {
+        SCOPED_TRACE(i ? std::string(teste::NomeIntruso(*i)) + " in the list's place" : "the list as written");
+        bool listada = false;
+        GrupoProjetos::DefinirPassoGravacao([&] {
+            listada = listada || QFileInfo(outraLista).isFile();
+            if (i && QFileInfo(outraLista).isFile()) {
+                QFile::remove(outraLista);
+                teste::Plantar(*i, outraLista);
+            }
+        });
+        dialogos.caixas.clear();
+        EXPECT_FALSE(g->Salvar(true));
+        GrupoProjetos::DefinirPassoGravacao(nullptr);
+        EXPECT_TRUE(listada) << "the save wrote no list";
+        EXPECT_FALSE(QFileInfo::exists(outra + "/Amostra.dvgrupo"));
+        EXPECT_EQ(g->GetArquivo(), arquivo);
+        if (i) {
+            EXPECT_TRUE(teste::Intacto(*i, outraLista));
+            EXPECT_EQ(dialogos.caixas,
+                      (std::vector<DialogosRoteiro::Caixa>{
+                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {outraLista})}}));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(outraLista) || QFileInfo(outraLista).isSymLink());
+            EXPECT_TRUE(dialogos.caixas.empty());
+        }
+        QDir(outraLista).removeRecursively();
+        QFile::remove(outraLista);
     }
 }
 
@@ -553,9 +590,7 @@ TEST_F(Grupo, RenamesDuplicatesAndImportsLeaveWhatIsNotTheirs) {
         SCOPED_TRACE(i ? teste::NomeIntruso(*i) : "the file the save left");
         const QString velho = diagrama->GetArquivo();
         const QString nome = "Temperatura" + QString::number(++n);
-        const Pedido pedido = g->LicenciarNome(Ato::Renomear, TipoNome::Diagrama, sala, nome, diagrama);
-        ASSERT_TRUE(pedido);
-        ASSERT_TRUE(sala->RenomearDiagrama(*pedido, diagrama, nome));
+        ASSERT_TRUE(g->RenomearDiagrama(sala, diagrama, nome));
         // Another program writes, or puts something, where the old file was once the new one is.
         GrupoProjetos::DefinirPassoGravacao([&] {
             if (i && QFileInfo::exists(dir + '/' + nome + ".dvdgr") && QFileInfo(velho).isFile() &&
@@ -930,11 +965,7 @@ TEST_F(Grupo, NothingTheBuildThreadReadsIsRemovedWhileItRuns) {
         {"rename project", [&] { return !grupo.RenomearProjeto(p, QStringLiteral("Outro")); },
          antes("renomear")},
         {"rename diagram",
-         [&] {
-             const Pedido pedido = grupo.LicenciarNome(Ato::Renomear, TipoNome::Diagrama, p,
-                                                       QStringLiteral("Outro"), p->GetDiagrama(0));
-             return !pedido || !p->RenomearDiagrama(*pedido, p->GetDiagrama(0), QStringLiteral("Outro"));
-         },
+         [&] { return !grupo.RenomearDiagrama(p, p->GetDiagrama(0), QStringLiteral("Outro")); },
          antes("renomear")},
         {"rename group", [&] { return !grupo.Renomear(QStringLiteral("Outro")); }, antes("renomear")},
         {"download",
@@ -1098,9 +1129,7 @@ TEST_F(Grupo, EachChangeIsDoneOrRefusedOnceInEachState) {
          {"", AGUARDE("renomear"), "", DESCONECTE("renomear"), ""}},
         {"rename E's diagram",
          [](GrupoProjetos& g, Projeto* e, Projeto*) {
-             const Pedido pedido = g.LicenciarNome(Ato::Renomear, TipoNome::Diagrama, e,
-                                                   QStringLiteral("Outro"), e->GetDiagrama(0));
-             return pedido && e->RenomearDiagrama(*pedido, e->GetDiagrama(0), QStringLiteral("Outro")) &&
+             return g.RenomearDiagrama(e, e->GetDiagrama(0), QStringLiteral("Outro")) &&
                     e->GetDiagrama(0)->GetNome() == u"Outro";
          },
          {"", AGUARDE("renomear"), "", DESCONECTE("renomear"), ""}},

@@ -30,12 +30,6 @@ namespace {
 const char* const kEquip = R"(<?xml version="1.0"?>
 <equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
 
-// The tree's rename of a diagram: the gate with the naming rule, then the rename with its licence.
-bool RenomearNoGrupo(GrupoProjetos& g, Projeto* p, Diagrama* d, const QString& nome) {
-    const Pedido pedido = g.LicenciarNome(Ato::Renomear, TipoNome::Diagrama, p, nome, d);
-    return pedido && p->RenomearDiagrama(*pedido, d, nome);
-}
-
 // A group "G" in a folder of its own whose equipment projects are the real ones.
 class RegraNomes : public ::testing::Test {
 protected:
@@ -276,10 +270,10 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     const Porta renomearDiagrama{"renomear diagrama", [&](const QString& n) {
                                      Diagrama* d = b->GetDiagramaPorNome("Diagrama 1");
                                      EXPECT_TRUE(d);
-                                     const bool ok = RenomearNoGrupo(*grupo, b, d, n);
+                                     const bool ok = grupo->RenomearDiagrama(b, d, n);
                                      EXPECT_EQ(d->GetNome(), ok ? n : "Diagrama 1");
                                      if (ok) {
-                                         EXPECT_TRUE(RenomearNoGrupo(*grupo, b, d, "Diagrama 1"));
+                                         EXPECT_TRUE(grupo->RenomearDiagrama(b, d, "Diagrama 1"));
                                      }
                                      return ok;
                                  }};
@@ -420,9 +414,9 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
     ASSERT_TRUE(auxiliar);
     const QString arquivoAuxiliar = auxiliar->GetArquivo();
     ASSERT_EQ(QFileInfo(arquivoAuxiliar).fileName(), "Auxiliar.dvdgr");
-    ASSERT_TRUE(RenomearNoGrupo(*grupo, b, auxiliar, "T9"));
+    ASSERT_TRUE(grupo->RenomearDiagrama(b, auxiliar, "T9"));
     t.dialogos.caixas.clear();
-    EXPECT_FALSE(RenomearNoGrupo(*grupo, b, novo, "Auxiliar"));
+    EXPECT_FALSE(grupo->RenomearDiagrama(b, novo, "Auxiliar"));
     EXPECT_EQ(Caixas(), QStringList{Recusa(textos::kArquivoJaExisteNaPasta, {arquivoAuxiliar})});
     EXPECT_EQ(novo->GetNome(), "Diagrama 3");
 }

@@ -11,7 +11,6 @@
 #include "GrupoJanela.h"
 #include "ListaGlobalBPLs.h"
 #include "Projeto.h"
-#include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
@@ -252,9 +251,7 @@ bool ModeloProjetos::setData(const QModelIndex& no, const QVariant& valor, int p
         grupo_->RenomearProjeto(p, nome);
         break;
     case tnDiagrama:
-        if (Diagrama* d = p->GetDiagrama(no.row()); nome != d->GetNome())
-            if (const Pedido pedido = grupo_->LicenciarNome(Ato::Renomear, TipoNome::Diagrama, p, nome, d))
-                p->RenomearDiagrama(*pedido, d, nome);
+        grupo_->RenomearDiagrama(p, p->GetDiagrama(no.row()), nome);
         break;
     default: // a code keeps its name
         break;
