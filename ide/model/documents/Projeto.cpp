@@ -275,7 +275,7 @@ void Projeto::ConfirmarSaidas() {
     QStringList comuns;
     // A folder, a FIFO or a link is never removed: the clean keeps it and says so.
     for (const QString& c : saidas.Alheias(Saidas()))
-        if (const QFileInfo info(c); info.isFile() && !info.isSymLink())
+        if (GuardaArquivos::Comum(c))
             comuns << c;
     if (!comuns.isEmpty() &&
         MostrarDialogo(TipoDialogo::Confirmacao,

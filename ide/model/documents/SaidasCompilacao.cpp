@@ -95,7 +95,7 @@ void SaidasCompilacao::Aceitar(const QStringList& caminhos) {
     const std::lock_guard<std::mutex> trava(Trava());
     Registro r = Ler();
     for (const QString& c : caminhos)
-        if (const QFileInfo info(c); info.isFile() && !info.isSymLink())
+        if (GuardaArquivos::Comum(c))
             r[Absoluto(c)] = EstampaArquivo::De(c);
     Gravar(r);
 }
@@ -116,7 +116,7 @@ void SaidasCompilacao::Anotar(const QStringList& caminhos, const QStringList& ma
     Registro r = Ler();
     std::erase_if(r, [](const auto& e) { return !GuardaArquivos::Mesmo(e.first, e.second); });
     for (const QString& c : caminhos)
-        if (const QFileInfo info(c); !mantidos.contains(c) && info.isFile() && !info.isSymLink())
+        if (!mantidos.contains(c) && GuardaArquivos::Comum(c))
             r[Absoluto(c)] = EstampaArquivo::De(c);
     Gravar(r);
 }

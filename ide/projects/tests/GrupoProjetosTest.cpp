@@ -382,7 +382,7 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
         return LinhaPendente(nome, dir + '/' + nome);
     };
 
-    // The folder: a list copied with it (or written by hand) naming a file of the user,
+    // A folder as a user may have it: a list copied with it (or written by hand) naming a file of the user,
     // another group of the folder and its project, and the group's own lock. Stamped as they are
     // now, even: none of them goes, the lock taken stays taken, and the user is told once.
     EscreverArquivo(dir + "/leia-me.txt", "notas");
