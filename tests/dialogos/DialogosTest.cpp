@@ -416,6 +416,9 @@ std::vector<Linha> Linhas(DialogosRoteiro& caixas, const QString& pastaVazia) {
     // A question without a cancel choice: Escape answers nothing.
     l.push_back({"TFormConfirmacao", "Não", nullptr, L::Livre, nullptr, QString(), mrNao, QDialog::Rejected,
                  [] { return TFormConfirmacao(nullptr, "Continuar?").exec(); }, false});
+    // Where "Não" drops the edits, its caller says so: Enter saves.
+    l.push_back({"TFormConfirmacao", "Sim", nullptr, L::Livre, nullptr, QString(), mrSim, QDialog::Rejected,
+                 [] { return TFormConfirmacao(nullptr, "Salvar?", RespostaSegura::Sim).exec(); }, false});
     l.push_back({"TFormAvisoNaoSalvo", "Salvar", "Cancelar", L::Livre, nullptr, QString(), mrSim, mrCancelar,
                  [] { return TFormAvisoNaoSalvo(nullptr, "Caldeira").exec(); }});
 

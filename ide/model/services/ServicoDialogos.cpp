@@ -19,6 +19,10 @@ int ServicoDialogos::Mostrar(TipoDialogo tipo, const QString& texto) {
     return tipo == TipoDialogo::Confirmacao ? mrNao : mrOk;
 }
 
+int ServicoDialogos::Perguntar(const QString& texto, RespostaSegura) {
+    return Mostrar(TipoDialogo::Confirmacao, texto);
+}
+
 QString ServicoDialogos::AbrirArquivo(QWidget*, const QString&, const QString&, const QString&) {
     return QString();
 }
@@ -50,9 +54,12 @@ ServicoDialogos& Dialogos() {
     return s ? *s : padrao;
 }
 
-int MostrarDialogo(TipoDialogo tipo, const QString& texto) {
+int MostrarDialogo(TipoDialogo tipo, const QString& texto, RespostaSegura segura) {
     int resposta = mrOk;
-    ChamarNaInterface([&] { resposta = Dialogos().Mostrar(tipo, texto); });
+    ChamarNaInterface([&] {
+        resposta = tipo == TipoDialogo::Confirmacao ? Dialogos().Perguntar(texto, segura)
+                                                    : Dialogos().Mostrar(tipo, texto);
+    });
     return resposta;
 }
 
@@ -67,6 +74,12 @@ EscutaDialogos::~EscutaDialogos() {
 int EscutaDialogos::Mostrar(TipoDialogo tipo, const QString& texto) {
     const int r = servico_.Mostrar(tipo, texto);
     caixas.push_back({tipo, texto, r});
+    return r;
+}
+
+int EscutaDialogos::Perguntar(const QString& texto, RespostaSegura segura) {
+    const int r = servico_.Perguntar(texto, segura);
+    caixas.push_back({TipoDialogo::Confirmacao, texto, r});
     return r;
 }
 

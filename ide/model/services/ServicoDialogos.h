@@ -14,6 +14,10 @@ enum class TipoDialogo : int { Erro = 0, Aviso = 1, Informacao = 2, Confirmacao 
 // Answers of the message boxes, and the results of the modal forms.
 enum RespostaDialogo { mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
 
+// The answer of a confirmation that keeps the user's work, which Enter takes: "Não" where "Sim"
+// removes or replaces something, "Sim" where "Não" drops a document's edits. The caller knows.
+enum class RespostaSegura { Nao, Sim };
+
 // The one way the program asks the user something modally: message boxes and the file, colour
 // and font dialogs. The shell installs the real dialogs at start-up; tests install a scripted
 // service. Without one (tools, tests) nothing is shown: a box's text goes to the log and answers
@@ -23,6 +27,9 @@ public:
     virtual ~ServicoDialogos() = default;
     // Answers mrOk, or mrSim / mrNao for a confirmation.
     virtual int Mostrar(TipoDialogo tipo, const QString& texto);
+    // A confirmation, told its safe answer. A service that shows no box answers it as Mostrar's
+    // confirmation; one that wraps another passes it on whole.
+    virtual int Perguntar(const QString& texto, RespostaSegura segura);
     // A file to open or to save; empty when cancelled.
     virtual QString AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                                  const QString& filtro);
@@ -40,9 +47,9 @@ ServicoDialogos* DefinirServicoDialogos(ServicoDialogos* servico);
 // On the user-interface thread only (debug builds stop elsewhere); MostrarDialogo goes there itself.
 ServicoDialogos& Dialogos();
 
-// The modal message box. Called from another thread, it is shown by the user-interface thread
-// while the caller waits.
-int MostrarDialogo(TipoDialogo tipo, const QString& texto);
+// The modal message box; a confirmation goes to Perguntar with `segura`. Called from another
+// thread, it is shown by the user-interface thread while the caller waits.
+int MostrarDialogo(TipoDialogo tipo, const QString& texto, RespostaSegura segura = RespostaSegura::Nao);
 
 // For as long as it lives, the service in place keeps showing every box and dialog, and each box
 // shown is noted with its answer: a caller learns what the user was told, or what was answered.
@@ -54,6 +61,7 @@ public:
     EscutaDialogos& operator=(const EscutaDialogos&) = delete;
 
     int Mostrar(TipoDialogo tipo, const QString& texto) override;
+    int Perguntar(const QString& texto, RespostaSegura segura) override;
     QString AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                          const QString& filtro) override;
     QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,

@@ -142,7 +142,8 @@ void TFormDiagramaBloco::closeEvent(QCloseEvent* e) {
     Diagrama* d = GetDiagrama();
     bool recusou = false;
     if (d->GetModificado()) {
-        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoes)) == mrSim) {
+        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoes), RespostaSegura::Sim) ==
+            mrSim) {
             // The drawing lives in the block project's file: the project is written.
             GrupoJanela* g = MainForm ? MainForm->GetGrupo() : nullptr;
             Projeto* p = d->GetProjeto();

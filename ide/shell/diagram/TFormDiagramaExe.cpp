@@ -1134,7 +1134,8 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
     Diagrama* d = GetDiagrama();
     bool recarregar = false;
     if (d->GetModificado()) {
-        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoesDiagrama)) == mrSim) {
+        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoesDiagrama),
+                           RespostaSegura::Sim) == mrSim) {
             if (!d->Salvar(QString())) {
                 // Nothing was written: the window stays with the edit.
                 MostrarDialogo(TipoDialogo::Erro,

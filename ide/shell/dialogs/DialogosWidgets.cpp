@@ -22,13 +22,16 @@ int DialogosWidgets::Mostrar(TipoDialogo tipo, const QString& texto) {
         caixa = std::make_unique<TFormAviso>(nullptr, texto);
         break;
     case TipoDialogo::Confirmacao:
-        caixa = std::make_unique<TFormConfirmacao>(nullptr, texto);
-        break;
+        return Perguntar(texto, RespostaSegura::Nao);
     default: // no caller passes another kind: shown as information
         caixa = std::make_unique<TFormInfo>(nullptr, texto);
         break;
     }
     return caixa->exec();
+}
+
+int DialogosWidgets::Perguntar(const QString& texto, RespostaSegura segura) {
+    return TFormConfirmacao(nullptr, texto, segura).exec();
 }
 
 QString DialogosWidgets::AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,

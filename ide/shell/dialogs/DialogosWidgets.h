@@ -6,6 +6,7 @@
 class DialogosWidgets : public ServicoDialogos {
 public:
     int Mostrar(TipoDialogo tipo, const QString& texto) override;
+    int Perguntar(const QString& texto, RespostaSegura segura) override;
     QString AbrirArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                          const QString& filtro) override;
     QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,

@@ -6,5 +6,5 @@
 
 TFormAviso::TFormAviso(QWidget* dono, const QString& texto) : TFormGeral(dono, texto) {
     Configurar(QString::fromUtf8("Aviso"), 14548991, QStringLiteral("aviso"));
-    AddBotao(QStringLiteral("OK"), mrOk)->setFocus();
+    SetBotaoEscape(AddBotao(QStringLiteral("OK"), mrOk));
 }

@@ -9,7 +9,7 @@ TFormAvisoNaoSalvo::TFormAvisoNaoSalvo(QWidget* dono, const QString& nomeProjeto
     : TFormGeral(dono, QString()) {
     Configurar(Texto(textos::kAviso), 14548991, QStringLiteral("aviso"));
     SetTexto(TextoF(textos::kArquivosAlteradosSalvar, {nomeProjeto}));
-    AddBotao(QStringLiteral("Salvar"), mrSim)->setFocus();
+    AddBotao(QStringLiteral("Salvar"), mrSim);
     AddBotao(QString::fromUtf8("Não salvar"), kNaoSalvar);
     SetBotaoEscape(AddBotao(QStringLiteral("Cancelar"), mrCancelar));
 }

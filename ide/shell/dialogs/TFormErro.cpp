@@ -6,5 +6,5 @@
 
 TFormErro::TFormErro(QWidget* dono, const QString& texto) : TFormGeral(dono, texto) {
     Configurar(QString::fromUtf8("Erro"), 14868991, QStringLiteral("erro"));
-    AddBotao(QStringLiteral("OK"), mrOk)->setFocus();
+    SetBotaoEscape(AddBotao(QStringLiteral("OK"), mrOk));
 }

@@ -63,7 +63,7 @@ void TFormGeral::Configurar(const QString& titulo, int corPainel, const QString&
 QPushButton* TFormGeral::AddBotao(const QString& texto, int resultado) {
     auto* b = new QPushButton(texto, this);
     // Enter presses the button that has the focus, else the first one unless the box names another.
-    if (findChildren<QPushButton*>().size() == 1)
+    if (padrao_ == nullptr)
         SetBotaoPadrao(b);
     connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
     botoes_->addWidget(b);
@@ -75,6 +75,7 @@ void TFormGeral::SetBotaoEscape(QPushButton* botao) {
 }
 
 void TFormGeral::SetBotaoPadrao(QPushButton* botao) {
+    padrao_ = botao;
     botao->setDefault(true);
     botao->setFocus();
 }
@@ -108,11 +109,6 @@ void TFormGeral::closeEvent(QCloseEvent* e) {
 }
 
 void TFormGeral::reject() {
-    if (cancelar_ != nullptr) {
+    if (cancelar_ != nullptr)
         cancelar_->click();
-        return;
-    }
-    const QList<QPushButton*> botoes = findChildren<QPushButton*>();
-    if (botoes.size() == 1)
-        botoes.front()->click();
 }

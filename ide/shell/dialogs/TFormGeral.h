@@ -28,8 +28,8 @@ protected:
     // A derived box sets its look and buttons; a button ends the box with its result.
     void Configurar(const QString& titulo, int corPainel, const QString& icone);
     QPushButton* AddBotao(const QString& texto, int resultado);
-    // The button Escape presses: the box's cancelling one. Unset, Escape presses the only button
-    // of a box that has one, and nothing on a box with more: no key answers a question for the user.
+    // The button Escape presses: the box's cancelling one, or the only button of a box that tells.
+    // Unset, Escape does nothing: no key answers a question for the user.
     void SetBotaoEscape(QPushButton* botao);
     // The button Enter presses, which also takes the focus first.
     void SetBotaoPadrao(QPushButton* botao);
@@ -41,6 +41,7 @@ protected:
 private:
     void AjustarAltura();
     QHBoxLayout* botoes_ = nullptr;
+    QPushButton* padrao_ = nullptr;
     QPushButton* cancelar_ = nullptr;
     int extra_ = 0;
 };

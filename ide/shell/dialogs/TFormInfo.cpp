@@ -6,5 +6,5 @@
 
 TFormInfo::TFormInfo(QWidget* dono, const QString& texto) : TFormGeral(dono, texto) {
     Configurar(QString::fromUtf8("Informação"), 16770250, QStringLiteral("info"));
-    AddBotao(QStringLiteral("OK"), mrOk)->setFocus();
+    SetBotaoEscape(AddBotao(QStringLiteral("OK"), mrOk));
 }

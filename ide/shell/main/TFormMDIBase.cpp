@@ -39,7 +39,8 @@ bool TFormMDIBase::FormClose() {
     if (p && p->GetTipo() == Projeto::kProjetoExe)
         return true;
     if (componente_->GetModificado()) {
-        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoes)) == mrSim) {
+        if (MostrarDialogo(TipoDialogo::Confirmacao, Texto(textos::kSalvarAlteracoes), RespostaSegura::Sim) ==
+            mrSim) {
             GrupoJanela* g = MainForm ? MainForm->GetGrupo() : nullptr;
             if (g && !g->GetArquivo().isEmpty()) {
                 if (componente_->Salvar(g->GetPasta()))

@@ -9,15 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include "AmostraEditorDiagrama.h"
 #include "ApoioShell.h"
 #include "DialogosWidgets.h"
+#include "EditoresDiagrama.h"
 #include "PonteDialogos.h"
 #include "PonteDialogosPacotes.h"
 #include "TFormAviso.h"
 #include "TFormAvisoNaoSalvo.h"
+#include "TFormCodigo.h"
 #include "TFormConfirmacao.h"
 #include "TFormErro.h"
 #include "TFormInfo.h"
+#include "Textos.h"
 
 namespace {
 
@@ -104,14 +108,18 @@ QString Tecla(const std::function<void()>& abrir, Qt::Key tecla) {
     return premido;
 }
 
-// Every question that guards unsaved work or removes something, as the user meets it: Escape
-// picks no answer where there is no cancel choice, and Enter takes the one that keeps the work.
+// Every question that guards unsaved work or removes something, asked as its caller asks it:
+// Escape picks no answer where there is no cancel choice, and Enter takes the one that keeps the
+// work, which the caller names (a removal or a replacement names none).
 TEST(CaixasMensagem, NoKeyPicksTheAnswerThatDropsWork) {
     DialogosWidgets servico;
     ServicoDialogos* anterior = DefinirServicoDialogos(&servico);
     InstalarPonteDialogosPacotes();
-    const auto pergunta = [&servico](const char* texto) {
-        return [&servico, texto] { servico.Mostrar(TipoDialogo::Confirmacao, QString::fromUtf8(texto)); };
+    const auto salvar = [](const QString& texto) {
+        return [texto] { MostrarDialogo(TipoDialogo::Confirmacao, texto, RespostaSegura::Sim); };
+    };
+    const auto pergunta = [](const char* texto) {
+        return [texto] { MostrarDialogo(TipoDialogo::Confirmacao, QString::fromUtf8(texto)); };
     };
     struct Caso {
         const char* caixa;
@@ -121,10 +129,12 @@ TEST(CaixasMensagem, NoKeyPicksTheAnswerThatDropsWork) {
     };
     const Caso casos[] = {
         // "Não" drops the document's edits.
-        {"save the diagram at its window's close", pergunta("Deseja salvar as alterações no diagrama?"),
-         "aberta", "Sim"},
-        {"save the document at its window's close", pergunta("Deseja salvar as alterações?"), "aberta",
+        {"save the diagram at its window's close", salvar(Texto(textos::kSalvarAlteracoesDiagrama)), "aberta",
          "Sim"},
+        {"save the document at its window's close", salvar(Texto(textos::kSalvarAlteracoes)), "aberta",
+         "Sim"},
+        {"a save question in other words",
+         salvar(QString::fromUtf8("Deseja salvar as alterações no diagrama 'Ventilacao'?")), "aberta", "Sim"},
         // "Sim" removes or replaces.
         {"remove a diagram", pergunta("Tem certeza que deseja remover o diagrama?"), "aberta", "Não"},
         {"remove a code", pergunta("Tem certeza que deseja remover o código?"), "aberta", "Não"},
@@ -164,6 +174,27 @@ TEST(CaixasMensagem, NoKeyPicksTheAnswerThatDropsWork) {
         SCOPED_TRACE(c.caixa);
         EXPECT_EQ(Tecla(c.abrir, Qt::Key_Escape), QString::fromUtf8(c.escape)) << "Escape";
         EXPECT_EQ(Tecla(c.abrir, Qt::Key_Return), QString::fromUtf8(c.enter)) << "Enter";
+    }
+    DefinirServicoDialogos(anterior);
+}
+
+// The block project's editors ask it themselves as their window closes: Enter saves.
+TEST(CaixasMensagem, EnterOnAnEditorsSaveQuestionSaves) {
+    AmostraEditorDiagrama amostra;
+    ProjetoBloco projeto(&amostra.grupo, "B", "d", QString::fromUtf8("1.0¿1"), amostra.opcoes.get());
+    projeto.CriarDocumentosNovos();
+    DialogosWidgets servico;
+    ServicoDialogos* anterior = DefinirServicoDialogos(&servico);
+    const std::pair<ComponenteProjeto*, TFormMDIBase* (*)(ComponenteProjeto*)> casos[] = {
+        {projeto.GetDesenho(), CriarEditorDiagrama}, {projeto.GetCodigoPorNome("exec"), CriarEditorCodigo}};
+    for (const auto& [documento, criar] : casos) {
+        SCOPED_TRACE(documento->GetNome().toStdString());
+        TFormMDIBase* janela = criar(documento);
+        ASSERT_NE(janela, nullptr);
+        documento->SetModificado(true);
+        EXPECT_EQ(Tecla([janela] { janela->close(); }, Qt::Key_Return), "Sim");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(documento->GetEditor(), nullptr);
     }
     DefinirServicoDialogos(anterior);
 }
