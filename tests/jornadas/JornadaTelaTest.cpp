@@ -96,6 +96,15 @@ double Parte(const QImage& img, const QRect& r, QColor cor) {
 }
 
 struct Tela : jornada::Depuracao {
+    // The sample started and a new diagram of its project open; null (a failure said) otherwise.
+    TFormDiagramaExe* NovoNaAmostra() {
+        IniciarNaAmostra();
+        if (!jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura"))) {
+            ADD_FAILURE() << "the sample shows no Temperatura";
+            return nullptr;
+        }
+        return NovoDiagrama();
+    }
     // The diagram opened while debugging, once it shows the values planted in the controller;
     // null (a failure said) otherwise.
     TFormDiagramaExe* AbrirComValores(const QString& nome) {
@@ -292,10 +301,8 @@ int AlturaA8Pontos(const QWidget* tela, const QString& texto, int zoom, QSize ta
 // Outside a session, the defaults of unconnected inputs are written beside them at the block's
 // own text size (8 points), at every zoom.
 TEST_F(Tela, DefaultsOfUnconnectedInputsAreWrittenAtTheBlocksTextSize) {
-    IniciarNaAmostra();
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
     // Blocks just placed: nothing feeds their inputs yet.
-    TFormDiagramaExe* editor = NovoDiagrama();
+    TFormDiagramaExe* editor = NovoNaAmostra();
     ASSERT_NE(editor, nullptr);
     const QSize tam = editor->Vista()->viewport()->size();
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
@@ -702,9 +709,7 @@ TEST_F(Tela, AValueShowsWholeWhereItFitsElseShorter) {
 TEST_F(Tela, TheDefaultOfAnInputStandsOffItsName) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         GTEST_SKIP() << "read on an X server (jornadas_x11)";
-    IniciarNaAmostra();
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    TFormDiagramaExe* editor = NovoDiagrama();
+    TFormDiagramaExe* editor = NovoNaAmostra();
     ASSERT_NE(editor, nullptr);
     const QSize tam = editor->Vista()->viewport()->size();
     ASSERT_TRUE(jornada::ArrastarDaBiblioteca(*janela(), QStringLiteral("Soma"), *editor,
@@ -766,9 +771,7 @@ TEST_F(Tela, AnInsertedShapeGoesDownToTheGrid) {
 // A line is drawn between two placed blocks with the hand's aim: pressed a few pixels beside the
 // output's box and let go a few pixels off the input, at every zoom, it joins them.
 TEST_F(Tela, ALineDrawnBesideTheLinkBoxesJoinsThem) {
-    IniciarNaAmostra();
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    TFormDiagramaExe* editor = NovoDiagrama();
+    TFormDiagramaExe* editor = NovoNaAmostra();
     ASSERT_NE(editor, nullptr);
     Zoom(editor, 100);
     const QSize tam = editor->Vista()->viewport()->size();
@@ -930,9 +933,7 @@ TEST_F(Tela, TheMapOfANewDiagramShowsTheWholeDrawingAsItGrows) {
 // The property dialog of a shipped block with a long name is wide enough for its whole title beside
 // the title bar's buttons.
 TEST_F(Tela, TheBlockPropertyDialogIsAsWideAsItsTitle) {
-    IniciarNaAmostra();
-    ASSERT_TRUE(jornada::AbrirNaArvore(*janela(), QStringLiteral("Temperatura")));
-    TFormDiagramaExe* editor = NovoDiagrama();
+    TFormDiagramaExe* editor = NovoNaAmostra();
     ASSERT_NE(editor, nullptr);
     const struct {
         const char* nome;
