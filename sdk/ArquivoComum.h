@@ -13,7 +13,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include "ModoArquivo.h"
 
 namespace arquivo {
 
@@ -86,6 +90,93 @@ inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintma
 inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintmax_t maximo,
                                std::string& bytes) {
     return LerArquivoComum(caminho, maximo, maximo, bytes);
+}
+
+// Writing: the one way every writer of the program and its tools puts a file in place. The bytes
+// go to a temporary created exclusively beside the target (O_CREAT|O_EXCL|O_NOFOLLOW under a fresh
+// name: never a fixed name, never through a link), then the temporary is renamed over the target.
+// The rename replaces only a regular file, and only one the caller allows; a link (to anything), a
+// folder, a FIFO or a device at the target stays as it is, and so do its bytes.
+
+enum class Gravacao {
+    Gravado,
+    NaoComum, // something other than a regular file lies at the target: kept
+    Alheio,   // a regular file the caller did not allow to be replaced: kept
+    Erro      // the system refused (no folder, no room, no right): nothing changed
+};
+
+// Whether the regular file found at the target may be replaced (its lstat). Unset: any may.
+using PodeSubstituir = std::function<bool(const struct stat&)>;
+
+// Whether `a` and `b` name the same file on disk (after links), both existing.
+inline bool MesmoArquivoNoDisco(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+namespace detalhe {
+
+// What lies at the target now: Gravado when nothing does or a regular file the caller allows.
+inline Gravacao AlvoSubstituivel(const std::filesystem::path& destino, const PodeSubstituir& pode,
+                                 struct stat& st, bool& existe) {
+    existe = false;
+    if (::lstat(destino.c_str(), &st) != 0)
+        return errno == ENOENT ? Gravacao::Gravado : Gravacao::Erro;
+    existe = true;
+    if (!S_ISREG(st.st_mode))
+        return Gravacao::NaoComum;
+    if (pode && !pode(st))
+        return Gravacao::Alheio;
+    return Gravacao::Gravado;
+}
+
+} // namespace detalhe
+
+// Writes `bytes` to `destino` through an exclusive temporary beside it. A replaced file keeps its
+// mode; a new one gets what the user's umask leaves. Anything but Gravado leaves the target as it
+// was and no temporary behind.
+inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::string_view bytes,
+                                   const PodeSubstituir& pode = {}) {
+    struct stat antes {};
+    bool existia = false;
+    if (const Gravacao g = detalhe::AlvoSubstituivel(destino, pode, antes, existia); g != Gravacao::Gravado)
+        return g;
+    std::string modelo = destino.string() + ".XXXXXX";
+    // mkostemp opens with O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
+    const int fd = ::mkostemp(modelo.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return Gravacao::Erro;
+    bool ok = true;
+    for (std::size_t escritos = 0; ok && escritos < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + escritos, bytes.size() - escritos);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            escritos += static_cast<std::size_t>(n);
+    }
+    const mode_t modo = existia ? (antes.st_mode & 07777) : static_cast<mode_t>(0666 & ~UmaskAtual());
+    ok = ok && ::fchmod(fd, modo) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    Gravacao resultado = ok ? Gravacao::Gravado : Gravacao::Erro;
+    if (ok) {
+        // Looked at again right before the rename: what came to lie there meanwhile is kept too.
+        struct stat agora {};
+        bool existe = false;
+        resultado = detalhe::AlvoSubstituivel(destino, pode, agora, existe);
+        if (resultado == Gravacao::Gravado && existe != existia)
+            resultado = existe ? Gravacao::Alheio : Gravacao::Gravado;
+        if (resultado == Gravacao::Gravado && existe &&
+            (agora.st_dev != antes.st_dev || agora.st_ino != antes.st_ino))
+            resultado = Gravacao::Alheio;
+        if (resultado == Gravacao::Gravado && ::rename(modelo.c_str(), destino.c_str()) != 0)
+            resultado = Gravacao::Erro;
+    }
+    if (resultado != Gravacao::Gravado)
+        ::unlink(modelo.c_str());
+    return resultado;
 }
 
 } // namespace arquivo
