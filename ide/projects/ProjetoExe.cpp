@@ -17,6 +17,7 @@
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
+#include "PacotesCarregados.h"
 #include "RegraNomes.h"
 #include "ServicoDialogos.h"
 #include "TextoHex.h"
@@ -79,6 +80,22 @@ std::vector<std::uint8_t> LerHex(const QString& hex, std::size_t limite) {
         bytes.push_back(static_cast<std::uint8_t>(v));
     }
     return bytes;
+}
+
+// Why the model's package cannot be loaded, its file named; empty when it loads.
+QString FalhaPacote(const Equipamento& e) {
+    const QString nome = NomeArquivoPacote(e.bpl);
+    if (nome.isEmpty())
+        return Texto(textos::kErroCarregarModuloEquip) + e.bpl + QStringLiteral("\r\n") +
+               QDir::toNativeSeparators(e.PastaPacotes() + u'/' + e.arquivo);
+    const QString caminho = ResolverPacote(e.PastaPacotes(), e.bpl);
+    if (caminho.isEmpty())
+        return TextoF(textos::kArquivoNaoPodeSerEncontrado,
+                      {QDir::toNativeSeparators(e.PastaPacotes() + u'/' + nome)});
+    QString erro;
+    if (CarregarPacote(caminho, &erro))
+        return {};
+    return QDir::toNativeSeparators(caminho) + QStringLiteral("\r\n") + erro;
 }
 
 } // namespace
@@ -293,6 +310,31 @@ void ProjetoExe::SetConfig(const Licenca& licenca, std::uint32_t versao,
     versaoConfig_ = versao;
     tamanhoConfig_ = static_cast<std::uint32_t>(bytes.size());
     config_ = bytes;
+}
+
+bool ProjetoExe::EditarConfiguracao(QWidget* dono) {
+    Equipamento* e = GetEquipamento();
+    QString recusa;
+    if (!e)
+        recusa = TextoF(textos::kEquipamentoNaoEncontradoSistema, {equipamento_});
+    else if (const QString falha = FalhaPacote(*e); !falha.isEmpty())
+        recusa = ::Texto(textos::kErroDialogoConfigEquip) + QStringLiteral("\r\n") + falha;
+    else if (config_.empty())
+        recusa = TextoF(textos::kSemConfiguracaoEquip, {GetNome(), QDir::toNativeSeparators(GetArquivo())});
+    if (!recusa.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, recusa);
+        return false;
+    }
+    // The package edits a copy: a cancelled dialog leaves the project's block as it was.
+    std::vector<std::uint8_t> bytes;
+    return PerguntarComLicenca(
+        Ato::Editar, [this] { return this; },
+        [&] {
+            bytes = config_;
+            return e->EditarConfigs(dono, static_cast<int>(versaoConfig_), bytes.data(),
+                                    static_cast<int>(bytes.size()));
+        },
+        [&](const Licenca& licenca) { SetConfig(licenca, versaoConfig_, bytes); });
 }
 
 bool ProjetoExe::Salvar(const QString& pasta) {

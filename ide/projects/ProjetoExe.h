@@ -16,6 +16,7 @@
 
 class Equipamento;
 enum class EscritaPacote;
+class QWidget;
 class ListaGlobalBPLs;
 class ListaGlobalEquips;
 
@@ -111,6 +112,11 @@ public:
     // The configuration block as the options dialog or the package's editor applies it, with the
     // gate's licence: the build writes it into the image.
     void SetConfig(const Licenca& licenca, std::uint32_t versao, const std::vector<std::uint8_t>& bytes);
+    // The model's package edits the configuration block in its own dialog, owned by `dono`; the
+    // gate's licence applies what it changed. True when it changed the block. What keeps the dialog
+    // from opening (the model or its package missing, a package that cannot be loaded, no block)
+    // is said in one box that names the file and why.
+    bool EditarConfiguracao(QWidget* dono);
     std::uint32_t GetVersaoConfig() const { return versaoConfig_; }
     std::uint32_t GetTamanhoConfig() const { return tamanhoConfig_; }
     // Empty: none.

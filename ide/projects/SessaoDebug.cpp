@@ -1,10 +1,14 @@
 #include "SessaoDebug.h"
 
 #include <utility>
+#include <vector>
+
+#include <QDir>
 
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
+#include "Codigo.h"
 #include "CompilacaoGrupo.h"
 #include "DebugExe.h"
 #include "Diagrama.h"
@@ -15,6 +19,7 @@
 #include "LeituraEscritaModuloDebug.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaLabels.h"
+#include "ListaMensagens.h"
 #include "ListaVarsLeitura.h"
 #include "ModuloInfo.h"
 #include "ModuloProjeto.h"
@@ -61,6 +66,26 @@ bool Aceitou(const QString& conexao, int resultado) {
     return false;
 }
 
+struct NaoCarregado {
+    ComponenteProjeto* documento;
+    QString texto; // the act, the document and its file
+};
+
+// The documents of the project whose reading failed as the group opened them (the tree keeps
+// why). Read again, each would only say it again, and the build cannot go without them.
+std::vector<NaoCarregado> NaoCarregados(const Projeto& p, const QString& verbo) {
+    std::vector<NaoCarregado> r;
+    const auto ver = [&](ComponenteProjeto* c, textos::Id texto) {
+        if (!c->GetCarregado() && !c->GetErroCarga().isEmpty())
+            r.push_back({c, TextoF(texto, {verbo, c->GetNome(), QDir::toNativeSeparators(c->GetArquivo())})});
+    };
+    for (int i = 0; i < p.GetNumDiagramas(); ++i)
+        ver(p.GetDiagrama(i), textos::kSessaoDiagramaNaoCarregado);
+    for (int i = 0; i < p.GetNumCodigos(); ++i)
+        ver(p.GetCodigo(i), textos::kSessaoCodigoNaoCarregado);
+    return r;
+}
+
 } // namespace
 
 SessaoDebug::SessaoDebug(GrupoProjetos& grupo, CompilacaoGrupo& compilacao)
@@ -96,23 +121,39 @@ void SessaoDebug::Encerrar() {
 
 // --- connect and debug start ---
 
-void SessaoDebug::Iniciar(Projeto* projeto, void (SessaoDebug::*aoCompilar)(bool)) {
+void SessaoDebug::Iniciar(Projeto* projeto, const char* verbo, void (SessaoDebug::*aoCompilar)(bool)) {
     if (grupo_.Recusar(Ato::Conectar, nullptr))
         return;
     Projeto* p = projeto ? projeto : grupo_.GetProjetoAtivo();
     auto* exe = dynamic_cast<ProjetoExe*>(p);
     if (!exe || p->GetTipo() != Projeto::kProjetoExe)
         return;
+    // Said once before anything starts: a line of the build's messages for each document, and
+    // one box that adds why each could not be read.
+    if (const auto faltas = NaoCarregados(*exe, U8(verbo)); !faltas.empty()) {
+        QStringList linhas;
+        ListaMensagens* mensagens = grupo_.GetMensagens();
+        if (mensagens)
+            mensagens->VoltarParaRaiz();
+        for (const NaoCarregado& f : faltas) {
+            linhas << f.texto << f.documento->GetErroCarga();
+            if (mensagens)
+                mensagens->AddMensagem(tmErro, f.texto, -1, f.documento, exe);
+        }
+        Janelas().SetStatus(U8("Desconectado"), QString());
+        Erro(linhas.join(QStringLiteral("\r\n")));
+        return;
+    }
     alvo_ = exe;
     compilacao_.CompilarParaSessao(exe, [this, aoCompilar](bool ok) { (this->*aoCompilar)(ok); });
 }
 
 void SessaoDebug::Conectar(Projeto* projeto) {
-    Iniciar(projeto, &SessaoDebug::AoCompilarParaConectar);
+    Iniciar(projeto, "conectar", &SessaoDebug::AoCompilarParaConectar);
 }
 
 void SessaoDebug::IniciarDebug(Projeto* projeto) {
-    Iniciar(projeto, &SessaoDebug::AoCompilarParaDebug);
+    Iniciar(projeto, "iniciar o debug", &SessaoDebug::AoCompilarParaDebug);
 }
 
 void SessaoDebug::AoCompilarParaConectar(bool ok) {

@@ -59,7 +59,8 @@ public:
     void AoTerminarCiclo();
 
 private:
-    void Iniciar(Projeto* projeto, void (SessaoDebug::*aoCompilar)(bool));
+    // `verbo` names the act in what refuses it.
+    void Iniciar(Projeto* projeto, const char* verbo, void (SessaoDebug::*aoCompilar)(bool));
     void AoCompilarParaConectar(bool ok);
     void AoCompilarParaDebug(bool ok);
     void AoTerminarDownloadDebug(const QString& erro);

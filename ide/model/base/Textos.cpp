@@ -331,6 +331,12 @@ const std::unordered_map<int, const char*>& Tabela() {
          "por ela:\r\n%s\r\nRemovê-los? Os que ficarem não serão substituídos."},
         {textos::kSaidaMantida, "'%s' não foi gravado pela compilação e foi mantido."},
         {textos::kSaidaAlheia, "'%s' não foi gravado pela compilação e não será substituído."},
+        {textos::kSessaoDiagramaNaoCarregado,
+         "Não é possível %s: o diagrama '%s' não pôde ser carregado do arquivo '%s'."},
+        {textos::kSessaoCodigoNaoCarregado,
+         "Não é possível %s: o código '%s' não pôde ser carregado do arquivo '%s'."},
+        {textos::kSemConfiguracaoEquip,
+         "O projeto '%s' não tem a configuração do equipamento no arquivo '%s'."},
     };
     return t;
 }

@@ -286,6 +286,10 @@ enum Id : int {
     kSaidasAlheias = 3505,
     kSaidaMantida = 3506,
     kSaidaAlheia = 3507,
+    // What keeps a session or a package's dialog from starting, its file named.
+    kSessaoDiagramaNaoCarregado = 3530,
+    kSessaoCodigoNaoCarregado = 3531,
+    kSemConfiguracaoEquip = 3532,
 };
 
 } // namespace textos

@@ -21,6 +21,7 @@
 #include "ListaGlobalEquips.h"
 #include "ListaMensagens.h"
 #include "ModuloInfo.h"
+#include "PacotesCarregados.h"
 #include "ProjetoExe.h"
 #include "Textos.h"
 
@@ -557,6 +558,66 @@ struct Cfg {
     const char* valor;
     int tam = -1;
 };
+
+// The model's configuration dialog that cannot open says why in one box, naming the file, and
+// nothing changes.
+TEST_F(ProjetoExeTeste, AConfigurationDialogThatCannotOpenSaysWhyNamingTheFile) {
+    const QString pastaVazia = t.tmp.path() + "/SemPacotes";
+    const QString pastaDanificada = t.tmp.path() + "/Danificados";
+    QDir().mkpath(pastaVazia);
+    EscreverArquivo(pastaDanificada + "/EquipTeste.so", "");
+    const QString danificado = pastaDanificada + "/EquipTeste.so";
+    const QString carregavel = QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos");
+    const QString dialogo = Texto(textos::kErroDialogoConfigEquip);
+    struct Caso {
+        const char* nome;
+        const char* equipamento; // the project's key
+        QString pacotes;         // where the model's package lies
+        QStringList diz;         // what the box says, in this order
+    };
+    const Caso casos[] = {
+        {"model not installed",
+         "outro.equip",
+         carregavel,
+         {TextoF(textos::kEquipamentoNaoEncontradoSistema, {"outro.equip"})}},
+        {"package missing",
+         "t.equip",
+         pastaVazia,
+         {dialogo, TextoF(textos::kArquivoNaoPodeSerEncontrado,
+                          {QDir::toNativeSeparators(pastaVazia + "/EquipTeste.so")})}},
+        {"package damaged",
+         "t.equip",
+         pastaDanificada,
+         {dialogo, QDir::toNativeSeparators(danificado), DefeitoDoPacote(danificado)}},
+        {"no block stored",
+         "t.equip",
+         carregavel,
+         {TextoF(textos::kSemConfiguracaoEquip,
+                 {"E", QDir::toNativeSeparators(t.tmp.path() + "/E.dvequip")})}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (Equipamento* e : equips->itens)
+            e->DefinirPastaPacotes(c.pacotes);
+        auto p = Novo();
+        p->SetArquivo(*p->Licenciar(Ato::Editar), t.tmp.path() + "/E.dvequip");
+        p->SetArquivoEquipamento(*p->Licenciar(Ato::Opcoes), QString::fromLatin1(c.equipamento));
+        p->SetModificado(false);
+        DialogosRoteiro dialogos;
+        EXPECT_FALSE(p->EditarConfiguracao(nullptr));
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
+        qsizetype em = 0;
+        for (const QString& parte : c.diz) {
+            const qsizetype achado = dialogos.caixas[0].texto.indexOf(parte, em);
+            EXPECT_GE(achado, em) << "\"" << parte.toStdString() << "\" not in order in:\n"
+                                  << dialogos.caixas[0].texto.toStdString();
+            em = achado < 0 ? em : achado + parte.size();
+        }
+        EXPECT_TRUE(p->GetConfig().empty());
+        EXPECT_FALSE(p->GetModificado());
+    }
+}
 
 class Tabelas : public ProjetoExeTeste {
 protected:

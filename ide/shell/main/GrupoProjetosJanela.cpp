@@ -100,19 +100,7 @@ void GrupoProjetosJanela::AbrirEditorModulo(Projeto* projeto, const QString& mod
 
 bool GrupoProjetosJanela::EditarConfiguracao(Projeto* projeto) {
     auto* exe = dynamic_cast<ProjetoExe*>(projeto);
-    Equipamento* e = exe ? exe->GetEquipamento() : nullptr;
-    if (!e || exe->GetConfig().empty())
-        return false;
-    // The package edits a copy: a cancelled dialog leaves the project's block as it was.
-    std::vector<std::uint8_t> bytes;
-    return PerguntarComLicenca(
-        Ato::Editar, [exe] { return exe; },
-        [&] {
-            bytes = exe->GetConfig();
-            return e->EditarConfigs(QApplication::activeWindow(), static_cast<int>(exe->GetVersaoConfig()),
-                                    bytes.data(), static_cast<int>(bytes.size()));
-        },
-        [&](const Licenca& licenca) { exe->SetConfig(licenca, exe->GetVersaoConfig(), bytes); });
+    return exe && exe->EditarConfiguracao(QApplication::activeWindow());
 }
 
 DebugExe* GrupoProjetosJanela::GetDebug() const {
