@@ -81,11 +81,14 @@ public:
         }
         const QString de = programa + QStringLiteral("/Equipamentos/");
         const QString para = novo + QStringLiteral("/Equipamentos/");
-        for (const QFileInfo& a : QDir(de).entryInfoList(QDir::Files))
-            if (a.fileName() != pacote)
+        for (const QFileInfo& a : QDir(de).entryInfoList(QDir::Files)) {
+            if (a.fileName() != pacote) {
                 EXPECT_TRUE(QFile::link(a.absoluteFilePath(), para + a.fileName()));
-        if (dano)
+            }
+        }
+        if (dano) {
             EXPECT_TRUE(teste::DanificarPacote(de + pacote, para + pacote, *dano));
+        }
         programa = novo;
         DefinirPastaPrograma(novo);
         return para + pacote;
@@ -191,10 +194,11 @@ TEST_P(Recusas, SaysOnceWhatStopsItNamingTheFile) {
     EXPECT_FALSE(w.Botao(C::cmDesconectar)->isEnabled());
     EXPECT_EQ(p->GetModificado(), modificado);
     EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral("*.kyexe")}, QDir::Files).isEmpty());
-    if (modificado)
+    if (modificado) {
         SairSemSalvar(0, true);
-    else
+    } else {
         EXPECT_TRUE(Sair());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Recusas, ::testing::ValuesIn(kCasos),
