@@ -170,17 +170,14 @@ bool Pendivel(const QString& nome, const QSet<QString>& deOutros) {
     return doGrupo && FormaDeArquivoValida(nome) && !deOutros.contains(nome.toLower());
 }
 
-// The entries of the list beside `grupo`; false when what lies there is no list a save wrote: no
-// regular file, too large, or text that is not its lines, each ended.
+// The entries of the list beside `grupo`; false when what lies there is no list a save wrote: a
+// link, no regular file, too large, or text that is not its lines, each ended.
 bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& lidos) {
     lidos.clear();
     QByteArray bytes;
-    if (!LerArquivoDocumento(ArquivoPendentes(grupo), bytes, nullptr, kTamanhoMaximoPendentes) ||
+    if (!GuardaArquivos::Comum(ArquivoPendentes(grupo)) ||
+        !LerArquivoDocumento(ArquivoPendentes(grupo), bytes, nullptr, kTamanhoMaximoPendentes) ||
         !bytes.endsWith('\n'))
-        return false;
-    // A save writes its list under no other name: one other names reach is another's file.
-    struct stat st {};
-    if (::lstat(QFile::encodeName(ArquivoPendentes(grupo)).constData(), &st) != 0 || st.st_nlink != 1)
         return false;
     for (const QString& l : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
         GrupoProjetos::Pendente p;
@@ -287,7 +284,7 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
     const EstampaArquivo lida = EstampaArquivo::De(lista);
     // A FIFO, a device, a link, a file no list is that large or one that is not a list's lines: no
     // list of ours, kept as it is.
-    if (!GuardaArquivos::Comum(lista) || !LerPendentes(arquivo_, pendentes)) {
+    if (!LerPendentes(arquivo_, pendentes)) {
         guarda.Remover(lista, {});
         return;
     }

@@ -621,13 +621,15 @@ TEST_F(Grupo, AFileToldKeptAtTheListsNameIsAskedForBeforeASave) {
 // What lies at the names of the group's own files is never written through nor over unasked, nor
 // read as the group's: the group file and its list (put there while the group is open, before its
 // save or during it) and the lock and the lock's removal lock (before the open). Each thing keeps
-// its bytes, said once, or a regular file is replaced once the user gave it up; another group's
-// file linked there keeps its own bytes all the same.
+// its bytes, said once, or a regular file is replaced once the user gave it up. Another group's
+// file, linked there by name or by a second name, keeps its bytes all the same.
 TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
     const QString dir = pasta + "/amostra";
     const QString arquivo = SalvarAmostra(dir);
+    const QString lista = arquivo + ".pendentes";
     const QString outro = teste::NaPasta(dir, teste::kOutroGrupo);
-    EscreverArquivo(outro, "<projeto tipo=\"exe\" descricao=\"\" versao=\"\"/>\n");
+    const QByteArray doOutro = "<projeto tipo=\"exe\" descricao=\"\" versao=\"\"/>\n";
+    EscreverArquivo(outro, doOutro);
     std::vector<std::pair<QString, QByteArray>> antes;
     for (const QString& f : QDir(dir).entryList(QDir::Files))
         antes.emplace_back(f, LerArquivo(dir + '/' + f));
@@ -636,68 +638,84 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
         for (const auto& [f, bytes] : antes)
             EscreverArquivo(dir + '/' + f, bytes);
     };
-    const auto naoComum = [](teste::Intruso i) { return !teste::Comum(i); };
-    const teste::Intruso intrusos[] = {teste::Intruso::OutroGrupo, teste::Intruso::Alheio,
-                                       teste::Intruso::Fifo, teste::Intruso::LinkDispositivo,
-                                       teste::Intruso::Pasta};
+    // The fixture's kinds, and (none) a symbolic link to the other group's file.
+    using Intruso = std::optional<teste::Intruso>;
+    const Intruso intrusos[] = {std::nullopt,         teste::Intruso::OutroGrupo,      teste::Intruso::Alheio,
+                                teste::Intruso::Fifo, teste::Intruso::LinkDispositivo, teste::Intruso::Pasta};
+    const auto nome = [](const Intruso& i) {
+        return std::string(i ? teste::NomeIntruso(*i) : "a link to another group's file");
+    };
+    const auto plantar = [&](const Intruso& i, const QString& alvo) {
+        if (i)
+            teste::Plantar(*i, alvo, dir);
+        else
+            ASSERT_TRUE(QFile::link(outro, alvo));
+    };
+    const auto intacto = [&](const Intruso& i, const QString& alvo) {
+        return i ? teste::Intacto(*i, alvo, dir) : QFileInfo(alvo).symLinkTarget() == outro;
+    };
+    const auto comum = [](const Intruso& i) { return i && teste::Comum(*i); };
     const QString falha = Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n";
 
-    for (const QString& alvo : {arquivo, arquivo + ".pendentes"})
+    for (const QString& alvo : {arquivo, lista})
         for (const bool durante : {false, true})
-            for (const teste::Intruso i : intrusos) {
-                SCOPED_TRACE(QFileInfo(alvo).fileName().toStdString() + ", " + teste::NomeIntruso(i) +
+            for (const Intruso& i : intrusos) {
+                SCOPED_TRACE(QFileInfo(alvo).fileName().toStdString() + ", " + nome(i) +
                              (durante ? ", during the save" : ", before the save"));
                 auto g = Abrir(arquivo);
                 ASSERT_TRUE(g);
                 ASSERT_TRUE(g->NovoDiagrama(g->GetProjetoPorNome("Sala")));
-                const auto plantar = [&] {
+                const auto colocar = [&] {
                     QDir(alvo).removeRecursively();
                     QFile::remove(alvo);
-                    teste::Plantar(i, alvo, dir);
+                    plantar(i, alvo);
                 };
                 bool plantado = false;
                 if (!durante)
-                    plantar();
+                    colocar();
                 else
                     GrupoProjetos::DefinirPassoGravacao([&] {
                         if (!std::exchange(plantado, true))
-                            plantar();
+                            colocar();
                     });
+                // A second name of a file whose lines read as names reads as a list at the list's
+                // name (a copy of the folder made with links does too): only that name goes.
+                const bool lidoComoLista = alvo == lista && !durante && i == teste::Intruso::OutroGrupo;
                 dialogos.caixas.clear();
                 dialogos.respostas = {mrNao};
-                EXPECT_FALSE(g->Salvar(false));
+                EXPECT_EQ(g->Salvar(false), lidoComoLista);
                 GrupoProjetos::DefinirPassoGravacao(nullptr);
-                EXPECT_TRUE(teste::Intacto(i, alvo, dir));
-                const DialogosRoteiro::Caixa esperada =
-                    naoComum(i)
-                        ? DialogosRoteiro::Caixa{TipoDialogo::Erro,
-                                                 falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}
-                    : durante ? DialogosRoteiro::Caixa{TipoDialogo::Erro,
-                                                       falha + TextoF(textos::kArquivosMantidos, {alvo})}
-                              : DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
-                                                       TextoF(textos::kSubstituirArquivosAlheios, {alvo})};
-                EXPECT_EQ(dialogos.caixas, std::vector<DialogosRoteiro::Caixa>{esperada});
-                if (!durante && !naoComum(i)) {
+                std::vector<DialogosRoteiro::Caixa> esperadas;
+                if (!comum(i))
+                    esperadas = {
+                        {TipoDialogo::Erro, falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}};
+                else if (durante)
+                    esperadas = {{TipoDialogo::Erro, falha + TextoF(textos::kArquivosMantidos, {alvo})}};
+                else if (!lidoComoLista)
+                    esperadas = {
+                        {TipoDialogo::Confirmacao, TextoF(textos::kSubstituirArquivosAlheios, {alvo})}};
+                EXPECT_EQ(dialogos.caixas, esperadas);
+                EXPECT_EQ(intacto(i, alvo), !lidoComoLista);
+                if (!durante && comum(i) && !lidoComoLista) {
                     dialogos.caixas.clear();
                     dialogos.respostas = {mrSim};
                     EXPECT_TRUE(g->Salvar(false));
                     EXPECT_EQ(dialogos.caixas.size(), 1u);
                 }
                 g.reset();
-                EXPECT_EQ(LerArquivo(outro), "<projeto tipo=\"exe\" descricao=\"\" versao=\"\"/>\n")
-                    << "another group's file was written through its link";
+                EXPECT_EQ(LerArquivo(outro), doOutro) << "another group's file was written through its link";
                 EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/zero")).isFile()) << "written through a link";
                 refazer();
             }
 
     for (const QString& alvo : {arquivo + ".lock", arquivo + ".lock.rmlock"})
-        for (const teste::Intruso i : intrusos) {
-            SCOPED_TRACE(QFileInfo(alvo).fileName().toStdString() + ", " + teste::NomeIntruso(i));
-            teste::Plantar(i, alvo, dir);
+        for (const Intruso& i : intrusos) {
+            SCOPED_TRACE(QFileInfo(alvo).fileName().toStdString() + ", " + nome(i));
+            plantar(i, alvo);
             const QString trava = TextoF(textos::kTravaImpossivel, {alvo}) + "\r\n";
             const QString motivo = i == teste::Intruso::Pasta ? TextoF(textos::kTravaPastaNoLugar, {alvo})
-                                   : naoComum(i) ? trava + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})
-                                                 : trava + TextoF(textos::kArquivosMantidos, {alvo});
+                                   : !comum(i) ? trava + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})
+                                               : trava + TextoF(textos::kArquivosMantidos, {alvo});
             dialogos.caixas.clear();
             auto g = Abrir(arquivo);
             ASSERT_TRUE(g) << "no lock is no reason to keep the user from the group";
@@ -707,8 +725,9 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
             EXPECT_FALSE(g->Salvar(false)) << "saved in place with no lock";
             EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, motivo}}));
             g.reset();
-            EXPECT_TRUE(teste::Intacto(i, alvo, dir));
-            EXPECT_EQ(LerArquivo(outro), "<projeto tipo=\"exe\" descricao=\"\" versao=\"\"/>\n");
+            EXPECT_TRUE(intacto(i, alvo));
+            EXPECT_EQ(LerArquivo(outro), doOutro);
+            EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/zero")).isFile()) << "written through a link";
             refazer();
         }
 }
