@@ -1,6 +1,10 @@
 #include "GrupoProjetos.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -12,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "ArquivosDeixados.h"
 #include "ArquivosSeguros.h"
@@ -70,13 +75,60 @@ constexpr const char* kExtensoesSalvas[] = {".dvequip", ".dvbloco", ".dvdgr", ".
 constexpr qint64 kTamanhoMaximoPendentes = 1024 * 1024;
 
 QString LinhaPendente(const GrupoProjetos::Pendente& p) {
-    return p.estampa.existe ? p.nome + u'\t' + p.estampa.Campos() : p.nome;
+    if (!p.estampa.existe)
+        return p.nome;
+    const QString linha = p.nome + u'\t' + p.estampa.Campos();
+    return p.sucessor.isEmpty() ? linha : linha + u'\t' + p.sucessor;
 }
 
-GrupoProjetos::Pendente PendenteDaLinha(const QString& linha) {
+// False when the line is no entry a save writes: a name, or a name, its stamp and what took its
+// place.
+bool PendenteDaLinha(const QString& linha, GrupoProjetos::Pendente& p) {
     QStringList c = linha.split(u'\t');
-    const QString nome = c.takeFirst();
-    return {nome, EstampaArquivo::DosCampos(c)};
+    p = {c.takeFirst(), {}, {}};
+    if (c.size() == 5)
+        p.sucessor = c.takeLast();
+    if (c.isEmpty())
+        return true;
+    p.estampa = EstampaArquivo::DosCampos(c);
+    return p.estampa.existe;
+}
+
+// Whether the regular file lstat found (`st`) is still the file `estampa` stamps.
+bool ComoEstampado(const struct stat& st, const EstampaArquivo& estampa) {
+    return estampa.existe && static_cast<std::uint64_t>(st.st_dev) == estampa.dispositivo &&
+           static_cast<std::uint64_t>(st.st_ino) == estampa.inode &&
+           static_cast<std::int64_t>(st.st_size) == estampa.tamanho &&
+           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec ==
+               estampa.alteradoNs;
+}
+
+// Writes a file of the group's own through an exclusive temporary, replacing only the regular
+// file `substituivel` stamps: anything else that lies there stays. False after the box that says
+// why.
+bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const EstampaArquivo& substituivel) {
+    const arquivo::Gravacao g = arquivo::GravarArquivoComum(
+        QFile::encodeName(caminho).toStdString(), std::string_view(bytes.constData(), bytes.size()),
+        [&substituivel](const struct stat& st) { return ComoEstampado(st, substituivel); });
+    const int erro = errno;
+    QString motivo;
+    switch (g) {
+    case arquivo::Gravacao::Gravado:
+        return true;
+    case arquivo::Gravacao::NaoComum:
+        motivo = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(caminho)});
+        break;
+    case arquivo::Gravacao::Alheio:
+        motivo = TextoF(textos::kArquivosMantidos, {QDir::toNativeSeparators(caminho)});
+        break;
+    case arquivo::Gravacao::Erro:
+        motivo = TextoF(textos::kFalhaGravarArquivo,
+                        {QDir::toNativeSeparators(caminho), QString::fromLocal8Bit(std::strerror(erro))});
+        break;
+    }
+    MostrarDialogo(TipoDialogo::Erro,
+                   Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + motivo);
+    return false;
 }
 
 // The names of the group's folder the files of the other groups there name: their project files,
@@ -118,21 +170,36 @@ bool Pendivel(const QString& nome, const QSet<QString>& deOutros) {
     return doGrupo && FormaDeArquivoValida(nome) && !deOutros.contains(nome.toLower());
 }
 
-// The entries of the list beside `grupo`; false when it cannot be read as a list (no regular file,
-// too large).
+// The entries of the list beside `grupo`; false when what lies there is no list a save wrote: a
+// link, no regular file, too large, or text that is not its lines, each ended.
 bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& lidos) {
     lidos.clear();
     QByteArray bytes;
-    if (!LerArquivoDocumento(ArquivoPendentes(grupo), bytes, nullptr, kTamanhoMaximoPendentes))
+    if (!GuardaArquivos::Comum(ArquivoPendentes(grupo)) ||
+        !LerArquivoDocumento(ArquivoPendentes(grupo), bytes, nullptr, kTamanhoMaximoPendentes) ||
+        !bytes.endsWith('\n'))
         return false;
     for (const QString& l : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
-        GrupoProjetos::Pendente p = PendenteDaLinha(l);
+        GrupoProjetos::Pendente p;
+        if (!PendenteDaLinha(l, p)) {
+            lidos.clear();
+            return false;
+        }
         if (std::none_of(lidos.begin(), lidos.end(),
                          [&](const GrupoProjetos::Pendente& x) { return x.nome == p.nome; }))
             lidos.push_back(std::move(p));
     }
     return true;
 }
+
+bool ListaLegivel(const QString& grupo) {
+    std::vector<GrupoProjetos::Pendente> lidos;
+    return LerPendentes(grupo, lidos);
+}
+
+// What an open or a save's start took back of a save that did not end, said once.
+const char kRetomados[] = "Um salvamento anterior deste grupo não terminou. Os arquivos abaixo, que ele "
+                          "gravou e que o grupo não nomeia, foram removidos:\r\n%s";
 
 GrupoProjetos::PassoGravacao& GanchoPasso() {
     static GrupoProjetos::PassoGravacao p;
@@ -156,22 +223,17 @@ bool GrupoProjetos::Nomeado(const QString& arquivo) const {
 
 std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arquivo,
                                                              std::vector<Pendente>& pendentes,
-                                                             const QSet<QString>& deOutros) const {
+                                                             const QSet<QString>& deOutros,
+                                                             const EstampaArquivo& substituivel) const {
     const QString pasta = QFileInfo(arquivo).absolutePath();
     const QString lista = ArquivoPendentes(arquivo);
-    if (GuardaArquivos::Existe(lista) && !GuardaArquivos::Comum(lista)) {
-        MostrarDialogo(TipoDialogo::Erro,
-                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") +
-                           TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(lista)}));
-        return std::nullopt;
-    }
-    const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa) {
+    const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa, const QString& sucessor) {
         if (!Pendivel(nome, deOutros))
             return;
         const auto it = std::find_if(pendentes.begin(), pendentes.end(),
                                      [&](const Pendente& p) { return p.nome == nome; });
         if (it == pendentes.end())
-            pendentes.push_back({nome, estampa});
+            pendentes.push_back({nome, estampa, sucessor});
         else if (!it->estampa.existe)
             it->estampa = estampa;
     };
@@ -180,10 +242,10 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
         // stamped as it is, when the name moves it.
         const QString novo = pasta + u'/' + nome;
         if (!GuardaArquivos::Existe(novo))
-            incluir(nome, {});
+            incluir(nome, {}, {});
         if (!atual.isEmpty() && QDir(QFileInfo(atual).absolutePath()) == QDir(pasta) &&
             QFileInfo(atual).fileName() != nome && QFileInfo(atual).isFile())
-            incluir(QFileInfo(atual).fileName(), EstampaArquivo::De(atual));
+            incluir(QFileInfo(atual).fileName(), EstampaArquivo::De(atual), nome);
     };
     for (const Projeto* p : projetos_) {
         anotar(p->GetArquivo(), p->GetNome() + Extensao(*p));
@@ -205,12 +267,8 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
     QStringList linhas;
     for (const Pendente& p : pendentes)
         linhas << LinhaPendente(p);
-    QString erro;
-    if (!GravarArquivoDocumento(lista, linhas.join(u'\n').toUtf8() + '\n', &erro)) {
-        MostrarDialogo(TipoDialogo::Erro,
-                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
+    if (!GravarDoGrupo(lista, linhas.join(u'\n').toUtf8() + '\n', substituivel))
         return std::nullopt;
-    }
     return EstampaArquivo::De(lista);
 }
 
@@ -224,21 +282,34 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
         return;
     std::vector<Pendente> pendentes;
     const EstampaArquivo lida = EstampaArquivo::De(lista);
-    // A FIFO, a device, a link or a file no list is that large: no list of ours, kept as it is.
-    if (QFileInfo(lista).isSymLink() || !LerPendentes(arquivo_, pendentes)) {
+    // A FIFO, a device, a link, a file no list is that large or one that is not a list's lines: no
+    // list of ours, kept as it is.
+    if (!LerPendentes(arquivo_, pendentes)) {
         guarda.Remover(lista, {});
         return;
     }
     bool todos = true;
+    QStringList retomados;
     for (const Pendente& p : pendentes) {
         const QString caminho = pasta_ + u'/' + p.nome;
         if (!FormaDeArquivoValida(p.nome) || Nomeado(caminho))
             continue;
+        // A file the save left goes only once the group names the one that took its place: the
+        // save that did not end wrote nothing else into it.
+        if (!p.sucessor.isEmpty() &&
+            (!FormaDeArquivoValida(p.sucessor) || !Nomeado(pasta_ + u'/' + p.sucessor)))
+            continue;
         // What the list may not name (a lock, a group file, another group's file) stays, said.
+        const bool existia = GuardaArquivos::Existe(caminho);
         const bool removido =
             guarda.Remover(caminho, Pendivel(p.nome, deOutros) ? p.estampa : EstampaArquivo{});
+        if (removido && existia)
+            retomados << caminho;
         todos = todos && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
     }
+    if (!retomados.isEmpty())
+        MostrarDialogo(TipoDialogo::Informacao,
+                       Formatar(QString::fromUtf8(kRetomados), {GuardaArquivos::UmPorLinha(retomados)}));
     // Kept files were told once; the list goes (still as read), unless one of its own files could not.
     if (todos)
         guarda.Remover(lista, lida);
@@ -295,6 +366,7 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     if (std::string_view(raiz.name()) == "grupo") {
         grupo->SetNome(QFileInfo(arquivo).completeBaseName());
         grupo->SetArquivo(QFileInfo(arquivo).absoluteFilePath());
+        grupo->estampa_ = EstampaArquivo::De(grupo->GetArquivo());
         // A second program on the same group would overwrite the first one's saves.
         if (!grupo->Travar(grupo->GetArquivo()))
             return nullptr;
@@ -468,8 +540,9 @@ bool GrupoProjetos::Renomear(const QString& nome) {
             MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado."));
             return false;
         }
-        // What a save that did not end left stays listed beside the group file.
-        if (QFileInfo::exists(ArquivoPendentes(arquivo_)))
+        // What a save that did not end left stays listed beside the group file; what else lies
+        // at the list's name is not the group's to move.
+        if (ListaLegivel(arquivo_))
             QFile::rename(ArquivoPendentes(arquivo_), ArquivoPendentes(novo));
         SetArquivo(novo);
         Travar(novo);
@@ -749,27 +822,37 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     // Files of those names that lie there and are none of the group's are replaced only after
     // the user's answer, asked once before anything is written.
     // The list beside the group file is the group's own only where the group is.
+    // The group file is its own while it is the file the group last read or wrote; the list
+    // while it is one a save of this group wrote (what else lies there was told kept).
     const bool noLugar = !arquivo_.isEmpty() && MesmoArquivo(arquivo, arquivo_);
-    QStringList alvos{arquivo, ArquivoPendentes(arquivo)};
+    const QString arquivoLista = ArquivoPendentes(arquivo);
+    const bool listaPropria = noLugar && ListaLegivel(arquivo);
+    QStringList alvos{arquivo, arquivoLista};
     for (const Projeto* p : projetos_)
         alvos << p->ArquivosEm(pasta);
     const auto proprio = [&](const QString& c) {
-        return Nomeado(c) || (noLugar && c == ArquivoPendentes(arquivo));
+        if (c == arquivo)
+            return noLugar && (!estampa_.existe || GuardaArquivos::Mesmo(c, estampa_));
+        if (c == arquivoLista)
+            return listaPropria;
+        return Nomeado(c);
     };
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
+    // What lies at those two names now is the group's or was given up: only that is replaced.
+    const EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
     // The files the other groups of the folder name, read once: the save writes none of theirs.
     const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo);
     // What an earlier save that did not end left is settled first: the list then names this save's
     // files alone. What was kept is told once, when the save ends or stops.
     GuardaArquivos guarda;
-    if (noLugar)
+    if (listaPropria)
         RemoverPendentes(guarda, deOutros);
     // Before the first file is written: wherever the save stops, the next open finds what it left.
     std::vector<Pendente> pendentes;
-    EstampaArquivo lista; // as this save last wrote it
+    EstampaArquivo lista = EstampaArquivo::De(arquivoLista); // as this save last wrote it
     const auto gravarLista = [&] {
-        const std::optional<EstampaArquivo> escrita = GravarPendentes(arquivo, pendentes, deOutros);
+        const std::optional<EstampaArquivo> escrita = GravarPendentes(arquivo, pendentes, deOutros, lista);
         if (escrita)
             lista = *escrita;
         return escrita.has_value();
@@ -803,13 +886,10 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         PassoSalvo();
     }
     naoAbertosEm(projetos_.size(), true);
-    QString erro;
-    if (!SalvarXml(*xml, arquivo, &erro)) {
-        MostrarDialogo(TipoDialogo::Erro,
-                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + erro);
+    if (!GravarDoGrupo(arquivo, TextoXml(*xml), grupoAceito))
         return parar();
-    }
     SetArquivo(arquivo);
+    estampa_ = EstampaArquivo::De(arquivo);
     if (trava.GetTravado())
         trava_ = std::move(trava);
     xml_ = std::move(xml);
@@ -817,8 +897,10 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     // Only now does the group's file name the files every rename wrote: the old ones may go.
     for (Projeto* p : projetos_)
         p->RemoverArquivosDeixados(pasta_, guarda);
-    // And the files this save listed that nothing names now.
-    RemoverPendentes(guarda, deOutros);
+    // Everything this save listed is named now or was settled above: its list goes, whatever
+    // the group could read (a list that outlived its save would take back files at an open).
+    if (lista.existe)
+        guarda.Remover(arquivoLista, lista);
     guarda.Informar();
     PassoSalvo();
     SetModificado(false);

@@ -119,10 +119,13 @@ public:
     static void DefinirPassoGravacao(PassoGravacao passo);
 
     // One file of the list a save keeps beside the group file until it ends: a file of the
-    // group's folder the save may leave named by nothing, with its stamp once written or left.
+    // group's folder the save may leave named by nothing, with its stamp once written or left. A
+    // file the save leaves (a rename's old file) names the file that takes its place; one the save
+    // writes names none.
     struct Pendente {
         QString nome;
         EstampaArquivo estampa;
+        QString sucessor;
     };
 
     // A project file the group names that could not be opened: it stays listed, and every save
@@ -213,12 +216,17 @@ private:
     void SetNome(const QString& nome) { nome_ = nome; }
     // The list of the files the save into `arquivo` may leave named by nothing (none `deOutros`,
     // what the folder's other groups name), kept beside it until a save ends, with `pendentes`
-    // (what it listed before) and the stamps of the files written since. The list's stamp once
-    // written (none when there was nothing to list); nothing after a box when it cannot be written.
+    // (what it listed before) and the stamps of the files written since. It replaces only the
+    // regular file `substituivel` stamps (the list this save last wrote, or what lay there when the
+    // save began and was its own or given up by the user). The list's stamp once written (none
+    // when there was nothing to list); nothing after a box when it cannot be written.
     std::optional<EstampaArquivo> GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes,
-                                                  const QSet<QString>& deOutros) const;
-    // Removes through `guarda` the files that list names and the group does not, each only while
-    // it is the file stamped (and none `deOutros` names); then the list.
+                                                  const QSet<QString>& deOutros,
+                                                  const EstampaArquivo& substituivel) const;
+    // Takes back through `guarda` what the list of a save that did not end names and the group
+    // does not: a file that save wrote, or one it left once the group names what took its place,
+    // each only while it is the file stamped (and none `deOutros` names), and says which; then
+    // removes the list. Anything else at the list's name is no list, kept and said.
     void RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros);
     // Whether the group file, or a project or document of the group, is that file.
     bool Nomeado(const QString& arquivo) const;
@@ -235,7 +243,8 @@ private:
     QString pasta_;
     std::unique_ptr<pugi::xml_document> xml_;
     std::vector<ProjetoNaoAberto> naoAbertos_;
-    QString ativoLido_; // the active project as the group file names it
+    QString ativoLido_;      // the active project as the group file names it
+    EstampaArquivo estampa_; // the group file as it was last read or written
     TravaGrupo trava_;
     Projeto* ativo_ = nullptr;
     std::unique_ptr<ListaMensagens> mensagens_;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
+#include <string>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include "ArquivoComum.h"
 #include "Textos.h"
 
 namespace {
@@ -24,22 +28,60 @@ constexpr int kTentativas = 20;
 
 enum class Remocao { Removida, EmUso, Falhou };
 
+// The lock that one remover at a time holds while it removes a lock nobody holds.
+QString RemocaoDe(const QString& nome) {
+    return nome + QStringLiteral(".rmlock");
+}
+
 // A lock file QLockFile cannot read is no live program's lock, unless its maker, which holds the
 // kernel lock QLockFile takes as it makes the file, has not written it yet. Removed when nobody
 // holds it; one remover at a time, as QLockFile removes the stale locks it can read.
 Remocao RemoverSemDono(const QString& nome) {
-    QLockFile remocao(nome + QStringLiteral(".rmlock"));
+    QLockFile remocao(RemocaoDe(nome));
     if (!remocao.tryLock(0))
         return remocao.error() == QLockFile::LockFailedError ? Remocao::EmUso : Remocao::Falhou;
     const QByteArray caminho = QFile::encodeName(nome);
-    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? Remocao::Removida : Remocao::Falhou;
     Remocao r = Remocao::EmUso;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        r = ::unlink(caminho.constData()) == 0 || errno == ENOENT ? Remocao::Removida : Remocao::Falhou;
+    // Only the very file opened goes, and only while it is a regular file.
+    struct stat aberto {
+    }, agora{};
+    if (::fstat(fd, &aberto) != 0 || !S_ISREG(aberto.st_mode))
+        r = Remocao::Falhou;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const bool mesmo = ::lstat(caminho.constData(), &agora) == 0 && agora.st_dev == aberto.st_dev &&
+                           agora.st_ino == aberto.st_ino;
+        r = mesmo && ::unlink(caminho.constData()) == 0 ? Remocao::Removida : Remocao::Falhou;
+    }
     ::close(fd);
     return r;
+}
+
+// What lies at a name the lock uses, when it is nothing this program makes there: a lock, whole or
+// cut short (its first line the maker's process number), or nothing. Empty when it may be used.
+QString Estranho(const QString& nome) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(nome).constData(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return TextoF(textos::kTravaPastaNoLugar, {QDir::toNativeSeparators(nome)});
+    if (!S_ISREG(st.st_mode))
+        return TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}) + QStringLiteral("\r\n") +
+               TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(nome)});
+    std::string bytes;
+    const arquivo::Leitura l = arquivo::LerArquivoComum(QFile::encodeName(nome).toStdString(), 4096, bytes);
+    if (l == arquivo::Leitura::NaoEncontrado)
+        return {};
+    const std::string pid = bytes.substr(0, bytes.find('\n'));
+    const bool trava = l == arquivo::Leitura::Lido &&
+                       std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       (!pid.empty() || bytes.empty());
+    if (trava)
+        return {};
+    return TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}) + QStringLiteral("\r\n") +
+           TextoF(textos::kArquivosMantidos, {QDir::toNativeSeparators(nome)});
 }
 
 // A lock QLockFile reads as another computer's may be this computer's own, cut short (a crash or a
@@ -82,6 +124,11 @@ TravaGrupo::Resultado TravaGrupo::Travar(const QString& arquivoGrupo, QString* m
         return r;
     };
     const QString comoLiberar = TextoF(textos::kTravaRemovivel, {QDir::toNativeSeparators(nome)});
+    // What a user or another program put at the lock's names is never read as a lock nor
+    // removed: the group goes on without one, said.
+    for (const QString& n : {nome, RemocaoDe(nome)})
+        if (const QString estranho = Estranho(n); !estranho.isEmpty())
+            return recusa(Resultado::Impossivel, estranho);
     auto t = std::make_shared<QLockFile>(nome);
     // Held for as long as the group is open: its age never makes a lock stale, only a holder
     // that is gone.

@@ -52,19 +52,30 @@ struct Travas : Jornada {
     QStringList caixas;
 };
 
-// A lock file that a crash left empty, or that holds anything but a lock: nobody holds it, and
-// the group opens, held now by this program.
+// A lock file that a crash left empty: nobody holds it, and the group opens, held now by this
+// program. One that holds anything but a lock is no lock of ours: the group opens, the file is
+// kept as it is, and the box says so.
 TEST_F(Travas, AGroupWhoseLockFileNobodyHoldsOpens) {
     const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     for (const QByteArray& conteudo : {QByteArray(), QByteArray("lixo\n")}) {
-        SCOPED_TRACE(conteudo.isEmpty() ? "empty" : "unparsable");
+        const bool vazia = conteudo.isEmpty();
+        SCOPED_TRACE(vazia ? "empty" : "no lock");
         ASSERT_NO_FATAL_FAILURE(EscreverArquivo(grupo + QStringLiteral(".lock"), conteudo));
+        caixas.clear();
+        if (!vazia)
+            NotarCaixas(1);
         Iniciar({grupo});
         ASSERT_NE(janela()->GetGrupo(), nullptr);
         EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
         EXPECT_EQ(janela()->GetGrupo()->GetNumProjetos(), 2);
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-        EXPECT_FALSE(OutroAbre(grupo));
+        if (vazia)
+            EXPECT_FALSE(OutroAbre(grupo));
+        else {
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_TRUE(caixas[0].contains(grupo + QStringLiteral(".lock"))) << caixas[0].toStdString();
+            EXPECT_EQ(LerArquivo(grupo + QStringLiteral(".lock")), conteudo);
+        }
         ResponderBotao(QString::fromUtf8("Não salvar"));
         EXPECT_TRUE(Sair());
         EsquecerRespostas();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -318,12 +319,17 @@ TEST_F(Grupo, TheGroupFileNamesNoProjectFileThatWasNotWritten) {
         << "the save went on past the project that failed";
     EXPECT_EQ(LerArquivo(pasta + "/Grupo.dvgrupo"), antes);
 
+    // The folder gone once the projects are written: the group file cannot be.
     velho->falharSalvar = false;
     novo->falharSalvar = false;
-    QFile::remove(pasta + "/Grupo.dvgrupo");
-    QDir().mkpath(pasta + "/Grupo.dvgrupo/ocupado");
+    GrupoProjetos::DefinirPassoGravacao([&] {
+        if (QFileInfo::exists(pasta + "/Novo.dvequip"))
+            QFile::rename(pasta, pasta + "-fora");
+    });
     dialogos.caixas.clear();
     EXPECT_FALSE(grupo.Salvar(false));
+    GrupoProjetos::DefinirPassoGravacao(nullptr);
+    ASSERT_TRUE(QFile::rename(pasta + "-fora", pasta));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     const QString prefixo = Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
                             TextoF(textos::kFalhaGravarArquivo, {pasta + "/Grupo.dvgrupo", QString()});
@@ -360,11 +366,67 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
 
     g = abrir("<grupo><projeto path=\"B.dvbloco\"/></grupo>");
     ASSERT_TRUE(g);
-    EXPECT_TRUE(dialogos.caixas.empty());
+    ASSERT_EQ(dialogos.caixas.size(), 1u) << "what was taken back is not said";
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
+    EXPECT_TRUE(dialogos.caixas[0].texto.endsWith("\r\n" + dentro + "/solto.dvdgr"))
+        << dialogos.caixas[0].texto.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dentro + "/solto.dvdgr"));
     EXPECT_FALSE(QFileInfo::exists(lista));
     for (const char* f : {"/g/B.dvbloco", "/g/G.dvgrupo", "/g/outro.dvdgr", "/fora.dvdgr"})
         EXPECT_TRUE(QFileInfo::exists(pasta + f)) << f;
+    g.reset();
+
+    // A file the save did not write but left (a rename's old file) goes only once the group names
+    // the file that took its place: a group file that names neither keeps it.
+    for (const bool sucessorNomeado : {false, true}) {
+        SCOPED_TRACE(sucessorNomeado ? "its successor named" : "its successor named by nothing");
+        EscreverArquivo(dentro + "/Velho.dvdgr", "o diagrama antes do nome novo");
+        EscreverArquivo(dentro + "/G.dvgrupo",
+                        sucessorNomeado ? "<grupo><projeto path=\"B.dvbloco\"/></grupo>" : "<grupo/>");
+        EscreverArquivo(lista, (QStringLiteral("Velho.dvdgr\t") +
+                                EstampaArquivo::De(dentro + "/Velho.dvdgr").Campos() + "\tB.dvbloco\n")
+                                   .toUtf8());
+        dialogos.caixas.clear();
+        g = Abrir(dentro + "/G.dvgrupo");
+        ASSERT_TRUE(g);
+        EXPECT_EQ(QFileInfo::exists(dentro + "/Velho.dvdgr"), !sucessorNomeado);
+        EXPECT_EQ(dialogos.caixas.size(), sucessorNomeado ? 1u : 0u);
+        EXPECT_FALSE(QFileInfo::exists(lista));
+        g.reset();
+    }
+}
+
+// A save that ends takes its list away whatever it could read: a project of the group that could
+// not be opened leaves no list behind, in place or in a new folder, for a later open to act on.
+TEST_F(Grupo, ASaveThatEndsLeavesNoList) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    EscreverArquivo(dir + "/Amostra.dvgrupo",
+                    LerArquivo(arquivo).replace("</grupo>", "<projeto path=\"Media.dvbloco\"/></grupo>"));
+    EscreverArquivo(dir + "/Media.dvbloco", "<projeto");
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->GetProjetosNaoAbertos().size(), 1u);
+    Projeto* sala = g->GetProjetoPorNome("Sala");
+    ASSERT_TRUE(sala);
+    ASSERT_TRUE(g->NovoDiagrama(sala));
+    const QString nova = pasta + "/nova";
+    QDir().mkpath(nova);
+    dialogos.pasta = [&](const QString&) { return nova; };
+    for (const bool salvarComo : {false, true}) {
+        SCOPED_TRACE(salvarComo ? "save-as into a new folder" : "save in place");
+        bool listada = false;
+        GrupoProjetos::DefinirPassoGravacao([&] {
+            listada = listada || QFileInfo::exists(g->GetPasta() + "/Amostra.dvgrupo.pendentes") ||
+                      QFileInfo::exists(nova + "/Amostra.dvgrupo.pendentes");
+        });
+        dialogos.caixas.clear();
+        EXPECT_TRUE(g->Salvar(salvarComo));
+        GrupoProjetos::DefinirPassoGravacao(nullptr);
+        EXPECT_TRUE(listada) << "the save wrote no list";
+        EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(g->GetArquivo() + ".pendentes")) << "the list outlived its save";
+    }
 }
 
 // The list a save that did not end leaves names files with the stamps the save left them with: the
@@ -445,9 +507,13 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
             }
             EXPECT_TRUE(teste::Intacto(i, solto));
             EXPECT_FALSE(QFileInfo::exists(dir + "/meu.dvdgr")) << "the file the save left stayed";
-            EXPECT_EQ(dialogos.caixas,
-                      (std::vector<DialogosRoteiro::Caixa>{
-                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {solto})}}));
+            // What was taken back, then what was kept.
+            ASSERT_EQ(dialogos.caixas.size(), 2u);
+            EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
+            EXPECT_TRUE(dialogos.caixas[0].texto.endsWith("\r\n" + dir + "/meu.dvdgr"));
+            EXPECT_EQ(dialogos.caixas[1],
+                      (DialogosRoteiro::Caixa{TipoDialogo::Informacao,
+                                              TextoF(textos::kArquivosMantidos, {solto})}));
             EXPECT_FALSE(QFileInfo::exists(lista));
             g.reset();
             QDir(solto).removeRecursively();
@@ -487,7 +553,8 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
          {std::optional<teste::Intruso>(), std::optional(teste::Intruso::Alheio),
           std::optional(teste::Intruso::Fifo), std::optional(teste::Intruso::LinkDispositivo),
           std::optional(teste::Intruso::Pasta)}) {
-        SCOPED_TRACE(i ? std::string(teste::NomeIntruso(*i)) + " in the list's place" : "the list as written");
+        SCOPED_TRACE(i ? std::string(teste::NomeIntruso(*i)) + " in the list's place"
+                       : "the list as written");
         bool listada = false;
         GrupoProjetos::DefinirPassoGravacao([&] {
             listada = listada || QFileInfo(outraLista).isFile();
@@ -514,6 +581,155 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
         QDir(outraLista).removeRecursively();
         QFile::remove(outraLista);
     }
+}
+
+// A file at the list's name that is no list (here 100 MB) is told kept at the open; the next save
+// names it and asks before anything is written: "Não" keeps it whole, "Sim" gives it up.
+TEST_F(Grupo, AFileToldKeptAtTheListsNameIsAskedForBeforeASave) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString lista = arquivo + ".pendentes";
+    constexpr qint64 kTamanho = 100LL * 1024 * 1024;
+    {
+        QFile f(lista);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kTamanho));
+    }
+    dialogos.caixas.clear();
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {lista})}}));
+    Projeto* sala = g->GetProjetoPorNome("Sala");
+    ASSERT_TRUE(sala);
+    ASSERT_TRUE(g->NovoDiagrama(sala));
+    for (const int resposta : {mrNao, mrSim}) {
+        SCOPED_TRACE(resposta == mrSim ? "given up" : "kept");
+        dialogos.caixas.clear();
+        dialogos.respostas = {resposta};
+        EXPECT_EQ(g->Salvar(false), resposta == mrSim);
+        EXPECT_EQ(dialogos.caixas,
+                  (std::vector<DialogosRoteiro::Caixa>{
+                      {TipoDialogo::Confirmacao, TextoF(textos::kSubstituirArquivosAlheios, {lista})}}));
+        if (resposta == mrNao)
+            EXPECT_EQ(QFileInfo(lista).size(), kTamanho) << "the file told kept was written over";
+        else
+            EXPECT_FALSE(QFileInfo::exists(lista));
+    }
+}
+
+// What lies at the names of the group's own files is never written through nor over unasked, nor
+// read as the group's: the group file and its list (put there while the group is open, before its
+// save or during it) and the lock and the lock's removal lock (before the open). Each thing keeps
+// its bytes, said once, or a regular file is replaced once the user gave it up. Another group's
+// file, linked there by name or by a second name, keeps its bytes all the same.
+TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString lista = arquivo + ".pendentes";
+    const QString outro = teste::NaPasta(dir, teste::kOutroGrupo);
+    const QByteArray doOutro = "<projeto tipo=\"exe\" descricao=\"\" versao=\"\"/>\n";
+    EscreverArquivo(outro, doOutro);
+    std::vector<std::pair<QString, QByteArray>> antes;
+    for (const QString& f : QDir(dir).entryList(QDir::Files))
+        antes.emplace_back(f, LerArquivo(dir + '/' + f));
+    const auto refazer = [&] {
+        QDir(dir).removeRecursively();
+        for (const auto& [f, bytes] : antes)
+            EscreverArquivo(dir + '/' + f, bytes);
+    };
+    // The fixture's kinds, and (none) a symbolic link to the other group's file.
+    using Intruso = std::optional<teste::Intruso>;
+    const Intruso intrusos[] = {std::nullopt,         teste::Intruso::OutroGrupo,      teste::Intruso::Alheio,
+                                teste::Intruso::Fifo, teste::Intruso::LinkDispositivo, teste::Intruso::Pasta};
+    const auto nome = [](const Intruso& i) {
+        return std::string(i ? teste::NomeIntruso(*i) : "a link to another group's file");
+    };
+    const auto plantar = [&](const Intruso& i, const QString& alvo) {
+        if (i)
+            teste::Plantar(*i, alvo, dir);
+        else
+            ASSERT_TRUE(QFile::link(outro, alvo));
+    };
+    const auto intacto = [&](const Intruso& i, const QString& alvo) {
+        return i ? teste::Intacto(*i, alvo, dir) : QFileInfo(alvo).symLinkTarget() == outro;
+    };
+    const auto comum = [](const Intruso& i) { return i && teste::Comum(*i); };
+    const QString falha = Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n";
+
+    for (const QString& alvo : {arquivo, lista})
+        for (const bool durante : {false, true})
+            for (const Intruso& i : intrusos) {
+                SCOPED_TRACE(QFileInfo(alvo).fileName().toStdString() + ", " + nome(i) +
+                             (durante ? ", during the save" : ", before the save"));
+                auto g = Abrir(arquivo);
+                ASSERT_TRUE(g);
+                ASSERT_TRUE(g->NovoDiagrama(g->GetProjetoPorNome("Sala")));
+                const auto colocar = [&] {
+                    QDir(alvo).removeRecursively();
+                    QFile::remove(alvo);
+                    plantar(i, alvo);
+                };
+                bool plantado = false;
+                if (!durante)
+                    colocar();
+                else
+                    GrupoProjetos::DefinirPassoGravacao([&] {
+                        if (!std::exchange(plantado, true))
+                            colocar();
+                    });
+                // A second name of a file whose lines read as names reads as a list at the list's
+                // name (a copy of the folder made with links does too): only that name goes.
+                const bool lidoComoLista = alvo == lista && !durante && i == teste::Intruso::OutroGrupo;
+                dialogos.caixas.clear();
+                dialogos.respostas = {mrNao};
+                EXPECT_EQ(g->Salvar(false), lidoComoLista);
+                GrupoProjetos::DefinirPassoGravacao(nullptr);
+                std::vector<DialogosRoteiro::Caixa> esperadas;
+                if (!comum(i))
+                    esperadas = {
+                        {TipoDialogo::Erro, falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}};
+                else if (durante)
+                    esperadas = {{TipoDialogo::Erro, falha + TextoF(textos::kArquivosMantidos, {alvo})}};
+                else if (!lidoComoLista)
+                    esperadas = {
+                        {TipoDialogo::Confirmacao, TextoF(textos::kSubstituirArquivosAlheios, {alvo})}};
+                EXPECT_EQ(dialogos.caixas, esperadas);
+                EXPECT_EQ(intacto(i, alvo), !lidoComoLista);
+                if (!durante && comum(i) && !lidoComoLista) {
+                    dialogos.caixas.clear();
+                    dialogos.respostas = {mrSim};
+                    EXPECT_TRUE(g->Salvar(false));
+                    EXPECT_EQ(dialogos.caixas.size(), 1u);
+                }
+                g.reset();
+                EXPECT_EQ(LerArquivo(outro), doOutro) << "another group's file was written through its link";
+                EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/zero")).isFile()) << "written through a link";
+                refazer();
+            }
+
+    for (const QString& alvo : {arquivo + ".lock", arquivo + ".lock.rmlock"})
+        for (const Intruso& i : intrusos) {
+            SCOPED_TRACE(QFileInfo(alvo).fileName().toStdString() + ", " + nome(i));
+            plantar(i, alvo);
+            const QString trava = TextoF(textos::kTravaImpossivel, {alvo}) + "\r\n";
+            const QString motivo = i == teste::Intruso::Pasta ? TextoF(textos::kTravaPastaNoLugar, {alvo})
+                                   : !comum(i) ? trava + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})
+                                               : trava + TextoF(textos::kArquivosMantidos, {alvo});
+            dialogos.caixas.clear();
+            auto g = Abrir(arquivo);
+            ASSERT_TRUE(g) << "no lock is no reason to keep the user from the group";
+            EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, motivo}}));
+            dialogos.caixas.clear();
+            g->SetModificado(true);
+            EXPECT_FALSE(g->Salvar(false)) << "saved in place with no lock";
+            EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Erro, motivo}}));
+            g.reset();
+            EXPECT_TRUE(intacto(i, alvo));
+            EXPECT_EQ(LerArquivo(outro), doOutro);
+            EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/zero")).isFile()) << "written through a link";
+            refazer();
+        }
 }
 
 // Salvar como into a folder where files of the group's names lie, another group's: asked once,

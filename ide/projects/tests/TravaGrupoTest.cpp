@@ -1,7 +1,7 @@
 // The group's lock: one that no live program holds is taken over, one that a live program holds
-// (or may hold) is refused, saying who holds it and how to free the group; and the lock a group
-// holds is never lost to a save that fails. The entries of a group file that could not be opened
-// are written back as they were written.
+// (or may hold) is refused, saying who holds it and how to free the group, and a file that is no
+// lock is kept; and the lock a group holds is never lost to a save that fails. The entries of a
+// group file that could not be opened are written back as they were written.
 
 #include <unistd.h>
 
@@ -55,8 +55,8 @@ const Linha kLinhas[] = {
     {"left by a killed program", Estado::Morto, Fim::Tomada},
     {"left by a killed program, cut short in its machine id", Estado::MortoCortado, Fim::Tomada},
     {"empty", Estado::Vazio, Fim::Tomada},
-    {"unparsable", Estado::Ilegivel, Fim::Tomada},
-    {"unparsable, 30 days old", Estado::IlegivelAntigo, Fim::Tomada},
+    {"a file that is no lock", Estado::Ilegivel, Fim::SemTrava},
+    {"a file that is no lock, 30 days old", Estado::IlegivelAntigo, Fim::SemTrava},
     {"a folder in its place", Estado::Pasta, Fim::SemTrava},
 };
 
@@ -129,6 +129,9 @@ protected:
         const QString trava = arquivo + ".lock";
         if (e == Estado::Pasta)
             return TextoF(textos::kTravaPastaNoLugar, {trava});
+        if (e == Estado::Ilegivel || e == Estado::IlegivelAntigo)
+            return TextoF(textos::kTravaImpossivel, {trava}) + "\r\n" +
+                   TextoF(textos::kArquivosMantidos, {trava});
         const bool outro = e == Estado::OutroComputador;
         return TextoF(textos::kGrupoEmUso, {arquivo, QFileInfo(trava).owner(),
                                             outro ? "outro-computador" : QSysInfo::machineHostName(),
@@ -187,8 +190,11 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
                 ASSERT_EQ(dialogos.caixas.size(), 1u);
                 EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
                 EXPECT_EQ(LerArquivo(alvo), "<grupo ativo=\"\"/>");
+                if (QFileInfo(alvo + ".lock").isFile())
+                    EXPECT_EQ(LerArquivo(alvo + ".lock"), "trava do grupo\n") << "what was told kept changed";
                 // Once the lock can be had, saved in place.
                 QDir().rmdir(alvo + ".lock");
+                QFile::remove(alvo + ".lock");
                 EXPECT_TRUE(g->Salvar(false));
                 EXPECT_TRUE(Meu(alvo));
                 EXPECT_NE(LerArquivo(alvo), "<grupo ativo=\"\"/>");
