@@ -11,8 +11,12 @@
 // stdout, errors to stderr; the exit status is 1 when the block is not installed.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +32,7 @@
 #include "Mensagem.h"
 #include "Opcoes.h"
 #include "ProjetoBloco.h"
+#include "SaidaFerramenta.h"
 #include "SaidasCompilacao.h"
 #include "ServicoDialogos.h"
 
@@ -77,8 +82,22 @@ QByteArray LinhasCrLf(const QByteArray& texto) {
     return r;
 }
 
-// The complete project: the source with its side files in place. False with the reason.
+std::filesystem::path Caminho(const QString& c) {
+    return QFile::encodeName(c).toStdString();
+}
+
+// The complete project: the source with its side files in place. False with the reason; the
+// source and its side files are never its target.
 bool Montar(const QString& fonte, const QString& destino, QString& erro) {
+    const QDir pasta = QFileInfo(fonte).absoluteDir();
+    std::vector<std::filesystem::path> entradas = {Caminho(fonte)};
+    for (const char* lado :
+         {"desenho.json", "ajuda.rtf", "ajudaEN.rtf", "ajudaES.rtf", "exec.asm", "init.asm"})
+        entradas.push_back(Caminho(pasta.filePath(QString::fromLatin1(lado))));
+    if (const std::string recusa = ferramenta::SaidaRecusada(Caminho(destino), entradas); !recusa.empty()) {
+        erro = destino + QStringLiteral(": ") + QString::fromStdString(recusa);
+        return false;
+    }
     pugi::xml_document doc;
     const QByteArray caminho = QFile::encodeName(fonte);
     if (!doc.load_file(caminho.constData(), pugi::parse_default | pugi::parse_declaration)) {
@@ -91,7 +110,6 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
         erro = QStringLiteral("falta o elemento \"projeto\" ou \"bloco\"");
         return false;
     }
-    const QDir pasta = QFileInfo(fonte).absoluteDir();
     QByteArray dados;
     if (LerArquivo(pasta.filePath(QStringLiteral("desenho.json")), dados))
         Definir(bloco, "desenho", dados);
@@ -112,9 +130,10 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
         Definir(c, "src", LinhasCrLf(dados));
     }
     QDir().mkpath(QFileInfo(destino).absolutePath());
-    if (!doc.save_file(QFile::encodeName(destino).constData(), "  ", pugi::format_default,
-                       pugi::encoding_utf8)) {
-        erro = QStringLiteral("não foi possível escrever ") + destino;
+    std::ostringstream texto;
+    doc.save(texto, "  ", pugi::format_default, pugi::encoding_utf8);
+    if (const std::string falha = ferramenta::GravarSaida(Caminho(destino), texto.str()); !falha.empty()) {
+        erro = destino + QStringLiteral(": ") + QString::fromStdString(falha);
         return false;
     }
     return true;
