@@ -113,8 +113,8 @@ using PodeSubstituir = std::function<bool(const struct stat&)>;
 
 // Whether `a` and `b` name the same file on disk (after links), both existing.
 inline bool MesmoArquivoNoDisco(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat sa {
-    }, sb{};
+    struct stat sa {};
+    struct stat sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }

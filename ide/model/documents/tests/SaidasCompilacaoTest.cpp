@@ -123,6 +123,22 @@ TEST_F(Saidas, ARecordOfTheFirstFormIsRead) {
     EXPECT_EQ(SaidasCompilacao(pasta).Alheias({saida}), QStringList());
 }
 
+// The record is written only over a regular file: a link at its name stays, and so do the bytes of
+// the file it leads to.
+TEST_F(Saidas, TheRecordIsNeverWrittenThroughALink) {
+    const QString registro = SaidasCompilacao::ArquivoRegistro(pasta), outro = tmp.path() + "/outro.txt";
+    EscreverArquivo(outro, "de outro");
+    QDir().mkpath(QFileInfo(registro).absolutePath());
+    ASSERT_TRUE(QFile::link(outro, registro));
+    EscreverArquivo(pasta + "/OBJ/main.kyobj", "objeto");
+    SaidasCompilacao(pasta).Anotar({pasta + "/OBJ/main.kyobj"}, {});
+    EXPECT_EQ(QFileInfo(registro).symLinkTarget(), outro);
+    EXPECT_EQ(LerArquivo(outro).toStdString(), "de outro");
+    EXPECT_EQ(QDir(QFileInfo(registro).absolutePath())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QFileInfo(registro).fileName()});
+}
+
 TEST_F(Saidas, KeptFilesAreNeverTakenAsOutputsAndGivenUpOnesAre) {
     const QString meu = pasta + "/D.txt", saida = pasta + "/D.kyexe";
     EscreverArquivo(meu, "meu");
