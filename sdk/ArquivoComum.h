@@ -155,8 +155,8 @@ inline std::string ModeloTemporario(const std::filesystem::path& destino) {
     return (destino.parent_path() / (nome + ".XXXXXX")).string();
 }
 
-// Looks at the target once more and renames the written temporary over it. Where nothing lay, the
-// rename refuses whatever came meanwhile.
+// Looks at the target once more and renames the written temporary over it. Where nothing lies now,
+// the rename refuses whatever comes in the meantime.
 inline Gravacao PorNoLugar(const std::string& temporario, const std::filesystem::path& destino,
                            const PodeSubstituir& pode, const struct stat& antes, bool existia, int& erro) {
     struct stat agora {};

@@ -170,8 +170,9 @@ TEST_F(Gravar, ANewFileTakesTheUmaskAReplacedOneKeepsItsModeAndOwner) {
     Escrever(velho, "antigo");
     ASSERT_EQ(::chmod(velho.c_str(), 0604), 0);
     const bool privilegiado = ::geteuid() == 0; // only then may a file be given to another owner
-    if (privilegiado)
+    if (privilegiado) {
         ASSERT_EQ(::chown(velho.c_str(), 4321, 4322), 0);
+    }
 
     EXPECT_EQ(GravarArquivoComum(novo, "a"), Gravacao::Gravado);
     EXPECT_EQ(GravarArquivoComum(velho, "b"), Gravacao::Gravado);
@@ -210,8 +211,9 @@ TEST_F(Gravar, TargetsByTheirName) {
         const Gravacao g = GravarArquivoComum(c.alvo, "imagem");
         const int erro = errno;
         EXPECT_EQ(g, c.esperado);
-        if (c.esperado == Gravacao::Erro)
+        if (c.esperado == Gravacao::Erro) {
             EXPECT_EQ(erro, c.erro);
+        }
         if (c.esperado == Gravacao::Gravado) {
             EXPECT_EQ(Ler(c.alvo), "imagem");
             fs::remove(c.alvo);

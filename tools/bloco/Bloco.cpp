@@ -7,8 +7,9 @@
 // kit's text form), "<rotina>.asm" (the code of "init" and "exec") and "ajuda.rtf",
 // "ajudaEN.rtf", "ajudaES.rtf" (the help texts). Each file present takes the place of its
 // attribute; the complete project is written into the work folder, opened there as the IDE opens
-// it, built and installed (or, with --so-montar, only written, e.g. for a sample group). Messages go to
-// stdout, errors to stderr; the exit status is 1 when the block is not installed.
+// it, built and installed (or, with --so-montar, only written, e.g. for a sample group). The complete
+// project is never written over the source or a side file, nor where anything but a regular file lies.
+// Messages go to stdout, errors to stderr; the exit status is 1 when the block is not installed.
 
 #include <cstdio>
 #include <filesystem>

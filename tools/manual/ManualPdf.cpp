@@ -1,5 +1,6 @@
 // dravik_manual_pdf <entrada.html> <saida.pdf>: prints a manual written in HTML to PDF, A4, the way
-// Qt lays the HTML out. The build makes the installed manuals' PDF form with it.
+// Qt lays the HTML out. The build makes the installed manuals' PDF form with it. The output is never
+// the input, nor anything but a regular file (a link, a FIFO, a device stay as they are).
 #include <cstdio>
 #include <string>
 #include <string_view>
