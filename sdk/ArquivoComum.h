@@ -163,7 +163,9 @@ inline Gravacao PorNoLugar(const std::string& temporario, const std::filesystem:
     if (::lstat(destino.c_str(), &agora) == 0) {
         if (!S_ISREG(agora.st_mode))
             return Gravacao::NaoComum;
-        if (!(existia && MesmaEstampa(antes, agora)) && pode && !pode(agora))
+        if (!existia) // came while the bytes were written: nobody allowed it to go
+            return Gravacao::Alheio;
+        if (!MesmaEstampa(antes, agora) && pode && !pode(agora))
             return Gravacao::Alheio;
     } else if (errno != ENOENT) {
         erro = errno;

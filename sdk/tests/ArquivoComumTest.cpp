@@ -140,6 +140,24 @@ TEST_F(Gravar, OnlyNothingOrAnAllowedRegularFileIsReplaced) {
     }
 }
 
+// Another program writes the file after the caller allowed it to go and before it is replaced: the
+// caller is asked again, and its refusal keeps that program's bytes.
+TEST_F(Gravar, AFileChangedMeanwhileIsJudgedAgain) {
+    const fs::path alvo = pasta / "D.txt";
+    Escrever(alvo, "lido");
+    std::vector<std::string> vistos;
+    const auto pode = [&](const struct stat& st) {
+        vistos.push_back(std::to_string(st.st_size));
+        if (vistos.size() == 1)
+            Escrever(alvo, "de outro programa");
+        return vistos.size() == 1;
+    };
+    EXPECT_EQ(GravarArquivoComum(alvo, "meu", pode), Gravacao::Alheio);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"4", "17"}));
+    EXPECT_EQ(Ler(alvo), "de outro programa");
+    EXPECT_EQ(Nomes(pasta), std::set<std::string>{"D.txt"});
+}
+
 // Names an earlier writer used, or a temporary's pattern, planted as links to another group's file
 // or as the user's own files: each stays as it was, whatever the writer does.
 TEST_F(Gravar, PlantedTemporariesAreNeverWrittenThrough) {
