@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ArquivoComum.h"
 #include "CaminhoSemCaixa.h"
 #include "ConstrutorImagem.h"
 #include "FluxoBytes.h"
@@ -489,31 +491,14 @@ struct Linker::Impl {
         return Gravar(arquivo, imagem.imagem);
     }
 
-    // Written beside the target and renamed over it: a failed write never leaves half an image.
-    bool Gravar(const std::string& arquivo, const fluxo::Bytes& imagem) {
-        const fs::path destino(arquivo);
-        fs::path temporario = destino;
-        temporario += ".tmp";
-        std::error_code ec;
-        {
-            std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-            f.write(reinterpret_cast<const char*>(imagem.data()),
-                    static_cast<std::streamsize>(imagem.size()));
-            if (f)
-                f.close();
-            if (!f) {
-                fs::remove(temporario, ec);
-                Erro(kNaoGravado, {arquivo});
-                return false;
-            }
-        }
-        fs::rename(temporario, destino, ec);
-        if (ec) {
-            fs::remove(temporario, ec);
-            Erro(kNaoGravado, {arquivo});
-            return false;
-        }
-        return true;
+    // Through an exclusive temporary renamed over the target: a failed write never leaves half an
+    // image, and a link, FIFO or folder at the image's name is kept, never written through.
+    bool Gravar(const std::string& destino, const fluxo::Bytes& imagem) {
+        const std::string_view bytes(reinterpret_cast<const char*>(imagem.data()), imagem.size());
+        if (arquivo::GravarArquivoComum(destino, bytes) == arquivo::Gravacao::Gravado)
+            return true;
+        Erro(kNaoGravado, {destino});
+        return false;
     }
 };
 

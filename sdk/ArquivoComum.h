@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -102,15 +104,17 @@ enum class Gravacao {
     Gravado,
     NaoComum, // something other than a regular file lies at the target: kept
     Alheio,   // a regular file the caller did not allow to be replaced: kept
-    Erro      // the system refused (no folder, no room, no right): nothing changed
+    Erro      // the system refused (no folder, no room, no right): nothing changed; errno says why
 };
 
-// Whether the regular file found at the target may be replaced (its lstat). Unset: any may.
+// Whether the regular file found at the target may be replaced (its lstat). Unset: any may. It is
+// asked again only when the file changed while the bytes were written.
 using PodeSubstituir = std::function<bool(const struct stat&)>;
 
 // Whether `a` and `b` name the same file on disk (after links), both existing.
 inline bool MesmoArquivoNoDisco(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {};
+    struct stat sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -131,51 +135,115 @@ inline Gravacao AlvoSubstituivel(const std::filesystem::path& destino, const Pod
     return Gravacao::Gravado;
 }
 
+// The file the caller judged, untouched since: same file, size and time of change.
+inline bool MesmaEstampa(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The temporary's pattern: the target's name and six random characters, cut to the longest name a
+// folder takes (at a character's start) so that a long target's name still finds a temporary.
+inline std::string ModeloTemporario(const std::filesystem::path& destino) {
+    std::string nome = destino.filename().string();
+    constexpr std::size_t kSufixo = 7; // ".XXXXXX"
+    if (nome.size() + kSufixo > NAME_MAX) {
+        std::size_t corte = NAME_MAX - kSufixo;
+        while (corte > 0 && (static_cast<unsigned char>(nome[corte]) & 0xC0) == 0x80)
+            --corte;
+        nome.resize(corte);
+    }
+    return (destino.parent_path() / (nome + ".XXXXXX")).string();
+}
+
+// Looks at the target once more and renames the written temporary over it. Where nothing lies now,
+// the rename refuses whatever comes in the meantime.
+inline Gravacao PorNoLugar(const std::string& temporario, const std::filesystem::path& destino,
+                           const PodeSubstituir& pode, const struct stat& antes, bool existia, int& erro) {
+    struct stat agora {};
+    if (::lstat(destino.c_str(), &agora) == 0) {
+        if (!S_ISREG(agora.st_mode))
+            return Gravacao::NaoComum;
+        if (!existia) // came while the bytes were written: nobody allowed it to go
+            return Gravacao::Alheio;
+        if (!MesmaEstampa(antes, agora) && pode && !pode(agora))
+            return Gravacao::Alheio;
+    } else if (errno != ENOENT) {
+        erro = errno;
+        return Gravacao::Erro;
+    } else {
+        if (::renameat2(AT_FDCWD, temporario.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0)
+            return Gravacao::Gravado;
+        if (errno == EEXIST)
+            return ::lstat(destino.c_str(), &agora) == 0 && S_ISREG(agora.st_mode) ? Gravacao::Alheio
+                                                                                   : Gravacao::NaoComum;
+        if (errno != EINVAL && errno != ENOSYS) { // a file system without it takes a plain rename
+            erro = errno;
+            return Gravacao::Erro;
+        }
+    }
+    if (::rename(temporario.c_str(), destino.c_str()) != 0) {
+        erro = errno;
+        return Gravacao::Erro;
+    }
+    return Gravacao::Gravado;
+}
+
+// The folder's entry made durable too, so that a crash right after leaves the new file or the old.
+inline void SincronizarPasta(const std::filesystem::path& destino) {
+    const std::filesystem::path pasta = destino.has_parent_path() ? destino.parent_path() : ".";
+    const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace detalhe
 
 // Writes `bytes` to `destino` through an exclusive temporary beside it. A replaced file keeps its
-// mode; a new one gets what the user's umask leaves. Anything but Gravado leaves the target as it
-// was and no temporary behind.
+// mode and, where the system lets it, its owner; a new one gets what the user's umask leaves.
+// Anything but Gravado leaves the target as it was and no temporary behind.
 inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::string_view bytes,
                                    const PodeSubstituir& pode = {}) {
     struct stat antes {};
     bool existia = false;
     if (const Gravacao g = detalhe::AlvoSubstituivel(destino, pode, antes, existia); g != Gravacao::Gravado)
         return g;
-    std::string modelo = destino.string() + ".XXXXXX";
+    if (const auto nome = destino.filename(); nome.empty() || nome == "." || nome == "..") {
+        errno = EISDIR; // names a folder, not a file in it
+        return Gravacao::Erro;
+    }
+    std::string modelo = detalhe::ModeloTemporario(destino);
     // mkostemp opens with O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
     const int fd = ::mkostemp(modelo.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return Gravacao::Erro;
-    bool ok = true;
-    for (std::size_t escritos = 0; ok && escritos < bytes.size();) {
+    int erro = 0;
+    for (std::size_t escritos = 0; erro == 0 && escritos < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + escritos, bytes.size() - escritos);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            ok = false;
+            erro = n < 0 ? errno : EIO;
         else
             escritos += static_cast<std::size_t>(n);
     }
+    // A replaced file stays its owner's where the system lets the writer give it back (a
+    // privileged writer, or the owner's own group); else it is the writer's.
+    if (existia && (antes.st_uid != ::geteuid() || antes.st_gid != ::getegid()))
+        (void)!::fchown(fd, antes.st_uid, antes.st_gid);
     const mode_t modo = existia ? (antes.st_mode & 07777) : static_cast<mode_t>(0666 & ~UmaskAtual());
-    ok = ok && ::fchmod(fd, modo) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    Gravacao resultado = ok ? Gravacao::Gravado : Gravacao::Erro;
-    if (ok) {
-        // Looked at again right before the rename: what came to lie there meanwhile is kept too.
-        struct stat agora {};
-        bool existe = false;
-        resultado = detalhe::AlvoSubstituivel(destino, pode, agora, existe);
-        if (resultado == Gravacao::Gravado && existe != existia)
-            resultado = existe ? Gravacao::Alheio : Gravacao::Gravado;
-        if (resultado == Gravacao::Gravado && existe &&
-            (agora.st_dev != antes.st_dev || agora.st_ino != antes.st_ino))
-            resultado = Gravacao::Alheio;
-        if (resultado == Gravacao::Gravado && ::rename(modelo.c_str(), destino.c_str()) != 0)
-            resultado = Gravacao::Erro;
-    }
-    if (resultado != Gravacao::Gravado)
+    if (erro == 0 && (::fchmod(fd, modo) != 0 || ::fsync(fd) != 0))
+        erro = errno;
+    if (::close(fd) != 0 && erro == 0)
+        erro = errno;
+    const Gravacao resultado =
+        erro == 0 ? detalhe::PorNoLugar(modelo, destino, pode, antes, existia, erro) : Gravacao::Erro;
+    if (resultado == Gravacao::Gravado)
+        detalhe::SincronizarPasta(destino);
+    else
         ::unlink(modelo.c_str());
+    errno = erro;
     return resultado;
 }
 

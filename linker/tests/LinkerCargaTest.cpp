@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "LinkerTeste.h"
@@ -361,6 +365,78 @@ TEST_F(LinkerTeste, ArquivoQueNaoPodeSerGravado) {
     EXPECT_FALSE(linker.SalvarExe(destino));
     EXPECT_TRUE(mensagens.Tem(Formatar(kylinker::kNaoGravado, {destino})));
     EXPECT_FALSE(std::filesystem::exists(pasta / "naoexiste"));
+}
+
+// The image replaces nothing but an earlier image (a regular file); a link, FIFO or folder at its
+// name stays, and is reported as not written. Whatever lies at a name beside it (".tmp", where an
+// earlier linker wrote) is never written through nor taken for the image.
+TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
+    namespace fs = std::filesystem;
+    const auto descrever = [](const fs::path& p) -> std::string {
+        const fs::file_status st = fs::symlink_status(p);
+        if (fs::is_symlink(st))
+            return "link:" + fs::read_symlink(p).string();
+        if (fs::is_regular_file(st)) {
+            const fluxo::Bytes b = Ler(p.string());
+            return "arquivo:" + std::string(b.begin(), b.end());
+        }
+        return fs::is_fifo(st) ? "fifo" : fs::is_directory(st) ? "pasta" : fs::exists(st) ? "outro" : "nada";
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path& exe, const fs::path& tmp, const fs::path& outro)> plantar;
+        bool gravado;
+    };
+    const std::vector<Caso> casos = {
+        {"nothing there", [](auto&, auto&, auto&) {}, true},
+        {"an earlier image", [](auto& e, auto&, auto&) { std::ofstream(e) << "KyEXE1 antiga"; }, true},
+        {"a link to another group's file", [](auto& e, auto&, auto& o) { fs::create_symlink(o, e); }, false},
+        {"a dangling link",
+         [](auto& e, auto&, auto& o) { fs::create_symlink(o.parent_path() / "sumido", e); }, false},
+        {"a FIFO", [](auto& e, auto&, auto&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }, false},
+        {"a folder", [](auto& e, auto&, auto&) { fs::create_directory(e); }, false},
+        {".tmp a link to another group's file", [](auto&, auto& t, auto& o) { fs::create_symlink(o, t); },
+         true},
+        {".tmp the user's own file", [](auto&, auto& t, auto&) { std::ofstream(t) << "meu"; }, true},
+        {".tmp a FIFO", [](auto&, auto& t, auto&) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); }, true},
+    };
+    fluxo::Bytes referencia;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path aqui = pasta / "saida";
+        fs::remove_all(aqui);
+        fs::create_directories(aqui);
+        const fs::path exe = aqui / "Climatizacao.kyexe", tmp = aqui / "Climatizacao.kyexe.tmp",
+                       outro = aqui / "Outro.dvequip";
+        std::ofstream(outro) << "outro grupo";
+        ASSERT_NO_FATAL_FAILURE(c.plantar(exe, tmp, outro));
+        const std::string exeAntes = descrever(exe), tmpAntes = descrever(tmp);
+        std::size_t nomes = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(aqui))
+            ++nomes;
+        mensagens.itens.clear();
+
+        std::vector<std::string> lista = {Obj("ok", Marcado(1, "main_init"))};
+        Linker linker(&projeto, &lista, &equipamento, libs.string(), &mensagens);
+        ASSERT_TRUE(linker.Linkar());
+        EXPECT_EQ(linker.SalvarExe(exe.string()), c.gravado);
+        EXPECT_EQ(mensagens.Tem(Formatar(kylinker::kNaoGravado, {exe.string()})), !c.gravado);
+        if (c.gravado) {
+            if (referencia.empty())
+                referencia = Ler(exe.string());
+            EXPECT_EQ(Ler(exe.string()), referencia);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(exe)));
+        } else {
+            EXPECT_EQ(descrever(exe), exeAntes);
+        }
+        EXPECT_EQ(descrever(tmp), tmpAntes);
+        EXPECT_EQ(descrever(outro), "arquivo:outro grupo");
+        std::size_t depois = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(aqui))
+            ++depois;
+        EXPECT_EQ(depois, nomes + (c.gravado && exeAntes == "nada" ? 1 : 0)); // no temporary left
+    }
+    EXPECT_EQ(std::string(referencia.begin(), referencia.begin() + 5), "KyEXE");
 }
 
 TEST_F(LinkerTeste, ModuloSoDeDados) {

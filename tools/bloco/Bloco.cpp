@@ -7,12 +7,17 @@
 // kit's text form), "<rotina>.asm" (the code of "init" and "exec") and "ajuda.rtf",
 // "ajudaEN.rtf", "ajudaES.rtf" (the help texts). Each file present takes the place of its
 // attribute; the complete project is written into the work folder, opened there as the IDE opens
-// it, built and installed (or, with --so-montar, only written, e.g. for a sample group). Messages go to
-// stdout, errors to stderr; the exit status is 1 when the block is not installed.
+// it, built and installed (or, with --so-montar, only written, e.g. for a sample group). The complete
+// project is never written over the source or a side file, nor where anything but a regular file lies.
+// Messages go to stdout, errors to stderr; the exit status is 1 when the block is not installed.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +33,7 @@
 #include "Mensagem.h"
 #include "Opcoes.h"
 #include "ProjetoBloco.h"
+#include "SaidaFerramenta.h"
 #include "SaidasCompilacao.h"
 #include "ServicoDialogos.h"
 
@@ -77,8 +83,22 @@ QByteArray LinhasCrLf(const QByteArray& texto) {
     return r;
 }
 
-// The complete project: the source with its side files in place. False with the reason.
+std::filesystem::path Caminho(const QString& c) {
+    return QFile::encodeName(c).toStdString();
+}
+
+// The complete project: the source with its side files in place. False with the reason; the
+// source and its side files are never its target.
 bool Montar(const QString& fonte, const QString& destino, QString& erro) {
+    const QDir pasta = QFileInfo(fonte).absoluteDir();
+    std::vector<std::filesystem::path> entradas = {Caminho(fonte)};
+    for (const char* lado :
+         {"desenho.json", "ajuda.rtf", "ajudaEN.rtf", "ajudaES.rtf", "exec.asm", "init.asm"})
+        entradas.push_back(Caminho(pasta.filePath(QString::fromLatin1(lado))));
+    if (const std::string recusa = ferramenta::SaidaRecusada(Caminho(destino), entradas); !recusa.empty()) {
+        erro = destino + QStringLiteral(": ") + QString::fromStdString(recusa);
+        return false;
+    }
     pugi::xml_document doc;
     const QByteArray caminho = QFile::encodeName(fonte);
     if (!doc.load_file(caminho.constData(), pugi::parse_default | pugi::parse_declaration)) {
@@ -91,7 +111,6 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
         erro = QStringLiteral("falta o elemento \"projeto\" ou \"bloco\"");
         return false;
     }
-    const QDir pasta = QFileInfo(fonte).absoluteDir();
     QByteArray dados;
     if (LerArquivo(pasta.filePath(QStringLiteral("desenho.json")), dados))
         Definir(bloco, "desenho", dados);
@@ -112,9 +131,10 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
         Definir(c, "src", LinhasCrLf(dados));
     }
     QDir().mkpath(QFileInfo(destino).absolutePath());
-    if (!doc.save_file(QFile::encodeName(destino).constData(), "  ", pugi::format_default,
-                       pugi::encoding_utf8)) {
-        erro = QStringLiteral("não foi possível escrever ") + destino;
+    std::ostringstream texto;
+    doc.save(texto, "  ", pugi::format_default, pugi::encoding_utf8);
+    if (const std::string falha = ferramenta::GravarSaida(Caminho(destino), texto.str()); !falha.empty()) {
+        erro = destino + QStringLiteral(": ") + QString::fromStdString(falha);
         return false;
     }
     return true;

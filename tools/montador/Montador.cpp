@@ -1,24 +1,26 @@
 // dravik_montador <source.asm> <object.kyobj> [include folder]
 // The source is read whole and decoded as the program reads text files (BOM, else UTF-8, else
 // Windows-1252), then compiled where it lies. Errors go to stderr as "<file>:<line>: <text>" and the exit
-// status is 1; the object is written beside its target under a fresh name and renamed over it, so a
+// status is 1. The object is written beside its target under a fresh name and renamed over it, so a
 // failed run leaves no half object, and an object of the target's name left by an earlier run is
-// removed: a build that reads it would take it for this run's output.
+// removed: a build that reads it would take it for this run's output. A target that is the source
+// itself, or anything but a regular file, is refused and stays as it is.
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <system_error>
-#include <vector>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ArquivoComum.h"
 #include "Compilador.h"
 #include "PalavrasReservadasVM.h"
+#include "SaidaFerramenta.h"
 
 namespace montador {
 
@@ -60,43 +62,16 @@ bool Ler(const std::string& arquivo, std::string& bytes) {
     }
 }
 
-// Removes what an earlier run left at the target: only a regular file (or a link) of that very
-// name, never the source itself.
+// Removes what an earlier run left at the target: only a regular file of that very name, never
+// the source itself.
 void RemoverObjetoAntigo(const std::string& entrada, const std::string& saida) {
-    namespace fs = std::filesystem;
-    std::error_code erro;
-    const fs::file_status estado = fs::symlink_status(saida, erro);
-    if (erro || !(fs::is_regular_file(estado) || fs::is_symlink(estado)))
+    struct stat st {};
+    if (::lstat(saida.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        arquivo::MesmoArquivoNoDisco(entrada, saida))
         return;
-    if (std::error_code outro; fs::equivalent(entrada, saida, outro))
-        return; // the source named as its own target
-    if (!fs::remove(saida, erro) && erro)
-        std::cerr << saida << ": não foi possível remover o objeto anterior (" << erro.message() << ")\n";
-}
-
-// The image under a fresh name beside the target, then renamed over it.
-bool Gravar(const std::string& saida, const std::vector<std::uint8_t>& imagem) {
-    std::string modelo = saida + ".XXXXXX";
-    const int fd = mkstemp(modelo.data());
-    if (fd < 0)
-        return false;
-    // mkstemp makes it private; the object gets the mode any new file of the user gets.
-    const mode_t mascara = umask(0);
-    umask(mascara);
-    (void)fchmod(fd, 0666 & ~mascara);
-    std::size_t escritos = 0;
-    while (escritos < imagem.size()) {
-        const ssize_t n = write(fd, imagem.data() + escritos, imagem.size() - escritos);
-        if (n <= 0)
-            break;
-        escritos += static_cast<std::size_t>(n);
-    }
-    const bool ok = escritos == imagem.size();
-    if (close(fd) != 0 || !ok || std::rename(modelo.c_str(), saida.c_str()) != 0) {
-        std::remove(modelo.c_str());
-        return false;
-    }
-    return true;
+    if (::unlink(saida.c_str()) != 0)
+        std::cerr << saida << ": não foi possível remover o objeto anterior (" << std::strerror(errno)
+                  << ")\n";
 }
 
 int Falhar(const std::string& entrada, const std::string& saida) {
@@ -105,6 +80,10 @@ int Falhar(const std::string& entrada, const std::string& saida) {
 }
 
 int Executar(const std::string& entrada, const std::string& saida, const std::string& pastaInclude) {
+    if (const std::string recusa = ferramenta::SaidaRecusada(saida, {entrada}); !recusa.empty()) {
+        std::cerr << saida << ": " << recusa << '\n';
+        return 1;
+    }
     std::string bytes;
     if (!Ler(entrada, bytes)) {
         std::cerr << entrada << ": não foi possível ler o arquivo\n";
@@ -115,8 +94,9 @@ int Executar(const std::string& entrada, const std::string& saida, const std::st
     const auto imagem = c.GetCodigoCompiladoDeArquivo(std::move(bytes));
     if (!imagem)
         return Falhar(entrada, saida);
-    if (!Gravar(saida, *imagem)) {
-        std::cerr << saida << ": não foi possível gravar o objeto\n";
+    const std::string_view objeto(reinterpret_cast<const char*>(imagem->data()), imagem->size());
+    if (const std::string erro = ferramenta::GravarSaida(saida, objeto); !erro.empty()) {
+        std::cerr << saida << ": " << erro << '\n';
         return Falhar(entrada, saida);
     }
     return 0;

@@ -1,18 +1,24 @@
 #include "SaidasCompilacao.h"
 
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
+#include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "GuardaArquivos.h"
 #include "PastaDadosUsuario.h"
 
 namespace {
 
-constexpr char kCabecalho[] = "saidas 1";
+// The second form writes each path as a field (see CampoDoRegistro); the first wrote it as it is,
+// so that a path holding a line break or a tab was never read back.
+constexpr char kCabecalho[] = "saidas 2";
+constexpr char kCabecalhoSemCampos[] = "saidas 1";
 // A record names a build's few outputs; anything larger is no record of ours.
 constexpr qint64 kTamanhoMaximo = 4 * 1024 * 1024;
 
@@ -30,6 +36,24 @@ QString Absoluto(const QString& caminho) {
 QString Chave(const QString& pasta) {
     const QString canonica = QFileInfo(pasta).canonicalFilePath();
     return canonica.isEmpty() ? Absoluto(pasta) : canonica;
+}
+
+// A path as one field of a line: '%', the tab, the line break and every other control byte as
+// "%XX", the rest as its UTF-8 bytes. Read back whole by TextoDoCampo.
+QByteArray CampoDoRegistro(const QString& caminho) {
+    QByteArray r;
+    for (const char ch : caminho.toUtf8()) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F || b == '%')
+            r += '%' + QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
+        else
+            r += ch;
+    }
+    return r;
+}
+
+QString TextoDoCampo(const QByteArray& campo, bool semCampos) {
+    return QString::fromUtf8(semCampos ? campo : QByteArray::fromPercentEncoding(campo));
 }
 
 } // namespace
@@ -51,15 +75,27 @@ SaidasCompilacao::Registro SaidasCompilacao::Ler() const {
     const QString arquivo = ArquivoRegistro(pasta_);
     if (arquivo.isEmpty() || !LerArquivoDocumento(arquivo, bytes, nullptr, kTamanhoMaximo))
         return r;
-    QStringList linhas = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+    QList<QByteArray> linhas = bytes.split('\n');
     // The first line names the folder: a record of another folder claims nothing here.
-    if (linhas.isEmpty() || linhas.takeFirst() != QLatin1String(kCabecalho) + u'\t' + Chave(pasta_))
+    const QByteArray primeira = linhas.takeFirst();
+    const qsizetype tab = primeira.indexOf('\t');
+    if (tab < 0)
+        return r;
+    const QByteArray forma = primeira.left(tab);
+    const bool semCampos = forma == kCabecalhoSemCampos;
+    if ((forma != kCabecalho && !semCampos) ||
+        TextoDoCampo(primeira.mid(tab + 1), semCampos) != Chave(pasta_))
         return r;
     const QDir pasta(pasta_);
-    for (const QString& l : linhas) {
-        QStringList campos = l.split(u'\t');
-        const QString relativo = campos.takeFirst();
-        const EstampaArquivo e = EstampaArquivo::DosCampos(campos);
+    for (const QByteArray& l : std::as_const(linhas)) {
+        if (l.isEmpty())
+            continue;
+        QList<QByteArray> campos = l.split('\t');
+        const QString relativo = TextoDoCampo(campos.takeFirst(), semCampos);
+        QStringList estampa;
+        for (const QByteArray& c : std::as_const(campos))
+            estampa << QString::fromLatin1(c);
+        const EstampaArquivo e = EstampaArquivo::DosCampos(estampa);
         if (e.existe && !relativo.isEmpty() && QDir::isRelativePath(relativo))
             r[QDir::cleanPath(pasta.absoluteFilePath(relativo))] = e;
     }
@@ -67,16 +103,18 @@ SaidasCompilacao::Registro SaidasCompilacao::Ler() const {
 }
 
 void SaidasCompilacao::Gravar(const Registro& registro) const {
-    const QString arquivo = ArquivoRegistro(pasta_);
-    if (arquivo.isEmpty() || (registro.empty() && !GuardaArquivos::Existe(arquivo)))
+    const QString registroEm = ArquivoRegistro(pasta_);
+    if (registroEm.isEmpty() || (registro.empty() && !GuardaArquivos::Existe(registroEm)))
         return;
-    QByteArray texto = QByteArray(kCabecalho) + '\t' + Chave(pasta_).toUtf8() + '\n';
+    QByteArray texto = QByteArray(kCabecalho) + '\t' + CampoDoRegistro(Chave(pasta_)) + '\n';
     const QDir pasta(pasta_);
     for (const auto& [caminho, e] : registro)
-        texto += (pasta.relativeFilePath(caminho) + u'\t' + e.Campos()).toUtf8() + '\n';
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    // Lost, the record only makes the next clean ask about those files again.
-    GravarArquivoDocumento(arquivo, texto);
+        texto += CampoDoRegistro(pasta.relativeFilePath(caminho)) + '\t' + e.Campos().toLatin1() + '\n';
+    QDir().mkpath(QFileInfo(registroEm).absolutePath());
+    // Lost, the record only makes the next clean ask about those files again. Anything but a
+    // regular file at its name (a link too) stays as it is.
+    arquivo::GravarArquivoComum(QFile::encodeName(registroEm).toStdString(),
+                                std::string_view(texto.constData(), static_cast<std::size_t>(texto.size())));
 }
 
 QStringList SaidasCompilacao::Alheias(const QStringList& caminhos) const {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "Ajudantes.h"
+#include "EstampaArquivo.h"
 #include "GuardaArquivos.h"
 #include "SaidasCompilacao.h"
 
@@ -86,16 +87,56 @@ TEST_F(Saidas, AFileGoesOnlyWhileItIsStillWhatTheRecordSays) {
 
 // What the clean kept is never recorded as the build's; what the user gave up is, as it is then.
 // A folder reached through a link is the same folder: its builds' outputs are known under either
-// name, and a build through one name keeps what a build through the other recorded.
+// name, and a build through one name keeps what a build through the other recorded. Whatever the
+// folder's and the outputs' names hold (a line break, a tab, a '%'), the record reads back as written.
 TEST_F(Saidas, TwoNamesOfOneFolderShareOneRecord) {
-    const QString atalho = tmp.path() + "/atalho";
-    ASSERT_TRUE(QFile::link(pasta, atalho));
+    struct Caso {
+        const char* pasta;
+        const char* saida;
+    };
+    for (const Caso& c : {Caso{"projeto", "D.txt"}, Caso{"linha\nquebrada", "D.txt"},
+                          Caso{"tab\tpor cento %41%zz cr\r a\xc3\xa7\xc3\xa3o \x01", "D\t%0A\n.txt"}}) {
+        SCOPED_TRACE(c.pasta);
+        const QString projeto = tmp.path() + u'/' + QString::fromUtf8(c.pasta), atalho = projeto + " atalho";
+        QDir().mkpath(projeto);
+        ASSERT_TRUE(QFile::link(projeto, atalho));
+        EscreverArquivo(projeto + "/OBJ/main.kyobj", "objeto");
+        SaidasCompilacao(projeto).Anotar({projeto + "/OBJ/main.kyobj"}, {});
+        EXPECT_EQ(SaidasCompilacao(atalho).Alheias({atalho + "/OBJ/main.kyobj"}), QStringList());
+        const QString saida = QString::fromUtf8(c.saida);
+        EscreverArquivo(projeto + u'/' + saida, "descricao");
+        SaidasCompilacao(atalho).Anotar({atalho + u'/' + saida}, {});
+        EXPECT_EQ(SaidasCompilacao(projeto).Alheias({projeto + "/OBJ/main.kyobj", projeto + u'/' + saida}),
+                  QStringList());
+    }
+}
+
+// A record an earlier version wrote, paths as they are, is still read.
+TEST_F(Saidas, ARecordOfTheFirstFormIsRead) {
+    const QString saida = pasta + "/OBJ/100%41.kyobj";
+    EscreverArquivo(saida, "objeto");
+    const QString registro = SaidasCompilacao::ArquivoRegistro(pasta);
+    QDir().mkpath(QFileInfo(registro).absolutePath());
+    EscreverArquivo(registro, "saidas 1\t" + QFileInfo(pasta).canonicalFilePath().toUtf8() +
+                                  "\nOBJ/100%41.kyobj\t" + EstampaArquivo::De(saida).Campos().toUtf8() +
+                                  '\n');
+    EXPECT_EQ(SaidasCompilacao(pasta).Alheias({saida}), QStringList());
+}
+
+// The record is written only over a regular file: a link at its name stays, and so do the bytes of
+// the file it leads to.
+TEST_F(Saidas, TheRecordIsNeverWrittenThroughALink) {
+    const QString registro = SaidasCompilacao::ArquivoRegistro(pasta), outro = tmp.path() + "/outro.txt";
+    EscreverArquivo(outro, "de outro");
+    QDir().mkpath(QFileInfo(registro).absolutePath());
+    ASSERT_TRUE(QFile::link(outro, registro));
     EscreverArquivo(pasta + "/OBJ/main.kyobj", "objeto");
     SaidasCompilacao(pasta).Anotar({pasta + "/OBJ/main.kyobj"}, {});
-    EXPECT_EQ(SaidasCompilacao(atalho).Alheias({atalho + "/OBJ/main.kyobj"}), QStringList());
-    EscreverArquivo(pasta + "/D.txt", "descricao");
-    SaidasCompilacao(atalho).Anotar({atalho + "/D.txt"}, {});
-    EXPECT_EQ(SaidasCompilacao(pasta).Alheias({pasta + "/OBJ/main.kyobj", pasta + "/D.txt"}), QStringList());
+    EXPECT_EQ(QFileInfo(registro).symLinkTarget(), outro);
+    EXPECT_EQ(LerArquivo(outro).toStdString(), "de outro");
+    EXPECT_EQ(QDir(QFileInfo(registro).absolutePath())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QFileInfo(registro).fileName()});
 }
 
 TEST_F(Saidas, KeptFilesAreNeverTakenAsOutputsAndGivenUpOnesAre) {

@@ -1,0 +1,266 @@
+// The one writer: what lies at the target decides whether it is replaced; nothing is ever written
+// through a link, and nothing is left beside the target.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ArquivoComum.h"
+
+namespace fs = std::filesystem;
+using arquivo::Gravacao;
+using arquivo::GravarArquivoComum;
+
+namespace arquivo {
+void PrintTo(Gravacao g, std::ostream* os) {
+    static const char* const nomes[] = {"Gravado", "NaoComum", "Alheio", "Erro"};
+    *os << nomes[static_cast<int>(g)];
+}
+} // namespace arquivo
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void Escrever(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::set<std::string> Nomes(const fs::path& pasta) {
+    std::set<std::string> r;
+    for (const auto& e : fs::directory_iterator(pasta))
+        r.insert(e.path().filename().string());
+    return r;
+}
+
+// What lies at `p`, without following a link: its kind and its bytes, entries or link text.
+std::string Descrever(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0)
+        return "nada";
+    if (S_ISLNK(st.st_mode))
+        return "link:" + fs::read_symlink(p).string();
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISREG(st.st_mode))
+        return "arquivo:" + Ler(p);
+    if (S_ISDIR(st.st_mode)) {
+        std::string r = "pasta:";
+        for (const std::string& n : Nomes(p))
+            r += n + ' ';
+        return r;
+    }
+    return "outro";
+}
+
+class Gravar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string modelo = (fs::temp_directory_path() / "dravik_gravar_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+        pasta = modelo;
+    }
+    void TearDown() override { fs::remove_all(pasta); }
+    fs::path pasta;
+};
+
+TEST_F(Gravar, OnlyNothingOrAnAllowedRegularFileIsReplaced) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path& alvo, const fs::path& outro)> preparar;
+        bool permite;
+        Gravacao esperado;
+    };
+    std::vector<Caso> casos = {
+        {"nothing there", [](auto&, auto&) {}, true, Gravacao::Gravado},
+        {"a regular file allowed", [](auto& a, auto&) { Escrever(a, "antigo"); }, true, Gravacao::Gravado},
+        {"a regular file refused", [](auto& a, auto&) { Escrever(a, "antigo"); }, false, Gravacao::Alheio},
+        {"a link to another file", [](auto& a, auto& o) { fs::create_symlink(o, a); }, true,
+         Gravacao::NaoComum},
+        {"a dangling link", [](auto& a, auto& o) { fs::create_symlink(o.parent_path() / "sumido", a); }, true,
+         Gravacao::NaoComum},
+        {"a FIFO", [](auto& a, auto&) { ASSERT_EQ(::mkfifo(a.c_str(), 0600), 0); }, true, Gravacao::NaoComum},
+        {"a folder",
+         [](auto& a, auto&) {
+             fs::create_directory(a);
+             Escrever(a / "dentro", "x");
+         },
+         true, Gravacao::NaoComum},
+        {"a link to a device", [](auto& a, auto&) { fs::create_symlink("/dev/null", a); }, true,
+         Gravacao::NaoComum},
+    };
+    // A device node of its own where the system lets the test make one (a privileged user).
+    if (const fs::path no = pasta / "no"; ::mknod(no.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        fs::remove(no);
+        casos.push_back(
+            {"a device",
+             [](auto& a, auto&) { ASSERT_EQ(::mknod(a.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0); }, true,
+             Gravacao::NaoComum});
+    }
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path aqui = pasta / std::to_string(n++);
+        fs::create_directory(aqui);
+        const fs::path alvo = aqui / "Climatizacao.kyexe", outro = aqui / "Outro.dvequip";
+        Escrever(outro, "outro grupo");
+        ASSERT_NO_FATAL_FAILURE(c.preparar(alvo, outro));
+        const std::string antes = Descrever(alvo);
+        std::set<std::string> nomes = Nomes(aqui);
+        int perguntas = 0;
+        const auto pode = [&](const struct stat& st) {
+            ++perguntas;
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            return c.permite;
+        };
+
+        EXPECT_EQ(GravarArquivoComum(alvo, std::string("KyEXE1\0imagem", 13), pode), c.esperado);
+        const bool gravado = c.esperado == Gravacao::Gravado;
+        EXPECT_EQ(Descrever(alvo), gravado ? "arquivo:" + std::string("KyEXE1\0imagem", 13) : antes);
+        EXPECT_EQ(Ler(outro), "outro grupo");
+        EXPECT_EQ(perguntas, antes.rfind("arquivo:", 0) == 0 ? 1 : 0); // asked once, about a file only
+        nomes.insert(alvo.filename().string());
+        if (!gravado && antes == "nada")
+            nomes.erase(alvo.filename().string());
+        EXPECT_EQ(Nomes(aqui), nomes); // no temporary, nothing made at a link's end
+    }
+}
+
+// Another program writes the file after the caller allowed it to go and before it is replaced: the
+// caller is asked again, and its refusal keeps that program's bytes.
+TEST_F(Gravar, AFileChangedMeanwhileIsJudgedAgain) {
+    const fs::path alvo = pasta / "D.txt";
+    Escrever(alvo, "lido");
+    std::vector<std::string> vistos;
+    const auto pode = [&](const struct stat& st) {
+        vistos.push_back(std::to_string(st.st_size));
+        if (vistos.size() == 1)
+            Escrever(alvo, "de outro programa");
+        return vistos.size() == 1;
+    };
+    EXPECT_EQ(GravarArquivoComum(alvo, "meu", pode), Gravacao::Alheio);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"4", "17"}));
+    EXPECT_EQ(Ler(alvo), "de outro programa");
+    EXPECT_EQ(Nomes(pasta), std::set<std::string>{"D.txt"});
+}
+
+// Names an earlier writer used, or a temporary's pattern, planted as links to another group's file
+// or as the user's own files: each stays as it was, whatever the writer does.
+TEST_F(Gravar, PlantedTemporariesAreNeverWrittenThrough) {
+    const fs::path alvo = pasta / "Climatizacao.kyexe", outro = pasta / "Outro.dvequip";
+    Escrever(outro, "outro grupo");
+    const std::string nome = alvo.filename().string();
+    for (const char* sufixo : {".tmp", ".copia", ".XXXXXX", ".aaaaaa", ".000000"})
+        fs::create_symlink(outro, pasta / (nome + sufixo));
+    Escrever(pasta / (nome + ".bak"), "meu");
+    fs::create_symlink("/dev/null", pasta / (nome + ".novo"));
+    std::vector<std::pair<std::string, std::string>> plantados;
+    for (const std::string& n : Nomes(pasta))
+        plantados.emplace_back(n, Descrever(pasta / n));
+
+    for (const char* bytes : {"KyEXE1 primeira", "KyEXE1 segunda"}) {
+        SCOPED_TRACE(bytes);
+        ASSERT_EQ(GravarArquivoComum(alvo, bytes), Gravacao::Gravado);
+        EXPECT_EQ(Descrever(alvo), std::string("arquivo:") + bytes);
+        for (const auto& [n, era] : plantados)
+            EXPECT_EQ(Descrever(pasta / n), era) << n;
+        EXPECT_EQ(Nomes(pasta).size(), plantados.size() + 1);
+    }
+}
+
+TEST_F(Gravar, ANewFileTakesTheUmaskAReplacedOneKeepsItsModeAndOwner) {
+    const mode_t mascara = ::umask(027);
+    const fs::path novo = pasta / "novo", velho = pasta / "velho";
+    Escrever(velho, "antigo");
+    ASSERT_EQ(::chmod(velho.c_str(), 0604), 0);
+    const bool privilegiado = ::geteuid() == 0; // only then may a file be given to another owner
+    if (privilegiado) {
+        ASSERT_EQ(::chown(velho.c_str(), 4321, 4322), 0);
+    }
+
+    EXPECT_EQ(GravarArquivoComum(novo, "a"), Gravacao::Gravado);
+    EXPECT_EQ(GravarArquivoComum(velho, "b"), Gravacao::Gravado);
+    ::umask(mascara);
+    struct stat st {};
+    ASSERT_EQ(::stat(novo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(::stat(velho.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(Ler(velho), "b");
+    if (privilegiado) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+// Targets that name no file the writer can put in place, and one whose name leaves no room for a
+// longer temporary's.
+TEST_F(Gravar, TargetsByTheirName) {
+    fs::create_directory(pasta / "sub");
+    struct Caso {
+        fs::path alvo;
+        Gravacao esperado;
+        int erro; // errno on Erro
+    };
+    const std::vector<Caso> casos = {
+        {pasta / std::string(250, 'n'), Gravacao::Gravado, 0},
+        {pasta / "falta" / "p.kyexe", Gravacao::Erro, ENOENT},
+        {pasta / "sub/", Gravacao::NaoComum, 0},
+        {pasta / "falta/", Gravacao::Erro, EISDIR},
+        {pasta / "sub" / "..", Gravacao::NaoComum, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.alvo.string());
+        const auto antes = Nomes(pasta);
+        const Gravacao g = GravarArquivoComum(c.alvo, "imagem");
+        const int erro = errno;
+        EXPECT_EQ(g, c.esperado);
+        if (c.esperado == Gravacao::Erro) {
+            EXPECT_EQ(erro, c.erro);
+        }
+        if (c.esperado == Gravacao::Gravado) {
+            EXPECT_EQ(Ler(c.alvo), "imagem");
+            fs::remove(c.alvo);
+        }
+        EXPECT_EQ(Nomes(pasta), antes);
+        EXPECT_EQ(Nomes(pasta / "sub"), std::set<std::string>{});
+    }
+}
+
+TEST_F(Gravar, SameFileOnDisk) {
+    const fs::path a = pasta / "a.asm", b = pasta / "b.asm";
+    Escrever(a, "x");
+    Escrever(b, "x");
+    fs::create_symlink(a, pasta / "ligacao");
+    fs::create_hard_link(a, pasta / "dura");
+    struct Caso {
+        fs::path outro;
+        bool mesmo;
+    };
+    for (const Caso& c : std::vector<Caso>{{a, true},
+                                           {pasta / "." / "a.asm", true},
+                                           {pasta / "ligacao", true},
+                                           {pasta / "dura", true},
+                                           {b, false},
+                                           {pasta / "falta", false}}) {
+        SCOPED_TRACE(c.outro.string());
+        EXPECT_EQ(arquivo::MesmoArquivoNoDisco(a, c.outro), c.mesmo);
+        EXPECT_EQ(arquivo::MesmoArquivoNoDisco(c.outro, a), c.mesmo);
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+// The output of a host tool. It is named on the command line: a regular file of that name is the
+// user's choice and is replaced. The tool's own input (also through a link or another name of the
+// same file) and anything but a regular file (a link, a folder, a FIFO, a device) never are.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ArquivoComum.h"
+
+namespace ferramenta {
+
+inline const char* const kNaoComum =
+    "existe e não é um arquivo comum (uma ligação, uma pasta, um FIFO ou um dispositivo): fica como está";
+
+// Why `saida` may not be written by a run that reads `entradas`; empty when it may.
+inline std::string SaidaRecusada(const std::filesystem::path& saida,
+                                 const std::vector<std::filesystem::path>& entradas) {
+    for (const std::filesystem::path& e : entradas)
+        if (arquivo::MesmoArquivoNoDisco(e, saida))
+            return "é a própria entrada " + e.string() + ": fica como está";
+    struct stat st {};
+    if (::lstat(saida.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return kNaoComum;
+    return {};
+}
+
+// Puts `bytes` in place at `saida` through the one writer; empty when written, else why not.
+inline std::string GravarSaida(const std::filesystem::path& saida, std::string_view bytes) {
+    switch (arquivo::GravarArquivoComum(saida, bytes)) {
+    case arquivo::Gravacao::Gravado:
+        return {};
+    case arquivo::Gravacao::NaoComum:
+        return kNaoComum;
+    case arquivo::Gravacao::Alheio: // no caller refuses a regular file
+    case arquivo::Gravacao::Erro:
+        break;
+    }
+    return std::string("não foi possível gravar (") + std::strerror(errno) + ')';
+}
+
+} // namespace ferramenta
