@@ -67,16 +67,20 @@ TEST(TabelasPacote, DamagedTablesAreRefusedWithTheirReason) {
         for (const auto& f : familias) {
             const QString nome = QLatin1String(f.pacote != nullptr ? f.pacote : c.modulo);
             const QString original = Instalado(QLatin1String(f.pasta) + u'/' + nome);
-            SCOPED_TRACE(original.toStdString() + ", dano " + std::to_string(static_cast<int>(c.dano)));
+            SCOPED_TRACE(original.toStdString() + ", " + c.motivo);
             const QString copia = tmp.filePath(nome);
             QFile::remove(copia);
             ASSERT_TRUE(teste::DanificarPacote(original, copia, c.dano));
             const QString motivo =
                 QString::fromUtf8(c.motivo).replace(QStringLiteral("%1"), QLatin1String(f.exportacao));
-            ASSERT_EQ(DefeitoDoPacote(copia), motivo);
+            const QString defeito = DefeitoDoPacote(copia);
+            EXPECT_EQ(defeito.toStdString(), motivo.toStdString());
+            // A damaged package is never loaded into the test itself.
+            if (defeito.isEmpty())
+                continue;
             QString erro;
             EXPECT_EQ(CarregarPacote(copia, &erro), nullptr);
-            EXPECT_EQ(erro, nome + QStringLiteral(": ") + motivo);
+            EXPECT_EQ(erro.toStdString(), (nome + QStringLiteral(": ") + motivo).toStdString());
         }
 }
 
