@@ -127,9 +127,10 @@ template <class T> bool Ler(QByteArrayView bytes, std::uint64_t em, T& t) {
 
 // What a place must be for what the loader or the program does there.
 enum class Uso {
-    Leitura, // a table read from the file's bytes
-    Codigo,  // something called
-    Escrita, // written by the loader, in the memory image (zero-filled tail too)
+    Leitura,   // a table read from the file's bytes
+    Codigo,    // something called
+    Escrita,   // written by the loader, in the memory image (zero-filled tail too)
+    Ponteiros, // pointers the loader relocates and then calls: in the file's bytes, writable
 };
 
 enum class Falha { Fora, PassaDoFim, SemLeitura, SemCodigo, SemEscrita };
@@ -208,12 +209,13 @@ const Segmento* Tabelas::SegmentoDe(std::uint64_t endereco, bool memoria) const 
 }
 
 std::optional<Falha> Tabelas::Onde(std::uint64_t endereco, std::uint64_t tamanho, Uso uso) const {
-    if (tamanho == 0 && uso == Uso::Leitura)
+    if (tamanho == 0 && (uso == Uso::Leitura || uso == Uso::Ponteiros))
         return std::nullopt;
-    const Segmento* s = SegmentoDe(endereco, uso == Uso::Escrita);
+    const bool memoria = uso == Uso::Escrita;
+    const Segmento* s = SegmentoDe(endereco, memoria);
     if (s == nullptr)
         return uso == Uso::Codigo ? Falha::SemCodigo : Falha::Fora;
-    if (!Dentro(endereco, tamanho, s->p_vaddr + (uso == Uso::Escrita ? s->p_memsz : s->p_filesz)))
+    if (!Dentro(endereco, tamanho, s->p_vaddr + (memoria ? s->p_memsz : s->p_filesz)))
         return Falha::PassaDoFim;
     switch (uso) {
     case Uso::Leitura:
@@ -225,7 +227,9 @@ std::optional<Falha> Tabelas::Onde(std::uint64_t endereco, std::uint64_t tamanho
             return Falha::SemCodigo;
         break;
     case Uso::Escrita:
-        // With text relocations the loader opens every segment for writing while it relocates.
+    case Uso::Ponteiros:
+        // With text relocations the loader opens every segment for writing while it relocates; the
+        // part it protects again after (PT_GNU_RELRO) lies in a writable one.
         if ((s->p_flags & PF_W) == 0 && !textoRelocavel_)
             return Falha::SemEscrita;
         break;
@@ -562,15 +566,23 @@ QString Tabelas::Relocacoes(const char* tabela, std::uint64_t endereco, std::uin
 }
 
 QString Tabelas::Relocacoes() {
+    // Tables of each kind this machine applies: start, size in bytes, entry size, how many of the
+    // first entries are relative.
     struct Tabela {
-        const char* nome;
+        const char *nome, *nomeTamanho, *nomeEntrada;
         Etiqueta inicio, tamanho, entrada, contagem;
         std::size_t bytes;
         bool aplicada;
     };
     const Tabela tabelas[] = {
-        {"DT_RELA", DT_RELA, DT_RELASZ, DT_RELAENT, DT_RELACOUNT, sizeof(Rela), kComRela},
-        {"DT_REL", DT_REL, DT_RELSZ, DT_RELENT, DT_RELCOUNT, sizeof(Rel), kComRel},
+        {"DT_RELA", "DT_RELASZ", "DT_RELAENT", DT_RELA, DT_RELASZ, DT_RELAENT, DT_RELACOUNT, sizeof(Rela),
+         kComRela},
+        {"DT_REL", "DT_RELSZ", "DT_RELENT", DT_REL, DT_RELSZ, DT_RELENT, DT_RELCOUNT, sizeof(Rel), kComRel},
+    };
+    const auto invalida = [](const char* entrada, std::uint64_t valor) {
+        return QStringLiteral("a entrada dinâmica %1 tem um valor inválido (%2)")
+            .arg(QLatin1String(entrada))
+            .arg(valor);
     };
     const auto aplicar = [this](const Tabela& t, const char* nome, std::uint64_t inicio,
                                 std::uint64_t tamanho, std::uint64_t relativas) {
@@ -588,8 +600,7 @@ QString Tabelas::Relocacoes() {
         if (!tipoPreguica)
             return Falta("DT_PLTREL");
         if (!((*tipoPreguica == DT_RELA && kComRela) || (*tipoPreguica == DT_REL && kComRel)))
-            return QStringLiteral("a entrada dinâmica DT_PLTREL tem um valor inválido (%1)")
-                .arg(*tipoPreguica);
+            return invalida("DT_PLTREL", *tipoPreguica);
         if (!Dentro(*preguica, *tamanhoPreguica, kFimDaMemoria))
             return QStringLiteral("a tabela de relocações DT_JMPREL fica fora dos segmentos do pacote");
     }
@@ -600,17 +611,18 @@ QString Tabelas::Relocacoes() {
             continue;
         const std::uint64_t bytesPreguica = daPreguica ? *tamanhoPreguica : 0;
         if (daPreguica && bytesPreguica % t.bytes != 0)
-            return QStringLiteral("a entrada dinâmica DT_PLTRELSZ tem um valor inválido (%1)")
-                .arg(bytesPreguica);
+            return invalida("DT_PLTRELSZ", bytesPreguica);
         if (inicio) {
             const std::optional<std::uint64_t> tamanho = Valor(t.tamanho), entrada = Valor(t.entrada);
             if (!tamanho)
-                return Falta(t.inicio == DT_RELA ? "DT_RELASZ" : "DT_RELSZ");
-            if (!entrada || *entrada != t.bytes)
-                return QStringLiteral("a entrada dinâmica %1 tem um valor inválido (%2)")
-                    .arg(QLatin1String(t.inicio == DT_RELA ? "DT_RELAENT" : "DT_RELENT"))
-                    .arg(entrada.value_or(0));
-            if (*tamanho % t.bytes != 0 || !Dentro(*inicio, *tamanho, kFimDaMemoria))
+                return Falta(t.nomeTamanho);
+            if (!entrada)
+                return Falta(t.nomeEntrada);
+            if (*entrada != t.bytes)
+                return invalida(t.nomeEntrada, *entrada);
+            if (*tamanho % t.bytes != 0)
+                return invalida(t.nomeTamanho, *tamanho);
+            if (!Dentro(*inicio, *tamanho, kFimDaMemoria))
                 return QStringLiteral("a tabela de relocações %1 fica fora dos segmentos do pacote")
                     .arg(t.nome);
             std::uint64_t fim = *inicio + *tamanho;
@@ -641,12 +653,13 @@ QString Tabelas::Relocacoes() {
         const std::optional<std::uint64_t> tamanho = Valor(DT_RELRSZ), entrada = Valor(DT_RELRENT);
         if (!tamanho)
             return Falta("DT_RELRSZ");
-        if (!entrada || *entrada != sizeof(Relr))
-            return QStringLiteral("a entrada dinâmica DT_RELRENT tem um valor inválido (%1)")
-                .arg(entrada.value_or(0));
-        const QString nome = QStringLiteral("a tabela de relocações DT_RELR");
+        if (!entrada)
+            return Falta("DT_RELRENT");
+        if (*entrada != sizeof(Relr))
+            return invalida("DT_RELRENT", *entrada);
         if (*tamanho % sizeof(Relr) != 0)
-            return QStringLiteral("%1 fica fora dos segmentos do pacote").arg(nome);
+            return invalida("DT_RELRSZ", *tamanho);
+        const QString nome = QStringLiteral("a tabela de relocações DT_RELR");
         if (QString e = Lugar(nome, *inicio, *tamanho, Uso::Leitura); !e.isEmpty())
             return e;
         const QByteArrayView t = *tamanho > 0 ? Janela(*inicio) : QByteArrayView();
@@ -690,8 +703,8 @@ QString Tabelas::EnderecosDinamicos() {
     const Entrada entradas[] = {
         {DT_INIT, "DT_INIT", DT_NULL, 1, Uso::Codigo},
         {DT_FINI, "DT_FINI", DT_NULL, 1, Uso::Codigo},
-        {DT_INIT_ARRAY, "DT_INIT_ARRAY", DT_INIT_ARRAYSZ, 0, Uso::Leitura},
-        {DT_FINI_ARRAY, "DT_FINI_ARRAY", DT_FINI_ARRAYSZ, 0, Uso::Leitura},
+        {DT_INIT_ARRAY, "DT_INIT_ARRAY", DT_INIT_ARRAYSZ, 0, Uso::Ponteiros},
+        {DT_FINI_ARRAY, "DT_FINI_ARRAY", DT_FINI_ARRAYSZ, 0, Uso::Ponteiros},
         {DT_PLTGOT, "DT_PLTGOT", DT_NULL, got, Uso::Escrita},
         {DT_TLSDESC_PLT, "DT_TLSDESC_PLT", DT_NULL, 1, Uso::Codigo},
         {DT_TLSDESC_GOT, "DT_TLSDESC_GOT", DT_NULL, sizeof(Endereco), Uso::Escrita},

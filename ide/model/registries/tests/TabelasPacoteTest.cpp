@@ -2,6 +2,9 @@
 // installs passes; a package whose headers are whole but whose tables no longer say where things
 // are, or what they are, is refused with its reason before anything maps it.
 
+#include <cstring>
+#include <functional>
+
 #include <elf.h>
 #include <link.h>
 
@@ -84,20 +87,69 @@ TEST(TabelasPacote, DamagedTablesAreRefusedWithTheirReason) {
         }
 }
 
-// The loader cuts a relocation table that ends where the lazy one ends and holds it: the lazy
-// table is applied once. One entry more, and the table ends in something that is no relocation.
-TEST(TabelasPacote, RelocationsEndingWithTheLazyTableAreAppliedOnce) {
-    QFile f(Instalado("Modulos/WIO.so"));
+// One field the loader trusts changed in a copy of a good package; the first shares the lazy
+// table's end, which the loader cuts, and passes.
+TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
+    QFile f(PastaFixtures("Modulos") + "/ModBit0.so");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray pacote = f.readAll();
-    const std::uint64_t rela = teste::ValorDinamico(pacote, DT_RELA);
-    const std::uint64_t fimPlt =
-        teste::ValorDinamico(pacote, DT_JMPREL) + teste::ValorDinamico(pacote, DT_PLTRELSZ);
-    ASSERT_TRUE(teste::MudarDinamico(pacote, DT_RELASZ, fimPlt - rela));
-    EXPECT_EQ(DefeitoDasTabelas(pacote), QString());
-    ASSERT_TRUE(teste::MudarDinamico(pacote, DT_RELASZ, fimPlt - rela - sizeof(ElfW(Rela))));
-    EXPECT_EQ(DefeitoDasTabelas(pacote),
-              QStringLiteral("as relocações de DT_RELA cobrem as da tabela de ligação (DT_JMPREL)"));
+    const QByteArray bom = f.readAll();
+    ASSERT_EQ(DefeitoDasTabelas(bom), QString());
+    const auto valor = [&bom](std::int64_t etiqueta) { return teste::ValorDinamico(bom, etiqueta); };
+    const std::uint64_t rela = valor(DT_RELA), fimPlt = valor(DT_JMPREL) + valor(DT_PLTRELSZ);
+    // The tables read here lie in the first segment, which maps the file from its start.
+    const auto campo = [](QByteArray& b, std::uint64_t onde, auto v) {
+        std::memcpy(b.data() + onde, &v, sizeof v);
+    };
+    const auto dinamico = [](std::int64_t etiqueta, std::uint64_t v) {
+        return [etiqueta, v](QByteArray& b) { ASSERT_TRUE(teste::MudarDinamico(b, etiqueta, v)); };
+    };
+    const struct {
+        const char* caso;
+        std::function<void(QByteArray&)> mudar;
+        QString motivo;
+    } casos[] = {
+        {"relocations ending with the lazy table", dinamico(DT_RELASZ, fimPlt - rela), ""},
+        {"relocations ending inside the lazy table", dinamico(DT_RELASZ, fimPlt - rela - sizeof(ElfW(Rela))),
+         "as relocações de DT_RELA cobrem as da tabela de ligação (DT_JMPREL)"},
+        {"relocation size not whole entries", dinamico(DT_RELASZ, 25),
+         "a entrada dinâmica DT_RELASZ tem um valor inválido (25)"},
+        {"relocation entries of another size", dinamico(DT_RELAENT, 16),
+         "a entrada dinâmica DT_RELAENT tem um valor inválido (16)"},
+        {"lazy relocations of another kind", dinamico(DT_PLTREL, DT_REL),
+         "a entrada dinâmica DT_PLTREL tem um valor inválido (17)"},
+        {"more relative relocations than there are", dinamico(DT_RELACOUNT, valor(DT_RELACOUNT) + 1),
+         QStringLiteral("a relocação %1 de DT_RELA devia ser relativa").arg(valor(DT_RELACOUNT))},
+        {"symbol entries of another size", dinamico(DT_SYMENT, 16),
+         "a entrada dinâmica DT_SYMENT tem um valor inválido (16)"},
+        {"names past their segment", dinamico(DT_STRSZ, 1 << 30),
+         "a tabela de nomes (DT_STRTAB) passa do fim do seu segmento"},
+        {"a hash table without buckets",
+         [&](QByteArray& b) { campo(b, valor(DT_GNU_HASH), std::uint32_t{0}); },
+         "a tabela de dispersão dos símbolos (DT_GNU_HASH) é inválida"},
+        {"a symbol of a version that does not exist",
+         [&](QByteArray& b) { campo(b, valor(DT_VERSYM) + 2, std::uint16_t{0x7fff}); },
+         "o símbolo 1 tem uma versão que não existe (32767)"},
+        {"a lazy relocation of a symbol past the table",
+         [&](QByteArray& b) {
+             ElfW(Rela) r;
+             std::memcpy(&r, b.constData() + valor(DT_JMPREL), sizeof r);
+             campo(b, valor(DT_JMPREL) + offsetof(ElfW(Rela), r_info),
+                   std::uint64_t{ELF64_R_INFO(0xffffff, ELF64_R_TYPE(r.r_info))});
+         },
+         "a relocação 0 de DT_JMPREL usa um símbolo que não existe (16777215)"},
+        {"initialisers among the names", dinamico(DT_INIT_ARRAY, valor(DT_STRTAB)),
+         "a tabela DT_INIT_ARRAY não está num segmento gravável"},
+        {"a finaliser that is no code", dinamico(DT_FINI, valor(DT_STRTAB)),
+         "a entrada dinâmica DT_FINI não aponta para código"},
+        {"the lazy binding's words past the image", dinamico(DT_PLTGOT, teste::FimDaImagem(bom)),
+         "a tabela DT_PLTGOT fica fora dos segmentos do pacote"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QByteArray b = bom;
+        c.mudar(b);
+        EXPECT_EQ(DefeitoDasTabelas(b).toStdString(), c.motivo.toStdString());
+    }
 }
 
 } // namespace
