@@ -20,6 +20,7 @@
 #include <link.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 
 namespace teste {
@@ -138,7 +139,8 @@ template <class T> bool LerEm(const QByteArray& pacote, std::uint64_t em, T& t) 
     if (em > static_cast<std::uint64_t>(pacote.size()) ||
         sizeof t > static_cast<std::uint64_t>(pacote.size()) - em)
         return false;
-    std::memcpy(&t, pacote.constData() + em, sizeof t);
+    const QByteArrayView bytes = QByteArrayView(pacote).sliced(static_cast<qsizetype>(em), sizeof t);
+    std::memcpy(&t, bytes.data(), sizeof t);
     return true;
 }
 
@@ -148,17 +150,17 @@ template <class T> void EscreverEm(QByteArray& pacote, std::uint64_t em, const T
 
 // The file offset of the dynamic entry with that tag; 0 when there is none.
 inline std::uint64_t EntradaDinamica(const QByteArray& pacote, std::int64_t etiqueta) {
-    ElfW(Ehdr) c;
+    ElfW(Ehdr) c{};
     if (!LerEm(pacote, 0, c))
         return 0;
     for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
-        ElfW(Phdr) s;
+        ElfW(Phdr) s{};
         if (!LerEm(pacote, c.e_phoff + i * sizeof s, s))
             return 0;
         if (s.p_type != PT_DYNAMIC)
             continue;
         for (std::uint64_t em = s.p_offset; em < s.p_offset + s.p_filesz; em += sizeof(ElfW(Dyn))) {
-            ElfW(Dyn) d;
+            ElfW(Dyn) d{};
             if (!LerEm(pacote, em, d) || d.d_tag == DT_NULL)
                 return 0;
             if (d.d_tag == etiqueta)
@@ -185,12 +187,12 @@ inline bool MudarDinamico(QByteArray& pacote, std::int64_t etiqueta, std::uint64
 
 // Where the package's memory image ends: the end of its last load segment.
 inline std::uint64_t FimDaImagem(const QByteArray& pacote) {
-    ElfW(Ehdr) c;
+    ElfW(Ehdr) c{};
     std::uint64_t fim = 0;
     if (!LerEm(pacote, 0, c))
         return 0;
     for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
-        ElfW(Phdr) s;
+        ElfW(Phdr) s{};
         if (LerEm(pacote, c.e_phoff + i * sizeof s, s) && s.p_type == PT_LOAD)
             fim = std::max<std::uint64_t>(fim, s.p_vaddr + s.p_memsz);
     }
@@ -205,7 +207,7 @@ inline std::uint64_t SimboloExportado(const QByteArray& pacote) {
         for (qsizetype em = simbolos.inicio;
              em + static_cast<qsizetype>(sizeof(ElfW(Sym))) <= simbolos.inicio + simbolos.tamanho;
              em += static_cast<qsizetype>(sizeof(ElfW(Sym)))) {
-            ElfW(Sym) s;
+            ElfW(Sym) s{};
             LerEm(pacote, static_cast<std::uint64_t>(em), s);
             if (s.st_shndx != SHN_UNDEF && s.st_name < static_cast<std::uint64_t>(nomes.tamanho) &&
                 std::strcmp(pacote.constData() + nomes.inicio + s.st_name, nome) == 0)
@@ -265,8 +267,8 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
     case Dano::ExportacaoForaDoCodigo:
     case Dano::ExportacaoTipoErrado: {
         const std::uint64_t em = SimboloExportado(b);
-        ElfW(Sym) s;
-        ElfW(Ehdr) c;
+        ElfW(Sym) s{};
+        ElfW(Ehdr) c{};
         if (em == 0 || !LerEm(b, em, s) || !LerEm(b, 0, c))
             return false;
         if (dano == Dano::ExportacaoForaDoCodigo)
@@ -286,7 +288,7 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
     }
     case Dano::AlvoAlemDoUltimoSegmento: {
         const Trecho t = Secao(b, ".rela.dyn");
-        ElfW(Rela) r;
+        ElfW(Rela) r{};
         if (t.tamanho == 0 || !LerEm(b, static_cast<std::uint64_t>(t.inicio), r))
             return false;
         r.r_offset = FimDaImagem(b);

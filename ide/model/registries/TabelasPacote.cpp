@@ -262,7 +262,7 @@ QString Tabelas::Defeito() {
 }
 
 QString Tabelas::Segmentos() {
-    Cabecalho c;
+    Cabecalho c{};
     if (!Ler(bytes_, 0, c) || std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0 ||
         c.e_ident[EI_CLASS] != (sizeof(Endereco) == 8 ? ELFCLASS64 : ELFCLASS32) ||
         c.e_phentsize != sizeof(Segmento) ||
@@ -271,7 +271,7 @@ QString Tabelas::Segmentos() {
         return QStringLiteral("os cabeçalhos ELF são inválidos");
     bool temDinamica = false;
     for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
-        Segmento s;
+        Segmento s{};
         Ler(bytes_, c.e_phoff + i * sizeof s, s);
         if (s.p_type == PT_DYNAMIC) {
             // The loader takes the last one.
@@ -306,7 +306,7 @@ QString Tabelas::Entradas() {
     const QByteArrayView tabela = Janela(dinamica_.p_vaddr).first(static_cast<qsizetype>(dinamica_.p_filesz));
     // The loader reads up to the end mark, whatever the segment's size says.
     for (std::uint64_t em = 0;; em += sizeof(Dinamica)) {
-        Dinamica d;
+        Dinamica d{};
         if (!Ler(tabela, em, d))
             return QStringLiteral("a tabela dinâmica não termina");
         if (d.d_tag == DT_NULL)
@@ -359,7 +359,7 @@ QString Tabelas::Nomes() {
 // bit set on the last of a chain. The last bucket's chain ends the table.
 std::optional<std::uint64_t> Tabelas::SimbolosGnu(std::uint64_t endereco) const {
     const QByteArrayView t = Janela(endereco);
-    std::uint32_t cab[4];
+    std::uint32_t cab[4]{};
     if (!Ler(t, 0, cab))
         return std::nullopt;
     const auto [nBaldes, primeiro, nFiltro, desvio] = cab;
@@ -372,7 +372,7 @@ std::optional<std::uint64_t> Tabelas::SimbolosGnu(std::uint64_t endereco) const 
         return std::nullopt;
     std::uint32_t maior = 0;
     for (std::uint64_t b = 0; b < nBaldes; ++b) {
-        std::uint32_t v;
+        std::uint32_t v{};
         Ler(t, baldes + b * 4, v);
         if (v != 0 && v < primeiro)
             return std::nullopt;
@@ -381,7 +381,7 @@ std::optional<std::uint64_t> Tabelas::SimbolosGnu(std::uint64_t endereco) const 
     if (maior == 0)
         return primeiro;
     for (std::uint64_t i = maior;; ++i) {
-        std::uint32_t h;
+        std::uint32_t h{};
         if (!Ler(t, cadeias + (i - primeiro) * 4, h))
             return std::nullopt;
         if ((h & 1) != 0)
@@ -400,7 +400,7 @@ std::optional<std::uint64_t> Tabelas::SimbolosSysV(std::uint64_t endereco) const
     const std::uint64_t cadeias = 8 + std::uint64_t{nBaldes} * 4;
     std::uint64_t passos = 0;
     for (std::uint64_t b = 0; b < nBaldes; ++b) {
-        std::uint32_t i;
+        std::uint32_t i{};
         Ler(t, 8 + b * 4, i);
         for (; i != 0; Ler(t, cadeias + std::uint64_t{i} * 4, i))
             if (i >= nCadeias || ++passos > nCadeias)
@@ -454,8 +454,8 @@ QString Tabelas::Versoes() {
         if (t.isEmpty())
             return QStringLiteral("%1 fica fora dos segmentos do pacote").arg(nome);
         for (std::uint64_t em = 0;;) {
-            ElfW(Verdef) d;
-            ElfW(Verdaux) a;
+            ElfW(Verdef) d{};
+            ElfW(Verdaux) a{};
             if (!Ler(t, em, d) || !Ler(t, em + d.vd_aux, a) || passos-- == 0)
                 return QStringLiteral("%1 passa do fim do seu segmento").arg(nome);
             if (!NomeValido(a.vda_name))
@@ -473,13 +473,13 @@ QString Tabelas::Versoes() {
         if (t.isEmpty())
             return QStringLiteral("%1 fica fora dos segmentos do pacote").arg(nome);
         for (std::uint64_t em = 0;;) {
-            ElfW(Verneed) n;
+            ElfW(Verneed) n{};
             if (!Ler(t, em, n) || passos-- == 0)
                 return QStringLiteral("%1 passa do fim do seu segmento").arg(nome);
             if (!NomeValido(n.vn_file))
                 return QStringLiteral("%1 tem um nome fora da tabela de nomes").arg(nome);
             for (std::uint64_t ea = em + n.vn_aux;;) {
-                ElfW(Vernaux) a;
+                ElfW(Vernaux) a{};
                 if (!Ler(t, ea, a) || passos-- == 0)
                     return QStringLiteral("%1 passa do fim do seu segmento").arg(nome);
                 if (!NomeValido(a.vna_name))
@@ -515,7 +515,7 @@ QString Tabelas::Versoes() {
 
 // Why symbol `i`, one the loader reads, cannot be: its name, its version.
 QString Tabelas::SimboloLido(std::uint64_t i) const {
-    Simbolo s;
+    Simbolo s{};
     if (!Ler(simbolos_, i * sizeof s, s))
         return QStringLiteral("a tabela de símbolos (DT_SYMTAB) passa do fim do seu segmento");
     if (!NomeValido(s.st_name))
@@ -537,7 +537,7 @@ QString Tabelas::Relocacoes(const char* tabela, std::uint64_t endereco, std::uin
         return e;
     const QByteArrayView t = tamanho > 0 ? Janela(endereco) : QByteArrayView();
     for (std::uint64_t i = 0; i < tamanho / sizeof(R); ++i) {
-        R r;
+        R r{};
         Ler(t, i * sizeof r, r);
         const auto tipo = TipoDa(r.r_info);
         const std::uint64_t simbolo = SimboloDa(r.r_info);
@@ -665,7 +665,7 @@ QString Tabelas::Relocacoes() {
         const QByteArrayView t = *tamanho > 0 ? Janela(*inicio) : QByteArrayView();
         std::optional<std::uint64_t> onde;
         for (std::uint64_t i = 0; i < *tamanho / sizeof(Relr); ++i) {
-            Relr r;
+            Relr r{};
             Ler(t, i * sizeof r, r);
             const auto alvo = [i](Falha f) {
                 return Dito(f, QStringLiteral("o alvo da relocação %1 de DT_RELR").arg(i));
@@ -733,7 +733,7 @@ QString Tabelas::EnderecosDinamicos() {
 QString Tabelas::Exportacoes() const {
     // Every definition the loader could answer for one of the names: the program calls it.
     for (std::uint64_t i = 1; i < comDispersao_; ++i) {
-        Simbolo s;
+        Simbolo s{};
         Ler(simbolos_, i * sizeof s, s);
         const unsigned ligacao = ELF64_ST_BIND(s.st_info), tipo = ELF64_ST_TYPE(s.st_info);
         if ((ligacao != STB_GLOBAL && ligacao != STB_WEAK && ligacao != STB_GNU_UNIQUE) ||
