@@ -445,15 +445,25 @@ QString Tabelas::Versoes() {
     // versions by it and indexes that table with each symbol's entry.
     std::uint64_t maior = 0;
     bool comVersoes = false;
-    // The loader walks both lists to a zero link, whatever their counts say; all walks share one
-    // budget, the bytes they lie in.
+    // The loader walks both lists to a zero link, and their counts must say as much; all walks
+    // share one budget, the bytes they lie in.
     std::uint64_t passos = static_cast<std::uint64_t>(bytes_.size());
+    const auto contagem = [this](const QString& nome, Etiqueta etiqueta, std::uint64_t vistas) {
+        const std::optional<std::uint64_t> dita = Valor(etiqueta);
+        return dita && *dita != vistas
+                   ? QStringLiteral("%1 tem %2 entradas, não as %3 que a entrada dinâmica diz")
+                         .arg(nome)
+                         .arg(vistas)
+                         .arg(*dita)
+                   : QString();
+    };
     if (auto inicio = Valor(DT_VERDEF)) {
         const QString nome = QStringLiteral("a tabela de definições de versões (DT_VERDEF)");
         const QByteArrayView t = Janela(*inicio);
         if (t.isEmpty())
             return QStringLiteral("%1 fica fora dos segmentos do pacote").arg(nome);
-        for (std::uint64_t em = 0;;) {
+        std::uint64_t vistas = 0;
+        for (std::uint64_t em = 0;; ++vistas) {
             ElfW(Verdef) d{};
             ElfW(Verdaux) a{};
             if (!Ler(t, em, d) || !Ler(t, em + d.vd_aux, a) || passos-- == 0)
@@ -466,19 +476,23 @@ QString Tabelas::Versoes() {
                 break;
             em += d.vd_next;
         }
+        if (QString e = contagem(nome, DT_VERDEFNUM, vistas + 1); !e.isEmpty())
+            return e;
     }
     if (auto inicio = Valor(DT_VERNEED)) {
         const QString nome = QStringLiteral("a tabela de versões exigidas (DT_VERNEED)");
         const QByteArrayView t = Janela(*inicio);
         if (t.isEmpty())
             return QStringLiteral("%1 fica fora dos segmentos do pacote").arg(nome);
-        for (std::uint64_t em = 0;;) {
+        std::uint64_t vistas = 0;
+        for (std::uint64_t em = 0;; ++vistas) {
             ElfW(Verneed) n{};
             if (!Ler(t, em, n) || passos-- == 0)
                 return QStringLiteral("%1 passa do fim do seu segmento").arg(nome);
             if (!NomeValido(n.vn_file))
                 return QStringLiteral("%1 tem um nome fora da tabela de nomes").arg(nome);
-            for (std::uint64_t ea = em + n.vn_aux;;) {
+            std::uint64_t auxiliares = 1;
+            for (std::uint64_t ea = em + n.vn_aux;; ++auxiliares) {
                 ElfW(Vernaux) a{};
                 if (!Ler(t, ea, a) || passos-- == 0)
                     return QStringLiteral("%1 passa do fim do seu segmento").arg(nome);
@@ -490,10 +504,17 @@ QString Tabelas::Versoes() {
                     break;
                 ea += a.vna_next;
             }
+            if (auxiliares != n.vn_cnt)
+                return QStringLiteral("%1 tem %2 versões de um arquivo, não as %3 que diz")
+                    .arg(nome)
+                    .arg(auxiliares)
+                    .arg(n.vn_cnt);
             if (n.vn_next == 0)
                 break;
             em += n.vn_next;
         }
+        if (QString e = contagem(nome, DT_VERNEEDNUM, vistas + 1); !e.isEmpty())
+            return e;
     }
     if (const std::optional<std::uint64_t> versoes = Valor(DT_VERSYM)) {
         const QString nome = QStringLiteral("a tabela de versões dos símbolos (DT_VERSYM)");

@@ -126,6 +126,11 @@ TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
         {"a hash table without buckets",
          [&](QByteArray& b) { campo(b, valor(DT_GNU_HASH), std::uint32_t{0}); },
          "a tabela de dispersão dos símbolos (DT_GNU_HASH) é inválida"},
+        {"more needed versions counted than listed", dinamico(DT_VERNEEDNUM, valor(DT_VERNEEDNUM) + 1),
+         QStringLiteral("a tabela de versões exigidas (DT_VERNEED) tem %1 entradas, não as %2 que a entrada "
+                        "dinâmica diz")
+             .arg(valor(DT_VERNEEDNUM))
+             .arg(valor(DT_VERNEEDNUM) + 1)},
         {"a symbol of a version that does not exist",
          [&](QByteArray& b) { campo(b, valor(DT_VERSYM) + 2, std::uint16_t{0x7fff}); },
          "o símbolo 1 tem uma versão que não existe (32767)"},
