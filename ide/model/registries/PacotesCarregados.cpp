@@ -361,9 +361,12 @@ QString DefeitoDoPacote(const QString& arquivo) {
         return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
     // Read once, whole: the headers and the tables they lead to are judged on the same bytes.
     constexpr qint64 kMaiorPacote = qint64{1} << 30;
-    if (f.size() > kMaiorPacote)
-        return QStringLiteral("o arquivo é grande demais para um pacote (%1 bytes)").arg(f.size());
-    const QByteArray bytes = f.read(f.size());
+    const qint64 tamanho = f.size();
+    if (tamanho > kMaiorPacote)
+        return QStringLiteral("o arquivo é grande demais para um pacote (%1 bytes)").arg(tamanho);
+    const QByteArray bytes = f.read(tamanho);
+    if (bytes.size() != tamanho)
+        return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
     const auto total = static_cast<std::uint64_t>(bytes.size());
     Cabecalho c{};
     const auto lidos = static_cast<qint64>(std::min<std::uint64_t>(total, sizeof c));
