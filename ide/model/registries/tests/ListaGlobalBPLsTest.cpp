@@ -147,7 +147,9 @@ TEST_F(ListaGlobalBPLsTest, DamagedPackagesAreRefusedBeforeTheLoaderMapsThem) {
         {teste::Dano::NaoElf, {"não é um arquivo ELF"}},
         {teste::Dano::DinamicaComLixo, {"a tabela dinâmica não termina"}},
         {teste::Dano::SimbolosComLixo, {"o símbolo 0 tem o nome fora da tabela de nomes"}},
-        {teste::Dano::NomesComLixo, {"a tabela de nomes (DT_STRTAB) não termina num nome completo"}},
+        // Unless the garbage happens to end in a zero byte: then the names read are garbage too.
+        {teste::Dano::NomesComLixo,
+         {"a tabela de nomes (DT_STRTAB) não termina num nome completo", "o carregador o recusa: "}},
         {teste::Dano::RelocacoesComLixo, {"a relocação 0 de DT_RELA tem um tipo desconhecido ("}},
         {teste::Dano::LigacaoQuebrada, {"é uma ligação para um arquivo que não existe: "}},
         {teste::Dano::ExportacaoForaDoCodigo, {"a exportação '_ModuleInfo' não aponta para código"}},
