@@ -3,8 +3,14 @@
 // Copies of a built package damaged as a failed copy, a full disk or a bad download leaves them:
 // cut inside its headers, inside its code, at half, empty, or something else under its name; the
 // tables the loader trusts (dynamic entries, symbols, their names, relocations) overwritten with
-// garbage, headers and size unchanged; or a link to a file that is gone.
+// garbage, headers and size unchanged; or a link to a file that is gone. And single fields changed
+// so that every table still lies in the file but no longer where or what the loader and the program
+// take it for: an export pointing into the headers, or made thread-local data; the relocations'
+// size stretched over the lazy table and one entry more; a relocation writing past the last
+// segment; the symbols' version table moved past it.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -14,6 +20,7 @@
 #include <link.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 
 namespace teste {
@@ -29,6 +36,11 @@ enum class Dano {
     NomesComLixo,
     RelocacoesComLixo,
     LigacaoQuebrada,
+    ExportacaoForaDoCodigo,
+    ExportacaoTipoErrado,
+    RelocacoesCobremPlt,
+    AlvoAlemDoUltimoSegmento,
+    VersoesMovidas,
 };
 
 struct DanoPacote {
@@ -47,7 +59,16 @@ inline constexpr DanoPacote kDanos[] = {
     {Dano::NomesComLixo, "string table garbage"},
     {Dano::RelocacoesComLixo, "relocations garbage"},
     {Dano::LigacaoQuebrada, "a link to nowhere"},
+    {Dano::ExportacaoForaDoCodigo, "an export pointing outside the code"},
+    {Dano::ExportacaoTipoErrado, "an export of the wrong type"},
+    {Dano::RelocacoesCobremPlt, "relocation sizes covering the lazy table"},
+    {Dano::AlvoAlemDoUltimoSegmento, "a relocation target past the last segment"},
+    {Dano::VersoesMovidas, "the version table moved"},
 };
+
+// The export each family's package is damaged at (the first of these it defines).
+inline constexpr const char* kExportacoesDanificadas[] = {"_ModuleInfo", "_CreateInterface",
+                                                          "_GetEquipVersion"};
 
 // Offset and size of the section named `nome` (as `readelf -SW` lists them); size 0 when absent.
 struct Trecho {
@@ -60,7 +81,7 @@ inline Trecho Secao(const QByteArray& pacote, const char* nome) {
     if (pacote.size() < static_cast<qsizetype>(sizeof c))
         return {};
     std::memcpy(&c, pacote.constData(), sizeof c);
-    const auto secao = [&](std::uint64_t i, ElfW(Shdr)& s) {
+    const auto secao = [&](std::uint64_t i, ElfW(Shdr) & s) {
         const std::uint64_t em = c.e_shoff + i * sizeof s;
         if (c.e_shentsize != sizeof s || em + sizeof s > static_cast<std::uint64_t>(pacote.size()))
             return false;
@@ -114,6 +135,87 @@ inline qsizetype MeioDoCodigo(const QByteArray& pacote) {
     return 0;
 }
 
+template <class T> bool LerEm(const QByteArray& pacote, std::uint64_t em, T& t) {
+    if (em > static_cast<std::uint64_t>(pacote.size()) ||
+        sizeof t > static_cast<std::uint64_t>(pacote.size()) - em)
+        return false;
+    const QByteArrayView bytes = QByteArrayView(pacote).sliced(static_cast<qsizetype>(em), sizeof t);
+    std::memcpy(&t, bytes.data(), sizeof t);
+    return true;
+}
+
+template <class T> void EscreverEm(QByteArray& pacote, std::uint64_t em, const T& t) {
+    std::memcpy(pacote.data() + em, &t, sizeof t);
+}
+
+// The file offset of the dynamic entry with that tag; 0 when there is none.
+inline std::uint64_t EntradaDinamica(const QByteArray& pacote, std::int64_t etiqueta) {
+    ElfW(Ehdr) c{};
+    if (!LerEm(pacote, 0, c))
+        return 0;
+    for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
+        ElfW(Phdr) s{};
+        if (!LerEm(pacote, c.e_phoff + i * sizeof s, s))
+            return 0;
+        if (s.p_type != PT_DYNAMIC)
+            continue;
+        for (std::uint64_t em = s.p_offset; em < s.p_offset + s.p_filesz; em += sizeof(ElfW(Dyn))) {
+            ElfW(Dyn) d{};
+            if (!LerEm(pacote, em, d) || d.d_tag == DT_NULL)
+                return 0;
+            if (d.d_tag == etiqueta)
+                return em;
+        }
+    }
+    return 0;
+}
+
+// The value of that dynamic entry (0 when there is none) and a new one for it.
+inline std::uint64_t ValorDinamico(const QByteArray& pacote, std::int64_t etiqueta) {
+    ElfW(Dyn) d{};
+    const std::uint64_t em = EntradaDinamica(pacote, etiqueta);
+    return em != 0 && LerEm(pacote, em, d) ? d.d_un.d_val : 0;
+}
+
+inline bool MudarDinamico(QByteArray& pacote, std::int64_t etiqueta, std::uint64_t valor) {
+    const std::uint64_t em = EntradaDinamica(pacote, etiqueta);
+    if (em == 0)
+        return false;
+    EscreverEm(pacote, em + offsetof(ElfW(Dyn), d_un), static_cast<ElfW(Xword)>(valor));
+    return true;
+}
+
+// Where the package's memory image ends: the end of its last load segment.
+inline std::uint64_t FimDaImagem(const QByteArray& pacote) {
+    ElfW(Ehdr) c{};
+    std::uint64_t fim = 0;
+    if (!LerEm(pacote, 0, c))
+        return 0;
+    for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
+        ElfW(Phdr) s{};
+        if (LerEm(pacote, c.e_phoff + i * sizeof s, s) && s.p_type == PT_LOAD)
+            fim = std::max<std::uint64_t>(fim, s.p_vaddr + s.p_memsz);
+    }
+    return fim;
+}
+
+// The file offset of the symbol in .dynsym that defines the first of kExportacoesDanificadas the
+// package has; 0 when it has none.
+inline std::uint64_t SimboloExportado(const QByteArray& pacote) {
+    const Trecho simbolos = Secao(pacote, ".dynsym"), nomes = Secao(pacote, ".dynstr");
+    for (const char* nome : kExportacoesDanificadas)
+        for (qsizetype em = simbolos.inicio;
+             em + static_cast<qsizetype>(sizeof(ElfW(Sym))) <= simbolos.inicio + simbolos.tamanho;
+             em += static_cast<qsizetype>(sizeof(ElfW(Sym)))) {
+            ElfW(Sym) s{};
+            LerEm(pacote, static_cast<std::uint64_t>(em), s);
+            if (s.st_shndx != SHN_UNDEF && s.st_name < static_cast<std::uint64_t>(nomes.tamanho) &&
+                std::strcmp(pacote.constData() + nomes.inicio + s.st_name, nome) == 0)
+                return static_cast<std::uint64_t>(em);
+        }
+    return 0;
+}
+
 // `copia` written as `original` with that damage; false when the original cannot be read or the
 // copy written.
 inline bool DanificarPacote(const QString& original, const QString& copia, Dano dano) {
@@ -162,6 +264,41 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
     case Dano::LigacaoQuebrada:
         // The package it pointed to removed after the link was made.
         return QFile::link(copia + QStringLiteral(".apagado"), copia);
+    case Dano::ExportacaoForaDoCodigo:
+    case Dano::ExportacaoTipoErrado: {
+        const std::uint64_t em = SimboloExportado(b);
+        ElfW(Sym) s{};
+        ElfW(Ehdr) c{};
+        if (em == 0 || !LerEm(b, em, s) || !LerEm(b, 0, c))
+            return false;
+        if (dano == Dano::ExportacaoForaDoCodigo)
+            s.st_value = c.e_phoff; // the segment table, mapped but not code
+        else
+            s.st_info = static_cast<unsigned char>(ELF64_ST_INFO(ELF64_ST_BIND(s.st_info), STT_TLS));
+        EscreverEm(b, em, s);
+        break;
+    }
+    case Dano::RelocacoesCobremPlt: {
+        // DT_RELASZ up to the end of the lazy table that follows, and one entry past it.
+        const std::uint64_t rela = ValorDinamico(b, DT_RELA), plt = ValorDinamico(b, DT_JMPREL);
+        if (rela == 0 || plt < rela ||
+            !MudarDinamico(b, DT_RELASZ, plt + ValorDinamico(b, DT_PLTRELSZ) - rela + sizeof(ElfW(Rela))))
+            return false;
+        break;
+    }
+    case Dano::AlvoAlemDoUltimoSegmento: {
+        const Trecho t = Secao(b, ".rela.dyn");
+        ElfW(Rela) r{};
+        if (t.tamanho == 0 || !LerEm(b, static_cast<std::uint64_t>(t.inicio), r))
+            return false;
+        r.r_offset = FimDaImagem(b);
+        EscreverEm(b, static_cast<std::uint64_t>(t.inicio), r);
+        break;
+    }
+    case Dano::VersoesMovidas:
+        if (!MudarDinamico(b, DT_VERSYM, FimDaImagem(b)))
+            return false;
+        break;
     }
     QFile para(copia);
     return para.open(QIODevice::WriteOnly) && para.write(b) == b.size();

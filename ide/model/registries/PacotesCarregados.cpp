@@ -39,6 +39,7 @@
 #include "ContratoInterface.h"
 #include "ContratoModulo.h"
 #include "OrdemNatural.h"
+#include "TabelasPacote.h"
 
 extern char** environ;
 
@@ -358,9 +359,18 @@ QString DefeitoDoPacote(const QString& arquivo) {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
-    const auto total = static_cast<std::uint64_t>(f.size());
+    // Read once, whole: the headers and the tables they lead to are judged on the same bytes.
+    constexpr qint64 kMaiorPacote = qint64{1} << 30;
+    const qint64 tamanho = f.size();
+    if (tamanho > kMaiorPacote)
+        return QStringLiteral("o arquivo é grande demais para um pacote (%1 bytes)").arg(tamanho);
+    const QByteArray bytes = f.read(tamanho);
+    if (bytes.size() != tamanho)
+        return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
+    const auto total = static_cast<std::uint64_t>(bytes.size());
     Cabecalho c{};
-    const qint64 lidos = f.read(reinterpret_cast<char*>(&c), sizeof c);
+    const auto lidos = static_cast<qint64>(std::min<std::uint64_t>(total, sizeof c));
+    std::memcpy(&c, bytes.constData(), static_cast<std::size_t>(lidos));
     if (total == 0)
         return QStringLiteral("o arquivo está vazio");
     if (lidos < SELFMAG || std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0)
@@ -378,10 +388,7 @@ QString DefeitoDoPacote(const QString& arquivo) {
     if (!Dentro(c.e_phoff, bytesSegmentos, total))
         return QStringLiteral("a tabela de segmentos passa do fim do arquivo");
     std::vector<Segmento> segmentos(c.e_phnum);
-    if (!f.seek(static_cast<qint64>(c.e_phoff)) ||
-        f.read(reinterpret_cast<char*>(segmentos.data()), static_cast<qint64>(bytesSegmentos)) !=
-            static_cast<qint64>(bytesSegmentos))
-        return QStringLiteral("a tabela de segmentos não pode ser lida");
+    std::memcpy(segmentos.data(), bytes.constData() + c.e_phoff, bytesSegmentos);
     bool carrega = false;
     for (std::size_t i = 0; i < segmentos.size(); ++i) {
         const Segmento& s = segmentos[i];
@@ -402,7 +409,7 @@ QString DefeitoDoPacote(const QString& arquivo) {
     if (c.e_shnum != 0 && (c.e_shentsize != sizeof(Secao) ||
                            !Dentro(c.e_shoff, std::uint64_t{c.e_shnum} * sizeof(Secao), total)))
         return QStringLiteral("a tabela de seções passa do fim do arquivo");
-    return {};
+    return DefeitoDasTabelas(bytes);
 }
 
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {

@@ -28,7 +28,8 @@ void DefinirTempoSondaPacotes(std::chrono::milliseconds tempo);
 // file is said so; its headers are read and checked,
 // with bounds, against the file's size and this machine. The loader maps a segment that reaches
 // past the file's end and the program dies at the first touch of it, so every package is checked
-// here first.
+// here first; then the tables the loader and the program read through those headers, against the
+// file itself (DefeitoDasTabelas).
 QString DefeitoDoPacote(const QString& arquivo);
 
 // The package files straight inside `pasta` (the platform's package suffix, in any letters; links

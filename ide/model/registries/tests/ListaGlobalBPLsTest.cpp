@@ -134,23 +134,30 @@ TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceAndSkipped) {
 
 // A package that cannot be loaded whole is refused before the program's loader touches it, with
 // the reason: cut or foreign files from their headers (the loader would map a segment past the
-// file's end and kill the program at its first touch); garbage in the tables the loader trusts
-// by the probe, which loads it in a process of its own; a link to nowhere by what it is.
+// file's end and kill the program at its first touch); garbage or wrong fields in the tables the
+// loader and the program trust, read against the file itself; a link to nowhere by what it is.
 TEST_F(ListaGlobalBPLsTest, DamagedPackagesAreRefusedBeforeTheLoaderMapsThem) {
     const QString inteiro = pasta + "/ModBit0.so";
     EXPECT_EQ(DefeitoDoPacote(inteiro), QString());
-    const QStringList pelaSonda = {"o carregador o recusa: ", "o pacote derruba quem o carrega ("};
     const std::map<teste::Dano, QStringList> motivos = {
         {teste::Dano::CortadoNoCabecalho, {"a tabela de segmentos passa do fim do arquivo"}},
         {teste::Dano::CortadoNoCodigo, {"passa do fim do arquivo ("}},
         {teste::Dano::CortadoNaMetade, {"passa do fim do arquivo"}},
         {teste::Dano::Vazio, {"o arquivo está vazio"}},
         {teste::Dano::NaoElf, {"não é um arquivo ELF"}},
-        {teste::Dano::DinamicaComLixo, pelaSonda},
-        {teste::Dano::SimbolosComLixo, pelaSonda},
-        {teste::Dano::NomesComLixo, pelaSonda},
-        {teste::Dano::RelocacoesComLixo, pelaSonda},
+        {teste::Dano::DinamicaComLixo, {"a tabela dinâmica não termina"}},
+        {teste::Dano::SimbolosComLixo, {"o símbolo 0 tem o nome fora da tabela de nomes"}},
+        // Unless the garbage happens to end in a zero byte: then the names read are garbage too.
+        {teste::Dano::NomesComLixo,
+         {"a tabela de nomes (DT_STRTAB) não termina num nome completo", "o carregador o recusa: "}},
+        {teste::Dano::RelocacoesComLixo, {"a relocação 0 de DT_RELA tem um tipo desconhecido ("}},
         {teste::Dano::LigacaoQuebrada, {"é uma ligação para um arquivo que não existe: "}},
+        {teste::Dano::ExportacaoForaDoCodigo, {"a exportação '_ModuleInfo' não aponta para código"}},
+        {teste::Dano::ExportacaoTipoErrado, {"a exportação '_ModuleInfo' não é uma função"}},
+        {teste::Dano::RelocacoesCobremPlt,
+         {"cobrem as da tabela de ligação (DT_JMPREL) e passam do seu fim"}},
+        {teste::Dano::AlvoAlemDoUltimoSegmento, {"o alvo da relocação 0 de DT_RELA fica fora dos segmentos"}},
+        {teste::Dano::VersoesMovidas, {"(DT_VERSYM) fica fora dos segmentos do pacote"}},
     };
     for (const teste::DanoPacote& d : teste::kDanos) {
         SCOPED_TRACE(d.nome);

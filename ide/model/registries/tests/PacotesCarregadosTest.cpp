@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
-#include "PacoteDanificado.h"
 #include "PacotesCarregados.h"
 
 namespace {
@@ -42,7 +41,7 @@ protected:
 TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIsJudgedAgain) {
     const QString inteiro = PastaFixtures("Modulos") + "/ModBit1.so";
     const QString pacote = tmp.path() + "/pacotes/Trocado.so";
-    ASSERT_TRUE(teste::DanificarPacote(inteiro, pacote, teste::Dano::SimbolosComLixo));
+    ASSERT_TRUE(QFile::copy(PastaFixtures("ModulosInicio") + "/ModInicioMORRE.so", pacote));
     QString erro;
     EXPECT_EQ(CarregarPacote(pacote, &erro), nullptr);
     EXPECT_FALSE(erro.isEmpty());
