@@ -144,7 +144,7 @@ TEST_F(Edicoes, UndoRightAfterOpeningLeavesWhatTheEditorRead) {
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
     EXPECT_EQ(LerArquivo(arquivoMedia), mediaAntes);
     EXPECT_EQ(LerArquivo(arquivoCalculos), calculosAntes);
-    ResponderNaoSalvar(3); // only if something was left modified
+    ResponderNaoSalvar(3); // what a failed row left modified is not saved on the way out
     EXPECT_TRUE(Sair());
     EsquecerRespostas();
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
