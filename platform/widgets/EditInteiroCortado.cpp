@@ -1,7 +1,5 @@
 #include "EditInteiroCortado.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace widgets {
@@ -37,6 +35,17 @@ Lido Ler(QString texto, const QString& prefixo, const QString& sufixo, double& v
     return Lido::Numero;
 }
 
+// The one text of a whole number in these fields, the one Ler reads: sign and ASCII digits, never
+// the locale's group separators or digits.
+QString Texto(double valor) {
+    return QString::number(valor == 0 ? 0.0 : valor, 'f', 0);
+}
+
+template <class Campo> double Valor(const Campo& campo, const QString& texto) {
+    double v = 0;
+    return Ler(texto, campo.prefix(), campo.suffix(), v) == Lido::Numero ? v : campo.value();
+}
+
 template <class Campo> QValidator::State Validar(const Campo& campo, const QString& texto) {
     double v = 0;
     switch (Ler(texto, campo.prefix(), campo.suffix(), v)) {
@@ -53,9 +62,8 @@ template <class Campo> QValidator::State Validar(const Campo& campo, const QStri
 template <class Campo> void Cortar(const Campo& campo, QString& texto) {
     double v = 0;
     if (Ler(texto, campo.prefix(), campo.suffix(), v) == Lido::Numero)
-        texto = campo.prefix() +
-                QString::number(std::clamp<double>(v, campo.minimum(), campo.maximum()), 'f', 0) +
-                campo.suffix();
+        texto =
+            campo.prefix() + Texto(std::clamp<double>(v, campo.minimum(), campo.maximum())) + campo.suffix();
 }
 
 } // namespace
@@ -69,13 +77,19 @@ QValidator::State EditInteiroCortado::validate(QString& texto, int&) const {
     return Validar(*this, texto);
 }
 
+QString EditInteiroCortado::textFromValue(int valor) const {
+    return Texto(valor);
+}
+
+int EditInteiroCortado::valueFromText(const QString& texto) const {
+    return static_cast<int>(std::clamp<double>(Valor(*this, texto), minimum(), maximum()));
+}
+
 void EditInteiroCortado::fixup(QString& texto) const {
     Cortar(*this, texto);
 }
 
 EditInteiroLongoCortado::EditInteiroLongoCortado(QWidget* dono) : QDoubleSpinBox(dono) {
-    // Digits only, never the locale's group separators.
-    setLocale(QLocale::c());
     setDecimals(0);
     // A number is cropped by fixup; an empty field gets its old value back.
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
@@ -83,6 +97,14 @@ EditInteiroLongoCortado::EditInteiroLongoCortado(QWidget* dono) : QDoubleSpinBox
 
 QValidator::State EditInteiroLongoCortado::validate(QString& texto, int&) const {
     return Validar(*this, texto);
+}
+
+QString EditInteiroLongoCortado::textFromValue(double valor) const {
+    return Texto(valor);
+}
+
+double EditInteiroLongoCortado::valueFromText(const QString& texto) const {
+    return std::clamp(Valor(*this, texto), minimum(), maximum());
 }
 
 void EditInteiroLongoCortado::fixup(QString& texto) const {

@@ -2,7 +2,8 @@
 
 // The bounded whole-number field of every dialog and page: it takes any whole number as typed and
 // crops it to its limits when the field is left (a plain spin box refuses a digit that would pass
-// a limit, so 70000 in a field up to 65535 would silently become 7000).
+// a limit, so 70000 in a field up to 65535 would silently become 7000). It shows its value as it
+// reads it: sign and digits, whatever the locale, so the text shown is always one it accepts.
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -16,6 +17,8 @@ public:
 protected:
     QValidator::State validate(QString& texto, int& posicao) const override;
     void fixup(QString& texto) const override;
+    QString textFromValue(int valor) const override;
+    int valueFromText(const QString& texto) const override;
 };
 
 // The same field for limits an int cannot hold (up to 2^32 - 1 and beyond).
@@ -26,6 +29,8 @@ public:
 protected:
     QValidator::State validate(QString& texto, int& posicao) const override;
     void fixup(QString& texto) const override;
+    QString textFromValue(double valor) const override;
+    double valueFromText(const QString& texto) const override;
 };
 
 } // namespace widgets

@@ -29,8 +29,12 @@ void OziLink::SetPosTexto(PosicaoTexto p) {
 
 void OziLink::SetVar(const VarBloco* var) {
     var_ = var;
-    if (!var)
+    // The stored name is what binds the link again when the drawing is read or saved: an unbound
+    // link keeps none.
+    if (!var) {
+        nomeVar_.clear();
         return;
+    }
     nomeVar_ = var->nome;
     formato_ = FormatoDoTipo(var->tipo_var);
 }

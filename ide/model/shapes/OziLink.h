@@ -36,7 +36,8 @@ public:
     void SetFonteTexto(const dgr::Fonte& f) { fonteTexto_ = f; }
     bool temLinha() const { return GetLinkPoint()->TemLinha(); }
 
-    // Keeps the variable; a variable copies its name and format here. Null only unbinds.
+    // Keeps the variable; a variable copies its name and format here. Null unbinds and clears the
+    // name, so that nothing binds the link to it again; the format stays.
     void SetVar(const VarBloco* var);
     void AssociarVar(const VarBloco* var) { SetVar(var); }
     const VarBloco* GetVar() const { return var_; }

@@ -309,9 +309,17 @@ TEST_F(Bloco, VariablesByNameAndTheirLinks) {
     p->GetDesenho()->SetModificado(false);
     p->RemoverVarDosLinks(*p->Licenciar(Ato::Editar), sp);
     EXPECT_EQ(l->GetVar(), nullptr);
-    EXPECT_EQ(l->nomeVar(), "sp");
+    EXPECT_EQ(l->nomeVar(), "") << "an unbound link keeps no name that would bind it again";
     EXPECT_TRUE(p->GetDesenho()->GetModificado());
-    // Bound again by name at the next save, but not by a save while a build reads the drawing.
+    p->SetModificado(true);
+    ASSERT_TRUE(p->Salvar(pasta));
+    EXPECT_EQ(l->GetVar(), nullptr) << "the save bound the unbound link again";
+    // A link that names a definition is bound by that name at the next save, but not by a save
+    // while a build reads the drawing.
+    for (OziLink* m : p->GetDesenho()->MudarLinks(*p->Licenciar(Ato::Editar)))
+        if (m == l)
+            m->SetNomeVar(QStringLiteral("sp"));
+    ASSERT_EQ(l->nomeVar(), "sp");
     grupo.GetEstado().IniciarCompilacao({p.get()});
     p->SetModificado(true);
     ASSERT_TRUE(p->Salvar(pasta));

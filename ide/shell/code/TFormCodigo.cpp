@@ -42,7 +42,9 @@ public:
     using QsciScintilla::QsciScintilla;
 
 protected:
-    bool canInsertFromMimeData(const QMimeData* dados) const override { return widgets::TemTextoColavel(dados); }
+    bool canInsertFromMimeData(const QMimeData* dados) const override {
+        return widgets::TemTextoColavel(dados);
+    }
     QByteArray fromMimeData(const QMimeData* dados, bool& retangular) const override {
         // Plain text keeps the editor's own reading, with its column blocks.
         if (widgets::TemTextoSimples(dados))
@@ -148,10 +150,7 @@ TFormCodigo::TFormCodigo(QWidget* dono, Codigo* codigo) : TFormMDIBase(dono, cod
 
     if (Falhou())
         return;
-    carregando_ = true;
-    seCodigo->setText(codigo->GetLinhas().join(u'\n'));
-    seCodigo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    carregando_ = false;
+    MostrarDocumento();
     QObject::connect(seCodigo, &QsciScintilla::textChanged, seCodigo, [this] { seCodigoChange(); });
     MarcarLinha(codigo->GetLinhaMarcada());
 }
@@ -202,15 +201,22 @@ void TFormCodigo::MarcarLinha(int linha) {
     seCodigo->ensureLineVisible(l);
 }
 
+void TFormCodigo::MostrarDocumento() {
+    // The document's text is no edit of the user's: nothing to undo, and the editor unmodified.
+    carregando_ = true;
+    seCodigo->setText(codigo_->GetLinhas().join(u'\n'));
+    seCodigo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    seCodigo->setModified(false);
+    carregando_ = false;
+}
+
 void TFormCodigo::seCodigoChange() {
     if (carregando_ || !codigo_ || !codigo_->GetProjeto())
         return;
     // The editor is read-only while the gate refuses; a change that got through anyway is undone.
     const Pedido pedido = codigo_->GetProjeto()->Licenciar(Ato::Editar);
     if (!pedido) {
-        carregando_ = true;
-        seCodigo->setText(codigo_->GetLinhas().join(u'\n'));
-        carregando_ = false;
+        MostrarDocumento();
         return;
     }
     codigo_->SetModificado(true);

@@ -51,6 +51,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The document's text into the editor, as read: not an edit.
+    void MostrarDocumento();
     void seCodigoChange();
     void MarcarLinha(int linha);
     bool Procurar(bool abaixo);

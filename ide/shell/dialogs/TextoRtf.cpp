@@ -870,9 +870,7 @@ bool ComecaRtf(const QByteArray& b) {
     return b.mid(i, 5) == "{\\rtf";
 }
 
-} // namespace
-
-void LerRtf(const QByteArray& rtf, QTextDocument& documento) {
+void LerConteudoRtf(const QByteArray& rtf, QTextDocument& documento) {
     documento.clear();
     if (rtf.isEmpty())
         return;
@@ -885,6 +883,18 @@ void LerRtf(const QByteArray& rtf, QTextDocument& documento) {
         return;
     }
     LeitorRtf(rtf, documento).Ler();
+}
+
+} // namespace
+
+void LerRtf(const QByteArray& rtf, QTextDocument& documento) {
+    // The reader builds the text by edits: none of them is the user's to undo, and what was read
+    // is the document unchanged.
+    const bool desfazer = documento.isUndoRedoEnabled();
+    documento.setUndoRedoEnabled(false);
+    LerConteudoRtf(rtf, documento);
+    documento.setUndoRedoEnabled(desfazer);
+    documento.setModified(false);
 }
 
 QByteArray EscreverRtf(const QTextDocument& documento) {

@@ -10,7 +10,8 @@ class QTextDocument;
 // information, fields' instructions, "{\*...}" groups) is skipped.
 
 // Replaces the document's content. Bytes that do not open with "{\rtf" are taken as plain text
-// (UTF-8 when valid, else Windows-1252), as the rich-text editor loads them.
+// (UTF-8 when valid, else Windows-1252), as the rich-text editor loads them. The document is left
+// unmodified with nothing to undo or redo.
 void LerRtf(const QByteArray& rtf, QTextDocument& documento);
 
 // The document as rich text that LerRtf reads back with the same text and formats.

@@ -1,6 +1,11 @@
 // The bounded whole-number field: whatever number is typed, the field holds it cropped to its
 // limits once it is left; what is no number is never taken.
 
+#include <climits>
+
+#include <QLineEdit>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include "AplicacaoTeste.h"
@@ -31,6 +36,9 @@ const Caso kCasos[] = {
     {"with a suffix, under", 100, 5000, " ms", "50", 100},
     {"with a suffix, in range", 100, 5000, " ms", "1500", 1500},
     {"a negative range", -32768, 32767, "", "-40000", -32768},
+    {"far under the lowest int", INT_MIN, INT_MAX, "", "-99999999999", INT_MIN},
+    {"the lowest int", INT_MIN, INT_MAX, "", "-2147483648", INT_MIN},
+    {"far over the highest int", INT_MIN, INT_MAX, "", "99999999999", INT_MAX},
     {"letters are refused", 100, 5000, "", "abc", kAntes},
     {"a sign alone keeps the value", 100, 5000, "", "-", kAntes},
 };
@@ -48,7 +56,45 @@ TEST(EditInteiroCortado, TypedNumbersAreCroppedToTheLimitsWhenLeft) {
         teste::DigitarESair(&campo, QString::fromLatin1(c.digitado));
         EXPECT_EQ(campo.value(), static_cast<int>(c.valor));
         EXPECT_EQ(campo.text(), QString::number(campo.value()) + QString::fromLatin1(c.sufixo));
+        EXPECT_TRUE(campo.hasAcceptableInput()) << "the field refuses the text it shows";
     }
+}
+
+// A field shows its value as it reads it, sign and digits, under any locale: a locale's group
+// separators or digits would make a text the field itself refuses, which no key can then edit.
+TEST(EditInteiroCortado, ShowsATextItAcceptsUnderAnyLocale) {
+    teste::AplicacaoTeste();
+    const QLocale locais[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                              QLocale(QLocale::Portuguese, QLocale::Brazil),
+                              QLocale(QLocale::Arabic, QLocale::Egypt)};
+    for (const QLocale& local : locais) {
+        SCOPED_TRACE(local.name().toStdString());
+        for (const int valor : {INT_MIN, -5000, 0, 1234567, INT_MAX}) {
+            SCOPED_TRACE(valor);
+            widgets::EditInteiroCortado campo;
+            campo.setLocale(local);
+            campo.setRange(INT_MIN, INT_MAX);
+            campo.setValue(valor);
+            EXPECT_EQ(campo.text(), QString::number(valor));
+            EXPECT_TRUE(campo.hasAcceptableInput());
+        }
+        widgets::EditInteiroLongoCortado longo;
+        longo.setLocale(local);
+        longo.setRange(0, 4294967295.0);
+        longo.setValue(4294967295.0);
+        EXPECT_EQ(longo.text(), QStringLiteral("4294967295"));
+        EXPECT_TRUE(longo.hasAcceptableInput());
+    }
+    // The text shown, edited as a user edits it: the last digit taken away.
+    widgets::EditInteiroCortado campo;
+    campo.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    campo.setRange(INT_MIN, INT_MAX);
+    campo.setValue(INT_MIN);
+    QLineEdit* linha = teste::LinhaDoCampo(&campo);
+    linha->end(false);
+    QTest::keyClick(linha, Qt::Key_Backspace);
+    teste::Sair(&campo);
+    EXPECT_EQ(campo.value(), -214748364);
 }
 
 // The field for limits beyond an int: an interval up to 2^32 - 1 seconds.

@@ -235,8 +235,8 @@ TEST_F(Formas, LinkVariableAndTextPosition) {
     EXPECT_EQ(link.formato(), lktInt);
     link.SetVar(nullptr);
     EXPECT_EQ(link.GetVar(), nullptr);
-    EXPECT_EQ(link.nomeVar(), "n") << "unbinding keeps name and format";
-    EXPECT_EQ(link.formato(), lktInt);
+    EXPECT_EQ(link.nomeVar(), "") << "an unbound link names no variable";
+    EXPECT_EQ(link.formato(), lktInt) << "unbinding keeps the format";
     const int esperado[] = {6, 5, 4, 3};
     for (int p = 0; p < 4; ++p) {
         link.SetPosTexto(static_cast<PosicaoTexto>(p));

@@ -238,6 +238,9 @@ TEST(TFormCodigo, TheMarkedErrorLineIsShownUntilTheTextChanges) {
 TEST(TFormCodigo, EveryChangeIsCopiedIntoTheDocument) {
     Janela j({"nop", "ret"});
     EXPECT_FALSE(j.codigo->GetModificado()) << "loading the text is no change";
+    EXPECT_FALSE(j.ed()->isModified());
+    QTest::keyClick(j.ed(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(j.ed()->text(), "nop\nret") << "loading the text is nothing to undo";
     EXPECT_EQ(j.form->windowTitle(), "exec");
     j.ed()->setCursorPosition(1, 0);
     QTest::keyClicks(j.ed(), "inc x");

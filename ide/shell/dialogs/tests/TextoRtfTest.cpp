@@ -256,6 +256,38 @@ TEST(TextoRtf, DamagedTextsStillRead) {
     EXPECT_EQ(fundo.toPlainText(), "x");
 }
 
+// What is read replaces the user's edits with no undo step to get them back or to take the text
+// apart; an edit made after it undoes back to exactly what was read.
+TEST(TextoRtf, ReadingIsNoEditToUndo) {
+    const struct {
+        const char* nome;
+        QByteArray rtf;
+    } casos[] = {
+        {"rich text", kCab + "{\\b T\\'edtulo}\\par Corpo\\par segunda\\par}"},
+        {"plain text", "primeira\nsegunda"},
+        {"nothing", QByteArray()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTextDocument d;
+        QTextCursor(&d).insertText(QStringLiteral("digitado"));
+        ASSERT_TRUE(d.isUndoAvailable());
+        LerRtf(c.rtf, d);
+        const QString lido = Descrever(d);
+        EXPECT_FALSE(d.isUndoAvailable());
+        EXPECT_FALSE(d.isRedoAvailable());
+        EXPECT_FALSE(d.isModified());
+        d.undo();
+        EXPECT_EQ(Descrever(d), lido);
+        QTextCursor fim(&d);
+        fim.movePosition(QTextCursor::End);
+        fim.insertText(QStringLiteral("!"));
+        ASSERT_TRUE(d.isUndoAvailable()) << "the user's edits are undone as before";
+        d.undo();
+        EXPECT_EQ(Descrever(d), lido);
+    }
+}
+
 TEST(TFormAjuda, ShowsTheHelpReadOnlyWithoutCaret) {
     TFormAjuda f(nullptr, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Um {\\b bloco}\\par}");
     EXPECT_EQ(f.windowTitle(), "Ajuda");

@@ -193,6 +193,25 @@ TEST_F(Ajuda, EachPageEditsItsOwnStreamAndMarksTheProject) {
     EXPECT_TRUE(bloco.GetModificado());
 }
 
+// Ctrl+Z right after opening: each page still holds what was read, and nothing is written.
+TEST_F(Ajuda, UndoRightAfterOpeningChangesNothing) {
+    TFormEditDescricao f(nullptr, &bloco);
+    f.show();
+    const QByteArray antes[] = {bloco.GetAjuda(0), bloco.GetAjuda(1), bloco.GetAjuda(2)};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        f.paginas->setCurrentIndex(i);
+        QTextEdit* e = f.editores[static_cast<std::size_t>(i)];
+        const QString lido = e->toPlainText();
+        EXPECT_FALSE(e->document()->isModified());
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e->toPlainText(), lido);
+        EXPECT_EQ(bloco.GetAjuda(i), antes[i]);
+    }
+    EXPECT_FALSE(bloco.GetModificado());
+}
+
 TEST_F(Ajuda, TheToolBarShowsAndSetsTheSelectionsStyle) {
     TFormEditDescricao f(nullptr, &bloco);
     f.show();
