@@ -263,7 +263,8 @@ void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {
     for (const auto& [caminho, dados] : {std::pair{saidas[0], bytes}, std::pair{saidas[1], arquivoBin}}) {
         const QString c = caminho;
         QString erro;
-        if (guarda.Gravar(c, dados, [this, c](const struct stat&) { return SaidaLivre(c); }, &erro)) {
+        const auto livre = [this, c](const struct stat&) { return SaidaLivre(c); };
+        if (guarda.Gravar(c, dados, livre, &erro)) {
             gravados.emplace_back(c, EstampaArquivo::De(c));
             continue;
         }
@@ -337,8 +338,8 @@ void ProjetoBloco::MostrarLinhaCodigo(int linha) {
         c->GetEditor()->Repintar();
 }
 
-bool ProjetoBloco::CopiarParaBiblioteca(const QString& origem, const QString& nome, const QString& pastaCategoria,
-                                        QString* erro) {
+bool ProjetoBloco::CopiarParaBiblioteca(const QString& origem, const QString& nome,
+                                        const QString& pastaCategoria, QString* erro) {
     const QString exts[] = {QStringLiteral(".kyobj"), QStringLiteral(".bin")};
     QByteArray novos[2];
     for (int i = 0; i < 2; ++i)
@@ -361,7 +362,9 @@ bool ProjetoBloco::CopiarParaBiblioteca(const QString& origem, const QString& no
     if (GravarArquivoDocumento(finais[1], novos[1], erro))
         return true;
     GuardaArquivos guarda;
-    const auto ainda = [&primeiro, &finais](const struct stat&) { return GuardaArquivos::Mesmo(finais[0], primeiro); };
+    const auto ainda = [&primeiro, &finais](const struct stat&) {
+        return GuardaArquivos::Mesmo(finais[0], primeiro);
+    };
     if (tinha[0])
         GravarArquivoDocumento(finais[0], antigos[0], nullptr, ainda);
     else

@@ -121,7 +121,8 @@ void ProjetoExe::GravarSaida(const QString& caminho, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     // Only over what the clean left to this build; what it kept, or no regular file, stays.
     QString erro;
-    if (!GravarArquivoDocumento(caminho, bytes, &erro, [this, caminho](const struct stat&) { return SaidaLivre(caminho); }))
+    if (!GravarArquivoDocumento(caminho, bytes, &erro,
+                                [this, caminho](const struct stat&) { return SaidaLivre(caminho); }))
         throw ErroProjetoExe(erro);
 }
 

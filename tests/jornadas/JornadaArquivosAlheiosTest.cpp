@@ -127,7 +127,8 @@ TEST_F(Alheios, AnExportedDiagramStaysItsProjectsOwnAtTheNextSave) {
     // A rename makes the project's file be written anew.
     janela()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela()));
-    ASSERT_TRUE(jornada::RenomearNaArvore(*janela(), QStringLiteral("Ventilacao"), QStringLiteral("Ventilacao2")));
+    ASSERT_TRUE(
+        jornada::RenomearNaArvore(*janela(), QStringLiteral("Ventilacao"), QStringLiteral("Ventilacao2")));
     ASSERT_TRUE(Botao(QStringLiteral("Salvar")));
     ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetProjeto(0)->GetModificado(); }));
     const QByteArray projeto = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip"));
@@ -144,10 +145,11 @@ TEST_F(Alheios, AnImportWritesNothingThroughWhatLiesAtAnOldTemporarysName) {
     const QString fora = trabalho + QStringLiteral("/fora");
     const QString outroGrupo = trabalho + QStringLiteral("/outro-grupo");
     ASSERT_TRUE(QDir().mkpath(fora));
-    QByteArray projeto = LerArquivo(CopiaDaAmostra(QStringLiteral("origem")) + QStringLiteral("/Climatizacao.dvequip"));
+    QByteArray projeto =
+        LerArquivo(CopiaDaAmostra(QStringLiteral("origem")) + QStringLiteral("/Climatizacao.dvequip"));
     projeto.replace("nome=\"Climatizacao\"", "nome=\"Outro2\"");
-    projeto.replace(projeto.indexOf("<diagramas>"), projeto.indexOf("</codigos>") + 10 - projeto.indexOf("<diagramas>"),
-                    "");
+    projeto.replace(projeto.indexOf("<diagramas>"),
+                    projeto.indexOf("</codigos>") + 10 - projeto.indexOf("<diagramas>"), "");
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(fora + QStringLiteral("/Outro2.dvequip"), projeto));
     const QByteArray importante = "<projeto nome=\"Importante\"/>";
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(outroGrupo + QStringLiteral("/Importante.dvequip"), importante));
@@ -170,7 +172,8 @@ TEST_F(Alheios, AnImportWritesNothingThroughWhatLiesAtAnOldTemporarysName) {
         }
         TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         ResponderArquivo(fora + QStringLiteral("/Outro2.dvequip"));
-        ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"), QStringLiteral("Importar Equipamento ou Bloco...")));
+        ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
+                                      QStringLiteral("Importar Equipamento ou Bloco...")));
         ASSERT_TRUE(Respondido());
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
         EXPECT_EQ(w.GetGrupo()->GetNumProjetos(), 3);

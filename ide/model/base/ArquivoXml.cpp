@@ -123,9 +123,9 @@ QByteArray TextoXml(const pugi::xml_document& doc) {
 arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
                                 const arquivo::PodeSubstituir& pode) {
     errno = 0;
-    return arquivo::GravarArquivoComum(std::filesystem::path(QFile::encodeName(caminho).toStdString()),
-                                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                       pode);
+    return arquivo::GravarArquivoComum(
+        std::filesystem::path(QFile::encodeName(caminho).toStdString()),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pode);
 }
 
 QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int sistema) {
@@ -133,8 +133,8 @@ QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int
     case arquivo::Gravacao::Gravado:
         return {};
     case arquivo::Gravacao::NaoComum:
-        return TextoF(textos::kFalhaGravarArquivo,
-                      {caminho, TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(caminho)})});
+        return TextoF(textos::kFalhaGravarArquivo, {caminho, TextoF(textos::kArquivoNaoComumNoLugar,
+                                                                    {QDir::toNativeSeparators(caminho)})});
     case arquivo::Gravacao::Alheio:
         return TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
     case arquivo::Gravacao::Erro:

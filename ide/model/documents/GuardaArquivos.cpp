@@ -42,8 +42,8 @@ bool GuardaArquivos::Remover(const QString& caminho, const EstampaArquivo& estam
     return false;
 }
 
-bool GuardaArquivos::Gravar(const QString& caminho, const QByteArray& bytes, const arquivo::PodeSubstituir& pode,
-                            QString* erro) {
+bool GuardaArquivos::Gravar(const QString& caminho, const QByteArray& bytes,
+                            const arquivo::PodeSubstituir& pode, QString* erro) {
     const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode);
     if (g != arquivo::Gravacao::Gravado && erro)
         *erro = MotivoNaoGravado(caminho, g);

@@ -2,7 +2,6 @@
 
 #include "ArquivoXml.h"
 
-
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"

@@ -163,7 +163,8 @@ TEST_P(EscritasAlheias, WhatLiesThereKeepsItsBytesAndIsToldOnce) {
     if (!QFileInfo::exists(teste::NaPasta(pasta, teste::kTravaGrupo)))
         EscreverArquivo(teste::NaPasta(pasta, teste::kTravaGrupo), "trava");
     const QString alvo = Base() + u'/' + QString::fromUtf8(c.porta->alvo);
-    const QString lugar = c.posicao < 0 ? alvo : Base() + u'/' + QString::fromUtf8(c.porta->temporarios[c.posicao]);
+    const QString lugar =
+        c.posicao < 0 ? alvo : Base() + u'/' + QString::fromUtf8(c.porta->temporarios[c.posicao]);
     teste::Plantar(c.intruso, lugar, pasta);
     dialogos.caixas.clear();
 

@@ -1049,8 +1049,8 @@ void TMainForm::ExportarDiagramas(const QString& formato) {
             !imagem.save(&buffer, formato.toLatin1().constData()))
             MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarImagem, {destino}));
         else if (!GravarArquivoDocumento(destino, bytes, &erro))
-            MostrarDialogo(TipoDialogo::Erro,
-                           TextoF(textos::kNaoFoiPossivelSalvarImagem, {destino}) + QStringLiteral("\r\n") + erro);
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarImagem, {destino}) +
+                                                  QStringLiteral("\r\n") + erro);
     }
 }
 

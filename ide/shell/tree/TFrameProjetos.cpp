@@ -635,8 +635,10 @@ void TFrameProjetos::ImportarDiagrama(const QModelIndex& no) {
         return;
     }
     QString erro;
-    if (copiar && !CopiarArquivoDocumento(escolhido, destino, &erro, [](const struct stat&) { return false; })) {
-        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não foi possível importar.") + QStringLiteral("\r\n") + erro);
+    if (copiar &&
+        !CopiarArquivoDocumento(escolhido, destino, &erro, [](const struct stat&) { return false; })) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       QString::fromUtf8("Não foi possível importar.") + QStringLiteral("\r\n") + erro);
         return;
     }
     // The copy is the import's own file only while it is still the file just written.

@@ -99,7 +99,7 @@ struct Escrita {
 
 struct Lugar {
     const char* nome;
-    const char* alvo; // under the folder
+    const char* alvo;    // under the folder
     bool substituiComum; // the user chose the name (and its replacement) in a save dialog
     std::function<Escrita(const QString& pasta)> escrever;
 };
@@ -118,7 +118,8 @@ TEST(EscritasAlheiasKit, WhatLiesAtATargetKeepsItsBytesUnlessTheUserChoseIt) {
          [](const QString& pasta) {
              kit::GlobaisFalsos g;
              g.diretorioProjeto = pasta;
-             return Escrita{kit::SalvarCopiaTabela(&g, QStringLiteral("copia.src"), {QStringLiteral("x")}), {}};
+             return Escrita{kit::SalvarCopiaTabela(&g, QStringLiteral("copia.src"), {QStringLiteral("x")}),
+                            {}};
          }},
         {"payload repository", "payloads/leitura.payload", true,
          [](const QString& pasta) {
@@ -130,8 +131,8 @@ TEST(EscritasAlheiasKit, WhatLiesAtATargetKeepsItsBytesUnlessTheUserChoseIt) {
         {"spreadsheet export", "lista.xlsx", true,
          [](const QString& pasta) {
              QString erro;
-             const bool ok =
-                 Planilha().Salvar(kit::ExportaPlanilha::Formato::Xlsx, pasta + QStringLiteral("/lista.xlsx"), erro);
+             const bool ok = Planilha().Salvar(kit::ExportaPlanilha::Formato::Xlsx,
+                                               pasta + QStringLiteral("/lista.xlsx"), erro);
              return Escrita{ok, erro};
          }},
         {"PDF of a list", "lista.pdf", true,
@@ -144,8 +145,8 @@ TEST(EscritasAlheiasKit, WhatLiesAtATargetKeepsItsBytesUnlessTheUserChoseIt) {
          }},
     };
     for (const Lugar& l : lugares)
-        for (Plantado p : {Plantado::LinkOutroGrupo, Plantado::Fifo, Plantado::LinkDispositivo, Plantado::Pasta,
-                           Plantado::Comum}) {
+        for (Plantado p : {Plantado::LinkOutroGrupo, Plantado::Fifo, Plantado::LinkDispositivo,
+                           Plantado::Pasta, Plantado::Comum}) {
             SCOPED_TRACE(std::string(l.nome) + " over " + Nome(p));
             QTemporaryDir tmp;
             const QString pasta = tmp.path() + QStringLiteral("/projeto");
