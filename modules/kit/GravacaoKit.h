@@ -31,7 +31,7 @@ inline bool GravarArquivo(const QString& caminho, const QByteArray& bytes, QStri
     if (erro)
         *erro =
             g == arquivo::Gravacao::Erro
-                ? QStringLiteral("Não foi possível gravar o arquivo '%1': %2")
+                ? QStringLiteral("Não foi possível salvar o arquivo '%1': %2")
                       .arg(QDir::toNativeSeparators(caminho), QString::fromLocal8Bit(std::strerror(sistema)))
                 : QStringLiteral("'%1' não é um arquivo comum (uma pasta, um link ou um dispositivo) e "
                                  "não foi substituído.")

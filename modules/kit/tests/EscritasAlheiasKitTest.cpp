@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AplicacaoTeste.h"
 #include "CopiaTabela.h"
 #include "ExportaPlanilha.h"
 #include "GlobaisFalsos.h"
@@ -113,6 +114,7 @@ kit::ExportaPlanilha Planilha() {
 }
 
 TEST(EscritasAlheiasKit, WhatLiesAtATargetKeepsItsBytesUnlessTheUserChoseIt) {
+    teste::AplicacaoTeste(); // the printer needs one
     const Lugar lugares[] = {
         {"table copy", "OBJ/copia.src", false,
          [](const QString& pasta) {
