@@ -96,9 +96,9 @@ public:
     void MostrarLinhaCodigo(int linha);
 
     // Copies "<origem>/<nome>.kyobj" and ".bin" into the category folder: both or neither (an
-    // earlier install stays whole on any failure).
+    // earlier install stays whole on any failure, `erro` then names the file and why).
     static bool CopiarParaBiblioteca(const QString& origem, const QString& nome,
-                                     const QString& pastaCategoria);
+                                     const QString& pastaCategoria, QString* erro = nullptr);
 
 private:
     QByteArray ajuda_, ajudaEN_, ajudaES_;

@@ -1,8 +1,6 @@
 // The build of a block project: checks, generated source, object and library block file; cleaning;
 // install into the library.
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +8,7 @@
 #include <QScopeGuard>
 
 #include "ArquivoBlocoLib.h"
-#include "ArquivosSeguros.h"
+#include "ArquivoXml.h"
 #include "BlocoLib.h"
 #include "Codigo.h"
 #include "Compilador.h"
@@ -259,16 +257,19 @@ void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {
             throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
         }
     // A file that could not be written is reported, and no half pair is left: what this build
-    // wrote goes, while it is still that file.
+    // wrote goes, while it is still that file. What lies at an output and is no build's stays.
     GuardaArquivos guarda;
     std::vector<std::pair<QString, EstampaArquivo>> gravados;
     for (const auto& [caminho, dados] : {std::pair{saidas[0], bytes}, std::pair{saidas[1], arquivoBin}}) {
-        if (GravarArquivo(caminho, dados)) {
-            gravados.emplace_back(caminho, EstampaArquivo::De(caminho));
+        const QString c = caminho;
+        QString erro;
+        const auto livre = [this, c](const struct stat&) { return SaidaLivre(c); };
+        if (guarda.Gravar(c, dados, livre, &erro)) {
+            gravados.emplace_back(c, EstampaArquivo::De(c));
             continue;
         }
         if (GetMensagens())
-            GetMensagens()->AddMensagem(tmErro, TextoF(textos::kErroGravarArquivo, {caminho}));
+            GetMensagens()->AddMensagem(tmErro, erro);
         for (const auto& [gravado, estampa] : gravados)
             guarda.Remover(gravado, estampa);
         throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
@@ -338,57 +339,37 @@ void ProjetoBloco::MostrarLinhaCodigo(int linha) {
 }
 
 bool ProjetoBloco::CopiarParaBiblioteca(const QString& origem, const QString& nome,
-                                        const QString& pastaCategoria) {
-    namespace fs = std::filesystem;
-    const QStringList exts = {QStringLiteral(".kyobj"), QStringLiteral(".bin")};
-    QDir().mkpath(pastaCategoria);
-    // New copies first under temporary names; only when both are there do they replace the old
-    // pair, which comes back if the second rename fails.
-    QStringList novos, finais, antigos;
-    for (const QString& e : exts) {
-        finais << pastaCategoria + u'/' + nome + e;
-        novos << pastaCategoria + u'/' + nome + e + QStringLiteral(".novo");
-        antigos << pastaCategoria + u'/' + nome + e + QStringLiteral(".antigo");
-    }
-    const auto limpar = [](const QStringList& l) {
-        for (const QString& c : l)
-            QFile::remove(c);
-    };
-    for (int i = 0; i < exts.size(); ++i)
-        if (!CopiarSubstituindo(origem + u'/' + nome + exts[i], novos[i])) {
-            limpar(novos);
+                                        const QString& pastaCategoria, QString* erro) {
+    const QString exts[] = {QStringLiteral(".kyobj"), QStringLiteral(".bin")};
+    QByteArray novos[2];
+    for (int i = 0; i < 2; ++i)
+        if (!LerArquivoDocumento(origem + u'/' + nome + exts[i], novos[i], erro))
             return false;
-        }
-    std::error_code erro;
-    for (int i = 0; i < exts.size(); ++i)
-        if (QFileInfo(finais[i]).isFile())
-            fs::copy_file(finais[i].toStdString(), antigos[i].toStdString(),
-                          fs::copy_options::overwrite_existing, erro);
-    if (erro) {
-        limpar(novos);
-        limpar(antigos);
+    QDir().mkpath(pastaCategoria);
+    // Each new file replaces its old one through the one writer; when the second cannot be
+    // written, the first gets its old bytes back, or goes while it is still the file just written:
+    // an earlier install stays whole.
+    QString finais[2];
+    QByteArray antigos[2];
+    bool tinha[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        finais[i] = pastaCategoria + u'/' + nome + exts[i];
+        tinha[i] = GuardaArquivos::Comum(finais[i]) && LerArquivoDocumento(finais[i], antigos[i]);
+    }
+    if (!GravarArquivoDocumento(finais[0], novos[0], erro))
         return false;
-    }
-    int feitos = 0;
-    for (; feitos < exts.size(); ++feitos) {
-        fs::rename(novos[feitos].toStdString(), finais[feitos].toStdString(), erro);
-        if (erro)
-            break;
-    }
-    if (feitos < exts.size()) {
-        for (int i = 0; i < feitos; ++i) {
-            std::error_code ignorado;
-            if (QFileInfo::exists(antigos[i]))
-                fs::rename(antigos[i].toStdString(), finais[i].toStdString(), ignorado);
-            else
-                fs::remove(finais[i].toStdString(), ignorado);
-        }
-        limpar(novos);
-        limpar(antigos);
-        return false;
-    }
-    limpar(antigos);
-    return true;
+    const EstampaArquivo primeiro = EstampaArquivo::De(finais[0]);
+    if (GravarArquivoDocumento(finais[1], novos[1], erro))
+        return true;
+    GuardaArquivos guarda;
+    const auto ainda = [&primeiro, &finais](const struct stat&) {
+        return GuardaArquivos::Mesmo(finais[0], primeiro);
+    };
+    if (tinha[0])
+        GravarArquivoDocumento(finais[0], antigos[0], nullptr, ainda);
+    else
+        guarda.Remover(finais[0], primeiro);
+    return false;
 }
 
 bool ProjetoBloco::Instalar() {
@@ -404,13 +385,17 @@ bool ProjetoBloco::Instalar() {
         return false;
     ListaMensagens* m = GetMensagens();
     const QString pasta = GetOpcoes()->GetPastaBiblioteca() + u'/' + categoria;
-    const bool ok = CopiarParaBiblioteca(PastaProjeto(), GetNome(), pasta);
+    QString erro;
+    const bool ok = CopiarParaBiblioteca(PastaProjeto(), GetNome(), pasta, &erro);
     if (m) {
         m->EntrarNivel();
-        if (ok)
+        if (ok) {
             m->AddMensagem(tmSucesso, SemCarimbo(textos::kBlocoInstalado));
-        else
+        } else {
             m->AddMensagem(tmErro, Texto(textos::kFalhaInstalarProjeto));
+            if (!erro.isEmpty())
+                m->AddMensagem(tmErro, erro);
+        }
     }
     return ok;
 }

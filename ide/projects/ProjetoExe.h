@@ -173,6 +173,8 @@ private:
     bool Montar(const QStringList& fonte, const QString& objeto);
     // Writes a text file of the build (folder made when missing); raises when it cannot.
     void GravarTexto(const QString& caminho, const QStringList& linhas);
+    // Writes an output of the build; throws, naming the file and why, when it was not written.
+    void GravarSaida(const QString& caminho, const QByteArray& bytes);
     // Raises when its clean kept what lies where the build writes `caminho`.
     void VerificarSaida(const QString& caminho) const;
     bool CompilarDiagramas();

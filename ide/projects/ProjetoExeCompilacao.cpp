@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include "ArquivosSeguros.h"
+#include "ArquivoXml.h"
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "Caminhos.h"
@@ -106,11 +106,8 @@ bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
             m->AddMensagem(tmErro, TextoF(textos::kErroCompilarNomeado, {QFileInfo(objeto).fileName()}));
         return false;
     }
-    VerificarSaida(objeto);
-    QDir().mkpath(QFileInfo(objeto).absolutePath());
-    if (!GravarArquivo(objeto, QByteArray(reinterpret_cast<const char*>(obj->data()),
-                                          static_cast<qsizetype>(obj->size()))))
-        throw ErroProjetoExe(TextoF(textos::kErroGravarArquivo, {objeto}));
+    GravarSaida(objeto,
+                QByteArray(reinterpret_cast<const char*>(obj->data()), static_cast<qsizetype>(obj->size())));
     return true;
 }
 
@@ -119,11 +116,18 @@ void ProjetoExe::VerificarSaida(const QString& caminho) const {
         throw ErroProjetoExe(TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(caminho)}));
 }
 
-void ProjetoExe::GravarTexto(const QString& caminho, const QStringList& linhas) {
+void ProjetoExe::GravarSaida(const QString& caminho, const QByteArray& bytes) {
     VerificarSaida(caminho);
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    if (!GravarArquivo(caminho, Texto(linhas)))
-        throw ErroProjetoExe(TextoF(textos::kErroGravarArquivo, {caminho}));
+    // Only over what the clean left to this build; what it kept, or no regular file, stays.
+    QString erro;
+    if (!GravarArquivoDocumento(caminho, bytes, &erro,
+                                [this, caminho](const struct stat&) { return SaidaLivre(caminho); }))
+        throw ErroProjetoExe(erro);
+}
+
+void ProjetoExe::GravarTexto(const QString& caminho, const QStringList& linhas) {
+    GravarSaida(caminho, Texto(linhas));
 }
 
 QStringList ProjetoExe::Saidas() const {
@@ -290,10 +294,7 @@ bool ProjetoExe::CompilarDiagramas() {
             continue;
         }
         if (criarTxt)
-            VerificarSaida(f + d->GetNome() + QStringLiteral(".txt"));
-        if (criarTxt && !obj->SalvarTXT(f + d->GetNome() + QStringLiteral(".txt")))
-            throw ErroProjetoExe(
-                TextoF(textos::kErroGravarArquivo, {f + d->GetNome() + QStringLiteral(".txt")}));
+            GravarSaida(f + d->GetNome() + QStringLiteral(".txt"), obj->TextoTXT().toUtf8());
         CompiladorGrafico compilador(&*obj, GetBiblioteca(), GetModulos());
         if (!compilador.Compilar()) {
             // An error about a block is marked on it, as the wiring checks mark theirs.

@@ -1,9 +1,9 @@
 #include "GeradorMIB.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
+#include "GravacaoKit.h"
 #include "ModuloSNMS.h"
 #include "NumerosModulo.h"
 
@@ -141,12 +141,10 @@ ResultadoMIB GerarMIB(const ListaBlocosModulo& blocos, const QDateTime& agora) {
 }
 
 bool SalvarMIB(const QString& caminho, const QStringList& linhas) {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QString& l : linhas)
-        f.write((l + QStringLiteral("\r\n")).toLatin1());
-    return f.commit();
+        bytes += (l + QStringLiteral("\r\n")).toLatin1();
+    return kit::GravarArquivo(caminho, bytes);
 }
 
 } // namespace snms

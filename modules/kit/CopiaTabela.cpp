@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "GravacaoKit.h"
 #include "LeituraEscritaModuloGlobaisGenerica.h"
 
 namespace kit {
@@ -26,12 +26,10 @@ bool SalvarCopiaTabela(LeituraEscritaModuloGlobaisGenerica* globais, const QStri
         const QString caminho = pasta.filePath(QStringLiteral("OBJ/") + nomeArquivo);
         if (const QFileInfo info(caminho); info.exists() || info.isSymLink())
             return false;
-        QSaveFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
+        QByteArray bytes;
         for (const QString& l : linhas)
-            f.write(l.toUtf8() + '\n');
-        return f.commit();
+            bytes += l.toUtf8() + '\n';
+        return GravarArquivo(caminho, bytes);
     } catch (...) {
         return false;
     }

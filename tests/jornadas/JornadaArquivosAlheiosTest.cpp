@@ -1,7 +1,11 @@
 // Files the program does not hold, as a user meets them: a pending list a save that did not end
 // left (or one copied with the folder) opens the group and removes nothing it names but what the
 // save left, and a save-as into a folder of another group asks before it replaces that group's
-// files, and an exported diagram stays its project's own.
+// files, and an exported diagram stays its project's own. An import copies its project into the
+// group's folder through a temporary of its own: what lies at a name a temporary once had (a link
+// to another group's file, a FIFO, a folder) is left as it was.
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -123,13 +127,76 @@ TEST_F(Alheios, AnExportedDiagramStaysItsProjectsOwnAtTheNextSave) {
     // A rename makes the project's file be written anew.
     janela()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela()));
-    ASSERT_TRUE(jornada::RenomearNaArvore(*janela(), QStringLiteral("Ventilacao"), QStringLiteral("Ventilacao2")));
+    ASSERT_TRUE(
+        jornada::RenomearNaArvore(*janela(), QStringLiteral("Ventilacao"), QStringLiteral("Ventilacao2")));
     ASSERT_TRUE(Botao(QStringLiteral("Salvar")));
     ASSERT_TRUE(Esperar([&] { return !janela()->GetGrupo()->GetProjeto(0)->GetModificado(); }));
     const QByteArray projeto = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip"));
     EXPECT_TRUE(projeto.contains("Ventilacao2.dvdgr")) << projeto.toStdString();
     EXPECT_FALSE(projeto.contains("exportado")) << projeto.toStdString();
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+}
+
+// Arquivo of the tree: Amostra ▸ Importar Equipamento ou Bloco... brings Outro2.dvequip in from
+// another folder while "Outro2.dvequip.copia" in the group's folder is a link to another group's
+// Importante.dvequip, a FIFO or a folder: the project comes in without a box, and what lay at that
+// name is as it was, the other group's file byte for byte.
+TEST_F(Alheios, AnImportWritesNothingThroughWhatLiesAtAnOldTemporarysName) {
+    const QString fora = trabalho + QStringLiteral("/fora");
+    const QString outroGrupo = trabalho + QStringLiteral("/outro-grupo");
+    ASSERT_TRUE(QDir().mkpath(fora));
+    QByteArray projeto =
+        LerArquivo(CopiaDaAmostra(QStringLiteral("origem")) + QStringLiteral("/Climatizacao.dvequip"));
+    projeto.replace("nome=\"Climatizacao\"", "nome=\"Outro2\"");
+    projeto.replace(projeto.indexOf("<diagramas>"),
+                    projeto.indexOf("</codigos>") + 10 - projeto.indexOf("<diagramas>"), "");
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(fora + QStringLiteral("/Outro2.dvequip"), projeto));
+    const QByteArray importante = "<projeto nome=\"Importante\"/>";
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(outroGrupo + QStringLiteral("/Importante.dvequip"), importante));
+
+    enum Plantado { Link, Fifo, Pasta };
+    for (const Plantado plantado : {Link, Fifo, Pasta}) {
+        SCOPED_TRACE(plantado);
+        const QString pasta = CopiaDaAmostra(QStringLiteral("importa%1").arg(plantado));
+        const QString copia = pasta + QStringLiteral("/Outro2.dvequip.copia");
+        switch (plantado) {
+        case Link:
+            ASSERT_TRUE(QFile::link(outroGrupo + QStringLiteral("/Importante.dvequip"), copia));
+            break;
+        case Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(copia).constData(), 0600), 0);
+            break;
+        case Pasta:
+            ASSERT_TRUE(QDir().mkpath(copia + QStringLiteral("/dentro")));
+            break;
+        }
+        TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+        ResponderArquivo(fora + QStringLiteral("/Outro2.dvequip"));
+        ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Amostra"),
+                                      QStringLiteral("Importar Equipamento ou Bloco...")));
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        EXPECT_EQ(w.GetGrupo()->GetNumProjetos(), 3);
+        EXPECT_EQ(LerArquivo(pasta + QStringLiteral("/Outro2.dvequip")), projeto);
+        EXPECT_EQ(LerArquivo(outroGrupo + QStringLiteral("/Importante.dvequip")), importante);
+        const QFileInfo info(copia);
+        struct stat st {};
+        switch (plantado) {
+        case Link:
+            EXPECT_EQ(info.symLinkTarget(), outroGrupo + QStringLiteral("/Importante.dvequip"));
+            break;
+        case Fifo:
+            EXPECT_TRUE(::lstat(QFile::encodeName(copia).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+            break;
+        case Pasta:
+            EXPECT_TRUE(QFileInfo(copia + QStringLiteral("/dentro")).isDir());
+            break;
+        }
+        inesperados.clear();
+        ResponderBotao(QString::fromUtf8("Não salvar"));
+        ASSERT_TRUE(Sair());
+        EsquecerRespostas();
+    }
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "ArquivoComum.h"
 #include "Textos.h"
@@ -120,15 +120,41 @@ QByteArray TextoXml(const pugi::xml_document& doc) {
     return escritor.bytes;
 }
 
-bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro) {
-    QSaveFile f(caminho);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-    if (!ok) {
-        if (erro)
-            *erro = TextoF(textos::kFalhaGravarArquivo, {caminho, f.errorString()});
-        f.cancelWriting();
+arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
+                                const arquivo::PodeSubstituir& pode) {
+    errno = 0;
+    return arquivo::GravarArquivoComum(
+        std::filesystem::path(QFile::encodeName(caminho).toStdString()),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pode);
+}
+
+QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int sistema) {
+    switch (gravacao) {
+    case arquivo::Gravacao::Gravado:
+        return {};
+    case arquivo::Gravacao::NaoComum:
+        return TextoF(textos::kFalhaGravarArquivo, {caminho, TextoF(textos::kArquivoNaoComumNoLugar,
+                                                                    {QDir::toNativeSeparators(caminho)})});
+    case arquivo::Gravacao::Alheio:
+        return TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
+    case arquivo::Gravacao::Erro:
+        break;
     }
-    return ok;
+    return TextoF(textos::kFalhaGravarArquivo, {caminho, qt_error_string(sistema)});
+}
+
+bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro,
+                            const arquivo::PodeSubstituir& pode) {
+    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode);
+    if (g != arquivo::Gravacao::Gravado && erro)
+        *erro = MotivoNaoGravado(caminho, g);
+    return g == arquivo::Gravacao::Gravado;
+}
+
+bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro,
+                            const arquivo::PodeSubstituir& pode) {
+    QByteArray bytes;
+    return LerArquivoDocumento(origem, bytes, erro) && GravarArquivoDocumento(destino, bytes, erro, pode);
 }
 
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cerrno>
+
 #include <QByteArray>
 #include <QString>
 
 #include <pugixml.hpp>
+
+#include "ArquivoComum.h"
 
 // Project files travel between people and machines: every document is read through here. Only a
 // regular file of at most `maximo` bytes is read (a device or a FIFO never is, and never blocks);
@@ -28,10 +32,24 @@ QString MotivoArquivoNaoComum(const QString& caminho);
 // The document's text as SalvarXml writes it.
 QByteArray TextoXml(const pugi::xml_document& doc);
 
-// Writes the bytes through a temporary file renamed over the target: false, and the old file
-// whole, when they cannot be written; `erro` (when given) then names the file and the system's
-// reason (permission, read-only, disk full).
-bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro = nullptr);
+// Every file the program writes goes through here: the bytes go to an exclusive temporary beside
+// the target, renamed over it only when nothing lies there or a regular file `pode` allows (unset:
+// any). A link, a folder, a FIFO or a device there is kept, and so is a file `pode` refuses.
+arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
+                                const arquivo::PodeSubstituir& pode = {});
+
+// In words for the user: why `caminho` was not written (what the writer kept there, or the
+// system's reason, `sistema` the errno the write left); empty when it was.
+QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int sistema = errno);
+
+// Writes as GravarArquivo: false, and whatever lay there as it was, when the file was not
+// written; `erro` (when given) then names the file and why.
+bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro = nullptr,
+                            const arquivo::PodeSubstituir& pode = {});
+
+// Copies `origem` (read as every document is) to `destino` as GravarArquivoDocumento writes.
+bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro = nullptr,
+                            const arquivo::PodeSubstituir& pode = {});
 
 // Writes the document with a declaration, indented, as GravarArquivoDocumento writes.
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro = nullptr);

@@ -42,6 +42,16 @@ bool GuardaArquivos::Remover(const QString& caminho, const EstampaArquivo& estam
     return false;
 }
 
+bool GuardaArquivos::Gravar(const QString& caminho, const QByteArray& bytes,
+                            const arquivo::PodeSubstituir& pode, QString* erro) {
+    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode);
+    if (g != arquivo::Gravacao::Gravado && erro)
+        *erro = MotivoNaoGravado(caminho, g);
+    if ((g == arquivo::Gravacao::NaoComum || g == arquivo::Gravacao::Alheio) && !mantidos_.contains(caminho))
+        mantidos_ << caminho;
+    return g == arquivo::Gravacao::Gravado;
+}
+
 void GuardaArquivos::Informar() {
     if (mantidos_.isEmpty())
         return;

@@ -1,6 +1,6 @@
 #include "ObjCompilacao.h"
 
-#include <QSaveFile>
+#include "ArquivoXml.h"
 
 #include "Biblioteca.h"
 #include "BlocoLib.h"
@@ -103,13 +103,5 @@ QString ObjCompilacao::TextoTXT() const {
 }
 
 bool ObjCompilacao::SalvarTXT(const QString& arquivo) const {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = TextoTXT().toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return GravarArquivoDocumento(arquivo, TextoTXT().toUtf8());
 }

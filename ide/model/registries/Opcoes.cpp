@@ -1,16 +1,18 @@
 #include "Opcoes.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <pugixml.hpp>
 
@@ -31,6 +33,23 @@ std::mutex mutexInstancia;
 
 const char* const kArquivoIni = "DravikConfig.ini";
 const char* const kArquivoConexoes = "conexoes.dvcon";
+constexpr qint64 kTamanhoMaximoIni = 1024 * 1024;
+
+// The bytes of a settings file: nothing when it is missing or no regular file.
+QByteArray LerIni(const QString& caminho) {
+    QByteArray bytes;
+    LerArquivoDocumento(caminho, bytes, nullptr, kTamanhoMaximoIni);
+    return bytes;
+}
+
+// QSettings over a copy of `bytes` in `pasta`, the program's own folder. Each copy has a name of
+// its own: QSettings keeps what it read of a name, by its time and size.
+std::unique_ptr<QSettings> SobreCopia(const QTemporaryDir& pasta, const QByteArray& bytes) {
+    static std::atomic<unsigned> copias{0};
+    const QString copia = pasta.filePath(QStringLiteral("%1.ini").arg(++copias));
+    GravarArquivo(copia, bytes);
+    return std::make_unique<QSettings>(copia, QSettings::IniFormat);
+}
 
 // The entry of the program folder of that name, matched without regard to case; the exact name
 // when none exists yet.
@@ -63,11 +82,10 @@ Opcoes::Opcoes(const QString& pastaPrograma, const QString& pastaUsuario)
     for (QString* p : {&pastaPrograma_, &pastaUsuario_})
         while (p->size() > 1 && p->endsWith(u'/'))
             p->chop(1);
-    ini_ = std::make_unique<QSettings>(GetArquivoIni(), QSettings::IniFormat);
+    copias_ = std::make_unique<QTemporaryDir>();
     // The program folder's file gives what the user has not set.
     if (QDir(pastaUsuario_) != QDir(pastaPrograma_))
-        padroes_ = std::make_unique<QSettings>(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni)),
-                                               QSettings::IniFormat);
+        padroes_ = SobreCopia(*copias_, LerIni(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni))));
     pastaBiblioteca_ = Entrada(pastaPrograma_, QStringLiteral("Biblioteca"));
     pastaLIBs_ = Entrada(pastaPrograma_, QStringLiteral("LIBs"));
     pastaIncludes_ = Entrada(pastaPrograma_, QStringLiteral("Includes"));
@@ -87,9 +105,23 @@ QString Opcoes::GetArquivoConexoes() const {
     return Entrada(pastaUsuario_, QString::fromLatin1(kArquivoConexoes));
 }
 
+QSettings& Opcoes::Configuracoes() const {
+    const QByteArray lidos = LerIni(GetArquivoIni());
+    if (!ini_ || lidos != lidoIni_) {
+        if (ini_) {
+            const QString velha = ini_->fileName();
+            ini_.reset();
+            QFile::remove(velha);
+        }
+        ini_ = SobreCopia(*copias_, lidos);
+        lidoIni_ = lidos;
+    }
+    return *ini_;
+}
+
 QVariant Opcoes::Ler(const QString& chave) const {
-    ini_->sync();
-    QVariant v = ini_->value(chave);
+    std::lock_guard<std::mutex> trava(mutexIni_);
+    QVariant v = Configuracoes().value(chave);
     if (!v.isValid() && padroes_)
         v = padroes_->value(chave);
     return v;
@@ -119,8 +151,23 @@ int Opcoes::LerInt(const char* chave, int padrao) const {
 }
 
 void Opcoes::Escrever(const char* chave, const QString& valor) {
-    ini_->setValue(QLatin1String(chave), valor);
-    ini_->sync();
+    std::unique_lock<std::mutex> trava(mutexIni_);
+    QSettings& ini = Configuracoes();
+    ini.setValue(QLatin1String(chave), valor);
+    ini.sync();
+    const QByteArray bytes = LerIni(ini.fileName());
+    QDir().mkpath(pastaUsuario_);
+    const QString arquivo = GetArquivoIni();
+    const arquivo::Gravacao g = GravarArquivo(arquivo, bytes);
+    if (g == arquivo::Gravacao::Gravado) {
+        lidoIni_ = bytes;
+        return;
+    }
+    // The setting holds for this session; what lies there stays, told once.
+    const QString motivo = MotivoNaoGravado(arquivo, g);
+    trava.unlock();
+    if (!std::exchange(avisado_, true))
+        MostrarDialogo(TipoDialogo::Erro, motivo);
 }
 
 #define DRAVIK_OPCAO_BOOL(Nome, chave, padrao)                                                               \
@@ -304,12 +351,5 @@ bool Opcoes::SalvarConexoes() const {
     } escritor;
     doc.save(escritor, "  ");
     QDir().mkpath(pastaUsuario_);
-    QSaveFile f(GetArquivoConexoes());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(escritor.bytes) != escritor.bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return GravarArquivoDocumento(GetArquivoConexoes(), escritor.bytes);
 }

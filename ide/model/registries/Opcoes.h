@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 class QLibrary;
 class QVariant;
 class QSettings;
+class QTemporaryDir;
 class QWidget;
 
 // One interface (transport) package of the folder "Interfaces" and its saved configuration block.
@@ -107,6 +110,8 @@ private:
     bool LerBool(const char* chave, bool padrao) const;
     int LerInt(const char* chave, int padrao) const;
     void Escrever(const char* chave, const QString& valor);
+    // The user's settings as the file holds them now (read again when it changed).
+    QSettings& Configuracoes() const;
     void CarregarInterfaces();
     void CarregarConexoes(const QString& arquivo);
 
@@ -115,7 +120,14 @@ private:
     QString pastaLIBs_;
     QString pastaIncludes_;
     QString pastaUsuario_;
-    std::unique_ptr<QSettings> ini_;
+    // The settings are parsed and written by QSettings on copies in a folder of this program's
+    // alone: the files themselves are read and written as every file is (no FIFO read, no link
+    // followed, nothing but a regular file replaced).
+    std::unique_ptr<QTemporaryDir> copias_;
+    mutable std::mutex mutexIni_;
+    mutable std::unique_ptr<QSettings> ini_;
+    mutable QByteArray lidoIni_; // the file's bytes the copy holds
+    bool avisado_ = false;       // a setting not written was told once
     std::unique_ptr<QSettings> padroes_;
     std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
 };

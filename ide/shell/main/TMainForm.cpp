@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -31,6 +31,7 @@
 
 #include <pugixml.hpp>
 
+#include "ArquivoXml.h"
 #include "BlocoProjetoExe.h"
 #include "Caminhos.h"
 #include "Codigo.h"
@@ -1041,8 +1042,15 @@ void TMainForm::ExportarDiagramas(const QString& formato) {
             continue;
         // An image of the drawing as its window shows it; the document's file and flag stay.
         const QImage imagem = ImagemDiagrama(d);
-        if (imagem.isNull() || !imagem.save(destino, formato.toLatin1().constData()))
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QString erro;
+        if (imagem.isNull() || !buffer.open(QIODevice::WriteOnly) ||
+            !imagem.save(&buffer, formato.toLatin1().constData()))
             MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarImagem, {destino}));
+        else if (!GravarArquivoDocumento(destino, bytes, &erro))
+            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelSalvarImagem, {destino}) +
+                                                  QStringLiteral("\r\n") + erro);
     }
 }
 
@@ -1151,9 +1159,5 @@ bool TMainForm::RestaurarLayout() {
 bool TMainForm::SalvarLayout() const {
     const QString arquivo = ArquivoDockPos();
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(saveState());
-    return f.commit();
+    return GravarArquivoDocumento(arquivo, saveState());
 }

@@ -629,13 +629,16 @@ void TFrameProjetos::ImportarDiagrama(const QModelIndex& no) {
     const QString destino = pasta + u'/' + QFileInfo(escolhido).fileName();
     const bool copiar = QFileInfo(escolhido).absolutePath() != QFileInfo(pasta).absoluteFilePath();
     // A file of that name in the group's folder (another document's, one a rename keeps until the
-    // save) is never written over: said so. QFile::copy never overwrites one anyway.
-    if (copiar && QFileInfo::exists(destino)) {
+    // save, a link) is never written over: said so. The copy replaces nothing either.
+    if (copiar && GuardaArquivos::Existe(destino)) {
         MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kArquivoJaExisteNaPasta, {destino}));
         return;
     }
-    if (copiar && !QFile::copy(escolhido, destino)) {
-        MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("Não foi possível importar."));
+    QString erro;
+    if (copiar &&
+        !CopiarArquivoDocumento(escolhido, destino, &erro, [](const struct stat&) { return false; })) {
+        MostrarDialogo(TipoDialogo::Erro,
+                       QString::fromUtf8("Não foi possível importar.") + QStringLiteral("\r\n") + erro);
         return;
     }
     // The copy is the import's own file only while it is still the file just written.

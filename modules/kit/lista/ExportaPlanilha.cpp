@@ -1,6 +1,7 @@
 #include "ExportaPlanilha.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -10,18 +11,22 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <pugixml.hpp>
 #include <xlsxwriter.h>
 #include <zip.h>
 
-#include "ModoArquivo.h"
+#include "ArquivoComum.h"
+#include "GravacaoKit.h"
 #include "ServicoMensagens.h"
 
 namespace kit {
 
 namespace {
+
+// Far above any list's sheet: a bound for reading back what the libraries wrote.
+constexpr std::uintmax_t kTamanhoMaximo = std::uintmax_t{1} << 30;
 
 ExportaPlanilha::EscolhaArquivo& Escolha() {
     static ExportaPlanilha::EscolhaArquivo escolha = [](QWidget* dono, bool& ods) {
@@ -82,31 +87,25 @@ QString ExportaPlanilha::NomeArquivo(const QString& escolhido, Formato formato) 
 }
 
 bool ExportaPlanilha::Salvar(Formato formato, const QString& arquivo, QString& erro) const {
-    // A name beside the target, so the rename stays on one file system.
-    QTemporaryFile reserva(arquivo + QStringLiteral(".XXXXXX"));
-    if (!reserva.open()) {
-        erro = Mensagem(arquivo, reserva.errorString());
+    // The libraries write a file of their own choosing: in a folder of ours alone, then the bytes
+    // go to the target through the one writer.
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) {
+        erro = Mensagem(arquivo, pasta.errorString());
         return false;
     }
-    const QString temporario = reserva.fileName();
-    reserva.close();
-    bool ok = formato == Formato::Ods ? SalvarOds(temporario, erro) : SalvarXlsx(temporario, erro);
-    if (ok && !arquivo::ModoDoDestino(temporario.toStdString(), arquivo.toStdString())) {
-        erro = QString::fromLocal8Bit(std::strerror(errno));
-        ok = false;
-    }
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(temporario.toStdString()),
-                                std::filesystem::path(arquivo.toStdString()), ec);
-        if (!ec)
-            return true;
-        erro = Mensagem(arquivo, QString::fromStdString(ec.message()));
-    } else {
+    const QString temporario = pasta.filePath(QStringLiteral("planilha"));
+    if (!(formato == Formato::Ods ? SalvarOds(temporario, erro) : SalvarXlsx(temporario, erro))) {
         erro = Mensagem(arquivo, erro);
+        return false;
     }
-    QFile::remove(temporario);
-    return false;
+    std::string bytes;
+    if (arquivo::LerArquivoComum(std::filesystem::path(QFile::encodeName(temporario).toStdString()),
+                                 kTamanhoMaximo, bytes) != arquivo::Leitura::Lido) {
+        erro = Mensagem(arquivo, QStringLiteral("o arquivo gerado não pôde ser lido"));
+        return false;
+    }
+    return GravarArquivo(arquivo, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &erro);
 }
 
 bool ExportaPlanilha::SalvarXlsx(const QString& arquivo, QString& erro) const {

@@ -1,7 +1,10 @@
 #include "ListaImpressao.h"
 
+#include "GravacaoKit.h"
+
 #include <algorithm>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
@@ -9,6 +12,7 @@
 #include <QPalette>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 namespace kit {
 
@@ -129,12 +133,24 @@ void ListaImpressao::Imprimir(QPrinter& impressora) const {
 }
 
 bool ListaImpressao::SalvarPdf(const QString& arquivo) const {
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setOutputFormat(QPrinter::PdfFormat);
-    impressora.setOutputFileName(arquivo);
-    Configurar(impressora);
-    Imprimir(impressora);
-    return QFileInfo(arquivo).size() > 0;
+    // The printer writes where it is told: in a folder of ours alone, then the bytes go to the
+    // target through the one writer.
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        return false;
+    const QString temporario = pasta.filePath(QStringLiteral("lista.pdf"));
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(temporario);
+        Configurar(impressora);
+        Imprimir(impressora);
+    }
+    QFile pdf(temporario);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = pdf.readAll();
+    return !bytes.isEmpty() && GravarArquivo(arquivo, bytes);
 }
 
 void ListaImpressao::MostrarPrevia(QWidget* dono) const {

@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "ArquivoComum.h"
+#include "GravacaoKit.h"
 #include "Windows1252.h"
 
 namespace payload {
@@ -122,15 +122,11 @@ bool RepositorioPayload::Salvar(const QString& nome, const QString& texto, QStri
         return falha(QStringLiteral("Nome inválido"));
     if (!QDir().mkpath(pasta_))
         return falha(QStringLiteral("Não foi possível criar a pasta '%1'.").arg(pasta_));
-    QSaveFile f(Caminho(nome));
-    if (!f.open(QIODevice::WriteOnly))
-        return falha(f.errorString());
     QByteArray bytes;
     for (const QString& l : Linhas(texto))
         bytes += (l + QStringLiteral("\r\n")).toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return falha(f.errorString());
-    return true;
+    QString motivo;
+    return kit::GravarArquivo(Caminho(nome), bytes, &motivo) || falha(motivo);
 }
 
 bool RepositorioPayload::Remover(const QString& nome, QString* erro) const {

@@ -6,12 +6,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <memory>
 
 #include "EditTexto.h"
+#include "GravacaoKit.h"
 #include "RepositorioPayload.h"
 #include "ServicoMensagens.h"
 #include "TformSelecionarPayloadRepositorio.h"
@@ -102,11 +102,11 @@ void TFrPayloadEditor::ExportarArquivo() {
     const QString caminho = Escolha()(this, true);
     if (caminho.isEmpty())
         return;
-    QSaveFile f(caminho);
     // Every line of the text, a final empty one too: what is exported is imported back the same.
     const QByteArray bytes = RepositorioPayload::BytesDoEditor(memoPayload_->toPlainText());
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        kit::MostrarMensagem(this, kit::Icone::Erro, QStringLiteral("Payload"), f.errorString());
+    QString erro;
+    if (!kit::GravarArquivo(caminho, bytes, &erro))
+        kit::MostrarMensagem(this, kit::Icone::Erro, QStringLiteral("Payload"), erro);
 }
 
 } // namespace payload

@@ -1,0 +1,42 @@
+#pragma once
+
+// The packages' files go through the program's one writer (ArquivoComum.h): an exclusive temporary
+// renamed over the target only when nothing lies there or a regular file does; a link, a folder,
+// a FIFO or a device there is kept.
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include "ArquivoComum.h"
+
+namespace kit {
+
+// True when written; otherwise whatever lay there stays and `erro` (when given) says why.
+inline bool GravarArquivo(const QString& caminho, const QByteArray& bytes, QString* erro = nullptr) {
+    errno = 0;
+    const arquivo::Gravacao g = arquivo::GravarArquivoComum(
+        std::filesystem::path(QFile::encodeName(caminho).toStdString()),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const int sistema = errno;
+    if (g == arquivo::Gravacao::Gravado)
+        return true;
+    if (erro)
+        *erro =
+            g == arquivo::Gravacao::Erro
+                ? QStringLiteral("Não foi possível salvar o arquivo '%1': %2")
+                      .arg(QDir::toNativeSeparators(caminho), QString::fromLocal8Bit(std::strerror(sistema)))
+                : QStringLiteral("'%1' não é um arquivo comum (uma pasta, um link ou um dispositivo) e "
+                                 "não foi substituído.")
+                      .arg(QDir::toNativeSeparators(caminho));
+    return false;
+}
+
+} // namespace kit
