@@ -38,6 +38,11 @@
 
 namespace {
 
+// An import's copy goes only where nothing lies, even one that came after the look.
+bool NadaSubstitui(const struct stat&) {
+    return false;
+}
+
 GrupoProjetos::CriadorProjeto& CriadorExe() {
     static GrupoProjetos::CriadorProjeto c;
     return c;
@@ -729,7 +734,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            if (!CopiarSubstituindo(p->GetArquivo(), alvo)) {
+            if (!CopiarSubstituindo(p->GetArquivo(), alvo, NadaSubstitui)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {p->GetArquivo()}));
                 desfazer();
                 return nullptr;
@@ -743,7 +748,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             const QString destino = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
             if (MesmoArquivo(destino, d->GetArquivo()))
                 continue;
-            if (!CopiarSubstituindo(d->GetArquivo(), destino)) {
+            if (!CopiarSubstituindo(d->GetArquivo(), destino, NadaSubstitui)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {d->GetArquivo()}));
                 desfazer();
                 return nullptr;

@@ -100,10 +100,7 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
 }
 
 bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro) {
-    if (QFileInfo(origem) == QFileInfo(destino))
-        return true;
-    QByteArray bytes;
-    return LerArquivoDocumento(origem, bytes, erro) && GravarArquivoDocumento(destino, bytes, erro);
+    return QFileInfo(origem) == QFileInfo(destino) || CopiarArquivoDocumento(origem, destino, erro);
 }
 
 bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia) {

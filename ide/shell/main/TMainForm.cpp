@@ -1149,11 +1149,12 @@ QString TMainForm::ArquivoDockPos() {
 }
 
 bool TMainForm::RestaurarLayout() {
-    QFile f(ArquivoDockPos());
-    if (!f.open(QIODevice::ReadOnly))
+    // Read as any file the program did not just write: a FIFO or a device there is no layout.
+    QByteArray estado;
+    if (!LerArquivoDocumento(ArquivoDockPos(), estado, nullptr, 1024 * 1024))
         return false;
     // A layout the window does not accept leaves the built one.
-    return restoreState(f.readAll());
+    return restoreState(estado);
 }
 
 bool TMainForm::SalvarLayout() const {
