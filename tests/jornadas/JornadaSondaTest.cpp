@@ -63,10 +63,11 @@ protected:
     }
 
     // A program folder of this journey's own: links to the journeys' one, but `pasta` is a folder
-    // of links to the installation's packages without `pacote`, which the caller makes. Its path.
-    QString ProgramaSem(const QString& pasta, const QString& pacote) {
+    // of links to the installation's packages (copies when `copiar`: packages this test program has
+    // not loaded yet) without `pacote`, which the caller makes. Its path.
+    QString ProgramaSem(const QString& pasta, const QString& pacote, bool copiar = false) {
         const QString base = programa;
-        const QString novo = raiz.path() + QStringLiteral("/programa");
+        const QString novo = raiz.path() + QStringLiteral("/programa%1").arg(++programas_);
         EXPECT_TRUE(QDir().mkpath(novo + u'/' + pasta));
         for (const QFileInfo& e :
              QDir(base).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
@@ -78,9 +79,12 @@ protected:
             EXPECT_TRUE(copiar ? QFile::copy(e.absoluteFilePath(), destino)
                                : QFile::link(e.absoluteFilePath(), destino));
         }
-        for (const QFileInfo& a : QDir(base + u'/' + pasta).entryInfoList(QDir::Files))
+        for (const QFileInfo& a : QDir(base + u'/' + pasta).entryInfoList(QDir::Files)) {
+            const QString destino = novo + u'/' + pasta + u'/' + a.fileName();
             if (a.fileName() != pacote)
-                EXPECT_TRUE(QFile::link(a.absoluteFilePath(), novo + u'/' + pasta + u'/' + a.fileName()));
+                EXPECT_TRUE(copiar ? QFile::copy(a.absoluteFilePath(), destino)
+                                   : QFile::link(a.absoluteFilePath(), destino));
+        }
         programa = novo;
         DefinirPastaPrograma(novo);
         return novo + u'/' + pasta + u'/' + pacote;
@@ -96,7 +100,8 @@ protected:
         });
         if (modulo != nullptr)
             Responder(TextoF(textos::kModuloNaoEncontrado, {QLatin1String(modulo)}), Ok);
-        TMainForm& w = IniciarNaAmostra();
+        // A second start opens the same copy of the sample.
+        TMainForm& w = grupoAmostra.isEmpty() ? IniciarNaAmostra() : Iniciar({grupoAmostra});
         EXPECT_TRUE(Respondido());
         // Whatever else the start does with the packages comes in this while; a second box would be
         // noted as unanswered.
@@ -106,6 +111,11 @@ protected:
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Amostra - Dravik"));
         return ditos;
     }
+
+private:
+    int programas_ = 0;
+
+protected:
 
     // The About box's rows; a box it raises is noted as unanswered.
     QStringList LinhasDoSobre() {
@@ -140,6 +150,8 @@ TEST_F(Sonda, WithoutAProbeOneBoxNamesItAndThePackagesLoad) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
+        // Packages this test program loads for the first time, as a new run loads them all.
+        ProgramaSem(QStringLiteral("Interfaces"), QString(), true);
         DefinirSondaPacotes(c.sonda);
         const QStringList ditos = IniciarDizendo(QStringLiteral("verificador de pacotes"));
         ASSERT_EQ(ditos.size(), 1);
