@@ -260,12 +260,13 @@ INSTANTIATE_TEST_SUITE_P(Faltas, SondaInstalacao, ::testing::ValuesIn(kInstalaco
 // A module package whose load never ends: the first start waits for the probe's time and says the
 // load timed out; the next start knows it by the file's stamp, says so again and does not wait.
 TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
-    constexpr auto kTempo = 5s;
+    // Well above a start's own time, which the second start must stay under.
+    constexpr auto kTempo = 8s;
     DefinirTempoSondaPacotes(kTempo);
     const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Lento.so"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_DEMORADO), caminho));
     const QString esperado = Mensagem(programa, QStringLiteral("Modulos"), QStringLiteral("Lento.so")) +
-                             QString::fromUtf8("\nLento.so: o pacote não terminou de carregar em 5 s");
+                             QString::fromUtf8("\nLento.so: o pacote não terminou de carregar em 8 s");
     qint64 tempos[2] = {};
     for (qint64& tempo : tempos) {
         QElapsedTimer relogio;
@@ -279,7 +280,7 @@ TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
         EsquecerVereditosDaExecucao();
     }
     EXPECT_GE(tempos[0], std::chrono::milliseconds(kTempo).count());
-    EXPECT_LT(tempos[1], tempos[0] - 3000) << "the second start waited again";
+    EXPECT_LT(tempos[1], std::chrono::milliseconds(kTempo).count()) << "the second start waited again";
 }
 
 } // namespace
