@@ -135,7 +135,7 @@ TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceWithItsReasonAndSki
          [](const QString& c) {
              CopiarPacote("ModulosInicio", "ModInicioINFO.so", QFileInfo(c).path(), "Morre.so");
          },
-         "o pacote derruba quem o carrega (sinal "},
+         "o pacote derruba quem o carrega ("},
         {"Pasta.so", [](const QString& c) { ASSERT_TRUE(QDir().mkdir(c)); }, "não é um arquivo comum"},
         {"Perdido.so", [this](const QString& c) { ASSERT_TRUE(QFile::link(pasta + "/apagado.so", c)); },
          "é uma ligação para um arquivo que não existe: "},

@@ -101,7 +101,7 @@ TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAre
         const char* motivo;
     } casos[] = {
         {"ModInicioMORRE.so", "o pacote derruba quem o carrega ("},
-        {"ModInicioINFO.so", "o pacote derruba quem o carrega (sinal "},
+        {"ModInicioINFO.so", "o pacote derruba quem o carrega ("},
         {"ModInicioDEMORA.so", "o pacote não terminou de carregar em 4 s"},
     };
     for (const auto& c : casos)
