@@ -76,8 +76,7 @@ QString ResolverPacote(const QString& pasta, const QString& nome) {
     const QString arquivo = NomeArquivoPacote(nome);
     if (arquivo.isEmpty()) return QString();
     const QString achado = ProcurarSemCaixa(pasta, arquivo);
-    // A link to nowhere is an installed package that is damaged, not a missing one.
-    const QFileInfo info(achado);
-    if (achado.isEmpty() || !(info.isFile() || info.isSymLink())) return QString();
+    // Whatever bears the name (a link to nowhere, a folder, a FIFO) is an installed package that is
+    // damaged, not a missing one: its loader says what it is.
     return achado;
 }

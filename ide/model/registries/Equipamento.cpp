@@ -45,10 +45,12 @@ template <typename Fn, typename Chamada>
 bool ComPacote(Equipamento& e, const char* exportacao, bool obrigatoria, const Falhas& falhas,
                Chamada&& chamada) {
     const QString caminho = ResolverPacote(e.PastaPacotes(), e.bpl);
-    QLibrary* lib = caminho.isEmpty() ? nullptr : CarregarPacote(caminho);
+    QString motivo;
+    QLibrary* lib = caminho.isEmpty() ? nullptr : CarregarPacote(caminho, &motivo);
     if (!lib) {
         if (!falhas.cargaUmaVez || e.PrimeiraFalhaDeCarga(caminho.isEmpty() ? e.bpl : caminho))
-            MostrarDialogo(TipoDialogo::Erro, falhas.carga);
+            MostrarDialogo(TipoDialogo::Erro,
+                           motivo.isEmpty() ? falhas.carga : falhas.carga + u'\n' + motivo);
         return false;
     }
     bool ok = false;

@@ -50,7 +50,8 @@ void ListaGlobalBPLs::Carregar() {
     for (const QFileInfo& f : ArquivosDePacote(pasta_)) {
         auto* m = new ModuloInfo;
         m->arquivo = f.filePath();
-        m->pacote = CarregarPacote(f.filePath());
+        QString motivo;
+        m->pacote = CarregarPacote(f.filePath(), &motivo);
         bool ok = m->pacote != nullptr;
         if (ok) {
             try {
@@ -62,10 +63,14 @@ void ListaGlobalBPLs::Carregar() {
                 }
             } catch (...) {
                 ok = false;
+                motivo = QStringLiteral("%1: o pacote falhou em %2")
+                             .arg(f.fileName(), contrato_modulo::kModuleInfo);
             }
         }
         if (!ok) {
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kModuloNaoCarregado, {pastaMsg, f.fileName()}));
+            // The reason on a line of its own: what the probe saw, or what the loader refused.
+            MostrarDialogo(TipoDialogo::Erro,
+                           TextoF(textos::kModuloNaoCarregado, {pastaMsg, f.fileName()}) + u'\n' + motivo);
             delete m;
             continue;
         }

@@ -16,7 +16,7 @@ public:
     ~ListaGlobalBPLs();
 
     // Loads every package and asks it _ModuleInfo; a package that cannot be loaded is reported
-    // (string 185) and skipped.
+    // (string 185, its reason on a line of its own) and skipped.
     void Carregar();
 
     ModuloInfo* GetModulo(const QString& nome) const; // exact; the first one found

@@ -240,10 +240,12 @@ void Opcoes::CarregarInterfaces() {
         return;
     }
     for (const QFileInfo& f : ArquivosDePacote(pasta)) {
-        QLibrary* lib = CarregarPacote(f.filePath());
+        QString motivo;
+        QLibrary* lib = CarregarPacote(f.filePath(), &motivo);
         if (!lib) {
             // One broken package must not keep the others (or the program) from starting.
-            MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kNaoFoiPossivelCarregar, {f.fileName()}));
+            MostrarDialogo(TipoDialogo::Erro,
+                           TextoF(textos::kNaoFoiPossivelCarregar, {f.fileName()}) + u'\n' + motivo);
             continue;
         }
         auto cfg = std::make_unique<InterfaceConfig>();

@@ -7,20 +7,22 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,15 +32,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QSaveFile>
+#include <QLocale>
 #include <QStandardPaths>
 
+#include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "ContratoEquipamento.h"
 #include "ContratoInterface.h"
 #include "ContratoModulo.h"
 #include "OrdemNatural.h"
+#include "ServicoDialogos.h"
 #include "TabelasPacote.h"
 
 extern char** environ;
@@ -84,14 +88,19 @@ bool Dentro(std::uint64_t inicio, std::uint64_t tamanho, std::uint64_t total) {
 // What the probe said of one package file, as it was when probed.
 struct Veredito {
     bool carrega = false;
-    QString motivo;    // why not
-    bool lembrar = true; // false for a verdict on this run (no probe, too slow), not on the file
+    QString motivo;      // why not
+    bool lembrar = true; // false for a verdict on this run (no probe), not on the file
 };
 
 constexpr const char* kSonda = "dravik_sonda";
-constexpr std::size_t kSondasJuntas = 4;
-// A probe loads Qt and the package; a slow machine under load still answers well within this.
+// A probe forks from a process that holds Qt already; a slow machine under load still answers well
+// within this.
 std::chrono::milliseconds tempoSonda{20000};
+std::function<void(const QString&)> antesDaCarga;
+QString sondaDefinida;
+// What is wrong with the probe, to be said once a run; said already.
+QString sondaAusente;
+bool sondaAusenteDita = false;
 
 // The file as the loader would open it: device, inode, size, times. A package rewritten in place,
 // even with its old modification time, has another change time.
@@ -109,14 +118,12 @@ std::optional<QString> Carimbo(const QString& arquivo) {
         .arg(static_cast<qlonglong>(s.st_ctim.tv_nsec));
 }
 
-// The probe beside the running program, else in the program's folder.
+// The probe beside the running program, as the installation puts it.
 QString ArquivoSonda() {
-    const QString aqui =
-        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() + u'/' +
-        QLatin1String(kSonda);
-    if (QFileInfo(aqui).isExecutable())
-        return aqui;
-    return PastaPrograma() + u'/' + QLatin1String(kSonda);
+    if (!sondaDefinida.isEmpty())
+        return sondaDefinida;
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() + u'/' +
+           QLatin1String(kSonda);
 }
 
 QString PastaVereditos() {
@@ -131,6 +138,17 @@ QString ArquivoVeredito(const QString& chave) {
                QCryptographicHash::hash(QFile::encodeName(chave), QCryptographicHash::Sha1).toHex());
 }
 
+// The package path a verdict file holds (its first line), when it is one as this code writes them.
+std::optional<QString> ChaveDoVeredito(const QString& arquivo) {
+    QByteArray bytes;
+    if (!LerArquivoDocumento(arquivo, bytes, nullptr, 64 * 1024))
+        return std::nullopt;
+    const QString chave = QString::fromUtf8(bytes).section(u'\n', 0, 0);
+    if (chave.isEmpty() || QFileInfo(ArquivoVeredito(chave)).fileName() != QFileInfo(arquivo).fileName())
+        return std::nullopt;
+    return chave;
+}
+
 // Entries of packages that are gone (a test's or a moved installation's) are dropped, once a run,
 // when verdicts are written: only files named as this code names them, for the path they hold.
 void PodarVereditos() {
@@ -139,14 +157,13 @@ void PodarVereditos() {
         return;
     const QDir pasta(PastaVereditos());
     for (const QFileInfo& e : pasta.entryInfoList(QDir::Files)) {
-        QFile f(e.filePath());
-        if (e.fileName().size() != 40 || !f.open(QIODevice::ReadOnly))
+        if (e.fileName().size() != 40 || e.isSymLink())
             continue;
-        const QString chave = QString::fromUtf8(f.readLine(64 * 1024)).chopped(1);
-        f.close();
-        const QFileInfo pacote(chave);
-        if (!chave.isEmpty() && QFileInfo(ArquivoVeredito(chave)).fileName() == e.fileName() &&
-            !pacote.exists() && !pacote.isSymLink())
+        const std::optional<QString> chave = ChaveDoVeredito(e.filePath());
+        if (!chave)
+            continue;
+        const QFileInfo pacote(*chave);
+        if (!pacote.exists() && !pacote.isSymLink())
             QFile::remove(e.filePath());
     }
 }
@@ -166,124 +183,194 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
     return std::nullopt;
 }
 
+// Through the one writer: a verdict file replaces only a verdict on the same package; anything
+// else found in its place stays as it is, and the verdict is simply not kept.
 void LembrarVeredito(const QString& chave, const QString& carimbo, const Veredito& v) {
     if (!v.lembrar || !QDir().mkpath(PastaVereditos()))
         return;
     PodarVereditos();
-    QSaveFile f(ArquivoVeredito(chave));
-    if (!f.open(QIODevice::WriteOnly))
-        return;
     QString motivo = v.motivo;
     motivo.replace(u'\n', u' ');
-    f.write(QStringList{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo}
-                .join(u'\n')
-                .toUtf8() +
-            '\n');
-    f.commit();
+    const QByteArray bytes =
+        QStringList{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo}
+            .join(u'\n')
+            .toUtf8() +
+        '\n';
+    const QString destino = ArquivoVeredito(chave);
+    (void)arquivo::GravarArquivoComum(
+        QFile::encodeName(destino).toStdString(),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        [&destino, &chave](const struct stat&) { return ChaveDoVeredito(destino) == chave; });
 }
 
-// What the probe's exit says.
-Veredito VereditoDaSaida(int estado, const QByteArray& saida) {
-    if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
+QString Segundos(std::chrono::milliseconds t) {
+    if (t.count() % 1000 == 0)
+        return QStringLiteral("%1 s").arg(t.count() / 1000);
+    return QStringLiteral("%1 s").arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                          .toString(static_cast<double>(t.count()) / 1000, 'g', 3));
+}
+
+// What the probe answered for one package ("carrega", "recusa <text>", "sinal <n>" ...).
+Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds tempo) {
+    const QString tipo = resposta.section(u' ', 0, 0);
+    const QString resto = resposta.section(u' ', 1).trimmed();
+    if (tipo == QLatin1String("carrega"))
         return {true, {}};
-    const QString dito = QString::fromUtf8(saida).trimmed();
-    if (WIFEXITED(estado) && WEXITSTATUS(estado) == 1 && !dito.isEmpty())
-        return {false, QStringLiteral("o carregador o recusa: %1").arg(dito)};
-    if (WIFSIGNALED(estado))
-        return {false, QStringLiteral("o pacote derruba quem o carrega (sinal %1)").arg(WTERMSIG(estado))};
-    return {false, QStringLiteral("o pacote derruba quem o carrega (código %1)").arg(WEXITSTATUS(estado))};
+    if (tipo == QLatin1String("recusa"))
+        return {false, QStringLiteral("o carregador o recusa: %1").arg(resto)};
+    if (tipo == QLatin1String("sinal"))
+        return {false, QStringLiteral("o pacote derruba quem o carrega (sinal %1)").arg(resto)};
+    if (tipo == QLatin1String("codigo"))
+        return {false, QStringLiteral("o pacote derruba quem o carrega (código %1)").arg(resto)};
+    if (tipo == QLatin1String("tempo"))
+        return {false, QStringLiteral("o pacote não terminou de carregar em %1").arg(Segundos(tempo))};
+    return {false, QStringLiteral("o verificador de pacotes falhou: %1").arg(resto), false};
 }
 
-// Each file loaded by the probe in a child process, a few at a time, each given a bounded time.
+// The probe, started once a run as a server that forks a child per package: what the packages
+// share is mapped once. Talked to over one socket; it ends when the program closes its end.
+struct ServidorSonda {
+    pid_t pid = -1;
+    int canal = -1;
+    QString arquivo;
+    QByteArray recebido;
+
+    void Encerrar() {
+        if (canal >= 0)
+            ::close(canal);
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+        canal = -1;
+        recebido.clear();
+    }
+    // Empty when it runs; else why it cannot.
+    QString Iniciar() {
+        const QString sonda = ArquivoSonda();
+        if (pid > 0 && sonda == arquivo)
+            return {};
+        Encerrar();
+        const QFileInfo info(sonda);
+        if (!info.exists())
+            return QStringLiteral("não existe");
+        if (!info.isFile() || !info.isExecutable())
+            return QStringLiteral("não é um programa executável");
+        int par[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        const QByteArray caminho = QFile::encodeName(sonda);
+        char opcao[] = "--servidor";
+        char* argv[] = {const_cast<char*>(caminho.constData()), opcao, nullptr};
+        posix_spawn_file_actions_t acoes;
+        posix_spawn_file_actions_init(&acoes);
+        posix_spawn_file_actions_adddup2(&acoes, par[1], 0);
+        posix_spawn_file_actions_adddup2(&acoes, par[1], 1);
+        // What a crash makes the sanitizers or the loader say is not the program's output.
+        posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
+        pid_t novo = -1;
+        const int r = ::posix_spawn(&novo, caminho.constData(), &acoes, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&acoes);
+        ::close(par[1]);
+        if (r != 0) {
+            ::close(par[0]);
+            return QString::fromLocal8Bit(std::strerror(r));
+        }
+        pid = novo;
+        canal = par[0];
+        arquivo = sonda;
+        return {};
+    }
+};
+
+ServidorSonda& Servidor() {
+    static auto* servidor = new ServidorSonda;
+    return *servidor;
+}
+
+// Each file judged by the probe in a child process of its own, side by side, each given a bounded
+// time. Without a probe every verdict is "loads" for this run alone (the file checks decide), and
+// `sondaAusente` says why.
 std::vector<Veredito> Sondar(const QStringList& arquivos) {
     std::vector<Veredito> vereditos(static_cast<std::size_t>(arquivos.size()));
-    const QByteArray sonda = QFile::encodeName(ArquivoSonda());
-    std::vector<std::string> exportacoes;
-    for (const char* n :
-         {contrato_equip::kGetModuleVersion, contrato_equip::kGetEquipVersion, contrato_equip::kConfigSize,
-          contrato_equip::kGetDefaults, contrato_equip::kEditConfigs, contrato_equip::kChangeVersion,
-          contrato_interface::kCreateInterface, contrato_interface::kDestroyInterface,
-          contrato_interface::kShowConfigDialog, contrato_interface::kShowAddressDialog,
-          contrato_interface::kGetInterfaceVersion, contrato_interface::kGetInterfaceDescription,
-          contrato_interface::kGetDefaultConfigs, contrato_interface::kFormatAddress,
-          contrato_modulo::kModuleInfo, contrato_modulo::kWriteDefaultValues,
-          contrato_modulo::kCreatePropertyEditor, contrato_modulo::kCreateMainEditor,
-          contrato_modulo::kCreateDebugForm, contrato_modulo::kBlockIsForced, contrato_modulo::kPrecompile,
-          contrato_modulo::kCompile, contrato_modulo::kCheckBlock})
-        exportacoes.emplace_back(n);
-    struct Filho {
-        std::size_t indice;
-        pid_t pid;
-        int leitura;
-        std::chrono::steady_clock::time_point prazo;
-        QByteArray saida;
+    ServidorSonda& servidor = Servidor();
+    const auto semSonda = [&](const QString& porque) {
+        sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
+        for (Veredito& v : vereditos)
+            v = {true, {}, false};
+        return vereditos;
     };
-    std::vector<Filho> filhos;
-    std::size_t proximo = 0;
-    const auto naoIniciada = [&sonda](const char* porque) {
-        return Veredito{false,
-                        QStringLiteral("o verificador de pacotes %1 não pôde ser iniciado: %2")
-                            .arg(QFile::decodeName(sonda), QString::fromLocal8Bit(porque)),
-                        false};
-    };
-    const auto ler = [](Filho& f) {
-        char bloco[512];
-        for (ssize_t n; f.saida.size() < 4096 && (n = ::read(f.leitura, bloco, sizeof bloco)) > 0;)
-            f.saida.append(bloco, n);
-    };
-    while (proximo < vereditos.size() || !filhos.empty()) {
-        while (filhos.size() < kSondasJuntas && proximo < vereditos.size()) {
-            const std::size_t i = proximo++;
-            const QByteArray arquivo = QFile::encodeName(arquivos[static_cast<qsizetype>(i)]);
-            int tubo[2];
-            if (::pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0) {
-                vereditos[i] = naoIniciada(std::strerror(errno));
+    QByteArray pedidos;
+    for (qsizetype i = 0; i < arquivos.size(); ++i)
+        pedidos += QByteArray::number(i) + ' ' +
+                   QByteArray::number(static_cast<qlonglong>(tempoSonda.count())) + ' ' +
+                   QFile::encodeName(arquivos[i]).toPercentEncoding("/") + '\n';
+    // A server that ended since (killed, or its file replaced) is started again, once.
+    bool enviado = false;
+    for (int tentativa = 0; tentativa < 2 && !enviado; ++tentativa) {
+        if (const QString porque = servidor.Iniciar(); !porque.isEmpty())
+            return semSonda(porque);
+        enviado = true;
+        for (qsizetype feito = 0; enviado && feito < pedidos.size();) {
+            const ssize_t n = ::send(servidor.canal, pedidos.constData() + feito,
+                                     static_cast<std::size_t>(pedidos.size() - feito), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
                 continue;
-            }
-            std::vector<char*> argv{const_cast<char*>(sonda.constData()), const_cast<char*>(arquivo.constData())};
-            for (std::string& e : exportacoes)
-                argv.push_back(e.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t acoes;
-            posix_spawn_file_actions_init(&acoes);
-            posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
-            posix_spawn_file_actions_adddup2(&acoes, tubo[1], 1);
-            // What a crash makes the sanitizers or the loader say is not the program's output.
-            posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = -1;
-            const int r = ::posix_spawn(&pid, sonda.constData(), &acoes, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&acoes);
-            ::close(tubo[1]);
-            if (r != 0) {
-                ::close(tubo[0]);
-                vereditos[i] = naoIniciada(std::strerror(r));
-                continue;
-            }
-            filhos.push_back({i, pid, tubo[0], std::chrono::steady_clock::now() + tempoSonda, {}});
+            if (n <= 0)
+                enviado = false;
+            else
+                feito += n;
         }
-        for (auto it = filhos.begin(); it != filhos.end();) {
-            ler(*it);
-            int estado = 0;
-            pid_t fim = ::waitpid(it->pid, &estado, WNOHANG);
-            if (fim == 0 && std::chrono::steady_clock::now() >= it->prazo) {
-                ::kill(it->pid, SIGKILL);
-                ::waitpid(it->pid, &estado, 0);
-                vereditos[it->indice] = {
-                    false, QStringLiteral("o pacote não carregou em %1 ms").arg(tempoSonda.count()), false};
-            } else if (fim == it->pid) {
-                ler(*it);
-                vereditos[it->indice] = VereditoDaSaida(estado, it->saida);
-            } else if (fim < 0) {
-                vereditos[it->indice] = naoIniciada(std::strerror(errno));
-            } else {
-                ++it;
+        if (!enviado)
+            servidor.Encerrar();
+    }
+    if (!enviado)
+        return semSonda(QString::fromLocal8Bit(std::strerror(errno)));
+    std::vector<bool> respondido(vereditos.size(), false);
+    std::size_t faltam = vereditos.size();
+    // The server bounds each child's time; one that says nothing for longer than that is stuck.
+    const auto limite = tempoSonda + std::chrono::seconds(5);
+    auto ultimo = std::chrono::steady_clock::now();
+    while (faltam > 0) {
+        const auto passado = std::chrono::steady_clock::now() - ultimo;
+        if (passado >= limite)
+            break;
+        pollfd p{servidor.canal, POLLIN, 0};
+        const int espera =
+            static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(limite - passado).count()) +
+            1;
+        if (::poll(&p, 1, espera) < 0 && errno != EINTR)
+            break;
+        if (p.revents == 0)
+            continue;
+        char bloco[4096];
+        const ssize_t n = ::read(servidor.canal, bloco, sizeof bloco);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        ultimo = std::chrono::steady_clock::now();
+        servidor.recebido.append(bloco, n);
+        for (qsizetype fim; (fim = servidor.recebido.indexOf('\n')) >= 0;) {
+            const QString linha = QString::fromUtf8(servidor.recebido.left(fim));
+            servidor.recebido.remove(0, fim + 1);
+            bool ok = false;
+            const auto i = static_cast<std::size_t>(linha.section(u' ', 0, 0).toULongLong(&ok));
+            if (!ok || i >= vereditos.size() || respondido[i])
                 continue;
-            }
-            ::close(it->leitura);
-            it = filhos.erase(it);
+            vereditos[i] = VereditoDaResposta(linha.section(u' ', 1), tempoSonda);
+            respondido[i] = true;
+            --faltam;
         }
-        if (!filhos.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (faltam > 0) {
+        // A server that stopped answering is not trusted with the next ones.
+        servidor.Encerrar();
+        for (std::size_t i = 0; i < vereditos.size(); ++i)
+            if (!respondido[i])
+                vereditos[i] = {false, QStringLiteral("o verificador de pacotes parou de responder"), false};
     }
     return vereditos;
 }
@@ -298,17 +385,18 @@ QString Chave(const QFileInfo& info) {
     return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
 }
 
-// The probe's verdict on `arquivo`. One not known yet is asked of the probe together with every
-// package of its folder not known yet: the registries load a folder one package after the other,
-// and probes run side by side. Called under mutexPacotes.
-Veredito VereditoDe(const QString& arquivo) {
+// The probe is part of what is judged: another probe judges again.
+QString CarimboJulgado(const QString& carimboArquivo) {
+    return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
+}
+
+// The probe's verdict on `arquivo` as its stamp `carimbo` was. One not known yet is asked of the
+// probe together with every package of its folder not known yet: the registries load a folder one
+// package after the other, and probes run side by side. Called under mutexPacotes.
+Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     const QFileInfo info(arquivo);
     const QString chave = Chave(info);
-    const std::optional<QString> carimbo = Carimbo(arquivo);
-    if (!carimbo)
-        return {false, QStringLiteral("o arquivo não pode ser lido"), false};
-    // The probe is part of what is judged: another probe judges again.
-    const QString comSonda = *carimbo + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
+    const QString comSonda = CarimboJulgado(carimbo);
     auto& vereditos = Vereditos();
     const auto conhecido = [&vereditos](const QString& c, const QString& k) -> std::optional<Veredito> {
         if (auto i = vereditos.find({c, k}); i != vereditos.end())
@@ -332,7 +420,7 @@ Veredito VereditoDe(const QString& arquivo) {
         if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0 ||
             !DefeitoDoPacote(outro.filePath()).isEmpty())
             continue;
-        const QString ks = *k + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
+        const QString ks = CarimboJulgado(*k);
         if (!conhecido(c, ks))
             pedidos.push_back({outro.filePath(), c, ks});
     }
@@ -412,24 +500,37 @@ QString DefeitoDoPacote(const QString& arquivo) {
     return DefeitoDasTabelas(bytes);
 }
 
-QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
+namespace {
+
+QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     const QFileInfo info(arquivo);
     const QString chave = Chave(info);
-    std::lock_guard<std::mutex> trava(mutexPacotes);
     auto& pacotes = Pacotes();
     if (auto i = pacotes.find(chave); i != pacotes.end())
         return i->second.get();
-    if (const QString defeito = DefeitoDoPacote(arquivo); !defeito.isEmpty()) {
+    const auto recusar = [&](const QString& motivo) -> QLibrary* {
         if (erro)
-            *erro = QStringLiteral("%1: %2").arg(info.fileName(), defeito);
+            *erro = QStringLiteral("%1: %2").arg(info.fileName(), motivo);
         return nullptr;
-    }
-    if (const Veredito v = VereditoDe(arquivo); !v.carrega) {
-        if (erro)
-            *erro = QStringLiteral("%1: %2").arg(info.fileName(), v.motivo);
-        return nullptr;
+    };
+    if (const QString defeito = DefeitoDoPacote(arquivo); !defeito.isEmpty())
+        return recusar(defeito);
+    const std::optional<QString> carimbo = Carimbo(arquivo);
+    if (!carimbo)
+        return recusar(QStringLiteral("o arquivo não pode ser lido"));
+    if (const Veredito v = VereditoDe(arquivo, *carimbo); !v.carrega)
+        return recusar(v.motivo);
+    if (antesDaCarga)
+        antesDaCarga(arquivo);
+    // The bytes judged are the bytes loaded: a file changed since its probe (rewritten in place,
+    // even to its old size and times) is not loaded on the old verdict.
+    if (Carimbo(arquivo) != carimbo) {
+        Vereditos().erase({chave, CarimboJulgado(*carimbo)});
+        return recusar(QStringLiteral("o arquivo mudou depois de verificado e não foi carregado"));
     }
     auto lib = std::make_unique<QLibrary>(arquivo);
+    // Bound as the probe bound it: every symbol at the load.
+    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib->load()) {
         if (erro)
             *erro = lib->errorString();
@@ -438,13 +539,35 @@ QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
     return pacotes.emplace(chave, std::move(lib)).first->second.get();
 }
 
+} // namespace
+
+QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
+    QLibrary* lib = nullptr;
+    QString semSonda;
+    {
+        std::lock_guard<std::mutex> trava(mutexPacotes);
+        lib = CarregarSobTrava(arquivo, erro);
+        if (!sondaAusente.isEmpty() && !std::exchange(sondaAusenteDita, true))
+            semSonda = sondaAusente;
+    }
+    // Once a run, outside the lock: the box may wait for the user.
+    if (!semSonda.isEmpty())
+        MostrarDialogo(TipoDialogo::Aviso,
+                       QStringLiteral("O verificador de pacotes não pode ser usado (%1).\nOs pacotes são "
+                                      "carregados sem serem experimentados antes: um pacote danificado "
+                                      "pode encerrar o programa.")
+                           .arg(semSonda));
+    return lib;
+}
+
 QFileInfoList ArquivosDePacote(const QString& pasta) {
-    // A link to nowhere is listed too: it is a package the user installed, damaged, and is said so.
-    QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files | QDir::System, QDir::NoSort);
+    // Whatever bears a package's name is listed: a link to nowhere, a folder or a FIFO is a package
+    // the user meant to install, and is said to be no loadable one.
+    QFileInfoList arquivos = QDir(pasta).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     arquivos.erase(std::remove_if(arquivos.begin(), arquivos.end(),
                                   [](const QFileInfo& f) {
-                                      return !(f.isFile() || f.isSymLink()) ||
-                                             !f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive);
+                                      return !f.fileName().endsWith(SufixoPacote(), Qt::CaseInsensitive);
                                   }),
                    arquivos.end());
     std::sort(arquivos.begin(), arquivos.end(), [](const QFileInfo& a, const QFileInfo& b) {
@@ -456,4 +579,22 @@ QFileInfoList ArquivosDePacote(const QString& pasta) {
 void DefinirTempoSondaPacotes(std::chrono::milliseconds tempo) {
     std::lock_guard<std::mutex> trava(mutexPacotes);
     tempoSonda = tempo;
+}
+
+void DefinirSondaPacotes(const QString& arquivo) {
+    std::lock_guard<std::mutex> trava(mutexPacotes);
+    sondaDefinida = arquivo;
+    sondaAusente.clear();
+    sondaAusenteDita = false;
+    Vereditos().clear();
+}
+
+void DefinirAntesDaCargaDePacote(std::function<void(const QString&)> acao) {
+    std::lock_guard<std::mutex> trava(mutexPacotes);
+    antesDaCarga = std::move(acao);
+}
+
+void EsquecerVereditosDaExecucao() {
+    std::lock_guard<std::mutex> trava(mutexPacotes);
+    Vereditos().clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include <QFileInfoList>
 #include <QString>
@@ -12,17 +13,26 @@ class QLibrary;
 // hands out (module names, transports, dialogs) outlive any one window or session that used it.
 // Never unload what this answers.
 
-// The loaded package of that file, or null when it cannot be loaded (the reason in `erro` when
-// given). A file that `DefeitoDoPacote` finds damaged never reaches the loader, nor one that the
-// package probe ("dravik_sonda" beside the program) could not load in a process of its own:
-// garbage in the tables the loader trusts, or in the package's initialisers, kills that process
-// and not the program. The probe's verdicts are kept in the user's cache folder by the file's
-// path and stamp (device, inode, size, times), so an unchanged package is probed once. Thread-safe.
+// The loaded package of that file, or null when it cannot be loaded (the file's name and the
+// reason in `erro` when given). A file that `DefeitoDoPacote` finds damaged never reaches the
+// loader, nor one that the package probe ("dravik_sonda" beside the program) could not load in a
+// process of its own, bound as the program binds (every symbol at the load) and with the exports
+// the program calls while it starts run: garbage in the tables the loader trusts, or in the
+// package's code, kills that process and not the program. A probe that does not end in its time
+// refuses the package too. The verdicts are kept in the user's cache folder by the file's path
+// and stamp (device, inode, size, times), so an unchanged package is probed once; the stamp is
+// taken again right before the load, and a file changed since its probe is not loaded. Without a
+// probe the file checks alone decide, and the first call of the run says so in a box. Thread-safe.
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
 
-// The longest one probe may take: a package whose probe takes longer is refused for this run
-// (tests shorten it).
+// Tests: the longest one probe may take (a package whose probe takes longer is refused); the
+// probe's file instead of the one beside the program (empty: that one again), which also forgets
+// this run's verdicts and the box about a missing probe; an action run between the probe's
+// verdict and the load; this run's verdicts forgotten, as a new run starts with the kept ones.
 void DefinirTempoSondaPacotes(std::chrono::milliseconds tempo);
+void DefinirSondaPacotes(const QString& arquivo);
+void DefinirAntesDaCargaDePacote(std::function<void(const QString& arquivo)> acao);
+void EsquecerVereditosDaExecucao();
 
 // Why that file cannot be loaded whole, or empty when it can: a link to nowhere or no regular
 // file is said so; its headers are read and checked,
@@ -32,8 +42,8 @@ void DefinirTempoSondaPacotes(std::chrono::milliseconds tempo);
 // file itself (DefeitoDasTabelas).
 QString DefeitoDoPacote(const QString& arquivo);
 
-// The package files straight inside `pasta` (the platform's package suffix, in any letters; links
-// to nowhere too, which cannot be loaded and are reported by name), in
+// Everything straight inside `pasta` that bears the platform's package suffix, in any letters
+// (links to nowhere, folders and FIFOs too, which cannot be loaded and are reported by name), in
 // the natural order of their names: the one listing of a package folder, for whoever loads or
 // shows its packages.
 QFileInfoList ArquivosDePacote(const QString& pasta);

@@ -1,5 +1,7 @@
 // The program's start as a process, offscreen, on a copy of the sample group: the time from
-// launch to the main window showing the group, and the memory it then holds.
+// launch to the main window showing the group, and the memory it then holds; and the first start
+// of a fresh installation, whose packages are all probed, beside a start with the probe's verdicts
+// kept.
 
 #include <benchmark/benchmark.h>
 
@@ -72,13 +74,14 @@ struct Partida {
     std::string erro;
 };
 
-Partida Iniciar(const Casa& casa) {
+// Started with the user's cache folder (where the package probe keeps its verdicts) at `cache`.
+Partida Iniciar(const Casa& casa, const fs::path& cache) {
     Partida r;
     std::vector<std::string> ambiente;
     // The user's own folders and platform give way to the scratch home and offscreen.
     const auto trocada = [](const std::string& v) {
-        for (const char* nome : {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "LOCALAPPDATA=",
-                                 "QT_QPA_PLATFORM=", "DRAVIK_TESTE_PARTIDA="})
+        for (const char* nome : {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
+                                 "LOCALAPPDATA=", "QT_QPA_PLATFORM=", "DRAVIK_TESTE_PARTIDA="})
             if (v.rfind(nome, 0) == 0)
                 return true;
         return false;
@@ -87,6 +90,7 @@ Partida Iniciar(const Casa& casa) {
         if (!trocada(*e))
             ambiente.emplace_back(*e);
     ambiente.push_back("HOME=" + casa.raiz.string());
+    ambiente.push_back("XDG_CACHE_HOME=" + cache.string());
     ambiente.push_back("QT_QPA_PLATFORM=offscreen");
     ambiente.push_back("DRAVIK_TESTE_PARTIDA=1");
     std::vector<char*> env;
@@ -174,9 +178,15 @@ void BM_PartidaNaAmostra(benchmark::State& estado) {
         estado.SkipWithError("no sample group in the installation tree");
         return;
     }
+    // The verdicts on the packages kept by an untimed first start, as on every start but the first.
+    const fs::path cache = casa.raiz / "cache";
+    if (const Partida p = Iniciar(casa, cache); !p.erro.empty()) {
+        estado.SkipWithError(p.erro.c_str());
+        return;
+    }
     std::vector<double> tempos, residentes, picos, cpus;
     for (auto _ : estado) {
-        const Partida p = Iniciar(casa);
+        const Partida p = Iniciar(casa, cache);
         if (!p.erro.empty()) {
             estado.SkipWithError(p.erro.c_str());
             return;
@@ -202,6 +212,41 @@ BENCHMARK(BM_PartidaNaAmostra)
     ->Unit(benchmark::kMillisecond)
     // Eleven launches for the record; two where the build is too slow for figures to mean much.
     ->Iterations(bench::kAfirmarLimites ? 11 : 2);
+
+// A fresh installation's first start, every package probed (an empty verdict cache each time),
+// against a start with the verdicts kept, the two taken in turn so that a machine's load weighs
+// on both alike. The goal: a first start at most twice a start with kept verdicts.
+void BM_PrimeiraPartida(benchmark::State& estado) {
+    Casa casa;
+    if (!casa.pronta) {
+        estado.SkipWithError("no sample group in the installation tree");
+        return;
+    }
+    std::vector<double> primeiras, guardadas, razoes;
+    int n = 0;
+    for (auto _ : estado) {
+        const fs::path cache = casa.raiz / ("cache-" + std::to_string(n++));
+        const Partida primeira = Iniciar(casa, cache);
+        const Partida guardada = Iniciar(casa, cache);
+        for (const Partida* p : {&primeira, &guardada})
+            if (!p->erro.empty()) {
+                estado.SkipWithError(p->erro.c_str());
+                return;
+            }
+        primeiras.push_back(primeira.ms);
+        guardadas.push_back(guardada.ms);
+        razoes.push_back(primeira.ms / guardada.ms);
+        estado.SetIterationTime(primeira.ms / 1000);
+    }
+    FigurasBench::Instancia().Registrar("partida: primeira, sem vereditos", Mediana(primeiras), 0, "ms",
+                                        "cada pacote experimentado pela sonda");
+    FigurasBench::Instancia().Registrar("partida: com vereditos guardados", Mediana(guardadas), 0, "ms");
+    FigurasBench::Instancia().Registrar("partida: primeira / com vereditos", Mediana(razoes), 2, "x");
+}
+BENCHMARK(BM_PrimeiraPartida)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::kAfirmarLimites ? 7 : 2);
 
 } // namespace
 

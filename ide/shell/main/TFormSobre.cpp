@@ -123,17 +123,20 @@ QString TFormSobre::TextoRelease(const QStringList& linhas) {
 void TFormSobre::AddPacote(const QString& arquivo, const QString& nome, const char* exportacao) {
     // Through the program's package table: a package the program uses stays loaded.
     QString versao;
+    QString motivo;
     bool ok = false;
-    if (QLibrary* lib = CarregarPacote(arquivo)) {
+    if (QLibrary* lib = CarregarPacote(arquivo, &motivo)) {
         using Versao = const char* (*)();
         if (auto f = reinterpret_cast<Versao>(lib->resolve(exportacao))) {
             const char* v = f();
             versao = QString::fromLatin1(v ? v : "");
             ok = true;
+        } else {
+            motivo = QStringLiteral("%1: falta a exportação %2").arg(nome, QLatin1String(exportacao));
         }
     }
     if (!ok) {
-        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroAoCarregar, {nome}));
+        MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroAoCarregar, {nome}) + u'\n' + motivo);
         return;
     }
     auto* item = new QTreeWidgetItem(vt, {nome, versao});

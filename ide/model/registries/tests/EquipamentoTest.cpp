@@ -183,11 +183,14 @@ TEST_F(ChamadasEquipamento, ADamagedPackageIsReportedOnceWhileAProjectOpens) {
     }
     const QString carga = Texto(textos::kErroCarregarModuloEquip) + "EquipTeste.so";
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, carga);
+    // With the reason on a line of its own.
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(carga + "\nEquipTeste.so: "))
+        << dialogos.caixas[0].texto.toStdString();
     EXPECT_FALSE(e.EditarConfigs(nullptr, 2, b.data(), 12));
     EXPECT_FALSE(e.EditarConfigs(nullptr, 2, b.data(), 12));
     ASSERT_EQ(dialogos.caixas.size(), 3u);
-    EXPECT_EQ(dialogos.caixas[2].texto, Texto(textos::kErroDialogoConfigEquip));
+    EXPECT_TRUE(
+        dialogos.caixas[2].texto.startsWith(Texto(textos::kErroDialogoConfigEquip) + "\nEquipTeste.so: "));
 }
 
 TEST_F(ChamadasEquipamento, ResultCodesAndTheirMessages) {

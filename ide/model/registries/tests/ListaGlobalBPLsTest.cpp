@@ -2,7 +2,10 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -114,22 +117,48 @@ TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {
     EXPECT_NE(semInfo->Resolver(contrato_modulo::kGetModuleVersion), nullptr);
 }
 
-// Something else under a package's name, and a link left to a package that is gone: each named
-// once, and the others load.
-TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceAndSkipped) {
-    EscreverArquivo(pasta + "/Lixo.so", "isto nao e uma biblioteca");
+// Something else under a package's name (a text file, a link left to a package that is gone, a
+// FIFO, a folder), and a package whose _ModuleInfo dies: each named once with its reason on a line
+// of its own, and the others load.
+TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceWithItsReasonAndSkipped) {
     EscreverArquivo(pasta + "/leia-me.txt", "ignorado");
-    ASSERT_TRUE(QFile::link(pasta + "/apagado.so", pasta + "/Perdido.so"));
+    const struct {
+        const char* nome;
+        std::function<void(const QString&)> fazer;
+        const char* motivo;
+    } casos[] = {
+        {"Fila.so", [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); },
+         "não é um arquivo comum"},
+        {"Lixo.so", [](const QString& c) { EscreverArquivo(c, "isto nao e uma biblioteca"); },
+         "não é um arquivo ELF"},
+        {"Morre.so",
+         [](const QString& c) {
+             CopiarPacote("ModulosInicio", "ModInicioINFO.so", QFileInfo(c).path(), "Morre.so");
+         },
+         "o pacote derruba quem o carrega ("},
+        {"Pasta.so", [](const QString& c) { ASSERT_TRUE(QDir().mkdir(c)); }, "não é um arquivo comum"},
+        {"Perdido.so", [this](const QString& c) { ASSERT_TRUE(QFile::link(pasta + "/apagado.so", c)); },
+         "é uma ligação para um arquivo que não existe: "},
+    };
+    for (const auto& c : casos)
+        c.fazer(pasta + "/" + c.nome);
     DialogosRoteiro dialogos;
     ListaGlobalBPLs l(pasta);
     l.Carregar();
-    ASSERT_EQ(dialogos.caixas.size(), 2u);
     const QString pastaMsg = QDir::toNativeSeparators(pasta) + "/";
-    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kModuloNaoCarregado, {pastaMsg, "Lixo.so"}));
-    EXPECT_EQ(dialogos.caixas[1].texto, TextoF(textos::kModuloNaoCarregado, {pastaMsg, "Perdido.so"}));
+    ASSERT_EQ(dialogos.caixas.size(), std::size(casos));
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        const QString nome = QString::fromLatin1(casos[i].nome);
+        EXPECT_TRUE(
+            dialogos.caixas[i].texto.startsWith(TextoF(textos::kModuloNaoCarregado, {pastaMsg, nome}) + "\n" +
+                                                nome + ": " + QString::fromUtf8(casos[i].motivo)))
+            << dialogos.caixas[i].texto.toStdString();
+    }
     EXPECT_EQ(l.Count(), 16u);
     for (ModuloInfo* m : l.itens)
-        EXPECT_FALSE(m->arquivo.endsWith("Lixo.so") || m->arquivo.endsWith("Perdido.so"));
+        for (const auto& c : casos)
+            EXPECT_FALSE(m->arquivo.endsWith(QString::fromLatin1(c.nome))) << m->arquivo.toStdString();
 }
 
 // A package that cannot be loaded whole is refused before the program's loader touches it, with
@@ -167,9 +196,9 @@ TEST_F(ListaGlobalBPLsTest, DamagedPackagesAreRefusedBeforeTheLoaderMapsThem) {
         EXPECT_EQ(CarregarPacote(copia, &erro), nullptr);
         EXPECT_TRUE(erro.startsWith("Danificado.so: ")) << erro.toStdString();
         const QStringList& esperados = motivos.at(d.dano);
-        EXPECT_TRUE(std::any_of(esperados.begin(), esperados.end(),
-                                [&erro](const QString& m) { return erro.contains(m); }))
-            << erro.toStdString();
+        EXPECT_TRUE(std::any_of(esperados.begin(), esperados.end(), [&erro](const QString& m) {
+            return erro.contains(m);
+        })) << erro.toStdString();
     }
 }
 
@@ -297,12 +326,15 @@ TEST(ArquivosDePacote, TheFolderListingTakesPackageFilesAloneInNaturalOrder) {
         QFile f(tmp.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // A folder under a package's name is no package.
+    // A folder or a FIFO under a package's name is listed, to be said to be no package.
     ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("pasta") + suf));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tmp.filePath(QStringLiteral("fila") + suf)).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("sub")));
     QStringList nomes;
     for (const QFileInfo& f : ArquivosDePacote(tmp.path()))
         nomes << f.fileName();
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("a") + suf, QStringLiteral("m2") + suf.toUpper(),
-                                  QStringLiteral("m10") + suf}));
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("a") + suf, QStringLiteral("fila") + suf,
+                                  QStringLiteral("m2") + suf.toUpper(), QStringLiteral("m10") + suf,
+                                  QStringLiteral("pasta") + suf}));
     EXPECT_TRUE(ArquivosDePacote(tmp.filePath(QStringLiteral("nenhuma"))).isEmpty());
 }

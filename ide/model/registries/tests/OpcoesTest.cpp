@@ -126,7 +126,9 @@ TEST_F(OpcoesTest, InterfacePackagesAreLoadedByName) {
     EXPECT_EQ(o.GetInterfaceConfig("../Interfaces/UdpModbus"), nullptr);
     EXPECT_EQ(o.GetInterfaceConfig("Interfaces\\UdpModbus"), nullptr);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kNaoFoiPossivelCarregar, {"Quebrado.so"}));
+    // The reason on a line of its own.
+    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kNaoFoiPossivelCarregar, {"Quebrado.so"}) +
+                                            QString::fromUtf8("\nQuebrado.so: não é um arquivo ELF"));
 }
 
 TEST_F(OpcoesTest, NoInterfacesFolder) {

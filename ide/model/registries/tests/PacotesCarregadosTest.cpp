@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <chrono>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,13 +36,15 @@ protected:
     void TearDown() override {
         qputenv("XDG_CACHE_HOME", anterior);
         DefinirTempoSondaPacotes(20s);
+        DefinirAntesDaCargaDePacote({});
     }
     QTemporaryDir tmp;
     QByteArray anterior;
 };
 
-// The probe's verdict is kept in the user's cache folder, nothing is written beside the package,
-// and a package rewritten in place since is judged again.
+// The probe's verdict is kept in the user's cache folder, nothing is written beside the package
+// nor over what the program did not write there, and a package rewritten in place since is judged
+// again.
 TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIsJudgedAgain) {
     const QString inteiro = PastaFixtures("Modulos") + "/ModBit1.so";
     const QString pacote = tmp.path() + "/pacotes/Trocado.so";
@@ -60,6 +67,17 @@ TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIs
                             .toHex();
     ASSERT_EQ(::mkfifo(QFile::encodeName(seu).constData(), 0600), 0);
     ASSERT_NE(CarregarPacote(outro, &erro), nullptr) << erro.toStdString();
+    // Nor is a file the program did not write, which stays as it is: the verdict is not kept.
+    const QString terceiro = tmp.path() + "/pacotes/Terceiro.so";
+    ASSERT_TRUE(QFile::copy(inteiro, terceiro));
+    const QString alheio =
+        tmp.path() + "/cache/Dravik/pacotes/" +
+        QCryptographicHash::hash(QFile::encodeName(QFileInfo(terceiro).canonicalFilePath()),
+                                 QCryptographicHash::Sha1)
+            .toHex();
+    EscreverArquivo(alheio, "de outro programa\n");
+    ASSERT_NE(CarregarPacote(terceiro, &erro), nullptr) << erro.toStdString();
+    EXPECT_EQ(LerArquivo(alheio), "de outro programa\n");
 
     // Same path, same inode, whole again.
     QFile f(pacote);
@@ -71,16 +89,19 @@ TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIs
     EXPECT_NE(lib->resolve("_ModuleInfo"), nullptr);
 }
 
-// Whole tables, but the package's own initialiser dies or does not end: refused, the slow one
-// once the probe's time is up, and the program waits no longer than that.
-TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserDiesOrHangsAreRefused) {
+// Whole tables, but the package's own initialiser dies or does not end, or an export the program
+// calls at its start dies: refused, the slow one once the probe's time is up, and the program waits
+// no longer than that. The time-out is kept by the file's stamp like every verdict: the next run
+// does not wait for it again, and says why.
+TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAreRefused) {
     DefinirTempoSondaPacotes(4000ms);
     const struct {
         const char* pacote;
         const char* motivo;
     } casos[] = {
         {"ModInicioMORRE.so", "o pacote derruba quem o carrega ("},
-        {"ModInicioDEMORA.so", "o pacote não carregou em 4000 ms"},
+        {"ModInicioINFO.so", "o pacote derruba quem o carrega ("},
+        {"ModInicioDEMORA.so", "o pacote não terminou de carregar em 4 s"},
     };
     for (const auto& c : casos)
         CopiarPacote("ModulosInicio", c.pacote, tmp.path() + "/pacotes");
@@ -92,12 +113,117 @@ TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserDiesOrHangsAreRefused) {
         EXPECT_EQ(CarregarPacote(tmp.path() + "/pacotes/" + c.pacote, &erro), nullptr);
         EXPECT_TRUE(erro.contains(QString::fromUtf8(c.motivo))) << erro.toStdString();
     }
-    // Both probed side by side, well before the slow one's minute is up.
+    // All probed side by side, well before the slow one's minute is up.
     EXPECT_LT(relogio.elapsed(), 10000);
-    // Asked again in this run, the slow one is not waited for again.
-    relogio.restart();
-    EXPECT_EQ(CarregarPacote(tmp.path() + "/pacotes/ModInicioDEMORA.so"), nullptr);
-    EXPECT_LT(relogio.elapsed(), 2000);
+    // Asked again in this run, or in the next one, the slow one is not waited for again.
+    for (const bool novaExecucao : {false, true}) {
+        SCOPED_TRACE(novaExecucao ? "next run" : "this run");
+        if (novaExecucao)
+            EsquecerVereditosDaExecucao();
+        relogio.restart();
+        QString erro;
+        EXPECT_EQ(CarregarPacote(tmp.path() + "/pacotes/ModInicioDEMORA.so", &erro), nullptr);
+        EXPECT_LT(relogio.elapsed(), 2000);
+        EXPECT_EQ(erro, QString::fromUtf8("ModInicioDEMORA.so: o pacote não terminou de carregar em 4 s"));
+    }
+}
+
+// No probe to run, or one that cannot run: one box a run says so and names it, and the packages
+// load on the file checks alone.
+TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
+    const QString naoExecutavel = tmp.path() + "/sonda/dravik_sonda";
+    QDir().mkpath(tmp.path() + "/sonda");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/dravik_sonda", naoExecutavel));
+    ASSERT_TRUE(QFile::setPermissions(naoExecutavel, QFile::ReadOwner | QFile::WriteOwner));
+    const struct {
+        const char* caso;
+        QString sonda;
+        const char* motivo;
+    } casos[] = {
+        {"no probe", tmp.path() + "/nada/dravik_sonda", "não existe"},
+        {"a probe that is not executable", naoExecutavel, "não é um programa executável"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString pasta = tmp.path() + "/pacotes/" + QString::fromLatin1(c.caso);
+        CopiarPacote("Modulos", "ModBit0.so", pasta);
+        CopiarPacote("Modulos", "ModBit1.so", pasta);
+        DialogosRoteiro dialogos;
+        DefinirSondaPacotes(c.sonda);
+        for (const char* pacote : {"/ModBit0.so", "/ModBit1.so"}) {
+            QString erro;
+            EXPECT_NE(CarregarPacote(pasta + pacote, &erro), nullptr) << erro.toStdString();
+        }
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Aviso);
+        EXPECT_TRUE(dialogos.caixas[0].texto.contains(c.sonda + ": " + QString::fromUtf8(c.motivo)))
+            << dialogos.caixas[0].texto.toStdString();
+        // Nothing is kept of a run without a probe: the next one probes.
+        EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/cache/Dravik/pacotes"));
+    }
+    DefinirSondaPacotes(QString());
+}
+
+// A package rewritten in place between its probe and its load, to its old size and times put
+// back: the bytes the probe judged are not the bytes there, so they are not loaded; the new bytes
+// are judged when next asked.
+TEST_F(PacotesCarregadosTest, APackageRewrittenInPlaceAfterItsProbeIsNotLoaded) {
+    QByteArray bom = LerArquivo(PastaFixtures("Modulos") + "/ModBit1.so");
+    QByteArray mau = LerArquivo(PastaFixtures("ModulosInicio") + "/ModInicioMORRE.so");
+    ASSERT_FALSE(bom.isEmpty() || mau.isEmpty());
+    const qsizetype tamanho = std::max(bom.size(), mau.size());
+    // Zeros past the tables change nothing the loader reads.
+    bom.append(QByteArray(tamanho - bom.size(), '\0'));
+    mau.append(QByteArray(tamanho - mau.size(), '\0'));
+    const QString pacote = tmp.path() + "/pacotes/Trocado.so";
+    EscreverArquivo(pacote, bom);
+    const QByteArray nome = QFile::encodeName(pacote);
+    int trocas = 0;
+    DefinirAntesDaCargaDePacote([&](const QString& arquivo) {
+        if (arquivo != pacote || trocas++ != 0)
+            return;
+        struct stat antes {};
+        ASSERT_EQ(::stat(nome.constData(), &antes), 0);
+        const int fd = ::open(nome.constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, mau.constData(), static_cast<std::size_t>(mau.size()), 0), mau.size());
+        ::close(fd);
+        const timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, nome.constData(), tempos, 0), 0);
+    });
+    QString erro;
+    EXPECT_EQ(CarregarPacote(pacote, &erro), nullptr);
+    DefinirAntesDaCargaDePacote({});
+    EXPECT_EQ(trocas, 1);
+    EXPECT_EQ(erro,
+              QString::fromUtf8("Trocado.so: o arquivo mudou depois de verificado e não foi carregado"));
+    EXPECT_EQ(CarregarPacote(pacote, &erro), nullptr);
+    EXPECT_TRUE(erro.startsWith(QString::fromUtf8("Trocado.so: o pacote derruba quem o carrega (")))
+        << erro.toStdString();
+}
+
+// A package that needs a function no library defines, called only at a build: bound lazily it would
+// load and take the program down at that call. The probe and the program bind alike, every symbol
+// at the load, so either refuses it then with the loader's reason.
+TEST_F(PacotesCarregadosTest, APackageIsBoundWholeAtItsLoadWithOrWithoutTheProbe) {
+    const struct {
+        const char* caso;
+        QString sonda; // empty: the one beside the program
+    } casos[] = {
+        {"by the probe", QString()},
+        {"by the program's own load, without a probe", tmp.path() + "/nada/dravik_sonda"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString pasta = tmp.path() + "/pacotes/" + QString::fromLatin1(c.caso);
+        CopiarPacote("ModulosInicio", "ModInicioSIMBOLO.so", pasta);
+        DialogosRoteiro dialogos;
+        DefinirSondaPacotes(c.sonda);
+        QString erro;
+        EXPECT_EQ(CarregarPacote(pasta + "/ModInicioSIMBOLO.so", &erro), nullptr);
+        EXPECT_TRUE(erro.contains("dravik_funcao_que_nenhuma_biblioteca_define")) << erro.toStdString();
+    }
+    DefinirSondaPacotes(QString());
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // A module package whose own initialiser runs when it is loaded and never returns well: it dies
-// (INICIO_MORRE) or takes a minute (INICIO_DEMORA). Its tables are whole; only loading it tells.
+// (INICIO_MORRE) or takes a minute (INICIO_DEMORA); or whose _ModuleInfo, which the program calls
+// at its start, dies (INFO_MORRE); or that calls a function no library defines, from an export the
+// program calls only at a build (SIMBOLO_AUSENTE): bound lazily it loads, and dies at that call.
+// Its tables are whole; only loading it and calling it tells.
 #include <chrono>
 #include <csignal>
 #include <thread>
 
-#include "Exporta.h"
+#include "ContratoModulo.h"
 
 namespace {
 
@@ -22,3 +25,21 @@ const bool iniciado = [] {
 DRAVIK_EXPORTA const char* _GetModuleVersion() {
     return iniciado ? "1.0" : "";
 }
+
+#if defined(INFO_MORRE)
+DRAVIK_EXPORTA void _ModuleInfo(QString* nome, QString* descricao, int* flags) {
+    if (std::raise(SIGSEGV) != 0)
+        return;
+    *nome = QStringLiteral("morr");
+    *descricao = QStringLiteral("Morre");
+    *flags = 0;
+}
+#endif
+
+#if defined(SIMBOLO_AUSENTE)
+extern "C" bool dravik_funcao_que_nenhuma_biblioteca_define();
+
+DRAVIK_EXPORTA bool _Precompile(ListaBlocosModulo*, LeituraEscritaModuloGlobaisGenerica*) {
+    return dravik_funcao_que_nenhuma_biblioteca_define();
+}
+#endif

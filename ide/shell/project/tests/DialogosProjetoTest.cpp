@@ -140,7 +140,9 @@ TEST_F(Sobre, ListsThePackagesAndReportsAStrayFileOnce) {
     EXPECT_TRUE(linhas[2].startsWith("KyVMProtocol="));
     EXPECT_NE(linhas[0], "KyCompiler=");
     ASSERT_EQ(dialogos.caixas.size(), 1u); // no "Modulos" folder: no error for it
-    EXPECT_EQ(dialogos.caixas[0].texto, "Erro ao carregar 'Falso.so'.");
+    // Its reason on a line of its own.
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(QString::fromUtf8("Erro ao carregar 'Falso.so'.\nFalso.so: ")))
+        << dialogos.caixas[0].texto.toStdString();
     EXPECT_EQ(s.labelVersao->text(), "Versao 1.53 R12,beta");
     EXPECT_EQ(s.windowTitle(), "Sobre");
 }

@@ -1,0 +1,286 @@
+// The installation as users meet it when something around the packages is wrong: no package
+// probe, a probe that cannot run, a FIFO or a folder under a package's name, a package rewritten
+// between its probe and its load, a package whose load never ends. Each is said once, with its
+// reason, and the program starts on the sample group with the others.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTreeWidget>
+
+#include "Caminhos.h"
+#include "Jornada.h"
+#include "PacoteDanificado.h"
+#include "PacotesCarregados.h"
+#include "TFormSobre.h"
+#include "TMainForm.h"
+#include "Textos.h"
+
+namespace {
+
+using jornada::Jornada;
+using namespace std::chrono_literals;
+
+void Ok(QWidget* m) {
+    if (QAbstractButton* b = jornada::BotaoEm(m, QStringLiteral("OK")))
+        b->click();
+    else if (auto* d = qobject_cast<QDialog*>(m))
+        d->done(QDialog::Accepted);
+}
+
+// The message of the family's loader for a package that is no loadable one.
+QString Mensagem(const QString& programa, const QString& pasta, const QString& pacote) {
+    if (pasta == QLatin1String("Interfaces"))
+        return TextoF(textos::kNaoFoiPossivelCarregar, {pacote});
+    if (pasta == QLatin1String("Modulos"))
+        return TextoF(
+            textos::kModuloNaoCarregado,
+            {QDir::toNativeSeparators(programa + QStringLiteral("/Modulos")) + QDir::separator(), pacote});
+    return Texto(textos::kErroCarregarModuloEquip) + pacote;
+}
+
+class Sonda : public Jornada {
+protected:
+    void TearDown() override {
+        Jornada::TearDown();
+        DefinirSondaPacotes(QString());
+        DefinirAntesDaCargaDePacote({});
+        DefinirTempoSondaPacotes(20s);
+    }
+
+    // A program folder of this journey's own: links to the journeys' one, but `pasta` is a folder
+    // of links to the installation's packages (copies when `copiar`: packages this test program has
+    // not loaded yet) without `pacote`, which the caller makes. Its path.
+    QString ProgramaSem(const QString& pasta, const QString& pacote, bool copiar = false) {
+        const QString base = programa;
+        const QString novo = raiz.path() + QStringLiteral("/programa%1").arg(++programas_);
+        EXPECT_TRUE(QDir().mkpath(novo + u'/' + pasta));
+        for (const QFileInfo& e :
+             QDir(base).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+            if (e.fileName() == pasta)
+                continue;
+            const QString destino = novo + u'/' + e.fileName();
+            const bool copiar = e.fileName().endsWith(QStringLiteral(".ini")) ||
+                                e.fileName().endsWith(QStringLiteral(".dvcon"));
+            EXPECT_TRUE(copiar ? QFile::copy(e.absoluteFilePath(), destino)
+                               : QFile::link(e.absoluteFilePath(), destino));
+        }
+        for (const QFileInfo& a : QDir(base + u'/' + pasta).entryInfoList(QDir::Files)) {
+            const QString destino = novo + u'/' + pasta + u'/' + a.fileName();
+            if (a.fileName() != pacote)
+                EXPECT_TRUE(copiar ? QFile::copy(a.absoluteFilePath(), destino)
+                                   : QFile::link(a.absoluteFilePath(), destino));
+        }
+        programa = novo;
+        DefinirPastaPrograma(novo);
+        return novo + u'/' + pasta + u'/' + pacote;
+    }
+
+    // Started on the sample: the boxes holding `contem` answered and their texts kept; the sample's
+    // own note on a module it runs whose package is missing answered too.
+    QStringList IniciarDizendo(const QString& contem, const char* modulo = nullptr) {
+        QStringList ditos;
+        Responder(contem, [&ditos](QWidget* m) {
+            ditos << jornada::TextoDe(m);
+            Ok(m);
+        });
+        if (modulo != nullptr)
+            Responder(TextoF(textos::kModuloNaoEncontrado, {QLatin1String(modulo)}), Ok);
+        // A second start opens the same copy of the sample.
+        TMainForm& w = grupoAmostra.isEmpty() ? IniciarNaAmostra() : Iniciar({grupoAmostra});
+        EXPECT_TRUE(Respondido());
+        // Whatever else the start does with the packages comes in this while; a second box would be
+        // noted as unanswered.
+        Esperar([] { return false; }, 500);
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Amostra - Dravik"));
+        return ditos;
+    }
+
+private:
+    int programas_ = 0;
+
+protected:
+
+    // The About box's rows; a box it raises is noted as unanswered.
+    QStringList LinhasDoSobre() {
+        QStringList linhas;
+        Responder(QStringLiteral("Sobre"), [&linhas](QWidget* m) {
+            if (auto* sobre = dynamic_cast<TFormSobre*>(m))
+                for (int i = 0; i < sobre->vt->topLevelItemCount(); ++i)
+                    linhas << sobre->vt->topLevelItem(i)->text(0);
+            m->close();
+        });
+        EXPECT_TRUE(Clicar({"Ajuda", "Sobre"}));
+        EXPECT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
+        return linhas;
+    }
+};
+
+// No probe, or one that cannot run: one box names it and says what that means; every package
+// loads on the file checks, the program's own libraries in the About box too.
+TEST_F(Sonda, WithoutAProbeOneBoxNamesItAndThePackagesLoad) {
+    const QString copia = raiz.path() + QStringLiteral("/sonda/dravik_sonda");
+    ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/sonda")));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/dravik_sonda"), copia));
+    ASSERT_TRUE(QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner));
+    const struct {
+        const char* caso;
+        QString sonda;
+        const char* motivo;
+    } casos[] = {
+        {"no probe", raiz.path() + QStringLiteral("/nada/dravik_sonda"), "não existe"},
+        {"a probe that is not executable", copia, "não é um programa executável"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // Packages this test program loads for the first time, as a new run loads them all.
+        ProgramaSem(QStringLiteral("Interfaces"), QString(), true);
+        DefinirSondaPacotes(c.sonda);
+        const QStringList ditos = IniciarDizendo(QStringLiteral("verificador de pacotes"));
+        ASSERT_EQ(ditos.size(), 1);
+        EXPECT_TRUE(ditos[0].contains(c.sonda + QStringLiteral(": ") + QString::fromUtf8(c.motivo)))
+            << ditos[0].toStdString();
+        const QStringList linhas = LinhasDoSobre();
+        for (const char* nome :
+             {"KyCompiler", "KyLinker", "KyVMProtocol", "MQTT.so", "GatewayModbusTcp.so", "Vesna.so"})
+            EXPECT_TRUE(linhas.contains(QLatin1String(nome)))
+                << nome << ": " << linhas.join(u',').toStdString();
+        EXPECT_TRUE(Sair());
+    }
+}
+
+// Something under a package's name that is no loadable package, or a package rewritten in place
+// (to its old size and times) between its probe and its load: one box names the file with its
+// reason, and the program starts with the others.
+struct Instalacao {
+    const char* caso;
+    const char* pasta;
+    const char* pacote;
+    const char* motivo;
+    const char* modulo; // the sample runs that module: its note on the missing package comes too
+    // Makes it at `caminho`; the installation's package of that name is `original`.
+    std::function<void(const QString& caminho, const QString& original)> fazer;
+};
+
+void PrintTo(const Instalacao& i, std::ostream* os) {
+    *os << i.caso << " at " << i.pasta << '/' << i.pacote;
+}
+
+void Fila(const QString& caminho, const QString&) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+}
+
+void Pasta(const QString& caminho, const QString&) {
+    ASSERT_TRUE(QDir().mkdir(caminho));
+}
+
+// A whole copy, rewritten in place with garbage in its relocations right before the program loads
+// it: after its probe, same inode and size, its times put back.
+void ReescritoAposSonda(const QString& caminho, const QString& original) {
+    ASSERT_TRUE(QFile::copy(original, caminho));
+    DefinirAntesDaCargaDePacote([caminho, feito = false](const QString& arquivo) mutable {
+        if (arquivo != caminho || std::exchange(feito, true))
+            return;
+        const QString danificado = caminho + QStringLiteral(".danificado");
+        ASSERT_TRUE(teste::DanificarPacote(caminho, danificado, teste::Dano::RelocacoesComLixo));
+        QFile f(danificado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        QFile::remove(danificado);
+        const QByteArray nome = QFile::encodeName(caminho);
+        struct stat antes {};
+        ASSERT_EQ(::stat(nome.constData(), &antes), 0);
+        ASSERT_EQ(bytes.size(), antes.st_size);
+        const int fd = ::open(nome.constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0), bytes.size());
+        ::close(fd);
+        const timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, nome.constData(), tempos, 0), 0);
+    });
+}
+
+const Instalacao kInstalacoes[] = {
+    {"a FIFO", "Modulos", "MQTT.so", "não é um arquivo comum", "mqtt", Fila},
+    {"a FIFO", "Interfaces", "GatewayModbusTcp.so", "não é um arquivo comum", nullptr, Fila},
+    {"a FIFO", "Equipamentos", "Vesna.so", "não é um arquivo comum", nullptr, Fila},
+    {"a folder", "Modulos", "MQTT.so", "não é um arquivo comum", "mqtt", Pasta},
+    {"a folder", "Interfaces", "GatewayModbusTcp.so", "não é um arquivo comum", nullptr, Pasta},
+    {"a folder", "Equipamentos", "Vesna.so", "não é um arquivo comum", nullptr, Pasta},
+    {"a rewrite in place after the probe", "Modulos", "MQTT.so",
+     "o arquivo mudou depois de verificado e não foi carregado", "mqtt", ReescritoAposSonda},
+    {"a rewrite in place after the probe", "Interfaces", "GatewayModbusTcp.so",
+     "o arquivo mudou depois de verificado e não foi carregado", nullptr, ReescritoAposSonda},
+};
+
+class SondaInstalacao : public Sonda, public ::testing::WithParamInterface<Instalacao> {};
+
+TEST_P(SondaInstalacao, OneBoxNamesTheFileWithItsReasonAndTheProgramStarts) {
+    const Instalacao& i = GetParam();
+    const QString pasta = QLatin1String(i.pasta);
+    const QString pacote = QLatin1String(i.pacote);
+    const QString original = programa + u'/' + pasta + u'/' + pacote;
+    const QString caminho = ProgramaSem(pasta, pacote);
+    i.fazer(caminho, original);
+    const QStringList ditos = IniciarDizendo(pacote, i.modulo);
+    ASSERT_EQ(ditos.size(), 1);
+    EXPECT_TRUE(ditos[0].contains(Mensagem(programa, pasta, pacote) + u'\n' + pacote + QStringLiteral(": ") +
+                                  QString::fromUtf8(i.motivo)))
+        << ditos[0].toStdString();
+    EXPECT_TRUE(Sair());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faltas, SondaInstalacao, ::testing::ValuesIn(kInstalacoes),
+                         [](const ::testing::TestParamInfo<Instalacao>& i) {
+                             std::string nome = std::string(i.param.caso) + "_" + i.param.pasta;
+                             for (char& c : nome)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return nome;
+                         });
+
+// A module package whose load never ends: the first start waits for the probe's time and says the
+// load timed out; the next start knows it by the file's stamp, says so again and does not wait.
+TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
+    // Well above a start's own time, which the second start must stay under.
+    constexpr auto kTempo = 8s;
+    DefinirTempoSondaPacotes(kTempo);
+    const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Lento.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_DEMORADO), caminho));
+    const QString esperado = Mensagem(programa, QStringLiteral("Modulos"), QStringLiteral("Lento.so")) +
+                             QString::fromUtf8("\nLento.so: o pacote não terminou de carregar em 8 s");
+    qint64 tempos[2] = {};
+    for (qint64& tempo : tempos) {
+        QElapsedTimer relogio;
+        relogio.start();
+        const QStringList ditos = IniciarDizendo(QStringLiteral("Lento.so"));
+        tempo = relogio.elapsed();
+        ASSERT_EQ(ditos.size(), 1);
+        EXPECT_TRUE(ditos[0].contains(esperado)) << ditos[0].toStdString();
+        EXPECT_TRUE(Sair());
+        // The next start is a new run: it has only what was kept.
+        EsquecerVereditosDaExecucao();
+    }
+    EXPECT_GE(tempos[0], std::chrono::milliseconds(kTempo).count());
+    EXPECT_LT(tempos[1], std::chrono::milliseconds(kTempo).count()) << "the second start waited again";
+}
+
+} // namespace
