@@ -385,6 +385,18 @@ QString Chave(const QFileInfo& info) {
     return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
 }
 
+// The file checks of this run by path and stamp: a folder's packages, checked as the first of
+// them is probed, are not read again at their own loads. Called under mutexPacotes.
+QString DefeitoChecado(const QString& arquivo, const QString& chave, const std::optional<QString>& carimbo) {
+    if (!carimbo)
+        return DefeitoDoPacote(arquivo);
+    static auto* defeitos = new std::map<std::pair<QString, QString>, QString>;
+    const auto [i, novo] = defeitos->try_emplace({chave, *carimbo});
+    if (novo)
+        i->second = DefeitoDoPacote(arquivo);
+    return i->second;
+}
+
 // The probe is part of what is judged: another probe judges again.
 QString CarimboJulgado(const QString& carimboArquivo) {
     return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
@@ -418,7 +430,7 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
         const QString c = Chave(outro);
         const std::optional<QString> k = Carimbo(outro.filePath());
         if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0 ||
-            !DefeitoDoPacote(outro.filePath()).isEmpty())
+            !DefeitoChecado(outro.filePath(), c, k).isEmpty())
             continue;
         const QString ks = CarimboJulgado(*k);
         if (!conhecido(c, ks))
@@ -513,9 +525,10 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
             *erro = QStringLiteral("%1: %2").arg(info.fileName(), motivo);
         return nullptr;
     };
-    if (const QString defeito = DefeitoDoPacote(arquivo); !defeito.isEmpty())
-        return recusar(defeito);
+    // Stamped before anything reads it: the file checks, the probe and the load judge one file.
     const std::optional<QString> carimbo = Carimbo(arquivo);
+    if (const QString defeito = DefeitoChecado(arquivo, chave, carimbo); !defeito.isEmpty())
+        return recusar(defeito);
     if (!carimbo)
         return recusar(QStringLiteral("o arquivo não pode ser lido"));
     if (const Veredito v = VereditoDe(arquivo, *carimbo); !v.carrega)
