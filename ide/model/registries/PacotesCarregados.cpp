@@ -397,6 +397,24 @@ QString DefeitoChecado(const QString& arquivo, const QString& chave, const std::
     return i->second;
 }
 
+// The packages to probe together with `info`'s: those of its folder and, for a package folder of
+// the program, those of the program's other package folders, so that a first start probes every
+// package in one batch instead of one folder after the other.
+QFileInfoList PacotesVizinhos(const QFileInfo& info) {
+    QFileInfoList pacotes = ArquivosDePacote(info.absolutePath());
+    const QDir pasta = info.absoluteDir();
+    const QString programa = PastaPrograma();
+    if (programa.isEmpty() || QFileInfo(pasta.absolutePath() + QStringLiteral("/..")).canonicalFilePath() !=
+                                  QFileInfo(programa).canonicalFilePath())
+        return pacotes;
+    for (const char* familia : {"Interfaces", "Equipamentos", "Modulos"}) {
+        const QString outra = ProcurarSemCaixa(programa, QLatin1String(familia));
+        if (!outra.isEmpty() && QDir(outra) != pasta)
+            pacotes += ArquivosDePacote(outra);
+    }
+    return pacotes;
+}
+
 // The probe is part of what is judged: another probe judges again.
 QString CarimboJulgado(const QString& carimboArquivo) {
     return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
@@ -426,7 +444,7 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     };
     std::vector<Pedido> pedidos{{arquivo, chave, comSonda}};
     std::set<QString> vistos{chave};
-    for (const QFileInfo& outro : ArquivosDePacote(info.absolutePath())) {
+    for (const QFileInfo& outro : PacotesVizinhos(info)) {
         const QString c = Chave(outro);
         const std::optional<QString> k = Carimbo(outro.filePath());
         if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0 ||
