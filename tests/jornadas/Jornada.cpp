@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -30,6 +30,7 @@
 #include "Projeto.h"
 #include "TFormDiagramaExe.h"
 #include "TFormNovoProjeto.h"
+#include "TFormSobre.h"
 #include "TMainForm.h"
 
 namespace jornada {
@@ -186,7 +187,8 @@ void Jornada::SairSemSalvar(int diagramas, bool grupo) {
 }
 
 bool Jornada::Compilar(int ms) {
-    return Botao(QStringLiteral("Compilar")) && Esperar([this] { return !janela_->GetGrupo()->GetCompilando(); }, ms);
+    return Botao(QStringLiteral("Compilar")) &&
+           Esperar([this] { return !janela_->GetGrupo()->GetCompilando(); }, ms);
 }
 
 TFormDiagramaExe* Jornada::NovoDiagrama() {
@@ -427,6 +429,19 @@ void Jornada::Dispensar(QWidget* m) {
 
 bool Jornada::Esperar(const std::function<bool()>& cond, int ms) {
     return QTest::qWaitFor(cond, ms);
+}
+
+QStringList Jornada::LinhasDoSobre() {
+    QStringList linhas;
+    Responder(QStringLiteral("Sobre"), [&linhas](QWidget* m) {
+        if (auto* sobre = dynamic_cast<TFormSobre*>(m))
+            for (int i = 0; i < sobre->vt->topLevelItemCount(); ++i)
+                linhas << sobre->vt->topLevelItem(i)->text(0);
+        m->close();
+    });
+    EXPECT_TRUE(Clicar({"Ajuda", "Sobre"}));
+    EXPECT_TRUE(Respondido());
+    return linhas;
 }
 
 ::testing::AssertionResult Jornada::Respondido(int ms) {

@@ -100,6 +100,8 @@ protected:
     void EsquecerRespostas() { respostas_.clear(); }
     // Waits until every answer was given; false (with the ones left) when time ran out.
     ::testing::AssertionResult Respondido(int ms = 10000);
+    // Ajuda > Sobre opened and closed: the rows its list of packages and libraries shows.
+    QStringList LinhasDoSobre();
 
     TMainForm* janela() const { return janela_.get(); }
 

@@ -15,7 +15,6 @@
 #include "Caminhos.h"
 #include "Jornada.h"
 #include "PacoteDanificado.h"
-#include "TFormSobre.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -132,15 +131,7 @@ TEST_P(PacoteDanificado, OneMessageTheProgramStartsAndTheAboutBoxNamesIt) {
 
     // The About box, asked for, names the damaged file and lists the others.
     ResponderBotao(QStringLiteral("OK"), TextoF(textos::kErroAoCarregar, {pacote}));
-    QStringList linhas;
-    Responder(QStringLiteral("Sobre"), [&linhas](QWidget* m) {
-        if (auto* sobre = dynamic_cast<TFormSobre*>(m))
-            for (int i = 0; i < sobre->vt->topLevelItemCount(); ++i)
-                linhas << sobre->vt->topLevelItem(i)->text(0);
-        m->close();
-    });
-    ASSERT_TRUE(Clicar({"Ajuda", "Sobre"}));
-    ASSERT_TRUE(Respondido());
+    const QStringList linhas = LinhasDoSobre();
     EXPECT_FALSE(linhas.contains(pacote));
     EXPECT_TRUE(linhas.contains(QLatin1String(f.outro))) << linhas.join(u',').toStdString();
     EXPECT_TRUE(Sair());

@@ -26,7 +26,6 @@
 #include "Jornada.h"
 #include "PacoteDanificado.h"
 #include "PacotesCarregados.h"
-#include "TFormSobre.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -116,18 +115,9 @@ private:
     int programas_ = 0;
 
 protected:
-
     // The About box's rows; a box it raises is noted as unanswered.
-    QStringList LinhasDoSobre() {
-        QStringList linhas;
-        Responder(QStringLiteral("Sobre"), [&linhas](QWidget* m) {
-            if (auto* sobre = dynamic_cast<TFormSobre*>(m))
-                for (int i = 0; i < sobre->vt->topLevelItemCount(); ++i)
-                    linhas << sobre->vt->topLevelItem(i)->text(0);
-            m->close();
-        });
-        EXPECT_TRUE(Clicar({"Ajuda", "Sobre"}));
-        EXPECT_TRUE(Respondido());
+    QStringList LinhasDoSobreSemCaixas() {
+        const QStringList linhas = LinhasDoSobre();
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
         return linhas;
     }
@@ -157,7 +147,7 @@ TEST_F(Sonda, WithoutAProbeOneBoxNamesItAndThePackagesLoad) {
         ASSERT_EQ(ditos.size(), 1);
         EXPECT_TRUE(ditos[0].contains(c.sonda + QStringLiteral(": ") + QString::fromUtf8(c.motivo)))
             << ditos[0].toStdString();
-        const QStringList linhas = LinhasDoSobre();
+        const QStringList linhas = LinhasDoSobreSemCaixas();
         for (const char* nome :
              {"KyCompiler", "KyLinker", "KyVMProtocol", "MQTT.so", "GatewayModbusTcp.so", "Vesna.so"})
             EXPECT_TRUE(linhas.contains(QLatin1String(nome)))

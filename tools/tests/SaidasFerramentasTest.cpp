@@ -21,39 +21,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "NoDisco.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void Escrever(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::set<std::string> Nomes(const fs::path& pasta) {
-    std::set<std::string> r;
-    for (const auto& e : fs::directory_iterator(pasta))
-        r.insert(e.path().filename().string());
-    return r;
-}
-
-// What lies at `p`, without following a link.
-std::string Descrever(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0)
-        return "nada";
-    if (S_ISLNK(st.st_mode))
-        return "link:" + fs::read_symlink(p).string();
-    if (S_ISREG(st.st_mode))
-        return "arquivo:" + Ler(p);
-    if (S_ISDIR(st.st_mode))
-        return "pasta";
-    return S_ISFIFO(st.st_mode) ? "fifo" : "outro";
-}
+using teste::Descrever;
+using teste::Escrever;
+using teste::Ler;
+using teste::Nomes;
 
 struct Ferramenta {
     const char* nome;
