@@ -80,9 +80,10 @@ protected:
         }
         for (const QFileInfo& a : QDir(base + u'/' + pasta).entryInfoList(QDir::Files)) {
             const QString destino = novo + u'/' + pasta + u'/' + a.fileName();
-            if (a.fileName() != pacote)
+            if (a.fileName() != pacote) {
                 EXPECT_TRUE(copiar ? QFile::copy(a.absoluteFilePath(), destino)
                                    : QFile::link(a.absoluteFilePath(), destino));
+            }
         }
         programa = novo;
         DefinirPastaPrograma(novo);

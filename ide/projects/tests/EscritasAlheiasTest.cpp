@@ -175,8 +175,9 @@ TEST_P(EscritasAlheias, WhatLiesThereKeepsItsBytesAndIsToldOnce) {
     if (c.posicao >= 0 || substituido) {
         EXPECT_TRUE(e.ok) << e.dito.join(" | ").toStdString();
         EXPECT_TRUE(GuardaArquivos::Comum(alvo)) << "written";
-        if (c.posicao >= 0)
+        if (c.posicao >= 0) {
             EXPECT_TRUE(teste::Intacto(c.intruso, lugar, pasta));
+        }
         return;
     }
     EXPECT_FALSE(e.ok) << "a write that kept what lies there is no success";

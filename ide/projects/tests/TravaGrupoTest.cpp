@@ -190,8 +190,9 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
                 ASSERT_EQ(dialogos.caixas.size(), 1u);
                 EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
                 EXPECT_EQ(LerArquivo(alvo), "<grupo ativo=\"\"/>");
-                if (QFileInfo(alvo + ".lock").isFile())
+                if (QFileInfo(alvo + ".lock").isFile()) {
                     EXPECT_EQ(LerArquivo(alvo + ".lock"), "trava do grupo\n") << "what was told kept changed";
+                }
                 // Once the lock can be had, saved in place.
                 QDir().rmdir(alvo + ".lock");
                 QFile::remove(alvo + ".lock");

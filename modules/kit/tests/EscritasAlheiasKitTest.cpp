@@ -167,8 +167,9 @@ TEST(EscritasAlheiasKit, WhatLiesAtATargetKeepsItsBytesUnlessTheUserChoseIt) {
             }
             EXPECT_FALSE(e.ok);
             EXPECT_TRUE(Intacto(p, alvo, outro));
-            if (!e.erro.isEmpty())
+            if (!e.erro.isEmpty()) {
                 EXPECT_TRUE(e.erro.contains(QDir::toNativeSeparators(alvo))) << e.erro.toStdString();
+            }
         }
 }
 
