@@ -432,6 +432,14 @@ bool Jornada::Esperar(const std::function<bool()>& cond, int ms) {
     return QTest::qWaitFor(cond, ms);
 }
 
+Projeto* Jornada::ProjetoDe(const QString& nome) const {
+    const GrupoJanela* g = janela()->GetGrupo();
+    for (int i = 0; g && i < g->GetNumProjetos(); ++i)
+        if (g->GetProjeto(i)->GetNome() == nome)
+            return g->GetProjeto(i);
+    return nullptr;
+}
+
 QStringList Jornada::LinhasDoSobre() {
     QStringList linhas;
     Responder(QStringLiteral("Sobre"), [&linhas](QWidget* m) {

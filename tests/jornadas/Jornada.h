@@ -19,6 +19,7 @@
 class QAbstractButton;
 class QAction;
 class QWidget;
+class Projeto;
 class TFormDiagramaBase;
 class TFormDiagramaExe;
 class TMainForm;
@@ -102,6 +103,8 @@ protected:
     ::testing::AssertionResult Respondido(int ms = 10000);
     // Ajuda > Sobre opened and closed: the rows its list of packages and libraries shows.
     QStringList LinhasDoSobre();
+    // The group's project of that name, or null.
+    Projeto* ProjetoDe(const QString& nome) const;
 
     TMainForm* janela() const { return janela_.get(); }
 

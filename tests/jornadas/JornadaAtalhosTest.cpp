@@ -59,13 +59,6 @@ protected:
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
         QCoreApplication::processEvents();
     }
-    Projeto* ProjetoDe(const QString& nome) const {
-        const GrupoJanela* g = janela()->GetGrupo();
-        for (int i = 0; g && i < g->GetNumProjetos(); ++i)
-            if (g->GetProjeto(i)->GetNome() == nome)
-                return g->GetProjeto(i);
-        return nullptr;
-    }
     // The bar page of that index, chosen by a click on its tab.
     void Pagina(int i) {
         QTabBar* abas = janela()->faixa->tabBar();

@@ -64,13 +64,6 @@ namespace {
 
 class EdicaoDuranteCompilacao : public jornada::Jornada {
 protected:
-    Projeto* ProjetoDe(const QString& nome) const {
-        const GrupoJanela* g = janela()->GetGrupo();
-        for (int i = 0; g && i < g->GetNumProjetos(); ++i)
-            if (g->GetProjeto(i)->GetNome() == nome)
-                return g->GetProjeto(i);
-        return nullptr;
-    }
     // The equipment project's diagram "Temperatura" opened and made large (everything in it pasted
     // into it five times over), so that a build of it lasts; its editor.
     TFormDiagramaBase* AmpliarTemperatura(TMainForm& w) {

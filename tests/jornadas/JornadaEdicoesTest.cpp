@@ -45,13 +45,6 @@
 namespace {
 
 struct Edicoes : jornada::Jornada {
-    Projeto* ProjetoDe(const QString& nome) const {
-        const GrupoJanela* g = janela()->GetGrupo();
-        for (int i = 0; g && i < g->GetNumProjetos(); ++i)
-            if (g->GetProjeto(i)->GetNome() == nome)
-                return g->GetProjeto(i);
-        return nullptr;
-    }
     // A click of the mouse at that point of an editor's text area; true once the editor has the
     // focus.
     bool ClicarNoTexto(QWidget* editor, QWidget* area, QPoint onde) {
