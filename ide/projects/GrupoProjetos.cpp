@@ -734,7 +734,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            if (!CopiarSubstituindo(p->GetArquivo(), alvo, NadaSubstitui)) {
+            if (!CopiarArquivoDocumento(p->GetArquivo(), alvo, nullptr, NadaSubstitui)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {p->GetArquivo()}));
                 desfazer();
                 return nullptr;
@@ -748,7 +748,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             const QString destino = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
             if (MesmoArquivo(destino, d->GetArquivo()))
                 continue;
-            if (!CopiarSubstituindo(d->GetArquivo(), destino, NadaSubstitui)) {
+            if (!CopiarArquivoDocumento(d->GetArquivo(), destino, nullptr, NadaSubstitui)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {d->GetArquivo()}));
                 desfazer();
                 return nullptr;
