@@ -9,18 +9,26 @@
 //   carrega            the package loads and its exports answered
 //   recusa <text>      the loader refused it, with its reason
 //   sinal <n>          it killed the process with that signal
-//   codigo <n>         it ended the process with that code
+//   codigo <n>         it ended the process, with that code
 //   tempo              it did not end within its time
 //   erro <text>        no process could be made for it
-// Each request runs in a child forked from this process, which has already mapped the libraries
-// the packages share, as many at once as the machine has processors. The end of standard input
-// ends the server and every child still running.
+// Requests are probed by worker processes forked from this one, which has already mapped the
+// libraries the packages share, two at once. A worker probes one package after another, as the
+// program loads them all into one process: a fork and an end for every package would cost more
+// than the probes. Only "carrega" is taken from a worker that probed others before; any other
+// verdict there, or its death, may be the work of an earlier package, so the package is probed
+// again first in a fresh worker, and only what a fresh worker says of it counts. A package that
+// ends its process, even with 0, ends the program too, and is refused. The end of standard input
+// ends the server and every worker.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +38,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -54,14 +65,14 @@ template <typename Fn> Fn Exportacao(void* pacote, const char* nome) {
 }
 
 // The package loaded as the program loads it, and the exports the program calls at its start and
-// in the About box, with the program's own argument types. Ends the process.
-[[noreturn]] void Experimentar(const char* arquivo, int canal) {
+// in the About box, with the program's own argument types: "carrega", or the loader's refusal. A
+// package kept loaded stays, as in the program.
+std::string Experimentar(const char* arquivo) {
     void* pacote = ::dlopen(arquivo, RTLD_NOW | RTLD_LOCAL);
     if (pacote == nullptr) {
         const char* erro = ::dlerror();
         const std::string texto = erro != nullptr ? erro : "o carregador recusou o pacote";
-        (void)!::write(canal, texto.data(), std::min<std::size_t>(texto.size(), 2048));
-        ::_exit(1);
+        return "recusa " + texto.substr(0, 2048);
     }
     // Module packages: what the module list asks at the scan.
     if (auto f = Exportacao<FnModuleInfo>(pacote, contrato_modulo::kModuleInfo)) {
@@ -94,8 +105,7 @@ template <typename Fn> Fn Exportacao(void* pacote, const char* nome) {
                 (void)d(versao, bloco.data(), tamanho);
             }
     }
-    // No destructors, no leak check at exit: what runs at the program's end is not judged here.
-    ::_exit(0);
+    return "carrega";
 }
 
 std::string Decodificar(const std::string& s) {
@@ -111,157 +121,318 @@ std::string Decodificar(const std::string& s) {
     return r;
 }
 
-struct Pedido {
-    std::string indice;
-    int ms = 0;
-    std::string arquivo;
-};
-
-struct Filho {
-    std::string indice;
-    pid_t pid;
-    int canal;
-    Relogio::time_point prazo;
-    std::string dito;
-};
-
-void Responder(const std::string& linha) {
-    std::string l = linha;
-    for (char& c : l)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    l.push_back('\n');
-    for (std::size_t feito = 0; feito < l.size();) {
-        const ssize_t n = ::write(1, l.data() + feito, l.size() - feito);
+// Writes a whole line, or ends the process: nobody listens any more.
+void EscreverLinha(int canal, const std::string& linha) {
+    for (std::size_t feito = 0; feito < linha.size();) {
+        const ssize_t n = ::write(canal, linha.data() + feito, linha.size() - feito);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            ::_exit(0); // nobody listens any more
+            ::_exit(0);
         feito += static_cast<std::size_t>(n);
     }
 }
 
-std::string Veredito(int estado, const std::string& dito) {
-    if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
-        return "carrega";
-    if (WIFEXITED(estado) && WEXITSTATUS(estado) == 1 && !dito.empty())
-        return "recusa " + dito;
-    if (WIFSIGNALED(estado))
-        return "sinal " + std::to_string(WTERMSIG(estado));
-    return "codigo " + std::to_string(WEXITSTATUS(estado));
+// One line; line breaks inside it are spaces.
+std::string Linha(std::string texto) {
+    for (char& c : texto)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    texto.push_back('\n');
+    return texto;
+}
+
+// Lines read from a descriptor as they come.
+struct Leitor {
+    int canal = -1;
+    std::string lido;
+    // False at the end of what it gives (or an error).
+    bool Ler() {
+        char bloco[4096];
+        for (;;) {
+            const ssize_t n = ::read(canal, bloco, sizeof bloco);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            lido.append(bloco, static_cast<std::size_t>(n));
+            return true;
+        }
+    }
+    bool Proxima(std::string& linha) {
+        const std::size_t fim = lido.find('\n');
+        if (fim == std::string::npos)
+            return false;
+        linha = lido.substr(0, fim);
+        lido.erase(0, fim + 1);
+        return true;
+    }
+};
+
+// A worker: reads percent-encoded paths, one a line, and answers each with its verdict, one a line.
+// The package's own output is not the answer: it has its own channel. No destructors, no leak check
+// at the end: what runs at the program's end is not judged here.
+[[noreturn]] void Trabalhar(int pedidos, int respostas) {
+    const int nada = ::open("/dev/null", O_RDWR);
+    ::dup2(nada, 0);
+    ::dup2(nada, 1);
+    Leitor entrada{pedidos, {}};
+    for (;;) {
+        std::string caminho;
+        while (!entrada.Proxima(caminho))
+            if (!entrada.Ler())
+                ::_exit(0);
+        EscreverLinha(respostas, Linha(Experimentar(Decodificar(caminho).c_str())));
+    }
+}
+
+struct Pedido {
+    std::string indice;
+    int ms = 0;
+    std::string caminho; // percent-encoded
+    bool sozinho = false; // to a fresh worker only: another package may have killed the last one
+};
+
+void Responder(const Pedido& p, const std::string& veredito) {
+    EscreverLinha(1, Linha(p.indice + ' ' + veredito));
+}
+
+struct Trabalhador {
+    pid_t pid = -1;
+    int pedidos = -1;
+    int fim = -1; // readable once the worker has ended
+    Leitor respostas;
+    int experimentados = 0;
+    bool ocupado = false;
+    Pedido atual;
+    Relogio::time_point prazo;
+    // What it loaded, by path and by file: the loader gives a file it holds again without reading
+    // it, so a package asked again (rewritten since) goes to a worker that never loaded it.
+    std::set<std::string> caminhos;
+    std::set<std::pair<dev_t, ino_t>> arquivos;
+
+    bool PodeExperimentar(const Pedido& p, const std::string& caminho, const struct stat* s) const {
+        if (ocupado || (p.sozinho && experimentados > 0))
+            return false;
+        return caminhos.count(caminho) == 0 && (s == nullptr || arquivos.count({s->st_dev, s->st_ino}) == 0);
+    }
+};
+
+Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
+    Trabalhador t;
+    int pedidos[2], respostas[2];
+    if (::pipe2(pedidos, O_CLOEXEC) != 0)
+        return t;
+    if (::pipe2(respostas, O_CLOEXEC) != 0) {
+        ::close(pedidos[0]);
+        ::close(pedidos[1]);
+        return t;
+    }
+    const pid_t pai = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Nothing a worker started outlives the server.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != pai)
+            ::_exit(0);
+        // Another worker's ends are not this one's: the server alone sees each worker end.
+        for (const Trabalhador& o : outros) {
+            ::close(o.pedidos);
+            ::close(o.respostas.canal);
+            ::close(o.fim);
+        }
+        ::close(pedidos[1]);
+        ::close(respostas[0]);
+        Trabalhar(pedidos[0], respostas[1]);
+    }
+    ::close(pedidos[0]);
+    ::close(respostas[1]);
+    if (pid < 0) {
+        ::close(pedidos[1]);
+        ::close(respostas[0]);
+        return t;
+    }
+    t.pid = pid;
+    t.pedidos = pedidos[1];
+    t.respostas.canal = respostas[0];
+    t.fim = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    return t;
+}
+
+void Encerrar(Trabalhador& t, int* estado) {
+    ::close(t.pedidos);
+    ::close(t.respostas.canal);
+    if (t.fim >= 0)
+        ::close(t.fim);
+    if (t.pid > 0) {
+        ::kill(t.pid, SIGKILL);
+        ::waitpid(t.pid, estado, 0);
+    }
 }
 
 int Servir() {
+    // Two workers at most, fewer on one processor: a worker probes a package in a few milliseconds,
+    // while each more worker costs a fork of this process and the first faults of its own, which on
+    // a virtual machine cost more than they save; a second keeps the queue going past a package
+    // that hangs.
     const long processadores = ::sysconf(_SC_NPROCESSORS_ONLN);
-    const std::size_t juntos = static_cast<std::size_t>(std::max(1L, processadores));
-    std::vector<Pedido> fila;
-    std::vector<Filho> filhos;
-    std::string entrada;
-    bool aberta = true;
-    while (aberta || !fila.empty() || !filhos.empty()) {
-        while (!fila.empty() && filhos.size() < juntos) {
-            const Pedido p = fila.front();
-            fila.erase(fila.begin());
-            int canal[2];
-            if (::pipe2(canal, O_CLOEXEC) != 0) {
-                Responder(p.indice + " erro " + std::strerror(errno));
-                continue;
-            }
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::close(canal[0]);
-                // The package's own output is not the answer.
-                const int nada = ::open("/dev/null", O_RDWR);
-                ::dup2(nada, 0);
-                ::dup2(nada, 1);
-                Experimentar(p.arquivo.c_str(), canal[1]);
-            }
-            ::close(canal[1]);
-            if (pid < 0) {
-                ::close(canal[0]);
-                Responder(p.indice + " erro " + std::strerror(errno));
-                continue;
-            }
-            filhos.push_back({p.indice, pid, canal[0], Relogio::now() + std::chrono::milliseconds(p.ms), {}});
+    const std::size_t juntos = processadores > 1 ? 2 : 1;
+    std::vector<Trabalhador> trabalhadores;
+    std::deque<Pedido> fila;
+    Leitor entrada{0, {}};
+    // What a worker said of the request it was on; true when the worker is to end. Only a package
+    // that loads is taken from a worker that probed others before: any other verdict there may be
+    // the work of one of those, so the package is probed again, first in a fresh worker, and the
+    // worker, which may be spoilt, ends.
+    const auto Concluir = [&fila](Trabalhador& t, const std::string& veredito) {
+        t.ocupado = false;
+        if (veredito == "carrega") {
+            Responder(t.atual, veredito);
+            ++t.experimentados;
+            return false;
         }
-        std::vector<pollfd> vigiados;
-        if (aberta)
-            vigiados.push_back({0, POLLIN, 0});
-        for (const Filho& f : filhos)
-            vigiados.push_back({f.canal, POLLIN, 0});
-        int espera = -1;
+        if (t.experimentados > 0)
+            fila.push_front({std::move(t.atual.indice), t.atual.ms, std::move(t.atual.caminho), true});
+        else
+            Responder(t.atual, veredito);
+        return true;
+    };
+    for (;;) {
+        // Requests to idle workers; a request that must go alone, to a fresh one. Workers are made
+        // as requests wait, up to one a processor, and one a round: the answers that came meanwhile
+        // are passed on between two forks.
+        bool criado = false;
+        bool criarOutro = false;
+        for (std::size_t falhas = 0; !fila.empty();) {
+            Pedido& p = fila.front();
+            const std::string caminho = Decodificar(p.caminho);
+            struct stat info {};
+            const struct stat* arquivo = ::stat(caminho.c_str(), &info) == 0 ? &info : nullptr;
+            auto livre = std::find_if(trabalhadores.begin(), trabalhadores.end(), [&](const Trabalhador& t) {
+                return t.PodeExperimentar(p, caminho, arquivo);
+            });
+            if (livre == trabalhadores.end() && criado) {
+                criarOutro = trabalhadores.size() < juntos ||
+                             std::any_of(trabalhadores.begin(), trabalhadores.end(),
+                                         [](const Trabalhador& t) { return !t.ocupado; });
+                break;
+            }
+            if (livre == trabalhadores.end() && trabalhadores.size() >= juntos) {
+                // No idle worker may take it: one gives its place to a fresh one.
+                livre = std::find_if(trabalhadores.begin(), trabalhadores.end(),
+                                     [](const Trabalhador& t) { return !t.ocupado; });
+                if (livre == trabalhadores.end())
+                    break;
+                Encerrar(*livre, nullptr);
+                trabalhadores.erase(livre);
+                livre = trabalhadores.end();
+            }
+            if (livre == trabalhadores.end()) {
+                criado = true;
+                Trabalhador novo = NovoTrabalhador(trabalhadores);
+                if (novo.pid < 0) {
+                    if (!trabalhadores.empty())
+                        break; // the ones there are take it
+                    Responder(p, std::string("erro ") + std::strerror(errno));
+                    fila.pop_front();
+                    continue;
+                }
+                trabalhadores.push_back(std::move(novo));
+                livre = trabalhadores.end() - 1;
+            }
+            Trabalhador& t = *livre;
+            // One short line into an empty pipe: written whole.
+            const std::string linha = p.caminho + '\n';
+            if (::write(t.pedidos, linha.data(), linha.size()) != static_cast<ssize_t>(linha.size())) {
+                // A worker that ended meanwhile: the request goes to another.
+                const int erro = errno;
+                Encerrar(t, nullptr);
+                trabalhadores.erase(livre);
+                if (++falhas > juntos) {
+                    Responder(p, std::string("erro ") + std::strerror(erro));
+                    fila.pop_front();
+                }
+                continue;
+            }
+            t.caminhos.insert(caminho);
+            if (arquivo != nullptr)
+                t.arquivos.insert({arquivo->st_dev, arquivo->st_ino});
+            t.ocupado = true;
+            t.atual = std::move(p);
+            t.prazo = Relogio::now() + std::chrono::milliseconds(t.atual.ms);
+            fila.pop_front();
+        }
+        std::vector<pollfd> vigiados{{0, POLLIN, 0}};
+        int espera = criarOutro ? 0 : -1;
         const auto agora = Relogio::now();
-        for (const Filho& f : filhos) {
-            const auto falta =
-                std::chrono::duration_cast<std::chrono::milliseconds>(f.prazo - agora).count() + 1;
-            espera = espera < 0 ? static_cast<int>(std::max<long long>(0, falta))
-                                : std::min(espera, static_cast<int>(std::max<long long>(0, falta)));
-        }
-        // A child's own children may keep its channel open after it ended: look again soon.
-        if (!filhos.empty())
-            espera = std::min(espera, 50);
-        if (::poll(vigiados.data(), vigiados.size(), espera) < 0 && errno != EINTR)
-            return 1;
-        std::size_t v = 0;
-        if (aberta) {
-            if (vigiados[v].revents != 0) {
-                char bloco[4096];
-                const ssize_t n = ::read(0, bloco, sizeof bloco);
-                if (n <= 0 && !(n < 0 && errno == EINTR)) {
-                    aberta = false;
-                    fila.clear();
-                    for (const Filho& f : filhos)
-                        ::kill(f.pid, SIGKILL);
-                } else if (n > 0) {
-                    entrada.append(bloco, static_cast<std::size_t>(n));
-                }
-                for (std::size_t fim; (fim = entrada.find('\n')) != std::string::npos;) {
-                    const std::string linha = entrada.substr(0, fim);
-                    entrada.erase(0, fim + 1);
-                    const std::size_t a = linha.find(' ');
-                    const std::size_t b = a == std::string::npos ? a : linha.find(' ', a + 1);
-                    if (b == std::string::npos)
-                        continue;
-                    fila.push_back({linha.substr(0, a), std::atoi(linha.substr(a + 1, b - a - 1).c_str()),
-                                    Decodificar(linha.substr(b + 1))});
-                }
+        for (const Trabalhador& t : trabalhadores) {
+            vigiados.push_back({t.respostas.canal, POLLIN, 0});
+            vigiados.push_back({t.fim, POLLIN, 0});
+            if (t.ocupado) {
+                const auto falta = std::max<long long>(
+                    0, std::chrono::duration_cast<std::chrono::milliseconds>(t.prazo - agora).count() + 1);
+                espera = espera < 0 ? static_cast<int>(falta) : std::min(espera, static_cast<int>(falta));
             }
-            ++v;
+            // Without a descriptor for its end, a worker's end is looked for every 50 ms.
+            if (t.fim < 0)
+                espera = espera < 0 ? 50 : std::min(espera, 50);
         }
-        for (Filho& f : filhos) {
-            if (vigiados[v++].revents != 0) {
-                char bloco[512];
-                const ssize_t n = ::read(f.canal, bloco, sizeof bloco);
-                if (n > 0 && f.dito.size() < 4096)
-                    f.dito.append(bloco, static_cast<std::size_t>(n));
-            }
-        }
-        for (auto it = filhos.begin(); it != filhos.end();) {
-            int estado = 0;
-            pid_t fim = ::waitpid(it->pid, &estado, WNOHANG);
-            std::string veredito;
-            if (fim == it->pid) {
-                char bloco[512];
-                for (ssize_t n; it->dito.size() < 4096 && (n = ::read(it->canal, bloco, sizeof bloco)) > 0;)
-                    it->dito.append(bloco, static_cast<std::size_t>(n));
-                veredito = Veredito(estado, it->dito);
-            } else if (fim == 0 && Relogio::now() >= it->prazo) {
-                ::kill(it->pid, SIGKILL);
-                ::waitpid(it->pid, &estado, 0);
-                veredito = "tempo";
-            } else if (fim < 0) {
-                veredito = std::string("erro ") + std::strerror(errno);
-            } else {
-                ++it;
+        if (::poll(vigiados.data(), vigiados.size(), espera) < 0) {
+            if (errno == EINTR)
                 continue;
+            return 1;
+        }
+        if (vigiados[0].revents != 0) {
+            if (!entrada.Ler()) {
+                // The end of the requests ends the server and its workers.
+                for (Trabalhador& t : trabalhadores)
+                    Encerrar(t, nullptr);
+                return 0;
             }
-            ::close(it->canal);
-            if (aberta)
-                Responder(it->indice + ' ' + veredito);
-            it = filhos.erase(it);
+            for (std::string linha; entrada.Proxima(linha);) {
+                const std::size_t a = linha.find(' ');
+                const std::size_t b = a == std::string::npos ? a : linha.find(' ', a + 1);
+                if (b != std::string::npos)
+                    fila.push_back({linha.substr(0, a), std::atoi(linha.substr(a + 1, b - a - 1).c_str()),
+                                    linha.substr(b + 1), false});
+            }
+        }
+        for (std::size_t i = trabalhadores.size(); i-- > 0;) {
+            Trabalhador& t = trabalhadores[i];
+            bool acabar = false;
+            const auto ler = [&] {
+                const bool leu = t.respostas.Ler();
+                for (std::string veredito; t.ocupado && t.respostas.Proxima(veredito);)
+                    acabar = Concluir(t, veredito) || acabar;
+                return leu;
+            };
+            bool vivo = vigiados[1 + 2 * i].revents == 0 || ler();
+            int estado = 0;
+            if (vivo && t.fim < 0 && ::waitpid(t.pid, &estado, WNOHANG) == t.pid) {
+                t.pid = -1; // already reaped
+                vivo = false;
+            }
+            if (!vivo || vigiados[2 + 2 * i].revents != 0) {
+                // An answer written just before its end is still its answer.
+                for (pollfd resto{t.respostas.canal, POLLIN, 0}; t.ocupado && ::poll(&resto, 1, 0) > 0 && ler();) {
+                }
+                vivo = false;
+            }
+            const bool venceu = vivo && t.ocupado && Relogio::now() >= t.prazo;
+            if (vivo && !venceu && !acabar)
+                continue;
+            // Ended, out of time, or spoilt: the request it was on gets its verdict, or goes to a
+            // fresh worker.
+            Encerrar(t, t.pid > 0 ? &estado : nullptr);
+            if (t.ocupado && venceu)
+                Responder(t.atual, "tempo");
+            else if (t.ocupado)
+                // Even an end with 0: a package that ends its process ends the program too.
+                (void)Concluir(t, WIFSIGNALED(estado) ? "sinal " + std::to_string(WTERMSIG(estado))
+                                                      : "codigo " + std::to_string(WEXITSTATUS(estado)));
+            trabalhadores.erase(trabalhadores.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    return 0;
 }
 
 } // namespace

@@ -227,13 +227,16 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
     return {false, QStringLiteral("o verificador de pacotes falhou: %1").arg(resto), false};
 }
 
-// The probe, started once a run as a server that forks a child per package: what the packages
-// share is mapped once. Talked to over one socket; it ends when the program closes its end.
+// The probe, started once a run as a server that probes in processes of its own what the packages
+// share mapped once. Talked to over one socket; it ends when the program closes its end.
 struct ServidorSonda {
     pid_t pid = -1;
     int canal = -1;
     QString arquivo;
     QByteArray recebido;
+    qulonglong proximo = 0;
+    // The requests sent and not answered yet, by their index: the package's path and stamp.
+    std::map<qulonglong, std::pair<QString, QString>> pendentes;
 
     void Encerrar() {
         if (canal >= 0)
@@ -245,6 +248,7 @@ struct ServidorSonda {
         pid = -1;
         canal = -1;
         recebido.clear();
+        pendentes.clear();
     }
     // Empty when it runs; else why it cannot.
     QString Iniciar() {
@@ -282,97 +286,23 @@ struct ServidorSonda {
         arquivo = sonda;
         return {};
     }
+    bool Enviar(const QByteArray& linha) {
+        for (qsizetype feito = 0; feito < linha.size();) {
+            const ssize_t n = ::send(canal, linha.constData() + feito,
+                                     static_cast<std::size_t>(linha.size() - feito), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            feito += n;
+        }
+        return true;
+    }
 };
 
 ServidorSonda& Servidor() {
     static auto* servidor = new ServidorSonda;
     return *servidor;
-}
-
-// Each file judged by the probe in a child process of its own, side by side, each given a bounded
-// time. Without a probe every verdict is "loads" for this run alone (the file checks decide), and
-// `sondaAusente` says why.
-std::vector<Veredito> Sondar(const QStringList& arquivos) {
-    std::vector<Veredito> vereditos(static_cast<std::size_t>(arquivos.size()));
-    ServidorSonda& servidor = Servidor();
-    const auto semSonda = [&](const QString& porque) {
-        sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
-        for (Veredito& v : vereditos)
-            v = {true, {}, false};
-        return vereditos;
-    };
-    QByteArray pedidos;
-    for (qsizetype i = 0; i < arquivos.size(); ++i)
-        pedidos += QByteArray::number(i) + ' ' +
-                   QByteArray::number(static_cast<qlonglong>(tempoSonda.count())) + ' ' +
-                   QFile::encodeName(arquivos[i]).toPercentEncoding("/") + '\n';
-    // A server that ended since (killed, or its file replaced) is started again, once.
-    bool enviado = false;
-    for (int tentativa = 0; tentativa < 2 && !enviado; ++tentativa) {
-        if (const QString porque = servidor.Iniciar(); !porque.isEmpty())
-            return semSonda(porque);
-        enviado = true;
-        for (qsizetype feito = 0; enviado && feito < pedidos.size();) {
-            const ssize_t n = ::send(servidor.canal, pedidos.constData() + feito,
-                                     static_cast<std::size_t>(pedidos.size() - feito), MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                enviado = false;
-            else
-                feito += n;
-        }
-        if (!enviado)
-            servidor.Encerrar();
-    }
-    if (!enviado)
-        return semSonda(QString::fromLocal8Bit(std::strerror(errno)));
-    std::vector<bool> respondido(vereditos.size(), false);
-    std::size_t faltam = vereditos.size();
-    // The server bounds each child's time; one that says nothing for longer than that is stuck.
-    const auto limite = tempoSonda + std::chrono::seconds(5);
-    auto ultimo = std::chrono::steady_clock::now();
-    while (faltam > 0) {
-        const auto passado = std::chrono::steady_clock::now() - ultimo;
-        if (passado >= limite)
-            break;
-        pollfd p{servidor.canal, POLLIN, 0};
-        const int espera =
-            static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(limite - passado).count()) +
-            1;
-        if (::poll(&p, 1, espera) < 0 && errno != EINTR)
-            break;
-        if (p.revents == 0)
-            continue;
-        char bloco[4096];
-        const ssize_t n = ::read(servidor.canal, bloco, sizeof bloco);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        ultimo = std::chrono::steady_clock::now();
-        servidor.recebido.append(bloco, n);
-        for (qsizetype fim; (fim = servidor.recebido.indexOf('\n')) >= 0;) {
-            const QString linha = QString::fromUtf8(servidor.recebido.left(fim));
-            servidor.recebido.remove(0, fim + 1);
-            bool ok = false;
-            const auto i = static_cast<std::size_t>(linha.section(u' ', 0, 0).toULongLong(&ok));
-            if (!ok || i >= vereditos.size() || respondido[i])
-                continue;
-            vereditos[i] = VereditoDaResposta(linha.section(u' ', 1), tempoSonda);
-            respondido[i] = true;
-            --faltam;
-        }
-    }
-    if (faltam > 0) {
-        // A server that stopped answering is not trusted with the next ones.
-        servidor.Encerrar();
-        for (std::size_t i = 0; i < vereditos.size(); ++i)
-            if (!respondido[i])
-                vereditos[i] = {false, QStringLiteral("o verificador de pacotes parou de responder"), false};
-    }
-    return vereditos;
 }
 
 // Verdicts of this run, by path and stamp: a package asked again is not read or probed again.
@@ -407,7 +337,8 @@ QFileInfoList PacotesVizinhos(const QFileInfo& info) {
     if (programa.isEmpty() || QFileInfo(pasta.absolutePath() + QStringLiteral("/..")).canonicalFilePath() !=
                                   QFileInfo(programa).canonicalFilePath())
         return pacotes;
-    for (const char* familia : {"Interfaces", "Equipamentos", "Modulos"}) {
+    // In the order the program's start loads them.
+    for (const char* familia : {"Interfaces", "Modulos", "Equipamentos"}) {
         const QString outra = ProcurarSemCaixa(programa, QLatin1String(familia));
         if (!outra.isEmpty() && QDir(outra) != pasta)
             pacotes += ArquivosDePacote(outra);
@@ -420,49 +351,129 @@ QString CarimboJulgado(const QString& carimboArquivo) {
     return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
 }
 
+// `arquivo` sent to the probe, to be judged as its stamp `carimbo` is; empty when sent, else why the
+// probe cannot be used. A server that ended since (killed, or its file replaced) is started again,
+// once. Called under mutexPacotes.
+QString Pedir(const QString& arquivo, const QString& chave, const QString& carimbo) {
+    ServidorSonda& servidor = Servidor();
+    for (int tentativa = 0;; ++tentativa) {
+        if (const QString porque = servidor.Iniciar(); !porque.isEmpty())
+            return porque;
+        const qulonglong indice = servidor.proximo++;
+        if (servidor.Enviar(QByteArray::number(indice) + ' ' +
+                            QByteArray::number(static_cast<qlonglong>(tempoSonda.count())) + ' ' +
+                            QFile::encodeName(arquivo).toPercentEncoding("/") + '\n')) {
+            servidor.pendentes[indice] = {chave, carimbo};
+            return {};
+        }
+        const QString porque = QString::fromLocal8Bit(std::strerror(errno));
+        // What the ended server still had is refused for this run, as by a server that stops answering.
+        for (const auto& [i, pacote] : servidor.pendentes)
+            Vereditos()[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"), false};
+        servidor.Encerrar();
+        if (tentativa > 0)
+            return porque;
+    }
+}
+
+bool Pendente(const std::pair<QString, QString>& pacote) {
+    for (const auto& [i, p] : Servidor().pendentes)
+        if (p == pacote)
+            return true;
+    return false;
+}
+
+// The probe's answers as they come, each kept, until the one on `esperado` is there. The server
+// bounds each package's time; a server that says nothing for longer than that is stuck, and what it
+// had is refused for this run. Called under mutexPacotes.
+void Receber(const std::pair<QString, QString>& esperado) {
+    ServidorSonda& servidor = Servidor();
+    auto& vereditos = Vereditos();
+    const auto limite = tempoSonda + std::chrono::seconds(5);
+    auto ultimo = std::chrono::steady_clock::now();
+    while (Pendente(esperado)) {
+        const auto passado = std::chrono::steady_clock::now() - ultimo;
+        bool fim = passado >= limite;
+        if (!fim) {
+            pollfd p{servidor.canal, POLLIN, 0};
+            const int espera =
+                static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(limite - passado).count()) +
+                1;
+            if (::poll(&p, 1, espera) < 0 && errno != EINTR) {
+                fim = true;
+            } else if (p.revents != 0) {
+                char bloco[4096];
+                const ssize_t n = ::read(servidor.canal, bloco, sizeof bloco);
+                if (n == 0 || (n < 0 && errno != EINTR))
+                    fim = true;
+                if (n > 0) {
+                    ultimo = std::chrono::steady_clock::now();
+                    servidor.recebido.append(bloco, n);
+                }
+            }
+        }
+        for (qsizetype fimLinha; (fimLinha = servidor.recebido.indexOf('\n')) >= 0;) {
+            const QString linha = QString::fromUtf8(servidor.recebido.left(fimLinha));
+            servidor.recebido.remove(0, fimLinha + 1);
+            bool ok = false;
+            const qulonglong i = linha.section(u' ', 0, 0).toULongLong(&ok);
+            const auto pedido = ok ? servidor.pendentes.find(i) : servidor.pendentes.end();
+            if (pedido == servidor.pendentes.end())
+                continue;
+            const Veredito v = VereditoDaResposta(linha.section(u' ', 1), tempoSonda);
+            vereditos[pedido->second] = v;
+            LembrarVeredito(pedido->second.first, pedido->second.second, v);
+            servidor.pendentes.erase(pedido);
+        }
+        if (fim && Pendente(esperado)) {
+            // A server that stopped answering is not trusted with the next ones.
+            for (const auto& [i, pacote] : servidor.pendentes)
+                vereditos[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"), false};
+            servidor.Encerrar();
+        }
+    }
+}
+
 // The probe's verdict on `arquivo` as its stamp `carimbo` was. One not known yet is asked of the
-// probe together with every package of its folder not known yet: the registries load a folder one
-// package after the other, and probes run side by side. Called under mutexPacotes.
+// probe, and with it every neighbouring package not known yet (PacotesVizinhos): the registries
+// load a folder one package after the other, and the probe judges the next ones while the program
+// loads this one. Without a probe every verdict is "loads" for this run alone (the file checks
+// decide), and `sondaAusente` says why. Called under mutexPacotes.
 Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     const QFileInfo info(arquivo);
-    const QString chave = Chave(info);
-    const QString comSonda = CarimboJulgado(carimbo);
+    const std::pair<QString, QString> pacote{Chave(info), CarimboJulgado(carimbo)};
     auto& vereditos = Vereditos();
-    const auto conhecido = [&vereditos](const QString& c, const QString& k) -> std::optional<Veredito> {
-        if (auto i = vereditos.find({c, k}); i != vereditos.end())
+    const auto conhecido = [&vereditos](const std::pair<QString, QString>& p) -> std::optional<Veredito> {
+        if (auto i = vereditos.find(p); i != vereditos.end())
             return i->second;
-        if (auto v = VereditoLembrado(c, k)) {
-            vereditos[{c, k}] = *v;
+        if (auto v = VereditoLembrado(p.first, p.second)) {
+            vereditos[p] = *v;
             return v;
         }
         return std::nullopt;
     };
-    if (auto v = conhecido(chave, comSonda))
+    if (auto v = conhecido(pacote))
         return *v;
-    struct Pedido {
-        QString arquivo, chave, carimbo;
-    };
-    std::vector<Pedido> pedidos{{arquivo, chave, comSonda}};
-    std::set<QString> vistos{chave};
-    for (const QFileInfo& outro : PacotesVizinhos(info)) {
-        const QString c = Chave(outro);
-        const std::optional<QString> k = Carimbo(outro.filePath());
-        if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0 ||
-            !DefeitoChecado(outro.filePath(), c, k).isEmpty())
-            continue;
-        const QString ks = CarimboJulgado(*k);
-        if (!conhecido(c, ks))
-            pedidos.push_back({outro.filePath(), c, ks});
+    if (!Pendente(pacote)) {
+        if (const QString porque = Pedir(arquivo, pacote.first, pacote.second); !porque.isEmpty()) {
+            sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
+            return vereditos[pacote] = {true, {}, false};
+        }
+        std::set<QString> vistos{pacote.first};
+        for (const QFileInfo& outro : PacotesVizinhos(info)) {
+            const QString c = Chave(outro);
+            const std::optional<QString> k = Carimbo(outro.filePath());
+            if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0 ||
+                !DefeitoChecado(outro.filePath(), c, k).isEmpty())
+                continue;
+            const std::pair<QString, QString> vizinho{c, CarimboJulgado(*k)};
+            if (!conhecido(vizinho) && !Pendente(vizinho))
+                (void)Pedir(outro.filePath(), vizinho.first, vizinho.second);
+        }
     }
-    QStringList arquivos;
-    for (const Pedido& p : pedidos)
-        arquivos << p.arquivo;
-    const std::vector<Veredito> novos = Sondar(arquivos);
-    for (std::size_t i = 0; i < pedidos.size(); ++i) {
-        vereditos[{pedidos[i].chave, pedidos[i].carimbo}] = novos[i];
-        LembrarVeredito(pedidos[i].chave, pedidos[i].carimbo, novos[i]);
-    }
-    return novos.front();
+    Receber(pacote);
+    return vereditos.at(pacote);
 }
 
 } // namespace

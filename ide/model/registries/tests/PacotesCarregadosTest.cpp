@@ -89,8 +89,8 @@ TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIs
     EXPECT_NE(lib->resolve("_ModuleInfo"), nullptr);
 }
 
-// Whole tables, but the package's own initialiser dies or does not end, or an export the program
-// calls at its start dies: refused, the slow one once the probe's time is up, and the program waits
+// Whole tables, but the package's own initialiser dies, ends its process or does not end, or an
+// export the program calls at its start dies: refused, the slow one once the probe's time is up, and the program waits
 // no longer than that. The time-out is kept by the file's stamp like every verdict: the next run
 // does not wait for it again, and says why.
 TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAreRefused) {
@@ -101,6 +101,8 @@ TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAre
     } casos[] = {
         {"ModInicioMORRE.so", "o pacote derruba quem o carrega ("},
         {"ModInicioINFO.so", "o pacote derruba quem o carrega ("},
+        // Ended with 0 by its own initialiser, it would end the program as well.
+        {"ModInicioSAI.so", "o pacote derruba quem o carrega (código 0)"},
         {"ModInicioDEMORA.so", "o pacote não terminou de carregar em 4 s"},
     };
     for (const auto& c : casos)

@@ -1,11 +1,18 @@
 // A module package whose own initialiser runs when it is loaded and never returns well: it dies
-// (INICIO_MORRE) or takes a minute (INICIO_DEMORA); or whose _ModuleInfo, which the program calls
+// (INICIO_MORRE), takes a minute (INICIO_DEMORA), ends its process as if all went well (INICIO_SAI),
+// or returns but leaves its process unable to open one more file, so that the next package loaded
+// there fails (INICIO_ESGOTA); or whose _ModuleInfo, which the program calls
 // at its start, dies (INFO_MORRE); or that calls a function no library defines, from an export the
 // program calls only at a build (SIMBOLO_AUSENTE): bound lazily it loads, and dies at that call.
 // Its tables are whole; only loading it and calling it tells.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "ContratoModulo.h"
 
@@ -16,6 +23,16 @@ const bool iniciado = [] {
     std::raise(SIGSEGV);
 #elif defined(INICIO_DEMORA)
     std::this_thread::sleep_for(std::chrono::minutes(1));
+#elif defined(INICIO_SAI)
+    std::_Exit(0);
+#elif defined(INICIO_ESGOTA)
+    // No descriptor above the lowest free one.
+    const int livre = ::fcntl(0, F_DUPFD, 0);
+    if (livre >= 0) {
+        ::close(livre);
+        const rlimit limite{static_cast<rlim_t>(livre), static_cast<rlim_t>(livre)};
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+    }
 #endif
     return true;
 }();
