@@ -220,8 +220,9 @@ TEST_F(SondaTest, AHangingPackageIsCutAtItsTimeWhileTheOthersAreAnswered) {
         const std::string r = sonda.Resposta();
         ASSERT_FALSE(r.empty());
         respostas[r.substr(0, r.find(' '))] = r.substr(r.find(' ') + 1);
-        if (i < 3)
+        if (i < 3) {
             EXPECT_EQ(respostas.count("0"), 0u) << "the hanging one came before the others";
+        }
     }
     EXPECT_EQ(respostas["0"], "tempo");
     for (const char* i : {"1", "2", "3"})
