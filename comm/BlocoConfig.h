@@ -56,14 +56,16 @@ private:
     static void LerCampo(const Campo<C>&, const std::uint8_t* p, std::uint16_t& x) { x = fluxo::LerU16LE(p); }
     static void LerCampo(const Campo<C>&, const std::uint8_t* p, std::uint8_t& x) { x = *p; }
     static void LerCampo(const Campo<C>&, const std::uint8_t* p, bool& x) { x = *p != 0; }
-    static void LerCampo(const Campo<C>& f, const std::uint8_t* p, std::string& x) {
+    // Texts out of line: a record with no text still has this branch of the visit, and an optimising
+    // compiler that inlines it into such a record warns of a string the record has no room for.
+    [[gnu::noinline]] static void LerCampo(const Campo<C>& f, const std::uint8_t* p, std::string& x) {
         x = win1252::LerCampoUtf16LE(p, f.UnidadesLidas);
     }
     static void GravarCampo(const Campo<C>&, std::uint8_t* p, std::uint32_t x) { fluxo::GravarU32LE(p, x); }
     static void GravarCampo(const Campo<C>&, std::uint8_t* p, std::uint16_t x) { fluxo::GravarU16LE(p, x); }
     static void GravarCampo(const Campo<C>&, std::uint8_t* p, std::uint8_t x) { *p = x; }
     static void GravarCampo(const Campo<C>&, std::uint8_t* p, bool x) { *p = x ? 1 : 0; }
-    static void GravarCampo(const Campo<C>& f, std::uint8_t* p, const std::string& x) {
+    [[gnu::noinline]] static void GravarCampo(const Campo<C>& f, std::uint8_t* p, const std::string& x) {
         win1252::GravarCampoUtf16LE(p, f.UnidadesGravadas, x);
     }
 };
