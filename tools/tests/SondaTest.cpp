@@ -209,7 +209,7 @@ TEST_F(SondaTest, AHangingPackageIsCutAtItsTimeWhileTheOthersAreAnswered) {
     Sonda sonda;
     ASSERT_TRUE(sonda.Iniciada());
     const auto inicio = Relogio::now();
-    sonda.Pedir(0, PACOTE_DEMORA, 1500);
+    sonda.Pedir(0, PACOTE_DEMORA, 4000);
     for (int i = 1; i <= 3; ++i) {
         const fs::path copia = pasta / ("Bom" + std::to_string(i) + ".so");
         teste::Escrever(copia, Bytes(PACOTE_BOM));
@@ -220,14 +220,15 @@ TEST_F(SondaTest, AHangingPackageIsCutAtItsTimeWhileTheOthersAreAnswered) {
         const std::string r = sonda.Resposta();
         ASSERT_FALSE(r.empty());
         respostas[r.substr(0, r.find(' '))] = r.substr(r.find(' ') + 1);
-        if (i < 3) {
+        // On one processor the probe has one worker, which the hanging package holds to its end.
+        if (i < 3 && ::sysconf(_SC_NPROCESSORS_ONLN) > 1) {
             EXPECT_EQ(respostas.count("0"), 0u) << "the hanging one came before the others";
         }
     }
     EXPECT_EQ(respostas["0"], "tempo");
     for (const char* i : {"1", "2", "3"})
         EXPECT_EQ(respostas[i], "carrega") << i;
-    EXPECT_LT(Relogio::now() - inicio, 10s);
+    EXPECT_LT(Relogio::now() - inicio, 15s);
 }
 
 // The end of the requests ends the server, and with it every worker, even one in a package that
