@@ -842,10 +842,12 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             return listaPropria;
         return Nomeado(c);
     };
+    // What lies at those two names now is the group's or is given up below: only that is replaced,
+    // stamped before the question, so a file rewritten while it stands is not replaced unseen.
+    const EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
+    EstampaArquivo lista = EstampaArquivo::De(arquivoLista); // then as this save last wrote it
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
-    // What lies at those two names now is the group's or was given up: only that is replaced.
-    const EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
     // The files the other groups of the folder name, read once: the save writes none of theirs.
     const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo);
     // What an earlier save that did not end left is settled first: the list then names this save's
@@ -855,7 +857,6 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         RemoverPendentes(guarda, deOutros);
     // Before the first file is written: wherever the save stops, the next open finds what it left.
     std::vector<Pendente> pendentes;
-    EstampaArquivo lista = EstampaArquivo::De(arquivoLista); // as this save last wrote it
     const auto gravarLista = [&] {
         const std::optional<EstampaArquivo> escrita = GravarPendentes(arquivo, pendentes, deOutros, lista);
         if (escrita)

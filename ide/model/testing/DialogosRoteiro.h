@@ -27,6 +27,8 @@ public:
     // The file and folder dialogs answer through these (cancelled when unset).
     std::function<QString(const QString& titulo, const QString& filtro)> abrir;
     std::function<QString(const QString& titulo)> pasta;
+    // Run while a box stands, before it is answered: what another program does meanwhile.
+    std::function<void(TipoDialogo tipo)> enquantoMostra;
 
     DialogosRoteiro() { anterior_ = DefinirServicoDialogos(this); }
     ~DialogosRoteiro() override { DefinirServicoDialogos(anterior_); }
@@ -35,6 +37,8 @@ public:
 
     int Mostrar(TipoDialogo tipo, const QString& texto) override {
         caixas.push_back({tipo, texto});
+        if (enquantoMostra)
+            enquantoMostra(tipo);
         if (respostas.empty())
             return tipo == TipoDialogo::Confirmacao ? mrNao : mrOk;
         const int r = respostas.front();

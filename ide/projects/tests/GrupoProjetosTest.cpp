@@ -732,6 +732,38 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
         }
 }
 
+// The user's "Sim" gives up what lay at the group's names when asked: a file another program
+// rewrites while the question stands is not replaced unseen, and the save says it was kept.
+TEST_F(Grupo, AFileRewrittenWhileTheReplaceQuestionStandsIsKept) {
+    int n = 0;
+    for (const QString& sufixo : {QString(), QStringLiteral(".pendentes")}) {
+        const QString dir = pasta + "/pergunta" + QString::number(n++);
+        const QString arquivo = SalvarAmostra(dir);
+        const QString alvo = arquivo + sufixo;
+        SCOPED_TRACE(QFileInfo(alvo).fileName().toStdString());
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        // A new diagram: the save has a file to list, so it writes its list too.
+        ASSERT_TRUE(g->NovoDiagrama(g->GetProjetoPorNome("Sala")));
+        // No group file and no list's lines: a user's file.
+        EscreverArquivo(alvo, "do usuario\tnada de lista\n");
+        const QByteArray reescrito = "reescrito por outro programa enquanto se perguntava\n";
+        dialogos.caixas.clear();
+        dialogos.respostas = {mrSim};
+        dialogos.enquantoMostra = [&](TipoDialogo tipo) {
+            if (tipo == TipoDialogo::Confirmacao)
+                EscreverArquivo(alvo, reescrito);
+        };
+        EXPECT_FALSE(g->Salvar(false));
+        dialogos.enquantoMostra = nullptr;
+        ASSERT_FALSE(dialogos.caixas.empty());
+        EXPECT_EQ(dialogos.caixas.front().tipo, TipoDialogo::Confirmacao);
+        EXPECT_TRUE(dialogos.caixas.back().texto.contains(TextoF(textos::kArquivosMantidos, {alvo})))
+            << dialogos.caixas.back().texto.toStdString();
+        EXPECT_EQ(LerArquivo(alvo), reescrito);
+    }
+}
+
 // Salvar como into a folder where files of the group's names lie, another group's: asked once,
 // naming them, before anything is written; "Não" keeps them byte for byte and saves nothing,
 // "Sim" replaces them. What is no regular file is never replaced.
