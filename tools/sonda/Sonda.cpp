@@ -15,11 +15,11 @@
 // Requests are probed by worker processes forked from this one, which has already mapped the
 // libraries the packages share, two at once. A worker probes one package after another, as the
 // program loads them all into one process: a fork and an end for every package would cost more
-// than the probes. Only "carrega" is taken from a worker that probed others before; any other
-// verdict there, or its death, may be the work of an earlier package, so the package is probed
-// again first in a fresh worker, and only what a fresh worker says of it counts. A package that
-// ends its process, even with 0, ends the program too, and is refused. The end of standard input
-// ends the server and every worker.
+// than the probes. Only "carrega" or "tempo" (the package's own time) is taken from a worker that
+// probed others before; any other verdict there, or its death, may be the work of an earlier
+// package, so the package is probed again first in a fresh worker, and only what a fresh worker
+// says of it counts. A package that ends its process, even with 0, ends the program too, and is
+// refused. The end of standard input ends the server and every worker.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -27,7 +27,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +38,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,7 +180,15 @@ struct Leitor {
         while (!entrada.Proxima(caminho))
             if (!entrada.Ler())
                 ::_exit(0);
-        EscreverLinha(respostas, Linha(Experimentar(Decodificar(caminho).c_str())));
+        const std::string arquivo = Decodificar(caminho);
+        // The loader hands back a file it holds (by path or by file, a dependency too) without
+        // reading it again: a package rewritten since is no package this process can judge.
+        if (void* carregado = ::dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+            ::dlclose(carregado);
+            EscreverLinha(respostas, Linha("recusa o pacote já estava carregado neste processo"));
+            continue;
+        }
+        EscreverLinha(respostas, Linha(Experimentar(arquivo.c_str())));
     }
 }
 
@@ -206,15 +212,9 @@ struct Trabalhador {
     bool ocupado = false;
     Pedido atual;
     Relogio::time_point prazo;
-    // What it loaded, by path and by file: the loader gives a file it holds again without reading
-    // it, so a package asked again (rewritten since) goes to a worker that never loaded it.
-    std::set<std::string> caminhos;
-    std::set<std::pair<dev_t, ino_t>> arquivos;
 
-    bool PodeExperimentar(const Pedido& p, const std::string& caminho, const struct stat* s) const {
-        if (ocupado || (p.sozinho && experimentados > 0))
-            return false;
-        return caminhos.count(caminho) == 0 && (s == nullptr || arquivos.count({s->st_dev, s->st_ino}) == 0);
+    bool PodeExperimentar(const Pedido& p) const {
+        return !ocupado && (!p.sozinho || experimentados == 0);
     }
 };
 
@@ -280,6 +280,8 @@ int Servir() {
     std::vector<Trabalhador> trabalhadores;
     std::deque<Pedido> fila;
     Leitor entrada{0, {}};
+    // Workers that ended before their first request, in a row: past a few the request is answered.
+    std::size_t falhas = 0;
     // What a worker said of the request it was on; true when the worker is to end. Only a package
     // that loads is taken from a worker that probed others before: any other verdict there may be
     // the work of one of those, so the package is probed again, first in a fresh worker, and the
@@ -303,14 +305,10 @@ int Servir() {
         // are passed on between two forks.
         bool criado = false;
         bool criarOutro = false;
-        for (std::size_t falhas = 0; !fila.empty();) {
+        while (!fila.empty()) {
             Pedido& p = fila.front();
-            const std::string caminho = Decodificar(p.caminho);
-            struct stat info {};
-            const struct stat* arquivo = ::stat(caminho.c_str(), &info) == 0 ? &info : nullptr;
-            auto livre = std::find_if(trabalhadores.begin(), trabalhadores.end(), [&](const Trabalhador& t) {
-                return t.PodeExperimentar(p, caminho, arquivo);
-            });
+            auto livre = std::find_if(trabalhadores.begin(), trabalhadores.end(),
+                                      [&p](const Trabalhador& t) { return t.PodeExperimentar(p); });
             if (livre == trabalhadores.end() && criado) {
                 criarOutro = trabalhadores.size() < juntos ||
                              std::any_of(trabalhadores.begin(), trabalhadores.end(),
@@ -351,12 +349,11 @@ int Servir() {
                 if (++falhas > juntos) {
                     Responder(p, std::string("erro ") + std::strerror(erro));
                     fila.pop_front();
+                    falhas = 0;
                 }
                 continue;
             }
-            t.caminhos.insert(caminho);
-            if (arquivo != nullptr)
-                t.arquivos.insert({arquivo->st_dev, arquivo->st_ino});
+            falhas = 0;
             t.ocupado = true;
             t.atual = std::move(p);
             t.prazo = Relogio::now() + std::chrono::milliseconds(t.atual.ms);
@@ -424,6 +421,8 @@ int Servir() {
             // Ended, out of time, or spoilt: the request it was on gets its verdict, or goes to a
             // fresh worker.
             Encerrar(t, t.pid > 0 ? &estado : nullptr);
+            // Out of time: its own time, counted from its start, so the package's own; probing it
+            // again would have every first start wait twice for a package that hangs.
             if (t.ocupado && venceu)
                 Responder(t.atual, "tempo");
             else if (t.ocupado)
@@ -438,6 +437,8 @@ int Servir() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // What the program had open (ports, sockets) is not the probe's to hold.
+    ::close_range(3, ~0U, 0);
     // A crash here is the expected verdict on a damaged package, not something to keep.
     const rlimit semNucleo{0, 0};
     ::setrlimit(RLIMIT_CORE, &semNucleo);

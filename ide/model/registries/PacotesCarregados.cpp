@@ -351,10 +351,11 @@ QString CarimboJulgado(const QString& carimboArquivo) {
     return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
 }
 
-// `arquivo` sent to the probe, to be judged as its stamp `carimbo` is; empty when sent, else why the
-// probe cannot be used. A server that ended since (killed, or its file replaced) is started again,
-// once. Called under mutexPacotes.
-QString Pedir(const QString& arquivo, const QString& chave, const QString& carimbo) {
+// The package at `chave` (its canonical path: the file its verdict is kept for, not a link that may
+// be pointed elsewhere meanwhile) sent to the probe, to be judged as its stamp `carimbo` is; empty
+// when sent, else why the probe cannot be used. A server that ended since (killed, or its file
+// replaced) is started again, once. Called under mutexPacotes.
+QString Pedir(const QString& chave, const QString& carimbo) {
     ServidorSonda& servidor = Servidor();
     for (int tentativa = 0;; ++tentativa) {
         if (const QString porque = servidor.Iniciar(); !porque.isEmpty())
@@ -362,7 +363,7 @@ QString Pedir(const QString& arquivo, const QString& chave, const QString& carim
         const qulonglong indice = servidor.proximo++;
         if (servidor.Enviar(QByteArray::number(indice) + ' ' +
                             QByteArray::number(static_cast<qlonglong>(tempoSonda.count())) + ' ' +
-                            QFile::encodeName(arquivo).toPercentEncoding("/") + '\n')) {
+                            QFile::encodeName(chave).toPercentEncoding("/") + '\n')) {
             servidor.pendentes[indice] = {chave, carimbo};
             return {};
         }
@@ -384,12 +385,13 @@ bool Pendente(const std::pair<QString, QString>& pacote) {
 }
 
 // The probe's answers as they come, each kept, until the one on `esperado` is there. The server
-// bounds each package's time; a server that says nothing for longer than that is stuck, and what it
-// had is refused for this run. Called under mutexPacotes.
+// bounds each package's time, twice at most (a package probed again alone); a server that says
+// nothing for longer than that is stuck, and what it had is refused for this run. Called under
+// mutexPacotes.
 void Receber(const std::pair<QString, QString>& esperado) {
     ServidorSonda& servidor = Servidor();
     auto& vereditos = Vereditos();
-    const auto limite = tempoSonda + std::chrono::seconds(5);
+    const auto limite = 2 * tempoSonda + std::chrono::seconds(5);
     auto ultimo = std::chrono::steady_clock::now();
     while (Pendente(esperado)) {
         const auto passado = std::chrono::steady_clock::now() - ultimo;
@@ -407,10 +409,8 @@ void Receber(const std::pair<QString, QString>& esperado) {
                 const ssize_t n = ::read(servidor.canal, bloco, sizeof bloco);
                 if (n == 0 || (n < 0 && errno != EINTR))
                     fim = true;
-                if (n > 0) {
-                    ultimo = std::chrono::steady_clock::now();
+                if (n > 0)
                     servidor.recebido.append(bloco, n);
-                }
             }
         }
         for (qsizetype fimLinha; (fimLinha = servidor.recebido.indexOf('\n')) >= 0;) {
@@ -425,6 +425,8 @@ void Receber(const std::pair<QString, QString>& esperado) {
             vereditos[pedido->second] = v;
             LembrarVeredito(pedido->second.first, pedido->second.second, v);
             servidor.pendentes.erase(pedido);
+            // Counted from the answer kept: writing it down is no silence of the server.
+            ultimo = std::chrono::steady_clock::now();
         }
         if (fim && Pendente(esperado)) {
             // A server that stopped answering is not trusted with the next ones.
@@ -456,7 +458,7 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     if (auto v = conhecido(pacote))
         return *v;
     if (!Pendente(pacote)) {
-        if (const QString porque = Pedir(arquivo, pacote.first, pacote.second); !porque.isEmpty()) {
+        if (const QString porque = Pedir(pacote.first, pacote.second); !porque.isEmpty()) {
             sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
             return vereditos[pacote] = {true, {}, false};
         }
@@ -469,7 +471,7 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
                 continue;
             const std::pair<QString, QString> vizinho{c, CarimboJulgado(*k)};
             if (!conhecido(vizinho) && !Pendente(vizinho))
-                (void)Pedir(outro.filePath(), vizinho.first, vizinho.second);
+                (void)Pedir(vizinho.first, vizinho.second);
         }
     }
     Receber(pacote);

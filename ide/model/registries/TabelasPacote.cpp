@@ -782,10 +782,6 @@ QString Tabelas::Exportacoes() const {
 } // namespace
 } // namespace tabelas_pacote
 
-std::span<const char* const> ExportacoesDoPrograma() {
-    return tabelas_pacote::kExportacoes;
-}
-
 QString DefeitoDasTabelas(QByteArrayView arquivo) {
     return tabelas_pacote::Tabelas(arquivo).Defeito();
 }

@@ -7,13 +7,8 @@
 // kind: code where something is called, writable where the loader writes. Pure: the file's bytes in,
 // a reason out. Nothing is mapped, so the answer does not depend on where the package would land.
 
-#include <span>
-
 #include <QByteArrayView>
 #include <QString>
-
-// Every export the program looks up in a package of any family, each name once.
-std::span<const char* const> ExportacoesDoPrograma();
 
 // Why the loader's tables in `arquivo` (a shared object's whole file) cannot be trusted, or empty
 // when they can. Judged for this machine's class, byte order and relocation types. Bytes that do
