@@ -111,6 +111,11 @@ enum class Gravacao {
 // asked again only when the file changed while the bytes were written.
 using PodeSubstituir = std::function<bool(const struct stat&)>;
 
+// The rule of a copy that goes only where nothing lies: it replaces no file.
+inline bool NadaSubstitui(const struct stat&) {
+    return false;
+}
+
 // Whether `a` and `b` name the same file on disk (after links), both existing.
 inline bool MesmoArquivoNoDisco(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat sa {};

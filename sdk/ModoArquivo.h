@@ -26,12 +26,4 @@ inline mode_t UmaskAtual() {
     return m;
 }
 
-// Gives `temporario` the mode `destino` has, or the mode of a new file when there is no `destino`.
-inline bool ModoDoDestino(const std::filesystem::path& temporario, const std::filesystem::path& destino) {
-    struct stat st {};
-    const mode_t modo =
-        ::stat(destino.c_str(), &st) == 0 ? (st.st_mode & 07777) : static_cast<mode_t>(0666 & ~UmaskAtual());
-    return ::chmod(temporario.c_str(), modo) == 0;
-}
-
 } // namespace arquivo

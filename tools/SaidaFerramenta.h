@@ -39,7 +39,9 @@ inline std::string GravarSaida(const std::filesystem::path& saida, std::string_v
         return {};
     case arquivo::Gravacao::NaoComum:
         return kNaoComum;
-    case arquivo::Gravacao::Alheio: // no caller refuses a regular file
+    case arquivo::Gravacao::Alheio:
+        // A file that came to the name while the bytes were written (another build's): kept.
+        return "um arquivo surgiu nesse nome durante a gravação: fica como está";
     case arquivo::Gravacao::Erro:
         break;
     }

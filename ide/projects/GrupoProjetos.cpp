@@ -38,11 +38,6 @@
 
 namespace {
 
-// An import's copy goes only where nothing lies, even one that came after the look.
-bool NadaSubstitui(const struct stat&) {
-    return false;
-}
-
 GrupoProjetos::CriadorProjeto& CriadorExe() {
     static GrupoProjetos::CriadorProjeto c;
     return c;
@@ -734,7 +729,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            if (!CopiarArquivoDocumento(p->GetArquivo(), alvo, nullptr, NadaSubstitui)) {
+            if (!CopiarArquivoDocumento(p->GetArquivo(), alvo, nullptr, arquivo::NadaSubstitui)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {p->GetArquivo()}));
                 desfazer();
                 return nullptr;
@@ -748,7 +743,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             const QString destino = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
             if (MesmoArquivo(destino, d->GetArquivo()))
                 continue;
-            if (!CopiarArquivoDocumento(d->GetArquivo(), destino, nullptr, NadaSubstitui)) {
+            if (!CopiarArquivoDocumento(d->GetArquivo(), destino, nullptr, arquivo::NadaSubstitui)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {d->GetArquivo()}));
                 desfazer();
                 return nullptr;

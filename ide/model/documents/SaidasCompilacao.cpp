@@ -1,14 +1,12 @@
 #include "SaidasCompilacao.h"
 
 #include <mutex>
-#include <string_view>
 #include <utility>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
-#include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "GuardaArquivos.h"
 #include "PastaDadosUsuario.h"
@@ -113,8 +111,7 @@ void SaidasCompilacao::Gravar(const Registro& registro) const {
     QDir().mkpath(QFileInfo(registroEm).absolutePath());
     // Lost, the record only makes the next clean ask about those files again. Anything but a
     // regular file at its name (a link too) stays as it is.
-    arquivo::GravarArquivoComum(QFile::encodeName(registroEm).toStdString(),
-                                std::string_view(texto.constData(), static_cast<std::size_t>(texto.size())));
+    (void)GravarArquivo(registroEm, texto);
 }
 
 QStringList SaidasCompilacao::Alheias(const QStringList& caminhos) const {

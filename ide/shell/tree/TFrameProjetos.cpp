@@ -636,7 +636,7 @@ void TFrameProjetos::ImportarDiagrama(const QModelIndex& no) {
     }
     QString erro;
     if (copiar &&
-        !CopiarArquivoDocumento(escolhido, destino, &erro, [](const struct stat&) { return false; })) {
+        !CopiarArquivoDocumento(escolhido, destino, &erro, arquivo::NadaSubstitui)) {
         MostrarDialogo(TipoDialogo::Erro,
                        QString::fromUtf8("Não foi possível importar.") + QStringLiteral("\r\n") + erro);
         return;
