@@ -29,7 +29,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:max_free_fill_size=4096:fre
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Twice as many tests as cores: most of their time goes to waiting (windows, a second program, the
 # simulated controller), and every wait in them is bounded.
-(cd "$build" && ctest --output-on-failure -j "$(( $(nproc) * 2 ))" "$@")
+# The verdicts of the package probe the tests keep go into the build, not the user's cache folder
+# (tests that need a cache of their own still set one).
+(cd "$build" && XDG_CACHE_HOME="$build/cache-testes" ctest --output-on-failure -j "$(( $(nproc) * 2 ))" "$@")
 
 # ThreadSanitizer, in a build of its own, over the tests whose code runs on several threads (label
 # "threads"; the journeys among them, so the program and every package are built too). The library
@@ -48,5 +50,5 @@ if [[ "${DRAVIK_TSAN:-1}" != 0 ]]; then
   # A journey starts a second program (QProcess: fork, then exec at once); the sanitizer would
   # kill that child for any thread the C library makes between the two (die_after_fork).
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/scripts/tsan.supp"
-  (cd "$tsan" && ctest --output-on-failure -j "$(nproc)" -L threads "$@")
+  (cd "$tsan" && XDG_CACHE_HOME="$tsan/cache-testes" ctest --output-on-failure -j "$(nproc)" -L threads "$@")
 fi

@@ -59,6 +59,20 @@ protected:
         DefinirSondaPacotes(QString());
         DefinirAntesDaCargaDePacote({});
         DefinirTempoSondaPacotes(20s);
+        if (!cacheDasJornadas_.isNull())
+            qputenv("XDG_CACHE_HOME", cacheDasJornadas_);
+    }
+
+    // The verdicts kept in a cache of this journey's own, begun as a copy of the journeys' one: what
+    // a shorter probe time judges here (a slow machine's package timed out) is not kept for them.
+    void CacheProprio() {
+        cacheDasJornadas_ = qgetenv("XDG_CACHE_HOME");
+        const QString de = QString::fromLocal8Bit(cacheDasJornadas_) + QStringLiteral("/Dravik/pacotes");
+        const QString para = raiz.path() + QStringLiteral("/cache");
+        ASSERT_TRUE(QDir().mkpath(para + QStringLiteral("/Dravik/pacotes")));
+        for (const QFileInfo& v : QDir(de).entryInfoList(QDir::Files))
+            QFile::copy(v.filePath(), para + QStringLiteral("/Dravik/pacotes/") + v.fileName());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(para));
     }
 
     // A program folder of this journey's own: links to the journeys' one, but `pasta` is a folder
@@ -122,6 +136,7 @@ protected:
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
         return linhas;
     }
+    QByteArray cacheDasJornadas_;
 };
 
 // No probe, or one that cannot run: one box names it and says what that means; every package
@@ -253,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Faltas, SondaInstalacao, ::testing::ValuesIn(kInstalaco
 TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
     // Well above a start's own time, which the second start must stay under.
     constexpr auto kTempo = 8s;
+    ASSERT_NO_FATAL_FAILURE(CacheProprio());
     DefinirTempoSondaPacotes(kTempo);
     const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Lento.so"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_DEMORADO), caminho));

@@ -58,7 +58,7 @@ Execucao Executar(const Ferramenta& f, const QStringList& argumentos) {
     ambiente.insert("ASAN_OPTIONS", "detect_leaks=0");
     p.setProcessEnvironment(ambiente);
     p.start(QString::fromUtf8(f.programa), argumentos);
-    if (!p.waitForFinished(120000)) { // a tool that opened a FIFO would wait for ever
+    if (!p.waitForFinished(30000)) { // a tool that opened a FIFO would wait for ever
         p.kill();
         p.waitForFinished(5000);
         return {};

@@ -190,7 +190,7 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
                 ASSERT_EQ(dialogos.caixas.size(), 1u);
                 EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
                 EXPECT_EQ(LerArquivo(alvo), "<grupo ativo=\"\"/>");
-                if (QFileInfo(alvo + ".lock").isFile()) {
+                if (l.estado == Estado::Ilegivel || l.estado == Estado::IlegivelAntigo) {
                     EXPECT_EQ(LerArquivo(alvo + ".lock"), "trava do grupo\n") << "what was told kept changed";
                 }
                 // Once the lock can be had, saved in place.
