@@ -521,10 +521,11 @@ struct RenomearTabela : Renomear, ::testing::WithParamInterface<LinhaTabela> {
     void Conferir(const QString& grupo, const std::vector<QStringList>& conteudos, const QString& editado,
                   int blocos, const QStringList& soltosAntes) {
         SCOPED_TRACE(grupo.toStdString());
-        Iniciar({grupo});
         // A copy of a save killed midway: the files that save wrote and nothing names are taken
-        // back, said.
-        inesperados.removeIf([](const QString& t) { return t.contains(QString::fromUtf8("não terminou")); });
+        // back, said (when it wrote any before it was killed).
+        ResponderBotao(QStringLiteral("OK"), QString::fromUtf8("Um salvamento anterior deste grupo"));
+        Iniciar({grupo});
+        EsquecerRespostas();
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
         inesperados.clear();
         const GrupoJanela* g = janela()->GetGrupo();
