@@ -30,6 +30,7 @@
 #include "Partida.h"
 #include "Projeto.h"
 #include "TFormDiagramaExe.h"
+#include "Textos.h"
 #include "TFormNovoProjeto.h"
 #include "TFormSobre.h"
 #include "TMainForm.h"
@@ -438,6 +439,41 @@ Projeto* Jornada::ProjetoDe(const QString& nome) const {
         if (g->GetProjeto(i)->GetNome() == nome)
             return g->GetProjeto(i);
     return nullptr;
+}
+
+QString Jornada::ProgramaSem(const QString& pasta, const QString& pacote, bool copiar) {
+    const QString base = programa;
+    const QString novo = raiz.path() + QStringLiteral("/programa%1").arg(++programas_);
+    EXPECT_TRUE(QDir().mkpath(novo + u'/' + pasta));
+    for (const QFileInfo& e : QDir(base).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (e.fileName() == pasta)
+            continue;
+        const QString destino = novo + u'/' + e.fileName();
+        const bool configuracao =
+            e.fileName().endsWith(QStringLiteral(".ini")) || e.fileName().endsWith(QStringLiteral(".dvcon"));
+        EXPECT_TRUE(configuracao ? QFile::copy(e.absoluteFilePath(), destino)
+                                 : QFile::link(e.absoluteFilePath(), destino));
+    }
+    for (const QFileInfo& a : QDir(base + u'/' + pasta).entryInfoList(QDir::Files)) {
+        const QString destino = novo + u'/' + pasta + u'/' + a.fileName();
+        if (a.fileName() != pacote) {
+            EXPECT_TRUE(copiar ? QFile::copy(a.absoluteFilePath(), destino)
+                               : QFile::link(a.absoluteFilePath(), destino));
+        }
+    }
+    programa = novo;
+    DefinirPastaPrograma(novo);
+    return novo + u'/' + pasta + u'/' + pacote;
+}
+
+QString Jornada::MensagemDoCarregador(const QString& pasta, const QString& pacote) const {
+    if (pasta == QLatin1String("Interfaces"))
+        return TextoF(textos::kNaoFoiPossivelCarregar, {pacote});
+    if (pasta == QLatin1String("Modulos"))
+        return TextoF(
+            textos::kModuloNaoCarregado,
+            {QDir::toNativeSeparators(programa + QStringLiteral("/Modulos")) + QDir::separator(), pacote});
+    return Texto(textos::kErroCarregarModuloEquip) + pacote;
 }
 
 QStringList Jornada::LinhasDoSobre() {

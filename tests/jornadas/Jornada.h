@@ -105,6 +105,13 @@ protected:
     QStringList LinhasDoSobre();
     // The group's project of that name, or null.
     Projeto* ProjetoDe(const QString& nome) const;
+    // A program folder of this journey's own, made the program's: links to the current one (its
+    // settings copied), but `pasta` a folder of links to its packages (copies when `copiar`: packages
+    // this test program has not loaded yet) without `pacote`, which the caller makes. That
+    // package's path.
+    QString ProgramaSem(const QString& pasta, const QString& pacote, bool copiar = false);
+    // What the loader of the packages in `pasta` says of `pacote` when it is no loadable one.
+    QString MensagemDoCarregador(const QString& pasta, const QString& pacote) const;
 
     TMainForm* janela() const { return janela_.get(); }
 
@@ -126,6 +133,7 @@ private:
 
     std::unique_ptr<TMainForm> janela_;
     std::deque<Resposta> respostas_;
+    int programas_ = 0;
     QTimer vigia_;
     QPointer<QWidget> ultimo_;
     QPointer<QWidget> semResposta_;

@@ -60,44 +60,15 @@ protected:
     // damaged copy of the package beside links to the others.
     void Danificar() {
         const Familia& f = GetParam().familia;
-        const QString base = programa;
-        const QString novo = raiz.path() + QStringLiteral("/programa");
-        ASSERT_TRUE(QDir().mkpath(novo + u'/' + QLatin1String(f.pasta)));
-        for (const QFileInfo& e :
-             QDir(base).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-            if (e.fileName() == QLatin1String(f.pasta))
-                continue;
-            const QString destino = novo + u'/' + e.fileName();
-            const bool copiar = e.fileName().endsWith(QStringLiteral(".ini")) ||
-                                e.fileName().endsWith(QStringLiteral(".dvcon"));
-            ASSERT_TRUE(copiar ? QFile::copy(e.absoluteFilePath(), destino)
-                               : QFile::link(e.absoluteFilePath(), destino));
-        }
-        const QString de = base + u'/' + QLatin1String(f.pasta);
-        const QString para = novo + u'/' + QLatin1String(f.pasta);
-        for (const QFileInfo& a : QDir(de).entryInfoList(QDir::Files)) {
-            if (a.fileName() != QLatin1String(f.pacote)) {
-                ASSERT_TRUE(QFile::link(a.absoluteFilePath(), para + u'/' + a.fileName()));
-            }
-        }
-        ASSERT_TRUE(teste::DanificarPacote(de + u'/' + QLatin1String(f.pacote),
-                                           para + u'/' + QLatin1String(f.pacote), GetParam().dano.dano));
-        programa = novo;
-        DefinirPastaPrograma(novo);
+        const QString de = programa + u'/' + QLatin1String(f.pasta) + u'/' + QLatin1String(f.pacote);
+        const QString para = ProgramaSem(QLatin1String(f.pasta), QLatin1String(f.pacote));
+        ASSERT_TRUE(teste::DanificarPacote(de, para, GetParam().dano.dano));
     }
 
     // What the family's loader says of the damaged package.
     QString Mensagem() const {
         const Familia& f = GetParam().familia;
-        const QString pacote = QLatin1String(f.pacote);
-        if (QLatin1String(f.pasta) == QLatin1String("Interfaces"))
-            return TextoF(textos::kNaoFoiPossivelCarregar, {pacote});
-        if (QLatin1String(f.pasta) == QLatin1String("Modulos"))
-            return TextoF(
-                textos::kModuloNaoCarregado,
-                {QDir::toNativeSeparators(programa + QStringLiteral("/Modulos")) + QDir::separator(),
-                 pacote});
-        return Texto(textos::kErroCarregarModuloEquip) + pacote;
+        return MensagemDoCarregador(QLatin1String(f.pasta), QLatin1String(f.pacote));
     }
 };
 

@@ -66,32 +66,12 @@ public:
     // A program folder of this journey's own, as the journeys' one, but the model's package in
     // "Equipamentos" emptied, or missing when `dano` is null.
     QString PacoteDoModelo(const teste::Dano* dano) {
-        const QString novo = raiz.path() + QStringLiteral("/programa");
-        const QString pacote = QStringLiteral("Vesna.so");
-        EXPECT_TRUE(QDir().mkpath(novo + QStringLiteral("/Equipamentos")));
-        for (const QFileInfo& e :
-             QDir(programa).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-            if (e.fileName() == QLatin1String("Equipamentos"))
-                continue;
-            const bool copiar = e.fileName().endsWith(QStringLiteral(".ini")) ||
-                                e.fileName().endsWith(QStringLiteral(".dvcon"));
-            const QString destino = novo + u'/' + e.fileName();
-            EXPECT_TRUE(copiar ? QFile::copy(e.absoluteFilePath(), destino)
-                               : QFile::link(e.absoluteFilePath(), destino));
-        }
-        const QString de = programa + QStringLiteral("/Equipamentos/");
-        const QString para = novo + QStringLiteral("/Equipamentos/");
-        for (const QFileInfo& a : QDir(de).entryInfoList(QDir::Files)) {
-            if (a.fileName() != pacote) {
-                EXPECT_TRUE(QFile::link(a.absoluteFilePath(), para + a.fileName()));
-            }
-        }
+        const QString de = programa + QStringLiteral("/Equipamentos/Vesna.so");
+        const QString para = ProgramaSem(QStringLiteral("Equipamentos"), QStringLiteral("Vesna.so"));
         if (dano) {
-            EXPECT_TRUE(teste::DanificarPacote(de + pacote, para + pacote, *dano));
+            EXPECT_TRUE(teste::DanificarPacote(de, para, *dano));
         }
-        programa = novo;
-        DefinirPastaPrograma(novo);
-        return para + pacote;
+        return para;
     }
 };
 

@@ -41,17 +41,6 @@ void Ok(QWidget* m) {
         d->done(QDialog::Accepted);
 }
 
-// The message of the family's loader for a package that is no loadable one.
-QString Mensagem(const QString& programa, const QString& pasta, const QString& pacote) {
-    if (pasta == QLatin1String("Interfaces"))
-        return TextoF(textos::kNaoFoiPossivelCarregar, {pacote});
-    if (pasta == QLatin1String("Modulos"))
-        return TextoF(
-            textos::kModuloNaoCarregado,
-            {QDir::toNativeSeparators(programa + QStringLiteral("/Modulos")) + QDir::separator(), pacote});
-    return Texto(textos::kErroCarregarModuloEquip) + pacote;
-}
-
 class Sonda : public Jornada {
 protected:
     void TearDown() override {
@@ -73,35 +62,6 @@ protected:
         for (const QFileInfo& v : QDir(de).entryInfoList(QDir::Files))
             QFile::copy(v.filePath(), para + QStringLiteral("/Dravik/pacotes/") + v.fileName());
         qputenv("XDG_CACHE_HOME", QFile::encodeName(para));
-    }
-
-    // A program folder of this journey's own: links to the journeys' one, but `pasta` is a folder
-    // of links to the installation's packages (copies when `copiar`: packages this test program has
-    // not loaded yet) without `pacote`, which the caller makes. Its path.
-    QString ProgramaSem(const QString& pasta, const QString& pacote, bool copiar = false) {
-        const QString base = programa;
-        const QString novo = raiz.path() + QStringLiteral("/programa%1").arg(++programas_);
-        EXPECT_TRUE(QDir().mkpath(novo + u'/' + pasta));
-        for (const QFileInfo& e :
-             QDir(base).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-            if (e.fileName() == pasta)
-                continue;
-            const QString destino = novo + u'/' + e.fileName();
-            const bool copiar = e.fileName().endsWith(QStringLiteral(".ini")) ||
-                                e.fileName().endsWith(QStringLiteral(".dvcon"));
-            EXPECT_TRUE(copiar ? QFile::copy(e.absoluteFilePath(), destino)
-                               : QFile::link(e.absoluteFilePath(), destino));
-        }
-        for (const QFileInfo& a : QDir(base + u'/' + pasta).entryInfoList(QDir::Files)) {
-            const QString destino = novo + u'/' + pasta + u'/' + a.fileName();
-            if (a.fileName() != pacote) {
-                EXPECT_TRUE(copiar ? QFile::copy(a.absoluteFilePath(), destino)
-                                   : QFile::link(a.absoluteFilePath(), destino));
-            }
-        }
-        programa = novo;
-        DefinirPastaPrograma(novo);
-        return novo + u'/' + pasta + u'/' + pacote;
     }
 
     // Started on the sample: the boxes holding `contem` answered and their texts kept; the sample's
@@ -127,7 +87,6 @@ protected:
     }
 
 private:
-    int programas_ = 0;
 
 protected:
     // The About box's rows; a box it raises is noted as unanswered.
@@ -248,7 +207,7 @@ TEST_P(SondaInstalacao, OneBoxNamesTheFileWithItsReasonAndTheProgramStarts) {
     i.fazer(caminho, original);
     const QStringList ditos = IniciarDizendo(pacote, i.modulo);
     ASSERT_EQ(ditos.size(), 1);
-    EXPECT_TRUE(ditos[0].contains(Mensagem(programa, pasta, pacote) + u'\n' + pacote + QStringLiteral(": ") +
+    EXPECT_TRUE(ditos[0].contains(MensagemDoCarregador(pasta, pacote) + u'\n' + pacote + QStringLiteral(": ") +
                                   QString::fromUtf8(i.motivo)))
         << ditos[0].toStdString();
     EXPECT_TRUE(Sair());
@@ -272,7 +231,7 @@ TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
     DefinirTempoSondaPacotes(kTempo);
     const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Lento.so"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_DEMORADO), caminho));
-    const QString esperado = Mensagem(programa, QStringLiteral("Modulos"), QStringLiteral("Lento.so")) +
+    const QString esperado = MensagemDoCarregador(QStringLiteral("Modulos"), QStringLiteral("Lento.so")) +
                              QString::fromUtf8("\nLento.so: o pacote não terminou de carregar em 8 s");
     qint64 tempos[2] = {};
     for (qint64& tempo : tempos) {
