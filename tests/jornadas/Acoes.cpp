@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -63,6 +65,13 @@ void ClicarBotao(QWidget* janela, const QString& botao) {
         QTest::mouseClick(b, Qt::LeftButton);
     else
         ADD_FAILURE() << "no button \"" << botao.toStdString() << "\" on:\n" << TextoDe(janela).toStdString();
+}
+
+void MostrarPaginas(QWidget* w) {
+    for (QWidget* f = w; f && f->parentWidget(); f = f->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(f->parentWidget()))
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()))
+                abas->setCurrentWidget(f);
 }
 
 QModelIndex No(QAbstractItemView* vista, const QString& texto) {

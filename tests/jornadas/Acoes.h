@@ -29,6 +29,8 @@ namespace jornada {
 // The button of that caption in a window clicked with the mouse; a test failure when it is not
 // there.
 void ClicarBotao(QWidget* janela, const QString& botao);
+// Every tab page holding `w` made the shown one, as the user picks the tabs down to it.
+void MostrarPaginas(QWidget* w);
 
 // The first node, depth first, whose text is `texto` (all levels shown as the user expands them);
 // invalid when none.

@@ -441,6 +441,13 @@ Projeto* Jornada::ProjetoDe(const QString& nome) const {
     return nullptr;
 }
 
+void Jornada::Notar(const QString& botao, const QString& contem) {
+    Responder(contem, [this, botao](QWidget* m) {
+        notadas << TextoDe(m);
+        ClicarBotao(m, botao);
+    });
+}
+
 QString Jornada::ProgramaSem(const QString& pasta, const QString& pacote, bool copiar) {
     const QString base = programa;
     const QString novo = raiz.path() + QStringLiteral("/programa%1").arg(++programas_);

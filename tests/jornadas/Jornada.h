@@ -97,6 +97,9 @@ protected:
     void ResponderNaoSalvar(int vezes);
     // Turns the event loop until `cond` holds or `ms` pass; answers `cond`.
     bool Esperar(const std::function<bool()>& cond, int ms = 10000);
+    // The next box holding `contem` (any when empty), closed with its button `botao`, its text kept
+    // in `notadas`.
+    void Notar(const QString& botao, const QString& contem = {});
     // Answers still waiting dropped (a question that may or may not come did not).
     void EsquecerRespostas() { respostas_.clear(); }
     // Waits until every answer was given; false (with the ones left) when time ran out.
@@ -121,6 +124,7 @@ protected:
     QString trabalho;        // where the journey's own groups go
     QString grupoAmostra;    // after IniciarNaAmostra
     QStringList inesperados; // texts of modal windows nobody answered
+    QStringList notadas;     // texts of the boxes Notar closed
 
 private:
     struct Resposta {

@@ -27,16 +27,7 @@ namespace {
 
 using jornada::Jornada;
 
-struct Alheios : Jornada {
-    // The next box, closed with `botao` and noted.
-    void Notar(const QString& botao) {
-        Responder(QString(), [this, botao](QWidget* m) {
-            caixas << jornada::TextoDe(m);
-            jornada::ClicarBotao(m, botao);
-        });
-    }
-    QStringList caixas;
-};
+using Alheios = Jornada;
 
 // The sample's folder with a list beside its group file naming a note of the user, another group
 // of the folder and its project, and the group's own lock: the group opens, all four stay, the
@@ -56,10 +47,10 @@ TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
     ASSERT_TRUE(Respondido());
     ASSERT_NE(janela()->GetGrupo(), nullptr);
     EXPECT_EQ(janela()->GetGrupo()->GetNumProjetos(), 2);
-    ASSERT_EQ(caixas.size(), 1);
+    ASSERT_EQ(notadas.size(), 1);
     for (const char* nome : {"leia-me.txt", "Outro.dvgrupo", "Outro.dvequip", "Amostra.dvgrupo.lock"}) {
         EXPECT_TRUE(QFileInfo(pasta + u'/' + QLatin1String(nome)).isFile()) << nome;
-        EXPECT_TRUE(caixas[0].contains(pasta + u'/' + QLatin1String(nome))) << nome;
+        EXPECT_TRUE(notadas[0].contains(pasta + u'/' + QLatin1String(nome))) << nome;
     }
     EXPECT_EQ(LerArquivo(pasta + QStringLiteral("/leia-me.txt")), "notas");
     EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
@@ -85,26 +76,26 @@ TEST_F(Alheios, SaveAsOverAnotherGroupsFilesAsksFirst) {
     Iniciar({grupo});
     ASSERT_NE(janela()->GetGrupo(), nullptr);
 
-    caixas.clear();
+    notadas.clear();
     ResponderArquivo(pasta);
     Notar(QString::fromUtf8("Não"));
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
     ASSERT_TRUE(Respondido());
-    ASSERT_EQ(caixas.size(), 1);
+    ASSERT_EQ(notadas.size(), 1);
     for (const QString& c : deOutro)
-        EXPECT_TRUE(caixas[0].contains(c)) << caixas[0].toStdString();
+        EXPECT_TRUE(notadas[0].contains(c)) << notadas[0].toStdString();
     EXPECT_EQ(LerArquivo(deOutro[0]), antes0);
     EXPECT_EQ(LerArquivo(deOutro[1]), antes1);
     EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/Amostra.dvgrupo")));
     EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), grupo);
     EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";
 
-    caixas.clear();
+    notadas.clear();
     ResponderArquivo(pasta);
     Notar(QStringLiteral("Sim"));
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
     ASSERT_TRUE(Respondido());
-    EXPECT_EQ(caixas.size(), 1);
+    EXPECT_EQ(notadas.size(), 1);
     EXPECT_FALSE(LerArquivo(deOutro[0]).contains("do outro grupo"));
     EXPECT_EQ(janela()->GetGrupo()->GetArquivo(), pasta + QStringLiteral("/Amostra.dvgrupo"));
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();

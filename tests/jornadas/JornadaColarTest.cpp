@@ -60,13 +60,6 @@ bool SoLeitura(const QWidget* e) {
 }
 
 // The pages that hold the editor turned to it, as the user clicks their tabs.
-void MostrarPaginas(QWidget* e) {
-    for (QWidget* filho = e; filho && filho->parentWidget(); filho = filho->parentWidget())
-        if (auto* pilha = qobject_cast<QStackedWidget*>(filho->parentWidget()))
-            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()))
-                abas->setCurrentWidget(filho);
-}
-
 struct Colar : jornada::Jornada {
     // Every case left on the clipboard and Ctrl+V sent to the editor, which has the focus: an
     // editable one, emptied first with the keys, then holds just the case's text; a read-only one
@@ -74,7 +67,7 @@ struct Colar : jornada::Jornada {
     void ColarCasos(QWidget* editor, const char* onde) {
         SCOPED_TRACE(onde);
         ASSERT_NE(editor, nullptr);
-        MostrarPaginas(editor);
+        jornada::MostrarPaginas(editor);
         editor->window()->activateWindow();
         editor->setFocus();
         // A memo that only shows its text may be disabled or take no focus: no key of the user
@@ -238,7 +231,7 @@ TEST_F(Colar, ThePackagesEditors) {
                     ColarEmTodos(seletor, "payload repository");
                     static_cast<QDialog*>(seletor)->reject();
                 });
-                MostrarPaginas(b);
+                jornada::MostrarPaginas(b);
                 b->click();
             }
         });

@@ -62,12 +62,6 @@ struct Edicoes : jornada::Jornada {
                    : nullptr;
     }
     // The pages that hold the widget turned to it, as the user clicks their tabs.
-    static void MostrarPaginas(QWidget* w) {
-        for (QWidget* f = w; f && f->parentWidget(); f = f->parentWidget())
-            if (auto* pilha = qobject_cast<QStackedWidget*>(f->parentWidget()))
-                if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()))
-                    abas->setCurrentWidget(f);
-    }
     static const OziLink* Link(const Diagrama& d, const char* nome) {
         for (const OziLink* l : d.GetLinks())
             if (l->Nome() == QLatin1String(nome))
@@ -208,7 +202,7 @@ TEST_F(Edicoes, AWholeNumberFieldAtTheLowestIntShowsATextItTakes) {
     const auto editar = [&](QWidget* m) {
         auto* minimo = m->findChild<QSpinBox*>(QStringLiteral("editMin"));
         ASSERT_NE(minimo, nullptr);
-        MostrarPaginas(minimo);
+        jornada::MostrarPaginas(minimo);
         QLineEdit* linha = teste::LinhaDoCampo(minimo);
         ASSERT_TRUE(ClicarNoTexto(minimo, linha, linha->rect().center()));
         Tecla(Qt::Key_A, Qt::ControlModifier);

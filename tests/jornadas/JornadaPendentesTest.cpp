@@ -17,16 +17,7 @@ namespace {
 
 using jornada::Jornada;
 
-struct Pendentes : Jornada {
-    // The next box whose text holds `contem`, closed with `botao` and noted.
-    void Notar(const QString& botao, const QString& contem = {}) {
-        Responder(contem, [this, botao](QWidget* m) {
-            caixas << jornada::TextoDe(m);
-            jornada::ClicarBotao(m, botao);
-        });
-    }
-    QStringList caixas;
-};
+using Pendentes = Jornada;
 
 // A 100 MB file at the list's name: the open says it is kept as it is. A new diagram and
 // Arquivo ▸ Salvar: the save names it and asks before anything is written; "Não" keeps it whole.
@@ -44,11 +35,11 @@ TEST_F(Pendentes, AFileToldKeptStaysAtTheNextSave) {
     TMainForm& w = Iniciar({grupo});
     ASSERT_TRUE(Respondido());
     ASSERT_NE(w.GetGrupo(), nullptr);
-    ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas[0].contains(lista)) << caixas[0].toStdString();
+    ASSERT_EQ(notadas.size(), 1);
+    EXPECT_TRUE(notadas[0].contains(lista)) << notadas[0].toStdString();
 
     ASSERT_NE(NovoDiagrama(), nullptr);
-    caixas.clear();
+    notadas.clear();
     Notar(QString::fromUtf8("Não"), lista);
     ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
     EXPECT_TRUE(Respondido()) << "saved over the file without asking";

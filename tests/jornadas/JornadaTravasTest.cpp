@@ -31,25 +31,21 @@ struct Travas : Jornada {
     // Every box that shows from now on, closed with its "OK" and noted.
     void NotarCaixas(int quantas) {
         for (int i = 0; i < quantas; ++i)
-            Responder(QString(), [this](QWidget* m) {
-                caixas << jornada::TextoDe(m);
-                jornada::ClicarBotao(m, QStringLiteral("OK"));
-            });
+            Notar(QStringLiteral("OK"));
     }
     // Arquivo ▸ Salvar como into `pasta`; the box it showed.
     QString SalvarComoFalhando(const QString& pasta) {
-        caixas.clear();
+        notadas.clear();
         ResponderArquivo(pasta);
         NotarCaixas(1);
         EXPECT_TRUE(Clicar({"Arquivo", "Salvar como"}));
         EXPECT_TRUE(Respondido());
-        return caixas.value(0);
+        return notadas.value(0);
     }
     // Everything in a folder.
     static QStringList Conteudo(const QString& pasta) {
         return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
-    QStringList caixas;
 };
 
 // A lock file that a crash left empty: nobody holds it, and the group opens, held now by this
@@ -61,7 +57,7 @@ TEST_F(Travas, AGroupWhoseLockFileNobodyHoldsOpens) {
         const bool vazia = conteudo.isEmpty();
         SCOPED_TRACE(vazia ? "empty" : "no lock");
         ASSERT_NO_FATAL_FAILURE(EscreverArquivo(grupo + QStringLiteral(".lock"), conteudo));
-        caixas.clear();
+        notadas.clear();
         if (!vazia)
             NotarCaixas(1);
         Iniciar({grupo});
@@ -72,8 +68,8 @@ TEST_F(Travas, AGroupWhoseLockFileNobodyHoldsOpens) {
         if (vazia)
             EXPECT_FALSE(OutroAbre(grupo));
         else {
-            ASSERT_EQ(caixas.size(), 1);
-            EXPECT_TRUE(caixas[0].contains(grupo + QStringLiteral(".lock"))) << caixas[0].toStdString();
+            ASSERT_EQ(notadas.size(), 1);
+            EXPECT_TRUE(notadas[0].contains(grupo + QStringLiteral(".lock"))) << notadas[0].toStdString();
             EXPECT_EQ(LerArquivo(grupo + QStringLiteral(".lock")), conteudo);
         }
         ResponderBotao(QString::fromUtf8("Não salvar"));
@@ -124,7 +120,7 @@ TEST_F(Travas, EntriesThatDoNotResolveAreSavedAsWritten) {
                                                    "<projeto path=\"Media.dvbloco/\"/></grupo>"));
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez == 0 ? "opened" : "opened again after the save");
-        caixas.clear();
+        notadas.clear();
         NotarCaixas(2);
         Iniciar({grupo});
         ASSERT_TRUE(Respondido());
