@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "LinkerTeste.h"
+#include "NoDisco.h"
 #include "TextosLinker.h"
 
 using namespace teste;
@@ -372,16 +373,7 @@ TEST_F(LinkerTeste, ArquivoQueNaoPodeSerGravado) {
 // earlier linker wrote) is never written through nor taken for the image.
 TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
     namespace fs = std::filesystem;
-    const auto descrever = [](const fs::path& p) -> std::string {
-        const fs::file_status st = fs::symlink_status(p);
-        if (fs::is_symlink(st))
-            return "link:" + fs::read_symlink(p).string();
-        if (fs::is_regular_file(st)) {
-            const fluxo::Bytes b = Ler(p.string());
-            return "arquivo:" + std::string(b.begin(), b.end());
-        }
-        return fs::is_fifo(st) ? "fifo" : fs::is_directory(st) ? "pasta" : fs::exists(st) ? "outro" : "nada";
-    };
+    using teste::Descrever;
     struct Caso {
         const char* nome;
         std::function<void(const fs::path& exe, const fs::path& tmp, const fs::path& outro)> plantar;
@@ -410,10 +402,8 @@ TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
                        outro = aqui / "Outro.dvequip";
         std::ofstream(outro) << "outro grupo";
         ASSERT_NO_FATAL_FAILURE(c.plantar(exe, tmp, outro));
-        const std::string exeAntes = descrever(exe), tmpAntes = descrever(tmp);
-        std::size_t nomes = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(aqui))
-            ++nomes;
+        const std::string exeAntes = Descrever(exe), tmpAntes = Descrever(tmp);
+        std::set<std::string> nomes = teste::Nomes(aqui);
         mensagens.itens.clear();
 
         std::vector<std::string> lista = {Obj("ok", Marcado(1, "main_init"))};
@@ -427,14 +417,14 @@ TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
             EXPECT_EQ(Ler(exe.string()), referencia);
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(exe)));
         } else {
-            EXPECT_EQ(descrever(exe), exeAntes);
+            EXPECT_EQ(Descrever(exe), exeAntes);
         }
-        EXPECT_EQ(descrever(tmp), tmpAntes);
-        EXPECT_EQ(descrever(outro), "arquivo:outro grupo");
-        std::size_t depois = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(aqui))
-            ++depois;
-        EXPECT_EQ(depois, nomes + (c.gravado && exeAntes == "nada" ? 1 : 0)); // no temporary left
+        EXPECT_EQ(Descrever(tmp), tmpAntes);
+        EXPECT_EQ(Descrever(outro), "arquivo:outro grupo");
+        // No temporary left: the names are those that were there, and the image's.
+        if (c.gravado)
+            nomes.insert(exe.filename().string());
+        EXPECT_EQ(teste::Nomes(aqui), nomes);
     }
     EXPECT_EQ(std::string(referencia.begin(), referencia.begin() + 5), "KyEXE");
 }
