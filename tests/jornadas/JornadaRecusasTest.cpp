@@ -144,7 +144,8 @@ TEST_P(Recusas, SaysOnceWhatStopsItNamingTheFile) {
     const bool modificado = p->GetModificado();
 
     QStringList ditos;
-    Responder(QString(), [&ditos](QWidget* m) {
+    // Only the command's own box: a late one of the opening is not taken for it.
+    Responder(partes[0], [&ditos](QWidget* m) {
         ditos << jornada::TextoDe(m);
         jornada::ClicarBotao(m, QStringLiteral("OK"));
     });
