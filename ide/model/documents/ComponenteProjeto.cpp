@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ArquivoXml.h"
+#include "GrupoProjetosBase.h"
 #include "Projeto.h"
 #include "RegraNomes.h"
 #include "Textos.h"
@@ -83,10 +84,16 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
             TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
         return false;
     }
-    if (!GravarArquivoDocumento(caminho, bytes, &erroGravacao_))
+    if (!GravarNoGrupo(caminho, bytes, &erroGravacao_))
         return false;
     MarcarLido(caminho);
     return true;
+}
+
+bool ComponenteProjeto::GravarNoGrupo(const QString& caminho, const QByteArray& bytes, QString* erro) {
+    GrupoProjetosBase* grupo = projeto_ ? projeto_->GetGrupo() : nullptr;
+    return grupo ? grupo->GravarArquivoDoGrupo(caminho, bytes, erro)
+                 : GravarArquivoDocumento(caminho, bytes, erro);
 }
 
 bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
@@ -99,10 +106,6 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
     return pasta;
 }
 
-bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro) {
-    return QFileInfo(origem) == QFileInfo(destino) || CopiarArquivoDocumento(origem, destino, erro);
-}
-
 bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia) {
     if (arquivo_.isEmpty()) {
         erroGravacao_ = recusa;
@@ -112,7 +115,9 @@ bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const Q
     if (!QFileInfo::exists(arquivo_) || !livre)
         return true;
     QString erro;
-    if (!CopiarArquivo(arquivo_, caminho, &erro)) {
+    QByteArray bytes;
+    if (QFileInfo(arquivo_) != QFileInfo(caminho) &&
+        !(LerArquivoDocumento(arquivo_, bytes, &erro) && GravarNoGrupo(caminho, bytes, &erro))) {
         erroGravacao_ = erro;
         return false;
     }

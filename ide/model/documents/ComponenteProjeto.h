@@ -72,9 +72,6 @@ protected:
 
     void SetCarregado(bool c) { carregado_ = c; }
     void SetErroCarga(const QString& e) { erroCarga_ = e; }
-    // Carries an unread document's file into another folder: only a regular file of bounded size
-    // is copied. True when `destino` then holds the file; else `erro` (when given) says why.
-    static bool CopiarArquivo(const QString& origem, const QString& destino, QString* erro = nullptr);
     // Saves a document never read (not opened, or unreadable) by carrying its file to `caminho` as
     // it is, never an empty text in its place. One whose file is gone, or that may not go there
     // (`livre` false), keeps its path, so the project still names it; one with no file is refused
@@ -89,6 +86,8 @@ protected:
     // Writes the document's bytes at `caminho` (asking first as MarcarLido says); false, the old
     // file whole, with GetErroGravacao() naming the file and the cause.
     bool GravarDocumento(const QString& caminho, const QByteArray& bytes);
+    // Through the group, when there is one: it is told what its save writes.
+    bool GravarNoGrupo(const QString& caminho, const QByteArray& bytes, QString* erro);
 
 private:
     // The project's export starts each copy afresh.

@@ -92,7 +92,9 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
         erro = TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
         return false;
     }
-    if (!SalvarXml(xml, caminho, &erro))
+    const QByteArray bytes = TextoXml(xml);
+    if (!(grupo_ ? grupo_->GravarArquivoDoGrupo(caminho, bytes, &erro)
+                 : GravarArquivoDocumento(caminho, bytes, &erro)))
         return false;
     estampa_ = EstampaArquivo::De(caminho);
     return true;
@@ -360,7 +362,9 @@ bool Projeto::Exportar(const QString& pasta, ComponenteProjeto* documento) {
 }
 
 bool Projeto::NomeiaArquivo(const QString& arquivo) const {
-    const auto mesmo = [&arquivo](const auto& d) { return ArquivosDeixados::MesmoArquivo(d->GetArquivo(), arquivo); };
+    const auto mesmo = [&arquivo](const auto& d) {
+        return ArquivosDeixados::MesmoArquivo(d->GetArquivo(), arquivo);
+    };
     return ArquivosDeixados::MesmoArquivo(arquivo_, arquivo) ||
            std::any_of(diagramas_.begin(), diagramas_.end(), mesmo) ||
            std::any_of(codigos_.begin(), codigos_.end(), mesmo);
