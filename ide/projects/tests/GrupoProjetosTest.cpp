@@ -2601,34 +2601,45 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
 }
 
 // The group's file renamed while something comes at the new name between the look and the rename
-// (a user's file, a FIFO, a link to a device or to another folder's file, a folder): what came
-// stays as it was and is never written through, the rename is refused naming the name as taken,
-// and the group keeps its file and name.
+// (a user's file, a FIFO, a link to a device or into another folder, a folder): what came stays as
+// it was and is never written through, the rename is refused naming the name as taken, and the
+// group keeps its file and name.
 TEST_F(Grupo, RenamingTheGroupKeepsWhatCameAtTheNewName) {
     const QString dir = pasta + "/amostra";
     const QString arquivo = SalvarAmostra(dir);
     const QString novo = dir + "/Grupo2.dvgrupo";
     const QString importante = pasta + "/fora/Importante.dvequip";
+    const QString ausente = pasta + "/fora/Ausente.dvequip";
     EscreverArquivo(importante, "importante");
-    using Intruso = std::optional<teste::Intruso>;
-    for (const Intruso i :
-         {Intruso(teste::Intruso::Alheio), Intruso(teste::Intruso::Fifo),
-          Intruso(teste::Intruso::LinkDispositivo), Intruso(teste::Intruso::Pasta), Intruso()}) {
-        SCOPED_TRACE(i ? teste::NomeIntruso(*i) : "a link to another folder's file");
+    // What comes at the new name: a fixture's kind, or a link into another folder (to a file, or
+    // to a name nothing holds yet).
+    struct Caso {
+        std::string nome;
+        std::optional<teste::Intruso> intruso;
+        QString link;
+    };
+    std::vector<Caso> casos;
+    for (const teste::Intruso i : teste::kIntrusos)
+        casos.push_back({teste::NomeIntruso(i), i, {}});
+    casos.push_back({"a link to another folder's file", {}, importante});
+    casos.push_back({"a link to a name another folder does not hold yet", {}, ausente});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
         auto g = Abrir(arquivo);
         ASSERT_TRUE(g);
         const QByteArray doGrupo = LerArquivo(arquivo);
         GrupoProjetos::DefinirAntesDeRenomear([&](const QString& n) {
-            if (i)
-                teste::Plantar(*i, n);
+            if (c.intruso)
+                teste::Plantar(*c.intruso, n);
             else
-                ASSERT_TRUE(QFile::link(importante, n));
+                ASSERT_TRUE(QFile::link(c.link, n));
         });
         dialogos.caixas.clear();
         EXPECT_FALSE(g->Renomear(QStringLiteral("Grupo2")));
         GrupoProjetos::DefinirAntesDeRenomear(nullptr);
-        EXPECT_TRUE(i ? teste::Intacto(*i, novo) : QFileInfo(novo).symLinkTarget() == importante);
+        EXPECT_TRUE(c.intruso ? teste::Intacto(*c.intruso, novo) : QFileInfo(novo).symLinkTarget() == c.link);
         EXPECT_EQ(LerArquivo(importante), "importante");
+        EXPECT_FALSE(QFileInfo::exists(ausente)) << "written through the link";
         EXPECT_EQ(LerArquivo(arquivo), doGrupo);
         EXPECT_EQ(g->GetArquivo(), arquivo);
         EXPECT_EQ(g->GetNome(), "Amostra");
@@ -2639,6 +2650,7 @@ TEST_F(Grupo, RenamingTheGroupKeepsWhatCameAtTheNewName) {
         g.reset();
         QDir(novo).removeRecursively();
         QFile::remove(novo);
+        QFile::remove(ausente);
     }
     // Nothing came: renamed.
     auto g = Abrir(arquivo);
