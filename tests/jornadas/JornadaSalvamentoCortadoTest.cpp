@@ -167,15 +167,17 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
             const bool novo = !esperado.contains(f);
             EXPECT_TRUE(!novo || (projetoEscrito && (f == u"Vent2.dvdgr" || f == u"Diagrama 1.dvdgr")))
                 << "left named by nothing: " << f.toStdString();
-            if (!novo && f != u"Climatizacao.dvequip")
+            if (!novo && f != u"Climatizacao.dvequip") {
                 EXPECT_EQ(bytes, esperado.at(f)) << f.toStdString();
+            }
         }
         for (const auto& [f, bytes] : esperado)
             EXPECT_TRUE(depois.contains(f)) << "removed: " << f.toStdString();
         // A temporary is said as one.
         for (const QString& linha : caixa.split(QStringLiteral("\r\n")))
-            if (linha.startsWith(pasta + QStringLiteral("/Climatizacao.dvequip.")))
+            if (linha.startsWith(pasta + QStringLiteral("/Climatizacao.dvequip."))) {
                 EXPECT_EQ(secao(linha).toStdString(), temporarios.toStdString());
+            }
         EsquecerRespostas();
         EXPECT_TRUE(Sair());
     }

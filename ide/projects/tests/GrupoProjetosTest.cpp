@@ -2830,8 +2830,9 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
             };
             for (const auto& [f, bytes] : depois) {
                 EXPECT_TRUE(antes.contains(f) || nomeado(f)) << "left named by nothing: " << f.toStdString();
-                if (antes.contains(f) && !nomeado(f))
+                if (antes.contains(f) && !nomeado(f)) {
                     EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
+                }
             }
             // What the open removed is said, each under what it is, and nothing else (the list is
             // the program's own).
