@@ -5,10 +5,13 @@
 // folder stays, and the table built asks for no write priority. With the folder gone, builds leave
 // the copy with no word.
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 
 #include "Acoes.h"
@@ -18,12 +21,12 @@
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
-#include "ListaMensagens.h"
 #include "TFormDiagramaExe.h"
 #include "TFrameStatusCompilacao.h"
 #include "TMainForm.h"
 #include "Textos.h"
-#include "VistaDesenho.h"
+#include "diagram/Grupo.h"
+#include "diagram/VistaDesenho.h"
 
 namespace {
 
@@ -31,29 +34,18 @@ using jornada::Jornada;
 
 class CopiasTabela : public Jornada {
 protected:
-    // The rows of the messages panel, depth first.
+    // The rows of the messages panel, depth first, without their time.
     QStringList Painel() const {
+        static const QRegularExpression hora(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] "));
         QStringList r;
         const std::function<void(const QStandardItem*)> descer = [&](const QStandardItem* pai) {
             for (int i = 0; i < pai->rowCount(); ++i) {
-                r << pai->child(i)->text();
+                r << pai->child(i)->text().remove(hora);
                 descer(pai->child(i));
             }
         };
         descer(janela()->frCompilacao->Modelo()->invisibleRootItem());
         return r;
-    }
-    // The group's messages from the `desde`th on.
-    QStringList MensagensDesde(int desde) const {
-        QStringList r;
-        if (ListaMensagens* m = janela()->GetGrupo()->GetMensagens())
-            for (int i = desde; i < m->Quantidade(); ++i)
-                r << m->GetMensagem(i).texto;
-        return r;
-    }
-    int NumMensagens() const {
-        ListaMensagens* m = janela()->GetGrupo()->GetMensagens();
-        return m ? m->Quantidade() : 0;
     }
 };
 
@@ -117,9 +109,8 @@ TEST_F(CopiasTabela, AReadPlacedAndAFolderAtItsCopyBuildWithOneLineSaid) {
     ASSERT_TRUE(QDir(copia).removeRecursively());
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const int antes = NumMensagens();
         ASSERT_TRUE(Compilar());
-        const QStringList novas = MensagensDesde(antes);
+        const QStringList novas = Painel();
         EXPECT_TRUE(novas.filter(QStringLiteral("bacc.txt")).isEmpty()) << novas.join(u'\n').toStdString();
         EXPECT_TRUE(novas.contains(Texto(textos::kProjetoCompilado))) << novas.join(u'\n').toStdString();
         EXPECT_EQ(QString::fromUtf8(LerArquivo(copia)).split(u'\n').filter(QStringLiteral(".db 176")).size(),

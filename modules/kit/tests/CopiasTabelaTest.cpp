@@ -17,7 +17,8 @@
 #include "GlobaisFalsos.h"
 #include "PacoteModuloTeste.h"
 
-namespace {
+// Named: the unity build puts this file beside others with helpers of the same names.
+namespace copias_tabela {
 
 enum class Plantado { Nada, Pasta, Fifo, Link, Comum };
 
@@ -132,4 +133,4 @@ TEST(CopiasTabela, ACopyNotWrittenIsOneLineAndTheBuildGoesOn) {
         }
 }
 
-} // namespace
+} // namespace copias_tabela
