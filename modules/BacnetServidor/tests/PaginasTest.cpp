@@ -549,8 +549,9 @@ TEST_F(Paginas, TouchDisplayPageStoresWhatEachEntryShows) {
         EXPECT_EQ(b.ValorModuloAtual(kB, c.name), c.nome);
         EXPECT_EQ(b.ValorModuloAtual(kB, c.instance), c.instancia);
         // A setpoint's unit is kept, published or not.
-        if (c.unit)
+        if (c.unit) {
             EXPECT_EQ(b.ValorModuloAtual(kB, c.unit), "98");
+        }
     }
 }
 
