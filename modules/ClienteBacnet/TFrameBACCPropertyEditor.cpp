@@ -400,9 +400,10 @@ bool TFrameBACCPropertyEditor::Aplicar() {
     // no priority and type 0.
     escrever("write_priority", checkWritePriority_->isChecked() ? QString::number(editWritePriority_->value())
                                                                 : QStringLiteral("0"));
-    // A real is written as a real (4), the one encoding its page does not offer to change.
-    escrever("write_type", escrita && subtipo == QLatin1String("float")
-                               ? QStringLiteral("4")
+    // A real's encoding is not the page's to choose: its list stays on the first entry and stores 0,
+    // as a read's does.
+    escrever("write_type", subtipo == QLatin1String("float")
+                               ? QStringLiteral("0")
                                : QString::number(std::max(0, comboWriteType_->currentIndex())));
     escrever("description", editDescription_->text());
     escrever("short_descr", editShortDescr_->text());

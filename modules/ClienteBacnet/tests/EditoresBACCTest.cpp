@@ -280,8 +280,8 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
          },
          {{"bacc.write_type", "3"}, {"param DELTA_VALUE", "7"}},
          {"param HAB_CHANGE"}},
-        // A real is written as a real, as placed.
-        {"write float: comma delta, write type 4",
+        // A real's encoding is not the page's: placed as 4, applied as 0.
+        {"write float: comma delta, write type 0",
          "write",
          "float",
          {{"write_type", "4"}},
@@ -290,7 +290,7 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
              EXPECT_FALSE(Filho<QComboBox>(f, "comboWriteType")->isEnabled());
              Filho<kit::CampoReal>(f, "editDelta")->setValue(0.5);
          },
-         {{"bacc.write_type", "4"}, {"param DELTA_VALUE", "0,5"}},
+         {{"bacc.write_type", "0"}, {"param DELTA_VALUE", "0,5"}},
          {}},
         {"priority unchecked",
          "write",
