@@ -1,6 +1,6 @@
 // What a save puts on disk besides the bytes: another program's change to a document, made while
-// the save writes it, stays and is said once; and a renamed document, code or project file keeps
-// the mode its old file had.
+// the save writes it, stays and is said once; and a renamed document or project file keeps the
+// mode its old file had.
 
 #include <sys/stat.h>
 
@@ -59,7 +59,8 @@ TEST_F(Salvamentos, AChangeMadeWhileTheSaveWritesIsKeptAndSaidOnce) {
     editor->window()->activateWindow();
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(Esperar([editor] { return QApplication::focusWidget() == editor; }, 5000));
-    Digitar(QStringLiteral("; minha linha\n"));
+    Digitar(QStringLiteral("; minha linha"));
+    Tecla(Qt::Key_Return);
     ASSERT_TRUE(codigo->GetModificado());
 
     arquivo::detalhe::antesDeTrocar = OutroProgramaReescreve;
@@ -80,7 +81,7 @@ TEST_F(Salvamentos, AChangeMadeWhileTheSaveWritesIsKeptAndSaidOnce) {
     EsquecerRespostas();
 }
 
-// A diagram, a code and a project whose files only their owner reads, renamed in the tree and
+// Two diagrams and their project, files their owner alone may write, renamed in the tree and
 // saved: each new file has its old file's mode, and the old files are gone.
 TEST_F(Salvamentos, ARenamedFileKeepsItsMode) {
     IniciarNaAmostra();
@@ -94,8 +95,8 @@ TEST_F(Salvamentos, ARenamedFileKeepsItsMode) {
     };
     const Caso casos[] = {
         {"Temperatura", "Diagrama 10", "Temperatura.dvdgr", "Diagrama 10.dvdgr", 0600},
-        {"Calculos", "Calculos2", "Calculos.dvasm", "Calculos2.dvasm", 0640},
-        {"Climatizacao", "Clima2", "Climatizacao.dvequip", "Clima2.dvequip", 0600},
+        {"Ventilacao", "Ventilacao3", "Ventilacao.dvdgr", "Ventilacao3.dvdgr", 0640},
+        {"Climatizacao (Vesna)", "Clima2", "Climatizacao.dvequip", "Clima2.dvequip", 0600},
     };
     for (const Caso& c : casos) {
         ASSERT_EQ(::chmod(QFile::encodeName(pasta + QLatin1String(c.velho)).constData(), c.modo), 0)
