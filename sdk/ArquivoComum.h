@@ -97,7 +97,7 @@ inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintma
 
 // Writing: the one way every writer of the program and its tools puts a file in place. The bytes
 // go to a temporary created exclusively beside the target (O_CREAT|O_EXCL|O_NOFOLLOW under a fresh
-// name: never a fixed name, never through a link), then the temporary is renamed over the target.
+// name: never a fixed name, never through a link), then the temporary takes the target's place.
 // The rename replaces only a regular file, and only one the caller allows; a link (to anything), a
 // folder, a FIFO or a device at the target stays as it is, and so do its bytes.
 
@@ -109,7 +109,8 @@ enum class Gravacao {
 };
 
 // Whether the regular file found at the target may be replaced (its lstat). Unset: any may. It is
-// asked again only when the file changed while the bytes were written.
+// asked again only when the file changed while the bytes were written, the last time with the
+// file already moved aside: a rule judges by `st`, not by what the target's name holds.
 using PodeSubstituir = std::function<bool(const struct stat&)>;
 
 // The rule of a copy that goes only where nothing lies: it replaces no file.
