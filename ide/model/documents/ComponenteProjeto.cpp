@@ -78,15 +78,7 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
     // A copy: the user answered for what lies there; the document's own stamp stays.
     if (Exportando())
         return GravarArquivoDocumento(caminho, bytes, &erroGravacao_);
-    if (!PodeSobrescrever(caminho, estampa_)) {
-        erroGravacao_ =
-            TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
-        return false;
-    }
-    if (!GravarArquivoDocumento(caminho, bytes, &erroGravacao_))
-        return false;
-    MarcarLido(caminho);
-    return true;
+    return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_);
 }
 
 bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
@@ -100,7 +92,8 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
 }
 
 bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro) {
-    return QFileInfo(origem) == QFileInfo(destino) || CopiarArquivoDocumento(origem, destino, erro);
+    return QFileInfo(origem) == QFileInfo(destino) ||
+           CopiarArquivoDocumento(origem, destino, erro, {}, ModoDoAnterior(origem, destino));
 }
 
 bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia) {
