@@ -50,6 +50,18 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${DRAVIK_DIST_DIR}")
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
+# A binary of the installation loads libraries from the installation (`rpath`, relative to its own
+# folder) and the system only. dist/ is an installation that runs as it lies, so its binaries are
+# linked with that path alone: the one CMake derives from the link directories for the build tree
+# gains entries of its own, empty ones among them, which the loader takes for the folder the user
+# starts the program from. `cmake --install` then has nothing to rewrite.
+function(dravik_rpath_instalado target rpath)
+  set_target_properties(${target} PROPERTIES
+    INSTALL_RPATH "${rpath}"
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH_USE_LINK_PATH OFF)
+endfunction()
+
 if(DRAVIK_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -61,9 +73,7 @@ endif()
 
 # A runtime library of the program (KyCompiler, KyLinker, KyVMProtocol): exports only what is marked.
 function(dravik_runtime_library target)
-  set_target_properties(${target} PROPERTIES
-    BUILD_RPATH "$ORIGIN"
-    INSTALL_RPATH "$ORIGIN")
+  dravik_rpath_instalado(${target} "$ORIGIN")
   install(TARGETS ${target} LIBRARY DESTINATION . RUNTIME DESTINATION .)
 endfunction()
 
@@ -86,9 +96,9 @@ function(dravik_plugin target folder)
   endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY "${saida}"
-    BUILD_RPATH "$ORIGIN/.."
-    INSTALL_RPATH "$ORIGIN/..")
+    LIBRARY_OUTPUT_DIRECTORY "${saida}")
+  # Test packages too: the tests copy them into program folders of their own.
+  dravik_rpath_instalado(${target} "$ORIGIN/..")
   target_link_options(${target} PRIVATE "LINKER:--version-script=${mapa}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${mapa}")
 endfunction()
