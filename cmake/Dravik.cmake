@@ -52,9 +52,9 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
 # A binary of the installation loads libraries from the installation (`rpath`, relative to its own
 # folder) and the system only. dist/ is an installation that runs as it lies, so its binaries are
-# linked with that path alone: the one CMake derives from the link directories for the build tree
-# gains entries of its own, empty ones among them, which the loader takes for the folder the user
-# starts the program from. `cmake --install` then has nothing to rewrite.
+# linked with that path alone: the build tree's path of a target that is installed is padded with
+# empty entries, room for `cmake --install` to write the other in place, and the loader takes an
+# empty entry for the folder the user starts the program from.
 function(dravik_rpath_instalado target rpath)
   set_target_properties(${target} PROPERTIES
     INSTALL_RPATH "${rpath}"
