@@ -171,7 +171,7 @@ if(DRAVIK_UNITY)
   # A batch includes its sources as GCC includes headers: a class of one source with a member of
   # that source's anonymous namespace would be taken for one a header gives every includer.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-subobject-linkage)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/UnidadesAParte.txt")
 endif()
