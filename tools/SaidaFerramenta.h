@@ -34,9 +34,14 @@ inline std::string SaidaRecusada(const std::filesystem::path& saida,
     return {};
 }
 
-// Puts `bytes` in place at `saida` through the one writer; empty when written, else why not.
-inline std::string GravarSaida(const std::filesystem::path& saida, std::string_view bytes) {
-    switch (arquivo::GravarArquivoComum(saida, bytes)) {
+// Puts `bytes` in place at `saida` through the one writer; empty when written, else why not. The
+// writer's answer goes to `resultado` when given.
+inline std::string GravarSaida(const std::filesystem::path& saida, std::string_view bytes,
+                               arquivo::Gravacao* resultado = nullptr) {
+    const arquivo::Gravacao g = arquivo::GravarArquivoComum(saida, bytes);
+    if (resultado)
+        *resultado = g;
+    switch (g) {
     case arquivo::Gravacao::Gravado:
         return {};
     case arquivo::Gravacao::NaoComum:

@@ -105,9 +105,12 @@ int Executar(const std::string& entrada, const std::string& saida, const std::st
         return 1;
     }
     const std::string_view objeto(reinterpret_cast<const char*>(imagem->data()), imagem->size());
-    if (const std::string erro = ferramenta::GravarSaida(saida, objeto); !erro.empty()) {
+    arquivo::Gravacao gravacao = arquivo::Gravacao::Gravado;
+    if (const std::string erro = ferramenta::GravarSaida(saida, objeto, &gravacao); !erro.empty()) {
         std::cerr << saida << ": " << erro << '\n';
-        RemoverObjetoAntigo(saida);
+        // What came to the name while the object was written is not an earlier run's object.
+        if (gravacao == arquivo::Gravacao::Erro)
+            RemoverObjetoAntigo(saida);
         return 1;
     }
     return 0;
