@@ -43,6 +43,7 @@ protected:
 
 TEST_F(ConfiguracaoUsuario, ALinkIntoTheUsersDotfilesIsFollowed) {
     Escrever(Dotfiles(), "[INTERFACE]\nMostrarAbas=1\nEscalaGrade=12\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Ini()).absolutePath()));
     ASSERT_TRUE(QFile::link(Dotfiles(), Ini()));
     const auto antes = Estampa(Dotfiles());
     Iniciar();

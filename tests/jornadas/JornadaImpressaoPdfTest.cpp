@@ -17,6 +17,8 @@
 #include <QPrintPreviewDialog>
 
 #include "Acoes.h"
+#include "Diagrama.h"
+#include "GrupoJanela.h"
 #include "Jornada.h"
 #include "Projeto.h"
 #include "TMainForm.h"
@@ -89,7 +91,11 @@ TEST_P(ImpressaoPdf, SavedWholeOrSaidWithTheUsersFileKept) {
         auto* previa = qobject_cast<QPrintPreviewDialog*>(m);
         ASSERT_NE(previa, nullptr) << jornada::TextoDe(m).toStdString();
         QAction* salvar = previa->findChild<QAction*>(QStringLiteral("salvarPdf"));
-        ASSERT_NE(salvar, nullptr);
+        if (salvar == nullptr) {
+            ADD_FAILURE() << "the preview saves no PDF";
+            previa->reject();
+            return;
+        }
         salvar->trigger();
         abertaDepois = previa->isVisible();
         if (abertaDepois)
@@ -109,8 +115,12 @@ TEST_P(ImpressaoPdf, SavedWholeOrSaidWithTheUsersFileKept) {
             dito = jornada::TextoDe(m);
             jornada::ClicarBotao(m, QStringLiteral("OK"));
         });
+    // The other diagrams' previews, each by its title.
     for (int i = 1; i < diagramas; ++i)
-        Responder(QString(), [](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
+        Responder(w.GetGrupo()->GetProjetoAtivo()->GetDiagrama(i)->GetNome(), [](QWidget* m) {
+            if (auto* previa = qobject_cast<QPrintPreviewDialog*>(m))
+                previa->reject();
+        });
 
     if (c.teclaNoDiagrama) {
         ASSERT_NE(jornada::AbrirDiagrama(w, QStringLiteral("Temperatura")), nullptr);
