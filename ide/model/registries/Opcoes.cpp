@@ -199,12 +199,10 @@ void Opcoes::Escrever(const char* chave, const QString& valor) {
                 aviso = MotivoNaoGravado(arquivo, e.gravacao, e.erro);
             break;
         }
-        // The session sees the value even where the file was kept.
-        if (e.resultado != configuracao::Resultado::Gravado &&
-            e.resultado != configuracao::Resultado::Inalterado)
-            ini_->setValue(QLatin1String(chave), valor);
-        else if (e.resultado == configuracao::Resultado::Gravado)
+        if (e.resultado == configuracao::Resultado::Gravado)
             (void)Configuracoes(aviso);
+        else if (e.resultado != configuracao::Resultado::Inalterado)
+            ini_->setValue(QLatin1String(chave), valor); // the session sees it where the file was kept
     }
     Avisar(aviso);
 }
