@@ -1,7 +1,7 @@
 // A print preview saved as a PDF at a name the user chose and confirmed: a whole PDF replaces the
 // user's earlier one; a FIFO there is refused without a freeze and a full disk leaves the earlier
-// PDF whole, each said once with the preview left open. Through Arquivo ▸ Imprimir tudo and the
-// print key in a diagram's window.
+// PDF whole, each said once with the preview left open. Through Arquivo ▸ Imprimir tudo, the
+// print key in a diagram's window and a module window's list.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 
 #include "Acoes.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "Projeto.h"
+#include "TFormDiagramaExe.h"
+#include "TFormModuloMain.h"
 #include "TMainForm.h"
 
 namespace {
@@ -57,9 +60,13 @@ struct DiscoCheio {
 
 enum class Falta { Nenhuma, Fifo, DiscoCheio };
 
+// Where the user prints: Arquivo ▸ Imprimir tudo, the print key in a diagram's window, or the
+// list of a module's window (a BACnet object placed first, so that the list has a row).
+enum class Caminho { ImprimirTudo, TeclaNoDiagrama, ListaDoModulo };
+
 struct Caso {
     const char* nome;
-    bool teclaNoDiagrama; // the print key in a diagram's window, else Arquivo ▸ Imprimir tudo
+    Caminho caminho;
     Falta falta;
 };
 
@@ -72,7 +79,8 @@ class ImpressaoPdf : public Jornada, public ::testing::WithParamInterface<Caso> 
 TEST_P(ImpressaoPdf, SavedWholeOrSaidWithTheUsersFileKept) {
     const Caso& c = GetParam();
     TMainForm& w = IniciarNaAmostra();
-    const int diagramas = w.GetGrupo()->GetProjetoAtivo()->GetNumDiagramas();
+    const int diagramas =
+        c.caminho == Caminho::ListaDoModulo ? 1 : w.GetGrupo()->GetProjetoAtivo()->GetNumDiagramas();
     ASSERT_GT(diagramas, 0);
     const QString alvo = trabalho + QStringLiteral("/diagramas.pdf");
     const QByteArray anterior = "%PDF-1.4\n% o PDF de antes\n%%EOF\n";
@@ -122,11 +130,29 @@ TEST_P(ImpressaoPdf, SavedWholeOrSaidWithTheUsersFileKept) {
                 previa->reject();
         });
 
-    if (c.teclaNoDiagrama) {
+    switch (c.caminho) {
+    case Caminho::ImprimirTudo:
+        ASSERT_TRUE(Clicar({"Arquivo", "Imprimir tudo"}));
+        break;
+    case Caminho::TeclaNoDiagrama:
         ASSERT_NE(jornada::AbrirDiagrama(w, QStringLiteral("Temperatura")), nullptr);
         Tecla(Qt::Key_P, Qt::ControlModifier);
-    } else {
-        ASSERT_TRUE(Clicar({"Arquivo", "Imprimir tudo"}));
+        break;
+    case Caminho::ListaDoModulo: {
+        TFormDiagramaExe* diagrama = jornada::AbrirDiagrama(w, QStringLiteral("Temperatura"));
+        ASSERT_NE(diagrama, nullptr);
+        ASSERT_TRUE(
+            jornada::ArrastarDaBiblioteca(w, QStringLiteral("ValorAnalogico"), *diagrama, {320, 240}));
+        ASSERT_TRUE(jornada::AbrirNaArvore(w, QStringLiteral("BACnet Server")));
+        auto* modulo = dynamic_cast<TFormModuloMain*>(w.MDI->activeSubWindow());
+        ASSERT_NE(modulo, nullptr);
+        ASSERT_TRUE(Esperar([modulo] { return modulo->GetEditor() != nullptr; }, 5000));
+        auto* imprimir = modulo->findChild<QPushButton*>(QStringLiteral("btnImprimir"));
+        ASSERT_NE(imprimir, nullptr);
+        jornada::MostrarPaginas(imprimir);
+        imprimir->click();
+        break;
+    }
     }
     ASSERT_TRUE(Respondido(60000));
     disco.Esvaziar();
@@ -157,16 +183,22 @@ TEST_P(ImpressaoPdf, SavedWholeOrSaidWithTheUsersFileKept) {
         QDir(trabalho).entryList(QDir::Files | QDir::System).filter(QStringLiteral("diagramas.pdf")).size(),
         1)
         << "a temporary was left";
-    EXPECT_TRUE(Sair());
+    if (c.caminho == Caminho::ListaDoModulo)
+        SairSemSalvar(1, false);
+    else
+        EXPECT_TRUE(Sair());
 }
 
 const Caso kCasos[] = {
-    {"ImprimirTudoWhole", false, Falta::Nenhuma},
-    {"ImprimirTudoFifo", false, Falta::Fifo},
-    {"ImprimirTudoFullDisk", false, Falta::DiscoCheio},
-    {"DiagramKeyWhole", true, Falta::Nenhuma},
-    {"DiagramKeyFifo", true, Falta::Fifo},
-    {"DiagramKeyFullDisk", true, Falta::DiscoCheio},
+    {"ImprimirTudoWhole", Caminho::ImprimirTudo, Falta::Nenhuma},
+    {"ImprimirTudoFifo", Caminho::ImprimirTudo, Falta::Fifo},
+    {"ImprimirTudoFullDisk", Caminho::ImprimirTudo, Falta::DiscoCheio},
+    {"DiagramKeyWhole", Caminho::TeclaNoDiagrama, Falta::Nenhuma},
+    {"DiagramKeyFifo", Caminho::TeclaNoDiagrama, Falta::Fifo},
+    {"DiagramKeyFullDisk", Caminho::TeclaNoDiagrama, Falta::DiscoCheio},
+    {"ModuleListWhole", Caminho::ListaDoModulo, Falta::Nenhuma},
+    {"ModuleListFifo", Caminho::ListaDoModulo, Falta::Fifo},
+    {"ModuleListFullDisk", Caminho::ListaDoModulo, Falta::DiscoCheio},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, ImpressaoPdf, ::testing::ValuesIn(kCasos),
