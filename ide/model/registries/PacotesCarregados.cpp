@@ -557,13 +557,14 @@ QString DefeitoDoPacote(const QString& arquivo) {
             if (s.p_filesz > s.p_memsz)
                 return QStringLiteral("o segmento %1 é inválido").arg(i);
             carrega = true;
+            // Each within the file: the sum cannot wrap before it passes the bound.
             carga += s.p_filesz;
+            if (carga > kMaiorCarga)
+                return QStringLiteral("os segmentos são grandes demais para um pacote (%1 bytes)").arg(carga);
         }
     }
     if (!carrega)
         return QStringLiteral("não há segmento a carregar");
-    if (carga > kMaiorCarga)
-        return QStringLiteral("os segmentos são grandes demais para um pacote (%1 bytes)").arg(carga);
     // What lies past the last segment is cut too when the table of sections no longer fits.
     if (c.e_shnum != 0 && (c.e_shentsize != sizeof(Secao) ||
                            !Dentro(c.e_shoff, std::uint64_t{c.e_shnum} * sizeof(Secao), total)))
