@@ -408,13 +408,15 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
     }
     case Dano::ProtegidaSobreDados:
     case Dano::ProtegidaAlemDoFim: {
-        // Over the rest of the image (the data and what the writable segments zero), or sixteen
-        // pages past it.
+        // Over the rest of the image, to the end of the page that holds its end (the loader protects
+        // whole pages: the data and what the writable segments zero), or sixteen pages past it.
         const std::uint64_t em = CabecalhoDeSegmento(b, PT_GNU_RELRO);
         ElfW(Phdr) s{};
         if (em == 0 || !LerEm(b, em, s))
             return false;
-        s.p_memsz = FimDaImagem(b) - s.p_vaddr + (dano == Dano::ProtegidaAlemDoFim ? 16 * 4096 : 0);
+        constexpr std::uint64_t kPagina = 4096;
+        const std::uint64_t fim = (FimDaImagem(b) + kPagina - 1) / kPagina * kPagina;
+        s.p_memsz = fim - s.p_vaddr + (dano == Dano::ProtegidaAlemDoFim ? 16 * kPagina : 0);
         EscreverEm(b, em, s);
         break;
     }
