@@ -79,21 +79,14 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
     // A copy: the user answered for what lies there; the document's own stamp stays.
     if (Exportando())
         return GravarArquivoDocumento(caminho, bytes, &erroGravacao_);
-    if (!PodeSobrescrever(caminho, estampa_)) {
-        erroGravacao_ =
-            TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
-        return false;
-    }
-    if (!GravarNoGrupo(caminho, bytes, &erroGravacao_))
-        return false;
-    MarcarLido(caminho);
-    return true;
+    return GravarNoGrupo(caminho, bytes,
+                         [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_); });
 }
 
-bool ComponenteProjeto::GravarNoGrupo(const QString& caminho, const QByteArray& bytes, QString* erro) {
+bool ComponenteProjeto::GravarNoGrupo(const QString& caminho, const QByteArray& bytes,
+                                      const std::function<bool()>& gravar) {
     GrupoProjetosBase* grupo = projeto_ ? projeto_->GetGrupo() : nullptr;
-    return grupo ? grupo->GravarArquivoDoGrupo(caminho, bytes, erro)
-                 : GravarArquivoDocumento(caminho, bytes, erro);
+    return grupo ? grupo->GravarArquivoDoGrupo(caminho, bytes, gravar) : gravar();
 }
 
 bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
@@ -106,6 +99,11 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
     return pasta;
 }
 
+bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro) {
+    return QFileInfo(origem) == QFileInfo(destino) ||
+           CopiarArquivoDocumento(origem, destino, erro, {}, ModoDoAnterior(origem, destino));
+}
+
 bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia) {
     if (arquivo_.isEmpty()) {
         erroGravacao_ = recusa;
@@ -115,9 +113,11 @@ bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const Q
     if (!QFileInfo::exists(arquivo_) || !livre)
         return true;
     QString erro;
+    // Read once more for the group's list of what its save writes.
     QByteArray bytes;
     if (QFileInfo(arquivo_) != QFileInfo(caminho) &&
-        !(LerArquivoDocumento(arquivo_, bytes, &erro) && GravarNoGrupo(caminho, bytes, &erro))) {
+        !(LerArquivoDocumento(arquivo_, bytes, &erro) &&
+          GravarNoGrupo(caminho, bytes, [&] { return CopiarArquivo(arquivo_, caminho, &erro); }))) {
         erroGravacao_ = erro;
         return false;
     }

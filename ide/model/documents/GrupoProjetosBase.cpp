@@ -1,6 +1,5 @@
 #include "GrupoProjetosBase.h"
 
-#include "ArquivoXml.h"
 #include "Diagrama.h"
 #include "Projeto.h"
 #include "RegraNomes.h"
@@ -50,11 +49,4 @@ bool GrupoProjetosBase::RenomearDiagrama(Projeto* projeto, Diagrama* diagrama, c
         return true;
     const Pedido pedido = LicenciarNome(Ato::Renomear, TipoNome::Diagrama, projeto, nome, diagrama);
     return pedido && projeto->RenomearDiagrama(*pedido, diagrama, nome);
-}
-
-bool GrupoProjetosBase::GravarArquivoDoGrupo(const QString& caminho, const QByteArray& bytes, QString* erro) {
-    AntesDeGravar(caminho, bytes);
-    const bool gravado = GravarArquivoDocumento(caminho, bytes, erro);
-    AposGravar(caminho, gravado);
-    return gravado;
 }

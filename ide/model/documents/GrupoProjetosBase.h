@@ -52,9 +52,14 @@ public:
     bool RenomearDiagrama(Projeto* projeto, Diagrama* diagrama, const QString& nome);
 
     // Every project and document file a project writes goes through here: the group is told
-    // before the write and after it, so that a save cut anywhere knows what it wrote. False, with
-    // `erro` (when given) naming the file and why, when it was not written.
-    bool GravarArquivoDoGrupo(const QString& caminho, const QByteArray& bytes, QString* erro);
+    // before `gravar` writes `bytes` at `caminho` and after it, so that a save cut anywhere knows
+    // what it wrote. The write's result.
+    template <class F> bool GravarArquivoDoGrupo(const QString& caminho, const QByteArray& bytes, F gravar) {
+        AntesDeGravar(caminho, bytes);
+        const bool gravado = gravar();
+        AposGravar(caminho, gravado);
+        return gravado;
+    }
 
 protected:
     // A write of `caminho` with `bytes` is about to start; then it ended (`gravado`: in place).

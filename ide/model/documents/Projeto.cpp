@@ -88,16 +88,10 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     // A copy: the user answered for what lies there; the project's own stamp stays.
     if (exportando_)
         return SalvarXml(xml, caminho, &erro);
-    if (!PodeSobrescrever(caminho, estampa_)) {
-        erro = TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
-        return false;
-    }
     const QByteArray bytes = TextoXml(xml);
-    if (!(grupo_ ? grupo_->GravarArquivoDoGrupo(caminho, bytes, &erro)
-                 : GravarArquivoDocumento(caminho, bytes, &erro)))
-        return false;
-    estampa_ = EstampaArquivo::De(caminho);
-    return true;
+    const auto gravar = [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro); };
+    // Through the group: it is told what its save writes.
+    return grupo_ ? grupo_->GravarArquivoDoGrupo(caminho, bytes, gravar) : gravar();
 }
 
 Pedido Projeto::Licenciar(Ato ato) const {

@@ -77,8 +77,9 @@ public:
         }
         DefinirArquivo(pasta + u'/' + GetNome() + QStringLiteral(".dvequip"));
         // As the real one: through its group, which lists what its save writes.
-        return GetGrupo() ? GetGrupo()->GravarArquivoDoGrupo(GetArquivo(), TextoXml(doc), nullptr)
-                          : SalvarXml(doc, GetArquivo());
+        const QByteArray bytes = TextoXml(doc);
+        const auto gravar = [&] { return GravarArquivoDocumento(GetArquivo(), bytes); };
+        return GetGrupo() ? GetGrupo()->GravarArquivoDoGrupo(GetArquivo(), bytes, gravar) : gravar();
     }
     bool Carregar(pugi::xml_document& doc) override {
         equip = QString::fromUtf8(doc.document_element().attribute("equip").value());
