@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDateTime>
@@ -90,6 +91,8 @@ protected:
     // Writes the document's bytes at `caminho` as SalvarSobreLido does; false, the old file whole
     // (or another program's since), with GetErroGravacao() naming the file and the cause.
     bool GravarDocumento(const QString& caminho, const QByteArray& bytes);
+    // Through the group, when there is one: it is told what its save writes.
+    bool GravarNoGrupo(const QString& caminho, const QByteArray& bytes, const std::function<bool()>& gravar);
 
 private:
     // The project's export starts each copy afresh.

@@ -88,7 +88,10 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     // A copy: the user answered for what lies there; the project's own stamp stays.
     if (exportando_)
         return SalvarXml(xml, caminho, &erro);
-    return SalvarSobreLido(caminho, TextoXml(xml), arquivo_, estampa_, erro);
+    const QByteArray bytes = TextoXml(xml);
+    const auto gravar = [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro); };
+    // Through the group: it is told what its save writes.
+    return grupo_ ? grupo_->GravarArquivoDoGrupo(caminho, bytes, gravar) : gravar();
 }
 
 Pedido Projeto::Licenciar(Ato ato) const {
