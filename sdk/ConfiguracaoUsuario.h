@@ -4,13 +4,14 @@
 // packages. It is read as every file is (a regular file of bounded size, never a FIFO), parsed by
 // QSettings on a copy in a folder of the caller's alone, and written through the one writer, only
 // when its bytes change. The folder is the user's: a link the user made there to a regular file
-// (dotfiles kept elsewhere) is followed, and the file at its end is replaced, the link staying a
+// (dotfiles kept elsewhere, never a project group's folder) is followed, and the file at its end is replaced, the link staying a
 // link; a link to anything else is refused as the writer refuses it. A file that could not be read
 // is never replaced by the next setting. Needs Qt Core.
 
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -36,8 +37,25 @@ inline std::filesystem::path Caminho(const QString& arquivo) {
     return std::filesystem::path(QFile::encodeName(arquivo).toStdString());
 }
 
+// Whether `pasta` is a project group's folder (it holds a group file): its files (projects, the
+// group's lock, its lists) are the program's own, never reached through a link.
+inline bool PastaDeGrupo(const std::filesystem::path& pasta) {
+    std::error_code erro;
+    std::filesystem::directory_iterator it(pasta, erro);
+    for (std::size_t vistos = 0; !erro && it != std::filesystem::directory_iterator() && vistos < 100000;
+         it.increment(erro), ++vistos) {
+        std::string nome = it->path().filename().string();
+        for (char& c : nome)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (nome.size() > 8 && nome.compare(nome.size() - 8, 8, ".dvgrupo") == 0)
+            return true;
+    }
+    return false;
+}
+
 // Where a write of `arquivo` lands: the regular file at the end of the user's link, else the name
-// itself (where the writer keeps whatever is no regular file).
+// itself (where the writer keeps whatever is no regular file). A link into a group's folder is not
+// the user's dotfile: it is not followed.
 inline std::filesystem::path Destino(const QString& arquivo) {
     const std::filesystem::path caminho = Caminho(arquivo);
     struct stat st {};
@@ -49,7 +67,9 @@ inline std::filesystem::path Destino(const QString& arquivo) {
     const std::filesystem::path alvo(fim);
     std::free(fim);
     struct stat sa {};
-    return ::lstat(alvo.c_str(), &sa) == 0 && S_ISREG(sa.st_mode) ? alvo : caminho;
+    return ::lstat(alvo.c_str(), &sa) == 0 && S_ISREG(sa.st_mode) && !PastaDeGrupo(alvo.parent_path())
+               ? alvo
+               : caminho;
 }
 
 struct Lido {
