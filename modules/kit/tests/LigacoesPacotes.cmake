@@ -1,5 +1,5 @@
 # Fails when a module package links a project target other than its own folder's, the kit, the
-# widget library and sdk/ (PERMITIDOS): no package links another package, the program or the
+# widget and print libraries and sdk/ (PERMITIDOS): no package links another package, the program or the
 # transports. LIGACOES holds a line per package: "name|folder|target=folder;target=folder...".
 #   cmake -DLIGACOES=<file> -DPERMITIDOS=<list> -P LigacoesPacotes.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -41,4 +41,4 @@ if(falhas)
   list(JOIN falhas "\n" texto)
   message(FATAL_ERROR "A package links what it may not:\n${texto}")
 endif()
-message(STATUS "${n} packages checked; each links only its own code, the kit, the widgets and sdk/")
+message(STATUS "${n} packages checked; each links only its own code, the kit, the widgets, printing and sdk/")
