@@ -1,6 +1,7 @@
 // The program's package probe. Before the program loads a package, this loads it in a process of
-// its own exactly as the program will (every symbol bound at once, kept to itself) and runs what
-// the program runs of it while it starts: its initialisers and the exports the program calls then.
+// its own as the program will (kept to itself, and every symbol bound at once: the program then
+// binds each at its first call) and runs what the program runs of it while it starts: its
+// initialisers and the exports the program calls then.
 // A package whose tables or code are garbage kills that process, not the program.
 //
 //   dravik_sonda --servidor

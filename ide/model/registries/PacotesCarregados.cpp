@@ -91,6 +91,7 @@ struct Veredito {
     bool carrega = false;
     QString motivo;      // why not
     bool lembrar = true; // false for a verdict on this run (no probe), not on the file
+    bool sondado = true; // false when no probe judged it (the file checks alone)
     // The libraries of its own the package loaded in the probe, by path, with their stamps then:
     // the verdict is on them too.
     std::vector<std::pair<QString, QString>> bibliotecas;
@@ -525,7 +526,9 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     if (!Pendente(pacote)) {
         if (const QString porque = Pedir(pacote.first, pacote.second); !porque.isEmpty()) {
             sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
-            return vereditos[pacote] = {true, {}, false};
+            Veredito semSonda{true, {}, false};
+            semSonda.sondado = false;
+            return vereditos[pacote] = semSonda;
         }
         std::set<QString> vistos{pacote.first};
         for (const QFileInfo& outro : PacotesVizinhos(info)) {
@@ -645,8 +648,12 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
                            .arg(*mudada));
     }
     auto lib = std::make_unique<QLibrary>(arquivo);
-    // Bound as the probe bound it: every symbol at the load.
-    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // The probe bound every symbol of these very bytes against the libraries the program shares
+    // with it: a symbol no library defines refused the package there, so each is bound here at its
+    // first call, which spares every start the look-up of symbols it never calls. Without a probe
+    // the program's own load is that check: every symbol bound at once.
+    if (!v.sondado)
+        lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib->load()) {
         if (erro)
             *erro = lib->errorString();

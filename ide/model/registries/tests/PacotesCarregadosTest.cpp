@@ -279,8 +279,8 @@ TEST_F(PacotesCarregadosTest, APackageRewrittenInPlaceAfterItsProbeIsNotLoaded) 
 }
 
 // A package that needs a function no library defines, called only at a build: bound lazily it would
-// load and take the program down at that call. The probe and the program bind alike, every symbol
-// at the load, so either refuses it then with the loader's reason.
+// load and take the program down at that call. The probe binds every symbol at the load, and so does
+// the program when no probe judged the package, so either refuses it then with the loader's reason.
 TEST_F(PacotesCarregadosTest, APackageIsBoundWholeAtItsLoadWithOrWithoutTheProbe) {
     const struct {
         const char* caso;
