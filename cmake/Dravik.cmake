@@ -50,6 +50,18 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${DRAVIK_DIST_DIR}")
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
+# A binary of the installation loads libraries from the installation (`rpath`, relative to its own
+# folder) and the system only. dist/ is an installation that runs as it lies, so its binaries are
+# linked with that path alone: the build tree's path of a target that is installed is padded with
+# empty entries, room for `cmake --install` to write the other in place, and the loader takes an
+# empty entry for the folder the user starts the program from.
+function(dravik_rpath_instalado target rpath)
+  set_target_properties(${target} PROPERTIES
+    INSTALL_RPATH "${rpath}"
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH_USE_LINK_PATH OFF)
+endfunction()
+
 if(DRAVIK_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -61,9 +73,7 @@ endif()
 
 # A runtime library of the program (KyCompiler, KyLinker, KyVMProtocol): exports only what is marked.
 function(dravik_runtime_library target)
-  set_target_properties(${target} PROPERTIES
-    BUILD_RPATH "$ORIGIN"
-    INSTALL_RPATH "$ORIGIN")
+  dravik_rpath_instalado(${target} "$ORIGIN")
   install(TARGETS ${target} LIBRARY DESTINATION . RUNTIME DESTINATION .)
 endfunction()
 
@@ -86,9 +96,9 @@ function(dravik_plugin target folder)
   endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY "${saida}"
-    BUILD_RPATH "$ORIGIN/.."
-    INSTALL_RPATH "$ORIGIN/..")
+    LIBRARY_OUTPUT_DIRECTORY "${saida}")
+  # Test packages too: the tests copy them into program folders of their own.
+  dravik_rpath_instalado(${target} "$ORIGIN/..")
   target_link_options(${target} PRIVATE "LINKER:--version-script=${mapa}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${mapa}")
 endfunction()
@@ -161,7 +171,7 @@ if(DRAVIK_UNITY)
   # A batch includes its sources as GCC includes headers: a class of one source with a member of
   # that source's anonymous namespace would be taken for one a header gives every includer.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-subobject-linkage)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/UnidadesAParte.txt")
 endif()

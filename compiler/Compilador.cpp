@@ -34,6 +34,10 @@ std::unique_ptr<std::vector<std::uint8_t>> Compilador::GetCodigoCompiladoDeArqui
     }
 }
 
+const std::vector<std::string>& Compilador::ArquivosIncluidos() const {
+    return parser_->Lidos();
+}
+
 extern "C" const char* _GetCompilerVersion() {
     return "1.08";
 }

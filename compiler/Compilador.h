@@ -29,6 +29,9 @@ public:
     // A source file's bytes as read: decoded like an included file (byte-order mark, else UTF-8,
     // else Windows-1252) and compiled where they lie. Null when any error was reported.
     std::unique_ptr<std::vector<std::uint8_t>> GetCodigoCompiladoDeArquivo(std::string bytes);
+    // Every file the last compilation opened for `.include` (whether it compiled or not): a tool
+    // never writes its output over one of them.
+    const std::vector<std::string>& ArquivosIncluidos() const;
 
 private:
     std::unique_ptr<Parser> parser_;

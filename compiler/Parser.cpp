@@ -107,6 +107,7 @@ std::unique_ptr<Objeto> Parser::Compilar(const std::function<std::unique_ptr<Lex
     labelsExportados_.clear();
     varsExportadas_.clear();
     inclusoes_.clear();
+    lidos_.clear();
     bytesIncluidos_ = 0;
     linhasIncluidas_ = 0;
     reservadas_.clear();
@@ -555,6 +556,7 @@ void Parser::Include() {
         Reportar(InclusaoExcedeExpansao, {nomeUtf8});
         return;
     }
+    lidos_.push_back(arquivo->string());
     std::string bytes;
     switch (LerArquivoComum(*arquivo, kMaxBytesArquivo, kMaxBytesIncluidos - bytesIncluidos_, bytes)) {
     case Leitura::Lido:

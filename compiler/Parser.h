@@ -24,6 +24,8 @@ public:
     std::unique_ptr<Objeto> Parse(std::vector<std::string>& linhas);
     // Compiles a Windows-1252 text (lines end at CR LF, LF or CR); the expansion is not kept.
     std::unique_ptr<Objeto> Parse(std::string_view texto);
+    // Every file the last compilation opened for `.include`, as found.
+    const std::vector<std::string>& Lidos() const { return lidos_; }
 
 private:
     // Scratch record the operand readers fill for the statement that called them.
@@ -116,6 +118,7 @@ private:
     int erros_ = 0;
 
     std::vector<Inclusao> inclusoes_; // the lexer tags each file's lines with its index here
+    std::vector<std::string> lidos_;
     std::uintmax_t bytesIncluidos_ = 0;
     std::size_t linhasIncluidas_ = 0;
 };

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,7 +97,7 @@ inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintma
 
 // Writing: the one way every writer of the program and its tools puts a file in place. The bytes
 // go to a temporary created exclusively beside the target (O_CREAT|O_EXCL|O_NOFOLLOW under a fresh
-// name: never a fixed name, never through a link), then the temporary is renamed over the target.
+// name: never a fixed name, never through a link), then the temporary takes the target's place.
 // The rename replaces only a regular file, and only one the caller allows; a link (to anything), a
 // folder, a FIFO or a device at the target stays as it is, and so do its bytes.
 
@@ -108,7 +109,8 @@ enum class Gravacao {
 };
 
 // Whether the regular file found at the target may be replaced (its lstat). Unset: any may. It is
-// asked again only when the file changed while the bytes were written.
+// asked again only when the file changed while the bytes were written, the last time with the
+// file already moved aside: a rule judges by `st`, not by what the target's name holds.
 using PodeSubstituir = std::function<bool(const struct stat&)>;
 
 // The rule of a copy that goes only where nothing lies: it replaces no file.
@@ -160,37 +162,95 @@ inline std::string ModeloTemporario(const std::filesystem::path& destino) {
     return (destino.parent_path() / (nome + ".XXXXXX")).string();
 }
 
-// Looks at the target once more and renames the written temporary over it. Where nothing lies now,
-// the rename refuses whatever comes in the meantime.
-inline Gravacao PorNoLugar(const std::string& temporario, const std::filesystem::path& destino,
-                           const PodeSubstituir& pode, const struct stat& antes, bool existia, int& erro) {
-    struct stat agora {};
-    if (::lstat(destino.c_str(), &agora) == 0) {
-        if (!S_ISREG(agora.st_mode))
-            return Gravacao::NaoComum;
-        if (!existia) // came while the bytes were written: nobody allowed it to go
-            return Gravacao::Alheio;
-        if (!MesmaEstampa(antes, agora) && pode && !pode(agora))
-            return Gravacao::Alheio;
-    } else if (errno != ENOENT) {
+// Tests only: called between the writer's last look at the target and the rename, the moment
+// another program may put something there. Null in the program.
+inline void (*antesDeTrocar)(const std::filesystem::path& destino) = nullptr;
+
+// Whether `a` and `b` are the same file (device and inode).
+inline bool MesmoInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `caminho` is still the temporary the writer made (`nosso`): only that is ever removed.
+inline bool AindaNosso(const std::string& caminho, const struct stat& nosso) {
+    struct stat st {};
+    return ::lstat(caminho.c_str(), &st) == 0 && MesmoInode(st, nosso);
+}
+
+// Puts the written temporary in place where nothing lies: the rename refuses whatever came in the
+// meantime.
+inline Gravacao PorOndeNadaHa(const std::string& temporario, const std::filesystem::path& destino,
+                              int& erro) {
+    if (::renameat2(AT_FDCWD, temporario.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0)
+        return Gravacao::Gravado;
+    if (errno == EEXIST) {
+        struct stat agora {};
+        return ::lstat(destino.c_str(), &agora) == 0 && S_ISREG(agora.st_mode) ? Gravacao::Alheio
+                                                                               : Gravacao::NaoComum;
+    }
+    if (errno != EINVAL && errno != ENOSYS) { // a file system without it takes a plain rename
         erro = errno;
         return Gravacao::Erro;
-    } else {
-        if (::renameat2(AT_FDCWD, temporario.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0)
-            return Gravacao::Gravado;
-        if (errno == EEXIST)
-            return ::lstat(destino.c_str(), &agora) == 0 && S_ISREG(agora.st_mode) ? Gravacao::Alheio
-                                                                                   : Gravacao::NaoComum;
-        if (errno != EINVAL && errno != ENOSYS) { // a file system without it takes a plain rename
-            erro = errno;
-            return Gravacao::Erro;
-        }
     }
     if (::rename(temporario.c_str(), destino.c_str()) != 0) {
         erro = errno;
         return Gravacao::Erro;
     }
     return Gravacao::Gravado;
+}
+
+// Looks at the target once more and puts the written temporary in place. A file there is swapped
+// with the temporary in one step, then what came out is looked at: anything but the file judged
+// at the last look (or one the caller still allows, when only its bytes changed) is swapped back,
+// so that what arrived in between is kept.
+inline Gravacao PorNoLugar(const std::string& temporario, const std::filesystem::path& destino,
+                           const PodeSubstituir& pode, const struct stat& antes, bool existia, int& erro) {
+    struct stat agora {};
+    if (::lstat(destino.c_str(), &agora) != 0) {
+        if (errno != ENOENT) {
+            erro = errno;
+            return Gravacao::Erro;
+        }
+        if (antesDeTrocar)
+            antesDeTrocar(destino);
+        return PorOndeNadaHa(temporario, destino, erro);
+    }
+    if (!S_ISREG(agora.st_mode))
+        return Gravacao::NaoComum;
+    if (!existia) // came while the bytes were written: nobody allowed it to go
+        return Gravacao::Alheio;
+    if (!MesmaEstampa(antes, agora) && pode && !pode(agora))
+        return Gravacao::Alheio;
+    if (antesDeTrocar)
+        antesDeTrocar(destino);
+    if (::renameat2(AT_FDCWD, temporario.c_str(), AT_FDCWD, destino.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT) // gone meanwhile: nothing of anyone's is lost where nothing lies
+            return PorOndeNadaHa(temporario, destino, erro);
+        if (errno != EINVAL && errno != ENOSYS) {
+            erro = errno;
+            return Gravacao::Erro;
+        }
+        if (::rename(temporario.c_str(), destino.c_str()) != 0) {
+            erro = errno;
+            return Gravacao::Erro;
+        }
+        return Gravacao::Gravado;
+    }
+    struct stat saiu {};
+    Gravacao g = Gravacao::Gravado;
+    if (::lstat(temporario.c_str(), &saiu) != 0)
+        return Gravacao::Gravado; // already removed by someone else
+    if (!S_ISREG(saiu.st_mode))
+        g = Gravacao::NaoComum;
+    else if (!MesmoInode(saiu, agora) || (!MesmaEstampa(saiu, agora) && pode && !pode(saiu)))
+        g = Gravacao::Alheio;
+    if (g == Gravacao::Gravado) {
+        ::unlink(temporario.c_str());
+        return g;
+    }
+    if (::renameat2(AT_FDCWD, temporario.c_str(), AT_FDCWD, destino.c_str(), RENAME_EXCHANGE) != 0)
+        erro = errno; // what came stays at the temporary's name, never removed
+    return g;
 }
 
 // The folder's entry made durable too, so that a crash right after leaves the new file or the old.
@@ -205,11 +265,28 @@ inline void SincronizarPasta(const std::filesystem::path& destino) {
 
 } // namespace detalhe
 
+// A new file's mode and owner taken over from the file it follows (a renamed document's old file).
+struct ModoHerdado {
+    mode_t modo = 0;
+    uid_t dono = 0;
+    gid_t grupo = 0;
+};
+
+// The mode and owner of the regular file at `caminho`; nothing when no regular file lies there.
+inline std::optional<ModoHerdado> ModoDe(const std::filesystem::path& caminho) {
+    struct stat st {};
+    if (::lstat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return ModoHerdado{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
+}
+
 // Writes `bytes` to `destino` through an exclusive temporary beside it. A replaced file keeps its
-// mode and, where the system lets it, its owner; a new one gets what the user's umask leaves.
-// Anything but Gravado leaves the target as it was and no temporary behind.
+// mode and, where the system lets it, its owner; a new one those of `herdado` when given, else
+// what the user's umask leaves. Anything but Gravado leaves the target as it was and no temporary
+// behind.
 inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::string_view bytes,
-                                   const PodeSubstituir& pode = {}) {
+                                   const PodeSubstituir& pode = {},
+                                   const std::optional<ModoHerdado>& herdado = std::nullopt) {
     struct stat antes {};
     bool existia = false;
     if (const Gravacao g = detalhe::AlvoSubstituivel(destino, pode, antes, existia); g != Gravacao::Gravado)
@@ -224,6 +301,9 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
     if (fd < 0)
         return Gravacao::Erro;
     int erro = 0;
+    struct stat nosso {};
+    if (::fstat(fd, &nosso) != 0)
+        erro = errno;
     for (std::size_t escritos = 0; erro == 0 && escritos < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + escritos, bytes.size() - escritos);
         if (n < 0 && errno == EINTR)
@@ -233,12 +313,16 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         else
             escritos += static_cast<std::size_t>(n);
     }
-    // A replaced file stays its owner's where the system lets the writer give it back (a
-    // privileged writer, or the owner's own group); else it is the writer's.
-    if (existia && (antes.st_uid != ::geteuid() || antes.st_gid != ::getegid()))
-        (void)!::fchown(fd, antes.st_uid, antes.st_gid);
-    const mode_t modo = existia ? (antes.st_mode & 07777) : static_cast<mode_t>(0666 & ~UmaskAtual());
-    if (erro == 0 && (::fchmod(fd, modo) != 0 || ::fsync(fd) != 0))
+    ModoHerdado modo{static_cast<mode_t>(0666 & ~UmaskAtual()), ::geteuid(), ::getegid()};
+    if (existia)
+        modo = {static_cast<mode_t>(antes.st_mode & 07777), antes.st_uid, antes.st_gid};
+    else if (herdado)
+        modo = *herdado;
+    // The file stays its owner's where the system lets the writer give it back (a privileged
+    // writer, or the owner's own group); else it is the writer's.
+    if (modo.dono != ::geteuid() || modo.grupo != ::getegid())
+        (void)!::fchown(fd, modo.dono, modo.grupo);
+    if (erro == 0 && (::fchmod(fd, modo.modo) != 0 || ::fsync(fd) != 0))
         erro = errno;
     if (::close(fd) != 0 && erro == 0)
         erro = errno;
@@ -246,7 +330,7 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         erro == 0 ? detalhe::PorNoLugar(modelo, destino, pode, antes, existia, erro) : Gravacao::Erro;
     if (resultado == Gravacao::Gravado)
         detalhe::SincronizarPasta(destino);
-    else
+    else if (detalhe::AindaNosso(modelo, nosso))
         ::unlink(modelo.c_str());
     errno = erro;
     return resultado;

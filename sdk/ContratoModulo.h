@@ -37,7 +37,8 @@ enum FlagModulo : std::uint32_t {
 };
 
 // One error line of _Compile: its text and, when it is about a placed block, that block (taken
-// from LeituraEscritaModuloGenerica::GetBloco) so the program marks it on its diagram.
+// from LeituraEscritaModuloGenerica::GetBloco) so the program marks it on its diagram. Lines left
+// with a table that _Compile answers true for are notes: shown, and the build goes on.
 struct LinhaErroModulo {
     QString texto;
     BlocoProjetoExe* bloco = nullptr;

@@ -616,6 +616,7 @@ TEST(DialogoSerial, DispositivosDaMaquinaENumeroDaPorta) {
         EXPECT_TRUE(Controle<QLabel>(&f, "labelAviso")->isHidden());
         // The user picks the other device: the block keeps its number, the settings the device.
         dispositivo->setCurrentIndex(dispositivo->findText(QString::fromStdString(ttyAcm)));
+        f.accept();
         f.Salvar(bloco.data());
     }
     EXPECT_EQ(fluxo::LerU32LE(bloco.data()), 3u);

@@ -1,17 +1,24 @@
 #include "GrupoProjetos.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
 #include <utility>
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <pugixml.hpp>
@@ -74,11 +81,43 @@ constexpr const char* kExtensoesSalvas[] = {".dvequip", ".dvbloco", ".dvdgr", ".
 // A list is a few names; anything larger is no list of ours.
 constexpr qint64 kTamanhoMaximoPendentes = 1024 * 1024;
 
-QString LinhaPendente(const GrupoProjetos::Pendente& p) {
+// A write under way: a line of its own, before the entry of its file.
+constexpr char16_t kMarcaGravando = u'~';
+
+QStringList LinhasPendente(const GrupoProjetos::Pendente& p) {
+    QStringList r;
+    if (p.gravando)
+        r << QStringList{QString(QChar(kMarcaGravando)),
+                         p.nome,
+                         p.gravando->novo ? QStringLiteral("1") : QStringLiteral("0"),
+                         QString::number(p.gravando->desdeNs),
+                         QString::number(p.gravando->tamanho),
+                         QString::fromLatin1(p.gravando->hash.toHex())}
+                 .join(u'\t');
+    if (p.soTemporario)
+        return r;
     if (!p.estampa.existe)
-        return p.nome;
-    const QString linha = p.nome + u'\t' + p.estampa.Campos();
-    return p.sucessor.isEmpty() ? linha : linha + u'\t' + p.sucessor;
+        r << p.nome;
+    else if (p.sucessor.isEmpty())
+        r << p.nome + u'\t' + p.estampa.Campos();
+    else
+        r << p.nome + u'\t' + p.estampa.Campos() + u'\t' + p.sucessor;
+    return r;
+}
+
+// A write under way, from its line; false when the line is none.
+bool GravandoDaLinha(const QString& linha, GrupoProjetos::Pendente& p) {
+    const QStringList c = linha.split(u'\t');
+    if (c.size() != 6 || c[0] != QChar(kMarcaGravando) || (c[2] != u"0" && c[2] != u"1"))
+        return false;
+    bool ok1 = false;
+    bool ok2 = false;
+    GrupoProjetos::EmGravacao g{c[2] == u"1", c[3].toLongLong(&ok1), c[4].toLongLong(&ok2),
+                                QByteArray::fromHex(c[5].toLatin1())};
+    if (!ok1 || !ok2 || g.tamanho < 0 || g.hash.size() != 32 || c[1].isEmpty())
+        return false;
+    p = {c[1], {}, {}, g, true};
+    return true;
 }
 
 // False when the line is no entry a save writes: a name, or a name, its stamp and what took its
@@ -86,6 +125,8 @@ QString LinhaPendente(const GrupoProjetos::Pendente& p) {
 bool PendenteDaLinha(const QString& linha, GrupoProjetos::Pendente& p) {
     QStringList c = linha.split(u'\t');
     p = {c.takeFirst(), {}, {}};
+    if (p.nome.isEmpty())
+        return false;
     if (c.size() == 5)
         p.sucessor = c.takeLast();
     if (c.isEmpty())
@@ -172,22 +213,49 @@ bool Pendivel(const QString& nome, const QSet<QString>& deOutros) {
 
 // The entries of the list beside `grupo`; false when what lies there is no list a save wrote: a
 // link, no regular file, too large, or text that is not its lines, each ended.
-bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& lidos) {
+// The list's first line: its mark, then when its save began. Only the program writes it.
+QString CabecalhoPendentes(qint64 desdeNs) {
+    return QString::fromLatin1(GrupoProjetos::kCabecalhoPendentes) + u'\t' + QString::number(desdeNs);
+}
+
+// The entries of the list beside `grupo`, and when its save began; false when what lies there is
+// no list a save wrote: a link, no regular file, too large, without the list's first line (a
+// user's notes, an empty file), or text that is not its lines, each ended.
+bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& lidos,
+                  qint64* desdeNs = nullptr) {
     lidos.clear();
     QByteArray bytes;
     if (!GuardaArquivos::Comum(ArquivoPendentes(grupo)) ||
         !LerArquivoDocumento(ArquivoPendentes(grupo), bytes, nullptr, kTamanhoMaximoPendentes) ||
         !bytes.endsWith('\n'))
         return false;
-    for (const QString& l : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
+    QStringList linhas = QString::fromUtf8(bytes).split(u'\n');
+    linhas.removeLast(); // after the last line's end
+    const QStringList cabecalho = linhas.isEmpty() ? QStringList() : linhas.takeFirst().split(u'\t');
+    bool ok = false;
+    const qint64 desde = cabecalho.size() == 2 ? cabecalho[1].toLongLong(&ok) : 0;
+    if (!ok || cabecalho[0] != QLatin1String(GrupoProjetos::kCabecalhoPendentes))
+        return false;
+    if (desdeNs)
+        *desdeNs = desde;
+    for (const QString& l : linhas) {
         GrupoProjetos::Pendente p;
-        if (!PendenteDaLinha(l, p)) {
+        const bool gravando = l.startsWith(QChar(kMarcaGravando)) && GravandoDaLinha(l, p);
+        if (!gravando && !PendenteDaLinha(l, p)) {
             lidos.clear();
             return false;
         }
-        if (std::none_of(lidos.begin(), lidos.end(),
-                         [&](const GrupoProjetos::Pendente& x) { return x.nome == p.nome; }))
+        const auto it = std::find_if(lidos.begin(), lidos.end(),
+                                     [&](const GrupoProjetos::Pendente& x) { return x.nome == p.nome; });
+        if (it == lidos.end())
             lidos.push_back(std::move(p));
+        else if (gravando)
+            it->gravando = p.gravando;
+        else if (it->soTemporario) {
+            // The write under way came first: the entry of its file follows.
+            p.gravando = it->gravando;
+            *it = std::move(p);
+        }
     }
     return true;
 }
@@ -197,9 +265,99 @@ bool ListaLegivel(const QString& grupo) {
     return LerPendentes(grupo, lidos);
 }
 
-// What an open or a save's start took back of a save that did not end, said once.
-const char kRetomados[] = "Um salvamento anterior deste grupo não terminou. Os arquivos abaixo, que ele "
-                          "gravou e que o grupo não nomeia, foram removidos:\r\n%s";
+// What an open or a save's start took back of a save that did not end, said once: each file as
+// what it is.
+const char kRetomados[] = "Um salvamento anterior deste grupo não terminou.";
+const char kRetomadosGravados[] = "Os arquivos abaixo, que ele gravou e que o grupo não nomeia, foram "
+                                  "removidos:\r\n%s";
+const char kRetomadosTemporarios[] = "Os arquivos temporários abaixo, que ele deixou incompletos, foram "
+                                     "removidos:\r\n%s";
+const char kRetomadosDeixados[] = "Os arquivos abaixo, nomes antigos de arquivos que ele renomeou, foram "
+                                  "removidos (o grupo nomeia os novos):\r\n%s";
+
+qint64 AgoraNs() {
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
+// Whether `st` is a regular file of this user with one name, changed since `desdeNs`, of at most
+// `tamanho` bytes: what a write of the program under way since then may have made.
+bool FeitoDesde(const struct stat& st, qint64 desdeNs, qint64 tamanho) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+           static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec >= desdeNs &&
+           static_cast<qint64>(st.st_size) <= tamanho;
+}
+
+bool Lstat(const QString& caminho, struct stat& st) {
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
+}
+
+// The temporaries the one writer may have left beside `nome` in `pasta` (its name, a dot and six
+// letters or digits) made by a write under way since `desdeNs` of at most `tamanho` bytes, whose
+// bytes `conteudo` (when given) takes.
+QStringList TemporariosDe(const QString& pasta, const QString& nome, qint64 desdeNs, qint64 tamanho,
+                          const std::function<bool(const QByteArray&)>& conteudo = {}) {
+    QStringList r;
+    const QString prefixo = nome + u'.';
+    for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.size() != prefixo.size() + 6 || !f.startsWith(prefixo))
+            continue;
+        const QStringView sufixo = QStringView(f).mid(prefixo.size());
+        if (!std::all_of(sufixo.begin(), sufixo.end(), [](QChar c) {
+                return c.unicode() < 128 && std::isalnum(static_cast<unsigned char>(c.unicode()));
+            }))
+            continue;
+        const QString caminho = pasta + u'/' + f;
+        struct stat st {};
+        QByteArray bytes;
+        if (!Lstat(caminho, st) || !FeitoDesde(st, desdeNs, tamanho))
+            continue;
+        if (conteudo && !(LerArquivoDocumento(caminho, bytes, nullptr, tamanho) && conteudo(bytes)))
+            continue;
+        r << caminho;
+    }
+    return r;
+}
+
+// Whether `caminho` is the whole file a write under way (`g`) put there before it could be
+// stamped: made since, exactly its bytes.
+bool EscritoInteiro(const QString& caminho, const GrupoProjetos::EmGravacao& g) {
+    struct stat st {};
+    QByteArray bytes;
+    return g.novo && Lstat(caminho, st) && FeitoDesde(st, g.desdeNs, g.tamanho) && st.st_size == g.tamanho &&
+           LerArquivoDocumento(caminho, bytes, nullptr, g.tamanho) &&
+           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == g.hash;
+}
+
+// Moves `de` to `para` only where nothing lies at `para`: never over a file, never through a link,
+// never by a copy. False with errno (EEXIST: the name is taken).
+bool RenomearSemSubstituir(const QString& de, const QString& para) {
+    const QByteArray a = QFile::encodeName(de);
+    const QByteArray b = QFile::encodeName(para);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without it: a second name made only where none lies, then the first let go.
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    (void)::unlink(a.constData());
+    return true;
+}
+
+GrupoProjetos::PassoEscrita& GanchoEscrita() {
+    static GrupoProjetos::PassoEscrita p;
+    return p;
+}
+
+GrupoProjetos::AntesDeRenomearGrupo& GanchoRenomear() {
+    static GrupoProjetos::AntesDeRenomearGrupo g;
+    return g;
+}
+
+GrupoProjetos::CopiaImportacao& GanchoCopia() {
+    static GrupoProjetos::CopiaImportacao g;
+    return g;
+}
 
 GrupoProjetos::PassoGravacao& GanchoPasso() {
     static GrupoProjetos::PassoGravacao p;
@@ -217,6 +375,18 @@ void GrupoProjetos::DefinirPassoGravacao(PassoGravacao passo) {
     GanchoPasso() = std::move(passo);
 }
 
+void GrupoProjetos::DefinirPassoEscrita(PassoEscrita passo) {
+    GanchoEscrita() = std::move(passo);
+}
+
+void GrupoProjetos::DefinirAntesDeRenomear(AntesDeRenomearGrupo gancho) {
+    GanchoRenomear() = std::move(gancho);
+}
+
+void GrupoProjetos::DefinirCopiaImportacao(CopiaImportacao gancho) {
+    GanchoCopia() = std::move(gancho);
+}
+
 bool GrupoProjetos::Nomeado(const QString& arquivo) const {
     return MesmoArquivo(arquivo, arquivo_) || DeOutroProjeto(arquivo, nullptr);
 }
@@ -224,7 +394,8 @@ bool GrupoProjetos::Nomeado(const QString& arquivo) const {
 std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arquivo,
                                                              std::vector<Pendente>& pendentes,
                                                              const QSet<QString>& deOutros,
-                                                             const EstampaArquivo& substituivel) const {
+                                                             const EstampaArquivo& substituivel,
+                                                             qint64 desdeNs) const {
     const QString pasta = QFileInfo(arquivo).absolutePath();
     const QString lista = ArquivoPendentes(arquivo);
     const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa, const QString& sucessor) {
@@ -232,10 +403,15 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
             return;
         const auto it = std::find_if(pendentes.begin(), pendentes.end(),
                                      [&](const Pendente& p) { return p.nome == nome; });
-        if (it == pendentes.end())
+        if (it == pendentes.end()) {
             pendentes.push_back({nome, estampa, sucessor});
-        else if (!it->estampa.existe)
+        } else if (it->soTemporario) {
+            it->soTemporario = false;
             it->estampa = estampa;
+            it->sucessor = sucessor;
+        } else if (!it->estampa.existe) {
+            it->estampa = estampa;
+        }
     };
     const auto anotar = [&](const QString& atual, const QString& nome) {
         // The new file, when nothing lies there yet (stamped once written); the current one,
@@ -259,17 +435,69 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
     // Called again as the save goes: the files it wrote since are stamped as written.
     for (Pendente& p : pendentes) {
         const QString caminho = pasta + u'/' + p.nome;
-        if (!p.estampa.existe && GuardaArquivos::Comum(caminho) && DeOutroProjeto(caminho, nullptr))
+        if (!p.estampa.existe && !p.gravando && !p.soTemporario && GuardaArquivos::Comum(caminho) &&
+            DeOutroProjeto(caminho, nullptr))
             p.estampa = EstampaArquivo::De(caminho);
     }
-    if (pendentes.empty())
-        return EstampaArquivo{};
-    QStringList linhas;
+    QStringList linhas{CabecalhoPendentes(desdeNs)};
     for (const Pendente& p : pendentes)
-        linhas << LinhaPendente(p);
+        linhas << LinhasPendente(p);
     if (!GravarDoGrupo(lista, linhas.join(u'\n').toUtf8() + '\n', substituivel))
         return std::nullopt;
     return EstampaArquivo::De(lista);
+}
+
+bool GrupoProjetos::GravarLista(Gravacao& g) const {
+    if (g.falhou)
+        return false;
+    const std::optional<EstampaArquivo> escrita =
+        GravarPendentes(g.arquivo, g.pendentes, g.deOutros, g.lista, g.desdeNs);
+    if (escrita)
+        g.lista = *escrita;
+    else
+        g.falhou = true;
+    return escrita.has_value();
+}
+
+void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& bytes) {
+    if (!gravacao_ ||
+        QDir(QFileInfo(caminho).absolutePath()) != QDir(QFileInfo(gravacao_->arquivo).absolutePath()))
+        return;
+    const QString nome = QFileInfo(caminho).fileName();
+    const bool novo = !GuardaArquivos::Existe(caminho);
+    // A little before now: the file system's clock may run behind the program's.
+    const EmGravacao g{novo, AgoraNs() - 2000000000LL, bytes.size(),
+                       QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    auto& pendentes = gravacao_->pendentes;
+    const auto it =
+        std::find_if(pendentes.begin(), pendentes.end(), [&](const Pendente& p) { return p.nome == nome; });
+    if (it != pendentes.end())
+        it->gravando = g;
+    else
+        pendentes.push_back({nome, {}, {}, g, !(novo && Pendivel(nome, gravacao_->deOutros))});
+    GravarLista(*gravacao_);
+    if (GanchoEscrita())
+        GanchoEscrita()(caminho, false);
+}
+
+void GrupoProjetos::AposGravar(const QString& caminho, bool gravado) {
+    if (!gravacao_)
+        return;
+    const QString nome = QFileInfo(caminho).fileName();
+    auto& pendentes = gravacao_->pendentes;
+    const auto it = std::find_if(pendentes.begin(), pendentes.end(),
+                                 [&](const Pendente& p) { return p.gravando && p.nome == nome; });
+    if (it == pendentes.end())
+        return;
+    if (GanchoEscrita())
+        GanchoEscrita()(caminho, gravado);
+    // Stamped as it was written: the next open takes it back only while it is that file.
+    it->gravando.reset();
+    if (it->soTemporario)
+        pendentes.erase(it);
+    else if (gravado)
+        it->estampa = EstampaArquivo::De(caminho);
+    GravarLista(*gravacao_);
 }
 
 void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros) {
@@ -282,17 +510,45 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
         return;
     std::vector<Pendente> pendentes;
     const EstampaArquivo lida = EstampaArquivo::De(lista);
-    // A FIFO, a device, a link, a file no list is that large or one that is not a list's lines: no
-    // list of ours, kept as it is.
-    if (!LerPendentes(arquivo_, pendentes)) {
+    qint64 desde = 0;
+    // A FIFO, a device, a link, a file no list is that large or one that is not a list (a user's
+    // notes, an empty file, no list's first line): no list of ours, kept as it is.
+    if (!LerPendentes(arquivo_, pendentes, &desde)) {
         guarda.Remover(lista, {});
         return;
     }
     bool todos = true;
-    QStringList retomados;
-    for (const Pendente& p : pendentes) {
+    QStringList gravados;
+    QStringList temporarios;
+    QStringList deixados;
+    const auto remover = [&](const QString& caminho, const EstampaArquivo& estampa, QStringList& em) {
+        const bool existia = GuardaArquivos::Existe(caminho);
+        const bool removido = guarda.Remover(caminho, estampa);
+        if (removido && existia)
+            em << caminho;
+        return removido;
+    };
+    // A write of the list itself that was cut: its temporary holds the start of a list.
+    const QByteArray cabecalho = QString(QString::fromLatin1(kCabecalhoPendentes) + u'\t').toUtf8();
+    for (const QString& t : TemporariosDe(
+             pasta_, QFileInfo(lista).fileName(), desde, kTamanhoMaximoPendentes,
+             [&](const QByteArray& b) { return b.startsWith(cabecalho) || cabecalho.startsWith(b); }))
+        remover(t, EstampaArquivo::De(t), temporarios);
+    for (Pendente& p : pendentes) {
         const QString caminho = pasta_ + u'/' + p.nome;
-        if (!FormaDeArquivoValida(p.nome) || Nomeado(caminho))
+        if (!FormaDeArquivoValida(p.nome))
+            continue;
+        // A write that was cut: its temporary, and the file it put whole in place before the list
+        // could stamp it.
+        if (p.gravando) {
+            for (const QString& t : TemporariosDe(pasta_, p.nome, p.gravando->desdeNs, p.gravando->tamanho))
+                remover(t, EstampaArquivo::De(t), temporarios);
+            if (!p.soTemporario && !p.estampa.existe && !Nomeado(caminho) &&
+                EscritoInteiro(caminho, *p.gravando))
+                p.estampa = EstampaArquivo::De(caminho);
+        }
+        // Named ahead and never written: whatever lies there is not the save's, and not its to tell.
+        if (p.soTemporario || !p.estampa.existe || Nomeado(caminho))
             continue;
         // A file the save left goes only once the group names the one that took its place: the
         // save that did not end wrote nothing else into it.
@@ -300,16 +556,19 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
             (!FormaDeArquivoValida(p.sucessor) || !Nomeado(pasta_ + u'/' + p.sucessor)))
             continue;
         // What the list may not name (a lock, a group file, another group's file) stays, said.
-        const bool existia = GuardaArquivos::Existe(caminho);
-        const bool removido =
-            guarda.Remover(caminho, Pendivel(p.nome, deOutros) ? p.estampa : EstampaArquivo{});
-        if (removido && existia)
-            retomados << caminho;
+        const bool removido = remover(caminho, Pendivel(p.nome, deOutros) ? p.estampa : EstampaArquivo{},
+                                      p.sucessor.isEmpty() ? gravados : deixados);
         todos = todos && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
     }
-    if (!retomados.isEmpty())
-        MostrarDialogo(TipoDialogo::Informacao,
-                       Formatar(QString::fromUtf8(kRetomados), {GuardaArquivos::UmPorLinha(retomados)}));
+    if (!gravados.isEmpty() || !temporarios.isEmpty() || !deixados.isEmpty()) {
+        QStringList texto{QString::fromUtf8(kRetomados)};
+        for (const auto& [modelo, arquivos] :
+             {std::pair{kRetomadosGravados, gravados}, std::pair{kRetomadosTemporarios, temporarios},
+              std::pair{kRetomadosDeixados, deixados}})
+            if (!arquivos.isEmpty())
+                texto << Formatar(QString::fromUtf8(modelo), {GuardaArquivos::UmPorLinha(arquivos)});
+        MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
+    }
     // Kept files were told once; the list goes (still as read), unless one of its own files could not.
     if (todos)
         guarda.Remover(lista, lida);
@@ -536,14 +795,28 @@ bool GrupoProjetos::Renomear(const QString& nome) {
     }
     if (!arquivo_.isEmpty()) {
         const QString novo = pasta_ + u'/' + nome + QStringLiteral(".dvgrupo");
-        if (ArquivosDeixados::Ocupado(novo, arquivo_) || !QFile::rename(arquivo_, novo)) {
-            MostrarDialogo(TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado."));
+        const QString naoRenomeado = QString::fromUtf8("O projeto não pôde ser renomeado.");
+        if (ArquivosDeixados::Ocupado(novo, arquivo_)) {
+            MostrarDialogo(TipoDialogo::Erro, naoRenomeado);
+            return false;
+        }
+        if (GanchoRenomear())
+            GanchoRenomear()(novo);
+        // Whatever came at the new name since the look stays: the rename never replaces, nor
+        // copies through, what lies there.
+        if (!RenomearSemSubstituir(arquivo_, novo)) {
+            const int erro = errno;
+            MostrarDialogo(TipoDialogo::Erro,
+                           naoRenomeado + QStringLiteral("\r\n") +
+                               (erro == EEXIST ? TextoF(textos::kArquivoJaExisteNaPasta,
+                                                        {QDir::toNativeSeparators(novo)})
+                                               : QString::fromLocal8Bit(std::strerror(erro))));
             return false;
         }
         // What a save that did not end left stays listed beside the group file; what else lies
         // at the list's name is not the group's to move.
         if (ListaLegivel(arquivo_))
-            QFile::rename(ArquivoPendentes(arquivo_), ArquivoPendentes(novo));
+            (void)RenomearSemSubstituir(ArquivoPendentes(arquivo_), ArquivoPendentes(novo));
         SetArquivo(novo);
         Travar(novo);
     }
@@ -681,10 +954,25 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
     Projeto* p = CarregarProjeto(CarregarXMLProjeto(arquivo), true);
     if (!p)
         return nullptr;
-    // Refused once loaded: it leaves the group, and the tree, as they were.
-    const auto desfazer = [this, p] {
+    // The files the import put in the group's folder, stamped as it wrote them.
+    std::vector<std::pair<QString, EstampaArquivo>> copias;
+    // Refused once loaded: it leaves the group, the tree and the folder as they were. A copy that
+    // is no longer the one it wrote (rewritten since) stays, said.
+    const auto desfazer = [this, p, &copias] {
         RemoverProjeto(p);
+        GuardaArquivos guarda;
+        for (auto it = copias.rbegin(); it != copias.rend(); ++it)
+            guarda.Remover(it->first, it->second);
+        guarda.Informar();
         Janelas().AtualizarProjetos();
+    };
+    const auto copiar = [&copias](const QString& origem, const QString& destino) {
+        if (GanchoCopia() && !GanchoCopia()(destino))
+            return false;
+        if (!CopiarArquivoDocumento(origem, destino, nullptr, arquivo::NadaSubstitui))
+            return false;
+        copias.emplace_back(destino, EstampaArquivo::De(destino));
+        return true;
     };
     // A document whose name the group already holds was refused (and said so) as it loaded: such
     // a project does not come in.
@@ -729,7 +1017,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            if (!CopiarArquivoDocumento(p->GetArquivo(), alvo, nullptr, arquivo::NadaSubstitui)) {
+            if (!copiar(p->GetArquivo(), alvo)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {p->GetArquivo()}));
                 desfazer();
                 return nullptr;
@@ -743,7 +1031,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
             const QString destino = pasta_ + u'/' + QFileInfo(d->GetArquivo()).fileName();
             if (MesmoArquivo(destino, d->GetArquivo()))
                 continue;
-            if (!CopiarArquivoDocumento(d->GetArquivo(), destino, nullptr, arquivo::NadaSubstitui)) {
+            if (!copiar(d->GetArquivo(), destino)) {
                 MostrarDialogo(TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {d->GetArquivo()}));
                 desfazer();
                 return nullptr;
@@ -840,33 +1128,32 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     // What lies at those two names now is the group's or is given up below: only that is replaced,
     // stamped before the question, so a file rewritten while it stands is not replaced unseen.
     const EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
-    EstampaArquivo lista = EstampaArquivo::De(arquivoLista); // then as this save last wrote it
+    // The save's list: what lies at its name now is replaced (the group's, or given up below),
+    // then the list as this save last wrote it.
+    Gravacao g{arquivo, {}, {}, EstampaArquivo::De(arquivoLista), AgoraNs() - 2000000000LL};
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
     // The files the other groups of the folder name, read once: the save writes none of theirs.
-    const QSet<QString> deOutros = NomeadosPorOutrosGrupos(arquivo);
+    g.deOutros = NomeadosPorOutrosGrupos(arquivo);
     // What an earlier save that did not end left is settled first: the list then names this save's
     // files alone. What was kept is told once, when the save ends or stops.
     GuardaArquivos guarda;
     if (listaPropria)
-        RemoverPendentes(guarda, deOutros);
+        RemoverPendentes(guarda, g.deOutros);
     // Before the first file is written: wherever the save stops, the next open finds what it left.
-    std::vector<Pendente> pendentes;
-    const auto gravarLista = [&] {
-        const std::optional<EstampaArquivo> escrita = GravarPendentes(arquivo, pendentes, deOutros, lista);
-        if (escrita)
-            lista = *escrita;
-        return escrita.has_value();
-    };
-    if (!gravarLista()) {
+    // Each file the projects write is listed as its write begins and stamped as it ends.
+    gravacao_ = &g;
+    const auto fim = qScopeGuard([this] { gravacao_ = nullptr; });
+    if (!GravarLista(g)) {
         guarda.Informar();
         return false;
     }
     // Where no group file lies (a save-as that failed), no open will ever read the list: it goes
     // while it is the one this save wrote.
-    const auto parar = [&arquivo, &guarda, &lista] {
-        if (lista.existe && !QFileInfo::exists(arquivo))
-            guarda.Remover(ArquivoPendentes(arquivo), lista);
+    const auto parar = [this, &arquivo, &guarda, &g] {
+        gravacao_ = nullptr;
+        if (g.lista.existe && !QFileInfo::exists(arquivo))
+            guarda.Remover(ArquivoPendentes(arquivo), g.lista);
         guarda.Informar();
         return false;
     };
@@ -876,18 +1163,22 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         Projeto* p = projetos_[i];
         // The first project that cannot be written (it said why) ends the save: neither the
         // projects after it nor the group file are written, and the build must not start.
-        if (!p->Salvar(pasta))
+        if (!p->Salvar(pasta) || g.falhou)
             return parar();
         const QString escrito =
             p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
         listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
         // The files it wrote, stamped: the next open may remove them only while they are those.
-        if (!gravarLista())
+        if (!GravarLista(g))
             return parar();
         PassoSalvo();
     }
     naoAbertosEm(projetos_.size(), true);
-    if (!GravarDoGrupo(arquivo, TextoXml(*xml), grupoAceito))
+    const QByteArray textoGrupo = TextoXml(*xml);
+    AntesDeGravar(arquivo, textoGrupo);
+    const bool grupoGravado = !g.falhou && GravarDoGrupo(arquivo, textoGrupo, grupoAceito);
+    AposGravar(arquivo, grupoGravado);
+    if (!grupoGravado || g.falhou)
         return parar();
     SetArquivo(arquivo);
     estampa_ = EstampaArquivo::De(arquivo);
@@ -900,8 +1191,9 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         p->RemoverArquivosDeixados(pasta_, guarda);
     // Everything this save listed is named now or was settled above: its list goes, whatever
     // the group could read (a list that outlived its save would take back files at an open).
-    if (lista.existe)
-        guarda.Remover(arquivoLista, lista);
+    gravacao_ = nullptr;
+    if (g.lista.existe)
+        guarda.Remover(arquivoLista, g.lista);
     guarda.Informar();
     PassoSalvo();
     SetModificado(false);

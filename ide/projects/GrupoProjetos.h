@@ -117,16 +117,44 @@ public:
     // copy of the folder there is what a program killed at that point leaves.
     using PassoGravacao = std::function<void()>;
     static void DefinirPassoGravacao(PassoGravacao passo);
+    // Tests: called at each file a save writes, once its write is listed and about to begin
+    // (`escrito` false), and once it is in place, before the list stamps it (true).
+    using PassoEscrita = std::function<void(const QString& caminho, bool escrito)>;
+    static void DefinirPassoEscrita(PassoEscrita passo);
+    // Tests: called between the look at the group's new name and the rename.
+    using AntesDeRenomearGrupo = std::function<void(const QString& novo)>;
+    static void DefinirAntesDeRenomear(AntesDeRenomearGrupo gancho);
+    // Tests: asked before each copy an import puts in the group's folder; false fails that copy
+    // as a full disk does.
+    using CopiaImportacao = std::function<bool(const QString& destino)>;
+    static void DefinirCopiaImportacao(CopiaImportacao gancho);
 
     // One file of the list a save keeps beside the group file until it ends: a file of the
     // group's folder the save may leave named by nothing, with its stamp once written or left. A
     // file the save leaves (a rename's old file) names the file that takes its place; one the save
     // writes names none.
+    //
+    // A write under way is listed before it starts: the writer's temporary beside `nome` may lie
+    // there (made after `desdeNs`, of at most `tamanho` bytes), and when nothing lay at `nome`
+    // before (`novo`), the file there may be the one written whole (its bytes hash to `hash`)
+    // before the list could stamp it. `soTemporario`: a file that is the group's already (rewritten
+    // in place): only its temporary is the save's.
+    struct EmGravacao {
+        bool novo = false;
+        qint64 desdeNs = 0;
+        qint64 tamanho = 0;
+        QByteArray hash;
+    };
     struct Pendente {
         QString nome;
         EstampaArquivo estampa;
         QString sucessor;
+        std::optional<EmGravacao> gravando = {};
+        bool soTemporario = false;
     };
+    // The first line of every list a save writes (then a tab and the moment the save began): only
+    // a file that starts so is a list.
+    static constexpr const char* kCabecalhoPendentes = "#Dravik: arquivos pendentes de um salvamento";
 
     // A project file the group names that could not be opened: it stays listed, and every save
     // keeps it where it was in the group file.
@@ -220,9 +248,24 @@ private:
     // regular file `substituivel` stamps (the list this save last wrote, or what lay there when the
     // save began and was its own or given up by the user). The list's stamp once written (none
     // when there was nothing to list); nothing after a box when it cannot be written.
+    // A save under way: what its list names, and how to write it again.
+    struct Gravacao {
+        QString arquivo; // the group file it writes
+        std::vector<Pendente> pendentes;
+        QSet<QString> deOutros;
+        EstampaArquivo lista; // what may be replaced at the list's name
+        qint64 desdeNs = 0;   // when the save began
+        bool falhou = false;  // the list could not be written (said)
+    };
     std::optional<EstampaArquivo> GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes,
                                                   const QSet<QString>& deOutros,
-                                                  const EstampaArquivo& substituivel) const;
+                                                  const EstampaArquivo& substituivel, qint64 desdeNs) const;
+    // Writes the list of the save under way again; false once it could not be.
+    bool GravarLista(Gravacao& g) const;
+    // Each file a save writes is listed before its write and stamped right after it.
+    void AntesDeGravar(const QString& caminho, const QByteArray& bytes) override;
+    void AposGravar(const QString& caminho, bool gravado) override;
+    Gravacao* gravacao_ = nullptr;
     // Takes back through `guarda` what the list of a save that did not end names and the group
     // does not: a file that save wrote, or one it left once the group names what took its place,
     // each only while it is the file stamped (and none `deOutros` names), and says which; then

@@ -718,6 +718,11 @@ bool ProjetoExe::CompilarTabelasModulos() {
             }
             return false;
         }
+        // A table taken may come with notes (a copy of it the package could not leave): said, and
+        // the build goes on.
+        for (const LinhaErroModulo& nota : erros)
+            if (m)
+                m->AddMensagem(tmInformacao, nota.texto, 0, nullptr, this);
         const QString base = f + QStringLiteral("OBJ/__") + id + QStringLiteral("_table");
         if (!Montar(codigo, base + QStringLiteral(".kyobj"))) {
             if (m)

@@ -21,7 +21,7 @@ constexpr kit::Pacote kPacote{
         [](auto& blocos, auto& codigo, auto& erros, auto* globais) {
             const bool ok = bacs::Compilar(blocos, codigo, erros);
             // A copy for whoever wants to read it, written also when the build fails.
-            kit::SalvarCopiaTabela(globais, QStringLiteral("bacs.src"), codigo);
+            kit::SalvarCopiaTabela(globais, QStringLiteral("bacs.src"), codigo, erros);
             return ok;
         },
     .prefixoErros = "BACS: ",

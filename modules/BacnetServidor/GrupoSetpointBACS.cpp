@@ -102,9 +102,11 @@ bool GrupoSetpointBACS::Validar(QWidget* dono, const QString& rotuloInstancia,
 
 void GrupoSetpointBACS::Salvar(LeituraEscritaModuloGenerica& bloco) const {
     const QString m = QString::fromLatin1(kId);
-    // An entry not published keeps its name and instance: ticked again, it is published as before.
+    // An entry not published names no object: no name, instance 0. A setpoint keeps its unit.
     if (!check_->isChecked()) {
         bloco.SetValorParamModulo(m, chaves_.hab, QStringLiteral("0"));
+        bloco.SetValorParamModulo(m, chaves_.name, QString());
+        bloco.SetValorParamModulo(m, chaves_.instance, QStringLiteral("0"));
         return;
     }
     qint64 v = 0;

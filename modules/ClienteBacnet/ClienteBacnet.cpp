@@ -19,7 +19,7 @@ constexpr kit::Pacote kPacote{
             const bool ok = bacc::Compilar(blocos, codigo, erros);
             // A copy for whoever wants to read it; never into the process's working folder.
             if (ok)
-                kit::SalvarCopiaTabela(globais, QStringLiteral("bacc.txt"), codigo);
+                kit::SalvarCopiaTabela(globais, QStringLiteral("bacc.txt"), codigo, erros);
             return ok;
         },
     .prefixoErros = "BACC: ",

@@ -1,5 +1,6 @@
 #include "TFrameBACCPropertyEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -381,7 +382,7 @@ void TFrameBACCPropertyEditor::checkWritePriorityClick() {
 bool TFrameBACCPropertyEditor::Aplicar() {
     if (bloco_ == nullptr)
         return true;
-    const bool leitura = Leitura(), escrita = Escrita();
+    const bool escrita = Escrita();
     const QString subtipo = Subtipo();
     if (!kit::ConferirParametros(this, QString::fromLatin1(kIdentidade.descricao), *bloco_,
                                  intervalo_->Parametros(Tipo(), subtipo)))
@@ -395,17 +396,15 @@ bool TFrameBACCPropertyEditor::Aplicar() {
                                                     static_cast<std::uint32_t>(editInstance_->value()))));
     escrever("property", QString::number(editCustomProperty_->value()));
     escrever("index", checkIndex_->isChecked() ? QString::number(editIndex_->value()) : QStringLiteral("-1"));
-    // The values of the other kind of request are not shown and stay as stored: the build reads
-    // the priority of every request, so a read keeps the one it was placed with.
-    if (!leitura)
-        escrever("write_priority", checkWritePriority_->isChecked()
-                                       ? QString::number(editWritePriority_->value())
-                                       : QStringLiteral("0"));
-    // A real is written as a real (4), the one encoding its page does not offer to change.
-    if (subtipo == QLatin1String("float") && !leitura)
-        escrever("write_type", QStringLiteral("4"));
-    else if (!leitura)
-        escrever("write_type", QString::number(comboWriteType_->currentIndex()));
+    // A read offers neither: its box stays clear and its list on the first entry, so it stores
+    // no priority and type 0.
+    escrever("write_priority", checkWritePriority_->isChecked() ? QString::number(editWritePriority_->value())
+                                                                : QStringLiteral("0"));
+    // A real's encoding is not the page's to choose: its list stays on the first entry and stores 0,
+    // as a read's does.
+    escrever("write_type", subtipo == QLatin1String("float")
+                               ? QStringLiteral("0")
+                               : QString::number(std::max(0, comboWriteType_->currentIndex())));
     escrever("description", editDescription_->text());
     escrever("short_descr", editShortDescr_->text());
     if (!escrita) {

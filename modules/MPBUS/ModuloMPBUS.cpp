@@ -42,7 +42,7 @@ bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosMo
               LeituraEscritaModuloGlobaisGenerica* globais) {
     if (!MPBUS_Compiler(erros).Compilar(blocos, codigo))
         return false;
-    kit::SalvarCopiaTabela(globais, QStringLiteral("mpbus.src"), codigo);
+    kit::SalvarCopiaTabela(globais, QStringLiteral("mpbus.src"), codigo, erros);
     return true;
 }
 

@@ -25,7 +25,7 @@ constexpr kit::Pacote kPacote{
     .compilar =
         [](auto& blocos, auto& codigo, auto& erros, auto* globais) {
             const bool ok = mdbs::Compilar(blocos, codigo, erros);
-            kit::SalvarCopiaTabela(globais, QStringLiteral("__mdbs_table.src"), codigo);
+            kit::SalvarCopiaTabela(globais, QStringLiteral("__mdbs_table.src"), codigo, erros);
             return ok;
         },
     .dialogoDebug =

@@ -67,7 +67,7 @@ bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosMo
     static SMSCompiler::Contadores contadores;
     SMSCompiler compilador(contadores);
     const bool ok = compilador.Compilar(blocos, codigo, erros);
-    kit::SalvarCopiaTabela(globais, QStringLiteral("sms.txt"), codigo);
+    kit::SalvarCopiaTabela(globais, QStringLiteral("sms.txt"), codigo, erros);
     return ok;
 }
 

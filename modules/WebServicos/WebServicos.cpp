@@ -14,7 +14,7 @@ constexpr kit::Pacote kPacote{
         [](auto& blocos, auto& codigo, auto& erros, auto* globais) {
             if (!webs::Compilar(blocos, codigo, erros))
                 return false;
-            kit::SalvarCopiaTabela(globais, QString::fromLatin1(webs::kCopiaTabela), codigo);
+            kit::SalvarCopiaTabela(globais, QString::fromLatin1(webs::kCopiaTabela), codigo, erros);
             return true;
         },
 };

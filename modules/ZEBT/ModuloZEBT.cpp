@@ -73,7 +73,7 @@ bool Compilar(const ListaBlocosModulo& blocos, QStringList& codigo, ListaErrosMo
     bloco.GerarTabela(tabela);
     codigo = tabela;
     // Nothing reads the copy: failing to write it never fails the build.
-    kit::SalvarCopiaTabela(globais, QString::fromLatin1(kCopiaTabela), codigo);
+    kit::SalvarCopiaTabela(globais, QString::fromLatin1(kCopiaTabela), codigo, erros);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArquivoComum.h"
@@ -128,6 +129,87 @@ TEST_F(Gravar, AFileChangedMeanwhileIsJudgedAgain) {
     EXPECT_EQ(Nomes(pasta), std::set<std::string>{"D.txt"});
 }
 
+// What another program puts at the target in the moment between the writer's last look and the
+// rename: it stays, and the write says so. The caller's rule, where it has one, refuses a file
+// changed since it judged it.
+std::function<void(const fs::path&)> plantar;
+
+void PlantarUmaVez(const fs::path& destino) {
+    if (auto p = std::exchange(plantar, nullptr))
+        p(destino);
+}
+
+TEST_F(Gravar, WhatArrivesAfterTheLastLookIsKept) {
+    struct Caso {
+        const char* nome;
+        bool existe; // the target holds "lido" when the write starts
+        std::function<void(const fs::path& alvo, const fs::path& outro)> plantar;
+        bool comRegra; // the caller allows only the file as it judged it
+        Gravacao esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"a FIFO", true,
+         [](auto& a, auto&) {
+             fs::remove(a);
+             EXPECT_EQ(::mkfifo(a.c_str(), 0600), 0);
+         },
+         true, Gravacao::NaoComum},
+        {"a link to another file", true,
+         [](auto& a, auto& o) {
+             fs::remove(a);
+             fs::create_symlink(o, a);
+         },
+         true, Gravacao::NaoComum},
+        {"a folder", true,
+         [](auto& a, auto&) {
+             fs::remove(a);
+             fs::create_directory(a);
+             Escrever(a / "dentro", "x");
+         },
+         true, Gravacao::NaoComum},
+        {"the file rewritten in place", true, [](auto& a, auto&) { Escrever(a, "de outro programa"); }, true,
+         Gravacao::Alheio},
+        {"another file renamed over it", true,
+         [](auto& a, auto&) {
+             Escrever(a.string() + ".novo", "de outro programa");
+             fs::rename(a.string() + ".novo", a);
+         },
+         false, Gravacao::Alheio},
+        {"a file where nothing lay", false, [](auto& a, auto&) { Escrever(a, "de outro programa"); }, false,
+         Gravacao::Alheio},
+        {"the file rewritten, any allowed", true, [](auto& a, auto&) { Escrever(a, "de outro programa"); },
+         false, Gravacao::Gravado},
+    };
+    arquivo::detalhe::antesDeTrocar = PlantarUmaVez;
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path aqui = pasta / std::to_string(n++);
+        fs::create_directory(aqui);
+        const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
+        Escrever(outro, "outro grupo");
+        if (c.existe)
+            Escrever(alvo, "lido");
+        struct stat julgado {};
+        ::lstat(alvo.c_str(), &julgado);
+        const auto regra = [&](const struct stat& st) { return arquivo::detalhe::MesmaEstampa(st, julgado); };
+        std::string plantado;
+        plantar = [&](const fs::path& d) {
+            c.plantar(d, outro);
+            plantado = Descrever(d);
+        };
+
+        EXPECT_EQ(GravarArquivoComum(alvo, "meu",
+                                     c.comRegra ? arquivo::PodeSubstituir(regra) : arquivo::PodeSubstituir()),
+                  c.esperado);
+        EXPECT_EQ(plantar, nullptr) << "the hook ran";
+        EXPECT_EQ(Descrever(alvo), c.esperado == Gravacao::Gravado ? "arquivo:meu" : plantado);
+        EXPECT_EQ(Ler(outro), "outro grupo");
+        EXPECT_EQ(Nomes(aqui), (std::set<std::string>{"Outro.dvdgr", "Temperatura.dvdgr"})) << "no temporary";
+    }
+    arquivo::detalhe::antesDeTrocar = nullptr;
+}
+
 // Names an earlier writer used, or a temporary's pattern, planted as links to another group's file
 // or as the user's own files: each stays as it was, whatever the writer does.
 TEST_F(Gravar, PlantedTemporariesAreNeverWrittenThrough) {
@@ -152,29 +234,41 @@ TEST_F(Gravar, PlantedTemporariesAreNeverWrittenThrough) {
     }
 }
 
-TEST_F(Gravar, ANewFileTakesTheUmaskAReplacedOneKeepsItsModeAndOwner) {
+TEST_F(Gravar, ANewFileTakesTheUmaskOrItsPredecessorsAReplacedOneKeepsItsModeAndOwner) {
     const mode_t mascara = ::umask(027);
-    const fs::path novo = pasta / "novo", velho = pasta / "velho";
+    const fs::path novo = pasta / "novo", velho = pasta / "velho", renomeado = pasta / "renomeado";
     Escrever(velho, "antigo");
     ASSERT_EQ(::chmod(velho.c_str(), 0604), 0);
     const bool privilegiado = ::geteuid() == 0; // only then may a file be given to another owner
     if (privilegiado) {
         ASSERT_EQ(::chown(velho.c_str(), 4321, 4322), 0);
     }
+    const auto herdado = arquivo::ModoDe(velho);
+    ASSERT_TRUE(herdado.has_value());
+    EXPECT_FALSE(arquivo::ModoDe(pasta).has_value());
 
     EXPECT_EQ(GravarArquivoComum(novo, "a"), Gravacao::Gravado);
-    EXPECT_EQ(GravarArquivoComum(velho, "b"), Gravacao::Gravado);
+    EXPECT_EQ(GravarArquivoComum(renomeado, "c", {}, herdado), Gravacao::Gravado);
+    EXPECT_EQ(GravarArquivoComum(velho, "b", {}, arquivo::ModoHerdado{0600, ::geteuid(), ::getegid()}),
+              Gravacao::Gravado);
     ::umask(mascara);
-    struct stat st {};
-    ASSERT_EQ(::stat(novo.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    ASSERT_EQ(::stat(velho.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0604u);
-    EXPECT_EQ(Ler(velho), "b");
-    if (privilegiado) {
-        EXPECT_EQ(st.st_uid, 4321u);
-        EXPECT_EQ(st.st_gid, 4322u);
+    struct Caso {
+        fs::path arquivo;
+        mode_t modo;
+        bool doDono; // given to the old file's owner
+    };
+    for (const Caso& c :
+         std::vector<Caso>{{novo, 0640, false}, {renomeado, 0604, true}, {velho, 0604, true}}) {
+        SCOPED_TRACE(c.arquivo.string());
+        struct stat st {};
+        ASSERT_EQ(::stat(c.arquivo.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.modo);
+        if (privilegiado && c.doDono) {
+            EXPECT_EQ(st.st_uid, 4321u);
+            EXPECT_EQ(st.st_gid, 4322u);
+        }
     }
+    EXPECT_EQ(Ler(velho), "b");
 }
 
 // Targets that name no file the writer can put in place, and one whose name leaves no room for a

@@ -7,7 +7,10 @@
 // so that every table still lies in the file but no longer where or what the loader and the program
 // take it for: an export pointing into the headers, or made thread-local data; the relocations'
 // size stretched over the lazy table and one entry more; a relocation writing past the last
-// segment; the symbols' version table moved past it.
+// segment; the symbols' version table moved past it. And what the loader calls or protects on its
+// own led astray: a finaliser's or initialiser's relocation pointing into the data or into the middle
+// of a function, the finaliser entry a few bytes into one; the part protected after relocation
+// stretched over the data or past the last segment; a thread-local segment of a gigabyte.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <elf.h>
 #include <link.h>
@@ -41,11 +45,20 @@ enum class Dano {
     RelocacoesCobremPlt,
     AlvoAlemDoUltimoSegmento,
     VersoesMovidas,
+    FinalizadorEmDados,
+    FinalizadorNoMeio,
+    FimForaDoInicio,
+    InicializadorEmDados,
+    ProtegidaSobreDados,
+    ProtegidaAlemDoFim,
+    DadosPorThreadEnormes,
 };
 
 struct DanoPacote {
     Dano dano;
     const char* nome;
+    // Part of the reason the file checks give, where the probe alone would refuse it too.
+    const char* motivo = nullptr;
 };
 
 inline constexpr DanoPacote kDanos[] = {
@@ -64,6 +77,20 @@ inline constexpr DanoPacote kDanos[] = {
     {Dano::RelocacoesCobremPlt, "relocation sizes covering the lazy table"},
     {Dano::AlvoAlemDoUltimoSegmento, "a relocation target past the last segment"},
     {Dano::VersoesMovidas, "the version table moved"},
+    {Dano::FinalizadorEmDados, "a finaliser pointing into the data",
+     "de DT_FINI_ARRAY não aponta para código"},
+    {Dano::FinalizadorNoMeio, "a finaliser pointing into a function",
+     "de DT_FINI_ARRAY aponta para o meio de uma função"},
+    {Dano::FimForaDoInicio, "DT_FINI off a function's start",
+     "a entrada dinâmica DT_FINI aponta para o meio de uma função"},
+    {Dano::InicializadorEmDados, "an initialiser pointing into the data",
+     "de DT_INIT_ARRAY não aponta para código"},
+    {Dano::ProtegidaSobreDados, "RELRO over the data",
+     "a parte protegida depois da relocação (PT_GNU_RELRO)"},
+    {Dano::ProtegidaAlemDoFim, "RELRO past the last segment",
+     "a parte protegida depois da relocação (PT_GNU_RELRO) passa do fim do seu segmento"},
+    {Dano::DadosPorThreadEnormes, "a huge thread-local segment",
+     "o segmento de dados por thread (PT_TLS) é grande demais"},
 };
 
 // The export each family's package is damaged at (the first of these it defines).
@@ -74,6 +101,7 @@ inline constexpr const char* kExportacoesDanificadas[] = {"_ModuleInfo", "_Creat
 struct Trecho {
     qsizetype inicio = 0;
     qsizetype tamanho = 0;
+    std::uint64_t endereco = 0; // in the memory image
 };
 
 inline Trecho Secao(const QByteArray& pacote, const char* nome) {
@@ -99,7 +127,7 @@ inline Trecho Secao(const QByteArray& pacote, const char* nome) {
         if (n < static_cast<std::uint64_t>(pacote.size()) &&
             std::strncmp(pacote.constData() + n, nome, static_cast<std::size_t>(pacote.size()) - n) == 0 &&
             s.sh_offset + s.sh_size <= static_cast<std::uint64_t>(pacote.size()))
-            return {static_cast<qsizetype>(s.sh_offset), static_cast<qsizetype>(s.sh_size)};
+            return {static_cast<qsizetype>(s.sh_offset), static_cast<qsizetype>(s.sh_size), s.sh_addr};
     }
     return {};
 }
@@ -216,6 +244,66 @@ inline std::uint64_t SimboloExportado(const QByteArray& pacote) {
     return 0;
 }
 
+// The file offset of the program header of that type (the last one); 0 when there is none.
+inline std::uint64_t CabecalhoDeSegmento(const QByteArray& pacote, std::uint32_t tipo) {
+    ElfW(Ehdr) c{};
+    std::uint64_t achado = 0;
+    if (!LerEm(pacote, 0, c))
+        return 0;
+    for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
+        ElfW(Phdr) s{};
+        const std::uint64_t em = c.e_phoff + i * sizeof s;
+        if (LerEm(pacote, em, s) && s.p_type == tipo)
+            achado = em;
+    }
+    return achado;
+}
+
+// The file offset of that address of the memory image; 0 when no load segment holds it in the file.
+inline std::uint64_t DeslocamentoDe(const QByteArray& pacote, std::uint64_t endereco) {
+    ElfW(Ehdr) c{};
+    if (!LerEm(pacote, 0, c))
+        return 0;
+    for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
+        ElfW(Phdr) s{};
+        if (LerEm(pacote, c.e_phoff + i * sizeof s, s) && s.p_type == PT_LOAD && endereco >= s.p_vaddr &&
+            endereco - s.p_vaddr < s.p_filesz)
+            return s.p_offset + endereco - s.p_vaddr;
+    }
+    return 0;
+}
+
+// The first entry of the initialisers' or finalisers' table made to hold `alvo` once relocated: its
+// relocation's addend, made a relative one, and the word in the file; false when nothing relocates it.
+inline bool MudarChamada(QByteArray& pacote, std::int64_t tabela, std::uint64_t alvo) {
+    const std::uint64_t entrada = ValorDinamico(pacote, tabela), noArquivo = DeslocamentoDe(pacote, entrada);
+    const Trecho t = Secao(pacote, ".rela.dyn");
+    bool mudada = false;
+    for (qsizetype em = t.inicio; em + static_cast<qsizetype>(sizeof(ElfW(Rela))) <= t.inicio + t.tamanho;
+         em += static_cast<qsizetype>(sizeof(ElfW(Rela)))) {
+        ElfW(Rela) r{};
+        LerEm(pacote, static_cast<std::uint64_t>(em), r);
+        if (entrada == 0 || r.r_offset != entrada)
+            continue;
+        r.r_info = ELF64_R_INFO(0, R_X86_64_RELATIVE);
+        r.r_addend = static_cast<ElfW(Sxword)>(alvo);
+        EscreverEm(pacote, static_cast<std::uint64_t>(em), r);
+        mudada = true;
+    }
+    if (noArquivo != 0)
+        EscreverEm(pacote, noArquivo, static_cast<ElfW(Addr)>(alvo));
+    return mudada || (noArquivo != 0 && Secao(pacote, ".relr.dyn").tamanho > 0);
+}
+
+// The exported function damaged at (kExportacoesDanificadas): its start and size; size 0 when none.
+inline std::pair<std::uint64_t, std::uint64_t> FuncaoExportada(const QByteArray& pacote) {
+    ElfW(Sym) s{};
+    const std::uint64_t em = SimboloExportado(pacote);
+    if (em == 0 || !LerEm(pacote, em, s))
+        return {0, 0};
+    return {s.st_value, s.st_size};
+}
+
 // `copia` written as `original` with that damage; false when the original cannot be read or the
 // copy written.
 inline bool DanificarPacote(const QString& original, const QString& copia, Dano dano) {
@@ -299,6 +387,53 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
         if (!MudarDinamico(b, DT_VERSYM, FimDaImagem(b)))
             return false;
         break;
+    case Dano::FinalizadorEmDados:
+    case Dano::InicializadorEmDados: {
+        const Trecho dados = Secao(b, ".data");
+        if (dados.tamanho == 0 ||
+            !MudarChamada(b, dano == Dano::FinalizadorEmDados ? DT_FINI_ARRAY : DT_INIT_ARRAY,
+                          dados.endereco))
+            return false;
+        break;
+    }
+    case Dano::FinalizadorNoMeio:
+    case Dano::FimForaDoInicio: {
+        const auto [inicio, tamanho] = FuncaoExportada(b);
+        if (tamanho < 8)
+            return false;
+        if (dano == Dano::FinalizadorNoMeio ? !MudarChamada(b, DT_FINI_ARRAY, inicio + tamanho / 2)
+                                            : !MudarDinamico(b, DT_FINI, inicio + 3))
+            return false;
+        break;
+    }
+    case Dano::ProtegidaSobreDados:
+    case Dano::ProtegidaAlemDoFim: {
+        // Over the rest of the image, to the end of the page that holds its end (the loader protects
+        // whole pages: the data and what the writable segments zero), or sixteen pages past it.
+        const std::uint64_t em = CabecalhoDeSegmento(b, PT_GNU_RELRO);
+        ElfW(Phdr) s{};
+        if (em == 0 || !LerEm(b, em, s))
+            return false;
+        constexpr std::uint64_t kPagina = 4096;
+        const std::uint64_t fim = (FimDaImagem(b) + kPagina - 1) / kPagina * kPagina;
+        s.p_memsz = fim - s.p_vaddr + (dano == Dano::ProtegidaAlemDoFim ? 16 * kPagina : 0);
+        EscreverEm(b, em, s);
+        break;
+    }
+    case Dano::DadosPorThreadEnormes: {
+        // A package without thread-local data gets it in place of its note, which the loader skips.
+        std::uint64_t em = CabecalhoDeSegmento(b, PT_TLS);
+        if (em == 0)
+            em = CabecalhoDeSegmento(b, PT_NOTE);
+        ElfW(Phdr) s{};
+        if (em == 0 || !LerEm(b, em, s))
+            return false;
+        s.p_type = PT_TLS;
+        s.p_memsz = std::uint64_t{1} << 30;
+        s.p_align = std::max<std::uint64_t>(s.p_align, 8);
+        EscreverEm(b, em, s);
+        break;
+    }
     }
     QFile para(copia);
     return para.open(QIODevice::WriteOnly) && para.write(b) == b.size();

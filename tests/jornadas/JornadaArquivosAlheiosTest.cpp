@@ -16,6 +16,7 @@
 
 #include "Acoes.h"
 #include "Ajudantes.h"
+#include "EstampaArquivo.h"
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
@@ -30,8 +31,9 @@ using jornada::Jornada;
 using Alheios = Jornada;
 
 // The sample's folder with a list beside its group file naming a note of the user, another group
-// of the folder and its project, and the group's own lock: the group opens, all four stay, the
-// user is told once which, and the group stays held against a second program.
+// of the folder and its project (each as it is now, as if the save had written it), and the
+// group's own lock: the group opens, all four stay, the user is told once which of those the list
+// claims were kept, and the group stays held against a second program.
 TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
     const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     const QString pasta = QFileInfo(grupo).path();
@@ -39,9 +41,13 @@ TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + QStringLiteral("/Outro.dvgrupo"),
                                             "<grupo ativo=\"\"><projeto path=\"Outro.dvequip\"/></grupo>"));
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + QStringLiteral("/Outro.dvequip"), "<projeto/>"));
-    ASSERT_NO_FATAL_FAILURE(
-        EscreverArquivo(grupo + QStringLiteral(".pendentes"),
-                        "leia-me.txt\nOutro.dvgrupo\nOutro.dvequip\nAmostra.dvgrupo.lock\n"));
+    QByteArray lista = QByteArray(GrupoProjetos::kCabecalhoPendentes) + "\t0\n";
+    for (const char* nome : {"leia-me.txt", "Outro.dvgrupo", "Outro.dvequip"})
+        lista += (QString::fromUtf8(nome) + u'\t' +
+                  EstampaArquivo::De(pasta + u'/' + QLatin1String(nome)).Campos() + u'\n')
+                     .toUtf8();
+    lista += "Amostra.dvgrupo.lock\n";
+    ASSERT_NO_FATAL_FAILURE(EscreverArquivo(grupo + QStringLiteral(".pendentes"), lista));
     Notar(QStringLiteral("OK"));
     Iniciar({grupo});
     ASSERT_TRUE(Respondido());
@@ -50,7 +56,10 @@ TEST_F(Alheios, AHostilePendingListRemovesNothingAndTheGroupStaysHeld) {
     ASSERT_EQ(notadas.size(), 1);
     for (const char* nome : {"leia-me.txt", "Outro.dvgrupo", "Outro.dvequip", "Amostra.dvgrupo.lock"}) {
         EXPECT_TRUE(QFileInfo(pasta + u'/' + QLatin1String(nome)).isFile()) << nome;
-        EXPECT_TRUE(notadas[0].contains(pasta + u'/' + QLatin1String(nome))) << nome;
+        // The lock was only named ahead: no save wrote it, nothing of it to tell.
+        EXPECT_EQ(notadas[0].contains(pasta + u'/' + QLatin1String(nome)),
+                  std::string_view(nome) != "Amostra.dvgrupo.lock")
+            << nome;
     }
     EXPECT_EQ(LerArquivo(pasta + QStringLiteral("/leia-me.txt")), "notas");
     EXPECT_FALSE(OutroAbre(grupo)) << "a second program opens the group this one has open";

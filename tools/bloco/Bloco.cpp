@@ -51,10 +51,16 @@ public:
     int erros = 0;
 };
 
-bool LerArquivo(const QString& caminho, QByteArray& dados) {
+std::filesystem::path Caminho(const QString& c) {
+    return QFile::encodeName(c).toStdString();
+}
+
+// Every file opened is noted in `lidos`: the complete project is never written over one of them.
+bool LerArquivo(const QString& caminho, QByteArray& dados, std::vector<std::filesystem::path>& lidos) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return false;
+    lidos.push_back(Caminho(caminho));
     dados = f.readAll();
     return true;
 }
@@ -83,22 +89,19 @@ QByteArray LinhasCrLf(const QByteArray& texto) {
     return r;
 }
 
-std::filesystem::path Caminho(const QString& c) {
-    return QFile::encodeName(c).toStdString();
-}
-
 // The complete project: the source with its side files in place. False with the reason; the
 // source and its side files are never its target.
 bool Montar(const QString& fonte, const QString& destino, QString& erro) {
     const QDir pasta = QFileInfo(fonte).absoluteDir();
-    std::vector<std::filesystem::path> entradas = {Caminho(fonte)};
-    for (const char* lado :
-         {"desenho.json", "ajuda.rtf", "ajudaEN.rtf", "ajudaES.rtf", "exec.asm", "init.asm"})
-        entradas.push_back(Caminho(pasta.filePath(QString::fromLatin1(lado))));
-    if (const std::string recusa = ferramenta::SaidaRecusada(Caminho(destino), entradas); !recusa.empty()) {
-        erro = destino + QStringLiteral(": ") + QString::fromStdString(recusa);
+    std::vector<std::filesystem::path> lidos = {Caminho(fonte)};
+    const auto recusada = [&] {
+        const std::string recusa = ferramenta::SaidaRecusada(Caminho(destino), lidos);
+        if (!recusa.empty())
+            erro = destino + QStringLiteral(": ") + QString::fromStdString(recusa);
+        return !recusa.empty();
+    };
+    if (recusada())
         return false;
-    }
     pugi::xml_document doc;
     const QByteArray caminho = QFile::encodeName(fonte);
     if (!doc.load_file(caminho.constData(), pugi::parse_default | pugi::parse_declaration)) {
@@ -112,16 +115,16 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
         return false;
     }
     QByteArray dados;
-    if (LerArquivo(pasta.filePath(QStringLiteral("desenho.json")), dados))
+    if (LerArquivo(pasta.filePath(QStringLiteral("desenho.json")), dados, lidos))
         Definir(bloco, "desenho", dados);
     for (const char* ajuda : {"ajuda", "ajudaEN", "ajudaES"})
-        if (LerArquivo(pasta.filePath(QString::fromLatin1(ajuda) + QStringLiteral(".rtf")), dados))
+        if (LerArquivo(pasta.filePath(QString::fromLatin1(ajuda) + QStringLiteral(".rtf")), dados, lidos))
             Definir(raiz, ajuda, Hex(dados));
     pugi::xml_node codigos = bloco.child("codigos");
     if (!codigos)
         codigos = bloco.append_child("codigos");
     for (const char* rotina : {"exec", "init"}) {
-        if (!LerArquivo(pasta.filePath(QString::fromLatin1(rotina) + QStringLiteral(".asm")), dados))
+        if (!LerArquivo(pasta.filePath(QString::fromLatin1(rotina) + QStringLiteral(".asm")), dados, lidos))
             continue;
         pugi::xml_node c = codigos.find_child_by_attribute("codigo", "nome", rotina);
         if (!c) {
@@ -130,6 +133,8 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
         }
         Definir(c, "src", LinhasCrLf(dados));
     }
+    if (recusada())
+        return false;
     QDir().mkpath(QFileInfo(destino).absolutePath());
     std::ostringstream texto;
     doc.save(texto, "  ", pugi::format_default, pugi::encoding_utf8);

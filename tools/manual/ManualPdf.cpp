@@ -1,9 +1,12 @@
 // dravik_manual_pdf <entrada.html> <saida.pdf>: prints a manual written in HTML to PDF, A4, the way
 // Qt lays the HTML out. The build makes the installed manuals' PDF form with it. The output is never
-// the input, nor anything but a regular file (a link, a FIFO, a device stay as they are).
+// a file the run read (the page, a picture or style sheet it shows), nor anything but a regular
+// file (a link, a FIFO, a device stay as they are).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QBuffer>
 #include <QFile>
@@ -14,8 +17,28 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QUrl>
+#include <QVariant>
 
 #include "SaidaFerramenta.h"
+
+namespace {
+
+// The page's document, which notes every local file the layout asks for (pictures, style sheets)
+// as it loads it.
+class Documento : public QTextDocument {
+public:
+    std::vector<std::filesystem::path> lidos;
+
+protected:
+    QVariant loadResource(int tipo, const QUrl& nome) override {
+        const QUrl url = nome.isRelative() ? baseUrl().resolved(nome) : nome;
+        if (url.isLocalFile())
+            lidos.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        return QTextDocument::loadResource(tipo, nome);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -24,16 +47,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString entrada = QString::fromLocal8Bit(argv[1]);
-    if (const std::string recusa = ferramenta::SaidaRecusada(argv[2], {argv[1]}); !recusa.empty()) {
-        std::fprintf(stderr, "dravik_manual_pdf: %s: %s\n", argv[2], recusa.c_str());
+    Documento documento;
+    documento.lidos.emplace_back(argv[1]);
+    const auto recusada = [&] {
+        const std::string recusa = ferramenta::SaidaRecusada(argv[2], documento.lidos);
+        if (!recusa.empty())
+            std::fprintf(stderr, "dravik_manual_pdf: %s: %s\n", argv[2], recusa.c_str());
+        return !recusa.empty();
+    };
+    if (recusada())
         return 1;
-    }
     QFile f(entrada);
     if (!f.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "dravik_manual_pdf: não foi possível ler %s\n", argv[1]);
         return 1;
     }
-    QTextDocument documento;
     documento.setBaseUrl(QUrl::fromLocalFile(QFileInfo(entrada).absolutePath() + u'/'));
     documento.setHtml(QString::fromUtf8(f.readAll()));
 
@@ -49,6 +77,8 @@ int main(int argc, char** argv) {
         pdf.setTitle(documento.metaInformation(QTextDocument::DocumentTitle));
         documento.print(&pdf);
     }
+    if (recusada())
+        return 1;
     const std::string falha = ferramenta::GravarSaida(
         argv[2], std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!falha.empty()) {

@@ -3,21 +3,23 @@
 // Windows-1252), then compiled where it lies. Errors go to stderr as "<file>:<line>: <text>" and the exit
 // status is 1. The object is written beside its target under a fresh name and renamed over it, so a
 // failed run leaves no half object, and an object of the target's name left by an earlier run is
-// removed: a build that reads it would take it for this run's output. A target that is the source
-// itself, or anything but a regular file, is refused and stays as it is.
+// removed: a build that reads it would take it for this run's output. A target that is a file the
+// run read (the source, a file it includes), or anything but a regular file, is refused and stays as
+// it is.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ArquivoComum.h"
 #include "Compilador.h"
 #include "PalavrasReservadasVM.h"
 #include "SaidaFerramenta.h"
@@ -62,42 +64,54 @@ bool Ler(const std::string& arquivo, std::string& bytes) {
     }
 }
 
-// Removes what an earlier run left at the target: only a regular file of that very name, never
-// the source itself.
-void RemoverObjetoAntigo(const std::string& entrada, const std::string& saida) {
+// Removes what an earlier run left at the target: only a regular file of that very name, which
+// the caller found to be none of the files the run read.
+void RemoverObjetoAntigo(const std::string& saida) {
     struct stat st {};
-    if (::lstat(saida.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        arquivo::MesmoArquivoNoDisco(entrada, saida))
+    if (::lstat(saida.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     if (::unlink(saida.c_str()) != 0)
         std::cerr << saida << ": não foi possível remover o objeto anterior (" << std::strerror(errno)
                   << ")\n";
 }
 
-int Falhar(const std::string& entrada, const std::string& saida) {
-    RemoverObjetoAntigo(entrada, saida);
-    return 1;
+// False, with the message, when the target is a file the run read or no regular file: then
+// nothing is written or removed there.
+bool SaidaAceita(const std::string& saida, const std::vector<std::filesystem::path>& lidos) {
+    const std::string recusa = ferramenta::SaidaRecusada(saida, lidos);
+    if (!recusa.empty())
+        std::cerr << saida << ": " << recusa << '\n';
+    return recusa.empty();
 }
 
 int Executar(const std::string& entrada, const std::string& saida, const std::string& pastaInclude) {
-    if (const std::string recusa = ferramenta::SaidaRecusada(saida, {entrada}); !recusa.empty()) {
-        std::cerr << saida << ": " << recusa << '\n';
+    std::vector<std::filesystem::path> lidos = {entrada};
+    if (!SaidaAceita(saida, lidos))
         return 1;
-    }
     std::string bytes;
     if (!Ler(entrada, bytes)) {
         std::cerr << entrada << ": não foi possível ler o arquivo\n";
-        return Falhar(entrada, saida);
+        RemoverObjetoAntigo(saida);
+        return 1;
     }
     Mensagens mensagens(entrada);
     Compilador c(nullptr, pastaInclude, &PalavrasReservadasVM(), &mensagens, nullptr);
     const auto imagem = c.GetCodigoCompiladoDeArquivo(std::move(bytes));
-    if (!imagem)
-        return Falhar(entrada, saida);
+    lidos.insert(lidos.end(), c.ArquivosIncluidos().begin(), c.ArquivosIncluidos().end());
+    if (!SaidaAceita(saida, lidos))
+        return 1;
+    if (!imagem) {
+        RemoverObjetoAntigo(saida);
+        return 1;
+    }
     const std::string_view objeto(reinterpret_cast<const char*>(imagem->data()), imagem->size());
-    if (const std::string erro = ferramenta::GravarSaida(saida, objeto); !erro.empty()) {
+    arquivo::Gravacao gravacao = arquivo::Gravacao::Gravado;
+    if (const std::string erro = ferramenta::GravarSaida(saida, objeto, &gravacao); !erro.empty()) {
         std::cerr << saida << ": " << erro << '\n';
-        return Falhar(entrada, saida);
+        // What came to the name while the object was written is not an earlier run's object.
+        if (gravacao == arquivo::Gravacao::Erro)
+            RemoverObjetoAntigo(saida);
+        return 1;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The host tools' outputs: each tool replaces a regular file at the output it was given, and
-// refuses, with a message and a non-zero status, an output that is its own input or anything but a
-// regular file; nothing is written through a link, and nothing is left beside the output.
+// refuses, with a message and a non-zero status, an output that is a file the run read (its input,
+// a file it includes, a picture the page shows, a side file) or anything but a regular file; nothing
+// is written through a link, and nothing is left beside the output.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -37,6 +38,9 @@ struct Ferramenta {
     const char* programa;
     const char* entrada;       // the input's file name
     std::string texto;         // and its bytes
+    const char* lido;          // a file beside it that the run reads because the input names it
+    std::string textoLido;     // and its bytes
+    bool saidaLivre;           // the output may have any name (not only the input's)
     std::string inicioDaSaida; // what a good output starts with
     // The arguments that read `entrada` and write `saida`.
     std::function<QStringList(const fs::path& entrada, const fs::path& saida)> argumentos;
@@ -78,48 +82,65 @@ protected:
     fs::path pasta;
 };
 
-TEST_F(SaidasFerramentas, OnlyARegularFileOtherThanTheInputIsReplaced) {
+TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
+    // A 1x1 grey PNG.
+    const std::string png(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0\x3a\x7e\x9b\x55"
+        "\0\0\0\x0aIDAT\x78\x9c\x63\x60\0\0\0\x02\0\x01\x48\xaf\xa4\x71\0\0\0\0IEND\xae\x42\x60\x82",
+        67);
     const std::vector<Ferramenta> ferramentas = {
-        {"montador", DRAVIK_MONTADOR, "fonte.asm", ".export label x\nx:\n    .db 1\n", "KyOBJ",
+        // Includes are looked for in the folder given.
+        {"montador", DRAVIK_MONTADOR, "fonte.asm", ".include \"inc.asm\"\n.export label x\nx:\n    .db k\n",
+         "inc.asm", ".define k 1\n", true, "KyOBJ",
          [](const fs::path& e, const fs::path& s) {
-             return QStringList{Q(e), Q(s)};
+             return QStringList{Q(e), Q(s), Q(e.parent_path())};
          }},
-        {"manual", DRAVIK_MANUAL_PDF, "manual.html", "<html><body><p>Manual</p></body></html>", "%PDF",
+        {"manual", DRAVIK_MANUAL_PDF, "manual.html",
+         "<html><body><p>Manual</p><img src=\"fig.png\"></body></html>", "fig.png", png, true, "%PDF",
          [](const fs::path& e, const fs::path& s) {
              return QStringList{Q(e), Q(s)};
          }},
         // The assembled project takes the source's name in the folder given.
         {"bloco", DRAVIK_BLOCO, "Bloco.dvbloco", "<?xml version=\"1.0\"?>\n<projeto><bloco/></projeto>\n",
-         "<?xml",
+         "exec.asm", "    ret\n", false, "<?xml",
          [](const fs::path& e, const fs::path& s) {
              return QStringList{"--so-montar", Q(e), Q(s.parent_path())};
          }},
     };
+    struct Arquivos {
+        fs::path saida, entrada, lido, outro;
+    };
+    enum class Saida { Propria, Entrada, Lido }; // where the output is named
     struct Caso {
         const char* nome;
-        bool naEntrada; // the output is the input's own name
-        std::function<void(const fs::path& saida, const fs::path& entrada, const fs::path& outro)> plantar;
+        Saida onde;
+        std::function<void(const Arquivos&)> plantar;
         const char* recusa; // in the message; null: written
     };
+    const char* const lida = "um arquivo que esta execução lê";
     std::vector<Caso> casos = {
-        {"nothing there", false, [](auto&, auto&, auto&) {}, nullptr},
-        {"the user's regular file", false, [](auto& s, auto&, auto&) { Escrever(s, "meu"); }, nullptr},
-        {"the input itself", true, [](auto&, auto&, auto&) {}, "própria entrada"},
-        {"a link to the input", false, [](auto& s, auto& e, auto&) { fs::create_symlink(e, s); },
-         "própria entrada"},
-        {"a hard link to the input", false, [](auto& s, auto& e, auto&) { fs::create_hard_link(e, s); },
-         "própria entrada"},
-        {"a link to another file", false, [](auto& s, auto&, auto& o) { fs::create_symlink(o, s); },
+        {"nothing there", Saida::Propria, [](auto&) {}, nullptr},
+        {"the user's regular file", Saida::Propria, [](auto& a) { Escrever(a.saida, "meu"); }, nullptr},
+        {"the input itself", Saida::Entrada, [](auto&) {}, lida},
+        {"a link to the input", Saida::Propria, [](auto& a) { fs::create_symlink(a.entrada, a.saida); },
+         lida},
+        {"a hard link to the input", Saida::Propria,
+         [](auto& a) { fs::create_hard_link(a.entrada, a.saida); }, lida},
+        {"a file it read", Saida::Lido, [](auto&) {}, lida},
+        {"a hard link to a file it read", Saida::Propria,
+         [](auto& a) { fs::create_hard_link(a.lido, a.saida); }, lida},
+        {"a link to another file", Saida::Propria, [](auto& a) { fs::create_symlink(a.outro, a.saida); },
          "não é um arquivo comum"},
-        {"a FIFO", false, [](auto& s, auto&, auto&) { ASSERT_EQ(::mkfifo(s.c_str(), 0600), 0); },
+        {"a FIFO", Saida::Propria, [](auto& a) { ASSERT_EQ(::mkfifo(a.saida.c_str(), 0600), 0); },
          "não é um arquivo comum"},
-        {"a folder", false, [](auto& s, auto&, auto&) { fs::create_directory(s); }, "não é um arquivo comum"},
-        {"a link to /dev/null", false, [](auto& s, auto&, auto&) { fs::create_symlink("/dev/null", s); },
+        {"a folder", Saida::Propria, [](auto& a) { fs::create_directory(a.saida); },
          "não é um arquivo comum"},
-        {"temporaries planted beside it", false,
-         [](auto& s, auto&, auto& o) {
+        {"a link to /dev/null", Saida::Propria, [](auto& a) { fs::create_symlink("/dev/null", a.saida); },
+         "não é um arquivo comum"},
+        {"temporaries planted beside it", Saida::Propria,
+         [](auto& a) {
              for (const char* sufixo : {".tmp", ".XXXXXX", ".copia"})
-                 fs::create_symlink(o, s.string() + sufixo);
+                 fs::create_symlink(a.outro, a.saida.string() + sufixo);
          },
          nullptr},
     };
@@ -127,27 +148,33 @@ TEST_F(SaidasFerramentas, OnlyARegularFileOtherThanTheInputIsReplaced) {
     if (const fs::path no = pasta / "no"; ::mknod(no.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
         fs::remove(no);
         casos.push_back(
-            {"a device", false,
-             [](auto& s, auto&, auto&) { ASSERT_EQ(::mknod(s.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0); },
+            {"a device", Saida::Propria,
+             [](auto& a) { ASSERT_EQ(::mknod(a.saida.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0); },
              "não é um arquivo comum"});
     }
     int n = 0;
     for (const Ferramenta& f : ferramentas) {
         for (const Caso& c : casos) {
+            if (c.onde == Saida::Lido && !f.saidaLivre)
+                continue;
             SCOPED_TRACE(std::string(f.nome) + ": " + c.nome);
             const fs::path aqui = pasta / std::to_string(n++);
             fs::create_directories(aqui / "saida");
-            const fs::path entrada = aqui / f.entrada, outro = aqui / "outro.kyobj";
-            const fs::path saida = c.naEntrada ? entrada : aqui / "saida" / f.entrada;
-            Escrever(entrada, f.texto);
-            Escrever(outro, "de outro");
-            ASSERT_NO_FATAL_FAILURE(c.plantar(saida, entrada, outro));
+            Arquivos a{aqui / "saida" / f.entrada, aqui / f.entrada, aqui / f.lido, aqui / "outro.kyobj"};
+            if (c.onde != Saida::Propria)
+                a.saida = c.onde == Saida::Entrada ? a.entrada : a.lido;
+            Escrever(a.entrada, f.texto);
+            Escrever(a.lido, f.textoLido);
+            Escrever(a.outro, "de outro");
+            ASSERT_NO_FATAL_FAILURE(c.plantar(a));
+            const fs::path& saida = a.saida;
             const std::string antes = Descrever(saida);
             std::set<std::string> nomes = Nomes(saida.parent_path());
 
-            const Execucao r = Executar(f, f.argumentos(entrada, saida));
-            EXPECT_EQ(Ler(entrada), f.texto);
-            EXPECT_EQ(Ler(outro), "de outro");
+            const Execucao r = Executar(f, f.argumentos(a.entrada, saida));
+            EXPECT_EQ(Ler(a.entrada), f.texto);
+            EXPECT_EQ(Ler(a.lido), f.textoLido);
+            EXPECT_EQ(Ler(a.outro), "de outro");
             if (c.recusa) {
                 EXPECT_EQ(r.status, 1) << r.erro;
                 EXPECT_NE(r.erro.find(c.recusa), std::string::npos) << r.erro;

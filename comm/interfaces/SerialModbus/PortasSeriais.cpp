@@ -1,4 +1,5 @@
 #include "PortasSeriais.h"
+#include "ConfiguracaoUsuario.h"
 #include "PastaDadosUsuario.h"
 
 #include <QDir>
@@ -6,12 +7,15 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -59,17 +63,43 @@ QString ArquivoAntigo() {
 }
 
 // The file to read. Until the settings' folder has one, a file at the old place is copied there,
-// once; where it cannot be, it is read where it is. Either way no choice of the user is lost.
+// once, where nothing lies; where it cannot be, it is read where it is. Either way no choice of
+// the user is lost.
 QString ArquivoLeitura() {
     const QString arquivo = QString::fromStdString(PortasSeriais::Arquivo());
-    if (arquivo.isEmpty() || QFileInfo::exists(arquivo))
+    struct stat st {};
+    if (arquivo.isEmpty() || ::lstat(QFile::encodeName(arquivo).constData(), &st) == 0)
         return arquivo;
     const QString antigo = ArquivoAntigo();
-    if (antigo.isEmpty() || !QFileInfo::exists(antigo))
+    const configuracao::Lido lido = antigo.isEmpty() ? configuracao::Lido{} : configuracao::Ler(antigo);
+    if (lido.leitura != arquivo::Leitura::Lido)
         return arquivo;
-    if (QDir().mkpath(QFileInfo(arquivo).absolutePath()) && QFile::copy(antigo, arquivo))
+    if (QDir().mkpath(QFileInfo(arquivo).absolutePath()) &&
+        arquivo::GravarArquivoComum(
+            configuracao::Caminho(arquivo),
+            std::string_view(lido.bytes.constData(), static_cast<std::size_t>(lido.bytes.size())),
+            arquivo::NadaSubstitui) == arquivo::Gravacao::Gravado)
         return arquivo;
     return antigo;
+}
+
+std::string Motivo(const std::string& arquivo, const configuracao::Escrita& e) {
+    if (e.resultado == configuracao::Resultado::NaoLido) {
+        switch (e.leitura) {
+        case arquivo::Leitura::ArquivoGrande:
+        case arquivo::Leitura::ExpansaoGrande:
+            return "O arquivo '" + arquivo + "' excede o tamanho máximo de " +
+                   std::to_string(configuracao::kTamanhoMaximo) + " bytes e foi mantido como está.";
+        case arquivo::Leitura::NaoComum:
+            break;
+        default:
+            return "Erro ao ler o arquivo '" + arquivo + "'. Ele foi mantido como está.";
+        }
+    } else if (e.gravacao == arquivo::Gravacao::Erro) {
+        return "Não foi possível gravar o arquivo '" + arquivo + "': " + std::strerror(e.erro);
+    }
+    return "Não foi possível gravar o arquivo '" + arquivo + "': '" + arquivo +
+           "' não é um arquivo comum (uma pasta, um link ou um dispositivo) e não será substituído.";
 }
 
 } // namespace
@@ -114,24 +144,40 @@ std::string PortasSeriais::Arquivo() {
 
 std::string PortasSeriais::Dispositivo(std::uint32_t porta) {
     const QString arquivo = ArquivoLeitura();
-    if (!arquivo.isEmpty()) {
-        const QSettings s(arquivo, QSettings::IniFormat);
-        const QString caminho = s.value(ChavePorta(porta)).toString();
-        if (!caminho.isEmpty())
-            return caminho.toStdString();
+    QTemporaryDir copias;
+    if (!arquivo.isEmpty() && copias.isValid()) {
+        const configuracao::Lido lido = configuracao::Ler(arquivo);
+        if (const auto s = configuracao::SobreCopia(copias.path(), lido.bytes)) {
+            const QString caminho = s->value(ChavePorta(porta)).toString();
+            if (!caminho.isEmpty())
+                return caminho.toStdString();
+        }
     }
     return "/dev/ttyS" + std::to_string(porta == 0 ? 0 : porta - 1);
 }
 
-bool PortasSeriais::Gravar(std::uint32_t porta, const std::string& caminho) {
+bool PortasSeriais::Gravar(std::uint32_t porta, const std::string& caminho, std::string* erro) {
     (void)ArquivoLeitura(); // the other ports' choices come along from the old place first
     const std::string arquivo = Arquivo();
-    if (arquivo.empty() || !QDir().mkpath(QFileInfo(QString::fromStdString(arquivo)).absolutePath()))
+    if (arquivo.empty()) {
+        if (erro)
+            *erro = "Não há pasta de configuração do usuário onde gravar o arquivo 'PortasSeriais.ini'.";
         return false;
-    QSettings s(QString::fromStdString(arquivo), QSettings::IniFormat);
-    s.setValue(ChavePorta(porta), QString::fromStdString(caminho));
-    s.sync();
-    return s.status() == QSettings::NoError;
+    }
+    const QString nome = QString::fromStdString(arquivo);
+    QTemporaryDir copias;
+    if (!QDir().mkpath(QFileInfo(nome).absolutePath()) || !copias.isValid()) {
+        if (erro)
+            *erro = "Não foi possível gravar o arquivo '" + arquivo + "': " + std::strerror(errno);
+        return false;
+    }
+    const configuracao::Escrita e =
+        configuracao::Escrever(nome, copias.path(), ChavePorta(porta), QString::fromStdString(caminho));
+    if (e.resultado == configuracao::Resultado::Gravado || e.resultado == configuracao::Resultado::Inalterado)
+        return true;
+    if (erro)
+        *erro = Motivo(arquivo, e);
+    return false;
 }
 
 std::string PortasSeriais::Nome(std::uint32_t porta) {

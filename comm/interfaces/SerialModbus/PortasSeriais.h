@@ -2,8 +2,9 @@
 
 // The serial ports of this machine and which device each port number ("COMn") stands for. The
 // configuration block keeps the number; the device of a number is a setting of the user, kept in
-// "PortasSeriais.ini" beside the program's settings, by its stable name under /dev/serial/by-id
-// where it has one. A number nobody chose a device for stands for /dev/ttyS(n-1).
+// "PortasSeriais.ini" beside the program's settings, read and written as they are
+// (ConfiguracaoUsuario.h), by its stable name under /dev/serial/by-id where it has one. A number nobody chose
+// a device for stands for /dev/ttyS(n-1).
 
 #include <cstdint>
 #include <filesystem>
@@ -29,8 +30,9 @@ public:
     static std::string Arquivo();
     // The device port number porta stands for.
     static std::string Dispositivo(std::uint32_t porta);
-    // Keeps caminho as the device of porta; false when the settings cannot be written.
-    static bool Gravar(std::uint32_t porta, const std::string& caminho);
+    // Keeps caminho as the device of porta; false when the settings cannot be written (what lies
+    // at the file's name then stays as it is), with `erro` saying why.
+    static bool Gravar(std::uint32_t porta, const std::string& caminho, std::string* erro = nullptr);
     // "COM3".
     static std::string Nome(std::uint32_t porta);
 };

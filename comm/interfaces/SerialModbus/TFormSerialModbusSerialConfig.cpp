@@ -1,12 +1,12 @@
 #include "TFormSerialModbusSerialConfig.h"
 
+#include "MensagemPacote.h"
 #include "PortasSeriais.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
-
 
 namespace serialmodbus {
 
@@ -76,11 +76,18 @@ void TFormSerialModbusSerialConfig::Mostrar(const Configuracao& c) {
     MostrarDispositivo();
 }
 
-void TFormSerialModbusSerialConfig::Colher(Configuracao& c) {
-    FormularioConfig::Colher(c);
+bool TFormSerialModbusSerialConfig::Validar() {
     const std::string caminho = dispositivo_->currentText().trimmed().toStdString();
-    if (porta_->currentIndex() >= 0 && !caminho.empty() && caminho != PortasSeriais::Dispositivo(c.Porta))
-        PortasSeriais::Gravar(c.Porta, caminho);
+    if (porta_->currentIndex() < 0 || caminho.empty())
+        return true;
+    const auto porta = static_cast<std::uint32_t>(porta_->currentIndex() + 1);
+    std::string erro;
+    if (caminho == PortasSeriais::Dispositivo(porta) || PortasSeriais::Gravar(porta, caminho, &erro))
+        return true;
+    ponte_dialogos::MostrarMensagemPacote(this, ponte_dialogos::Icone::Erro, windowTitle(),
+                                          QString::fromStdString(erro));
+    dispositivo_->setFocus();
+    return false;
 }
 
 } // namespace serialmodbus

@@ -20,7 +20,9 @@ protected:
     // A block value that no list item stands for shows no selection, and storing with no
     // selection keeps the block's value. The device of the port is kept in the user's settings.
     void Mostrar(const Configuracao& c) override;
-    void Colher(Configuracao& c) override;
+    // "Salvar" keeps the device chosen for the port first: when the settings cannot be written the
+    // user is told and the form stays open.
+    bool Validar() override;
 
 private:
     void MostrarDispositivo();

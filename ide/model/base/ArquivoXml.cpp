@@ -121,11 +121,12 @@ QByteArray TextoXml(const pugi::xml_document& doc) {
 }
 
 arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
-                                const arquivo::PodeSubstituir& pode) {
+                                const arquivo::PodeSubstituir& pode,
+                                const std::optional<arquivo::ModoHerdado>& herdado) {
     errno = 0;
     return arquivo::GravarArquivoComum(
         std::filesystem::path(QFile::encodeName(caminho).toStdString()),
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pode);
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pode, herdado);
 }
 
 QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int sistema) {
@@ -144,17 +145,20 @@ QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int
 }
 
 bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro,
-                            const arquivo::PodeSubstituir& pode) {
-    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode);
+                            const arquivo::PodeSubstituir& pode,
+                            const std::optional<arquivo::ModoHerdado>& herdado) {
+    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode, herdado);
     if (g != arquivo::Gravacao::Gravado && erro)
         *erro = MotivoNaoGravado(caminho, g);
     return g == arquivo::Gravacao::Gravado;
 }
 
 bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro,
-                            const arquivo::PodeSubstituir& pode) {
+                            const arquivo::PodeSubstituir& pode,
+                            const std::optional<arquivo::ModoHerdado>& herdado) {
     QByteArray bytes;
-    return LerArquivoDocumento(origem, bytes, erro) && GravarArquivoDocumento(destino, bytes, erro, pode);
+    return LerArquivoDocumento(origem, bytes, erro) &&
+           GravarArquivoDocumento(destino, bytes, erro, pode, herdado);
 }
 
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro) {

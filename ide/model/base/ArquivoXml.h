@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
@@ -34,9 +35,11 @@ QByteArray TextoXml(const pugi::xml_document& doc);
 
 // Every file the program writes goes through here: the bytes go to an exclusive temporary beside
 // the target, renamed over it only when nothing lies there or a regular file `pode` allows (unset:
-// any). A link, a folder, a FIFO or a device there is kept, and so is a file `pode` refuses.
+// any). A link, a folder, a FIFO or a device there is kept, and so is a file `pode` refuses. A new
+// file takes the mode and owner `herdado` gives, when given.
 arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
-                                const arquivo::PodeSubstituir& pode = {});
+                                const arquivo::PodeSubstituir& pode = {},
+                                const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
 
 // In words for the user: why `caminho` was not written (what the writer kept there, or the
 // system's reason, `sistema` the errno the write left); empty when it was.
@@ -45,11 +48,13 @@ QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int
 // Writes as GravarArquivo: false, and whatever lay there as it was, when the file was not
 // written; `erro` (when given) then names the file and why.
 bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro = nullptr,
-                            const arquivo::PodeSubstituir& pode = {});
+                            const arquivo::PodeSubstituir& pode = {},
+                            const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
 
 // Copies `origem` (read as every document is) to `destino` as GravarArquivoDocumento writes.
 bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro = nullptr,
-                            const arquivo::PodeSubstituir& pode = {});
+                            const arquivo::PodeSubstituir& pode = {},
+                            const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
 
 // Writes the document with a declaration, indented, as GravarArquivoDocumento writes.
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro = nullptr);

@@ -331,6 +331,8 @@ const std::unordered_map<int, const char*>& Tabela() {
          "por ela:\r\n%s\r\nRemovê-los? Os que ficarem não serão substituídos."},
         {textos::kSaidaMantida, "'%s' não foi gravado pela compilação e foi mantido."},
         {textos::kSaidaAlheia, "'%s' não foi gravado pela compilação e não será substituído."},
+        {textos::kConfiguracaoMantida,
+         "Ele foi mantido como está, e as configurações alteradas valem só até o programa ser fechado."},
         {textos::kSessaoDiagramaNaoCarregado,
          "Não é possível %s: o diagrama '%s' não pôde ser carregado do arquivo '%s'."},
         {textos::kSessaoCodigoNaoCarregado,

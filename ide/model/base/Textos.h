@@ -286,6 +286,7 @@ enum Id : int {
     kSaidasAlheias = 3505,
     kSaidaMantida = 3506,
     kSaidaAlheia = 3507,
+    kConfiguracaoMantida = 3508,
     // What keeps a session or a package's dialog from starting, its file named.
     kSessaoDiagramaNaoCarregado = 3530,
     kSessaoCodigoNaoCarregado = 3531,

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ArquivoXml.h"
+#include "GrupoProjetosBase.h"
 #include "Projeto.h"
 #include "RegraNomes.h"
 #include "Textos.h"
@@ -78,15 +79,14 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
     // A copy: the user answered for what lies there; the document's own stamp stays.
     if (Exportando())
         return GravarArquivoDocumento(caminho, bytes, &erroGravacao_);
-    if (!PodeSobrescrever(caminho, estampa_)) {
-        erroGravacao_ =
-            TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
-        return false;
-    }
-    if (!GravarArquivoDocumento(caminho, bytes, &erroGravacao_))
-        return false;
-    MarcarLido(caminho);
-    return true;
+    return GravarNoGrupo(caminho, bytes,
+                         [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_); });
+}
+
+bool ComponenteProjeto::GravarNoGrupo(const QString& caminho, const QByteArray& bytes,
+                                      const std::function<bool()>& gravar) {
+    GrupoProjetosBase* grupo = projeto_ ? projeto_->GetGrupo() : nullptr;
+    return grupo ? grupo->GravarArquivoDoGrupo(caminho, bytes, gravar) : gravar();
 }
 
 bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
@@ -100,7 +100,8 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
 }
 
 bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro) {
-    return QFileInfo(origem) == QFileInfo(destino) || CopiarArquivoDocumento(origem, destino, erro);
+    return QFileInfo(origem) == QFileInfo(destino) ||
+           CopiarArquivoDocumento(origem, destino, erro, {}, ModoDoAnterior(origem, destino));
 }
 
 bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia) {
@@ -112,7 +113,11 @@ bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const Q
     if (!QFileInfo::exists(arquivo_) || !livre)
         return true;
     QString erro;
-    if (!CopiarArquivo(arquivo_, caminho, &erro)) {
+    // Read once more for the group's list of what its save writes.
+    QByteArray bytes;
+    if (QFileInfo(arquivo_) != QFileInfo(caminho) &&
+        !(LerArquivoDocumento(arquivo_, bytes, &erro) &&
+          GravarNoGrupo(caminho, bytes, [&] { return CopiarArquivo(arquivo_, caminho, &erro); }))) {
         erroGravacao_ = erro;
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDateTime>
@@ -72,8 +73,9 @@ protected:
 
     void SetCarregado(bool c) { carregado_ = c; }
     void SetErroCarga(const QString& e) { erroCarga_ = e; }
-    // Carries an unread document's file into another folder: only a regular file of bounded size
-    // is copied. True when `destino` then holds the file; else `erro` (when given) says why.
+    // Carries an unread document's file to another name: only a regular file of bounded size is
+    // copied, beside its origin with its mode. True when `destino` then holds the file; else
+    // `erro` (when given) says why.
     static bool CopiarArquivo(const QString& origem, const QString& destino, QString* erro = nullptr);
     // Saves a document never read (not opened, or unreadable) by carrying its file to `caminho` as
     // it is, never an empty text in its place. One whose file is gone, or that may not go there
@@ -86,9 +88,11 @@ protected:
     void ArquivoGravado(const QString& caminho);
     // The file as this document read it: a save over it after another program changed it asks.
     void MarcarLido(const QString& caminho) { estampa_ = EstampaArquivo::De(caminho); }
-    // Writes the document's bytes at `caminho` (asking first as MarcarLido says); false, the old
-    // file whole, with GetErroGravacao() naming the file and the cause.
+    // Writes the document's bytes at `caminho` as SalvarSobreLido does; false, the old file whole
+    // (or another program's since), with GetErroGravacao() naming the file and the cause.
     bool GravarDocumento(const QString& caminho, const QByteArray& bytes);
+    // Through the group, when there is one: it is told what its save writes.
+    bool GravarNoGrupo(const QString& caminho, const QByteArray& bytes, const std::function<bool()>& gravar);
 
 private:
     // The project's export starts each copy afresh.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ArquivoXml.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
 
@@ -42,14 +43,47 @@ EstampaArquivo EstampaArquivo::DosCampos(const QStringList& campos) {
     return e;
 }
 
-bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida) {
+bool EstampaArquivo::Descreve(const struct stat& st) const {
+    return existe && static_cast<std::uint64_t>(st.st_dev) == dispositivo &&
+           static_cast<std::uint64_t>(st.st_ino) == inode &&
+           static_cast<std::int64_t>(st.st_size) == tamanho &&
+           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == alteradoNs;
+}
+
+arquivo::PodeSubstituir EstampaArquivo::SoEste() const {
+    return [estampa = *this](const struct stat& st) { return estampa.Descreve(st); };
+}
+
+bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida, EstampaArquivo* julgada) {
+    const EstampaArquivo atual = EstampaArquivo::De(caminho);
+    if (julgada)
+        *julgada = atual;
     if (lida.caminho.isEmpty())
         return true;
-    const EstampaArquivo atual = EstampaArquivo::De(caminho);
     // Another file than the one read, the file gone or no file any more (the write then says
     // why it failed): nobody's change is lost.
     if (atual.caminho != lida.caminho || !atual.existe || atual == lida || !QFileInfo(caminho).isFile())
         return true;
     return MostrarDialogo(TipoDialogo::Confirmacao, TextoF(textos::kArquivoAlteradoNoDisco, {caminho})) ==
            mrSim;
+}
+
+std::optional<arquivo::ModoHerdado> ModoDoAnterior(const QString& anterior, const QString& caminho) {
+    if (anterior.isEmpty() || QFileInfo(anterior).absolutePath() != QFileInfo(caminho).absolutePath())
+        return std::nullopt;
+    return arquivo::ModoDe(QFile::encodeName(anterior).toStdString());
+}
+
+bool SalvarSobreLido(const QString& caminho, const QByteArray& bytes, const QString& anterior,
+                     EstampaArquivo& lida, QString& erro) {
+    erro.clear();
+    EstampaArquivo julgada;
+    if (!PodeSobrescrever(caminho, lida, &julgada)) {
+        erro = TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
+        return false;
+    }
+    if (!GravarArquivoDocumento(caminho, bytes, &erro, julgada.SoEste(), ModoDoAnterior(anterior, caminho)))
+        return false;
+    lida = EstampaArquivo::De(caminho);
+    return true;
 }

@@ -1,8 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include <sys/stat.h>
 
+#include <cstdint>
+#include <optional>
+
+#include <QByteArray>
 #include <QString>
+
+#include "ArquivoComum.h"
 
 // A file as a document read or last wrote it: a write by another program since (even one that
 // renames a new file over it) gives another stamp.
@@ -20,8 +26,25 @@ struct EstampaArquivo {
     // Read back from those four fields; not `existe` when they are no stamp.
     static EstampaArquivo DosCampos(const QStringList& campos);
     bool operator==(const EstampaArquivo&) const = default;
+    // Whether the file lstat found (`st`) is the one this stamp describes.
+    bool Descreve(const struct stat& st) const;
+    // The writer's rule for a write that judged its target as this stamp: only that very file
+    // is replaced, and nothing where nothing lay.
+    arquivo::PodeSubstituir SoEste() const;
 };
 
 // Before writing over `caminho`: true when it may be written. When it is the file `lida` stamped
-// and another program changed it since, the user is asked first.
-bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida);
+// and another program changed it since, the user is asked first. `julgada` (when given) gets the
+// file found there, the one a write may then replace.
+bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida, EstampaArquivo* julgada = nullptr);
+
+// The mode and owner a new file at `caminho` takes from `anterior`, the file it follows: only
+// beside it (a rename); nothing elsewhere (a copy into another folder takes the umask's).
+std::optional<arquivo::ModoHerdado> ModoDoAnterior(const QString& anterior, const QString& caminho);
+
+// A document's or a project's save of its bytes at `caminho`, its file `lida` as it read or last
+// wrote it: asks first as PodeSobrescrever, then replaces only the file it judged there, so that
+// what another program writes meanwhile is kept and `erro` says so. A new file beside `anterior`,
+// its file until now (a rename), takes that file's mode and owner. Once written, `lida` stamps it.
+bool SalvarSobreLido(const QString& caminho, const QByteArray& bytes, const QString& anterior,
+                     EstampaArquivo& lida, QString& erro);

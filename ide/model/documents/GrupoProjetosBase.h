@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "EstadoGrupo.h"
@@ -49,6 +50,27 @@ public:
     // The one rename of a diagram of `projeto`: the gate with the naming rule, then the diagram
     // and its file, a refusal in one box. True when the diagram has that name.
     bool RenomearDiagrama(Projeto* projeto, Diagrama* diagrama, const QString& nome);
+
+    // Every project and document file a project writes goes through here: the group is told
+    // before `gravar` writes `bytes` at `caminho` and after it, so that a save cut anywhere knows
+    // what it wrote. The write's result.
+    template <class F> bool GravarArquivoDoGrupo(const QString& caminho, const QByteArray& bytes, F gravar) {
+        AntesDeGravar(caminho, bytes);
+        const bool gravado = gravar();
+        AposGravar(caminho, gravado);
+        return gravado;
+    }
+
+protected:
+    // A write of `caminho` with `bytes` is about to start; then it ended (`gravado`: in place).
+    virtual void AntesDeGravar(const QString& caminho, const QByteArray& bytes) {
+        (void)caminho;
+        (void)bytes;
+    }
+    virtual void AposGravar(const QString& caminho, bool gravado) {
+        (void)caminho;
+        (void)gravado;
+    }
 
 private:
     mutable EstadoGrupo estado_;

@@ -88,14 +88,10 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     // A copy: the user answered for what lies there; the project's own stamp stays.
     if (exportando_)
         return SalvarXml(xml, caminho, &erro);
-    if (!PodeSobrescrever(caminho, estampa_)) {
-        erro = TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
-        return false;
-    }
-    if (!SalvarXml(xml, caminho, &erro))
-        return false;
-    estampa_ = EstampaArquivo::De(caminho);
-    return true;
+    const QByteArray bytes = TextoXml(xml);
+    const auto gravar = [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro); };
+    // Through the group: it is told what its save writes.
+    return grupo_ ? grupo_->GravarArquivoDoGrupo(caminho, bytes, gravar) : gravar();
 }
 
 Pedido Projeto::Licenciar(Ato ato) const {
@@ -360,7 +356,9 @@ bool Projeto::Exportar(const QString& pasta, ComponenteProjeto* documento) {
 }
 
 bool Projeto::NomeiaArquivo(const QString& arquivo) const {
-    const auto mesmo = [&arquivo](const auto& d) { return ArquivosDeixados::MesmoArquivo(d->GetArquivo(), arquivo); };
+    const auto mesmo = [&arquivo](const auto& d) {
+        return ArquivosDeixados::MesmoArquivo(d->GetArquivo(), arquivo);
+    };
     return ArquivosDeixados::MesmoArquivo(arquivo_, arquivo) ||
            std::any_of(diagramas_.begin(), diagramas_.end(), mesmo) ||
            std::any_of(codigos_.begin(), codigos_.end(), mesmo);

@@ -213,8 +213,8 @@ protected:
     // Keeps a document whose load was tried already; one that failed stays, marked.
     void ManterDiagrama(std::unique_ptr<Diagrama> diagrama);
     void ManterCodigo(std::unique_ptr<Codigo> codigo);
-    // Writes the project file (asking first as MarcarLido says); false, the old file whole, with
-    // `erro` naming the file and the cause.
+    // Writes the project file as SalvarSobreLido does; false, the old file whole (or another
+    // program's since), with `erro` naming the file and the cause.
     bool GravarArquivoProjeto(const pugi::xml_document& xml, const QString& caminho, QString& erro);
     // The project file was written at `arquivo`, its file from now on.
     void ArquivoGravado(const QString& arquivo);

@@ -1,6 +1,5 @@
 #include "Opcoes.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -20,6 +19,7 @@
 
 #include "ArquivoXml.h"
 #include "Caminhos.h"
+#include "ConfiguracaoUsuario.h"
 #include "Numeros.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
@@ -33,22 +33,30 @@ std::mutex mutexInstancia;
 
 const char* const kArquivoIni = "DravikConfig.ini";
 const char* const kArquivoConexoes = "conexoes.dvcon";
-constexpr qint64 kTamanhoMaximoIni = 1024 * 1024;
 
-// The bytes of a settings file: nothing when it is missing or no regular file.
+// The bytes of the program folder's settings file: nothing when it is missing or unreadable.
 QByteArray LerIni(const QString& caminho) {
-    QByteArray bytes;
-    LerArquivoDocumento(caminho, bytes, nullptr, kTamanhoMaximoIni);
-    return bytes;
+    return configuracao::Ler(caminho).bytes;
 }
 
-// QSettings over a copy of `bytes` in `pasta`, the program's own folder. Each copy has a name of
-// its own: QSettings keeps what it read of a name, by its time and size.
-std::unique_ptr<QSettings> SobreCopia(const QTemporaryDir& pasta, const QByteArray& bytes) {
-    static std::atomic<unsigned> copias{0};
-    const QString copia = pasta.filePath(QStringLiteral("%1.ini").arg(++copias));
-    GravarArquivo(copia, bytes);
-    return std::make_unique<QSettings>(copia, QSettings::IniFormat);
+// Why the user's settings file was not read, in words for the user; empty when it was (or is
+// missing).
+QString MotivoNaoLido(const QString& arquivo, arquivo::Leitura leitura) {
+    switch (leitura) {
+    case arquivo::Leitura::Lido:
+    case arquivo::Leitura::NaoEncontrado:
+        return {};
+    case arquivo::Leitura::NaoComum:
+        return MotivoNaoGravado(arquivo, arquivo::Gravacao::NaoComum);
+    case arquivo::Leitura::ArquivoGrande:
+    case arquivo::Leitura::ExpansaoGrande:
+        return TextoF(textos::kArquivoExcedeTamanho,
+                      {arquivo, QString::number(configuracao::kTamanhoMaximo)}) +
+               u' ' + Texto(textos::kConfiguracaoMantida);
+    case arquivo::Leitura::Erro:
+        break;
+    }
+    return TextoF(textos::kErroLerArquivo, {arquivo}) + u' ' + Texto(textos::kConfiguracaoMantida);
 }
 
 // The entry of the program folder of that name, matched without regard to case; the exact name
@@ -85,7 +93,8 @@ Opcoes::Opcoes(const QString& pastaPrograma, const QString& pastaUsuario)
     copias_ = std::make_unique<QTemporaryDir>();
     // The program folder's file gives what the user has not set.
     if (QDir(pastaUsuario_) != QDir(pastaPrograma_))
-        padroes_ = SobreCopia(*copias_, LerIni(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni))));
+        padroes_ = configuracao::SobreCopia(
+            copias_->path(), LerIni(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni))));
     pastaBiblioteca_ = Entrada(pastaPrograma_, QStringLiteral("Biblioteca"));
     pastaLIBs_ = Entrada(pastaPrograma_, QStringLiteral("LIBs"));
     pastaIncludes_ = Entrada(pastaPrograma_, QStringLiteral("Includes"));
@@ -105,23 +114,40 @@ QString Opcoes::GetArquivoConexoes() const {
     return Entrada(pastaUsuario_, QString::fromLatin1(kArquivoConexoes));
 }
 
-QSettings& Opcoes::Configuracoes() const {
-    const QByteArray lidos = LerIni(GetArquivoIni());
-    if (!ini_ || lidos != lidoIni_) {
+QSettings& Opcoes::Configuracoes(QString& aviso) const {
+    const QString arquivo = GetArquivoIni();
+    configuracao::Lido lido = configuracao::Ler(arquivo);
+    if (!ini_ || lido.bytes != lidoIni_ || lido.leitura != leituraIni_) {
         if (ini_) {
             const QString velha = ini_->fileName();
             ini_.reset();
             QFile::remove(velha);
         }
-        ini_ = SobreCopia(*copias_, lidos);
-        lidoIni_ = lidos;
+        ini_ = configuracao::SobreCopia(copias_->path(), lido.bytes);
+        if (!ini_) // no copy can be made: the settings read as the defaults
+            ini_ = std::make_unique<QSettings>(copias_->filePath(QStringLiteral("vazio.ini")),
+                                               QSettings::IniFormat);
+        lidoIni_ = std::move(lido.bytes);
+        leituraIni_ = lido.leitura;
+        if (!lido.Usavel() && !avisado_.exchange(true))
+            aviso = MotivoNaoLido(arquivo, lido.leitura);
     }
     return *ini_;
 }
 
+void Opcoes::Avisar(const QString& aviso) const {
+    if (!aviso.isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, aviso);
+}
+
 QVariant Opcoes::Ler(const QString& chave) const {
-    std::lock_guard<std::mutex> trava(mutexIni_);
-    QVariant v = Configuracoes().value(chave);
+    QString aviso;
+    QVariant v;
+    {
+        std::lock_guard<std::mutex> trava(mutexIni_);
+        v = Configuracoes(aviso).value(chave);
+    }
+    Avisar(aviso);
     if (!v.isValid() && padroes_)
         v = padroes_->value(chave);
     return v;
@@ -151,23 +177,34 @@ int Opcoes::LerInt(const char* chave, int padrao) const {
 }
 
 void Opcoes::Escrever(const char* chave, const QString& valor) {
-    std::unique_lock<std::mutex> trava(mutexIni_);
-    QSettings& ini = Configuracoes();
-    ini.setValue(QLatin1String(chave), valor);
-    ini.sync();
-    const QByteArray bytes = LerIni(ini.fileName());
-    QDir().mkpath(pastaUsuario_);
-    const QString arquivo = GetArquivoIni();
-    const arquivo::Gravacao g = GravarArquivo(arquivo, bytes);
-    if (g == arquivo::Gravacao::Gravado) {
-        lidoIni_ = bytes;
-        return;
+    QString aviso;
+    {
+        std::lock_guard<std::mutex> trava(mutexIni_);
+        (void)Configuracoes(aviso);
+        QDir().mkpath(pastaUsuario_);
+        const QString arquivo = GetArquivoIni();
+        const configuracao::Escrita e =
+            configuracao::Escrever(arquivo, copias_->path(), QLatin1String(chave), valor);
+        switch (e.resultado) {
+        case configuracao::Resultado::Gravado:
+        case configuracao::Resultado::Inalterado:
+            break;
+        case configuracao::Resultado::NaoLido:
+            // Kept as it lies; the setting holds for this session.
+            if (!avisado_.exchange(true))
+                aviso = MotivoNaoLido(arquivo, e.leitura);
+            break;
+        case configuracao::Resultado::NaoGravado:
+            if (!avisado_.exchange(true))
+                aviso = MotivoNaoGravado(arquivo, e.gravacao, e.erro);
+            break;
+        }
+        if (e.resultado == configuracao::Resultado::Gravado)
+            (void)Configuracoes(aviso);
+        else if (e.resultado != configuracao::Resultado::Inalterado)
+            ini_->setValue(QLatin1String(chave), valor); // the session sees it where the file was kept
     }
-    // The setting holds for this session; what lies there stays, told once.
-    const QString motivo = MotivoNaoGravado(arquivo, g);
-    trava.unlock();
-    if (!std::exchange(avisado_, true))
-        MostrarDialogo(TipoDialogo::Erro, motivo);
+    Avisar(aviso);
 }
 
 #define DRAVIK_OPCAO_BOOL(Nome, chave, padrao)                                                               \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -7,6 +8,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include "ArquivoComum.h"
 
 class QLibrary;
 class QVariant;
@@ -110,8 +113,10 @@ private:
     bool LerBool(const char* chave, bool padrao) const;
     int LerInt(const char* chave, int padrao) const;
     void Escrever(const char* chave, const QString& valor);
-    // The user's settings as the file holds them now (read again when it changed).
-    QSettings& Configuracoes() const;
+    // The user's settings as the file holds them now (read again when it changed). A file that
+    // cannot be read reads as no settings; `aviso` then says why, the first time only.
+    QSettings& Configuracoes(QString& aviso) const;
+    void Avisar(const QString& aviso) const;
     void CarregarInterfaces();
     void CarregarConexoes(const QString& arquivo);
 
@@ -121,13 +126,14 @@ private:
     QString pastaIncludes_;
     QString pastaUsuario_;
     // The settings are parsed and written by QSettings on copies in a folder of this program's
-    // alone: the files themselves are read and written as every file is (no FIFO read, no link
-    // followed, nothing but a regular file replaced).
+    // alone: the files themselves are read and written as the user's settings are
+    // (ConfiguracaoUsuario.h).
     std::unique_ptr<QTemporaryDir> copias_;
     mutable std::mutex mutexIni_;
     mutable std::unique_ptr<QSettings> ini_;
-    mutable QByteArray lidoIni_; // the file's bytes the copy holds
-    bool avisado_ = false;       // a setting not written was told once
+    mutable QByteArray lidoIni_;               // the file's bytes the copy holds
+    mutable arquivo::Leitura leituraIni_{};    // and how the file read
+    mutable std::atomic<bool> avisado_{false}; // a file not read, or a setting not written, told once
     std::unique_ptr<QSettings> padroes_;
     std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
 };

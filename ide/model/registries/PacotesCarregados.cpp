@@ -558,23 +558,43 @@ QString DefeitoDoPacote(const QString& arquivo) {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
-    // Read once, whole: the headers and the tables they lead to are judged on the same bytes.
-    constexpr qint64 kMaiorPacote = qint64{1} << 30;
+    // Only what the checks judge is read, each range once, on this one descriptor: the headers and
+    // the load segments' bytes, never the debug information or whatever else trails them.
+    const int descritor = f.handle();
     const qint64 tamanho = f.size();
-    if (tamanho > kMaiorPacote)
-        return QStringLiteral("o arquivo é grande demais para um pacote (%1 bytes)").arg(tamanho);
-    const QByteArray bytes = f.read(tamanho);
-    if (bytes.size() != tamanho)
-        return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
-    const auto total = static_cast<std::uint64_t>(bytes.size());
-    Cabecalho c{};
-    const auto lidos = static_cast<qint64>(std::min<std::uint64_t>(total, sizeof c));
-    std::memcpy(&c, bytes.constData(), static_cast<std::size_t>(lidos));
+    const auto total = static_cast<std::uint64_t>(std::max<qint64>(tamanho, 0));
+    int erroLeitura = 0;
+    const LeituraPacote ler = [descritor, total, &erroLeitura](std::uint64_t em, std::uint64_t n,
+                                                               char* destino) {
+        if (!Dentro(em, n, total))
+            return false;
+        while (n > 0) {
+            const ssize_t lidos =
+                ::pread(descritor, destino, static_cast<std::size_t>(std::min<std::uint64_t>(n, 1 << 30)),
+                        static_cast<off_t>(em));
+            if (lidos < 0 && errno == EINTR)
+                continue;
+            if (lidos <= 0) {
+                // Cut meanwhile: the file is no longer the one stamped.
+                erroLeitura = lidos < 0 ? errno : EIO;
+                return false;
+            }
+            destino += lidos;
+            em += static_cast<std::uint64_t>(lidos);
+            n -= static_cast<std::uint64_t>(lidos);
+        }
+        return true;
+    };
     if (total == 0)
         return QStringLiteral("o arquivo está vazio");
+    Cabecalho c{};
+    const auto lidos = std::min<std::uint64_t>(total, sizeof c);
+    if (!ler(0, lidos, reinterpret_cast<char*>(&c)))
+        return QStringLiteral("o arquivo não pode ser lido: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(erroLeitura)));
     if (lidos < SELFMAG || std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0)
         return QStringLiteral("não é um arquivo ELF");
-    if (lidos != static_cast<qint64>(sizeof c))
+    if (lidos != sizeof c)
         return QStringLiteral("o cabeçalho ELF está cortado (%1 bytes)").arg(total);
     if (c.e_ident[EI_CLASS] != kClasse || c.e_ident[EI_DATA] != kOrdem ||
         (kMaquina != EM_NONE && c.e_machine != kMaquina))
@@ -587,8 +607,13 @@ QString DefeitoDoPacote(const QString& arquivo) {
     if (!Dentro(c.e_phoff, bytesSegmentos, total))
         return QStringLiteral("a tabela de segmentos passa do fim do arquivo");
     std::vector<Segmento> segmentos(c.e_phnum);
-    std::memcpy(segmentos.data(), bytes.constData() + c.e_phoff, bytesSegmentos);
+    if (!ler(c.e_phoff, bytesSegmentos, reinterpret_cast<char*>(segmentos.data())))
+        return QStringLiteral("o arquivo não pode ser lido: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(erroLeitura)));
     bool carrega = false;
+    // What the load segments map is read whole, once: bounded as no package's code and data come near.
+    constexpr std::uint64_t kMaiorCarga = std::uint64_t{1} << 30;
+    std::uint64_t carga = 0;
     for (std::size_t i = 0; i < segmentos.size(); ++i) {
         const Segmento& s = segmentos[i];
         if (!Dentro(s.p_offset, s.p_filesz, total))
@@ -600,6 +625,10 @@ QString DefeitoDoPacote(const QString& arquivo) {
             if (s.p_filesz > s.p_memsz)
                 return QStringLiteral("o segmento %1 é inválido").arg(i);
             carrega = true;
+            // Each within the file: the sum cannot wrap before it passes the bound.
+            carga += s.p_filesz;
+            if (carga > kMaiorCarga)
+                return QStringLiteral("os segmentos são grandes demais para um pacote (%1 bytes)").arg(carga);
         }
     }
     if (!carrega)
@@ -608,7 +637,11 @@ QString DefeitoDoPacote(const QString& arquivo) {
     if (c.e_shnum != 0 && (c.e_shentsize != sizeof(Secao) ||
                            !Dentro(c.e_shoff, std::uint64_t{c.e_shnum} * sizeof(Secao), total)))
         return QStringLiteral("a tabela de seções passa do fim do arquivo");
-    return DefeitoDasTabelas(bytes);
+    const QString defeito = DefeitoDasTabelas(total, ler);
+    if (erroLeitura != 0)
+        return QStringLiteral("o arquivo não pode ser lido: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(erroLeitura)));
+    return defeito;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <elf.h>
 #include <link.h>
+#include <unistd.h>
 
 #include "ContratoEquipamento.h"
 #include "ContratoInterface.h"
@@ -70,6 +71,7 @@ struct TipoRelocacao {
 constexpr bool kTiposConhecidos = true;
 constexpr bool kComRela = true, kComRel = false;
 constexpr unsigned kRelativa = R_X86_64_RELATIVE;
+constexpr unsigned kAbsoluta = R_X86_64_64, kLenta = R_X86_64_JUMP_SLOT;
 constexpr TipoRelocacao kTipos[] = {
     {R_X86_64_NONE, 0},     {R_X86_64_64, 8},        {R_X86_64_PC32, 4},     {R_X86_64_32, 4},
     {R_X86_64_GLOB_DAT, 8}, {R_X86_64_JUMP_SLOT, 8}, {R_X86_64_RELATIVE, 8}, {R_X86_64_DTPMOD64, 8},
@@ -80,6 +82,7 @@ constexpr TipoRelocacao kTipos[] = {
 constexpr bool kTiposConhecidos = true;
 constexpr bool kComRela = true, kComRel = false;
 constexpr unsigned kRelativa = R_AARCH64_RELATIVE;
+constexpr unsigned kAbsoluta = R_AARCH64_ABS64, kLenta = R_AARCH64_JUMP_SLOT;
 constexpr TipoRelocacao kTipos[] = {
     {R_AARCH64_NONE, 0},     {R_AARCH64_ABS64, 8},      {R_AARCH64_GLOB_DAT, 8},   {R_AARCH64_JUMP_SLOT, 8},
     {R_AARCH64_RELATIVE, 8}, {R_AARCH64_TLS_DTPMOD, 8}, {R_AARCH64_TLS_DTPREL, 8}, {R_AARCH64_TLS_TPREL, 8},
@@ -90,6 +93,7 @@ constexpr TipoRelocacao kTipos[] = {
 constexpr bool kTiposConhecidos = false;
 constexpr bool kComRela = true, kComRel = true;
 constexpr unsigned kRelativa = 0;
+constexpr unsigned kAbsoluta = 0, kLenta = 0;
 constexpr TipoRelocacao kTipos[] = {{0, 0}};
 #endif
 
@@ -125,6 +129,123 @@ template <class T> bool Ler(QByteArrayView bytes, std::uint64_t em, T& t) {
     return true;
 }
 
+// The unwinding tables' pointer encodings: the format in the low bits, how it applies in the high.
+constexpr std::uint8_t kOmitido = 0xff, kRelativoATabela = 0x30;
+
+// Bytes of a value of that format; none for a format of variable size or unknown.
+std::optional<unsigned> TamanhoCodificado(std::uint8_t codificacao) {
+    switch (codificacao & 0x0f) {
+    case 0x00:
+        return static_cast<unsigned>(sizeof(Endereco));
+    case 0x02:
+    case 0x0a:
+        return 2;
+    case 0x03:
+    case 0x0b:
+        return 4;
+    case 0x04:
+    case 0x0c:
+        return 8;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The value of that format at `em`, the signed ones widened with their sign.
+bool LerCodificado(QByteArrayView bytes, std::uint64_t em, std::uint8_t codificacao, std::uint64_t& v) {
+    const auto ler = [&](auto t) {
+        if (!Ler(bytes, em, t))
+            return false;
+        v = static_cast<std::uint64_t>(t);
+        return true;
+    };
+    switch (codificacao & 0x0f) {
+    case 0x00:
+        return ler(Endereco{});
+    case 0x02:
+        return ler(std::uint16_t{});
+    case 0x03:
+        return ler(std::uint32_t{});
+    case 0x04:
+    case 0x0c:
+        return ler(std::uint64_t{});
+    case 0x0a:
+        return ler(std::int16_t{});
+    case 0x0b:
+        return ler(std::int32_t{});
+    default:
+        return false;
+    }
+}
+
+// Skips one LEB128 number at `em`; false when it does not end inside the bytes.
+bool PularLeb(QByteArrayView bytes, std::uint64_t& em) {
+    for (; em < static_cast<std::uint64_t>(bytes.size()); ++em)
+        if ((static_cast<std::uint8_t>(bytes[static_cast<qsizetype>(em)]) & 0x80) == 0) {
+            ++em;
+            return true;
+        }
+    return false;
+}
+
+// How the frame descriptions of the common entry at the start of `cie` encode their addresses; none
+// when it is no such entry or says so in a way not known here.
+std::optional<std::uint8_t> CodificacaoDoCie(QByteArrayView cie) {
+    std::uint32_t tamanho = 0, id = 1;
+    if (!Ler(cie, 0, tamanho) || tamanho == 0xffffffff || !Ler(cie, 4, id) || id != 0 ||
+        !Dentro(4, tamanho, static_cast<std::uint64_t>(cie.size())))
+        return std::nullopt;
+    const QByteArrayView e = cie.first(static_cast<qsizetype>(4 + std::uint64_t{tamanho}));
+    std::uint64_t em = 8;
+    std::uint8_t versao = 0;
+    if (!Ler(e, em++, versao) || (versao != 1 && versao != 3))
+        return std::nullopt;
+    const qsizetype fimAumento = e.indexOf('\0', static_cast<qsizetype>(em));
+    if (fimAumento < 0)
+        return std::nullopt;
+    const QByteArrayView aumento =
+        e.sliced(static_cast<qsizetype>(em), fimAumento - static_cast<qsizetype>(em));
+    em = static_cast<std::uint64_t>(fimAumento) + 1;
+    // Alignment of code and data, then the return address's register.
+    if (!PularLeb(e, em) || !PularLeb(e, em) ||
+        (versao == 1 ? ++em > static_cast<std::uint64_t>(e.size()) : !PularLeb(e, em)))
+        return std::nullopt;
+    if (aumento.isEmpty())
+        return std::uint8_t{0};
+    if (aumento.front() != 'z' || !PularLeb(e, em))
+        return std::nullopt;
+    for (const char letra : aumento.sliced(1)) {
+        std::uint8_t c = 0;
+        switch (letra) {
+        case 'R':
+            if (!Ler(e, em, c))
+                return std::nullopt;
+            return c;
+        case 'P': {
+            if (!Ler(e, em++, c))
+                return std::nullopt;
+            if (const std::optional<unsigned> n = TamanhoCodificado(c))
+                em += *n;
+            else if ((c & 0x0f) != 0x01 && (c & 0x0f) != 0x09)
+                return std::nullopt;
+            else if (!PularLeb(e, em))
+                return std::nullopt;
+            break;
+        }
+        case 'L':
+            ++em;
+            break;
+        case 'S':
+        case 'B':
+        case 'G':
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::uint8_t{0};
+}
+
 // What a place must be for what the loader or the program does there.
 enum class Uso {
     Leitura,   // a table read from the file's bytes
@@ -151,9 +272,24 @@ QString Dito(Falha f, const QString& nome) {
     return nome;
 }
 
+// A relocation that writes into the initialisers' or finalisers' tables: where, how many bytes,
+// its type and symbol, and the addend (the one in the entry, or the word at its place).
+struct Escrita {
+    std::uint64_t lugar;
+    unsigned bytes;
+    unsigned tipo;
+    std::uint64_t simbolo;
+    std::uint64_t adendo;
+};
+
+// A function's code as the unwinding tables or the symbols give it: [inicio, fim).
+struct Funcao {
+    std::uint64_t inicio, fim;
+};
+
 class Tabelas {
 public:
-    explicit Tabelas(QByteArrayView arquivo) : bytes_(arquivo) {}
+    Tabelas(std::uint64_t tamanho, const LeituraPacote& ler) : tamanho_(tamanho), ler_(ler) {}
     QString Defeito();
 
 private:
@@ -164,13 +300,22 @@ private:
     QString Versoes();
     QString Relocacoes();
     QString EnderecosDinamicos();
+    QString Chamadas();
+    QString Protegida();
+    QString DadosPorThread();
     QString Exportacoes() const;
+
+    QString Funcoes();
+    QString InicioDeFuncao(const QString& nome, std::uint64_t alvo) const;
+    void Anotar(std::uint64_t lugar, unsigned bytes, unsigned tipo, std::uint64_t simbolo,
+                std::uint64_t adendo);
+    std::uint64_t Palavra(std::uint64_t endereco) const;
 
     std::optional<std::uint64_t> SimbolosGnu(std::uint64_t endereco) const;
     std::optional<std::uint64_t> SimbolosSysV(std::uint64_t endereco) const;
     template <class R>
     QString Relocacoes(const char* tabela, std::uint64_t endereco, std::uint64_t tamanho,
-                       std::uint64_t relativas) const;
+                       std::uint64_t relativas);
     QString SimboloLido(std::uint64_t i) const;
 
     const Segmento* SegmentoDe(std::uint64_t endereco, bool memoria) const;
@@ -186,9 +331,14 @@ private:
         return deslocamento < static_cast<std::uint64_t>(nomes_.size());
     }
 
-    QByteArrayView bytes_;
+    std::uint64_t tamanho_;
+    const LeituraPacote& ler_;
     std::vector<Segmento> cargas_; // PT_LOAD, in the order of their addresses
+    // The file bytes of the load segments, read once each: ranges that overlap or touch are one.
+    std::vector<std::pair<std::uint64_t, QByteArray>> trechos_;
     Segmento dinamica_{};
+    std::optional<Segmento> protegida_, dadosPorThread_,
+        desenrolar_;                             // the last of each, as the loader keeps it
     std::map<Etiqueta, std::uint64_t> entradas_; // the last of each tag, as the loader keeps it
     std::vector<std::uint64_t> nomesDasEntradas_;
     QByteArrayView nomes_;
@@ -199,6 +349,11 @@ private:
     std::optional<QByteArrayView> versoes_;
     std::uint64_t maiorVersao_ = 0;
     bool textoRelocavel_ = false;
+    bool ligacaoImediata_ = false;
+    std::vector<Escrita> escritasNasChamadas_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>
+        lentas_;                  // DT_JMPREL's slots bound at a first call: index, place
+    std::vector<Funcao> funcoes_; // by their starts
 };
 
 const Segmento* Tabelas::SegmentoDe(std::uint64_t endereco, bool memoria) const {
@@ -242,8 +397,11 @@ QByteArrayView Tabelas::Janela(std::uint64_t endereco) const {
     if (s == nullptr)
         return {};
     const std::uint64_t dentro = endereco - s->p_vaddr;
-    return bytes_.sliced(static_cast<qsizetype>(s->p_offset + dentro),
-                         static_cast<qsizetype>(s->p_filesz - dentro));
+    for (const auto& [inicio, bytes] : trechos_)
+        if (s->p_offset >= inicio && s->p_offset - inicio < static_cast<std::uint64_t>(bytes.size()))
+            return QByteArrayView(bytes).sliced(static_cast<qsizetype>(s->p_offset - inicio + dentro),
+                                                static_cast<qsizetype>(s->p_filesz - dentro));
+    return {};
 }
 
 std::optional<std::uint64_t> Tabelas::Valor(Etiqueta etiqueta) const {
@@ -255,7 +413,8 @@ std::optional<std::uint64_t> Tabelas::Valor(Etiqueta etiqueta) const {
 QString Tabelas::Defeito() {
     for (QString (Tabelas::*passo)() :
          {&Tabelas::Segmentos, &Tabelas::Entradas, &Tabelas::Nomes, &Tabelas::Simbolos, &Tabelas::Versoes,
-          &Tabelas::Relocacoes, &Tabelas::EnderecosDinamicos})
+          &Tabelas::Relocacoes, &Tabelas::EnderecosDinamicos, &Tabelas::Chamadas, &Tabelas::Protegida,
+          &Tabelas::DadosPorThread})
         if (QString defeito = (this->*passo)(); !defeito.isEmpty())
             return defeito;
     return Exportacoes();
@@ -263,25 +422,41 @@ QString Tabelas::Defeito() {
 
 QString Tabelas::Segmentos() {
     Cabecalho c{};
-    if (!Ler(bytes_, 0, c) || std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0 ||
+    if (!Dentro(0, sizeof c, tamanho_) || !ler_(0, sizeof c, reinterpret_cast<char*>(&c)) ||
+        std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0 ||
         c.e_ident[EI_CLASS] != (sizeof(Endereco) == 8 ? ELFCLASS64 : ELFCLASS32) ||
         c.e_phentsize != sizeof(Segmento) ||
-        !Dentro(c.e_phoff, std::uint64_t{c.e_phnum} * sizeof(Segmento),
-                static_cast<std::uint64_t>(bytes_.size())))
+        !Dentro(c.e_phoff, std::uint64_t{c.e_phnum} * sizeof(Segmento), tamanho_))
         return QStringLiteral("os cabeçalhos ELF são inválidos");
+    std::vector<Segmento> segmentos(c.e_phnum);
+    if (!segmentos.empty() &&
+        !ler_(c.e_phoff, segmentos.size() * sizeof(Segmento), reinterpret_cast<char*>(segmentos.data())))
+        return QStringLiteral("o arquivo não pode ser lido");
     bool temDinamica = false;
-    for (std::uint64_t i = 0; i < c.e_phnum; ++i) {
-        Segmento s{};
-        Ler(bytes_, c.e_phoff + i * sizeof s, s);
-        if (s.p_type == PT_DYNAMIC) {
-            // The loader takes the last one.
+    for (std::size_t i = 0; i < segmentos.size(); ++i) {
+        const Segmento& s = segmentos[i];
+        // The loader takes the last one of each.
+        switch (s.p_type) {
+        case PT_DYNAMIC:
             dinamica_ = s;
             temDinamica = true;
+            break;
+        case PT_GNU_RELRO:
+            protegida_ = s;
+            break;
+        case PT_TLS:
+            dadosPorThread_ = s;
+            break;
+        case PT_GNU_EH_FRAME:
+            desenrolar_ = s;
+            break;
+        default:
+            break;
         }
         if (s.p_type != PT_LOAD)
             continue;
-        if (!Dentro(s.p_offset, s.p_filesz, static_cast<std::uint64_t>(bytes_.size())) ||
-            s.p_filesz > s.p_memsz || !Dentro(s.p_vaddr, s.p_memsz, kFimDaMemoria))
+        if (!Dentro(s.p_offset, s.p_filesz, tamanho_) || s.p_filesz > s.p_memsz ||
+            !Dentro(s.p_vaddr, s.p_memsz, kFimDaMemoria))
             return QStringLiteral("o segmento %1 é inválido").arg(i);
         // A later segment mapped over an earlier one would put other bytes under its addresses.
         if (!cargas_.empty() && s.p_vaddr < cargas_.back().p_vaddr + cargas_.back().p_memsz)
@@ -292,6 +467,32 @@ QString Tabelas::Segmentos() {
         return QStringLiteral("não há segmento a carregar");
     if (!temDinamica)
         return QStringLiteral("não há tabela dinâmica");
+
+    // The file ranges the segments map, each read once: together never more than the file.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> faixas;
+    for (const Segmento& s : cargas_)
+        if (s.p_filesz > 0)
+            faixas.emplace_back(s.p_offset, s.p_offset + s.p_filesz);
+    std::sort(faixas.begin(), faixas.end());
+    for (const auto& [inicio, fim] : faixas) {
+        if (!trechos_.empty()) {
+            auto& [antes, bytes] = trechos_.back();
+            const std::uint64_t fimAntes = antes + static_cast<std::uint64_t>(bytes.size());
+            if (inicio <= fimAntes) {
+                if (fim > fimAntes) {
+                    const qsizetype ja = bytes.size();
+                    bytes.resize(static_cast<qsizetype>(fim - antes));
+                    if (!ler_(fimAntes, fim - fimAntes, bytes.data() + ja))
+                        return QStringLiteral("o arquivo não pode ser lido");
+                }
+                continue;
+            }
+        }
+        QByteArray bytes(static_cast<qsizetype>(fim - inicio), Qt::Uninitialized);
+        if (!ler_(inicio, fim - inicio, bytes.data()))
+            return QStringLiteral("o arquivo não pode ser lido");
+        trechos_.emplace_back(inicio, std::move(bytes));
+    }
     return {};
 }
 
@@ -326,6 +527,13 @@ QString Tabelas::Entradas() {
             break;
         case DT_FLAGS:
             textoRelocavel_ = textoRelocavel_ || (d.d_un.d_val & DF_TEXTREL) != 0;
+            ligacaoImediata_ = ligacaoImediata_ || (d.d_un.d_val & DF_BIND_NOW) != 0;
+            break;
+        case DT_FLAGS_1:
+            ligacaoImediata_ = ligacaoImediata_ || (d.d_un.d_val & DF_1_NOW) != 0;
+            break;
+        case DT_BIND_NOW:
+            ligacaoImediata_ = true;
             break;
         default:
             break;
@@ -447,7 +655,7 @@ QString Tabelas::Versoes() {
     bool comVersoes = false;
     // The loader walks both lists to a zero link, and their counts must say as much; all walks
     // share one budget, the bytes they lie in.
-    std::uint64_t passos = static_cast<std::uint64_t>(bytes_.size());
+    std::uint64_t passos = tamanho_;
     const auto contagem = [this](const QString& nome, Etiqueta etiqueta, std::uint64_t vistas) {
         const std::optional<std::uint64_t> dita = Valor(etiqueta);
         return dita && *dita != vistas
@@ -551,7 +759,7 @@ QString Tabelas::SimboloLido(std::uint64_t i) const {
 
 template <class R>
 QString Tabelas::Relocacoes(const char* tabela, std::uint64_t endereco, std::uint64_t tamanho,
-                            std::uint64_t relativas) const {
+                            std::uint64_t relativas) {
     if (QString e =
             Lugar(QStringLiteral("a tabela de relocações %1").arg(tabela), endereco, tamanho, Uso::Leitura);
         !e.isEmpty())
@@ -582,6 +790,12 @@ QString Tabelas::Relocacoes(const char* tabela, std::uint64_t endereco, std::uin
         if (const std::optional<Falha> f =
                 *bytes == 0 ? std::nullopt : Onde(r.r_offset, *bytes, Uso::Escrita))
             return Dito(*f, QStringLiteral("o alvo da relocação %1 de %2").arg(i).arg(tabela));
+        if constexpr (sizeof(R) == sizeof(Rela))
+            Anotar(r.r_offset, *bytes, tipo, simbolo, static_cast<std::uint64_t>(r.r_addend));
+        else
+            Anotar(r.r_offset, *bytes, tipo, simbolo, Palavra(r.r_offset));
+        if (kTiposConhecidos && tipo == kLenta && std::string_view(tabela) == "DT_JMPREL")
+            lentas_.emplace_back(i, r.r_offset);
     }
     return {};
 }
@@ -694,16 +908,19 @@ QString Tabelas::Relocacoes() {
             if ((r & 1) == 0) {
                 if (const std::optional<Falha> f = Onde(r, sizeof(Relr), Uso::Escrita))
                     return alvo(*f);
+                Anotar(r, sizeof(Relr), kRelativa, 0, Palavra(r));
                 onde = r + sizeof(Relr);
                 continue;
             }
             if (!onde)
                 return QStringLiteral("%1 começa sem endereço").arg(nome);
             for (unsigned b = 1; b < 8 * sizeof(Relr); ++b)
-                if (((r >> b) & 1) != 0)
-                    if (const std::optional<Falha> f =
-                            Onde(*onde + (b - 1) * sizeof(Relr), sizeof(Relr), Uso::Escrita))
+                if (((r >> b) & 1) != 0) {
+                    const std::uint64_t lugar = *onde + (b - 1) * sizeof(Relr);
+                    if (const std::optional<Falha> f = Onde(lugar, sizeof(Relr), Uso::Escrita))
                         return alvo(*f);
+                    Anotar(lugar, sizeof(Relr), kRelativa, 0, Palavra(lugar));
+                }
             *onde += (8 * sizeof(Relr) - 1) * sizeof(Relr);
         }
     }
@@ -751,6 +968,225 @@ QString Tabelas::EnderecosDinamicos() {
     return {};
 }
 
+void Tabelas::Anotar(std::uint64_t lugar, unsigned bytes, unsigned tipo, std::uint64_t simbolo,
+                     std::uint64_t adendo) {
+    const std::pair<Etiqueta, Etiqueta> tabelas[] = {{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
+                                                     {DT_FINI_ARRAY, DT_FINI_ARRAYSZ}};
+    for (const auto& [etiqueta, tamanho] : tabelas) {
+        const std::optional<std::uint64_t> inicio = Valor(etiqueta), n = Valor(tamanho);
+        if (bytes > 0 && inicio && n && Dentro(*inicio, *n, kFimDaMemoria) && lugar < *inicio + *n &&
+            *inicio - std::min(*inicio, lugar) < bytes) {
+            escritasNasChamadas_.push_back({lugar, bytes, tipo, simbolo, adendo});
+            return;
+        }
+    }
+}
+
+std::uint64_t Tabelas::Palavra(std::uint64_t endereco) const {
+    Endereco v = 0;
+    Ler(Janela(endereco), 0, v);
+    return v;
+}
+
+// The starts and extents of the package's functions: every exported one, and every one the
+// unwinding tables describe (PT_GNU_EH_FRAME, sorted by start: the lookup table of the frame
+// descriptions, each giving its function's size). Code that neither describes (the C runtime's own
+// bits) is known only as code.
+QString Tabelas::Funcoes() {
+    for (std::uint64_t i = 1; i < comDispersao_; ++i) {
+        Simbolo s{};
+        Ler(simbolos_, i * sizeof s, s);
+        if (ELF64_ST_TYPE(s.st_info) == STT_FUNC && s.st_shndx != SHN_UNDEF && s.st_shndx != SHN_ABS &&
+            Dentro(s.st_value, s.st_size, kFimDaMemoria))
+            funcoes_.push_back({s.st_value, s.st_value + s.st_size});
+    }
+    if (desenrolar_ && desenrolar_->p_filesz > 0) {
+        const QString nome = QStringLiteral("a tabela de desenrolamento (PT_GNU_EH_FRAME)");
+        const std::uint64_t base = desenrolar_->p_vaddr;
+        if (QString e = Lugar(nome, base, desenrolar_->p_filesz, Uso::Leitura); !e.isEmpty())
+            return e;
+        const QByteArrayView t = Janela(base).first(static_cast<qsizetype>(desenrolar_->p_filesz));
+        const QString invalida = QStringLiteral("%1 é inválida").arg(nome);
+        std::uint8_t cab[4]{};
+        Ler(t, 0, cab);
+        const auto [versao, codPonteiro, codContagem, codTabela] = cab;
+        if (versao != 1)
+            return invalida;
+        const std::optional<unsigned> tamPonteiro = TamanhoCodificado(codPonteiro),
+                                      tamEntrada = TamanhoCodificado(codTabela);
+        std::uint64_t contagem = 0;
+        // Without the lookup table the unwinder searches the descriptions themselves; nothing to add.
+        if (codContagem == kOmitido || codTabela == kOmitido)
+            return {};
+        if (!tamPonteiro || !tamEntrada || (codTabela & 0x70) != kRelativoATabela ||
+            !LerCodificado(t, sizeof cab + *tamPonteiro, codContagem, contagem))
+            return invalida;
+        const std::uint64_t tabela = sizeof cab + *tamPonteiro + *TamanhoCodificado(codContagem);
+        if (contagem > static_cast<std::uint64_t>(t.size()) ||
+            !Dentro(tabela, contagem * 2 * *tamEntrada, static_cast<std::uint64_t>(t.size())))
+            return QStringLiteral("%1 passa do fim do seu segmento").arg(nome);
+        std::map<std::uint64_t, std::optional<std::uint8_t>> cies;
+        for (std::uint64_t i = 0; i < contagem; ++i) {
+            std::uint64_t inicio = 0, descricao = 0;
+            LerCodificado(t, tabela + 2 * i * *tamEntrada, codTabela, inicio);
+            LerCodificado(t, tabela + (2 * i + 1) * *tamEntrada, codTabela, descricao);
+            inicio += base;
+            descricao += base;
+            // The description: its size, the distance back to its common entry, its function's
+            // start and size in the common entry's encoding.
+            const QByteArrayView d = Janela(descricao);
+            std::uint32_t tamanho = 0, ate = 0;
+            if (!Ler(d, 0, tamanho) || tamanho == 0xffffffff || !Ler(d, 4, ate) || ate == 0 ||
+                !Dentro(4, tamanho, static_cast<std::uint64_t>(d.size())))
+                return invalida;
+            const std::uint64_t cie = descricao + 4 - ate;
+            auto c = cies.find(cie);
+            if (c == cies.end())
+                c = cies.emplace(cie, CodificacaoDoCie(Janela(cie))).first;
+            // The size follows the start, in the same format but unsigned.
+            std::uint64_t extensao = 0;
+            const std::optional<unsigned> tamInicio =
+                c->second ? TamanhoCodificado(*c->second) : std::nullopt;
+            if (!tamInicio ||
+                !LerCodificado(d.first(static_cast<qsizetype>(4 + std::uint64_t{tamanho})), 8 + *tamInicio,
+                               *c->second & 0x07, extensao) ||
+                !Dentro(inicio, extensao, kFimDaMemoria))
+                return invalida;
+            funcoes_.push_back({inicio, inicio + extensao});
+        }
+    }
+    std::sort(funcoes_.begin(), funcoes_.end(),
+              [](const Funcao& a, const Funcao& b) { return a.inicio < b.inicio; });
+    return {};
+}
+
+// Why `alvo`, called by the loader, is not the start of the package's code.
+QString Tabelas::InicioDeFuncao(const QString& nome, std::uint64_t alvo) const {
+    if (const std::optional<Falha> f = Onde(alvo, 1, Uso::Codigo))
+        return Dito(*f, nome);
+    auto depois = std::upper_bound(funcoes_.begin(), funcoes_.end(), alvo,
+                                   [](std::uint64_t a, const Funcao& f) { return a < f.inicio; });
+    if (depois != funcoes_.begin()) {
+        const Funcao& f = *std::prev(depois);
+        if (f.inicio != alvo && alvo < f.fim)
+            return QStringLiteral("%1 aponta para o meio de uma função").arg(nome);
+    }
+    return {};
+}
+
+// What the loader calls on its own: the initialisers and finalisers, each the start of a function
+// in the package's code; the tables' entries as the relocations leave them.
+QString Tabelas::Chamadas() {
+    if (QString e = Funcoes(); !e.isEmpty())
+        return e;
+    const std::pair<Etiqueta, const char*> entradas[] = {{DT_INIT, "DT_INIT"}, {DT_FINI, "DT_FINI"}};
+    for (const auto& [etiqueta, nome] : entradas)
+        if (const std::optional<std::uint64_t> alvo = Valor(etiqueta))
+            if (QString e =
+                    InicioDeFuncao(QStringLiteral("a entrada dinâmica %1").arg(QLatin1String(nome)), *alvo);
+                !e.isEmpty())
+                return e;
+    // Elsewhere what each relocation type leaves is not known.
+    if (!kTiposConhecidos)
+        return {};
+    std::sort(escritasNasChamadas_.begin(), escritasNasChamadas_.end(),
+              [](const Escrita& a, const Escrita& b) { return a.lugar < b.lugar; });
+    const auto alvoDa = [this](const Escrita& w) -> std::optional<std::uint64_t> {
+        if (w.tipo == kRelativa)
+            return w.adendo;
+        Simbolo s{};
+        // Only a function of the package's own; what an import or a resolver gives is not known here.
+        if (w.tipo != kAbsoluta || !Ler(simbolos_, w.simbolo * sizeof s, s) || s.st_shndx == SHN_UNDEF ||
+            s.st_shndx == SHN_ABS || ELF64_ST_TYPE(s.st_info) == STT_GNU_IFUNC)
+            return std::nullopt;
+        return s.st_value + w.adendo;
+    };
+    const std::tuple<Etiqueta, Etiqueta, const char*> tabelas[] = {
+        {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "DT_INIT_ARRAY"}, {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "DT_FINI_ARRAY"}};
+    for (const auto& [etiqueta, tamanho, tabela] : tabelas) {
+        const std::optional<std::uint64_t> inicio = Valor(etiqueta);
+        if (!inicio)
+            continue;
+        // Where the table lies and its size were judged already.
+        const std::uint64_t n = Valor(tamanho).value_or(0) / sizeof(Endereco);
+        for (std::uint64_t j = 0; j < n; ++j) {
+            const std::uint64_t lugar = *inicio + j * sizeof(Endereco);
+            const QString nome = QStringLiteral("a entrada %1 de %2").arg(j).arg(QLatin1String(tabela));
+            // An entry no relocation writes is called at the address it holds, never in the package.
+            bool escrita = false;
+            auto w = std::lower_bound(escritasNasChamadas_.begin(), escritasNasChamadas_.end(),
+                                      lugar - std::min<std::uint64_t>(lugar, 16),
+                                      [](const Escrita& a, std::uint64_t l) { return a.lugar < l; });
+            for (; w != escritasNasChamadas_.end() && w->lugar < lugar + sizeof(Endereco); ++w) {
+                if (w->lugar + w->bytes <= lugar)
+                    continue;
+                escrita = true;
+                const std::optional<std::uint64_t> alvo =
+                    w->lugar == lugar && w->bytes == sizeof(Endereco) ? alvoDa(*w) : std::nullopt;
+                if (!alvo)
+                    return Dito(Falha::SemCodigo, nome);
+                if (QString e = InicioDeFuncao(nome, *alvo); !e.isEmpty())
+                    return e;
+            }
+            if (!escrita)
+                return Dito(Falha::SemCodigo, nome);
+        }
+    }
+    return {};
+}
+
+// The part the loader makes read-only once it has relocated (whole pages from its start's page up
+// to its end's): within the pages of one writable segment, over none of the zeroed memory that ends
+// the segment, and over none of the slots it binds only at their first call.
+QString Tabelas::Protegida() {
+    if (!protegida_)
+        return {};
+    const QString nome = QStringLiteral("a parte protegida depois da relocação (PT_GNU_RELRO)");
+    static const auto pagina = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const auto abaixo = [](std::uint64_t e) { return e & ~(pagina - 1); };
+    if (!Dentro(protegida_->p_vaddr, protegida_->p_memsz, kFimDaMemoria))
+        return Dito(Falha::Fora, nome);
+    const std::uint64_t inicio = abaixo(protegida_->p_vaddr),
+                        fim = abaixo(protegida_->p_vaddr + protegida_->p_memsz);
+    if (fim <= inicio)
+        return {};
+    const Segmento* s = nullptr;
+    for (const Segmento& c : cargas_)
+        if (abaixo(c.p_vaddr) <= inicio && inicio < c.p_vaddr + c.p_memsz)
+            s = &c;
+    if (s == nullptr)
+        return Dito(Falha::Fora, nome);
+    if ((s->p_flags & PF_W) == 0)
+        return Dito(Falha::SemEscrita, nome);
+    // Both page-aligned: the end lies at or before the page that holds the segment's end.
+    if (fim - pagina >= s->p_vaddr + s->p_memsz)
+        return Dito(Falha::PassaDoFim, nome);
+    if (s->p_memsz > s->p_filesz && fim > abaixo(s->p_vaddr + s->p_filesz))
+        return QStringLiteral("%1 cobre a memória zerada do fim do seu segmento").arg(nome);
+    if (!ligacaoImediata_)
+        for (const auto& [i, lugar] : lentas_)
+            if (lugar < fim && inicio < lugar + sizeof(Endereco))
+                return QStringLiteral(
+                           "%1 cobre o alvo da relocação %2 de DT_JMPREL, ligada na primeira chamada")
+                    .arg(nome)
+                    .arg(i);
+    return {};
+}
+
+// The thread-local segment: its first bytes copied from the package for each thread, the rest
+// zeroed, in every thread that touches it.
+QString Tabelas::DadosPorThread() {
+    if (!dadosPorThread_ || dadosPorThread_->p_memsz == 0)
+        return {};
+    const QString nome = QStringLiteral("o segmento de dados por thread (PT_TLS)");
+    constexpr std::uint64_t kMaior = std::uint64_t{16} << 20;
+    if (dadosPorThread_->p_filesz > dadosPorThread_->p_memsz)
+        return QStringLiteral("%1 é inválido").arg(nome);
+    if (dadosPorThread_->p_memsz > kMaior)
+        return QStringLiteral("%1 é grande demais (%2 bytes)").arg(nome).arg(dadosPorThread_->p_memsz);
+    return Lugar(nome, dadosPorThread_->p_vaddr, dadosPorThread_->p_filesz, Uso::Leitura);
+}
+
 QString Tabelas::Exportacoes() const {
     // Every definition the loader could answer for one of the names: the program calls it.
     for (std::uint64_t i = 1; i < comDispersao_; ++i) {
@@ -782,6 +1218,17 @@ QString Tabelas::Exportacoes() const {
 } // namespace
 } // namespace tabelas_pacote
 
+QString DefeitoDasTabelas(std::uint64_t tamanho, const LeituraPacote& ler) {
+    return tabelas_pacote::Tabelas(tamanho, ler).Defeito();
+}
+
 QString DefeitoDasTabelas(QByteArrayView arquivo) {
-    return tabelas_pacote::Tabelas(arquivo).Defeito();
+    return DefeitoDasTabelas(
+        static_cast<std::uint64_t>(arquivo.size()),
+        [arquivo](std::uint64_t em, std::uint64_t tamanho, char* destino) {
+            if (!tabelas_pacote::Dentro(em, tamanho, static_cast<std::uint64_t>(arquivo.size())))
+                return false;
+            std::memcpy(destino, arquivo.data() + em, static_cast<std::size_t>(tamanho));
+            return true;
+        });
 }

@@ -1,13 +1,21 @@
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -68,7 +76,10 @@ public:
                 GetDiagrama(i)->GetArquivo().toUtf8().constData();
         }
         DefinirArquivo(pasta + u'/' + GetNome() + QStringLiteral(".dvequip"));
-        return SalvarXml(doc, GetArquivo());
+        // As the real one: through its group, which lists what its save writes.
+        const QByteArray bytes = TextoXml(doc);
+        const auto gravar = [&] { return GravarArquivoDocumento(GetArquivo(), bytes); };
+        return GetGrupo() ? GetGrupo()->GravarArquivoDoGrupo(GetArquivo(), bytes, gravar) : gravar();
     }
     bool Carregar(pugi::xml_document& doc) override {
         equip = QString::fromUtf8(doc.document_element().attribute("equip").value());
@@ -107,6 +118,11 @@ const char* const kEquip = R"(<?xml version="1.0"?>
 // A line of a save's list of pending files: `nome`, stamped as the file at `caminho` is now.
 QByteArray LinhaPendente(const QString& nome, const QString& caminho) {
     return (nome + u'\t' + EstampaArquivo::De(caminho).Campos() + u'\n').toUtf8();
+}
+
+// A save's list of pending files with those lines, from a save that began at the epoch.
+QByteArray Lista(const QByteArray& linhas) {
+    return QByteArray(GrupoProjetos::kCabecalhoPendentes) + "\t0\n" + linhas;
 }
 
 class Grupo : public ComGrupo {
@@ -331,8 +347,10 @@ TEST_F(Grupo, TheGroupFileNamesNoProjectFileThatWasNotWritten) {
     GrupoProjetos::DefinirPassoGravacao(nullptr);
     ASSERT_TRUE(QFile::rename(pasta + "-fora", pasta));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    const QString prefixo = Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
-                            TextoF(textos::kFalhaGravarArquivo, {pasta + "/Grupo.dvgrupo", QString()});
+    // The save's list is written before each file: it is the first that cannot be.
+    const QString prefixo =
+        Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+        TextoF(textos::kFalhaGravarArquivo, {pasta + "/Grupo.dvgrupo.pendentes", QString()});
     EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(prefixo)) << dialogos.caixas[0].texto.toStdString();
     EXPECT_GT(dialogos.caixas[0].texto.size(), prefixo.size()) << "the system's reason follows";
     EXPECT_TRUE(grupo.GetModificado());
@@ -352,8 +370,8 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
     const auto abrir = [&](const char* grupoXml) {
         EscreverArquivo(dentro + "/G.dvgrupo", grupoXml);
         // The file the save left, stamped as it left it.
-        EscreverArquivo(lista, LinhaPendente("solto.dvdgr", dentro + "/solto.dvdgr") +
-                                   "B.dvbloco\nG.dvgrupo\n../fora.dvdgr\n");
+        EscreverArquivo(lista, Lista(LinhaPendente("solto.dvdgr", dentro + "/solto.dvdgr") +
+                                     "B.dvbloco\nG.dvgrupo\n../fora.dvdgr\n"));
         dialogos.caixas.clear();
         return Abrir(dentro + "/G.dvgrupo");
     };
@@ -383,9 +401,9 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
         EscreverArquivo(dentro + "/Velho.dvdgr", "o diagrama antes do nome novo");
         EscreverArquivo(dentro + "/G.dvgrupo",
                         sucessorNomeado ? "<grupo><projeto path=\"B.dvbloco\"/></grupo>" : "<grupo/>");
-        EscreverArquivo(lista, (QStringLiteral("Velho.dvdgr\t") +
-                                EstampaArquivo::De(dentro + "/Velho.dvdgr").Campos() + "\tB.dvbloco\n")
-                                   .toUtf8());
+        EscreverArquivo(lista, Lista((QStringLiteral("Velho.dvdgr\t") +
+                                      EstampaArquivo::De(dentro + "/Velho.dvdgr").Campos() + "\tB.dvbloco\n")
+                                         .toUtf8()));
         dialogos.caixas.clear();
         g = Abrir(dentro + "/G.dvgrupo");
         ASSERT_TRUE(g);
@@ -458,7 +476,7 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
             texto += (n + '\n').toUtf8();
         std::unique_ptr<GrupoProjetos> g;
         if (!aoSalvar)
-            EscreverArquivo(lista, texto);
+            EscreverArquivo(lista, Lista(texto));
         dialogos.caixas.clear();
         g = Abrir(arquivo);
         ASSERT_TRUE(g);
@@ -467,16 +485,16 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
             texto.clear();
             for (const QString& n : hostis)
                 texto += LinhaPendente(n, dir + '/' + n);
-            EscreverArquivo(lista, texto);
+            EscreverArquivo(lista, Lista(texto));
             ASSERT_TRUE(g->Salvar(false));
         }
         for (const QString& n : hostis)
             EXPECT_TRUE(QFileInfo(dir + '/' + n).isFile()) << n.toStdString();
         EXPECT_EQ(LerArquivo(dir + "/leia-me.txt"), "notas");
-        ASSERT_EQ(dialogos.caixas.size(), 1u);
-        EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
+        // Names alone were listed ahead and never written by that save: nothing of it to tell.
+        ASSERT_EQ(dialogos.caixas.size(), aoSalvar ? 1u : 0u);
         for (const QString& n : hostis)
-            EXPECT_TRUE(dialogos.caixas[0].texto.contains(dir + '/' + n)) << n.toStdString();
+            EXPECT_TRUE(!aoSalvar || dialogos.caixas[0].texto.contains(dir + '/' + n)) << n.toStdString();
         EXPECT_FALSE(
             teste::OutroProgramaAbre(arquivo, QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo")))
             << "a second program opens the group this one has open";
@@ -496,11 +514,11 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
             if (aoSalvar) {
                 g = Abrir(arquivo);
                 ASSERT_TRUE(g);
-                EscreverArquivo(lista, texto);
+                EscreverArquivo(lista, Lista(texto));
                 dialogos.caixas.clear();
                 ASSERT_TRUE(g->Salvar(false));
             } else {
-                EscreverArquivo(lista, texto);
+                EscreverArquivo(lista, Lista(texto));
                 dialogos.caixas.clear();
                 g = Abrir(arquivo);
                 ASSERT_TRUE(g);
@@ -678,12 +696,9 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
                         if (!std::exchange(plantado, true))
                             colocar();
                     });
-                // A second name of a file whose lines read as names reads as a list at the list's
-                // name (a copy of the folder made with links does too): only that name goes.
-                const bool lidoComoLista = alvo == lista && !durante && i == teste::Intruso::OutroGrupo;
                 dialogos.caixas.clear();
                 dialogos.respostas = {mrNao};
-                EXPECT_EQ(g->Salvar(false), lidoComoLista);
+                EXPECT_FALSE(g->Salvar(false));
                 GrupoProjetos::DefinirPassoGravacao(nullptr);
                 std::vector<DialogosRoteiro::Caixa> esperadas;
                 if (!comum(i))
@@ -691,12 +706,12 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
                         {TipoDialogo::Erro, falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}};
                 else if (durante)
                     esperadas = {{TipoDialogo::Erro, falha + TextoF(textos::kArquivosMantidos, {alvo})}};
-                else if (!lidoComoLista)
+                else
                     esperadas = {
                         {TipoDialogo::Confirmacao, TextoF(textos::kSubstituirArquivosAlheios, {alvo})}};
                 EXPECT_EQ(dialogos.caixas, esperadas);
-                EXPECT_EQ(intacto(i, alvo), !lidoComoLista);
-                if (!durante && comum(i) && !lidoComoLista) {
+                EXPECT_TRUE(intacto(i, alvo));
+                if (!durante && comum(i)) {
                     dialogos.caixas.clear();
                     dialogos.respostas = {mrSim};
                     EXPECT_TRUE(g->Salvar(false));
@@ -2584,6 +2599,338 @@ TEST_F(Grupo, ALicenceChangesOnlyWhatItWasAskedFor) {
     // Once listed, it takes its own licence only.
     EXPECT_THROW(static_cast<ProjetoExe*>(g.GetProjeto(2))->SetDescricao(*pedido, QStringLiteral("d")),
                  std::logic_error);
+}
+
+// The group's file renamed while something comes at the new name between the look and the rename
+// (a user's file, a FIFO, a link to a device or into another folder, a folder): what came stays as
+// it was and is never written through, the rename is refused naming the name as taken, and the
+// group keeps its file and name.
+TEST_F(Grupo, RenamingTheGroupKeepsWhatCameAtTheNewName) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString novo = dir + "/Grupo2.dvgrupo";
+    const QString importante = pasta + "/fora/Importante.dvequip";
+    const QString ausente = pasta + "/fora/Ausente.dvequip";
+    EscreverArquivo(importante, "importante");
+    // What comes at the new name: a fixture's kind, or a link into another folder (to a file, or
+    // to a name nothing holds yet).
+    struct Caso {
+        std::string nome;
+        std::optional<teste::Intruso> intruso;
+        QString link;
+    };
+    std::vector<Caso> casos;
+    for (const teste::Intruso i : teste::kIntrusos)
+        casos.push_back({teste::NomeIntruso(i), i, {}});
+    casos.push_back({"a link to another folder's file", {}, importante});
+    casos.push_back({"a link to a name another folder does not hold yet", {}, ausente});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        const QByteArray doGrupo = LerArquivo(arquivo);
+        GrupoProjetos::DefinirAntesDeRenomear([&](const QString& n) {
+            if (c.intruso)
+                teste::Plantar(*c.intruso, n);
+            else
+                ASSERT_TRUE(QFile::link(c.link, n));
+        });
+        dialogos.caixas.clear();
+        EXPECT_FALSE(g->Renomear(QStringLiteral("Grupo2")));
+        GrupoProjetos::DefinirAntesDeRenomear(nullptr);
+        EXPECT_TRUE(c.intruso ? teste::Intacto(*c.intruso, novo) : QFileInfo(novo).symLinkTarget() == c.link);
+        EXPECT_EQ(LerArquivo(importante), "importante");
+        EXPECT_FALSE(QFileInfo::exists(ausente)) << "written through the link";
+        EXPECT_EQ(LerArquivo(arquivo), doGrupo);
+        EXPECT_EQ(g->GetArquivo(), arquivo);
+        EXPECT_EQ(g->GetNome(), "Amostra");
+        EXPECT_EQ(dialogos.caixas,
+                  (std::vector<DialogosRoteiro::Caixa>{
+                      {TipoDialogo::Erro, QString::fromUtf8("O projeto não pôde ser renomeado.\r\n") +
+                                              TextoF(textos::kArquivoJaExisteNaPasta, {novo})}}));
+        g.reset();
+        QDir(novo).removeRecursively();
+        QFile::remove(novo);
+        QFile::remove(ausente);
+    }
+    // Nothing came: renamed.
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->Renomear(QStringLiteral("Grupo2")));
+    EXPECT_EQ(g->GetArquivo(), novo);
+    EXPECT_TRUE(QFileInfo(novo).isFile());
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+}
+
+// What lies at the list's name is a list only when it starts as a list does. A user's notes, an
+// empty file, lines without the list's first line: kept as they are and told, and the file the
+// lines name stays. A list: the file it names as its save wrote it is taken back.
+TEST_F(Grupo, OnlyAFileThatStartsAsAListIsReadAsOne) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString lista = arquivo + ".pendentes";
+    const QString solto = dir + "/solto.dvdgr";
+    struct Caso {
+        const char* nome;
+        bool lista;
+    };
+    for (const Caso& c : {Caso{"a user's notes", false}, Caso{"an empty file", false},
+                          Caso{"lines without the list's first line", false}, Caso{"a list", true}}) {
+        SCOPED_TRACE(c.nome);
+        EscreverArquivo(solto, "do programa");
+        const QByteArray linhas = LinhaPendente("solto.dvdgr", solto);
+        const QByteArray texto = c.lista                                        ? Lista(linhas)
+                                 : std::string_view(c.nome) == "a user's notes" ? QByteArray("minhas notas\n")
+                                 : std::string_view(c.nome) == "an empty file"  ? QByteArray()
+                                                                                : linhas;
+        EscreverArquivo(lista, texto);
+        dialogos.caixas.clear();
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        if (c.lista) {
+            EXPECT_FALSE(QFileInfo::exists(solto));
+            EXPECT_FALSE(QFileInfo::exists(lista));
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            EXPECT_TRUE(dialogos.caixas[0].texto.endsWith("\r\n" + solto))
+                << dialogos.caixas[0].texto.toStdString();
+        } else {
+            EXPECT_EQ(LerArquivo(lista), texto);
+            EXPECT_TRUE(QFileInfo(lista).isFile());
+            EXPECT_EQ(LerArquivo(solto), "do programa");
+            EXPECT_EQ(dialogos.caixas,
+                      (std::vector<DialogosRoteiro::Caixa>{
+                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {lista})}}));
+        }
+        g.reset();
+        QFile::remove(lista);
+        QFile::remove(solto);
+    }
+}
+
+// Kills this program (SIGKILL) as soon as the one writer makes its temporary beside `caminho`;
+// gives up after a while.
+void MatarAoCriarTemporario(const QString& caminho) {
+    const int fd = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(::inotify_add_watch(fd, QFile::encodeName(QFileInfo(caminho).path()).constData(), IN_CREATE),
+              0);
+    const std::string prefixo = QFile::encodeName(QFileInfo(caminho).fileName()).toStdString() + '.';
+    std::thread([fd, prefixo] {
+        alignas(inotify_event) char buf[4096];
+        for (int i = 0; i < 100; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            for (char* e = buf; n > 0 && e < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(e);
+                const std::string nome = ev->len ? ev->name : "";
+                if (nome.size() == prefixo.size() + 6 && nome.starts_with(prefixo))
+                    ::kill(::getpid(), SIGKILL);
+                e += sizeof(inotify_event) + ev->len;
+            }
+        }
+        ::close(fd);
+    }).detach();
+}
+
+// The changes the cut save writes: Temperatura renamed Vent2, a new diagram.
+void MudarAmostra(GrupoProjetos& g) {
+    Projeto* sala = g.GetProjetoPorNome("Sala");
+    ASSERT_TRUE(sala);
+    ASSERT_TRUE(g.RenomearDiagrama(sala, sala->GetDiagramaPorNome("Temperatura"), QStringLiteral("Vent2")));
+    ASSERT_TRUE(g.NovoDiagrama(sala));
+}
+
+// The save run by a second program, killed at the point DRAVIK_CORTE names: "<n> antes" once the
+// n-th file's write is listed, "<n> temporario" once the writer made its temporary, "<n> escrito"
+// once the file is in place and not yet stamped. Writes "fim" when the save ended.
+TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
+    const QString arquivo = qEnvironmentVariable("DRAVIK_GRUPO_CORTADO");
+    if (arquivo.isEmpty())
+        GTEST_SKIP();
+    const QStringList corte = qEnvironmentVariable("DRAVIK_CORTE").split(u' ');
+    const int n = corte.value(0).toInt();
+    const QString fase = corte.value(1);
+    // Its equipment, where this program's registry finds it.
+    EscreverArquivo(teste::PastaProgramaTeste() + "/Equipamentos/t.equip", kEquip);
+    ListaGlobalEquips::Destruir();
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    ASSERT_NO_FATAL_FAILURE(MudarAmostra(*g));
+    int escritas = 0;
+    GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
+        if (!escrito)
+            ++escritas;
+        if (escritas != n)
+            return;
+        if (fase == u"temporario" && !escrito)
+            MatarAoCriarTemporario(caminho);
+        if ((fase == u"antes" && !escrito) || (fase == u"escrito" && escrito))
+            ::kill(::getpid(), SIGKILL);
+    });
+    EXPECT_TRUE(g->Salvar(false));
+    GrupoProjetos::DefinirPassoEscrita(nullptr);
+    std::cout << "fim" << std::endl;
+}
+
+// The files of `dir` and their bytes, the lock apart.
+std::map<QString, QByteArray> Retrato(const QString& dir) {
+    std::map<QString, QByteArray> r;
+    for (const QString& f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!f.endsWith(QLatin1String(".lock")))
+            r[f] = LerArquivo(dir + u'/' + f);
+    return r;
+}
+
+// A save killed anywhere (once a file's write is listed, once the writer made its temporary, once
+// the file is in place and not yet stamped), then the group opened again: what that save wrote,
+// its temporaries too, is taken back, and the box says each file as what it is (written, a
+// temporary, a renamed file's old name); nothing else is touched, nothing is left named by nothing.
+TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    EscreverArquivo(dir + "/notas.txt", "minhas notas\n");
+    EscreverArquivo(dir + "/Solto.dvdgr", "de ninguém");
+    const std::map<QString, QByteArray> antes = Retrato(dir);
+    const QString inicio = QString::fromUtf8("Um salvamento anterior deste grupo não terminou.");
+    const QString gravou = QString::fromUtf8("Os arquivos abaixo, que ele gravou e que o grupo não nomeia");
+    const QString temporarios = QString::fromUtf8("Os arquivos temporários abaixo");
+    const QString renomeou =
+        QString::fromUtf8("Os arquivos abaixo, nomes antigos de arquivos que ele renomeou");
+    for (const char* fase : {"antes", "temporario", "escrito"})
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::to_string(n) + " " + fase);
+            ASSERT_LE(n, 20) << "the save never ended";
+            QDir(dir).removeRecursively();
+            for (const auto& [f, bytes] : antes)
+                EscreverArquivo(dir + u'/' + f, bytes);
+            QProcess filho;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
+            env.insert(QStringLiteral("DRAVIK_CORTE"), QString::number(n) + u' ' + QLatin1String(fase));
+            filho.setProcessEnvironment(env);
+            filho.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_also_run_disabled_tests"),
+                         QStringLiteral("--gtest_filter=Grupo.DISABLED_SalvaAteSerMorto")});
+            ASSERT_TRUE(filho.waitForFinished(60000));
+            const QByteArray saida = filho.readAllStandardOutput();
+            if (saida.contains("\nfim\n"))
+                break; // beyond the save's last write
+            ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << saida.toStdString();
+            const std::map<QString, QByteArray> cortado = Retrato(dir);
+
+            dialogos.caixas.clear();
+            auto g = Abrir(arquivo);
+            ASSERT_TRUE(g);
+            EXPECT_TRUE(g->GetProjetosNaoAbertos().empty());
+            const std::map<QString, QByteArray> depois = Retrato(dir);
+            EXPECT_FALSE(depois.contains("Amostra.dvgrupo.pendentes")) << "the list outlived its open";
+            const auto nomeado = [&](const QString& f) {
+                return f == u"Amostra.dvgrupo" || g->DeOutroProjeto(dir + u'/' + f, nullptr);
+            };
+            for (const auto& [f, bytes] : depois) {
+                EXPECT_TRUE(antes.contains(f) || nomeado(f)) << "left named by nothing: " << f.toStdString();
+                if (antes.contains(f) && !nomeado(f)) {
+                    EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
+                }
+            }
+            // What the open removed is said, each under what it is, and nothing else (the list is
+            // the program's own).
+            QStringList removidos;
+            for (const auto& [f, bytes] : cortado)
+                if (!depois.contains(f) && f != u"Amostra.dvgrupo.pendentes")
+                    removidos << f;
+            ASSERT_LE(dialogos.caixas.size(), 1u);
+            const QString caixa = dialogos.caixas.empty() ? QString() : dialogos.caixas[0].texto;
+            EXPECT_EQ(removidos.isEmpty(), caixa.isEmpty()) << caixa.toStdString();
+            if (!caixa.isEmpty()) {
+                EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
+                EXPECT_TRUE(caixa.startsWith(inicio)) << caixa.toStdString();
+            }
+            const auto secao = [&](const QString& f) {
+                const qsizetype i = caixa.indexOf(u'\n' + dir + u'/' + f + u'\r');
+                const qsizetype j = caixa.indexOf(u'\n' + dir + u'/' + f);
+                const qsizetype em = i >= 0 ? i : (caixa.endsWith(dir + u'/' + f) ? j : -1);
+                if (em < 0)
+                    return QString();
+                for (const QString& s : {renomeou, temporarios, gravou})
+                    if (caixa.lastIndexOf(s, em) >= 0 &&
+                        caixa.lastIndexOf(s, em) ==
+                            std::max({caixa.lastIndexOf(renomeou, em), caixa.lastIndexOf(temporarios, em),
+                                      caixa.lastIndexOf(gravou, em)}))
+                        return s;
+                return QString();
+            };
+            for (const QString& f : removidos) {
+                const bool temporario =
+                    !f.endsWith(QLatin1String(".dvdgr")) && !f.endsWith(QLatin1String(".dvequip")) &&
+                    !f.endsWith(QLatin1String(".pendentes")) && !f.endsWith(QLatin1String(".dvgrupo"));
+                const QString esperada = temporario ? temporarios : antes.contains(f) ? renomeou : gravou;
+                EXPECT_EQ(secao(f).toStdString(), esperada.toStdString()) << f.toStdString() << "\n"
+                                                                          << caixa.toStdString();
+            }
+            EXPECT_EQ(static_cast<int>(caixa.count(dir + u'/')), static_cast<int>(removidos.size()))
+                << caixa.toStdString();
+            g.reset();
+        }
+}
+
+// An import whose copy into the group's folder fails half-way (a full disk at the n-th copy)
+// leaves nothing it copied there, and the same import then goes through. A copy rewritten by the
+// user before the import was undone stays, told.
+TEST_F(Grupo, AnImportThatFailsTakesBackWhatItCopied) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString fora = pasta + "/fora";
+    {
+        GrupoProjetos outro(QStringLiteral("O"), true);
+        outro.SetEquipamentos(equips.get());
+        NovoExe(outro, "Outro2", {"D9", "D10"}, fora);
+    }
+    const auto antes = Retrato(dir);
+    const QStringList copias = {dir + "/Outro2.dvequip", dir + "/D9.dvdgr", dir + "/D10.dvdgr"};
+    const QStringList origens = {fora + "/Outro2.dvequip", fora + "/D9.dvdgr", fora + "/D10.dvdgr"};
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    for (int falha = 1; falha <= 3; ++falha) {
+        for (const bool reescrita : {false, true}) {
+            if (reescrita && falha == 1)
+                continue;
+            SCOPED_TRACE("copy " + std::to_string(falha) + " fails" +
+                         (reescrita ? ", the one before rewritten" : ""));
+            int n = 0;
+            GrupoProjetos::DefinirCopiaImportacao([&](const QString&) {
+                if (++n < falha)
+                    return true;
+                if (reescrita)
+                    EscreverArquivo(copias[falha - 2], "do usuario");
+                return false;
+            });
+            dialogos.caixas.clear();
+            EXPECT_EQ(g->ImportarProjeto(fora + "/Outro2.dvequip"), nullptr);
+            GrupoProjetos::DefinirCopiaImportacao(nullptr);
+            EXPECT_EQ(g->GetProjetoPorNome("Outro2"), nullptr);
+            std::vector<DialogosRoteiro::Caixa> esperadas{
+                {TipoDialogo::Erro, TextoF(textos::kErroCopiarArquivo, {origens[falha - 1]})}};
+            auto esperado = antes;
+            if (reescrita) {
+                esperadas.push_back(
+                    {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {copias[falha - 2]})});
+                esperado[QFileInfo(copias[falha - 2]).fileName()] = "do usuario";
+            }
+            EXPECT_EQ(dialogos.caixas, esperadas);
+            EXPECT_EQ(Retrato(dir), esperado);
+            if (reescrita)
+                QFile::remove(copias[falha - 2]);
+        }
+    }
+    // The disk freed: the same import goes through.
+    dialogos.caixas.clear();
+    EXPECT_NE(g->ImportarProjeto(fora + "/Outro2.dvequip"), nullptr);
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+    for (const QString& c : copias)
+        EXPECT_TRUE(QFileInfo(c).isFile()) << c.toStdString();
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include <exception>
 #include <vector>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QPointer>
 
 #include "ComponenteProjeto.h"
 #include "ExportsModulo.h"
@@ -23,6 +25,12 @@ std::vector<TFormModuloMain*>& Abertas() {
     return janelas;
 }
 
+// Rebuilds running, in any module window.
+int& Reconstrucoes() {
+    static int n = 0;
+    return n;
+}
+
 const ModuloInfo* InfoDe(const ProjetoExe* projeto, const QString& modulo) {
     const ListaGlobalBPLs* registro = projeto ? projeto->GetModulos() : nullptr;
     return registro ? registro->GetModulo(modulo) : nullptr;
@@ -37,14 +45,19 @@ TFormModuloMain::TFormModuloMain(QWidget* dono, ProjetoExe* projeto, const QStri
     setWindowTitle(QStringLiteral("Propriedades ") + (info ? info->descricao : modulo));
     resize(344, 279);
     Abertas().push_back(this);
-    connect(this, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates antes, Qt::WindowStates agora) {
-                if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive))
-                    AgendarReconstrucao();
-            });
+    // Every change of activation is looked at once its events have run: what the program does on
+    // the way (a relayout of the tabs, a box, a preview) leaves the same window in front. What a
+    // rebuild does to focus and activation, here or in another module window, is not looked at.
+    ativacao_ = connect(this, &QMdiSubWindow::windowStateChanged, this,
+                        [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                            if (((antes ^ agora) & Qt::WindowActive) && Reconstrucoes() == 0)
+                                AgendarConferencia();
+                        });
 }
 
 TFormModuloMain::~TFormModuloMain() {
+    // The base window is deactivated after this part is gone.
+    disconnect(ativacao_);
     std::erase(Abertas(), this);
     LiberarEditor();
 }
@@ -58,6 +71,10 @@ void TFormModuloMain::LiberarEditor() {
     if (editor_) {
         QWidget* e = editor_;
         editor_ = nullptr;
+        // A focus left inside would move on to the next widget that takes it, maybe in another
+        // window, which that would activate.
+        if (QWidget* foco = QApplication::focusWidget(); foco && e->isAncestorOf(foco))
+            foco->clearFocus();
         setWidget(nullptr);
         delete e;
     }
@@ -65,20 +82,43 @@ void TFormModuloMain::LiberarEditor() {
     blocos_.reset();
 }
 
-void TFormModuloMain::AgendarReconstrucao() {
-    if (reconstrucaoPendente_)
+bool TFormModuloMain::EhAtual() const {
+    // A window outside an area is the only one.
+    const QMdiArea* area = mdiArea();
+    return !area || area->currentSubWindow() == this;
+}
+
+void TFormModuloMain::AgendarConferencia() {
+    if (conferenciaPendente_)
         return;
-    reconstrucaoPendente_ = true;
+    conferenciaPendente_ = true;
     // The activating click may be on a widget of the old editor: it is replaced afterwards.
     QMetaObject::invokeMethod(
-        this, [this] { FormActivate(); }, Qt::QueuedConnection);
+        this, [this] { ConferirAtivacao(); }, Qt::QueuedConnection);
+}
+
+void TFormModuloMain::ConferirAtivacao() {
+    conferenciaPendente_ = false;
+    const bool trazida = EhAtual() && !atual_;
+    atual_ = EhAtual();
+    if (trazida)
+        FormActivate();
 }
 
 void TFormModuloMain::FormActivate() {
-    // An activation while the new editor is put in place asks for nothing more.
-    reconstrucaoPendente_ = true;
+    struct Reconstruindo {
+        Reconstruindo() { ++Reconstrucoes(); }
+        ~Reconstruindo() { --Reconstrucoes(); }
+    } reconstruindo;
+    QMdiArea* area = mdiArea();
+    const QPointer<QMdiSubWindow> atual = area ? area->currentSubWindow() : nullptr;
+    const bool tinhaFoco = isAncestorOf(QApplication::focusWidget());
     Reconstruir();
-    reconstrucaoPendente_ = false;
+    // The window in front stays in front, and the focus the old editor had goes to the new one.
+    if (area && atual && area->currentSubWindow() != atual)
+        area->setActiveSubWindow(atual);
+    if (tinhaFoco)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TFormModuloMain::Reconstruir() {
@@ -105,8 +145,14 @@ void TFormModuloMain::Reconstruir() {
 
 void TFormModuloMain::SetEditor(QWidget* editor) {
     editor_ = editor;
-    if (editor_)
-        setWidget(editor_);
+    if (!editor_)
+        return;
+    // The window activates itself whenever the widget it holds is shown, and would show this one
+    // later by itself: shown now, before the window watches it, the editor activates nothing.
+    if (editor_->parentWidget() != this)
+        editor_->setParent(this);
+    editor_->show();
+    setWidget(editor_);
 }
 
 void TFormModuloMain::AoModificar(ComponenteProjeto* documento) {
@@ -141,7 +187,7 @@ TFormModuloMain* TFormModuloMain::Abrir(ProjetoExe* projeto, const QString& modu
         janela = new TFormModuloMain(nullptr, projeto, modulo);
         if (area)
             area->addSubWindow(janela);
-        janela->AgendarReconstrucao();
+        janela->AgendarConferencia();
     }
     if (!projeto->editoresModulos.contains(modulo))
         projeto->editoresModulos.append(modulo);

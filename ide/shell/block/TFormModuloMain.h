@@ -28,7 +28,8 @@ public:
     int GetNumBlocos() const;
 
     // Frees the previous editor, then its block objects, and asks the package for a new editor.
-    // Runs from the event loop after each activation, never inside a click of the old editor.
+    // Runs from the event loop when the user has brought the window forward, never inside a click
+    // of the old editor.
     void FormActivate();
     // The package changed a block of `documento` (the diagram, or null).
     void AoModificar(ComponenteProjeto* documento);
@@ -46,7 +47,11 @@ protected:
 
 private:
     void Modificado(ComponenteProjeto* diagrama) override { AoModificar(diagrama); }
-    void AgendarReconstrucao();
+    // The area's current window, the one the user sees.
+    bool EhAtual() const;
+    void AgendarConferencia();
+    // The editor is rebuilt when the window has become the current one since the last look.
+    void ConferirAtivacao();
     void Reconstruir();
     void LiberarEditor();
 
@@ -55,5 +60,7 @@ private:
     QWidget* editor_ = nullptr;
     std::unique_ptr<ListaBlocosModulo> blocos_;
     std::unique_ptr<LeituraEscritaModuloGlobais> globais_;
-    bool reconstrucaoPendente_ = false;
+    QMetaObject::Connection ativacao_;
+    bool conferenciaPendente_ = false;
+    bool atual_ = false; // the current window at the last look
 };

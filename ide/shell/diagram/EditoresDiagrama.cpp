@@ -3,11 +3,12 @@
 #include <memory>
 
 #include <QImage>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "Diagrama.h"
+#include "ImpressaoPdf.h"
 #include "Projeto.h"
+#include "ServicoDialogos.h"
 #include "ServicoJanelas.h"
 #include "TFormAjuda.h"
 #include "TFormDiagramaBloco.h"
@@ -38,7 +39,7 @@ TFormMDIBase* CriarEditorDiagrama(ComponenteProjeto* componente) {
     return janela;
 }
 
-bool ImprimirDiagrama(Diagrama* diagrama, QPrinter* impressora) {
+bool ImprimirDiagrama(Diagrama* diagrama, QPagedPaintDevice* impressora) {
     if (!diagrama || !diagrama->GetDesenho())
         return false;
     // The window's scene draws the link boxes, names and values too.
@@ -83,12 +84,14 @@ void VisualizarImpressaoDiagramas(QWidget* dono, Projeto* projeto) {
         d->DesselecionarTudo();
         QPrinter impressora(QPrinter::HighResolution);
         impressora.setDocName(d->GetNome());
-        QPrintPreviewDialog previa(&impressora, dono);
-        previa.setWindowTitle(d->GetNome());
-        // A page is read, not glimpsed: the preview takes the screen, as a document window would.
-        previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
-        QObject::connect(&previa, &QPrintPreviewDialog::paintRequested,
-                         [d](QPrinter* p) { ImprimirDiagrama(d, p); });
-        previa.exec();
+        impressao::Dialogos dialogos;
+        dialogos.escolherPdf = [](QWidget* previa) {
+            return Dialogos().SalvarArquivo(previa, QStringLiteral("Salvar PDF"), QString(),
+                                            QStringLiteral("PDF (*.pdf)"));
+        };
+        dialogos.avisar = [](QWidget*, const QString& texto) { MostrarDialogo(TipoDialogo::Erro, texto); };
+        impressao::MostrarPrevia(
+            impressora, dono, d->GetNome(), QStringLiteral("previaDiagrama"),
+            [d](QPagedPaintDevice& p) { return ImprimirDiagrama(d, &p); }, dialogos);
     }
 }

@@ -4,7 +4,7 @@ class ComponenteProjeto;
 class QImage;
 class Diagrama;
 class Projeto;
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 class TFormMDIBase;
 
@@ -13,9 +13,9 @@ class TFormMDIBase;
 // holds the window as its editor. Null for any other document.
 TFormMDIBase* CriarEditorDiagrama(ComponenteProjeto* componente);
 
-// The diagram's drawing on the printer's page, as its window shows it when it has one. False when
-// the printer cannot paint or the diagram has no drawing.
-bool ImprimirDiagrama(Diagrama* diagrama, QPrinter* impressora);
+// The diagram's drawing on the printer's page (or a PDF's), as its window shows it when it has one.
+// False when the device cannot paint or the diagram has no drawing.
+bool ImprimirDiagrama(Diagrama* diagrama, QPagedPaintDevice* impressora);
 
 // The diagram's drawing as an image for the export, as its window shows it when it has one (link
 // boxes and names included). The document's file and modified flag are left alone. A null image
@@ -23,5 +23,6 @@ bool ImprimirDiagrama(Diagrama* diagrama, QPrinter* impressora);
 QImage ImagemDiagrama(Diagrama* diagrama);
 
 // "Imprimir tudo...": for each diagram of the project, its window opened and its drawing loaded,
-// a print preview. A diagram that does not load ends the command.
+// a print preview, printed or saved as a PDF (its name asked, and a failure said, through the
+// dialog service). A diagram that does not load ends the command.
 void VisualizarImpressaoDiagramas(QWidget* dono, Projeto* projeto);

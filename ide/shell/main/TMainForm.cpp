@@ -451,7 +451,11 @@ void TMainForm::showEvent(QShowEvent* e) {
     }
     setWindowTitle(kCaption);
     const bool abas = opcoesGlobais->GetMostrarAbas();
-    miMostrarAbas->setChecked(abas);
+    {
+        // Shown as the settings say: nothing of them changed, nothing written.
+        const QSignalBlocker quieto(miMostrarAbas);
+        miMostrarAbas->setChecked(abas);
+    }
     AplicarMostrarAbas(abas);
 }
 

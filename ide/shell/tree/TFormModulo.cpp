@@ -20,13 +20,17 @@
 
 namespace {
 
+// What an empty cell shows, and so what the row gives back.
+QString TextoCelula(const QString& texto) {
+    return texto.isEmpty() ? QStringLiteral("-") : texto;
+}
+
 // Shows an empty cell as "-" and routes a name's edit through the dialog's check.
 class DelegadoParametros : public QStyledItemDelegate {
 public:
     DelegadoParametros(TFormModulo* dialogo) : QStyledItemDelegate(dialogo), dialogo_(dialogo) {}
     QString displayText(const QVariant& valor, const QLocale& local) const override {
-        const QString t = valor.toString();
-        return t.isEmpty() ? QStringLiteral("-") : QStyledItemDelegate::displayText(valor, local);
+        return TextoCelula(QStyledItemDelegate::displayText(valor, local));
     }
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override {
         auto* e = qobject_cast<QLineEdit*>(editor);
@@ -110,7 +114,7 @@ QString TFormModulo::GetNomeParam(int linha) const {
 }
 
 QString TFormModulo::GetValorParam(int linha) const {
-    return lvParams->topLevelItem(linha)->text(1);
+    return TextoCelula(lvParams->topLevelItem(linha)->text(1));
 }
 
 void TFormModulo::btOKClick() {

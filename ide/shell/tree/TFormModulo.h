@@ -10,7 +10,7 @@ class QPushButton;
 class QTreeWidget;
 
 // One module reference of a block: the module's four-character id and its named parameters.
-// The rows keep the texts as typed; an empty value is only shown as "-".
+// A value never typed shows "-", and "-" is what the row gives back: the reference stores it.
 class TFormModulo : public QDialog {
 public:
     // `modulo` null: a new reference. `lista`: the block's references, for the name check.
@@ -19,6 +19,7 @@ public:
     QString GetNome() const;
     int GetNumParams() const;
     QString GetNomeParam(int linha) const;
+    // The value as the row shows it: "-" for an empty cell.
     QString GetValorParam(int linha) const;
 
     void btOKClick();

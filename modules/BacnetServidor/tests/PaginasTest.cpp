@@ -437,12 +437,11 @@ TEST_F(Paginas, RoomDisplayPageChecksOnlyPublishedSetpoints) {
     Filho<QLineEdit>(*p, "editInstance1")->setText("0012");
     teste::Mensagens();
     ASSERT_TRUE(p->Aplicar());
-    // An unpublished setpoint keeps its name and instance: published again, it is as it was.
+    // An unpublished setpoint stores no name and instance 0, and keeps its unit.
     EXPECT_EQ(b.escritas, QStringList({"bacs.hab1=1", "bacs.name1=S1", "bacs.instance1=12", "bacs.unit1=62",
-                                       "bacs.hab2=0", "bacs.hab3=1", "bacs.name3=S3", "bacs.instance3=3",
-                                       "bacs.unit3=98", "bacs.hab4=0"}));
-    EXPECT_EQ(b.ValorModuloAtual(kB, "name2"), "S2");
-    EXPECT_EQ(b.ValorModuloAtual(kB, "instance2"), "2");
+                                       "bacs.hab2=0", "bacs.name2=", "bacs.instance2=0", "bacs.hab3=1",
+                                       "bacs.name3=S3", "bacs.instance3=3", "bacs.unit3=98", "bacs.hab4=0",
+                                       "bacs.name4=", "bacs.instance4=0"}));
     // The first failure in order, and nothing written.
     BlocoFalso c = bloco();
     auto q = Pagina(c);
@@ -499,16 +498,61 @@ TEST_F(Paginas, TouchDisplayPageMessagesAndModes) {
     EXPECT_FALSE(Filho<QLineEdit>(*p, "editFANSP_Name")->isEnabled());
     Foto(*p, "bacs_pagina_zebtouch");
     ASSERT_TRUE(p->Aplicar());
-    // Entries not published keep their names and instances.
-    const QStringList modos = b.escritas.mid(12);
-    EXPECT_EQ(modos, QStringList({"bacs.opermode_enable=0", "bacs.climatemode_enable=1",
-                                  "bacs.climatemode_name=Clima", "bacs.climatemode_instance=7",
-                                  "bacs.fansp_enable=0"}));
-    EXPECT_EQ(b.ValorModuloAtual(kB, "fansp_name"), "Ventilador");
-    EXPECT_EQ(b.ValorModuloAtual(kB, "fansp_instance"), "7");
+    // The modes after the twelve setpoints, in order.
+    const QStringList modos = b.escritas.mid(b.escritas.indexOf("bacs.opermode_enable=0"));
+    EXPECT_EQ(modos, QStringList({"bacs.opermode_enable=0", "bacs.opermode_name=", "bacs.opermode_instance=0",
+                                  "bacs.climatemode_enable=1", "bacs.climatemode_name=Clima",
+                                  "bacs.climatemode_instance=7", "bacs.fansp_enable=0",
+                                  "bacs.fansp_name=", "bacs.fansp_instance=0"}));
     BlocoFalso ruim = bloco();
     ruim.ValorModulo(kB, "fansp_instance", "x");
     EXPECT_EQ(Pagina(ruim), nullptr);
+}
+
+// As placed, every entry unpublished with a name and an instance of its own; the user publishes
+// setpoint 1 and OPER_MODE. What each entry stores once applied:
+TEST_F(Paginas, TouchDisplayPageStoresWhatEachEntryShows) {
+    BlocoFalso b = Objeto("zebtouch", nullptr);
+    for (int n = 1; n <= 12; ++n)
+        b.ValorModulo(kB, QStringLiteral("hab%1").arg(n), "0")
+            .ValorModulo(kB, QStringLiteral("name%1").arg(n), QStringLiteral("Setpoint %1").arg(n))
+            .ValorModulo(kB, QStringLiteral("instance%1").arg(n), QString::number(n))
+            .ValorModulo(kB, QStringLiteral("unit%1").arg(n), "98");
+    const char* const modos[] = {"opermode", "climatemode", "fansp"};
+    for (const char* m : modos)
+        b.ValorModulo(kB, QStringLiteral("%1_enable").arg(m), "0")
+            .ValorModulo(kB, QStringLiteral("%1_name").arg(m), "Modo")
+            .ValorModulo(kB, QStringLiteral("%1_instance").arg(m), "20");
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    Filho<QCheckBox>(*p, "checkSP1")->setChecked(true);
+    Filho<QLineEdit>(*p, "editName1")->setText("Sala");
+    Filho<QLineEdit>(*p, "editInstance1")->setText("40");
+    Filho<QCheckBox>(*p, "checkOPERMODE")->setChecked(true);
+    Filho<QLineEdit>(*p, "editOPERMODE_Name")->setText("Modo sala");
+    ASSERT_TRUE(p->Aplicar());
+    const struct {
+        const char *hab, *name, *instance, *unit; // unit null: an entry without one
+        const char *publicado, *nome, *instancia;
+    } casos[] = {
+        {"hab1", "name1", "instance1", "unit1", "1", "Sala", "40"},
+        {"hab2", "name2", "instance2", "unit2", "0", "", "0"},
+        {"hab7", "name7", "instance7", "unit7", "0", "", "0"},
+        {"hab12", "name12", "instance12", "unit12", "0", "", "0"},
+        {"opermode_enable", "opermode_name", "opermode_instance", nullptr, "1", "Modo sala", "20"},
+        {"climatemode_enable", "climatemode_name", "climatemode_instance", nullptr, "0", "", "0"},
+        {"fansp_enable", "fansp_name", "fansp_instance", nullptr, "0", "", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.hab);
+        EXPECT_EQ(b.ValorModuloAtual(kB, c.hab), c.publicado);
+        EXPECT_EQ(b.ValorModuloAtual(kB, c.name), c.nome);
+        EXPECT_EQ(b.ValorModuloAtual(kB, c.instance), c.instancia);
+        // A setpoint's unit is kept, published or not.
+        if (c.unit) {
+            EXPECT_EQ(b.ValorModuloAtual(kB, c.unit), "98");
+        }
+    }
 }
 
 TEST_F(Paginas, NotificationClassPageRowsChecksAndWrites) {

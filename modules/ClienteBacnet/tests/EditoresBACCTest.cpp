@@ -25,6 +25,9 @@
 #include "ExportaPlanilha.h"
 #include "Filho.h"
 #include "ListaEditorTeste.h"
+#include "MontadorTeste.h"
+#include "ObjetoResolvido.h"
+#include "PacoteModuloTeste.h"
 #include "PlanilhaLida.h"
 #include "RequisicaoTeste.h"
 #include "ServicoDialogosTeste.h"
@@ -100,16 +103,51 @@ TEST(BACCPagina, LoadsAndWritesBackInOrder) {
 
     b->escritas.clear();
     EXPECT_TRUE(f.Aplicar());
-    // The write options a read does not show keep what the block holds.
-    const QStringList uma{"bacc.service=1",      "bacc.device_id=12",       "bacc.object=8388611",
-                          "bacc.property=85",    "bacc.index=-1",           "bacc.description=Sala",
-                          "bacc.short_descr=S",  "bacc.read_reliability=1", "bacc.use_rpm=1",
-                          "param RW_INTERVAL=50"};
+    // A read stores no write priority and write type 0, whatever it was placed with.
+    const QStringList uma{"bacc.service=1",          "bacc.device_id=12",     "bacc.object=8388611",
+                          "bacc.property=85",        "bacc.index=-1",         "bacc.write_priority=0",
+                          "bacc.write_type=0",       "bacc.description=Sala", "bacc.short_descr=S",
+                          "bacc.read_reliability=1", "bacc.use_rpm=1",        "param RW_INTERVAL=50"};
     EXPECT_EQ(b->escritas, uma);
     // Applying again without changes writes the same values again.
     b->escritas.clear();
     f.Aplicar();
     EXPECT_EQ(b->escritas, uma);
+}
+
+// The shipped read request of a real, placed, "reliability" chosen on its page, OK, built: the row
+// asks for no write priority. Flags 0xB0: ReadPropertyMultiple, Reliability, a version byte.
+TEST(BACCPagina, AReadAppliedStoresNoWritePriorityAndItsRowSaysSo) {
+    teste::ComAplicacao app;
+    kit::PacoteModuloTeste& pacote = kit::PacoteDe("ClienteBacnet");
+    const kit::EquipamentoEnviado* equipamento = kit::EquipamentoQueRoda(kC);
+    ASSERT_NE(equipamento, nullptr);
+    auto* b = new BlocoFalso(QStringLiteral("ClienteLeituraReal"), 1);
+    ListaBlocosModulo blocos;
+    blocos.Add(b);
+    kit::Colocar(*b, kit::BlocoEnviadoDe(QStringLiteral("BACnet/ClienteLeituraReal")), *equipamento);
+    const auto padroes = pacote.Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    ASSERT_NE(padroes, nullptr);
+    padroes(b, nullptr);
+    // Placed as a real: priority 8, write type 4.
+    EXPECT_EQ(b->ValorModuloAtual(kC, "write_priority"), "8");
+    EXPECT_EQ(b->ValorModuloAtual(kC, "write_type"), "4");
+    {
+        TFrameBACCPropertyEditor f(nullptr, b);
+        auto* propriedade = Filho<QComboBox>(f, "comboProperty");
+        propriedade->setCurrentIndex(propriedade->findText("reliability"));
+        ASSERT_TRUE(f.Aplicar());
+    }
+    EXPECT_EQ(b->ValorModuloAtual(kC, "write_priority"), "0");
+    EXPECT_EQ(b->ValorModuloAtual(kC, "write_type"), "0");
+    const kit::Compilado r = pacote.Compilar(blocos);
+    ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
+    const kit::TabelaMontada m = kit::MontarTabela(r.codigo);
+    teste::ObjetoResolvido o;
+    ASSERT_TRUE(teste::Resolver(m, o));
+    // Read real of device 0, object 0, property 103, no index; device 0; version 1.
+    kit::ConferirLinhas(
+        o, 8, {{"clienteleiturareal_1_valor", "02 00 00 00 00 00 00 00 00 00 67 FF FF B0 00 00 01"}}, {17});
 }
 
 TEST(BACCPagina, ControlRulesAndValuesWritten) {
@@ -196,6 +234,15 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
          {{"bacc.index", "-1"}},
          {}},
         {"index kept", "read", "int", {{"index", "0"}}, false, nullptr, {{"bacc.index", "0"}}, {}},
+        // A read of a real, placed with priority 8 and write type 4.
+        {"read float: no priority, write type 0",
+         "read",
+         "float",
+         {{"write_type", "4"}},
+         false,
+         nullptr,
+         {{"bacc.write_priority", "0"}, {"bacc.write_type", "0"}},
+         {}},
         {"read flags cleared",
          "read",
          "bit",
@@ -233,8 +280,8 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
          },
          {{"bacc.write_type", "3"}, {"param DELTA_VALUE", "7"}},
          {"param HAB_CHANGE"}},
-        // A real is written as a real, as placed.
-        {"write float: comma delta, write type 4",
+        // A real's encoding is not the page's: placed as 4, applied as 0.
+        {"write float: comma delta, write type 0",
          "write",
          "float",
          {{"write_type", "4"}},
@@ -243,7 +290,7 @@ TEST(BACCPagina, ControlRulesAndValuesWritten) {
              EXPECT_FALSE(Filho<QComboBox>(f, "comboWriteType")->isEnabled());
              Filho<kit::CampoReal>(f, "editDelta")->setValue(0.5);
          },
-         {{"bacc.write_type", "4"}, {"param DELTA_VALUE", "0,5"}},
+         {{"bacc.write_type", "0"}, {"param DELTA_VALUE", "0,5"}},
          {}},
         {"priority unchecked",
          "write",

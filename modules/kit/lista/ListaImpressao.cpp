@@ -1,18 +1,14 @@
 #include "ListaImpressao.h"
 
-#include "GravacaoKit.h"
+#include "ImpressaoPdf.h"
 
 #include <algorithm>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPalette>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 namespace kit {
 
@@ -120,49 +116,28 @@ void ListaImpressao::Configurar(QPrinter& impressora) {
                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
 }
 
-void ListaImpressao::Imprimir(QPrinter& impressora) const {
+bool ListaImpressao::Imprimir(QPagedPaintDevice& impressora) const {
     QPainter p;
     if (!p.begin(&impressora))
-        return;
-    const QRectF pagina =
-        impressora.pageLayout()
-            .paintRectPixels(impressora.resolution())
-            .translated(-impressora.pageLayout().paintRectPixels(impressora.resolution()).topLeft());
+        return false;
+    const QRect util = impressora.pageLayout().paintRectPixels(impressora.logicalDpiX());
+    const QRectF pagina = util.translated(-util.topLeft());
     Desenhar(p, pagina, [&] { impressora.newPage(); });
-    p.end();
+    return p.end();
 }
 
-bool ListaImpressao::SalvarPdf(const QString& arquivo) const {
-    // The printer writes where it is told: in a folder of ours alone, then the bytes go to the
-    // target through the one writer.
-    QTemporaryDir pasta;
-    if (!pasta.isValid())
-        return false;
-    const QString temporario = pasta.filePath(QStringLiteral("lista.pdf"));
-    {
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(temporario);
-        Configurar(impressora);
-        Imprimir(impressora);
-    }
-    QFile pdf(temporario);
-    if (!pdf.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = pdf.readAll();
-    return !bytes.isEmpty() && GravarArquivo(arquivo, bytes);
+bool ListaImpressao::SalvarPdf(const QString& arquivo, QString* erro) const {
+    QPrinter modelo(QPrinter::HighResolution);
+    Configurar(modelo);
+    return impressao::SalvarPdf(
+        modelo, arquivo, [this](QPagedPaintDevice& d) { return Imprimir(d); }, erro);
 }
 
 void ListaImpressao::MostrarPrevia(QWidget* dono) const {
     QPrinter impressora(QPrinter::HighResolution);
     Configurar(impressora);
-    QPrintPreviewDialog previa(&impressora, dono);
-    previa.setObjectName(QStringLiteral("previaImpressao"));
-    // A page is read, not glimpsed: the preview takes the screen, as the diagrams' previews do.
-    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
-    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
-                     [this](QPrinter* i) { Imprimir(*i); });
-    previa.exec();
+    impressao::MostrarPrevia(impressora, dono, QString(), QStringLiteral("previaImpressao"),
+                             [this](QPagedPaintDevice& d) { return Imprimir(d); });
 }
 
 } // namespace kit

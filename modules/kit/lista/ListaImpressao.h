@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -38,11 +39,11 @@ public:
     void Desenhar(QPainter& pintor, const QRectF& pagina, const std::function<void()>& novaPagina) const;
     // Lays the printer out as the list wants it (A4 landscape, 10 mm margins).
     static void Configurar(QPrinter& impressora);
-    // Prints to the printer as configured.
-    void Imprimir(QPrinter& impressora) const;
-    // Writes the list as a PDF file; false when the file cannot be written.
-    bool SalvarPdf(const QString& arquivo) const;
-    // The print preview, modal.
+    // Prints on the device as it is laid out; false when it cannot paint.
+    bool Imprimir(QPagedPaintDevice& impressora) const;
+    // Writes the list as a PDF file; false when the file cannot be written (`erro` says why).
+    bool SalvarPdf(const QString& arquivo, QString* erro = nullptr) const;
+    // The print preview, modal: printed, or saved as a PDF through the one writer.
     void MostrarPrevia(QWidget* dono) const;
 
 private:

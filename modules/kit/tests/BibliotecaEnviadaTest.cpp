@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -224,9 +225,33 @@ TEST_F(BibliotecaEnviada, EveryBlockHasItsPackageAndAControllerThatRunsIt) {
     }
 }
 
-// What a page's first OK stores otherwise than the placing defaults, by the page's own rule: an RTU
-// request stores no port ("0"), where the defaults hold the port an IP service starts from.
-const QStringList kPrimeiroOk = {QStringLiteral("mdbm.slave_addr2: '502' -> '0'")};
+// What a page's first OK stores otherwise than the placing defaults, by the page's own rule, and
+// whether the table changes with it: an RTU request stores no port ("0"), where the defaults hold
+// the port an IP service starts from; a BACnet client read stores no write priority and write type
+// 0, and a real of either direction write type 0; the touch display's unpublished entries store no name and instance 0.
+struct PrimeiroOk {
+    QRegularExpression bloco, diferenca;
+    bool mudaTabela;
+};
+const std::vector<PrimeiroOk>& PrimeirosOk() {
+    static const std::vector<PrimeiroOk> p = {
+        {QRegularExpression(QStringLiteral("^Modbus/")),
+         QRegularExpression(QStringLiteral("^mdbm\\.slave_addr2: '502' -> '0'$")), false},
+        {QRegularExpression(QStringLiteral("^BACnet/ClienteLeitura")),
+         QRegularExpression(QStringLiteral("^bacc\\.write_(priority|type): '\\d+' -> '0'$")), true},
+        {QRegularExpression(QStringLiteral("^BACnet/ClienteEscritaReal$")),
+         QRegularExpression(QStringLiteral("^bacc\\.write_type: '4' -> '0'$")), true},
+        {QRegularExpression(QStringLiteral("^Displays/DisplayToque$")),
+         QRegularExpression(QStringLiteral("^bacs\\.(name\\d+|opermode_name|climatemode_name|fansp_name): "
+                                           "'[^']*' -> ''$")),
+         false},
+        {QRegularExpression(QStringLiteral("^Displays/DisplayToque$")),
+         QRegularExpression(QStringLiteral("^bacs\\.(instance\\d+|opermode_instance|climatemode_instance|"
+                                           "fansp_instance): '\\d+' -> '0'$")),
+         false},
+    };
+    return p;
+}
 
 TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
     const std::vector<Linha> linhas = LinhasComPagina();
@@ -242,12 +267,21 @@ TEST_F(BibliotecaEnviada, APlainOkChangesNoStoredValueNorTheTable) {
             TFrameModuloGenerico* pagina = c.Abrir(b, &dono);
             ASSERT_NE(pagina, nullptr);
             teste::Mensagens();
-            if (pagina->Aplicar()) {
+            const bool aplicado = pagina->Aplicar();
+            QStringList diferencas = kit::Diferencas(colocado, b);
+            bool mudaTabela = false;
+            diferencas.removeIf([&](const QString& d) {
+                for (const PrimeiroOk& p : PrimeirosOk())
+                    if (p.bloco.match(l.bloco->Chave()).hasMatch() && p.diferenca.match(d).hasMatch()) {
+                        mudaTabela = mudaTabela || p.mudaTabela;
+                        return true;
+                    }
+                return false;
+            });
+            EXPECT_EQ(diferencas, QStringList());
+            if (aplicado && !mudaTabela) {
                 EXPECT_EQ(c.Construir(b), c.Construir(colocado));
             }
-            QStringList diferencas = kit::Diferencas(colocado, b);
-            diferencas.removeIf([](const QString& d) { return kPrimeiroOk.contains(d); });
-            EXPECT_EQ(diferencas, QStringList());
         }
         {
             QWidget dono;

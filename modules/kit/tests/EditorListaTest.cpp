@@ -4,10 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,6 +41,11 @@ using O = ColunaLista::Ordem;
 namespace {
 
 const QString kM = QStringLiteral("m");
+
+QByteArray LerTudo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString Valor(LeituraEscritaModuloGenerica& b, const char* nome) {
     QString v;
@@ -260,5 +281,112 @@ TEST(EditorLista, DoubleClickEditsTheRowInItsPage) {
         e.vt->itemDoubleClicked(e.vt->topLevelItem(0), 0);
         EXPECT_EQ(e.Coluna(0), QStringList{c.esperado});
         EXPECT_EQ(e.aviso.vezes, c.avisos);
+    }
+}
+
+namespace {
+
+// A full disk for as long as it lives: writes past a few hundred bytes fail (EFBIG).
+struct DiscoCheio {
+    DiscoCheio() {
+        ::getrlimit(RLIMIT_FSIZE, &antes);
+        anterior = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = antes;
+        l.rlim_cur = 400;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~DiscoCheio() {
+        ::setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, anterior);
+    }
+    rlimit antes{};
+    void (*anterior)(int) = nullptr;
+};
+
+} // namespace
+
+// "Imprimir", then the preview's "Salvar PDF", its name typed into the file dialog and the
+// replacement confirmed: a whole PDF replaces the user's earlier one; a FIFO there (no freeze) and a
+// full disk keep what lies there, said once through the program's dialog service, the preview open.
+TEST(EditorLista, ThePrintSavedAsAPdfReplacesOnlyAWholeFile) {
+    Editor e;
+    e.Add("b", "1", "7");
+    e.Add("a", "2", "8");
+    e.Criar();
+    enum class Falta { Nenhuma, Fifo, DiscoCheio };
+    for (const Falta falta : {Falta::Nenhuma, Falta::Fifo, Falta::DiscoCheio}) {
+        SCOPED_TRACE(static_cast<int>(falta));
+        QTemporaryDir tmp;
+        const QString alvo = tmp.filePath("lista.pdf");
+        const QByteArray anterior = "%PDF-1.4\n% meu\n%%EOF\n";
+        if (falta == Falta::Fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(alvo).constData(), 0600), 0);
+        } else {
+            QFile f(alvo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(anterior);
+        }
+        auto& mensagens = teste::Mensagens();
+        std::unique_ptr<DiscoCheio> disco;
+        bool abertaDepois = false;
+        QStringList vistas;
+        QSet<QWidget*> vistos;
+        int voltas = 0;
+        QTimer vigia;
+        // Each modal window answered once, from a turn of its own (an answer may open another).
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (++voltas > 1000 && m != nullptr) { // bounded: whatever is left is closed
+                static_cast<QDialog*>(m)->reject();
+                return;
+            }
+            if (m == nullptr || vistos.contains(m))
+                return;
+            vistos.insert(m);
+            vistas << QString::fromLatin1(m->metaObject()->className());
+            QTimer::singleShot(0, m, [&, m] {
+                if (auto* previa = qobject_cast<QPrintPreviewDialog*>(m)) {
+                    QAction* salvar = previa->findChild<QAction*>(QStringLiteral("salvarPdf"));
+                    if (salvar == nullptr) {
+                        ADD_FAILURE() << "the preview saves no PDF";
+                        previa->reject();
+                        return;
+                    }
+                    salvar->trigger();
+                    abertaDepois = previa->isVisible();
+                    previa->reject();
+                } else if (auto* arquivo = qobject_cast<QFileDialog*>(m)) {
+                    arquivo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(alvo);
+                    QMetaObject::invokeMethod(arquivo, "accept");
+                } else if (auto* caixa = qobject_cast<QMessageBox*>(m)) {
+                    if (falta == Falta::DiscoCheio)
+                        disco = std::make_unique<DiscoCheio>();
+                    caixa->button(QMessageBox::Yes)->click();
+                }
+            });
+        });
+        vigia.start(10);
+        mensagens.mensagens.clear();
+        Filho<QPushButton>(*e.editor, "btnImprimir")->click();
+        vigia.stop();
+        disco.reset();
+        EXPECT_EQ(vistas, (QStringList{"QPrintPreviewDialog", "QFileDialog", "QMessageBox"}));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(alvo).constData(), &st), 0);
+        if (falta == Falta::Nenhuma) {
+            EXPECT_FALSE(abertaDepois);
+            const QByteArray pdf = LerTudo(alvo).trimmed();
+            EXPECT_TRUE(pdf.startsWith("%PDF-") && pdf.endsWith("%%EOF"));
+            EXPECT_TRUE(mensagens.mensagens.isEmpty()) << mensagens.mensagens.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(abertaDepois);
+        ASSERT_EQ(mensagens.mensagens.size(), 1);
+        EXPECT_TRUE(mensagens.mensagens[0].contains(alvo)) << mensagens.mensagens[0].toStdString();
+        if (falta == Falta::Fifo)
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        else
+            EXPECT_EQ(LerTudo(alvo), anterior);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::System).size(), 1) << "a temporary was left";
     }
 }

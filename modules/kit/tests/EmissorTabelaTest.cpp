@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "CopiaTabela.h"
@@ -203,30 +205,60 @@ TEST(EmissorTabela, NamesAreCheckedAndStructureIsFixed) {
     EXPECT_EQ(r.pmem.size(), 4u);
 }
 
-// A copy of a table goes into the project's "OBJ" folder when it can; it never fails anything.
+// A copy of a table goes into the project's "OBJ" folder when it can; when it cannot, one line
+// names the file and why, and nothing else happens.
 TEST(CopiaTabela, BestEffortIntoTheProjectsObjFolder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     kit::GlobaisFalsos g;
     g.diretorioProjeto = dir.path() + "/";
-    EXPECT_TRUE(kit::SalvarCopiaTabela(&g, "zebt.txt", {"a", "b"}));
-    QFile f(dir.path() + "/OBJ/zebt.txt");
+    const auto copiar = [&g](const QString& nome, const QStringList& linhas) {
+        ListaErrosModulo erros;
+        kit::SalvarCopiaTabela(&g, nome, linhas, erros);
+        QStringList textos;
+        for (const LinhaErroModulo& e : erros)
+            textos << e.texto;
+        return textos;
+    };
+    const auto linha = [](const QString& caminho, const char* motivo) {
+        return QStringList{QStringLiteral("A cópia da tabela '%1' não foi gravada: %2.")
+                               .arg(QDir::toNativeSeparators(caminho), QString::fromUtf8(motivo))};
+    };
+    const QString obj = dir.path() + "/OBJ/";
+    EXPECT_EQ(copiar("zebt.txt", {"a", "b"}), QStringList());
+    QFile f(obj + "zebt.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
     f.close();
     // Something lying there (the user's file the clean kept) is never written over.
-    EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "zebt.txt", {"c"}));
+    EXPECT_EQ(copiar("zebt.txt", {"c"}),
+              linha(obj + "zebt.txt", "há ali um arquivo que esta compilação não gravou, que foi mantido"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
+    f.close();
 
-    EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "../fora.txt", {"a"}));
-    EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "..", {"a"}));
-    EXPECT_FALSE(kit::SalvarCopiaTabela(nullptr, "x.txt", {"a"}));
+    for (const char* nome : {"../fora.txt", "..", ""})
+        EXPECT_EQ(copiar(nome, {"a"}), linha(obj + nome, "o nome não é o de um arquivo na pasta OBJ"))
+            << nome;
+    EXPECT_FALSE(QFile::exists(dir.path() + "/fora.txt"));
+    // No globals: no project, nothing to copy.
+    ListaErrosModulo nenhum;
+    kit::SalvarCopiaTabela(nullptr, "x.txt", {"a"}, nenhum);
+    EXPECT_TRUE(nenhum.empty());
+    // A project folder that is a file: no "OBJ" under it.
     g.diretorioProjeto = dir.path() + "/arquivo/";
     QFile bloqueio(dir.path() + "/arquivo");
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
-    EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "x.txt", {"a"}));
+    const QStringList semPasta = copiar("x.txt", {"a"});
+    ASSERT_EQ(semPasta.size(), 1);
+    EXPECT_TRUE(semPasta[0].startsWith(
+        QStringLiteral("A cópia da tabela '%1' não foi gravada: a pasta '%2' não pôde ser criada")
+            .arg(QDir::toNativeSeparators(dir.path() + "/arquivo/OBJ/x.txt"),
+                 QDir::toNativeSeparators(dir.path() + "/arquivo/OBJ"))))
+        << semPasta[0].toStdString();
     g.diretorioProjeto.clear();
-    EXPECT_FALSE(kit::SalvarCopiaTabela(&g, "x.txt", {"a"}));
+    EXPECT_EQ(copiar("x.txt", {"a"}),
+              QStringList{
+                  QString::fromUtf8("A cópia da tabela 'x.txt' não foi gravada: o projeto não tem pasta.")});
 }

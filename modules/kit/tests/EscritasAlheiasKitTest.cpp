@@ -120,8 +120,9 @@ TEST(EscritasAlheiasKit, WhatLiesAtATargetKeepsItsBytesUnlessTheUserChoseIt) {
          [](const QString& pasta) {
              kit::GlobaisFalsos g;
              g.diretorioProjeto = pasta;
-             return Escrita{kit::SalvarCopiaTabela(&g, QStringLiteral("copia.src"), {QStringLiteral("x")}),
-                            {}};
+             ListaErrosModulo linhas;
+             kit::SalvarCopiaTabela(&g, QStringLiteral("copia.src"), {QStringLiteral("x")}, linhas);
+             return Escrita{linhas.empty(), linhas.empty() ? QString() : linhas.front().texto};
          }},
         {"payload repository", "payloads/leitura.payload", true,
          [](const QString& pasta) {

@@ -206,7 +206,8 @@ TEST_F(ListaGlobalBPLsTest, DamagedPackagesAreRefusedBeforeTheLoaderMapsThem) {
         QString erro;
         EXPECT_EQ(CarregarPacote(copia, &erro), nullptr);
         EXPECT_TRUE(erro.startsWith("Danificado.so: ")) << erro.toStdString();
-        const QStringList& esperados = motivos.at(d.dano);
+        const QStringList esperados =
+            d.motivo != nullptr ? QStringList{QString::fromUtf8(d.motivo)} : motivos.at(d.dano);
         EXPECT_TRUE(std::any_of(esperados.begin(), esperados.end(), [&erro](const QString& m) {
             return erro.contains(m);
         })) << erro.toStdString();

@@ -2,8 +2,12 @@
 // installs passes; a package whose headers are whole but whose tables no longer say where things
 // are, or what they are, is refused with its reason before anything maps it.
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <iostream>
+
+#include <sys/resource.h>
 
 #include <elf.h>
 #include <link.h>
@@ -87,6 +91,40 @@ TEST(TabelasPacote, DamagedTablesAreRefusedWithTheirReason) {
         }
 }
 
+// A package followed by 700 MB of zeros (sparse: no disk spent) is judged from its headers and
+// segments alone, with no more memory than the package itself takes.
+TEST(TabelasPacote, AHugePackageIsJudgedFromItsSegmentsAlone) {
+    QTemporaryDir tmp;
+    const QString original = Instalado("Modulos/IO.so"), grande = tmp.filePath("IOgrande.so");
+    ASSERT_TRUE(QFile::copy(original, grande));
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() + (qint64{700} << 20)));
+    }
+    struct Medida {
+        QString defeito;
+        long long ms, picoKb;
+    };
+    const auto julgar = [](const QString& arquivo) {
+        rusage antes{}, depois{};
+        getrusage(RUSAGE_SELF, &antes);
+        const auto t0 = std::chrono::steady_clock::now();
+        Medida m{DefeitoDoPacote(arquivo), 0, 0};
+        m.ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+                   .count();
+        getrusage(RUSAGE_SELF, &depois);
+        m.picoKb = depois.ru_maxrss - antes.ru_maxrss;
+        return m;
+    };
+    const Medida pequeno = julgar(original), enorme = julgar(grande);
+    EXPECT_EQ(pequeno.defeito, QString());
+    EXPECT_EQ(enorme.defeito, QString());
+    EXPECT_LT(enorme.picoKb, 50 * 1024);
+    std::cout << "IO.so: " << pequeno.ms << " ms; with 700 MB of zeros: " << enorme.ms << " ms, peak +"
+              << enorme.picoKb << " kB\n";
+}
+
 // One field the loader trusts changed in a copy of a good package; the first shares the lazy
 // table's end, which the loader cuts, and passes.
 TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
@@ -103,6 +141,33 @@ TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
     const auto dinamico = [](std::int64_t etiqueta, std::uint64_t v) {
         return [etiqueta, v](QByteArray& b) { ASSERT_TRUE(teste::MudarDinamico(b, etiqueta, v)); };
     };
+    // The first entry of a table of initialisers or finalisers, as relocated.
+    const auto chamada = [](std::int64_t tabela, std::uint64_t alvo) {
+        return [tabela, alvo](QByteArray& b) { ASSERT_TRUE(teste::MudarChamada(b, tabela, alvo)); };
+    };
+    // A program header changed; thread-local data takes the note's.
+    const auto segmento = [](std::uint32_t tipo, std::function<void(ElfW(Phdr)&)> mudar) {
+        return [tipo, mudar](QByteArray& b) {
+            std::uint64_t em = teste::CabecalhoDeSegmento(b, tipo);
+            if (em == 0 && tipo == PT_TLS)
+                em = teste::CabecalhoDeSegmento(b, PT_NOTE);
+            ElfW(Phdr) s{};
+            ASSERT_TRUE(em != 0 && teste::LerEm(b, em, s));
+            s.p_type = tipo;
+            mudar(s);
+            teste::EscreverEm(b, em, s);
+        };
+    };
+    const auto [funcao, tamanhoFuncao] = teste::FuncaoExportada(bom);
+    ASSERT_GT(tamanhoFuncao, 8u);
+    const std::uint64_t dados = teste::Secao(bom, ".data").endereco, fimImagem = teste::FimDaImagem(bom);
+    ASSERT_NE(dados, 0u);
+    constexpr std::uint64_t kPagina = 4096;
+    const std::uint64_t desenrolar = [&bom] {
+        ElfW(Phdr) s{};
+        teste::LerEm(bom, teste::CabecalhoDeSegmento(bom, PT_GNU_EH_FRAME), s);
+        return s.p_offset;
+    }();
     const struct {
         const char* caso;
         std::function<void(QByteArray&)> mudar;
@@ -148,6 +213,42 @@ TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
          "a entrada dinâmica DT_FINI não aponta para código"},
         {"the lazy binding's words past the image", dinamico(DT_PLTGOT, teste::FimDaImagem(bom)),
          "a tabela DT_PLTGOT fica fora dos segmentos do pacote"},
+        // What the loader calls on its own: the start of a function, whichever; never inside one.
+        {"the initialiser at another function's start", dinamico(DT_INIT, funcao), ""},
+        {"the initialiser a few bytes into a function", dinamico(DT_INIT, funcao + 3),
+         "a entrada dinâmica DT_INIT aponta para o meio de uma função"},
+        {"an initialiser relocated to another function's start", chamada(DT_INIT_ARRAY, funcao), ""},
+        {"an initialiser relocated to a function's last byte",
+         chamada(DT_INIT_ARRAY, funcao + tamanhoFuncao - 1),
+         "a entrada 0 de DT_INIT_ARRAY aponta para o meio de uma função"},
+        {"a finaliser relocated into the data", chamada(DT_FINI_ARRAY, dados),
+         "a entrada 0 de DT_FINI_ARRAY não aponta para código"},
+        {"a finaliser relocated past the image", chamada(DT_FINI_ARRAY, fimImagem),
+         "a entrada 0 de DT_FINI_ARRAY não aponta para código"},
+        {"unwinding tables of another version",
+         [&](QByteArray& b) { b[static_cast<qsizetype>(desenrolar)] = 2; },
+         "a tabela de desenrolamento (PT_GNU_EH_FRAME) é inválida"},
+        // The part protected after relocation: whole pages only, of one writable segment.
+        {"RELRO of less than a page", segmento(PT_GNU_RELRO, [](ElfW(Phdr) & s) { s.p_memsz = 1; }), ""},
+        {"RELRO from the first segment", segmento(PT_GNU_RELRO, [](ElfW(Phdr) & s) { s.p_vaddr = 0; }),
+         "a parte protegida depois da relocação (PT_GNU_RELRO) não está num segmento gravável"},
+        {"RELRO sixteen pages past the image",
+         segmento(PT_GNU_RELRO, [&](ElfW(Phdr) & s) { s.p_memsz = fimImagem - s.p_vaddr + 16 * kPagina; }),
+         "a parte protegida depois da relocação (PT_GNU_RELRO) passa do fim do seu segmento"},
+        {"RELRO wholly past the image",
+         segmento(PT_GNU_RELRO, [&](ElfW(Phdr) & s) { s.p_vaddr = fimImagem + 4 * kPagina; }),
+         "a parte protegida depois da relocação (PT_GNU_RELRO) fica fora dos segmentos do pacote"},
+        // Thread-local data: each thread's copy bounded.
+        {"thread-local data of 16 MiB", segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_memsz = 16 << 20; }), ""},
+        {"thread-local data of 16 MiB and a byte",
+         segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_memsz = (16 << 20) + 1; }),
+         "o segmento de dados por thread (PT_TLS) é grande demais (16777217 bytes)"},
+        {"a thread-local image larger than the data",
+         segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_memsz = s.p_filesz - 1; }),
+         "o segmento de dados por thread (PT_TLS) é inválido"},
+        {"a thread-local image past the segments",
+         segmento(PT_TLS, [&](ElfW(Phdr) & s) { s.p_vaddr = fimImagem; }),
+         "o segmento de dados por thread (PT_TLS) fica fora dos segmentos do pacote"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

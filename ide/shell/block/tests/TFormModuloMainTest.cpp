@@ -1,6 +1,7 @@
 // The module main editor window: its title, one window per module and project, the editor rebuilt
 // on each activation over the project's current blocks, changes marking project and diagram, and
 // the editor freed before the block objects it was given.
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -43,6 +44,22 @@ protected:
         for (int i = 0; lista && i < lista->count(); ++i)
             l << lista->item(i)->text();
         return l;
+    }
+    // The editors each window built while the events turned a good while.
+    static std::vector<int> Construcoes(const std::vector<TFormModuloMain*>& janelas) {
+        std::vector<QPointer<QWidget>> editores;
+        for (const TFormModuloMain* j : janelas)
+            editores.emplace_back(j->GetEditor());
+        std::vector<int> n(janelas.size());
+        for (int volta = 0; volta < 50; ++volta) {
+            QCoreApplication::processEvents();
+            for (std::size_t i = 0; i < janelas.size(); ++i)
+                if (janelas[i]->GetEditor() != editores[i].data()) {
+                    ++n[i];
+                    editores[i] = janelas[i]->GetEditor();
+                }
+        }
+        return n;
     }
     TFormModuloMain* Abrir(const char* modulo) {
         TFormModuloMain* j = TFormModuloMain::Abrir(exe.get(), QString::fromLatin1(modulo), &area);
@@ -91,6 +108,31 @@ TEST_F(ModuloMain, ReactivationShowsANewBlockAndReplacesTheEditorBeforeItsBlocks
     EXPECT_EQ(j->GetEditor(), novo) << "one activation, one new editor";
     // The old editor still reached its block objects while it was being destroyed.
     EXPECT_EQ(ParamModulo(b1, "edta", "fechado"), "sim");
+}
+
+// The editor is built for the window the user brings forward; a build neither brings its window
+// forward nor asks for another build, in this window or the next, and the focus stays in front.
+TEST_F(ModuloMain, ABuildAsksForNoOtherBuild) {
+    Colocar(d, "mods");
+    for (const QMdiArea::ViewMode modo : {QMdiArea::SubWindowView, QMdiArea::TabbedView}) {
+        SCOPED_TRACE(modo == QMdiArea::TabbedView ? "tabs" : "windows");
+        area.setViewMode(modo);
+        // Opened in one turn: the first one's build is asked for behind the second.
+        TFormModuloMain* a = TFormModuloMain::Abrir(exe.get(), "edta", &area);
+        TFormModuloMain* b = TFormModuloMain::Abrir(exe.get(), "edtb", &area);
+        const std::vector<TFormModuloMain*> janelas{a, b};
+        EXPECT_EQ(Construcoes(janelas), (std::vector<int>{0, 1}));
+        EXPECT_EQ(area.currentSubWindow(), b);
+        for (TFormModuloMain* j : {a, b, a}) {
+            area.setActiveSubWindow(j);
+            j->GetEditor() ? j->GetEditor()->setFocus() : j->setFocus();
+            EXPECT_EQ(Construcoes(janelas), (std::vector<int>{j == a, j == b}));
+            EXPECT_EQ(area.currentSubWindow(), j);
+            EXPECT_TRUE(j->GetEditor() && j->isAncestorOf(QApplication::focusWidget()));
+        }
+        TFormModuloMain::FecharDoProjeto(exe.get());
+        Processar();
+    }
 }
 
 TEST_F(ModuloMain, AnEditThroughTheEditorMarksProjectAndDiagram) {

@@ -105,8 +105,8 @@ TEST_F(Modulo, ParametersAreAddedNamedValuedAndRemoved) {
     TFormModulo f(nullptr, lista[0], &lista);
     f.show();
     EXPECT_EQ(f.edNome->text(), "mdbm");
-    EXPECT_EQ(Linhas(f), QStringList({"version=2", "porta="}));
-    // An empty value is shown as "-" and kept empty.
+    // An empty value shows "-", and "-" is what the row gives back.
+    EXPECT_EQ(Linhas(f), QStringList({"version=2", "porta=-"}));
     auto* delegado = static_cast<QStyledItemDelegate*>(f.lvParams->itemDelegate());
     EXPECT_EQ(delegado->displayText(QString(), QLocale()), "-");
     EXPECT_EQ(delegado->displayText(QStringLiteral("7"), QLocale()), "7");
@@ -115,14 +115,14 @@ TEST_F(Modulo, ParametersAreAddedNamedValuedAndRemoved) {
     n.show();
     for (int i = 0; i < 3; ++i)
         n.btAdicionar->click();
-    EXPECT_EQ(Linhas(n), QStringList({"Param1=", "Param2=", "Param3="}));
+    EXPECT_EQ(Linhas(n), QStringList({"Param1=-", "Param2=-", "Param3=-"}));
     n.lvParams->setCurrentItem(n.lvParams->topLevelItem(1));
     n.btRemover->click();
     n.btAdicionar->click();
-    EXPECT_EQ(Linhas(n), QStringList({"Param1=", "Param3=", "Param2="}));
+    EXPECT_EQ(Linhas(n), QStringList({"Param1=-", "Param3=-", "Param2=-"}));
     n.lvParams->setCurrentItem(n.lvParams->topLevelItem(0));
     QTest::keyClick(n.lvParams, Qt::Key_Delete);
-    EXPECT_EQ(Linhas(n), QStringList({"Param3=", "Param2="}));
+    EXPECT_EQ(Linhas(n), QStringList({"Param3=-", "Param2=-"}));
 
     struct Caso {
         int linha, coluna;
@@ -130,9 +130,13 @@ TEST_F(Modulo, ParametersAreAddedNamedValuedAndRemoved) {
         QStringList linhas;
         bool recusado;
     } casos[] = {
-        {0, 0, "Param3", {"Param3=", "Param2="}, true},      {0, 0, "Param2", {"Param3=", "Param2="}, true},
-        {0, 0, "", {"Param3=", "Param2="}, false},           {0, 0, "taxa", {"taxa=", "Param2="}, false},
-        {0, 1, " 9600 ", {"taxa= 9600 ", "Param2="}, false}, {1, 1, "", {"taxa= 9600 ", "Param2="}, false},
+        {0, 0, "Param3", {"Param3=-", "Param2=-"}, true},
+        {0, 0, "Param2", {"Param3=-", "Param2=-"}, true},
+        {0, 0, "", {"Param3=-", "Param2=-"}, false},
+        {0, 0, "taxa", {"taxa=-", "Param2=-"}, false},
+        {0, 1, " 9600 ", {"taxa= 9600 ", "Param2=-"}, false},
+        {1, 1, "", {"taxa= 9600 ", "Param2=-"}, false},
+        {0, 1, "", {"taxa=-", "Param2=-"}, false},
     };
     for (const Caso& c : casos) {
         dialogos.caixas.clear();

@@ -524,7 +524,7 @@ TEST_F(ArvoreBloco, ModuleReferencesAreAddedEditedAndRemovedThroughTheDialog) {
     TFrameProjetos& f = *w.fProjetos;
     EXPECT_EQ(No({0, 2, 3, 0}).data().toString(), "mdbm");
 
-    // "Novo módulo": a parameter whose value was never typed is stored empty, not as "-".
+    // "Novo módulo": a parameter whose value was never typed is stored as "-", as its row shows it.
     QuandoModal([](QWidget* m) {
         auto* d = static_cast<TFormModulo*>(m);
         d->edNome->setText("tags");
@@ -532,7 +532,7 @@ TEST_F(ArvoreBloco, ModuleReferencesAreAddedEditedAndRemovedThroughTheDialog) {
         d->btOK->click();
     });
     f.MenuDoNo(No({0, 2, 3}))->actions().at(0)->trigger();
-    EXPECT_EQ(Referencias(), QStringList({"mdbm(version=2)v2", "tags(Param1=)v0"}));
+    EXPECT_EQ(Referencias(), QStringList({"mdbm(version=2)v2", "tags(Param1=-)v0"}));
     EXPECT_EQ(No({0, 2, 3, 1}).data().toString(), "tags");
     EXPECT_TRUE(bomba->GetModificado());
 
@@ -543,8 +543,8 @@ TEST_F(ArvoreBloco, ModuleReferencesAreAddedEditedAndRemovedThroughTheDialog) {
         QStringList referencias;
         int erros;
     } casos[] = {
-        {"tagx", "3", {"mdbm(version=2)v2", "tagx(Param1=,version=3)v3"}, 0},
-        {"tagy", "x", {"mdbm(version=2)v2", "tagx(Param1=,version=3)v3"}, 1},
+        {"tagx", "3", {"mdbm(version=2)v2", "tagx(Param1=-,version=3)v3"}, 0},
+        {"tagy", "x", {"mdbm(version=2)v2", "tagx(Param1=-,version=3)v3"}, 1},
     };
     for (const Caso& c : casos) {
         dialogos.caixas.clear();
@@ -578,7 +578,7 @@ TEST_F(ArvoreBloco, ModuleReferencesAreAddedEditedAndRemovedThroughTheDialog) {
     remover->trigger();
     EXPECT_EQ(Referencias().size(), 2);
     remover->trigger();
-    EXPECT_EQ(Referencias(), QStringList({"tagx(Param1=,version=3)v3"}));
+    EXPECT_EQ(Referencias(), QStringList({"tagx(Param1=-,version=3)v3"}));
     EXPECT_EQ(M().rowCount(No({0, 2, 3})), 1);
     EXPECT_EQ(No({0, 2, 3, 0}).data().toString(), "tagx");
     EXPECT_EQ(dialogos.Contar(QString::fromUtf8("Tem certeza que deseja remover o módulo selecionado?")), 2);

@@ -1,0 +1,186 @@
+// A save the program did not live to end, as a user meets it: the sample with Ventilacao renamed
+// Vent2 and a new diagram, Arquivo ▸ Salvar, the program killed (SIGKILL) in the middle, then the
+// group opened again. The program that saves is this test program run again (see
+// Cortes.DISABLED_SalvaAteSerMorto).
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "Acoes.h"
+#include "Ajudantes.h"
+#include "GrupoJanela.h"
+#include "GrupoProjetos.h"
+#include "Jornada.h"
+#include "TMainForm.h"
+
+namespace {
+
+using jornada::Jornada;
+
+using Cortes = Jornada;
+
+// Kills this program as soon as the writer makes its temporary beside `caminho`; gives up after a
+// while.
+void MatarAoCriarTemporario(const QString& caminho) {
+    const int fd = ::inotify_init1(IN_CLOEXEC);
+    if (fd < 0 ||
+        ::inotify_add_watch(fd, QFile::encodeName(QFileInfo(caminho).path()).constData(), IN_CREATE) < 0)
+        return;
+    const std::string prefixo = QFile::encodeName(QFileInfo(caminho).fileName()).toStdString() + '.';
+    std::thread([fd, prefixo] {
+        alignas(inotify_event) char buf[4096];
+        for (int i = 0; i < 100; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            for (char* e = buf; n > 0 && e < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(e);
+                const std::string nome = ev->len ? ev->name : "";
+                if (nome.size() == prefixo.size() + 6 && nome.starts_with(prefixo))
+                    ::kill(::getpid(), SIGKILL);
+                e += sizeof(inotify_event) + ev->len;
+            }
+        }
+        ::close(fd);
+    }).detach();
+}
+
+// The program that saves: the group in DRAVIK_GRUPO_CORTADO opened, Ventilacao renamed Vent2 in
+// the tree, Projeto ▸ Novo diagrama, Arquivo ▸ Salvar; killed when the write of the file
+// DRAVIK_CORTE names ("<file> antes|temporario|escrito") is listed, has its temporary, or is in
+// place. Writes "fim" when the save ended.
+TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
+    const QString grupo = qEnvironmentVariable("DRAVIK_GRUPO_CORTADO");
+    if (grupo.isEmpty())
+        GTEST_SKIP();
+    const QStringList corte = qEnvironmentVariable("DRAVIK_CORTE").split(u' ');
+    TMainForm& w = Iniciar({grupo});
+    ASSERT_NE(w.GetGrupo(), nullptr);
+    ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Ventilacao"), QStringLiteral("Vent2")));
+    ASSERT_NE(NovoDiagrama(), nullptr);
+    GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
+        if (QFileInfo(caminho).fileName() != corte.value(0))
+            return;
+        if (corte.value(1) == u"temporario" && !escrito)
+            MatarAoCriarTemporario(caminho);
+        if ((corte.value(1) == u"antes" && !escrito) || (corte.value(1) == u"escrito" && escrito))
+            ::kill(::getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    GrupoProjetos::DefinirPassoEscrita(nullptr);
+    std::cout << "fim" << std::endl;
+    EsquecerRespostas();
+    SairSemSalvar(0, false);
+}
+
+std::map<QString, QByteArray> Retrato(const QString& pasta) {
+    std::map<QString, QByteArray> r;
+    for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!f.endsWith(QLatin1String(".lock")))
+            r[f] = LerArquivo(pasta + u'/' + f);
+    return r;
+}
+
+// The save killed before the project file is written, while it is (its temporary made), and once
+// it is in place: the next open takes back exactly what that save wrote and says each file as what
+// it is; the group opens whole, every other file as it was.
+TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
+    const QString pasta = CopiaDaAmostra(QStringLiteral("cortes"));
+    const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+    const std::map<QString, QByteArray> antes = Retrato(pasta);
+    const QString gravou = QString::fromUtf8("Os arquivos abaixo, que ele gravou e que o grupo não nomeia");
+    const QString temporarios = QString::fromUtf8("Os arquivos temporários abaixo");
+    const QString renomeou =
+        QString::fromUtf8("Os arquivos abaixo, nomes antigos de arquivos que ele renomeou");
+    const QString novos[] = {pasta + QStringLiteral("/Diagrama 1.dvdgr"),
+                             pasta + QStringLiteral("/Vent2.dvdgr")};
+    const QString velho = pasta + QStringLiteral("/Ventilacao.dvdgr");
+    for (const char* fase : {"antes", "temporario", "escrito"}) {
+        SCOPED_TRACE(std::string("killed at Climatizacao.dvequip, ") + fase);
+        QDir(pasta).removeRecursively();
+        for (const auto& [f, bytes] : antes)
+            ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + u'/' + f, bytes));
+        QProcess programa;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), grupo);
+        env.insert(QStringLiteral("DRAVIK_CORTE"),
+                   QStringLiteral("Climatizacao.dvequip ") + QLatin1String(fase));
+        programa.setProcessEnvironment(env);
+        programa.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=Cortes.DISABLED_SalvaAteSerMorto")});
+        ASSERT_TRUE(programa.waitForFinished(120000));
+        const QByteArray saida = programa.readAllStandardOutput();
+        ASSERT_EQ(programa.exitStatus(), QProcess::CrashExit) << saida.toStdString();
+        ASSERT_FALSE(saida.contains("\nfim\n"));
+        // The save wrote the new diagrams before it was killed.
+        for (const QString& n : novos)
+            ASSERT_TRUE(QFileInfo(n).isFile()) << n.toStdString();
+        const bool projetoEscrito = std::string_view(fase) == "escrito";
+
+        notadas.clear();
+        Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
+        TMainForm& w = Iniciar({grupo});
+        ASSERT_TRUE(Respondido());
+        ASSERT_NE(w.GetGrupo(), nullptr);
+        EXPECT_TRUE(w.GetGrupo()->GetProjetosNaoAbertos().isEmpty());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        ASSERT_EQ(notadas.size(), 1);
+        const QString caixa = notadas[0];
+        const auto secao = [&](const QString& f) {
+            const qsizetype em = caixa.indexOf(f);
+            QString s;
+            for (const QString& t : {gravou, temporarios, renomeou})
+                if (em >= 0 && caixa.lastIndexOf(t, em) >= 0 &&
+                    (s.isEmpty() || caixa.lastIndexOf(t, em) > caixa.lastIndexOf(s, em)))
+                    s = t;
+            return s;
+        };
+        // What the save wrote and nothing names goes, as written; once the project file names the
+        // new diagrams, they stay and the old file goes, as a renamed file's old name.
+        std::map<QString, QByteArray> esperado = antes;
+        if (projetoEscrito) {
+            esperado.erase(QStringLiteral("Ventilacao.dvdgr"));
+            EXPECT_EQ(secao(velho).toStdString(), renomeou.toStdString()) << caixa.toStdString();
+            for (const QString& n : novos)
+                EXPECT_FALSE(caixa.contains(n)) << caixa.toStdString();
+        } else {
+            for (const QString& n : novos)
+                EXPECT_EQ(secao(n).toStdString(), gravou.toStdString()) << caixa.toStdString();
+            EXPECT_FALSE(caixa.contains(velho)) << caixa.toStdString();
+        }
+        const std::map<QString, QByteArray> depois = Retrato(pasta);
+        for (const auto& [f, bytes] : depois) {
+            const bool novo = !esperado.contains(f);
+            EXPECT_TRUE(!novo || (projetoEscrito && (f == u"Vent2.dvdgr" || f == u"Diagrama 1.dvdgr")))
+                << "left named by nothing: " << f.toStdString();
+            if (!novo && f != u"Climatizacao.dvequip") {
+                EXPECT_EQ(bytes, esperado.at(f)) << f.toStdString();
+            }
+        }
+        for (const auto& [f, bytes] : esperado)
+            EXPECT_TRUE(depois.contains(f)) << "removed: " << f.toStdString();
+        // A temporary is said as one.
+        for (const QString& linha : caixa.split(QStringLiteral("\r\n")))
+            if (linha.startsWith(pasta + QStringLiteral("/Climatizacao.dvequip."))) {
+                EXPECT_EQ(secao(linha).toStdString(), temporarios.toStdString());
+            }
+        EsquecerRespostas();
+        EXPECT_TRUE(Sair());
+    }
+}
+
+} // namespace
