@@ -87,7 +87,6 @@ protected:
     }
 
 private:
-
 protected:
     // The About box's rows; a box it raises is noted as unanswered.
     QStringList LinhasDoSobreSemCaixas() {
@@ -131,9 +130,9 @@ TEST_F(Sonda, WithoutAProbeOneBoxNamesItAndThePackagesLoad) {
     }
 }
 
-// Something under a package's name that is no loadable package, or a package rewritten in place
-// (to its old size and times) between its probe and its load: one box names the file with its
-// reason, and the program starts with the others.
+// Something under a package's name that is no loadable package, a package rewritten in place
+// (to its old size and times) between its probe and its load, or a module package that answers no
+// module id: one box names the file with its reason, and the program starts with the others.
 struct Instalacao {
     const char* caso;
     const char* pasta;
@@ -183,6 +182,11 @@ void ReescritoAposSonda(const QString& caminho, const QString& original) {
     });
 }
 
+// A module package whose _ModuleInfo answers no module id, under the name of one of the installation.
+void SemId(const QString& caminho, const QString&) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_SEM_ID), caminho));
+}
+
 const Instalacao kInstalacoes[] = {
     {"a FIFO", "Modulos", "MQTT.so", "não é um arquivo comum", "mqtt", Fila},
     {"a FIFO", "Interfaces", "GatewayModbusTcp.so", "não é um arquivo comum", nullptr, Fila},
@@ -194,6 +198,8 @@ const Instalacao kInstalacoes[] = {
      "o arquivo mudou depois de verificado e não foi carregado", "mqtt", ReescritoAposSonda},
     {"a rewrite in place after the probe", "Interfaces", "GatewayModbusTcp.so",
      "o arquivo mudou depois de verificado e não foi carregado", nullptr, ReescritoAposSonda},
+    {"a module with no id", "Modulos", "MQTT.so", "_ModuleInfo não deu um id de módulo válido", "mqtt",
+     SemId},
 };
 
 class SondaInstalacao : public Sonda, public ::testing::WithParamInterface<Instalacao> {};
@@ -207,8 +213,8 @@ TEST_P(SondaInstalacao, OneBoxNamesTheFileWithItsReasonAndTheProgramStarts) {
     i.fazer(caminho, original);
     const QStringList ditos = IniciarDizendo(pacote, i.modulo);
     ASSERT_EQ(ditos.size(), 1);
-    EXPECT_TRUE(ditos[0].contains(MensagemDoCarregador(pasta, pacote) + u'\n' + pacote + QStringLiteral(": ") +
-                                  QString::fromUtf8(i.motivo)))
+    EXPECT_TRUE(ditos[0].contains(MensagemDoCarregador(pasta, pacote) + u'\n' + pacote +
+                                  QStringLiteral(": ") + QString::fromUtf8(i.motivo)))
         << ditos[0].toStdString();
     EXPECT_TRUE(Sair());
 }

@@ -1,12 +1,15 @@
 // The program's package probe. Before the program loads a package, this loads it in a process of
-// its own exactly as the program will (every symbol bound at once, kept to itself) and runs what
-// the program runs of it while it starts: its initialisers and the exports the program calls then.
+// its own as the program will (kept to itself, and every symbol bound at once: the program then
+// binds each at its first call) and runs what the program runs of it while it starts: its
+// initialisers and the exports the program calls then.
 // A package whose tables or code are garbage kills that process, not the program.
 //
 //   dravik_sonda --servidor
 // Reads requests "<index> <time-out in ms> <percent-encoded path>", one a line, from standard input
 // and answers each with a line "<index> <verdict>" on standard output, in the order they end:
-//   carrega            the package loads and its exports answered
+//   carrega [<path>...] the package loads and its exports answered; the paths (percent-encoded)
+//                      are the files it brought in beside the libraries the program shares with
+//                      this server (its own libraries), on which the verdict rests too
 //   recusa <text>      the loader refused it, with its reason
 //   sinal <n>          it killed the process with that signal
 //   codigo <n>         it ended the process, with that code
@@ -22,7 +25,9 @@
 // refused. The end of standard input ends the server and every worker.
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -38,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,13 +64,106 @@ void LerTexto(const char* texto) {
         (void)::strnlen(texto, 4096);
 }
 
+// The objects the server had mapped before it made its first worker: the libraries every package
+// shares with the program (Qt, the C library ...). A package's own libraries are the others.
+std::set<const link_map*> mapeadosNoServidor;
+
+void AnotarMapeadosNoServidor() {
+    for (const link_map* m = _r_debug.r_map; m != nullptr; m = m->l_next)
+        mapeadosNoServidor.insert(m);
+}
+
+// The object's own name (DT_SONAME) and the names it needs (DT_NEEDED), from its dynamic section.
+struct NomesDinamicos {
+    std::string proprio;
+    std::vector<std::string> precisa;
+};
+
+NomesDinamicos Nomes(const link_map* m) {
+    NomesDinamicos r;
+    if (m->l_ld == nullptr)
+        return r;
+    ElfW(Addr) tabela = 0;
+    for (const ElfW(Dyn)* d = m->l_ld; d->d_tag != DT_NULL; ++d)
+        if (d->d_tag == DT_STRTAB)
+            tabela = d->d_un.d_ptr;
+    if (tabela == 0)
+        return r;
+    // The loader relocates the entries of a writable dynamic section in place, not those of a
+    // read-only one: an address below the object's base is still relative to it.
+    if (tabela < m->l_addr)
+        tabela += m->l_addr;
+    const char* textos = reinterpret_cast<const char*>(tabela);
+    for (const ElfW(Dyn)* d = m->l_ld; d->d_tag != DT_NULL; ++d) {
+        if (d->d_tag == DT_SONAME)
+            r.proprio = textos + d->d_un.d_val;
+        else if (d->d_tag == DT_NEEDED)
+            r.precisa.emplace_back(textos + d->d_un.d_val);
+    }
+    return r;
+}
+
+std::string Codificar(const std::string& s) {
+    static const char kHexa[] = "0123456789ABCDEF";
+    std::string r;
+    for (const unsigned char c : s) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '.' || c == '_' || c == '-') {
+            r.push_back(static_cast<char>(c));
+        } else {
+            r.push_back('%');
+            r.push_back(kHexa[c >> 4]);
+            r.push_back(kHexa[c & 15]);
+        }
+    }
+    return r;
+}
+
+// The files of the libraries the package needs, directly or through another, that the server had
+// not mapped: what the package brought in. A needed name is the object of that DT_SONAME, or of
+// that file name, as the loader matches it; the first such object mapped, as the loader takes it.
+std::vector<std::string> BibliotecasProprias(void* pacote) {
+    link_map* raiz = nullptr;
+    if (::dlinfo(pacote, RTLD_DI_LINKMAP, &raiz) != 0 || raiz == nullptr)
+        return {};
+    std::vector<std::pair<const link_map*, NomesDinamicos>> mapeados;
+    for (const link_map* m = _r_debug.r_map; m != nullptr; m = m->l_next)
+        mapeados.emplace_back(m, Nomes(m));
+    const auto Objeto = [&mapeados](const std::string& nome) -> const link_map* {
+        for (const auto& [m, nomes] : mapeados) {
+            const std::string arquivo = m->l_name != nullptr ? m->l_name : "";
+            const std::size_t barra = arquivo.rfind('/');
+            if (nomes.proprio == nome || arquivo == nome ||
+                (barra != std::string::npos && arquivo.compare(barra + 1, std::string::npos, nome) == 0))
+                return m;
+        }
+        return nullptr;
+    };
+    std::vector<std::string> arquivos;
+    std::set<const link_map*> vistos{raiz};
+    std::vector<const link_map*> falta{raiz};
+    while (!falta.empty()) {
+        const link_map* m = falta.back();
+        falta.pop_back();
+        for (const std::string& nome : Nomes(m).precisa) {
+            const link_map* d = Objeto(nome);
+            if (d == nullptr || mapeadosNoServidor.count(d) != 0 || !vistos.insert(d).second)
+                continue;
+            if (d->l_name != nullptr && d->l_name[0] != '\0')
+                arquivos.emplace_back(d->l_name);
+            falta.push_back(d);
+        }
+    }
+    return arquivos;
+}
+
 template <typename Fn> Fn Exportacao(void* pacote, const char* nome) {
     return reinterpret_cast<Fn>(::dlsym(pacote, nome));
 }
 
 // The package loaded as the program loads it, and the exports the program calls at its start and
 // in the About box, with the program's own argument types: "carrega", or the loader's refusal. A
-// package kept loaded stays, as in the program.
+// package kept loaded stays, as in the program. With "carrega" the package's own libraries.
 std::string Experimentar(const char* arquivo) {
     void* pacote = ::dlopen(arquivo, RTLD_NOW | RTLD_LOCAL);
     if (pacote == nullptr) {
@@ -103,7 +202,10 @@ std::string Experimentar(const char* arquivo) {
                 (void)d(versao, bloco.data(), tamanho);
             }
     }
-    return "carrega";
+    std::string veredito = "carrega";
+    for (const std::string& biblioteca : BibliotecasProprias(pacote))
+        veredito += ' ' + Codificar(biblioteca);
+    return veredito;
 }
 
 std::string Decodificar(const std::string& s) {
@@ -195,7 +297,7 @@ struct Leitor {
 struct Pedido {
     std::string indice;
     int ms = 0;
-    std::string caminho; // percent-encoded
+    std::string caminho;  // percent-encoded
     bool sozinho = false; // to a fresh worker only: another package may have killed the last one
 };
 
@@ -213,9 +315,7 @@ struct Trabalhador {
     Pedido atual;
     Relogio::time_point prazo;
 
-    bool PodeExperimentar(const Pedido& p) const {
-        return !ocupado && (!p.sozinho || experimentados == 0);
-    }
+    bool PodeExperimentar(const Pedido& p) const { return !ocupado && (!p.sozinho || experimentados == 0); }
 };
 
 Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
@@ -271,6 +371,7 @@ void Encerrar(Trabalhador& t, int* estado) {
 }
 
 int Servir() {
+    AnotarMapeadosNoServidor();
     // Two workers at most, fewer on one processor: a worker probes a package in a few milliseconds,
     // while each more worker costs a fork of this process and the first faults of its own, which on
     // a virtual machine cost more than they save; a second keeps the queue going past a package
@@ -288,7 +389,7 @@ int Servir() {
     // worker, which may be spoilt, ends.
     const auto Concluir = [&fila](Trabalhador& t, const std::string& veredito) {
         t.ocupado = false;
-        if (veredito == "carrega") {
+        if (veredito == "carrega" || veredito.rfind("carrega ", 0) == 0) {
             Responder(t.atual, veredito);
             ++t.experimentados;
             return false;
@@ -411,7 +512,8 @@ int Servir() {
             }
             if (!vivo || vigiados[2 + 2 * i].revents != 0) {
                 // An answer written just before its end is still its answer.
-                for (pollfd resto{t.respostas.canal, POLLIN, 0}; t.ocupado && ::poll(&resto, 1, 0) > 0 && ler();) {
+                for (pollfd resto{t.respostas.canal, POLLIN, 0};
+                     t.ocupado && ::poll(&resto, 1, 0) > 0 && ler();) {
                 }
                 vivo = false;
             }

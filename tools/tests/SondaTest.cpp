@@ -114,7 +114,8 @@ public:
     }
     // Whether the server ended within that time; reaped then.
     bool Terminou(std::chrono::milliseconds tempo) {
-        for (const auto prazo = Relogio::now() + tempo; Relogio::now() < prazo; std::this_thread::sleep_for(10ms))
+        for (const auto prazo = Relogio::now() + tempo; Relogio::now() < prazo;
+             std::this_thread::sleep_for(10ms))
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
                 pid_ = -1;
                 return true;
@@ -153,8 +154,9 @@ protected:
 
 // One request after the other to one server, each answered before the next: a worker that probed
 // a package before, and may have been spoilt by it, never decides against the next one; a package
-// ending its process, even with 0, is no package that loads; and a path already loaded once,
-// rewritten in place since, is loaded again by a process that never held it.
+// ending its process, even with 0, is no package that loads; one that loads names the libraries it
+// brought of its own; and a path already loaded once, rewritten in place since, is loaded again by
+// a process that never held it.
 TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
     Sonda sonda;
     ASSERT_TRUE(sonda.Iniciada());
@@ -184,6 +186,14 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
          false},
         {"a line break and a percent sign in its path", comQuebra, carrega, false},
         {"whole", trocado, carrega, false},
+        // Named as the loader found it, through the package's RUNPATH.
+        {"brings a library of its own", PACOTE_PROPRIO,
+         [](const std::string& v) {
+             std::error_code e;
+             return v.rfind("carrega ", 0) == 0 && v.find(' ', 8) == std::string::npos &&
+                    fs::equivalent(v.substr(8), BIBLIOTECA_PROPRIA, e);
+         },
+         false},
         {"the same file rewritten in place to a dying one", trocado, Derruba, true},
     };
     int indice = 0;
@@ -263,7 +273,8 @@ TEST_F(SondaTest, TheEndOfTheRequestsEndsEveryProcessTheProbeMade) {
     // What outlived it ends here, not with the test run.
     for (const auto& e : fs::directory_iterator("/proc")) {
         const std::string nome = e.path().filename().string();
-        if (nome.empty() || !std::all_of(nome.begin(), nome.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (nome.empty() ||
+            !std::all_of(nome.begin(), nome.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
         std::ifstream f(e.path() / "stat");
         std::string estado((std::istreambuf_iterator<char>(f)), {});

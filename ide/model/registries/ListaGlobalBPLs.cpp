@@ -60,6 +60,13 @@ void ListaGlobalBPLs::Carregar() {
                     int flags = 0;
                     fn(&m->nome, &m->descricao, &flags);
                     m->DefinirFlags(static_cast<std::uint32_t>(flags));
+                    // Without an id no block, build or window can reach the module: one that
+                    // answers none is refused here, by its file, not later by a name it lacks.
+                    if (!ModuloInfo::IdValido(m->nome)) {
+                        ok = false;
+                        motivo = QStringLiteral("%1: %2 não deu um id de módulo válido")
+                                     .arg(f.fileName(), contrato_modulo::kModuleInfo);
+                    }
                 }
             } catch (...) {
                 ok = false;

@@ -15,8 +15,9 @@ public:
     explicit ListaGlobalBPLs(const QString& pasta);
     ~ListaGlobalBPLs();
 
-    // Loads every package and asks it _ModuleInfo; a package that cannot be loaded is reported
-    // (string 185, its reason on a line of its own) and skipped.
+    // Loads every package and asks it _ModuleInfo; a package that cannot be loaded, or whose
+    // _ModuleInfo answers no valid module id, is reported (string 185, its reason on a line of its
+    // own) and skipped.
     void Carregar();
 
     ModuloInfo* GetModulo(const QString& nome) const; // exact; the first one found

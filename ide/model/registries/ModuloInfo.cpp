@@ -1,5 +1,7 @@
 #include "ModuloInfo.h"
 
+#include <algorithm>
+
 #include <QLibrary>
 
 #include "ContratoModulo.h"
@@ -17,6 +19,12 @@ void ModuloInfo::DefinirFlags(std::uint32_t f) {
     TemDebug = tem(fmTemDebug);
     TemPrecompile = tem(fmTemPrecompile);
     SomenteIDE = tem(fmSomenteIDE);
+}
+
+bool ModuloInfo::IdValido(const QString& nome) {
+    return !nome.isEmpty() && std::all_of(nome.begin(), nome.end(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_');
+    });
 }
 
 void* ModuloInfo::Resolver(const char* exportacao) const {

@@ -28,6 +28,11 @@ public:
     // Bits 0 to 10 of the flags word; other bits are ignored.
     void DefinirFlags(std::uint32_t flags);
 
+    // A module id the program can use: it names the module's symbols in the generated code
+    // ("__module_<id>_table") and its files ("<id>.kyobj"), so it is not empty and holds only
+    // ASCII letters, digits and '_'.
+    static bool IdValido(const QString& nome);
+
     // An export of the package, or null when it has none (or is not loaded).
     void* Resolver(const char* exportacao) const;
 };

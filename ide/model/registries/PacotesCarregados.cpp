@@ -87,9 +87,14 @@ bool Dentro(std::uint64_t inicio, std::uint64_t tamanho, std::uint64_t total) {
 
 // What the probe said of one package file, as it was when probed.
 struct Veredito {
+    Veredito(bool c = false, QString m = {}, bool l = true) : carrega(c), motivo(std::move(m)), lembrar(l) {}
     bool carrega = false;
     QString motivo;      // why not
     bool lembrar = true; // false for a verdict on this run (no probe), not on the file
+    bool sondado = true; // false when no probe judged it (the file checks alone)
+    // The libraries of its own the package loaded in the probe, by path, with their stamps then:
+    // the verdict is on them too.
+    std::vector<std::pair<QString, QString>> bibliotecas;
 };
 
 constexpr const char* kSonda = "dravik_sonda";
@@ -116,6 +121,19 @@ std::optional<QString> Carimbo(const QString& arquivo) {
         .arg(static_cast<qlonglong>(s.st_mtim.tv_nsec))
         .arg(static_cast<qlonglong>(s.st_ctim.tv_sec))
         .arg(static_cast<qlonglong>(s.st_ctim.tv_nsec));
+}
+
+// A library's stamp as a verdict keeps it: empty for a file that is not there.
+QString CarimboBiblioteca(const QString& arquivo) {
+    return Carimbo(arquivo).value_or(QString());
+}
+
+// The first library of the package's own that is no longer as the probe saw it, if any.
+std::optional<QString> BibliotecaMudada(const Veredito& v) {
+    for (const auto& [arquivo, carimbo] : v.bibliotecas)
+        if (CarimboBiblioteca(arquivo) != carimbo)
+            return arquivo;
+    return std::nullopt;
 }
 
 // The probe beside the running program, as the installation puts it.
@@ -176,11 +194,20 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
     const QStringList linhas = QString::fromUtf8(bytes).split(u'\n');
     if (linhas.size() < 4 || linhas[0] != chave || linhas[1] != carimbo)
         return std::nullopt;
+    Veredito v;
     if (linhas[2] == QLatin1String("carrega"))
-        return Veredito{true, {}};
-    if (linhas[2] == QLatin1String("recusado"))
-        return Veredito{false, linhas[3]};
-    return std::nullopt;
+        v.carrega = true;
+    else if (linhas[2] == QLatin1String("recusado"))
+        v.motivo = linhas[3];
+    else
+        return std::nullopt;
+    // Then the package's own libraries, one a line: the path (percent-encoded) and its stamp.
+    for (qsizetype i = 4; i < linhas.size(); ++i)
+        if (!linhas[i].isEmpty())
+            v.bibliotecas.emplace_back(
+                QFile::decodeName(QByteArray::fromPercentEncoding(linhas[i].section(u' ', 0, 0).toLatin1())),
+                linhas[i].section(u' ', 1));
+    return v;
 }
 
 // Through the one writer: a verdict file replaces only a verdict on the same package; anything
@@ -191,11 +218,11 @@ void LembrarVeredito(const QString& chave, const QString& carimbo, const Veredit
     PodarVereditos();
     QString motivo = v.motivo;
     motivo.replace(u'\n', u' ');
-    const QByteArray bytes =
-        QStringList{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo}
-            .join(u'\n')
-            .toUtf8() +
-        '\n';
+    QStringList linhas{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo};
+    for (const auto& [arquivo, carimboBiblioteca] : v.bibliotecas)
+        linhas << QString::fromLatin1(QFile::encodeName(arquivo).toPercentEncoding("/")) + u' ' +
+                      carimboBiblioteca;
+    const QByteArray bytes = linhas.join(u'\n').toUtf8() + '\n';
     const QString destino = ArquivoVeredito(chave);
     (void)arquivo::GravarArquivoComum(
         QFile::encodeName(destino).toStdString(),
@@ -214,8 +241,18 @@ QString Segundos(std::chrono::milliseconds t) {
 Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds tempo) {
     const QString tipo = resposta.section(u' ', 0, 0);
     const QString resto = resposta.section(u' ', 1).trimmed();
-    if (tipo == QLatin1String("carrega"))
-        return {true, {}};
+    if (tipo == QLatin1String("carrega")) {
+        // Stamped as they are now, right after the probe loaded them; one gone since is not
+        // loaded by the program either, and the verdict is not kept.
+        Veredito v{true, {}};
+        for (const QString& codificado : resto.split(u' ', Qt::SkipEmptyParts)) {
+            const QString arquivo = QFile::decodeName(QByteArray::fromPercentEncoding(codificado.toLatin1()));
+            v.bibliotecas.emplace_back(arquivo, CarimboBiblioteca(arquivo));
+            if (v.bibliotecas.back().second.isEmpty())
+                v.lembrar = false;
+        }
+        return v;
+    }
     if (tipo == QLatin1String("recusa"))
         return {false, QStringLiteral("o carregador o recusa: %1").arg(resto)};
     if (tipo == QLatin1String("sinal"))
@@ -232,6 +269,9 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
 struct ServidorSonda {
     pid_t pid = -1;
     int canal = -1;
+    // The process that started it: one forked from that process starts its own, and never ends
+    // the one it did not start.
+    pid_t dono = -1;
     QString arquivo;
     QByteArray recebido;
     qulonglong proximo = 0;
@@ -241,7 +281,7 @@ struct ServidorSonda {
     void Encerrar() {
         if (canal >= 0)
             ::close(canal);
-        if (pid > 0) {
+        if (pid > 0 && dono == ::getpid()) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
@@ -253,7 +293,7 @@ struct ServidorSonda {
     // Empty when it runs; else why it cannot.
     QString Iniciar() {
         const QString sonda = ArquivoSonda();
-        if (pid > 0 && sonda == arquivo)
+        if (pid > 0 && sonda == arquivo && dono == ::getpid())
             return {};
         Encerrar();
         const QFileInfo info(sonda);
@@ -282,6 +322,7 @@ struct ServidorSonda {
             return QString::fromLocal8Bit(std::strerror(r));
         }
         pid = novo;
+        dono = ::getpid();
         canal = par[0];
         arquivo = sonda;
         return {};
@@ -309,6 +350,14 @@ ServidorSonda& Servidor() {
 std::map<std::pair<QString, QString>, Veredito>& Vereditos() {
     static auto* vereditos = new std::map<std::pair<QString, QString>, Veredito>;
     return *vereditos;
+}
+
+// The libraries of packages whose verdict no longer holds because one of them changed, by path and
+// stamp of the package: a refusal they now cause (the probe dies with them, and says no more) rests
+// on them too, so that mending them has the package judged again.
+std::map<std::pair<QString, QString>, std::vector<QString>>& BibliotecasAnteriores() {
+    static auto* anteriores = new std::map<std::pair<QString, QString>, std::vector<QString>>;
+    return *anteriores;
 }
 
 QString Chave(const QFileInfo& info) {
@@ -370,7 +419,8 @@ QString Pedir(const QString& chave, const QString& carimbo) {
         const QString porque = QString::fromLocal8Bit(std::strerror(errno));
         // What the ended server still had is refused for this run, as by a server that stops answering.
         for (const auto& [i, pacote] : servidor.pendentes)
-            Vereditos()[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"), false};
+            Vereditos()[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"),
+                                   false};
         servidor.Encerrar();
         if (tentativa > 0)
             return porque;
@@ -421,7 +471,14 @@ void Receber(const std::pair<QString, QString>& esperado) {
             const auto pedido = ok ? servidor.pendentes.find(i) : servidor.pendentes.end();
             if (pedido == servidor.pendentes.end())
                 continue;
-            const Veredito v = VereditoDaResposta(linha.section(u' ', 1), tempoSonda);
+            Veredito v = VereditoDaResposta(linha.section(u' ', 1), tempoSonda);
+            if (const auto anteriores = BibliotecasAnteriores().find(pedido->second);
+                anteriores != BibliotecasAnteriores().end()) {
+                if (!v.carrega)
+                    for (const QString& arquivo : anteriores->second)
+                        v.bibliotecas.emplace_back(arquivo, CarimboBiblioteca(arquivo));
+                BibliotecasAnteriores().erase(anteriores);
+            }
             vereditos[pedido->second] = v;
             LembrarVeredito(pedido->second.first, pedido->second.second, v);
             servidor.pendentes.erase(pedido);
@@ -431,7 +488,8 @@ void Receber(const std::pair<QString, QString>& esperado) {
         if (fim && Pendente(esperado)) {
             // A server that stopped answering is not trusted with the next ones.
             for (const auto& [i, pacote] : servidor.pendentes)
-                vereditos[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"), false};
+                vereditos[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"),
+                                     false};
             servidor.Encerrar();
         }
     }
@@ -446,13 +504,21 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     const QFileInfo info(arquivo);
     const std::pair<QString, QString> pacote{Chave(info), CarimboJulgado(carimbo)};
     auto& vereditos = Vereditos();
+    // A verdict holds while the package's own libraries are as they were; else it is judged again.
     const auto conhecido = [&vereditos](const std::pair<QString, QString>& p) -> std::optional<Veredito> {
+        std::optional<Veredito> v;
         if (auto i = vereditos.find(p); i != vereditos.end())
-            return i->second;
-        if (auto v = VereditoLembrado(p.first, p.second)) {
-            vereditos[p] = *v;
-            return v;
-        }
+            v = i->second;
+        else
+            v = VereditoLembrado(p.first, p.second);
+        if (!v)
+            return std::nullopt;
+        if (!BibliotecaMudada(*v))
+            return vereditos[p] = *v;
+        vereditos.erase(p);
+        std::vector<QString>& anteriores = BibliotecasAnteriores()[p];
+        for (const auto& [arquivo, carimbo] : v->bibliotecas)
+            anteriores.push_back(arquivo);
         return std::nullopt;
     };
     if (auto v = conhecido(pacote))
@@ -460,7 +526,9 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     if (!Pendente(pacote)) {
         if (const QString porque = Pedir(pacote.first, pacote.second); !porque.isEmpty()) {
             sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
-            return vereditos[pacote] = {true, {}, false};
+            Veredito semSonda{true, {}, false};
+            semSonda.sondado = false;
+            return vereditos[pacote] = semSonda;
         }
         std::set<QString> vistos{pacote.first};
         for (const QFileInfo& outro : PacotesVizinhos(info)) {
@@ -595,7 +663,8 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
         return recusar(defeito);
     if (!carimbo)
         return recusar(QStringLiteral("o arquivo não pode ser lido"));
-    if (const Veredito v = VereditoDe(arquivo, *carimbo); !v.carrega)
+    const Veredito v = VereditoDe(arquivo, *carimbo);
+    if (!v.carrega)
         return recusar(v.motivo);
     if (antesDaCarga)
         antesDaCarga(arquivo);
@@ -605,9 +674,19 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
         Vereditos().erase({chave, CarimboJulgado(*carimbo)});
         return recusar(QStringLiteral("o arquivo mudou depois de verificado e não foi carregado"));
     }
+    if (const std::optional<QString> mudada = BibliotecaMudada(v)) {
+        Vereditos().erase({chave, CarimboJulgado(*carimbo)});
+        return recusar(QStringLiteral("a biblioteca %1, que o pacote carrega, mudou depois de verificada e o "
+                                      "pacote não foi carregado")
+                           .arg(*mudada));
+    }
     auto lib = std::make_unique<QLibrary>(arquivo);
-    // Bound as the probe bound it: every symbol at the load.
-    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // The probe bound every symbol of these very bytes against the libraries the program shares
+    // with it: a symbol no library defines refused the package there, so each is bound here at its
+    // first call, which spares every start the look-up of symbols it never calls. Without a probe
+    // the program's own load is that check: every symbol bound at once.
+    if (!v.sondado)
+        lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib->load()) {
         if (erro)
             *erro = lib->errorString();
@@ -664,6 +743,7 @@ void DefinirSondaPacotes(const QString& arquivo) {
     sondaAusente.clear();
     sondaAusenteDita = false;
     Vereditos().clear();
+    BibliotecasAnteriores().clear();
 }
 
 void DefinirAntesDaCargaDePacote(std::function<void(const QString&)> acao) {
@@ -674,4 +754,5 @@ void DefinirAntesDaCargaDePacote(std::function<void(const QString&)> acao) {
 void EsquecerVereditosDaExecucao() {
     std::lock_guard<std::mutex> trava(mutexPacotes);
     Vereditos().clear();
+    BibliotecasAnteriores().clear();
 }

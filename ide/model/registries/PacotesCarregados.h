@@ -16,12 +16,16 @@ class QLibrary;
 // The loaded package of that file, or null when it cannot be loaded (the file's name and the
 // reason in `erro` when given). A file that `DefeitoDoPacote` finds damaged never reaches the
 // loader, nor one that the package probe ("dravik_sonda" beside the program) could not load in a
-// process apart from the program, bound as it binds (every symbol at the load) and with the exports
-// the program calls while it starts run: garbage in the tables the loader trusts, or in the
+// process apart from the program, with every symbol bound at the load (so the program, which loads
+// what the probe passed, binds each at its first call) and with the exports the program calls
+// while it starts run: garbage in the tables the loader trusts, or in the
 // package's code, kills that process and not the program. A probe that does not end in its time
 // refuses the package too. The verdicts are kept in the user's cache folder by the file's path
 // and stamp (device, inode, size, times), so an unchanged package is probed once; the stamp is
-// taken again right before the load, and a file changed since its probe is not loaded. Without a
+// taken again right before the load, and a file changed since its probe is not loaded. A verdict
+// rests as well on the libraries the package brought into the probe beyond those the program
+// shares with it (its own, found through its RUNPATH): one changed or gone has the package judged
+// again, and one changed between the verdict and the load keeps it from being loaded. Without a
 // probe the file checks alone decide, and the first call of the run says so in a box. Thread-safe.
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
 

@@ -118,8 +118,9 @@ TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {
 }
 
 // Something else under a package's name (a text file, a link left to a package that is gone, a
-// FIFO, a folder), and a package whose _ModuleInfo dies: each named once with its reason on a line
-// of its own, and the others load.
+// FIFO, a folder), and a package whose _ModuleInfo dies or answers no usable module id (none, or
+// one that would name a path): each named once with its reason on a line of its own, and the
+// others load.
 TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceWithItsReasonAndSkipped) {
     EscreverArquivo(pasta + "/leia-me.txt", "ignorado");
     const struct {
@@ -127,6 +128,11 @@ TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceWithItsReasonAndSki
         std::function<void(const QString&)> fazer;
         const char* motivo;
     } casos[] = {
+        {"Caminho.so",
+         [](const QString& c) {
+             CopiarPacote("ModulosSemId", "ModIdCaminho.so", QFileInfo(c).path(), "Caminho.so");
+         },
+         "_ModuleInfo não deu um id de módulo válido"},
         {"Fila.so", [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); },
          "não é um arquivo comum"},
         {"Lixo.so", [](const QString& c) { EscreverArquivo(c, "isto nao e uma biblioteca"); },
@@ -139,6 +145,11 @@ TEST_F(ListaGlobalBPLsTest, FileThatIsNoPackageIsReportedOnceWithItsReasonAndSki
         {"Pasta.so", [](const QString& c) { ASSERT_TRUE(QDir().mkdir(c)); }, "não é um arquivo comum"},
         {"Perdido.so", [this](const QString& c) { ASSERT_TRUE(QFile::link(pasta + "/apagado.so", c)); },
          "é uma ligação para um arquivo que não existe: "},
+        {"SemId.so",
+         [](const QString& c) {
+             CopiarPacote("ModulosSemId", "ModIdVazio.so", QFileInfo(c).path(), "SemId.so");
+         },
+         "_ModuleInfo não deu um id de módulo válido"},
     };
     for (const auto& c : casos)
         c.fazer(pasta + "/" + c.nome);

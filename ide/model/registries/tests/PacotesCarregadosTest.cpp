@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -90,9 +92,9 @@ TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIs
 }
 
 // Whole tables, but the package's own initialiser dies, ends its process or does not end, or an
-// export the program calls at its start dies: refused, the slow one once the probe's time is up, and the program waits
-// no longer than that. The time-out is kept by the file's stamp like every verdict: the next run
-// does not wait for it again, and says why.
+// export the program calls at its start dies: refused, the slow one once the probe's time is up, and the
+// program waits no longer than that. The time-out is kept by the file's stamp like every verdict: the next
+// run does not wait for it again, and says why.
 TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAreRefused) {
     DefinirTempoSondaPacotes(4000ms);
     const struct {
@@ -127,6 +129,78 @@ TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAre
         EXPECT_EQ(CarregarPacote(tmp.path() + "/pacotes/ModInicioDEMORA.so", &erro), nullptr);
         EXPECT_LT(relogio.elapsed(), 2000);
         EXPECT_EQ(erro, QString::fromUtf8("ModInicioDEMORA.so: o pacote não terminou de carregar em 4 s"));
+    }
+}
+
+// What a run of its own, in a process forked from this one, wrote to its end of a pipe, and how that
+// process ended: what one run loaded, the next has not.
+struct Execucao {
+    QString saida;
+    int estado = 0;
+};
+
+Execucao EmOutroProcesso(const std::function<QString()>& corpo) {
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        return {QStringLiteral("sem pipe"), -1};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        const QByteArray saida = corpo().toUtf8();
+        (void)!::write(tubo[1], saida.constData(), static_cast<std::size_t>(saida.size()));
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    Execucao r;
+    QByteArray lido;
+    char bloco[1024];
+    for (ssize_t n; (n = ::read(tubo[0], bloco, sizeof bloco)) > 0;)
+        lido.append(bloco, n);
+    ::close(tubo[0]);
+    ::waitpid(pid, &r.estado, 0);
+    r.saida = QString::fromUtf8(lido);
+    return r;
+}
+
+// A package that brings a library of its own ("lib" beside it) is judged with it, and its kept
+// verdict holds only while that library is as the probe saw it: replaced by one whose initialiser
+// dies, or gone, the next run judges the package again and refuses it instead of dying with it;
+// put back, it loads again.
+TEST_F(PacotesCarregadosTest, AKeptVerdictRestsOnThePackagesOwnLibraries) {
+    const QString pasta = tmp.path() + "/pacotes/proprio";
+    const QString pacote = pasta + "/ModProprio.so";
+    const QString biblioteca = pasta + "/lib/libdravik_teste_propria.so";
+    CopiarPacote("ModulosProprios", "ModProprio.so", pasta);
+    const auto Trocar = [&biblioteca](const char* de) {
+        QFile::remove(biblioteca);
+        if (de != nullptr)
+            CopiarPacote(de, "libdravik_teste_propria.so", QFileInfo(biblioteca).path());
+    };
+    const struct {
+        const char* caso;
+        const char* biblioteca; // where the library put in place comes from; null: none
+        const char* motivo;     // null: it loads
+    } passos[] = {
+        {"its own library whole", "ModulosProprios/lib", nullptr},
+        {"then replaced by one whose initialiser dies", "ModulosProprios/lib-morre",
+         "ModProprio.so: o pacote derruba quem o carrega ("},
+        {"then gone", nullptr, "ModProprio.so: o carregador o recusa: "},
+        {"then whole again", "ModulosProprios/lib", nullptr},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.caso);
+        Trocar(p.biblioteca);
+        const Execucao r = EmOutroProcesso([&pacote] {
+            QString erro;
+            return CarregarPacote(pacote, &erro) != nullptr ? QStringLiteral("carregado") : erro;
+        });
+        ASSERT_TRUE(WIFEXITED(r.estado) && WEXITSTATUS(r.estado) == 0)
+            << "the run died" << (WIFSIGNALED(r.estado) ? " with signal " : ", status ")
+            << (WIFSIGNALED(r.estado) ? WTERMSIG(r.estado) : r.estado);
+        if (p.motivo == nullptr)
+            EXPECT_EQ(r.saida, QStringLiteral("carregado"));
+        else
+            EXPECT_TRUE(r.saida.startsWith(QString::fromUtf8(p.motivo))) << r.saida.toStdString();
     }
 }
 
@@ -205,8 +279,8 @@ TEST_F(PacotesCarregadosTest, APackageRewrittenInPlaceAfterItsProbeIsNotLoaded) 
 }
 
 // A package that needs a function no library defines, called only at a build: bound lazily it would
-// load and take the program down at that call. The probe and the program bind alike, every symbol
-// at the load, so either refuses it then with the loader's reason.
+// load and take the program down at that call. The probe binds every symbol at the load, and so does
+// the program when no probe judged the package, so either refuses it then with the loader's reason.
 TEST_F(PacotesCarregadosTest, APackageIsBoundWholeAtItsLoadWithOrWithoutTheProbe) {
     const struct {
         const char* caso;
