@@ -23,6 +23,7 @@
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
+#include "MatarAoCriarTemporario.h"
 #include "TMainForm.h"
 
 namespace {
@@ -31,32 +32,6 @@ using jornada::Jornada;
 
 using Cortes = Jornada;
 
-// Kills this program as soon as the writer makes its temporary beside `caminho`; gives up after a
-// while.
-void MatarAoCriarTemporario(const QString& caminho) {
-    const int fd = ::inotify_init1(IN_CLOEXEC);
-    if (fd < 0 ||
-        ::inotify_add_watch(fd, QFile::encodeName(QFileInfo(caminho).path()).constData(), IN_CREATE) < 0)
-        return;
-    const std::string prefixo = QFile::encodeName(QFileInfo(caminho).fileName()).toStdString() + '.';
-    std::thread([fd, prefixo] {
-        alignas(inotify_event) char buf[4096];
-        for (int i = 0; i < 100; ++i) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            for (char* e = buf; n > 0 && e < buf + n;) {
-                const auto* ev = reinterpret_cast<const inotify_event*>(e);
-                const std::string nome = ev->len ? ev->name : "";
-                if (nome.size() == prefixo.size() + 6 && nome.starts_with(prefixo))
-                    ::kill(::getpid(), SIGKILL);
-                e += sizeof(inotify_event) + ev->len;
-            }
-        }
-        ::close(fd);
-    }).detach();
-}
 
 // The program that saves: the group in DRAVIK_GRUPO_CORTADO opened, Ventilacao renamed Vent2 in
 // the tree, Projeto ▸ Novo diagrama, Arquivo ▸ Salvar; killed when the write of the file
@@ -75,7 +50,7 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
         if (QFileInfo(caminho).fileName() != corte.value(0))
             return;
         if (corte.value(1) == u"temporario" && !escrito)
-            MatarAoCriarTemporario(caminho);
+            teste::MatarAoCriarTemporario(caminho);
         if ((corte.value(1) == u"antes" && !escrito) || (corte.value(1) == u"escrito" && escrito))
             ::kill(::getpid(), SIGKILL);
     });

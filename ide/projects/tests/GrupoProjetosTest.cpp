@@ -42,6 +42,7 @@
 #include "GlobaisModulosProjeto.h"
 #include "Intrusos.h"
 #include "LeituraEscritaModulo.h"
+#include "MatarAoCriarTemporario.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalEquips.h"
 #include "ObjCompilacao.h"
@@ -2707,32 +2708,6 @@ TEST_F(Grupo, OnlyAFileThatStartsAsAListIsReadAsOne) {
     }
 }
 
-// Kills this program (SIGKILL) as soon as the one writer makes its temporary beside `caminho`;
-// gives up after a while.
-void MatarAoCriarTemporario(const QString& caminho) {
-    const int fd = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_GE(::inotify_add_watch(fd, QFile::encodeName(QFileInfo(caminho).path()).constData(), IN_CREATE),
-              0);
-    const std::string prefixo = QFile::encodeName(QFileInfo(caminho).fileName()).toStdString() + '.';
-    std::thread([fd, prefixo] {
-        alignas(inotify_event) char buf[4096];
-        for (int i = 0; i < 100; ++i) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            for (char* e = buf; n > 0 && e < buf + n;) {
-                const auto* ev = reinterpret_cast<const inotify_event*>(e);
-                const std::string nome = ev->len ? ev->name : "";
-                if (nome.size() == prefixo.size() + 6 && nome.starts_with(prefixo))
-                    ::kill(::getpid(), SIGKILL);
-                e += sizeof(inotify_event) + ev->len;
-            }
-        }
-        ::close(fd);
-    }).detach();
-}
 
 // The changes the cut save writes: Temperatura renamed Vent2, a new diagram.
 void MudarAmostra(GrupoProjetos& g) {
@@ -2765,7 +2740,7 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
         if (escritas != n)
             return;
         if (fase == u"temporario" && !escrito)
-            MatarAoCriarTemporario(caminho);
+            ASSERT_TRUE(teste::MatarAoCriarTemporario(caminho));
         if ((fase == u"antes" && !escrito) || (fase == u"escrito" && escrito))
             ::kill(::getpid(), SIGKILL);
     });
