@@ -37,8 +37,8 @@ inline std::filesystem::path Caminho(const QString& arquivo) {
     return std::filesystem::path(QFile::encodeName(arquivo).toStdString());
 }
 
-// Whether `pasta` is a project group's folder (it holds a group file): its files (projects, the
-// group's lock, its lists) are the program's own, never reached through a link.
+// Whether `pasta` is a project group's folder (it holds a group's file, lock or list): its files are
+// the program's own, never reached through a link.
 inline bool PastaDeGrupo(const std::filesystem::path& pasta) {
     std::error_code erro;
     std::filesystem::directory_iterator it(pasta, erro);
@@ -47,7 +47,7 @@ inline bool PastaDeGrupo(const std::filesystem::path& pasta) {
         std::string nome = it->path().filename().string();
         for (char& c : nome)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (nome.size() > 8 && nome.compare(nome.size() - 8, 8, ".dvgrupo") == 0)
+        if (nome.find(".dvgrupo") != std::string::npos)
             return true;
     }
     return false;

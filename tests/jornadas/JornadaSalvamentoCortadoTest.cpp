@@ -104,7 +104,13 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
         // The save wrote the new diagrams before it was killed.
         for (const QString& n : novos)
             ASSERT_TRUE(QFileInfo(n).isFile()) << n.toStdString();
-        const bool projetoEscrito = std::string_view(fase) == "escrito";
+        // Killed once its temporary is made, the save may still have put the project file in place
+        // before the signal landed: what lies on disk decides.
+        const bool projetoEscrito = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip")) !=
+                                    antes.at(QStringLiteral("Climatizacao.dvequip"));
+        if (std::string_view(fase) != "temporario") {
+            EXPECT_EQ(projetoEscrito, std::string_view(fase) == "escrito");
+        }
 
         notadas.clear();
         Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));

@@ -2739,8 +2739,9 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
             ++escritas;
         if (escritas != n)
             return;
-        if (fase == u"temporario" && !escrito)
+        if (fase == u"temporario" && !escrito) {
             ASSERT_TRUE(teste::MatarAoCriarTemporario(caminho));
+        }
         if ((fase == u"antes" && !escrito) || (fase == u"escrito" && escrito))
             ::kill(::getpid(), SIGKILL);
     });

@@ -198,6 +198,16 @@ TFormModuloMain* TFormModuloMain::Abrir(ProjetoExe* projeto, const QString& modu
     return janela;
 }
 
+void TFormModuloMain::SoltarBlocosDoProjeto(const Projeto* projeto) {
+    for (TFormModuloMain* j : Abertas())
+        if (j->projeto_ && j->projeto_ == projeto) {
+            j->LiberarEditor();
+            // Not built now: the next look finds it in front as if newly brought there.
+            j->atual_ = false;
+            j->AgendarConferencia();
+        }
+}
+
 void TFormModuloMain::FecharDoProjeto(const Projeto* projeto) {
     for (TFormModuloMain* j : std::vector<TFormModuloMain*>(Abertas()))
         if (j->projeto_ && (!projeto || j->projeto_ == projeto))

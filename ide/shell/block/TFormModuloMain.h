@@ -41,6 +41,9 @@ public:
     static TFormModuloMain* Procurar(const Projeto* projeto, const QString& modulo);
     // Closes the windows of the project (null: of every project) before the project goes away.
     static void FecharDoProjeto(const Projeto* projeto);
+    // The editors of the project's windows let go of its blocks before a diagram of it is read
+    // again (its blocks freed); the window in front gets a new editor once the events have run.
+    static void SoltarBlocosDoProjeto(const Projeto* projeto);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

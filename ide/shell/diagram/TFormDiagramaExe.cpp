@@ -1159,7 +1159,11 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
     }
     SoltarDesenho();
     // Nothing ran between the answer above and here: the gate still allows it.
-    if (const Pedido pedido = d->GetProjeto()->Pedir(Ato::Recarregar); recarregar && pedido)
+    if (const Pedido pedido = d->GetProjeto()->Pedir(Ato::Recarregar); recarregar && pedido) {
+        // The module windows' editors hold the blocks the read frees.
+        if (MainForm)
+            MainForm->SoltarBlocosModulos(d->GetProjeto());
         d->Recarregar(*pedido);
+    }
     Fechar(e);
 }

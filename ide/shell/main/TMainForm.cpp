@@ -856,6 +856,10 @@ bool TMainForm::PodeFecharGrupo() {
     return pode;
 }
 
+void TMainForm::SoltarBlocosModulos(const Projeto* projeto) {
+    TFormModuloMain::SoltarBlocosDoProjeto(projeto);
+}
+
 void TMainForm::FecharGrupo() {
     TFormModuloMain::FecharDoProjeto(nullptr);
     frCompilacao->Limpar();

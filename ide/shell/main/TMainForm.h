@@ -121,6 +121,8 @@ public:
     void Colar();
     void CopiarSelecao(TFormDiagramaExe* janela, bool recortar);
     void ColarEquipamento(TFormDiagramaExe* janela);
+    // Before a diagram of `projeto` is read again: the module windows let go of its blocks.
+    void SoltarBlocosModulos(const Projeto* projeto);
     void NovoProjeto(bool novoGrupo);
     void EditarOpcoesProjeto(Projeto* projeto);
     bool RenomearGrupo(const QString& nome);
