@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -35,14 +36,18 @@ using jornada::Jornada;
 
 using PortasGrupo = Jornada;
 
-// Every file of a folder and its bytes, the lock of the open group aside.
-std::map<QString, QByteArray> Arquivos(const QString& pasta) {
-    std::map<QString, QByteArray> r;
+// Every file of a folder and a digest of its bytes, the lock of the open group aside.
+std::map<std::string, std::string> Arquivos(const QString& pasta) {
+    std::map<std::string, std::string> r;
     QDirIterator it(pasta, QDir::Files | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
         if (!f.endsWith(QStringLiteral(".lock")))
-            r[QDir(pasta).relativeFilePath(f)] = LerArquivo(f);
+            r[QDir(pasta).relativeFilePath(f).toStdString()] =
+                QCryptographicHash::hash(LerArquivo(f), QCryptographicHash::Sha256)
+                    .toHex()
+                    .left(16)
+                    .toStdString();
     }
     return r;
 }
@@ -248,9 +253,9 @@ TEST_F(PortasGrupo, AnImportThatFailsLeavesNothingItCopied) {
     EXPECT_TRUE(Respondido());
     EXPECT_NE(ProjetoDe(QStringLiteral("Outro2")), nullptr);
     for (const char* f : {"Outro2.dvequip", "D9.dvdgr", "D10.dvdgr"})
-        EXPECT_EQ(LerArquivo(pasta + u'/' + QString::fromUtf8(f)),
-                  LerArquivo(fora + u'/' + QString::fromUtf8(f)))
-            << f;
+        EXPECT_TRUE(LerArquivo(pasta + u'/' + QString::fromUtf8(f)) ==
+                    LerArquivo(fora + u'/' + QString::fromUtf8(f)))
+            << f << " is not the imported file";
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
     EsquecerRespostas();
     SairSemSalvar(0, true);
