@@ -153,8 +153,9 @@ TEST_F(PortasGrupo, RenamingTheGroupKeepsWhatCameAtTheNewName) {
         ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Amostra"), QStringLiteral("Grupo2")));
         EXPECT_TRUE(Respondido()) << "no box said the name is taken";
         GrupoProjetos::DefinirAntesDeRenomear(nullptr);
-        if (leitor)
+        if (leitor) {
             EXPECT_EQ(leitor->Parar(), "") << "the group's bytes went into the FIFO: the program froze on it";
+        }
         EXPECT_TRUE(c.intacto(novo)) << "what came at the new name was written over";
         EXPECT_EQ(notadas.size(), 1);
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
