@@ -99,6 +99,9 @@ void TFormModuloMain::AgendarConferencia() {
 
 void TFormModuloMain::ConferirAtivacao() {
     conferenciaPendente_ = false;
+    // The read runs the event loop (its progress text): no block to build on until it ends.
+    if (soltos_)
+        return;
     const bool trazida = EhAtual() && !atual_;
     atual_ = EhAtual();
     if (trazida)
@@ -106,6 +109,8 @@ void TFormModuloMain::ConferirAtivacao() {
 }
 
 void TFormModuloMain::FormActivate() {
+    if (soltos_)
+        return;
     struct Reconstruindo {
         Reconstruindo() { ++Reconstrucoes(); }
         ~Reconstruindo() { --Reconstrucoes(); }
@@ -198,13 +203,17 @@ TFormModuloMain* TFormModuloMain::Abrir(ProjetoExe* projeto, const QString& modu
     return janela;
 }
 
-void TFormModuloMain::SoltarBlocosDoProjeto(const Projeto* projeto) {
+void TFormModuloMain::SoltarBlocosDoProjeto(const Projeto* projeto, bool soltar) {
     for (TFormModuloMain* j : Abertas())
         if (j->projeto_ && j->projeto_ == projeto) {
-            j->LiberarEditor();
-            // Not built now: the next look finds it in front as if newly brought there.
-            j->atual_ = false;
-            j->AgendarConferencia();
+            j->soltos_ = soltar;
+            if (soltar) {
+                j->LiberarEditor();
+                // The next look after the read finds it in front as if newly brought there.
+                j->atual_ = false;
+            } else {
+                j->AgendarConferencia();
+            }
         }
 }
 

@@ -42,8 +42,9 @@ public:
     // Closes the windows of the project (null: of every project) before the project goes away.
     static void FecharDoProjeto(const Projeto* projeto);
     // The editors of the project's windows let go of its blocks before a diagram of it is read
-    // again (its blocks freed); the window in front gets a new editor once the events have run.
-    static void SoltarBlocosDoProjeto(const Projeto* projeto);
+    // again (its blocks freed), and build nothing until the read has ended (`soltar` false): then
+    // the window in front gets a new editor once the events have run.
+    static void SoltarBlocosDoProjeto(const Projeto* projeto, bool soltar);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -66,4 +67,5 @@ private:
     QMetaObject::Connection ativacao_;
     bool conferenciaPendente_ = false;
     bool atual_ = false; // the current window at the last look
+    bool soltos_ = false; // a diagram of the project is being read again
 };

@@ -1162,8 +1162,10 @@ void TFormDiagramaExe::closeEvent(QCloseEvent* e) {
     if (const Pedido pedido = d->GetProjeto()->Pedir(Ato::Recarregar); recarregar && pedido) {
         // The module windows' editors hold the blocks the read frees.
         if (MainForm)
-            MainForm->SoltarBlocosModulos(d->GetProjeto());
+            MainForm->SoltarBlocosModulos(d->GetProjeto(), true);
         d->Recarregar(*pedido);
+        if (MainForm)
+            MainForm->SoltarBlocosModulos(d->GetProjeto(), false);
     }
     Fechar(e);
 }

@@ -856,8 +856,8 @@ bool TMainForm::PodeFecharGrupo() {
     return pode;
 }
 
-void TMainForm::SoltarBlocosModulos(const Projeto* projeto) {
-    TFormModuloMain::SoltarBlocosDoProjeto(projeto);
+void TMainForm::SoltarBlocosModulos(const Projeto* projeto, bool soltar) {
+    TFormModuloMain::SoltarBlocosDoProjeto(projeto, soltar);
 }
 
 void TMainForm::FecharGrupo() {

@@ -121,8 +121,9 @@ public:
     void Colar();
     void CopiarSelecao(TFormDiagramaExe* janela, bool recortar);
     void ColarEquipamento(TFormDiagramaExe* janela);
-    // Before a diagram of `projeto` is read again: the module windows let go of its blocks.
-    void SoltarBlocosModulos(const Projeto* projeto);
+    // Around a read of a diagram of `projeto` again: the module windows let go of its blocks
+    // (`soltar`), then build on the new ones.
+    void SoltarBlocosModulos(const Projeto* projeto, bool soltar);
     void NovoProjeto(bool novoGrupo);
     void EditarOpcoesProjeto(Projeto* projeto);
     bool RenomearGrupo(const QString& nome);
