@@ -98,8 +98,9 @@ TEST_P(PacoteDanificado, OneMessageTheProgramStartsAndTheAboutBoxNamesIt) {
     ASSERT_EQ(ditos.size(), 1);
     EXPECT_TRUE(ditos[0].contains(Mensagem())) << ditos[0].toStdString();
     // Refused by the file checks, not only by what the probe saw.
-    if (const char* motivo = GetParam().dano.motivo)
+    if (const char* motivo = GetParam().dano.motivo) {
         EXPECT_TRUE(ditos[0].contains(QString::fromUtf8(motivo))) << ditos[0].toStdString();
+    }
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Amostra - Dravik"));
 
