@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 
