@@ -177,6 +177,16 @@ inline bool AindaNosso(const std::string& caminho, const struct stat& nosso) {
     return ::lstat(caminho.c_str(), &st) == 0 && MesmoInode(st, nosso);
 }
 
+// A plain rename, where the file system knows neither of the one-step forms.
+inline Gravacao RenomearSimples(const std::string& temporario, const std::filesystem::path& destino,
+                                int& erro) {
+    if (::rename(temporario.c_str(), destino.c_str()) != 0) {
+        erro = errno;
+        return Gravacao::Erro;
+    }
+    return Gravacao::Gravado;
+}
+
 // Puts the written temporary in place where nothing lies: the rename refuses whatever came in the
 // meantime.
 inline Gravacao PorOndeNadaHa(const std::string& temporario, const std::filesystem::path& destino,
@@ -192,11 +202,7 @@ inline Gravacao PorOndeNadaHa(const std::string& temporario, const std::filesyst
         erro = errno;
         return Gravacao::Erro;
     }
-    if (::rename(temporario.c_str(), destino.c_str()) != 0) {
-        erro = errno;
-        return Gravacao::Erro;
-    }
-    return Gravacao::Gravado;
+    return RenomearSimples(temporario, destino, erro);
 }
 
 // Looks at the target once more and puts the written temporary in place. A file there is swapped
@@ -230,11 +236,7 @@ inline Gravacao PorNoLugar(const std::string& temporario, const std::filesystem:
             erro = errno;
             return Gravacao::Erro;
         }
-        if (::rename(temporario.c_str(), destino.c_str()) != 0) {
-            erro = errno;
-            return Gravacao::Erro;
-        }
-        return Gravacao::Gravado;
+        return RenomearSimples(temporario, destino, erro);
     }
     struct stat saiu {};
     Gravacao g = Gravacao::Gravado;
