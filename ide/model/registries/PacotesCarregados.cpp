@@ -395,9 +395,11 @@ QFileInfoList PacotesVizinhos(const QFileInfo& info) {
     return pacotes;
 }
 
-// The probe is part of what is judged: another probe judges again.
+// The judges are part of what is judged: another probe, or another program (whose file checks a kept
+// verdict stands for), judges again.
 QString CarimboJulgado(const QString& carimboArquivo) {
-    return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString());
+    static const QString programa = Carimbo(QStringLiteral("/proc/self/exe")).value_or(QString());
+    return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString()) + u' ' + programa;
 }
 
 // The package at `chave` (its canonical path: the file its verdict is kept for, not a link that may
@@ -495,6 +497,26 @@ void Receber(const std::pair<QString, QString>& esperado) {
     }
 }
 
+// The verdict of this run or kept on that package as it is judged now, while the package's own
+// libraries are as they were; else none, and it is to be judged again. Called under mutexPacotes.
+std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p) {
+    auto& vereditos = Vereditos();
+    std::optional<Veredito> v;
+    if (auto i = vereditos.find(p); i != vereditos.end())
+        v = i->second;
+    else
+        v = VereditoLembrado(p.first, p.second);
+    if (!v)
+        return std::nullopt;
+    if (!BibliotecaMudada(*v))
+        return vereditos[p] = *v;
+    vereditos.erase(p);
+    std::vector<QString>& anteriores = BibliotecasAnteriores()[p];
+    for (const auto& [arquivo, carimbo] : v->bibliotecas)
+        anteriores.push_back(arquivo);
+    return std::nullopt;
+}
+
 // The probe's verdict on `arquivo` as its stamp `carimbo` was. One not known yet is asked of the
 // probe, and with it every neighbouring package not known yet (PacotesVizinhos): the registries
 // load a folder one package after the other, and the probe judges the next ones while the program
@@ -504,24 +526,7 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
     const QFileInfo info(arquivo);
     const std::pair<QString, QString> pacote{Chave(info), CarimboJulgado(carimbo)};
     auto& vereditos = Vereditos();
-    // A verdict holds while the package's own libraries are as they were; else it is judged again.
-    const auto conhecido = [&vereditos](const std::pair<QString, QString>& p) -> std::optional<Veredito> {
-        std::optional<Veredito> v;
-        if (auto i = vereditos.find(p); i != vereditos.end())
-            v = i->second;
-        else
-            v = VereditoLembrado(p.first, p.second);
-        if (!v)
-            return std::nullopt;
-        if (!BibliotecaMudada(*v))
-            return vereditos[p] = *v;
-        vereditos.erase(p);
-        std::vector<QString>& anteriores = BibliotecasAnteriores()[p];
-        for (const auto& [arquivo, carimbo] : v->bibliotecas)
-            anteriores.push_back(arquivo);
-        return std::nullopt;
-    };
-    if (auto v = conhecido(pacote))
+    if (auto v = VereditoConhecido(pacote))
         return *v;
     if (!Pendente(pacote)) {
         if (const QString porque = Pedir(pacote.first, pacote.second); !porque.isEmpty()) {
@@ -534,11 +539,11 @@ Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
         for (const QFileInfo& outro : PacotesVizinhos(info)) {
             const QString c = Chave(outro);
             const std::optional<QString> k = Carimbo(outro.filePath());
-            if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0 ||
-                !DefeitoChecado(outro.filePath(), c, k).isEmpty())
+            if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0)
                 continue;
             const std::pair<QString, QString> vizinho{c, CarimboJulgado(*k)};
-            if (!conhecido(vizinho) && !Pendente(vizinho))
+            if (!VereditoConhecido(vizinho) && !Pendente(vizinho) &&
+                DefeitoChecado(outro.filePath(), c, k).isEmpty())
                 (void)Pedir(vizinho.first, vizinho.second);
         }
     }
@@ -659,11 +664,17 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     };
     // Stamped before anything reads it: the file checks, the probe and the load judge one file.
     const std::optional<QString> carimbo = Carimbo(arquivo);
-    if (const QString defeito = DefeitoChecado(arquivo, chave, carimbo); !defeito.isEmpty())
-        return recusar(defeito);
+    // Only a file that passed the file checks is probed, so a verdict on these very bytes, by this
+    // program, stands for them: an unchanged package is not read again at every start.
+    std::optional<Veredito> conhecido;
+    if (carimbo)
+        conhecido = VereditoConhecido({chave, CarimboJulgado(*carimbo)});
+    if (!conhecido)
+        if (const QString defeito = DefeitoChecado(arquivo, chave, carimbo); !defeito.isEmpty())
+            return recusar(defeito);
     if (!carimbo)
         return recusar(QStringLiteral("o arquivo não pode ser lido"));
-    const Veredito v = VereditoDe(arquivo, *carimbo);
+    const Veredito v = conhecido ? *conhecido : VereditoDe(arquivo, *carimbo);
     if (!v.carrega)
         return recusar(v.motivo);
     if (antesDaCarga)

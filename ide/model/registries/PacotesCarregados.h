@@ -21,8 +21,10 @@ class QLibrary;
 // while it starts run: garbage in the tables the loader trusts, or in the
 // package's code, kills that process and not the program. A probe that does not end in its time
 // refuses the package too. The verdicts are kept in the user's cache folder by the file's path
-// and stamp (device, inode, size, times), so an unchanged package is probed once; the stamp is
-// taken again right before the load, and a file changed since its probe is not loaded. A verdict
+// and stamp (device, inode, size, times) and the stamps of the probe and the program, so an
+// unchanged package is checked and probed once (only what passed the file checks is probed, so a
+// kept verdict stands for them too); the stamp is taken again right before the load, and a file
+// changed since its probe is not loaded. A verdict
 // rests as well on the libraries the package brought into the probe beyond those the program
 // shares with it (its own, found through its RUNPATH): one changed or gone has the package judged
 // again, and one changed between the verdict and the load keeps it from being loaded. Without a

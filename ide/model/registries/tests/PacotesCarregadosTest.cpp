@@ -204,6 +204,49 @@ TEST_F(PacotesCarregadosTest, AKeptVerdictRestsOnThePackagesOwnLibraries) {
     }
 }
 
+// Bytes this process has read through read calls so far (a mapping reads none).
+qint64 BytesLidos() {
+    const QList<QByteArray> linhas = LerArquivo("/proc/self/io").split('\n');
+    for (const QByteArray& l : linhas)
+        if (l.startsWith("rchar:"))
+            return l.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The daily start: a package judged once is not read again by the next run while it is as judged,
+// since only what passed the file checks reaches the probe and its kept verdict stands for them. A
+// package changed since, even to the same bytes, is read and judged again.
+TEST_F(PacotesCarregadosTest, AnUnchangedPackageWithAKeptVerdictIsNotReadAgain) {
+    const QString pacote = tmp.path() + "/pacotes/ModBit1.so";
+    CopiarPacote("Modulos", "ModBit1.so", tmp.path() + "/pacotes");
+    const auto Lidos = [&pacote] {
+        const Execucao r = EmOutroProcesso([&pacote] {
+            const qint64 antes = BytesLidos();
+            QString erro;
+            if (CarregarPacote(pacote, &erro) == nullptr)
+                return erro;
+            return QString::number(BytesLidos() - antes);
+        });
+        EXPECT_TRUE(WIFEXITED(r.estado) && WEXITSTATUS(r.estado) == 0);
+        bool ok = false;
+        const qint64 n = r.saida.toLongLong(&ok);
+        EXPECT_TRUE(ok) << r.saida.toStdString();
+        return n;
+    };
+    const qint64 primeira = Lidos();
+    const qint64 guardada = Lidos();
+    // Its code alone is tens of kilobytes; a verdict and the loader's look at the header, a few hundred bytes.
+    EXPECT_GT(primeira, 16 * 1024);
+    EXPECT_LT(guardada, 4 * 1024);
+    const QByteArray bytes = LerArquivo(pacote);
+    QFile f(pacote);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    EXPECT_GT(Lidos(), 16 * 1024);
+    EXPECT_LT(Lidos(), 4 * 1024);
+}
+
 // No probe to run, or one that cannot run: one box a run says so and names it, and the packages
 // load on the file checks alone.
 TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
