@@ -26,6 +26,11 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# An optimised build leaves out the code and data that nothing references: the program and every
+# package map less at each start.
+set(_otimizada "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+add_compile_options("$<${_otimizada}:-ffunction-sections;-fdata-sections>")
+add_link_options("$<${_otimizada}:LINKER:--gc-sections>")
 if(DRAVIK_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using modbus::Bytes;
@@ -68,11 +69,12 @@ TEST(ModbusQuadroTest, RelogioEmRegistros) {
 namespace {
 
 Bytes RespostaVM(std::uint8_t unidade, const Bytes& vm) {
-    Bytes c;
-    c.reserve(3 +
-              vm.size()); // one allocation: growing three bytes makes the optimiser warn of a copy past them
-    c.insert(c.end(), {unidade, 106, static_cast<std::uint8_t>(vm.size())});
-    c.insert(c.end(), vm.begin(), vm.end());
+    // Sized once and filled in place: GCC's optimiser takes a growing vector's copy for one past its end.
+    Bytes c(3 + vm.size());
+    c[0] = unidade;
+    c[1] = 106;
+    c[2] = static_cast<std::uint8_t>(vm.size());
+    std::copy(vm.begin(), vm.end(), c.begin() + 3);
     return c;
 }
 

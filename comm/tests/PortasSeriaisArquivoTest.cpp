@@ -78,8 +78,9 @@ TEST(PortasSeriaisArquivo, WhatCannotBeReadIsKeptToldAndTheFormStaysOpen) {
         EXPECT_EQ(depois.isDir(), antes.isDir());
         EXPECT_EQ(depois.isFile(), antes.isFile());
         EXPECT_EQ(depois.lastModified(), antes.lastModified());
-        if (antes.isFile())
+        if (antes.isFile()) {
             EXPECT_EQ(Bytes(arquivo), grande);
+        }
         EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(2), "/dev/ttyS1");
     }
 }

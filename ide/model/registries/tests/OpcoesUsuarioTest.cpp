@@ -129,8 +129,9 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
         EXPECT_EQ(QFileInfo(ini).isSymLink(), antes.isSymLink());
         EXPECT_EQ(QFileInfo(ini).isDir(), antes.isDir());
         EXPECT_EQ(EstampaDe(ini), estampa);
-        if (antes.isFile() && !antes.isSymLink())
+        if (antes.isFile() && !antes.isSymLink()) {
             EXPECT_EQ(LerArquivo(ini), grande);
+        }
     }
 }
 

@@ -235,15 +235,16 @@ TEST_F(PacotesCarregadosTest, AnUnchangedPackageWithAKeptVerdictIsNotReadAgain) 
     };
     const qint64 primeira = Lidos();
     const qint64 guardada = Lidos();
-    // Its code alone is tens of kilobytes; a verdict and the loader's look at the header, a few hundred bytes.
-    EXPECT_GT(primeira, 16 * 1024);
+    // Its code and tables are several kilobytes even optimised; a verdict and the loader's look at
+    // the header, a few hundred bytes.
+    EXPECT_GT(primeira, 8 * 1024);
     EXPECT_LT(guardada, 4 * 1024);
     const QByteArray bytes = LerArquivo(pacote);
     QFile f(pacote);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
     f.close();
-    EXPECT_GT(Lidos(), 16 * 1024);
+    EXPECT_GT(Lidos(), 8 * 1024);
     EXPECT_LT(Lidos(), 4 * 1024);
 }
 

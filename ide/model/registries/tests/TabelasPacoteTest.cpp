@@ -230,13 +230,20 @@ TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
          "a tabela de desenrolamento (PT_GNU_EH_FRAME) é inválida"},
         // The part protected after relocation: whole pages only, of one writable segment.
         {"RELRO of less than a page", segmento(PT_GNU_RELRO, [](ElfW(Phdr) & s) { s.p_memsz = 1; }), ""},
-        {"RELRO from the first segment", segmento(PT_GNU_RELRO, [](ElfW(Phdr) & s) { s.p_vaddr = 0; }),
+        // A whole page each: an optimised build's part is smaller than a page and, moved, may protect none.
+        {"RELRO from the first segment", segmento(PT_GNU_RELRO, [](ElfW(Phdr) & s) {
+             s.p_vaddr = 0;
+             s.p_memsz = kPagina;
+         }),
          "a parte protegida depois da relocação (PT_GNU_RELRO) não está num segmento gravável"},
         {"RELRO sixteen pages past the image",
          segmento(PT_GNU_RELRO, [&](ElfW(Phdr) & s) { s.p_memsz = fimImagem - s.p_vaddr + 16 * kPagina; }),
          "a parte protegida depois da relocação (PT_GNU_RELRO) passa do fim do seu segmento"},
         {"RELRO wholly past the image",
-         segmento(PT_GNU_RELRO, [&](ElfW(Phdr) & s) { s.p_vaddr = fimImagem + 4 * kPagina; }),
+         segmento(PT_GNU_RELRO, [&](ElfW(Phdr) & s) {
+             s.p_vaddr = fimImagem + 4 * kPagina;
+             s.p_memsz = kPagina;
+         }),
          "a parte protegida depois da relocação (PT_GNU_RELRO) fica fora dos segmentos do pacote"},
         // Thread-local data: each thread's copy bounded.
         {"thread-local data of 16 MiB", segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_memsz = 16 << 20; }), ""},
