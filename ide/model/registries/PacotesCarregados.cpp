@@ -511,9 +511,11 @@ std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p) 
     if (!BibliotecaMudada(*v))
         return vereditos[p] = *v;
     vereditos.erase(p);
+    // Asked again before the package is judged again: each library once.
     std::vector<QString>& anteriores = BibliotecasAnteriores()[p];
     for (const auto& [arquivo, carimbo] : v->bibliotecas)
-        anteriores.push_back(arquivo);
+        if (std::find(anteriores.begin(), anteriores.end(), arquivo) == anteriores.end())
+            anteriores.push_back(arquivo);
     return std::nullopt;
 }
 

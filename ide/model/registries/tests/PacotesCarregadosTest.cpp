@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,14 @@ TEST_F(PacotesCarregadosTest, AKeptVerdictRestsOnThePackagesOwnLibraries) {
             EXPECT_EQ(r.saida, QStringLiteral("carregado"));
         else
             EXPECT_TRUE(r.saida.startsWith(QString::fromUtf8(p.motivo))) << r.saida.toStdString();
+        // The verdict kept names each library it rests on once.
+        const QString veredito =
+            tmp.path() + "/cache/Dravik/pacotes/" +
+            QCryptographicHash::hash(QFile::encodeName(QFileInfo(pacote).canonicalFilePath()),
+                                     QCryptographicHash::Sha1)
+                .toHex();
+        const QStringList linhas = QString::fromUtf8(LerArquivo(veredito)).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(QSet<QString>(linhas.begin(), linhas.end()).size(), linhas.size()) << linhas.join(u'|').toStdString();
     }
 }
 
