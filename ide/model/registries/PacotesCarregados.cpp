@@ -519,17 +519,15 @@ std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p) 
     return std::nullopt;
 }
 
-// The probe's verdict on `arquivo` as its stamp `carimbo` was. One not known yet is asked of the
-// probe, and with it every neighbouring package not known yet (PacotesVizinhos): the registries
-// load a folder one package after the other, and the probe judges the next ones while the program
-// loads this one. Without a probe every verdict is "loads" for this run alone (the file checks
-// decide), and `sondaAusente` says why. Called under mutexPacotes.
-Veredito VereditoDe(const QString& arquivo, const QString& carimbo) {
+// The probe's verdict on `arquivo`, judged as `pacote` (its key and judged stamp), which has no
+// verdict known (VereditoConhecido). It is asked of the probe, and with it every neighbouring
+// package not known yet (PacotesVizinhos): the registries load a folder one package after the
+// other, and the probe judges the next ones while the program loads this one. Without a probe
+// every verdict is "loads" for this run alone (the file checks decide), and `sondaAusente` says
+// why. Called under mutexPacotes.
+Veredito VereditoDe(const QString& arquivo, const std::pair<QString, QString>& pacote) {
     const QFileInfo info(arquivo);
-    const std::pair<QString, QString> pacote{Chave(info), CarimboJulgado(carimbo)};
     auto& vereditos = Vereditos();
-    if (auto v = VereditoConhecido(pacote))
-        return *v;
     if (!Pendente(pacote)) {
         if (const QString porque = Pedir(pacote.first, pacote.second); !porque.isEmpty()) {
             sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
@@ -668,15 +666,18 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     const std::optional<QString> carimbo = Carimbo(arquivo);
     // Only a file that passed the file checks is probed, so a verdict on these very bytes, by this
     // program, stands for them: an unchanged package is not read again at every start.
+    std::optional<std::pair<QString, QString>> julgado;
     std::optional<Veredito> conhecido;
-    if (carimbo)
-        conhecido = VereditoConhecido({chave, CarimboJulgado(*carimbo)});
+    if (carimbo) {
+        julgado.emplace(chave, CarimboJulgado(*carimbo));
+        conhecido = VereditoConhecido(*julgado);
+    }
     if (!conhecido)
         if (const QString defeito = DefeitoChecado(arquivo, chave, carimbo); !defeito.isEmpty())
             return recusar(defeito);
     if (!carimbo)
         return recusar(QStringLiteral("o arquivo não pode ser lido"));
-    const Veredito v = conhecido ? *conhecido : VereditoDe(arquivo, *carimbo);
+    const Veredito v = conhecido ? *conhecido : VereditoDe(arquivo, *julgado);
     if (!v.carrega)
         return recusar(v.motivo);
     if (antesDaCarga)
@@ -684,11 +685,11 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     // The bytes judged are the bytes loaded: a file changed since its probe (rewritten in place,
     // even to its old size and times) is not loaded on the old verdict.
     if (Carimbo(arquivo) != carimbo) {
-        Vereditos().erase({chave, CarimboJulgado(*carimbo)});
+        Vereditos().erase(*julgado);
         return recusar(QStringLiteral("o arquivo mudou depois de verificado e não foi carregado"));
     }
     if (const std::optional<QString> mudada = BibliotecaMudada(v)) {
-        Vereditos().erase({chave, CarimboJulgado(*carimbo)});
+        Vereditos().erase(*julgado);
         return recusar(QStringLiteral("a biblioteca %1, que o pacote carrega, mudou depois de verificada e o "
                                       "pacote não foi carregado")
                            .arg(*mudada));
