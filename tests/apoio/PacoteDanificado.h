@@ -10,7 +10,8 @@
 // segment; the symbols' version table moved past it. And what the loader calls or protects on its
 // own led astray: a finaliser's or initialiser's relocation pointing into the data or into the middle
 // of a function, the finaliser entry a few bytes into one; the part protected after relocation
-// stretched over the data or past the last segment; a thread-local segment of a gigabyte.
+// stretched over the data or past the last segment; a thread-local segment of a gigabyte, or aligned
+// to 2^62.
 
 #include <algorithm>
 #include <cstddef>
@@ -52,6 +53,7 @@ enum class Dano {
     ProtegidaSobreDados,
     ProtegidaAlemDoFim,
     DadosPorThreadEnormes,
+    DadosPorThreadDesalinhados,
 };
 
 struct DanoPacote {
@@ -91,6 +93,8 @@ inline constexpr DanoPacote kDanos[] = {
      "a parte protegida depois da relocação (PT_GNU_RELRO) passa do fim do seu segmento"},
     {Dano::DadosPorThreadEnormes, "a huge thread-local segment",
      "o segmento de dados por thread (PT_TLS) é grande demais"},
+    {Dano::DadosPorThreadDesalinhados, "a thread-local segment aligned to 2^62",
+     "o segmento de dados por thread (PT_TLS) tem um alinhamento inválido"},
 };
 
 // The export each family's package is damaged at (the first of these it defines).
@@ -420,7 +424,8 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
         EscreverEm(b, em, s);
         break;
     }
-    case Dano::DadosPorThreadEnormes: {
+    case Dano::DadosPorThreadEnormes:
+    case Dano::DadosPorThreadDesalinhados: {
         // A package without thread-local data gets it in place of its note, which the loader skips.
         std::uint64_t em = CabecalhoDeSegmento(b, PT_TLS);
         if (em == 0)
@@ -429,8 +434,12 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
         if (em == 0 || !LerEm(b, em, s))
             return false;
         s.p_type = PT_TLS;
-        s.p_memsz = std::uint64_t{1} << 30;
-        s.p_align = std::max<std::uint64_t>(s.p_align, 8);
+        if (dano == Dano::DadosPorThreadEnormes) {
+            s.p_memsz = std::uint64_t{1} << 30;
+            s.p_align = std::max<std::uint64_t>(s.p_align, 8);
+        } else {
+            s.p_align = std::uint64_t{1} << 62;
+        }
         EscreverEm(b, em, s);
         break;
     }

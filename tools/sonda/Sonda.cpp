@@ -7,9 +7,11 @@
 //   dravik_sonda --servidor
 // Reads requests "<index> <time-out in ms> <percent-encoded path>", one a line, from standard input
 // and answers each with a line "<index> <verdict>" on standard output, in the order they end:
-//   carrega [<path>...] the package loads and its exports answered; the paths (percent-encoded)
-//                      are the files it brought in beside the libraries the program shares with
-//                      this server (its own libraries), on which the verdict rests too
+//   carrega [<path>[:<path>...]...]
+//                      the package loads and its exports answered; each word names a file it
+//                      brought in beside the libraries the program shares with this server (its own
+//                      libraries), then the same name in each folder the loader searched before
+//                      that file's (percent-encoded): the verdict rests on them too
 //   recusa <text>      the loader refused it, with its reason
 //   sinal <n>          it killed the process with that signal
 //   codigo <n>         it ended the process, with that code
@@ -39,10 +41,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -119,10 +124,43 @@ std::string Codificar(const std::string& s) {
     return r;
 }
 
+// The folders the loader searches for a name the object needs, in its order: its RPATH, the
+// LD_LIBRARY_PATH, its RUNPATH, the system's (ld.so.cache is looked at before the system's).
+// Empty when the loader cannot say.
+std::vector<std::string> PastasDeBusca(void* objeto) {
+    Dl_serinfo tamanho{};
+    if (::dlinfo(objeto, RTLD_DI_SERINFOSIZE, &tamanho) != 0 || tamanho.dls_size < sizeof(Dl_serinfo))
+        return {};
+    std::vector<std::max_align_t> bloco(tamanho.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(bloco.data());
+    info->dls_size = tamanho.dls_size;
+    info->dls_cnt = tamanho.dls_cnt;
+    if (::dlinfo(objeto, RTLD_DI_SERINFO, info) != 0)
+        return {};
+    std::vector<std::string> pastas;
+    const Dl_serpath* caminhos = info->dls_serpath;
+    for (unsigned i = 0; i < info->dls_cnt; ++i) {
+        std::string pasta = caminhos[i].dls_name != nullptr ? caminhos[i].dls_name : "";
+        while (pasta.size() > 1 && pasta.back() == '/')
+            pasta.pop_back();
+        pastas.push_back(std::move(pasta));
+    }
+    return pastas;
+}
+
+// A library of the package's own, and the same name in each folder the loader searched before the
+// one it was found in: a file that turns up there later is loaded in its place.
+struct BibliotecaPropria {
+    std::string arquivo;
+    std::vector<std::string> antes;
+};
+
 // The files of the libraries the package needs, directly or through another, that the server had
 // not mapped: what the package brought in. A needed name is the object of that DT_SONAME, or of
 // that file name, as the loader matches it; the first such object mapped, as the loader takes it.
-std::vector<std::string> BibliotecasProprias(void* pacote) {
+// Which of the objects that need a library had the loader search for it is not known here: the
+// folders before it in the search of each of them count.
+std::vector<BibliotecaPropria> BibliotecasProprias(void* pacote) {
     link_map* raiz = nullptr;
     if (::dlinfo(pacote, RTLD_DI_LINKMAP, &raiz) != 0 || raiz == nullptr)
         return {};
@@ -139,22 +177,49 @@ std::vector<std::string> BibliotecasProprias(void* pacote) {
         }
         return nullptr;
     };
-    std::vector<std::string> arquivos;
+    std::vector<BibliotecaPropria> proprias;
+    std::map<const link_map*, std::size_t> indices;
     std::set<const link_map*> vistos{raiz};
     std::vector<const link_map*> falta{raiz};
     while (!falta.empty()) {
         const link_map* m = falta.back();
         falta.pop_back();
+        std::optional<std::vector<std::string>> pastas;
         for (const std::string& nome : Nomes(m).precisa) {
             const link_map* d = Objeto(nome);
-            if (d == nullptr || mapeadosNoServidor.count(d) != 0 || !vistos.insert(d).second)
+            if (d == nullptr || d == raiz || mapeadosNoServidor.count(d) != 0 || d->l_name == nullptr ||
+                d->l_name[0] == '\0')
                 continue;
-            if (d->l_name != nullptr && d->l_name[0] != '\0')
-                arquivos.emplace_back(d->l_name);
-            falta.push_back(d);
+            const auto [i, nova] = indices.try_emplace(d, proprias.size());
+            if (nova)
+                proprias.push_back({d->l_name, {}});
+            if (vistos.insert(d).second)
+                falta.push_back(d);
+            // A name with a slash is opened as it is, with no search.
+            if (nome.find('/') != std::string::npos)
+                continue;
+            if (!pastas) {
+                // Held already: the handle only names it.
+                void* objeto = m == raiz ? pacote : ::dlopen(m->l_name, RTLD_LAZY | RTLD_NOLOAD);
+                pastas = objeto != nullptr ? PastasDeBusca(objeto) : std::vector<std::string>{};
+                if (objeto != nullptr && objeto != pacote)
+                    ::dlclose(objeto);
+            }
+            const std::string& arquivo = proprias[i->second].arquivo;
+            const std::size_t barra = arquivo.rfind('/');
+            const std::string pasta = barra == std::string::npos ? "" : arquivo.substr(0, barra);
+            // Found in none of them: through ld.so.cache, after all the folders of the paths.
+            std::vector<std::string>& antes = proprias[i->second].antes;
+            for (const std::string& p : *pastas) {
+                if (p == pasta)
+                    break;
+                std::string candidato = p + '/' + nome;
+                if (std::find(antes.begin(), antes.end(), candidato) == antes.end())
+                    antes.push_back(std::move(candidato));
+            }
         }
     }
-    return arquivos;
+    return proprias;
 }
 
 template <typename Fn> Fn Exportacao(void* pacote, const char* nome) {
@@ -203,8 +268,11 @@ std::string Experimentar(const char* arquivo) {
             }
     }
     std::string veredito = "carrega";
-    for (const std::string& biblioteca : BibliotecasProprias(pacote))
-        veredito += ' ' + Codificar(biblioteca);
+    for (const BibliotecaPropria& b : BibliotecasProprias(pacote)) {
+        veredito += ' ' + Codificar(b.arquivo);
+        for (const std::string& antes : b.antes)
+            veredito += ':' + Codificar(antes);
+    }
     return veredito;
 }
 

@@ -92,8 +92,9 @@ struct Veredito {
     QString motivo;      // why not
     bool lembrar = true; // false for a verdict on this run (no probe), not on the file
     bool sondado = true; // false when no probe judged it (the file checks alone)
-    // The libraries of its own the package loaded in the probe, by path, with their stamps then:
-    // the verdict is on them too.
+    // The files the verdict is on too, by path, with their stamps then (empty: no file there): the
+    // libraries of its own the package loaded in the probe, and the same name in each folder the
+    // loader searched before each, where a file that turns up is loaded in its place.
     std::vector<std::pair<QString, QString>> bibliotecas;
 };
 
@@ -128,7 +129,8 @@ QString CarimboBiblioteca(const QString& arquivo) {
     return Carimbo(arquivo).value_or(QString());
 }
 
-// The first library of the package's own that is no longer as the probe saw it, if any.
+// The first file a verdict rests on that is no longer as the probe saw it (a library of the
+// package's own changed, or one turned up earlier in its search), if any: a stat each.
 std::optional<QString> BibliotecaMudada(const Veredito& v) {
     for (const auto& [arquivo, carimbo] : v.bibliotecas)
         if (CarimboBiblioteca(arquivo) != carimbo)
@@ -186,13 +188,19 @@ void PodarVereditos() {
     }
 }
 
+// Heads the files a kept verdict rests on, as this code lists them: the libraries of the package's
+// own and the folders searched before each. A verdict kept without it (listed before the folders
+// were) is judged again.
+constexpr char kArquivosDoVeredito[] = "arquivos e buscas";
+
 std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& carimbo) {
     // Read as any file the program did not just write: what is no small regular file is no verdict.
     QByteArray bytes;
     if (!LerArquivoDocumento(ArquivoVeredito(chave), bytes, nullptr, 64 * 1024))
         return std::nullopt;
     const QStringList linhas = QString::fromUtf8(bytes).split(u'\n');
-    if (linhas.size() < 4 || linhas[0] != chave || linhas[1] != carimbo)
+    if (linhas.size() < 5 || linhas[0] != chave || linhas[1] != carimbo ||
+        linhas[4] != QLatin1String(kArquivosDoVeredito))
         return std::nullopt;
     Veredito v;
     if (linhas[2] == QLatin1String("carrega"))
@@ -201,8 +209,8 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
         v.motivo = linhas[3];
     else
         return std::nullopt;
-    // Then the package's own libraries, one a line: the path (percent-encoded) and its stamp.
-    for (qsizetype i = 4; i < linhas.size(); ++i)
+    // Then the files it rests on, one a line: the path (percent-encoded) and its stamp.
+    for (qsizetype i = 5; i < linhas.size(); ++i)
         if (!linhas[i].isEmpty())
             v.bibliotecas.emplace_back(
                 QFile::decodeName(QByteArray::fromPercentEncoding(linhas[i].section(u' ', 0, 0).toLatin1())),
@@ -218,7 +226,8 @@ void LembrarVeredito(const QString& chave, const QString& carimbo, const Veredit
     PodarVereditos();
     QString motivo = v.motivo;
     motivo.replace(u'\n', u' ');
-    QStringList linhas{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo};
+    QStringList linhas{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo,
+                       QLatin1String(kArquivosDoVeredito)};
     for (const auto& [arquivo, carimboBiblioteca] : v.bibliotecas)
         linhas << QString::fromLatin1(QFile::encodeName(arquivo).toPercentEncoding("/")) + u' ' +
                       carimboBiblioteca;
@@ -242,14 +251,23 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
     const QString tipo = resposta.section(u' ', 0, 0);
     const QString resto = resposta.section(u' ', 1).trimmed();
     if (tipo == QLatin1String("carrega")) {
-        // Stamped as they are now, right after the probe loaded them; one gone since is not
-        // loaded by the program either, and the verdict is not kept.
+        // Stamped as they are now, right after the probe loaded them; a library gone since is not
+        // loaded by the program either, and the verdict is not kept. Then, for each, the same name
+        // in the folders searched before its own: none there, mostly. Each file once.
         Veredito v{true, {}};
-        for (const QString& codificado : resto.split(u' ', Qt::SkipEmptyParts)) {
-            const QString arquivo = QFile::decodeName(QByteArray::fromPercentEncoding(codificado.toLatin1()));
-            v.bibliotecas.emplace_back(arquivo, CarimboBiblioteca(arquivo));
-            if (v.bibliotecas.back().second.isEmpty())
-                v.lembrar = false;
+        for (const QString& palavra : resto.split(u' ', Qt::SkipEmptyParts)) {
+            const QStringList arquivos = palavra.split(u':');
+            for (qsizetype i = 0; i < arquivos.size(); ++i) {
+                const QString arquivo =
+                    QFile::decodeName(QByteArray::fromPercentEncoding(arquivos[i].toLatin1()));
+                const bool visto = std::any_of(v.bibliotecas.begin(), v.bibliotecas.end(),
+                                               [&arquivo](const auto& b) { return b.first == arquivo; });
+                if (arquivo.isEmpty() || visto)
+                    continue;
+                v.bibliotecas.emplace_back(arquivo, CarimboBiblioteca(arquivo));
+                if (i == 0 && v.bibliotecas.back().second.isEmpty())
+                    v.lembrar = false;
+            }
         }
         return v;
     }
@@ -563,8 +581,8 @@ QString DefeitoDoPacote(const QString& arquivo) {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
-    // Only what the checks judge is read, each range once, on this one descriptor: the headers and
-    // the load segments' bytes, never the debug information or whatever else trails them.
+    // Only what the checks judge is read, on this one descriptor: the headers and the ranges the
+    // tables name, never a whole segment, the debug information or whatever else trails them.
     const int descritor = f.handle();
     const qint64 tamanho = f.size();
     const auto total = static_cast<std::uint64_t>(std::max<qint64>(tamanho, 0));
@@ -616,9 +634,6 @@ QString DefeitoDoPacote(const QString& arquivo) {
         return QStringLiteral("o arquivo não pode ser lido: %1")
             .arg(QString::fromLocal8Bit(std::strerror(erroLeitura)));
     bool carrega = false;
-    // What the load segments map is read whole, once: bounded as no package's code and data come near.
-    constexpr std::uint64_t kMaiorCarga = std::uint64_t{1} << 30;
-    std::uint64_t carga = 0;
     for (std::size_t i = 0; i < segmentos.size(); ++i) {
         const Segmento& s = segmentos[i];
         if (!Dentro(s.p_offset, s.p_filesz, total))
@@ -630,10 +645,6 @@ QString DefeitoDoPacote(const QString& arquivo) {
             if (s.p_filesz > s.p_memsz)
                 return QStringLiteral("o segmento %1 é inválido").arg(i);
             carrega = true;
-            // Each within the file: the sum cannot wrap before it passes the bound.
-            carga += s.p_filesz;
-            if (carga > kMaiorCarga)
-                return QStringLiteral("os segmentos são grandes demais para um pacote (%1 bytes)").arg(carga);
         }
     }
     if (!carrega)

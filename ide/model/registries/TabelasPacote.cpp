@@ -122,10 +122,112 @@ bool Dentro(std::uint64_t inicio, std::uint64_t tamanho, std::uint64_t total) {
     return inicio <= total && tamanho <= total - inicio;
 }
 
-template <class T> bool Ler(QByteArrayView bytes, std::uint64_t em, T& t) {
+// The file's bytes as the checks touch them: in blocks, each read when first touched and kept while
+// few are, so that judging a table costs the bytes it holds, never its whole segment. A block that
+// cannot be read reads as zeros and is noted: the file is then no file that can be judged.
+class Arquivo {
+public:
+    Arquivo(std::uint64_t tamanho, const LeituraPacote& ler) : tamanho_(tamanho), ler_(ler) {}
+    Arquivo(const Arquivo&) = delete;
+    Arquivo& operator=(const Arquivo&) = delete;
+
+    // `n` bytes at `em`, inside the file, into `destino`.
+    void Copiar(std::uint64_t em, std::uint64_t n, char* destino) const {
+        while (n > 0) {
+            const std::uint64_t bloco = em / kBloco, dentro = em % kBloco;
+            const QByteArray& b = Bloco(bloco);
+            const std::uint64_t parte = std::min<std::uint64_t>(n, kBloco - dentro);
+            std::memcpy(destino, b.constData() + dentro, static_cast<std::size_t>(parte));
+            destino += parte;
+            em += parte;
+            n -= parte;
+        }
+    }
+    bool Falhou() const { return falhou_; }
+
+private:
+    static constexpr std::uint64_t kBloco = 16 * 1024;
+    // 4 MiB at most; the checks walk their tables in order, so a block dropped is seldom read again.
+    static constexpr std::size_t kGuardados = 256;
+
+    const QByteArray& Bloco(std::uint64_t i) const {
+        if (ultimo_ != blocos_.end() && ultimo_->first == i)
+            return ultimo_->second;
+        auto b = blocos_.find(i);
+        if (b == blocos_.end()) {
+            if (blocos_.size() >= kGuardados)
+                blocos_.clear();
+            const std::uint64_t inicio = i * kBloco, n = std::min(kBloco, tamanho_ - inicio);
+            QByteArray bytes(static_cast<qsizetype>(kBloco), '\0');
+            if (!ler_(inicio, n, bytes.data())) {
+                falhou_ = true;
+                bytes.fill('\0');
+            }
+            b = blocos_.emplace(i, std::move(bytes)).first;
+        }
+        ultimo_ = b;
+        return b->second;
+    }
+
+    std::uint64_t tamanho_;
+    const LeituraPacote& ler_;
+    mutable std::map<std::uint64_t, QByteArray> blocos_;
+    mutable std::map<std::uint64_t, QByteArray>::iterator ultimo_ = blocos_.end();
+    mutable bool falhou_ = false;
+};
+
+// A range of the file's bytes, read only where touched: what a table of the loader lies in, up to
+// the end of its segment's bytes in the file.
+class Vista {
+public:
+    Vista() = default;
+    Vista(const Arquivo* arquivo, std::uint64_t inicio, std::uint64_t tamanho)
+        : arquivo_(arquivo), inicio_(inicio), tamanho_(tamanho) {}
+
+    qsizetype size() const { return static_cast<qsizetype>(tamanho_); }
+    bool isEmpty() const { return tamanho_ == 0; }
+    Vista first(qsizetype n) const { return sliced(0, n); }
+    Vista sliced(qsizetype de) const { return sliced(de, size() - de); }
+    Vista sliced(qsizetype de, qsizetype n) const {
+        return {arquivo_, inicio_ + static_cast<std::uint64_t>(de), static_cast<std::uint64_t>(n)};
+    }
+    char operator[](qsizetype i) const {
+        char c = 0;
+        arquivo_->Copiar(inicio_ + static_cast<std::uint64_t>(i), 1, &c);
+        return c;
+    }
+    char front() const { return (*this)[0]; }
+    char back() const { return (*this)[size() - 1]; }
+    qsizetype indexOf(char c, qsizetype de) const {
+        for (qsizetype i = de; i < size(); ++i)
+            if ((*this)[i] == c)
+                return i;
+        return -1;
+    }
+    // The name that starts at `em`, when it ends within `limite` bytes; else none.
+    std::optional<std::string> Texto(std::uint64_t em, std::size_t limite) const {
+        std::string t;
+        for (std::uint64_t i = em; i < tamanho_ && t.size() < limite; ++i) {
+            const char c = (*this)[static_cast<qsizetype>(i)];
+            if (c == '\0')
+                return t;
+            t.push_back(c);
+        }
+        return std::nullopt;
+    }
+    void Copiar(std::uint64_t em, std::uint64_t n, char* destino) const {
+        arquivo_->Copiar(inicio_ + em, n, destino);
+    }
+
+private:
+    const Arquivo* arquivo_ = nullptr;
+    std::uint64_t inicio_ = 0, tamanho_ = 0;
+};
+
+template <class T> bool Ler(const Vista& bytes, std::uint64_t em, T& t) {
     if (!Dentro(em, sizeof t, static_cast<std::uint64_t>(bytes.size())))
         return false;
-    std::memcpy(&t, bytes.data() + em, sizeof t);
+    bytes.Copiar(em, sizeof t, reinterpret_cast<char*>(&t));
     return true;
 }
 
@@ -152,7 +254,7 @@ std::optional<unsigned> TamanhoCodificado(std::uint8_t codificacao) {
 }
 
 // The value of that format at `em`, the signed ones widened with their sign.
-bool LerCodificado(QByteArrayView bytes, std::uint64_t em, std::uint8_t codificacao, std::uint64_t& v) {
+bool LerCodificado(const Vista& bytes, std::uint64_t em, std::uint8_t codificacao, std::uint64_t& v) {
     const auto ler = [&](auto t) {
         if (!Ler(bytes, em, t))
             return false;
@@ -179,7 +281,7 @@ bool LerCodificado(QByteArrayView bytes, std::uint64_t em, std::uint8_t codifica
 }
 
 // Skips one LEB128 number at `em`; false when it does not end inside the bytes.
-bool PularLeb(QByteArrayView bytes, std::uint64_t& em) {
+bool PularLeb(const Vista& bytes, std::uint64_t& em) {
     for (; em < static_cast<std::uint64_t>(bytes.size()); ++em)
         if ((static_cast<std::uint8_t>(bytes[static_cast<qsizetype>(em)]) & 0x80) == 0) {
             ++em;
@@ -190,12 +292,12 @@ bool PularLeb(QByteArrayView bytes, std::uint64_t& em) {
 
 // How the frame descriptions of the common entry at the start of `cie` encode their addresses; none
 // when it is no such entry or says so in a way not known here.
-std::optional<std::uint8_t> CodificacaoDoCie(QByteArrayView cie) {
+std::optional<std::uint8_t> CodificacaoDoCie(const Vista& cie) {
     std::uint32_t tamanho = 0, id = 1;
     if (!Ler(cie, 0, tamanho) || tamanho == 0xffffffff || !Ler(cie, 4, id) || id != 0 ||
         !Dentro(4, tamanho, static_cast<std::uint64_t>(cie.size())))
         return std::nullopt;
-    const QByteArrayView e = cie.first(static_cast<qsizetype>(4 + std::uint64_t{tamanho}));
+    const Vista e = cie.first(static_cast<qsizetype>(4 + std::uint64_t{tamanho}));
     std::uint64_t em = 8;
     std::uint8_t versao = 0;
     if (!Ler(e, em++, versao) || (versao != 1 && versao != 3))
@@ -203,8 +305,7 @@ std::optional<std::uint8_t> CodificacaoDoCie(QByteArrayView cie) {
     const qsizetype fimAumento = e.indexOf('\0', static_cast<qsizetype>(em));
     if (fimAumento < 0)
         return std::nullopt;
-    const QByteArrayView aumento =
-        e.sliced(static_cast<qsizetype>(em), fimAumento - static_cast<qsizetype>(em));
+    const Vista aumento = e.sliced(static_cast<qsizetype>(em), fimAumento - static_cast<qsizetype>(em));
     em = static_cast<std::uint64_t>(fimAumento) + 1;
     // Alignment of code and data, then the return address's register.
     if (!PularLeb(e, em) || !PularLeb(e, em) ||
@@ -214,9 +315,9 @@ std::optional<std::uint8_t> CodificacaoDoCie(QByteArrayView cie) {
         return std::uint8_t{0};
     if (aumento.front() != 'z' || !PularLeb(e, em))
         return std::nullopt;
-    for (const char letra : aumento.sliced(1)) {
+    for (qsizetype i = 1; i < aumento.size(); ++i) {
         std::uint8_t c = 0;
-        switch (letra) {
+        switch (aumento[i]) {
         case 'R':
             if (!Ler(e, em, c))
                 return std::nullopt;
@@ -289,7 +390,8 @@ struct Funcao {
 
 class Tabelas {
 public:
-    Tabelas(std::uint64_t tamanho, const LeituraPacote& ler) : tamanho_(tamanho), ler_(ler) {}
+    Tabelas(std::uint64_t tamanho, const LeituraPacote& ler)
+        : tamanho_(tamanho), ler_(ler), arquivo_(tamanho, ler) {}
     QString Defeito();
 
 private:
@@ -324,7 +426,7 @@ private:
         const std::optional<Falha> f = Onde(endereco, tamanho, uso);
         return f ? Dito(*f, nome) : QString();
     }
-    QByteArrayView Janela(std::uint64_t endereco) const;
+    Vista Janela(std::uint64_t endereco) const;
     std::optional<std::uint64_t> Valor(Etiqueta etiqueta) const;
     QString Falta(const char* nome) const { return QStringLiteral("falta a entrada dinâmica %1").arg(nome); }
     bool NomeValido(std::uint64_t deslocamento) const {
@@ -334,19 +436,18 @@ private:
     std::uint64_t tamanho_;
     const LeituraPacote& ler_;
     std::vector<Segmento> cargas_; // PT_LOAD, in the order of their addresses
-    // The file bytes of the load segments, read once each: ranges that overlap or touch are one.
-    std::vector<std::pair<std::uint64_t, QByteArray>> trechos_;
+    Arquivo arquivo_;
     Segmento dinamica_{};
     std::optional<Segmento> protegida_, dadosPorThread_,
         desenrolar_;                             // the last of each, as the loader keeps it
     std::map<Etiqueta, std::uint64_t> entradas_; // the last of each tag, as the loader keeps it
     std::vector<std::uint64_t> nomesDasEntradas_;
-    QByteArrayView nomes_;
+    Vista nomes_;
     // The symbol table up to the end of its segment, the symbols the hash tables reach, and the
     // version of each symbol with the highest version index defined or needed.
-    QByteArrayView simbolos_;
+    Vista simbolos_;
     std::uint64_t comDispersao_ = 0;
-    std::optional<QByteArrayView> versoes_;
+    std::optional<Vista> versoes_;
     std::uint64_t maiorVersao_ = 0;
     bool textoRelocavel_ = false;
     bool ligacaoImediata_ = false;
@@ -392,16 +493,12 @@ std::optional<Falha> Tabelas::Onde(std::uint64_t endereco, std::uint64_t tamanho
     return std::nullopt;
 }
 
-QByteArrayView Tabelas::Janela(std::uint64_t endereco) const {
+Vista Tabelas::Janela(std::uint64_t endereco) const {
     const Segmento* s = SegmentoDe(endereco, false);
     if (s == nullptr)
         return {};
     const std::uint64_t dentro = endereco - s->p_vaddr;
-    for (const auto& [inicio, bytes] : trechos_)
-        if (s->p_offset >= inicio && s->p_offset - inicio < static_cast<std::uint64_t>(bytes.size()))
-            return QByteArrayView(bytes).sliced(static_cast<qsizetype>(s->p_offset - inicio + dentro),
-                                                static_cast<qsizetype>(s->p_filesz - dentro));
-    return {};
+    return {&arquivo_, s->p_offset + dentro, s->p_filesz - dentro};
 }
 
 std::optional<std::uint64_t> Tabelas::Valor(Etiqueta etiqueta) const {
@@ -416,8 +513,9 @@ QString Tabelas::Defeito() {
           &Tabelas::Relocacoes, &Tabelas::EnderecosDinamicos, &Tabelas::Chamadas, &Tabelas::Protegida,
           &Tabelas::DadosPorThread})
         if (QString defeito = (this->*passo)(); !defeito.isEmpty())
-            return defeito;
-    return Exportacoes();
+            return arquivo_.Falhou() ? QStringLiteral("o arquivo não pode ser lido") : defeito;
+    QString defeito = Exportacoes();
+    return arquivo_.Falhou() ? QStringLiteral("o arquivo não pode ser lido") : defeito;
 }
 
 QString Tabelas::Segmentos() {
@@ -468,31 +566,6 @@ QString Tabelas::Segmentos() {
     if (!temDinamica)
         return QStringLiteral("não há tabela dinâmica");
 
-    // The file ranges the segments map, each read once: together never more than the file.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> faixas;
-    for (const Segmento& s : cargas_)
-        if (s.p_filesz > 0)
-            faixas.emplace_back(s.p_offset, s.p_offset + s.p_filesz);
-    std::sort(faixas.begin(), faixas.end());
-    for (const auto& [inicio, fim] : faixas) {
-        if (!trechos_.empty()) {
-            auto& [antes, bytes] = trechos_.back();
-            const std::uint64_t fimAntes = antes + static_cast<std::uint64_t>(bytes.size());
-            if (inicio <= fimAntes) {
-                if (fim > fimAntes) {
-                    const qsizetype ja = bytes.size();
-                    bytes.resize(static_cast<qsizetype>(fim - antes));
-                    if (!ler_(fimAntes, fim - fimAntes, bytes.data() + ja))
-                        return QStringLiteral("o arquivo não pode ser lido");
-                }
-                continue;
-            }
-        }
-        QByteArray bytes(static_cast<qsizetype>(fim - inicio), Qt::Uninitialized);
-        if (!ler_(inicio, fim - inicio, bytes.data()))
-            return QStringLiteral("o arquivo não pode ser lido");
-        trechos_.emplace_back(inicio, std::move(bytes));
-    }
     return {};
 }
 
@@ -504,7 +577,7 @@ QString Tabelas::Entradas() {
     if ((dinamica_.p_flags & PF_W) != 0)
         if (QString e = Lugar(nome, dinamica_.p_vaddr, dinamica_.p_filesz, Uso::Escrita); !e.isEmpty())
             return e;
-    const QByteArrayView tabela = Janela(dinamica_.p_vaddr).first(static_cast<qsizetype>(dinamica_.p_filesz));
+    const Vista tabela = Janela(dinamica_.p_vaddr).first(static_cast<qsizetype>(dinamica_.p_filesz));
     // The loader reads up to the end mark, whatever the segment's size says.
     for (std::uint64_t em = 0;; em += sizeof(Dinamica)) {
         Dinamica d{};
@@ -566,7 +639,7 @@ QString Tabelas::Nomes() {
 // symbol of its chain, none below the first hashed one); then a word per hashed symbol, the lowest
 // bit set on the last of a chain. The last bucket's chain ends the table.
 std::optional<std::uint64_t> Tabelas::SimbolosGnu(std::uint64_t endereco) const {
-    const QByteArrayView t = Janela(endereco);
+    const Vista t = Janela(endereco);
     std::uint32_t cab[4]{};
     if (!Ler(t, 0, cab))
         return std::nullopt;
@@ -600,7 +673,7 @@ std::optional<std::uint64_t> Tabelas::SimbolosGnu(std::uint64_t endereco) const 
 // SysV hash: buckets, chains, then the words; each chain a list of symbol indexes ending at 0.
 // The chains share no symbol: walking all of them visits each symbol at most once.
 std::optional<std::uint64_t> Tabelas::SimbolosSysV(std::uint64_t endereco) const {
-    const QByteArrayView t = Janela(endereco);
+    const Vista t = Janela(endereco);
     std::uint32_t nBaldes = 0, nCadeias = 0;
     if (!Ler(t, 0, nBaldes) || !Ler(t, 4, nCadeias) || nBaldes == 0 ||
         !Dentro(8, (std::uint64_t{nBaldes} + nCadeias) * 4, static_cast<std::uint64_t>(t.size())))
@@ -667,7 +740,7 @@ QString Tabelas::Versoes() {
     };
     if (auto inicio = Valor(DT_VERDEF)) {
         const QString nome = QStringLiteral("a tabela de definições de versões (DT_VERDEF)");
-        const QByteArrayView t = Janela(*inicio);
+        const Vista t = Janela(*inicio);
         if (t.isEmpty())
             return QStringLiteral("%1 fica fora dos segmentos do pacote").arg(nome);
         std::uint64_t vistas = 0;
@@ -689,7 +762,7 @@ QString Tabelas::Versoes() {
     }
     if (auto inicio = Valor(DT_VERNEED)) {
         const QString nome = QStringLiteral("a tabela de versões exigidas (DT_VERNEED)");
-        const QByteArrayView t = Janela(*inicio);
+        const Vista t = Janela(*inicio);
         if (t.isEmpty())
             return QStringLiteral("%1 fica fora dos segmentos do pacote").arg(nome);
         std::uint64_t vistas = 0;
@@ -764,7 +837,7 @@ QString Tabelas::Relocacoes(const char* tabela, std::uint64_t endereco, std::uin
             Lugar(QStringLiteral("a tabela de relocações %1").arg(tabela), endereco, tamanho, Uso::Leitura);
         !e.isEmpty())
         return e;
-    const QByteArrayView t = tamanho > 0 ? Janela(endereco) : QByteArrayView();
+    const Vista t = tamanho > 0 ? Janela(endereco) : Vista();
     for (std::uint64_t i = 0; i < tamanho / sizeof(R); ++i) {
         R r{};
         Ler(t, i * sizeof r, r);
@@ -897,7 +970,7 @@ QString Tabelas::Relocacoes() {
         const QString nome = QStringLiteral("a tabela de relocações DT_RELR");
         if (QString e = Lugar(nome, *inicio, *tamanho, Uso::Leitura); !e.isEmpty())
             return e;
-        const QByteArrayView t = *tamanho > 0 ? Janela(*inicio) : QByteArrayView();
+        const Vista t = *tamanho > 0 ? Janela(*inicio) : Vista();
         std::optional<std::uint64_t> onde;
         for (std::uint64_t i = 0; i < *tamanho / sizeof(Relr); ++i) {
             Relr r{};
@@ -1005,7 +1078,7 @@ QString Tabelas::Funcoes() {
         const std::uint64_t base = desenrolar_->p_vaddr;
         if (QString e = Lugar(nome, base, desenrolar_->p_filesz, Uso::Leitura); !e.isEmpty())
             return e;
-        const QByteArrayView t = Janela(base).first(static_cast<qsizetype>(desenrolar_->p_filesz));
+        const Vista t = Janela(base).first(static_cast<qsizetype>(desenrolar_->p_filesz));
         const QString invalida = QStringLiteral("%1 é inválida").arg(nome);
         std::uint8_t cab[4]{};
         Ler(t, 0, cab);
@@ -1034,7 +1107,7 @@ QString Tabelas::Funcoes() {
             descricao += base;
             // The description: its size, the distance back to its common entry, its function's
             // start and size in the common entry's encoding.
-            const QByteArrayView d = Janela(descricao);
+            const Vista d = Janela(descricao);
             std::uint32_t tamanho = 0, ate = 0;
             if (!Ler(d, 0, tamanho) || tamanho == 0xffffffff || !Ler(d, 4, ate) || ate == 0 ||
                 !Dentro(4, tamanho, static_cast<std::uint64_t>(d.size())))
@@ -1184,6 +1257,11 @@ QString Tabelas::DadosPorThread() {
         return QStringLiteral("%1 é inválido").arg(nome);
     if (dadosPorThread_->p_memsz > kMaior)
         return QStringLiteral("%1 é grande demais (%2 bytes)").arg(nome).arg(dadosPorThread_->p_memsz);
+    // Each thread's copy is placed at that alignment, in a block the loader sizes by it: a power of
+    // two, and no more than a page, as the loader's own blocks are.
+    static const auto pagina = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    if (const std::uint64_t a = dadosPorThread_->p_align; a > 1 && ((a & (a - 1)) != 0 || a > pagina))
+        return QStringLiteral("%1 tem um alinhamento inválido (%2)").arg(nome).arg(a);
     return Lugar(nome, dadosPorThread_->p_vaddr, dadosPorThread_->p_filesz, Uso::Leitura);
 }
 
@@ -1198,9 +1276,12 @@ QString Tabelas::Exportacoes() const {
             (tipo != STT_NOTYPE && tipo != STT_OBJECT && tipo != STT_FUNC && tipo != STT_COMMON &&
              tipo != STT_TLS && tipo != STT_GNU_IFUNC))
             continue;
-        const auto nome = std::string_view(nomes_.data() + s.st_name);
+        // No export's name is longer than this; a longer one is none of them.
+        const std::optional<std::string> nome = nomes_.Texto(s.st_name, 64);
+        if (!nome)
+            continue;
         const auto procurada =
-            std::find_if(kExportacoes, std::end(kExportacoes), [nome](const char* e) { return nome == e; });
+            std::find_if(kExportacoes, std::end(kExportacoes), [&nome](const char* e) { return *nome == e; });
         if (procurada == std::end(kExportacoes))
             continue;
         const QString exportacao = QStringLiteral("a exportação '%1'").arg(QLatin1String(*procurada));

@@ -9,9 +9,10 @@
 // the file's bytes in, a reason out. Nothing is mapped, so the answer does not depend on where the
 // package would land.
 //
-// Only what is judged is read: the ELF header, the table of segments and the file bytes of the
-// load segments, which hold every table above. Whatever else the file holds (debug information,
-// the table of sections, trailing bytes) is never read, however large.
+// Only what is judged is read: the ELF header, the table of segments, and the ranges the tables
+// name (the dynamic section, and what each entry, symbol, relocation and init or fini entry points
+// at), in blocks as they are touched. Whatever else the file or a segment holds (debug information,
+// the table of sections, a huge segment no table points into) is never read, however large.
 
 #include <cstdint>
 #include <functional>

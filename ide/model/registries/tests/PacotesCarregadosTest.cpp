@@ -1,8 +1,13 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <iostream>
 
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
+#include "PacoteDanificado.h"
 #include "PacotesCarregados.h"
 
 namespace {
@@ -209,7 +215,8 @@ TEST_F(PacotesCarregadosTest, AKeptVerdictRestsOnThePackagesOwnLibraries) {
                                      QCryptographicHash::Sha1)
                 .toHex();
         const QStringList linhas = QString::fromUtf8(LerArquivo(veredito)).split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(QSet<QString>(linhas.begin(), linhas.end()).size(), linhas.size()) << linhas.join(u'|').toStdString();
+        EXPECT_EQ(QSet<QString>(linhas.begin(), linhas.end()).size(), linhas.size())
+            << linhas.join(u'|').toStdString();
     }
 }
 
@@ -255,6 +262,73 @@ TEST_F(PacotesCarregadosTest, AnUnchangedPackageWithAKeptVerdictIsNotReadAgain) 
     f.close();
     EXPECT_GT(Lidos(), 8 * 1024);
     EXPECT_LT(Lidos(), 4 * 1024);
+}
+
+// The package with its note turned into a read-only load segment of 700 MiB past the file's end,
+// the file made that much longer (sparse zeros: no disk spent); false when it cannot be made.
+bool ComSegmentoEnorme(const QString& original, const QString& copia) {
+    QFile de(original);
+    if (!de.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray b = de.readAll();
+    const std::uint64_t em = teste::CabecalhoDeSegmento(b, PT_NOTE);
+    ElfW(Phdr) s{};
+    // The load segments in the order of their addresses: the note's header must follow them.
+    if (em == 0 || !teste::LerEm(b, em, s) || em < teste::CabecalhoDeSegmento(b, PT_LOAD))
+        return false;
+    constexpr std::uint64_t kPagina = 4096, kTamanho = std::uint64_t{700} << 20;
+    const auto acima = [](std::uint64_t v) { return (v + kPagina - 1) / kPagina * kPagina; };
+    s.p_type = PT_LOAD;
+    s.p_flags = PF_R;
+    s.p_offset = acima(static_cast<std::uint64_t>(b.size()));
+    s.p_vaddr = s.p_paddr = acima(teste::FimDaImagem(b));
+    s.p_filesz = s.p_memsz = kTamanho;
+    s.p_align = kPagina;
+    teste::EscreverEm(b, em, s);
+    QFile para(copia);
+    return para.open(QIODevice::WriteOnly) && para.write(b) == b.size() &&
+           para.resize(static_cast<qint64>(s.p_offset + kTamanho));
+}
+
+// A load segment no table points into is never read, however large: the package with one of 700
+// MiB is judged on what judging it without reads, and loads (its first start, the probe with it,
+// and the peak of memory shown beside the plain package's).
+TEST_F(PacotesCarregadosTest, AHugeLoadSegmentNoTablePointsIntoIsNotRead) {
+    const QString original = QStringLiteral(DRAVIK_DIST_DIR "/Modulos/IO.so");
+    const QString simples = tmp.path() + "/pacotes/simples/IO.so",
+                  enorme = tmp.path() + "/pacotes/enorme/IO.so";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(simples).path()) && QDir().mkpath(QFileInfo(enorme).path()));
+    ASSERT_TRUE(QFile::copy(original, simples));
+    ASSERT_TRUE(ComSegmentoEnorme(original, enorme));
+    const auto Lidos = [](const QString& pacote) {
+        const Execucao r = EmOutroProcesso([&pacote] {
+            const qint64 antes = BytesLidos();
+            const QString defeito = DefeitoDoPacote(pacote);
+            return defeito.isEmpty() ? QString::number(BytesLidos() - antes) : defeito;
+        });
+        EXPECT_TRUE(WIFEXITED(r.estado) && WEXITSTATUS(r.estado) == 0);
+        bool ok = false;
+        const qint64 n = r.saida.toLongLong(&ok);
+        EXPECT_TRUE(ok) << r.saida.toStdString();
+        return n;
+    };
+    const qint64 lidosSimples = Lidos(simples), lidosEnorme = Lidos(enorme);
+    EXPECT_LT(lidosEnorme, lidosSimples + 64 * 1024) << "plain: " << lidosSimples;
+    for (const QString& pacote : {simples, enorme}) {
+        const Execucao r = EmOutroProcesso([&pacote] {
+            QElapsedTimer relogio;
+            relogio.start();
+            QString erro;
+            if (CarregarPacote(pacote, &erro) == nullptr)
+                return erro;
+            rusage uso{};
+            getrusage(RUSAGE_SELF, &uso);
+            return QStringLiteral("carregado em %1 ms, pico %2 kB").arg(relogio.elapsed()).arg(uso.ru_maxrss);
+        });
+        EXPECT_TRUE(WIFEXITED(r.estado) && WEXITSTATUS(r.estado) == 0);
+        EXPECT_TRUE(r.saida.startsWith(QStringLiteral("carregado"))) << r.saida.toStdString();
+        std::cout << pacote.toStdString() << ": " << r.saida.toStdString() << '\n';
+    }
 }
 
 // No probe to run, or one that cannot run: one box a run says so and names it, and the packages

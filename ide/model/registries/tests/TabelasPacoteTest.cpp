@@ -231,19 +231,22 @@ TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
         // The part protected after relocation: whole pages only, of one writable segment.
         {"RELRO of less than a page", segmento(PT_GNU_RELRO, [](ElfW(Phdr) & s) { s.p_memsz = 1; }), ""},
         // A whole page each: an optimised build's part is smaller than a page and, moved, may protect none.
-        {"RELRO from the first segment", segmento(PT_GNU_RELRO, [](ElfW(Phdr) & s) {
-             s.p_vaddr = 0;
-             s.p_memsz = kPagina;
-         }),
+        {"RELRO from the first segment",
+         segmento(PT_GNU_RELRO,
+                  [](ElfW(Phdr) & s) {
+                      s.p_vaddr = 0;
+                      s.p_memsz = kPagina;
+                  }),
          "a parte protegida depois da relocação (PT_GNU_RELRO) não está num segmento gravável"},
         {"RELRO sixteen pages past the image",
          segmento(PT_GNU_RELRO, [&](ElfW(Phdr) & s) { s.p_memsz = fimImagem - s.p_vaddr + 16 * kPagina; }),
          "a parte protegida depois da relocação (PT_GNU_RELRO) passa do fim do seu segmento"},
         {"RELRO wholly past the image",
-         segmento(PT_GNU_RELRO, [&](ElfW(Phdr) & s) {
-             s.p_vaddr = fimImagem + 4 * kPagina;
-             s.p_memsz = kPagina;
-         }),
+         segmento(PT_GNU_RELRO,
+                  [&](ElfW(Phdr) & s) {
+                      s.p_vaddr = fimImagem + 4 * kPagina;
+                      s.p_memsz = kPagina;
+                  }),
          "a parte protegida depois da relocação (PT_GNU_RELRO) fica fora dos segmentos do pacote"},
         // Thread-local data: each thread's copy bounded.
         {"thread-local data of 16 MiB", segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_memsz = 16 << 20; }), ""},
@@ -253,6 +256,17 @@ TEST(TabelasPacote, EachFieldIsJudgedAsTheLoaderUsesIt) {
         {"a thread-local image larger than the data",
          segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_memsz = s.p_filesz - 1; }),
          "o segmento de dados por thread (PT_TLS) é inválido"},
+        // Its alignment, as the loader places each thread's copy: a power of two up to a page.
+        {"thread-local data aligned to a page", segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_align = kPagina; }),
+         ""},
+        {"thread-local data aligned to two pages",
+         segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_align = 2 * kPagina; }),
+         "o segmento de dados por thread (PT_TLS) tem um alinhamento inválido (8192)"},
+        {"thread-local data aligned to 2^62",
+         segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_align = std::uint64_t{1} << 62; }),
+         "o segmento de dados por thread (PT_TLS) tem um alinhamento inválido (4611686018427387904)"},
+        {"thread-local data aligned to 24", segmento(PT_TLS, [](ElfW(Phdr) & s) { s.p_align = 24; }),
+         "o segmento de dados por thread (PT_TLS) tem um alinhamento inválido (24)"},
         {"a thread-local image past the segments",
          segmento(PT_TLS, [&](ElfW(Phdr) & s) { s.p_vaddr = fimImagem; }),
          "o segmento de dados por thread (PT_TLS) fica fora dos segmentos do pacote"},
