@@ -1,4 +1,4 @@
-// A package whose verdict is kept, and a library that turns up earlier in its search than the one
+// A package whose verdict is lido, and a library that turns up earlier in its search than the one
 // the probe saw it load (a libjansson.so.4 in the program folder, its RUNPATH "$ORIGIN/..", before
 // the system's; a copy of its own library in the empty folder its RUNPATH names first): the next
 // start judges the package again and refuses it with one box, the program starts with the others
@@ -120,20 +120,22 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
         const char* passo;
         bool plantar;
         bool caixa;
+        bool guardado; // the verdict lido then is looked at
     } passos[] = {
-        {"the first start", false, false},
-        {"a start with the verdict kept", false, false},
-        {"a dying library earlier in the search", true, true},
-        {"that library gone again", false, false},
+        {"the first start", false, false, false},
+        {"a start with the verdict lido", false, false, true},
+        {"a dying library earlier in the search", true, true, false},
+        {"that library gone again", false, false, false},
     };
     for (const auto& p : passos) {
         SCOPED_TRACE(p.passo);
         QFile::remove(plantada);
-        if (p.plantar)
+        if (p.plantar) {
             ASSERT_TRUE(QFile::copy(morre, plantada));
+        }
         const auto [estado, saida] = Partida(pasta, pacote, outro, p.caixa);
         EXPECT_EQ(estado, 0) << saida.toStdString();
-        if (std::string(p.passo) == "a start with the verdict kept") {
+        if (p.guardado) {
             // Kept with the place the dying library will take, where there was none.
             const QString veredito =
                 QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/Dravik/pacotes/") +
@@ -143,10 +145,10 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
                         .toHex());
             QFile f(veredito);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << veredito.toStdString();
-            const QByteArray kept = f.readAll();
-            EXPECT_TRUE(kept.contains("\ncarrega\n")) << kept.toStdString();
-            EXPECT_TRUE(kept.contains(QFile::encodeName(plantada).toPercentEncoding("/") + " \n"))
-                << kept.toStdString();
+            const QByteArray lido = f.readAll();
+            EXPECT_TRUE(lido.contains("\ncarrega\n")) << lido.toStdString();
+            EXPECT_TRUE(lido.contains(QFile::encodeName(plantada).toPercentEncoding("/") + " \n"))
+                << lido.toStdString();
         }
     }
 }

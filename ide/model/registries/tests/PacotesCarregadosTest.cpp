@@ -220,6 +220,35 @@ TEST_F(PacotesCarregadosTest, AKeptVerdictRestsOnThePackagesOwnLibraries) {
     }
 }
 
+// A verdict kept as before it listed the folders searched before each library (no such list): a
+// "loads" kept so for a package that dies is not trusted; the package is judged again, refused, and
+// the run goes on.
+TEST_F(PacotesCarregadosTest, AVerdictKeptWithoutTheFoldersSearchedIsJudgedAgain) {
+    const QString pacote = tmp.path() + "/pacotes/Antigo.so";
+    ASSERT_TRUE(QFile::copy(PastaFixtures("ModulosInicio") + "/ModInicioMORRE.so", pacote));
+    const QString veredito =
+        tmp.path() + "/cache/Dravik/pacotes/" +
+        QCryptographicHash::hash(QFile::encodeName(QFileInfo(pacote).canonicalFilePath()),
+                                 QCryptographicHash::Sha1)
+            .toHex();
+    const auto Carregar = [&pacote] {
+        const Execucao r = EmOutroProcesso([&pacote] {
+            QString erro;
+            return CarregarPacote(pacote, &erro) != nullptr ? QStringLiteral("carregado") : erro;
+        });
+        EXPECT_TRUE(WIFEXITED(r.estado) && WEXITSTATUS(r.estado) == 0) << "the run died: " << r.estado;
+        return r.saida;
+    };
+    const QString primeira = Carregar();
+    EXPECT_TRUE(primeira.startsWith("Antigo.so: o pacote derruba quem o carrega")) << primeira.toStdString();
+    // The same package and judges, kept as "loads" the way verdicts were kept before.
+    const QStringList linhas = QString::fromUtf8(LerArquivo(veredito)).split(u'\n');
+    ASSERT_GE(linhas.size(), 2);
+    EscreverArquivo(veredito, (linhas[0] + "\n" + linhas[1] + "\ncarrega\n\n").toUtf8());
+    const QString saida = Carregar();
+    EXPECT_TRUE(saida.startsWith("Antigo.so: o pacote derruba quem o carrega")) << saida.toStdString();
+}
+
 // Bytes this process has read through read calls so far (a mapping reads none).
 qint64 BytesLidos() {
     const QList<QByteArray> linhas = LerArquivo("/proc/self/io").split('\n');
