@@ -1,4 +1,4 @@
-// A package whose verdict is lido, and a library that turns up earlier in its search than the one
+// A package whose verdict is kept, and a library that turns up earlier in its search than the one
 // the probe saw it load (a libjansson.so.4 in the program folder, its RUNPATH "$ORIGIN/..", before
 // the system's; a copy of its own library in the empty folder its RUNPATH names first): the next
 // start judges the package again and refuses it with one box, the program starts with the others
@@ -120,10 +120,10 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
         const char* passo;
         bool plantar;
         bool caixa;
-        bool guardado; // the verdict lido then is looked at
+        bool guardado; // the verdict kept then is looked at
     } passos[] = {
         {"the first start", false, false, false},
-        {"a start with the verdict lido", false, false, true},
+        {"a start with the verdict kept", false, false, true},
         {"a dying library earlier in the search", true, true, false},
         {"that library gone again", false, false, false},
     };
