@@ -229,8 +229,9 @@ inline bool RenomearSemSubstituir(const char* de, const char* para) {
 // What the writer tells its caller as it goes, so that a write cut anywhere leaves nothing the
 // caller has not heard of. Each is optional.
 struct Avisos {
-    // The temporary's name, device and inode (`st`): told before the file takes the name where the
-    // system makes it unnamed, else right after it was made.
+    // The name the file takes, with its device and inode (`st`): a temporary's beside the target, or
+    // the target's own where nothing lies there. Told before the file takes it where the system
+    // makes the file unnamed, else right after the temporary was made.
     std::function<void(const std::string& nome, const struct stat& st)> temporario;
     // The file at the target (`st`, as last looked at) is about to be moved out under `nome`.
     std::function<void(const std::string& nome, const struct stat& st)> saindo;
@@ -406,6 +407,8 @@ inline Gravacao PorNoLugarSemNome(int fd, std::string& temporario, const std::fi
         g != Gravacao::Gravado)
         return g;
     if (!existe) {
+        if (avisos && avisos->temporario)
+            avisos->temporario(destino.string(), nosso);
         if (antesDeTrocar)
             antesDeTrocar(destino);
         if (Nomear(fd, destino.string()))

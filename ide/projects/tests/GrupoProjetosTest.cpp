@@ -42,9 +42,9 @@
 #include "GlobaisModulosProjeto.h"
 #include "Intrusos.h"
 #include "LeituraEscritaModulo.h"
-#include "MatarAoCriarTemporario.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalEquips.h"
+#include "MatarAoCriarTemporario.h"
 #include "ObjCompilacao.h"
 #include "OutroPrograma.h"
 #include "ProjetoExe.h"
@@ -124,6 +124,14 @@ QByteArray LinhaPendente(const QString& nome, const QString& caminho) {
 // A save's list of pending files with those lines, from a save that began at the epoch.
 QByteArray Lista(const QByteArray& linhas) {
     return QByteArray(GrupoProjetos::kCabecalhoPendentes) + "\t0\n" + linhas;
+}
+
+// The box for what lies at the list's name and is no list: kept, and never said to be the
+// program's.
+QString ListaAlheia(const QString& lista) {
+    const QString texto = Formatar(QString::fromUtf8(GrupoProjetos::kListaAlheia), {lista});
+    EXPECT_FALSE(texto.contains(QString::fromUtf8("gravou"))) << texto.toStdString();
+    return texto;
 }
 
 class Grupo : public ComGrupo {
@@ -617,8 +625,8 @@ TEST_F(Grupo, AFileToldKeptAtTheListsNameIsAskedForBeforeASave) {
     dialogos.caixas.clear();
     auto g = Abrir(arquivo);
     ASSERT_TRUE(g);
-    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
-                                   {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {lista})}}));
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Informacao, ListaAlheia(lista)}}));
     Projeto* sala = g->GetProjetoPorNome("Sala");
     ASSERT_TRUE(sala);
     ASSERT_TRUE(g->NovoDiagrama(sala));
@@ -2699,15 +2707,13 @@ TEST_F(Grupo, OnlyAFileThatStartsAsAListIsReadAsOne) {
             EXPECT_TRUE(QFileInfo(lista).isFile());
             EXPECT_EQ(LerArquivo(solto), "do programa");
             EXPECT_EQ(dialogos.caixas,
-                      (std::vector<DialogosRoteiro::Caixa>{
-                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {lista})}}));
+                      (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Informacao, ListaAlheia(lista)}}));
         }
         g.reset();
         QFile::remove(lista);
         QFile::remove(solto);
     }
 }
-
 
 // The changes the cut save writes: Temperatura renamed Vent2, a new diagram.
 void MudarAmostra(GrupoProjetos& g) {
