@@ -94,6 +94,13 @@ QStringList LinhasPendente(const GrupoProjetos::Pendente& p) {
                          QString::number(p.gravando->tamanho),
                          QString::fromLatin1(p.gravando->hash.toHex())}
                  .join(u'\t');
+    for (const GrupoProjetos::Temporario& t :
+         p.gravando ? p.gravando->temporarios : std::vector<GrupoProjetos::Temporario>{})
+        r << QStringList{QString(QChar(kMarcaGravando)) + (t.saiu ? u's' : u't'), p.nome, t.nome,
+                         t.saiu ? t.estampa.Campos()
+                                : QString::number(t.estampa.dispositivo) + u'\t' +
+                                      QString::number(t.estampa.inode)}
+                 .join(u'\t');
     if (p.soTemporario)
         return r;
     if (!p.estampa.existe)
@@ -118,6 +125,31 @@ bool GravandoDaLinha(const QString& linha, GrupoProjetos::Pendente& p) {
         return false;
     p = {c[1], {}, {}, g, true};
     return true;
+}
+
+// A temporary of a write under way, from its line: the entry it belongs to, then it; false when
+// the line is none.
+bool TemporarioDaLinha(const QString& linha, QString& de, GrupoProjetos::Temporario& t) {
+    QStringList c = linha.split(u'\t');
+    const bool saiu = c.value(0) == QString(QChar(kMarcaGravando)) + u's';
+    if ((!saiu && c.value(0) != QString(QChar(kMarcaGravando)) + u't') || c.size() != (saiu ? 7 : 5))
+        return false;
+    de = c[1];
+    t = {c[2], saiu, {}};
+    // A name in the group's folder, nothing else.
+    if (de.isEmpty() || t.nome.isEmpty() || t.nome.contains(u'/') || t.nome == u"." || t.nome == u".." ||
+        t.nome.contains(QChar(0)))
+        return false;
+    if (saiu) {
+        t.estampa = EstampaArquivo::DosCampos(c.mid(3));
+        return t.estampa.existe;
+    }
+    bool ok1 = false;
+    bool ok2 = false;
+    t.estampa.dispositivo = c[3].toULongLong(&ok1);
+    t.estampa.inode = c[4].toULongLong(&ok2);
+    t.estampa.existe = ok1 && ok2;
+    return t.estampa.existe;
 }
 
 // False when the line is no entry a save writes: a name, or a name, its stamp and what took its
@@ -147,10 +179,12 @@ bool ComoEstampado(const struct stat& st, const EstampaArquivo& estampa) {
 // Writes a file of the group's own through an exclusive temporary, replacing only the regular
 // file `substituivel` stamps: anything else that lies there stays. False after the box that says
 // why.
-bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const EstampaArquivo& substituivel) {
+bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const EstampaArquivo& substituivel,
+                   const arquivo::Avisos* avisos = nullptr) {
     const arquivo::Gravacao g = arquivo::GravarArquivoComum(
         QFile::encodeName(caminho).toStdString(), std::string_view(bytes.constData(), bytes.size()),
-        [&substituivel](const struct stat& st) { return ComoEstampado(st, substituivel); });
+        [&substituivel](const struct stat& st) { return ComoEstampado(st, substituivel); }, std::nullopt,
+        avisos);
     const int erro = errno;
     QString motivo;
     switch (g) {
@@ -163,8 +197,8 @@ bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const Estamp
         motivo = TextoF(textos::kArquivosMantidos, {QDir::toNativeSeparators(caminho)});
         break;
     case arquivo::Gravacao::Erro:
-        motivo = TextoF(textos::kFalhaGravarArquivo,
-                        {QDir::toNativeSeparators(caminho), QString::fromLocal8Bit(std::strerror(erro))});
+        motivo =
+            TextoF(textos::kFalhaGravarArquivo, {QDir::toNativeSeparators(caminho), MotivoDoSistema(erro)});
         break;
     }
     MostrarDialogo(TipoDialogo::Erro,
@@ -213,33 +247,57 @@ bool Pendivel(const QString& nome, const QSet<QString>& deOutros) {
 
 // The entries of the list beside `grupo`; false when what lies there is no list a save wrote: a
 // link, no regular file, too large, or text that is not its lines, each ended.
-// The list's first line: its mark, then when its save began. Only the program writes it.
-QString CabecalhoPendentes(qint64 desdeNs) {
-    return QString::fromLatin1(GrupoProjetos::kCabecalhoPendentes) + u'\t' + QString::number(desdeNs);
+// The list's first line: its mark, when its save began, and the list's own device and inode (so
+// that a list found under another name tells whether it is that very file). Only the program
+// writes it.
+QString CabecalhoPendentes(qint64 desdeNs, const struct stat& st) {
+    return QString::fromLatin1(GrupoProjetos::kCabecalhoPendentes) + u'\t' + QString::number(desdeNs) +
+           u'\t' + QString::number(static_cast<quint64>(st.st_dev)) + u'\t' +
+           QString::number(static_cast<quint64>(st.st_ino));
 }
+
+// A list as read: when its save began, and the file it says it is (none in an older list).
+struct ListaLida {
+    qint64 desdeNs = 0;
+    std::optional<std::pair<quint64, quint64>> propria;
+};
 
 // The entries of the list beside `grupo`, and when its save began; false when what lies there is
 // no list a save wrote: a link, no regular file, too large, without the list's first line (a
 // user's notes, an empty file), or text that is not its lines, each ended.
-bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& lidos,
-                  qint64* desdeNs = nullptr) {
+bool LerLista(const QString& lista, std::vector<GrupoProjetos::Pendente>& lidos, ListaLida* lida = nullptr) {
     lidos.clear();
     QByteArray bytes;
-    if (!GuardaArquivos::Comum(ArquivoPendentes(grupo)) ||
-        !LerArquivoDocumento(ArquivoPendentes(grupo), bytes, nullptr, kTamanhoMaximoPendentes) ||
-        !bytes.endsWith('\n'))
+    if (!GuardaArquivos::Comum(lista) ||
+        !LerArquivoDocumento(lista, bytes, nullptr, kTamanhoMaximoPendentes) || !bytes.endsWith('\n'))
         return false;
     QStringList linhas = QString::fromUtf8(bytes).split(u'\n');
     linhas.removeLast(); // after the last line's end
     const QStringList cabecalho = linhas.isEmpty() ? QStringList() : linhas.takeFirst().split(u'\t');
     bool ok = false;
-    const qint64 desde = cabecalho.size() == 2 ? cabecalho[1].toLongLong(&ok) : 0;
-    if (!ok || cabecalho[0] != QLatin1String(GrupoProjetos::kCabecalhoPendentes))
+    bool ok1 = false;
+    bool ok2 = false;
+    const qint64 desde = cabecalho.size() == 2 || cabecalho.size() == 4 ? cabecalho[1].toLongLong(&ok) : 0;
+    const std::pair<quint64, quint64> propria{cabecalho.value(2).toULongLong(&ok1),
+                                              cabecalho.value(3).toULongLong(&ok2)};
+    if (!ok || cabecalho[0] != QLatin1String(GrupoProjetos::kCabecalhoPendentes) ||
+        (cabecalho.size() == 4 && !(ok1 && ok2)))
         return false;
-    if (desdeNs)
-        *desdeNs = desde;
+    if (lida)
+        *lida = {desde, cabecalho.size() == 4 ? std::optional(propria) : std::nullopt};
     for (const QString& l : linhas) {
         GrupoProjetos::Pendente p;
+        QString de;
+        GrupoProjetos::Temporario t;
+        if (TemporarioDaLinha(l, de, t)) {
+            // After the line of its write.
+            const auto it = std::find_if(lidos.begin(), lidos.end(), [&](const GrupoProjetos::Pendente& x) {
+                return x.nome == de && x.gravando;
+            });
+            if (it != lidos.end())
+                it->gravando->temporarios.push_back(t);
+            continue;
+        }
         const bool gravando = l.startsWith(QChar(kMarcaGravando)) && GravandoDaLinha(l, p);
         if (!gravando && !PendenteDaLinha(l, p)) {
             lidos.clear();
@@ -260,6 +318,12 @@ bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& li
     return true;
 }
 
+// The entries of the list beside `grupo`, as LerLista.
+bool LerPendentes(const QString& grupo, std::vector<GrupoProjetos::Pendente>& lidos,
+                  ListaLida* lida = nullptr) {
+    return LerLista(ArquivoPendentes(grupo), lidos, lida);
+}
+
 bool ListaLegivel(const QString& grupo) {
     std::vector<GrupoProjetos::Pendente> lidos;
     return LerPendentes(grupo, lidos);
@@ -272,6 +336,8 @@ const char kRetomadosGravados[] = "Os arquivos abaixo, que ele gravou e que o gr
                                   "removidos:\r\n%s";
 const char kRetomadosTemporarios[] = "Os arquivos temporários abaixo, que ele deixou incompletos, foram "
                                      "removidos:\r\n%s";
+const char kRetomadosAnteriores[] = "Os arquivos abaixo, versões anteriores de arquivos que ele regravou, "
+                                    "foram removidos:\r\n%s";
 const char kRetomadosDeixados[] = "Os arquivos abaixo, nomes antigos de arquivos que ele renomeou, foram "
                                   "removidos (o grupo nomeia os novos):\r\n%s";
 
@@ -279,69 +345,43 @@ qint64 AgoraNs() {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
 
-// Whether `st` is a regular file of this user with one name, changed since `desdeNs`, of at most
-// `tamanho` bytes: what a write of the program under way since then may have made.
-bool FeitoDesde(const struct stat& st, qint64 desdeNs, qint64 tamanho) {
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
-           static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec >= desdeNs &&
-           static_cast<qint64>(st.st_size) <= tamanho;
-}
-
 bool Lstat(const QString& caminho, struct stat& st) {
     return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
 }
 
-// The temporaries the one writer may have left beside `nome` in `pasta` (its name, a dot and six
-// letters or digits) made by a write under way since `desdeNs` of at most `tamanho` bytes, whose
-// bytes `conteudo` (when given) takes.
-QStringList TemporariosDe(const QString& pasta, const QString& nome, qint64 desdeNs, qint64 tamanho,
-                          const std::function<bool(const QByteArray&)>& conteudo = {}) {
-    QStringList r;
-    const QString prefixo = nome + u'.';
-    for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (f.size() != prefixo.size() + 6 || !f.startsWith(prefixo))
-            continue;
-        const QStringView sufixo = QStringView(f).mid(prefixo.size());
-        if (!std::all_of(sufixo.begin(), sufixo.end(), [](QChar c) {
-                return c.unicode() < 128 && std::isalnum(static_cast<unsigned char>(c.unicode()));
-            }))
-            continue;
-        const QString caminho = pasta + u'/' + f;
-        struct stat st {};
-        QByteArray bytes;
-        if (!Lstat(caminho, st) || !FeitoDesde(st, desdeNs, tamanho))
-            continue;
-        if (conteudo && !(LerArquivoDocumento(caminho, bytes, nullptr, tamanho) && conteudo(bytes)))
-            continue;
-        r << caminho;
-    }
-    return r;
+// Whether `caminho` is, with one name, the file whose device and inode `estampa` records.
+bool DeInode(const QString& caminho, const EstampaArquivo& estampa, struct stat& st) {
+    return Lstat(caminho, st) && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           static_cast<std::uint64_t>(st.st_dev) == estampa.dispositivo &&
+           static_cast<std::uint64_t>(st.st_ino) == estampa.inode;
 }
 
-// Whether `caminho` is the whole file a write under way (`g`) put there before it could be
-// stamped: made since, exactly its bytes.
-bool EscritoInteiro(const QString& caminho, const GrupoProjetos::EmGravacao& g) {
-    struct stat st {};
+// Whether the regular file at `caminho` (`st`) holds what the write under way `g` put there: all
+// its bytes, or none yet (a temporary made and not yet written).
+bool BytesDaGravacao(const QString& caminho, const struct stat& st, const GrupoProjetos::EmGravacao& g,
+                     bool vazio) {
     QByteArray bytes;
-    return g.novo && Lstat(caminho, st) && FeitoDesde(st, g.desdeNs, g.tamanho) && st.st_size == g.tamanho &&
-           LerArquivoDocumento(caminho, bytes, nullptr, g.tamanho) &&
+    if (st.st_size == 0)
+        return vazio || g.tamanho == 0;
+    return st.st_size == g.tamanho && LerArquivoDocumento(caminho, bytes, nullptr, g.tamanho) &&
            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == g.hash;
 }
 
-// Moves `de` to `para` only where nothing lies at `para`: never over a file, never through a link,
-// never by a copy. False with errno (EEXIST: the name is taken).
+EstampaArquivo EstampaDe(const QString& caminho, const struct stat& st) {
+    EstampaArquivo e;
+    e.caminho = caminho;
+    e.existe = true;
+    e.dispositivo = static_cast<std::uint64_t>(st.st_dev);
+    e.inode = static_cast<std::uint64_t>(st.st_ino);
+    e.tamanho = static_cast<std::int64_t>(st.st_size);
+    e.alteradoNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return e;
+}
+
+// The writer's rename that never replaces, for the group's own files.
 bool RenomearSemSubstituir(const QString& de, const QString& para) {
-    const QByteArray a = QFile::encodeName(de);
-    const QByteArray b = QFile::encodeName(para);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without it: a second name made only where none lies, then the first let go.
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    (void)::unlink(a.constData());
-    return true;
+    return arquivo::RenomearSemSubstituir(QFile::encodeName(de).constData(),
+                                          QFile::encodeName(para).constData());
 }
 
 GrupoProjetos::PassoEscrita& GanchoEscrita() {
@@ -439,10 +479,17 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
             DeOutroProjeto(caminho, nullptr))
             p.estampa = EstampaArquivo::De(caminho);
     }
-    QStringList linhas{CabecalhoPendentes(desdeNs)};
+    QStringList linhas;
     for (const Pendente& p : pendentes)
         linhas << LinhasPendente(p);
-    if (!GravarDoGrupo(lista, linhas.join(u'\n').toUtf8() + '\n', substituivel))
+    // The list names its own inode: one found under another name (cut while it was written) is
+    // told from a user's copy.
+    arquivo::Avisos avisos;
+    avisos.conteudo = [&](const struct stat& st) {
+        return (QStringList{CabecalhoPendentes(desdeNs, st)} + linhas).join(u'\n').toUtf8().toStdString() +
+               '\n';
+    };
+    if (!GravarDoGrupo(lista, {}, substituivel, &avisos))
         return std::nullopt;
     return EstampaArquivo::De(lista);
 }
@@ -476,11 +523,34 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
     else
         pendentes.push_back({nome, {}, {}, g, !(novo && Pendivel(nome, gravacao_->deOutros))});
     GravarLista(*gravacao_);
+    // Each name the writer gives its file, and each file it moves out, is listed before the write
+    // goes on: wherever it is cut, the next open knows them by their inode.
+    const auto anotar = [this, nome](const std::string& temporario, const struct stat& st, bool saiu) {
+        if (!gravacao_)
+            return;
+        auto& lista = gravacao_->pendentes;
+        const auto it = std::find_if(lista.begin(), lista.end(),
+                                     [&](const Pendente& p) { return p.gravando && p.nome == nome; });
+        if (it == lista.end())
+            return;
+        const QString t = QFileInfo(QFile::decodeName(QByteArray::fromStdString(temporario))).fileName();
+        EstampaArquivo e = EstampaDe(t, st);
+        if (!saiu)
+            e.tamanho = e.alteradoNs = -1;
+        it->gravando->temporarios.push_back({t, saiu, e});
+        GravarLista(*gravacao_);
+    };
+    arquivo::Avisos avisos;
+    avisos.temporario = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, false); };
+    avisos.saindo = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, true); };
+    observacao_.reset();
+    observacao_.emplace(QFile::encodeName(caminho).toStdString(), std::move(avisos));
     if (GanchoEscrita())
         GanchoEscrita()(caminho, false);
 }
 
 void GrupoProjetos::AposGravar(const QString& caminho, bool gravado) {
+    observacao_.reset();
     if (!gravacao_)
         return;
     const QString nome = QFileInfo(caminho).fileName();
@@ -510,16 +580,18 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
         return;
     std::vector<Pendente> pendentes;
     const EstampaArquivo lida = EstampaArquivo::De(lista);
-    qint64 desde = 0;
+    ListaLida comoLida;
     // A FIFO, a device, a link, a file no list is that large or one that is not a list (a user's
-    // notes, an empty file, no list's first line): no list of ours, kept as it is.
-    if (!LerPendentes(arquivo_, pendentes, &desde)) {
-        guarda.Remover(lista, {});
+    // notes, an empty file, no list's first line): no list of ours, kept as it is and said so.
+    if (!LerPendentes(arquivo_, pendentes, &comoLida)) {
+        MostrarDialogo(TipoDialogo::Informacao,
+                       Formatar(QString::fromUtf8(kListaAlheia), {QDir::toNativeSeparators(lista)}));
         return;
     }
     bool todos = true;
     QStringList gravados;
     QStringList temporarios;
+    QStringList anteriores;
     QStringList deixados;
     const auto remover = [&](const QString& caminho, const EstampaArquivo& estampa, QStringList& em) {
         const bool existia = GuardaArquivos::Existe(caminho);
@@ -528,24 +600,48 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
             em << caminho;
         return removido;
     };
-    // A write of the list itself that was cut: its temporary holds the start of a list.
-    const QByteArray cabecalho = QString(QString::fromLatin1(kCabecalhoPendentes) + u'\t').toUtf8();
-    for (const QString& t : TemporariosDe(
-             pasta_, QFileInfo(lista).fileName(), desde, kTamanhoMaximoPendentes,
-             [&](const QByteArray& b) { return b.startsWith(cabecalho) || cabecalho.startsWith(b); }))
-        remover(t, EstampaArquivo::De(t), temporarios);
+    // A write of the list itself that was cut: a list of that save under another name beside it,
+    // the very file it says it is (the list's next version, or the one it replaced).
+    const QString prefixoLista = QFileInfo(lista).fileName() + u'.';
+    for (const QString& f : QDir(pasta_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!f.startsWith(prefixoLista))
+            continue;
+        const QString caminho = pasta_ + u'/' + f;
+        std::vector<Pendente> outra;
+        ListaLida dela;
+        struct stat st {};
+        if (!comoLida.propria || !LerLista(caminho, outra, &dela) || !dela.propria ||
+            dela.desdeNs != comoLida.desdeNs ||
+            !DeInode(caminho, EstampaArquivo{{}, true, dela.propria->first, dela.propria->second}, st))
+            continue;
+        remover(caminho, EstampaDe(caminho, st),
+                EstampaDe(caminho, st).alteradoNs < lida.alteradoNs ? anteriores : temporarios);
+    }
     for (Pendente& p : pendentes) {
         const QString caminho = pasta_ + u'/' + p.nome;
         if (!FormaDeArquivoValida(p.nome))
             continue;
-        // A write that was cut: its temporary, and the file it put whole in place before the list
-        // could stamp it.
+        // A write that was cut: the files the writer told of, each only while it is that very file
+        // (its inode) with what the save put there (or, moved out, as recorded); and the file it put
+        // whole in place before the list could stamp it.
         if (p.gravando) {
-            for (const QString& t : TemporariosDe(pasta_, p.nome, p.gravando->desdeNs, p.gravando->tamanho))
-                remover(t, EstampaArquivo::De(t), temporarios);
-            if (!p.soTemporario && !p.estampa.existe && !Nomeado(caminho) &&
-                EscritoInteiro(caminho, *p.gravando))
-                p.estampa = EstampaArquivo::De(caminho);
+            for (const Temporario& t : p.gravando->temporarios) {
+                const QString de = pasta_ + u'/' + t.nome;
+                struct stat st {};
+                if (t.nome == p.nome || !DeInode(de, t.estampa, st))
+                    continue;
+                if (t.saiu ? GuardaArquivos::Mesmo(de, t.estampa)
+                           : BytesDaGravacao(de, st, *p.gravando, true))
+                    remover(de, EstampaDe(de, st), t.saiu ? anteriores : temporarios);
+            }
+            struct stat st {};
+            const bool escrito = std::any_of(p.gravando->temporarios.begin(), p.gravando->temporarios.end(),
+                                             [&](const Temporario& t) {
+                                                 return !t.saiu && DeInode(caminho, t.estampa, st) &&
+                                                        BytesDaGravacao(caminho, st, *p.gravando, false);
+                                             });
+            if (!p.soTemporario && !p.estampa.existe && p.gravando->novo && !Nomeado(caminho) && escrito)
+                p.estampa = EstampaDe(caminho, st);
         }
         // Named ahead and never written: whatever lies there is not the save's, and not its to tell.
         if (p.soTemporario || !p.estampa.existe || Nomeado(caminho))
@@ -560,11 +656,11 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
                                       p.sucessor.isEmpty() ? gravados : deixados);
         todos = todos && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
     }
-    if (!gravados.isEmpty() || !temporarios.isEmpty() || !deixados.isEmpty()) {
+    if (!gravados.isEmpty() || !temporarios.isEmpty() || !anteriores.isEmpty() || !deixados.isEmpty()) {
         QStringList texto{QString::fromUtf8(kRetomados)};
         for (const auto& [modelo, arquivos] :
              {std::pair{kRetomadosGravados, gravados}, std::pair{kRetomadosTemporarios, temporarios},
-              std::pair{kRetomadosDeixados, deixados}})
+              std::pair{kRetomadosAnteriores, anteriores}, std::pair{kRetomadosDeixados, deixados}})
             if (!arquivos.isEmpty())
                 texto << Formatar(QString::fromUtf8(modelo), {GuardaArquivos::UmPorLinha(arquivos)});
         MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
@@ -797,7 +893,9 @@ bool GrupoProjetos::Renomear(const QString& nome) {
         const QString novo = pasta_ + u'/' + nome + QStringLiteral(".dvgrupo");
         const QString naoRenomeado = QString::fromUtf8("O projeto não pôde ser renomeado.");
         if (ArquivosDeixados::Ocupado(novo, arquivo_)) {
-            MostrarDialogo(TipoDialogo::Erro, naoRenomeado);
+            MostrarDialogo(TipoDialogo::Erro,
+                           naoRenomeado + QStringLiteral("\r\n") +
+                               TextoF(textos::kArquivoJaExisteNaPasta, {QDir::toNativeSeparators(novo)}));
             return false;
         }
         if (GanchoRenomear())
@@ -806,11 +904,10 @@ bool GrupoProjetos::Renomear(const QString& nome) {
         // copies through, what lies there.
         if (!RenomearSemSubstituir(arquivo_, novo)) {
             const int erro = errno;
-            MostrarDialogo(TipoDialogo::Erro,
-                           naoRenomeado + QStringLiteral("\r\n") +
-                               (erro == EEXIST ? TextoF(textos::kArquivoJaExisteNaPasta,
-                                                        {QDir::toNativeSeparators(novo)})
-                                               : QString::fromLocal8Bit(std::strerror(erro))));
+            MostrarDialogo(TipoDialogo::Erro, naoRenomeado + QStringLiteral("\r\n") +
+                                                  (erro == EEXIST ? TextoF(textos::kArquivoJaExisteNaPasta,
+                                                                           {QDir::toNativeSeparators(novo)})
+                                                                  : MotivoDoSistema(erro)));
             return false;
         }
         // What a save that did not end left stays listed beside the group file; what else lies

@@ -139,11 +139,22 @@ public:
     // before (`novo`), the file there may be the one written whole (its bytes hash to `hash`)
     // before the list could stamp it. `soTemporario`: a file that is the group's already (rewritten
     // in place): only its temporary is the save's.
+    //
+    // The writer tells of its temporaries as it goes: each name beside `nome` it gives the file
+    // (device and inode), and each file the exchange moves out under such a name (its stamp). Only
+    // a file the list so records, with the bytes the save put there or the stamp recorded, is ever
+    // the save's to take back.
+    struct Temporario {
+        QString nome;
+        bool saiu = false;      // the file moved out of `nome`, stamped in `estampa`
+        EstampaArquivo estampa; // the writer's file: device and inode alone
+    };
     struct EmGravacao {
         bool novo = false;
         qint64 desdeNs = 0;
         qint64 tamanho = 0;
         QByteArray hash;
+        std::vector<Temporario> temporarios = {};
     };
     struct Pendente {
         QString nome;
@@ -155,6 +166,10 @@ public:
     // The first line of every list a save writes (then a tab and the moment the save began): only
     // a file that starts so is a list.
     static constexpr const char* kCabecalhoPendentes = "#Dravik: arquivos pendentes de um salvamento";
+    // Said at an open of what lies at the list's name and is no list the program wrote: kept.
+    static constexpr const char* kListaAlheia =
+        "O arquivo abaixo, no lugar da lista de um salvamento deste grupo, não é uma lista deste programa e "
+        "foi mantido como está:\r\n%s";
 
     // A project file the group names that could not be opened: it stays listed, and every save
     // keeps it where it was in the group file.
@@ -266,6 +281,8 @@ private:
     void AntesDeGravar(const QString& caminho, const QByteArray& bytes) override;
     void AposGravar(const QString& caminho, bool gravado) override;
     Gravacao* gravacao_ = nullptr;
+    // The writer's word on the write under way, heard while it lasts.
+    std::optional<arquivo::ObservarGravacao> observacao_;
     // Takes back through `guarda` what the list of a save that did not end names and the group
     // does not: a file that save wrote, or one it left once the group names what took its place,
     // each only while it is the file stamped (and none `deOutros` names), and says which; then

@@ -177,37 +177,126 @@ TEST_F(Gravar, WhatArrivesAfterTheLastLookIsKept) {
          false, Gravacao::Alheio},
         {"a file where nothing lay", false, [](auto& a, auto&) { Escrever(a, "de outro programa"); }, false,
          Gravacao::Alheio},
+        {"a link where nothing lay", false, [](auto& a, auto& o) { fs::create_symlink(o, a); }, false,
+         Gravacao::NaoComum},
+        {"a FIFO where nothing lay", false, [](auto& a, auto&) { EXPECT_EQ(::mkfifo(a.c_str(), 0600), 0); },
+         false, Gravacao::NaoComum},
         {"the file rewritten, any allowed", true, [](auto& a, auto&) { Escrever(a, "de outro programa"); },
          false, Gravacao::Gravado},
     };
     arquivo::detalhe::antesDeTrocar = PlantarUmaVez;
     int n = 0;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const fs::path aqui = pasta / std::to_string(n++);
-        fs::create_directory(aqui);
-        const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
-        Escrever(outro, "outro grupo");
-        if (c.existe)
-            Escrever(alvo, "lido");
-        struct stat julgado {};
-        ::lstat(alvo.c_str(), &julgado);
-        const auto regra = [&](const struct stat& st) { return arquivo::detalhe::MesmaEstampa(st, julgado); };
-        std::string plantado;
-        plantar = [&](const fs::path& d) {
-            c.plantar(d, outro);
-            plantado = Descrever(d);
-        };
+    // Where the temporary is unnamed until whole, where it is named, and where the file system
+    // knows neither one-step rename: there a replace renames right after the last look, the one
+    // window left, but a new file never takes the place of what arrived.
+    for (const int sistema : {0, 1, 2})
+        for (const Caso& c : casos) {
+            if (sistema == 2 && c.existe)
+                continue;
+            SCOPED_TRACE(std::string(c.nome) + (sistema == 0   ? ", unnamed temporary"
+                                                : sistema == 1 ? ", named temporary"
+                                                               : ", without the one-step renames"));
+            arquivo::detalhe::semArquivoSemNome = sistema > 0;
+            arquivo::detalhe::semTrocaUmPasso = sistema == 2;
+            const fs::path aqui = pasta / std::to_string(n++);
+            fs::create_directory(aqui);
+            const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
+            Escrever(outro, "outro grupo");
+            if (c.existe)
+                Escrever(alvo, "lido");
+            struct stat julgado {};
+            ::lstat(alvo.c_str(), &julgado);
+            const auto regra = [&](const struct stat& st) {
+                return arquivo::detalhe::MesmaEstampa(st, julgado);
+            };
+            std::string plantado;
+            plantar = [&](const fs::path& d) {
+                c.plantar(d, outro);
+                plantado = Descrever(d);
+            };
 
-        EXPECT_EQ(GravarArquivoComum(alvo, "meu",
-                                     c.comRegra ? arquivo::PodeSubstituir(regra) : arquivo::PodeSubstituir()),
-                  c.esperado);
-        EXPECT_EQ(plantar, nullptr) << "the hook ran";
-        EXPECT_EQ(Descrever(alvo), c.esperado == Gravacao::Gravado ? "arquivo:meu" : plantado);
-        EXPECT_EQ(Ler(outro), "outro grupo");
-        EXPECT_EQ(Nomes(aqui), (std::set<std::string>{"Outro.dvdgr", "Temperatura.dvdgr"})) << "no temporary";
-    }
+            EXPECT_EQ(
+                GravarArquivoComum(alvo, "meu",
+                                   c.comRegra ? arquivo::PodeSubstituir(regra) : arquivo::PodeSubstituir()),
+                c.esperado);
+            EXPECT_EQ(plantar, nullptr) << "the hook ran";
+            EXPECT_EQ(Descrever(alvo), c.esperado == Gravacao::Gravado ? "arquivo:meu" : plantado);
+            EXPECT_EQ(Ler(outro), "outro grupo");
+            EXPECT_EQ(Nomes(aqui), (std::set<std::string>{"Outro.dvdgr", "Temperatura.dvdgr"}))
+                << "no temporary";
+        }
     arquivo::detalhe::antesDeTrocar = nullptr;
+    arquivo::detalhe::semArquivoSemNome = false;
+    arquivo::detalhe::semTrocaUmPasso = false;
+}
+
+// Another program's file arrives before the exchange, so that the writer puts it back; and a
+// second thing arrives right after the exchange, before that swap back: it stays at the target,
+// never under the temporary's name, and the first keeps its bytes.
+TEST_F(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
+    const std::vector<
+        std::pair<const char*, std::function<void(const fs::path& alvo, const fs::path& outro)>>>
+        chegadas = {
+            {"a file",
+             [](auto& a, auto&) {
+                 Escrever(a.string() + ".novo", "do segundo programa");
+                 fs::rename(a.string() + ".novo", a);
+             }},
+            {"a link",
+             [](auto& a, auto& o) {
+                 fs::remove(a);
+                 fs::create_symlink(o, a);
+             }},
+            {"a FIFO",
+             [](auto& a, auto&) {
+                 fs::remove(a);
+                 EXPECT_EQ(::mkfifo(a.c_str(), 0600), 0);
+             }},
+        };
+    static std::function<void(const fs::path&)> depois;
+    arquivo::detalhe::antesDeTrocar = PlantarUmaVez;
+    arquivo::detalhe::aposTrocar = [](const fs::path& d) {
+        if (auto p = std::exchange(depois, nullptr))
+            p(d);
+    };
+    int n = 0;
+    for (const bool semNome : {false, true})
+        for (const auto& chegada : chegadas) {
+            const auto& chegar = chegada.second;
+            SCOPED_TRACE(std::string(chegada.first) + (semNome ? ", named temporary" : ", unnamed temporary"));
+            arquivo::detalhe::semArquivoSemNome = semNome;
+            const fs::path aqui = pasta / std::to_string(n++);
+            fs::create_directory(aqui);
+            const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
+            Escrever(outro, "outro grupo");
+            Escrever(alvo, "lido");
+            struct stat julgado {};
+            ::lstat(alvo.c_str(), &julgado);
+            plantar = [&](const fs::path& d) {
+                Escrever(d.string() + ".novo", "do primeiro programa");
+                fs::rename(d.string() + ".novo", d);
+            };
+            std::string chegou;
+            depois = [&](const fs::path& d) {
+                chegar(d, outro);
+                chegou = Descrever(d);
+            };
+            EXPECT_EQ(GravarArquivoComum(
+                          alvo, "meu",
+                          [&](const struct stat& st) { return arquivo::detalhe::MesmaEstampa(st, julgado); }),
+                      Gravacao::Alheio);
+            EXPECT_EQ(depois, nullptr) << "the hook ran";
+            EXPECT_EQ(Descrever(alvo), chegou);
+            EXPECT_EQ(Ler(outro), "outro grupo");
+            std::vector<std::string> outros;
+            for (const std::string& f : Nomes(aqui))
+                if (f != "Outro.dvdgr" && f != "Temperatura.dvdgr")
+                    outros.push_back(Descrever(aqui / f));
+            EXPECT_EQ(outros, std::vector<std::string>{"arquivo:do primeiro programa"});
+        }
+    arquivo::detalhe::antesDeTrocar = nullptr;
+    arquivo::detalhe::aposTrocar = nullptr;
+    arquivo::detalhe::semArquivoSemNome = false;
 }
 
 // Names an earlier writer used, or a temporary's pattern, planted as links to another group's file

@@ -8,6 +8,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <thread>
@@ -20,6 +21,7 @@
 
 #include "Acoes.h"
 #include "Ajudantes.h"
+#include "ArquivoComum.h"
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
@@ -32,11 +34,13 @@ using jornada::Jornada;
 
 using Cortes = Jornada;
 
-
 // The program that saves: the group in DRAVIK_GRUPO_CORTADO opened, Ventilacao renamed Vent2 in
 // the tree, Projeto ▸ Novo diagrama, Arquivo ▸ Salvar; killed when the write of the file
-// DRAVIK_CORTE names ("<file> antes|temporario|escrito") is listed, has its temporary, or is in
-// place. Writes "fim" when the save ended.
+// DRAVIK_CORTE names ("<file> antes|temporario|trocado|escrito") is listed, has its temporary, has
+// just been exchanged with the file that lay there, or is in place; "<file> nome" as it is about to
+// take its name (the list's first one). Writes "fim" when the save ended.
+QString arquivoDoCorte;
+QString faseDoCorte;
 TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
     const QString grupo = qEnvironmentVariable("DRAVIK_GRUPO_CORTADO");
     if (grupo.isEmpty())
@@ -46,6 +50,16 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
     ASSERT_NE(w.GetGrupo(), nullptr);
     ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Ventilacao"), QStringLiteral("Vent2")));
     ASSERT_NE(NovoDiagrama(), nullptr);
+    arquivoDoCorte = corte.value(0);
+    faseDoCorte = corte.value(1);
+    const auto matar = [](const std::filesystem::path& d, const char* fase) {
+        if (faseDoCorte == QLatin1String(fase) &&
+            QString::fromStdString(d.filename().string()) == arquivoDoCorte)
+            ::kill(::getpid(), SIGKILL);
+    };
+    static void (*matarEm)(const std::filesystem::path&, const char*) = matar;
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) { matarEm(d, "nome"); };
+    arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) { matarEm(d, "trocado"); };
     GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
         if (QFileInfo(caminho).fileName() != corte.value(0))
             return;
@@ -69,9 +83,12 @@ std::map<QString, QByteArray> Retrato(const QString& pasta) {
     return r;
 }
 
-// The save killed before the project file is written, while it is (its temporary made), and once
-// it is in place: the next open takes back exactly what that save wrote and says each file as what
-// it is; the group opens whole, every other file as it was.
+// The save killed before the project file is written, while it is (its temporary made), right after
+// the writer's exchange of it and of the group file, once it is in place, and before the first list
+// takes its name: the next open takes back exactly what that save wrote and says each file as what
+// it is, and leaves no file named by nothing; the group opens whole, every other file as it was.
+// The user's own files made after the kill beside them (a copy, an edited copy, a copy of the list,
+// an empty file of a temporary's shape) stay byte for byte and are named in no box.
 TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
     const QString pasta = CopiaDaAmostra(QStringLiteral("cortes"));
     const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
@@ -83,16 +100,22 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
     const QString novos[] = {pasta + QStringLiteral("/Diagrama 1.dvdgr"),
                              pasta + QStringLiteral("/Vent2.dvdgr")};
     const QString velho = pasta + QStringLiteral("/Ventilacao.dvdgr");
-    for (const char* fase : {"antes", "temporario", "escrito"}) {
-        SCOPED_TRACE(std::string("killed at Climatizacao.dvequip, ") + fase);
+    const QString anteriores = QString::fromUtf8("Os arquivos abaixo, versões anteriores de arquivos");
+    const std::pair<const char*, const char*> cortes[] = {
+        {"Climatizacao.dvequip", "antes"},   {"Climatizacao.dvequip", "temporario"},
+        {"Climatizacao.dvequip", "trocado"}, {"Climatizacao.dvequip", "escrito"},
+        {"Amostra.dvgrupo", "trocado"},      {"Amostra.dvgrupo.pendentes", "nome"}};
+    for (const auto& [alvo, fase] : cortes) {
+        SCOPED_TRACE(std::string("killed at ") + alvo + ", " + fase);
+        const bool lista = std::string_view(alvo) == "Amostra.dvgrupo.pendentes";
+        const bool grupoTrocado = std::string_view(alvo) == "Amostra.dvgrupo";
         QDir(pasta).removeRecursively();
         for (const auto& [f, bytes] : antes)
             ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + u'/' + f, bytes));
         QProcess programa;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), grupo);
-        env.insert(QStringLiteral("DRAVIK_CORTE"),
-                   QStringLiteral("Climatizacao.dvequip ") + QLatin1String(fase));
+        env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
         programa.setProcessEnvironment(env);
         programa.start(QCoreApplication::applicationFilePath(),
                        {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -101,30 +124,46 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
         const QByteArray saida = programa.readAllStandardOutput();
         ASSERT_EQ(programa.exitStatus(), QProcess::CrashExit) << saida.toStdString();
         ASSERT_FALSE(saida.contains("\nfim\n"));
-        // The save wrote the new diagrams before it was killed.
+        // The save wrote the new diagrams before it was killed; killed before its first list, nothing.
         for (const QString& n : novos)
-            ASSERT_TRUE(QFileInfo(n).isFile()) << n.toStdString();
+            ASSERT_EQ(QFileInfo(n).isFile(), !lista) << n.toStdString();
+        // The user's own files, made after the kill beside the files the save writes.
+        std::map<QString, QByteArray> doUsuario{
+            {QStringLiteral("Climatizacao.dvequip.backup"), LerArquivo(pasta + "/Climatizacao.dvequip")},
+            {QStringLiteral("Climatizacao.dvequip.antigo"),
+             LerArquivo(pasta + "/Climatizacao.dvequip") + "<!-- editado -->\n"},
+            {QStringLiteral("Amostra.dvgrupo.pendentes.xxxxxx"), QByteArray()}};
+        if (QFileInfo::exists(grupo + ".pendentes"))
+            doUsuario[QStringLiteral("Amostra.dvgrupo.pendentes.backup")] = LerArquivo(grupo + ".pendentes");
+        for (const auto& [f, bytes] : doUsuario)
+            ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + u'/' + f, bytes));
         // Killed once its temporary is made, the save may still have put the project file in place
         // before the signal landed: what lies on disk decides.
         const bool projetoEscrito = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip")) !=
                                     antes.at(QStringLiteral("Climatizacao.dvequip"));
         if (std::string_view(fase) != "temporario") {
-            EXPECT_EQ(projetoEscrito, std::string_view(fase) == "escrito");
+            EXPECT_EQ(projetoEscrito, std::string_view(fase) == "escrito" ||
+                                          std::string_view(fase) == "trocado" || grupoTrocado);
         }
 
         notadas.clear();
-        Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
+        if (!lista)
+            Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
         TMainForm& w = Iniciar({grupo});
         ASSERT_TRUE(Respondido());
         ASSERT_NE(w.GetGrupo(), nullptr);
         EXPECT_TRUE(w.GetGrupo()->GetProjetosNaoAbertos().isEmpty());
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-        ASSERT_EQ(notadas.size(), 1);
-        const QString caixa = notadas[0];
+        ASSERT_EQ(notadas.size(), lista ? 0 : 1);
+        const QString caixa = notadas.value(0);
+        for (const auto& [f, bytes] : doUsuario) {
+            EXPECT_EQ(LerArquivo(pasta + u'/' + f), bytes) << f.toStdString();
+            EXPECT_FALSE(caixa.contains(f)) << caixa.toStdString();
+        }
         const auto secao = [&](const QString& f) {
             const qsizetype em = caixa.indexOf(f);
             QString s;
-            for (const QString& t : {gravou, temporarios, renomeou})
+            for (const QString& t : {gravou, temporarios, anteriores, renomeou})
                 if (em >= 0 && caixa.lastIndexOf(t, em) >= 0 &&
                     (s.isEmpty() || caixa.lastIndexOf(t, em) > caixa.lastIndexOf(s, em)))
                     s = t;
@@ -138,13 +177,15 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
             EXPECT_EQ(secao(velho).toStdString(), renomeou.toStdString()) << caixa.toStdString();
             for (const QString& n : novos)
                 EXPECT_FALSE(caixa.contains(n)) << caixa.toStdString();
-        } else {
+        } else if (!lista) {
             for (const QString& n : novos)
                 EXPECT_EQ(secao(n).toStdString(), gravou.toStdString()) << caixa.toStdString();
             EXPECT_FALSE(caixa.contains(velho)) << caixa.toStdString();
         }
         const std::map<QString, QByteArray> depois = Retrato(pasta);
         for (const auto& [f, bytes] : depois) {
+            if (doUsuario.contains(f))
+                continue;
             const bool novo = !esperado.contains(f);
             EXPECT_TRUE(!novo || (projetoEscrito && (f == u"Vent2.dvdgr" || f == u"Diagrama 1.dvdgr")))
                 << "left named by nothing: " << f.toStdString();
@@ -154,11 +195,16 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
         }
         for (const auto& [f, bytes] : esperado)
             EXPECT_TRUE(depois.contains(f)) << "removed: " << f.toStdString();
-        // A temporary is said as one.
+        // A temporary is said as one; the file an exchange moved out, as an earlier version.
         for (const QString& linha : caixa.split(QStringLiteral("\r\n")))
-            if (linha.startsWith(pasta + QStringLiteral("/Climatizacao.dvequip."))) {
-                EXPECT_EQ(secao(linha).toStdString(), temporarios.toStdString());
+            if (linha.startsWith(pasta + QStringLiteral("/Climatizacao.dvequip.")) ||
+                linha.startsWith(pasta + QStringLiteral("/Amostra.dvgrupo."))) {
+                const bool moved = std::string_view(fase) == "trocado" && !linha.contains(u".pendentes.");
+                EXPECT_EQ(secao(linha).toStdString(), (moved ? anteriores : temporarios).toStdString());
             }
+        if (std::string_view(fase) == "trocado") {
+            EXPECT_TRUE(caixa.contains(anteriores)) << caixa.toStdString();
+        }
         EsquecerRespostas();
         EXPECT_TRUE(Sair());
     }

@@ -129,6 +129,10 @@ arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pode, herdado);
 }
 
+QString MotivoDoSistema(int sistema) {
+    return qt_error_string(sistema);
+}
+
 QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int sistema) {
     switch (gravacao) {
     case arquivo::Gravacao::Gravado:
@@ -141,7 +145,7 @@ QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int
     case arquivo::Gravacao::Erro:
         break;
     }
-    return TextoF(textos::kFalhaGravarArquivo, {caminho, qt_error_string(sistema)});
+    return TextoF(textos::kFalhaGravarArquivo, {caminho, MotivoDoSistema(sistema)});
 }
 
 bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro,

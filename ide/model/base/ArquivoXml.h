@@ -41,6 +41,9 @@ arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
                                 const arquivo::PodeSubstituir& pode = {},
                                 const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
 
+// In words for the user, in the program's language: the system's reason `sistema` (an errno).
+QString MotivoDoSistema(int sistema);
+
 // In words for the user: why `caminho` was not written (what the writer kept there, or the
 // system's reason, `sistema` the errno the write left); empty when it was.
 QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int sistema = errno);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <iostream>
@@ -42,9 +43,9 @@
 #include "GlobaisModulosProjeto.h"
 #include "Intrusos.h"
 #include "LeituraEscritaModulo.h"
-#include "MatarAoCriarTemporario.h"
 #include "LeituraEscritaModuloGlobais.h"
 #include "ListaGlobalEquips.h"
+#include "MatarAoCriarTemporario.h"
 #include "ObjCompilacao.h"
 #include "OutroPrograma.h"
 #include "ProjetoExe.h"
@@ -124,6 +125,14 @@ QByteArray LinhaPendente(const QString& nome, const QString& caminho) {
 // A save's list of pending files with those lines, from a save that began at the epoch.
 QByteArray Lista(const QByteArray& linhas) {
     return QByteArray(GrupoProjetos::kCabecalhoPendentes) + "\t0\n" + linhas;
+}
+
+// The box for what lies at the list's name and is no list: kept, and never said to be the
+// program's.
+QString ListaAlheia(const QString& lista) {
+    const QString texto = Formatar(QString::fromUtf8(GrupoProjetos::kListaAlheia), {lista});
+    EXPECT_FALSE(texto.contains(QString::fromUtf8("gravou"))) << texto.toStdString();
+    return texto;
 }
 
 class Grupo : public ComGrupo {
@@ -617,8 +626,8 @@ TEST_F(Grupo, AFileToldKeptAtTheListsNameIsAskedForBeforeASave) {
     dialogos.caixas.clear();
     auto g = Abrir(arquivo);
     ASSERT_TRUE(g);
-    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
-                                   {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {lista})}}));
+    EXPECT_EQ(dialogos.caixas,
+              (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Informacao, ListaAlheia(lista)}}));
     Projeto* sala = g->GetProjetoPorNome("Sala");
     ASSERT_TRUE(sala);
     ASSERT_TRUE(g->NovoDiagrama(sala));
@@ -2699,15 +2708,13 @@ TEST_F(Grupo, OnlyAFileThatStartsAsAListIsReadAsOne) {
             EXPECT_TRUE(QFileInfo(lista).isFile());
             EXPECT_EQ(LerArquivo(solto), "do programa");
             EXPECT_EQ(dialogos.caixas,
-                      (std::vector<DialogosRoteiro::Caixa>{
-                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {lista})}}));
+                      (std::vector<DialogosRoteiro::Caixa>{{TipoDialogo::Informacao, ListaAlheia(lista)}}));
         }
         g.reset();
         QFile::remove(lista);
         QFile::remove(solto);
     }
 }
-
 
 // The changes the cut save writes: Temperatura renamed Vent2, a new diagram.
 void MudarAmostra(GrupoProjetos& g) {
@@ -2718,8 +2725,19 @@ void MudarAmostra(GrupoProjetos& g) {
 }
 
 // The save run by a second program, killed at the point DRAVIK_CORTE names: "<n> antes" once the
-// n-th file's write is listed, "<n> temporario" once the writer made its temporary, "<n> escrito"
-// once the file is in place and not yet stamped. Writes "fim" when the save ended.
+// n-th file's write is listed, "<n> temporario" once the writer made its temporary, "<n> trocado"
+// right after the writer's exchange of it (for a new file, which has neither, "nada a cortar" and
+// the program ends), "<n> escrito" once the file is in place and not yet stamped; "<n> lista" right
+// after the n-th exchange of the list, "<n> lista-antes" as the n-th list is about to take its
+// name. Writes "fim" when the save ended.
+int cortesDaLista = 0;
+QString faseDoCorte;
+
+void MatarNaLista(const std::filesystem::path& destino, const char* fase) {
+    if (faseDoCorte == QLatin1String(fase) && destino.filename().string() == "Amostra.dvgrupo.pendentes" &&
+        --cortesDaLista == 0)
+        ::kill(::getpid(), SIGKILL);
+}
 TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
     const QString arquivo = qEnvironmentVariable("DRAVIK_GRUPO_CORTADO");
     if (arquivo.isEmpty())
@@ -2733,12 +2751,29 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
     auto g = Abrir(arquivo);
     ASSERT_TRUE(g);
     ASSERT_NO_FATAL_FAILURE(MudarAmostra(*g));
+    faseDoCorte = fase;
+    cortesDaLista = n;
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) { MatarNaLista(d, "lista-antes"); };
+    arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) {
+        MatarNaLista(d, "lista");
+        if (faseDoCorte == u"trocado" && d.filename().string() != "Amostra.dvgrupo.pendentes" &&
+            --cortesDaLista == 0)
+            ::kill(::getpid(), SIGKILL);
+    };
     int escritas = 0;
     GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
         if (!escrito)
             ++escritas;
+        if (fase == u"trocado")
+            cortesDaLista = escritas == n ? 1 : 0;
         if (escritas != n)
             return;
+        // A new file takes its name whole: no temporary, no exchange.
+        if ((fase == u"trocado" && escrito) ||
+            (fase == u"temporario" && !escrito && !QFileInfo::exists(caminho))) {
+            std::cout << "nada a cortar" << std::endl;
+            ::_exit(0);
+        }
         if (fase == u"temporario" && !escrito) {
             ASSERT_TRUE(teste::MatarAoCriarTemporario(caminho));
         }
@@ -2759,10 +2794,13 @@ std::map<QString, QByteArray> Retrato(const QString& dir) {
     return r;
 }
 
-// A save killed anywhere (once a file's write is listed, once the writer made its temporary, once
-// the file is in place and not yet stamped), then the group opened again: what that save wrote,
-// its temporaries too, is taken back, and the box says each file as what it is (written, a
-// temporary, a renamed file's old name); nothing else is touched, nothing is left named by nothing.
+// A save killed anywhere (once a file's write is listed, once the writer made its temporary, right
+// after its exchange, once the file is in place and not yet stamped; as its list is about to take
+// its name, right after the list's exchange), then the group opened again: what that save wrote,
+// its temporaries and the files its exchanges moved out too, is taken back, and the box says each
+// file as what it is (written, a temporary, an earlier version, a renamed file's old name). Files
+// the user made after the kill beside them (copies, an edited copy, an empty file of a temporary's
+// shape) are touched by nothing and named in no box; nothing is left named by nothing.
 TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
     const QString dir = pasta + "/amostra";
     const QString arquivo = SalvarAmostra(dir);
@@ -2774,10 +2812,14 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
     const QString temporarios = QString::fromUtf8("Os arquivos temporários abaixo");
     const QString renomeou =
         QString::fromUtf8("Os arquivos abaixo, nomes antigos de arquivos que ele renomeou");
-    for (const char* fase : {"antes", "temporario", "escrito"})
+    const QString anteriores = QString::fromUtf8("Os arquivos abaixo, versões anteriores de arquivos");
+    for (const char* fase : {"antes", "temporario", "trocado", "escrito", "lista-antes", "lista"})
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::to_string(n) + " " + fase);
             ASSERT_LE(n, 20) << "the save never ended";
+            // The list is written at every step: its first moments are enough.
+            if (std::string_view(fase).starts_with("lista") && n > 3)
+                break;
             QDir(dir).removeRecursively();
             for (const auto& [f, bytes] : antes)
                 EscreverArquivo(dir + u'/' + f, bytes);
@@ -2793,8 +2835,23 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
             const QByteArray saida = filho.readAllStandardOutput();
             if (saida.contains("\nfim\n"))
                 break; // beyond the save's last write
+            if (saida.contains("\nnada a cortar\n"))
+                continue; // a new file: no temporary, nothing lay there to exchange
             ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << saida.toStdString();
             const std::map<QString, QByteArray> cortado = Retrato(dir);
+            // The user's own files, made after the kill beside the files the save writes.
+            std::map<QString, QByteArray> doUsuario;
+            for (const auto& [f, bytes] : cortado) {
+                if (f.contains(u".dvequip.") || f.contains(u".dvdgr.") || f.contains(u".dvgrupo."))
+                    continue;
+                doUsuario[f + ".backup"] = bytes;
+                doUsuario[f + ".antigo"] = bytes + "editado pelo usuario\n";
+            }
+            if (cortado.contains("Amostra.dvgrupo.pendentes"))
+                doUsuario["Amostra.dvgrupo.pendentes.backup"] = cortado.at("Amostra.dvgrupo.pendentes");
+            doUsuario["Amostra.dvgrupo.pendentes.xxxxxx"] = QByteArray();
+            for (const auto& [f, bytes] : doUsuario)
+                EscreverArquivo(dir + u'/' + f, bytes);
 
             dialogos.caixas.clear();
             auto g = Abrir(arquivo);
@@ -2805,8 +2862,13 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
             const auto nomeado = [&](const QString& f) {
                 return f == u"Amostra.dvgrupo" || g->DeOutroProjeto(dir + u'/' + f, nullptr);
             };
+            for (const auto& [f, bytes] : doUsuario) {
+                EXPECT_EQ(depois.contains(f) ? depois.at(f) : QByteArray("(removed)"), bytes)
+                    << f.toStdString();
+            }
             for (const auto& [f, bytes] : depois) {
-                EXPECT_TRUE(antes.contains(f) || nomeado(f)) << "left named by nothing: " << f.toStdString();
+                EXPECT_TRUE(antes.contains(f) || nomeado(f) || doUsuario.contains(f))
+                    << "left named by nothing: " << f.toStdString();
                 if (antes.contains(f) && !nomeado(f)) {
                     EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
                 }
@@ -2830,11 +2892,11 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
                 const qsizetype em = i >= 0 ? i : (caixa.endsWith(dir + u'/' + f) ? j : -1);
                 if (em < 0)
                     return QString();
-                for (const QString& s : {renomeou, temporarios, gravou})
+                for (const QString& s : {renomeou, temporarios, anteriores, gravou})
                     if (caixa.lastIndexOf(s, em) >= 0 &&
                         caixa.lastIndexOf(s, em) ==
                             std::max({caixa.lastIndexOf(renomeou, em), caixa.lastIndexOf(temporarios, em),
-                                      caixa.lastIndexOf(gravou, em)}))
+                                      caixa.lastIndexOf(anteriores, em), caixa.lastIndexOf(gravou, em)}))
                         return s;
                 return QString();
             };
@@ -2842,9 +2904,24 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
                 const bool temporario =
                     !f.endsWith(QLatin1String(".dvdgr")) && !f.endsWith(QLatin1String(".dvequip")) &&
                     !f.endsWith(QLatin1String(".pendentes")) && !f.endsWith(QLatin1String(".dvgrupo"));
-                const QString esperada = temporario ? temporarios : antes.contains(f) ? renomeou : gravou;
-                EXPECT_EQ(secao(f).toStdString(), esperada.toStdString()) << f.toStdString() << "\n"
-                                                                          << caixa.toStdString();
+                // A temporary holds the save's bytes; a file moved out, what lay at its name before
+                // (the same bytes when the save wrote them again: either then).
+                const QString base = f.left(f.lastIndexOf(u'.'));
+                const bool igual = cortado.contains(base) && cortado.at(base) == cortado.at(f);
+                const bool antigo = temporario && (antes.contains(base) ? cortado.at(f) == antes.at(base)
+                                                                        : base.endsWith(u".pendentes"));
+                const bool novo = temporario && (!antes.contains(base) || igual || !antigo);
+                const QString secaoDele = secao(f);
+                if (antigo && novo) {
+                    EXPECT_TRUE(secaoDele == temporarios || secaoDele == anteriores) << f.toStdString();
+                    continue;
+                }
+                const QString esperada = antigo              ? anteriores
+                                         : temporario        ? temporarios
+                                         : antes.contains(f) ? renomeou
+                                                             : gravou;
+                EXPECT_EQ(secaoDele.toStdString(), esperada.toStdString()) << f.toStdString() << "\n"
+                                                                           << caixa.toStdString();
             }
             EXPECT_EQ(static_cast<int>(caixa.count(dir + u'/')), static_cast<int>(removidos.size()))
                 << caixa.toStdString();
