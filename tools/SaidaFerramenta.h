@@ -4,9 +4,13 @@
 // user's choice and is replaced. A file the run read (its input, an included file, a picture a page
 // shows; also through a link or another name of the same file) and anything but a regular file (a
 // link, a folder, a FIFO, a device) never are. The tools record each file as they open it and ask
-// here before they write or remove anything at the output.
+// here before they write or remove anything at the output. A failed run removes at its output only
+// what it can tell is a tool's own earlier output (it starts with the tool's signature): a run cut
+// short may not yet have read every file the input names, so a file of any other content stays.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -53,6 +57,34 @@ inline std::string GravarSaida(const std::filesystem::path& saida, std::string_v
         break;
     }
     return std::string("não foi possível gravar (") + std::strerror(errno) + ')';
+}
+
+// Removes at `saida` the output an earlier run left: only a regular file whose bytes start with
+// `assinatura`. Empty when nothing lies there or it was removed, else why it stays.
+inline std::string RemoverSaidaAnterior(const std::filesystem::path& saida, std::string_view assinatura) {
+    struct stat visto {};
+    if (::lstat(saida.c_str(), &visto) != 0)
+        return errno == ENOENT ? std::string()
+                               : std::string("não foi possível examinar (") + std::strerror(errno) + ')';
+    if (!S_ISREG(visto.st_mode))
+        return kNaoComum;
+    const char* const alheio = "não é a saída de uma execução anterior: fica como está";
+    const int fd = ::open(saida.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return alheio;
+    std::string inicio(assinatura.size(), '\0');
+    struct stat aberto {};
+    const bool nosso = ::fstat(fd, &aberto) == 0 && arquivo::detalhe::MesmaEstampa(aberto, visto) &&
+                       ::pread(fd, inicio.data(), inicio.size(), 0) == static_cast<ssize_t>(inicio.size()) &&
+                       inicio == assinatura;
+    ::close(fd);
+    // Looked at once more just before it goes: a file put there since is not the one read.
+    struct stat agora {};
+    if (!nosso || ::lstat(saida.c_str(), &agora) != 0 || !arquivo::detalhe::MesmaEstampa(agora, aberto))
+        return alheio;
+    if (::unlink(saida.c_str()) != 0)
+        return std::string("não foi possível remover a saída anterior (") + std::strerror(errno) + ')';
+    return {};
 }
 
 } // namespace ferramenta

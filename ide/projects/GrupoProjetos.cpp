@@ -1478,6 +1478,7 @@ Diagrama* GrupoProjetos::DuplicarDiagrama(Projeto* projeto, Diagrama* diagrama) 
         projeto->RemoverDiagrama(*pedido, novo); // the load said why
         return nullptr;
     }
+    novo->SetModoDaCopia(ModoDaCopia(diagrama->GetArquivo()));
     novo->SetArquivo(*pedido, QString());
     novo->SetModificado(true);
     projeto->AtualizarLabels(*pedido, nullptr, nullptr);

@@ -141,7 +141,6 @@ bool TFrameBACSNotificationClassPropertyEditor::Carregar() {
         auto d = std::make_unique<KyBacnetDestination>();
         const bool lido = d->LerTexto(texto) && TformBacnetDestinationEditor::PodeEditar(*d);
         AdicionarItemDestino(d.release(), lido ? QString() : texto);
-        linhas_.back().textoGuardado = texto;
     }
     AtualizarBotoes();
     return true;
@@ -149,7 +148,7 @@ bool TFrameBACSNotificationClassPropertyEditor::Carregar() {
 
 void TFrameBACSNotificationClassPropertyEditor::AdicionarItemDestino(KyBacnetDestination* destino,
                                                                      const QString& textoIlegivel) {
-    linhas_.push_back({std::unique_ptr<KyBacnetDestination>(destino), textoIlegivel, QString()});
+    linhas_.push_back({std::unique_ptr<KyBacnetDestination>(destino), textoIlegivel});
     auto* item = new QTreeWidgetItem(listDestination_);
     for (int c = 1; c < 7; ++c)
         item->setTextAlignment(c, Qt::AlignCenter);
@@ -272,18 +271,10 @@ bool TFrameBACSNotificationClassPropertyEditor::Aplicar() {
         por(QString::fromLatin1(kAcks[i]),
             checkACK_[i]->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
     por(QStringLiteral("destination_count"), QString::number(linhas_.size()));
+    // Each row in the one text form a destination has, whatever letter case the block held it in.
     for (std::size_t i = 0; i < linhas_.size(); ++i)
-        por(QStringLiteral("destination%1").arg(i), TextoParaGuardar(linhas_[i]));
+        por(QStringLiteral("destination%1").arg(i), linhas_[i].destino->GetTexto());
     return true;
-}
-
-QString TFrameBACSNotificationClassPropertyEditor::TextoParaGuardar(const Linha& linha) {
-    const QString texto = linha.destino->GetTexto();
-    KyBacnetDestination guardado;
-    if (!linha.textoGuardado.isEmpty() && guardado.LerTexto(linha.textoGuardado) &&
-        guardado.GetTexto() == texto)
-        return linha.textoGuardado;
-    return texto;
 }
 
 } // namespace bacs

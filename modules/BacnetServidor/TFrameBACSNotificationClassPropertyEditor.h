@@ -37,12 +37,7 @@ private:
     struct Linha {
         std::unique_ptr<KyBacnetDestination> destino;
         QString textoIlegivel; // empty once the destination reads
-        QString textoGuardado; // as the block held it; empty for a row added here
     };
-
-    // The row's text to store: the block's own while the row holds the destination it read (its
-    // letters in the case they were stored), else the destination's text.
-    static QString TextoParaGuardar(const Linha& linha);
 
     TFrameBACSNotificationClassPropertyEditor(LeituraEscritaModuloGenerica* bloco, QWidget* dono);
     // False when the stored destination count is no whole number from 0 to 255.

@@ -2,14 +2,11 @@
 // The source is read whole and decoded as the program reads text files (BOM, else UTF-8, else
 // Windows-1252), then compiled where it lies. Errors go to stderr as "<file>:<line>: <text>" and the exit
 // status is 1. The object is written beside its target under a fresh name and renamed over it, so a
-// failed run leaves no half object, and an object of the target's name left by an earlier run is
-// removed: a build that reads it would take it for this run's output. A target that is a file the
-// run read (the source, a file it includes), or anything but a regular file, is refused and stays as
-// it is.
+// failed run leaves no half object, and an object left at the target by an earlier run is removed;
+// a file there that is no object stays. A target that is a file the run read (the source, a file it
+// includes), or anything but a regular file, is refused and stays as it is.
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "Compilador.h"
 #include "PalavrasReservadasVM.h"
 #include "SaidaFerramenta.h"
 
 namespace montador {
+
+// How every object image starts.
+constexpr std::string_view kAssinatura = "KyOBJ";
 
 class Mensagens : public ListaMensagensGenerica {
 public:
@@ -64,15 +61,11 @@ bool Ler(const std::string& arquivo, std::string& bytes) {
     }
 }
 
-// Removes what an earlier run left at the target: only a regular file of that very name, which
-// the caller found to be none of the files the run read.
+// Removes the object an earlier run left at the target, where one lies there: a build that reads
+// it would take it for this run's output.
 void RemoverObjetoAntigo(const std::string& saida) {
-    struct stat st {};
-    if (::lstat(saida.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    if (::unlink(saida.c_str()) != 0)
-        std::cerr << saida << ": não foi possível remover o objeto anterior (" << std::strerror(errno)
-                  << ")\n";
+    if (const std::string fica = ferramenta::RemoverSaidaAnterior(saida, kAssinatura); !fica.empty())
+        std::cerr << saida << ": " << fica << '\n';
 }
 
 // False, with the message, when the target is a file the run read or no regular file: then

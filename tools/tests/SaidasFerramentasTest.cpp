@@ -189,4 +189,49 @@ TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
     }
 }
 
+// A failed assembly removes at its output only an object an earlier run left there. A source cut
+// short before it reaches its include has not yet read the file it names: that file, or any other
+// that is no object, stays as it is, and the tool says so.
+TEST_F(SaidasFerramentas, AFailedAssemblyRemovesOnlyAnEarlierObject) {
+    const Ferramenta montador{"montador", DRAVIK_MONTADOR, "", "", "", "", true, "", {}};
+    const std::string objeto = std::string("KyOBJ1\0\0", 8) + "resto de um objeto";
+    struct Caso {
+        const char* nome;
+        const char* saida;    // the output's name, beside the source
+        std::string conteudo; // what lies there before the run
+        bool removido;
+    };
+    const std::vector<Caso> casos = {
+        {"an earlier run's object", "b.kyobj", objeto, true},
+        {"the include not yet reached", "inc.asm", ".define k 1\n", false},
+        {"the user's text", "b.kyobj", "KyOB meu texto", false},
+        {"an empty file", "b.kyobj", "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path aqui = pasta / c.nome;
+        fs::create_directories(aqui);
+        // The string left open on line 1 stops the compile before line 2.
+        Escrever(aqui / "b.asm", ".db \"abc\n.include \"inc.asm\"\n");
+        Escrever(aqui / "inc.asm", ".define k 1\n");
+        const fs::path saida = aqui / c.saida;
+        Escrever(saida, c.conteudo);
+        const std::set<std::string> nomes = Nomes(aqui);
+
+        const Execucao r = Executar(montador, {Q(aqui / "b.asm"), Q(saida), Q(aqui)});
+        EXPECT_EQ(r.status, 1) << r.erro;
+        EXPECT_NE(r.erro.find("b.asm:1: "), std::string::npos) << r.erro;
+        if (c.removido) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(saida)));
+        } else {
+            EXPECT_EQ(Descrever(saida), "arquivo:" + c.conteudo);
+            EXPECT_NE(
+                r.erro.find(saida.string() + ": não é a saída de uma execução anterior: fica como está"),
+                std::string::npos)
+                << r.erro;
+            EXPECT_EQ(Nomes(aqui), nomes);
+        }
+    }
+}
+
 } // namespace

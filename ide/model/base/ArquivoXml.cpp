@@ -1,6 +1,7 @@
 #include "ArquivoXml.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -157,12 +158,20 @@ bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QSt
     return g == arquivo::Gravacao::Gravado;
 }
 
+std::optional<arquivo::ModoHerdado> ModoDaCopia(const QString& origem) {
+    struct stat st {};
+    if (origem.isEmpty() || ::stat(QFile::encodeName(origem).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return arquivo::ModoHerdado{static_cast<mode_t>(st.st_mode & 0777 & ~arquivo::UmaskAtual()), ::geteuid(),
+                                ::getegid()};
+}
+
 bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro,
                             const arquivo::PodeSubstituir& pode,
                             const std::optional<arquivo::ModoHerdado>& herdado) {
     QByteArray bytes;
     return LerArquivoDocumento(origem, bytes, erro) &&
-           GravarArquivoDocumento(destino, bytes, erro, pode, herdado);
+           GravarArquivoDocumento(destino, bytes, erro, pode, herdado ? herdado : ModoDaCopia(origem));
 }
 
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro) {

@@ -54,7 +54,13 @@ bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QSt
                             const arquivo::PodeSubstituir& pode = {},
                             const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
 
-// Copies `origem` (read as every document is) to `destino` as GravarArquivoDocumento writes.
+// A copy's mode: the permission bits of the file at `origem` (after links) within what the umask
+// leaves, so that a private file's copy stays private; the copy is the writer's. Nothing when no
+// regular file lies there.
+std::optional<arquivo::ModoHerdado> ModoDaCopia(const QString& origem);
+
+// Copies `origem` (read as every document is) to `destino` as GravarArquivoDocumento writes; a
+// new file takes `herdado`, when given, else ModoDaCopia of `origem`.
 bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro = nullptr,
                             const arquivo::PodeSubstituir& pode = {},
                             const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);

@@ -78,9 +78,11 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
     erroGravacao_.clear();
     // A copy: the user answered for what lies there; the document's own stamp stays.
     if (Exportando())
-        return GravarArquivoDocumento(caminho, bytes, &erroGravacao_);
-    return GravarNoGrupo(caminho, bytes,
-                         [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_); });
+        return GravarArquivoDocumento(caminho, bytes, &erroGravacao_, {},
+                                      arquivo_.isEmpty() ? modoDaCopia_ : ModoDaCopia(arquivo_));
+    return GravarNoGrupo(caminho, bytes, [&] {
+        return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_, modoDaCopia_);
+    });
 }
 
 bool ComponenteProjeto::GravarNoGrupo(const QString& caminho, const QByteArray& bytes,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QString>
@@ -65,6 +66,8 @@ public:
     // written). The file moves at the next save (ArquivosDeixados).
     bool RenomearArquivo(const Licenca& licenca, const QString& novoNome);
     ArquivosDeixados& GetArquivosDeixados() { return deixados_; }
+    // A duplicate, written first at a later save, keeps its source's mode (ModoDaCopia).
+    void SetModoDaCopia(const std::optional<arquivo::ModoHerdado>& modo) { modoDaCopia_ = modo; }
 
 protected:
     // A name that becomes a file name in a folder: one path component.
@@ -111,4 +114,5 @@ private:
     QString erroGravacao_;
     EstampaArquivo estampa_;
     ArquivosDeixados deixados_;
+    std::optional<arquivo::ModoHerdado> modoDaCopia_;
 };

@@ -69,20 +69,25 @@ bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida, Estamp
 }
 
 std::optional<arquivo::ModoHerdado> ModoDoAnterior(const QString& anterior, const QString& caminho) {
-    if (anterior.isEmpty() || QFileInfo(anterior).absolutePath() != QFileInfo(caminho).absolutePath())
+    if (anterior.isEmpty())
         return std::nullopt;
+    if (QFileInfo(anterior).absolutePath() != QFileInfo(caminho).absolutePath())
+        return ModoDaCopia(anterior);
     return arquivo::ModoDe(QFile::encodeName(anterior).toStdString());
 }
 
 bool SalvarSobreLido(const QString& caminho, const QByteArray& bytes, const QString& anterior,
-                     EstampaArquivo& lida, QString& erro) {
+                     EstampaArquivo& lida, QString& erro,
+                     const std::optional<arquivo::ModoHerdado>& modoNovo) {
     erro.clear();
     EstampaArquivo julgada;
     if (!PodeSobrescrever(caminho, lida, &julgada)) {
         erro = TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
         return false;
     }
-    if (!GravarArquivoDocumento(caminho, bytes, &erro, julgada.SoEste(), ModoDoAnterior(anterior, caminho)))
+    const std::optional<arquivo::ModoHerdado> anteriorModo = ModoDoAnterior(anterior, caminho);
+    if (!GravarArquivoDocumento(caminho, bytes, &erro, julgada.SoEste(),
+                                anteriorModo ? anteriorModo : modoNovo))
         return false;
     lida = EstampaArquivo::De(caminho);
     return true;

@@ -38,13 +38,15 @@ struct EstampaArquivo {
 // file found there, the one a write may then replace.
 bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida, EstampaArquivo* julgada = nullptr);
 
-// The mode and owner a new file at `caminho` takes from `anterior`, the file it follows: only
-// beside it (a rename); nothing elsewhere (a copy into another folder takes the umask's).
+// What a new file at `caminho` takes from `anterior`, the file it follows: beside it (a rename) its
+// mode and owner; elsewhere (a copy into another folder) what every copy takes, ModoDaCopia.
 std::optional<arquivo::ModoHerdado> ModoDoAnterior(const QString& anterior, const QString& caminho);
 
 // A document's or a project's save of its bytes at `caminho`, its file `lida` as it read or last
 // wrote it: asks first as PodeSobrescrever, then replaces only the file it judged there, so that
 // what another program writes meanwhile is kept and `erro` says so. A new file beside `anterior`,
-// its file until now (a rename), takes that file's mode and owner. Once written, `lida` stamps it.
+// its file until now (a rename), takes that file's mode and owner; one that follows no file takes
+// `modoNovo` when given (a duplicate's, from its source). Once written, `lida` stamps it.
 bool SalvarSobreLido(const QString& caminho, const QByteArray& bytes, const QString& anterior,
-                     EstampaArquivo& lida, QString& erro);
+                     EstampaArquivo& lida, QString& erro,
+                     const std::optional<arquivo::ModoHerdado>& modoNovo = std::nullopt);

@@ -87,7 +87,7 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     erro.clear();
     // A copy: the user answered for what lies there; the project's own stamp stays.
     if (exportando_)
-        return SalvarXml(xml, caminho, &erro);
+        return GravarArquivoDocumento(caminho, TextoXml(xml), &erro, {}, ModoDaCopia(arquivo_));
     const QByteArray bytes = TextoXml(xml);
     const auto gravar = [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro); };
     // Through the group: it is told what its save writes.

@@ -581,8 +581,9 @@ TEST_F(Paginas, NotificationClassPageRowsChecksAndWrites) {
               QStringList({"bacs.instance=3", "bacs.name=Obj", "bacs.description=D", "bacs.priority1=90",
                            "bacs.priority2=100", "bacs.priority3=170", "bacs.ack_tooffnormal=true",
                            "bacs.ack_tofault=false", "bacs.ack_tonormal=false", "bacs.destination_count=2",
-                           // Untouched destinations go back as stored, their letters' case kept.
-                           "bacs.destination0=23456SD,00:00,23:59,AFFFF00,0,U,OFN",
+                           // Untouched destinations go back in their one text form: the
+                           // stored default's network digits in lower case.
+                           "bacs.destination0=23456SD,00:00,23:59,Affff00,0,U,OFN",
                            "bacs.destination1=23456__,08:00,18:30,D2001,5,C,O_N"}));
 
     struct Caso {

@@ -228,7 +228,9 @@ TEST_F(BibliotecaEnviada, EveryBlockHasItsPackageAndAControllerThatRunsIt) {
 // What a page's first OK stores otherwise than the placing defaults, by the page's own rule, and
 // whether the table changes with it: an RTU request stores no port ("0"), where the defaults hold
 // the port an IP service starts from; a BACnet client read stores no write priority and write type
-// 0, and a real of either direction write type 0; the touch display's unpublished entries store no name and instance 0.
+// 0, and a real of either direction write type 0; the touch display's unpublished entries store no name and
+// instance 0; a notification class writes its destinations back in their text form (the placed default's
+// network digits in lower case), the same destination.
 struct PrimeiroOk {
     QRegularExpression bloco, diferenca;
     bool mudaTabela;
@@ -248,6 +250,10 @@ const std::vector<PrimeiroOk>& PrimeirosOk() {
         {QRegularExpression(QStringLiteral("^Displays/DisplayToque$")),
          QRegularExpression(QStringLiteral("^bacs\\.(instance\\d+|opermode_instance|climatemode_instance|"
                                            "fansp_instance): '\\d+' -> '0'$")),
+         false},
+        {QRegularExpression(QStringLiteral("^BACnet/ClasseNotificacao$")),
+         QRegularExpression(QStringLiteral("^bacs\\.destination0: '23456SD,00:00,23:59,AFFFF00,0,U,OFN' -> "
+                                           "'23456SD,00:00,23:59,Affff00,0,U,OFN'$")),
          false},
     };
     return p;
