@@ -176,12 +176,14 @@ TEST_F(PortasGrupo, AUsersFileAtThePendingListsNameIsKeptAndTold) {
     const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     const QString lista = grupo + QStringLiteral(".pendentes");
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(lista, "minhas notas\n"));
-    Notar(QStringLiteral("OK"), QString::fromUtf8("como estão"));
+    Notar(QStringLiteral("OK"), QString::fromUtf8("foi mantido como está"));
     TMainForm& w = Iniciar({grupo});
     EXPECT_TRUE(Respondido()) << "no box told the file is kept";
     ASSERT_NE(w.GetGrupo(), nullptr);
     ASSERT_EQ(notadas.size(), 1);
     EXPECT_TRUE(notadas[0].contains(lista)) << notadas[0].toStdString();
+    // Never said to be a file the program wrote.
+    EXPECT_FALSE(notadas[0].contains(QStringLiteral("gravou"))) << notadas[0].toStdString();
     EXPECT_TRUE(QFileInfo(lista).isFile()) << "the user's file is gone";
     EXPECT_EQ(LerArquivo(lista), "minhas notas\n");
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
