@@ -122,8 +122,9 @@ TEST(CopiasTabela, ACopyNotWrittenIsOneLineAndTheBuildGoesOn) {
             EXPECT_TRUE(Intacto(c.plantado, copia, outro));
             if (c.motivo == nullptr) {
                 EXPECT_TRUE(r.erros.empty()) << r.Textos().join('\n').toStdString();
-                if (c.plantado == Plantado::Nada)
+                if (c.plantado == Plantado::Nada) {
                     EXPECT_EQ(Ler(copia), (r.codigo.join(u'\n') + u'\n').toUtf8());
+                }
                 continue;
             }
             ASSERT_EQ(r.erros.size(), 1u) << r.Textos().join('\n').toStdString();
