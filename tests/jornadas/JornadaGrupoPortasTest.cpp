@@ -176,7 +176,7 @@ TEST_F(PortasGrupo, AUsersFileAtThePendingListsNameIsKeptAndTold) {
     const QString grupo = CopiaDaAmostra(QStringLiteral("grupo")) + QStringLiteral("/Amostra.dvgrupo");
     const QString lista = grupo + QStringLiteral(".pendentes");
     ASSERT_NO_FATAL_FAILURE(EscreverArquivo(lista, "minhas notas\n"));
-    Notar(QStringLiteral("OK"), QString::fromUtf8("como estão"));
+    Notar(QStringLiteral("OK"), QString::fromUtf8("como está"));
     TMainForm& w = Iniciar({grupo});
     EXPECT_TRUE(Respondido()) << "no box told the file is kept";
     ASSERT_NE(w.GetGrupo(), nullptr);
