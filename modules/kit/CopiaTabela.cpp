@@ -17,7 +17,7 @@ namespace kit {
 
 namespace {
 
-// Why the copy was not written, or empty when it was.
+// Why the copy was not written, or empty when it was or when the user was told already.
 QString Gravar(LeituraEscritaModuloGlobaisGenerica& globais, const QString& nomeArquivo,
                const QStringList& linhas, QString& caminho) {
     QString projeto = globais.GetDiretorioProjeto();
@@ -50,7 +50,8 @@ QString Gravar(LeituraEscritaModuloGlobaisGenerica& globais, const QString& nome
     case arquivo::Gravacao::NaoComum:
         return QStringLiteral("há ali uma pasta, um link ou um dispositivo, que foi mantido");
     case arquivo::Gravacao::Alheio:
-        return QStringLiteral("há ali um arquivo que esta compilação não gravou, que foi mantido");
+        // A regular file there is one the build's clean kept, and said so: once per build.
+        return {};
     case arquivo::Gravacao::Erro:
         break;
     }

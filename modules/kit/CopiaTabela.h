@@ -16,7 +16,8 @@ namespace kit {
 // OBJ/<nomeArquivo> in the project's folder, where nothing lies: the build's clean removed the
 // copy a build left, and anything else of that name is not the build's to replace. A copy not
 // written adds one line to `erros`, about no block, naming the file and why; the program shows it
-// as a note and the build goes on. Without globals there is no project, and nothing is copied.
+// as a note and the build goes on. A user's regular file there adds none: the clean that kept it
+// said so. Without globals there is no project, and nothing is copied.
 void SalvarCopiaTabela(LeituraEscritaModuloGlobaisGenerica* globais, const QString& nomeArquivo,
                        const QStringList& linhas, ListaErrosModulo& erros) noexcept;
 

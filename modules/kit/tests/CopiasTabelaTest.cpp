@@ -71,8 +71,8 @@ TEST(CopiasTabela, ACopyNotWrittenIsOneLineAndTheBuildGoesOn) {
         {Plantado::Fifo, "a FIFO", "há ali uma pasta, um link ou um dispositivo, que foi mantido"},
         {Plantado::Link, "a link to another file",
          "há ali uma pasta, um link ou um dispositivo, que foi mantido"},
-        {Plantado::Comum, "a user's file",
-         "há ali um arquivo que esta compilação não gravou, que foi mantido"},
+        // The build's clean kept it and said so: said once per build.
+        {Plantado::Comum, "a user's file", nullptr},
     };
     for (const auto& p : pacotes)
         for (const auto& c : casos) {
@@ -122,7 +122,9 @@ TEST(CopiasTabela, ACopyNotWrittenIsOneLineAndTheBuildGoesOn) {
             EXPECT_TRUE(Intacto(c.plantado, copia, outro));
             if (c.motivo == nullptr) {
                 EXPECT_TRUE(r.erros.empty()) << r.Textos().join('\n').toStdString();
-                EXPECT_EQ(Ler(copia), (r.codigo.join(u'\n') + u'\n').toUtf8());
+                if (c.plantado == Plantado::Nada) {
+                    EXPECT_EQ(Ler(copia), (r.codigo.join(u'\n') + u'\n').toUtf8());
+                }
                 continue;
             }
             ASSERT_EQ(r.erros.size(), 1u) << r.Textos().join('\n').toStdString();

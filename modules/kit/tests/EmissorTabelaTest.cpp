@@ -230,9 +230,9 @@ TEST(CopiaTabela, BestEffortIntoTheProjectsObjFolder) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
     f.close();
-    // Something lying there (the user's file the clean kept) is never written over.
-    EXPECT_EQ(copiar("zebt.txt", {"c"}),
-              linha(obj + "zebt.txt", "há ali um arquivo que esta compilação não gravou, que foi mantido"));
+    // Something lying there (the user's file the clean kept, and said so) is never written over,
+    // nor said again.
+    EXPECT_EQ(copiar("zebt.txt", {"c"}), QStringList());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\nb\n"));
     f.close();

@@ -122,7 +122,11 @@ TEST(EscritasAlheiasKit, WhatLiesAtATargetKeepsItsBytesUnlessTheUserChoseIt) {
              g.diretorioProjeto = pasta;
              ListaErrosModulo linhas;
              kit::SalvarCopiaTabela(&g, QStringLiteral("copia.src"), {QStringLiteral("x")}, linhas);
-             return Escrita{linhas.empty(), linhas.empty() ? QString() : linhas.front().texto};
+             // Written when the copy's bytes lie there: a user's file is kept without a line (the
+             // build's clean said it).
+             const QFileInfo copia(pasta + QStringLiteral("/OBJ/copia.src"));
+             const bool escrita = copia.isFile() && !copia.isSymLink() && Ler(copia.filePath()) == "x\n";
+             return Escrita{escrita, linhas.empty() ? QString() : linhas.front().texto};
          }},
         {"payload repository", "payloads/leitura.payload", true,
          [](const QString& pasta) {

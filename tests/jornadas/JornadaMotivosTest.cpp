@@ -1,0 +1,182 @@
+// What the boxes of the group's own doors say, as a user meets them in the main window. Run under
+// LANG=C.UTF-8 (the C library's messages in English, the program's in Portuguese), a failed write
+// of the group file, of its pending list and of a document gives the system's reason in one
+// language, the program's. A rename of the group onto a name something already holds says so.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+
+#include "Acoes.h"
+#include "Ajudantes.h"
+#include "AplicacaoTeste.h"
+#include "GrupoJanela.h"
+#include "GrupoProjetos.h"
+#include "Jornada.h"
+#include "TMainForm.h"
+#include "Textos.h"
+
+namespace {
+
+using jornada::Jornada;
+
+// Set for the process that runs the doors' journey under LANG=C.UTF-8.
+constexpr char kSobCUtf8[] = "DRAVIK_JORNADA_C_UTF8";
+
+struct IdiomaSobCUtf8 : Jornada {};
+
+// Each door's write fails as a vanished folder makes it fail (ENOENT: a reason both the C
+// library and the program's Qt catalogue word): the group's folder is moved away at that write and
+// back before the user reads the box.
+TEST_F(IdiomaSobCUtf8, FailedWritesOfTheGroupsFilesAndOfADocumentGiveOneReason) {
+    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
+        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
+    TMainForm& w = IniciarNaAmostra();
+    // In the language the program took at its start.
+    const QString motivo = QCoreApplication::translate("QIODevice", "No such file or directory");
+    ASSERT_NE(motivo.toStdString(), std::strerror(ENOENT))
+        << "the program's language and the C library's are one here: nothing to tell apart";
+    ASSERT_NE(NovoDiagrama(), nullptr); // something for the save to write
+    const QString pasta = QFileInfo(grupoAmostra).absolutePath();
+    const QString fora = pasta + QStringLiteral(".fora");
+    bool longe = false;
+    const auto afastar = [&] { longe = QDir().rename(pasta, fora); };
+    const auto voltar = [&] {
+        if (longe)
+            longe = !QDir().rename(fora, pasta);
+    };
+
+    struct Porta {
+        const char* nome;
+        // Whether this write, about to begin (`escrito` false) or in place, is the one to fail.
+        std::function<bool(const QString& caminho, bool escrito)> falha;
+        // The file the box names, given the written one that failed.
+        std::function<QString(const QString& caminho)> nomeado;
+    };
+    const Porta portas[] = {
+        {"a document", [&](const QString& c, bool escrito) { return c != grupoAmostra && !escrito; },
+         [](const QString& c) { return c; }},
+        {"the pending list", [&](const QString& c, bool escrito) { return c != grupoAmostra && escrito; },
+         [&](const QString&) { return grupoAmostra + QStringLiteral(".pendentes"); }},
+        {"the group file", [&](const QString& c, bool escrito) { return c == grupoAmostra && !escrito; },
+         [&](const QString&) { return grupoAmostra; }},
+    };
+    const auto tirar = qScopeGuard([&] {
+        GrupoProjetos::DefinirPassoEscrita(nullptr);
+        voltar();
+    });
+    for (const Porta& p : portas) {
+        SCOPED_TRACE(p.nome);
+        QString falhou;
+        GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
+            if (longe) {
+                // A document whose write failed: told once the folder is back.
+                voltar();
+            } else if (falhou.isEmpty() && p.falha(caminho, escrito)) {
+                falhou = caminho;
+                afastar();
+            }
+        });
+        QString texto;
+        Responder(QString::fromUtf8("Não foi possível"), [&](QWidget* m) {
+            texto = jornada::TextoDe(m);
+            voltar();
+            jornada::ClicarBotao(m, QStringLiteral("OK"));
+        });
+        EXPECT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        EXPECT_TRUE(Respondido());
+        GrupoProjetos::DefinirPassoEscrita(nullptr);
+        voltar();
+        ASSERT_FALSE(falhou.isEmpty()) << "the save wrote no such file";
+        EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(p.nomeado(falhou)))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(motivo)) << texto.toStdString();
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        inesperados.clear();
+    }
+    EsquecerRespostas();
+    SairSemSalvar(0, w.GetGrupo()->GetModificado());
+}
+
+// The journey above in a process of its own, as a user's session without LC_ALL starts it.
+TEST(Idioma, OneLanguageForTheSystemsReasonsUnderCUtf8) {
+    teste::AplicacaoTeste();
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        ambiente.remove(QString::fromLatin1(v));
+    ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    ambiente.insert(QString::fromLatin1(kSobCUtf8), QStringLiteral("1"));
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral(
+                "--gtest_filter=IdiomaSobCUtf8.FailedWritesOfTheGroupsFilesAndOfADocumentGiveOneReason")});
+    const bool terminou = p.waitForFinished(270000);
+    if (!terminou) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    const QString saida = QString::fromLocal8Bit(p.readAll());
+    EXPECT_TRUE(terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+                saida.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << saida.right(6000).toStdString();
+}
+
+using Motivos = Jornada;
+
+// The group renamed in the tree onto a name that something already holds: one box says the
+// project was not renamed and why, naming the file; what lies there keeps its bytes and the group
+// its file.
+TEST_F(Motivos, RenamingTheGroupOntoATakenNameSaysWhy) {
+    const QString pasta = CopiaDaAmostra(QStringLiteral("grupo"));
+    const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+    const QString novo = pasta + QStringLiteral("/Grupo2.dvgrupo");
+    struct Caso {
+        const char* nome;
+        std::function<void()> plantar;
+        std::function<bool()> intacto;
+    };
+    const Caso casos[] = {
+        {"a user's file", [&] { EscreverArquivo(novo, "do usuario"); },
+         [&] { return QFileInfo(novo).isFile() && LerArquivo(novo) == "do usuario"; }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(novo + QStringLiteral("/dentro"))); },
+         [&] { return QFileInfo::exists(novo + QStringLiteral("/dentro")); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(novo).constData(), 0644), 0); },
+         [&] {
+             struct stat st {};
+             return ::lstat(QFile::encodeName(novo).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
+    };
+    const QString porque = TextoF(textos::kArquivoJaExisteNaPasta, {QDir::toNativeSeparators(novo)});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NO_FATAL_FAILURE(c.plantar());
+        TMainForm& w = Iniciar({grupo});
+        ASSERT_NE(w.GetGrupo(), nullptr);
+        notadas.clear();
+        Notar(QStringLiteral("OK"), QString::fromUtf8("não pôde ser renomeado"));
+        ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Amostra"), QStringLiteral("Grupo2")));
+        EXPECT_TRUE(Respondido());
+        ASSERT_EQ(notadas.size(), 1);
+        EXPECT_TRUE(notadas[0].contains(porque)) << notadas[0].toStdString();
+        EXPECT_TRUE(c.intacto());
+        EXPECT_EQ(w.GetGrupo()->GetArquivo(), grupo);
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        inesperados.clear();
+        EsquecerRespostas();
+        SairSemSalvar(0, w.GetGrupo()->GetModificado());
+        ASSERT_TRUE(QDir(novo).exists() ? QDir(novo).removeRecursively() : QFile::remove(novo));
+    }
+}
+
+} // namespace
