@@ -31,7 +31,7 @@ TEST_F(Pendentes, AFileToldKeptStaysAtTheNextSave) {
         ASSERT_TRUE(f.write("do usuario\n") > 0);
         ASSERT_TRUE(f.resize(kTamanho));
     }
-    Notar(QStringLiteral("OK"), QString::fromUtf8("como estão"));
+    Notar(QStringLiteral("OK"), QString::fromUtf8("foi mantido como está"));
     TMainForm& w = Iniciar({grupo});
     ASSERT_TRUE(Respondido());
     ASSERT_NE(w.GetGrupo(), nullptr);

@@ -231,6 +231,11 @@ TEST_F(RegraNomes, TheNearestNameTheRuleTakes) {
 // the same project and taken in another project. A refusal is one box with the rule's reason, and
 // changes no name and no file. Where a kind cannot reach a door, the row says why.
 TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
+    // The group's rename onto a taken name says why.
+    const auto NaoRenomeado = [](const QString& tomado) {
+        return QString::fromUtf8("O projeto não pôde ser renomeado.\r\n") +
+               TextoF(textos::kArquivoJaExisteNaPasta, {QDir::toNativeSeparators(tomado)});
+    };
     NovoProjeto("A", {"Principal", "Auxiliar_Copia_2"}, {"Rotina"}, pasta);
     // "Sala-1": a name read from a file, which the build cannot use.
     ProjetoExe* b = NovoProjeto("B", {"Auxiliar", "Sala-1"}, {"Calculo"}, pasta);
@@ -371,8 +376,8 @@ TEST_F(RegraNomes, EveryDoorRefusesWhatTheRuleRefuses) {
         {renomearGrupo, "w.", Recusa(textos::kNomeTerminacaoInvalida, {"w."})},
         {renomearGrupo, "a", ""},
         {renomearGrupo, "g", ""}, // its own file in other letters
-        {renomearGrupo, "Outro", QString::fromUtf8("O projeto não pôde ser renomeado.")},
-        {renomearGrupo, "OUTRO", QString::fromUtf8("O projeto não pôde ser renomeado.")},
+        {renomearGrupo, "Outro", NaoRenomeado(pasta + "/Outro.dvgrupo")},
+        {renomearGrupo, "OUTRO", NaoRenomeado(pasta + "/OUTRO.dvgrupo")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.porta.nome) + ": " + c.nome.toStdString());
