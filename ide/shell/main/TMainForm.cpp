@@ -1167,6 +1167,11 @@ bool TMainForm::RestaurarLayout() {
 
 bool TMainForm::SalvarLayout() const {
     const QString arquivo = ArquivoDockPos();
+    const QByteArray estado = saveState();
+    // The layout as it was read: nothing to write.
+    QByteArray lido;
+    if (LerArquivoDocumento(arquivo, lido, nullptr, 1024 * 1024) && lido == estado)
+        return true;
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    return GravarArquivoDocumento(arquivo, saveState());
+    return GravarArquivoDocumento(arquivo, estado);
 }
