@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "AmostraTabela.h"
+#include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "ModuloSNMC.h"
@@ -91,6 +92,7 @@ TEST(SNMPObject, DottedTextsAndTheirEncoding) {
 TEST(SnmpGerentePacote, InfoAndDefaults) {
     EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"snmc", "SNMP Client", 0x76, "1.01"}));
 
+    teste::AplicacaoTeste(); // the program's folder is the application's
     const QString ini = QCoreApplication::applicationDirPath() + "/DravikConfig.ini";
     ASSERT_FALSE(QFile::exists(ini)) << ini.toStdString();
     {
