@@ -1161,6 +1161,9 @@ bool TMainForm::RestaurarLayout() {
     QByteArray estado;
     if (!LerArquivoDocumento(ArquivoDockPos(), estado, nullptr, 1024 * 1024))
         return false;
+    // Restored for the maximized window it opens as: restored into the hidden window's size, the
+    // docks would be scaled as it grows, and the layout shown would not be the one read.
+    setWindowState(windowState() | Qt::WindowMaximized);
     // A layout the window does not accept leaves the built one.
     return restoreState(estado);
 }
