@@ -2,13 +2,16 @@
 
 // A settings file (INI) of the user's own configuration folder, shared by the program and its
 // packages. It is read as every file is (a regular file of bounded size, never a FIFO), parsed by
-// QSettings on a copy in a folder of the caller's alone, and written through the one writer, only
-// when its bytes change. The folder is the user's: a link the user made there to a regular file
-// (dotfiles kept elsewhere, never a project group's folder) is followed, and the file at its end is replaced, the link staying a
-// link; a link to anything else is refused as the writer refuses it. A file that could not be read
-// is never replaced by the next setting. Needs Qt Core.
+// QSettings on a private copy in a folder of the caller's alone (a read writes nothing of the
+// user's), and written through the one writer, only when its bytes change. The folder is the user's: a link
+// the user made there to a regular file (dotfiles kept elsewhere, never a project group's folder) is
+// followed, and the file at its end is replaced, the link staying a link; a link to anything else is refused
+// as the writer refuses it. A file that could not be read is never replaced by the next setting. Needs Qt
+// Core.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QString>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include "ArquivoComum.h"
@@ -72,12 +76,27 @@ inline std::filesystem::path Destino(const QString& arquivo) {
                : caminho;
 }
 
+// Whether `bytes` can be settings: UTF-8 text with no control character but tabs and line ends.
+// Anything else (a binary file, another encoding) QSettings would read as escaped junk, and writing
+// that back would lose what the file held.
+inline bool Texto(const QByteArray& bytes) {
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F)
+            return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decodificado = utf8.decode(bytes); // decoding is lazy: only a QString runs it
+    return !utf8.hasError();
+}
+
 struct Lido {
     arquivo::Leitura leitura = arquivo::Leitura::NaoEncontrado;
     QByteArray bytes;
-    // Missing reads as empty settings; anything else but a read file is kept as it lies.
+    bool texto = true; // false: a file was read, but it is no settings' text
+    // Missing reads as empty settings; anything else but a read file of text is kept as it lies.
     bool Usavel() const {
-        return leitura == arquivo::Leitura::Lido || leitura == arquivo::Leitura::NaoEncontrado;
+        return leitura == arquivo::Leitura::NaoEncontrado || (leitura == arquivo::Leitura::Lido && texto);
     }
 };
 
@@ -85,21 +104,41 @@ inline Lido Ler(const QString& arquivo, std::uintmax_t maximo = kTamanhoMaximo) 
     std::string bytes;
     Lido l;
     l.leitura = arquivo::LerArquivoComum(Caminho(arquivo), maximo, bytes);
-    if (l.leitura == arquivo::Leitura::Lido)
+    if (l.leitura == arquivo::Leitura::Lido) {
         l.bytes = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        l.texto = Texto(l.bytes);
+    }
     return l;
 }
 
-// QSettings over a copy of `bytes` in `pasta`, a folder of the caller's alone. Each copy has a name
-// of its own: QSettings keeps what it read of a name, by its time and size. Null when the copy
-// cannot be made.
+// QSettings over a private copy of `bytes` in `pasta`, a folder of the caller's alone. The copy is
+// scratch, not the user's file: written plainly, never made durable, and no file at all for no
+// bytes. Each copy has a name of its own: QSettings keeps what it read of a name, by its time and
+// size. Null when the copy cannot be made.
 inline std::unique_ptr<QSettings> SobreCopia(const QString& pasta, const QByteArray& bytes) {
     static std::atomic<unsigned> copias{0};
     const QString copia = pasta + QStringLiteral("/%1.ini").arg(++copias);
-    if (arquivo::GravarArquivoComum(
-            Caminho(copia), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-            arquivo::NadaSubstitui) != arquivo::Gravacao::Gravado)
-        return nullptr;
+    if (!bytes.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(copia).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return nullptr;
+        bool ok = true;
+        for (qsizetype escritos = 0; ok && escritos < bytes.size();) {
+            const ssize_t n =
+                ::write(fd, bytes.constData() + escritos, static_cast<std::size_t>(bytes.size() - escritos));
+            if (n > 0)
+                escritos += n;
+            else if (n == 0 || errno != EINTR)
+                ok = false;
+        }
+        if (::close(fd) != 0 || !ok) {
+            const int erro = errno;
+            QFile::remove(copia);
+            errno = erro;
+            return nullptr;
+        }
+    }
     return std::make_unique<QSettings>(copia, QSettings::IniFormat);
 }
 
@@ -126,6 +165,7 @@ enum class Resultado {
 struct Escrita {
     Resultado resultado = Resultado::Inalterado;
     arquivo::Leitura leitura = arquivo::Leitura::NaoEncontrado;
+    bool texto = true; // as Lido::texto
     arquivo::Gravacao gravacao = arquivo::Gravacao::Gravado;
     int erro = 0;     // errno of a refused write
     QByteArray bytes; // what the file holds afterwards
@@ -137,6 +177,7 @@ inline Escrita Escrever(const QString& arquivo, const QString& pasta, const QStr
     Escrita e;
     const Lido lido = Ler(arquivo, maximo);
     e.leitura = lido.leitura;
+    e.texto = lido.texto;
     e.bytes = lido.bytes;
     if (!lido.Usavel()) {
         e.resultado = Resultado::NaoLido;

@@ -513,8 +513,9 @@ TEST(SerialModbusTest, APortaSegueODispositivoDasConfiguracoesDoUsuario) {
     EXPECT_EQ(vm.ReadID(1, &id), 100);
 }
 
-// A file only at the place an earlier version kept it is taken over once; after that the settings'
-// folder is the one read and written, and nothing chosen there is lost.
+// A file only at the place an earlier version kept it is read there, and taken over by the first
+// choice made; after that the settings' folder is the one read and written, and nothing chosen
+// there is lost.
 TEST(SerialModbusTest, EscolhasDoLugarAntigoNaoSePerdem) {
     PastasUsuario pastas;
     ASSERT_TRUE(pastas.Valida());
@@ -526,7 +527,7 @@ TEST(SerialModbusTest, EscolhasDoLugarAntigoNaoSePerdem) {
     const QString novo = QString::fromStdString(serialmodbus::PortasSeriais::Arquivo());
     EXPECT_FALSE(QFile::exists(novo));
     EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(5), "/dev/serial/by-id/usb-Antigo-if00-port0");
-    EXPECT_TRUE(QFile::exists(novo));
+    EXPECT_FALSE(QFile::exists(novo)) << "a read wrote";
 
     // A choice made now is kept beside the old one, in the new place only.
     ASSERT_TRUE(serialmodbus::PortasSeriais::Gravar(6, "/dev/ttyUSB1"));

@@ -7,10 +7,7 @@
 
 constexpr kit::Pacote kPacote{
     .identidade = snmc::kIdentidade,
-    .valoresPadrao =
-        [](auto& bloco, auto*) {
-            snmc::EscreverValoresPadrao(bloco, snmc::LerPadroes(snmc::ArquivoConfiguracao()));
-        },
+    .valoresPadrao = [](auto& bloco, auto*) { snmc::EscreverValoresPadrao(bloco); },
     .pagina = kit::PaginaDe<snmc::TFrameSNMCPropertyEditor>,
     .compilar = kit::CompilarCom<snmc::Compilar>,
 };

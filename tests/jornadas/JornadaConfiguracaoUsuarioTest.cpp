@@ -1,14 +1,25 @@
 // The user's own settings file as engineers keep it: a link into a folder of their own (dotfiles),
-// a file written by hand, a file too large to be settings. The program starts with no box for the
-// first two, writes nothing while nothing changed, follows the link when a setting changes, and
-// keeps the large one, saying so once.
+// a file written by hand, a file too large or no text, a link to a FIFO. The program starts with no
+// box for the first two, writes nothing while nothing changed (settings, port map, dock layout),
+// follows the link when a setting changes, and keeps the others, saying what happened once, as it
+// reads them.
 
 #include <sys/stat.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include <filesystem>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 
+#include "Acoes.h"
+#include "ArquivoComum.h"
 #include "Jornada.h"
 
 namespace {
@@ -35,10 +46,41 @@ std::pair<ino_t, std::int64_t> Estampa(const QString& caminho) {
     return {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+// Every file the one writer puts in place while it is set.
+QStringList gravados;
+void Gravado(const std::filesystem::path& destino) {
+    gravados << QString::fromStdString(destino.string());
+}
+
 class ConfiguracaoUsuario : public Jornada {
 protected:
+    ~ConfiguracaoUsuario() override { arquivo::detalhe::antesDeTrocar = nullptr; }
     QString Ini() const { return casa + QStringLiteral("/.config/Dravik/DravikConfig.ini"); }
+    QString Portas() const { return casa + QStringLiteral("/.config/Dravik/PortasSeriais.ini"); }
+    QString DockPos() const { return casa + QStringLiteral("/.local/share/Dravik/dock.pos"); }
     QString Dotfiles() const { return casa + QStringLiteral("/dotfiles/dravik.ini"); }
+    // Arquivo ▸ Opções ▸ Conexões ▸ SerialModbus ▸ Configurar: the warning its form shows; the form
+    // and the options then cancelled.
+    QString AvisoDaPortaSerial() {
+        QString aviso;
+        Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
+            jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
+            auto* lista = m->findChild<QListWidget*>();
+            ASSERT_NE(lista, nullptr);
+            lista->setCurrentItem(
+                lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
+            jornada::ClicarBotao(m, QStringLiteral("Configurar"));
+            jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+        });
+        Responder(QStringLiteral("Interface Modbus RTU"), [&aviso](QWidget* m) {
+            const auto* rotulo = m->findChild<QLabel*>(QStringLiteral("labelAviso"));
+            aviso = rotulo && rotulo->isVisible() ? rotulo->text() : QString();
+            jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+        });
+        EXPECT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+        EXPECT_TRUE(Respondido());
+        return aviso;
+    }
 };
 
 TEST_F(ConfiguracaoUsuario, ALinkIntoTheUsersDotfilesIsFollowed) {
@@ -58,12 +100,92 @@ TEST_F(ConfiguracaoUsuario, ALinkIntoTheUsersDotfilesIsFollowed) {
 
 TEST_F(ConfiguracaoUsuario, AStartWithNothingChangedWritesNothing) {
     const QByteArray feito = "; meus ajustes\n[INTERFACE]\nMostrarAbas=1\nMostrarGrade=0\n";
+    const QByteArray portas = "[Portas]\nCOM1=/dev/ttyUSB0\n";
     Escrever(Ini(), feito);
-    const auto antes = Estampa(Ini());
-    Iniciar();
+    Escrever(Portas(), portas);
+    // A first start leaves the dock layout (and the package verdicts kept for a start).
+    IniciarNaAmostra();
     EXPECT_TRUE(Sair());
-    EXPECT_EQ(Estampa(Ini()), antes);
+    ASSERT_TRUE(QFile::exists(DockPos()));
+    const QByteArray dock = Ler(DockPos());
+    const auto antes = std::array{Estampa(Ini()), Estampa(Portas()), Estampa(DockPos())};
+    gravados.clear();
+    arquivo::detalhe::antesDeTrocar = Gravado;
+    Iniciar({grupoAmostra});
+    const QString aviso = AvisoDaPortaSerial();
+    EXPECT_TRUE(aviso.contains("/dev/ttyUSB0") && !aviso.contains(Portas())) << aviso.toStdString();
+    EXPECT_TRUE(Sair());
+    arquivo::detalhe::antesDeTrocar = nullptr;
+    EXPECT_EQ((std::array{Estampa(Ini()), Estampa(Portas()), Estampa(DockPos())}), antes);
     EXPECT_EQ(Ler(Ini()), feito);
+    EXPECT_EQ(Ler(Portas()), portas);
+    EXPECT_EQ(Ler(DockPos()), dock);
+    EXPECT_TRUE(gravados.isEmpty()) << gravados.join(u'\n').toStdString();
+}
+
+// A port map that cannot be read is said as it is read, in the form that shows the port's device,
+// and kept.
+TEST_F(ConfiguracaoUsuario, APortMapThatCannotBeReadIsSaid) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Portas()).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Portas()).constData(), 0600), 0);
+    Iniciar();
+    const QString aviso = AvisoDaPortaSerial();
+    EXPECT_TRUE(aviso.contains(Portas()) && aviso.contains(QString::fromUtf8("não é um arquivo comum")))
+        << aviso.toStdString();
+    EXPECT_TRUE(Sair());
+    EXPECT_TRUE(QFileInfo(Portas()).exists() && !QFileInfo(Portas()).isFile());
+}
+
+// No settings' text (binary junk) or a link to a FIFO: told once at the start as the read it was,
+// and kept as it lies through the options' OK.
+TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndToldOnce) {
+    QByteArray lixo(4096, '\0');
+    for (int i = 0; i < lixo.size(); ++i)
+        lixo[i] = static_cast<char>((i * 7919 + 13) % 256);
+    const QString fifo = casa + QStringLiteral("/dotfiles/fifo");
+    struct Caso {
+        const char* nome;
+        std::function<void()> por;
+        QString texto;
+    };
+    const std::vector<Caso> casos = {
+        {"binary junk", [&] { Escrever(Ini(), lixo); },
+         QString::fromUtf8("não é um arquivo de configurações em texto")},
+        {"a link to a FIFO",
+         [&] {
+             QDir().mkpath(QFileInfo(fifo).absolutePath());
+             QDir().mkpath(QFileInfo(Ini()).absolutePath());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(fifo, Ini()));
+         },
+         QString::fromUtf8("não é um arquivo comum")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(Ini());
+        QFile::remove(fifo);
+        c.por();
+        const auto antes = Estampa(Ini());
+        notadas.clear();
+        Notar(QStringLiteral("OK"), c.texto);
+        Iniciar();
+        ASSERT_TRUE(Respondido());
+        ASSERT_EQ(notadas.size(), 1);
+        EXPECT_TRUE(notadas[0].contains(Ini())) << notadas[0].toStdString();
+        EXPECT_FALSE(notadas[0].contains(QStringLiteral("gravar"))) << notadas[0].toStdString();
+        Responder(QString::fromUtf8("Opções"),
+                  [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("OK")); });
+        ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(Sair());
+        EXPECT_EQ(notadas.size(), 1);
+        EXPECT_EQ(Estampa(Ini()), antes);
+        if (QFileInfo(Ini()).isSymLink())
+            EXPECT_EQ(QFileInfo(Ini()).symLinkTarget(), fifo);
+        else
+            EXPECT_EQ(Ler(Ini()), lixo);
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(ConfiguracaoUsuario, AFileTooLargeIsKeptAndToldOnce) {

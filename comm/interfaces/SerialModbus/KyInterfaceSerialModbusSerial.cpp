@@ -3,7 +3,6 @@
 #include "PortasSeriais.h"
 #include "Prazo.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -41,8 +40,14 @@ bool KyInterfaceSerialModbusSerial::Abrir(const std::uint8_t* bloco) {
         return true;
     config_ = LerBloco(bloco);
     timeout_ = std::chrono::milliseconds(config_.TimeoutMs);
+    std::string motivo;
     const std::string dispositivo =
-        dispositivo_.empty() ? PortasSeriais::Dispositivo(config_.Porta) : dispositivo_;
+        dispositivo_.empty() ? PortasSeriais::Dispositivo(config_.Porta, &motivo) : dispositivo_;
+    if (!motivo.empty()) {
+        // The user's choice for the port is not known: no other line is opened in its place.
+        erro_ = "A porta serial " + PortasSeriais::Nome(config_.Porta) + " não foi aberta: " + motivo;
+        return false;
+    }
     boost::system::error_code ec;
     porta_.open(dispositivo, ec);
     if (ec) {

@@ -62,18 +62,22 @@ QString ArquivoAntigo() {
     return pasta.isEmpty() ? QString() : pasta + QStringLiteral("/PortasSeriais.ini");
 }
 
-// The file to read. Until the settings' folder has one, a file at the old place is copied there,
-// once, where nothing lies; where it cannot be, it is read where it is. Either way no choice of
-// the user is lost.
-QString ArquivoLeitura() {
+// The file to read: the settings' folder's, else, until it has one, the old place's. A write
+// (`copiar`) first copies the old file there, once, where nothing lies; where it cannot be, the old
+// file is read where it is. Either way no choice of the user is lost, and a read writes nothing.
+QString ArquivoLeitura(bool copiar) {
     const QString arquivo = QString::fromStdString(PortasSeriais::Arquivo());
     struct stat st {};
     if (arquivo.isEmpty() || ::lstat(QFile::encodeName(arquivo).constData(), &st) == 0)
         return arquivo;
     const QString antigo = ArquivoAntigo();
-    const configuracao::Lido lido = antigo.isEmpty() ? configuracao::Lido{} : configuracao::Ler(antigo);
-    if (lido.leitura != arquivo::Leitura::Lido)
+    if (antigo.isEmpty() || ::lstat(QFile::encodeName(antigo).constData(), &st) != 0)
         return arquivo;
+    if (!copiar)
+        return antigo;
+    const configuracao::Lido lido = configuracao::Ler(antigo);
+    if (!lido.Usavel())
+        return antigo;
     if (QDir().mkpath(QFileInfo(arquivo).absolutePath()) &&
         arquivo::GravarArquivoComum(
             configuracao::Caminho(arquivo),
@@ -83,21 +87,35 @@ QString ArquivoLeitura() {
     return antigo;
 }
 
-std::string Motivo(const std::string& arquivo, const configuracao::Escrita& e) {
-    if (e.resultado == configuracao::Resultado::NaoLido) {
-        switch (e.leitura) {
-        case arquivo::Leitura::ArquivoGrande:
-        case arquivo::Leitura::ExpansaoGrande:
-            return "O arquivo '" + arquivo + "' excede o tamanho máximo de " +
-                   std::to_string(configuracao::kTamanhoMaximo) + " bytes e foi mantido como está.";
-        case arquivo::Leitura::NaoComum:
-            break;
-        default:
-            return "Erro ao ler o arquivo '" + arquivo + "'. Ele foi mantido como está.";
-        }
-    } else if (e.gravacao == arquivo::Gravacao::Erro) {
-        return "Não foi possível gravar o arquivo '" + arquivo + "': " + std::strerror(e.erro);
+// Why the map could not be read, in words for the user; empty when it was (or is missing).
+std::string MotivoLeitura(const std::string& arquivo, arquivo::Leitura leitura, bool texto) {
+    switch (leitura) {
+    case arquivo::Leitura::NaoEncontrado:
+        return {};
+    case arquivo::Leitura::Lido:
+        if (texto)
+            return {};
+        return "O arquivo '" + arquivo +
+               "' não é um arquivo de configurações em texto e foi mantido como está.";
+    case arquivo::Leitura::ArquivoGrande:
+    case arquivo::Leitura::ExpansaoGrande:
+        return "O arquivo '" + arquivo + "' excede o tamanho máximo de " +
+               std::to_string(configuracao::kTamanhoMaximo) + " bytes e foi mantido como está.";
+    case arquivo::Leitura::NaoComum:
+        return "O arquivo '" + arquivo +
+               "' não é um arquivo comum (uma pasta, um link ou um dispositivo) e foi "
+               "mantido como está.";
+    case arquivo::Leitura::Erro:
+        break;
     }
+    return "Erro ao ler o arquivo '" + arquivo + "'. Ele foi mantido como está.";
+}
+
+std::string Motivo(const std::string& arquivo, const configuracao::Escrita& e) {
+    if (e.resultado == configuracao::Resultado::NaoLido && e.leitura != arquivo::Leitura::NaoComum)
+        return MotivoLeitura(arquivo, e.leitura, e.texto);
+    if (e.resultado != configuracao::Resultado::NaoLido && e.gravacao == arquivo::Gravacao::Erro)
+        return "Não foi possível gravar o arquivo '" + arquivo + "': " + std::strerror(e.erro);
     return "Não foi possível gravar o arquivo '" + arquivo + "': '" + arquivo +
            "' não é um arquivo comum (uma pasta, um link ou um dispositivo) e não será substituído.";
 }
@@ -142,13 +160,17 @@ std::string PortasSeriais::Arquivo() {
     return QDir(pasta).filePath(QStringLiteral("PortasSeriais.ini")).toStdString();
 }
 
-std::string PortasSeriais::Dispositivo(std::uint32_t porta) {
-    const QString arquivo = ArquivoLeitura();
-    QTemporaryDir copias;
-    if (!arquivo.isEmpty() && copias.isValid()) {
+std::string PortasSeriais::Dispositivo(std::uint32_t porta, std::string* erro) {
+    const QString arquivo = ArquivoLeitura(false);
+    if (!arquivo.isEmpty()) {
         const configuracao::Lido lido = configuracao::Ler(arquivo);
-        if (const auto s = configuracao::SobreCopia(copias.path(), lido.bytes)) {
-            const QString caminho = s->value(ChavePorta(porta)).toString();
+        if (!lido.Usavel()) {
+            if (erro)
+                *erro = MotivoLeitura(arquivo.toStdString(), lido.leitura, lido.texto);
+        } else if (!lido.bytes.isEmpty()) {
+            QTemporaryDir copias;
+            const auto s = copias.isValid() ? configuracao::SobreCopia(copias.path(), lido.bytes) : nullptr;
+            const QString caminho = s ? s->value(ChavePorta(porta)).toString() : QString();
             if (!caminho.isEmpty())
                 return caminho.toStdString();
         }
@@ -157,7 +179,7 @@ std::string PortasSeriais::Dispositivo(std::uint32_t porta) {
 }
 
 bool PortasSeriais::Gravar(std::uint32_t porta, const std::string& caminho, std::string* erro) {
-    (void)ArquivoLeitura(); // the other ports' choices come along from the old place first
+    (void)ArquivoLeitura(true); // the other ports' choices come along from the old place first
     const std::string arquivo = Arquivo();
     if (arquivo.empty()) {
         if (erro)

@@ -28,8 +28,9 @@ public:
     // The settings file: "PortasSeriais.ini" in the user's configuration folder of the program,
     // where its settings file is; empty when there is none.
     static std::string Arquivo();
-    // The device port number porta stands for.
-    static std::string Dispositivo(std::uint32_t porta);
+    // The device port number porta stands for. A map that cannot be read (what lies at its name is
+    // kept) gives the default, with `erro` saying why; a read writes nothing.
+    static std::string Dispositivo(std::uint32_t porta, std::string* erro = nullptr);
     // Keeps caminho as the device of porta; false when the settings cannot be written (what lies
     // at the file's name then stays as it is), with `erro` saying why.
     static bool Gravar(std::uint32_t porta, const std::string& caminho, std::string* erro = nullptr);

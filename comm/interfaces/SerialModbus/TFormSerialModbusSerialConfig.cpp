@@ -58,17 +58,21 @@ void TFormSerialModbusSerialConfig::MostrarDispositivo() {
     if (porta_->currentIndex() < 0)
         return;
     const auto n = static_cast<std::uint32_t>(porta_->currentIndex() + 1);
-    dispositivo_->setCurrentText(QString::fromStdString(PortasSeriais::Dispositivo(n)));
+    std::string motivo;
+    dispositivo_->setCurrentText(QString::fromStdString(PortasSeriais::Dispositivo(n, &motivo)));
+    mapa_ = QString::fromStdString(motivo);
     Avisar();
 }
 
 void TFormSerialModbusSerialConfig::Avisar() {
     const QString caminho = dispositivo_->currentText();
-    const bool existe = caminho.isEmpty() || std::filesystem::exists(caminho.toStdString());
-    aviso_->setText(existe
-                        ? QString()
-                        : QStringLiteral("A porta %1 (%2) não existe.").arg(porta_->currentText(), caminho));
-    aviso_->setVisible(!existe);
+    QStringList avisos;
+    if (!mapa_.isEmpty())
+        avisos << mapa_;
+    if (!caminho.isEmpty() && !std::filesystem::exists(caminho.toStdString()))
+        avisos << QStringLiteral("A porta %1 (%2) não existe.").arg(porta_->currentText(), caminho);
+    aviso_->setText(avisos.join(u'\n'));
+    aviso_->setVisible(!avisos.isEmpty());
 }
 
 void TFormSerialModbusSerialConfig::Mostrar(const Configuracao& c) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <QString>
+
 class QComboBox;
 class QLabel;
 
@@ -31,6 +33,7 @@ private:
     QComboBox* porta_;
     QComboBox* dispositivo_;
     QLabel* aviso_;
+    QString mapa_; // why the port map could not be read, when it could not
 };
 
 // The controller's Modbus slave address.

@@ -34,29 +34,38 @@ std::mutex mutexInstancia;
 const char* const kArquivoIni = "DravikConfig.ini";
 const char* const kArquivoConexoes = "conexoes.dvcon";
 
-// The bytes of the program folder's settings file: nothing when it is missing or unreadable.
+// The bytes of the program folder's settings file: nothing when it is missing or unreadable, or no
+// settings' text.
 QByteArray LerIni(const QString& caminho) {
-    return configuracao::Ler(caminho).bytes;
+    const configuracao::Lido lido = configuracao::Ler(caminho);
+    return lido.Usavel() ? lido.bytes : QByteArray();
 }
 
 // Why the user's settings file was not read, in words for the user; empty when it was (or is
 // missing).
-QString MotivoNaoLido(const QString& arquivo, arquivo::Leitura leitura) {
+QString MotivoNaoLido(const QString& arquivo, arquivo::Leitura leitura, bool texto) {
+    QString motivo;
     switch (leitura) {
-    case arquivo::Leitura::Lido:
     case arquivo::Leitura::NaoEncontrado:
         return {};
+    case arquivo::Leitura::Lido:
+        if (texto)
+            return {};
+        motivo = QStringLiteral("O arquivo '%1' não é um arquivo de configurações em texto.").arg(arquivo);
+        break;
     case arquivo::Leitura::NaoComum:
-        return MotivoNaoGravado(arquivo, arquivo::Gravacao::NaoComum);
+        motivo = TextoF(textos::kArquivoNaoComum, {arquivo});
+        break;
     case arquivo::Leitura::ArquivoGrande:
     case arquivo::Leitura::ExpansaoGrande:
-        return TextoF(textos::kArquivoExcedeTamanho,
-                      {arquivo, QString::number(configuracao::kTamanhoMaximo)}) +
-               u' ' + Texto(textos::kConfiguracaoMantida);
+        motivo =
+            TextoF(textos::kArquivoExcedeTamanho, {arquivo, QString::number(configuracao::kTamanhoMaximo)});
+        break;
     case arquivo::Leitura::Erro:
+        motivo = TextoF(textos::kErroLerArquivo, {arquivo});
         break;
     }
-    return TextoF(textos::kErroLerArquivo, {arquivo}) + u' ' + Texto(textos::kConfiguracaoMantida);
+    return motivo + u' ' + Texto(textos::kConfiguracaoMantida);
 }
 
 // The entry of the program folder of that name, matched without regard to case; the exact name
@@ -123,14 +132,15 @@ QSettings& Opcoes::Configuracoes(QString& aviso) const {
             ini_.reset();
             QFile::remove(velha);
         }
-        ini_ = configuracao::SobreCopia(copias_->path(), lido.bytes);
+        // What cannot be read reads as no settings.
+        ini_ = configuracao::SobreCopia(copias_->path(), lido.Usavel() ? lido.bytes : QByteArray());
         if (!ini_) // no copy can be made: the settings read as the defaults
             ini_ = std::make_unique<QSettings>(copias_->filePath(QStringLiteral("vazio.ini")),
                                                QSettings::IniFormat);
         lidoIni_ = std::move(lido.bytes);
         leituraIni_ = lido.leitura;
         if (!lido.Usavel() && !avisado_.exchange(true))
-            aviso = MotivoNaoLido(arquivo, lido.leitura);
+            aviso = MotivoNaoLido(arquivo, lido.leitura, lido.texto);
     }
     return *ini_;
 }
@@ -192,7 +202,7 @@ void Opcoes::Escrever(const char* chave, const QString& valor) {
         case configuracao::Resultado::NaoLido:
             // Kept as it lies; the setting holds for this session.
             if (!avisado_.exchange(true))
-                aviso = MotivoNaoLido(arquivo, e.leitura);
+                aviso = MotivoNaoLido(arquivo, e.leitura, e.texto);
             break;
         case configuracao::Resultado::NaoGravado:
             if (!avisado_.exchange(true))
@@ -389,6 +399,10 @@ bool Opcoes::SalvarConexoes() const {
         }
     } escritor;
     doc.save(escritor, "  ");
+    // The file already says so: nothing to write.
+    const configuracao::Lido lido = configuracao::Ler(GetArquivoConexoes());
+    if (lido.leitura == arquivo::Leitura::Lido && lido.bytes == escritor.bytes)
+        return true;
     QDir().mkpath(pastaUsuario_);
     return GravarArquivoDocumento(GetArquivoConexoes(), escritor.bytes);
 }

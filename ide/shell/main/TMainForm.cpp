@@ -1161,12 +1161,20 @@ bool TMainForm::RestaurarLayout() {
     QByteArray estado;
     if (!LerArquivoDocumento(ArquivoDockPos(), estado, nullptr, 1024 * 1024))
         return false;
+    // Restored for the maximized window it opens as: restored into the hidden window's size, the
+    // docks would be scaled as it grows, and the layout shown would not be the one read.
+    setWindowState(windowState() | Qt::WindowMaximized);
     // A layout the window does not accept leaves the built one.
     return restoreState(estado);
 }
 
 bool TMainForm::SalvarLayout() const {
     const QString arquivo = ArquivoDockPos();
+    const QByteArray estado = saveState();
+    // The layout as it was read: nothing to write.
+    QByteArray lido;
+    if (LerArquivoDocumento(arquivo, lido, nullptr, 1024 * 1024) && lido == estado)
+        return true;
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    return GravarArquivoDocumento(arquivo, saveState());
+    return GravarArquivoDocumento(arquivo, estado);
 }

@@ -1,14 +1,15 @@
-// The SNMP manager package: object identifiers and their encoding, identity and defaults (from
-// the settings), the checks of a block and the table, assembled by our compiler row by row.
+// The SNMP manager package: object identifiers and their encoding, identity and defaults, the checks of a
+// block and the table, assembled by our compiler row by row.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "AmostraTabela.h"
+#include "AplicacaoTeste.h"
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
 #include "ModuloSNMC.h"
@@ -86,28 +87,25 @@ TEST(SNMPObject, DottedTextsAndTheirEncoding) {
     }
 }
 
-TEST(SnmpGerentePacote, InfoAndDefaultsFromTheSettings) {
+// The defaults are the package's own: a settings file beside the program is not read (a FIFO there
+// would hold the placing of a block).
+TEST(SnmpGerentePacote, InfoAndDefaults) {
     EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"snmc", "SNMP Client", 0x76, "1.01"}));
 
-    // Without settings: the conventional read community.
+    teste::AplicacaoTeste(); // the program's folder is the application's
+    const QString ini = QCoreApplication::applicationDirPath() + "/DravikConfig.ini";
+    ASSERT_FALSE(QFile::exists(ini)) << ini.toStdString();
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[SnmpGerente]\nCommunityPadrao=leitura\nAgentePadrao=10.0.0.2\n");
+    }
     BlocoFalso b;
     Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+    QFile::remove(ini);
     EXPECT_EQ(b.escritas,
               QStringList({"snmc.agent_ip=3232235876", "snmc.agent_port=161", "snmc.object_id=1.3.0",
                            "snmc.description=", "snmc.community=public"}));
-
-    QTemporaryDir pasta;
-    const QString ini = pasta.filePath("DravikConfig.ini");
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[SnmpGerente]\nCommunityPadrao=leitura\nAgentePadrao=10.0.0.2\n");
-    f.close();
-    const snmc::PadroesSNMC p = snmc::LerPadroes(ini);
-    EXPECT_EQ(p.community, "leitura");
-    EXPECT_EQ(p.agente, 0x0A000002u);
-    const snmc::PadroesSNMC semArquivo = snmc::LerPadroes(pasta.filePath("nada.ini"));
-    EXPECT_EQ(semArquivo.community, "public");
-    EXPECT_EQ(semArquivo.agente, 0xC0A80164u);
 }
 
 TEST(SnmpGerenteTabela, EveryFaultyBlockIsReportedOnce) {

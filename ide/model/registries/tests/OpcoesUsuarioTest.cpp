@@ -68,16 +68,23 @@ TEST_F(OpcoesUsuario, NothingIsWrittenWhenNothingChanged) {
     // Written by hand: another order, a comment; the same values set again leave it as it is.
     const QByteArray feito = "; meu\n[INTERFACE]\nMostrarGrade=0\nEscalaGrade=12\n[GERAL]\nLanguage=1033\n";
     EscreverArquivo(ini, feito);
+    const QString conexoes = usuario + "/conexoes.dvcon";
+    ASSERT_TRUE(Opcoes(programa, usuario).SalvarConexoes());
+    const QByteArray conexoesFeitas = LerArquivo(conexoes);
     const Estampa antes = EstampaDe(ini);
+    const Estampa antesConexoes = EstampaDe(conexoes);
     ::usleep(20000);
     {
         Opcoes o(programa, usuario);
         o.SetMostrarGrade(o.GetMostrarGrade());
         o.SetEscalaGrade(12);
         o.SetLanguage(o.GetLanguage());
+        EXPECT_TRUE(o.SalvarConexoes());
     }
     EXPECT_EQ(EstampaDe(ini), antes);
     EXPECT_EQ(LerArquivo(ini), feito);
+    EXPECT_EQ(EstampaDe(conexoes), antesConexoes);
+    EXPECT_EQ(LerArquivo(conexoes), conexoesFeitas);
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
@@ -91,6 +98,10 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
         QString texto;
     };
     const QString alvo = dotfiles + "/alvo";
+    // Binary junk, as a disk error or another program leaves it: QSettings would read it escaped.
+    QByteArray lixo(4096, '\0');
+    for (int i = 0; i < lixo.size(); ++i)
+        lixo[i] = static_cast<char>((i * 7919 + 13) % 256);
     const std::vector<Caso> casos = {
         {"a file larger than the limit", [&] { EscreverArquivo(ini, grande); },
          TextoF(textos::kArquivoExcedeTamanho, {ini, "1048576"})},
@@ -108,6 +119,9 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
          },
          "não é um arquivo comum"},
         {"a folder", [&] { QDir().mkpath(ini); }, "não é um arquivo comum"},
+        {"binary junk", [&] { EscreverArquivo(ini, lixo); }, "não é um arquivo de configurações em texto"},
+        {"text in another encoding", [&] { EscreverArquivo(ini, "[INTERFACE]\nFonteSrc=Cora\xe7\xe3o\n"); },
+         "não é um arquivo de configurações em texto"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -117,6 +131,7 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
         c.por();
         const QFileInfo antes(ini);
         const Estampa estampa = EstampaDe(ini);
+        const QByteArray bytes = antes.isFile() && !antes.isSymLink() ? LerArquivo(ini) : QByteArray();
         {
             Opcoes o(programa, usuario);
             EXPECT_EQ(o.GetEscalaGrade(), 8) << "read as no settings";
@@ -126,11 +141,12 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
         }
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(c.texto)) << dialogos.caixas[0].texto.toStdString();
+        EXPECT_FALSE(dialogos.caixas[0].texto.contains("gravar")) << "it was a read";
         EXPECT_EQ(QFileInfo(ini).isSymLink(), antes.isSymLink());
         EXPECT_EQ(QFileInfo(ini).isDir(), antes.isDir());
         EXPECT_EQ(EstampaDe(ini), estampa);
         if (antes.isFile() && !antes.isSymLink()) {
-            EXPECT_EQ(LerArquivo(ini), grande);
+            EXPECT_EQ(LerArquivo(ini), bytes);
         }
     }
 }
