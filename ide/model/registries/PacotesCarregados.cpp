@@ -35,6 +35,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include "../../../tools/sonda/EscopoGlobal.h"
 #include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "Caminhos.h"
@@ -259,6 +260,14 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
         return {false, QStringLiteral("o pacote derruba quem o carrega (sinal %1)").arg(resto)};
     if (tipo == QLatin1String("codigo"))
         return {false, QStringLiteral("o pacote derruba quem o carrega (código %1)").arg(resto)};
+    if (tipo == QLatin1String("fecha")) {
+        const QString como = resto.section(u' ', 0, 0), valor = resto.section(u' ', 1);
+        if (como == QLatin1String("sinal"))
+            return {false, QStringLiteral("o pacote derruba quem o carrega ao fechar (sinal %1)").arg(valor)};
+        if (como == QLatin1String("codigo"))
+            return {false,
+                    QStringLiteral("o pacote derruba quem o carrega ao fechar (código %1)").arg(valor)};
+    }
     if (tipo == QLatin1String("tempo"))
         return {false, QStringLiteral("o pacote não terminou de carregar em %1").arg(Segundos(tempo))};
     return {false, QStringLiteral("o verificador de pacotes falhou: %1").arg(resto), false};
@@ -325,6 +334,15 @@ struct ServidorSonda {
         dono = ::getpid();
         canal = par[0];
         arquivo = sonda;
+        // First what its workers are to see besides each package: the program's global scope.
+        QByteArray escopo = "escopo";
+        for (const QString& biblioteca : BibliotecasDoEscopoGlobal())
+            escopo += ' ' + QFile::encodeName(biblioteca).toPercentEncoding("/");
+        if (!Enviar(escopo + '\n')) {
+            const QString porque = QString::fromLocal8Bit(std::strerror(errno));
+            Encerrar();
+            return porque;
+        }
         return {};
     }
     bool Enviar(const QByteArray& linha) {
@@ -695,12 +713,10 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
                            .arg(*mudada));
     }
     auto lib = std::make_unique<QLibrary>(arquivo);
-    // The probe bound every symbol of these very bytes against the libraries the program shares
-    // with it: a symbol no library defines refused the package there, so each is bound here at its
-    // first call, which spares every start the look-up of symbols it never calls. Without a probe
-    // the program's own load is that check: every symbol bound at once.
-    if (!v.sondado)
-        lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // Every symbol bound at the load, as the probe bound it in a process of the program's global
+    // scope: nothing of the package is left to a first call, no slot of it is trusted as the file
+    // has it, and a symbol no library defines refuses it here (with the probe, there already).
+    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib->load()) {
         if (erro)
             *erro = lib->errorString();
@@ -728,6 +744,18 @@ QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
                                       "pode encerrar o programa.")
                            .arg(semSonda));
     return lib;
+}
+
+QStringList BibliotecasDoEscopoGlobal() {
+    // The program's scope as it was before its first package: packages are loaded to themselves
+    // and add nothing to it, so a probe started again later is told the same.
+    static const QStringList bibliotecas = [] {
+        QStringList r;
+        for (const std::string& b : escopo_global::Bibliotecas())
+            r << QFile::decodeName(QByteArray::fromStdString(b));
+        return r;
+    }();
+    return bibliotecas;
 }
 
 QFileInfoList ArquivosDePacote(const QString& pasta) {
