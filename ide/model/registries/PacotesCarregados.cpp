@@ -92,7 +92,6 @@ struct Veredito {
     bool carrega = false;
     QString motivo;      // why not
     bool lembrar = true; // false for a verdict on this run (no probe), not on the file
-    bool sondado = true; // false when no probe judged it (the file checks alone)
     // The libraries of its own the package loaded in the probe, by path, with their stamps then:
     // the verdict is on them too.
     std::vector<std::pair<QString, QString>> bibliotecas;
@@ -549,9 +548,7 @@ Veredito VereditoDe(const QString& arquivo, const std::pair<QString, QString>& p
     if (!Pendente(pacote)) {
         if (const QString porque = Pedir(pacote.first, pacote.second); !porque.isEmpty()) {
             sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
-            Veredito semSonda{true, {}, false};
-            semSonda.sondado = false;
-            return vereditos[pacote] = semSonda;
+            return vereditos[pacote] = Veredito{true, {}, false};
         }
         std::set<QString> vistos{pacote.first};
         for (const QFileInfo& outro : PacotesVizinhos(info)) {

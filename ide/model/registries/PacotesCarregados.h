@@ -21,9 +21,8 @@ class QLibrary;
 // with every symbol bound at the load (as the program then binds it), the exports the program calls
 // while it starts run, and its finalisers run as the program's end runs them: garbage in the tables
 // the loader trusts, or in the package's code, kills that process and not the program. A probe
-// that does not end in its time
-// refuses the package too. The verdicts are kept in the user's cache folder by the file's path
-// and stamp (device, inode, size, times) and the stamps of the probe and the program, so an
+// that does not end in its time refuses the package too. The verdicts are kept in the user's cache folder by
+// the file's path and stamp (device, inode, size, times) and the stamps of the probe and the program, so an
 // unchanged package is checked and probed once (only what passed the file checks is probed, so a
 // kept verdict stands for them too); the stamp is taken again right before the load, and a file
 // changed since its probe is not loaded. A verdict
