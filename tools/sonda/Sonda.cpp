@@ -19,7 +19,7 @@
 //   sinal <n>          it killed the process with that signal
 //   codigo <n>         it ended the process, with that code
 //   fecha sinal <n>    its finalisers, run as the program's end runs them, killed the process
-//   fecha codigo <n>   ... or ended it with that code
+//   fecha codigo <n>   ... or ended it, with that code
 //   tempo              it did not end within its time
 //   erro <text>        no process could be made for it
 // The path "?escopo" (no package path is encoded so) asks a worker for the libraries of its global
@@ -210,12 +210,10 @@ void Finalizar(const link_map* m) {
         reinterpret_cast<Funcao>(fim)();
 }
 
-// What the program's end runs of the package, run here: the finalisers of the objects its load
-// brought in after `antes` (the package and the libraries of its own it mapped), each object's
-// before those of the libraries it needs, as the loader orders them at the end. In a child of this
-// worker, which then ends with _exit: nothing else runs there, no other package's finaliser, no
-// leak check. Empty when they end well; else the verdict.
-std::string Fechar(const link_map* antes, void* pacote) {
+// The objects the package's load brought in after `antes` (the package and the libraries of its
+// own it mapped) in the order the loader runs their finalisers at the end: each object's before
+// those of the libraries it needs; what its initialisers loaded on their own last, the latest first.
+std::vector<const link_map*> OrdemDoFim(const link_map* antes, void* pacote) {
     link_map* raiz = nullptr;
     if (antes == nullptr || ::dlinfo(pacote, RTLD_DI_LINKMAP, &raiz) != 0 || raiz == nullptr)
         return {};
@@ -237,35 +235,31 @@ std::string Fechar(const link_map* antes, void* pacote) {
     };
     Visitar(Visitar, raiz);
     std::reverse(ordem.begin(), ordem.end());
-    // What its initialisers loaded on their own comes last, the latest first.
     for (auto i = novos.rbegin(); i != novos.rend(); ++i)
         if (vistos.count(i->first) == 0)
             ordem.push_back(i->first);
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        for (const link_map* m : ordem)
-            Finalizar(m);
-        ::_exit(0);
+    return ordem;
+}
+
+// Writes a whole line, or ends the process: nobody listens any more.
+void EscreverLinha(int canal, const std::string& linha) {
+    for (std::size_t feito = 0; feito < linha.size();) {
+        const ssize_t n = ::write(canal, linha.data() + feito, linha.size() - feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ::_exit(0);
+        feito += static_cast<std::size_t>(n);
     }
-    if (filho < 0)
-        return {};
-    int estado = 0;
-    while (::waitpid(filho, &estado, 0) < 0)
-        if (errno != EINTR)
-            return {};
-    if (WIFSIGNALED(estado))
-        return "fecha sinal " + std::to_string(WTERMSIG(estado));
-    if (WEXITSTATUS(estado) != 0)
-        return "fecha codigo " + std::to_string(WEXITSTATUS(estado));
-    return {};
 }
 
 // The package loaded as the program loads it, the exports the program calls at its start and in
 // the About box, with the program's own argument types, and its finalisers, as the program's end
-// runs them: "carrega", the loader's refusal, or what its finalisers did. A package kept loaded
-// stays, as in the program. With "carrega" the package's own libraries.
-std::string Experimentar(const char* arquivo) {
+// runs them: "carrega", or the loader's refusal. A package kept loaded stays, as in the program,
+// ended as at the program's end. With "carrega" the package's own libraries. Before its finalisers
+// run, the worker says so on `respostas` ("fecha"): an end of the process from there on is the
+// package's end at the program's close.
+std::string Experimentar(const char* arquivo, int respostas) {
     const link_map* antes = _r_debug.r_map;
     while (antes != nullptr && antes->l_next != nullptr)
         antes = antes->l_next;
@@ -306,11 +300,16 @@ std::string Experimentar(const char* arquivo) {
                 (void)d(versao, bloco.data(), tamanho);
             }
     }
-    if (std::string fechou = Fechar(antes, pacote); !fechou.empty())
-        return fechou;
     std::string veredito = "carrega";
     for (const std::string& biblioteca : BibliotecasProprias(pacote))
         veredito += ' ' + Codificar(biblioteca);
+    // Its end here, in this worker: a fork for each package's would cost about as much as its probe.
+    // The packages it probes next see this one ended, as at the program's end; one they trip over
+    // is probed again in a fresh worker.
+    const std::vector<const link_map*> ordem = OrdemDoFim(antes, pacote);
+    EscreverLinha(respostas, "fecha\n");
+    for (const link_map* m : ordem)
+        Finalizar(m);
     return veredito;
 }
 
@@ -325,18 +324,6 @@ std::string Decodificar(const std::string& s) {
         }
     }
     return r;
-}
-
-// Writes a whole line, or ends the process: nobody listens any more.
-void EscreverLinha(int canal, const std::string& linha) {
-    for (std::size_t feito = 0; feito < linha.size();) {
-        const ssize_t n = ::write(canal, linha.data() + feito, linha.size() - feito);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ::_exit(0);
-        feito += static_cast<std::size_t>(n);
-    }
 }
 
 // One line; line breaks inside it are spaces.
@@ -377,7 +364,7 @@ struct Leitor {
 
 // A worker: reads percent-encoded paths, one a line, and answers each with its verdict, one a line.
 // The package's own output is not the answer: it has its own channel. The worker ends with _exit:
-// each package's finalisers ran already, in a child of their own (Fechar), and no leak check.
+// each package's finalisers ran already, after its probe, and no leak check.
 [[noreturn]] void Trabalhar(int pedidos, int respostas) {
     const int nada = ::open("/dev/null", O_RDWR);
     ::dup2(nada, 0);
@@ -410,7 +397,7 @@ struct Leitor {
                 continue;
             }
         }
-        EscreverLinha(respostas, Linha(Experimentar(arquivo.c_str())));
+        EscreverLinha(respostas, Linha(Experimentar(arquivo.c_str(), respostas)));
     }
 }
 
@@ -432,6 +419,7 @@ struct Trabalhador {
     Leitor respostas;
     int experimentados = 0;
     bool ocupado = false;
+    bool fechando = false; // the package it is on is at its finalisers
     Pedido atual;
     Relogio::time_point prazo;
 
@@ -590,6 +578,7 @@ int Servir() {
             }
             falhas = 0;
             t.ocupado = true;
+            t.fechando = false;
             t.atual = std::move(p);
             t.prazo = Relogio::now() + std::chrono::milliseconds(t.atual.ms);
             fila.pop_front();
@@ -638,8 +627,13 @@ int Servir() {
             bool acabar = false;
             const auto ler = [&] {
                 const bool leu = t.respostas.Ler();
-                for (std::string veredito; t.ocupado && t.respostas.Proxima(veredito);)
-                    acabar = Concluir(t, veredito) || acabar;
+                for (std::string veredito; t.ocupado && t.respostas.Proxima(veredito);) {
+                    // Not the verdict yet: the package's finalisers run from here on.
+                    if (veredito == "fecha")
+                        t.fechando = true;
+                    else
+                        acabar = Concluir(t, veredito) || acabar;
+                }
                 return leu;
             };
             bool vivo = vigiados[1 + 2 * i].revents == 0 || ler();
@@ -667,8 +661,10 @@ int Servir() {
                 Responder(t.atual, "tempo");
             else if (t.ocupado)
                 // Even an end with 0: a package that ends its process ends the program too.
-                (void)Concluir(t, WIFSIGNALED(estado) ? "sinal " + std::to_string(WTERMSIG(estado))
-                                                      : "codigo " + std::to_string(WEXITSTATUS(estado)));
+                (void)Concluir(t,
+                               std::string(t.fechando ? "fecha " : "") +
+                                   (WIFSIGNALED(estado) ? "sinal " + std::to_string(WTERMSIG(estado))
+                                                        : "codigo " + std::to_string(WEXITSTATUS(estado))));
             trabalhadores.erase(trabalhadores.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
