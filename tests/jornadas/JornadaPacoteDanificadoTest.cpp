@@ -3,7 +3,11 @@
 // And what only the binding or the program's end tells of a package: it is refused with one box, or
 // it loads and works.
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -166,6 +170,35 @@ std::vector<Ligacao> Ligacoes() {
     return v;
 }
 
+// The slots of the lazily bound relocations of the package loaded from `arquivo`, as this process
+// holds them: each bound (pointing into a loaded object), none left as the file has it; the first
+// that is not, else empty.
+std::string SlotNaoLigado(const QString& arquivo) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return "unreadable";
+    const QByteArray b = f.readAll();
+    void* h = ::dlopen(QFile::encodeName(arquivo).constData(), RTLD_NOW | RTLD_NOLOAD);
+    link_map* m = nullptr;
+    if (h == nullptr || ::dlinfo(h, RTLD_DI_LINKMAP, &m) != 0 || m == nullptr)
+        return "not loaded";
+    ::dlclose(h);
+    const teste::Trecho t = teste::Secao(b, ".rela.plt");
+    for (qsizetype em = t.inicio; em + static_cast<qsizetype>(sizeof(ElfW(Rela))) <= t.inicio + t.tamanho;
+         em += static_cast<qsizetype>(sizeof(ElfW(Rela)))) {
+        ElfW(Rela) r{};
+        teste::LerEm(b, static_cast<std::uint64_t>(em), r);
+        if (ELF64_R_TYPE(r.r_info) != R_X86_64_JUMP_SLOT)
+            continue;
+        ElfW(Addr) slot = 0;
+        std::memcpy(&slot, reinterpret_cast<const void*>(m->l_addr + r.r_offset), sizeof slot);
+        Dl_info onde{};
+        if (slot == m->l_addr + 0x41414141 || ::dladdr(reinterpret_cast<void*>(slot), &onde) == 0)
+            return "slot at " + std::to_string(r.r_offset);
+    }
+    return {};
+}
+
 class PacoteLigado : public Jornada, public ::testing::WithParamInterface<Ligacao> {
 protected:
     // The About box's rows: each package's name and the version text it answers.
@@ -244,6 +277,9 @@ TEST_P(PacoteLigado, OneBoxOrItLoadsAndWorksAndTheProgramStartsAndCloses) {
     EXPECT_EQ(listado, l.motivo == nullptr);
     if (l.motivo == nullptr)
         EXPECT_FALSE(versao.isEmpty());
+    // Its damaged slots were bound over at its load: no call of it ever goes through them.
+    if (l.dano == teste::Dano::LentasDanificadas || l.dano == teste::Dano::UmaLentaDanificada)
+        EXPECT_EQ(SlotNaoLigado(para), "");
     // What it answers is the compiler library's own text, found where the program finds it.
     if (pacote == QLatin1String("Apoiado.so"))
         EXPECT_EQ(versao, compilador);
