@@ -220,6 +220,10 @@ std::vector<const link_map*> OrdemDoFim(const link_map* antes, void* pacote) {
     std::vector<std::pair<const link_map*, NomesDinamicos>> novos;
     for (const link_map* m = antes->l_next; m != nullptr; m = m->l_next)
         novos.emplace_back(m, Nomes(m));
+    // A library of the program's, asked for as a package (the About box's), ends with the program:
+    // it is none of the package's to end here.
+    if (std::none_of(novos.begin(), novos.end(), [raiz](const auto& n) { return n.first == raiz; }))
+        return {};
     // Depth first from the package: an object after all it needs, the reverse of that at the end.
     std::vector<const link_map*> ordem;
     std::set<const link_map*> vistos;
