@@ -224,10 +224,11 @@ TEST_P(PacoteLigado, OneBoxOrItLoadsAndWorksAndTheProgramStartsAndCloses) {
                            ? QString::fromUtf8(l.de)
                            : programa + u'/' + pasta + u'/' + QLatin1String(l.de);
     const QString para = ProgramaSem(pasta, pacote);
-    if (l.dano)
+    if (l.dano) {
         ASSERT_TRUE(teste::DanificarPacote(de, para, *l.dano));
-    else
+    } else {
         ASSERT_TRUE(QFile::copy(de, para));
+    }
     QStringList ditos;
     Responder(pacote, [&ditos](QWidget* m) {
         ditos << jornada::TextoDe(m);
@@ -275,14 +276,17 @@ TEST_P(PacoteLigado, OneBoxOrItLoadsAndWorksAndTheProgramStartsAndCloses) {
     }
     EXPECT_FALSE(versaoOutro.isEmpty()) << l.outro;
     EXPECT_EQ(listado, l.motivo == nullptr);
-    if (l.motivo == nullptr)
+    if (l.motivo == nullptr) {
         EXPECT_FALSE(versao.isEmpty());
+    }
     // Its damaged slots were bound over at its load: no call of it ever goes through them.
-    if (l.dano == teste::Dano::LentasDanificadas || l.dano == teste::Dano::UmaLentaDanificada)
+    if (l.dano == teste::Dano::LentasDanificadas || l.dano == teste::Dano::UmaLentaDanificada) {
         EXPECT_EQ(SlotNaoLigado(para), "");
+    }
     // What it answers is the compiler library's own text, found where the program finds it.
-    if (pacote == QLatin1String("Apoiado.so"))
+    if (pacote == QLatin1String("Apoiado.so")) {
         EXPECT_EQ(versao, compilador);
+    }
     EXPECT_TRUE(Sair());
 }
 
