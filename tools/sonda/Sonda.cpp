@@ -25,7 +25,7 @@
 // The path "?escopo" (no package path is encoded so) asks a worker for the libraries of its global
 // scope: "escopo [<path>...]".
 // Requests are probed by worker processes forked from this one, which has already mapped the
-// libraries the packages share, two at once. A worker probes one package after another, as the
+// program's global scope, two at once. A worker probes one package after another, as the
 // program loads them all into one process: a fork and an end for every package would cost more
 // than the probes. Only "carrega" or "tempo" (the package's own time) is taken from a worker that
 // probed others before; any other verdict there, or its death, may be the work of an earlier
