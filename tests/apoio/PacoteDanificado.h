@@ -12,14 +12,20 @@
 // of a function, the finaliser entry a few bytes into one; the part protected after relocation
 // stretched over the data or past the last segment; a thread-local segment of a gigabyte, or aligned
 // to 2^62.
+// And, outside kDanos (damages the file checks or the probe refuse at the start), what only the
+// binding or the end of the program tells: the names of two needed libraries pointed at another
+// needed one (an underlinked build), the lazily bound slots overwritten, the part protected after
+// relocation stretched over five pages of data.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <elf.h>
 #include <link.h>
@@ -54,6 +60,11 @@ enum class Dano {
     ProtegidaAlemDoFim,
     DadosPorThreadEnormes,
     DadosPorThreadDesalinhados,
+    // Outside kDanos:
+    NecessariasTrocadas,
+    LentasDanificadas,
+    UmaLentaDanificada,
+    ProtegidaSobreCincoPaginas,
 };
 
 struct DanoPacote {
@@ -308,6 +319,61 @@ inline std::pair<std::uint64_t, std::uint64_t> FuncaoExportada(const QByteArray&
     return {s.st_value, s.st_size};
 }
 
+// The needed names (DT_NEEDED) `nomes` made another the package needs; false when it needs none of
+// them or nothing else.
+inline bool TrocarNecessarias(QByteArray& pacote, std::initializer_list<const char*> nomes) {
+    ElfW(Ehdr) c{};
+    const std::uint64_t em = CabecalhoDeSegmento(pacote, PT_DYNAMIC);
+    ElfW(Phdr) d{};
+    const Trecho textos = Secao(pacote, ".dynstr");
+    if (!LerEm(pacote, 0, c) || em == 0 || !LerEm(pacote, em, d) || textos.tamanho == 0)
+        return false;
+    std::vector<std::pair<std::uint64_t, bool>> necessarias; // entry's offset, one of `nomes`
+    for (std::uint64_t e = d.p_offset; e + sizeof(ElfW(Dyn)) <= d.p_offset + d.p_filesz;
+         e += sizeof(ElfW(Dyn))) {
+        ElfW(Dyn) entrada{};
+        if (!LerEm(pacote, e, entrada) || entrada.d_tag == DT_NULL)
+            break;
+        if (entrada.d_tag != DT_NEEDED || entrada.d_un.d_val >= static_cast<std::uint64_t>(textos.tamanho))
+            continue;
+        const char* nome = pacote.constData() + textos.inicio + entrada.d_un.d_val;
+        necessarias.emplace_back(e, std::any_of(nomes.begin(), nomes.end(),
+                                                [nome](const char* n) { return std::strcmp(n, nome) == 0; }));
+    }
+    const auto outra =
+        std::find_if(necessarias.begin(), necessarias.end(), [](const auto& n) { return !n.second; });
+    if (outra == necessarias.end() ||
+        std::none_of(necessarias.begin(), necessarias.end(), [](const auto& n) { return n.second; }))
+        return false;
+    ElfW(Dyn) alvo{};
+    LerEm(pacote, outra->first, alvo);
+    for (const auto& [e, trocar] : necessarias)
+        if (trocar)
+            EscreverEm(pacote, e + offsetof(ElfW(Dyn), d_un), alvo.d_un.d_val);
+    return true;
+}
+
+// The words the lazily bound relocations (R_X86_64_JUMP_SLOT) write, all or the last, overwritten
+// with 0x41414141 in the file; false when there is none.
+inline bool DanificarLentas(QByteArray& pacote, bool todas) {
+    const Trecho t = Secao(pacote, ".rela.plt");
+    std::vector<std::uint64_t> lugares;
+    for (qsizetype em = t.inicio; em + static_cast<qsizetype>(sizeof(ElfW(Rela))) <= t.inicio + t.tamanho;
+         em += static_cast<qsizetype>(sizeof(ElfW(Rela)))) {
+        ElfW(Rela) r{};
+        LerEm(pacote, static_cast<std::uint64_t>(em), r);
+        if (ELF64_R_TYPE(r.r_info) == R_X86_64_JUMP_SLOT && DeslocamentoDe(pacote, r.r_offset) != 0)
+            lugares.push_back(DeslocamentoDe(pacote, r.r_offset));
+    }
+    if (lugares.empty())
+        return false;
+    if (!todas)
+        lugares.erase(lugares.begin(), lugares.end() - 1);
+    for (const std::uint64_t em : lugares)
+        EscreverEm(pacote, em, ElfW(Addr){0x41414141});
+    return true;
+}
+
 // `copia` written as `original` with that damage; false when the original cannot be read or the
 // copy written.
 inline bool DanificarPacote(const QString& original, const QString& copia, Dano dano) {
@@ -421,6 +487,24 @@ inline bool DanificarPacote(const QString& original, const QString& copia, Dano 
         constexpr std::uint64_t kPagina = 4096;
         const std::uint64_t fim = (FimDaImagem(b) + kPagina - 1) / kPagina * kPagina;
         s.p_memsz = fim - s.p_vaddr + (dano == Dano::ProtegidaAlemDoFim ? 16 * kPagina : 0);
+        EscreverEm(b, em, s);
+        break;
+    }
+    case Dano::NecessariasTrocadas:
+        if (!TrocarNecessarias(b, {"libxlsxwriter.so.4", "libzip.so.4"}))
+            return false;
+        break;
+    case Dano::LentasDanificadas:
+    case Dano::UmaLentaDanificada:
+        if (!DanificarLentas(b, dano == Dano::LentasDanificadas))
+            return false;
+        break;
+    case Dano::ProtegidaSobreCincoPaginas: {
+        const std::uint64_t em = CabecalhoDeSegmento(b, PT_GNU_RELRO);
+        ElfW(Phdr) s{};
+        if (em == 0 || !LerEm(b, em, s))
+            return false;
+        s.p_memsz += 5 * 4096;
         EscreverEm(b, em, s);
         break;
     }

@@ -98,8 +98,9 @@ TEST_F(ModoCopias, EachCopyTakesItsSourcesMode) {
                 copia = fora + QStringLiteral("/Temperatura.dvdgr");
                 break;
             }
-            if (p.porta != Porta::ImportarDiagrama && p.porta != Porta::ImportarProjeto)
+            if (p.porta != Porta::ImportarDiagrama && p.porta != Porta::ImportarProjeto) {
                 ASSERT_TRUE(QFile::remove(fora + QStringLiteral("/Externo.dvdgr")));
+            }
             ASSERT_EQ(::chmod(QFile::encodeName(fonte).constData(), m.fonte), 0);
 
             TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
@@ -135,8 +136,9 @@ TEST_F(ModoCopias, EachCopyTakesItsSourcesMode) {
                 ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
                 break;
             }
-            if (p.porta != Porta::Duplicar)
+            if (p.porta != Porta::Duplicar) {
                 ASSERT_TRUE(Respondido());
+            }
             EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
             ASSERT_TRUE(QFileInfo(copia).isFile()) << copia.toStdString();
             EXPECT_EQ(Modo(copia), m.copia) << std::oct << Modo(copia);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTreeWidget>
 
 #include "Caminhos.h"
@@ -253,6 +255,50 @@ TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
     }
     EXPECT_GE(tempos[0], std::chrono::milliseconds(kTempo).count());
     EXPECT_LT(tempos[1], std::chrono::milliseconds(kTempo).count()) << "the second start waited again";
+}
+
+// The probe's workers see the program's global scope, no more and no fewer: the libraries the
+// program (here this test program, which maps the compiler's library and the editor's) tells its
+// probe are the ones a worker finds in its own, though the probe itself names only a few.
+TEST_F(Sonda, AWorkersGlobalScopeIsTheProgramsList) {
+    const QStringList programa = BibliotecasDoEscopoGlobal();
+    const auto Tem = [](const QStringList& l, const char* nome) {
+        return std::any_of(l.begin(), l.end(),
+                           [nome](const QString& b) { return b.contains(QLatin1String(nome)); });
+    };
+    EXPECT_TRUE(Tem(programa, "libKyCompiler")) << programa.join(u' ').toStdString();
+    EXPECT_TRUE(Tem(programa, "libqscintilla2")) << programa.join(u' ').toStdString();
+    EXPECT_FALSE(Tem(programa, "libzip")) << programa.join(u' ').toStdString();
+    EXPECT_FALSE(Tem(programa, "libxlsxwriter")) << programa.join(u' ').toStdString();
+    QProcess sonda;
+    sonda.setStandardErrorFile(QProcess::nullDevice());
+    sonda.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dravik_sonda"),
+                {QStringLiteral("--servidor")});
+    ASSERT_TRUE(sonda.waitForStarted(10000));
+    // As the program starts its probe: its scope first, then the question to a worker.
+    QByteArray pedido = "escopo";
+    for (const QString& b : programa)
+        pedido += ' ' + QFile::encodeName(b).toPercentEncoding("/");
+    sonda.write(pedido + "\n0 60000 ?escopo\n");
+    QByteArray resposta;
+    for (int i = 0; i < 60 && !resposta.endsWith('\n') && sonda.state() == QProcess::Running; ++i) {
+        sonda.waitForReadyRead(1000);
+        resposta += sonda.readAllStandardOutput();
+    }
+    sonda.closeWriteChannel();
+    if (!sonda.waitForFinished(30000)) {
+        sonda.kill();
+        sonda.waitForFinished(5000);
+    }
+    ASSERT_TRUE(resposta.startsWith("0 escopo")) << resposta.toStdString();
+    QStringList trabalhador;
+    for (const QByteArray& b : resposta.trimmed().split(' ').mid(2))
+        trabalhador << QFile::decodeName(QByteArray::fromPercentEncoding(b));
+    QStringList esperado = programa;
+    esperado.sort();
+    trabalhador.sort();
+    EXPECT_EQ(trabalhador, esperado) << "worker: " << trabalhador.join(u' ').toStdString()
+                                     << "\nprogram: " << esperado.join(u' ').toStdString();
 }
 
 } // namespace

@@ -1,24 +1,33 @@
 // The program's package probe. Before the program loads a package, this loads it in a process of
-// its own as the program will (kept to itself, and every symbol bound at once: the program then
-// binds each at its first call) and runs what the program runs of it while it starts: its
-// initialisers and the exports the program calls then.
+// its own as the program will (kept to itself, every symbol bound at once, as the program binds
+// it) and runs what the program runs of it: its initialisers, the exports the program calls while
+// it starts and, as the program's end does, its finalisers.
 // A package whose tables or code are garbage kills that process, not the program.
 //
 //   dravik_sonda --servidor
-// Reads requests "<index> <time-out in ms> <percent-encoded path>", one a line, from standard input
-// and answers each with a line "<index> <verdict>" on standard output, in the order they end:
+// Reads lines from standard input. First "escopo [<percent-encoded path>...]": the libraries of the
+// program's global scope, which the server loads into its own (global) before any worker, so that a
+// package's symbol is found here where the program finds it, and nowhere else: the probe itself is
+// linked only with what the program maps. Then requests "<index> <time-out in ms> <percent-encoded
+// path>", one a line, each answered with a line "<index> <verdict>" on standard output, in the
+// order they end:
 //   carrega [<path>[:<path>...]...]
-//                      the package loads and its exports answered; each word names a file it
-//                      brought in beside the libraries the program shares with this server (its own
-//                      libraries), then the same name in each folder the loader searched before
-//                      that file's (percent-encoded): the verdict rests on them too
+//                      the package loads, its exports answered and its finalisers ran; each word
+//                      names a file it brought in beside the libraries the program shares with
+//                      this server (its own libraries), then the same name in each folder the
+//                      loader searched before that file's (percent-encoded): the verdict rests on
+//                      them too
 //   recusa <text>      the loader refused it, with its reason
 //   sinal <n>          it killed the process with that signal
 //   codigo <n>         it ended the process, with that code
+//   fecha sinal <n>    its finalisers, run as the program's end runs them, killed the process
+//   fecha codigo <n>   ... or ended it, with that code
 //   tempo              it did not end within its time
 //   erro <text>        no process could be made for it
+// The path "?escopo" (no package path is encoded so) asks a worker for the libraries of its global
+// scope: "escopo [<path>...]".
 // Requests are probed by worker processes forked from this one, which has already mapped the
-// libraries the packages share, two at once. A worker probes one package after another, as the
+// program's global scope, two at once. A worker probes one package after another, as the
 // program loads them all into one process: a fork and an end for every package would cost more
 // than the probes. Only "carrega" or "tempo" (the package's own time) is taken from a worker that
 // probed others before; any other verdict there, or its death, may be the work of an earlier
@@ -58,6 +67,7 @@
 #include "ContratoEquipamento.h"
 #include "ContratoInterface.h"
 #include "ContratoModulo.h"
+#include "EscopoGlobal.h"
 
 namespace {
 
@@ -226,10 +236,102 @@ template <typename Fn> Fn Exportacao(void* pacote, const char* nome) {
     return reinterpret_cast<Fn>(::dlsym(pacote, nome));
 }
 
-// The package loaded as the program loads it, and the exports the program calls at its start and
-// in the About box, with the program's own argument types: "carrega", or the loader's refusal. A
-// package kept loaded stays, as in the program. With "carrega" the package's own libraries.
-std::string Experimentar(const char* arquivo) {
+// The object a needed name stands for among `objetos`: the one of that DT_SONAME, or of that file
+// name, as the loader matches it; the first, as the loader takes it.
+const link_map* Objeto(const std::vector<std::pair<const link_map*, NomesDinamicos>>& objetos,
+                       const std::string& nome) {
+    for (const auto& [m, nomes] : objetos) {
+        const std::string arquivo = m->l_name != nullptr ? m->l_name : "";
+        const std::size_t barra = arquivo.rfind('/');
+        if (nomes.proprio == nome || arquivo == nome ||
+            (barra != std::string::npos && arquivo.compare(barra + 1, std::string::npos, nome) == 0))
+            return m;
+    }
+    return nullptr;
+}
+
+// The finalisers of one object as the loader runs them at the end: its DT_FINI_ARRAY from the last
+// entry to the first, then its DT_FINI. The first entries of a C++ object's array run the
+// destructors of its statics (__cxa_finalize of its own).
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
+void Finalizar(const link_map* m) {
+    using Funcao = void (*)();
+    std::uintptr_t vetor = 0, fim = 0;
+    std::size_t tamanho = 0;
+    for (const ElfW(Dyn)* d = m->l_ld; d != nullptr && d->d_tag != DT_NULL; ++d) {
+        if (d->d_tag == DT_FINI_ARRAY)
+            vetor = escopo_global::Endereco(m, d->d_un.d_ptr);
+        else if (d->d_tag == DT_FINI_ARRAYSZ)
+            tamanho = d->d_un.d_val;
+        else if (d->d_tag == DT_FINI)
+            fim = escopo_global::Endereco(m, d->d_un.d_ptr);
+    }
+    if (vetor != 0)
+        for (std::size_t i = tamanho / sizeof(Funcao); i-- > 0;)
+            reinterpret_cast<const Funcao*>(vetor)[i]();
+    if (fim != 0)
+        reinterpret_cast<Funcao>(fim)();
+}
+
+// The objects the package's load brought in after `antes` (the package and the libraries of its
+// own it mapped) in the order the loader runs their finalisers at the end: each object's before
+// those of the libraries it needs; what its initialisers loaded on their own last, the latest first.
+std::vector<const link_map*> OrdemDoFim(const link_map* antes, void* pacote) {
+    link_map* raiz = nullptr;
+    if (antes == nullptr || ::dlinfo(pacote, RTLD_DI_LINKMAP, &raiz) != 0 || raiz == nullptr)
+        return {};
+    std::vector<std::pair<const link_map*, NomesDinamicos>> novos;
+    for (const link_map* m = antes->l_next; m != nullptr; m = m->l_next)
+        novos.emplace_back(m, Nomes(m));
+    // A library of the program's, asked for as a package (the About box's), ends with the program:
+    // it is none of the package's to end here.
+    if (std::none_of(novos.begin(), novos.end(), [raiz](const auto& n) { return n.first == raiz; }))
+        return {};
+    // Depth first from the package: an object after all it needs, the reverse of that at the end.
+    std::vector<const link_map*> ordem;
+    std::set<const link_map*> vistos;
+    const auto Visitar = [&](const auto& visitar, const link_map* m) -> void {
+        if (!vistos.insert(m).second)
+            return;
+        for (const auto& [o, nomes] : novos)
+            if (o == m)
+                for (const std::string& nome : nomes.precisa)
+                    if (const link_map* d = Objeto(novos, nome))
+                        visitar(visitar, d);
+        ordem.push_back(m);
+    };
+    Visitar(Visitar, raiz);
+    std::reverse(ordem.begin(), ordem.end());
+    for (auto i = novos.rbegin(); i != novos.rend(); ++i)
+        if (vistos.count(i->first) == 0)
+            ordem.push_back(i->first);
+    return ordem;
+}
+
+// Writes a whole line, or ends the process: nobody listens any more.
+void EscreverLinha(int canal, const std::string& linha) {
+    for (std::size_t feito = 0; feito < linha.size();) {
+        const ssize_t n = ::write(canal, linha.data() + feito, linha.size() - feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ::_exit(0);
+        feito += static_cast<std::size_t>(n);
+    }
+}
+
+// The package loaded as the program loads it, the exports the program calls at its start and in
+// the About box, with the program's own argument types, and its finalisers, as the program's end
+// runs them: "carrega", or the loader's refusal. A package kept loaded stays, as in the program,
+// ended as at the program's end. With "carrega" the package's own libraries. Before its finalisers
+// run, the worker says so on `respostas` ("fecha"): an end of the process from there on is the
+// package's end at the program's close.
+std::string Experimentar(const char* arquivo, int respostas) {
+    const link_map* antes = _r_debug.r_map;
+    while (antes != nullptr && antes->l_next != nullptr)
+        antes = antes->l_next;
     void* pacote = ::dlopen(arquivo, RTLD_NOW | RTLD_LOCAL);
     if (pacote == nullptr) {
         const char* erro = ::dlerror();
@@ -270,9 +372,16 @@ std::string Experimentar(const char* arquivo) {
     std::string veredito = "carrega";
     for (const BibliotecaPropria& b : BibliotecasProprias(pacote)) {
         veredito += ' ' + Codificar(b.arquivo);
-        for (const std::string& antes : b.antes)
-            veredito += ':' + Codificar(antes);
+        for (const std::string& busca : b.antes)
+            veredito += ':' + Codificar(busca);
     }
+    // Its end here, in this worker: a fork for each package's would cost about as much as its probe.
+    // The packages it probes next see this one ended, as at the program's end; one they trip over
+    // is probed again in a fresh worker.
+    const std::vector<const link_map*> ordem = OrdemDoFim(antes, pacote);
+    EscreverLinha(respostas, "fecha\n");
+    for (const link_map* m : ordem)
+        Finalizar(m);
     return veredito;
 }
 
@@ -287,18 +396,6 @@ std::string Decodificar(const std::string& s) {
         }
     }
     return r;
-}
-
-// Writes a whole line, or ends the process: nobody listens any more.
-void EscreverLinha(int canal, const std::string& linha) {
-    for (std::size_t feito = 0; feito < linha.size();) {
-        const ssize_t n = ::write(canal, linha.data() + feito, linha.size() - feito);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ::_exit(0);
-        feito += static_cast<std::size_t>(n);
-    }
 }
 
 // One line; line breaks inside it are spaces.
@@ -338,8 +435,8 @@ struct Leitor {
 };
 
 // A worker: reads percent-encoded paths, one a line, and answers each with its verdict, one a line.
-// The package's own output is not the answer: it has its own channel. No destructors, no leak check
-// at the end: what runs at the program's end is not judged here.
+// The package's own output is not the answer: it has its own channel. The worker ends with _exit:
+// each package's finalisers ran already, after its probe, and no leak check.
 [[noreturn]] void Trabalhar(int pedidos, int respostas) {
     const int nada = ::open("/dev/null", O_RDWR);
     ::dup2(nada, 0);
@@ -350,15 +447,29 @@ struct Leitor {
         while (!entrada.Proxima(caminho))
             if (!entrada.Ler())
                 ::_exit(0);
-        const std::string arquivo = Decodificar(caminho);
-        // The loader hands back a file it holds (by path or by file, a dependency too) without
-        // reading it again: a package rewritten since is no package this process can judge.
-        if (void* carregado = ::dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
-            ::dlclose(carregado);
-            EscreverLinha(respostas, Linha("recusa o pacote já estava carregado neste processo"));
+        if (caminho == "?escopo") {
+            std::string resposta = "escopo";
+            for (const std::string& biblioteca : escopo_global::Bibliotecas())
+                resposta += ' ' + Codificar(biblioteca);
+            EscreverLinha(respostas, Linha(resposta));
             continue;
         }
-        EscreverLinha(respostas, Linha(Experimentar(arquivo.c_str())));
+        const std::string arquivo = Decodificar(caminho);
+        // The loader hands back a file it holds (by path or by file, a dependency too) without
+        // reading it again: a package rewritten since is no package this process can judge. A
+        // library of the program's global scope (its own, as the About box asks them) is held by
+        // the program too, since its start: its exports are judged on what both hold.
+        if (void* carregado = ::dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+            link_map* m = nullptr;
+            const bool doPrograma =
+                ::dlinfo(carregado, RTLD_DI_LINKMAP, &m) == 0 && mapeadosNoServidor.count(m) != 0;
+            ::dlclose(carregado);
+            if (!doPrograma) {
+                EscreverLinha(respostas, Linha("recusa o pacote já estava carregado neste processo"));
+                continue;
+            }
+        }
+        EscreverLinha(respostas, Linha(Experimentar(arquivo.c_str(), respostas)));
     }
 }
 
@@ -380,6 +491,7 @@ struct Trabalhador {
     Leitor respostas;
     int experimentados = 0;
     bool ocupado = false;
+    bool fechando = false; // the package it is on is at its finalisers
     Pedido atual;
     Relogio::time_point prazo;
 
@@ -436,6 +548,20 @@ void Encerrar(Trabalhador& t, int* estado) {
         ::kill(t.pid, SIGKILL);
         ::waitpid(t.pid, estado, 0);
     }
+}
+
+// The program's global scope made this server's, and so every worker's: each library of it
+// loaded as the program holds it (bound at each first call, open to every object loaded after).
+// One that cannot be loaded here is left out: a package that needs it is refused, not passed.
+void AdotarEscopo(const std::string& linha) {
+    for (std::size_t i = linha.find(' '); i != std::string::npos;) {
+        const std::size_t fim = linha.find(' ', i + 1);
+        const std::string caminho = linha.substr(i + 1, fim == std::string::npos ? fim : fim - i - 1);
+        if (!caminho.empty())
+            (void)::dlopen(Decodificar(caminho).c_str(), RTLD_LAZY | RTLD_GLOBAL);
+        i = fim;
+    }
+    AnotarMapeadosNoServidor();
 }
 
 int Servir() {
@@ -524,6 +650,7 @@ int Servir() {
             }
             falhas = 0;
             t.ocupado = true;
+            t.fechando = false;
             t.atual = std::move(p);
             t.prazo = Relogio::now() + std::chrono::milliseconds(t.atual.ms);
             fila.pop_front();
@@ -556,6 +683,10 @@ int Servir() {
                 return 0;
             }
             for (std::string linha; entrada.Proxima(linha);) {
+                if (linha == "escopo" || linha.rfind("escopo ", 0) == 0) {
+                    AdotarEscopo(linha);
+                    continue;
+                }
                 const std::size_t a = linha.find(' ');
                 const std::size_t b = a == std::string::npos ? a : linha.find(' ', a + 1);
                 if (b != std::string::npos)
@@ -568,8 +699,13 @@ int Servir() {
             bool acabar = false;
             const auto ler = [&] {
                 const bool leu = t.respostas.Ler();
-                for (std::string veredito; t.ocupado && t.respostas.Proxima(veredito);)
-                    acabar = Concluir(t, veredito) || acabar;
+                for (std::string veredito; t.ocupado && t.respostas.Proxima(veredito);) {
+                    // Not the verdict yet: the package's finalisers run from here on.
+                    if (veredito == "fecha")
+                        t.fechando = true;
+                    else
+                        acabar = Concluir(t, veredito) || acabar;
+                }
                 return leu;
             };
             bool vivo = vigiados[1 + 2 * i].revents == 0 || ler();
@@ -597,8 +733,10 @@ int Servir() {
                 Responder(t.atual, "tempo");
             else if (t.ocupado)
                 // Even an end with 0: a package that ends its process ends the program too.
-                (void)Concluir(t, WIFSIGNALED(estado) ? "sinal " + std::to_string(WTERMSIG(estado))
-                                                      : "codigo " + std::to_string(WEXITSTATUS(estado)));
+                (void)Concluir(t,
+                               std::string(t.fechando ? "fecha " : "") +
+                                   (WIFSIGNALED(estado) ? "sinal " + std::to_string(WTERMSIG(estado))
+                                                        : "codigo " + std::to_string(WEXITSTATUS(estado))));
             trabalhadores.erase(trabalhadores.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

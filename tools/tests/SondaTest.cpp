@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "EscopoGlobal.h"
 #include "NoDisco.h"
 
 extern char** environ;
@@ -70,6 +71,13 @@ public:
         ::close(saida[1]);
         pedidos_ = entrada[1];
         respostas_ = saida[0];
+        // First, as the program does, the libraries of this program's global scope.
+        std::string escopo = "escopo";
+        for (const std::string& b : escopo_global::Bibliotecas())
+            escopo += ' ' + Codificado(b);
+        escopo += '\n';
+        if (::write(pedidos_, escopo.data(), escopo.size()) != static_cast<ssize_t>(escopo.size()))
+            ADD_FAILURE() << "the scope was not written";
     }
     ~Sonda() {
         FecharPedidos();
@@ -134,6 +142,12 @@ std::string Bytes(const char* arquivo) {
     return teste::Ler(fs::path(arquivo));
 }
 
+// Loads: with the libraries it brought beside this program's (Qt's widgets, which this program
+// does not map), named after it.
+bool Carrega(const std::string& veredito) {
+    return veredito == "carrega" || veredito.rfind("carrega ", 0) == 0;
+}
+
 bool Derruba(const std::string& veredito) {
     return (veredito.rfind("sinal ", 0) == 0 || veredito.rfind("codigo ", 0) == 0) && veredito != "codigo 0";
 }
@@ -171,7 +185,7 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
     bytesBom.resize(tamanho, '\0');
     bytesMau.resize(tamanho, '\0');
     teste::Escrever(trocado, bytesBom);
-    const auto carrega = [](const std::string& v) { return v == "carrega"; };
+    const auto carrega = Carrega;
     const struct {
         const char* caso;
         fs::path pacote;
@@ -190,8 +204,10 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
         {"brings a library of its own", PACOTE_PROPRIO,
          [](const std::string& v) {
              std::error_code e;
-             return v.rfind("carrega ", 0) == 0 && v.find(' ', 8) == std::string::npos &&
-                    fs::equivalent(v.substr(8), BIBLIOTECA_PROPRIA, e);
+             const std::size_t fim = v.find(' ', 8);
+             return v.rfind("carrega ", 0) == 0 &&
+                    fs::equivalent(v.substr(8, fim == std::string::npos ? fim : fim - 8), BIBLIOTECA_PROPRIA,
+                                   e);
          },
          false},
         {"the same file rewritten in place to a dying one", trocado, Derruba, true},
@@ -237,7 +253,7 @@ TEST_F(SondaTest, AHangingPackageIsCutAtItsTimeWhileTheOthersAreAnswered) {
     }
     EXPECT_EQ(respostas["0"], "tempo");
     for (const char* i : {"1", "2", "3"})
-        EXPECT_EQ(respostas[i], "carrega") << i;
+        EXPECT_TRUE(Carrega(respostas[i])) << i << ": " << respostas[i];
     EXPECT_LT(Relogio::now() - inicio, 15s);
 }
 
@@ -253,7 +269,8 @@ TEST_F(SondaTest, TheEndOfTheRequestsEndsEveryProcessTheProbeMade) {
         teste::Escrever(bom, Bytes(PACOTE_BOM));
         sonda.Pedir(0, PACOTE_DEMORA, 60000);
         sonda.Pedir(1, bom);
-        EXPECT_EQ(sonda.Resposta(), "1 carrega");
+        const std::string resposta = sonda.Resposta();
+        EXPECT_EQ(resposta.rfind("1 carrega", 0), 0u) << resposta;
         sonda.FecharPedidos();
         EXPECT_TRUE(sonda.Terminou(5s));
     }

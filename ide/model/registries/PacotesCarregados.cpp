@@ -41,6 +41,7 @@
 #include "ContratoEquipamento.h"
 #include "ContratoInterface.h"
 #include "ContratoModulo.h"
+#include "EscopoGlobal.h"
 #include "OrdemNatural.h"
 #include "ServicoDialogos.h"
 #include "TabelasPacote.h"
@@ -91,7 +92,6 @@ struct Veredito {
     bool carrega = false;
     QString motivo;      // why not
     bool lembrar = true; // false for a verdict on this run (no probe), not on the file
-    bool sondado = true; // false when no probe judged it (the file checks alone)
     // The files the verdict is on too, by path, with their stamps then (empty: no file there): the
     // libraries of its own the package loaded in the probe, and the same name in each folder the
     // loader searched before each, where a file that turns up is loaded in its place.
@@ -277,6 +277,14 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
         return {false, QStringLiteral("o pacote derruba quem o carrega (sinal %1)").arg(resto)};
     if (tipo == QLatin1String("codigo"))
         return {false, QStringLiteral("o pacote derruba quem o carrega (código %1)").arg(resto)};
+    if (tipo == QLatin1String("fecha")) {
+        const QString como = resto.section(u' ', 0, 0), valor = resto.section(u' ', 1);
+        if (como == QLatin1String("sinal"))
+            return {false, QStringLiteral("o pacote derruba quem o carrega ao fechar (sinal %1)").arg(valor)};
+        if (como == QLatin1String("codigo"))
+            return {false,
+                    QStringLiteral("o pacote derruba quem o carrega ao fechar (código %1)").arg(valor)};
+    }
     if (tipo == QLatin1String("tempo"))
         return {false, QStringLiteral("o pacote não terminou de carregar em %1").arg(Segundos(tempo))};
     return {false, QStringLiteral("o verificador de pacotes falhou: %1").arg(resto), false};
@@ -343,6 +351,15 @@ struct ServidorSonda {
         dono = ::getpid();
         canal = par[0];
         arquivo = sonda;
+        // First what its workers are to see besides each package: the program's global scope.
+        QByteArray escopo = "escopo";
+        for (const QString& biblioteca : BibliotecasDoEscopoGlobal())
+            escopo += ' ' + QFile::encodeName(biblioteca).toPercentEncoding("/");
+        if (!Enviar(escopo + '\n')) {
+            const QString porque = QString::fromLocal8Bit(std::strerror(errno));
+            Encerrar();
+            return porque;
+        }
         return {};
     }
     bool Enviar(const QByteArray& linha) {
@@ -549,9 +566,7 @@ Veredito VereditoDe(const QString& arquivo, const std::pair<QString, QString>& p
     if (!Pendente(pacote)) {
         if (const QString porque = Pedir(pacote.first, pacote.second); !porque.isEmpty()) {
             sondaAusente = QStringLiteral("%1: %2").arg(ArquivoSonda(), porque);
-            Veredito semSonda{true, {}, false};
-            semSonda.sondado = false;
-            return vereditos[pacote] = semSonda;
+            return vereditos[pacote] = Veredito{true, {}, false};
         }
         std::set<QString> vistos{pacote.first};
         for (const QFileInfo& outro : PacotesVizinhos(info)) {
@@ -706,12 +721,10 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
                            .arg(*mudada));
     }
     auto lib = std::make_unique<QLibrary>(arquivo);
-    // The probe bound every symbol of these very bytes against the libraries the program shares
-    // with it: a symbol no library defines refused the package there, so each is bound here at its
-    // first call, which spares every start the look-up of symbols it never calls. Without a probe
-    // the program's own load is that check: every symbol bound at once.
-    if (!v.sondado)
-        lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // Every symbol bound at the load, as the probe bound it in a process of the program's global
+    // scope: nothing of the package is left to a first call, no slot of it is trusted as the file
+    // has it, and a symbol no library defines refuses it here (with the probe, there already).
+    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib->load()) {
         if (erro)
             *erro = lib->errorString();
@@ -739,6 +752,18 @@ QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
                                       "pode encerrar o programa.")
                            .arg(semSonda));
     return lib;
+}
+
+QStringList BibliotecasDoEscopoGlobal() {
+    // The program's scope as it was before its first package: packages are loaded to themselves
+    // and add nothing to it, so a probe started again later is told the same.
+    static const QStringList bibliotecas = [] {
+        QStringList r;
+        for (const std::string& b : escopo_global::Bibliotecas())
+            r << QFile::decodeName(QByteArray::fromStdString(b));
+        return r;
+    }();
+    return bibliotecas;
 }
 
 QFileInfoList ArquivosDePacote(const QString& pasta) {

@@ -5,6 +5,7 @@
 
 #include <QFileInfoList>
 #include <QString>
+#include <QStringList>
 
 class QLibrary;
 
@@ -16,12 +17,12 @@ class QLibrary;
 // The loaded package of that file, or null when it cannot be loaded (the file's name and the
 // reason in `erro` when given). A file that `DefeitoDoPacote` finds damaged never reaches the
 // loader, nor one that the package probe ("dravik_sonda" beside the program) could not load in a
-// process apart from the program, with every symbol bound at the load (so the program, which loads
-// what the probe passed, binds each at its first call) and with the exports the program calls
-// while it starts run: garbage in the tables the loader trusts, or in the
-// package's code, kills that process and not the program. A probe that does not end in its time
-// refuses the package too. The verdicts are kept in the user's cache folder by the file's path
-// and stamp (device, inode, size, times) and the stamps of the probe and the program, so an
+// process apart from the program whose global scope is the program's (BibliotecasDoEscopoGlobal),
+// with every symbol bound at the load (as the program then binds it), the exports the program calls
+// while it starts run, and its finalisers run as the program's end runs them: garbage in the tables
+// the loader trusts, or in the package's code, kills that process and not the program. A probe
+// that does not end in its time refuses the package too. The verdicts are kept in the user's cache folder by
+// the file's path and stamp (device, inode, size, times) and the stamps of the probe and the program, so an
 // unchanged package is checked and probed once (only what passed the file checks is probed, so a
 // kept verdict stands for them too); the stamp is taken again right before the load, and a file
 // changed since its probe is not loaded. A verdict
@@ -39,6 +40,11 @@ void DefinirTempoSondaPacotes(std::chrono::milliseconds tempo);
 void DefinirSondaPacotes(const QString& arquivo);
 void DefinirAntesDaCargaDePacote(std::function<void(const QString& arquivo)> acao);
 void EsquecerVereditosDaExecucao();
+
+// The libraries of the program's global scope, where the loader looks up what a package and its own
+// libraries do not define (real paths, in their load order; the program itself aside): those the
+// program mapped before its first package. The probe's workers see these and no others.
+QStringList BibliotecasDoEscopoGlobal();
 
 // Why that file cannot be loaded whole, or empty when it can: a link to nowhere or no regular
 // file is said so; its headers are read and checked,
