@@ -157,9 +157,9 @@ std::vector<Ligacao> Ligacoes() {
          teste::Dano::NecessariasTrocadas, "undefined symbol: ", "MQTT.so", "mdbs"},
         {"a package leaning on a library the program maps", "Modulos", "Apoiado.so", DRAVIK_PACOTE_APOIADO,
          std::nullopt, nullptr, "MQTT.so"},
+        // A signal, or the code a sanitizer's handler of it ends with.
         {"RELRO over the data its destructor writes", "Modulos", "FimEscreve.so", DRAVIK_PACOTE_FIM_ESCREVE,
-         teste::Dano::ProtegidaSobreCincoPaginas, "o pacote derruba quem o carrega ao fechar (sinal ",
-         "MQTT.so"},
+         teste::Dano::ProtegidaSobreCincoPaginas, "o pacote derruba quem o carrega ao fechar (", "MQTT.so"},
     };
     for (const Familia& f : kFamilias) {
         v.push_back({"every lazy slot damaged", f.pasta, f.pacote, f.pacote, teste::Dano::LentasDanificadas,
