@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -244,24 +245,37 @@ struct Avisos {
 class ObservarGravacao {
 public:
     ObservarGravacao(std::filesystem::path destino, Avisos avisos)
-        : destino_(std::move(destino).lexically_normal()), avisos_(std::move(avisos)), anterior_(atual_) {
-        atual_ = this;
+        : destino_(std::move(destino).lexically_normal()), avisos_(std::move(avisos)),
+          anterior_(DaThread()) {
+        pilha_.store(&DaThread, std::memory_order_release);
+        DaThread() = this;
     }
-    ~ObservarGravacao() { atual_ = anterior_; }
+    ~ObservarGravacao() { DaThread() = anterior_; }
     ObservarGravacao(const ObservarGravacao&) = delete;
     ObservarGravacao& operator=(const ObservarGravacao&) = delete;
     static const Avisos* Para(const std::filesystem::path& destino) {
-        for (const ObservarGravacao* o = atual_; o; o = o->anterior_)
+        ObservarGravacao*& (*pilha)() = pilha_.load(std::memory_order_acquire);
+        if (!pilha)
+            return nullptr;
+        for (const ObservarGravacao* o = pilha(); o; o = o->anterior_)
             if (o->destino_ == destino.lexically_normal())
                 return &o->avisos_;
         return nullptr;
     }
 
 private:
+    // The thread's innermost observer. Reached only through `pilha_`, set where an observer is
+    // made: a package that never observes its writes carries no thread-local data of the writer's
+    // (each would be one more dynamic TLS block for every thread).
+    static ObservarGravacao*& DaThread() {
+        static thread_local ObservarGravacao* atual = nullptr;
+        return atual;
+    }
+    inline static std::atomic<ObservarGravacao*& (*)()> pilha_{nullptr};
+
     std::filesystem::path destino_;
     Avisos avisos_;
     ObservarGravacao* anterior_;
-    inline static thread_local ObservarGravacao* atual_ = nullptr;
 };
 
 namespace detalhe {
