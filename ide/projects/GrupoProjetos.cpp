@@ -367,17 +367,6 @@ bool BytesDaGravacao(const QString& caminho, const struct stat& st, const GrupoP
            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == g.hash;
 }
 
-EstampaArquivo EstampaDe(const QString& caminho, const struct stat& st) {
-    EstampaArquivo e;
-    e.caminho = caminho;
-    e.existe = true;
-    e.dispositivo = static_cast<std::uint64_t>(st.st_dev);
-    e.inode = static_cast<std::uint64_t>(st.st_ino);
-    e.tamanho = static_cast<std::int64_t>(st.st_size);
-    e.alteradoNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return e;
-}
-
 // The writer's rename that never replaces, for the group's own files.
 bool RenomearSemSubstituir(const QString& de, const QString& para) {
     return arquivo::RenomearSemSubstituir(QFile::encodeName(de).constData(),
@@ -534,7 +523,7 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
         if (it == lista.end())
             return;
         const QString t = QFileInfo(QFile::decodeName(QByteArray::fromStdString(temporario))).fileName();
-        EstampaArquivo e = EstampaDe(t, st);
+        EstampaArquivo e = EstampaArquivo::DaStat(t, st);
         if (!saiu)
             e.tamanho = e.alteradoNs = -1;
         it->gravando->temporarios.push_back({t, saiu, e});
@@ -614,8 +603,8 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
             dela.desdeNs != comoLida.desdeNs ||
             !DeInode(caminho, EstampaArquivo{{}, true, dela.propria->first, dela.propria->second}, st))
             continue;
-        remover(caminho, EstampaDe(caminho, st),
-                EstampaDe(caminho, st).alteradoNs < lida.alteradoNs ? anteriores : temporarios);
+        remover(caminho, EstampaArquivo::DaStat(caminho, st),
+                EstampaArquivo::DaStat(caminho, st).alteradoNs < lida.alteradoNs ? anteriores : temporarios);
     }
     for (Pendente& p : pendentes) {
         const QString caminho = pasta_ + u'/' + p.nome;
@@ -632,7 +621,7 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
                     continue;
                 if (t.saiu ? GuardaArquivos::Mesmo(de, t.estampa)
                            : BytesDaGravacao(de, st, *p.gravando, true))
-                    remover(de, EstampaDe(de, st), t.saiu ? anteriores : temporarios);
+                    remover(de, EstampaArquivo::DaStat(de, st), t.saiu ? anteriores : temporarios);
             }
             struct stat st {};
             const bool escrito = std::any_of(p.gravando->temporarios.begin(), p.gravando->temporarios.end(),
@@ -641,7 +630,7 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
                                                         BytesDaGravacao(caminho, st, *p.gravando, false);
                                              });
             if (!p.soTemporario && !p.estampa.existe && p.gravando->novo && !Nomeado(caminho) && escrito)
-                p.estampa = EstampaDe(caminho, st);
+                p.estampa = EstampaArquivo::DaStat(caminho, st);
         }
         // Named ahead and never written: whatever lies there is not the save's, and not its to tell.
         if (p.soTemporario || !p.estampa.existe || Nomeado(caminho))

@@ -11,11 +11,19 @@
 #include "Textos.h"
 
 EstampaArquivo EstampaArquivo::De(const QString& caminho) {
-    EstampaArquivo e;
-    e.caminho = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    const QString absoluto = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
     struct stat st {};
-    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) {
+        EstampaArquivo e;
+        e.caminho = absoluto;
         return e;
+    }
+    return DaStat(absoluto, st);
+}
+
+EstampaArquivo EstampaArquivo::DaStat(const QString& caminho, const struct stat& st) {
+    EstampaArquivo e;
+    e.caminho = caminho;
     e.existe = true;
     e.dispositivo = static_cast<std::uint64_t>(st.st_dev);
     e.inode = static_cast<std::uint64_t>(st.st_ino);

@@ -21,6 +21,8 @@ struct EstampaArquivo {
     std::int64_t alteradoNs = -1;
 
     static EstampaArquivo De(const QString& caminho);
+    // The stamp of the file a stat found (`st`), under the path given as it is.
+    static EstampaArquivo DaStat(const QString& caminho, const struct stat& st);
     // As lists of files keep it: device, inode, size and time, tab-separated (the path apart).
     QString Campos() const;
     // Read back from those four fields; not `existe` when they are no stamp.
