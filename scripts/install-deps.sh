@@ -16,6 +16,7 @@ PACKAGES=(
   smitools
   locales-all
   xvfb openbox x11-utils
+  bindfs fuse3
 )
 
 missing=()
