@@ -150,6 +150,48 @@ TEST(BACCPagina, AReadAppliedStoresNoWritePriorityAndItsRowSaysSo) {
         o, 8, {{"clienteleiturareal_1_valor", "02 00 00 00 00 00 00 00 00 00 67 FF FF B0 00 00 01"}}, {17});
 }
 
+// The shipped write request of an integer, placed (both flags "1"), OK on its page: the two
+// disabled, clear boxes store "0", and the built table is the same byte for byte, its row asking for
+// ReadPropertyMultiple and Reliability as a write's always does.
+TEST(BACCPagina, AWriteAppliedStoresItsClearFlagsAndItsRowIsUnchanged) {
+    teste::ComAplicacao app;
+    kit::PacoteModuloTeste& pacote = kit::PacoteDe("ClienteBacnet");
+    const kit::EquipamentoEnviado* equipamento = kit::EquipamentoQueRoda(kC);
+    ASSERT_NE(equipamento, nullptr);
+    auto* b = new BlocoFalso(QStringLiteral("ClienteEscritaInteira"), 1);
+    ListaBlocosModulo blocos;
+    blocos.Add(b);
+    kit::Colocar(*b, kit::BlocoEnviadoDe(QStringLiteral("BACnet/ClienteEscritaInteira")), *equipamento);
+    const auto padroes = pacote.Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    ASSERT_NE(padroes, nullptr);
+    padroes(b, nullptr);
+    EXPECT_EQ(b->ValorModuloAtual(kC, "read_reliability"), "1");
+    EXPECT_EQ(b->ValorModuloAtual(kC, "use_rpm"), "1");
+    const kit::Compilado antes = pacote.Compilar(blocos);
+    ASSERT_TRUE(antes.ok) << antes.Textos().join('\n').toStdString();
+    {
+        TFrameBACCPropertyEditor f(nullptr, b);
+        for (const char* caixa : {"checkReliability", "checkUseRPM"}) {
+            EXPECT_FALSE(Filho<QCheckBox>(f, caixa)->isEnabled()) << caixa;
+            EXPECT_FALSE(Filho<QCheckBox>(f, caixa)->isChecked()) << caixa;
+        }
+        ASSERT_TRUE(f.Aplicar());
+    }
+    EXPECT_EQ(b->ValorModuloAtual(kC, "read_reliability"), "0");
+    EXPECT_EQ(b->ValorModuloAtual(kC, "use_rpm"), "0");
+    const kit::Compilado depois = pacote.Compilar(blocos);
+    ASSERT_TRUE(depois.ok) << depois.Textos().join('\n').toStdString();
+    EXPECT_EQ(depois.codigo, antes.codigo);
+    const kit::TabelaMontada m = kit::MontarTabela(depois.codigo);
+    teste::ObjetoResolvido o;
+    ASSERT_TRUE(teste::Resolver(m, o));
+    // Write of an integer as enum (1 + 8 + 16); priority 8 (0x40 | 7), ReadPropertyMultiple,
+    // Reliability and a version byte: 0xF7.
+    kit::ConferirLinhas(
+        o, 8, {{"clienteescritainteira_1_valor", "19 00 00 00 00 00 00 00 00 00 55 FF FF F7 00 00 01"}},
+        {17});
+}
+
 TEST(BACCPagina, ControlRulesAndValuesWritten) {
     teste::ComAplicacao app;
     const struct {
