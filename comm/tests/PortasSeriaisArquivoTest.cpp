@@ -46,6 +46,17 @@ void Escrever(const QString& caminho, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// Why the transport did not open port COMn; empty when it opened (another line in the chosen one's
+// place).
+std::string ErroAoAbrir(std::uint32_t porta) {
+    serialmodbus::KyInterfaceSerialModbusSerial t;
+    serialmodbus::Configuracao config;
+    config.Porta = porta;
+    std::uint8_t bloco[serialmodbus::kTamanhoBloco];
+    serialmodbus::EscreverBloco(config, bloco);
+    return t.SetConfig(bloco, sizeof bloco) && !t.Open() ? std::string(t.ErroAbertura()) : std::string();
+}
+
 // The form shown over an empty device folder, port COMn chosen and `dispositivo` typed, "Salvar"
 // clicked: whether the form closed. `aviso`: the form's warning before Salvar.
 bool Salvar(const QTemporaryDir& raiz, int porta, const QString& dispositivo, QString* aviso = nullptr) {
@@ -103,14 +114,8 @@ TEST(PortasSeriaisArquivo, WhatCannotBeReadIsKeptToldAndTheFormStaysOpen) {
         EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(2, &motivo), "/dev/ttyS1");
         EXPECT_NE(motivo.find(arquivo.toStdString()), std::string::npos) << motivo;
         EXPECT_NE(motivo.find(c.motivo.toStdString()), std::string::npos) << motivo;
-        serialmodbus::KyInterfaceSerialModbusSerial t;
-        serialmodbus::Configuracao config;
-        config.Porta = 2;
-        std::uint8_t bloco[serialmodbus::kTamanhoBloco];
-        serialmodbus::EscreverBloco(config, bloco);
-        ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
-        EXPECT_FALSE(t.Open()) << "another line opened in the chosen one's place";
-        EXPECT_NE(std::string(t.ErroAbertura()).find(motivo), std::string::npos) << t.ErroAbertura();
+        const std::string abertura = ErroAoAbrir(2);
+        EXPECT_NE(abertura.find(motivo), std::string::npos) << abertura;
         QString aviso;
         EXPECT_FALSE(Salvar(raiz, 2, "/dev/ttyUSB7", &aviso)) << "the form stays open";
         EXPECT_TRUE(aviso.contains(QString::fromStdString(motivo))) << aviso.toStdString();
@@ -188,14 +193,8 @@ TEST(PortasSeriaisArquivo, AMapNoCopyCanBeMadeOfIsSaid) {
         EXPECT_EQ(serialmodbus::PortasSeriais::Dispositivo(2, &motivo), "/dev/ttyS1");
         for (const QString& parte : {arquivo, pasta, QString::fromUtf8(c.motivo)})
             EXPECT_NE(motivo.find(parte.toStdString()), std::string::npos) << motivo;
-        serialmodbus::KyInterfaceSerialModbusSerial t;
-        serialmodbus::Configuracao config;
-        config.Porta = 2;
-        std::uint8_t bloco[serialmodbus::kTamanhoBloco];
-        serialmodbus::EscreverBloco(config, bloco);
-        ASSERT_TRUE(t.SetConfig(bloco, sizeof bloco));
-        EXPECT_FALSE(t.Open()) << "another line opened in the chosen one's place";
-        EXPECT_NE(std::string(t.ErroAbertura()).find(motivo), std::string::npos) << t.ErroAbertura();
+        const std::string abertura = ErroAoAbrir(2);
+        EXPECT_NE(abertura.find(motivo), std::string::npos) << abertura;
         QString aviso;
         EXPECT_FALSE(Salvar(raiz, 2, "/dev/ttyS1", &aviso)) << "the default is no one's choice";
         EXPECT_TRUE(aviso.contains(QString::fromStdString(motivo))) << aviso.toStdString();

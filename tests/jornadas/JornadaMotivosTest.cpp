@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTest>
@@ -31,6 +30,7 @@
 #include "GrupoProjetos.h"
 #include "Jornada.h"
 #include "MotivoSistema.h"
+#include "ProcessoProprio.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -183,26 +183,18 @@ TEST_F(IdiomaSobCUtf8, AReadOnlyDiskIsSaidInTheProgramsWords) {
 // The journeys above in a process of their own, as a user's session without LC_ALL starts it.
 TEST(Idioma, OneLanguageForTheSystemsReasonsUnderCUtf8) {
     teste::AplicacaoTeste();
-    QProcess p;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         ambiente.remove(QString::fromLatin1(v));
     ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     ambiente.insert(QString::fromLatin1(kSobCUtf8), QStringLiteral("1"));
-    p.setProcessEnvironment(ambiente);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=IdiomaSobCUtf8.*")});
-    const bool terminou = p.waitForFinished(270000);
-    if (!terminou) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    const QString saida = QString::fromLocal8Bit(p.readAll());
+    const teste::Rodada r = teste::RodarDeNovo(QCoreApplication::applicationFilePath(),
+                                               QStringLiteral("IdiomaSobCUtf8.*"), ambiente);
+    const QString& saida = r.saida;
     // A journey that cannot mount its disk skips, and says why.
-    EXPECT_TRUE(terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
-                (saida.contains(QStringLiteral("[  PASSED  ] 2 tests")) ||
-                 (saida.contains(QStringLiteral("[  PASSED  ] 1 test")) &&
-                  saida.contains(QStringLiteral("[  SKIPPED ] 1 test")))))
+    EXPECT_TRUE(r.terminou && (saida.contains(QStringLiteral("[  PASSED  ] 2 tests")) ||
+                               (saida.contains(QStringLiteral("[  PASSED  ] 1 test")) &&
+                                saida.contains(QStringLiteral("[  SKIPPED ] 1 test")))))
         << saida.right(6000).toStdString();
     if (saida.contains(QStringLiteral("[  SKIPPED ]")))
         std::cout << saida.right(2000).toStdString();

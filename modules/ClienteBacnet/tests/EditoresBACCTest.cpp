@@ -47,6 +47,21 @@ QStringList Servicos() {
     return kit::EquipamentoEnviadoDe(QStringLiteral("Vesna")).Lista(QStringLiteral("BACCServices"));
 }
 
+// The shipped block of that name, placed on a controller that runs the package with the package's
+// defaults, added to `blocos`; null when the package or the controller is missing.
+BlocoFalso* Colocado(const QString& nome, ListaBlocosModulo& blocos) {
+    const kit::EquipamentoEnviado* equipamento = kit::EquipamentoQueRoda(kC);
+    const auto padroes =
+        kit::PacoteDe("ClienteBacnet").Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    if (equipamento == nullptr || padroes == nullptr)
+        return nullptr;
+    auto* b = new BlocoFalso(nome, 1);
+    blocos.Add(b);
+    kit::Colocar(*b, kit::BlocoEnviadoDe(QStringLiteral("BACnet/") + nome), *equipamento);
+    padroes(b, nullptr);
+    return b;
+}
+
 // A block as the package leaves it when placed, with its library type and subtype.
 std::unique_ptr<BlocoFalso> Bloco(const char* tipo, const char* subtipo,
                                   const QStringList& servicos = Servicos(), const char* diagrama = "D1") {
@@ -120,15 +135,9 @@ TEST(BACCPagina, LoadsAndWritesBackInOrder) {
 TEST(BACCPagina, AReadAppliedStoresNoWritePriorityAndItsRowSaysSo) {
     teste::ComAplicacao app;
     kit::PacoteModuloTeste& pacote = kit::PacoteDe("ClienteBacnet");
-    const kit::EquipamentoEnviado* equipamento = kit::EquipamentoQueRoda(kC);
-    ASSERT_NE(equipamento, nullptr);
-    auto* b = new BlocoFalso(QStringLiteral("ClienteLeituraReal"), 1);
     ListaBlocosModulo blocos;
-    blocos.Add(b);
-    kit::Colocar(*b, kit::BlocoEnviadoDe(QStringLiteral("BACnet/ClienteLeituraReal")), *equipamento);
-    const auto padroes = pacote.Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
-    ASSERT_NE(padroes, nullptr);
-    padroes(b, nullptr);
+    BlocoFalso* b = Colocado(QStringLiteral("ClienteLeituraReal"), blocos);
+    ASSERT_NE(b, nullptr);
     // Placed as a real: priority 8, write type 4.
     EXPECT_EQ(b->ValorModuloAtual(kC, "write_priority"), "8");
     EXPECT_EQ(b->ValorModuloAtual(kC, "write_type"), "4");
@@ -156,15 +165,9 @@ TEST(BACCPagina, AReadAppliedStoresNoWritePriorityAndItsRowSaysSo) {
 TEST(BACCPagina, AWriteAppliedStoresItsClearFlagsAndItsRowIsUnchanged) {
     teste::ComAplicacao app;
     kit::PacoteModuloTeste& pacote = kit::PacoteDe("ClienteBacnet");
-    const kit::EquipamentoEnviado* equipamento = kit::EquipamentoQueRoda(kC);
-    ASSERT_NE(equipamento, nullptr);
-    auto* b = new BlocoFalso(QStringLiteral("ClienteEscritaInteira"), 1);
     ListaBlocosModulo blocos;
-    blocos.Add(b);
-    kit::Colocar(*b, kit::BlocoEnviadoDe(QStringLiteral("BACnet/ClienteEscritaInteira")), *equipamento);
-    const auto padroes = pacote.Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
-    ASSERT_NE(padroes, nullptr);
-    padroes(b, nullptr);
+    BlocoFalso* b = Colocado(QStringLiteral("ClienteEscritaInteira"), blocos);
+    ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->ValorModuloAtual(kC, "read_reliability"), "1");
     EXPECT_EQ(b->ValorModuloAtual(kC, "use_rpm"), "1");
     const kit::Compilado antes = pacote.Compilar(blocos);

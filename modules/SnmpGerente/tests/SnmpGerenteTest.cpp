@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -21,6 +20,7 @@
 #include "ModuloSNMC.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
+#include "ProcessoProprio.h"
 #include "SNMPObject.h"
 
 using kit::BlocoFalso;
@@ -124,21 +124,12 @@ TEST(SnmpGerentePacote, InfoAndDefaults) {
     if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
                QFile::encodeName(programa).constData()) != 0)
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), programa));
-    QProcess p;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QString::fromLatin1(kPastaPropria), QStringLiteral("1"));
-    p.setProcessEnvironment(ambiente);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, {QStringLiteral("--gtest_filter=SnmpGerentePacote.InfoAndDefaults")});
-    const bool terminou = p.waitForFinished(120000);
-    if (!terminou) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    const QString saida = QString::fromLocal8Bit(p.readAll());
-    EXPECT_TRUE(terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
-                saida.contains(QStringLiteral("[  PASSED  ] 1 test")))
-        << saida.right(4000).toStdString();
+    const teste::Rodada r =
+        teste::RodarDeNovo(programa, QStringLiteral("SnmpGerentePacote.InfoAndDefaults"), ambiente, 120000);
+    EXPECT_TRUE(r.terminou && r.saida.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << r.saida.right(4000).toStdString();
 }
 
 TEST(SnmpGerenteTabela, EveryFaultyBlockIsReportedOnce) {
