@@ -122,8 +122,9 @@ TEST(SnmpGerentePacote, InfoAndDefaults) {
     const QString programa = pasta.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     // A hard link, so that the program's folder is this one; a copy where the folders lie apart.
     if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
-               QFile::encodeName(programa).constData()) != 0)
+               QFile::encodeName(programa).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), programa));
+    }
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QString::fromLatin1(kPastaPropria), QStringLiteral("1"));
     const teste::Rodada r =
