@@ -6,8 +6,8 @@
 // user's), and written through the one writer, only when its bytes change. The folder is the user's: a link
 // the user made there to a regular file (dotfiles kept elsewhere, never a project group's folder) is
 // followed, and the file at its end is replaced, the link staying a link; a link to anything else is refused
-// as the writer refuses it. A file that could not be read is never replaced by the next setting. Needs Qt
-// Core.
+// as the writer refuses it. A file that could not be read is never replaced by the next setting, and
+// neither is one whose rewrite could not be read back whole. Needs Qt Core.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,13 +24,16 @@
 #include <string>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include "ArquivoComum.h"
+#include "MotivoSistema.h"
 
 namespace configuracao {
 
@@ -94,6 +97,7 @@ struct Lido {
     arquivo::Leitura leitura = arquivo::Leitura::NaoEncontrado;
     QByteArray bytes;
     bool texto = true; // false: a file was read, but it is no settings' text
+    int erro = 0;      // errno of a read the system refused
     // Missing reads as empty settings; anything else but a read file of text is kept as it lies.
     bool Usavel() const {
         return leitura == arquivo::Leitura::NaoEncontrado || (leitura == arquivo::Leitura::Lido && texto);
@@ -103,7 +107,10 @@ struct Lido {
 inline Lido Ler(const QString& arquivo, std::uintmax_t maximo = kTamanhoMaximo) {
     std::string bytes;
     Lido l;
+    errno = 0;
     l.leitura = arquivo::LerArquivoComum(Caminho(arquivo), maximo, bytes);
+    if (l.leitura == arquivo::Leitura::Erro)
+        l.erro = errno != 0 ? errno : EIO;
     if (l.leitura == arquivo::Leitura::Lido) {
         l.bytes = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
         l.texto = Texto(l.bytes);
@@ -111,11 +118,65 @@ inline Lido Ler(const QString& arquivo, std::uintmax_t maximo = kTamanhoMaximo) 
     return l;
 }
 
+// Why the file could not be read, in words for the user; empty when it was (or is missing). The
+// caller says what became of it.
+inline QString MotivoLeitura(const QString& arquivo, arquivo::Leitura leitura, bool texto, int erro = 0) {
+    switch (leitura) {
+    case arquivo::Leitura::NaoEncontrado:
+        return {};
+    case arquivo::Leitura::Lido:
+        if (texto)
+            return {};
+        return QStringLiteral("O arquivo '%1' não é um arquivo de configurações em texto.").arg(arquivo);
+    case arquivo::Leitura::NaoComum:
+        return QStringLiteral("O arquivo '%1' não é um arquivo comum (uma pasta, um FIFO ou um dispositivo).")
+            .arg(arquivo);
+    case arquivo::Leitura::ArquivoGrande:
+    case arquivo::Leitura::ExpansaoGrande:
+        return QStringLiteral("O arquivo '%1' excede o tamanho máximo de %2 bytes.")
+            .arg(arquivo, QString::number(kTamanhoMaximo));
+    case arquivo::Leitura::Erro:
+        break;
+    }
+    return QStringLiteral("Erro ao ler o arquivo '%1': %2.")
+        .arg(arquivo, QString::fromStdString(sistema::Motivo(erro != 0 ? erro : EIO)));
+}
+
+// The system's temporary folder, as the user set it.
+inline QString PastaTemporaria() {
+    const QString pasta = qEnvironmentVariable("TMPDIR");
+    return pasta.isEmpty() ? QStringLiteral("/tmp") : pasta;
+}
+
+// A folder of the caller's alone for the copies below, in the temporary folder; null, errno saying
+// why, when none can be made there (the folder is missing, or full).
+inline std::unique_ptr<QTemporaryDir> PastaDeCopias() {
+    const QString pasta = PastaTemporaria();
+    struct stat st {};
+    if (::stat(QFile::encodeName(pasta).constData(), &st) != 0)
+        return nullptr;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return nullptr;
+    }
+    errno = 0;
+    auto copias = std::make_unique<QTemporaryDir>(QDir(pasta).filePath(QStringLiteral("Dravik-XXXXXX")));
+    if (copias->isValid())
+        return copias;
+    if (errno == 0)
+        errno = EIO;
+    return nullptr;
+}
+
 // QSettings over a private copy of `bytes` in `pasta`, a folder of the caller's alone. The copy is
 // scratch, not the user's file: written plainly, never made durable, and no file at all for no
 // bytes. Each copy has a name of its own: QSettings keeps what it read of a name, by its time and
-// size. Null when the copy cannot be made.
+// size. Null, errno saying why, when the copy cannot be made.
 inline std::unique_ptr<QSettings> SobreCopia(const QString& pasta, const QByteArray& bytes) {
+    if (pasta.isEmpty()) { // no folder of the caller's: never the current one, nor the root
+        errno = ENOENT;
+        return nullptr;
+    }
     static std::atomic<unsigned> copias{0};
     const QString copia = pasta + QStringLiteral("/%1.ini").arg(++copias);
     if (!bytes.isEmpty()) {
@@ -142,23 +203,64 @@ inline std::unique_ptr<QSettings> SobreCopia(const QString& pasta, const QByteAr
     return std::make_unique<QSettings>(copia, QSettings::IniFormat);
 }
 
+// What QSettings made of a copy, read back within `maximo`.
+struct Reescrita {
+    enum class Estado {
+        Lida,
+        NaoCabe,   // larger than `maximo`: the next read would refuse it
+        NaoGravada // QSettings could not rewrite the copy (its folder full or gone), or it cannot be read
+    } estado = Estado::Lida;
+    QByteArray bytes;
+    int erro = 0; // errno, when not written
+};
+
 // The copy's bytes as QSettings left them, the copy then removed.
-inline QByteArray Fechar(std::unique_ptr<QSettings> copia) {
+inline Reescrita Fechar(std::unique_ptr<QSettings> copia, std::uintmax_t maximo = kTamanhoMaximo) {
+    Reescrita r;
     if (!copia)
-        return {};
+        return r;
+    errno = 0;
     copia->sync();
+    const int erro = errno;
+    // A format error is what QSettings made of the text it read; only a refused write is one here.
+    const bool gravada = copia->status() != QSettings::AccessError;
     const QString nome = copia->fileName();
     copia.reset();
     std::string bytes;
-    arquivo::LerArquivoComum(Caminho(nome), kTamanhoMaximo * 4, bytes);
+    errno = 0;
+    const arquivo::Leitura leitura = arquivo::LerArquivoComum(Caminho(nome), maximo, bytes);
+    const int erroLeitura = errno;
     QFile::remove(nome);
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (!gravada) {
+        r.estado = Reescrita::Estado::NaoGravada;
+        r.erro = erro != 0 ? erro : EIO;
+        return r;
+    }
+    switch (leitura) {
+    case arquivo::Leitura::Lido:
+        r.bytes = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        break;
+    case arquivo::Leitura::NaoEncontrado: // no settings: QSettings writes no file
+        break;
+    case arquivo::Leitura::ArquivoGrande:
+    case arquivo::Leitura::ExpansaoGrande:
+        r.estado = Reescrita::Estado::NaoCabe;
+        break;
+    case arquivo::Leitura::NaoComum:
+    case arquivo::Leitura::Erro:
+        r.estado = Reescrita::Estado::NaoGravada;
+        r.erro = erroLeitura != 0 ? erroLeitura : EIO;
+        break;
+    }
+    return r;
 }
 
 enum class Resultado {
     Gravado,
     Inalterado, // the file already says so: nothing written
-    NaoLido,    // the file there could not be read (too large, no regular file): kept
+    NaoLido,    // the file there could not be read (too large, no regular file, no text): kept
+    NaoCabe,    // rewritten, it would be larger than the next read allows: not written, kept
+    SemCopia,   // the scratch copy could not be made or rewritten: nothing written
     NaoGravado  // the writer kept what lies there, or the system refused
 };
 
@@ -167,9 +269,44 @@ struct Escrita {
     arquivo::Leitura leitura = arquivo::Leitura::NaoEncontrado;
     bool texto = true; // as Lido::texto
     arquivo::Gravacao gravacao = arquivo::Gravacao::Gravado;
-    int erro = 0;     // errno of a refused write
+    int erro = 0;     // errno of a refused read, copy or write
     QByteArray bytes; // what the file holds afterwards
 };
+
+// Why `arquivo` could not be read (`leitura`), or a setting not written into it: no scratch copy
+// could be made, or rewritten, in the temporary folder (`erro` why).
+inline QString MotivoSemCopia(const QString& arquivo, bool leitura, int erro) {
+    const QString motivo = QString::fromStdString(sistema::Motivo(erro != 0 ? erro : EIO));
+    return leitura
+               ? QStringLiteral("O arquivo '%1' não pôde ser lido: a cópia de trabalho não pôde ser feita "
+                                "na pasta temporária '%2' (%3).")
+                     .arg(arquivo, PastaTemporaria(), motivo)
+               : QStringLiteral("As configurações não foram gravadas no arquivo '%1': a cópia de trabalho "
+                                "não pôde ser gravada na pasta temporária '%2' (%3).")
+                     .arg(arquivo, PastaTemporaria(), motivo);
+}
+
+// Why `arquivo` was not written, for what the writer did not refuse itself (a file not read, a
+// rewrite too large, no scratch copy); empty otherwise. The caller says what became of the
+// setting.
+inline QString MotivoNaoEscrito(const QString& arquivo, const Escrita& e) {
+    switch (e.resultado) {
+    case Resultado::NaoLido:
+        return MotivoLeitura(arquivo, e.leitura, e.texto, e.erro);
+    case Resultado::NaoCabe:
+        return QStringLiteral(
+                   "As configurações não foram gravadas no arquivo '%1': regravado, ele excederia o "
+                   "tamanho máximo de %2 bytes.")
+            .arg(arquivo, QString::number(kTamanhoMaximo));
+    case Resultado::SemCopia:
+        return MotivoSemCopia(arquivo, false, e.erro);
+    case Resultado::Gravado:
+    case Resultado::Inalterado:
+    case Resultado::NaoGravado:
+        break;
+    }
+    return {};
+}
 
 // Sets `chave` to `valor` in the file as it is now, copies made in `pasta`.
 inline Escrita Escrever(const QString& arquivo, const QString& pasta, const QString& chave,
@@ -181,22 +318,31 @@ inline Escrita Escrever(const QString& arquivo, const QString& pasta, const QStr
     e.bytes = lido.bytes;
     if (!lido.Usavel()) {
         e.resultado = Resultado::NaoLido;
+        e.erro = lido.erro;
         return e;
     }
     std::unique_ptr<QSettings> copia = SobreCopia(pasta, lido.bytes);
     if (!copia) {
-        e.resultado = Resultado::NaoGravado;
-        e.gravacao = arquivo::Gravacao::Erro;
+        e.resultado = Resultado::SemCopia;
         e.erro = errno;
         return e;
     }
     const QVariant atual = copia->value(chave);
     if (atual.isValid() && atual.typeId() == QMetaType::QString && atual.toString() == valor) {
-        (void)Fechar(std::move(copia));
+        (void)Fechar(std::move(copia), maximo);
         return e;
     }
     copia->setValue(chave, valor);
-    const QByteArray novos = Fechar(std::move(copia));
+    // What cannot be read back whole is not written: the file would come back empty, or too large
+    // for the next start.
+    const Reescrita reescrita = Fechar(std::move(copia), maximo);
+    if (reescrita.estado != Reescrita::Estado::Lida) {
+        e.resultado =
+            reescrita.estado == Reescrita::Estado::NaoCabe ? Resultado::NaoCabe : Resultado::SemCopia;
+        e.erro = reescrita.erro;
+        return e;
+    }
+    const QByteArray& novos = reescrita.bytes;
     if (novos == lido.bytes)
         return e;
     errno = 0;

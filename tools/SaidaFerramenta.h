@@ -13,13 +13,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ArquivoComum.h"
+#include "MotivoSistema.h"
 
 namespace ferramenta {
 
@@ -56,7 +56,7 @@ inline std::string GravarSaida(const std::filesystem::path& saida, std::string_v
     case arquivo::Gravacao::Erro:
         break;
     }
-    return std::string("não foi possível gravar (") + std::strerror(errno) + ')';
+    return "não foi possível gravar (" + sistema::Motivo(errno) + ')';
 }
 
 // Removes at `saida` the output an earlier run left: only a regular file whose bytes start with
@@ -64,8 +64,7 @@ inline std::string GravarSaida(const std::filesystem::path& saida, std::string_v
 inline std::string RemoverSaidaAnterior(const std::filesystem::path& saida, std::string_view assinatura) {
     struct stat visto {};
     if (::lstat(saida.c_str(), &visto) != 0)
-        return errno == ENOENT ? std::string()
-                               : std::string("não foi possível examinar (") + std::strerror(errno) + ')';
+        return errno == ENOENT ? std::string() : "não foi possível examinar (" + sistema::Motivo(errno) + ')';
     if (!S_ISREG(visto.st_mode))
         return kNaoComum;
     const char* const alheio = "não é a saída de uma execução anterior: fica como está";
@@ -83,7 +82,7 @@ inline std::string RemoverSaidaAnterior(const std::filesystem::path& saida, std:
     if (!nosso || ::lstat(saida.c_str(), &agora) != 0 || !arquivo::detalhe::MesmaEstampa(agora, aberto))
         return alheio;
     if (::unlink(saida.c_str()) != 0)
-        return std::string("não foi possível remover a saída anterior (") + std::strerror(errno) + ')';
+        return "não foi possível remover a saída anterior (" + sistema::Motivo(errno) + ')';
     return {};
 }
 

@@ -257,6 +257,8 @@ TEST(DialogoGateway, ValoresPadraoFaixasEGravacaoSemTocarOEnchimento) {
 }
 
 TEST(DialogoSerial, ListasEGravacao) {
+    PastasUsuario pastas; // the port map read is this test's, not the machine user's
+    ASSERT_TRUE(pastas.Valida());
     PacoteDialogos d("SerialModbus");
     ASSERT_TRUE(d.p.Carregado());
     Bytes bloco = d.Padrao();

@@ -351,10 +351,8 @@ void TFrameBACCPropertyEditor::Carregar() {
 
     checkReliability_->setEnabled(leitura);
     checkUseRPM_->setEnabled(leitura);
-    if (leitura) {
-        checkReliability_->setChecked(Valor("read_reliability") != QLatin1String("0"));
-        checkUseRPM_->setChecked(Valor("use_rpm") != QLatin1String("0"));
-    }
+    checkReliability_->setChecked(leitura && Valor("read_reliability") != QLatin1String("0"));
+    checkUseRPM_->setChecked(leitura && Valor("use_rpm") != QLatin1String("0"));
 
     pageContent_->setCurrentWidget(tabBacnet_);
     intervalo_->Carregar(*bloco_, Tipo(), subtipo);
@@ -382,7 +380,6 @@ void TFrameBACCPropertyEditor::checkWritePriorityClick() {
 bool TFrameBACCPropertyEditor::Aplicar() {
     if (bloco_ == nullptr)
         return true;
-    const bool escrita = Escrita();
     const QString subtipo = Subtipo();
     if (!kit::ConferirParametros(this, QString::fromLatin1(kIdentidade.descricao), *bloco_,
                                  intervalo_->Parametros(Tipo(), subtipo)))
@@ -407,11 +404,9 @@ bool TFrameBACCPropertyEditor::Aplicar() {
                                : QString::number(std::max(0, comboWriteType_->currentIndex())));
     escrever("description", editDescription_->text());
     escrever("short_descr", editShortDescr_->text());
-    if (!escrita) {
-        escrever("read_reliability",
-                 checkReliability_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        escrever("use_rpm", checkUseRPM_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    }
+    // A write's boxes are disabled and clear, and store "0"; its row asks for both all the same.
+    escrever("read_reliability", checkReliability_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    escrever("use_rpm", checkUseRPM_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     intervalo_->Aplicar(*bloco_, Tipo(), subtipo);
     return true;
 }

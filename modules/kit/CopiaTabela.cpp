@@ -1,7 +1,6 @@
 #include "CopiaTabela.h"
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "ArquivoComum.h"
 #include "LeituraEscritaModuloGlobaisGenerica.h"
+#include "MotivoSistema.h"
 
 namespace kit {
 
@@ -34,7 +34,7 @@ QString Gravar(LeituraEscritaModuloGlobaisGenerica& globais, const QString& nome
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(pasta).toStdString()), erro);
     if (erro)
         return QStringLiteral("a pasta '%1' não pôde ser criada (%2)")
-            .arg(QDir::toNativeSeparators(pasta), QString::fromLocal8Bit(erro.message()));
+            .arg(QDir::toNativeSeparators(pasta), QString::fromStdString(sistema::Motivo(erro.value())));
     QByteArray bytes;
     for (const QString& l : linhas)
         bytes += l.toUtf8() + '\n';
@@ -55,7 +55,7 @@ QString Gravar(LeituraEscritaModuloGlobaisGenerica& globais, const QString& nome
     case arquivo::Gravacao::Erro:
         break;
     }
-    return QString::fromLocal8Bit(std::strerror(sistema != 0 ? sistema : EIO));
+    return QString::fromStdString(sistema::Motivo(sistema != 0 ? sistema : EIO));
 }
 
 } // namespace

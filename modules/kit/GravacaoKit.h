@@ -5,7 +5,6 @@
 // a FIFO or a device there is kept.
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include <QString>
 
 #include "ArquivoComum.h"
+#include "MotivoSistema.h"
 
 namespace kit {
 
@@ -29,13 +29,13 @@ inline bool GravarArquivo(const QString& caminho, const QByteArray& bytes, QStri
     if (g == arquivo::Gravacao::Gravado)
         return true;
     if (erro)
-        *erro =
-            g == arquivo::Gravacao::Erro
-                ? QStringLiteral("Não foi possível salvar o arquivo '%1': %2")
-                      .arg(QDir::toNativeSeparators(caminho), QString::fromLocal8Bit(std::strerror(sistema)))
-                : QStringLiteral("'%1' não é um arquivo comum (uma pasta, um link ou um dispositivo) e "
-                                 "não foi substituído.")
-                      .arg(QDir::toNativeSeparators(caminho));
+        *erro = g == arquivo::Gravacao::Erro
+                    ? QStringLiteral("Não foi possível salvar o arquivo '%1': %2")
+                          .arg(QDir::toNativeSeparators(caminho),
+                               QString::fromStdString(sistema::Motivo(sistema)))
+                    : QStringLiteral("'%1' não é um arquivo comum (uma pasta, um link ou um dispositivo) e "
+                                     "não foi substituído.")
+                          .arg(QDir::toNativeSeparators(caminho));
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "ImpressaoPdf.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -20,6 +19,7 @@
 
 #include "ArquivoComum.h"
 #include "MensagemPacote.h"
+#include "MotivoSistema.h"
 
 namespace impressao {
 
@@ -79,7 +79,7 @@ bool SalvarPdf(const QPrinter& modelo, const QString& arquivo, const Pintar& pin
                                               "mantido."));
             break;
         default:
-            *erro = Falha(arquivo, QString::fromLocal8Bit(std::strerror(sistema)));
+            *erro = Falha(arquivo, QString::fromStdString(sistema::Motivo(sistema)));
             break;
         }
     }

@@ -2,7 +2,8 @@
 // a file written by hand, a file too large or no text, a link to a FIFO. The program starts with no
 // box for the first two, writes nothing while nothing changed (settings, port map, dock layout),
 // follows the link when a setting changes, and keeps the others, saying what happened once, as it
-// reads them.
+// reads them. A file whose rewrite could not be read back whole, and settings whose scratch copy
+// the temporary folder has no room for, are kept and said as a setting changes.
 
 #include <sys/stat.h>
 
@@ -20,6 +21,7 @@
 
 #include "Acoes.h"
 #include "ArquivoComum.h"
+#include "DiscoProprio.h"
 #include "Jornada.h"
 
 namespace {
@@ -203,6 +205,67 @@ TEST_F(ConfiguracaoUsuario, AFileTooLargeIsKeptAndToldOnce) {
     EXPECT_EQ(notadas.size(), 1);
     EXPECT_EQ(Estampa(Ini()), antes);
     EXPECT_EQ(Ler(Ini()), grande);
+}
+
+// 1 MiB of text holding a key escaped ("\\0" then letters), which QSettings rewrites four times as
+// long: a setting changed is said not written, once, and the file stays byte for byte; the next
+// start reads it with no box.
+TEST_F(ConfiguracaoUsuario, ARewriteThatCannotBeReadBackWholeIsSaidAndTheFileKept) {
+    QByteArray texto = "k=\\0";
+    texto += QByteArray(1024 * 1024 - texto.size() - 1, 'a');
+    texto += '\n';
+    Escrever(Ini(), texto);
+    const auto antes = Estampa(Ini());
+    Iniciar();
+    Notar(QStringLiteral("OK"), QString::fromUtf8("excederia o tamanho máximo"));
+    ASSERT_TRUE(Clicar({"Visualizar", "Mostrar Abas"}));
+    ASSERT_TRUE(Respondido());
+    ASSERT_TRUE(Clicar({"Visualizar", "Mostrar Abas"}));
+    EXPECT_TRUE(Sair());
+    ASSERT_EQ(notadas.size(), 1);
+    EXPECT_TRUE(notadas[0].contains(Ini())) << notadas[0].toStdString();
+    EXPECT_EQ(Estampa(Ini()), antes);
+    EXPECT_EQ(Ler(Ini()), texto);
+    Iniciar();
+    EXPECT_TRUE(Sair());
+    EXPECT_EQ(notadas.size(), 1);
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+}
+
+// The temporary folder on a disk of the journey's own that fills after the start: a setting
+// changed cannot go through its scratch copy and is said, naming the folder and why, and nothing
+// is claimed saved; the port map, read through a copy too, is said where the form shows it. Both
+// files stay as they were.
+TEST_F(ConfiguracaoUsuario, AFullTemporaryFolderIsSaidAndNothingIsLost) {
+    teste::DiscoProprio disco(4 * 1024 * 1024);
+    if (!disco.Montada())
+        GTEST_SKIP() << disco.Motivo();
+    const QByteArray feito = "[INTERFACE]\nMostrarAbas=1\n";
+    const QByteArray portas = "[Portas]\nCOM1=/dev/ttyUSB0\n";
+    Escrever(Ini(), feito);
+    Escrever(Portas(), portas);
+    const auto antes = std::array{Estampa(Ini()), Estampa(Portas())};
+    const QString temporaria = QString::fromStdString(disco.Pasta().string());
+    const teste::VariavelTrocada tmpdir("TMPDIR", disco.Pasta().string());
+    Iniciar();
+    ASSERT_TRUE(disco.Encher());
+    const QString semEspaco = QString::fromUtf8("Não há mais espaço no dispositivo");
+    Notar(QStringLiteral("OK"), semEspaco);
+    ASSERT_TRUE(Clicar({"Visualizar", "Mostrar Abas"}));
+    ASSERT_TRUE(Respondido());
+    ASSERT_EQ(notadas.size(), 1);
+    EXPECT_TRUE(notadas[0].contains(Ini())) << notadas[0].toStdString();
+    EXPECT_TRUE(notadas[0].contains(QString::fromUtf8("pasta temporária '") + temporaria))
+        << notadas[0].toStdString();
+    const QString aviso = AvisoDaPortaSerial();
+    EXPECT_TRUE(aviso.contains(Portas()) && aviso.contains(semEspaco) && !aviso.contains("/dev/ttyUSB0"))
+        << aviso.toStdString();
+    disco.Esvaziar();
+    EXPECT_TRUE(Sair());
+    EXPECT_EQ((std::array{Estampa(Ini()), Estampa(Portas())}), antes);
+    EXPECT_EQ(Ler(Ini()), feito);
+    EXPECT_EQ(Ler(Portas()), portas);
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 }
 
 } // namespace

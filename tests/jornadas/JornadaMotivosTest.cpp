@@ -1,28 +1,36 @@
 // What the boxes of the group's own doors say, as a user meets them in the main window. Run under
 // LANG=C.UTF-8 (the C library's messages in English, the program's in Portuguese), a failed write
-// of the group file, of its pending list and of a document gives the system's reason in one
-// language, the program's. A rename of the group onto a name something already holds says so.
+// of the group file, of its pending list and of a document, an export and the serial port map's
+// Salvar onto a read-only disk give the system's reason in one language, the program's. A rename
+// of the group onto a name something already holds says so.
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iostream>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QTest>
 
 #include "Acoes.h"
 #include "Ajudantes.h"
 #include "AplicacaoTeste.h"
+#include "DiscoProprio.h"
 #include "GrupoJanela.h"
 #include "GrupoProjetos.h"
 #include "Jornada.h"
+#include "MotivoSistema.h"
+#include "ProcessoProprio.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -35,15 +43,13 @@ constexpr char kSobCUtf8[] = "DRAVIK_JORNADA_C_UTF8";
 
 struct IdiomaSobCUtf8 : Jornada {};
 
-// Each door's write fails as a vanished folder makes it fail (ENOENT: a reason both the C
-// library and the program's Qt catalogue word): the group's folder is moved away at that write and
-// back before the user reads the box.
+// Each door's write fails as a vanished folder makes it fail (ENOENT): the group's folder is moved
+// away at that write and back before the user reads the box.
 TEST_F(IdiomaSobCUtf8, FailedWritesOfTheGroupsFilesAndOfADocumentGiveOneReason) {
     if (qEnvironmentVariableIsEmpty(kSobCUtf8))
         GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     TMainForm& w = IniciarNaAmostra();
-    // In the language the program took at its start.
-    const QString motivo = QCoreApplication::translate("QIODevice", "No such file or directory");
+    const QString motivo = QString::fromStdString(sistema::Motivo(ENOENT));
     ASSERT_NE(motivo.toStdString(), std::strerror(ENOENT))
         << "the program's language and the C library's are one here: nothing to tell apart";
     ASSERT_NE(NovoDiagrama(), nullptr); // something for the save to write
@@ -107,29 +113,91 @@ TEST_F(IdiomaSobCUtf8, FailedWritesOfTheGroupsFilesAndOfADocumentGiveOneReason) 
     SairSemSalvar(0, w.GetGrupo()->GetModificado());
 }
 
-// The journey above in a process of its own, as a user's session without LC_ALL starts it.
+// A read-only disk (a tmpfs of the journey's own, remounted read-only) holding the user's settings
+// folder and the folder an equipment project is exported to: the export's box, and the box of the
+// serial port map's Salvar (the form then stays open), say "Sistema de arquivos somente leitura",
+// never the C library's English.
+TEST_F(IdiomaSobCUtf8, AReadOnlyDiskIsSaidInTheProgramsWords) {
+    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
+        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
+    teste::DiscoProprio disco(1024 * 1024);
+    if (!disco.Montada())
+        GTEST_SKIP() << disco.Motivo();
+    const QString raizDisco = QString::fromStdString(disco.Pasta().string());
+    const QString exportado = raizDisco + QStringLiteral("/exportado");
+    ASSERT_TRUE(QDir().mkpath(raizDisco + QStringLiteral("/Dravik")));
+    ASSERT_TRUE(QDir().mkpath(exportado));
+    ASSERT_TRUE(disco.SomenteLeitura());
+    const teste::VariavelTrocada xdg("XDG_CONFIG_HOME", disco.Pasta().string());
+    const QString motivo = QString::fromStdString(sistema::Motivo(EROFS));
+    ASSERT_EQ(std::string(std::strerror(EROFS)), "Read-only file system");
+
+    TMainForm& w = IniciarNaAmostra();
+    QString texto;
+    const auto ler = [&texto](QWidget* m) {
+        texto = jornada::TextoDe(m);
+        jornada::ClicarBotao(m, QStringLiteral("OK"));
+    };
+    ResponderArquivo(exportado);
+    Responder(QString::fromUtf8("Não foi possível"), ler);
+    ASSERT_TRUE(jornada::MenuDoNo(w, QStringLiteral("Climatizacao (Vesna)"), QStringLiteral("Exportar...")));
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(texto.contains(exportado)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(motivo)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Read-only"))) << texto.toStdString();
+
+    // Arquivo ▸ Opções ▸ Conexões ▸ SerialModbus ▸ Configurar, another device typed, Salvar.
+    texto.clear();
+    bool aberto = false;
+    Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
+        jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
+        auto* lista = m->findChild<QListWidget*>();
+        ASSERT_NE(lista, nullptr);
+        lista->setCurrentItem(lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
+        jornada::ClicarBotao(m, QStringLiteral("Configurar"));
+        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+    });
+    Responder(QStringLiteral("Interface Modbus RTU"), [&aberto](QWidget* m) {
+        auto* dispositivo = m->findChild<QComboBox*>(QStringLiteral("comboDispositivo"));
+        ASSERT_NE(dispositivo, nullptr);
+        dispositivo->setFocus();
+        dispositivo->lineEdit()->selectAll();
+        QTest::keyClicks(dispositivo, QStringLiteral("/dev/ttyUSB7"));
+        jornada::ClicarBotao(m, QStringLiteral("Salvar"));
+        aberto = m->isVisible();
+        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+    });
+    Responder(QString::fromUtf8("Não foi possível gravar"), ler);
+    ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(aberto) << "the form closed on a map it did not save";
+    EXPECT_TRUE(texto.contains(raizDisco + QStringLiteral("/Dravik/PortasSeriais.ini")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(motivo)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Read-only"))) << texto.toStdString();
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    inesperados.clear();
+    SairSemSalvar(0, w.GetGrupo()->GetModificado());
+}
+
+// The journeys above in a process of their own, as a user's session without LC_ALL starts it.
 TEST(Idioma, OneLanguageForTheSystemsReasonsUnderCUtf8) {
     teste::AplicacaoTeste();
-    QProcess p;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         ambiente.remove(QString::fromLatin1(v));
     ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     ambiente.insert(QString::fromLatin1(kSobCUtf8), QStringLiteral("1"));
-    p.setProcessEnvironment(ambiente);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral(
-                "--gtest_filter=IdiomaSobCUtf8.FailedWritesOfTheGroupsFilesAndOfADocumentGiveOneReason")});
-    const bool terminou = p.waitForFinished(270000);
-    if (!terminou) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    const QString saida = QString::fromLocal8Bit(p.readAll());
-    EXPECT_TRUE(terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
-                saida.contains(QStringLiteral("[  PASSED  ] 1 test")))
+    const teste::Rodada r = teste::RodarDeNovo(QCoreApplication::applicationFilePath(),
+                                               QStringLiteral("IdiomaSobCUtf8.*"), ambiente);
+    const QString& saida = r.saida;
+    // A journey that cannot mount its disk skips, and says why.
+    EXPECT_TRUE(r.terminou && (saida.contains(QStringLiteral("[  PASSED  ] 2 tests")) ||
+                               (saida.contains(QStringLiteral("[  PASSED  ] 1 test")) &&
+                                saida.contains(QStringLiteral("[  SKIPPED ] 1 test")))))
         << saida.right(6000).toStdString();
+    if (saida.contains(QStringLiteral("[  SKIPPED ]")))
+        std::cout << saida.right(2000).toStdString();
 }
 
 using Motivos = Jornada;

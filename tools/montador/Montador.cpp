@@ -7,6 +7,7 @@
 // includes), or anything but a regular file, is refused and stays as it is.
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Compilador.h"
+#include "MotivoSistema.h"
 #include "PalavrasReservadasVM.h"
 #include "SaidaFerramenta.h"
 
@@ -82,8 +84,11 @@ int Executar(const std::string& entrada, const std::string& saida, const std::st
     if (!SaidaAceita(saida, lidos))
         return 1;
     std::string bytes;
+    errno = 0;
     if (!Ler(entrada, bytes)) {
-        std::cerr << entrada << ": não foi possível ler o arquivo\n";
+        const int sistema = errno;
+        std::cerr << entrada << ": não foi possível ler o arquivo"
+                  << (sistema != 0 ? " (" + sistema::Motivo(sistema) + ')' : std::string()) << '\n';
         RemoverObjetoAntigo(saida);
         return 1;
     }

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "DiscoProprio.h"
 #include "NoDisco.h"
 
 namespace fs = std::filesystem;
@@ -55,9 +56,15 @@ struct Execucao {
     std::string erro;
 };
 
-Execucao Executar(const Ferramenta& f, const QStringList& argumentos) {
+// `local`: the locale the tool runs in, as LANG sets it for a session without LC_ALL.
+Execucao Executar(const Ferramenta& f, const QStringList& argumentos, const QString& local = {}) {
     QProcess p;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    if (!local.isEmpty()) {
+        for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            ambiente.remove(QString::fromLatin1(v));
+        ambiente.insert("LANG", local);
+    }
     ambiente.insert("QT_QPA_PLATFORM", "offscreen");
     ambiente.insert("ASAN_OPTIONS", "detect_leaks=0");
     p.setProcessEnvironment(ambiente);
@@ -231,6 +238,39 @@ TEST_F(SaidasFerramentas, AFailedAssemblyRemovesOnlyAnEarlierObject) {
                 << r.erro;
             EXPECT_EQ(Nomes(aqui), nomes);
         }
+    }
+}
+
+// Under LANG=C.UTF-8 (the C library's messages in English) the assembler says the system's
+// reason in the program's words: an output on a read-only disk (a tmpfs of the test's own,
+// remounted read-only), and a source that is not there.
+TEST_F(SaidasFerramentas, TheSystemsReasonIsSaidInTheProgramsWords) {
+    teste::DiscoProprio disco;
+    if (!disco.Montada())
+        GTEST_SKIP() << disco.Motivo();
+    const Ferramenta montador{"montador", DRAVIK_MONTADOR, "", "", "", "", true, "", {}};
+    Escrever(disco.Pasta() / "a.asm", ".export label x\nx:\n    .db 1\n");
+    ASSERT_TRUE(disco.SomenteLeitura());
+    const struct {
+        const char* nome;
+        fs::path entrada, saida;
+        std::string dito, ingles;
+    } casos[] = {
+        {"a read-only disk", disco.Pasta() / "a.asm", disco.Pasta() / "a.kyobj",
+         (disco.Pasta() / "a.kyobj").string() +
+             ": não foi possível gravar (Sistema de arquivos somente leitura)",
+         "Read-only file system"},
+        {"no source", pasta / "nenhum.asm", pasta / "a.kyobj",
+         (pasta / "nenhum.asm").string() + ": não foi possível ler o arquivo (Não existe o arquivo ou pasta)",
+         "No such file or directory"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Execucao r = Executar(montador, {Q(c.entrada), Q(c.saida)}, QStringLiteral("C.UTF-8"));
+        EXPECT_EQ(r.status, 1) << r.erro;
+        EXPECT_NE(r.erro.find(c.dito), std::string::npos) << r.erro;
+        EXPECT_EQ(r.erro.find(c.ingles), std::string::npos) << r.erro;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(c.saida)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "KyInterfaceSerialModbusSerial.h"
 
+#include "MotivoSistema.h"
 #include "PortasSeriais.h"
 #include "Prazo.h"
 
@@ -17,6 +18,18 @@
 namespace serialmodbus {
 
 namespace asio = boost::asio;
+
+namespace {
+
+// The system's reason in the program's words; another category's in its own.
+std::string Motivo(const boost::system::error_code& ec) {
+    if (ec.category() == boost::system::system_category() ||
+        ec.category() == boost::system::generic_category())
+        return sistema::Motivo(ec.value());
+    return ec.message();
+}
+
+} // namespace
 
 unsigned BaudEfetivo(std::uint32_t baud) {
     switch (baud) {
@@ -54,7 +67,7 @@ bool KyInterfaceSerialModbusSerial::Abrir(const std::uint8_t* bloco) {
         // The session shows this beside its own message.
         erro_ = "A porta serial " + PortasSeriais::Nome(config_.Porta) + " (" + dispositivo + ") " +
                 (ec == boost::system::errc::no_such_file_or_directory ? std::string("não existe.")
-                                                                      : "não abriu: " + ec.message() + ".");
+                                                                      : "não abriu: " + Motivo(ec) + ".");
         return false;
     }
     if (!Preparar()) {

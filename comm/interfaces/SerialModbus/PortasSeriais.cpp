@@ -7,11 +7,9 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -87,36 +85,21 @@ QString ArquivoLeitura(bool copiar) {
     return antigo;
 }
 
-// Why the map could not be read, in words for the user; empty when it was (or is missing).
-std::string MotivoLeitura(const std::string& arquivo, arquivo::Leitura leitura, bool texto) {
-    switch (leitura) {
-    case arquivo::Leitura::NaoEncontrado:
-        return {};
-    case arquivo::Leitura::Lido:
-        if (texto)
-            return {};
-        return "O arquivo '" + arquivo +
-               "' não é um arquivo de configurações em texto e foi mantido como está.";
-    case arquivo::Leitura::ArquivoGrande:
-    case arquivo::Leitura::ExpansaoGrande:
-        return "O arquivo '" + arquivo + "' excede o tamanho máximo de " +
-               std::to_string(configuracao::kTamanhoMaximo) + " bytes e foi mantido como está.";
-    case arquivo::Leitura::NaoComum:
-        return "O arquivo '" + arquivo +
-               "' não é um arquivo comum (uma pasta, um link ou um dispositivo) e foi "
-               "mantido como está.";
-    case arquivo::Leitura::Erro:
-        break;
-    }
-    return "Erro ao ler o arquivo '" + arquivo + "'. Ele foi mantido como está.";
+// What became of the map that was not read or written.
+std::string Mantido(const QString& motivo) {
+    return motivo.isEmpty() ? std::string()
+                            : (motivo + QStringLiteral(" Ele foi mantido como está.")).toStdString();
 }
 
-std::string Motivo(const std::string& arquivo, const configuracao::Escrita& e) {
-    if (e.resultado == configuracao::Resultado::NaoLido && e.leitura != arquivo::Leitura::NaoComum)
-        return MotivoLeitura(arquivo, e.leitura, e.texto);
-    if (e.resultado != configuracao::Resultado::NaoLido && e.gravacao == arquivo::Gravacao::Erro)
-        return "Não foi possível gravar o arquivo '" + arquivo + "': " + std::strerror(e.erro);
-    return "Não foi possível gravar o arquivo '" + arquivo + "': '" + arquivo +
+std::string Motivo(const QString& arquivo, const configuracao::Escrita& e) {
+    // A folder or a FIFO there is said as the write it was.
+    if (e.resultado != configuracao::Resultado::NaoGravado &&
+        !(e.resultado == configuracao::Resultado::NaoLido && e.leitura == arquivo::Leitura::NaoComum))
+        return Mantido(configuracao::MotivoNaoEscrito(arquivo, e));
+    const std::string nome = arquivo.toStdString();
+    if (e.resultado == configuracao::Resultado::NaoGravado && e.gravacao == arquivo::Gravacao::Erro)
+        return "Não foi possível gravar o arquivo '" + nome + "': " + sistema::Motivo(e.erro) + '.';
+    return "Não foi possível gravar o arquivo '" + nome + "': '" + nome +
            "' não é um arquivo comum (uma pasta, um link ou um dispositivo) e não será substituído.";
 }
 
@@ -166,13 +149,18 @@ std::string PortasSeriais::Dispositivo(std::uint32_t porta, std::string* erro) {
         const configuracao::Lido lido = configuracao::Ler(arquivo);
         if (!lido.Usavel()) {
             if (erro)
-                *erro = MotivoLeitura(arquivo.toStdString(), lido.leitura, lido.texto);
+                *erro = Mantido(configuracao::MotivoLeitura(arquivo, lido.leitura, lido.texto, lido.erro));
         } else if (!lido.bytes.isEmpty()) {
-            QTemporaryDir copias;
-            const auto s = copias.isValid() ? configuracao::SobreCopia(copias.path(), lido.bytes) : nullptr;
-            const QString caminho = s ? s->value(ChavePorta(porta)).toString() : QString();
-            if (!caminho.isEmpty())
+            // A map that cannot be parsed is said as one that cannot be read: the default is no
+            // one's choice.
+            const auto copias = configuracao::PastaDeCopias();
+            const auto s = copias ? configuracao::SobreCopia(copias->path(), lido.bytes) : nullptr;
+            if (!s) {
+                if (erro)
+                    *erro = Mantido(configuracao::MotivoSemCopia(arquivo, true, errno));
+            } else if (const QString caminho = s->value(ChavePorta(porta)).toString(); !caminho.isEmpty()) {
                 return caminho.toStdString();
+            }
         }
     }
     return "/dev/ttyS" + std::to_string(porta == 0 ? 0 : porta - 1);
@@ -187,18 +175,19 @@ bool PortasSeriais::Gravar(std::uint32_t porta, const std::string& caminho, std:
         return false;
     }
     const QString nome = QString::fromStdString(arquivo);
-    QTemporaryDir copias;
-    if (!QDir().mkpath(QFileInfo(nome).absolutePath()) || !copias.isValid()) {
+    if (!QDir().mkpath(QFileInfo(nome).absolutePath())) {
         if (erro)
-            *erro = "Não foi possível gravar o arquivo '" + arquivo + "': " + std::strerror(errno);
+            *erro = "Não foi possível gravar o arquivo '" + arquivo + "': " + sistema::Motivo(errno) + '.';
         return false;
     }
+    const auto copias = configuracao::PastaDeCopias();
+    const QString pasta = copias ? copias->path() : QString();
     const configuracao::Escrita e =
-        configuracao::Escrever(nome, copias.path(), ChavePorta(porta), QString::fromStdString(caminho));
+        configuracao::Escrever(nome, pasta, ChavePorta(porta), QString::fromStdString(caminho));
     if (e.resultado == configuracao::Resultado::Gravado || e.resultado == configuracao::Resultado::Inalterado)
         return true;
     if (erro)
-        *erro = Motivo(arquivo, e);
+        *erro = Motivo(nome, e);
     return false;
 }
 

@@ -85,8 +85,11 @@ bool TFormSerialModbusSerialConfig::Validar() {
     if (porta_->currentIndex() < 0 || caminho.empty())
         return true;
     const auto porta = static_cast<std::uint32_t>(porta_->currentIndex() + 1);
+    // Unchanged only where the map was read: the default of a map that cannot be read is no one's
+    // choice.
     std::string erro;
-    if (caminho == PortasSeriais::Dispositivo(porta) || PortasSeriais::Gravar(porta, caminho, &erro))
+    if ((caminho == PortasSeriais::Dispositivo(porta, &erro) && erro.empty()) ||
+        PortasSeriais::Gravar(porta, caminho, &erro))
         return true;
     ponte_dialogos::MostrarMensagemPacote(this, ponte_dialogos::Icone::Erro, windowTitle(),
                                           QString::fromStdString(erro));

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "ArquivoComum.h"
+#include "MotivoSistema.h"
 #include "Textos.h"
 #include "Windows1252.h"
 
@@ -131,7 +132,7 @@ arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
 }
 
 QString MotivoDoSistema(int sistema) {
-    return qt_error_string(sistema);
+    return QString::fromStdString(sistema::Motivo(sistema));
 }
 
 QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int sistema) {

@@ -41,7 +41,8 @@ arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
                                 const arquivo::PodeSubstituir& pode = {},
                                 const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
 
-// In words for the user, in the program's language: the system's reason `sistema` (an errno).
+// In words for the user, in the program's language whatever the locale: the system's reason
+// `sistema` (an errno), from the table the packages and tools share (MotivoSistema.h).
 QString MotivoDoSistema(int sistema);
 
 // In words for the user: why `caminho` was not written (what the writer kept there, or the

@@ -41,31 +41,10 @@ QByteArray LerIni(const QString& caminho) {
     return lido.Usavel() ? lido.bytes : QByteArray();
 }
 
-// Why the user's settings file was not read, in words for the user; empty when it was (or is
-// missing).
-QString MotivoNaoLido(const QString& arquivo, arquivo::Leitura leitura, bool texto) {
-    QString motivo;
-    switch (leitura) {
-    case arquivo::Leitura::NaoEncontrado:
-        return {};
-    case arquivo::Leitura::Lido:
-        if (texto)
-            return {};
-        motivo = QStringLiteral("O arquivo '%1' não é um arquivo de configurações em texto.").arg(arquivo);
-        break;
-    case arquivo::Leitura::NaoComum:
-        motivo = TextoF(textos::kArquivoNaoComum, {arquivo});
-        break;
-    case arquivo::Leitura::ArquivoGrande:
-    case arquivo::Leitura::ExpansaoGrande:
-        motivo =
-            TextoF(textos::kArquivoExcedeTamanho, {arquivo, QString::number(configuracao::kTamanhoMaximo)});
-        break;
-    case arquivo::Leitura::Erro:
-        motivo = TextoF(textos::kErroLerArquivo, {arquivo});
-        break;
-    }
-    return motivo + u' ' + Texto(textos::kConfiguracaoMantida);
+// Why the user's settings file was not read or written, and that it was kept and the setting
+// holds for the session; empty when there is nothing to say.
+QString Mantido(const QString& motivo) {
+    return motivo.isEmpty() ? motivo : motivo + u' ' + Texto(textos::kConfiguracaoMantida);
 }
 
 // The entry of the program folder of that name, matched without regard to case; the exact name
@@ -99,11 +78,11 @@ Opcoes::Opcoes(const QString& pastaPrograma, const QString& pastaUsuario)
     for (QString* p : {&pastaPrograma_, &pastaUsuario_})
         while (p->size() > 1 && p->endsWith(u'/'))
             p->chop(1);
-    copias_ = std::make_unique<QTemporaryDir>();
+    copias_ = configuracao::PastaDeCopias();
     // The program folder's file gives what the user has not set.
     if (QDir(pastaUsuario_) != QDir(pastaPrograma_))
         padroes_ = configuracao::SobreCopia(
-            copias_->path(), LerIni(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni))));
+            Copias(), LerIni(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni))));
     pastaBiblioteca_ = Entrada(pastaPrograma_, QStringLiteral("Biblioteca"));
     pastaLIBs_ = Entrada(pastaPrograma_, QStringLiteral("LIBs"));
     pastaIncludes_ = Entrada(pastaPrograma_, QStringLiteral("Includes"));
@@ -123,6 +102,10 @@ QString Opcoes::GetArquivoConexoes() const {
     return Entrada(pastaUsuario_, QString::fromLatin1(kArquivoConexoes));
 }
 
+QString Opcoes::Copias() const {
+    return copias_ ? copias_->path() : QString();
+}
+
 QSettings& Opcoes::Configuracoes(QString& aviso) const {
     const QString arquivo = GetArquivoIni();
     configuracao::Lido lido = configuracao::Ler(arquivo);
@@ -133,14 +116,19 @@ QSettings& Opcoes::Configuracoes(QString& aviso) const {
             QFile::remove(velha);
         }
         // What cannot be read reads as no settings.
-        ini_ = configuracao::SobreCopia(copias_->path(), lido.Usavel() ? lido.bytes : QByteArray());
-        if (!ini_) // no copy can be made: the settings read as the defaults
-            ini_ = std::make_unique<QSettings>(copias_->filePath(QStringLiteral("vazio.ini")),
-                                               QSettings::IniFormat);
+        ini_ = configuracao::SobreCopia(Copias(), lido.Usavel() ? lido.bytes : QByteArray());
+        // No copy can be made: the settings read as the defaults, said, and what is set holds in
+        // memory (no folder can be made under /dev/null, so QSettings writes nothing anywhere).
+        if (!ini_) {
+            const int erro = errno;
+            ini_ = std::make_unique<QSettings>(QStringLiteral("/dev/null/Dravik.ini"), QSettings::IniFormat);
+            if (lido.Usavel() && !lido.bytes.isEmpty() && !avisado_.exchange(true))
+                aviso = Mantido(configuracao::MotivoSemCopia(arquivo, true, erro));
+        }
         lidoIni_ = std::move(lido.bytes);
         leituraIni_ = lido.leitura;
         if (!lido.Usavel() && !avisado_.exchange(true))
-            aviso = MotivoNaoLido(arquivo, lido.leitura, lido.texto);
+            aviso = Mantido(configuracao::MotivoLeitura(arquivo, lido.leitura, lido.texto, lido.erro));
     }
     return *ini_;
 }
@@ -194,15 +182,17 @@ void Opcoes::Escrever(const char* chave, const QString& valor) {
         QDir().mkpath(pastaUsuario_);
         const QString arquivo = GetArquivoIni();
         const configuracao::Escrita e =
-            configuracao::Escrever(arquivo, copias_->path(), QLatin1String(chave), valor);
+            configuracao::Escrever(arquivo, Copias(), QLatin1String(chave), valor);
         switch (e.resultado) {
         case configuracao::Resultado::Gravado:
         case configuracao::Resultado::Inalterado:
             break;
         case configuracao::Resultado::NaoLido:
+        case configuracao::Resultado::NaoCabe:
+        case configuracao::Resultado::SemCopia:
             // Kept as it lies; the setting holds for this session.
             if (!avisado_.exchange(true))
-                aviso = MotivoNaoLido(arquivo, e.leitura, e.texto);
+                aviso = Mantido(configuracao::MotivoNaoEscrito(arquivo, e));
             break;
         case configuracao::Resultado::NaoGravado:
             if (!avisado_.exchange(true))

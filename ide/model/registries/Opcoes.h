@@ -117,6 +117,7 @@ private:
     // cannot be read reads as no settings; `aviso` then says why, the first time only.
     QSettings& Configuracoes(QString& aviso) const;
     void Avisar(const QString& aviso) const;
+    QString Copias() const; // the copies' folder; empty when none could be made
     void CarregarInterfaces();
     void CarregarConexoes(const QString& arquivo);
 
@@ -127,7 +128,8 @@ private:
     QString pastaUsuario_;
     // The settings are parsed and written by QSettings on copies in a folder of this program's
     // alone: the files themselves are read and written as the user's settings are
-    // (ConfiguracaoUsuario.h).
+    // (ConfiguracaoUsuario.h). Null when no such folder can be made (no temporary folder): nothing
+    // is written then.
     std::unique_ptr<QTemporaryDir> copias_;
     mutable std::mutex mutexIni_;
     mutable std::unique_ptr<QSettings> ini_;

@@ -47,6 +47,21 @@ QStringList Servicos() {
     return kit::EquipamentoEnviadoDe(QStringLiteral("Vesna")).Lista(QStringLiteral("BACCServices"));
 }
 
+// The shipped block of that name, placed on a controller that runs the package with the package's
+// defaults, added to `blocos`; null when the package or the controller is missing.
+BlocoFalso* Colocado(const QString& nome, ListaBlocosModulo& blocos) {
+    const kit::EquipamentoEnviado* equipamento = kit::EquipamentoQueRoda(kC);
+    const auto padroes =
+        kit::PacoteDe("ClienteBacnet").Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
+    if (equipamento == nullptr || padroes == nullptr)
+        return nullptr;
+    auto* b = new BlocoFalso(nome, 1);
+    blocos.Add(b);
+    kit::Colocar(*b, kit::BlocoEnviadoDe(QStringLiteral("BACnet/") + nome), *equipamento);
+    padroes(b, nullptr);
+    return b;
+}
+
 // A block as the package leaves it when placed, with its library type and subtype.
 std::unique_ptr<BlocoFalso> Bloco(const char* tipo, const char* subtipo,
                                   const QStringList& servicos = Servicos(), const char* diagrama = "D1") {
@@ -120,15 +135,9 @@ TEST(BACCPagina, LoadsAndWritesBackInOrder) {
 TEST(BACCPagina, AReadAppliedStoresNoWritePriorityAndItsRowSaysSo) {
     teste::ComAplicacao app;
     kit::PacoteModuloTeste& pacote = kit::PacoteDe("ClienteBacnet");
-    const kit::EquipamentoEnviado* equipamento = kit::EquipamentoQueRoda(kC);
-    ASSERT_NE(equipamento, nullptr);
-    auto* b = new BlocoFalso(QStringLiteral("ClienteLeituraReal"), 1);
     ListaBlocosModulo blocos;
-    blocos.Add(b);
-    kit::Colocar(*b, kit::BlocoEnviadoDe(QStringLiteral("BACnet/ClienteLeituraReal")), *equipamento);
-    const auto padroes = pacote.Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues);
-    ASSERT_NE(padroes, nullptr);
-    padroes(b, nullptr);
+    BlocoFalso* b = Colocado(QStringLiteral("ClienteLeituraReal"), blocos);
+    ASSERT_NE(b, nullptr);
     // Placed as a real: priority 8, write type 4.
     EXPECT_EQ(b->ValorModuloAtual(kC, "write_priority"), "8");
     EXPECT_EQ(b->ValorModuloAtual(kC, "write_type"), "4");
@@ -148,6 +157,42 @@ TEST(BACCPagina, AReadAppliedStoresNoWritePriorityAndItsRowSaysSo) {
     // Read real of device 0, object 0, property 103, no index; device 0; version 1.
     kit::ConferirLinhas(
         o, 8, {{"clienteleiturareal_1_valor", "02 00 00 00 00 00 00 00 00 00 67 FF FF B0 00 00 01"}}, {17});
+}
+
+// The shipped write request of an integer, placed (both flags "1"), OK on its page: the two
+// disabled, clear boxes store "0", and the built table is the same byte for byte, its row asking for
+// ReadPropertyMultiple and Reliability as a write's always does.
+TEST(BACCPagina, AWriteAppliedStoresItsClearFlagsAndItsRowIsUnchanged) {
+    teste::ComAplicacao app;
+    kit::PacoteModuloTeste& pacote = kit::PacoteDe("ClienteBacnet");
+    ListaBlocosModulo blocos;
+    BlocoFalso* b = Colocado(QStringLiteral("ClienteEscritaInteira"), blocos);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ValorModuloAtual(kC, "read_reliability"), "1");
+    EXPECT_EQ(b->ValorModuloAtual(kC, "use_rpm"), "1");
+    const kit::Compilado antes = pacote.Compilar(blocos);
+    ASSERT_TRUE(antes.ok) << antes.Textos().join('\n').toStdString();
+    {
+        TFrameBACCPropertyEditor f(nullptr, b);
+        for (const char* caixa : {"checkReliability", "checkUseRPM"}) {
+            EXPECT_FALSE(Filho<QCheckBox>(f, caixa)->isEnabled()) << caixa;
+            EXPECT_FALSE(Filho<QCheckBox>(f, caixa)->isChecked()) << caixa;
+        }
+        ASSERT_TRUE(f.Aplicar());
+    }
+    EXPECT_EQ(b->ValorModuloAtual(kC, "read_reliability"), "0");
+    EXPECT_EQ(b->ValorModuloAtual(kC, "use_rpm"), "0");
+    const kit::Compilado depois = pacote.Compilar(blocos);
+    ASSERT_TRUE(depois.ok) << depois.Textos().join('\n').toStdString();
+    EXPECT_EQ(depois.codigo, antes.codigo);
+    const kit::TabelaMontada m = kit::MontarTabela(depois.codigo);
+    teste::ObjetoResolvido o;
+    ASSERT_TRUE(teste::Resolver(m, o));
+    // Write of an integer as enum (1 + 8 + 16); priority 8 (0x40 | 7), ReadPropertyMultiple,
+    // Reliability and a version byte: 0xF7.
+    kit::ConferirLinhas(
+        o, 8, {{"clienteescritainteira_1_valor", "19 00 00 00 00 00 00 00 00 00 55 FF FF F7 00 00 01"}},
+        {17});
 }
 
 TEST(BACCPagina, ControlRulesAndValuesWritten) {

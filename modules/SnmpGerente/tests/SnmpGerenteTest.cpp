@@ -5,8 +5,13 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include "AmostraTabela.h"
 #include "AplicacaoTeste.h"
@@ -15,6 +20,7 @@
 #include "ModuloSNMC.h"
 #include "MontadorTeste.h"
 #include "PacoteModuloTeste.h"
+#include "ProcessoProprio.h"
 #include "SNMPObject.h"
 
 using kit::BlocoFalso;
@@ -87,25 +93,44 @@ TEST(SNMPObject, DottedTextsAndTheirEncoding) {
     }
 }
 
+// Set for the link of this test program that runs in a folder of its own.
+constexpr char kPastaPropria[] = "DRAVIK_SNMC_PASTA_PROPRIA";
+
 // The defaults are the package's own: a settings file beside the program is not read (a FIFO there
-// would hold the placing of a block).
+// would hold the placing of a block). The program's folder is the application's: this test program
+// runs again through a link in a folder of its own, so the shared folder of the test programs
+// never holds the file.
 TEST(SnmpGerentePacote, InfoAndDefaults) {
     EXPECT_EQ(Pacote().Info(), (kit::InfoModulo{"snmc", "SNMP Client", 0x76, "1.01"}));
 
-    teste::AplicacaoTeste(); // the program's folder is the application's
-    const QString ini = QCoreApplication::applicationDirPath() + "/DravikConfig.ini";
-    ASSERT_FALSE(QFile::exists(ini)) << ini.toStdString();
-    {
+    teste::AplicacaoTeste();
+    if (!qEnvironmentVariableIsEmpty(kPastaPropria)) {
+        const QString ini = QCoreApplication::applicationDirPath() + "/DravikConfig.ini";
         QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << ini.toStdString();
         f.write("[SnmpGerente]\nCommunityPadrao=leitura\nAgentePadrao=10.0.0.2\n");
+        f.close();
+        BlocoFalso b;
+        Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
+        EXPECT_EQ(b.escritas,
+                  QStringList({"snmc.agent_ip=3232235876", "snmc.agent_port=161", "snmc.object_id=1.3.0",
+                               "snmc.description=", "snmc.community=public"}));
+        return;
     }
-    BlocoFalso b;
-    Pacote().Exportacao<FnWriteDefaultValues>(contrato_modulo::kWriteDefaultValues)(&b, nullptr);
-    QFile::remove(ini);
-    EXPECT_EQ(b.escritas,
-              QStringList({"snmc.agent_ip=3232235876", "snmc.agent_port=161", "snmc.object_id=1.3.0",
-                           "snmc.description=", "snmc.community=public"}));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString programa = pasta.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // A hard link, so that the program's folder is this one; a copy where the folders lie apart.
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(programa).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), programa));
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kPastaPropria), QStringLiteral("1"));
+    const teste::Rodada r =
+        teste::RodarDeNovo(programa, QStringLiteral("SnmpGerentePacote.InfoAndDefaults"), ambiente, 120000);
+    EXPECT_TRUE(r.terminou && r.saida.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << r.saida.right(4000).toStdString();
 }
 
 TEST(SnmpGerenteTabela, EveryFaultyBlockIsReportedOnce) {

@@ -19,6 +19,7 @@
 
 #include "ArquivoComum.h"
 #include "GravacaoKit.h"
+#include "MotivoSistema.h"
 #include "ServicoMensagens.h"
 
 namespace kit {
@@ -89,9 +90,10 @@ QString ExportaPlanilha::NomeArquivo(const QString& escolhido, Formato formato) 
 bool ExportaPlanilha::Salvar(Formato formato, const QString& arquivo, QString& erro) const {
     // The libraries write a file of their own choosing: in a folder of ours alone, then the bytes
     // go to the target through the one writer.
+    errno = 0;
     QTemporaryDir pasta;
     if (!pasta.isValid()) {
-        erro = Mensagem(arquivo, pasta.errorString());
+        erro = Mensagem(arquivo, QString::fromStdString(sistema::Motivo(errno != 0 ? errno : EIO)));
         return false;
     }
     const QString temporario = pasta.filePath(QStringLiteral("planilha"));

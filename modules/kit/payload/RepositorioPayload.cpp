@@ -1,6 +1,7 @@
 #include "RepositorioPayload.h"
 #include "PastaDadosUsuario.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 #include "ArquivoComum.h"
 #include "GravacaoKit.h"
+#include "MotivoSistema.h"
 #include "Windows1252.h"
 
 namespace payload {
@@ -136,9 +138,10 @@ bool RepositorioPayload::Remover(const QString& nome, QString* erro) const {
         return false;
     }
     QFile f(Caminho(nome));
+    errno = 0;
     if (!f.remove()) {
         if (erro != nullptr)
-            *erro = f.errorString();
+            *erro = QString::fromStdString(sistema::Motivo(errno != 0 ? errno : EIO));
         return false;
     }
     return true;

@@ -92,7 +92,8 @@ TEST(ImpressaoPdf, WhatIsNoRegularFileOrAFullDiskKeepsWhatLiesThere) {
         {"a link to another file", [](const fs::path& a, const fs::path& o) { fs::create_symlink(o, a); },
          "não é um arquivo comum"},
         {"the user's PDF on a full disk",
-         [](const fs::path& a, const fs::path&) { teste::Escrever(a, "%PDF-1.4 meu\n%%EOF\n"); }, "large",
+         [](const fs::path& a, const fs::path&) { teste::Escrever(a, "%PDF-1.4 meu\n%%EOF\n"); },
+         "Arquivo grande demais",
          300},
     };
     for (const Caso& c : casos) {

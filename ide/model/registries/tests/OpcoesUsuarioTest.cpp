@@ -1,10 +1,13 @@
 // The user's own settings file: a link the user made to a file of theirs is followed, nothing is
-// written when nothing changed, and a file that cannot be read is kept and told once.
+// written when nothing changed, and a file that cannot be read, or whose rewrite could not be read
+// back, or that cannot be put through its scratch copy, is kept and told once.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
+#include <optional>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
+#include "DiscoProprio.h"
 #include "Opcoes.h"
 #include "Textos.h"
 
@@ -148,6 +152,116 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
         if (antes.isFile() && !antes.isSymLink()) {
             EXPECT_EQ(LerArquivo(ini), bytes);
         }
+    }
+}
+
+// A text of 1 MiB holding one key escaped ("\\0" then letters): QSettings writes each letter after
+// the escape as "\\xNN", four times as long. Rewritten, the file would come back empty (beyond the
+// copy's read) or too large for the next start: it is not written, said once, and stays byte for
+// byte; the setting holds for the session, and the next start reads the file as it was.
+TEST_F(OpcoesUsuario, ARewriteThatCannotBeReadBackWholeIsNotWritten) {
+    const auto umMiB = [](QByteArray inicio) {
+        inicio += "k=\\0";
+        inicio += QByteArray(1024 * 1024 - inicio.size() - 1, 'a');
+        return inicio + '\n';
+    };
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        int escala;
+    } casos[] = {
+        {"the escaped key alone", umMiB(""), 8},
+        {"the user's keys first", umMiB("[INTERFACE]\nEscalaGrade=12\n[X]\n"), 12},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(casa.path()).removeRecursively();
+        dialogos.caixas.clear();
+        EscreverArquivo(ini, c.bytes);
+        ASSERT_EQ(c.bytes.size(), 1024 * 1024);
+        const Estampa antes = EstampaDe(ini);
+        {
+            Opcoes o(programa, usuario);
+            EXPECT_EQ(o.GetEscalaGrade(), c.escala);
+            o.SetEscalaGrade(16);
+            EXPECT_EQ(o.GetEscalaGrade(), 16) << "the setting holds for the session";
+            o.SetMostrarGrade(false);
+            EXPECT_FALSE(o.GetMostrarGrade());
+        }
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        const QString& texto = dialogos.caixas[0].texto;
+        EXPECT_TRUE(texto.contains(ini)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("excederia o tamanho máximo de 1048576 bytes")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(Texto(textos::kConfiguracaoMantida))) << texto.toStdString();
+        EXPECT_EQ(EstampaDe(ini), antes);
+        EXPECT_EQ(LerArquivo(ini), c.bytes);
+        EXPECT_EQ(Opcoes(programa, usuario).GetEscalaGrade(), c.escala);
+        EXPECT_EQ(dialogos.caixas.size(), 1u) << "the next start read it";
+    }
+}
+
+// The settings are put through a scratch copy in a folder of the program's own in the temporary
+// folder. That folder on a full disk (a tmpfs of the test's own, filled: the copy cannot be
+// written, or QSettings cannot rewrite it), or no temporary folder at all (then the file's settings
+// cannot be read either): said once, naming the folder and why; nothing is claimed written, the
+// user's file stays as it was, and nothing is written anywhere else; the setting holds for the
+// session.
+TEST_F(OpcoesUsuario, ASettingThatCannotGoThroughItsCopyIsSaid) {
+    const QByteArray feito = "[INTERFACE]\nEscalaGrade=12\n";
+    const QString sem = casa.path() + "/sem-temporario";
+    const struct {
+        const char* nome;
+        bool disco; // on a full disk; else no temporary folder
+        QByteArray bytes;
+        const char* motivo;
+    } casos[] = {
+        {"a full disk, no settings file yet", true, {}, "Não há mais espaço no dispositivo"},
+        {"a full disk, a settings file", true, feito, "Não há mais espaço no dispositivo"},
+        {"no temporary folder", false, feito, "Não existe o arquivo ou pasta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(casa.path()).removeRecursively();
+        QDir().mkpath(usuario);
+        dialogos.caixas.clear();
+        if (!c.bytes.isEmpty())
+            EscreverArquivo(ini, c.bytes);
+        const Estampa antes = EstampaDe(ini);
+        const QStringList raiz = QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList atual = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        std::optional<teste::DiscoProprio> disco;
+        QString pasta = sem;
+        if (c.disco) {
+            disco.emplace();
+            if (!disco->Montada()) {
+                std::cout << "[  SKIPPED ] " << c.nome << ": " << disco->Motivo() << '\n';
+                continue;
+            }
+            pasta = QString::fromStdString(disco->Pasta().string());
+        }
+        std::optional<teste::VariavelTrocada> tmpdir(std::in_place, "TMPDIR", pasta.toStdString());
+        {
+            Opcoes o(programa, usuario);
+            const int escala = o.GetEscalaGrade();
+            if (disco) {
+                ASSERT_TRUE(disco->Encher());
+            }
+            o.SetEscalaGrade(16);
+            EXPECT_EQ(o.GetEscalaGrade(), 16) << "the setting holds for the session";
+            o.SetEscalaGrade(escala + 1);
+        }
+        tmpdir.reset();
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        const QString& texto = dialogos.caixas[0].texto;
+        EXPECT_TRUE(texto.contains(ini)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("a cópia de trabalho não pôde ser")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("na pasta temporária '" + pasta + "'")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        EXPECT_EQ(EstampaDe(ini), antes);
+        EXPECT_EQ(LerArquivo(ini), c.bytes);
+        EXPECT_EQ(QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::System), raiz);
+        EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System), atual);
+        EXPECT_EQ(Opcoes(programa, usuario).GetEscalaGrade(), c.bytes.isEmpty() ? 8 : 12);
     }
 }
 

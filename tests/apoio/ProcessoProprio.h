@@ -1,0 +1,35 @@
+#pragma once
+
+// A test program run again in a process of its own (another locale, another folder), on a filter of
+// its tests, with a bounded wait: what it printed, and whether it ended well.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace teste {
+
+struct Rodada {
+    bool terminou = false; // ended by itself, with status 0
+    QString saida;         // what it printed, both channels
+};
+
+inline Rodada RodarDeNovo(const QString& programa, const QString& filtro, const QProcessEnvironment& ambiente,
+                          int ms = 270000) {
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, {QStringLiteral("--gtest_filter=") + filtro});
+    Rodada r;
+    const bool terminou = p.waitForFinished(ms);
+    if (!terminou) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    r.terminou = terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.saida = QString::fromLocal8Bit(p.readAll());
+    return r;
+}
+
+} // namespace teste
