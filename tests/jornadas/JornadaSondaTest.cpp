@@ -230,17 +230,30 @@ INSTANTIATE_TEST_SUITE_P(Faltas, SondaInstalacao, ::testing::ValuesIn(kInstalaco
                              return nome;
                          });
 
-// A module package whose load never ends: the first start waits for the probe's time and says the
-// load timed out; the next start knows it by the file's stamp, says so again and does not wait.
-TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
+// A module package whose load never ends, or whose finaliser never does: the first start waits for
+// the probe's time and says the load, or the close, timed out; the next start knows it by the file's
+// stamp, says so again and does not wait.
+struct Demora {
+    const char* caso;
+    const char* pacote;
+    const char* motivo;
+};
+
+void PrintTo(const Demora& d, std::ostream* os) {
+    *os << d.caso;
+}
+
+class SondaDemora : public Sonda, public ::testing::WithParamInterface<Demora> {};
+
+TEST_P(SondaDemora, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
     // Well above a start's own time, which the second start must stay under.
     constexpr auto kTempo = 8s;
     ASSERT_NO_FATAL_FAILURE(CacheProprio());
     DefinirTempoSondaPacotes(kTempo);
     const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Lento.so"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_DEMORADO), caminho));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(GetParam().pacote), caminho));
     const QString esperado = MensagemDoCarregador(QStringLiteral("Modulos"), QStringLiteral("Lento.so")) +
-                             QString::fromUtf8("\nLento.so: o pacote não terminou de carregar em 8 s");
+                             QStringLiteral("\nLento.so: ") + QString::fromUtf8(GetParam().motivo);
     qint64 tempos[2] = {};
     for (qint64& tempo : tempos) {
         QElapsedTimer relogio;
@@ -256,6 +269,20 @@ TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
     EXPECT_GE(tempos[0], std::chrono::milliseconds(kTempo).count());
     EXPECT_LT(tempos[1], std::chrono::milliseconds(kTempo).count()) << "the second start waited again";
 }
+
+const Demora kDemoras[] = {
+    {"its load", DRAVIK_PACOTE_DEMORADO, "o pacote não terminou de carregar em 8 s"},
+    {"its finaliser", DRAVIK_PACOTE_FIM_SEM_FIM, "o pacote não terminou de fechar em 8 s"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demoras, SondaDemora, ::testing::ValuesIn(kDemoras),
+                         [](const ::testing::TestParamInfo<Demora>& i) {
+                             std::string nome = i.param.caso;
+                             for (char& c : nome)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return nome;
+                         });
 
 // The probe's workers see the program's global scope, no more and no fewer: the libraries the
 // program (here this test program, which maps the compiler's library and the editor's) tells its
