@@ -739,8 +739,9 @@ int Servir() {
 // The loader says what it does in a process started with LD_DEBUG=libs, on its standard error:
 // each name it tries for a library (the glibc-hwcaps, tls and platform subfolders of each folder
 // too), the cache it asks, each object whose initialisers it calls. The server starts itself again
-// so, once; then the program's own values are back in its environment, where the workers' loader
-// has read them already and what a package starts finds them.
+// so, once (what the program's LD_DEBUG asked is said too); then the program's own values are back
+// in its environment, where the workers' loader has read them already and what a package starts
+// finds them.
 bool IniciarComRegistro(char** argv) {
     static const char* const kVariaveis[][2] = {{"LD_DEBUG", "DRAVIK_SONDA_LD_DEBUG"},
                                                 {"LD_DEBUG_OUTPUT", "DRAVIK_SONDA_LD_DEBUG_OUTPUT"}};
@@ -759,7 +760,9 @@ bool IniciarComRegistro(char** argv) {
         const char* valor = ::getenv(variavel);
         ::setenv(guardada, valor != nullptr ? (std::string("=") + valor).c_str() : "", 1);
     }
-    ::setenv("LD_DEBUG", "libs", 1);
+    const char* pedido = ::getenv("LD_DEBUG");
+    ::setenv("LD_DEBUG",
+             pedido != nullptr && pedido[0] != '\0' ? (std::string(pedido) + ",libs").c_str() : "libs", 1);
     ::unsetenv("LD_DEBUG_OUTPUT");
     ::execv("/proc/self/exe", argv);
     ::execv(argv[0], argv);
