@@ -209,6 +209,10 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
             EXPECT_TRUE(lido.contains('\n' + QFile::encodeName(plantada).toPercentEncoding("/") +
                                       (c.substitui ? " " : " \n")))
                 << lido.toStdString();
+            // A system library is found through the loader's cache: the verdict rests on it too.
+            if (c.morre == Morre::Jansson) {
+                EXPECT_TRUE(lido.contains("\n/etc/ld.so.cache ")) << lido.toStdString();
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Demoras, SondaDemora, ::testing::ValuesIn(kDemoras),
 
 // The objects of a global scope as the loader reports it (LD_DEBUG=scopes): the "scope 0" of the
 // last listing of `objeto`'s scopes, then what dlopen adds to the global scope; the program first.
-// Real paths, once each, in the loader's order.
+// Real paths, in the loader's order.
 QStringList EscopoRelatado(const QByteArray& registro, const QByteArray& objeto) {
     QStringList escopo;
     const QList<QByteArray> linhas = registro.split('\n');
@@ -308,11 +309,9 @@ QStringList EscopoRelatado(const QByteArray& registro, const QByteArray& objeto)
         } else if (achado && l.contains("\tadd ") && l.endsWith("to global scope")) {
             objetos = {l.mid(l.indexOf("\tadd ") + 5).split(' ').value(0)};
         }
-        // The loader's own object may be named twice, by two of its names.
         for (const QByteArray& o : objetos)
-            if (const QString real = QFileInfo(QFile::decodeName(o)).canonicalFilePath();
-                !o.isEmpty() && !escopo.contains(real))
-                escopo << real;
+            if (!o.isEmpty())
+                escopo << QFileInfo(QFile::decodeName(o)).canonicalFilePath();
     }
     return escopo;
 }
@@ -320,9 +319,8 @@ QStringList EscopoRelatado(const QByteArray& registro, const QByteArray& objeto)
 // The probe's workers see the program's global scope, no more and no fewer, as the loader itself
 // reports the two: this program's when it loads a package (run again under LD_DEBUG=scopes), and the
 // probe's server's, from which every worker is forked, once it has taken the list this program
-// tells it. Their orders differ: the probe's own libraries (Qt Core and the C and C++ run-time
-// libraries, with theirs) come first in its scope.
-TEST_F(Sonda, AWorkersGlobalScopeHoldsTheProgramsObjectsAsTheLoaderReportsThem) {
+// tells it: the same objects in the same order, the loader itself apart.
+TEST_F(Sonda, AWorkersGlobalScopeIsTheProgramsInItsOrderAsTheLoaderReportsThem) {
     const QString registro = raiz.path() + QStringLiteral("/programa");
     QProcess programa;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -375,12 +373,16 @@ TEST_F(Sonda, AWorkersGlobalScopeHoldsTheProgramsObjectsAsTheLoaderReportsThem) 
         sonda.readAllStandardError(),
         QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/dravik_sonda")));
     ASSERT_FALSE(doPrograma.isEmpty());
+    ASSERT_FALSE(daSonda.isEmpty());
+    // The loader itself, which defines none of the others' symbols, is the one object placed
+    // elsewhere: the worker's loader puts it after the others.
+    Dl_info onde{};
+    ASSERT_NE(::dladdr(&_r_debug, &onde), 0);
+    const QString carregador = QFileInfo(QFile::decodeName(onde.dli_fname)).canonicalFilePath();
     QStringList a = doPrograma.mid(1), b = daSonda.mid(1);
-    const QString ordem =
-        QStringLiteral("program: ") + a.join(u' ') + QStringLiteral("\nworker: ") + b.join(u' ');
-    a.sort();
-    b.sort();
-    EXPECT_EQ(b, a) << ordem.toStdString();
+    EXPECT_TRUE(a.removeAll(carregador) == 1 && b.removeAll(carregador) == 1) << carregador.toStdString();
+    EXPECT_EQ(b, a) << "program: " << a.join(u' ').toStdString()
+                    << "\nworker: " << b.join(u' ').toStdString();
 }
 
 // This program as the test above runs it again: the list it tells its probe, then one package

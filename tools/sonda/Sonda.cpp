@@ -6,10 +6,10 @@
 //
 //   dravik_sonda --servidor
 // Reads lines from standard input. First "escopo [<percent-encoded path>...]": the libraries of the
-// program's global scope, which the server loads into its own (global) before any worker, so that a
-// package's symbol is found here where the program finds it, and nowhere else: the probe itself is
-// linked only with what the program maps. Then requests "<index> <time-out in ms> <percent-encoded
-// path>", one a line, each answered on standard output, in the order they end, with a line
+// program's global scope, in its order, which the server puts in its own, in that order, before any
+// worker, so that a package's symbol is found here where the program finds it, and nowhere else:
+// the probe itself is linked only with what the program maps. Then requests "<index> <time-out in ms>
+// <percent-encoded path>", one a line, each answered on standard output, in the order they end, with a line
 // "<index> arquivos <path>..." when its load rested on files (each name the loader tried for a
 // library the package needs, found or not, the cache it asked, each object the load brought:
 // percent-encoded), then a line "<index> <verdict>":
@@ -40,6 +40,7 @@
 #include <link.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/auxv.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -514,21 +515,47 @@ void Encerrar(Trabalhador& t, int* estado) {
     }
 }
 
-// The program's global scope made this server's, and so every worker's: each library of it
-// loaded as the program holds it (bound at each first call, open to every object loaded after).
-// One that cannot be loaded here is left out: a package that needs it is refused, not passed.
-void AdotarEscopo(const std::string& linha) {
+// The libraries of the program's global scope a line "escopo <path>..." names, in its order.
+std::vector<std::string> BibliotecasDaLinha(const std::string& linha) {
+    std::vector<std::string> bibliotecas;
     for (std::size_t i = linha.find(' '); i != std::string::npos;) {
         const std::size_t fim = linha.find(' ', i + 1);
         const std::string caminho = linha.substr(i + 1, fim == std::string::npos ? fim : fim - i - 1);
         if (!caminho.empty())
-            (void)::dlopen(Decodificar(caminho).c_str(), RTLD_LAZY | RTLD_GLOBAL);
+            bibliotecas.push_back(Decodificar(caminho));
         i = fim;
     }
+    return bibliotecas;
+}
+
+// Whether that file is the dynamic loader running this process: opened as a library under another
+// of its names it would be mapped a second time.
+bool EhOCarregador(const std::string& arquivo) {
+    static const std::pair<dev_t, ino_t> carregador = [] {
+        struct stat s {};
+        for (const link_map* m = _r_debug.r_map; m != nullptr; m = m->l_next)
+            if (m->l_addr == ::getauxval(AT_BASE) && m->l_name != nullptr && ::stat(m->l_name, &s) == 0)
+                return std::make_pair(s.st_dev, s.st_ino);
+        return std::make_pair(dev_t{}, ino_t{});
+    }();
+    struct stat s {};
+    return ::stat(arquivo.c_str(), &s) == 0 && s.st_dev == carregador.first && s.st_ino == carregador.second;
+}
+
+// The program's global scope made this server's, and so every worker's: each library of it
+// loaded as the program holds it (bound at each first call, open to every object loaded after).
+// Those the loader preloaded at this server's start (IniciarComoOPrograma) are there already, in
+// the program's order. One that cannot be loaded here is left out: a package that needs it is
+// refused, not passed.
+void AdotarEscopo(const std::string& linha) {
+    for (const std::string& biblioteca : BibliotecasDaLinha(linha))
+        if (!EhOCarregador(biblioteca))
+            (void)::dlopen(biblioteca.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     AnotarMapeadosNoServidor();
 }
 
-int Servir() {
+// Serves the requests on standard input, `primeira` the first line, read already.
+int Servir(const std::string& primeira) {
     AnotarMapeadosNoServidor();
     // Two workers at most, fewer on one processor: a worker probes a package in a few milliseconds,
     // while each more worker costs a fork of this process and the first faults of its own, which on
@@ -538,7 +565,22 @@ int Servir() {
     const std::size_t juntos = processadores > 1 ? 2 : 1;
     std::vector<Trabalhador> trabalhadores;
     std::deque<Pedido> fila;
-    Leitor entrada{0, {}};
+    Leitor entrada{0, primeira + '\n'};
+    // The scope to take, and the requests to queue, as they come.
+    const auto Ler = [&entrada, &fila] {
+        for (std::string linha; entrada.Proxima(linha);) {
+            if (linha == "escopo" || linha.rfind("escopo ", 0) == 0) {
+                AdotarEscopo(linha);
+                continue;
+            }
+            const std::size_t a = linha.find(' ');
+            const std::size_t b = a == std::string::npos ? a : linha.find(' ', a + 1);
+            if (b != std::string::npos)
+                fila.push_back({linha.substr(0, a), std::atoi(linha.substr(a + 1, b - a - 1).c_str()),
+                                linha.substr(b + 1), false});
+        }
+    };
+    Ler();
     // Workers that ended before their first request, in a row: past a few the request is answered.
     std::size_t falhas = 0;
     // What a worker said of the request it was on, or its time-out; true when the worker is to
@@ -671,17 +713,7 @@ int Servir() {
                     Encerrar(t, nullptr);
                 return 0;
             }
-            for (std::string linha; entrada.Proxima(linha);) {
-                if (linha == "escopo" || linha.rfind("escopo ", 0) == 0) {
-                    AdotarEscopo(linha);
-                    continue;
-                }
-                const std::size_t a = linha.find(' ');
-                const std::size_t b = a == std::string::npos ? a : linha.find(' ', a + 1);
-                if (b != std::string::npos)
-                    fila.push_back({linha.substr(0, a), std::atoi(linha.substr(a + 1, b - a - 1).c_str()),
-                                    linha.substr(b + 1), false});
-            }
+            Ler();
         }
         for (std::size_t i = trabalhadores.size(); i-- > 0;) {
             Trabalhador& t = trabalhadores[i];
@@ -736,15 +768,21 @@ int Servir() {
     }
 }
 
-// The loader says what it does in a process started with LD_DEBUG=libs, on its standard error:
-// each name it tries for a library (the glibc-hwcaps, tls and platform subfolders of each folder
-// too), the cache it asks, each object whose initialisers it calls. The server starts itself again
-// so, once (what the program's LD_DEBUG asked is said too); then the program's own values are back
-// in its environment, where the workers' loader has read them already and what a package starts
-// finds them.
-bool IniciarComRegistro(char** argv) {
+// The server starts itself again once, as the loader is to run its workers:
+// - with LD_DEBUG=libs, so that it says what it does, on standard error: each name it tries for a
+//   library (the glibc-hwcaps, tls and platform subfolders of each folder too), the cache it asks,
+//   each object whose initialisers it calls (what the program's LD_DEBUG asked is said too);
+// - with the libraries of the program's global scope, which the program's first line names, in
+//   LD_PRELOAD: the loader puts them in the global scope right after this program, in the
+//   program's order, before the libraries this program needs itself (a name LD_PRELOAD cannot hold,
+//   with a space or a colon, and the loader itself are left to AdotarEscopo).
+// Then the program's own values are back in its environment, where the workers' loader has read
+// them already and what a package starts finds them. The first line, read already, is given back.
+std::optional<std::string> IniciarComoOPrograma(char** argv) {
     static const char* const kVariaveis[][2] = {{"LD_DEBUG", "DRAVIK_SONDA_LD_DEBUG"},
-                                                {"LD_DEBUG_OUTPUT", "DRAVIK_SONDA_LD_DEBUG_OUTPUT"}};
+                                                {"LD_DEBUG_OUTPUT", "DRAVIK_SONDA_LD_DEBUG_OUTPUT"},
+                                                {"LD_PRELOAD", "DRAVIK_SONDA_LD_PRELOAD"}};
+    constexpr char kPrimeira[] = "DRAVIK_SONDA_PRIMEIRA";
     if (::getenv(kVariaveis[0][1]) != nullptr) {
         for (const auto& [variavel, guardada] : kVariaveis) {
             const char* valor = ::getenv(guardada);
@@ -754,7 +792,20 @@ bool IniciarComRegistro(char** argv) {
                 ::unsetenv(variavel);
             ::unsetenv(guardada);
         }
-        return true;
+        const char* primeira = ::getenv(kPrimeira);
+        std::string r = primeira != nullptr ? primeira : "";
+        ::unsetenv(kPrimeira);
+        return r;
+    }
+    // A byte at a time: what comes after it stays for the server started again.
+    std::string primeira;
+    for (char c = 0; primeira.size() < (1U << 20);) {
+        const ssize_t n = ::read(0, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || c == '\n')
+            break;
+        primeira.push_back(c);
     }
     for (const auto& [variavel, guardada] : kVariaveis) {
         const char* valor = ::getenv(variavel);
@@ -764,9 +815,18 @@ bool IniciarComRegistro(char** argv) {
     ::setenv("LD_DEBUG",
              pedido != nullptr && pedido[0] != '\0' ? (std::string(pedido) + ",libs").c_str() : "libs", 1);
     ::unsetenv("LD_DEBUG_OUTPUT");
+    std::string antes;
+    if (primeira.rfind("escopo", 0) == 0)
+        for (const std::string& b : BibliotecasDaLinha(primeira))
+            if (b.find_first_of(" :") == std::string::npos && !EhOCarregador(b))
+                antes += (antes.empty() ? "" : ":") + b;
+    ::unsetenv("LD_PRELOAD");
+    if (!antes.empty())
+        ::setenv("LD_PRELOAD", antes.c_str(), 1);
+    ::setenv(kPrimeira, primeira.c_str(), 1);
     ::execv("/proc/self/exe", argv);
     ::execv(argv[0], argv);
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -783,10 +843,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Without the loader's word on what each load tried, no verdict could say what it rests on.
-    if (!IniciarComRegistro(argv)) {
+    const std::optional<std::string> primeira = IniciarComoOPrograma(argv);
+    if (!primeira) {
         std::perror("dravik_sonda");
         ::_exit(1);
     }
     // No destructors, no leak check: this process only forks.
-    ::_exit(Servir());
+    ::_exit(Servir(*primeira));
 }
