@@ -61,8 +61,9 @@ struct Caso {
     const char* plantada; // where it goes, from the package's folder
     // A whole copy lies there at every other start: the library is changed, not added.
     bool substitui = false;
-    // The start with it runs with LD_LIBRARY_PATH naming its folder.
-    bool pastaDoAmbiente = false;
+    // The start with it runs with LD_LIBRARY_PATH naming its folder, or with a loader's cache that
+    // names it first in place of the system's (in a mount namespace of its own).
+    enum class Via { Busca, Ambiente, Cache } via = Via::Busca;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -97,7 +98,9 @@ const Caso kCasos[] = {
     {"a module's own library in the platform subfolder of an earlier folder", "Modulos", "ModBusca.so",
      "MQTT.so", Morre::Propria, "lib9a/x86_64/libdravik_teste_propria.so"},
     {"a module's system library in a folder of LD_LIBRARY_PATH", "Modulos", "ModJansson.so", "MQTT.so",
-     Morre::Jansson, "../ambiente/libjansson.so.4", false, true},
+     Morre::Jansson, "../ambiente/libjansson.so.4", false, Caso::Via::Ambiente},
+    {"a module's system library named first by a new loader's cache", "Modulos", "ModJansson.so", "MQTT.so",
+     Morre::Jansson, "../cache/libjansson.so.4", false, Caso::Via::Cache},
     {"the library a module's initialiser loads changed", "Modulos", DRAVIK_PACOTE_CARREGA_NA_PARTIDA,
      "MQTT.so", Morre::Propria, "lib9/libdravik_teste_propria.so", true},
 };
@@ -114,7 +117,7 @@ protected:
     // This program run again on one start of the sample: `programa` the program's folder, the
     // packages' (names apart by commas) box said or not; under `ambiente` more.
     Partida Partir(const QString& pasta, const QString& pacotes, const QString& outro, bool caixa,
-                   const QProcessEnvironment& ambiente = {}) {
+                   const QProcessEnvironment& ambiente = {}, const QStringList& antes = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(ambiente);
@@ -125,9 +128,12 @@ protected:
         p.setProcessChannelMode(QProcess::MergedChannels);
         QElapsedTimer relogio;
         relogio.start();
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=BuscaPartida.DISABLED_UmaPartida"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
+        // `antes`: the command this program is run through.
+        const QStringList comando =
+            antes + QStringList{QCoreApplication::applicationFilePath(),
+                                QStringLiteral("--gtest_filter=BuscaPartida.DISABLED_UmaPartida"),
+                                QStringLiteral("--gtest_also_run_disabled_tests")};
+        p.start(comando[0], comando.mid(1));
         if (!p.waitForStarted(10000))
             return {-1, QStringLiteral("not started")};
         const bool terminou = p.waitForFinished(180000);
@@ -168,6 +174,30 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
                               ? jansson
                               : QStringLiteral(DRAVIK_PROPRIAS "/lib-morre/") + QLatin1String(kPropria);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(plantada).path()));
+    // The loader's cache of the system with the folder of the dying library named first, used at the
+    // start with it through a mount namespace of that start's own: where none can be made (no right
+    // to), the row is skipped.
+    const QString cache = raiz.path() + QStringLiteral("/ld.so.cache");
+    if (c.via == Caso::Via::Cache) {
+        ASSERT_TRUE(QFile::copy(morre, plantada));
+        const QString conf = raiz.path() + QStringLiteral("/ld.so.conf");
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QFile::encodeName(QFileInfo(plantada).path()) + '\n');
+        f.close();
+        QProcess ldconfig;
+        ldconfig.start(QStringLiteral("ldconfig"),
+                       {QStringLiteral("-X"), QStringLiteral("-C"), cache, QStringLiteral("-f"), conf});
+        const bool feito = ldconfig.waitForFinished(60000) && ldconfig.exitStatus() == QProcess::NormalExit &&
+                           ldconfig.exitCode() == 0;
+        QProcess espaco;
+        espaco.start(QStringLiteral("unshare"),
+                     {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
+                      QStringLiteral("-c"), QStringLiteral("mount --bind \"$0\" /etc/ld.so.cache"), cache});
+        if (!feito || !espaco.waitForFinished(60000) || espaco.exitStatus() != QProcess::NormalExit ||
+            espaco.exitCode() != 0)
+            GTEST_SKIP() << "no loader's cache of the test's own can be used here";
+    }
     const QString outro = QLatin1String(c.outro);
     const struct {
         const char* passo;
@@ -189,11 +219,20 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
             ASSERT_TRUE(QFile::copy(propria, plantada));
         }
         QProcessEnvironment ambiente;
-        if (p.plantar && c.pastaDoAmbiente)
+        if (p.plantar && c.via == Caso::Via::Ambiente)
             ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(plantada).path());
-        const Partida r = Partir(pasta, pacote, outro, p.caixa, ambiente);
+        QStringList antes;
+        if (p.plantar && c.via == Caso::Via::Cache)
+            antes = {QStringLiteral("unshare"),
+                     QStringLiteral("--mount"),
+                     QStringLiteral("--"),
+                     QStringLiteral("sh"),
+                     QStringLiteral("-c"),
+                     QStringLiteral("mount --bind \"$0\" /etc/ld.so.cache && exec \"$@\""),
+                     cache};
+        const Partida r = Partir(pasta, pacote, outro, p.caixa, ambiente, antes);
         EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
-        if (p.guardado && !c.pastaDoAmbiente) {
+        if (p.guardado && c.via != Caso::Via::Ambiente) {
             // Kept with the place the dying library will take, where there was none, or with the
             // library it changes.
             const QString veredito =
@@ -206,9 +245,11 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << veredito.toStdString();
             const QByteArray lido = f.readAll();
             EXPECT_TRUE(lido.contains("\ncarrega\n")) << lido.toStdString();
-            EXPECT_TRUE(lido.contains('\n' + QFile::encodeName(plantada).toPercentEncoding("/") +
-                                      (c.substitui ? " " : " \n")))
-                << lido.toStdString();
+            if (c.via == Caso::Via::Busca) {
+                EXPECT_TRUE(lido.contains('\n' + QFile::encodeName(plantada).toPercentEncoding("/") +
+                                          (c.substitui ? " " : " \n")))
+                    << lido.toStdString();
+            }
             // A system library is found through the loader's cache: the verdict rests on it too.
             if (c.morre == Morre::Jansson) {
                 EXPECT_TRUE(lido.contains("\n/etc/ld.so.cache ")) << lido.toStdString();
