@@ -82,9 +82,16 @@ TEST_F(BibliotecaPlantada, TheProbeStartedThereNeverRunsIt) {
     const QByteArray pacote =
         QUrl::toPercentEncoding(QStringLiteral(DRAVIK_DIST_DIR "/Modulos/IO.so"), "/._-");
     p.write("0 60000 " + pacote + '\n');
-    // The answer comes while the requests are open: their end ends the probe.
+    // The answer comes while the requests are open: their end ends the probe. The files the
+    // verdict rests on come before it.
     QByteArray resposta;
-    for (int i = 0; i < 90 && !resposta.endsWith('\n') && p.state() == QProcess::Running; ++i) {
+    const auto Veredito = [&resposta] {
+        for (const QByteArray& linha : resposta.split('\n'))
+            if (linha.startsWith("0 ") && !linha.startsWith("0 arquivos"))
+                return linha;
+        return QByteArray();
+    };
+    for (int i = 0; i < 90 && Veredito().isEmpty() && p.state() == QProcess::Running; ++i) {
         p.waitForReadyRead(1000);
         resposta += p.readAllStandardOutput();
     }
@@ -99,7 +106,7 @@ TEST_F(BibliotecaPlantada, TheProbeStartedThereNeverRunsIt) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << erro.toStdString();
     // Told no program's scope, it finds the package's libraries on its own.
-    EXPECT_TRUE(resposta.startsWith("0 carrega")) << resposta.toStdString() << erro.toStdString();
+    EXPECT_EQ(Veredito(), "0 carrega") << resposta.toStdString() << erro.toStdString();
     EXPECT_EQ(Marcas(), "") << erro.toStdString();
 }
 

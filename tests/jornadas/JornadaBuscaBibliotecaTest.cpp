@@ -1,8 +1,11 @@
-// A package whose verdict is kept, and a library that turns up earlier in its search than the one
-// the probe saw it load (a libjansson.so.4 in the program folder, its RUNPATH "$ORIGIN/..", before
-// the system's; a copy of its own library in the empty folder its RUNPATH names first): the next
-// start judges the package again and refuses it with one box, the program starts with the others
-// and closes with 0; with the file gone again the package loads.
+// A package whose verdict is kept, and a library that turns up at a name the loader tries before the
+// one the probe saw it load: in a folder its RUNPATH names before (a libjansson.so.4 in the program
+// folder, its RUNPATH "$ORIGIN/..", before the system's; a copy of its own library in the empty
+// folder its RUNPATH names first), in the glibc-hwcaps, tls or platform subfolder of such a folder or
+// of the one it was found in, in a folder of LD_LIBRARY_PATH; or the library its initialiser loads
+// changed: the next start judges the package again and refuses it with one box, the program starts
+// with the others and closes with 0; with the file gone again (or whole again) the package loads.
+// And six packages sharing a library with a service thread: each loads at every start, none waits.
 //
 // Each start is a run of this test program of its own, as a user's starts are: a package once
 // loaded stays loaded until the program ends.
@@ -10,12 +13,14 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -44,41 +49,91 @@ QString Fixture(const QString& relativo) {
     return QStringLiteral(DRAVIK_BUSCAS) + u'/' + relativo;
 }
 
+// The dying library put where the loader tries it, from the package's folder.
+enum class Morre { Jansson, Propria };
+
 struct Caso {
     const char* caso;
     const char* pasta;
-    const char* pacote; // the fixture, under this name in the family's folder
+    const char* pacote; // the fixture (in the search fixtures, or a path), under its name in the folder
     const char* outro;  // another package of the folder, which loads
-    bool doSistema;     // needs libjansson.so.4; else its own library, in "lib9" after "lib9a"
+    Morre morre;
+    const char* plantada; // where it goes, from the package's folder
+    // A whole copy lies there at every other start: the library is changed, not added.
+    bool substitui = false;
+    // The start with it runs with LD_LIBRARY_PATH naming its folder, or with a loader's cache that
+    // names it first in place of the system's (in a mount namespace of its own).
+    enum class Via { Busca, Ambiente, Cache } via = Via::Busca;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.caso;
 }
 
+constexpr const char* kPropria = "libdravik_teste_propria.so";
+
 const Caso kCasos[] = {
-    {"a module's system library", "Modulos", "ModJansson.so", "MQTT.so", true},
-    {"a module's own library", "Modulos", "ModBusca.so", "MQTT.so", false},
-    {"an interface's system library", "Interfaces", "InterfaceJansson.so", "GatewayModbusTcp.so", true},
-    {"an interface's own library", "Interfaces", "InterfaceBusca.so", "GatewayModbusTcp.so", false},
+    {"a module's system library", "Modulos", "ModJansson.so", "MQTT.so", Morre::Jansson,
+     "../libjansson.so.4"},
+    {"a module's own library", "Modulos", "ModBusca.so", "MQTT.so", Morre::Propria,
+     "lib9a/libdravik_teste_propria.so"},
+    {"an interface's system library", "Interfaces", "InterfaceJansson.so", "GatewayModbusTcp.so",
+     Morre::Jansson, "../libjansson.so.4"},
+    {"an interface's own library", "Interfaces", "InterfaceBusca.so", "GatewayModbusTcp.so", Morre::Propria,
+     "lib9a/libdravik_teste_propria.so"},
+    {"a module's system library in the platform subfolder", "Modulos", "ModJansson.so", "MQTT.so",
+     Morre::Jansson, "../x86_64/libjansson.so.4"},
+    {"a module's system library in the tls subfolder", "Modulos", "ModJansson.so", "MQTT.so", Morre::Jansson,
+     "../tls/libjansson.so.4"},
+    {"a module's system library in a glibc-hwcaps subfolder", "Modulos", "ModJansson.so", "MQTT.so",
+     Morre::Jansson, "../glibc-hwcaps/x86-64-v2/libjansson.so.4"},
+    {"an interface's system library in the platform subfolder", "Interfaces", "InterfaceJansson.so",
+     "GatewayModbusTcp.so", Morre::Jansson, "../x86_64/libjansson.so.4"},
+    {"a module's own library in the platform subfolder of its folder", "Modulos", "ModBusca.so", "MQTT.so",
+     Morre::Propria, "lib9/x86_64/libdravik_teste_propria.so"},
+    {"a module's own library in the tls subfolder of its folder", "Modulos", "ModBusca.so", "MQTT.so",
+     Morre::Propria, "lib9/tls/libdravik_teste_propria.so"},
+    {"a module's own library in a glibc-hwcaps subfolder of its folder", "Modulos", "ModBusca.so", "MQTT.so",
+     Morre::Propria, "lib9/glibc-hwcaps/x86-64-v2/libdravik_teste_propria.so"},
+    {"a module's own library in the platform subfolder of an earlier folder", "Modulos", "ModBusca.so",
+     "MQTT.so", Morre::Propria, "lib9a/x86_64/libdravik_teste_propria.so"},
+    {"a module's system library in a folder of LD_LIBRARY_PATH", "Modulos", "ModJansson.so", "MQTT.so",
+     Morre::Jansson, "../ambiente/libjansson.so.4", false, Caso::Via::Ambiente},
+    {"a module's system library named first by a new loader's cache", "Modulos", "ModJansson.so", "MQTT.so",
+     Morre::Jansson, "../cache/libjansson.so.4", false, Caso::Via::Cache},
+    {"the library a module's initialiser loads changed", "Modulos", DRAVIK_PACOTE_CARREGA_NA_PARTIDA,
+     "MQTT.so", Morre::Propria, "lib9/libdravik_teste_propria.so", true},
 };
 
-class Busca : public Jornada, public ::testing::WithParamInterface<Caso> {
+// One start of the sample, as the journeys below ask it: run by this program again.
+struct Partida {
+    int estado = -1;
+    QString saida;
+    qint64 ms = 0;
+};
+
+class Partidas : public Jornada {
 protected:
     // This program run again on one start of the sample: `programa` the program's folder, the
-    // package's box said or not. The run's exit status and what it wrote.
-    std::pair<int, QString> Partida(const QString& pasta, const QString& pacote, const QString& outro,
-                                    bool caixa) {
+    // packages' (names apart by commas) box said or not; under `ambiente` more.
+    Partida Partir(const QString& pasta, const QString& pacotes, const QString& outro, bool caixa,
+                   const QProcessEnvironment& ambiente = {}, const QStringList& antes = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kPasso), QStringList{programa, pasta, pacote, outro,
+        env.insert(ambiente);
+        env.insert(QLatin1String(kPasso), QStringList{programa, pasta, pacotes, outro,
                                                       caixa ? QStringLiteral("1") : QStringLiteral("0")}
                                               .join(u'\n'));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=BuscaPartida.DISABLED_UmaPartida"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
+        QElapsedTimer relogio;
+        relogio.start();
+        // `antes`: the command this program is run through.
+        const QStringList comando =
+            antes + QStringList{QCoreApplication::applicationFilePath(),
+                                QStringLiteral("--gtest_filter=BuscaPartida.DISABLED_UmaPartida"),
+                                QStringLiteral("--gtest_also_run_disabled_tests")};
+        p.start(comando[0], comando.mid(1));
         if (!p.waitForStarted(10000))
             return {-1, QStringLiteral("not started")};
         const bool terminou = p.waitForFinished(180000);
@@ -86,34 +141,62 @@ protected:
             p.kill();
             p.waitForFinished(5000);
         }
-        const QString saida = QString::fromLocal8Bit(p.readAll());
-        if (!terminou || p.exitStatus() != QProcess::NormalExit)
-            return {-1, saida};
-        return {p.exitCode(), saida};
+        Partida r{-1, QString::fromLocal8Bit(p.readAll()), relogio.elapsed()};
+        if (terminou && p.exitStatus() == QProcess::NormalExit)
+            r.estado = p.exitCode();
+        return r;
     }
 };
+
+class Busca : public Partidas, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
     const Caso& c = GetParam();
     const QString jansson = Fixture(QStringLiteral("morre/libjansson.so.4"));
-    if (c.doSistema && !QFileInfo::exists(jansson))
+    if (c.morre == Morre::Jansson && !QFileInfo::exists(jansson))
         GTEST_SKIP() << "libjansson.so.4 is not installed";
-    const QString pasta = QLatin1String(c.pasta), pacote = QLatin1String(c.pacote);
+    const QString pasta = QLatin1String(c.pasta);
+    const QString de = QString::fromUtf8(c.pacote).contains(u'/') ? QString::fromUtf8(c.pacote)
+                                                                  : Fixture(QString::fromUtf8(c.pacote));
+    const QString pacote = QFileInfo(de).fileName();
     const QString caminho = ProgramaSem(pasta, pacote);
-    ASSERT_TRUE(QFile::copy(Fixture(pacote), caminho));
+    ASSERT_TRUE(QFile::copy(de, caminho));
     // The probe loads the package by its canonical path: its RUNPATH starts there.
     const QString junto = QFileInfo(caminho).canonicalPath();
-    QString plantada, morre;
-    if (c.doSistema) {
-        plantada = junto + QStringLiteral("/../libjansson.so.4");
-        morre = jansson;
-    } else {
+    const QString plantada = junto + u'/' + QLatin1String(c.plantada);
+    const QString propria = QStringLiteral(DRAVIK_PROPRIAS "/lib/") + QLatin1String(kPropria);
+    if (c.morre == Morre::Propria) {
         ASSERT_TRUE(QDir().mkpath(junto + QStringLiteral("/lib9a")));
         ASSERT_TRUE(QDir().mkpath(junto + QStringLiteral("/lib9")));
-        const QString propria = QStringLiteral("/libdravik_teste_propria.so");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PROPRIAS "/lib") + propria, junto + "/lib9" + propria));
-        plantada = junto + QStringLiteral("/lib9a") + propria;
-        morre = QStringLiteral(DRAVIK_PROPRIAS "/lib-morre") + propria;
+        ASSERT_TRUE(QFile::copy(propria, junto + QStringLiteral("/lib9/") + QLatin1String(kPropria)));
+    }
+    const QString morre = c.morre == Morre::Jansson
+                              ? jansson
+                              : QStringLiteral(DRAVIK_PROPRIAS "/lib-morre/") + QLatin1String(kPropria);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(plantada).path()));
+    // The loader's cache of the system with the folder of the dying library named first, used at the
+    // start with it through a mount namespace of that start's own: where none can be made (no right
+    // to), the row is skipped.
+    const QString cache = raiz.path() + QStringLiteral("/ld.so.cache");
+    if (c.via == Caso::Via::Cache) {
+        ASSERT_TRUE(QFile::copy(morre, plantada));
+        const QString conf = raiz.path() + QStringLiteral("/ld.so.conf");
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QFile::encodeName(QFileInfo(plantada).path()) + '\n');
+        f.close();
+        QProcess ldconfig;
+        ldconfig.start(QStringLiteral("ldconfig"),
+                       {QStringLiteral("-X"), QStringLiteral("-C"), cache, QStringLiteral("-f"), conf});
+        const bool feito = ldconfig.waitForFinished(60000) && ldconfig.exitStatus() == QProcess::NormalExit &&
+                           ldconfig.exitCode() == 0;
+        QProcess espaco;
+        espaco.start(QStringLiteral("unshare"),
+                     {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"),
+                      QStringLiteral("-c"), QStringLiteral("mount --bind \"$0\" /etc/ld.so.cache"), cache});
+        if (!feito || !espaco.waitForFinished(60000) || espaco.exitStatus() != QProcess::NormalExit ||
+            espaco.exitCode() != 0)
+            GTEST_SKIP() << "no loader's cache of the test's own can be used here";
     }
     const QString outro = QLatin1String(c.outro);
     const struct {
@@ -124,7 +207,7 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
     } passos[] = {
         {"the first start", false, false, false},
         {"a start with the verdict kept", false, false, true},
-        {"a dying library earlier in the search", true, true, false},
+        {"a dying library where the loader tries it", true, true, false},
         {"that library gone again", false, false, false},
     };
     for (const auto& p : passos) {
@@ -132,11 +215,26 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
         QFile::remove(plantada);
         if (p.plantar) {
             ASSERT_TRUE(QFile::copy(morre, plantada));
+        } else if (c.substitui) {
+            ASSERT_TRUE(QFile::copy(propria, plantada));
         }
-        const auto [estado, saida] = Partida(pasta, pacote, outro, p.caixa);
-        EXPECT_EQ(estado, 0) << saida.toStdString();
-        if (p.guardado) {
-            // Kept with the place the dying library will take, where there was none.
+        QProcessEnvironment ambiente;
+        if (p.plantar && c.via == Caso::Via::Ambiente)
+            ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(plantada).path());
+        QStringList antes;
+        if (p.plantar && c.via == Caso::Via::Cache)
+            antes = {QStringLiteral("unshare"),
+                     QStringLiteral("--mount"),
+                     QStringLiteral("--"),
+                     QStringLiteral("sh"),
+                     QStringLiteral("-c"),
+                     QStringLiteral("mount --bind \"$0\" /etc/ld.so.cache && exec \"$@\""),
+                     cache};
+        const Partida r = Partir(pasta, pacote, outro, p.caixa, ambiente, antes);
+        EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
+        if (p.guardado && c.via != Caso::Via::Ambiente) {
+            // Kept with the place the dying library will take, where there was none, or with the
+            // library it changes.
             const QString veredito =
                 QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/Dravik/pacotes/") +
                 QString::fromLatin1(
@@ -147,8 +245,15 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << veredito.toStdString();
             const QByteArray lido = f.readAll();
             EXPECT_TRUE(lido.contains("\ncarrega\n")) << lido.toStdString();
-            EXPECT_TRUE(lido.contains(QFile::encodeName(plantada).toPercentEncoding("/") + " \n"))
-                << lido.toStdString();
+            if (c.via == Caso::Via::Busca) {
+                EXPECT_TRUE(lido.contains('\n' + QFile::encodeName(plantada).toPercentEncoding("/") +
+                                          (c.substitui ? " " : " \n")))
+                    << lido.toStdString();
+            }
+            // A system library is found through the loader's cache: the verdict rests on it too.
+            if (c.morre == Morre::Jansson) {
+                EXPECT_TRUE(lido.contains("\n/etc/ld.so.cache ")) << lido.toStdString();
+            }
         }
     }
 }
@@ -162,9 +267,35 @@ INSTANTIATE_TEST_SUITE_P(Pastas, Busca, ::testing::ValuesIn(kCasos),
                              return nome;
                          });
 
-// One start, as the journey above asks it (kPasso): the program started on the sample over that
+// Six module packages alike sharing a library whose initialiser starts a service thread and whose
+// finaliser joins it, each asking that service at the scan: each loads at the first start and at the
+// one with the verdicts kept, and neither waits for a probe's time.
+TEST_F(Partidas, SixPackagesSharingALibraryWithAServiceThreadLoadAtEveryStart) {
+    const QString modulos = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Servico1.so"));
+    const QString junto = QFileInfo(QFileInfo(modulos).path()).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(junto + QStringLiteral("/lib")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_SERVICOS "/lib/libdravik_teste_servico.so"),
+                            junto + QStringLiteral("/lib/libdravik_teste_servico.so")));
+    QStringList pacotes;
+    for (int n = 1; n <= 6; ++n) {
+        pacotes << QStringLiteral("Servico%1.so").arg(n);
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(DRAVIK_SERVICOS "/") + pacotes.back(), junto + u'/' + pacotes.back()));
+    }
+    for (const char* passo : {"the first start", "a start with the verdicts kept"}) {
+        SCOPED_TRACE(passo);
+        const Partida r =
+            Partir(QStringLiteral("Modulos"), pacotes.join(u','), QStringLiteral("MQTT.so"), false);
+        EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
+        // A package whose service was ended by another's finalisers waited out the probe's 20 s.
+        EXPECT_LT(r.ms, 15000) << r.saida.toStdString();
+    }
+}
+
+// One start, as the journeys above ask it (kPasso): the program started on the sample over that
 // program folder; the package's box, one, naming it with its reason, when asked for; the other
-// package of its folder in the About box, and the package there only when it loaded; then closed.
+// package of its folder in the About box, and the packages (names apart by commas) there only when
+// they loaded; then closed.
 class BuscaPartida : public Jornada {};
 
 TEST_F(BuscaPartida, DISABLED_UmaPartida) {
@@ -172,7 +303,9 @@ TEST_F(BuscaPartida, DISABLED_UmaPartida) {
     ASSERT_EQ(passo.size(), 5);
     programa = passo[0];
     DefinirPastaPrograma(programa);
-    const QString &pasta = passo[1], &pacote = passo[2], &outro = passo[3];
+    const QString &pasta = passo[1], &outro = passo[3];
+    const QStringList pacotes = passo[2].split(u',');
+    const QString& pacote = pacotes[0];
     const bool caixa = passo[4] == QLatin1String("1");
     QStringList ditos;
     if (caixa)
@@ -199,7 +332,8 @@ TEST_F(BuscaPartida, DISABLED_UmaPartida) {
         ResponderBotao(QStringLiteral("OK"), TextoF(textos::kErroAoCarregar, {pacote}));
     const QStringList linhas = LinhasDoSobre();
     EXPECT_TRUE(linhas.contains(outro)) << linhas.join(u',').toStdString();
-    EXPECT_EQ(linhas.contains(pacote), !caixa) << linhas.join(u',').toStdString();
+    for (const QString& p : pacotes)
+        EXPECT_EQ(linhas.contains(p), !caixa) << p.toStdString() << ": " << linhas.join(u',').toStdString();
     EXPECT_TRUE(Sair());
 }
 

@@ -3,13 +3,16 @@
 // between its probe and its load, a package whose load never ends. Each is said once, with its
 // reason, and the program starts on the sample group with the others.
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -21,7 +24,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTreeWidget>
 
 #include "Caminhos.h"
@@ -230,17 +235,30 @@ INSTANTIATE_TEST_SUITE_P(Faltas, SondaInstalacao, ::testing::ValuesIn(kInstalaco
                              return nome;
                          });
 
-// A module package whose load never ends: the first start waits for the probe's time and says the
-// load timed out; the next start knows it by the file's stamp, says so again and does not wait.
-TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
+// A module package whose load never ends, or whose finaliser never does: the first start waits for
+// the probe's time and says the load, or the close, timed out; the next start knows it by the file's
+// stamp, says so again and does not wait.
+struct Demora {
+    const char* caso;
+    const char* pacote;
+    const char* motivo;
+};
+
+void PrintTo(const Demora& d, std::ostream* os) {
+    *os << d.caso;
+}
+
+class SondaDemora : public Sonda, public ::testing::WithParamInterface<Demora> {};
+
+TEST_P(SondaDemora, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
     // Well above a start's own time, which the second start must stay under.
     constexpr auto kTempo = 8s;
     ASSERT_NO_FATAL_FAILURE(CacheProprio());
     DefinirTempoSondaPacotes(kTempo);
     const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Lento.so"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_DEMORADO), caminho));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(GetParam().pacote), caminho));
     const QString esperado = MensagemDoCarregador(QStringLiteral("Modulos"), QStringLiteral("Lento.so")) +
-                             QString::fromUtf8("\nLento.so: o pacote não terminou de carregar em 8 s");
+                             QStringLiteral("\nLento.so: ") + QString::fromUtf8(GetParam().motivo);
     qint64 tempos[2] = {};
     for (qint64& tempo : tempos) {
         QElapsedTimer relogio;
@@ -257,27 +275,87 @@ TEST_F(Sonda, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
     EXPECT_LT(tempos[1], std::chrono::milliseconds(kTempo).count()) << "the second start waited again";
 }
 
-// The probe's workers see the program's global scope, no more and no fewer: the libraries the
-// program (here this test program, which maps the compiler's library and the editor's) tells its
-// probe are the ones a worker finds in its own, though the probe itself names only a few.
-TEST_F(Sonda, AWorkersGlobalScopeIsTheProgramsList) {
-    const QStringList programa = BibliotecasDoEscopoGlobal();
-    const auto Tem = [](const QStringList& l, const char* nome) {
-        return std::any_of(l.begin(), l.end(),
-                           [nome](const QString& b) { return b.contains(QLatin1String(nome)); });
-    };
-    EXPECT_TRUE(Tem(programa, "libKyCompiler")) << programa.join(u' ').toStdString();
-    EXPECT_TRUE(Tem(programa, "libqscintilla2")) << programa.join(u' ').toStdString();
-    EXPECT_FALSE(Tem(programa, "libzip")) << programa.join(u' ').toStdString();
-    EXPECT_FALSE(Tem(programa, "libxlsxwriter")) << programa.join(u' ').toStdString();
+const Demora kDemoras[] = {
+    {"its load", DRAVIK_PACOTE_DEMORADO, "o pacote não terminou de carregar em 8 s"},
+    {"its finaliser", DRAVIK_PACOTE_FIM_SEM_FIM, "o pacote não terminou de fechar em 8 s"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demoras, SondaDemora, ::testing::ValuesIn(kDemoras),
+                         [](const ::testing::TestParamInfo<Demora>& i) {
+                             std::string nome = i.param.caso;
+                             for (char& c : nome)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return nome;
+                         });
+
+// The objects of a global scope as the loader reports it (LD_DEBUG=scopes): the "scope 0" of the
+// last listing of `objeto`'s scopes, then what dlopen adds to the global scope; the program first.
+// Real paths, in the loader's order.
+QStringList EscopoRelatado(const QByteArray& registro, const QByteArray& objeto) {
+    QStringList escopo;
+    const QList<QByteArray> linhas = registro.split('\n');
+    qsizetype i = 0;
+    for (qsizetype j = 0; j < linhas.size(); ++j)
+        if (linhas[j].contains("\tobject=" + objeto + " ["))
+            i = j;
+    bool achado = false;
+    for (; i < linhas.size(); ++i) {
+        const QByteArray& l = linhas[i];
+        QByteArrayList objetos;
+        if (!achado && l.contains("\t scope 0:")) {
+            achado = true;
+            objetos = l.mid(l.indexOf("scope 0:") + 8).simplified().split(' ');
+        } else if (achado && l.contains("\tadd ") && l.endsWith("to global scope")) {
+            objetos = {l.mid(l.indexOf("\tadd ") + 5).split(' ').value(0)};
+        }
+        for (const QByteArray& o : objetos)
+            if (!o.isEmpty())
+                escopo << QFileInfo(QFile::decodeName(o)).canonicalFilePath();
+    }
+    return escopo;
+}
+
+// The probe's workers see the program's global scope, no more and no fewer, as the loader itself
+// reports the two: this program's when it loads a package (run again under LD_DEBUG=scopes), and the
+// probe's server's, from which every worker is forked, once it has taken the list this program
+// tells it: the same objects in the same order, the loader itself apart.
+TEST_F(Sonda, AWorkersGlobalScopeIsTheProgramsInItsOrderAsTheLoaderReportsThem) {
+    const QString registro = raiz.path() + QStringLiteral("/programa");
+    QProcess programa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("scopes"));
+    env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), registro);
+    programa.setProcessEnvironment(env);
+    programa.setStandardErrorFile(QProcess::nullDevice());
+    programa.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=SondaEscopo.DISABLED_UmPacote"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(programa.waitForStarted(10000));
+    const qint64 pid = programa.processId();
+    ASSERT_TRUE(programa.waitForFinished(120000));
+    // The list the program tells its probe, one a line.
+    QStringList lista;
+    for (const QByteArray& l : programa.readAllStandardOutput().split('\n'))
+        if (l.startsWith("escopo: "))
+            lista << QFile::decodeName(l.mid(8));
+    ASSERT_FALSE(lista.isEmpty());
+    QFile log(registro + u'.' + QString::number(pid));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    const QStringList doPrograma = EscopoRelatado(log.readAll(), DRAVIK_PACOTE_APOIADO);
+
     QProcess sonda;
-    sonda.setStandardErrorFile(QProcess::nullDevice());
+    QProcessEnvironment envSonda = QProcessEnvironment::systemEnvironment();
+    envSonda.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("scopes"));
+    envSonda.remove(QStringLiteral("LD_DEBUG_OUTPUT"));
+    sonda.setProcessEnvironment(envSonda);
     sonda.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dravik_sonda"),
                 {QStringLiteral("--servidor")});
     ASSERT_TRUE(sonda.waitForStarted(10000));
-    // As the program starts its probe: its scope first, then the question to a worker.
+    // As the program starts its probe: its scope first, then the question to a worker, which comes
+    // once the scope is taken.
     QByteArray pedido = "escopo";
-    for (const QString& b : programa)
+    for (const QString& b : lista)
         pedido += ' ' + QFile::encodeName(b).toPercentEncoding("/");
     sonda.write(pedido + "\n0 60000 ?escopo\n");
     QByteArray resposta;
@@ -291,14 +369,30 @@ TEST_F(Sonda, AWorkersGlobalScopeIsTheProgramsList) {
         sonda.waitForFinished(5000);
     }
     ASSERT_TRUE(resposta.startsWith("0 escopo")) << resposta.toStdString();
-    QStringList trabalhador;
-    for (const QByteArray& b : resposta.trimmed().split(' ').mid(2))
-        trabalhador << QFile::decodeName(QByteArray::fromPercentEncoding(b));
-    QStringList esperado = programa;
-    esperado.sort();
-    trabalhador.sort();
-    EXPECT_EQ(trabalhador, esperado) << "worker: " << trabalhador.join(u' ').toStdString()
-                                     << "\nprogram: " << esperado.join(u' ').toStdString();
+    const QStringList daSonda = EscopoRelatado(
+        sonda.readAllStandardError(),
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/dravik_sonda")));
+    ASSERT_FALSE(doPrograma.isEmpty());
+    ASSERT_FALSE(daSonda.isEmpty());
+    // The loader itself, which defines none of the others' symbols, is the one object placed
+    // elsewhere: the worker's loader puts it after the others.
+    Dl_info onde{};
+    ASSERT_NE(::dladdr(&_r_debug, &onde), 0);
+    const QString carregador = QFileInfo(QFile::decodeName(onde.dli_fname)).canonicalFilePath();
+    QStringList a = doPrograma.mid(1), b = daSonda.mid(1);
+    EXPECT_TRUE(a.removeAll(carregador) == 1 && b.removeAll(carregador) == 1) << carregador.toStdString();
+    EXPECT_EQ(b, a) << "program: " << a.join(u' ').toStdString()
+                    << "\nworker: " << b.join(u' ').toStdString();
+}
+
+// This program as the test above runs it again: the list it tells its probe, then one package
+// loaded as a package is, to itself.
+TEST(SondaEscopo, DISABLED_UmPacote) {
+    for (const QString& b : BibliotecasDoEscopoGlobal())
+        std::printf("escopo: %s\n", QFile::encodeName(b).constData());
+    std::fflush(stdout);
+    void* pacote = ::dlopen(DRAVIK_PACOTE_APOIADO, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(pacote, nullptr) << ::dlerror();
 }
 
 } // namespace

@@ -6,34 +6,33 @@
 //
 //   dravik_sonda --servidor
 // Reads lines from standard input. First "escopo [<percent-encoded path>...]": the libraries of the
-// program's global scope, which the server loads into its own (global) before any worker, so that a
-// package's symbol is found here where the program finds it, and nowhere else: the probe itself is
-// linked only with what the program maps. Then requests "<index> <time-out in ms> <percent-encoded
-// path>", one a line, each answered with a line "<index> <verdict>" on standard output, in the
-// order they end:
-//   carrega [<path>[:<path>...]...]
-//                      the package loads, its exports answered and its finalisers ran; each word
-//                      names a file it brought in beside the libraries the program shares with
-//                      this server (its own libraries), then the same name in each folder the
-//                      loader searched before that file's (percent-encoded): the verdict rests on
-//                      them too
+// program's global scope, in its order, which the server puts in its own, in that order, before any
+// worker, so that a package's symbol is found here where the program finds it, and nowhere else:
+// the probe itself is linked only with what the program maps. Then requests "<index> <time-out in ms>
+// <percent-encoded path>", one a line, each answered on standard output, in the order they end, with a line
+// "<index> arquivos <path>..." when its load rested on files (each name the loader tried for a
+// library the package needs, found or not, the cache it asked, each object the load brought:
+// percent-encoded), then a line "<index> <verdict>":
+//   carrega            the package loads, its exports answered and its finalisers ran
 //   recusa <text>      the loader refused it, with its reason
 //   sinal <n>          it killed the process with that signal
 //   codigo <n>         it ended the process, with that code
 //   fecha sinal <n>    its finalisers, run as the program's end runs them, killed the process
 //   fecha codigo <n>   ... or ended it, with that code
 //   tempo              it did not end within its time
+//   fecha tempo        ... its finalisers did not
 //   erro <text>        no process could be made for it
 // The path "?escopo" (no package path is encoded so) asks a worker for the libraries of its global
 // scope: "escopo [<path>...]".
 // Requests are probed by worker processes forked from this one, which has already mapped the
 // program's global scope, two at once. A worker probes one package after another, as the
 // program loads them all into one process: a fork and an end for every package would cost more
-// than the probes. Only "carrega" or "tempo" (the package's own time) is taken from a worker that
-// probed others before; any other verdict there, or its death, may be the work of an earlier
-// package, so the package is probed again first in a fresh worker, and only what a fresh worker
-// says of it counts. A package that ends its process, even with 0, ends the program too, and is
-// refused. The end of standard input ends the server and every worker.
+// than the probes. Only "carrega" is taken from a worker that probed others before; any other
+// verdict there, a time-out too, or its death, may be the work of an earlier package, so the
+// package is probed again first in a fresh worker, and only what a fresh worker says of it counts.
+// A worker whose package searched for a library or brought one probes no other. A package that
+// ends its process, even with 0, ends the program too, and is refused. The end of standard input
+// ends the server and every worker.
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -41,8 +40,10 @@
 #include <link.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/auxv.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,104 +133,6 @@ std::string Codificar(const std::string& s) {
         }
     }
     return r;
-}
-
-// The folders the loader searches for a name the object needs, in its order: its RPATH, the
-// LD_LIBRARY_PATH, its RUNPATH, the system's (ld.so.cache is looked at before the system's).
-// Empty when the loader cannot say.
-std::vector<std::string> PastasDeBusca(void* objeto) {
-    Dl_serinfo tamanho{};
-    if (::dlinfo(objeto, RTLD_DI_SERINFOSIZE, &tamanho) != 0 || tamanho.dls_size < sizeof(Dl_serinfo))
-        return {};
-    std::vector<std::max_align_t> bloco(tamanho.dls_size / sizeof(std::max_align_t) + 1);
-    auto* info = reinterpret_cast<Dl_serinfo*>(bloco.data());
-    info->dls_size = tamanho.dls_size;
-    info->dls_cnt = tamanho.dls_cnt;
-    if (::dlinfo(objeto, RTLD_DI_SERINFO, info) != 0)
-        return {};
-    std::vector<std::string> pastas;
-    const Dl_serpath* caminhos = info->dls_serpath;
-    for (unsigned i = 0; i < info->dls_cnt; ++i) {
-        std::string pasta = caminhos[i].dls_name != nullptr ? caminhos[i].dls_name : "";
-        while (pasta.size() > 1 && pasta.back() == '/')
-            pasta.pop_back();
-        pastas.push_back(std::move(pasta));
-    }
-    return pastas;
-}
-
-// A library of the package's own, and the same name in each folder the loader searched before the
-// one it was found in: a file that turns up there later is loaded in its place.
-struct BibliotecaPropria {
-    std::string arquivo;
-    std::vector<std::string> antes;
-};
-
-// The files of the libraries the package needs, directly or through another, that the server had
-// not mapped: what the package brought in. A needed name is the object of that DT_SONAME, or of
-// that file name, as the loader matches it; the first such object mapped, as the loader takes it.
-// Which of the objects that need a library had the loader search for it is not known here: the
-// folders before it in the search of each of them count.
-std::vector<BibliotecaPropria> BibliotecasProprias(void* pacote) {
-    link_map* raiz = nullptr;
-    if (::dlinfo(pacote, RTLD_DI_LINKMAP, &raiz) != 0 || raiz == nullptr)
-        return {};
-    std::vector<std::pair<const link_map*, NomesDinamicos>> mapeados;
-    for (const link_map* m = _r_debug.r_map; m != nullptr; m = m->l_next)
-        mapeados.emplace_back(m, Nomes(m));
-    const auto Objeto = [&mapeados](const std::string& nome) -> const link_map* {
-        for (const auto& [m, nomes] : mapeados) {
-            const std::string arquivo = m->l_name != nullptr ? m->l_name : "";
-            const std::size_t barra = arquivo.rfind('/');
-            if (nomes.proprio == nome || arquivo == nome ||
-                (barra != std::string::npos && arquivo.compare(barra + 1, std::string::npos, nome) == 0))
-                return m;
-        }
-        return nullptr;
-    };
-    std::vector<BibliotecaPropria> proprias;
-    std::map<const link_map*, std::size_t> indices;
-    std::set<const link_map*> vistos{raiz};
-    std::vector<const link_map*> falta{raiz};
-    while (!falta.empty()) {
-        const link_map* m = falta.back();
-        falta.pop_back();
-        std::optional<std::vector<std::string>> pastas;
-        for (const std::string& nome : Nomes(m).precisa) {
-            const link_map* d = Objeto(nome);
-            if (d == nullptr || d == raiz || mapeadosNoServidor.count(d) != 0 || d->l_name == nullptr ||
-                d->l_name[0] == '\0')
-                continue;
-            const auto [i, nova] = indices.try_emplace(d, proprias.size());
-            if (nova)
-                proprias.push_back({d->l_name, {}});
-            if (vistos.insert(d).second)
-                falta.push_back(d);
-            // A name with a slash is opened as it is, with no search.
-            if (nome.find('/') != std::string::npos)
-                continue;
-            if (!pastas) {
-                // Held already: the handle only names it.
-                void* objeto = m == raiz ? pacote : ::dlopen(m->l_name, RTLD_LAZY | RTLD_NOLOAD);
-                pastas = objeto != nullptr ? PastasDeBusca(objeto) : std::vector<std::string>{};
-                if (objeto != nullptr && objeto != pacote)
-                    ::dlclose(objeto);
-            }
-            const std::string& arquivo = proprias[i->second].arquivo;
-            const std::size_t barra = arquivo.rfind('/');
-            const std::string pasta = barra == std::string::npos ? "" : arquivo.substr(0, barra);
-            // Found in none of them: through ld.so.cache, after all the folders of the paths.
-            std::vector<std::string>& antes = proprias[i->second].antes;
-            for (const std::string& p : *pastas) {
-                if (p == pasta)
-                    break;
-                std::string candidato = p + '/' + nome;
-                if (std::find(antes.begin(), antes.end(), candidato) == antes.end())
-                    antes.push_back(std::move(candidato));
-            }
-        }
-    }
-    return proprias;
 }
 
 template <typename Fn> Fn Exportacao(void* pacote, const char* nome) {
@@ -325,7 +228,7 @@ void EscreverLinha(int canal, const std::string& linha) {
 // The package loaded as the program loads it, the exports the program calls at its start and in
 // the About box, with the program's own argument types, and its finalisers, as the program's end
 // runs them: "carrega", or the loader's refusal. A package kept loaded stays, as in the program,
-// ended as at the program's end. With "carrega" the package's own libraries. Before its finalisers
+// ended as at the program's end. Before its finalisers
 // run, the worker says so on `respostas` ("fecha"): an end of the process from there on is the
 // package's end at the program's close.
 std::string Experimentar(const char* arquivo, int respostas) {
@@ -369,16 +272,14 @@ std::string Experimentar(const char* arquivo, int respostas) {
                 (void)d(versao, bloco.data(), tamanho);
             }
     }
-    std::string veredito = "carrega";
-    for (const BibliotecaPropria& b : BibliotecasProprias(pacote)) {
-        veredito += ' ' + Codificar(b.arquivo);
-        for (const std::string& busca : b.antes)
-            veredito += ':' + Codificar(busca);
-    }
     // Its end here, in this worker: a fork for each package's would cost about as much as its probe.
-    // The packages it probes next see this one ended, as at the program's end; one they trip over
-    // is probed again in a fresh worker.
+    // The objects its load brought, the package aside, are named with the verdict: those the
+    // loader found by a name it searched are in its log already, one opened by its path is not.
     const std::vector<const link_map*> ordem = OrdemDoFim(antes, pacote);
+    std::string veredito = "carrega";
+    for (const link_map* m : ordem)
+        if (m->l_name != nullptr && m->l_name[0] == '/' && std::strcmp(m->l_name, arquivo) != 0)
+            veredito += ' ' + Codificar(m->l_name);
     EscreverLinha(respostas, "fecha\n");
     for (const link_map* m : ordem)
         Finalizar(m);
@@ -484,28 +385,88 @@ void Responder(const Pedido& p, const std::string& veredito) {
     EscreverLinha(1, Linha(p.indice + ' ' + veredito));
 }
 
+// The file a line of the loader's log (LD_DEBUG=libs) names, when it is one a load rests on: a name
+// it tries for a library, the cache it asks, an object whose initialisers it calls. Anything else
+// there is the package's own output.
+std::string ArquivoDoRegistro(const std::string& linha) {
+    for (const char* marca : {":\t  trying file=", ":\t search cache=", ":\tcalling init: "})
+        if (const std::size_t em = linha.find(marca); em != std::string::npos)
+            return linha.substr(em + std::strlen(marca));
+    return {};
+}
+
 struct Trabalhador {
     pid_t pid = -1;
     int pedidos = -1;
     int fim = -1; // readable once the worker has ended
     Leitor respostas;
+    Leitor registro; // its standard error: the loader's log, and what its packages write there
     int experimentados = 0;
     bool ocupado = false;
     bool fechando = false; // the package it is on is at its finalisers
     Pedido atual;
     Relogio::time_point prazo;
+    // What the load of the package it is on rests on, as the loader said it, once each and in order.
+    std::vector<std::string> arquivos;
+    std::set<std::string> anotados;
 
     bool PodeExperimentar(const Pedido& p) const { return !ocupado && (!p.sozinho || experimentados == 0); }
+    void Anotar(std::string arquivo) {
+        if (!arquivo.empty() && arquivo != Decodificar(atual.caminho) && anotados.insert(arquivo).second)
+            arquivos.push_back(std::move(arquivo));
+    }
+    // A name the loader tried, and for one where no file lies the folder nearest to it that exists:
+    // the loader tries no more names in a folder it found missing, so a folder made there later,
+    // which changes that one, may hold any of them.
+    void AnotarTentado(const std::string& arquivo) {
+        Anotar(arquivo);
+        struct stat s {};
+        if (arquivo.empty() || ::stat(arquivo.c_str(), &s) == 0)
+            return;
+        for (std::string pasta = arquivo;;) {
+            const std::size_t barra = pasta.rfind('/');
+            if (barra == std::string::npos)
+                return;
+            pasta.resize(barra == 0 ? 1 : barra);
+            if (::stat(pasta.c_str(), &s) == 0) {
+                Anotar(pasta);
+                return;
+            }
+            if (barra == 0)
+                return;
+        }
+    }
+    // What the loader logged so far; all it logged before the worker's last answer, which was
+    // written after it. The log ends with the worker.
+    void LerRegistro() {
+        for (pollfd p{registro.canal, POLLIN, 0}; registro.canal >= 0 && ::poll(&p, 1, 0) > 0;) {
+            if (!registro.Ler()) {
+                ::close(registro.canal);
+                registro.canal = -1;
+            }
+            for (std::string linha; registro.Proxima(linha);)
+                if (ocupado)
+                    AnotarTentado(ArquivoDoRegistro(linha));
+            // A package writing without end of line is not kept.
+            if (registro.lido.size() > 65536)
+                registro.lido.clear();
+        }
+    }
 };
 
 Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
     Trabalhador t;
-    int pedidos[2], respostas[2];
+    int pedidos[2], respostas[2], registro[2];
     if (::pipe2(pedidos, O_CLOEXEC) != 0)
         return t;
     if (::pipe2(respostas, O_CLOEXEC) != 0) {
         ::close(pedidos[0]);
         ::close(pedidos[1]);
+        return t;
+    }
+    if (::pipe2(registro, O_CLOEXEC) != 0) {
+        for (const int f : {pedidos[0], pedidos[1], respostas[0], respostas[1]})
+            ::close(f);
         return t;
     }
     const pid_t pai = ::getpid();
@@ -516,55 +477,85 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
         if (::getppid() != pai)
             ::_exit(0);
         // Another worker's ends are not this one's: the server alone sees each worker end.
-        for (const Trabalhador& o : outros) {
-            ::close(o.pedidos);
-            ::close(o.respostas.canal);
-            ::close(o.fim);
-        }
+        for (const Trabalhador& o : outros)
+            for (const int f : {o.pedidos, o.respostas.canal, o.fim, o.registro.canal})
+                if (f >= 0)
+                    ::close(f);
         ::close(pedidos[1]);
         ::close(respostas[0]);
+        ::close(registro[0]);
+        ::dup2(registro[1], 2);
+        ::close(registro[1]);
         Trabalhar(pedidos[0], respostas[1]);
     }
     ::close(pedidos[0]);
     ::close(respostas[1]);
+    ::close(registro[1]);
     if (pid < 0) {
         ::close(pedidos[1]);
         ::close(respostas[0]);
+        ::close(registro[0]);
         return t;
     }
     t.pid = pid;
     t.pedidos = pedidos[1];
     t.respostas.canal = respostas[0];
+    t.registro.canal = registro[0];
     t.fim = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     return t;
 }
 
 void Encerrar(Trabalhador& t, int* estado) {
-    ::close(t.pedidos);
-    ::close(t.respostas.canal);
-    if (t.fim >= 0)
-        ::close(t.fim);
+    for (const int f : {t.pedidos, t.respostas.canal, t.fim, t.registro.canal})
+        if (f >= 0)
+            ::close(f);
     if (t.pid > 0) {
         ::kill(t.pid, SIGKILL);
         ::waitpid(t.pid, estado, 0);
     }
 }
 
-// The program's global scope made this server's, and so every worker's: each library of it
-// loaded as the program holds it (bound at each first call, open to every object loaded after).
-// One that cannot be loaded here is left out: a package that needs it is refused, not passed.
-void AdotarEscopo(const std::string& linha) {
+// The libraries of the program's global scope a line "escopo <path>..." names, in its order.
+std::vector<std::string> BibliotecasDaLinha(const std::string& linha) {
+    std::vector<std::string> bibliotecas;
     for (std::size_t i = linha.find(' '); i != std::string::npos;) {
         const std::size_t fim = linha.find(' ', i + 1);
         const std::string caminho = linha.substr(i + 1, fim == std::string::npos ? fim : fim - i - 1);
         if (!caminho.empty())
-            (void)::dlopen(Decodificar(caminho).c_str(), RTLD_LAZY | RTLD_GLOBAL);
+            bibliotecas.push_back(Decodificar(caminho));
         i = fim;
     }
+    return bibliotecas;
+}
+
+// Whether that file is the dynamic loader running this process: opened as a library under another
+// of its names it would be mapped a second time.
+bool EhOCarregador(const std::string& arquivo) {
+    static const std::pair<dev_t, ino_t> carregador = [] {
+        struct stat s {};
+        for (const link_map* m = _r_debug.r_map; m != nullptr; m = m->l_next)
+            if (m->l_addr == ::getauxval(AT_BASE) && m->l_name != nullptr && ::stat(m->l_name, &s) == 0)
+                return std::make_pair(s.st_dev, s.st_ino);
+        return std::make_pair(dev_t{}, ino_t{});
+    }();
+    struct stat s {};
+    return ::stat(arquivo.c_str(), &s) == 0 && s.st_dev == carregador.first && s.st_ino == carregador.second;
+}
+
+// The program's global scope made this server's, and so every worker's: each library of it
+// loaded as the program holds it (bound at each first call, open to every object loaded after).
+// Those the loader preloaded at this server's start (IniciarComoOPrograma) are there already, in
+// the program's order. One that cannot be loaded here is left out: a package that needs it is
+// refused, not passed.
+void AdotarEscopo(const std::string& linha) {
+    for (const std::string& biblioteca : BibliotecasDaLinha(linha))
+        if (!EhOCarregador(biblioteca))
+            (void)::dlopen(biblioteca.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     AnotarMapeadosNoServidor();
 }
 
-int Servir() {
+// Serves the requests on standard input, `primeira` the first line, read already.
+int Servir(const std::string& primeira) {
     AnotarMapeadosNoServidor();
     // Two workers at most, fewer on one processor: a worker probes a package in a few milliseconds,
     // while each more worker costs a fork of this process and the first faults of its own, which on
@@ -574,25 +565,62 @@ int Servir() {
     const std::size_t juntos = processadores > 1 ? 2 : 1;
     std::vector<Trabalhador> trabalhadores;
     std::deque<Pedido> fila;
-    Leitor entrada{0, {}};
+    Leitor entrada{0, primeira + '\n'};
+    // The scope to take, and the requests to queue, as they come.
+    const auto Ler = [&entrada, &fila] {
+        for (std::string linha; entrada.Proxima(linha);) {
+            if (linha == "escopo" || linha.rfind("escopo ", 0) == 0) {
+                AdotarEscopo(linha);
+                continue;
+            }
+            const std::size_t a = linha.find(' ');
+            const std::size_t b = a == std::string::npos ? a : linha.find(' ', a + 1);
+            if (b != std::string::npos)
+                fila.push_back({linha.substr(0, a), std::atoi(linha.substr(a + 1, b - a - 1).c_str()),
+                                linha.substr(b + 1), false});
+        }
+    };
+    Ler();
     // Workers that ended before their first request, in a row: past a few the request is answered.
     std::size_t falhas = 0;
-    // What a worker said of the request it was on; true when the worker is to end. Only a package
-    // that loads is taken from a worker that probed others before: any other verdict there may be
-    // the work of one of those, so the package is probed again, first in a fresh worker, and the
-    // worker, which may be spoilt, ends.
+    // What a worker said of the request it was on, or its time-out; true when the worker is to
+    // end. A package that loads is taken with what its load rested on ("arquivos", then the
+    // verdict). Any other verdict from a worker that probed others before may be the work of one of
+    // those, so the package is probed again, first in a fresh worker, and the worker, which may be
+    // spoilt, ends. A worker whose package searched for a library, or brought one, ends too: it ran
+    // that library's finalisers, and the loader knows which of the folders it searched are missing,
+    // so a next package there would find the library ended and not try every name again.
     const auto Concluir = [&fila](Trabalhador& t, const std::string& veredito) {
         t.ocupado = false;
-        if (veredito == "carrega" || veredito.rfind("carrega ", 0) == 0) {
-            Responder(t.atual, veredito);
-            ++t.experimentados;
-            return false;
-        }
-        if (t.experimentados > 0)
+        const bool carrega = veredito == "carrega" || veredito.rfind("carrega ", 0) == 0;
+        bool acabar = true;
+        if (!carrega && t.experimentados > 0) {
             fila.push_front({std::move(t.atual.indice), t.atual.ms, std::move(t.atual.caminho), true});
-        else
-            Responder(t.atual, veredito);
-        return true;
+        } else {
+            std::string cabeca = veredito;
+            if (carrega) {
+                // The objects it brought that the loader opened by their path.
+                for (std::size_t i = veredito.find(' '); i != std::string::npos;) {
+                    const std::size_t fim = veredito.find(' ', i + 1);
+                    t.Anotar(
+                        Decodificar(veredito.substr(i + 1, fim == std::string::npos ? fim : fim - i - 1)));
+                    i = fim;
+                }
+                cabeca = "carrega";
+                acabar = !t.arquivos.empty();
+                ++t.experimentados;
+            }
+            if (!t.arquivos.empty()) {
+                std::string linha = "arquivos";
+                for (const std::string& a : t.arquivos)
+                    linha += ' ' + Codificar(a);
+                Responder(t.atual, linha);
+            }
+            Responder(t.atual, cabeca);
+        }
+        t.arquivos.clear();
+        t.anotados.clear();
+        return acabar;
     };
     for (;;) {
         // Requests to idle workers; a request that must go alone, to a fresh one. Workers are made
@@ -649,6 +677,8 @@ int Servir() {
                 continue;
             }
             falhas = 0;
+            // What it logged between two requests is no package's.
+            t.LerRegistro();
             t.ocupado = true;
             t.fechando = false;
             t.atual = std::move(p);
@@ -661,6 +691,7 @@ int Servir() {
         for (const Trabalhador& t : trabalhadores) {
             vigiados.push_back({t.respostas.canal, POLLIN, 0});
             vigiados.push_back({t.fim, POLLIN, 0});
+            vigiados.push_back({t.registro.canal, POLLIN, 0});
             if (t.ocupado) {
                 const auto falta = std::max<long long>(
                     0, std::chrono::duration_cast<std::chrono::milliseconds>(t.prazo - agora).count() + 1);
@@ -682,39 +713,33 @@ int Servir() {
                     Encerrar(t, nullptr);
                 return 0;
             }
-            for (std::string linha; entrada.Proxima(linha);) {
-                if (linha == "escopo" || linha.rfind("escopo ", 0) == 0) {
-                    AdotarEscopo(linha);
-                    continue;
-                }
-                const std::size_t a = linha.find(' ');
-                const std::size_t b = a == std::string::npos ? a : linha.find(' ', a + 1);
-                if (b != std::string::npos)
-                    fila.push_back({linha.substr(0, a), std::atoi(linha.substr(a + 1, b - a - 1).c_str()),
-                                    linha.substr(b + 1), false});
-            }
+            Ler();
         }
         for (std::size_t i = trabalhadores.size(); i-- > 0;) {
             Trabalhador& t = trabalhadores[i];
+            if (vigiados[3 + 3 * i].revents != 0)
+                t.LerRegistro();
             bool acabar = false;
             const auto ler = [&] {
                 const bool leu = t.respostas.Ler();
                 for (std::string veredito; t.ocupado && t.respostas.Proxima(veredito);) {
                     // Not the verdict yet: the package's finalisers run from here on.
-                    if (veredito == "fecha")
+                    if (veredito == "fecha") {
                         t.fechando = true;
-                    else
-                        acabar = Concluir(t, veredito) || acabar;
+                        continue;
+                    }
+                    t.LerRegistro();
+                    acabar = Concluir(t, veredito) || acabar;
                 }
                 return leu;
             };
-            bool vivo = vigiados[1 + 2 * i].revents == 0 || ler();
+            bool vivo = vigiados[1 + 3 * i].revents == 0 || ler();
             int estado = 0;
             if (vivo && t.fim < 0 && ::waitpid(t.pid, &estado, WNOHANG) == t.pid) {
                 t.pid = -1; // already reaped
                 vivo = false;
             }
-            if (!vivo || vigiados[2 + 2 * i].revents != 0) {
+            if (!vivo || vigiados[2 + 3 * i].revents != 0) {
                 // An answer written just before its end is still its answer.
                 for (pollfd resto{t.respostas.canal, POLLIN, 0};
                      t.ocupado && ::poll(&resto, 1, 0) > 0 && ler();) {
@@ -725,12 +750,13 @@ int Servir() {
             if (vivo && !venceu && !acabar)
                 continue;
             // Ended, out of time, or spoilt: the request it was on gets its verdict, or goes to a
-            // fresh worker.
+            // fresh worker, with what the loader logged up to there.
+            t.LerRegistro();
             Encerrar(t, t.pid > 0 ? &estado : nullptr);
-            // Out of time: its own time, counted from its start, so the package's own; probing it
-            // again would have every first start wait twice for a package that hangs.
+            // Out of time: counted from its start, so the package's own time when it is the
+            // worker's first; at its finalisers, the close's.
             if (t.ocupado && venceu)
-                Responder(t.atual, "tempo");
+                (void)Concluir(t, t.fechando ? "fecha tempo" : "tempo");
             else if (t.ocupado)
                 // Even an end with 0: a package that ends its process ends the program too.
                 (void)Concluir(t,
@@ -740,6 +766,67 @@ int Servir() {
             trabalhadores.erase(trabalhadores.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+}
+
+// The server starts itself again once, as the loader is to run its workers:
+// - with LD_DEBUG=libs, so that it says what it does, on standard error: each name it tries for a
+//   library (the glibc-hwcaps, tls and platform subfolders of each folder too), the cache it asks,
+//   each object whose initialisers it calls (what the program's LD_DEBUG asked is said too);
+// - with the libraries of the program's global scope, which the program's first line names, in
+//   LD_PRELOAD: the loader puts them in the global scope right after this program, in the
+//   program's order, before the libraries this program needs itself (a name LD_PRELOAD cannot hold,
+//   with a space or a colon, and the loader itself are left to AdotarEscopo).
+// Then the program's own values are back in its environment, where the workers' loader has read
+// them already and what a package starts finds them. The first line, read already, is given back.
+std::optional<std::string> IniciarComoOPrograma(char** argv) {
+    static const char* const kVariaveis[][2] = {{"LD_DEBUG", "DRAVIK_SONDA_LD_DEBUG"},
+                                                {"LD_DEBUG_OUTPUT", "DRAVIK_SONDA_LD_DEBUG_OUTPUT"},
+                                                {"LD_PRELOAD", "DRAVIK_SONDA_LD_PRELOAD"}};
+    constexpr char kPrimeira[] = "DRAVIK_SONDA_PRIMEIRA";
+    if (::getenv(kVariaveis[0][1]) != nullptr) {
+        for (const auto& [variavel, guardada] : kVariaveis) {
+            const char* valor = ::getenv(guardada);
+            if (valor != nullptr && valor[0] == '=')
+                ::setenv(variavel, valor + 1, 1);
+            else
+                ::unsetenv(variavel);
+            ::unsetenv(guardada);
+        }
+        const char* primeira = ::getenv(kPrimeira);
+        std::string r = primeira != nullptr ? primeira : "";
+        ::unsetenv(kPrimeira);
+        return r;
+    }
+    // A byte at a time: what comes after it stays for the server started again.
+    std::string primeira;
+    for (char c = 0; primeira.size() < (1U << 20);) {
+        const ssize_t n = ::read(0, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || c == '\n')
+            break;
+        primeira.push_back(c);
+    }
+    for (const auto& [variavel, guardada] : kVariaveis) {
+        const char* valor = ::getenv(variavel);
+        ::setenv(guardada, valor != nullptr ? (std::string("=") + valor).c_str() : "", 1);
+    }
+    const char* pedido = ::getenv("LD_DEBUG");
+    ::setenv("LD_DEBUG",
+             pedido != nullptr && pedido[0] != '\0' ? (std::string(pedido) + ",libs").c_str() : "libs", 1);
+    ::unsetenv("LD_DEBUG_OUTPUT");
+    std::string antes;
+    if (primeira.rfind("escopo", 0) == 0)
+        for (const std::string& b : BibliotecasDaLinha(primeira))
+            if (b.find_first_of(" :") == std::string::npos && !EhOCarregador(b))
+                antes += (antes.empty() ? "" : ":") + b;
+    ::unsetenv("LD_PRELOAD");
+    if (!antes.empty())
+        ::setenv("LD_PRELOAD", antes.c_str(), 1);
+    ::setenv(kPrimeira, primeira.c_str(), 1);
+    ::execv("/proc/self/exe", argv);
+    ::execv(argv[0], argv);
+    return std::nullopt;
 }
 
 } // namespace
@@ -755,6 +842,12 @@ int main(int argc, char** argv) {
         std::fputs("uso: dravik_sonda --servidor\n", stderr);
         return 2;
     }
+    // Without the loader's word on what each load tried, no verdict could say what it rests on.
+    const std::optional<std::string> primeira = IniciarComoOPrograma(argv);
+    if (!primeira) {
+        std::perror("dravik_sonda");
+        ::_exit(1);
+    }
     // No destructors, no leak check: this process only forks.
-    ::_exit(Servir());
+    ::_exit(Servir(*primeira));
 }

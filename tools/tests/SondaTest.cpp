@@ -93,13 +93,19 @@ public:
             std::to_string(indice) + ' ' + std::to_string(ms) + ' ' + Codificado(pacote.string()) + '\n';
         ASSERT_EQ(::write(pedidos_, linha.data(), linha.size()), static_cast<ssize_t>(linha.size()));
     }
-    // The next answer "<index> <verdict>", or empty when none comes in that time.
+    // The next answer "<index> <verdict>", or empty when none comes in that time. The files a
+    // verdict rests on, said before it, are kept by its index.
     std::string Resposta(std::chrono::milliseconds tempo = 30s) {
         const auto prazo = Relogio::now() + tempo;
         for (;;) {
             if (const auto fim = lido_.find('\n'); fim != std::string::npos) {
                 std::string linha = lido_.substr(0, fim);
                 lido_.erase(0, fim + 1);
+                const std::size_t espaco = linha.find(' ');
+                if (espaco != std::string::npos && linha.compare(espaco, 10, " arquivos ") == 0) {
+                    arquivos[linha.substr(0, espaco)] = linha.substr(espaco + 10);
+                    continue;
+                }
                 return linha;
             }
             const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now());
@@ -130,6 +136,8 @@ public:
             }
         return false;
     }
+
+    std::map<std::string, std::string> arquivos;
 
 private:
     pid_t pid_ = -1;
@@ -190,7 +198,8 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
         const char* caso;
         fs::path pacote;
         std::function<bool(const std::string&)> esperado;
-        bool reescrito; // rewritten in place to a dying package first
+        bool reescrito;        // rewritten in place to a dying package first
+        fs::path arquivo = {}; // among the files the verdict rests on
     } casos[] = {
         {"spoils its process for the next one", PACOTE_ESGOTA, carrega, false},
         {"a whole package after it", bom, carrega, false},
@@ -201,15 +210,8 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
         {"a line break and a percent sign in its path", comQuebra, carrega, false},
         {"whole", trocado, carrega, false},
         // Named as the loader found it, through the package's RUNPATH.
-        {"brings a library of its own", PACOTE_PROPRIO,
-         [](const std::string& v) {
-             std::error_code e;
-             const std::size_t fim = v.find(' ', 8);
-             return v.rfind("carrega ", 0) == 0 &&
-                    fs::equivalent(v.substr(8, fim == std::string::npos ? fim : fim - 8), BIBLIOTECA_PROPRIA,
-                                   e);
-         },
-         false},
+        // Resting on it, as the loader found it through the package's RUNPATH.
+        {"brings a library of its own", PACOTE_PROPRIO, carrega, false, BIBLIOTECA_PROPRIA},
         {"the same file rewritten in place to a dying one", trocado, Derruba, true},
     };
     int indice = 0;
@@ -226,6 +228,18 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
         const std::string prefixo = std::to_string(indice) + ' ';
         ASSERT_EQ(resposta.rfind(prefixo, 0), 0u) << resposta;
         EXPECT_TRUE(c.esperado(resposta.substr(prefixo.size()))) << resposta;
+        if (!c.arquivo.empty()) {
+            const std::string& arquivos = sonda.arquivos[std::to_string(indice)];
+            bool achado = false;
+            for (std::size_t i = 0; i != std::string::npos && !achado;) {
+                const std::size_t fim = arquivos.find(' ', i);
+                std::error_code e;
+                achado = fs::equivalent(arquivos.substr(i, fim == std::string::npos ? fim : fim - i),
+                                        c.arquivo, e);
+                i = fim == std::string::npos ? fim : fim + 1;
+            }
+            EXPECT_TRUE(achado) << arquivos;
+        }
         ++indice;
     }
 }

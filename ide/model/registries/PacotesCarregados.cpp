@@ -92,10 +92,11 @@ struct Veredito {
     bool carrega = false;
     QString motivo;      // why not
     bool lembrar = true; // false for a verdict on this run (no probe), not on the file
-    // The files the verdict is on too, by path, with their stamps then (empty: no file there): the
-    // libraries of its own the package loaded in the probe, and the same name in each folder the
-    // loader searched before each, where a file that turns up is loaded in its place.
-    std::vector<std::pair<QString, QString>> bibliotecas;
+    // The files the verdict is on too, by path, with their stamps then (empty: no file there):
+    // what the loader said the package's load in the probe rested on, each name it tried for a
+    // library (where a file that turns up is loaded in the found one's place), the cache it asked,
+    // each object the load brought.
+    std::vector<std::pair<QString, QString>> arquivos;
 };
 
 constexpr const char* kSonda = "dravik_sonda";
@@ -132,7 +133,7 @@ QString CarimboBiblioteca(const QString& arquivo) {
 // The first file a verdict rests on that is no longer as the probe saw it (a library of the
 // package's own changed, or one turned up earlier in its search), if any: a stat each.
 std::optional<QString> BibliotecaMudada(const Veredito& v) {
-    for (const auto& [arquivo, carimbo] : v.bibliotecas)
+    for (const auto& [arquivo, carimbo] : v.arquivos)
         if (CarimboBiblioteca(arquivo) != carimbo)
             return arquivo;
     return std::nullopt;
@@ -188,10 +189,9 @@ void PodarVereditos() {
     }
 }
 
-// Heads the files a kept verdict rests on, as this code lists them: the libraries of the package's
-// own and the folders searched before each. A verdict kept without it (listed before the folders
-// were) is judged again.
-constexpr char kArquivosDoVeredito[] = "arquivos e buscas";
+// Heads the files a kept verdict rests on, as this code lists them: what the loader said the load
+// rested on. A verdict kept without it (listed before the loader said so) is judged again.
+constexpr char kArquivosDoVeredito[] = "arquivos do carregador";
 
 std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& carimbo) {
     // Read as any file the program did not just write: what is no small regular file is no verdict.
@@ -212,7 +212,7 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
     // Then the files it rests on, one a line: the path (percent-encoded) and its stamp.
     for (qsizetype i = 5; i < linhas.size(); ++i)
         if (!linhas[i].isEmpty())
-            v.bibliotecas.emplace_back(
+            v.arquivos.emplace_back(
                 QFile::decodeName(QByteArray::fromPercentEncoding(linhas[i].section(u' ', 0, 0).toLatin1())),
                 linhas[i].section(u' ', 1));
     return v;
@@ -228,7 +228,7 @@ void LembrarVeredito(const QString& chave, const QString& carimbo, const Veredit
     motivo.replace(u'\n', u' ');
     QStringList linhas{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo,
                        QLatin1String(kArquivosDoVeredito)};
-    for (const auto& [arquivo, carimboBiblioteca] : v.bibliotecas)
+    for (const auto& [arquivo, carimboBiblioteca] : v.arquivos)
         linhas << QString::fromLatin1(QFile::encodeName(arquivo).toPercentEncoding("/")) + u' ' +
                       carimboBiblioteca;
     const QByteArray bytes = linhas.join(u'\n').toUtf8() + '\n';
@@ -250,27 +250,8 @@ QString Segundos(std::chrono::milliseconds t) {
 Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds tempo) {
     const QString tipo = resposta.section(u' ', 0, 0);
     const QString resto = resposta.section(u' ', 1).trimmed();
-    if (tipo == QLatin1String("carrega")) {
-        // Stamped as they are now, right after the probe loaded them; a library gone since is not
-        // loaded by the program either, and the verdict is not kept. Then, for each, the same name
-        // in the folders searched before its own: none there, mostly. Each file once.
-        Veredito v{true, {}};
-        for (const QString& palavra : resto.split(u' ', Qt::SkipEmptyParts)) {
-            const QStringList arquivos = palavra.split(u':');
-            for (qsizetype i = 0; i < arquivos.size(); ++i) {
-                const QString arquivo =
-                    QFile::decodeName(QByteArray::fromPercentEncoding(arquivos[i].toLatin1()));
-                const bool visto = std::any_of(v.bibliotecas.begin(), v.bibliotecas.end(),
-                                               [&arquivo](const auto& b) { return b.first == arquivo; });
-                if (arquivo.isEmpty() || visto)
-                    continue;
-                v.bibliotecas.emplace_back(arquivo, CarimboBiblioteca(arquivo));
-                if (i == 0 && v.bibliotecas.back().second.isEmpty())
-                    v.lembrar = false;
-            }
-        }
-        return v;
-    }
+    if (tipo == QLatin1String("carrega"))
+        return {true, {}};
     if (tipo == QLatin1String("recusa"))
         return {false, QStringLiteral("o carregador o recusa: %1").arg(resto)};
     if (tipo == QLatin1String("sinal"))
@@ -284,6 +265,8 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
         if (como == QLatin1String("codigo"))
             return {false,
                     QStringLiteral("o pacote derruba quem o carrega ao fechar (código %1)").arg(valor)};
+        if (como == QLatin1String("tempo"))
+            return {false, QStringLiteral("o pacote não terminou de fechar em %1").arg(Segundos(tempo))};
     }
     if (tipo == QLatin1String("tempo"))
         return {false, QStringLiteral("o pacote não terminou de carregar em %1").arg(Segundos(tempo))};
@@ -301,8 +284,10 @@ struct ServidorSonda {
     QString arquivo;
     QByteArray recebido;
     qulonglong proximo = 0;
-    // The requests sent and not answered yet, by their index: the package's path and stamp.
+    // The requests sent and not answered yet, by their index: the package's path and stamp; and
+    // the files the verdict on each rests on, as they come before it.
     std::map<qulonglong, std::pair<QString, QString>> pendentes;
+    std::map<qulonglong, std::vector<std::pair<QString, QString>>> arquivos;
 
     void Encerrar() {
         if (canal >= 0)
@@ -315,6 +300,7 @@ struct ServidorSonda {
         canal = -1;
         recebido.clear();
         pendentes.clear();
+        arquivos.clear();
     }
     // Empty when it runs; else why it cannot.
     QString Iniciar() {
@@ -387,14 +373,6 @@ std::map<std::pair<QString, QString>, Veredito>& Vereditos() {
     return *vereditos;
 }
 
-// The libraries of packages whose verdict no longer holds because one of them changed, by path and
-// stamp of the package: a refusal they now cause (the probe dies with them, and says no more) rests
-// on them too, so that mending them has the package judged again.
-std::map<std::pair<QString, QString>, std::vector<QString>>& BibliotecasAnteriores() {
-    static auto* anteriores = new std::map<std::pair<QString, QString>, std::vector<QString>>;
-    return *anteriores;
-}
-
 QString Chave(const QFileInfo& info) {
     return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
 }
@@ -430,11 +408,28 @@ QFileInfoList PacotesVizinhos(const QFileInfo& info) {
     return pacotes;
 }
 
+// What the loader reads of the environment the program started with: the folders it searches
+// first, what it preloads or audits, its tunables. Under other values another file may be mapped
+// for any name, so every package is judged again.
+QString AmbienteDoCarregador() {
+    static const QString ambiente = [] {
+        QByteArrayList variaveis;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "LD_", 3) == 0 || std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0)
+                variaveis << QByteArray(*e);
+        std::sort(variaveis.begin(), variaveis.end());
+        return QString::fromLatin1(
+            QCryptographicHash::hash(variaveis.join('\0'), QCryptographicHash::Sha1).toHex());
+    }();
+    return ambiente;
+}
+
 // The judges are part of what is judged: another probe, or another program (whose file checks a kept
-// verdict stands for), judges again.
+// verdict stands for), or the same under another loader environment, judges again.
 QString CarimboJulgado(const QString& carimboArquivo) {
     static const QString programa = Carimbo(QStringLiteral("/proc/self/exe")).value_or(QString());
-    return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString()) + u' ' + programa;
+    return carimboArquivo + u' ' + Carimbo(ArquivoSonda()).value_or(QString()) + u' ' + programa + u' ' +
+           AmbienteDoCarregador();
 }
 
 // The package at `chave` (its canonical path: the file its verdict is kept for, not a link that may
@@ -508,13 +503,24 @@ void Receber(const std::pair<QString, QString>& esperado) {
             const auto pedido = ok ? servidor.pendentes.find(i) : servidor.pendentes.end();
             if (pedido == servidor.pendentes.end())
                 continue;
-            Veredito v = VereditoDaResposta(linha.section(u' ', 1), tempoSonda);
-            if (const auto anteriores = BibliotecasAnteriores().find(pedido->second);
-                anteriores != BibliotecasAnteriores().end()) {
-                if (!v.carrega)
-                    for (const QString& arquivo : anteriores->second)
-                        v.bibliotecas.emplace_back(arquivo, CarimboBiblioteca(arquivo));
-                BibliotecasAnteriores().erase(anteriores);
+            const QString resposta = linha.section(u' ', 1);
+            if (resposta.startsWith(QLatin1String("arquivos "))) {
+                // What the verdict that follows rests on, stamped as it is now, right after the
+                // probe's load: each file once.
+                std::vector<std::pair<QString, QString>>& arquivos = servidor.arquivos[i];
+                for (const QString& palavra : resposta.mid(9).split(u' ', Qt::SkipEmptyParts)) {
+                    const QString arquivo =
+                        QFile::decodeName(QByteArray::fromPercentEncoding(palavra.toLatin1()));
+                    if (std::none_of(arquivos.begin(), arquivos.end(),
+                                     [&arquivo](const auto& a) { return a.first == arquivo; }))
+                        arquivos.emplace_back(arquivo, CarimboBiblioteca(arquivo));
+                }
+                continue;
+            }
+            Veredito v = VereditoDaResposta(resposta, tempoSonda);
+            if (const auto a = servidor.arquivos.find(i); a != servidor.arquivos.end()) {
+                v.arquivos = std::move(a->second);
+                servidor.arquivos.erase(a);
             }
             vereditos[pedido->second] = v;
             LembrarVeredito(pedido->second.first, pedido->second.second, v);
@@ -546,11 +552,6 @@ std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p) 
     if (!BibliotecaMudada(*v))
         return vereditos[p] = *v;
     vereditos.erase(p);
-    // Asked again before the package is judged again: each library once.
-    std::vector<QString>& anteriores = BibliotecasAnteriores()[p];
-    for (const auto& [arquivo, carimbo] : v->bibliotecas)
-        if (std::find(anteriores.begin(), anteriores.end(), arquivo) == anteriores.end())
-            anteriores.push_back(arquivo);
     return std::nullopt;
 }
 
@@ -793,7 +794,6 @@ void DefinirSondaPacotes(const QString& arquivo) {
     sondaAusente.clear();
     sondaAusenteDita = false;
     Vereditos().clear();
-    BibliotecasAnteriores().clear();
 }
 
 void DefinirAntesDaCargaDePacote(std::function<void(const QString&)> acao) {
@@ -804,5 +804,4 @@ void DefinirAntesDaCargaDePacote(std::function<void(const QString&)> acao) {
 void EsquecerVereditosDaExecucao() {
     std::lock_guard<std::mutex> trava(mutexPacotes);
     Vereditos().clear();
-    BibliotecasAnteriores().clear();
 }

@@ -26,9 +26,11 @@ class QLibrary;
 // unchanged package is checked and probed once (only what passed the file checks is probed, so a
 // kept verdict stands for them too); the stamp is taken again right before the load, and a file
 // changed since its probe is not loaded. A verdict
-// rests as well on the libraries the package brought into the probe beyond those the program
-// shares with it (its own, found through its RUNPATH): one changed or gone has the package judged
-// again, and one changed between the verdict and the load keeps it from being loaded. Without a
+// rests as well on what the loader said the package's load in the probe rested on (each name it
+// tried for a library the package needs, found or not, the glibc-hwcaps, tls and platform
+// subfolders of each folder too; the cache it asked; each object the load brought, one an
+// initialiser loads too) and on the loader's environment: one of them changed has the package judged
+// again, and a file changed between the verdict and the load keeps it from being loaded. Without a
 // probe the file checks alone decide, and the first call of the run says so in a box. Thread-safe.
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
 

@@ -220,9 +220,9 @@ TEST_F(PacotesCarregadosTest, AKeptVerdictRestsOnThePackagesOwnLibraries) {
     }
 }
 
-// A verdict kept as before it listed the folders searched before each library (no such list): a
-// "loads" kept so for a package that dies is not trusted; the package is judged again, refused, and
-// the run goes on.
+// A verdict kept as before it listed what the loader said the load rested on (no list, or the
+// libraries and the folders searched before each, without their subfolders): a "loads" kept so for
+// a package that dies is not trusted; the package is judged again, refused, and the run goes on.
 TEST_F(PacotesCarregadosTest, AVerdictKeptWithoutTheFoldersSearchedIsJudgedAgain) {
     const QString pacote = tmp.path() + "/pacotes/Antigo.so";
     ASSERT_TRUE(QFile::copy(PastaFixtures("ModulosInicio") + "/ModInicioMORRE.so", pacote));
@@ -241,12 +241,15 @@ TEST_F(PacotesCarregadosTest, AVerdictKeptWithoutTheFoldersSearchedIsJudgedAgain
     };
     const QString primeira = Carregar();
     EXPECT_TRUE(primeira.startsWith("Antigo.so: o pacote derruba quem o carrega")) << primeira.toStdString();
-    // The same package and judges, kept as "loads" the way verdicts were kept before.
+    // The same package and judges, kept as "loads" the ways verdicts were kept before.
     const QStringList linhas = QString::fromUtf8(LerArquivo(veredito)).split(u'\n');
     ASSERT_GE(linhas.size(), 2);
-    EscreverArquivo(veredito, (linhas[0] + "\n" + linhas[1] + "\ncarrega\n\n").toUtf8());
-    const QString saida = Carregar();
-    EXPECT_TRUE(saida.startsWith("Antigo.so: o pacote derruba quem o carrega")) << saida.toStdString();
+    for (const char* antes : {"", "arquivos e buscas\n"}) {
+        SCOPED_TRACE(antes);
+        EscreverArquivo(veredito, (linhas[0] + "\n" + linhas[1] + "\ncarrega\n\n" + antes).toUtf8());
+        const QString saida = Carregar();
+        EXPECT_TRUE(saida.startsWith("Antigo.so: o pacote derruba quem o carrega")) << saida.toStdString();
+    }
 }
 
 // Bytes this process has read through read calls so far (a mapping reads none).
