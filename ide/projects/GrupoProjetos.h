@@ -281,13 +281,17 @@ private:
     void AntesDeGravar(const QString& caminho, const QByteArray& bytes) override;
     void AposGravar(const QString& caminho, bool gravado) override;
     Gravacao* gravacao_ = nullptr;
-    // The writer's word on the write under way, heard while it lasts.
+    // The writer's word on the write under way, heard while it lasts; what it kept under a name of
+    // its own, said once the write ended.
     std::optional<arquivo::ObservarGravacao> observacao_;
-    // Takes back through `guarda` what the list of a save that did not end names and the group
-    // does not: a file that save wrote, or one it left once the group names what took its place,
-    // each only while it is the file stamped (and none `deOutros` names), and says which; then
-    // removes the list. Anything else at the list's name is no list, kept and said.
-    void RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros);
+    QStringList mantidos_;
+    // Takes back through `guarda` what the lists of saves that did not end record and the group does
+    // not name: a file such a save wrote, or one it left once the group names what took its place,
+    // each only while it is the file recorded (and none `deOutros` names), and the names its writer
+    // gave its files; says which, then removes the lists (the one at the list's name, and those a
+    // cut write of it left beside). Anything else at the list's name is no list, kept (and said
+    // when `dizerAlheia`).
+    void RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros, bool dizerAlheia);
     // Whether the group file, or a project or document of the group, is that file.
     bool Nomeado(const QString& arquivo) const;
     // The group's list changes without a licence only while it is read from its file, and for the
