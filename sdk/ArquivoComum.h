@@ -269,6 +269,21 @@ inline bool RenomearSemSubstituir(const char* de, const char* para) {
     return false;
 }
 
+// A fresh name beside `destino`, as the writer gives its files: the temporary's pattern with six
+// random characters.
+inline std::string NomeTemporario(const std::filesystem::path& destino) {
+    std::string nome = detalhe::ModeloTemporario(destino);
+    unsigned char sorte[6] = {};
+    if (::getrandom(sorte, sizeof sorte, 0) != static_cast<ssize_t>(sizeof sorte)) {
+        const auto t = static_cast<unsigned long>(::clock()) ^ (static_cast<unsigned long>(::getpid()) << 8);
+        for (std::size_t i = 0; i < sizeof sorte; ++i)
+            sorte[i] = static_cast<unsigned char>((t >> (i * 5)) + i * 37);
+    }
+    for (std::size_t i = 0; i < sizeof sorte; ++i)
+        nome[nome.size() - sizeof sorte + i] = detalhe::kLetras[sorte[i] % (sizeof detalhe::kLetras - 1)];
+    return nome;
+}
+
 // Whether `nome` (a file name) is one the writer gives its files beside `destino`: the target's
 // name (cut as the temporary's pattern cuts it), a dot and six of the writer's letters.
 inline bool NomeDoEscritor(std::string_view nome, const std::filesystem::path& destino) {
@@ -292,6 +307,10 @@ struct Avisos {
     // The file at the target (`st`, as last looked at) is about to be moved out, or given a second
     // name, under `nome`.
     std::function<void(const std::string& nome, const struct stat& st)> saindo;
+    // Before a named temporary is made: the name it takes beside the target (NomeTemporario), which
+    // the caller records first, so that a write cut before the file holds its bytes leaves an empty
+    // file at a name it knows. Asked again when that name is taken; empty: the writer chooses.
+    std::function<std::string()> nomear;
     // The bytes, asked once the temporary's inode is known (a file that names its own inode).
     std::function<std::string(const struct stat& st)> conteudo;
     // A file that is not the writer's lies under `nome`, one of the names it gave its own beside
@@ -338,20 +357,6 @@ private:
 };
 
 namespace detalhe {
-
-// A fresh name beside the target: the temporary's pattern with six random characters.
-inline std::string NomeTemporario(const std::filesystem::path& destino) {
-    std::string nome = ModeloTemporario(destino);
-    unsigned char sorte[6] = {};
-    if (::getrandom(sorte, sizeof sorte, 0) != static_cast<ssize_t>(sizeof sorte)) {
-        const auto t = static_cast<unsigned long>(::clock()) ^ (static_cast<unsigned long>(::getpid()) << 8);
-        for (std::size_t i = 0; i < sizeof sorte; ++i)
-            sorte[i] = static_cast<unsigned char>((t >> (i * 5)) + i * 37);
-    }
-    for (std::size_t i = 0; i < sizeof sorte; ++i)
-        nome[nome.size() - sizeof sorte + i] = kLetras[sorte[i] % (sizeof kLetras - 1)];
-    return nome;
-}
 
 // The writer's file: open at `fd` until the write ends, its device and inode, and its name beside
 // the target once it has one (none while it is unnamed).
@@ -513,8 +518,9 @@ inline Gravacao Capturar(const Proprio& f, const std::string& aparte, const std:
     if (!AindaNosso(destino.string(), f.st)) {
         // Came through the temporary's name, or at the target since: it keeps a name of the
         // writer's, told, and the file judged goes back.
-        if (g == Gravacao::Gravado && (::link(destino.c_str(), f.temporario.c_str()) == 0 ||
-                                       ::link(destino.c_str(), NomeTemporario(destino).c_str()) == 0))
+        if (g == Gravacao::Gravado &&
+            (::link(destino.c_str(), f.temporario.c_str()) == 0 ||
+             ::link(destino.c_str(), arquivo::NomeTemporario(destino).c_str()) == 0))
             (void)::rename(aparte.c_str(), destino.c_str());
         return Gravacao::Alheio;
     }
@@ -569,7 +575,7 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
         return ondeNadaHa();
     }
     for (int tentativa = 0; f.temporario.empty(); ++tentativa) {
-        std::string nome = NomeTemporario(destino);
+        std::string nome = arquivo::NomeTemporario(destino);
         temporario(nome, f.st);
         bool outro = false;
         const Nomeacao n = Nomear(f, nome, outro, erro);
@@ -595,7 +601,7 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
     // A file system without the exchange: a second name, heard of first, takes whatever lies at the
     // target at that instant, and the rename follows it.
     for (int tentativa = 0; aparte.empty(); ++tentativa) {
-        std::string nome = NomeTemporario(destino);
+        std::string nome = arquivo::NomeTemporario(destino);
         saindo(nome, agora);
         if (!AindaNosso(f.temporario, f.st))
             return Gravacao::Alheio;
@@ -690,9 +696,19 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         f.fd = semNome ? ::open(pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
         if (semNome && f.fd < 0)
             continue;
-        if (!semNome) {
+        // O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
+        for (int i = 0; !semNome && f.fd < 0 && avisos && avisos->nomear && i < 100; ++i) {
+            std::string nome = avisos->nomear();
+            if (nome.empty())
+                break;
+            f.fd = ::open(nome.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (f.fd >= 0)
+                f.temporario = std::move(nome);
+            else if (errno != EEXIST)
+                return Gravacao::Erro;
+        }
+        if (!semNome && f.fd < 0) {
             f.temporario = detalhe::ModeloTemporario(destino);
-            // mkostemp opens with O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
             f.fd = ::mkostemp(f.temporario.data(), O_CLOEXEC | O_NOFOLLOW);
             if (f.fd < 0)
                 return Gravacao::Erro;

@@ -98,11 +98,14 @@ QStringList LinhasPendente(const GrupoProjetos::Pendente& p) {
                  .join(u'\t');
     for (const GrupoProjetos::Temporario& t :
          p.gravando ? p.gravando->temporarios : std::vector<GrupoProjetos::Temporario>{})
-        r << QStringList{QString(QChar(kMarcaGravando)) + (t.saiu ? u's' : u't'), p.nome, t.nome,
-                         t.saiu ? t.estampa.Campos()
-                                : QString::number(t.estampa.dispositivo) + u'\t' +
-                                      QString::number(t.estampa.inode)}
-                 .join(u'\t');
+        if (!t.estampa.existe) // named before the file was made
+            r << QStringList{QString(QChar(kMarcaGravando)) + u'n', p.nome, t.nome}.join(u'\t');
+        else
+            r << QStringList{QString(QChar(kMarcaGravando)) + (t.saiu ? u's' : u't'), p.nome, t.nome,
+                             t.saiu ? t.estampa.Campos()
+                                    : QString::number(t.estampa.dispositivo) + u'\t' +
+                                          QString::number(t.estampa.inode)}
+                     .join(u'\t');
     if (p.soTemporario)
         return r;
     if (!p.estampa.existe)
@@ -134,7 +137,10 @@ bool GravandoDaLinha(const QString& linha, GrupoProjetos::Pendente& p) {
 bool TemporarioDaLinha(const QString& linha, QString& de, GrupoProjetos::Temporario& t) {
     QStringList c = linha.split(u'\t');
     const bool saiu = c.value(0) == QString(QChar(kMarcaGravando)) + u's';
-    if ((!saiu && c.value(0) != QString(QChar(kMarcaGravando)) + u't') || c.size() != (saiu ? 7 : 5))
+    const bool antes = c.value(0) == QString(QChar(kMarcaGravando)) + u'n';
+    if ((!saiu && !antes && c.value(0) != QString(QChar(kMarcaGravando)) + u't') || c.size() != (saiu    ? 7
+                                                                                                 : antes ? 3
+                                                                                                         : 5))
         return false;
     de = c[1];
     t = {c[2], saiu, {}};
@@ -142,6 +148,8 @@ bool TemporarioDaLinha(const QString& linha, QString& de, GrupoProjetos::Tempora
     if (de.isEmpty() || t.nome.isEmpty() || t.nome.contains(u'/') || t.nome == u"." || t.nome == u".." ||
         t.nome.contains(QChar(0)))
         return false;
+    if (antes)
+        return true;
     if (saiu) {
         t.estampa = EstampaArquivo::DosCampos(c.mid(3));
         return t.estampa.existe;
@@ -286,19 +294,22 @@ bool NomeDoEscritor(const QString& nome, const QString& de) {
                                    std::filesystem::path(QFile::encodeName(de).toStdString()));
 }
 
-// The list's first line: its mark, when its save began, and the list's own device and inode (so
-// that a list found under another name tells whether it is that very file). Only the program
-// writes it.
-QString CabecalhoPendentes(qint64 desdeNs, const struct stat& st) {
+// The list's first line: its mark, when its save began, the list's own device and inode (so that a
+// list found under another name tells whether it is that very file), and the name beside it its
+// next version will be written under (so that a write of it cut before its bytes leaves an empty
+// file at a name the list knows). Only the program writes it.
+QString CabecalhoPendentes(qint64 desdeNs, const struct stat& st, const QString& proxima) {
     return QString::fromLatin1(GrupoProjetos::kCabecalhoPendentes) + u'\t' + QString::number(desdeNs) +
            u'\t' + QString::number(static_cast<quint64>(st.st_dev)) + u'\t' +
-           QString::number(static_cast<quint64>(st.st_ino));
+           QString::number(static_cast<quint64>(st.st_ino)) + u'\t' + proxima;
 }
 
-// A list as read: when its save began, and the file it says it is (none in an older list).
+// A list as read: when its save began, the file it says it is (none in an older list), and the name
+// its next version takes.
 struct ListaLida {
     qint64 desdeNs = 0;
     std::optional<std::pair<quint64, quint64>> propria;
+    QString proxima;
 };
 
 // The entries of the list beside `grupo`, and when its save began; false when what lies there is
@@ -316,14 +327,14 @@ bool LerLista(const QString& lista, std::vector<GrupoProjetos::Pendente>& lidos,
     bool ok = false;
     bool ok1 = false;
     bool ok2 = false;
-    const qint64 desde = cabecalho.size() == 2 || cabecalho.size() == 4 ? cabecalho[1].toLongLong(&ok) : 0;
+    const qint64 desde = cabecalho.size() == 2 || cabecalho.size() >= 4 ? cabecalho[1].toLongLong(&ok) : 0;
     const std::pair<quint64, quint64> propria{cabecalho.value(2).toULongLong(&ok1),
                                               cabecalho.value(3).toULongLong(&ok2)};
-    if (!ok || cabecalho[0] != QLatin1String(GrupoProjetos::kCabecalhoPendentes) ||
-        (cabecalho.size() == 4 && !(ok1 && ok2)))
+    if (!ok || cabecalho.size() > 5 || cabecalho[0] != QLatin1String(GrupoProjetos::kCabecalhoPendentes) ||
+        (cabecalho.size() >= 4 && !(ok1 && ok2)))
         return false;
     if (lida)
-        *lida = {desde, cabecalho.size() == 4 ? std::optional(propria) : std::nullopt};
+        *lida = {desde, cabecalho.size() >= 4 ? std::optional(propria) : std::nullopt, cabecalho.value(4)};
     for (const QString& l : linhas) {
         GrupoProjetos::Pendente p;
         QString de;
@@ -476,7 +487,7 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
                                                              std::vector<Pendente>& pendentes,
                                                              const QSet<QString>& deOutros,
                                                              const EstampaArquivo& substituivel,
-                                                             qint64 desdeNs) const {
+                                                             qint64 desdeNs, QString& proxima) const {
     const QString pasta = QFileInfo(arquivo).absolutePath();
     const QString lista = ArquivoPendentes(arquivo);
     const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa, const QString& sucessor) {
@@ -524,14 +535,28 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
     for (const Pendente& p : pendentes)
         linhas << LinhasPendente(p);
     // The list names its own inode: one found under another name (cut while it was written) is
-    // told from a user's copy.
+    // told from a user's copy. Where the writer names its temporary, this version takes the name
+    // the last one announced, and announces the next one's.
+    const std::string destino = QFile::encodeName(lista).toStdString();
+    const QString seguinte =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(arquivo::NomeTemporario(destino)))).fileName();
     arquivo::Avisos avisos;
+    bool pedida = false;
+    avisos.nomear = [&]() -> std::string {
+        if (std::exchange(pedida, true) || proxima.isEmpty())
+            return {}; // taken: the writer's own choice
+        return QFile::encodeName(QFileInfo(lista).absolutePath() + u'/' + proxima).toStdString();
+    };
     avisos.conteudo = [&](const struct stat& st) {
-        return (QStringList{CabecalhoPendentes(desdeNs, st)} + linhas).join(u'\n').toUtf8().toStdString() +
+        return (QStringList{CabecalhoPendentes(desdeNs, st, seguinte)} + linhas)
+                   .join(u'\n')
+                   .toUtf8()
+                   .toStdString() +
                '\n';
     };
     if (!GravarDoGrupo(lista, {}, substituivel, std::nullopt, &avisos))
         return std::nullopt;
+    proxima = seguinte;
     return EstampaArquivo::De(lista);
 }
 
@@ -539,7 +564,7 @@ bool GrupoProjetos::GravarLista(Gravacao& g) const {
     if (g.falhou)
         return false;
     const std::optional<EstampaArquivo> escrita =
-        GravarPendentes(g.arquivo, g.pendentes, g.deOutros, g.lista, g.desdeNs);
+        GravarPendentes(g.arquivo, g.pendentes, g.deOutros, g.lista, g.desdeNs, g.proximaLista);
     if (escrita)
         g.lista = *escrita;
     else
@@ -599,6 +624,19 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
         };
         avisos.temporario = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, false); };
         avisos.saindo = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, true); };
+        // A named temporary's name is listed before the file is made: cut before its bytes, it is
+        // an empty file at a name the list knows.
+        avisos.nomear = [this, nome, caminho] {
+            const std::string t = arquivo::NomeTemporario(QFile::encodeName(caminho).toStdString());
+            auto& lista = gravacao_->pendentes;
+            const auto it = std::find_if(lista.begin(), lista.end(),
+                                         [&](const Pendente& p) { return p.gravando && p.nome == nome; });
+            if (it == lista.end())
+                return std::string();
+            it->gravando->temporarios.push_back(
+                {QFileInfo(QFile::decodeName(QByteArray::fromStdString(t))).fileName(), false, {}});
+            return GravarLista(*gravacao_) ? t : std::string();
+        };
     }
     observacao_.emplace(QFile::encodeName(caminho).toStdString(), std::move(avisos));
     if (listado && GanchoEscrita())
@@ -718,9 +756,13 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                 for (const GrupoProjetos::Temporario& t : p.gravando->temporarios) {
                     const QString de = pasta + u'/' + t.nome;
                     struct stat st {};
-                    if (t.nome == p.nome || !FormaDeArquivoValida(t.nome) || !DeInode(de, t.estampa, st) ||
-                        !(t.saiu ? GuardaArquivos::Mesmo(de, t.estampa)
-                                 : BytesDaGravacao(de, st, *p.gravando, true)))
+                    // Named before it was made: only an empty file there (cut before its bytes).
+                    const bool doRegistro = t.estampa.existe
+                                                ? DeInode(de, t.estampa, st) &&
+                                                      (t.saiu ? GuardaArquivos::Mesmo(de, t.estampa)
+                                                              : BytesDaGravacao(de, st, *p.gravando, true))
+                                                : Lstat(de, st) && S_ISREG(st.st_mode) && st.st_size == 0;
+                    if (t.nome == p.nome || !FormaDeArquivoValida(t.nome) || !doRegistro)
                         continue;
                     if (!GravadoPeloSalvamento(p.nome, grupo) || !NomeDoEscritor(t.nome, p.nome) ||
                         nomeado(de) || deOutros.contains(t.nome.toLower()))
@@ -735,8 +777,14 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                                     return !t.saiu && DeInode(caminho, t.estampa, st) &&
                                            BytesDaGravacao(caminho, st, *p.gravando, false);
                                 });
-                if (!p.soTemporario && !p.estampa.existe && p.gravando->novo && !nomeado(caminho) && escrito)
-                    p.estampa = EstampaArquivo::DaStat(caminho, st);
+                if (!p.soTemporario && !p.estampa.existe && p.gravando->novo && escrito) {
+                    if (!Pendivel(p.nome, deOutros)) {
+                        manter(caminho);
+                        continue;
+                    }
+                    if (!nomeado(caminho))
+                        p.estampa = EstampaArquivo::DaStat(caminho, st);
+                }
             }
             // Named ahead and never written: whatever lies there is not the save's, and not its to tell.
             if (p.soTemporario || !p.estampa.existe)
@@ -758,6 +806,15 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
             const bool removido = remover(caminho, p.estampa, p.sucessor.isEmpty() ? gravados : deixados);
             todas[i] = todas[i] && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
         }
+    }
+    // The name each list announced for its next version: an empty file there is that write, cut
+    // before its bytes.
+    for (const ListaAchada& l : listas) {
+        const QString de = pasta + u'/' + l.lida.proxima;
+        struct stat st {};
+        if (NomeDoEscritor(l.lida.proxima, QFileInfo(lista).fileName()) && Lstat(de, st) &&
+            S_ISREG(st.st_mode) && st.st_size == 0)
+            remover(de, EstampaArquivo::DaStat(de, st), temporarios);
     }
     // A list at a name of its writer's is a cut write of a list: of the list at the list's name,
     // an earlier version it replaced or a later one never put in place; with none there, the first.
@@ -1367,7 +1424,7 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     const EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
     // The save's list: what lies at its name now is replaced (the group's, or given up below),
     // then the list as this save last wrote it.
-    Gravacao g{arquivo, {}, {}, EstampaArquivo::De(arquivoLista), AgoraNs() - 2000000000LL};
+    Gravacao g{arquivo, {}, {}, EstampaArquivo::De(arquivoLista), AgoraNs() - 2000000000LL, false, {}};
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
     // The files the other groups of the folder name, read once: the save writes none of theirs.

@@ -147,7 +147,8 @@ public:
     struct Temporario {
         QString nome;
         bool saiu = false;      // the file moved out of `nome`, stamped in `estampa`
-        EstampaArquivo estampa; // the writer's file: device and inode alone
+        EstampaArquivo estampa; // the writer's file: device and inode alone; none yet when the name
+                                // was told before the file was made
     };
     struct EmGravacao {
         bool novo = false;
@@ -271,10 +272,12 @@ private:
         EstampaArquivo lista; // what may be replaced at the list's name
         qint64 desdeNs = 0;   // when the save began
         bool falhou = false;  // the list could not be written (said)
+        QString proximaLista; // the name the list's next version takes, as the last one announced it
     };
     std::optional<EstampaArquivo> GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes,
                                                   const QSet<QString>& deOutros,
-                                                  const EstampaArquivo& substituivel, qint64 desdeNs) const;
+                                                  const EstampaArquivo& substituivel, qint64 desdeNs,
+                                                  QString& proxima) const;
     // Writes the list of the save under way again; false once it could not be.
     bool GravarLista(Gravacao& g) const;
     // Each file a save writes is listed before its write and stamped right after it.
