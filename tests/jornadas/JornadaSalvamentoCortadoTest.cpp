@@ -276,8 +276,9 @@ TEST_P(CortesEm, ASaveAsKilledThereIsTakenBackByTheNextSaveAsThere) {
     const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
     const QString outra = base + QStringLiteral("/outra");
     const std::map<QString, QByteArray> antes = Retrato(pasta);
-    const std::pair<const char*, const char*> cortes[] = {
-        {"Climatizacao.dvequip", "escrito"}, {"Amostra.dvgrupo.pendentes", "nome"}, {"Vent2.dvdgr", "entre-nomes"}};
+    const std::pair<const char*, const char*> cortes[] = {{"Climatizacao.dvequip", "escrito"},
+                                                          {"Amostra.dvgrupo.pendentes", "nome"},
+                                                          {"Vent2.dvdgr", "entre-nomes"}};
     for (const auto& [alvo, fase] : cortes) {
         SCOPED_TRACE(std::string("killed at ") + alvo + ", " + fase);
         QDir(outra).removeRecursively();
@@ -290,7 +291,8 @@ TEST_P(CortesEm, ASaveAsKilledThereIsTakenBackByTheNextSaveAsThere) {
         EXPECT_EQ(Retrato(pasta), antes) << "the folder the group came from changed";
         const std::map<QString, QByteArray> cortado = Retrato(outra);
         ASSERT_FALSE(cortado.contains(QStringLiteral("Amostra.dvgrupo")));
-        std::map<QString, QByteArray> doUsuario{{QStringLiteral("Amostra.dvgrupo.pendentes.xxxxxx"), QByteArray()}};
+        std::map<QString, QByteArray> doUsuario{
+            {QStringLiteral("Amostra.dvgrupo.pendentes.xxxxxx"), QByteArray()}};
         for (const auto& [f, bytes] : cortado)
             if (f.endsWith(QLatin1String(".dvequip")) || f.endsWith(QLatin1String(".dvdgr")))
                 doUsuario[f + QStringLiteral(".backup")] = bytes;
@@ -316,7 +318,8 @@ TEST_P(CortesEm, ASaveAsKilledThereIsTakenBackByTheNextSaveAsThere) {
         }
         // The group there is the one saved: the files of the folder it came from, by name.
         for (const auto& [f, bytes] : Retrato(outra))
-            EXPECT_TRUE(antes.contains(f) || doUsuario.contains(f)) << "left named by nothing: " << f.toStdString();
+            EXPECT_TRUE(antes.contains(f) || doUsuario.contains(f))
+                << "left named by nothing: " << f.toStdString();
         EXPECT_TRUE(QFileInfo(outra + QStringLiteral("/Climatizacao.dvequip")).isFile());
         EsquecerRespostas();
         EXPECT_TRUE(Sair());

@@ -263,8 +263,8 @@ TEST_F(SaidasFerramentas, TheAssemblerWritesItsObjectWithoutProc) {
     const Caso casos[] = {
         {"no /proc", "disco", teste::SemProc::Nada, false},
         {"no /proc, on FUSE", "fuse", teste::SemProc::Nada, false},
-        {"its descriptors hidden in /proc, no right to name by descriptor", "disco", teste::SemProc::SoDescritores,
-         true},
+        {"its descriptors hidden in /proc, no right to name by descriptor", "disco",
+         teste::SemProc::SoDescritores, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -3184,6 +3184,58 @@ TEST_P(GrupoCortado, AFileArrivingAtTheTargetOfAReplaceIsKept) {
     EXPECT_EQ(depois.size(), antes.size());
 }
 
+// A file arrives at a project file's name before the save's step that puts it in place, so that
+// the save gives it back, and a second one right after that step: the second stays at the name,
+// the first keeps its bytes at a name of the writer's, and one box says where it is. The save
+// stops, and the next open leaves that file where it was said to be.
+TEST_P(GrupoCortado, WhatCannotGoBackWhereItCameIsSaidWhereItIs) {
+    const QString dir = raiz + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    ASSERT_NO_FATAL_FAILURE(MudarAmostra(*g));
+    static QString alvo;
+    static QByteArray primeiro, segundo;
+    alvo = dir + "/Sala.dvequip";
+    primeiro = LerArquivo(alvo) + "<!-- do primeiro programa -->\n";
+    segundo = LerArquivo(alvo) + "<!-- do segundo programa -->\n";
+    static const auto chegar = [](const std::filesystem::path& d, const QByteArray& bytes) {
+        if (QFile::decodeName(QByteArray::fromStdString(d.string())) != alvo)
+            return false;
+        EscreverArquivo(alvo + ".outro", bytes);
+        ::rename(QFile::encodeName(alvo + ".outro").constData(), QFile::encodeName(alvo).constData());
+        return true;
+    };
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {
+        if (chegar(d, primeiro))
+            arquivo::detalhe::antesDeTrocar = nullptr;
+    };
+    arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) {
+        if (chegar(d, segundo))
+            arquivo::detalhe::aposTrocar = nullptr;
+    };
+    dialogos.caixas.clear();
+    EXPECT_FALSE(g->Salvar(false));
+    EXPECT_EQ(arquivo::detalhe::aposTrocar, nullptr) << "the second never came";
+    arquivo::detalhe::aposTrocar = nullptr;
+    EXPECT_EQ(LerArquivo(alvo), segundo);
+    QString onde;
+    for (const QString& f : QDir(dir).entryList(QDir::Files))
+        if (LerArquivo(dir + '/' + f) == primeiro)
+            onde = dir + '/' + f;
+    ASSERT_FALSE(onde.isEmpty()) << "the first is gone";
+    const auto dita = std::find_if(dialogos.caixas.begin(), dialogos.caixas.end(), [&](const auto& c) {
+        return c.texto == TextoF(textos::kMantidoComOutroNome, {alvo, onde});
+    });
+    EXPECT_NE(dita, dialogos.caixas.end())
+        << (dialogos.caixas.empty() ? std::string() : dialogos.caixas[0].texto.toStdString());
+    g.reset();
+    g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(LerArquivo(onde), primeiro);
+    EXPECT_EQ(LerArquivo(alvo), segundo);
+}
+
 // An import whose copy into the group's folder fails half-way (a full disk at the n-th copy)
 // leaves nothing it copied there, and the same import then goes through. A copy rewritten by the
 // user before the import was undone stays, told.
