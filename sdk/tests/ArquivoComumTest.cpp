@@ -67,7 +67,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, Gravar, ::testing::ValuesIn(teste::kSistemas),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+                         teste::NomeDoSistema<::testing::TestParamInfo<const char*>>);
 
 TEST_P(Gravar, OnlyNothingOrAnAllowedRegularFileIsReplaced) {
     struct Caso {
@@ -159,6 +159,16 @@ void PlantarUmaVez(const fs::path& destino) {
         p(destino);
 }
 
+// The writer as a file system lets it work, the writer's seams over the row's own file system:
+// 0 an unnamed temporary, 1 a named one, 2 a named one without the one-step renames. Its words.
+std::string Forma(int forma) {
+    arquivo::detalhe::semArquivoSemNome = forma > 0;
+    arquivo::detalhe::semTrocaUmPasso = forma == 2;
+    return forma == 0   ? ", unnamed temporary"
+           : forma == 1 ? ", named temporary"
+                        : ", without the one-step renames";
+}
+
 TEST_P(Gravar, WhatArrivesAfterTheLastLookIsKept) {
     struct Caso {
         const char* nome;
@@ -211,11 +221,7 @@ TEST_P(Gravar, WhatArrivesAfterTheLastLookIsKept) {
     // takes whatever lies there at that instant, and the rename follows it.
     for (const int sistema : {0, 1, 2})
         for (const Caso& c : casos) {
-            SCOPED_TRACE(std::string(c.nome) + (sistema == 0   ? ", unnamed temporary"
-                                                : sistema == 1 ? ", named temporary"
-                                                               : ", without the one-step renames"));
-            arquivo::detalhe::semArquivoSemNome = sistema > 0;
-            arquivo::detalhe::semTrocaUmPasso = sistema == 2;
+            SCOPED_TRACE(std::string(c.nome) + Forma(sistema));
             const fs::path aqui = pasta / std::to_string(n++);
             fs::create_directory(aqui);
             const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
@@ -278,11 +284,7 @@ TEST_P(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
     for (const int sistema : {0, 1, 2})
         for (const auto& chegada : chegadas) {
             const auto& chegar = chegada.second;
-            SCOPED_TRACE(std::string(chegada.first) + (sistema == 0   ? ", unnamed temporary"
-                                                       : sistema == 1 ? ", named temporary"
-                                                                      : ", without the one-step renames"));
-            arquivo::detalhe::semArquivoSemNome = sistema > 0;
-            arquivo::detalhe::semTrocaUmPasso = sistema == 2;
+            SCOPED_TRACE(std::string(chegada.first) + Forma(sistema));
             const fs::path aqui = pasta / std::to_string(n++);
             fs::create_directory(aqui);
             const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
@@ -334,12 +336,7 @@ TEST_P(Gravar, AFileRenamedOverTheWritersNameIsNeverPutInPlace) {
         for (const bool existe : {true, false}) {
             if (sistema == 0 && !existe && GetParam() != std::string_view("fuse"))
                 continue; // the unnamed file takes the target's name from its descriptor: no name between
-            SCOPED_TRACE(std::string(existe ? "replacing a file" : "where nothing lay") +
-                         (sistema == 0   ? ", unnamed temporary"
-                          : sistema == 1 ? ", named temporary"
-                                         : ", without the one-step renames"));
-            arquivo::detalhe::semArquivoSemNome = sistema > 0;
-            arquivo::detalhe::semTrocaUmPasso = sistema == 2;
+            SCOPED_TRACE(std::string(existe ? "replacing a file" : "where nothing lay") + Forma(sistema));
             const fs::path aqui = pasta / std::to_string(n++);
             fs::create_directory(aqui);
             const fs::path alvo = aqui / "Media2.dvbloco", outro = aqui / "Outro.dvbloco";

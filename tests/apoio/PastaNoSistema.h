@@ -18,8 +18,11 @@
 
 namespace teste {
 
-// The file systems' names, as the rows are named.
+// The file systems' names, as the rows are named (NomeDoSistema names a row by its own).
 inline constexpr const char* kSistemas[] = {"disco", "tmpfs", "fuse"};
+template <class Parametro> std::string NomeDoSistema(const Parametro& p) {
+    return p.param;
+}
 
 class PastaNoSistema {
 public:

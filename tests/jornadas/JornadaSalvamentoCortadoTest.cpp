@@ -132,7 +132,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, CortesEm, ::testing::ValuesIn(teste::kSistemas),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+                         teste::NomeDoSistema<::testing::TestParamInfo<const char*>>);
 
 // The save killed before the project file is written, while it is (its temporary made), right after
 // the writer's exchange of it and of the group file, once it is in place, before the first list

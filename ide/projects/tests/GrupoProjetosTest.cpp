@@ -2989,7 +2989,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, GrupoCortado, ::testing::ValuesIn(teste::kSistemas),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+                         teste::NomeDoSistema<::testing::TestParamInfo<const char*>>);
 
 // A save killed anywhere (once a file's write is listed, once the writer made its temporary, right
 // after its exchange, once the file is in place and not yet stamped; as its list is about to take
