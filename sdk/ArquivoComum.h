@@ -694,6 +694,11 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
             continue;
         detalhe::Proprio f;
         f.fd = semNome ? ::open(pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+        // No folder, no right, no room: no temporary of any kind can be made there.
+        if (semNome && f.fd < 0 &&
+            (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == ENOSPC ||
+             errno == EDQUOT))
+            return Gravacao::Erro;
         if (semNome && f.fd < 0)
             continue;
         // O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
