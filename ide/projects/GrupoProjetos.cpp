@@ -627,12 +627,16 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
         // A named temporary's name is listed before the file is made: cut before its bytes, it is
         // an empty file at a name the list knows.
         avisos.nomear = [this, nome, caminho] {
+            if (!gravacao_)
+                return std::string();
             const std::string t = arquivo::NomeTemporario(QFile::encodeName(caminho).toStdString());
             auto& lista = gravacao_->pendentes;
             const auto it = std::find_if(lista.begin(), lista.end(),
                                          [&](const Pendente& p) { return p.gravando && p.nome == nome; });
             if (it == lista.end())
                 return std::string();
+            // Asked again only when the name told before was taken: that one is no file of the save's.
+            std::erase_if(it->gravando->temporarios, [](const Temporario& x) { return !x.estampa.existe; });
             it->gravando->temporarios.push_back(
                 {QFileInfo(QFile::decodeName(QByteArray::fromStdString(t))).fileName(), false, {}});
             return GravarLista(*gravacao_) ? t : std::string();

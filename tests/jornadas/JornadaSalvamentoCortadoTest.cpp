@@ -173,8 +173,9 @@ TEST_P(CortesEm, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
         ASSERT_FALSE(saida.contains("\nfim\n"));
         // The save wrote the new diagrams before it was killed; killed before its first list, nothing.
         for (const QString& n : novos)
-            if (!entreNomes)
+            if (!entreNomes) {
                 ASSERT_EQ(QFileInfo(n).isFile(), !lista) << n.toStdString();
+            }
         const std::map<QString, QByteArray> cortado = Retrato(pasta);
         // The user's own files, made after the kill beside the files the save writes.
         std::map<QString, QByteArray> doUsuario{
@@ -233,8 +234,9 @@ TEST_P(CortesEm, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
                 EXPECT_FALSE(caixa.contains(n)) << caixa.toStdString();
         } else if (!lista) {
             for (const QString& n : novos)
-                if (cortado.contains(QFileInfo(n).fileName()))
+                if (cortado.contains(QFileInfo(n).fileName())) {
                     EXPECT_EQ(secao(n).toStdString(), gravou.toStdString()) << caixa.toStdString();
+                }
             EXPECT_FALSE(caixa.contains(velho)) << caixa.toStdString();
         }
         const std::map<QString, QByteArray> depois = Retrato(pasta);
