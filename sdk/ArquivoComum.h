@@ -103,7 +103,8 @@ inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintma
 // go to a temporary created exclusively beside the target (O_CREAT|O_EXCL|O_NOFOLLOW under a fresh
 // name: never a fixed name, never through a link), then the temporary takes the target's place.
 // The rename replaces only a regular file, and only one the caller allows; a link (to anything), a
-// folder, a FIFO or a device at the target stays as it is, and so do its bytes.
+// folder, a FIFO or a device at the target stays as it is, and so do its bytes. The writer keeps
+// its file open to the end and tells it by device and inode: it puts in place only that file.
 
 enum class Gravacao {
     Gravado,
@@ -166,14 +167,21 @@ inline std::string ModeloTemporario(const std::filesystem::path& destino) {
     return (destino.parent_path() / (nome + ".XXXXXX")).string();
 }
 
-// Tests only: called between the writer's last look at the target and the rename, the moment
-// another program may put something there; and right after the exchange, before what came out is
-// looked at. Null in the program.
+// The six characters the writer's names end with.
+inline constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Tests only: called right before the step that puts the file in place (after the writer's last
+// look at the target and at its own temporary), the moment another program may put something at
+// either; and right after that step, before what it did is looked at. Null in the program.
 inline void (*antesDeTrocar)(const std::filesystem::path& destino) = nullptr;
 inline void (*aposTrocar)(const std::filesystem::path& destino) = nullptr;
-// Tests only: a file system that makes no unnamed file, or knows neither one-step rename.
+// Tests only: called when a file moved by a link has both its names, before the first goes.
+inline void (*entreNomes)(const std::filesystem::path& para) = nullptr;
+// Tests only: a file system that makes no unnamed file, or knows neither one-step rename; a
+// kernel that lets only a privileged process name a file by its descriptor (before 6.10).
 inline bool semArquivoSemNome = false;
 inline bool semTrocaUmPasso = false;
+inline bool semNomePorDescritor = false;
 
 inline int Renomear2(const char* de, const char* para, unsigned int forma) {
     if (semTrocaUmPasso) {
@@ -188,20 +196,10 @@ inline bool MesmoInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether `caminho` is still the temporary the writer made (`nosso`): only that is ever removed.
+// Whether `caminho` is still the file `nosso` (device and inode).
 inline bool AindaNosso(const std::string& caminho, const struct stat& nosso) {
     struct stat st {};
     return ::lstat(caminho.c_str(), &st) == 0 && MesmoInode(st, nosso);
-}
-
-// A plain rename, where the file system knows neither of the one-step forms.
-inline Gravacao RenomearSimples(const std::string& temporario, const std::filesystem::path& destino,
-                                int& erro) {
-    if (::rename(temporario.c_str(), destino.c_str()) != 0) {
-        erro = errno;
-        return Gravacao::Erro;
-    }
-    return Gravacao::Gravado;
 }
 
 // What took the target's name first: another program's regular file, or anything else.
@@ -211,20 +209,92 @@ inline Gravacao QuemChegou(const std::filesystem::path& destino) {
                                                                            : Gravacao::NaoComum;
 }
 
+enum class Movimento {
+    Feito,
+    Ocupado, // something lies at the new name: it stays
+    Outro,   // the old name no longer holds the file to move: what holds it stays there
+    Erro     // errno says why
+};
+
+// Moves the file at `de` to `para` only where nothing lies at `para`; with `so`, only that very
+// file (device and inode), looked at before and after. Without the one-step form the file gets its
+// second name by a link, and loses the first only while that still holds it.
+inline Movimento Mover(const char* de, const char* para, const struct stat* so) {
+    if (so && !AindaNosso(de, *so))
+        return Movimento::Outro;
+    if (Renomear2(de, para, RENAME_NOREPLACE) == 0) {
+        if (!so || AindaNosso(para, *so))
+            return Movimento::Feito;
+        // Another file took the old name in the instant before the move: back where it came.
+        (void)Renomear2(para, de, RENAME_NOREPLACE);
+        return Movimento::Outro;
+    }
+    if (errno == EEXIST)
+        return Movimento::Ocupado;
+    if (errno != EINVAL && errno != ENOSYS)
+        return Movimento::Erro;
+    if (::link(de, para) != 0)
+        return errno == EEXIST ? Movimento::Ocupado : Movimento::Erro;
+    if (so && !AindaNosso(para, *so)) {
+        // The new name is a second one of what lies at the old: only that name goes.
+        struct stat a {};
+        struct stat b {};
+        if (::lstat(para, &a) == 0 && ::lstat(de, &b) == 0 && MesmoInode(a, b))
+            (void)::unlink(para);
+        return Movimento::Outro;
+    }
+    if (entreNomes)
+        entreNomes(para);
+    if (!so || AindaNosso(de, *so))
+        (void)::unlink(de);
+    return Movimento::Feito;
+}
+
 } // namespace detalhe
 
 // Moves `de` to `para` only where nothing lies at `para`: never over a file, never through a link,
 // never by a copy. A file system without the one-step form gets a second name made only where none
 // lies, then the first let go. False with errno (EEXIST: the name is taken).
 inline bool RenomearSemSubstituir(const char* de, const char* para) {
-    if (detalhe::Renomear2(de, para, RENAME_NOREPLACE) == 0)
+    switch (detalhe::Mover(de, para, nullptr)) {
+    case detalhe::Movimento::Feito:
         return true;
-    if (errno != EINVAL && errno != ENOSYS)
+    case detalhe::Movimento::Ocupado:
+        errno = EEXIST;
         return false;
-    if (::link(de, para) != 0)
+    case detalhe::Movimento::Outro:
+    case detalhe::Movimento::Erro:
+        break;
+    }
+    return false;
+}
+
+// A fresh name beside `destino`, as the writer gives its files: the temporary's pattern with six
+// random characters.
+inline std::string NomeTemporario(const std::filesystem::path& destino) {
+    std::string nome = detalhe::ModeloTemporario(destino);
+    unsigned char sorte[6] = {};
+    if (::getrandom(sorte, sizeof sorte, 0) != static_cast<ssize_t>(sizeof sorte)) {
+        const auto t = static_cast<unsigned long>(::clock()) ^ (static_cast<unsigned long>(::getpid()) << 8);
+        for (std::size_t i = 0; i < sizeof sorte; ++i)
+            sorte[i] = static_cast<unsigned char>((t >> (i * 5)) + i * 37);
+    }
+    for (std::size_t i = 0; i < sizeof sorte; ++i)
+        nome[nome.size() - sizeof sorte + i] = detalhe::kLetras[sorte[i] % (sizeof detalhe::kLetras - 1)];
+    return nome;
+}
+
+// Whether `nome` (a file name) is one the writer gives its files beside `destino`: the target's
+// name (cut as the temporary's pattern cuts it), a dot and six of the writer's letters.
+inline bool NomeDoEscritor(std::string_view nome, const std::filesystem::path& destino) {
+    const std::string modelo = std::filesystem::path(detalhe::ModeloTemporario(destino)).filename().string();
+    constexpr std::size_t kSeis = 6;
+    if (nome.size() != modelo.size() ||
+        nome.substr(0, nome.size() - kSeis) != std::string_view(modelo).substr(0, modelo.size() - kSeis))
         return false;
-    (void)::unlink(de);
-    return true;
+    return std::all_of(nome.end() - kSeis, nome.end(), [](char c) {
+        return c != '\0' && std::string_view(detalhe::kLetras).find(c) != std::string_view::npos;
+    });
 }
 
 // What the writer tells its caller as it goes, so that a write cut anywhere leaves nothing the
@@ -234,10 +304,19 @@ struct Avisos {
     // the target's own where nothing lies there. Told before the file takes it where the system
     // makes the file unnamed, else right after the temporary was made.
     std::function<void(const std::string& nome, const struct stat& st)> temporario;
-    // The file at the target (`st`, as last looked at) is about to be moved out under `nome`.
+    // The file at the target (`st`, as last looked at) is about to be moved out, or given a second
+    // name, under `nome`.
     std::function<void(const std::string& nome, const struct stat& st)> saindo;
+    // Before a named temporary is made: the name it takes beside the target (NomeTemporario), which
+    // the caller records first, so that a write cut before the file holds its bytes leaves an empty
+    // file at a name it knows. Asked again when that name is taken; empty: the writer chooses.
+    std::function<std::string()> nomear;
     // The bytes, asked once the temporary's inode is known (a file that names its own inode).
     std::function<std::string(const struct stat& st)> conteudo;
+    // A file that is not the writer's lies under `nome`, one of the names it gave its own beside
+    // the target: it came while the writer worked and could not go back where it came, or it is
+    // the target's earlier file kept there. Told once the write ended; the file stays there.
+    std::function<void(const std::string& nome)> mantido;
 };
 
 // While it lives, the writes of `destino` this thread makes (through whatever function) tell
@@ -245,8 +324,7 @@ struct Avisos {
 class ObservarGravacao {
 public:
     ObservarGravacao(std::filesystem::path destino, Avisos avisos)
-        : destino_(std::move(destino).lexically_normal()), avisos_(std::move(avisos)),
-          anterior_(DaThread()) {
+        : destino_(std::move(destino).lexically_normal()), avisos_(std::move(avisos)), anterior_(DaThread()) {
         pilha_.store(&DaThread, std::memory_order_release);
         DaThread() = this;
     }
@@ -280,37 +358,55 @@ private:
 
 namespace detalhe {
 
-// Puts the written temporary in place where nothing lies: whatever came in the meantime stays.
-inline Gravacao PorOndeNadaHa(const std::string& temporario, const std::filesystem::path& destino,
-                              int& erro) {
-    if (RenomearSemSubstituir(temporario.c_str(), destino.c_str()))
-        return Gravacao::Gravado;
-    if (errno == EEXIST)
-        return QuemChegou(destino);
-    erro = errno;
-    return Gravacao::Erro;
-}
+// The writer's file: open at `fd` until the write ends, its device and inode, and its name beside
+// the target once it has one (none while it is unnamed).
+struct Proprio {
+    int fd = -1;
+    struct stat st {};
+    std::string temporario;
+};
 
-// A name beside the target for the unnamed file: the temporary's pattern with six random
-// characters.
-inline std::string NomeTemporario(const std::filesystem::path& destino) {
-    static constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string nome = ModeloTemporario(destino);
-    unsigned char sorte[6] = {};
-    if (::getrandom(sorte, sizeof sorte, 0) != static_cast<ssize_t>(sizeof sorte)) {
-        const auto t = static_cast<unsigned long>(::clock()) ^ (static_cast<unsigned long>(::getpid()) << 8);
-        for (std::size_t i = 0; i < sizeof sorte; ++i)
-            sorte[i] = static_cast<unsigned char>((t >> (i * 5)) + i * 37);
+enum class Nomeacao {
+    Feita,
+    Ocupado,    // something lies at the name: it stays
+    Impossivel, // an unnamed file this process cannot name (no /proc, no right to name by descriptor)
+    Erro
+};
+
+// Gives the writer's file the name `nome`, only where nothing lies. The unnamed file by its
+// descriptor where the system lets the writer, else through /proc; a named one by its name, while
+// that still holds it (`outro`: another program's file holds it, and stays there).
+inline Nomeacao Nomear(const Proprio& f, const std::string& nome, bool& outro, int& erro) {
+    outro = false;
+    if (!f.temporario.empty()) {
+        switch (Mover(f.temporario.c_str(), nome.c_str(), &f.st)) {
+        case Movimento::Feito:
+            return Nomeacao::Feita;
+        case Movimento::Ocupado:
+            return Nomeacao::Ocupado;
+        case Movimento::Outro:
+            outro = true;
+            return Nomeacao::Ocupado;
+        case Movimento::Erro:
+            break;
+        }
+        erro = errno;
+        return Nomeacao::Erro;
     }
-    for (std::size_t i = 0; i < sizeof sorte; ++i)
-        nome[nome.size() - sizeof sorte + i] = kLetras[sorte[i] % (sizeof kLetras - 1)];
-    return nome;
-}
-
-// Gives the unnamed file open at `fd` the name `nome`, only where nothing lies.
-inline bool Nomear(int fd, const std::string& nome) {
-    const std::string proprio = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, proprio.c_str(), AT_FDCWD, nome.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!semNomePorDescritor && ::linkat(f.fd, "", AT_FDCWD, nome.c_str(), AT_EMPTY_PATH) == 0)
+        return Nomeacao::Feita;
+    if (!semNomePorDescritor && errno == EEXIST)
+        return Nomeacao::Ocupado;
+    const std::string proprio = "/proc/self/fd/" + std::to_string(f.fd);
+    if (::linkat(AT_FDCWD, proprio.c_str(), AT_FDCWD, nome.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return Nomeacao::Feita;
+    if (errno == EEXIST)
+        return Nomeacao::Ocupado;
+    erro = errno;
+    // No /proc here (a chroot, a sandbox), or none for this process's descriptors.
+    if (erro == ENOENT && ::faccessat(AT_FDCWD, proprio.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0)
+        return Nomeacao::Impossivel;
+    return Nomeacao::Erro;
 }
 
 // The last look at the target: Gravado when it may be replaced (`existe`: a file lies there, stat
@@ -335,9 +431,19 @@ inline Gravacao UltimoOlhar(const std::filesystem::path& destino, const PodeSubs
     return Gravacao::Gravado;
 }
 
+// What lies at `nome` (`st`) as the file the target held when the writer last looked (`agora`), or
+// one the caller still allows (only its bytes changed): Gravado; else what keeps it.
+inline Gravacao ComoJulgado(const struct stat& st, const struct stat& agora, const PodeSubstituir& pode) {
+    if (!S_ISREG(st.st_mode))
+        return Gravacao::NaoComum;
+    if (!MesmoInode(st, agora) || (!MesmaEstampa(st, agora) && pode && !pode(st)))
+        return Gravacao::Alheio;
+    return Gravacao::Gravado;
+}
+
 // Puts back at the target what the exchange moved out (at `temporario`), looking at what it moves:
 // only the writer's own file (`nosso`) leaves the target. What another program put there since
-// stays where it came; what came out then stays where it is.
+// stays where it came; what came out then stays where it is (and is told).
 inline void Desfazer(const std::string& temporario, const std::filesystem::path& destino,
                      const struct stat& nosso, int& erro) {
     struct stat st {};
@@ -356,96 +462,161 @@ inline void Desfazer(const std::string& temporario, const std::filesystem::path&
     }
 }
 
-// Swaps the written temporary with the file at the target, judged at the last look (`agora`), in
-// one step, then looks at what came out: anything but that file (or one the caller still allows,
-// when only its bytes changed) is put back, so that what arrived in between is kept.
-inline Gravacao Trocar(const std::string& temporario, const std::filesystem::path& destino,
-                       const PodeSubstituir& pode, const struct stat& agora, const struct stat& nosso,
-                       const Avisos* avisos, int& erro) {
-    if (avisos && avisos->saindo)
-        avisos->saindo(temporario, agora);
-    if (antesDeTrocar)
-        antesDeTrocar(destino);
-    if (Renomear2(temporario.c_str(), destino.c_str(), RENAME_EXCHANGE) != 0) {
-        if (errno == ENOENT) // gone meanwhile: nothing of anyone's is lost where nothing lies
-            return PorOndeNadaHa(temporario, destino, erro);
-        if (errno != EINVAL && errno != ENOSYS) {
-            erro = errno;
-            return Gravacao::Erro;
-        }
-        // A file system without it: the rename right after the last look, the one window left.
-        return RenomearSimples(temporario, destino, erro);
+// Swaps the named file with the file at the target, judged at the last look (`agora`), in one
+// step, then looks at both: the target must hold the writer's file, and what came out must be the
+// file judged (or one the caller still allows, when only its bytes changed). Otherwise the swap is
+// undone where what it moved can go back; what cannot stays under the writer's name, told.
+inline Gravacao Trocar(const Proprio& f, const std::filesystem::path& destino, const PodeSubstituir& pode,
+                       const struct stat& agora, int& erro) {
+    if (Renomear2(f.temporario.c_str(), destino.c_str(), RENAME_EXCHANGE) != 0) {
+        erro = errno;
+        return Gravacao::Erro;
     }
     if (aposTrocar)
         aposTrocar(destino);
     struct stat saiu {};
-    Gravacao g = Gravacao::Gravado;
-    if (::lstat(temporario.c_str(), &saiu) != 0)
-        return Gravacao::Gravado; // already removed by someone else
-    if (!S_ISREG(saiu.st_mode))
-        g = Gravacao::NaoComum;
-    else if (!MesmoInode(saiu, agora) || (!MesmaEstampa(saiu, agora) && pode && !pode(saiu)))
-        g = Gravacao::Alheio;
-    if (g == Gravacao::Gravado)
-        ::unlink(temporario.c_str());
-    else
-        Desfazer(temporario, destino, nosso, erro);
+    const bool algo = ::lstat(f.temporario.c_str(), &saiu) == 0;
+    if (!AindaNosso(destino.string(), f.st)) {
+        // Not the writer's at the target: another file took the temporary's name before the swap,
+        // or came at the target since. The file judged goes back; the other stays at the writer's
+        // name, told.
+        if (algo && S_ISREG(saiu.st_mode) && MesmaEstampa(saiu, agora))
+            (void)Renomear2(f.temporario.c_str(), destino.c_str(), RENAME_EXCHANGE);
+        return Gravacao::Alheio;
+    }
+    const Gravacao g = algo ? ComoJulgado(saiu, agora, pode) : Gravacao::Gravado;
+    if (g == Gravacao::Gravado) {
+        if (algo && AindaNosso(f.temporario, saiu))
+            ::unlink(f.temporario.c_str());
+    } else {
+        Desfazer(f.temporario, destino, f.st, erro);
+    }
     return g;
 }
 
-// Looks at the target once more and puts the written temporary (named) in place.
-inline Gravacao PorNoLugar(const std::string& temporario, const std::filesystem::path& destino,
-                           const PodeSubstituir& pode, const struct stat& antes, bool existia,
-                           const struct stat& nosso, const Avisos* avisos, int& erro) {
-    struct stat agora {};
-    bool existe = false;
-    if (const Gravacao g = UltimoOlhar(destino, pode, antes, existia, agora, existe, erro);
-        g != Gravacao::Gravado)
-        return g;
-    if (!existe) {
-        if (antesDeTrocar)
-            antesDeTrocar(destino);
-        return PorOndeNadaHa(temporario, destino, erro);
-    }
-    return Trocar(temporario, destino, pode, agora, nosso, avisos, erro);
-}
-
-// The same for the unnamed file open at `fd`: it takes the target's name where nothing lies (never
-// over what came), else a name beside it, told first, for the exchange (`temporario`).
-inline Gravacao PorNoLugarSemNome(int fd, std::string& temporario, const std::filesystem::path& destino,
-                                  const PodeSubstituir& pode, const struct stat& antes, bool existia,
-                                  const struct stat& nosso, const Avisos* avisos, int& erro) {
-    struct stat agora {};
-    bool existe = false;
-    if (const Gravacao g = UltimoOlhar(destino, pode, antes, existia, agora, existe, erro);
-        g != Gravacao::Gravado)
-        return g;
-    if (!existe) {
-        if (avisos && avisos->temporario)
-            avisos->temporario(destino.string(), nosso);
-        if (antesDeTrocar)
-            antesDeTrocar(destino);
-        if (Nomear(fd, destino.string()))
-            return Gravacao::Gravado;
-        if (errno == EEXIST)
-            return QuemChegou(destino);
+// A file system without the exchange: the file at the target first gets a second name the caller
+// heard of (`aparte`), which takes whatever lies there at that instant, and the named file is
+// renamed over the target right after. Then both are looked at: what the second name took is kept
+// unless it is the file judged (put back at the target otherwise), and a target that does not
+// hold the writer's file gets back the file judged, the other keeping a name of the writer's.
+inline Gravacao Capturar(const Proprio& f, const std::string& aparte, const std::filesystem::path& destino,
+                         const PodeSubstituir& pode, const struct stat& agora, int& erro) {
+    if (::rename(f.temporario.c_str(), destino.c_str()) != 0) {
         erro = errno;
+        struct stat a {};
+        struct stat b {};
+        if (::lstat(aparte.c_str(), &a) == 0 && ::lstat(destino.c_str(), &b) == 0 && MesmoInode(a, b))
+            (void)::unlink(aparte.c_str());
         return Gravacao::Erro;
     }
-    for (int tentativa = 0;; ++tentativa) {
-        std::string nome = NomeTemporario(destino);
+    if (aposTrocar)
+        aposTrocar(destino);
+    struct stat tomado {};
+    if (::lstat(aparte.c_str(), &tomado) != 0) // removed by another program: nothing to judge
+        return AindaNosso(destino.string(), f.st) ? Gravacao::Gravado : Gravacao::Alheio;
+    const Gravacao g = ComoJulgado(tomado, agora, pode);
+    if (!AindaNosso(destino.string(), f.st)) {
+        // Came through the temporary's name, or at the target since: it keeps a name of the
+        // writer's, told, and the file judged goes back.
+        if (g == Gravacao::Gravado &&
+            (::link(destino.c_str(), f.temporario.c_str()) == 0 ||
+             ::link(destino.c_str(), arquivo::NomeTemporario(destino).c_str()) == 0))
+            (void)::rename(aparte.c_str(), destino.c_str());
+        return Gravacao::Alheio;
+    }
+    if (g == Gravacao::Gravado)
+        (void)::unlink(aparte.c_str());
+    else
+        (void)::rename(aparte.c_str(), destino.c_str()); // what came, back at the target
+    return g;
+}
+
+// Looks at the target once more and puts the written file in place. Where nothing lies there the
+// file is given the target's name, never over what came; else it is given a name beside it (the
+// unnamed file; a named one has it) and swapped with the file there, or, without the exchange,
+// renamed over it once a second name (`aparte`) holds that file. Nothing when the unnamed file
+// cannot be named here (the caller writes a named one).
+inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::path& destino,
+                                          const PodeSubstituir& pode, const struct stat& antes, bool existia,
+                                          const Avisos* avisos, std::string& aparte, int& erro) {
+    struct stat agora {};
+    bool existe = false;
+    if (const Gravacao g = UltimoOlhar(destino, pode, antes, existia, agora, existe, erro);
+        g != Gravacao::Gravado)
+        return g;
+    const auto temporario = [avisos](const std::string& nome, const struct stat& st) {
         if (avisos && avisos->temporario)
-            avisos->temporario(nome, nosso);
-        if (Nomear(fd, nome)) {
-            temporario = std::move(nome);
+            avisos->temporario(nome, st);
+    };
+    const auto saindo = [avisos](const std::string& nome, const struct stat& st) {
+        if (avisos && avisos->saindo)
+            avisos->saindo(nome, st);
+    };
+    // Where nothing lies: the target's name, never over what came.
+    const auto ondeNadaHa = [&]() -> std::optional<Gravacao> {
+        bool outro = false;
+        switch (Nomear(f, destino.string(), outro, erro)) {
+        case Nomeacao::Feita:
+            return Gravacao::Gravado;
+        case Nomeacao::Ocupado:
+            return outro ? Gravacao::Alheio : QuemChegou(destino);
+        case Nomeacao::Impossivel:
+            return std::nullopt;
+        case Nomeacao::Erro:
             break;
         }
-        if (errno != EEXIST || tentativa == 100) {
+        return Gravacao::Erro;
+    };
+    if (!existe) {
+        if (f.temporario.empty())
+            temporario(destino.string(), f.st);
+        if (antesDeTrocar)
+            antesDeTrocar(destino);
+        return ondeNadaHa();
+    }
+    for (int tentativa = 0; f.temporario.empty(); ++tentativa) {
+        std::string nome = arquivo::NomeTemporario(destino);
+        temporario(nome, f.st);
+        bool outro = false;
+        const Nomeacao n = Nomear(f, nome, outro, erro);
+        if (n == Nomeacao::Feita)
+            f.temporario = std::move(nome);
+        else if (n == Nomeacao::Impossivel)
+            return std::nullopt;
+        else if (n == Nomeacao::Erro || tentativa == 100)
+            return Gravacao::Erro;
+    }
+    saindo(f.temporario, agora);
+    // The temporary's name must still hold the writer's file: another program's renamed over it
+    // stays there.
+    if (!AindaNosso(f.temporario, f.st))
+        return Gravacao::Alheio;
+    if (antesDeTrocar)
+        antesDeTrocar(destino);
+    const Gravacao g = Trocar(f, destino, pode, agora, erro);
+    if (g != Gravacao::Erro || (erro != EINVAL && erro != ENOSYS && erro != ENOENT))
+        return g;
+    if (erro == ENOENT) // gone meanwhile: nothing of anyone's is lost where nothing lies
+        return ondeNadaHa();
+    // A file system without the exchange: a second name, heard of first, takes whatever lies at the
+    // target at that instant, and the rename follows it.
+    for (int tentativa = 0; aparte.empty(); ++tentativa) {
+        std::string nome = arquivo::NomeTemporario(destino);
+        saindo(nome, agora);
+        if (!AindaNosso(f.temporario, f.st))
+            return Gravacao::Alheio;
+        if (::link(destino.c_str(), nome.c_str()) == 0) {
+            aparte = std::move(nome);
+        } else if (errno == ENOENT) {
+            return ondeNadaHa();
+        } else if (errno == EPERM || errno == EISDIR) { // a folder came
+            return Gravacao::NaoComum;
+        } else if (errno != EEXIST || tentativa == 100) {
             erro = errno;
             return Gravacao::Erro;
         }
     }
-    return Trocar(temporario, destino, pode, agora, nosso, avisos, erro);
+    return Capturar(f, aparte, destino, pode, agora, erro);
 }
 
 // The folder's entry made durable too, so that a crash right after leaves the new file or the old.
@@ -456,6 +627,20 @@ inline void SincronizarPasta(const std::filesystem::path& destino) {
         (void)::fsync(fd);
         ::close(fd);
     }
+}
+
+// After a write, each name the writer gave its files beside the target: its own file, or a second
+// name of what the target holds, goes; anything else stays there, told.
+inline void Arrumar(const std::string& nome, const Proprio& f, const std::filesystem::path& destino,
+                    const Avisos* avisos) {
+    struct stat st {};
+    if (nome.empty() || ::lstat(nome.c_str(), &st) != 0)
+        return;
+    struct stat alvo {};
+    if (MesmoInode(st, f.st) || (::lstat(destino.c_str(), &alvo) == 0 && MesmoInode(st, alvo)))
+        (void)::unlink(nome.c_str());
+    else if (avisos && avisos->mantido)
+        avisos->mantido(nome);
 }
 
 } // namespace detalhe
@@ -476,10 +661,12 @@ inline std::optional<ModoHerdado> ModoDe(const std::filesystem::path& caminho) {
 }
 
 // Writes `bytes` to `destino` through an exclusive temporary beside it: unnamed until it is whole
-// where the file system allows, else under a fresh name. A replaced file keeps its mode and, where
-// the system lets it, its owner; a new one those of `herdado` when given, else what the user's
-// umask leaves. Anything but Gravado leaves the target as it was and no temporary behind.
-// `avisos` (else those this thread observes for `destino`) hears of the temporary as it goes.
+// where the file system allows and the process can name it (by descriptor, or through /proc), else
+// under a fresh name. A replaced file keeps its mode and, where the system lets it, its owner; a
+// new one those of `herdado` when given, else what the user's umask leaves. Anything but Gravado
+// leaves the target as it was and no file of the writer's behind; what another program put under
+// a name of the writer's meanwhile stays there, told (`mantido`). `avisos` (else those this thread
+// observes for `destino`) hears of the writer's names as it goes.
 inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::string_view bytes,
                                    const PodeSubstituir& pode = {},
                                    const std::optional<ModoHerdado>& herdado = std::nullopt,
@@ -494,64 +681,87 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         errno = EISDIR; // names a folder, not a file in it
         return Gravacao::Erro;
     }
-    // A file with no name until it is whole leaves nothing behind when the program is cut.
-    std::string temporario;
-    const std::filesystem::path pasta = destino.has_parent_path() ? destino.parent_path() : ".";
-    int fd = detalhe::semArquivoSemNome ? -1 : ::open(pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    const bool semNome = fd >= 0;
-    if (!semNome) {
-        temporario = detalhe::ModeloTemporario(destino);
-        // mkostemp opens with O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
-        fd = ::mkostemp(temporario.data(), O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return Gravacao::Erro;
-    }
-    int erro = 0;
-    struct stat nosso {};
-    if (::fstat(fd, &nosso) != 0)
-        erro = errno;
-    if (!semNome && erro == 0 && avisos && avisos->temporario)
-        avisos->temporario(temporario, nosso);
-    std::string proprios;
-    if (erro == 0 && avisos && avisos->conteudo) {
-        proprios = avisos->conteudo(nosso);
-        bytes = proprios;
-    }
-    for (std::size_t escritos = 0; erro == 0 && escritos < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + escritos, bytes.size() - escritos);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            erro = n < 0 ? errno : EIO;
-        else
-            escritos += static_cast<std::size_t>(n);
-    }
     ModoHerdado modo{static_cast<mode_t>(0666 & ~UmaskAtual()), ::geteuid(), ::getegid()};
     if (existia)
         modo = {static_cast<mode_t>(antes.st_mode & 07777), antes.st_uid, antes.st_gid};
     else if (herdado)
         modo = *herdado;
-    // The file stays its owner's where the system lets the writer give it back (a privileged
-    // writer, or the owner's own group); else it is the writer's.
-    if (modo.dono != ::geteuid() || modo.grupo != ::getegid())
-        (void)!::fchown(fd, modo.dono, modo.grupo);
-    if (erro == 0 && (::fchmod(fd, modo.modo) != 0 || ::fsync(fd) != 0))
-        erro = errno;
-    // Held open until the end: while it is, no other file can take its inode's number, so a look
-    // by device and inode tells the writer's own file from what took its place.
-    Gravacao resultado = Gravacao::Erro;
-    if (erro == 0)
-        resultado = semNome
-                        ? detalhe::PorNoLugarSemNome(fd, temporario, destino, pode, antes, existia, nosso,
-                                                     avisos, erro)
-                        : detalhe::PorNoLugar(temporario, destino, pode, antes, existia, nosso, avisos, erro);
-    ::close(fd); // its bytes are on disk already (fsync)
-    if (resultado == Gravacao::Gravado)
-        detalhe::SincronizarPasta(destino);
-    else if (!temporario.empty() && detalhe::AindaNosso(temporario, nosso))
-        ::unlink(temporario.c_str());
-    errno = erro;
-    return resultado;
+    const std::filesystem::path pasta = destino.has_parent_path() ? destino.parent_path() : ".";
+    // A file with no name until it is whole leaves nothing behind when the program is cut; where
+    // the system makes none, or this process cannot name one, a named temporary.
+    for (const bool semNome : {true, false}) {
+        if (semNome && detalhe::semArquivoSemNome)
+            continue;
+        detalhe::Proprio f;
+        f.fd = semNome ? ::open(pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+        // No folder, no right, no room: no temporary of any kind can be made there.
+        if (semNome && f.fd < 0 &&
+            (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == ENOSPC ||
+             errno == EDQUOT))
+            return Gravacao::Erro;
+        if (semNome && f.fd < 0)
+            continue;
+        // O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
+        for (int i = 0; !semNome && f.fd < 0 && avisos && avisos->nomear && i < 100; ++i) {
+            std::string nome = avisos->nomear();
+            if (nome.empty())
+                break;
+            f.fd = ::open(nome.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (f.fd >= 0)
+                f.temporario = std::move(nome);
+            else if (errno != EEXIST)
+                return Gravacao::Erro;
+        }
+        if (!semNome && f.fd < 0) {
+            f.temporario = detalhe::ModeloTemporario(destino);
+            f.fd = ::mkostemp(f.temporario.data(), O_CLOEXEC | O_NOFOLLOW);
+            if (f.fd < 0)
+                return Gravacao::Erro;
+        }
+        int erro = 0;
+        if (::fstat(f.fd, &f.st) != 0)
+            erro = errno;
+        if (!semNome && erro == 0 && avisos && avisos->temporario)
+            avisos->temporario(f.temporario, f.st);
+        std::string proprios;
+        std::string_view escrever = bytes;
+        if (erro == 0 && avisos && avisos->conteudo) {
+            proprios = avisos->conteudo(f.st);
+            escrever = proprios;
+        }
+        for (std::size_t escritos = 0; erro == 0 && escritos < escrever.size();) {
+            const ssize_t n = ::write(f.fd, escrever.data() + escritos, escrever.size() - escritos);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                erro = n < 0 ? errno : EIO;
+            else
+                escritos += static_cast<std::size_t>(n);
+        }
+        // The file stays its owner's where the system lets the writer give it back (a privileged
+        // writer, or the owner's own group); else it is the writer's.
+        if (modo.dono != ::geteuid() || modo.grupo != ::getegid())
+            (void)!::fchown(f.fd, modo.dono, modo.grupo);
+        if (erro == 0 && (::fchmod(f.fd, modo.modo) != 0 || ::fsync(f.fd) != 0))
+            erro = errno;
+        // Held open until the end: while it is, no other file can take its inode's number, so a
+        // look by device and inode tells the writer's own file from what took its place.
+        std::string aparte;
+        std::optional<Gravacao> resultado = Gravacao::Erro;
+        if (erro == 0)
+            resultado = detalhe::PorNoLugar(f, destino, pode, antes, existia, avisos, aparte, erro);
+        detalhe::Arrumar(f.temporario, f, destino, avisos);
+        detalhe::Arrumar(aparte, f, destino, avisos);
+        ::close(f.fd); // its bytes are on disk already (fsync)
+        if (!resultado)
+            continue;
+        if (*resultado == Gravacao::Gravado)
+            detalhe::SincronizarPasta(destino);
+        errno = erro;
+        return *resultado;
+    }
+    errno = ENOENT;
+    return Gravacao::Erro;
 }
 
 } // namespace arquivo

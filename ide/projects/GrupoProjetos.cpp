@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -96,11 +98,14 @@ QStringList LinhasPendente(const GrupoProjetos::Pendente& p) {
                  .join(u'\t');
     for (const GrupoProjetos::Temporario& t :
          p.gravando ? p.gravando->temporarios : std::vector<GrupoProjetos::Temporario>{})
-        r << QStringList{QString(QChar(kMarcaGravando)) + (t.saiu ? u's' : u't'), p.nome, t.nome,
-                         t.saiu ? t.estampa.Campos()
-                                : QString::number(t.estampa.dispositivo) + u'\t' +
-                                      QString::number(t.estampa.inode)}
-                 .join(u'\t');
+        if (!t.estampa.existe) // named before the file was made
+            r << QStringList{QString(QChar(kMarcaGravando)) + u'n', p.nome, t.nome}.join(u'\t');
+        else
+            r << QStringList{QString(QChar(kMarcaGravando)) + (t.saiu ? u's' : u't'), p.nome, t.nome,
+                             t.saiu ? t.estampa.Campos()
+                                    : QString::number(t.estampa.dispositivo) + u'\t' +
+                                          QString::number(t.estampa.inode)}
+                     .join(u'\t');
     if (p.soTemporario)
         return r;
     if (!p.estampa.existe)
@@ -132,7 +137,10 @@ bool GravandoDaLinha(const QString& linha, GrupoProjetos::Pendente& p) {
 bool TemporarioDaLinha(const QString& linha, QString& de, GrupoProjetos::Temporario& t) {
     QStringList c = linha.split(u'\t');
     const bool saiu = c.value(0) == QString(QChar(kMarcaGravando)) + u's';
-    if ((!saiu && c.value(0) != QString(QChar(kMarcaGravando)) + u't') || c.size() != (saiu ? 7 : 5))
+    const bool antes = c.value(0) == QString(QChar(kMarcaGravando)) + u'n';
+    if ((!saiu && !antes && c.value(0) != QString(QChar(kMarcaGravando)) + u't') || c.size() != (saiu    ? 7
+                                                                                                 : antes ? 3
+                                                                                                         : 5))
         return false;
     de = c[1];
     t = {c[2], saiu, {}};
@@ -140,6 +148,8 @@ bool TemporarioDaLinha(const QString& linha, QString& de, GrupoProjetos::Tempora
     if (de.isEmpty() || t.nome.isEmpty() || t.nome.contains(u'/') || t.nome == u"." || t.nome == u".." ||
         t.nome.contains(QChar(0)))
         return false;
+    if (antes)
+        return true;
     if (saiu) {
         t.estampa = EstampaArquivo::DosCampos(c.mid(3));
         return t.estampa.existe;
@@ -176,16 +186,35 @@ bool ComoEstampado(const struct stat& st, const EstampaArquivo& estampa) {
                estampa.alteradoNs;
 }
 
+// What another program put at a name the writer used while it wrote `caminho`: kept there, said.
+void DizerMantidos(const QString& caminho, const QStringList& nomes) {
+    if (!nomes.isEmpty())
+        MostrarDialogo(TipoDialogo::Informacao,
+                       TextoF(textos::kMantidoComOutroNome,
+                              {QDir::toNativeSeparators(caminho), GuardaArquivos::UmPorLinha(nomes)}));
+}
+
 // Writes a file of the group's own through an exclusive temporary, replacing only the regular
-// file `substituivel` stamps: anything else that lies there stays. False after the box that says
-// why.
+// file `substituivel` stamps: anything else that lies there stays. A new file takes `herdado`
+// (else what the umask leaves). `avisos` hears of the writer's names (else the observer of the
+// write); what it could not put back is said here then. False after the box that says why.
 bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const EstampaArquivo& substituivel,
+                   const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt,
                    const arquivo::Avisos* avisos = nullptr) {
+    QStringList mantidos;
+    arquivo::Avisos comMantidos;
+    if (avisos) {
+        comMantidos = *avisos;
+        comMantidos.mantido = [&mantidos](const std::string& nome) {
+            mantidos << QFile::decodeName(QByteArray::fromStdString(nome));
+        };
+    }
     const arquivo::Gravacao g = arquivo::GravarArquivoComum(
         QFile::encodeName(caminho).toStdString(), std::string_view(bytes.constData(), bytes.size()),
-        [&substituivel](const struct stat& st) { return ComoEstampado(st, substituivel); }, std::nullopt,
-        avisos);
+        [&substituivel](const struct stat& st) { return ComoEstampado(st, substituivel); }, herdado,
+        avisos ? &comMantidos : nullptr);
     const int erro = errno;
+    DizerMantidos(caminho, mantidos);
     QString motivo;
     switch (g) {
     case arquivo::Gravacao::Gravado:
@@ -206,33 +235,37 @@ bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const Estamp
     return false;
 }
 
-// The names of the group's folder the files of the other groups there name: their project files,
-// and the files those name. Each read as every file of the folder is.
-QSet<QString> NomeadosPorOutrosGrupos(const QString& grupo) {
-    const QFileInfo info(grupo);
-    const QDir pasta = info.dir();
-    QSet<QString> r;
+// The names of its folder (lower case) the group file `grupo` names: its project files, and the
+// files those name, into `r`. Each read as every file of the folder is.
+void NomeadosPeloGrupo(const QString& grupo, QSet<QString>& r) {
+    const QDir pasta = QFileInfo(grupo).dir();
     const auto daPasta = [&](const QString& de, const QString& path) {
         const QString c = QDir::cleanPath(QDir(de).absoluteFilePath(ChaveParaCaminho(path)));
         if (QFileInfo(c).dir() == pasta)
             r.insert(QFileInfo(c).fileName().toLower());
         return c;
     };
-    for (const QString& nome : pasta.entryList({QStringLiteral("*.dvgrupo")}, QDir::Files | QDir::Hidden)) {
-        if (nome.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+    pugi::xml_document doc;
+    if (!CarregarXml(grupo, doc))
+        return;
+    for (pugi::xml_node n : doc.document_element().children()) {
+        const QString projeto = daPasta(pasta.path(), Atributo(n, "path"));
+        pugi::xml_document xml;
+        if (Atributo(n, "path").isEmpty() || !CarregarXml(projeto, xml))
             continue;
-        pugi::xml_document doc;
-        if (!CarregarXml(pasta.filePath(nome), doc))
-            continue;
-        for (pugi::xml_node n : doc.document_element().children()) {
-            const QString projeto = daPasta(pasta.path(), Atributo(n, "path"));
-            pugi::xml_document xml;
-            if (Atributo(n, "path").isEmpty() || !CarregarXml(projeto, xml))
-                continue;
-            for (const pugi::xpath_node& x : xml.select_nodes("//*[@path]"))
-                daPasta(QFileInfo(projeto).path(), Atributo(x.node(), "path"));
-        }
+        for (const pugi::xpath_node& x : xml.select_nodes("//*[@path]"))
+            daPasta(QFileInfo(projeto).path(), Atributo(x.node(), "path"));
     }
+}
+
+// The names of the group's folder the files of the other groups there name.
+QSet<QString> NomeadosPorOutrosGrupos(const QString& grupo) {
+    const QFileInfo info(grupo);
+    QSet<QString> r;
+    for (const QString& nome :
+         info.dir().entryList({QStringLiteral("*.dvgrupo")}, QDir::Files | QDir::Hidden))
+        if (nome.compare(info.fileName(), Qt::CaseInsensitive) != 0)
+            NomeadosPeloGrupo(info.dir().filePath(nome), r);
     return r;
 }
 
@@ -245,21 +278,38 @@ bool Pendivel(const QString& nome, const QSet<QString>& deOutros) {
     return doGrupo && FormaDeArquivoValida(nome) && !deOutros.contains(nome.toLower());
 }
 
-// The entries of the list beside `grupo`; false when what lies there is no list a save wrote: a
-// link, no regular file, too large, or text that is not its lines, each ended.
-// The list's first line: its mark, when its save began, and the list's own device and inode (so
-// that a list found under another name tells whether it is that very file). Only the program
-// writes it.
-QString CabecalhoPendentes(qint64 desdeNs, const struct stat& st) {
-    return QString::fromLatin1(GrupoProjetos::kCabecalhoPendentes) + u'\t' + QString::number(desdeNs) +
-           u'\t' + QString::number(static_cast<quint64>(st.st_dev)) + u'\t' +
-           QString::number(static_cast<quint64>(st.st_ino));
+// Whether a save of the group file `grupo` writes `nome` (in place or new): the group file, or a
+// project or document file. Its writer's temporaries lie beside what it writes, and only there.
+bool GravadoPeloSalvamento(const QString& nome, const QString& grupo) {
+    return nome == QFileInfo(grupo).fileName() ||
+           (FormaDeArquivoValida(nome) &&
+            std::any_of(std::begin(kExtensoesSalvas), std::end(kExtensoesSalvas), [&](const char* ext) {
+                return nome.endsWith(QLatin1String(ext), Qt::CaseInsensitive);
+            }));
 }
 
-// A list as read: when its save began, and the file it says it is (none in an older list).
+// Whether `nome` is a name the writer gives its files beside `de` (both file names).
+bool NomeDoEscritor(const QString& nome, const QString& de) {
+    return arquivo::NomeDoEscritor(QFile::encodeName(nome).toStdString(),
+                                   std::filesystem::path(QFile::encodeName(de).toStdString()));
+}
+
+// The list's first line: its mark, when its save began, the list's own device and inode (so that a
+// list found under another name tells whether it is that very file), and the name beside it its
+// next version will be written under (so that a write of it cut before its bytes leaves an empty
+// file at a name the list knows). Only the program writes it.
+QString CabecalhoPendentes(qint64 desdeNs, const struct stat& st, const QString& proxima) {
+    return QString::fromLatin1(GrupoProjetos::kCabecalhoPendentes) + u'\t' + QString::number(desdeNs) +
+           u'\t' + QString::number(static_cast<quint64>(st.st_dev)) + u'\t' +
+           QString::number(static_cast<quint64>(st.st_ino)) + u'\t' + proxima;
+}
+
+// A list as read: when its save began, the file it says it is (none in an older list), and the name
+// its next version takes.
 struct ListaLida {
     qint64 desdeNs = 0;
     std::optional<std::pair<quint64, quint64>> propria;
+    QString proxima;
 };
 
 // The entries of the list beside `grupo`, and when its save began; false when what lies there is
@@ -277,14 +327,14 @@ bool LerLista(const QString& lista, std::vector<GrupoProjetos::Pendente>& lidos,
     bool ok = false;
     bool ok1 = false;
     bool ok2 = false;
-    const qint64 desde = cabecalho.size() == 2 || cabecalho.size() == 4 ? cabecalho[1].toLongLong(&ok) : 0;
+    const qint64 desde = cabecalho.size() == 2 || cabecalho.size() >= 4 ? cabecalho[1].toLongLong(&ok) : 0;
     const std::pair<quint64, quint64> propria{cabecalho.value(2).toULongLong(&ok1),
                                               cabecalho.value(3).toULongLong(&ok2)};
-    if (!ok || cabecalho[0] != QLatin1String(GrupoProjetos::kCabecalhoPendentes) ||
-        (cabecalho.size() == 4 && !(ok1 && ok2)))
+    if (!ok || cabecalho.size() > 5 || cabecalho[0] != QLatin1String(GrupoProjetos::kCabecalhoPendentes) ||
+        (cabecalho.size() >= 4 && !(ok1 && ok2)))
         return false;
     if (lida)
-        *lida = {desde, cabecalho.size() == 4 ? std::optional(propria) : std::nullopt};
+        *lida = {desde, cabecalho.size() >= 4 ? std::optional(propria) : std::nullopt, cabecalho.value(4)};
     for (const QString& l : linhas) {
         GrupoProjetos::Pendente p;
         QString de;
@@ -329,6 +379,17 @@ bool ListaLegivel(const QString& grupo) {
     return LerPendentes(grupo, lidos);
 }
 
+// Whether anything lies at the list's name beside `grupo`, or at a name the list's writer gives it
+// beside: where a save that did not end may have left its list.
+bool HaListas(const QString& grupo) {
+    const QFileInfo lista(ArquivoPendentes(grupo));
+    if (GuardaArquivos::Existe(lista.filePath()))
+        return true;
+    const QStringList nomes = lista.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(nomes.begin(), nomes.end(),
+                       [&](const QString& f) { return NomeDoEscritor(f, lista.fileName()); });
+}
+
 // What an open or a save's start took back of a save that did not end, said once: each file as
 // what it is.
 const char kRetomados[] = "Um salvamento anterior deste grupo não terminou.";
@@ -349,9 +410,11 @@ bool Lstat(const QString& caminho, struct stat& st) {
     return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
 }
 
-// Whether `caminho` is, with one name, the file whose device and inode `estampa` records.
+// Whether `caminho` is the regular file whose device and inode `estampa` records. It may have
+// other names (a second name the writer made, a user's hard link): only this one is ever taken back,
+// and the file stays under the others.
 bool DeInode(const QString& caminho, const EstampaArquivo& estampa, struct stat& st) {
-    return Lstat(caminho, st) && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+    return Lstat(caminho, st) && S_ISREG(st.st_mode) &&
            static_cast<std::uint64_t>(st.st_dev) == estampa.dispositivo &&
            static_cast<std::uint64_t>(st.st_ino) == estampa.inode;
 }
@@ -424,7 +487,7 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
                                                              std::vector<Pendente>& pendentes,
                                                              const QSet<QString>& deOutros,
                                                              const EstampaArquivo& substituivel,
-                                                             qint64 desdeNs) const {
+                                                             qint64 desdeNs, QString& proxima) const {
     const QString pasta = QFileInfo(arquivo).absolutePath();
     const QString lista = ArquivoPendentes(arquivo);
     const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa, const QString& sucessor) {
@@ -472,14 +535,28 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
     for (const Pendente& p : pendentes)
         linhas << LinhasPendente(p);
     // The list names its own inode: one found under another name (cut while it was written) is
-    // told from a user's copy.
+    // told from a user's copy. Where the writer names its temporary, this version takes the name
+    // the last one announced, and announces the next one's.
+    const std::string destino = QFile::encodeName(lista).toStdString();
+    const QString seguinte =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(arquivo::NomeTemporario(destino)))).fileName();
     arquivo::Avisos avisos;
+    bool pedida = false;
+    avisos.nomear = [&]() -> std::string {
+        if (std::exchange(pedida, true) || proxima.isEmpty())
+            return {}; // taken: the writer's own choice
+        return QFile::encodeName(QFileInfo(lista).absolutePath() + u'/' + proxima).toStdString();
+    };
     avisos.conteudo = [&](const struct stat& st) {
-        return (QStringList{CabecalhoPendentes(desdeNs, st)} + linhas).join(u'\n').toUtf8().toStdString() +
+        return (QStringList{CabecalhoPendentes(desdeNs, st, seguinte)} + linhas)
+                   .join(u'\n')
+                   .toUtf8()
+                   .toStdString() +
                '\n';
     };
-    if (!GravarDoGrupo(lista, {}, substituivel, &avisos))
+    if (!GravarDoGrupo(lista, {}, substituivel, std::nullopt, &avisos))
         return std::nullopt;
+    proxima = seguinte;
     return EstampaArquivo::De(lista);
 }
 
@@ -487,7 +564,7 @@ bool GrupoProjetos::GravarLista(Gravacao& g) const {
     if (g.falhou)
         return false;
     const std::optional<EstampaArquivo> escrita =
-        GravarPendentes(g.arquivo, g.pendentes, g.deOutros, g.lista, g.desdeNs);
+        GravarPendentes(g.arquivo, g.pendentes, g.deOutros, g.lista, g.desdeNs, g.proximaLista);
     if (escrita)
         g.lista = *escrita;
     else
@@ -496,50 +573,83 @@ bool GrupoProjetos::GravarLista(Gravacao& g) const {
 }
 
 void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& bytes) {
-    if (!gravacao_ ||
-        QDir(QFileInfo(caminho).absolutePath()) != QDir(QFileInfo(gravacao_->arquivo).absolutePath()))
-        return;
+    observacao_.reset();
+    mantidos_.clear();
     const QString nome = QFileInfo(caminho).fileName();
-    const bool novo = !GuardaArquivos::Existe(caminho);
-    // A little before now: the file system's clock may run behind the program's.
-    const EmGravacao g{novo, AgoraNs() - 2000000000LL, bytes.size(),
-                       QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
-    auto& pendentes = gravacao_->pendentes;
-    const auto it =
-        std::find_if(pendentes.begin(), pendentes.end(), [&](const Pendente& p) { return p.nome == nome; });
-    if (it != pendentes.end())
-        it->gravando = g;
-    else
-        pendentes.push_back({nome, {}, {}, g, !(novo && Pendivel(nome, gravacao_->deOutros))});
-    GravarLista(*gravacao_);
-    // Each name the writer gives its file, and each file it moves out, is listed before the write
-    // goes on: wherever it is cut, the next open knows them by their inode.
-    const auto anotar = [this, nome](const std::string& temporario, const struct stat& st, bool saiu) {
+    // What the writer could not put back where it came stays under its name: said once the write
+    // ended, and never the save's to take back.
+    arquivo::Avisos avisos;
+    avisos.mantido = [this, nome](const std::string& mantido) {
+        const QString m = QFile::decodeName(QByteArray::fromStdString(mantido));
+        mantidos_ << m;
         if (!gravacao_)
             return;
-        auto& lista = gravacao_->pendentes;
-        const auto it = std::find_if(lista.begin(), lista.end(),
-                                     [&](const Pendente& p) { return p.gravando && p.nome == nome; });
-        if (it == lista.end())
-            return;
-        const QString t = QFileInfo(QFile::decodeName(QByteArray::fromStdString(temporario))).fileName();
-        EstampaArquivo e = EstampaArquivo::DaStat(t, st);
-        if (!saiu)
-            e.tamanho = e.alteradoNs = -1;
-        it->gravando->temporarios.push_back({t, saiu, e});
+        for (Pendente& p : gravacao_->pendentes)
+            if (p.gravando && p.nome == nome)
+                std::erase_if(p.gravando->temporarios,
+                              [&](const Temporario& t) { return t.nome == QFileInfo(m).fileName(); });
         GravarLista(*gravacao_);
     };
-    arquivo::Avisos avisos;
-    avisos.temporario = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, false); };
-    avisos.saindo = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, true); };
-    observacao_.reset();
+    const bool listado = gravacao_ && QDir(QFileInfo(caminho).absolutePath()) ==
+                                          QDir(QFileInfo(gravacao_->arquivo).absolutePath());
+    if (listado) {
+        const bool novo = !GuardaArquivos::Existe(caminho);
+        // A little before now: the file system's clock may run behind the program's.
+        const EmGravacao g{novo, AgoraNs() - 2000000000LL, bytes.size(),
+                           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+        auto& pendentes = gravacao_->pendentes;
+        const auto it = std::find_if(pendentes.begin(), pendentes.end(),
+                                     [&](const Pendente& p) { return p.nome == nome; });
+        if (it != pendentes.end())
+            it->gravando = g;
+        else
+            pendentes.push_back({nome, {}, {}, g, !(novo && Pendivel(nome, gravacao_->deOutros))});
+        GravarLista(*gravacao_);
+        // Each name the writer gives its file, and each file it moves out, is listed before the write
+        // goes on: wherever it is cut, the next open knows them by their inode.
+        const auto anotar = [this, nome](const std::string& temporario, const struct stat& st, bool saiu) {
+            if (!gravacao_)
+                return;
+            auto& lista = gravacao_->pendentes;
+            const auto it = std::find_if(lista.begin(), lista.end(),
+                                         [&](const Pendente& p) { return p.gravando && p.nome == nome; });
+            if (it == lista.end())
+                return;
+            const QString t = QFileInfo(QFile::decodeName(QByteArray::fromStdString(temporario))).fileName();
+            EstampaArquivo e = EstampaArquivo::DaStat(t, st);
+            if (!saiu)
+                e.tamanho = e.alteradoNs = -1;
+            it->gravando->temporarios.push_back({t, saiu, e});
+            GravarLista(*gravacao_);
+        };
+        avisos.temporario = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, false); };
+        avisos.saindo = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, true); };
+        // A named temporary's name is listed before the file is made: cut before its bytes, it is
+        // an empty file at a name the list knows.
+        avisos.nomear = [this, nome, caminho] {
+            if (!gravacao_)
+                return std::string();
+            const std::string t = arquivo::NomeTemporario(QFile::encodeName(caminho).toStdString());
+            auto& lista = gravacao_->pendentes;
+            const auto it = std::find_if(lista.begin(), lista.end(),
+                                         [&](const Pendente& p) { return p.gravando && p.nome == nome; });
+            if (it == lista.end())
+                return std::string();
+            // Asked again only when the name told before was taken: that one is no file of the save's.
+            std::erase_if(it->gravando->temporarios, [](const Temporario& x) { return !x.estampa.existe; });
+            it->gravando->temporarios.push_back(
+                {QFileInfo(QFile::decodeName(QByteArray::fromStdString(t))).fileName(), false, {}});
+            return GravarLista(*gravacao_) ? t : std::string();
+        };
+    }
     observacao_.emplace(QFile::encodeName(caminho).toStdString(), std::move(avisos));
-    if (GanchoEscrita())
+    if (listado && GanchoEscrita())
         GanchoEscrita()(caminho, false);
 }
 
 void GrupoProjetos::AposGravar(const QString& caminho, bool gravado) {
     observacao_.reset();
+    DizerMantidos(caminho, std::exchange(mantidos_, {}));
     if (!gravacao_)
         return;
     const QString nome = QFileInfo(caminho).fileName();
@@ -559,25 +669,70 @@ void GrupoProjetos::AposGravar(const QString& caminho, bool gravado) {
     GravarLista(*gravacao_);
 }
 
-void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros) {
-    const QString lista = ArquivoPendentes(arquivo_);
-    if (arquivo_.isEmpty() || !GuardaArquivos::Existe(lista))
-        return;
-    // Only the program that holds the group may tidy its folder, and only once every project it
-    // names was read: a project not read may name any of those files.
-    if (!principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty())
-        return;
-    std::vector<Pendente> pendentes;
-    const EstampaArquivo lida = EstampaArquivo::De(lista);
-    ListaLida comoLida;
+namespace {
+
+// A list of a save found beside a group file: where it lies, what it records, and as it was read.
+struct ListaAchada {
+    QString caminho;
+    std::vector<GrupoProjetos::Pendente> pendentes;
+    ListaLida lida;
+    EstampaArquivo estampa;
+};
+
+// The lists of saves of the group file `grupo` that did not end: the one at the list's name, and
+// each a cut write of it left at a name its writer gave it beside (known by its own first line,
+// which names its own device and inode, and only then). `alheia`: what lies at the list's name is
+// no list (kept). `soPropria`: a list at the list's name too only when it names itself.
+std::vector<ListaAchada> ListasDe(const QString& grupo, bool soPropria, bool& alheia) {
+    const QString lista = ArquivoPendentes(grupo);
+    std::vector<ListaAchada> r;
+    alheia = false;
+    if (GuardaArquivos::Existe(lista)) {
+        ListaAchada a{lista, {}, {}, EstampaArquivo::De(lista)};
+        struct stat st {};
+        if (!LerLista(lista, a.pendentes, &a.lida))
+            alheia = true;
+        else if (!soPropria ||
+                 (a.lida.propria &&
+                  DeInode(lista, EstampaArquivo{{}, true, a.lida.propria->first, a.lida.propria->second},
+                          st)))
+            r.push_back(std::move(a));
+    }
+    const QString pasta = QFileInfo(grupo).absolutePath();
+    for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!NomeDoEscritor(f, QFileInfo(lista).fileName()))
+            continue;
+        ListaAchada a{pasta + u'/' + f, {}, {}, {}};
+        struct stat st {};
+        if (!LerLista(a.caminho, a.pendentes, &a.lida) || !a.lida.propria ||
+            !DeInode(a.caminho, EstampaArquivo{{}, true, a.lida.propria->first, a.lida.propria->second}, st))
+            continue;
+        a.estampa = EstampaArquivo::DaStat(a.caminho, st);
+        r.push_back(std::move(a));
+    }
+    return r;
+}
+
+// Takes back through `guarda` what the lists of saves of the group file `grupo` that did not end
+// record: a file such a save wrote, or one it left once the group names what took its place, each
+// only while it is the file recorded (and none `deOutros` names, none `nomeado` by the group there);
+// and the names its writer gave its files, each only while it is that very file (its inode) with
+// what the save put there, or as recorded when moved out. Says which, each as what it is, then
+// removes the lists. Whatever a list records that a save may not take back (a lock, a group file,
+// another group's file, a note, a name no writer gave beside a file the save writes) stays, said.
+void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QString>& deOutros,
+                   const std::function<bool(const QString&)>& nomeado, bool soPropria, bool dizerAlheia) {
+    bool alheia = false;
+    std::vector<ListaAchada> listas = ListasDe(grupo, soPropria, alheia);
+    const QString lista = ArquivoPendentes(grupo);
     // A FIFO, a device, a link, a file no list is that large or one that is not a list (a user's
     // notes, an empty file, no list's first line): no list of ours, kept as it is and said so.
-    if (!LerPendentes(arquivo_, pendentes, &comoLida)) {
-        MostrarDialogo(TipoDialogo::Informacao,
-                       Formatar(QString::fromUtf8(kListaAlheia), {QDir::toNativeSeparators(lista)}));
+    if (alheia && dizerAlheia)
+        MostrarDialogo(TipoDialogo::Informacao, Formatar(QString::fromUtf8(GrupoProjetos::kListaAlheia),
+                                                         {QDir::toNativeSeparators(lista)}));
+    if (listas.empty())
         return;
-    }
-    bool todos = true;
+    const QString pasta = QFileInfo(grupo).absolutePath();
     QStringList gravados;
     QStringList temporarios;
     QStringList anteriores;
@@ -589,62 +744,91 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
             em << caminho;
         return removido;
     };
-    // A write of the list itself that was cut: a list of that save under another name beside it,
-    // the very file it says it is (the list's next version, or the one it replaced).
-    const QString prefixoLista = QFileInfo(lista).fileName() + u'.';
-    for (const QString& f : QDir(pasta_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!f.startsWith(prefixoLista))
-            continue;
-        const QString caminho = pasta_ + u'/' + f;
-        std::vector<Pendente> outra;
-        ListaLida dela;
-        struct stat st {};
-        if (!comoLida.propria || !LerLista(caminho, outra, &dela) || !dela.propria ||
-            dela.desdeNs != comoLida.desdeNs ||
-            !DeInode(caminho, EstampaArquivo{{}, true, dela.propria->first, dela.propria->second}, st))
-            continue;
-        remover(caminho, EstampaArquivo::DaStat(caminho, st),
-                EstampaArquivo::DaStat(caminho, st).alteradoNs < lida.alteradoNs ? anteriores : temporarios);
-    }
-    for (Pendente& p : pendentes) {
-        const QString caminho = pasta_ + u'/' + p.nome;
-        if (!FormaDeArquivoValida(p.nome))
-            continue;
-        // A write that was cut: the files the writer told of, each only while it is that very file
-        // (its inode) with what the save put there (or, moved out, as recorded); and the file it put
-        // whole in place before the list could stamp it.
-        if (p.gravando) {
-            for (const Temporario& t : p.gravando->temporarios) {
-                const QString de = pasta_ + u'/' + t.nome;
+    // What a list may not name stays, said (once).
+    const auto manter = [&](const QString& caminho) { (void)guarda.Remover(caminho, EstampaArquivo{}); };
+    const ListaAchada* propria = listas.front().caminho == lista ? &listas.front() : nullptr;
+    std::vector<bool> todas(listas.size(), true);
+    for (std::size_t i = 0; i < listas.size(); ++i) {
+        for (GrupoProjetos::Pendente& p : listas[i].pendentes) {
+            const QString caminho = pasta + u'/' + p.nome;
+            if (!FormaDeArquivoValida(p.nome))
+                continue;
+            // A write that was cut: the files the writer told of, each only while it is that very
+            // file (its inode) with what the save put there (or, moved out, as recorded); and the
+            // file it put whole in place before the list could stamp it.
+            if (p.gravando) {
+                for (const GrupoProjetos::Temporario& t : p.gravando->temporarios) {
+                    const QString de = pasta + u'/' + t.nome;
+                    struct stat st {};
+                    // Named before it was made: only an empty file there (cut before its bytes).
+                    const bool doRegistro = t.estampa.existe
+                                                ? DeInode(de, t.estampa, st) &&
+                                                      (t.saiu ? GuardaArquivos::Mesmo(de, t.estampa)
+                                                              : BytesDaGravacao(de, st, *p.gravando, true))
+                                                : Lstat(de, st) && S_ISREG(st.st_mode) && st.st_size == 0;
+                    if (t.nome == p.nome || !FormaDeArquivoValida(t.nome) || !doRegistro)
+                        continue;
+                    if (!GravadoPeloSalvamento(p.nome, grupo) || !NomeDoEscritor(t.nome, p.nome) ||
+                        nomeado(de) || deOutros.contains(t.nome.toLower()))
+                        manter(de);
+                    else
+                        remover(de, EstampaArquivo::DaStat(de, st), t.saiu ? anteriores : temporarios);
+                }
                 struct stat st {};
-                if (t.nome == p.nome || !DeInode(de, t.estampa, st))
-                    continue;
-                if (t.saiu ? GuardaArquivos::Mesmo(de, t.estampa)
-                           : BytesDaGravacao(de, st, *p.gravando, true))
-                    remover(de, EstampaArquivo::DaStat(de, st), t.saiu ? anteriores : temporarios);
+                const bool escrito =
+                    std::any_of(p.gravando->temporarios.begin(), p.gravando->temporarios.end(),
+                                [&](const GrupoProjetos::Temporario& t) {
+                                    return !t.saiu && DeInode(caminho, t.estampa, st) &&
+                                           BytesDaGravacao(caminho, st, *p.gravando, false);
+                                });
+                if (!p.soTemporario && !p.estampa.existe && p.gravando->novo && escrito) {
+                    if (!Pendivel(p.nome, deOutros)) {
+                        manter(caminho);
+                        continue;
+                    }
+                    if (!nomeado(caminho))
+                        p.estampa = EstampaArquivo::DaStat(caminho, st);
+                }
             }
-            struct stat st {};
-            const bool escrito = std::any_of(p.gravando->temporarios.begin(), p.gravando->temporarios.end(),
-                                             [&](const Temporario& t) {
-                                                 return !t.saiu && DeInode(caminho, t.estampa, st) &&
-                                                        BytesDaGravacao(caminho, st, *p.gravando, false);
-                                             });
-            if (!p.soTemporario && !p.estampa.existe && p.gravando->novo && !Nomeado(caminho) && escrito)
-                p.estampa = EstampaArquivo::DaStat(caminho, st);
+            // Named ahead and never written: whatever lies there is not the save's, and not its to tell.
+            if (p.soTemporario || !p.estampa.existe)
+                continue;
+            // What the list may not name (a lock, a group file, another group's file) stays, said;
+            // it holds no list back.
+            if (!Pendivel(p.nome, deOutros)) {
+                if (GuardaArquivos::Mesmo(caminho, p.estampa))
+                    manter(caminho);
+                continue;
+            }
+            if (nomeado(caminho))
+                continue;
+            // A file the save left goes only once the group names the one that took its place: the
+            // save that did not end wrote nothing else into it.
+            if (!p.sucessor.isEmpty() &&
+                (!FormaDeArquivoValida(p.sucessor) || !nomeado(pasta + u'/' + p.sucessor)))
+                continue;
+            const bool removido = remover(caminho, p.estampa, p.sucessor.isEmpty() ? gravados : deixados);
+            todas[i] = todas[i] && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
         }
-        // Named ahead and never written: whatever lies there is not the save's, and not its to tell.
-        if (p.soTemporario || !p.estampa.existe || Nomeado(caminho))
-            continue;
-        // A file the save left goes only once the group names the one that took its place: the
-        // save that did not end wrote nothing else into it.
-        if (!p.sucessor.isEmpty() &&
-            (!FormaDeArquivoValida(p.sucessor) || !Nomeado(pasta_ + u'/' + p.sucessor)))
-            continue;
-        // What the list may not name (a lock, a group file, another group's file) stays, said.
-        const bool removido = remover(caminho, Pendivel(p.nome, deOutros) ? p.estampa : EstampaArquivo{},
-                                      p.sucessor.isEmpty() ? gravados : deixados);
-        todos = todos && (removido || !GuardaArquivos::Mesmo(caminho, p.estampa));
     }
+    // The name each list announced for its next version: an empty file there is that write, cut
+    // before its bytes.
+    for (const ListaAchada& l : listas) {
+        const QString de = pasta + u'/' + l.lida.proxima;
+        struct stat st {};
+        if (NomeDoEscritor(l.lida.proxima, QFileInfo(lista).fileName()) && Lstat(de, st) &&
+            S_ISREG(st.st_mode) && st.st_size == 0)
+            remover(de, EstampaArquivo::DaStat(de, st), temporarios);
+    }
+    // A list at a name of its writer's is a cut write of a list: of the list at the list's name,
+    // an earlier version it replaced or a later one never put in place; with none there, the first.
+    for (std::size_t i = 0; i < listas.size(); ++i)
+        if (&listas[i] != propria && todas[i])
+            remover(listas[i].caminho, listas[i].estampa,
+                    propria && listas[i].lida.desdeNs == propria->lida.desdeNs &&
+                            listas[i].estampa.alteradoNs < propria->estampa.alteradoNs
+                        ? anteriores
+                        : temporarios);
     if (!gravados.isEmpty() || !temporarios.isEmpty() || !anteriores.isEmpty() || !deixados.isEmpty()) {
         QStringList texto{QString::fromUtf8(kRetomados)};
         for (const auto& [modelo, arquivos] :
@@ -655,8 +839,20 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
         MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
     }
     // Kept files were told once; the list goes (still as read), unless one of its own files could not.
-    if (todos)
-        guarda.Remover(lista, lida);
+    if (propria && todas.front())
+        guarda.Remover(propria->caminho, propria->estampa);
+}
+
+} // namespace
+
+void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros,
+                                     bool dizerAlheia) {
+    // Only the program that holds the group may tidy its folder, and only once every project it
+    // names was read: a project not read may name any of those files.
+    if (arquivo_.isEmpty() || !principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty())
+        return;
+    RetomarListas(
+        arquivo_, guarda, deOutros, [this](const QString& c) { return Nomeado(c); }, false, dizerAlheia);
 }
 
 void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
@@ -760,9 +956,9 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
         }
         // A save that did not end left files the group file does not name. The other groups of the
         // folder are read only where it left its list.
-        if (GuardaArquivos::Existe(ArquivoPendentes(grupo->GetArquivo()))) {
+        if (HaListas(grupo->GetArquivo())) {
             GuardaArquivos guarda;
-            grupo->RemoverPendentes(guarda, NomeadosPorOutrosGrupos(grupo->GetArquivo()));
+            grupo->RemoverPendentes(guarda, NomeadosPorOutrosGrupos(grupo->GetArquivo()), true);
             guarda.Informar();
         }
         // A group file whose name the rule refuses opens (the user's data), but that name is never
@@ -1200,6 +1396,22 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     // while it is one a save of this group wrote (what else lies there was told kept).
     const bool noLugar = !arquivo_.isEmpty() && MesmoArquivo(arquivo, arquivo_);
     const QString arquivoLista = ArquivoPendentes(arquivo);
+    // What was kept is told once, when the save ends or stops.
+    GuardaArquivos guarda;
+    // Another folder may hold what a save there did not live to end left (a save-as cut before its
+    // group file): its lists, known by their own first line, are settled before anything is asked
+    // or written, as an open of a group there would settle them.
+    if (!noLugar && principal_ && naoAbertos_.empty() && HaListas(arquivo)) {
+        QSet<QString> nomeados;
+        if (GuardaArquivos::Comum(arquivo))
+            NomeadosPeloGrupo(arquivo, nomeados);
+        RetomarListas(
+            arquivo, guarda, NomeadosPorOutrosGrupos(arquivo),
+            [&](const QString& c) {
+                return MesmoArquivo(c, arquivo) || nomeados.contains(QFileInfo(c).fileName().toLower());
+            },
+            true, false);
+    }
     const bool listaPropria = noLugar && ListaLegivel(arquivo);
     QStringList alvos{arquivo, arquivoLista};
     for (const Projeto* p : projetos_)
@@ -1216,16 +1428,15 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     const EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
     // The save's list: what lies at its name now is replaced (the group's, or given up below),
     // then the list as this save last wrote it.
-    Gravacao g{arquivo, {}, {}, EstampaArquivo::De(arquivoLista), AgoraNs() - 2000000000LL};
+    Gravacao g{arquivo, {}, {}, EstampaArquivo::De(arquivoLista), AgoraNs() - 2000000000LL, false, {}};
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
     // The files the other groups of the folder name, read once: the save writes none of theirs.
     g.deOutros = NomeadosPorOutrosGrupos(arquivo);
     // What an earlier save that did not end left is settled first: the list then names this save's
-    // files alone. What was kept is told once, when the save ends or stops.
-    GuardaArquivos guarda;
-    if (listaPropria)
-        RemoverPendentes(guarda, g.deOutros);
+    // files alone.
+    if (noLugar)
+        RemoverPendentes(guarda, g.deOutros, false);
     // Before the first file is written: wherever the save stops, the next open finds what it left.
     // Each file the projects write is listed as its write begins and stamped as it ends.
     gravacao_ = &g;
@@ -1261,9 +1472,12 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     }
     naoAbertosEm(projetos_.size(), true);
     const QByteArray textoGrupo = TextoXml(*xml);
-    AntesDeGravar(arquivo, textoGrupo);
-    const bool grupoGravado = !g.falhou && GravarDoGrupo(arquivo, textoGrupo, grupoAceito);
-    AposGravar(arquivo, grupoGravado);
+    // Into another folder, a new group file takes the mode of the one it follows, as every copy does.
+    const std::optional<arquivo::ModoHerdado> modo =
+        noLugar || arquivo_.isEmpty() ? std::nullopt : ModoDaCopia(arquivo_);
+    const bool grupoGravado = GravarArquivoDoGrupo(arquivo, textoGrupo, [&] {
+        return !g.falhou && GravarDoGrupo(arquivo, textoGrupo, grupoAceito, modo);
+    });
     if (!grupoGravado || g.falhou)
         return parar();
     SetArquivo(arquivo);

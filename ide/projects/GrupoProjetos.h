@@ -147,7 +147,8 @@ public:
     struct Temporario {
         QString nome;
         bool saiu = false;      // the file moved out of `nome`, stamped in `estampa`
-        EstampaArquivo estampa; // the writer's file: device and inode alone
+        EstampaArquivo estampa; // the writer's file: device and inode alone; none yet when the name
+                                // was told before the file was made
     };
     struct EmGravacao {
         bool novo = false;
@@ -271,23 +272,29 @@ private:
         EstampaArquivo lista; // what may be replaced at the list's name
         qint64 desdeNs = 0;   // when the save began
         bool falhou = false;  // the list could not be written (said)
+        QString proximaLista; // the name the list's next version takes, as the last one announced it
     };
     std::optional<EstampaArquivo> GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes,
                                                   const QSet<QString>& deOutros,
-                                                  const EstampaArquivo& substituivel, qint64 desdeNs) const;
+                                                  const EstampaArquivo& substituivel, qint64 desdeNs,
+                                                  QString& proxima) const;
     // Writes the list of the save under way again; false once it could not be.
     bool GravarLista(Gravacao& g) const;
     // Each file a save writes is listed before its write and stamped right after it.
     void AntesDeGravar(const QString& caminho, const QByteArray& bytes) override;
     void AposGravar(const QString& caminho, bool gravado) override;
     Gravacao* gravacao_ = nullptr;
-    // The writer's word on the write under way, heard while it lasts.
+    // The writer's word on the write under way, heard while it lasts; what it kept under a name of
+    // its own, said once the write ended.
     std::optional<arquivo::ObservarGravacao> observacao_;
-    // Takes back through `guarda` what the list of a save that did not end names and the group
-    // does not: a file that save wrote, or one it left once the group names what took its place,
-    // each only while it is the file stamped (and none `deOutros` names), and says which; then
-    // removes the list. Anything else at the list's name is no list, kept and said.
-    void RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros);
+    QStringList mantidos_;
+    // Takes back through `guarda` what the lists of saves that did not end record and the group does
+    // not name: a file such a save wrote, or one it left once the group names what took its place,
+    // each only while it is the file recorded (and none `deOutros` names), and the names its writer
+    // gave its files; says which, then removes the lists (the one at the list's name, and those a
+    // cut write of it left beside). Anything else at the list's name is no list, kept (and said
+    // when `dizerAlheia`).
+    void RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros, bool dizerAlheia);
     // Whether the group file, or a project or document of the group, is that file.
     bool Nomeado(const QString& arquivo) const;
     // The group's list changes without a licence only while it is read from its file, and for the

@@ -6,19 +6,26 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ArquivoComum.h"
 #include "NoDisco.h"
+#include "PastaNoSistema.h"
+#include "SemProc.h"
 
 namespace fs = std::filesystem;
 using arquivo::Gravacao;
@@ -38,18 +45,31 @@ using teste::Escrever;
 using teste::Ler;
 using teste::Nomes;
 
-class Gravar : public ::testing::Test {
+// Each row runs on the machine's disk, on tmpfs and on a FUSE file system (no unnamed file, no
+// one-step renames), in a folder of its own.
+class Gravar : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        std::string modelo = (fs::temp_directory_path() / "dravik_gravar_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta = modelo;
+        lugar = std::make_unique<teste::PastaNoSistema>(GetParam());
+        if (!lugar->Motivo().empty())
+            GTEST_SKIP() << lugar->Motivo();
+        pasta = lugar->Pasta();
     }
-    void TearDown() override { fs::remove_all(pasta); }
+    void TearDown() override {
+        arquivo::detalhe::antesDeTrocar = nullptr;
+        arquivo::detalhe::aposTrocar = nullptr;
+        arquivo::detalhe::semArquivoSemNome = false;
+        arquivo::detalhe::semTrocaUmPasso = false;
+        lugar.reset();
+    }
+    std::unique_ptr<teste::PastaNoSistema> lugar;
     fs::path pasta;
 };
 
-TEST_F(Gravar, OnlyNothingOrAnAllowedRegularFileIsReplaced) {
+INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, Gravar, ::testing::ValuesIn(teste::kSistemas),
+                         teste::NomeDoSistema<::testing::TestParamInfo<const char*>>);
+
+TEST_P(Gravar, OnlyNothingOrAnAllowedRegularFileIsReplaced) {
     struct Caso {
         const char* nome;
         std::function<void(const fs::path& alvo, const fs::path& outro)> preparar;
@@ -113,7 +133,7 @@ TEST_F(Gravar, OnlyNothingOrAnAllowedRegularFileIsReplaced) {
 
 // Another program writes the file after the caller allowed it to go and before it is replaced: the
 // caller is asked again, and its refusal keeps that program's bytes.
-TEST_F(Gravar, AFileChangedMeanwhileIsJudgedAgain) {
+TEST_P(Gravar, AFileChangedMeanwhileIsJudgedAgain) {
     const fs::path alvo = pasta / "D.txt";
     Escrever(alvo, "lido");
     std::vector<std::string> vistos;
@@ -139,7 +159,17 @@ void PlantarUmaVez(const fs::path& destino) {
         p(destino);
 }
 
-TEST_F(Gravar, WhatArrivesAfterTheLastLookIsKept) {
+// The writer as a file system lets it work, the writer's seams over the row's own file system:
+// 0 an unnamed temporary, 1 a named one, 2 a named one without the one-step renames. Its words.
+std::string Forma(int forma) {
+    arquivo::detalhe::semArquivoSemNome = forma > 0;
+    arquivo::detalhe::semTrocaUmPasso = forma == 2;
+    return forma == 0   ? ", unnamed temporary"
+           : forma == 1 ? ", named temporary"
+                        : ", without the one-step renames";
+}
+
+TEST_P(Gravar, WhatArrivesAfterTheLastLookIsKept) {
     struct Caso {
         const char* nome;
         bool existe; // the target holds "lido" when the write starts
@@ -187,17 +217,11 @@ TEST_F(Gravar, WhatArrivesAfterTheLastLookIsKept) {
     arquivo::detalhe::antesDeTrocar = PlantarUmaVez;
     int n = 0;
     // Where the temporary is unnamed until whole, where it is named, and where the file system
-    // knows neither one-step rename: there a replace renames right after the last look, the one
-    // window left, but a new file never takes the place of what arrived.
+    // knows neither one-step rename: there the file at the target first gets a second name, which
+    // takes whatever lies there at that instant, and the rename follows it.
     for (const int sistema : {0, 1, 2})
         for (const Caso& c : casos) {
-            if (sistema == 2 && c.existe)
-                continue;
-            SCOPED_TRACE(std::string(c.nome) + (sistema == 0   ? ", unnamed temporary"
-                                                : sistema == 1 ? ", named temporary"
-                                                               : ", without the one-step renames"));
-            arquivo::detalhe::semArquivoSemNome = sistema > 0;
-            arquivo::detalhe::semTrocaUmPasso = sistema == 2;
+            SCOPED_TRACE(std::string(c.nome) + Forma(sistema));
             const fs::path aqui = pasta / std::to_string(n++);
             fs::create_directory(aqui);
             const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
@@ -225,15 +249,12 @@ TEST_F(Gravar, WhatArrivesAfterTheLastLookIsKept) {
             EXPECT_EQ(Nomes(aqui), (std::set<std::string>{"Outro.dvdgr", "Temperatura.dvdgr"}))
                 << "no temporary";
         }
-    arquivo::detalhe::antesDeTrocar = nullptr;
-    arquivo::detalhe::semArquivoSemNome = false;
-    arquivo::detalhe::semTrocaUmPasso = false;
 }
 
-// Another program's file arrives before the exchange, so that the writer puts it back; and a
-// second thing arrives right after the exchange, before that swap back: it stays at the target,
-// never under the temporary's name, and the first keeps its bytes.
-TEST_F(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
+// Another program's file arrives before the exchange (or the second name), so that the writer puts
+// it back; and a second thing arrives right after the step, before that swap back: it stays at the
+// target, and the first keeps its bytes under the writer's name, which the writer tells.
+TEST_P(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
     const std::vector<
         std::pair<const char*, std::function<void(const fs::path& alvo, const fs::path& outro)>>>
         chegadas = {
@@ -260,11 +281,10 @@ TEST_F(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
             p(d);
     };
     int n = 0;
-    for (const bool semNome : {false, true})
+    for (const int sistema : {0, 1, 2})
         for (const auto& chegada : chegadas) {
             const auto& chegar = chegada.second;
-            SCOPED_TRACE(std::string(chegada.first) + (semNome ? ", named temporary" : ", unnamed temporary"));
-            arquivo::detalhe::semArquivoSemNome = semNome;
+            SCOPED_TRACE(std::string(chegada.first) + Forma(sistema));
             const fs::path aqui = pasta / std::to_string(n++);
             fs::create_directory(aqui);
             const fs::path alvo = aqui / "Temperatura.dvdgr", outro = aqui / "Outro.dvdgr";
@@ -281,9 +301,13 @@ TEST_F(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
                 chegar(d, outro);
                 chegou = Descrever(d);
             };
+            std::vector<std::string> mantidos;
+            arquivo::Avisos avisos;
+            avisos.mantido = [&](const std::string& nome) { mantidos.push_back(nome); };
             EXPECT_EQ(GravarArquivoComum(
                           alvo, "meu",
-                          [&](const struct stat& st) { return arquivo::detalhe::MesmaEstampa(st, julgado); }),
+                          [&](const struct stat& st) { return arquivo::detalhe::MesmaEstampa(st, julgado); },
+                          std::nullopt, &avisos),
                       Gravacao::Alheio);
             EXPECT_EQ(depois, nullptr) << "the hook ran";
             EXPECT_EQ(Descrever(alvo), chegou);
@@ -291,17 +315,128 @@ TEST_F(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
             std::vector<std::string> outros;
             for (const std::string& f : Nomes(aqui))
                 if (f != "Outro.dvdgr" && f != "Temperatura.dvdgr")
-                    outros.push_back(Descrever(aqui / f));
-            EXPECT_EQ(outros, std::vector<std::string>{"arquivo:do primeiro programa"});
+                    outros.push_back(f);
+            ASSERT_EQ(outros.size(), 1u);
+            EXPECT_EQ(Descrever(aqui / outros[0]), "arquivo:do primeiro programa");
+            EXPECT_EQ(mantidos, std::vector<std::string>{(aqui / outros[0]).string()})
+                << "not told where it is";
         }
-    arquivo::detalhe::antesDeTrocar = nullptr;
-    arquivo::detalhe::aposTrocar = nullptr;
-    arquivo::detalhe::semArquivoSemNome = false;
+}
+
+// The name the writer last gave its file beside the target, as it told it.
+std::string nomeDoEscritor;
+
+// Another program renames its file over the writer's temporary at the last moment before the step
+// that puts it in place: that file is never put at the target (where the file there, or nothing,
+// stays), the write is no success, and the file stays at the name it was renamed to, told.
+TEST_P(Gravar, AFileRenamedOverTheWritersNameIsNeverPutInPlace) {
+    arquivo::detalhe::antesDeTrocar = PlantarUmaVez;
+    int n = 0;
+    for (const int sistema : {0, 1, 2})
+        for (const bool existe : {true, false}) {
+            if (sistema == 0 && !existe && GetParam() != std::string_view("fuse"))
+                continue; // the unnamed file takes the target's name from its descriptor: no name between
+            SCOPED_TRACE(std::string(existe ? "replacing a file" : "where nothing lay") + Forma(sistema));
+            const fs::path aqui = pasta / std::to_string(n++);
+            fs::create_directory(aqui);
+            const fs::path alvo = aqui / "Media2.dvbloco", outro = aqui / "Outro.dvbloco";
+            Escrever(outro, "outro grupo");
+            if (existe)
+                Escrever(alvo, "lido");
+            const std::string antes = Descrever(alvo);
+            nomeDoEscritor.clear();
+            std::vector<std::string> mantidos;
+            arquivo::Avisos avisos;
+            avisos.temporario = [&](const std::string& nome, const struct stat&) {
+                if (nome != alvo.string())
+                    nomeDoEscritor = nome;
+            };
+            avisos.mantido = [&](const std::string& nome) { mantidos.push_back(nome); };
+            plantar = [&](const fs::path&) {
+                ASSERT_FALSE(nomeDoEscritor.empty());
+                Escrever(aqui / "do outro", "do outro programa");
+                fs::rename(aqui / "do outro", nomeDoEscritor);
+            };
+
+            EXPECT_EQ(GravarArquivoComum(alvo, "meu", {}, std::nullopt, &avisos), Gravacao::Alheio);
+            EXPECT_EQ(plantar, nullptr) << "the hook ran";
+            EXPECT_EQ(Descrever(alvo), antes);
+            EXPECT_EQ(Descrever(nomeDoEscritor), "arquivo:do outro programa");
+            EXPECT_EQ(mantidos, std::vector<std::string>{nomeDoEscritor});
+            std::set<std::string> nomes{"Outro.dvbloco", fs::path(nomeDoEscritor).filename().string()};
+            if (existe)
+                nomes.insert("Media2.dvbloco");
+            EXPECT_EQ(Nomes(aqui), nomes);
+        }
+}
+
+// Without /proc (a chroot, a minimal sandbox) a write goes as anywhere: the unnamed file is named by
+// its descriptor where the process may, else the writer falls back to a named temporary it tells
+// of; with only the process's own descriptors out of reach, the same. A new file and a replace,
+// each whole, nothing left beside them. Without the right to name by descriptor the capability is
+// dropped; a kernel from 6.10 lets a file's opener name it all the same, so the writer is told to
+// refuse it there as older kernels do.
+TEST_P(Gravar, WritesWithoutProc) {
+    struct Caso {
+        const char* nome;
+        teste::SemProc forma;
+        bool semDireito; // without the right to name a file by its descriptor
+    };
+    const Caso casos[] = {
+        {"no /proc", teste::SemProc::Nada, false},
+        {"no /proc, no right to name by descriptor", teste::SemProc::Nada, true},
+        {"its descriptors hidden in /proc, no right to name by descriptor", teste::SemProc::SoDescritores,
+         true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path aqui = pasta / std::to_string(n++);
+        fs::create_directory(aqui);
+        const fs::path alvo = aqui / "Climatizacao.kyexe";
+        const teste::NoFilho r = teste::RodarSemProc(c.forma, c.semDireito, 60, [&]() -> std::string {
+            if (::access("/proc/self/fd", F_OK) == 0 && c.forma == teste::SemProc::Nada)
+                return "/proc is still there";
+            arquivo::detalhe::semNomePorDescritor = c.semDireito;
+            std::string falhas;
+            for (const char* bytes : {"KyEXE1 primeira", "KyEXE1 segunda"}) {
+                std::vector<std::string> ouvidos;
+                arquivo::Avisos avisos;
+                avisos.temporario = [&](const std::string& nome, const struct stat&) {
+                    ouvidos.push_back(nome);
+                };
+                const Gravacao g = GravarArquivoComum(alvo, bytes, {}, std::nullopt, &avisos);
+                const int erro = errno;
+                if (g != Gravacao::Gravado)
+                    falhas += std::string(bytes) + ": not written (" + std::strerror(erro) + ")\n";
+                if (Ler(alvo) != bytes)
+                    falhas += std::string(bytes) + ": the target holds " + Descrever(alvo) + "\n";
+                if (Nomes(aqui) != std::set<std::string>{"Climatizacao.kyexe"})
+                    falhas += std::string(bytes) + ": something left beside it\n";
+                // A new file named by its descriptor is told the one name it takes, before it has it;
+                // else it was a named temporary, told too.
+                const bool temporario =
+                    std::any_of(ouvidos.begin(), ouvidos.end(), [&](const std::string& o) {
+                        return arquivo::NomeDoEscritor(fs::path(o).filename().string(), alvo);
+                    });
+                if (ouvidos.empty() ||
+                    (bytes == std::string_view("KyEXE1 primeira") &&
+                     temporario != (c.semDireito || GetParam() == std::string_view("fuse"))))
+                    falhas += std::string(bytes) + ": named otherwise than expected\n";
+            }
+            return falhas;
+        });
+        if (!r.motivo.empty())
+            GTEST_SKIP() << r.motivo;
+        EXPECT_EQ(r.status, 0) << r.saida;
+        EXPECT_EQ(Ler(alvo), "KyEXE1 segunda");
+        EXPECT_EQ(Nomes(aqui), std::set<std::string>{"Climatizacao.kyexe"});
+    }
 }
 
 // Names an earlier writer used, or a temporary's pattern, planted as links to another group's file
 // or as the user's own files: each stays as it was, whatever the writer does.
-TEST_F(Gravar, PlantedTemporariesAreNeverWrittenThrough) {
+TEST_P(Gravar, PlantedTemporariesAreNeverWrittenThrough) {
     const fs::path alvo = pasta / "Climatizacao.kyexe", outro = pasta / "Outro.dvequip";
     Escrever(outro, "outro grupo");
     const std::string nome = alvo.filename().string();
@@ -323,7 +458,7 @@ TEST_F(Gravar, PlantedTemporariesAreNeverWrittenThrough) {
     }
 }
 
-TEST_F(Gravar, ANewFileTakesTheUmaskOrItsPredecessorsAReplacedOneKeepsItsModeAndOwner) {
+TEST_P(Gravar, ANewFileTakesTheUmaskOrItsPredecessorsAReplacedOneKeepsItsModeAndOwner) {
     const mode_t mascara = ::umask(027);
     const fs::path novo = pasta / "novo", velho = pasta / "velho", renomeado = pasta / "renomeado";
     Escrever(velho, "antigo");
@@ -362,7 +497,7 @@ TEST_F(Gravar, ANewFileTakesTheUmaskOrItsPredecessorsAReplacedOneKeepsItsModeAnd
 
 // Targets that name no file the writer can put in place, and one whose name leaves no room for a
 // longer temporary's.
-TEST_F(Gravar, TargetsByTheirName) {
+TEST_P(Gravar, TargetsByTheirName) {
     fs::create_directory(pasta / "sub");
     struct Caso {
         fs::path alvo;
@@ -394,7 +529,7 @@ TEST_F(Gravar, TargetsByTheirName) {
     }
 }
 
-TEST_F(Gravar, SameFileOnDisk) {
+TEST_P(Gravar, SameFileOnDisk) {
     const fs::path a = pasta / "a.asm", b = pasta / "b.asm";
     Escrever(a, "x");
     Escrever(b, "x");

@@ -1,6 +1,6 @@
 // A copy keeps its source's permission bits, within what the umask leaves: a private diagram's
-// duplicate, an imported diagram or project, an export and a save into another folder come out as
-// private as their source, never readable by all.
+// duplicate, an imported diagram or project, an export and a save into another folder (its
+// documents and its group file) come out as private as their source, never readable by all.
 
 #include <sys/stat.h>
 
@@ -40,7 +40,8 @@ enum class Porta {
     ImportarProjeto,
     ExportarDiagrama,
     ExportarProjeto,
-    SalvarComo
+    SalvarComo,
+    SalvarComoGrupo
 };
 
 TEST_F(ModoCopias, EachCopyTakesItsSourcesMode) {
@@ -55,6 +56,7 @@ TEST_F(ModoCopias, EachCopyTakesItsSourcesMode) {
         {"Exportar diagrama", Porta::ExportarDiagrama},
         {"Exportar equipamento", Porta::ExportarProjeto},
         {"Salvar como", Porta::SalvarComo},
+        {"Salvar como, the group file", Porta::SalvarComoGrupo},
     };
     const struct { mode_t fonte, copia; } modos[] = {{0600, 0600}, {0640, 0640}, {0666, 0644}};
     int n = 0;
@@ -97,6 +99,10 @@ TEST_F(ModoCopias, EachCopyTakesItsSourcesMode) {
                 fonte = pasta + QStringLiteral("/Temperatura.dvdgr");
                 copia = fora + QStringLiteral("/Temperatura.dvdgr");
                 break;
+            case Porta::SalvarComoGrupo:
+                fonte = pasta + QStringLiteral("/Amostra.dvgrupo");
+                copia = fora + QStringLiteral("/Amostra.dvgrupo");
+                break;
             }
             if (p.porta != Porta::ImportarDiagrama && p.porta != Porta::ImportarProjeto) {
                 ASSERT_TRUE(QFile::remove(fora + QStringLiteral("/Externo.dvdgr")));
@@ -132,6 +138,7 @@ TEST_F(ModoCopias, EachCopyTakesItsSourcesMode) {
                                               QStringLiteral("Exportar...")));
                 break;
             case Porta::SalvarComo:
+            case Porta::SalvarComoGrupo:
                 ResponderArquivo(fora);
                 ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
                 break;

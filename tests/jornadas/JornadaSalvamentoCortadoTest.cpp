@@ -1,13 +1,16 @@
 // A save the program did not live to end, as a user meets it: the sample with Ventilacao renamed
-// Vent2 and a new diagram, Arquivo ▸ Salvar, the program killed (SIGKILL) in the middle, then the
-// group opened again. The program that saves is this test program run again (see
-// Cortes.DISABLED_SalvaAteSerMorto).
+// Vent2 and a new diagram, Arquivo ▸ Salvar (or Salvar como into another folder), the program
+// killed (SIGKILL) in the middle, then the group opened (or saved there) again; and a file another
+// program puts at a project file's name during a save. The program that saves is this test program
+// run again (see Cortes.DISABLED_SalvaAteSerMorto). Each runs on the machine's disk, on tmpfs and
+// on a FUSE file system (no unnamed file, no one-step renames).
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -26,6 +29,7 @@
 #include "GrupoProjetos.h"
 #include "Jornada.h"
 #include "MatarAoCriarTemporario.h"
+#include "PastaNoSistema.h"
 #include "TMainForm.h"
 
 namespace {
@@ -35,10 +39,12 @@ using jornada::Jornada;
 using Cortes = Jornada;
 
 // The program that saves: the group in DRAVIK_GRUPO_CORTADO opened, Ventilacao renamed Vent2 in
-// the tree, Projeto ▸ Novo diagrama, Arquivo ▸ Salvar; killed when the write of the file
-// DRAVIK_CORTE names ("<file> antes|temporario|trocado|escrito") is listed, has its temporary, has
-// just been exchanged with the file that lay there, or is in place; "<file> nome" as it is about to
-// take its name (the list's first one). Writes "fim" when the save ended.
+// the tree, Projeto ▸ Novo diagrama, Arquivo ▸ Salvar (Salvar como into DRAVIK_SALVAR_COMO when
+// given); killed when the write of the file DRAVIK_CORTE names ("<file>
+// antes|temporario|trocado|escrito") is listed, has its temporary, has just been exchanged with the
+// file that lay there, or is in place; "<file> nome" as it is about to take its name (the list's
+// first one); "<file> entre-nomes" once it has its name by a link and its temporary's is not yet
+// let go. Writes "fim" when the save ended.
 QString arquivoDoCorte;
 QString faseDoCorte;
 TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
@@ -60,6 +66,7 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
     static void (*matarEm)(const std::filesystem::path&, const char*) = matar;
     arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) { matarEm(d, "nome"); };
     arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) { matarEm(d, "trocado"); };
+    arquivo::detalhe::entreNomes = [](const std::filesystem::path& d) { matarEm(d, "entre-nomes"); };
     GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
         if (QFileInfo(caminho).fileName() != corte.value(0))
             return;
@@ -68,7 +75,12 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
         if ((corte.value(1) == u"antes" && !escrito) || (corte.value(1) == u"escrito" && escrito))
             ::kill(::getpid(), SIGKILL);
     });
-    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    if (const QString outra = qEnvironmentVariable("DRAVIK_SALVAR_COMO"); !outra.isEmpty()) {
+        ResponderArquivo(outra);
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+    } else {
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    }
     GrupoProjetos::DefinirPassoEscrita(nullptr);
     std::cout << "fim" << std::endl;
     EsquecerRespostas();
@@ -83,14 +95,55 @@ std::map<QString, QByteArray> Retrato(const QString& pasta) {
     return r;
 }
 
+// Each journey on the machine's disk, on tmpfs and on FUSE, in a folder of its own there.
+class CortesEm : public Jornada, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        lugar = std::make_unique<teste::PastaNoSistema>(GetParam());
+        if (!lugar->Motivo().empty())
+            GTEST_SKIP() << lugar->Motivo();
+        base = QFile::decodeName(QByteArray::fromStdString(lugar->Pasta().string()));
+    }
+    void TearDown() override {
+        arquivo::detalhe::antesDeTrocar = nullptr;
+        Jornada::TearDown();
+    }
+    // The program that saves `grupo` (into `outra` when given), killed at `alvo` `fase`: its output.
+    QByteArray Cortar(const QString& grupo, const char* alvo, const char* fase, const QString& outra = {}) {
+        QProcess programa;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), grupo);
+        env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
+        if (!outra.isEmpty())
+            env.insert(QStringLiteral("DRAVIK_SALVAR_COMO"), outra);
+        programa.setProcessEnvironment(env);
+        programa.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=Cortes.DISABLED_SalvaAteSerMorto")});
+        EXPECT_TRUE(programa.waitForFinished(120000));
+        const QByteArray saida = programa.readAllStandardOutput();
+        if (!saida.contains("\nfim\n")) {
+            EXPECT_EQ(programa.exitStatus(), QProcess::CrashExit) << saida.toStdString();
+        }
+        return saida;
+    }
+    std::unique_ptr<teste::PastaNoSistema> lugar;
+    QString base;
+};
+
+INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, CortesEm, ::testing::ValuesIn(teste::kSistemas),
+                         teste::NomeDoSistema<::testing::TestParamInfo<const char*>>);
+
 // The save killed before the project file is written, while it is (its temporary made), right after
-// the writer's exchange of it and of the group file, once it is in place, and before the first list
-// takes its name: the next open takes back exactly what that save wrote and says each file as what
-// it is, and leaves no file named by nothing; the group opens whole, every other file as it was.
-// The user's own files made after the kill beside them (a copy, an edited copy, a copy of the list,
-// an empty file of a temporary's shape) stay byte for byte and are named in no box.
-TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
-    const QString pasta = CopiaDaAmostra(QStringLiteral("cortes"));
+// the writer's exchange of it and of the group file, once it is in place, before the first list
+// takes its name, and between the link that gives a new diagram its name and the unlink of its
+// temporary's (FUSE; elsewhere the rename is one step and the save ends): the next open takes back
+// exactly what that save wrote and says each file as what it is, and leaves no file named by
+// nothing; the group opens whole, every other file as it was. The user's own files made after the
+// kill beside them (a copy, an edited copy, a copy of the list, an empty file of a temporary's
+// shape) stay byte for byte and are named in no box.
+TEST_P(CortesEm, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
+    const QString pasta = CopiaDaAmostra(base + QStringLiteral("/cortes"));
     const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
     const std::map<QString, QByteArray> antes = Retrato(pasta);
     const QString gravou = QString::fromUtf8("Os arquivos abaixo, que ele gravou e que o grupo não nomeia");
@@ -104,29 +157,26 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
     const std::pair<const char*, const char*> cortes[] = {
         {"Climatizacao.dvequip", "antes"},   {"Climatizacao.dvequip", "temporario"},
         {"Climatizacao.dvequip", "trocado"}, {"Climatizacao.dvequip", "escrito"},
-        {"Amostra.dvgrupo", "trocado"},      {"Amostra.dvgrupo.pendentes", "nome"}};
+        {"Amostra.dvgrupo", "trocado"},      {"Amostra.dvgrupo.pendentes", "nome"},
+        {"Vent2.dvdgr", "entre-nomes"}};
     for (const auto& [alvo, fase] : cortes) {
         SCOPED_TRACE(std::string("killed at ") + alvo + ", " + fase);
         const bool lista = std::string_view(alvo) == "Amostra.dvgrupo.pendentes";
         const bool grupoTrocado = std::string_view(alvo) == "Amostra.dvgrupo";
+        const bool entreNomes = std::string_view(fase) == "entre-nomes";
         QDir(pasta).removeRecursively();
         for (const auto& [f, bytes] : antes)
             ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + u'/' + f, bytes));
-        QProcess programa;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), grupo);
-        env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
-        programa.setProcessEnvironment(env);
-        programa.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_also_run_disabled_tests"),
-                        QStringLiteral("--gtest_filter=Cortes.DISABLED_SalvaAteSerMorto")});
-        ASSERT_TRUE(programa.waitForFinished(120000));
-        const QByteArray saida = programa.readAllStandardOutput();
-        ASSERT_EQ(programa.exitStatus(), QProcess::CrashExit) << saida.toStdString();
+        const QByteArray saida = Cortar(grupo, alvo, fase);
+        if (entreNomes && GetParam() != std::string_view("fuse") && saida.contains("\nfim\n"))
+            continue; // one-step renames: no moment with two names
         ASSERT_FALSE(saida.contains("\nfim\n"));
         // The save wrote the new diagrams before it was killed; killed before its first list, nothing.
         for (const QString& n : novos)
-            ASSERT_EQ(QFileInfo(n).isFile(), !lista) << n.toStdString();
+            if (!entreNomes) {
+                ASSERT_EQ(QFileInfo(n).isFile(), !lista) << n.toStdString();
+            }
+        const std::map<QString, QByteArray> cortado = Retrato(pasta);
         // The user's own files, made after the kill beside the files the save writes.
         std::map<QString, QByteArray> doUsuario{
             {QStringLiteral("Climatizacao.dvequip.backup"), LerArquivo(pasta + "/Climatizacao.dvequip")},
@@ -145,16 +195,21 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
             EXPECT_EQ(projetoEscrito, std::string_view(fase) == "escrito" ||
                                           std::string_view(fase) == "trocado" || grupoTrocado);
         }
+        // Killed before its first list took its name, the save left nothing where the list is made
+        // unnamed; a named one is the list whole at its temporary's name, taken back and said.
+        const bool dito = !lista || std::any_of(cortado.begin(), cortado.end(), [](const auto& f) {
+            return f.first.startsWith(QLatin1String("Amostra.dvgrupo.pendentes."));
+        });
 
         notadas.clear();
-        if (!lista)
+        if (dito)
             Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
         TMainForm& w = Iniciar({grupo});
         ASSERT_TRUE(Respondido());
         ASSERT_NE(w.GetGrupo(), nullptr);
         EXPECT_TRUE(w.GetGrupo()->GetProjetosNaoAbertos().isEmpty());
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-        ASSERT_EQ(notadas.size(), lista ? 0 : 1);
+        ASSERT_EQ(notadas.size(), dito ? 1 : 0);
         const QString caixa = notadas.value(0);
         for (const auto& [f, bytes] : doUsuario) {
             EXPECT_EQ(LerArquivo(pasta + u'/' + f), bytes) << f.toStdString();
@@ -179,7 +234,9 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
                 EXPECT_FALSE(caixa.contains(n)) << caixa.toStdString();
         } else if (!lista) {
             for (const QString& n : novos)
-                EXPECT_EQ(secao(n).toStdString(), gravou.toStdString()) << caixa.toStdString();
+                if (cortado.contains(QFileInfo(n).fileName())) {
+                    EXPECT_EQ(secao(n).toStdString(), gravou.toStdString()) << caixa.toStdString();
+                }
             EXPECT_FALSE(caixa.contains(velho)) << caixa.toStdString();
         }
         const std::map<QString, QByteArray> depois = Retrato(pasta);
@@ -208,6 +265,120 @@ TEST_F(Cortes, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
         EsquecerRespostas();
         EXPECT_TRUE(Sair());
     }
+}
+
+// A save-as into another folder killed there (once the project file is written there and not the
+// group file; before the first list takes its name; between the link that names a new diagram and
+// the unlink of its temporary's): the folder the group came from is untouched, and a second Salvar
+// como into that folder takes back what the cut one wrote (said in one box), asks nothing about
+// it, and leaves the group there whole: nothing named by nothing, the user's files made after the
+// kill byte for byte and in no box.
+TEST_P(CortesEm, ASaveAsKilledThereIsTakenBackByTheNextSaveAsThere) {
+    const QString pasta = CopiaDaAmostra(base + QStringLiteral("/origem"));
+    const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+    const QString outra = base + QStringLiteral("/outra");
+    const std::map<QString, QByteArray> antes = Retrato(pasta);
+    const std::pair<const char*, const char*> cortes[] = {{"Climatizacao.dvequip", "escrito"},
+                                                          {"Amostra.dvgrupo.pendentes", "nome"},
+                                                          {"Vent2.dvdgr", "entre-nomes"}};
+    for (const auto& [alvo, fase] : cortes) {
+        SCOPED_TRACE(std::string("killed at ") + alvo + ", " + fase);
+        QDir(outra).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(outra));
+        const QByteArray saida = Cortar(grupo, alvo, fase, outra);
+        if (std::string_view(fase) == "entre-nomes" && GetParam() != std::string_view("fuse") &&
+            saida.contains("\nfim\n"))
+            continue; // one-step renames: no moment with two names
+        ASSERT_FALSE(saida.contains("\nfim\n"));
+        EXPECT_EQ(Retrato(pasta), antes) << "the folder the group came from changed";
+        const std::map<QString, QByteArray> cortado = Retrato(outra);
+        ASSERT_FALSE(cortado.contains(QStringLiteral("Amostra.dvgrupo")));
+        std::map<QString, QByteArray> doUsuario{
+            {QStringLiteral("Amostra.dvgrupo.pendentes.xxxxxx"), QByteArray()}};
+        for (const auto& [f, bytes] : cortado)
+            if (f.endsWith(QLatin1String(".dvequip")) || f.endsWith(QLatin1String(".dvdgr")))
+                doUsuario[f + QStringLiteral(".backup")] = bytes;
+        for (const auto& [f, bytes] : doUsuario)
+            ASSERT_NO_FATAL_FAILURE(EscreverArquivo(outra + u'/' + f, bytes));
+
+        notadas.clear();
+        TMainForm& w = Iniciar({grupo});
+        ASSERT_NE(w.GetGrupo(), nullptr);
+        ResponderArquivo(outra);
+        // Killed before its first list took its name where the list is made unnamed, the save-as
+        // left nothing there.
+        if (!cortado.empty())
+            Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        ASSERT_EQ(notadas.size(), cortado.empty() ? 0 : 1);
+        ASSERT_EQ(w.GetGrupo()->GetArquivo(), outra + QStringLiteral("/Amostra.dvgrupo"));
+        for (const auto& [f, bytes] : doUsuario) {
+            EXPECT_EQ(LerArquivo(outra + u'/' + f), bytes) << f.toStdString();
+            EXPECT_FALSE(notadas.value(0).contains(f)) << notadas.value(0).toStdString();
+        }
+        // The group there is the one saved: the files of the folder it came from, by name.
+        for (const auto& [f, bytes] : Retrato(outra))
+            EXPECT_TRUE(antes.contains(f) || doUsuario.contains(f))
+                << "left named by nothing: " << f.toStdString();
+        EXPECT_TRUE(QFileInfo(outra + QStringLiteral("/Climatizacao.dvequip")).isFile());
+        EsquecerRespostas();
+        EXPECT_TRUE(Sair());
+    }
+}
+
+// Another program puts its copy of the project file at its name the moment the save replaces it:
+// that file stays byte for byte where it came, one box names it and says why; the program closed
+// without saving and started again takes back what the stopped save wrote, and leaves nothing
+// named by nothing.
+TEST_P(CortesEm, AFileArrivingAtAProjectFileDuringASaveIsKeptAndSaid) {
+    const QString pasta = CopiaDaAmostra(base + QStringLiteral("/corrida"));
+    const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+    const std::map<QString, QByteArray> antes = Retrato(pasta);
+    static QString projeto;
+    static QByteArray editado;
+    projeto = pasta + QStringLiteral("/Climatizacao.dvequip");
+    editado = antes.at(QStringLiteral("Climatizacao.dvequip")) + "<!-- de outro programa -->\n";
+    TMainForm& w = Iniciar({grupo});
+    ASSERT_NE(w.GetGrupo(), nullptr);
+    ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Ventilacao"), QStringLiteral("Vent2")));
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {
+        if (QFile::decodeName(QByteArray::fromStdString(d.string())) != projeto)
+            return;
+        arquivo::detalhe::antesDeTrocar = nullptr;
+        EscreverArquivo(projeto + QStringLiteral(".outro"), editado);
+        ::rename(QFile::encodeName(projeto + QStringLiteral(".outro")).constData(),
+                 QFile::encodeName(projeto).constData());
+    };
+    notadas.clear();
+    Notar(QStringLiteral("OK"), QString::fromUtf8("alterado no disco por outro programa"));
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_EQ(arquivo::detalhe::antesDeTrocar, nullptr) << "nothing arrived";
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    ASSERT_EQ(notadas.size(), 1);
+    EXPECT_TRUE(notadas[0].contains(projeto)) << notadas[0].toStdString();
+    EXPECT_EQ(LerArquivo(projeto), editado);
+    ResponderNaoSalvar(1);
+    EXPECT_TRUE(Sair());
+    EsquecerRespostas();
+
+    notadas.clear();
+    Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
+    TMainForm& w2 = Iniciar({grupo});
+    ASSERT_NE(w2.GetGrupo(), nullptr);
+    (void)Respondido(2000);
+    EsquecerRespostas();
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    EXPECT_EQ(LerArquivo(projeto), editado);
+    for (const auto& [f, bytes] : Retrato(pasta)) {
+        EXPECT_TRUE(antes.contains(f)) << "left named by nothing: " << f.toStdString();
+        if (antes.contains(f) && f != u"Climatizacao.dvequip") {
+            EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
+        }
+    }
+    EXPECT_TRUE(Sair());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -24,6 +25,8 @@
 
 #include "DiscoProprio.h"
 #include "NoDisco.h"
+#include "PastaNoSistema.h"
+#include "SemProc.h"
 
 namespace fs = std::filesystem;
 
@@ -271,6 +274,66 @@ TEST_F(SaidasFerramentas, TheSystemsReasonIsSaidInTheProgramsWords) {
         EXPECT_NE(r.erro.find(c.dito), std::string::npos) << r.erro;
         EXPECT_EQ(r.erro.find(c.ingles), std::string::npos) << r.erro;
         EXPECT_FALSE(fs::exists(fs::symlink_status(c.saida)));
+    }
+}
+
+// The assembler in a chroot or a minimal sandbox: without /proc (or with its own descriptors out of
+// reach there and no right to name a file by its descriptor), on the machine's disk and on FUSE, it
+// writes its object as anywhere and leaves nothing beside it. A tool built with a sanitizer cannot
+// read the sanitizer's own options without /proc, and its runtime may fail at the exit after the
+// run: its status is looked at only where it reads them.
+TEST_F(SaidasFerramentas, TheAssemblerWritesItsObjectWithoutProc) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr bool kSanitizado = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    constexpr bool kSanitizado = true;
+#else
+    constexpr bool kSanitizado = false;
+#endif
+#else
+    constexpr bool kSanitizado = false;
+#endif
+    struct Caso {
+        const char* nome;
+        const char* sistema;
+        teste::SemProc forma;
+        bool semDireito;
+    };
+    const Caso casos[] = {
+        {"no /proc", "disco", teste::SemProc::Nada, false},
+        {"no /proc, on FUSE", "fuse", teste::SemProc::Nada, false},
+        {"its descriptors hidden in /proc, no right to name by descriptor", "disco",
+         teste::SemProc::SoDescritores, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const teste::PastaNoSistema lugar(c.sistema);
+        if (!lugar.Motivo().empty()) {
+            std::cout << c.nome << ": " << lugar.Motivo() << '\n';
+            continue;
+        }
+        const fs::path fonte = lugar.Pasta() / "fonte.asm", objeto = lugar.Pasta() / "fonte.kyobj";
+        Escrever(fonte, ".export label x\nx:\n    .db 1\n");
+        const std::string programa = DRAVIK_MONTADOR;
+        const std::vector<std::string> argumentos = {programa, fonte.string(), objeto.string(),
+                                                     lugar.Pasta().string()};
+        const teste::NoFilho r = teste::RodarSemProc(c.forma, c.semDireito, 60, [&]() -> std::string {
+            std::vector<char*> a;
+            for (const std::string& x : argumentos)
+                a.push_back(const_cast<char*>(x.c_str()));
+            a.push_back(nullptr);
+            ::execv(a[0], a.data());
+            return "exec failed";
+        });
+        if (!r.motivo.empty())
+            GTEST_SKIP() << r.motivo;
+        if (!kSanitizado || c.forma == teste::SemProc::SoDescritores) {
+            EXPECT_EQ(r.status, 0) << r.saida;
+        }
+        EXPECT_EQ(r.saida.find("não foi possível"), std::string::npos) << r.saida;
+        EXPECT_EQ(Ler(objeto).rfind("KyOBJ", 0), 0u) << r.saida;
+        EXPECT_EQ(Nomes(lugar.Pasta()), (std::set<std::string>{"fonte.asm", "fonte.kyobj"}));
     }
 }
 

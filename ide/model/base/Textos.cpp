@@ -333,6 +333,9 @@ const std::unordered_map<int, const char*>& Tabela() {
         {textos::kSaidaAlheia, "'%s' não foi gravado pela compilação e não será substituído."},
         {textos::kConfiguracaoMantida,
          "Ele foi mantido como está, e as configurações alteradas valem só até o programa ser fechado."},
+        {textos::kMantidoComOutroNome,
+         "Enquanto o arquivo '%s' era gravado, outro programa mudou o que havia nesse nome. O arquivo abaixo "
+         "foi mantido como está, com este nome:\r\n%s"},
         {textos::kSessaoDiagramaNaoCarregado,
          "Não é possível %s: o diagrama '%s' não pôde ser carregado do arquivo '%s'."},
         {textos::kSessaoCodigoNaoCarregado,

@@ -287,6 +287,8 @@ enum Id : int {
     kSaidaMantida = 3506,
     kSaidaAlheia = 3507,
     kConfiguracaoMantida = 3508,
+    // What another program put at a name the writer used while it wrote: kept there, named.
+    kMantidoComOutroNome = 3520,
     // What keeps a session or a package's dialog from starting, its file named.
     kSessaoDiagramaNaoCarregado = 3530,
     kSessaoCodigoNaoCarregado = 3531,

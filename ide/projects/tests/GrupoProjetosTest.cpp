@@ -21,6 +21,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,7 @@
 #include "MatarAoCriarTemporario.h"
 #include "ObjCompilacao.h"
 #include "OutroPrograma.h"
+#include "PastaNoSistema.h"
 #include "ProjetoExe.h"
 #include "RegraNomes.h"
 #include "Textos.h"
@@ -609,6 +611,92 @@ TEST_F(Grupo, APendingListRemovesOnlyTheFilesTheSaveLeft) {
         QDir(outraLista).removeRecursively();
         QFile::remove(outraLista);
     }
+}
+
+// A list (damaged, or another's) whose records carry the exact device, inode, size and time, or
+// the inode and bytes, of what a list may not name: the group file, its lock (as the open holds
+// it: read at a save's start), another group's project, a note. Whatever record names them (a file
+// a save wrote, one it moved out, a temporary, one put whole in place before it was stamped), each
+// stays byte for byte and is said kept, once; the list itself goes.
+TEST_F(Grupo, AListsRecordsNeverTakeBackWhatAListMayNotName) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString lista = arquivo + ".pendentes";
+    EscreverArquivo(dir + "/leia-me.txt", "notas");
+    EscreverArquivo(dir + "/Outro.dvgrupo", "<grupo ativo=\"\"><projeto path=\"Outro.dvequip\"/></grupo>");
+    EscreverArquivo(dir + "/Outro.dvequip", "<projeto tipo=\"exe\" descricao=\"\" versao=\"\"/>");
+    const QStringList vitimas = {"Amostra.dvgrupo", "Amostra.dvgrupo.lock", "Outro.dvequip", "leia-me.txt"};
+    const auto hash = [](const QByteArray& b) {
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
+    };
+    struct Registro {
+        const char* nome;
+        std::function<QByteArray(const QString& vitima, int i)> linhas;
+    };
+    const Registro registros[] = {
+        {"a file moved out (~s)",
+         [&](const QString& v, int i) {
+             return ("~\tX" + QByteArray::number(i) + ".dvdgr\t0\t0\t1\t" + hash("x") + "\n~s\tX" +
+                     QByteArray::number(i) + ".dvdgr\t" + v.toUtf8() + "\t" +
+                     EstampaArquivo::De(dir + '/' + v).Campos().toUtf8() + "\n");
+         }},
+        {"a temporary (~t)",
+         [&](const QString& v, int i) {
+             const EstampaArquivo e = EstampaArquivo::De(dir + '/' + v);
+             return ("~\tX" + QByteArray::number(i) + ".dvdgr\t1\t0\t" + QByteArray::number(e.tamanho) +
+                     "\t" + hash(LerArquivo(dir + '/' + v)) + "\n~t\tX" + QByteArray::number(i) + ".dvdgr\t" +
+                     v.toUtf8() + "\t" + QByteArray::number(e.dispositivo) + "\t" +
+                     QByteArray::number(e.inode) + "\n");
+         }},
+        {"a file put whole in place (~t at its own name)",
+         [&](const QString& v, int) {
+             const EstampaArquivo e = EstampaArquivo::De(dir + '/' + v);
+             return ("~\t" + v.toUtf8() + "\t1\t0\t" + QByteArray::number(e.tamanho) + "\t" +
+                     hash(LerArquivo(dir + '/' + v)) + "\n~t\t" + v.toUtf8() + "\t" + v.toUtf8() +
+                     ".abcdef\t" + QByteArray::number(e.dispositivo) + "\t" + QByteArray::number(e.inode) +
+                     "\n" + v.toUtf8() + "\n");
+         }},
+        {"a file the save wrote, stamped",
+         [&](const QString& v, int) { return LinhaPendente(v, dir + '/' + v); }},
+    };
+    for (const bool aoSalvar : {false, true})
+        for (const Registro& r : registros) {
+            SCOPED_TRACE(std::string(r.nome) + (aoSalvar ? ", at a save's start" : ", at the open"));
+            std::unique_ptr<GrupoProjetos> g;
+            if (aoSalvar) {
+                g = Abrir(arquivo);
+                ASSERT_TRUE(g);
+            }
+            QStringList estas = vitimas;
+            if (!aoSalvar)
+                estas.removeAll("Amostra.dvgrupo.lock"); // made anew by the open
+            std::map<QString, QByteArray> antes;
+            for (const QString& v : estas)
+                antes[v] = LerArquivo(dir + '/' + v);
+            QByteArray texto;
+            int i = 0;
+            for (const QString& v : estas)
+                texto += r.linhas(v, i++);
+            EscreverArquivo(lista, Lista(texto));
+            dialogos.caixas.clear();
+            if (aoSalvar) {
+                EXPECT_TRUE(g->Salvar(false));
+            } else {
+                g = Abrir(arquivo);
+                ASSERT_TRUE(g);
+            }
+            for (const QString& v : estas)
+                EXPECT_EQ(LerArquivo(dir + '/' + v), antes[v]) << v.toStdString();
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
+            const QString caixa = dialogos.caixas[0].texto;
+            EXPECT_TRUE(caixa.startsWith(TextoF(textos::kArquivosMantidos, {QString()})))
+                << caixa.toStdString();
+            for (const QString& v : estas)
+                EXPECT_TRUE(caixa.contains(dir + '/' + v)) << caixa.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(lista)) << "a list that names what it may not stays";
+            g.reset();
+        }
 }
 
 // A file at the list's name that is no list (here 100 MB) is told kept at the open; the next save
@@ -2729,7 +2817,9 @@ void MudarAmostra(GrupoProjetos& g) {
 // right after the writer's exchange of it (for a new file, which has neither, "nada a cortar" and
 // the program ends), "<n> escrito" once the file is in place and not yet stamped; "<n> lista" right
 // after the n-th exchange of the list, "<n> lista-antes" as the n-th list is about to take its
-// name. Writes "fim" when the save ended.
+// name; "<n> entre-nomes" once the n-th file moved by a link has both its names (a file system
+// without the one-step renames). A save-as into DRAVIK_SALVAR_COMO when given. Writes "fim" when
+// the save ended.
 int cortesDaLista = 0;
 QString faseDoCorte;
 
@@ -2745,6 +2835,7 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
     const QStringList corte = qEnvironmentVariable("DRAVIK_CORTE").split(u' ');
     const int n = corte.value(0).toInt();
     const QString fase = corte.value(1);
+    const QString outra = qEnvironmentVariable("DRAVIK_SALVAR_COMO");
     // Its equipment, where this program's registry finds it.
     EscreverArquivo(teste::PastaProgramaTeste() + "/Equipamentos/t.equip", kEquip);
     ListaGlobalEquips::Destruir();
@@ -2758,6 +2849,10 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
         MatarNaLista(d, "lista");
         if (faseDoCorte == u"trocado" && d.filename().string() != "Amostra.dvgrupo.pendentes" &&
             --cortesDaLista == 0)
+            ::kill(::getpid(), SIGKILL);
+    };
+    arquivo::detalhe::entreNomes = [](const std::filesystem::path&) {
+        if (faseDoCorte == u"entre-nomes" && --cortesDaLista == 0)
             ::kill(::getpid(), SIGKILL);
     };
     int escritas = 0;
@@ -2780,7 +2875,9 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
         if ((fase == u"antes" && !escrito) || (fase == u"escrito" && escrito))
             ::kill(::getpid(), SIGKILL);
     });
-    EXPECT_TRUE(g->Salvar(false));
+    if (!outra.isEmpty())
+        dialogos.pasta = [outra](const QString&) { return outra; };
+    EXPECT_TRUE(g->Salvar(!outra.isEmpty()));
     GrupoProjetos::DefinirPassoEscrita(nullptr);
     std::cout << "fim" << std::endl;
 }
@@ -2794,26 +2891,48 @@ std::map<QString, QByteArray> Retrato(const QString& dir) {
     return r;
 }
 
-// A save killed anywhere (once a file's write is listed, once the writer made its temporary, right
-// after its exchange, once the file is in place and not yet stamped; as its list is about to take
-// its name, right after the list's exchange), then the group opened again: what that save wrote,
-// its temporaries and the files its exchanges moved out too, is taken back, and the box says each
-// file as what it is (written, a temporary, an earlier version, a renamed file's old name). Files
-// the user made after the kill beside them (copies, an edited copy, an empty file of a temporary's
-// shape) are touched by nothing and named in no box; nothing is left named by nothing.
-TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
-    const QString dir = pasta + "/amostra";
-    const QString arquivo = SalvarAmostra(dir);
-    EscreverArquivo(dir + "/notas.txt", "minhas notas\n");
-    EscreverArquivo(dir + "/Solto.dvdgr", "de ninguém");
-    const std::map<QString, QByteArray> antes = Retrato(dir);
-    const QString inicio = QString::fromUtf8("Um salvamento anterior deste grupo não terminou.");
-    const QString gravou = QString::fromUtf8("Os arquivos abaixo, que ele gravou e que o grupo não nomeia");
-    const QString temporarios = QString::fromUtf8("Os arquivos temporários abaixo");
-    const QString renomeou =
-        QString::fromUtf8("Os arquivos abaixo, nomes antigos de arquivos que ele renomeou");
-    const QString anteriores = QString::fromUtf8("Os arquivos abaixo, versões anteriores de arquivos");
-    for (const char* fase : {"antes", "temporario", "trocado", "escrito", "lista-antes", "lista"})
+// The user's own files, made after a kill beside the files of `dir` (`cortado`, as the kill left
+// them): a copy and an edited copy of each, a copy of the list, a hard link to each file of a
+// writer's name, an empty file of a temporary's shape. Written there; their bytes by name.
+std::map<QString, QByteArray> ArquivosDoUsuario(const QString& dir,
+                                                const std::map<QString, QByteArray>& cortado) {
+    std::map<QString, QByteArray> doUsuario;
+    std::vector<QString> ligar;
+    for (const auto& [f, bytes] : cortado) {
+        if (f.contains(u".dvequip.") || f.contains(u".dvdgr.") || f.contains(u".dvgrupo.")) {
+            if (!f.endsWith(u".pendentes"))
+                ligar.push_back(f);
+            continue;
+        }
+        doUsuario[f + ".backup"] = bytes;
+        doUsuario[f + ".antigo"] = bytes + "editado pelo usuario\n";
+    }
+    if (cortado.contains("Amostra.dvgrupo.pendentes"))
+        doUsuario["Amostra.dvgrupo.pendentes.backup"] = cortado.at("Amostra.dvgrupo.pendentes");
+    doUsuario["Amostra.dvgrupo.pendentes.xxxxxx"] = QByteArray();
+    for (const auto& [f, bytes] : doUsuario)
+        EscreverArquivo(dir + u'/' + f, bytes);
+    // A second name of the user's for a file the save left under a name of its writer's.
+    for (const QString& f : ligar)
+        if (::link(QFile::encodeName(dir + u'/' + f).constData(),
+                   QFile::encodeName(dir + u'/' + f + ".meu").constData()) == 0)
+            doUsuario[f + ".meu"] = cortado.at(f);
+    return doUsuario;
+}
+
+// The table of kills: a save (in place, or into `outra`) killed at each phase and step, in
+// `dir` on the file system the row names. `depois` opens again and checks, given what the kill
+// left (`cortado`) and the user's files made after it.
+struct Corte {
+    const char* fase;
+    int n;
+    QByteArray saida;
+};
+void Cortar(const QString& arquivo, const QString& outra, const std::map<QString, QByteArray>& antes,
+            const std::function<void(const Corte&)>& depois) {
+    const QString dir = QFileInfo(arquivo).absolutePath();
+    for (const char* fase :
+         {"antes", "temporario", "trocado", "escrito", "lista-antes", "lista", "entre-nomes"})
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::to_string(n) + " " + fase);
             ASSERT_LE(n, 20) << "the save never ended";
@@ -2823,10 +2942,16 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
             QDir(dir).removeRecursively();
             for (const auto& [f, bytes] : antes)
                 EscreverArquivo(dir + u'/' + f, bytes);
+            if (!outra.isEmpty()) {
+                QDir(outra).removeRecursively();
+                QDir().mkpath(outra);
+            }
             QProcess filho;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
             env.insert(QStringLiteral("DRAVIK_CORTE"), QString::number(n) + u' ' + QLatin1String(fase));
+            if (!outra.isEmpty())
+                env.insert(QStringLiteral("DRAVIK_SALVAR_COMO"), outra);
             filho.setProcessEnvironment(env);
             filho.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -2838,95 +2963,277 @@ TEST_F(Grupo, ASaveKilledAnywhereIsTakenBackExactly) {
             if (saida.contains("\nnada a cortar\n"))
                 continue; // a new file: no temporary, nothing lay there to exchange
             ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << saida.toStdString();
-            const std::map<QString, QByteArray> cortado = Retrato(dir);
-            // The user's own files, made after the kill beside the files the save writes.
-            std::map<QString, QByteArray> doUsuario;
-            for (const auto& [f, bytes] : cortado) {
-                if (f.contains(u".dvequip.") || f.contains(u".dvdgr.") || f.contains(u".dvgrupo."))
-                    continue;
-                doUsuario[f + ".backup"] = bytes;
-                doUsuario[f + ".antigo"] = bytes + "editado pelo usuario\n";
-            }
-            if (cortado.contains("Amostra.dvgrupo.pendentes"))
-                doUsuario["Amostra.dvgrupo.pendentes.backup"] = cortado.at("Amostra.dvgrupo.pendentes");
-            doUsuario["Amostra.dvgrupo.pendentes.xxxxxx"] = QByteArray();
-            for (const auto& [f, bytes] : doUsuario)
-                EscreverArquivo(dir + u'/' + f, bytes);
-
-            dialogos.caixas.clear();
-            auto g = Abrir(arquivo);
-            ASSERT_TRUE(g);
-            EXPECT_TRUE(g->GetProjetosNaoAbertos().empty());
-            const std::map<QString, QByteArray> depois = Retrato(dir);
-            EXPECT_FALSE(depois.contains("Amostra.dvgrupo.pendentes")) << "the list outlived its open";
-            const auto nomeado = [&](const QString& f) {
-                return f == u"Amostra.dvgrupo" || g->DeOutroProjeto(dir + u'/' + f, nullptr);
-            };
-            for (const auto& [f, bytes] : doUsuario) {
-                EXPECT_EQ(depois.contains(f) ? depois.at(f) : QByteArray("(removed)"), bytes)
-                    << f.toStdString();
-            }
-            for (const auto& [f, bytes] : depois) {
-                EXPECT_TRUE(antes.contains(f) || nomeado(f) || doUsuario.contains(f))
-                    << "left named by nothing: " << f.toStdString();
-                if (antes.contains(f) && !nomeado(f)) {
-                    EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
-                }
-            }
-            // What the open removed is said, each under what it is, and nothing else (the list is
-            // the program's own).
-            QStringList removidos;
-            for (const auto& [f, bytes] : cortado)
-                if (!depois.contains(f) && f != u"Amostra.dvgrupo.pendentes")
-                    removidos << f;
-            ASSERT_LE(dialogos.caixas.size(), 1u);
-            const QString caixa = dialogos.caixas.empty() ? QString() : dialogos.caixas[0].texto;
-            EXPECT_EQ(removidos.isEmpty(), caixa.isEmpty()) << caixa.toStdString();
-            if (!caixa.isEmpty()) {
-                EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
-                EXPECT_TRUE(caixa.startsWith(inicio)) << caixa.toStdString();
-            }
-            const auto secao = [&](const QString& f) {
-                const qsizetype i = caixa.indexOf(u'\n' + dir + u'/' + f + u'\r');
-                const qsizetype j = caixa.indexOf(u'\n' + dir + u'/' + f);
-                const qsizetype em = i >= 0 ? i : (caixa.endsWith(dir + u'/' + f) ? j : -1);
-                if (em < 0)
-                    return QString();
-                for (const QString& s : {renomeou, temporarios, anteriores, gravou})
-                    if (caixa.lastIndexOf(s, em) >= 0 &&
-                        caixa.lastIndexOf(s, em) ==
-                            std::max({caixa.lastIndexOf(renomeou, em), caixa.lastIndexOf(temporarios, em),
-                                      caixa.lastIndexOf(anteriores, em), caixa.lastIndexOf(gravou, em)}))
-                        return s;
-                return QString();
-            };
-            for (const QString& f : removidos) {
-                const bool temporario =
-                    !f.endsWith(QLatin1String(".dvdgr")) && !f.endsWith(QLatin1String(".dvequip")) &&
-                    !f.endsWith(QLatin1String(".pendentes")) && !f.endsWith(QLatin1String(".dvgrupo"));
-                // A temporary holds the save's bytes; a file moved out, what lay at its name before
-                // (the same bytes when the save wrote them again: either then).
-                const QString base = f.left(f.lastIndexOf(u'.'));
-                const bool igual = cortado.contains(base) && cortado.at(base) == cortado.at(f);
-                const bool antigo = temporario && (antes.contains(base) ? cortado.at(f) == antes.at(base)
-                                                                        : base.endsWith(u".pendentes"));
-                const bool novo = temporario && (!antes.contains(base) || igual || !antigo);
-                const QString secaoDele = secao(f);
-                if (antigo && novo) {
-                    EXPECT_TRUE(secaoDele == temporarios || secaoDele == anteriores) << f.toStdString();
-                    continue;
-                }
-                const QString esperada = antigo              ? anteriores
-                                         : temporario        ? temporarios
-                                         : antes.contains(f) ? renomeou
-                                                             : gravou;
-                EXPECT_EQ(secaoDele.toStdString(), esperada.toStdString()) << f.toStdString() << "\n"
-                                                                           << caixa.toStdString();
-            }
-            EXPECT_EQ(static_cast<int>(caixa.count(dir + u'/')), static_cast<int>(removidos.size()))
-                << caixa.toStdString();
-            g.reset();
+            depois({fase, n, saida});
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
+}
+
+// Each row of the killed-save tables runs on the machine's disk, on tmpfs and on a FUSE file system
+// (no unnamed file, no one-step renames: a new file takes its name by a link and then lets the
+// temporary's go, a replace gives the old file a second name first).
+class GrupoCortado : public Grupo, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        lugar = std::make_unique<teste::PastaNoSistema>(GetParam());
+        if (!lugar->Motivo().empty())
+            GTEST_SKIP() << lugar->Motivo();
+        raiz = QFile::decodeName(QByteArray::fromStdString(lugar->Pasta().string()));
+    }
+    void TearDown() override {
+        arquivo::detalhe::antesDeTrocar = nullptr;
+        lugar.reset();
+    }
+    std::unique_ptr<teste::PastaNoSistema> lugar;
+    QString raiz;
+};
+
+INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, GrupoCortado, ::testing::ValuesIn(teste::kSistemas),
+                         teste::NomeDoSistema<::testing::TestParamInfo<const char*>>);
+
+// A save killed anywhere (once a file's write is listed, once the writer made its temporary, right
+// after its exchange, once the file is in place and not yet stamped; as its list is about to take
+// its name, right after the list's exchange; between a link and the unlink that ends a move), then
+// the group opened again: what that save wrote, its temporaries and the files its exchanges moved
+// out too, is taken back, and the box says each file as what it is (written, a temporary, an
+// earlier version, a renamed file's old name). Files the user made after the kill beside them
+// (copies, an edited copy, an empty file of a temporary's shape, a second name of a file the save
+// left) are touched by nothing and named in no box; nothing is left named by nothing.
+TEST_P(GrupoCortado, ASaveKilledAnywhereIsTakenBackExactly) {
+    const QString dir = raiz + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    EscreverArquivo(dir + "/notas.txt", "minhas notas\n");
+    EscreverArquivo(dir + "/Solto.dvdgr", "de ninguém");
+    const std::map<QString, QByteArray> antes = Retrato(dir);
+    const QString inicio = QString::fromUtf8("Um salvamento anterior deste grupo não terminou.");
+    const QString gravou = QString::fromUtf8("Os arquivos abaixo, que ele gravou e que o grupo não nomeia");
+    const QString temporarios = QString::fromUtf8("Os arquivos temporários abaixo");
+    const QString renomeou =
+        QString::fromUtf8("Os arquivos abaixo, nomes antigos de arquivos que ele renomeou");
+    const QString anteriores = QString::fromUtf8("Os arquivos abaixo, versões anteriores de arquivos");
+    Cortar(arquivo, {}, antes, [&](const Corte&) {
+        const std::map<QString, QByteArray> cortado = Retrato(dir);
+        const std::map<QString, QByteArray> doUsuario = ArquivosDoUsuario(dir, cortado);
+
+        dialogos.caixas.clear();
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(g->GetProjetosNaoAbertos().empty());
+        const std::map<QString, QByteArray> depois = Retrato(dir);
+        EXPECT_FALSE(depois.contains("Amostra.dvgrupo.pendentes")) << "the list outlived its open";
+        const auto nomeado = [&](const QString& f) {
+            return f == u"Amostra.dvgrupo" || g->DeOutroProjeto(dir + u'/' + f, nullptr);
+        };
+        for (const auto& [f, bytes] : doUsuario) {
+            EXPECT_EQ(depois.contains(f) ? depois.at(f) : QByteArray("(removed)"), bytes) << f.toStdString();
+        }
+        for (const auto& [f, bytes] : depois) {
+            EXPECT_TRUE(antes.contains(f) || nomeado(f) || doUsuario.contains(f))
+                << "left named by nothing: " << f.toStdString();
+            if (antes.contains(f) && !nomeado(f)) {
+                EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
+            }
+        }
+        // What the open removed is said, each under what it is, and nothing else (the list is
+        // the program's own).
+        QStringList removidos;
+        for (const auto& [f, bytes] : cortado)
+            if (!depois.contains(f) && f != u"Amostra.dvgrupo.pendentes")
+                removidos << f;
+        ASSERT_LE(dialogos.caixas.size(), 1u);
+        const QString caixa = dialogos.caixas.empty() ? QString() : dialogos.caixas[0].texto;
+        EXPECT_EQ(removidos.isEmpty(), caixa.isEmpty()) << caixa.toStdString();
+        if (!caixa.isEmpty()) {
+            EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Informacao);
+            EXPECT_TRUE(caixa.startsWith(inicio)) << caixa.toStdString();
+        }
+        for (const auto& [f, bytes] : doUsuario)
+            EXPECT_FALSE(caixa.contains(dir + u'/' + f + u'\r') || caixa.endsWith(dir + u'/' + f))
+                << f.toStdString();
+        const auto secao = [&](const QString& f) {
+            const qsizetype i = caixa.indexOf(u'\n' + dir + u'/' + f + u'\r');
+            const qsizetype j = caixa.indexOf(u'\n' + dir + u'/' + f);
+            const qsizetype em = i >= 0 ? i : (caixa.endsWith(dir + u'/' + f) ? j : -1);
+            if (em < 0)
+                return QString();
+            for (const QString& s : {renomeou, temporarios, anteriores, gravou})
+                if (caixa.lastIndexOf(s, em) >= 0 &&
+                    caixa.lastIndexOf(s, em) ==
+                        std::max({caixa.lastIndexOf(renomeou, em), caixa.lastIndexOf(temporarios, em),
+                                  caixa.lastIndexOf(anteriores, em), caixa.lastIndexOf(gravou, em)}))
+                    return s;
+            return QString();
+        };
+        for (const QString& f : removidos) {
+            const bool temporario =
+                !f.endsWith(QLatin1String(".dvdgr")) && !f.endsWith(QLatin1String(".dvequip")) &&
+                !f.endsWith(QLatin1String(".pendentes")) && !f.endsWith(QLatin1String(".dvgrupo"));
+            // A temporary holds the save's bytes; a file moved out, what lay at its name before
+            // (the same bytes when the save wrote them again: either then).
+            const QString base = f.left(f.lastIndexOf(u'.'));
+            const bool igual = cortado.contains(base) && cortado.at(base) == cortado.at(f);
+            const bool antigo = temporario && (antes.contains(base) ? cortado.at(f) == antes.at(base)
+                                                                    : base.endsWith(u".pendentes"));
+            const bool novo = temporario && (!antes.contains(base) || igual || !antigo);
+            const QString secaoDele = secao(f);
+            if (antigo && novo) {
+                EXPECT_TRUE(secaoDele == temporarios || secaoDele == anteriores) << f.toStdString();
+                continue;
+            }
+            const QString esperada = antigo              ? anteriores
+                                     : temporario        ? temporarios
+                                     : antes.contains(f) ? renomeou
+                                                         : gravou;
+            EXPECT_EQ(secaoDele.toStdString(), esperada.toStdString()) << f.toStdString() << "\n"
+                                                                       << caixa.toStdString();
+        }
+        EXPECT_EQ(static_cast<int>(caixa.count(dir + u'/')), static_cast<int>(removidos.size()))
+            << caixa.toStdString();
+    });
+}
+
+// A save-as into another folder killed anywhere leaves its list there and no group file: the next
+// save-as into that folder finds the list by its own first line, takes back what the cut one wrote
+// and asks nothing about it (only a group file it had put there whole is another group's to give
+// up), and saves the whole group. The folder the group came from is untouched, and the user's
+// files made after the kill stay byte for byte; nothing is left named by nothing.
+TEST_P(GrupoCortado, ASaveAsKilledAnywhereIsTakenBackByTheNextSaveAsThere) {
+    const QString dir = raiz + "/amostra";
+    const QString outra = raiz + "/outra";
+    const QString arquivo = SalvarAmostra(dir);
+    const std::map<QString, QByteArray> antes = Retrato(dir);
+    Cortar(arquivo, outra, antes, [&](const Corte&) {
+        EXPECT_EQ(Retrato(dir), antes) << "the folder the group came from changed";
+        const std::map<QString, QByteArray> cortado = Retrato(outra);
+        const std::map<QString, QByteArray> doUsuario = ArquivosDoUsuario(outra, cortado);
+        const bool grupoNaOutra = cortado.contains("Amostra.dvgrupo");
+
+        dialogos.caixas.clear();
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        ASSERT_NO_FATAL_FAILURE(MudarAmostra(*g));
+        const auto anterior = dialogos.pasta;
+        dialogos.pasta = [&](const QString&) { return outra; };
+        // A question is answered "Sim": only a group file put there whole may ask one.
+        dialogos.enquantoMostra = [&](TipoDialogo tipo) {
+            if (tipo == TipoDialogo::Confirmacao)
+                dialogos.respostas.push_front(mrSim);
+        };
+        dialogos.caixas.clear();
+        EXPECT_TRUE(g->Salvar(true));
+        dialogos.pasta = anterior;
+        dialogos.enquantoMostra = nullptr;
+        const auto perguntas =
+            std::count_if(dialogos.caixas.begin(), dialogos.caixas.end(),
+                          [](const auto& c) { return c.tipo == TipoDialogo::Confirmacao; });
+        EXPECT_EQ(perguntas, grupoNaOutra ? 1 : 0) << "asked about what the cut save-as wrote";
+        const std::map<QString, QByteArray> depois = Retrato(outra);
+        EXPECT_FALSE(depois.contains("Amostra.dvgrupo.pendentes")) << "a list outlived the save";
+        for (const auto& [f, bytes] : doUsuario) {
+            EXPECT_EQ(depois.contains(f) ? depois.at(f) : QByteArray("(removed)"), bytes) << f.toStdString();
+        }
+        for (const auto& [f, bytes] : depois)
+            EXPECT_TRUE(f == u"Amostra.dvgrupo" || g->DeOutroProjeto(outra + u'/' + f, nullptr) ||
+                        doUsuario.contains(f))
+                << "left named by nothing: " << f.toStdString();
+        for (const DialogosRoteiro::Caixa& c : dialogos.caixas)
+            for (const auto& [f, bytes] : doUsuario)
+                EXPECT_FALSE(c.texto.contains(outra + u'/' + f + u'\r') || c.texto.endsWith(outra + u'/' + f))
+                    << c.texto.toStdString();
+        EXPECT_EQ(Retrato(dir), antes);
+    });
+}
+
+// Another program puts its file at a project file's name the moment the save replaces it (the
+// project as an editor saved it): that file stays byte for byte where it came, the save stops, and
+// the next open leaves nothing named by nothing, every other file as it was.
+TEST_P(GrupoCortado, AFileArrivingAtTheTargetOfAReplaceIsKept) {
+    const QString dir = raiz + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    EscreverArquivo(dir + "/notas.txt", "minhas notas\n");
+    const std::map<QString, QByteArray> antes = Retrato(dir);
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    ASSERT_NO_FATAL_FAILURE(MudarAmostra(*g));
+    static QString chegou;
+    static QByteArray editado;
+    chegou = dir + "/Sala.dvequip";
+    editado = antes.at("Sala.dvequip") + "<!-- de outro programa -->\n";
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {
+        if (QFile::decodeName(QByteArray::fromStdString(d.string())) != chegou)
+            return;
+        arquivo::detalhe::antesDeTrocar = nullptr;
+        EscreverArquivo(chegou + ".outro", editado);
+        ::rename(QFile::encodeName(chegou + ".outro").constData(), QFile::encodeName(chegou).constData());
+    };
+    EXPECT_FALSE(g->Salvar(false));
+    EXPECT_EQ(arquivo::detalhe::antesDeTrocar, nullptr) << "nothing arrived";
+    EXPECT_EQ(LerArquivo(chegou), editado);
+    g.reset();
+    g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->GetProjetosNaoAbertos().empty());
+    EXPECT_EQ(LerArquivo(chegou), editado);
+    const std::map<QString, QByteArray> depois = Retrato(dir);
+    for (const auto& [f, bytes] : depois) {
+        EXPECT_TRUE(antes.contains(f)) << "left named by nothing: " << f.toStdString();
+        if (antes.contains(f) && f != u"Sala.dvequip") {
+            EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
+        }
+    }
+    EXPECT_EQ(depois.size(), antes.size());
+}
+
+// A file arrives at a project file's name before the save's step that puts it in place, so that
+// the save gives it back, and a second one right after that step: the second stays at the name,
+// the first keeps its bytes at a name of the writer's, and one box says where it is. The save
+// stops, and the next open leaves that file where it was said to be.
+TEST_P(GrupoCortado, WhatCannotGoBackWhereItCameIsSaidWhereItIs) {
+    const QString dir = raiz + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    ASSERT_NO_FATAL_FAILURE(MudarAmostra(*g));
+    static QString alvo;
+    static QByteArray primeiro, segundo;
+    alvo = dir + "/Sala.dvequip";
+    primeiro = LerArquivo(alvo) + "<!-- do primeiro programa -->\n";
+    segundo = LerArquivo(alvo) + "<!-- do segundo programa -->\n";
+    static const auto chegar = [](const std::filesystem::path& d, const QByteArray& bytes) {
+        if (QFile::decodeName(QByteArray::fromStdString(d.string())) != alvo)
+            return false;
+        EscreverArquivo(alvo + ".outro", bytes);
+        ::rename(QFile::encodeName(alvo + ".outro").constData(), QFile::encodeName(alvo).constData());
+        return true;
+    };
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {
+        if (chegar(d, primeiro))
+            arquivo::detalhe::antesDeTrocar = nullptr;
+    };
+    arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) {
+        if (chegar(d, segundo))
+            arquivo::detalhe::aposTrocar = nullptr;
+    };
+    dialogos.caixas.clear();
+    EXPECT_FALSE(g->Salvar(false));
+    EXPECT_EQ(arquivo::detalhe::aposTrocar, nullptr) << "the second never came";
+    arquivo::detalhe::aposTrocar = nullptr;
+    EXPECT_EQ(LerArquivo(alvo), segundo);
+    QString onde;
+    for (const QString& f : QDir(dir).entryList(QDir::Files))
+        if (LerArquivo(dir + '/' + f) == primeiro)
+            onde = dir + '/' + f;
+    ASSERT_FALSE(onde.isEmpty()) << "the first is gone";
+    const auto dita = std::find_if(dialogos.caixas.begin(), dialogos.caixas.end(), [&](const auto& c) {
+        return c.texto == TextoF(textos::kMantidoComOutroNome, {alvo, onde});
+    });
+    EXPECT_NE(dita, dialogos.caixas.end())
+        << (dialogos.caixas.empty() ? std::string() : dialogos.caixas[0].texto.toStdString());
+    g.reset();
+    g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(LerArquivo(onde), primeiro);
+    EXPECT_EQ(LerArquivo(alvo), segundo);
 }
 
 // An import whose copy into the group's folder fails half-way (a full disk at the n-th copy)
