@@ -11,6 +11,7 @@
 // loaded stays loaded until the program ends.
 
 #include <cctype>
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 
 #include "Caminhos.h"
 #include "Jornada.h"
+#include "PacotesCarregados.h"
 #include "TMainForm.h"
 #include "Textos.h"
 
@@ -37,6 +39,8 @@ using jornada::Jornada;
 
 // What one start is to do, handed to the run that makes it.
 constexpr const char* kPasso = "DRAVIK_BUSCA_PASSO";
+// The probe's time for one package in that start, in ms, when not the program's own.
+constexpr const char* kTempoSonda = "DRAVIK_BUSCA_TEMPO_SONDA";
 
 void Ok(QWidget* m) {
     if (QAbstractButton* b = jornada::BotaoEm(m, QStringLiteral("OK")))
@@ -282,13 +286,17 @@ TEST_F(Partidas, SixPackagesSharingALibraryWithAServiceThreadLoadAtEveryStart) {
         ASSERT_TRUE(
             QFile::copy(QStringLiteral(DRAVIK_SERVICOS "/") + pacotes.back(), junto + u'/' + pacotes.back()));
     }
+    // A package whose service was ended by another's finalisers waits out the probe's whole time:
+    // one far longer than any start of a loaded machine tells that wait from a slow start.
+    constexpr int kTempo = 100000;
+    QProcessEnvironment ambiente;
+    ambiente.insert(QLatin1String(kTempoSonda), QString::number(kTempo));
     for (const char* passo : {"the first start", "a start with the verdicts kept"}) {
         SCOPED_TRACE(passo);
         const Partida r =
-            Partir(QStringLiteral("Modulos"), pacotes.join(u','), QStringLiteral("MQTT.so"), false);
+            Partir(QStringLiteral("Modulos"), pacotes.join(u','), QStringLiteral("MQTT.so"), false, ambiente);
         EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
-        // A package whose service was ended by another's finalisers waited out the probe's 20 s.
-        EXPECT_LT(r.ms, 15000) << r.saida.toStdString();
+        EXPECT_LT(r.ms, kTempo) << r.saida.toStdString();
     }
 }
 
@@ -307,6 +315,8 @@ TEST_F(BuscaPartida, DISABLED_UmaPartida) {
     const QStringList pacotes = passo[2].split(u',');
     const QString& pacote = pacotes[0];
     const bool caixa = passo[4] == QLatin1String("1");
+    if (const int tempo = qEnvironmentVariableIntValue(kTempoSonda); tempo > 0)
+        DefinirTempoSondaPacotes(std::chrono::milliseconds(tempo));
     QStringList ditos;
     if (caixa)
         Responder(pacote, [&ditos](QWidget* m) {

@@ -228,9 +228,10 @@ TEST_F(BibliotecaEnviada, EveryBlockHasItsPackageAndAControllerThatRunsIt) {
 // What a page's first OK stores otherwise than the placing defaults, by the page's own rule, and
 // whether the table changes with it: an RTU request stores no port ("0"), where the defaults hold
 // the port an IP service starts from; a BACnet client read stores no write priority and write type
-// 0, and a real of either direction write type 0; the touch display's unpublished entries store no name and
-// instance 0; a notification class writes its destinations back in their text form (the placed default's
-// network digits in lower case), the same destination.
+// 0, a write its disabled and clear reliability and multiple-read boxes as "0" (its table asks for
+// both all the same), and a real of either direction write type 0; the touch display's unpublished entries
+// store no name and instance 0; a notification class writes its destinations back in their text form (the
+// placed default's network digits in lower case), the same destination.
 struct PrimeiroOk {
     QRegularExpression bloco, diferenca;
     bool mudaTabela;
@@ -241,6 +242,8 @@ const std::vector<PrimeiroOk>& PrimeirosOk() {
          QRegularExpression(QStringLiteral("^mdbm\\.slave_addr2: '502' -> '0'$")), false},
         {QRegularExpression(QStringLiteral("^BACnet/ClienteLeitura")),
          QRegularExpression(QStringLiteral("^bacc\\.write_(priority|type): '\\d+' -> '0'$")), true},
+        {QRegularExpression(QStringLiteral("^BACnet/ClienteEscrita")),
+         QRegularExpression(QStringLiteral("^bacc\\.(read_reliability|use_rpm): '1' -> '0'$")), false},
         {QRegularExpression(QStringLiteral("^BACnet/ClienteEscritaReal$")),
          QRegularExpression(QStringLiteral("^bacc\\.write_type: '4' -> '0'$")), true},
         {QRegularExpression(QStringLiteral("^Displays/DisplayToque$")),
