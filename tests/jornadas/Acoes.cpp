@@ -1,5 +1,7 @@
 #include "Acoes.h"
 
+#include <iostream>
+
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -9,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -60,9 +63,24 @@ QModelIndex NoVisivel(QTreeView* arvore, const QString& texto) {
 
 } // namespace
 
+void Clicar(QAbstractButton* b) {
+    const QPointer<QAbstractButton> botao(b);
+    bool clicado = false;
+    const QMetaObject::Connection c =
+        QObject::connect(b, &QAbstractButton::clicked, [&clicado] { clicado = true; });
+    QTest::mouseClick(b, Qt::LeftButton);
+    if (!botao)
+        return;
+    QObject::disconnect(c);
+    if (!clicado && botao->isVisible() && botao->isEnabled()) {
+        std::cerr << "the mouse click on \"" << botao->text().toStdString() << "\" was not taken: clicked\n";
+        botao->click();
+    }
+}
+
 void ClicarBotao(QWidget* janela, const QString& botao) {
     if (QAbstractButton* b = BotaoEm(janela, botao))
-        QTest::mouseClick(b, Qt::LeftButton);
+        Clicar(b);
     else
         ADD_FAILURE() << "no button \"" << botao.toStdString() << "\" on:\n" << TextoDe(janela).toStdString();
 }
@@ -174,7 +192,8 @@ std::pair<const OziLink*, const OziLink*> SaidaEEntrada(const Diagrama& d) {
     if (d.GetNumBlocos() < 2)
         return {};
     for (int l = 0; l < d.GetBloco(0)->GetNumLinks(); ++l)
-        if (const OziLink* k = d.GetBloco(0)->GetLink(l); k->GetVar() && k->GetVar()->tipo_var_bloco != tvbEntrada)
+        if (const OziLink* k = d.GetBloco(0)->GetLink(l);
+            k->GetVar() && k->GetVar()->tipo_var_bloco != tvbEntrada)
             saida = k;
     for (int l = 0; saida && l < d.GetBloco(1)->GetNumLinks() && !entrada; ++l)
         if (const OziLink* k = d.GetBloco(1)->GetLink(l);

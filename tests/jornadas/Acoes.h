@@ -12,6 +12,7 @@
 
 class Diagrama;
 class OziLink;
+class QAbstractButton;
 class QAbstractItemView;
 class QWidget;
 class TFormDiagramaBase;
@@ -26,8 +27,11 @@ class VistaDesenho;
 
 namespace jornada {
 
-// The button of that caption in a window clicked with the mouse; a test failure when it is not
-// there.
+// The button clicked with the mouse. A click the button did not take (its `clicked` never came,
+// and it is still there to take one) is given once more as the button's own click: a box that
+// ignored the mouse would otherwise stay open with its answer spent.
+void Clicar(QAbstractButton* b);
+// The button of that caption in a window clicked (Clicar); a test failure when it is not there.
 void ClicarBotao(QWidget* janela, const QString& botao);
 // Every tab page holding `w` made the shown one, as the user picks the tabs down to it.
 void MostrarPaginas(QWidget* w);

@@ -30,10 +30,10 @@
 #include "Partida.h"
 #include "Projeto.h"
 #include "TFormDiagramaExe.h"
-#include "Textos.h"
 #include "TFormNovoProjeto.h"
 #include "TFormSobre.h"
 #include "TMainForm.h"
+#include "Textos.h"
 
 namespace jornada {
 
@@ -323,7 +323,7 @@ void Jornada::ResponderBotao(const QString& botao, const QString& contem) {
                 d->done(QDialog::Rejected);
             return;
         }
-        QTest::mouseClick(b, Qt::LeftButton);
+        jornada::Clicar(b);
     });
 }
 
@@ -356,7 +356,7 @@ void Jornada::ResponderArquivo(const QString& caminho) {
             if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole)
                 aceitar = qobject_cast<QPushButton*>(b);
         if (aceitar && aceitar->isEnabled())
-            QTest::mouseClick(aceitar, Qt::LeftButton);
+            jornada::Clicar(aceitar);
         else
             QTest::keyClick(nome, Qt::Key_Return);
         // A path the dialog does not take (it went into a folder instead, or the name is refused)
@@ -376,9 +376,10 @@ void Jornada::Vigiar() {
     }
     if (m == ultimo_) {
         // Answered, its answer done, and still there: a window that ignores its answer is noted
-        // and dismissed after a while rather than hanging the journey.
+        // and dismissed after a while rather than hanging the journey. Only its own answer running
+        // holds it: one of a window below it (the file dialog whose accept opened it) does not.
         turnosSemResposta_ = 0;
-        if (emResposta_ > 0 || !parado_.isValid()) {
+        if (emRespostaDe_.contains(m) || !parado_.isValid()) {
             parado_.start();
             return;
         }
@@ -400,9 +401,9 @@ void Jornada::Vigiar() {
             // Run from a timer of its own: an answer that opens another modal window (a button of
             // a dialog) must leave this watch free to answer that one too.
             QTimer::singleShot(0, m, [this, acao = std::move(acao), m] {
-                ++emResposta_;
+                emRespostaDe_.push_back(m);
                 acao(m);
-                --emResposta_;
+                emRespostaDe_.removeLast();
             });
             return;
         }
@@ -452,7 +453,8 @@ QString Jornada::ProgramaSem(const QString& pasta, const QString& pacote, bool c
     const QString base = programa;
     const QString novo = raiz.path() + QStringLiteral("/programa%1").arg(++programas_);
     EXPECT_TRUE(QDir().mkpath(novo + u'/' + pasta));
-    for (const QFileInfo& e : QDir(base).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+    for (const QFileInfo& e :
+         QDir(base).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         if (e.fileName() == pasta)
             continue;
         const QString destino = novo + u'/' + e.fileName();

@@ -142,7 +142,8 @@ private:
     QPointer<QWidget> ultimo_;
     QPointer<QWidget> semResposta_;
     int turnosSemResposta_ = 0;
-    int emResposta_ = 0;   // answers running (one may open a window of its own)
+    QList<QPointer<QWidget>>
+        emRespostaDe_;     // the windows whose answers run (one may open a window of its own)
     QElapsedTimer parado_; // since an answered window's answer ended
 };
 
