@@ -69,6 +69,7 @@
 #include "ContratoInterface.h"
 #include "ContratoModulo.h"
 #include "EscopoGlobal.h"
+#include "MotivoSistema.h"
 
 namespace {
 
@@ -654,7 +655,7 @@ int Servir(const std::string& primeira) {
                 if (novo.pid < 0) {
                     if (!trabalhadores.empty())
                         break; // the ones there are take it
-                    Responder(p, std::string("erro ") + std::strerror(errno));
+                    Responder(p, "erro " + sistema::Motivo(errno));
                     fila.pop_front();
                     continue;
                 }
@@ -670,7 +671,7 @@ int Servir(const std::string& primeira) {
                 Encerrar(t, nullptr);
                 trabalhadores.erase(livre);
                 if (++falhas > juntos) {
-                    Responder(p, std::string("erro ") + std::strerror(erro));
+                    Responder(p, "erro " + sistema::Motivo(erro));
                     fila.pop_front();
                     falhas = 0;
                 }

@@ -1,6 +1,7 @@
 #include "Biblioteca.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include "ArquivoBlocoLib.h"
+#include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "FuncoesFormas.h"
 #include "Numeros.h"
@@ -90,9 +92,11 @@ void Biblioteca::CarregarPasta(const QString& pasta, const QString& relativo, Li
 
 BlocoLib* Biblioteca::CarregarBloco(const QString& caminho, const QString& relativo, QString* erro) {
     QFile f(caminho);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
+        const int sistema = errno;
         if (erro)
-            *erro = f.errorString();
+            *erro = sistema != 0 ? MotivoDoSistema(sistema) : f.errorString();
         return nullptr;
     }
     if (f.size() > kTamanhoMaximo) {

@@ -315,7 +315,7 @@ struct ServidorSonda {
             return QStringLiteral("não é um programa executável");
         int par[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
+            return MotivoDoSistema(errno);
         const QByteArray caminho = QFile::encodeName(sonda);
         char opcao[] = "--servidor";
         char* argv[] = {const_cast<char*>(caminho.constData()), opcao, nullptr};
@@ -331,7 +331,7 @@ struct ServidorSonda {
         ::close(par[1]);
         if (r != 0) {
             ::close(par[0]);
-            return QString::fromLocal8Bit(std::strerror(r));
+            return MotivoDoSistema(r);
         }
         pid = novo;
         dono = ::getpid();
@@ -342,7 +342,7 @@ struct ServidorSonda {
         for (const QString& biblioteca : BibliotecasDoEscopoGlobal())
             escopo += ' ' + QFile::encodeName(biblioteca).toPercentEncoding("/");
         if (!Enviar(escopo + '\n')) {
-            const QString porque = QString::fromLocal8Bit(std::strerror(errno));
+            const QString porque = MotivoDoSistema(errno);
             Encerrar();
             return porque;
         }
@@ -448,7 +448,7 @@ QString Pedir(const QString& chave, const QString& carimbo) {
             servidor.pendentes[indice] = {chave, carimbo};
             return {};
         }
-        const QString porque = QString::fromLocal8Bit(std::strerror(errno));
+        const QString porque = MotivoDoSistema(errno);
         // What the ended server still had is refused for this run, as by a server that stops answering.
         for (const auto& [i, pacote] : servidor.pendentes)
             Vereditos()[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"),
@@ -595,8 +595,12 @@ QString DefeitoDoPacote(const QString& arquivo) {
     if (info.exists() && !info.isFile())
         return QStringLiteral("não é um arquivo comum");
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("o arquivo não pode ser lido: %1").arg(f.errorString());
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        const int sistema = errno;
+        return QStringLiteral("o arquivo não pode ser lido: %1")
+            .arg(sistema != 0 ? MotivoDoSistema(sistema) : f.errorString());
+    }
     // Only what the checks judge is read, on this one descriptor: the headers and the ranges the
     // tables name, never a whole segment, the debug information or whatever else trails them.
     const int descritor = f.handle();
@@ -629,8 +633,7 @@ QString DefeitoDoPacote(const QString& arquivo) {
     Cabecalho c{};
     const auto lidos = std::min<std::uint64_t>(total, sizeof c);
     if (!ler(0, lidos, reinterpret_cast<char*>(&c)))
-        return QStringLiteral("o arquivo não pode ser lido: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(erroLeitura)));
+        return QStringLiteral("o arquivo não pode ser lido: %1").arg(MotivoDoSistema(erroLeitura));
     if (lidos < SELFMAG || std::memcmp(c.e_ident, ELFMAG, SELFMAG) != 0)
         return QStringLiteral("não é um arquivo ELF");
     if (lidos != sizeof c)
@@ -647,8 +650,7 @@ QString DefeitoDoPacote(const QString& arquivo) {
         return QStringLiteral("a tabela de segmentos passa do fim do arquivo");
     std::vector<Segmento> segmentos(c.e_phnum);
     if (!ler(c.e_phoff, bytesSegmentos, reinterpret_cast<char*>(segmentos.data())))
-        return QStringLiteral("o arquivo não pode ser lido: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(erroLeitura)));
+        return QStringLiteral("o arquivo não pode ser lido: %1").arg(MotivoDoSistema(erroLeitura));
     bool carrega = false;
     for (std::size_t i = 0; i < segmentos.size(); ++i) {
         const Segmento& s = segmentos[i];
@@ -671,8 +673,7 @@ QString DefeitoDoPacote(const QString& arquivo) {
         return QStringLiteral("a tabela de seções passa do fim do arquivo");
     const QString defeito = DefeitoDasTabelas(total, ler);
     if (erroLeitura != 0)
-        return QStringLiteral("o arquivo não pode ser lido: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(erroLeitura)));
+        return QStringLiteral("o arquivo não pode ser lido: %1").arg(MotivoDoSistema(erroLeitura));
     return defeito;
 }
 

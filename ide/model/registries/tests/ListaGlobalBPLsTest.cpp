@@ -258,6 +258,9 @@ TEST_F(ListaGlobalBPLsTest, HeadersThatDoNotFitThisMachineOrTheFileAreRefused) {
             << DefeitoDoPacote(copia).toStdString();
         EXPECT_EQ(CarregarPacote(copia), nullptr);
     }
+    // A file that cannot be opened at all: its reason in the program's words, not the C library's.
+    EXPECT_EQ(DefeitoDoPacote(tmp.path() + "/Sumiu.so"),
+              "o arquivo não pode ser lido: Não existe o arquivo ou pasta");
 }
 
 TEST(ListaGlobalBPLs, MissingFolderIsEmpty) {
