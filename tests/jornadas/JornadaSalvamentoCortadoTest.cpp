@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "Acoes.h"
 #include "Ajudantes.h"
@@ -112,6 +113,9 @@ protected:
     QByteArray Cortar(const QString& grupo, const char* alvo, const char* fase, const QString& outra = {}) {
         QProcess programa;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A killed program never removes its scratch folders: they go with this one.
+        QTemporaryDir temporaria;
+        env.insert(QStringLiteral("TMPDIR"), temporaria.path());
         env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), grupo);
         env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
         if (!outra.isEmpty())

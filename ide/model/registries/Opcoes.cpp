@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <pugixml.hpp>
 
 #include <ContratoInterface.h>
@@ -29,6 +31,7 @@
 namespace {
 
 Opcoes* instancia = nullptr;
+pid_t donoInstancia = 0;
 std::mutex mutexInstancia;
 
 const char* const kArquivoIni = "DravikConfig.ini";
@@ -58,9 +61,21 @@ QString Entrada(const QString& pasta, const QString& nome) {
 
 Opcoes* Opcoes::GetInstancia() {
     std::lock_guard<std::mutex> trava(mutexInstancia);
-    if (!instancia)
+    if (!instancia) {
         instancia = new Opcoes(PastaPrograma(), PastaConfiguracaoUsuario());
+        if (donoInstancia == 0)
+            std::atexit(&Opcoes::AoSair);
+        donoInstancia = ::getpid();
+    }
     return instancia;
+}
+
+// An instance never destroyed (a test program's, a program ended by exit) still takes its scratch
+// folder along; a forked child that exits leaves its parent's alone.
+void Opcoes::AoSair() {
+    std::lock_guard<std::mutex> trava(mutexInstancia);
+    if (instancia && instancia->copias_ && donoInstancia == ::getpid())
+        instancia->copias_->remove();
 }
 
 QString Opcoes::PastaConfiguracaoUsuario() {

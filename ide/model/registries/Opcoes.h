@@ -109,6 +109,7 @@ public:
     bool SalvarConexoes() const;
 
 private:
+    static void AoSair();
     QVariant Ler(const QString& chave) const; // the user's value, else the program folder's
     bool LerBool(const char* chave, bool padrao) const;
     int LerInt(const char* chave, int padrao) const;

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <pugixml.hpp>
 
@@ -2948,6 +2949,9 @@ void Cortar(const QString& arquivo, const QString& outra, const std::map<QString
             }
             QProcess filho;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            // A killed child never removes its scratch folders: they go with this one.
+            QTemporaryDir temporaria;
+            env.insert(QStringLiteral("TMPDIR"), temporaria.path());
             env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
             env.insert(QStringLiteral("DRAVIK_CORTE"), QString::number(n) + u' ' + QLatin1String(fase));
             if (!outra.isEmpty())

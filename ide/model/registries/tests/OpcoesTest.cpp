@@ -1,5 +1,14 @@
+#include <cstdlib>
+#include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -305,6 +314,57 @@ TEST(OpcoesSingleton, CreatedBesideTheProgram) {
     delete outra;
     Opcoes* terceira = Opcoes::GetInstancia();
     EXPECT_EQ(terceira->GetPastaPrograma(), tmp.path());
+    Opcoes::Destruir();
+    DefinirPastaPrograma(QString());
+}
+
+// Run again by the test below: the instance made, never destroyed.
+TEST(OpcoesSingleton, DISABLED_MadeAndNeverDestroyed) {
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + "/Interfaces");
+    DialogosRoteiro dialogos;
+    DefinirPastaPrograma(tmp.path());
+    ASSERT_NE(Opcoes::GetInstancia(), nullptr);
+}
+
+// The instance's scratch folder goes when the process that made it exits without destroying it,
+// and never with a forked child's exit.
+TEST(OpcoesSingleton, ItsScratchFolderGoesWithTheProcessThatMadeIt) {
+    QTemporaryDir temporaria;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", temporaria.path());
+    p.setProcessEnvironment(env);
+    p.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=OpcoesSingleton.DISABLED_MadeAndNeverDestroyed"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    const auto copias = [&] { return QDir(temporaria.path()).entryList({"Dravik-*"}, QDir::AllEntries); };
+    EXPECT_EQ(copias().join(' ').toStdString(), "");
+
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + "/Interfaces");
+    DialogosRoteiro dialogos;
+    DefinirPastaPrograma(tmp.path());
+    const std::optional<QByteArray> antes =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", temporaria.path().toUtf8());
+    Opcoes::GetInstancia();
+    if (antes)
+        qputenv("TMPDIR", *antes);
+    else
+        qunsetenv("TMPDIR");
+    const QStringList nossa = copias();
+    ASSERT_EQ(nossa.size(), 1);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0)
+        std::exit(0);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    EXPECT_TRUE(QFileInfo(temporaria.path() + u'/' + nossa[0]).isDir())
+        << "a child's exit took the parent's folder";
     Opcoes::Destruir();
     DefinirPastaPrograma(QString());
 }
