@@ -7,8 +7,17 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace teste {
+
+// The environment of a child that may be killed: this one's, with a temporary folder of its own
+// (`temporaria`), which takes along the scratch folders a killed child never removes.
+inline QProcessEnvironment AmbienteDeFilho(const QTemporaryDir& temporaria) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temporaria.path());
+    return env;
+}
 
 struct Rodada {
     bool terminou = false; // ended by itself, with status 0

@@ -1,5 +1,7 @@
 #include "Jornada.h"
 
+#include <cctype>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -89,6 +91,13 @@ bool CopiarPasta(const QString& de, const QString& para) {
             return false;
     }
     return true;
+}
+
+std::string NomeDeLinha(std::string texto) {
+    for (char& c : texto)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return texto;
 }
 
 QString TextoDe(const QWidget* w) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -28,6 +29,10 @@ namespace jornada {
 
 // Every file of a folder tree copied into another; false on the first failure.
 bool CopiarPasta(const QString& de, const QString& para);
+
+// A parameterised row's name from its case's words: every character other than a letter or a
+// digit becomes '_'.
+std::string NomeDeLinha(std::string texto);
 
 // The texts a window shows (caption, labels, memos), one per line, to find and to report it.
 QString TextoDe(const QWidget* w);

@@ -264,11 +264,7 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Pastas, Busca, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<Caso>& i) {
-                             std::string nome = i.param.caso;
-                             for (char& c : nome)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return nome;
+                             return jornada::NomeDeLinha(i.param.caso);
                          });
 
 // Six module packages alike sharing a library whose initialiser starts a service thread and whose

@@ -122,11 +122,8 @@ TEST_P(PacoteDanificado, OneMessageTheProgramStartsAndTheAboutBoxNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Familias, PacoteDanificado, ::testing::ValuesIn(Casos()),
                          [](const ::testing::TestParamInfo<Caso>& i) {
-                             std::string nome = std::string(i.param.familia.pasta) + "_" + i.param.dano.nome;
-                             for (char& c : nome)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return nome;
+                             return jornada::NomeDeLinha(std::string(i.param.familia.pasta) + "_" +
+                                                         i.param.dano.nome);
                          });
 
 // A package bound at its load as the probe binds it, in a probe whose workers see the program's
@@ -292,11 +289,7 @@ TEST_P(PacoteLigado, OneBoxOrItLoadsAndWorksAndTheProgramStartsAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Ligacoes, PacoteLigado, ::testing::ValuesIn(Ligacoes()),
                          [](const ::testing::TestParamInfo<Ligacao>& i) {
-                             std::string nome = std::string(i.param.caso) + "_" + i.param.pasta;
-                             for (char& c : nome)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return nome;
+                             return jornada::NomeDeLinha(std::string(i.param.caso) + "_" + i.param.pasta);
                          });
 
 } // namespace

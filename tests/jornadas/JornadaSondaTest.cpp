@@ -228,11 +228,7 @@ TEST_P(SondaInstalacao, OneBoxNamesTheFileWithItsReasonAndTheProgramStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Faltas, SondaInstalacao, ::testing::ValuesIn(kInstalacoes),
                          [](const ::testing::TestParamInfo<Instalacao>& i) {
-                             std::string nome = std::string(i.param.caso) + "_" + i.param.pasta;
-                             for (char& c : nome)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return nome;
+                             return jornada::NomeDeLinha(std::string(i.param.caso) + "_" + i.param.pasta);
                          });
 
 // A module package whose load never ends, or whose finaliser never does: the first start waits for
@@ -282,11 +278,7 @@ const Demora kDemoras[] = {
 
 INSTANTIATE_TEST_SUITE_P(Demoras, SondaDemora, ::testing::ValuesIn(kDemoras),
                          [](const ::testing::TestParamInfo<Demora>& i) {
-                             std::string nome = i.param.caso;
-                             for (char& c : nome)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return nome;
+                             return jornada::NomeDeLinha(i.param.caso);
                          });
 
 // The objects of a global scope as the loader reports it (LD_DEBUG=scopes): the "scope 0" of the

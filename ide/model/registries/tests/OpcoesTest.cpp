@@ -19,6 +19,7 @@
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
 #include "Opcoes.h"
+#include "ProcessoProprio.h"
 #include "Textos.h"
 
 namespace {
@@ -332,9 +333,7 @@ TEST(OpcoesSingleton, DISABLED_MadeAndNeverDestroyed) {
 TEST(OpcoesSingleton, ItsScratchFolderGoesWithTheProcessThatMadeIt) {
     QTemporaryDir temporaria;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", temporaria.path());
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(teste::AmbienteDeFilho(temporaria));
     p.start(
         QCoreApplication::applicationFilePath(),
         {"--gtest_also_run_disabled_tests", "--gtest_filter=OpcoesSingleton.DISABLED_MadeAndNeverDestroyed"});
