@@ -31,6 +31,7 @@
 #include "Jornada.h"
 #include "MatarAoCriarTemporario.h"
 #include "PastaNoSistema.h"
+#include "ProcessoProprio.h"
 #include "TMainForm.h"
 
 namespace {
@@ -65,7 +66,10 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
             ::kill(::getpid(), SIGKILL);
     };
     static void (*matarEm)(const std::filesystem::path&, const char*) = matar;
-    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) { matarEm(d, "nome"); };
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {
+        matarEm(d, "nome");
+        teste::AguardarMorte(d);
+    };
     arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) { matarEm(d, "trocado"); };
     arquivo::detalhe::entreNomes = [](const std::filesystem::path& d) { matarEm(d, "entre-nomes"); };
     GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
@@ -112,10 +116,8 @@ protected:
     // The program that saves `grupo` (into `outra` when given), killed at `alvo` `fase`: its output.
     QByteArray Cortar(const QString& grupo, const char* alvo, const char* fase, const QString& outra = {}) {
         QProcess programa;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // A killed program never removes its scratch folders: they go with this one.
-        QTemporaryDir temporaria;
-        env.insert(QStringLiteral("TMPDIR"), temporaria.path());
+        const QTemporaryDir temporaria;
+        QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
         env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), grupo);
         env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
         if (!outra.isEmpty())

@@ -51,6 +51,7 @@
 #include "ObjCompilacao.h"
 #include "OutroPrograma.h"
 #include "PastaNoSistema.h"
+#include "ProcessoProprio.h"
 #include "ProjetoExe.h"
 #include "RegraNomes.h"
 #include "Textos.h"
@@ -2845,7 +2846,10 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
     ASSERT_NO_FATAL_FAILURE(MudarAmostra(*g));
     faseDoCorte = fase;
     cortesDaLista = n;
-    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) { MatarNaLista(d, "lista-antes"); };
+    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {
+        MatarNaLista(d, "lista-antes");
+        teste::AguardarMorte(d);
+    };
     arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) {
         MatarNaLista(d, "lista");
         if (faseDoCorte == u"trocado" && d.filename().string() != "Amostra.dvgrupo.pendentes" &&
@@ -2948,10 +2952,8 @@ void Cortar(const QString& arquivo, const QString& outra, const std::map<QString
                 QDir().mkpath(outra);
             }
             QProcess filho;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            // A killed child never removes its scratch folders: they go with this one.
-            QTemporaryDir temporaria;
-            env.insert(QStringLiteral("TMPDIR"), temporaria.path());
+            const QTemporaryDir temporaria;
+            QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
             env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
             env.insert(QStringLiteral("DRAVIK_CORTE"), QString::number(n) + u' ' + QLatin1String(fase));
             if (!outra.isEmpty())

@@ -2,12 +2,17 @@
 
 // For the rows that cut a save: kills this program (SIGKILL) as soon as the one writer makes its
 // temporary beside `caminho` (the target's name and six characters); gives up after ten seconds.
+// The writer, past its temporary, waits for that kill where it would put the file in place
+// (`AguardarMorte`): on a fast disk under load the save would otherwise end before the watcher runs.
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -17,6 +22,23 @@
 
 namespace teste {
 
+namespace detalhe {
+// The file name of the target whose temporary the watcher kills at; empty when none is armed.
+inline std::mutex travaMarcado;
+inline std::string marcado;
+} // namespace detalhe
+
+// Called where the writer is about to put `destino` in place: waits (ten seconds at most) when the
+// watcher is armed for it.
+inline void AguardarMorte(const std::filesystem::path& destino) {
+    {
+        std::lock_guard<std::mutex> trava(detalhe::travaMarcado);
+        if (detalhe::marcado.empty() || destino.filename().string() != detalhe::marcado)
+            return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+}
+
 inline bool MatarAoCriarTemporario(const QString& caminho) {
     const int fd = ::inotify_init1(IN_CLOEXEC);
     if (fd < 0)
@@ -25,7 +47,12 @@ inline bool MatarAoCriarTemporario(const QString& caminho) {
         ::close(fd);
         return false;
     }
-    const std::string prefixo = QFile::encodeName(QFileInfo(caminho).fileName()).toStdString() + '.';
+    const std::string alvo = QFile::encodeName(QFileInfo(caminho).fileName()).toStdString();
+    {
+        std::lock_guard<std::mutex> trava(detalhe::travaMarcado);
+        detalhe::marcado = alvo;
+    }
+    const std::string prefixo = alvo + '.';
     std::thread([fd, prefixo] {
         alignas(inotify_event) char buf[4096];
         for (int i = 0; i < 100; ++i) {
