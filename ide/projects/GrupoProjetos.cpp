@@ -572,6 +572,23 @@ bool GrupoProjetos::GravarLista(Gravacao& g) const {
     return escrita.has_value();
 }
 
+namespace {
+
+// The entry of the list for the file `nome` while it is being written; null when none is.
+GrupoProjetos::Pendente* SendoGravado(std::vector<GrupoProjetos::Pendente>& lista, const QString& nome) {
+    const auto it = std::find_if(lista.begin(), lista.end(), [&](const GrupoProjetos::Pendente& p) {
+        return p.gravando && p.nome == nome;
+    });
+    return it == lista.end() ? nullptr : &*it;
+}
+
+// The file name in a path the writer told.
+QString NomeDoArquivo(const std::string& caminho) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(caminho))).fileName();
+}
+
+} // namespace
+
 void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& bytes) {
     observacao_.reset();
     mantidos_.clear();
@@ -580,14 +597,12 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
     // ended, and never the save's to take back.
     arquivo::Avisos avisos;
     avisos.mantido = [this, nome](const std::string& mantido) {
-        const QString m = QFile::decodeName(QByteArray::fromStdString(mantido));
-        mantidos_ << m;
+        mantidos_ << QFile::decodeName(QByteArray::fromStdString(mantido));
         if (!gravacao_)
             return;
-        for (Pendente& p : gravacao_->pendentes)
-            if (p.gravando && p.nome == nome)
-                std::erase_if(p.gravando->temporarios,
-                              [&](const Temporario& t) { return t.nome == QFileInfo(m).fileName(); });
+        if (Pendente* p = SendoGravado(gravacao_->pendentes, nome))
+            std::erase_if(p->gravando->temporarios,
+                          [&](const Temporario& t) { return t.nome == NomeDoArquivo(mantido); });
         GravarLista(*gravacao_);
     };
     const bool listado = gravacao_ && QDir(QFileInfo(caminho).absolutePath()) ==
@@ -610,16 +625,14 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
         const auto anotar = [this, nome](const std::string& temporario, const struct stat& st, bool saiu) {
             if (!gravacao_)
                 return;
-            auto& lista = gravacao_->pendentes;
-            const auto it = std::find_if(lista.begin(), lista.end(),
-                                         [&](const Pendente& p) { return p.gravando && p.nome == nome; });
-            if (it == lista.end())
+            Pendente* p = SendoGravado(gravacao_->pendentes, nome);
+            if (!p)
                 return;
-            const QString t = QFileInfo(QFile::decodeName(QByteArray::fromStdString(temporario))).fileName();
+            const QString t = NomeDoArquivo(temporario);
             EstampaArquivo e = EstampaArquivo::DaStat(t, st);
             if (!saiu)
                 e.tamanho = e.alteradoNs = -1;
-            it->gravando->temporarios.push_back({t, saiu, e});
+            p->gravando->temporarios.push_back({t, saiu, e});
             GravarLista(*gravacao_);
         };
         avisos.temporario = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, false); };
@@ -630,15 +643,12 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
             if (!gravacao_)
                 return std::string();
             const std::string t = arquivo::NomeTemporario(QFile::encodeName(caminho).toStdString());
-            auto& lista = gravacao_->pendentes;
-            const auto it = std::find_if(lista.begin(), lista.end(),
-                                         [&](const Pendente& p) { return p.gravando && p.nome == nome; });
-            if (it == lista.end())
+            Pendente* p = SendoGravado(gravacao_->pendentes, nome);
+            if (!p)
                 return std::string();
             // Asked again only when the name told before was taken: that one is no file of the save's.
-            std::erase_if(it->gravando->temporarios, [](const Temporario& x) { return !x.estampa.existe; });
-            it->gravando->temporarios.push_back(
-                {QFileInfo(QFile::decodeName(QByteArray::fromStdString(t))).fileName(), false, {}});
+            std::erase_if(p->gravando->temporarios, [](const Temporario& x) { return !x.estampa.existe; });
+            p->gravando->temporarios.push_back({NomeDoArquivo(t), false, {}});
             return GravarLista(*gravacao_) ? t : std::string();
         };
     }
@@ -654,18 +664,17 @@ void GrupoProjetos::AposGravar(const QString& caminho, bool gravado) {
         return;
     const QString nome = QFileInfo(caminho).fileName();
     auto& pendentes = gravacao_->pendentes;
-    const auto it = std::find_if(pendentes.begin(), pendentes.end(),
-                                 [&](const Pendente& p) { return p.gravando && p.nome == nome; });
-    if (it == pendentes.end())
+    Pendente* p = SendoGravado(pendentes, nome);
+    if (!p)
         return;
     if (GanchoEscrita())
         GanchoEscrita()(caminho, gravado);
     // Stamped as it was written: the next open takes it back only while it is that file.
-    it->gravando.reset();
-    if (it->soTemporario)
-        pendentes.erase(it);
+    p->gravando.reset();
+    if (p->soTemporario)
+        pendentes.erase(pendentes.begin() + (p - pendentes.data()));
     else if (gravado)
-        it->estampa = EstampaArquivo::De(caminho);
+        p->estampa = EstampaArquivo::De(caminho);
     GravarLista(*gravacao_);
 }
 
