@@ -10,9 +10,11 @@
 // worker, so that a package's symbol is found here where the program finds it, and nowhere else:
 // the probe itself is linked only with what the program maps. Then requests "<index> <time-out in ms>
 // <percent-encoded path>", one a line, each answered on standard output, in the order they end, with a line
-// "<index> arquivos <path>..." when its load rested on files (each name the loader tried for a
-// library the package needs, found or not, the cache it asked, each object the load brought:
-// percent-encoded), then a line "<index> <verdict>":
+// "<index> incompleto" when the log of its load cannot be known whole (the package took the loader's
+// log away: the verdict holds for this run only), a line "<index> arquivos <path>..." when its load
+// rested on files (where a library the loader looked for would be found: each name it tried that
+// is there, or the first missing folder on that name's way; the cache it asked, each object the
+// load brought: percent-encoded bytes), then a line "<index> <verdict>":
 //   carrega            the package loads, its exports answered and its finalisers ran
 //   recusa <text>      the loader refused it, with its reason
 //   sinal <n>          it killed the process with that signal
@@ -27,10 +29,11 @@
 // Requests are probed by worker processes forked from this one, which has already mapped the
 // program's global scope, two at once. A worker probes one package after another, as the
 // program loads them all into one process: a fork and an end for every package would cost more
-// than the probes. Only "carrega" is taken from a worker that probed others before; any other
-// verdict there, a time-out too, or its death, may be the work of an earlier package, so the
-// package is probed again first in a fresh worker, and only what a fresh worker says of it counts.
-// A worker whose package searched for a library or brought one probes no other. A package that
+// than the probes. Only "carrega" with the whole log of its load is taken from a worker that
+// probed others before; any other verdict there, a time-out too, or its death, may be the work of
+// an earlier package, so the package is probed again first in a fresh worker, and only what a
+// fresh worker says of it counts. A worker whose package searched for a library or brought one, or
+// took the loader's log away, probes no other. A package that
 // ends its process, even with 0, ends the program too, and is refused. The end of standard input
 // ends the server and every worker.
 
@@ -336,44 +339,103 @@ struct Leitor {
     }
 };
 
-// A worker: reads percent-encoded paths, one a line, and answers each with its verdict, one a line.
-// The package's own output is not the answer: it has its own channel. The worker ends with _exit:
-// each package's finalisers ran already, after its probe, and no leak check.
+// The descriptor the loader writes its log to in this process (LD_DEBUG_OUTPUT opened it at the
+// start), or -1 when there is none: no verdict can then say what it rests on. A worker has its own
+// pipe there; the package's standard descriptors are the package's to do with as it likes.
+int registroDoCarregador = -1;
+
+// The worker's marks around each request in its loader's log: what lies between them is the log of
+// that request's load, whenever the server happens to read it.
+constexpr char kInicioDoRegistro[] = "dravik_sonda inicio";
+constexpr char kFimDoRegistro[] = "dravik_sonda fim";
+
+// The log is still the pipe the worker was given: a package that closed it, or put another file in
+// its place, took lines away from it.
+bool RegistroIntacto(const struct stat& registro) {
+    struct stat agora {};
+    return registroDoCarregador >= 0 && ::fstat(registroDoCarregador, &agora) == 0 &&
+           agora.st_dev == registro.st_dev && agora.st_ino == registro.st_ino;
+}
+
+bool Marcar(const char* marca) {
+    const std::string linha = std::string(marca) + '\n';
+    for (std::size_t feito = 0; feito < linha.size();) {
+        const ssize_t n = ::write(registroDoCarregador, linha.data() + feito, linha.size() - feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        feito += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Standard input, output and error on /dev/null again: what one package did with them is not the
+// next one's.
+void DescritoresPadrao() {
+    const int nada = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nada < 0)
+        return;
+    for (int f = 0; f <= 2; ++f)
+        if (f != nada)
+            ::dup2(nada, f);
+    if (nada > 2)
+        ::close(nada);
+}
+
+// A worker: reads percent-encoded paths, one a line, and answers each with its verdict, one a line,
+// after "sem registro" when its load took the loader's log away. The package's own output is not
+// the answer: it has its own channel. The worker ends with _exit: each package's finalisers ran
+// already, after its probe, and no leak check.
 [[noreturn]] void Trabalhar(int pedidos, int respostas) {
-    const int nada = ::open("/dev/null", O_RDWR);
-    ::dup2(nada, 0);
-    ::dup2(nada, 1);
+    struct stat registro {};
+    if (registroDoCarregador >= 0 && ::fstat(registroDoCarregador, &registro) != 0)
+        registroDoCarregador = -1;
     Leitor entrada{pedidos, {}};
     for (;;) {
         std::string caminho;
         while (!entrada.Proxima(caminho))
             if (!entrada.Ler())
                 ::_exit(0);
+        DescritoresPadrao();
+        bool inteiro = RegistroIntacto(registro) && Marcar(kInicioDoRegistro);
+        std::string resposta;
         if (caminho == "?escopo") {
-            std::string resposta = "escopo";
+            resposta = "escopo";
             for (const std::string& biblioteca : escopo_global::Bibliotecas())
                 resposta += ' ' + Codificar(biblioteca);
-            EscreverLinha(respostas, Linha(resposta));
-            continue;
-        }
-        const std::string arquivo = Decodificar(caminho);
-        // The loader hands back a file it holds (by path or by file, a dependency too) without
-        // reading it again: a package rewritten since is no package this process can judge. A
-        // library of the program's global scope (its own, as the About box asks them) is held by
-        // the program too, since its start: its exports are judged on what both hold.
-        if (void* carregado = ::dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
-            link_map* m = nullptr;
-            const bool doPrograma =
-                ::dlinfo(carregado, RTLD_DI_LINKMAP, &m) == 0 && mapeadosNoServidor.count(m) != 0;
-            ::dlclose(carregado);
-            if (!doPrograma) {
-                EscreverLinha(respostas, Linha("recusa o pacote já estava carregado neste processo"));
-                continue;
+        } else {
+            const std::string arquivo = Decodificar(caminho);
+            // The loader hands back a file it holds (by path or by file, a dependency too) without
+            // reading it again: a package rewritten since is no package this process can judge. A
+            // library of the program's global scope (its own, as the About box asks them) is held by
+            // the program too, since its start: its exports are judged on what both hold.
+            bool doPrograma = true;
+            if (void* carregado = ::dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+                link_map* m = nullptr;
+                doPrograma =
+                    ::dlinfo(carregado, RTLD_DI_LINKMAP, &m) == 0 && mapeadosNoServidor.count(m) != 0;
+                ::dlclose(carregado);
             }
+            resposta = doPrograma ? Experimentar(arquivo.c_str(), respostas)
+                                  : "recusa o pacote já estava carregado neste processo";
         }
-        EscreverLinha(respostas, Linha(Experimentar(arquivo.c_str(), respostas)));
+        // Checked once the load and its end are over: a log taken away meanwhile and put back
+        // unseen is past knowing, as any code of the package's that lies is.
+        inteiro = inteiro && RegistroIntacto(registro) && Marcar(kFimDoRegistro);
+        if (!inteiro)
+            EscreverLinha(respostas, "sem registro\n");
+        EscreverLinha(respostas, Linha(resposta));
     }
 }
+
+#ifdef DRAVIK_SONDA_ATRASO
+void Atrasar() {
+    timespec t{0, DRAVIK_SONDA_ATRASO * 1000000L};
+    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+#endif
 
 struct Pedido {
     std::string indice;
@@ -387,8 +449,7 @@ void Responder(const Pedido& p, const std::string& veredito) {
 }
 
 // The file a line of the loader's log (LD_DEBUG=libs) names, when it is one a load rests on: a name
-// it tries for a library, the cache it asks, an object whose initialisers it calls. Anything else
-// there is the package's own output.
+// it tries for a library, the cache it asks, an object whose initialisers it calls.
 std::string ArquivoDoRegistro(const std::string& linha) {
     for (const char* marca : {":\t  trying file=", ":\t search cache=", ":\tcalling init: "})
         if (const std::size_t em = linha.find(marca); em != std::string::npos)
@@ -396,12 +457,32 @@ std::string ArquivoDoRegistro(const std::string& linha) {
     return {};
 }
 
+// Where a file turning up would be found by that name: the name itself when its folder is there,
+// else the first folder on its way that is missing. The loader tries no more names in a folder it
+// found missing, so that folder, made later, may hold any of them; a folder that is there is no
+// library, and what else comes and goes in it is none of the package's.
+std::string OndeApareceria(const std::string& arquivo) {
+    struct stat s {};
+    if (arquivo.empty() || arquivo[0] != '/' || ::stat(arquivo.c_str(), &s) == 0 || errno != ENOENT)
+        return arquivo;
+    std::string faltando = arquivo;
+    for (std::string pasta = arquivo;;) {
+        const std::size_t barra = pasta.rfind('/');
+        if (barra == 0 || barra == std::string::npos)
+            return faltando;
+        pasta.resize(barra);
+        if (::stat(pasta.c_str(), &s) == 0 || errno != ENOENT)
+            return faltando;
+        faltando = pasta;
+    }
+}
+
 struct Trabalhador {
     pid_t pid = -1;
     int pedidos = -1;
     int fim = -1; // readable once the worker has ended
     Leitor respostas;
-    Leitor registro; // its standard error: the loader's log, and what its packages write there
+    Leitor registro; // the loader's log of the worker, with the worker's marks around each request
     int experimentados = 0;
     bool ocupado = false;
     bool fechando = false; // the package it is on is at its finalisers
@@ -410,48 +491,58 @@ struct Trabalhador {
     // What the load of the package it is on rests on, as the loader said it, once each and in order.
     std::vector<std::string> arquivos;
     std::set<std::string> anotados;
+    // Where its log stands: between the marks of the request it is on; past that request's end
+    // mark; said by the worker to be taken away by the package; or unreadable.
+    bool dentro = false;
+    bool fimVisto = false;
+    bool semRegistro = false;
+    bool estragado = false;
 
     bool PodeExperimentar(const Pedido& p) const { return !ocupado && (!p.sozinho || experimentados == 0); }
     void Anotar(std::string arquivo) {
         if (!arquivo.empty() && arquivo != Decodificar(atual.caminho) && anotados.insert(arquivo).second)
             arquivos.push_back(std::move(arquivo));
     }
-    // A name the loader tried, and for one where no file lies the folder nearest to it that exists:
-    // the loader tries no more names in a folder it found missing, so a folder made there later,
-    // which changes that one, may hold any of them.
-    void AnotarTentado(const std::string& arquivo) {
-        Anotar(arquivo);
-        struct stat s {};
-        if (arquivo.empty() || ::stat(arquivo.c_str(), &s) == 0)
-            return;
-        for (std::string pasta = arquivo;;) {
-            const std::size_t barra = pasta.rfind('/');
-            if (barra == std::string::npos)
-                return;
-            pasta.resize(barra == 0 ? 1 : barra);
-            if (::stat(pasta.c_str(), &s) == 0) {
-                Anotar(pasta);
-                return;
-            }
-            if (barra == 0)
-                return;
-        }
-    }
-    // What the loader logged so far; all it logged before the worker's last answer, which was
-    // written after it. The log ends with the worker.
+    // What the log says so far. Lines outside the marks (a thread a package left running, logging
+    // between two requests) are no package's.
     void LerRegistro() {
         for (pollfd p{registro.canal, POLLIN, 0}; registro.canal >= 0 && ::poll(&p, 1, 0) > 0;) {
             if (!registro.Ler()) {
                 ::close(registro.canal);
                 registro.canal = -1;
             }
-            for (std::string linha; registro.Proxima(linha);)
-                if (ocupado)
-                    AnotarTentado(ArquivoDoRegistro(linha));
-            // A package writing without end of line is not kept.
-            if (registro.lido.size() > 65536)
+            for (std::string linha; registro.Proxima(linha);) {
+                if (linha == kInicioDoRegistro) {
+                    dentro = ocupado;
+                    fimVisto = false;
+                } else if (linha == kFimDoRegistro) {
+                    fimVisto = dentro;
+                    dentro = false;
+                } else if (dentro) {
+                    Anotar(OndeApareceria(ArquivoDoRegistro(linha)));
+                }
+            }
+            // The loader writes no line this long: what wrote it is not the loader.
+            if (registro.lido.size() > (1U << 20)) {
                 registro.lido.clear();
+                estragado = estragado || dentro;
+            }
         }
+    }
+    // Whether what the log said of the request it is on is all the loader said of it. Every line
+    // of a load that ended is in the pipe before the worker's answer, its end mark last.
+    bool RegistroInteiro() {
+        LerRegistro();
+        return fimVisto && !semRegistro && !estragado;
+    }
+    void NovoPedido(Pedido p) {
+        atual = std::move(p);
+        ocupado = true;
+        fechando = false;
+        dentro = fimVisto = semRegistro = estragado = false;
+        arquivos.clear();
+        anotados.clear();
+        prazo = Relogio::now() + std::chrono::milliseconds(atual.ms);
     }
 };
 
@@ -485,7 +576,9 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
         ::close(pedidos[1]);
         ::close(respostas[0]);
         ::close(registro[0]);
-        ::dup2(registro[1], 2);
+        // Its loader's log goes to a pipe of its own, read by the server alone.
+        if (registroDoCarregador >= 0 && ::dup3(registro[1], registroDoCarregador, O_CLOEXEC) < 0)
+            registroDoCarregador = -1;
         ::close(registro[1]);
         Trabalhar(pedidos[0], respostas[1]);
     }
@@ -507,9 +600,9 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
 }
 
 void Encerrar(Trabalhador& t, int* estado) {
-    for (const int f : {t.pedidos, t.respostas.canal, t.fim, t.registro.canal})
-        if (f >= 0)
-            ::close(f);
+    for (int* f : {&t.pedidos, &t.respostas.canal, &t.fim, &t.registro.canal})
+        if (*f >= 0)
+            ::close(std::exchange(*f, -1));
     if (t.pid > 0) {
         ::kill(t.pid, SIGKILL);
         ::waitpid(t.pid, estado, 0);
@@ -563,7 +656,12 @@ int Servir(const std::string& primeira) {
     // a virtual machine cost more than they save; a second keeps the queue going past a package
     // that hangs.
     const long processadores = ::sysconf(_SC_NPROCESSORS_ONLN);
+#ifdef DRAVIK_SONDA_UM_TRABALHADOR
+    (void)processadores;
+    const std::size_t juntos = 1;
+#else
     const std::size_t juntos = processadores > 1 ? 2 : 1;
+#endif
     std::vector<Trabalhador> trabalhadores;
     std::deque<Pedido> fila;
     Leitor entrada{0, primeira + '\n'};
@@ -584,18 +682,23 @@ int Servir(const std::string& primeira) {
     Ler();
     // Workers that ended before their first request, in a row: past a few the request is answered.
     std::size_t falhas = 0;
-    // What a worker said of the request it was on, or its time-out; true when the worker is to
-    // end. A package that loads is taken with what its load rested on ("arquivos", then the
-    // verdict). Any other verdict from a worker that probed others before may be the work of one of
-    // those, so the package is probed again, first in a fresh worker, and the worker, which may be
+    // What a worker said of the request it was on (`respondido`), or its end or time-out; true when
+    // the worker is to end. A verdict goes with what its load rested on ("arquivos", then the
+    // verdict), and with "incompleto" when the log of its load cannot be known whole: the package
+    // took it away, so the verdict holds for this run and is not kept. Any other verdict than
+    // "carrega", or a log not whole, from a worker that probed others before may be the work of one
+    // of those, so the package is probed again, first in a fresh worker, and the worker, which may be
     // spoilt, ends. A worker whose package searched for a library, or brought one, ends too: it ran
     // that library's finalisers, and the loader knows which of the folders it searched are missing,
-    // so a next package there would find the library ended and not try every name again.
-    const auto Concluir = [&fila](Trabalhador& t, const std::string& veredito) {
+    // so a next package there would find the library ended and not try every name again. One whose
+    // log was taken away ends as well.
+    const auto Concluir = [&fila](Trabalhador& t, const std::string& veredito, bool respondido) {
+        // A worker that ended or ran out of time said what it said: its log holds all of it.
+        const bool inteiro = t.RegistroInteiro() || (!respondido && !t.semRegistro && !t.estragado);
         t.ocupado = false;
         const bool carrega = veredito == "carrega" || veredito.rfind("carrega ", 0) == 0;
         bool acabar = true;
-        if (!carrega && t.experimentados > 0) {
+        if ((!carrega || !inteiro) && t.experimentados > 0) {
             fila.push_front({std::move(t.atual.indice), t.atual.ms, std::move(t.atual.caminho), true});
         } else {
             std::string cabeca = veredito;
@@ -608,9 +711,11 @@ int Servir(const std::string& primeira) {
                     i = fim;
                 }
                 cabeca = "carrega";
-                acabar = !t.arquivos.empty();
+                acabar = !t.arquivos.empty() || !inteiro;
                 ++t.experimentados;
             }
+            if (!inteiro)
+                Responder(t.atual, "incompleto");
             if (!t.arquivos.empty()) {
                 std::string linha = "arquivos";
                 for (const std::string& a : t.arquivos)
@@ -678,13 +783,13 @@ int Servir(const std::string& primeira) {
                 continue;
             }
             falhas = 0;
-            // What it logged between two requests is no package's.
-            t.LerRegistro();
-            t.ocupado = true;
-            t.fechando = false;
-            t.atual = std::move(p);
-            t.prazo = Relogio::now() + std::chrono::milliseconds(t.atual.ms);
+            t.NovoPedido(std::move(p));
             fila.pop_front();
+#ifdef DRAVIK_SONDA_ATRASO
+            // Tests: the server held up here, as a loaded machine holds it, so that the worker is
+            // through its request before the server reads a line of it.
+            Atrasar();
+#endif
         }
         std::vector<pollfd> vigiados{{0, POLLIN, 0}};
         int espera = criarOutro ? 0 : -1;
@@ -729,8 +834,11 @@ int Servir(const std::string& primeira) {
                         t.fechando = true;
                         continue;
                     }
-                    t.LerRegistro();
-                    acabar = Concluir(t, veredito) || acabar;
+                    if (veredito == "sem registro") {
+                        t.semRegistro = true;
+                        continue;
+                    }
+                    acabar = Concluir(t, veredito, true) || acabar;
                 }
                 return leu;
             };
@@ -757,34 +865,99 @@ int Servir(const std::string& primeira) {
             // Out of time: counted from its start, so the package's own time when it is the
             // worker's first; at its finalisers, the close's.
             if (t.ocupado && venceu)
-                (void)Concluir(t, t.fechando ? "fecha tempo" : "tempo");
+                (void)Concluir(t, t.fechando ? "fecha tempo" : "tempo", false);
             else if (t.ocupado)
                 // Even an end with 0: a package that ends its process ends the program too.
                 (void)Concluir(t,
                                std::string(t.fechando ? "fecha " : "") +
                                    (WIFSIGNALED(estado) ? "sinal " + std::to_string(WTERMSIG(estado))
-                                                        : "codigo " + std::to_string(WEXITSTATUS(estado))));
+                                                        : "codigo " + std::to_string(WEXITSTATUS(estado))),
+                               false);
             trabalhadores.erase(trabalhadores.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
 }
 
+// A file for the loader's log, made where nothing else can be put in its place: a folder of this
+// process's own under the temporary folder, the file named as LD_DEBUG_OUTPUT names it for this
+// process. The value for LD_DEBUG_OUTPUT, or empty when no folder could be made.
+std::string PrepararRegistro(std::string& arquivo) {
+    const char* temporaria = ::getenv("TMPDIR");
+    for (const char* pasta : {temporaria, "/tmp", "/dev/shm", "/var/tmp"}) {
+        if (pasta == nullptr || pasta[0] != '/')
+            continue;
+        std::string modelo = std::string(pasta) + "/dravik-sonda-XXXXXX";
+        if (::mkdtemp(modelo.data()) == nullptr)
+            continue;
+        const std::string prefixo = modelo + "/registro";
+        arquivo = prefixo + '.' + std::to_string(::getpid());
+        const int f = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (f >= 0) {
+            ::close(f);
+            return prefixo;
+        }
+        ::rmdir(modelo.c_str());
+    }
+    arquivo.clear();
+    return {};
+}
+
+// The descriptor the loader opened at this start for that file, which then goes with its folder:
+// the log has no name any more, and nothing else writes to it.
+int DescritorDoRegistro(const std::string& arquivo) {
+    struct stat s {};
+    int achado = -1;
+    if (::stat(arquivo.c_str(), &s) == 0) {
+        rlimit limite{};
+        const rlim_t fim =
+            ::getrlimit(RLIMIT_NOFILE, &limite) == 0 ? std::min<rlim_t>(limite.rlim_cur, 65536) : 1024;
+        for (int f = 3; f < static_cast<int>(fim) && achado < 0; ++f) {
+            struct stat d {};
+            if (::fstat(f, &d) == 0 && d.st_dev == s.st_dev && d.st_ino == s.st_ino)
+                achado = f;
+        }
+    }
+    ::unlink(arquivo.c_str());
+    ::rmdir(arquivo.substr(0, arquivo.rfind('/')).c_str());
+    return achado;
+}
+
 // The server starts itself again once, as the loader is to run its workers:
-// - with LD_DEBUG=libs, so that it says what it does, on standard error: each name it tries for a
-//   library (the glibc-hwcaps, tls and platform subfolders of each folder too), the cache it asks,
-//   each object whose initialisers it calls (what the program's LD_DEBUG asked is said too);
+// - with LD_DEBUG=libs and LD_DEBUG_OUTPUT, so that it says what it does on a descriptor of its own,
+//   apart from anything a package writes: each name it tries for a library (the glibc-hwcaps, tls
+//   and platform subfolders of each folder too), the cache it asks, each object whose initialisers
+//   it calls. Each worker puts a pipe of its own there;
 // - with the libraries of the program's global scope, which the program's first line names, in
 //   LD_PRELOAD: the loader puts them in the global scope right after this program, in the
 //   program's order, before the libraries this program needs itself (a name LD_PRELOAD cannot hold,
 //   with a space or a colon, and the loader itself are left to AdotarEscopo).
 // Then the program's own values are back in its environment, where the workers' loader has read
 // them already and what a package starts finds them. The first line, read already, is given back.
+// Where no file for the log can be made, the loader logs nothing and no verdict is kept.
 std::optional<std::string> IniciarComoOPrograma(char** argv) {
     static const char* const kVariaveis[][2] = {{"LD_DEBUG", "DRAVIK_SONDA_LD_DEBUG"},
                                                 {"LD_DEBUG_OUTPUT", "DRAVIK_SONDA_LD_DEBUG_OUTPUT"},
                                                 {"LD_PRELOAD", "DRAVIK_SONDA_LD_PRELOAD"}};
     constexpr char kPrimeira[] = "DRAVIK_SONDA_PRIMEIRA";
+    constexpr char kRegistro[] = "DRAVIK_SONDA_REGISTRO";
     if (::getenv(kVariaveis[0][1]) != nullptr) {
+        const char* registro = ::getenv(kRegistro);
+        registroDoCarregador =
+            registro != nullptr && registro[0] != '\0' ? DescritorDoRegistro(registro) : -1;
+        ::unsetenv(kRegistro);
+        // What is not the log is none of the probe's; the server's own loads log nowhere.
+        if (registroDoCarregador >= 0) {
+            if (registroDoCarregador > 3)
+                ::close_range(3, static_cast<unsigned>(registroDoCarregador) - 1, 0);
+            ::close_range(static_cast<unsigned>(registroDoCarregador) + 1, ~0U, 0);
+            const int nada = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (nada >= 0) {
+                ::dup3(nada, registroDoCarregador, O_CLOEXEC);
+                ::close(nada);
+            }
+        } else {
+            ::close_range(3, ~0U, 0);
+        }
         for (const auto& [variavel, guardada] : kVariaveis) {
             const char* valor = ::getenv(guardada);
             if (valor != nullptr && valor[0] == '=')
@@ -798,6 +971,8 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
         ::unsetenv(kPrimeira);
         return r;
     }
+    // What the program had open (ports, sockets) is not the probe's to hold.
+    ::close_range(3, ~0U, 0);
     // A byte at a time: what comes after it stays for the server started again.
     std::string primeira;
     for (char c = 0; primeira.size() < (1U << 20);) {
@@ -812,10 +987,17 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
         const char* valor = ::getenv(variavel);
         ::setenv(guardada, valor != nullptr ? (std::string("=") + valor).c_str() : "", 1);
     }
-    const char* pedido = ::getenv("LD_DEBUG");
-    ::setenv("LD_DEBUG",
-             pedido != nullptr && pedido[0] != '\0' ? (std::string(pedido) + ",libs").c_str() : "libs", 1);
-    ::unsetenv("LD_DEBUG_OUTPUT");
+    std::string arquivo;
+    const std::string saida = PrepararRegistro(arquivo);
+    if (!saida.empty()) {
+        ::setenv("LD_DEBUG", "libs", 1);
+        ::setenv("LD_DEBUG_OUTPUT", saida.c_str(), 1);
+        ::setenv(kRegistro, arquivo.c_str(), 1);
+    } else {
+        ::unsetenv("LD_DEBUG");
+        ::unsetenv("LD_DEBUG_OUTPUT");
+        ::unsetenv(kRegistro);
+    }
     std::string antes;
     if (primeira.rfind("escopo", 0) == 0)
         for (const std::string& b : BibliotecasDaLinha(primeira))
@@ -827,14 +1009,18 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
     ::setenv(kPrimeira, primeira.c_str(), 1);
     ::execv("/proc/self/exe", argv);
     ::execv(argv[0], argv);
+    const int erro = errno;
+    if (!arquivo.empty()) {
+        ::unlink(arquivo.c_str());
+        ::rmdir(arquivo.substr(0, arquivo.rfind('/')).c_str());
+    }
+    errno = erro;
     return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // What the program had open (ports, sockets) is not the probe's to hold.
-    ::close_range(3, ~0U, 0);
     // A crash here is the expected verdict on a damaged package, not something to keep.
     const rlimit semNucleo{0, 0};
     ::setrlimit(RLIMIT_CORE, &semNucleo);

@@ -4,6 +4,7 @@
 // probe made.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,12 +17,16 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EscopoGlobal.h"
 #include "NoDisco.h"
@@ -52,7 +57,7 @@ std::string Codificado(const std::string& caminho) {
 // The server, with its requests and answers.
 class Sonda {
 public:
-    Sonda() {
+    explicit Sonda(const char* programa = DRAVIK_SONDA) {
         int entrada[2], saida[2];
         if (::pipe2(entrada, O_CLOEXEC) != 0 || ::pipe2(saida, O_CLOEXEC) != 0)
             return;
@@ -61,10 +66,10 @@ public:
         posix_spawn_file_actions_adddup2(&acoes, entrada[0], 0);
         posix_spawn_file_actions_adddup2(&acoes, saida[1], 1);
         posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-        char programa[] = DRAVIK_SONDA;
+        std::string caminho = programa;
         char opcao[] = "--servidor";
-        char* argv[] = {programa, opcao, nullptr};
-        if (::posix_spawn(&pid_, programa, &acoes, nullptr, argv, environ) != 0)
+        char* argv[] = {caminho.data(), opcao, nullptr};
+        if (::posix_spawn(&pid_, caminho.c_str(), &acoes, nullptr, argv, environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&acoes);
         ::close(entrada[0]);
@@ -106,6 +111,11 @@ public:
                     arquivos[linha.substr(0, espaco)] = linha.substr(espaco + 10);
                     continue;
                 }
+                if (espaco != std::string::npos &&
+                    linha.compare(espaco, std::string::npos, " incompleto") == 0) {
+                    incompletos.insert(linha.substr(0, espaco));
+                    continue;
+                }
                 return linha;
             }
             const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now());
@@ -138,6 +148,7 @@ public:
     }
 
     std::map<std::string, std::string> arquivos;
+    std::set<std::string> incompletos; // indexes said to rest on a log the package took away
 
 private:
     pid_t pid_ = -1;
@@ -322,5 +333,265 @@ TEST_F(SondaTest, TheEndOfTheRequestsEndsEveryProcessTheProbeMade) {
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
+
+std::string Decodificado(const std::string& s) {
+    std::string r;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            r.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            r.push_back(s[i]);
+        }
+    }
+    return r;
+}
+
+// The files an answer's "arquivos" line names.
+std::set<std::string> Arquivos(const std::string& linha) {
+    std::set<std::string> r;
+    for (std::size_t i = 0; i < linha.size();) {
+        std::size_t fim = linha.find(' ', i);
+        if (fim == std::string::npos)
+            fim = linha.size();
+        if (fim > i)
+            r.insert(Decodificado(linha.substr(i, fim - i)));
+        i = fim + 1;
+    }
+    return r;
+}
+
+// Run again by Tentados, with the loader's log on: loads the package DRAVIK_TESTE_CARREGAR names.
+TEST(SondaCarga, DISABLED_Carregar) {
+    const char* pacote = std::getenv("DRAVIK_TESTE_CARREGAR");
+    ASSERT_NE(pacote, nullptr);
+    EXPECT_NE(::dlopen(pacote, RTLD_NOW | RTLD_LOCAL), nullptr) << ::dlerror();
+}
+
+// Every name the loader tries for `biblioteca` when a process of its own loads `pacote`, as its own
+// log says.
+std::set<std::string> Tentados(const fs::path& pasta, const fs::path& pacote, const std::string& biblioteca) {
+    const fs::path registro = pasta / "carga";
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "LD_DEBUG", 8) != 0)
+            ambiente.emplace_back(*e);
+    ambiente.push_back("LD_DEBUG=libs");
+    ambiente.push_back("LD_DEBUG_OUTPUT=" + registro.string());
+    ambiente.push_back("DRAVIK_TESTE_CARREGAR=" + pacote.string());
+    std::vector<char*> envp;
+    for (std::string& a : ambiente)
+        envp.push_back(a.data());
+    envp.push_back(nullptr);
+    std::string programa = fs::read_symlink("/proc/self/exe").string();
+    std::string filtro = "--gtest_filter=SondaCarga.DISABLED_Carregar";
+    std::string desabilitados = "--gtest_also_run_disabled_tests";
+    char* argv[] = {programa.data(), filtro.data(), desabilitados.data(), nullptr};
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int r = ::posix_spawn(&pid, programa.c_str(), &acoes, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&acoes);
+    std::set<std::string> tentados;
+    if (r != 0) {
+        ADD_FAILURE() << "the loading run did not start";
+        return tentados;
+    }
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the loading run failed";
+    std::istringstream linhas(teste::Ler(fs::path(registro.string() + '.' + std::to_string(pid))));
+    constexpr char kTentado[] = ":\t  trying file=";
+    for (std::string linha; std::getline(linhas, linha);)
+        if (const std::size_t em = linha.find(kTentado); em != std::string::npos) {
+            const std::string arquivo = linha.substr(em + std::strlen(kTentado));
+            if (fs::path(arquivo).filename() == biblioteca)
+                tentados.insert(arquivo);
+        }
+    EXPECT_GT(tentados.size(), 1u) << "the loader searched for " << biblioteca << " nowhere";
+    return tentados;
+}
+
+// The names tried that the verdict's files do not cover: each is there itself, or a folder on its way
+// that is missing (a file turning up at the name would make it).
+std::vector<std::string> Descobertos(const std::set<std::string>& tentados,
+                                     const std::set<std::string>& arquivos) {
+    std::vector<std::string> r;
+    for (const std::string& t : tentados) {
+        bool coberto = arquivos.count(t) != 0;
+        for (const std::string& a : arquivos) {
+            std::error_code e;
+            if (t.rfind(a + '/', 0) == 0 && !fs::exists(a, e))
+                coberto = true;
+        }
+        if (!coberto)
+            r.push_back(t);
+    }
+    return r;
+}
+
+// Every processor kept busy by processes of its own while it lives.
+class Carga {
+public:
+    explicit Carga(bool ligada) {
+        for (long n = ligada ? ::sysconf(_SC_NPROCESSORS_ONLN) : 0; n > 0; --n) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                for (;;)
+                    asm volatile("");
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~Carga() {
+        for (const pid_t pid : pids_) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// Packages whose library the loader looks for in several places: one of its own in the second of its
+// RUNPATH folders, a system one after the folder above its own.
+struct Procuras {
+    fs::path propria, sistema;
+    std::set<std::string> tentadosPropria, tentadosSistema;
+};
+
+Procuras PrepararProcuras(const fs::path& pasta) {
+    Procuras p;
+    fs::create_directories(pasta / "propria/lib9a");
+    fs::create_directories(pasta / "propria/lib9");
+    fs::copy_file(PACOTE_BUSCA, pasta / "propria/ModBusca.so");
+    fs::copy_file(BIBLIOTECA_PROPRIA, pasta / "propria/lib9/libdravik_teste_propria.so");
+    p.propria = pasta / "propria/ModBusca.so";
+    p.tentadosPropria = Tentados(pasta, p.propria, "libdravik_teste_propria.so");
+#ifdef PACOTE_JANSSON
+    fs::create_directories(pasta / "sistema/Modulos");
+    fs::copy_file(PACOTE_JANSSON, pasta / "sistema/Modulos/ModJansson.so");
+    p.sistema = pasta / "sistema/Modulos/ModJansson.so";
+    p.tentadosSistema = Tentados(pasta, p.sistema, "libjansson.so.4");
+#endif
+    return p;
+}
+
+// The verdict of request `indice` loads and names every place the loader tried.
+void ConfereVeredito(Sonda& sonda, const std::string& indice, const std::string& resposta,
+                     const std::set<std::string>& tentados) {
+    EXPECT_TRUE(Carrega(resposta.substr(resposta.find(' ') + 1))) << resposta;
+    EXPECT_EQ(sonda.incompletos.count(indice), 0u) << indice;
+    const std::vector<std::string> faltam = Descobertos(tentados, Arquivos(sonda.arquivos[indice]));
+    EXPECT_TRUE(faltam.empty()) << "request " << indice << " missed " << faltam.size() << " of "
+                                << tentados.size() << ", first " << (faltam.empty() ? "" : faltam[0])
+                                << "; it named " << sonda.arquivos[indice];
+}
+
+// Each verdict names every place the loader tried for the package's library, whatever the order in
+// which the server reads the worker's log and its answer: with the server held up right after it
+// hands over each request (the worker through the load before the server reads a line of it), and
+// with every processor of the machine busy.
+TEST_F(SondaTest, EachVerdictNamesEveryPlaceTheLoaderTriedWhateverTheOrderOfReading) {
+    const Procuras procuras = PrepararProcuras(pasta);
+    const struct {
+        const char* caso;
+        const char* sonda;
+        bool carga;
+    } casos[] = {
+        {"the probe", DRAVIK_SONDA, false},
+        {"the probe held up after each request", DRAVIK_SONDA_LENTA, false},
+        {"the probe on a busy machine", DRAVIK_SONDA, true},
+        {"the probe held up after each request on a busy machine", DRAVIK_SONDA_LENTA, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Carga carga(c.carga);
+        Sonda sonda(c.sonda);
+        ASSERT_TRUE(sonda.Iniciada());
+        std::map<std::string, const std::set<std::string>*> pedidos;
+        for (int i = 0; i < 12; ++i) {
+            const bool sistema = i % 2 == 1 && !procuras.sistema.empty();
+            sonda.Pedir(i, sistema ? procuras.sistema : procuras.propria);
+            pedidos[std::to_string(i)] = sistema ? &procuras.tentadosSistema : &procuras.tentadosPropria;
+        }
+        for (std::size_t n = 0; n < pedidos.size(); ++n) {
+            const std::string resposta = sonda.Resposta(60s);
+            ASSERT_FALSE(resposta.empty());
+            const std::string indice = resposta.substr(0, resposta.find(' '));
+            ASSERT_EQ(pedidos.count(indice), 1u) << resposta;
+            ConfereVeredito(sonda, indice, resposta, *pedidos[indice]);
+        }
+    }
+}
+
+#ifdef PACOTE_JANSSON
+// A package's standard error is its own to silence, close or put its own log on: the loader's log is
+// elsewhere, whole (it names the very places it names for a package that leaves its standard error
+// alone and loads the same library), and nothing of it reaches the package's log. The next package in
+// the same worker is recorded whole too. A package that takes the loader's log itself away gets a
+// verdict said to hold for this run only, judged alone in a fresh worker when another package came
+// before it there; its worker takes no other package.
+TEST_F(SondaTest, APackagesStandardErrorIsItsOwnAndALogTakenAwayIsSaid) {
+    const Procuras procuras = PrepararProcuras(pasta);
+    fs::create_directories(pasta / "erro/Modulos");
+    const auto Copia = [this](const char* de) {
+        const fs::path para = pasta / "erro/Modulos" / fs::path(de).filename();
+        fs::copy_file(de, para);
+        return para;
+    };
+    const fs::path nada = Copia(PACOTE_ERRO_NADA);
+    // What its verdict rests on: what the one leaving its standard error alone rests on, every name
+    // the loader tries for its own library, or a log it took away.
+    enum class Registro { ComoONada, Tentados, Tirado };
+    using enum Registro;
+    const struct {
+        const char* caso;
+        fs::path pacote;
+        Registro registro;
+    } passos[] = {
+        {"leaves its standard error alone", nada, ComoONada},
+        {"puts /dev/null at its standard error", Copia(PACOTE_ERRO_SILENCIA), ComoONada},
+        {"closes its standard error", Copia(PACOTE_ERRO_FECHA), ComoONada},
+        {"opens a log of its own at its standard error", Copia(PACOTE_ERRO_PROPRIO), ComoONada},
+        {"only silences its standard error", Copia(PACOTE_ERRO_SO_SILENCIA), Tentados},
+        {"the next package in that worker", procuras.propria, Tentados},
+        {"takes the loader's log away after another package in its worker", Copia(PACOTE_ERRO_TOMA_REGISTRO),
+         Tirado},
+        {"the package after it", procuras.propria, Tentados},
+    };
+    Sonda sonda;
+    ASSERT_TRUE(sonda.Iniciada());
+    const std::set<std::string> nenhum;
+    std::set<std::string> doNada;
+    int indice = 0;
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.caso);
+        sonda.Pedir(indice, p.pacote);
+        const std::string resposta = sonda.Resposta();
+        const std::string i = std::to_string(indice++);
+        ASSERT_EQ(resposta.rfind(i + ' ', 0), 0u) << resposta;
+        EXPECT_TRUE(Carrega(resposta.substr(i.size() + 1))) << resposta;
+        EXPECT_EQ(sonda.incompletos.count(i), p.registro == Tirado ? 1u : 0u);
+        const std::set<std::string> arquivos = Arquivos(sonda.arquivos[i]);
+        if (p.pacote == nada) {
+            doNada = arquivos;
+            EXPECT_EQ(doNada.count("/etc/ld.so.cache"), 1u) << sonda.arquivos[i];
+        } else if (p.registro == ComoONada) {
+            EXPECT_EQ(arquivos, doNada);
+        } else if (p.registro == Tentados) {
+            ConfereVeredito(sonda, i, resposta,
+                            p.pacote == procuras.propria ? procuras.tentadosPropria : nenhum);
+        }
+        // Each request answered once: one probed again alone gives one verdict.
+        EXPECT_EQ(sonda.Resposta(200ms), "");
+    }
+    EXPECT_EQ(teste::Ler(pasta / "erro/Modulos/epro.log"), "registro do pacote\n");
+}
+#endif
 
 } // namespace

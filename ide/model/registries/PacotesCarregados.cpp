@@ -92,11 +92,11 @@ struct Veredito {
     bool carrega = false;
     QString motivo;      // why not
     bool lembrar = true; // false for a verdict on this run (no probe), not on the file
-    // The files the verdict is on too, by path, with their stamps then (empty: no file there):
-    // what the loader said the package's load in the probe rested on, each name it tried for a
-    // library (where a file that turns up is loaded in the found one's place), the cache it asked,
-    // each object the load brought.
-    std::vector<std::pair<QString, QString>> arquivos;
+    // The files the verdict is on too, by path (its bytes, as the loader named it), with their
+    // stamps then (empty: no file there): what the loader said the package's load in the probe
+    // rested on, where a library it looked for would be found (a file that turns up there is loaded
+    // in the found one's place), the cache it asked, each object the load brought.
+    std::vector<std::pair<QByteArray, QString>> arquivos;
 };
 
 constexpr const char* kSonda = "dravik_sonda";
@@ -110,11 +110,13 @@ QString sondaAusente;
 bool sondaAusenteDita = false;
 
 // The file as the loader would open it: device, inode, size, times. A package rewritten in place,
-// even with its old modification time, has another change time.
-std::optional<QString> Carimbo(const QString& arquivo) {
-    struct stat s {};
-    if (::stat(QFile::encodeName(arquivo).constData(), &s) != 0)
-        return std::nullopt;
+// even with its old modification time, has another change time. A folder is no library: what comes
+// and goes in it does not change it, only another file in its place does.
+QString CarimboDe(const struct stat& s) {
+    if (S_ISDIR(s.st_mode))
+        return QStringLiteral("pasta %1 %2")
+            .arg(static_cast<qulonglong>(s.st_dev))
+            .arg(static_cast<qulonglong>(s.st_ino));
     return QStringLiteral("%1 %2 %3 %4.%5 %6.%7")
         .arg(static_cast<qulonglong>(s.st_dev))
         .arg(static_cast<qulonglong>(s.st_ino))
@@ -125,14 +127,23 @@ std::optional<QString> Carimbo(const QString& arquivo) {
         .arg(static_cast<qlonglong>(s.st_ctim.tv_nsec));
 }
 
-// A library's stamp as a verdict keeps it: empty for a file that is not there.
-QString CarimboBiblioteca(const QString& arquivo) {
-    return Carimbo(arquivo).value_or(QString());
+std::optional<QString> Carimbo(const QString& arquivo) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &s) != 0)
+        return std::nullopt;
+    return CarimboDe(s);
+}
+
+// A library's stamp as a verdict keeps it, by the bytes of its path: empty for a file that is not
+// there.
+QString CarimboBiblioteca(const QByteArray& arquivo) {
+    struct stat s {};
+    return ::stat(arquivo.constData(), &s) == 0 ? CarimboDe(s) : QString();
 }
 
 // The first file a verdict rests on that is no longer as the probe saw it (a library of the
 // package's own changed, or one turned up earlier in its search), if any: a stat each.
-std::optional<QString> BibliotecaMudada(const Veredito& v) {
+std::optional<QByteArray> BibliotecaMudada(const Veredito& v) {
     for (const auto& [arquivo, carimbo] : v.arquivos)
         if (CarimboBiblioteca(arquivo) != carimbo)
             return arquivo;
@@ -159,10 +170,14 @@ QString ArquivoVeredito(const QString& chave) {
                QCryptographicHash::hash(QFile::encodeName(chave), QCryptographicHash::Sha1).toHex());
 }
 
+// The largest verdict file this code writes, and so reads: the files a verdict rests on grow with
+// the folders the loader searches. A verdict larger than that is not kept.
+constexpr qint64 kMaximoVeredito = 4 * 1024 * 1024;
+
 // The package path a verdict file holds (its first line), when it is one as this code writes them.
 std::optional<QString> ChaveDoVeredito(const QString& arquivo) {
     QByteArray bytes;
-    if (!LerArquivoDocumento(arquivo, bytes, nullptr, 64 * 1024))
+    if (!LerArquivoDocumento(arquivo, bytes, nullptr, kMaximoVeredito))
         return std::nullopt;
     const QString chave = QString::fromUtf8(bytes).section(u'\n', 0, 0);
     if (chave.isEmpty() || QFileInfo(ArquivoVeredito(chave)).fileName() != QFileInfo(arquivo).fileName())
@@ -196,7 +211,7 @@ constexpr char kArquivosDoVeredito[] = "arquivos do carregador";
 std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& carimbo) {
     // Read as any file the program did not just write: what is no small regular file is no verdict.
     QByteArray bytes;
-    if (!LerArquivoDocumento(ArquivoVeredito(chave), bytes, nullptr, 64 * 1024))
+    if (!LerArquivoDocumento(ArquivoVeredito(chave), bytes, nullptr, kMaximoVeredito))
         return std::nullopt;
     const QStringList linhas = QString::fromUtf8(bytes).split(u'\n');
     if (linhas.size() < 5 || linhas[0] != chave || linhas[1] != carimbo ||
@@ -212,9 +227,8 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
     // Then the files it rests on, one a line: the path (percent-encoded) and its stamp.
     for (qsizetype i = 5; i < linhas.size(); ++i)
         if (!linhas[i].isEmpty())
-            v.arquivos.emplace_back(
-                QFile::decodeName(QByteArray::fromPercentEncoding(linhas[i].section(u' ', 0, 0).toLatin1())),
-                linhas[i].section(u' ', 1));
+            v.arquivos.emplace_back(QByteArray::fromPercentEncoding(linhas[i].section(u' ', 0, 0).toLatin1()),
+                                    linhas[i].section(u' ', 1));
     return v;
 }
 
@@ -229,9 +243,10 @@ void LembrarVeredito(const QString& chave, const QString& carimbo, const Veredit
     QStringList linhas{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo,
                        QLatin1String(kArquivosDoVeredito)};
     for (const auto& [arquivo, carimboBiblioteca] : v.arquivos)
-        linhas << QString::fromLatin1(QFile::encodeName(arquivo).toPercentEncoding("/")) + u' ' +
-                      carimboBiblioteca;
+        linhas << QString::fromLatin1(arquivo.toPercentEncoding("/")) + u' ' + carimboBiblioteca;
     const QByteArray bytes = linhas.join(u'\n').toUtf8() + '\n';
+    if (bytes.size() > kMaximoVeredito)
+        return;
     const QString destino = ArquivoVeredito(chave);
     (void)arquivo::GravarArquivoComum(
         QFile::encodeName(destino).toStdString(),
@@ -287,7 +302,9 @@ struct ServidorSonda {
     // The requests sent and not answered yet, by their index: the package's path and stamp; and
     // the files the verdict on each rests on, as they come before it.
     std::map<qulonglong, std::pair<QString, QString>> pendentes;
-    std::map<qulonglong, std::vector<std::pair<QString, QString>>> arquivos;
+    std::map<qulonglong, std::vector<std::pair<QByteArray, QString>>> arquivos;
+    // The requests whose load took the probe's log away: their verdicts are not kept.
+    std::set<qulonglong> incompletos;
 
     void Encerrar() {
         if (canal >= 0)
@@ -301,6 +318,7 @@ struct ServidorSonda {
         recebido.clear();
         pendentes.clear();
         arquivos.clear();
+        incompletos.clear();
     }
     // Empty when it runs; else why it cannot.
     QString Iniciar() {
@@ -504,20 +522,29 @@ void Receber(const std::pair<QString, QString>& esperado) {
             if (pedido == servidor.pendentes.end())
                 continue;
             const QString resposta = linha.section(u' ', 1);
+            if (resposta == QLatin1String("incompleto")) {
+                servidor.incompletos.insert(i);
+                continue;
+            }
             if (resposta.startsWith(QLatin1String("arquivos "))) {
                 // What the verdict that follows rests on, stamped as it is now, right after the
                 // probe's load: each file once.
-                std::vector<std::pair<QString, QString>>& arquivos = servidor.arquivos[i];
+                std::vector<std::pair<QByteArray, QString>>& arquivos = servidor.arquivos[i];
+                std::set<QByteArray> vistos;
+                for (const auto& a : arquivos)
+                    vistos.insert(a.first);
                 for (const QString& palavra : resposta.mid(9).split(u' ', Qt::SkipEmptyParts)) {
-                    const QString arquivo =
-                        QFile::decodeName(QByteArray::fromPercentEncoding(palavra.toLatin1()));
-                    if (std::none_of(arquivos.begin(), arquivos.end(),
-                                     [&arquivo](const auto& a) { return a.first == arquivo; }))
+                    QByteArray arquivo = QByteArray::fromPercentEncoding(palavra.toLatin1());
+                    if (vistos.insert(arquivo).second)
                         arquivos.emplace_back(arquivo, CarimboBiblioteca(arquivo));
                 }
                 continue;
             }
             Veredito v = VereditoDaResposta(resposta, tempoSonda);
+            // A load that took the probe's log away rests on what nobody knows whole: the verdict
+            // holds for this run, and the next one judges the package again.
+            if (servidor.incompletos.erase(i) != 0)
+                v.lembrar = false;
             if (const auto a = servidor.arquivos.find(i); a != servidor.arquivos.end()) {
                 v.arquivos = std::move(a->second);
                 servidor.arquivos.erase(a);
@@ -716,11 +743,11 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
         Vereditos().erase(*julgado);
         return recusar(QStringLiteral("o arquivo mudou depois de verificado e não foi carregado"));
     }
-    if (const std::optional<QString> mudada = BibliotecaMudada(v)) {
+    if (const std::optional<QByteArray> mudada = BibliotecaMudada(v)) {
         Vereditos().erase(*julgado);
         return recusar(QStringLiteral("a biblioteca %1, que o pacote carrega, mudou depois de verificada e o "
                                       "pacote não foi carregado")
-                           .arg(*mudada));
+                           .arg(QFile::decodeName(*mudada)));
     }
     auto lib = std::make_unique<QLibrary>(arquivo);
     // Every symbol bound at the load, as the probe bound it in a process of the program's global
