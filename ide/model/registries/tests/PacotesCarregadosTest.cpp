@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 
@@ -46,6 +47,7 @@ protected:
         qputenv("XDG_CACHE_HOME", anterior);
         DefinirTempoSondaPacotes(20s);
         DefinirAntesDaCargaDePacote({});
+        DefinirSondaPacotes(QString());
     }
     QTemporaryDir tmp;
     QByteArray anterior;
@@ -250,6 +252,80 @@ TEST_F(PacotesCarregadosTest, AVerdictKeptWithoutTheFoldersSearchedIsJudgedAgain
         const QString saida = Carregar();
         EXPECT_TRUE(saida.startsWith("Antigo.so: o pacote derruba quem o carrega")) << saida.toStdString();
     }
+}
+
+// What the probe says a verdict rests on is kept as the loader named it, and read back whole: a
+// folder whose name is not UTF-8, a verdict of any size this code writes. A verdict the probe says
+// holds for this run only (the load took the log away) is not kept. A folder the verdict rests on is
+// no library: what comes and goes in it neither has the package judged again nor refuses it. The
+// probe here is a script that answers each request as told and notes it.
+TEST_F(PacotesCarregadosTest, WhatAVerdictRestsOnIsKeptAsTheProbeSaidIt) {
+    const QString sonda = tmp.path() + "/sonda.sh";
+    EscreverArquivo(sonda, "#!/bin/sh\n"
+                           "read escopo\n"
+                           "while read i ms caminho; do\n"
+                           "  echo \"$caminho\" >> \"$DRAVIK_TESTE_PEDIDOS\"\n"
+                           "  while IFS= read -r linha; do printf '%s %s\\n' \"$i\" \"$linha\"; done "
+                           "< \"$DRAVIK_TESTE_RESPOSTAS\"\n"
+                           "done\n");
+    ASSERT_TRUE(QFile::setPermissions(sonda, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray base = QFile::encodeName(tmp.path());
+    const QByteArray estranha = base + "/pasta\xe9";
+    ASSERT_EQ(::mkdir(estranha.constData(), 0700), 0);
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/pasta"));
+    QByteArray muitos;
+    for (int i = 0; i < 3000; ++i)
+        muitos += ' ' + (base + "/longe/pasta-de-bibliotecas-" + QByteArray::number(i) + "/libx.so.1")
+                            .toPercentEncoding("/");
+    const struct {
+        const char* caso;
+        QByteArray respostas;
+        bool guardado;    // the next run asks the probe nothing
+        QByteArray surge; // a file put there after that run: asked again unless null
+        bool pergunta;    // the run after that asks the probe
+    } casos[] = {
+        {"a log the load took away", "incompleto\ncarrega\n", false, {}, true},
+        {"a verdict far larger than 64 KiB", "arquivos" + muitos + "\ncarrega\n", true,
+         base + "/longe/pasta-de-bibliotecas-2999/libx.so.1", true},
+        {"a folder whose name is not UTF-8",
+         "arquivos " + (estranha + "/libx.so.1").toPercentEncoding("/") + "\ncarrega\n", true,
+         estranha + "/libx.so.1", true},
+        {"a folder", "arquivos " + (base + "/pasta").toPercentEncoding("/") + "\ncarrega\n", true,
+         base + "/pasta/outro-arquivo", false},
+    };
+    DefinirSondaPacotes(sonda);
+    const QString pedidos = tmp.path() + "/pedidos";
+    qputenv("DRAVIK_TESTE_PEDIDOS", QFile::encodeName(pedidos));
+    qputenv("DRAVIK_TESTE_RESPOSTAS", QFile::encodeName(tmp.path() + "/respostas"));
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString pacote = tmp.path() + "/pacotes/Caso" + QString::number(n++) + ".so";
+        ASSERT_TRUE(QFile::copy(PastaFixtures("Modulos") + "/ModBit1.so", pacote));
+        EscreverArquivo(tmp.path() + "/respostas", c.respostas);
+        // Whether one run of its own loads the package, and asks the probe.
+        const auto Rodar = [&] {
+            QFile::remove(pedidos);
+            const Execucao r = EmOutroProcesso([&pacote] {
+                QString erro;
+                return CarregarPacote(pacote, &erro) != nullptr ? QStringLiteral("carregado") : erro;
+            });
+            EXPECT_TRUE(WIFEXITED(r.estado) && WEXITSTATUS(r.estado) == 0);
+            EXPECT_EQ(r.saida.toStdString(), "carregado");
+            return QFileInfo::exists(pedidos);
+        };
+        EXPECT_TRUE(Rodar()) << "the first run";
+        EXPECT_EQ(Rodar(), !c.guardado) << "the next run";
+        if (!c.surge.isNull()) {
+            std::filesystem::create_directories(std::filesystem::path(c.surge.toStdString()).parent_path());
+            const int f = ::open(c.surge.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(f, 0) << c.surge.constData();
+            ::close(f);
+            EXPECT_EQ(Rodar(), c.pergunta) << "the run after a file turned up there";
+        }
+    }
+    qunsetenv("DRAVIK_TESTE_PEDIDOS");
+    qunsetenv("DRAVIK_TESTE_RESPOSTAS");
 }
 
 // Bytes this process has read through read calls so far (a mapping reads none).
