@@ -5,13 +5,20 @@
 // of the one it was found in, in a folder of LD_LIBRARY_PATH; or the library its initialiser loads
 // changed: the next start judges the package again and refuses it with one box, the program starts
 // with the others and closes with 0; with the file gone again (or whole again) the package loads.
-// And six packages sharing a library with a service thread: each loads at every start, none waits.
+// The same with the probe held up after it hands over each request (its worker through the load before
+// the probe reads a line of it), and for packages that silence, close or put a log of their own on their
+// standard error before the library's search: their verdicts rest on every place the loader tried, and
+// nothing of the probe's log reaches the package's own log. And a folder of LD_LIBRARY_PATH whose name
+// is not UTF-8: a library put there has the package judged again.
+// And six packages sharing a library with a service thread: each loads at every start, none waits;
+// and under a library search of 45 long folders a start with the verdicts kept starts no probe.
 //
 // Each start is a run of this test program of its own, as a user's starts are: a package once
 // loaded stays loaded until the program ends.
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,6 +63,16 @@ QString Fixture(const QString& relativo) {
 // The dying library put where the loader tries it, from the package's folder.
 enum class Morre { Jansson, Propria };
 
+// The probe the starts run with: the installation's, or the one held up after each request it hands
+// a worker, with one worker (packages follow one another in it).
+enum class Sonda { Instalada, Lenta };
+
+// A file of the search fixtures put beside the package, under a name of its own (from its folder).
+struct Junto {
+    const char* de;
+    const char* para;
+};
+
 struct Caso {
     const char* caso;
     const char* pasta;
@@ -66,8 +83,13 @@ struct Caso {
     // A whole copy lies there at every other start: the library is changed, not added.
     bool substitui = false;
     // The start with it runs with LD_LIBRARY_PATH naming its folder, or with a loader's cache that
-    // names it first in place of the system's (in a mount namespace of its own).
-    enum class Via { Busca, Ambiente, Cache } via = Via::Busca;
+    // names it first in place of the system's (in a mount namespace of its own); or every start runs
+    // with LD_LIBRARY_PATH naming its folder, whose name's last byte is 0xE9 (no UTF-8).
+    enum class Via { Busca, Ambiente, Cache, Estranha } via = Via::Busca;
+    Sonda sonda = Sonda::Instalada;
+    Junto junto[1] = {};
+    // The package writes a log of its own beside it ("epro.log").
+    bool registroProprio = false;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -107,7 +129,76 @@ const Caso kCasos[] = {
      Morre::Jansson, "../cache/libjansson.so.4", false, Caso::Via::Cache},
     {"the library a module's initialiser loads changed", "Modulos", DRAVIK_PACOTE_CARREGA_NA_PARTIDA,
      "MQTT.so", Morre::Propria, "lib9/libdravik_teste_propria.so", true},
+    {"a module's own library in the platform subfolder of an earlier folder, the probe held up", "Modulos",
+     "ModBusca.so", "MQTT.so", Morre::Propria, "lib9a/x86_64/libdravik_teste_propria.so", false,
+     Caso::Via::Busca, Sonda::Lenta},
+    {"a module's system library in the platform subfolder, the probe held up", "Modulos", "ModJansson.so",
+     "MQTT.so", Morre::Jansson, "../x86_64/libjansson.so.4", false, Caso::Via::Busca, Sonda::Lenta},
+    {"a module's system library after it put /dev/null at its standard error",
+     "Modulos",
+     "ModErroSILENCIA.so",
+     "MQTT.so",
+     Morre::Jansson,
+     "../x86_64/libjansson.so.4",
+     false,
+     Caso::Via::Busca,
+     Sonda::Instalada,
+     {{"erro/libdravik_teste_jansson.so", "erro/libdravik_teste_jansson.so"}}},
+    {"a module's system library after it closed its standard error",
+     "Modulos",
+     "ModErroFECHA.so",
+     "MQTT.so",
+     Morre::Jansson,
+     "../x86_64/libjansson.so.4",
+     false,
+     Caso::Via::Busca,
+     Sonda::Instalada,
+     {{"erro/libdravik_teste_jansson.so", "erro/libdravik_teste_jansson.so"}}},
+    {"a module's system library after it opened its own log at its standard error",
+     "Modulos",
+     "ModErroPROPRIO.so",
+     "MQTT.so",
+     Morre::Jansson,
+     "../x86_64/libjansson.so.4",
+     false,
+     Caso::Via::Busca,
+     Sonda::Instalada,
+     {{"erro/libdravik_teste_jansson.so", "erro/libdravik_teste_jansson.so"}},
+     true},
+    {"a module's own library probed right after a module that silenced its standard error",
+     "Modulos",
+     "ModBusca.so",
+     "MQTT.so",
+     Morre::Propria,
+     "lib9/x86_64/libdravik_teste_propria.so",
+     false,
+     Caso::Via::Busca,
+     Sonda::Lenta,
+     {{"ModErroSOSILENCIA.so", "ModASilencia.so"}}},
+    {"a module's system library in a folder of LD_LIBRARY_PATH whose name is not UTF-8", "Modulos",
+     "ModJansson.so", "MQTT.so", Morre::Jansson, "../estranha\xe9/libjansson.so.4", false,
+     Caso::Via::Estranha},
 };
+
+namespace fs = std::filesystem;
+
+fs::path Bytes(const QByteArray& caminho) {
+    return fs::path(caminho.toStdString());
+}
+
+// Whether the verdict kept in `lido` rests on `caminho` (where a file is, or is to be looked for when
+// `existe` is false), by its path's bytes as the loader spelt it, ".." aside.
+bool RestaEm(const QByteArray& lido, const QByteArray& caminho, bool existe) {
+    const fs::path procurado = Bytes(caminho).lexically_normal();
+    for (const QByteArray& linha : lido.split('\n')) {
+        const qsizetype espaco = linha.indexOf(' ');
+        if (espaco > 0 &&
+            Bytes(QByteArray::fromPercentEncoding(linha.left(espaco))).lexically_normal() == procurado &&
+            (linha.size() == espaco + 1) == !existe)
+            return true;
+    }
+    return false;
+}
 
 // One start of the sample, as the journeys below ask it: run by this program again.
 struct Partida {
@@ -121,13 +212,15 @@ protected:
     // This program run again on one start of the sample: `programa` the program's folder, the
     // packages' (names apart by commas) box said or not; under `ambiente` more.
     Partida Partir(const QString& pasta, const QString& pacotes, const QString& outro, bool caixa,
-                   const QProcessEnvironment& ambiente = {}, const QStringList& antes = {}) {
+                   const QProcessEnvironment& ambiente = {}, const QStringList& antes = {},
+                   const QString& sonda = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(ambiente);
-        env.insert(QLatin1String(kPasso), QStringList{programa, pasta, pacotes, outro,
-                                                      caixa ? QStringLiteral("1") : QStringLiteral("0")}
-                                              .join(u'\n'));
+        env.insert(QLatin1String(kPasso),
+                   QStringList{programa, pasta, pacotes, outro,
+                               caixa ? QStringLiteral("1") : QStringLiteral("0"), sonda}
+                       .join(u'\n'));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         QElapsedTimer relogio;
@@ -167,7 +260,13 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
     ASSERT_TRUE(QFile::copy(de, caminho));
     // The probe loads the package by its canonical path: its RUNPATH starts there.
     const QString junto = QFileInfo(caminho).canonicalPath();
-    const QString plantada = junto + u'/' + QLatin1String(c.plantada);
+    for (const Junto& j : c.junto)
+        if (j.de != nullptr) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(junto + u'/' + QLatin1String(j.para)).path()));
+            ASSERT_TRUE(QFile::copy(Fixture(QLatin1String(j.de)), junto + u'/' + QLatin1String(j.para)));
+        }
+    // By its bytes: a folder's name may be no UTF-8.
+    const QByteArray plantada = QFile::encodeName(junto) + '/' + QByteArray(c.plantada);
     const QString propria = QStringLiteral(DRAVIK_PROPRIAS "/lib/") + QLatin1String(kPropria);
     if (c.morre == Morre::Propria) {
         ASSERT_TRUE(QDir().mkpath(junto + QStringLiteral("/lib9a")));
@@ -177,17 +276,23 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
     const QString morre = c.morre == Morre::Jansson
                               ? jansson
                               : QStringLiteral(DRAVIK_PROPRIAS "/lib-morre/") + QLatin1String(kPropria);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(plantada).path()));
+    // The folder of LD_LIBRARY_PATH is there from the first start; the others only once a library is
+    // put there, as a user puts one.
+    std::error_code e;
+    if (c.via == Caso::Via::Ambiente || c.via == Caso::Via::Estranha || c.via == Caso::Via::Cache ||
+        c.substitui)
+        ASSERT_TRUE(fs::create_directories(Bytes(plantada).parent_path(), e) || !e) << e.message();
     // The loader's cache of the system with the folder of the dying library named first, used at the
     // start with it through a mount namespace of that start's own: where none can be made (no right
     // to), the row is skipped.
     const QString cache = raiz.path() + QStringLiteral("/ld.so.cache");
     if (c.via == Caso::Via::Cache) {
-        ASSERT_TRUE(QFile::copy(morre, plantada));
+        ASSERT_TRUE(QFile::copy(morre, QFile::decodeName(plantada)));
         const QString conf = raiz.path() + QStringLiteral("/ld.so.conf");
         QFile f(conf);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QFile::encodeName(QFileInfo(plantada).path()) + '\n');
+        f.write(Bytes(plantada).parent_path().string().c_str());
+        f.write("\n");
         f.close();
         QProcess ldconfig;
         ldconfig.start(QStringLiteral("ldconfig"),
@@ -203,6 +308,8 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
             GTEST_SKIP() << "no loader's cache of the test's own can be used here";
     }
     const QString outro = QLatin1String(c.outro);
+    QStringList pacotes{pacote};
+    const QString sonda = c.sonda == Sonda::Lenta ? QStringLiteral(DRAVIK_SONDA_LENTA) : QString();
     const struct {
         const char* passo;
         bool plantar;
@@ -216,15 +323,24 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
     };
     for (const auto& p : passos) {
         SCOPED_TRACE(p.passo);
-        QFile::remove(plantada);
+        fs::remove(Bytes(plantada), e);
+        // Where the loader is to find a file put at that name: there, or the first folder missing on
+        // its way, which such a file's folders would make.
+        fs::path onde = Bytes(plantada);
+        while (!fs::exists(onde.parent_path(), e))
+            onde = onde.parent_path();
         if (p.plantar) {
-            ASSERT_TRUE(QFile::copy(morre, plantada));
+            ASSERT_TRUE(fs::create_directories(Bytes(plantada).parent_path(), e) || !e) << e.message();
+            ASSERT_TRUE(fs::copy_file(QFile::encodeName(morre).toStdString(), Bytes(plantada), e))
+                << e.message();
         } else if (c.substitui) {
-            ASSERT_TRUE(QFile::copy(propria, plantada));
+            ASSERT_TRUE(fs::copy_file(QFile::encodeName(propria).toStdString(), Bytes(plantada), e))
+                << e.message();
         }
         QProcessEnvironment ambiente;
         if (p.plantar && c.via == Caso::Via::Ambiente)
-            ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(plantada).path());
+            ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                            QFile::decodeName(Bytes(plantada).parent_path().c_str()));
         QStringList antes;
         if (p.plantar && c.via == Caso::Via::Cache)
             antes = {QStringLiteral("unshare"),
@@ -234,7 +350,15 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
                      QStringLiteral("-c"),
                      QStringLiteral("mount --bind \"$0\" /etc/ld.so.cache && exec \"$@\""),
                      cache};
-        const Partida r = Partir(pasta, pacote, outro, p.caixa, ambiente, antes);
+        // A folder's name with a byte no UTF-8 text holds reaches the environment through the shell.
+        if (c.via == Caso::Via::Estranha) {
+            const std::string folder = Bytes(plantada).parent_path().string();
+            ASSERT_EQ(folder.back(), '\xe9');
+            antes = {QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("LD_LIBRARY_PATH=\"$0$(printf '\\351')\" exec \"$@\""),
+                     QString::fromUtf8(folder.substr(0, folder.size() - 1))};
+        }
+        const Partida r = Partir(pasta, pacotes.join(u','), outro, p.caixa, ambiente, antes, sonda);
         EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
         if (p.guardado && c.via != Caso::Via::Ambiente) {
             // Kept with the place the dying library will take, where there was none, or with the
@@ -249,16 +373,26 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << veredito.toStdString();
             const QByteArray lido = f.readAll();
             EXPECT_TRUE(lido.contains("\ncarrega\n")) << lido.toStdString();
-            if (c.via == Caso::Via::Busca) {
-                EXPECT_TRUE(lido.contains('\n' + QFile::encodeName(plantada).toPercentEncoding("/") +
-                                          (c.substitui ? " " : " \n")))
-                    << lido.toStdString();
+            if (c.via != Caso::Via::Cache) {
+                EXPECT_TRUE(RestaEm(lido, QByteArray::fromStdString(onde.string()), c.substitui))
+                    << onde << " in " << lido.toStdString();
             }
             // A system library is found through the loader's cache: the verdict rests on it too.
             if (c.morre == Morre::Jansson) {
                 EXPECT_TRUE(lido.contains("\n/etc/ld.so.cache ")) << lido.toStdString();
             }
         }
+    }
+    // Whatever the package wrote to its own log (and, in a build with a sanitizer, what that said of the
+    // crash it met there), the probe's loader wrote nothing there.
+    if (c.registroProprio) {
+        QFile f(junto + QStringLiteral("/epro.log"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray registro = f.readAll();
+        EXPECT_TRUE(registro.contains("registro do pacote\n")) << registro.toStdString();
+        for (const char* doCarregador :
+             {"trying file=", "find library=", "search cache=", "calling init:", "dravik_sonda inicio"})
+            EXPECT_FALSE(registro.contains(doCarregador)) << registro.toStdString();
     }
 }
 
@@ -304,9 +438,11 @@ class BuscaPartida : public Jornada {};
 
 TEST_F(BuscaPartida, DISABLED_UmaPartida) {
     const QStringList passo = QString::fromLocal8Bit(qgetenv(kPasso)).split(u'\n');
-    ASSERT_EQ(passo.size(), 5);
+    ASSERT_EQ(passo.size(), 6);
     programa = passo[0];
     DefinirPastaPrograma(programa);
+    if (!passo[5].isEmpty())
+        DefinirSondaPacotes(passo[5]);
     const QString &pasta = passo[1], &outro = passo[3];
     const QStringList pacotes = passo[2].split(u',');
     const QString& pacote = pacotes[0];

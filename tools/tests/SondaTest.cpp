@@ -531,8 +531,9 @@ TEST_F(SondaTest, EachVerdictNamesEveryPlaceTheLoaderTriedWhateverTheOrderOfRead
 
 #ifdef PACOTE_JANSSON
 // A package's standard error is its own to silence, close or put its own log on: the loader's log is
-// elsewhere, whole (it names the very places it names for a package that leaves its standard error
-// alone and loads the same library), and nothing of it reaches the package's log. The next package in
+// elsewhere, whole (it names every place the loader tried for the system library that a library the
+// package loads needs, the very places it names for a package that leaves its standard error alone),
+// and nothing of it reaches the package's log. The next package in
 // the same worker is recorded whole too. A package that takes the loader's log itself away gets a
 // verdict said to hold for this run only, judged alone in a fresh worker when another package came
 // before it there; its worker takes no other package.
@@ -544,7 +545,10 @@ TEST_F(SondaTest, APackagesStandardErrorIsItsOwnAndALogTakenAwayIsSaid) {
         fs::copy_file(de, para);
         return para;
     };
+    fs::create_directories(pasta / "erro/Modulos/erro");
+    fs::copy_file(BIBLIOTECA_ERRO_JANSSON, pasta / "erro/Modulos/erro/libdravik_teste_jansson.so");
     const fs::path nada = Copia(PACOTE_ERRO_NADA);
+    const std::set<std::string> tentados = Tentados(pasta, nada, "libjansson.so.4");
     // What its verdict rests on: what the one leaving its standard error alone rests on, every name
     // the loader tries for its own library, or a log it took away.
     enum class Registro { ComoONada, Tentados, Tirado };
@@ -580,7 +584,7 @@ TEST_F(SondaTest, APackagesStandardErrorIsItsOwnAndALogTakenAwayIsSaid) {
         const std::set<std::string> arquivos = Arquivos(sonda.arquivos[i]);
         if (p.pacote == nada) {
             doNada = arquivos;
-            EXPECT_EQ(doNada.count("/etc/ld.so.cache"), 1u) << sonda.arquivos[i];
+            ConfereVeredito(sonda, i, resposta, tentados);
         } else if (p.registro == ComoONada) {
             EXPECT_EQ(arquivos, doNada);
         } else if (p.registro == Tentados) {

@@ -1,9 +1,10 @@
 // A module package that does something with its process's standard error in its initialiser and
-// then loads a system library by name (libjansson.so.4, through its RUNPATH, the folder above its
-// own, then the system's), as a package that picks a back end at its load does: it puts /dev/null
-// there, or closes it, or opens a log of its own there ("<id>.log" beside it), or leaves it alone.
-// One only silences it and loads nothing. One takes away the first pipe above standard error open for writing
-// only, which is where the package probe's loader writes its log.
+// then loads a library of the tests ("erro/libdravik_teste_jansson.so" beside it) that needs a system
+// library, libjansson.so.4, found through that library's RUNPATH (the folder above the package's
+// own) and then the system's, as a package that picks a back end at its load does: it puts /dev/null
+// at its standard error, or closes it, or opens a log of its own there ("<id>.log" beside it), or
+// leaves it alone. One only silences it and loads nothing. One takes away the first pipe above
+// standard error open for writing only, which is where the package probe's loader writes its log.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,7 +59,9 @@ namespace {
     }
 #endif
 #if !defined(ERRO_SO_SILENCIA)
-    (void)::dlopen("libjansson.so.4", RTLD_NOW | RTLD_LOCAL);
+    // By its path: what is searched then is the system library, from that library's own RUNPATH,
+    // whatever code between the package and the loader calls the loader.
+    (void)::dlopen((PastaPropria() + "erro/libdravik_teste_jansson.so").c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
 #if defined(ERRO_FECHA)
     // Something at standard error again, so that a later open of the program's does not land there.
