@@ -19,8 +19,10 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -428,6 +430,62 @@ TEST_F(Partidas, SixPackagesSharingALibraryWithAServiceThreadLoadAtEveryStart) {
         EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
         EXPECT_LT(r.ms, kTempo) << r.saida.toStdString();
     }
+}
+
+// Every start under a library search of 45 long folders (LD_LIBRARY_PATH), each folder there: the
+// verdicts kept at the first start rest on every place the loader tried in each (past 64 KiB for a
+// package needing libraries of the system), and the next start,
+// with the verdicts kept, starts no probe. The probe is the installation's, started through a script
+// that notes each start.
+TEST_F(Partidas, UnderALibrarySearchOfManyLongFoldersAStartWithTheVerdictsKeptStartsNoProbe) {
+    QStringList pastas;
+    for (int n = 0; n < 45; ++n) {
+        pastas << raiz.path() + QStringLiteral("/bibliotecas/") + QString(240, u'b') +
+                      QStringLiteral("-%1").arg(n);
+        ASSERT_TRUE(QDir().mkpath(pastas.back()));
+    }
+    const QString partidas = raiz.path() + QStringLiteral("/partidas-da-sonda");
+    const QString sonda = raiz.path() + QStringLiteral("/sonda-contada");
+    {
+        QFile f(sonda);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho partida >> '" + QFile::encodeName(partidas) + "'\nexec '" +
+                QFile::encodeName(programa) + "/dravik_sonda' \"$@\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(sonda, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), pastas.join(u':'));
+    const auto Partidas = [&partidas] {
+        QFile f(partidas);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    };
+    const QString cache =
+        QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/Dravik/pacotes");
+    for (const auto& [passo, sondas] :
+         {std::pair{"the first start", 1}, std::pair{"a start with the verdicts kept", 1}}) {
+        SCOPED_TRACE(passo);
+        const Partida r = Partir(QStringLiteral("Modulos"), QStringLiteral("MQTT.so"),
+                                 QStringLiteral("TLOG.so"), false, ambiente, {}, sonda);
+        EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
+        EXPECT_EQ(Partidas(), sondas);
+    }
+    // The kept verdict of a package needing a library of the system names each folder's places.
+    qint64 maior = 0;
+    QByteArray comMaisPastas;
+    for (const QFileInfo& v : QDir(cache).entryInfoList(QDir::Files)) {
+        QFile f(v.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray lido = f.readAll();
+        if (lido.contains(QFile::encodeName(pastas.back())) && v.size() > maior) {
+            maior = v.size();
+            comMaisPastas = lido;
+        }
+    }
+    for (const QString& p : pastas)
+        EXPECT_TRUE(comMaisPastas.contains('\n' + QFile::encodeName(p) + "/x86_64 \n")) << p.toStdString();
+    // Past what older verdicts were read to: what is written is read.
+    EXPECT_GT(maior, 64 * 1024);
+    std::cout << "the largest verdict naming the folders: " << maior << " bytes\n";
 }
 
 // One start, as the journeys above ask it (kPasso): the program started on the sample over that
