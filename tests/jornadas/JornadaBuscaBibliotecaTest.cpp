@@ -50,6 +50,8 @@ using jornada::Jornada;
 constexpr const char* kPasso = "DRAVIK_BUSCA_PASSO";
 // The probe's time for one package in that start, in ms, when not the program's own.
 constexpr const char* kTempoSonda = "DRAVIK_BUSCA_TEMPO_SONDA";
+// The user's cache folder of that start, when not the one the journeys share.
+constexpr const char* kCache = "DRAVIK_BUSCA_CACHE";
 
 void Ok(QWidget* m) {
     if (QAbstractButton* b = jornada::BotaoEm(m, QStringLiteral("OK")))
@@ -453,14 +455,16 @@ TEST_F(Partidas, UnderALibrarySearchOfManyLongFoldersAStartWithTheVerdictsKeptSt
                 QFile::encodeName(programa) + "/dravik_sonda' \"$@\"\n");
     }
     ASSERT_TRUE(QFile::setPermissions(sonda, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // A cache folder of its own: the installation's packages are judged by other journeys too, each
+    // with its probe and environment, and their verdicts are kept by the package's path.
+    const QString cache = raiz.path() + QStringLiteral("/cache");
     QProcessEnvironment ambiente;
     ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), pastas.join(u':'));
+    ambiente.insert(QLatin1String(kCache), cache);
     const auto Partidas = [&partidas] {
         QFile f(partidas);
         return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
     };
-    const QString cache =
-        QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/Dravik/pacotes");
     for (const auto& [passo, sondas] :
          {std::pair{"the first start", 1}, std::pair{"a start with the verdicts kept", 1}}) {
         SCOPED_TRACE(passo);
@@ -472,7 +476,7 @@ TEST_F(Partidas, UnderALibrarySearchOfManyLongFoldersAStartWithTheVerdictsKeptSt
     // The kept verdict of a package needing a library of the system names each folder's places.
     qint64 maior = 0;
     QByteArray comMaisPastas;
-    for (const QFileInfo& v : QDir(cache).entryInfoList(QDir::Files)) {
+    for (const QFileInfo& v : QDir(cache + QStringLiteral("/Dravik/pacotes")).entryInfoList(QDir::Files)) {
         QFile f(v.filePath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray lido = f.readAll();
@@ -501,6 +505,8 @@ TEST_F(BuscaPartida, DISABLED_UmaPartida) {
     DefinirPastaPrograma(programa);
     if (!passo[5].isEmpty())
         DefinirSondaPacotes(passo[5]);
+    if (const QByteArray cache = qgetenv(kCache); !cache.isEmpty())
+        qputenv("XDG_CACHE_HOME", cache);
     const QString &pasta = passo[1], &outro = passo[3];
     const QStringList pacotes = passo[2].split(u',');
     const QString& pacote = pacotes[0];

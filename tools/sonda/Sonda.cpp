@@ -903,8 +903,9 @@ std::string PrepararRegistro(std::string& arquivo) {
 }
 
 // The descriptor the loader opened at this start for that file, which then goes with its folder:
-// the log has no name any more, and nothing else writes to it.
-int DescritorDoRegistro(const std::string& arquivo) {
+// the log has no name any more, and nothing else writes to it. What the loader said there of this
+// start goes to standard error when `dizer` (the program asked its loader to say things).
+int DescritorDoRegistro(const std::string& arquivo, bool dizer) {
     struct stat s {};
     int achado = -1;
     if (::stat(arquivo.c_str(), &s) == 0) {
@@ -917,6 +918,18 @@ int DescritorDoRegistro(const std::string& arquivo) {
                 achado = f;
         }
     }
+    // The loader's descriptor is open for writing only: read through one of this process's own.
+    const int lido = achado >= 0 && dizer ? ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    struct stat l {};
+    if (lido >= 0 && ::fstat(lido, &l) == 0 && l.st_dev == s.st_dev && l.st_ino == s.st_ino) {
+        char bloco[65536];
+        for (ssize_t n; (n = ::read(lido, bloco, sizeof bloco)) > 0;)
+            for (ssize_t feito = 0, m; feito < n; feito += m)
+                if ((m = ::write(2, bloco + feito, static_cast<std::size_t>(n - feito))) <= 0)
+                    break;
+    }
+    if (lido >= 0)
+        ::close(lido);
     ::unlink(arquivo.c_str());
     ::rmdir(arquivo.substr(0, arquivo.rfind('/')).c_str());
     return achado;
@@ -926,7 +939,8 @@ int DescritorDoRegistro(const std::string& arquivo) {
 // - with LD_DEBUG=libs and LD_DEBUG_OUTPUT, so that it says what it does on a descriptor of its own,
 //   apart from anything a package writes: each name it tries for a library (the glibc-hwcaps, tls
 //   and platform subfolders of each folder too), the cache it asks, each object whose initialisers
-//   it calls. Each worker puts a pipe of its own there;
+//   it calls (what the program's LD_DEBUG asked is said too, and the server's own part of it goes to
+//   its standard error). Each worker puts a pipe of its own there;
 // - with the libraries of the program's global scope, which the program's first line names, in
 //   LD_PRELOAD: the loader puts them in the global scope right after this program, in the
 //   program's order, before the libraries this program needs itself (a name LD_PRELOAD cannot hold,
@@ -940,17 +954,21 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
                                                 {"LD_PRELOAD", "DRAVIK_SONDA_LD_PRELOAD"}};
     constexpr char kPrimeira[] = "DRAVIK_SONDA_PRIMEIRA";
     constexpr char kRegistro[] = "DRAVIK_SONDA_REGISTRO";
-    if (::getenv(kVariaveis[0][1]) != nullptr) {
+    if (const char* pedido = ::getenv(kVariaveis[0][1]); pedido != nullptr) {
+        // The program asked its loader to say things (LD_DEBUG): what this server's loader says is
+        // said on its standard error, as the program's is.
+        const bool dizer = pedido[0] == '=' && pedido[1] != '\0';
         const char* registro = ::getenv(kRegistro);
         registroDoCarregador =
-            registro != nullptr && registro[0] != '\0' ? DescritorDoRegistro(registro) : -1;
+            registro != nullptr && registro[0] != '\0' ? DescritorDoRegistro(registro, dizer) : -1;
         ::unsetenv(kRegistro);
-        // What is not the log is none of the probe's; the server's own loads log nowhere.
+        // What is not the log is none of the probe's; the server's own loads log nowhere else.
         if (registroDoCarregador >= 0) {
             if (registroDoCarregador > 3)
                 ::close_range(3, static_cast<unsigned>(registroDoCarregador) - 1, 0);
             ::close_range(static_cast<unsigned>(registroDoCarregador) + 1, ~0U, 0);
-            const int nada = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            const int nada =
+                dizer ? ::fcntl(2, F_DUPFD_CLOEXEC, 0) : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
             if (nada >= 0) {
                 ::dup3(nada, registroDoCarregador, O_CLOEXEC);
                 ::close(nada);
@@ -990,7 +1008,10 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
     std::string arquivo;
     const std::string saida = PrepararRegistro(arquivo);
     if (!saida.empty()) {
-        ::setenv("LD_DEBUG", "libs", 1);
+        const char* pedido = ::getenv("LD_DEBUG");
+        ::setenv("LD_DEBUG",
+                 pedido != nullptr && pedido[0] != '\0' ? (std::string(pedido) + ",libs").c_str() : "libs",
+                 1);
         ::setenv("LD_DEBUG_OUTPUT", saida.c_str(), 1);
         ::setenv(kRegistro, arquivo.c_str(), 1);
     } else {
