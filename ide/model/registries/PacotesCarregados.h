@@ -26,11 +26,14 @@ class QLibrary;
 // unchanged package is checked and probed once (only what passed the file checks is probed, so a
 // kept verdict stands for them too); the stamp is taken again right before the load, and a file
 // changed since its probe is not loaded. A verdict
-// rests as well on what the loader said the package's load in the probe rested on (each name it
-// tried for a library the package needs, found or not, the glibc-hwcaps, tls and platform
-// subfolders of each folder too; the cache it asked; each object the load brought, one an
-// initialiser loads too) and on the loader's environment: one of them changed has the package judged
-// again, and a file changed between the verdict and the load keeps it from being loaded. Without a
+// rests as well on what the loader said the package's load in the probe rested on (where each
+// library it looked for would be found: each name it tried that is there, else the first missing
+// folder on that name's way, the glibc-hwcaps, tls and platform subfolders of each folder too; the
+// cache it asked; each object the load brought, one an initialiser loads too), by the paths' bytes,
+// and on the loader's environment: one of them changed has the package judged again, and a file
+// changed between the verdict and the load keeps it from being loaded (a folder changes only when
+// another file takes its place). A verdict whose load took the probe's log away holds for the run
+// only. Without a
 // probe the file checks alone decide, and the first call of the run says so in a box. Thread-safe.
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
 
