@@ -693,8 +693,10 @@ int Servir(const std::string& primeira) {
     // so a next package there would find the library ended and not try every name again. One whose
     // log was taken away ends as well.
     const auto Concluir = [&fila](Trabalhador& t, const std::string& veredito, bool respondido) {
-        // A worker that ended or ran out of time said what it said: its log holds all of it.
-        const bool inteiro = t.RegistroInteiro() || (!respondido && !t.semRegistro && !t.estragado);
+        // A worker that ended or ran out of time said what it said: its log holds all of it. Without
+        // a log, nothing is known whole.
+        const bool inteiro = registroDoCarregador >= 0 &&
+                             (t.RegistroInteiro() || (!respondido && !t.semRegistro && !t.estragado));
         t.ocupado = false;
         const bool carrega = veredito == "carrega" || veredito.rfind("carrega ", 0) == 0;
         bool acabar = true;

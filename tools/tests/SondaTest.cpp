@@ -57,7 +57,10 @@ std::string Codificado(const std::string& caminho) {
 // The server, with its requests and answers.
 class Sonda {
 public:
-    explicit Sonda(const char* programa = DRAVIK_SONDA) {
+    explicit Sonda(const char* programa = DRAVIK_SONDA)
+        : Sonda(std::vector<std::string>{programa, "--servidor"}) {}
+    // The server started by that command.
+    explicit Sonda(std::vector<std::string> comando) {
         int entrada[2], saida[2];
         if (::pipe2(entrada, O_CLOEXEC) != 0 || ::pipe2(saida, O_CLOEXEC) != 0)
             return;
@@ -66,10 +69,11 @@ public:
         posix_spawn_file_actions_adddup2(&acoes, entrada[0], 0);
         posix_spawn_file_actions_adddup2(&acoes, saida[1], 1);
         posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-        std::string caminho = programa;
-        char opcao[] = "--servidor";
-        char* argv[] = {caminho.data(), opcao, nullptr};
-        if (::posix_spawn(&pid_, caminho.c_str(), &acoes, nullptr, argv, environ) != 0)
+        std::vector<char*> argv;
+        for (std::string& a : comando)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&pid_, argv[0], &acoes, nullptr, argv.data(), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&acoes);
         ::close(entrada[0]);
@@ -93,6 +97,17 @@ public:
         }
     }
     bool Iniciada() const { return pid_ > 0; }
+    // Whether the server ended within that time with that status; reaped then.
+    bool TerminouCom(int codigo, std::chrono::milliseconds tempo) {
+        int estado = 0;
+        for (const auto prazo = Relogio::now() + tempo; Relogio::now() < prazo;
+             std::this_thread::sleep_for(10ms))
+            if (::waitpid(pid_, &estado, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(estado) && WEXITSTATUS(estado) == codigo;
+            }
+        return false;
+    }
     void Pedir(int indice, const fs::path& pacote, int ms = 20000) {
         const std::string linha =
             std::to_string(indice) + ' ' + std::to_string(ms) + ' ' + Codificado(pacote.string()) + '\n';
@@ -527,6 +542,34 @@ TEST_F(SondaTest, EachVerdictNamesEveryPlaceTheLoaderTriedWhateverTheOrderOfRead
             ConfereVeredito(sonda, indice, resposta, *pedidos[indice]);
         }
     }
+}
+
+// Where no temporary folder can hold the loader's log (each read-only, in a mount namespace of the
+// test's own), the probe still judges each package, and says that no verdict rests on a whole log:
+// none is kept.
+TEST_F(SondaTest, WithNoFolderForItsLogNoVerdictIsKept) {
+    const std::string montar =
+        "for d in /tmp /dev/shm /var/tmp; do mount -t tmpfs -o ro,size=64k none $d || exit 99; "
+        "done; exec \"$0\" --servidor";
+    {
+        Sonda ensaio(
+            {"unshare", "--mount", "--", "sh", "-c", montar.substr(0, montar.find("exec")) + "exit 0"});
+        if (!ensaio.Iniciada() || !ensaio.TerminouCom(0, 20s))
+            GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+    }
+    Sonda sonda({"unshare", "--mount", "--", "sh", "-c", montar, DRAVIK_SONDA});
+    ASSERT_TRUE(sonda.Iniciada());
+    sonda.Pedir(0, PACOTE_BOM);
+    sonda.Pedir(1, PACOTE_MORRE);
+    std::map<std::string, std::string> respostas;
+    for (int i = 0; i < 2; ++i) {
+        const std::string r = sonda.Resposta();
+        ASSERT_FALSE(r.empty());
+        respostas[r.substr(0, r.find(' '))] = r.substr(r.find(' ') + 1);
+    }
+    EXPECT_TRUE(Carrega(respostas["0"])) << respostas["0"];
+    EXPECT_TRUE(Derruba(respostas["1"])) << respostas["1"];
+    EXPECT_EQ(sonda.incompletos, (std::set<std::string>{"0", "1"}));
 }
 
 #ifdef PACOTE_JANSSON
