@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -29,6 +30,7 @@
 #include <QProcessEnvironment>
 #include <QTreeWidget>
 
+#include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "Jornada.h"
 #include "PacoteDanificado.h"
@@ -104,20 +106,30 @@ protected:
     QByteArray cacheDasJornadas_;
 };
 
-// No probe, or one that cannot run: one box names it and says what that means; every package
+// No probe, or one that cannot run (not executable, or holding no program): one box names it and
+// says what that means, in the program's words; every package
 // loads on the file checks, the program's own libraries in the About box too.
 TEST_F(Sonda, WithoutAProbeOneBoxNamesItAndThePackagesLoad) {
     const QString copia = raiz.path() + QStringLiteral("/sonda/dravik_sonda");
     ASSERT_TRUE(QDir().mkpath(raiz.path() + QStringLiteral("/sonda")));
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/dravik_sonda"), copia));
     ASSERT_TRUE(QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner));
+    // A file one may run that holds no program.
+    const QString texto = raiz.path() + QStringLiteral("/sonda/dravik_sonda_texto");
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto não é um programa\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(texto, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const struct {
         const char* caso;
         QString sonda;
-        const char* motivo;
+        QString motivo;
     } casos[] = {
-        {"no probe", raiz.path() + QStringLiteral("/nada/dravik_sonda"), "não existe"},
-        {"a probe that is not executable", copia, "não é um programa executável"},
+        {"no probe", raiz.path() + QStringLiteral("/nada/dravik_sonda"), QStringLiteral("não existe")},
+        {"a probe that is not executable", copia, QStringLiteral("não é um programa executável")},
+        {"a probe that holds no program", texto, MotivoDoSistema(ENOEXEC)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -126,8 +138,8 @@ TEST_F(Sonda, WithoutAProbeOneBoxNamesItAndThePackagesLoad) {
         DefinirSondaPacotes(c.sonda);
         const QStringList ditos = IniciarDizendo(QStringLiteral("verificador de pacotes"));
         ASSERT_EQ(ditos.size(), 1);
-        EXPECT_TRUE(ditos[0].contains(c.sonda + QStringLiteral(": ") + QString::fromUtf8(c.motivo)))
-            << ditos[0].toStdString();
+        EXPECT_TRUE(ditos[0].contains(c.sonda + QStringLiteral(": ") + c.motivo)) << ditos[0].toStdString();
+        EXPECT_FALSE(ditos[0].contains(QStringLiteral("Erro do sistema número"))) << ditos[0].toStdString();
         const QStringList linhas = LinhasDoSobreSemCaixas();
         for (const char* nome :
              {"KyCompiler", "KyLinker", "KyVMProtocol", "MQTT.so", "GatewayModbusTcp.so", "Vesna.so"})
