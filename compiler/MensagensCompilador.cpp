@@ -64,7 +64,7 @@ constexpr Entrada kTabela[] = {
     {1051, "O label '%s' já foi declarado."},
     {1052, "Inclusão recursiva do arquivo '%s'."},
     {1053, "Erro ao ler o arquivo '%s'."},
-    {1054, "O arquivo '%s' não é um arquivo comum."},
+    {1054, "'%s' não é um arquivo comum: é %s."},
     {1055, "O arquivo '%s' excede o tamanho máximo de %d bytes."},
     {1056, "A inclusão do arquivo '%s' excede o tamanho máximo do código expandido."},
     // A literal that cannot be read stops the compilation; these say where it stopped.

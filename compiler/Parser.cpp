@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "CaminhoSemCaixa.h"
 #include "DecodificacaoFonte.h"
 #include "MensagensCompilador.h"
@@ -63,6 +64,7 @@ constexpr std::size_t kMaxInclusoes = std::size_t{1} << 12;
 
 using arquivo::Leitura;
 using arquivo::LerArquivoComum;
+using arquivo::OQueHa;
 
 std::string Numero(std::int64_t v) {
     return std::to_string(v);
@@ -539,7 +541,7 @@ void Parser::Include() {
         return;
     }
     if (fs::is_directory(*arquivo, ec)) {
-        Reportar(ArquivoNaoComum, {nomeUtf8});
+        Reportar(ArquivoNaoComum, {nomeUtf8, OQueHa(*arquivo)});
         return;
     }
 
@@ -565,7 +567,7 @@ void Parser::Include() {
         Reportar(ArquivoNaoEncontrado, {nomeUtf8});
         return;
     case Leitura::NaoComum:
-        Reportar(ArquivoNaoComum, {nomeUtf8});
+        Reportar(ArquivoNaoComum, {nomeUtf8, OQueHa(*arquivo)});
         return;
     case Leitura::ArquivoGrande:
         Reportar(ArquivoExcedeTamanho, {nomeUtf8, std::to_string(kMaxBytesArquivo)});

@@ -33,6 +33,7 @@
 #include <QVariant>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "MotivoSistema.h"
 
 namespace configuracao {
@@ -129,8 +130,7 @@ inline QString MotivoLeitura(const QString& arquivo, arquivo::Leitura leitura, b
             return {};
         return QStringLiteral("O arquivo '%1' não é um arquivo de configurações em texto.").arg(arquivo);
     case arquivo::Leitura::NaoComum:
-        return QStringLiteral("O arquivo '%1' não é um arquivo comum (uma pasta, um FIFO ou um dispositivo).")
-            .arg(arquivo);
+        return QString::fromStdString(arquivo::MotivoNaoComum(arquivo.toStdString(), Caminho(arquivo)) + '.');
     case arquivo::Leitura::ArquivoGrande:
     case arquivo::Leitura::ExpansaoGrande:
         return QStringLiteral("O arquivo '%1' excede o tamanho máximo de %2 bytes.")

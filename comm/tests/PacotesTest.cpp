@@ -455,7 +455,11 @@ TEST(SerialModbusTest, PortaQueNaoAbreDizPorQue) {
         std::string erro; // the start of it
     } casos[] = {
         {"/dev/nao-existe-dravik", "A porta serial COM1 (/dev/nao-existe-dravik) não existe."},
-        {arquivo, "A porta serial COM1 (" + arquivo + ") não abriu: "},
+        // A regular file takes no terminal's settings (ENOTTY): said in words, not by its number.
+        {arquivo,
+         "A porta serial COM1 (" + arquivo +
+             ") não abriu: Operação imprópria para o arquivo ou dispositivo (não é um terminal nem uma "
+             "porta serial)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dispositivo);

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Compilar.h"
 
@@ -144,9 +147,11 @@ TEST_F(Include, AMissingFileIsNotFoundAndAFolderOrALoopIsNoRegularFile) {
     auto r = Compilar({".include \"pasta.inc\"", ".include \"falta.inc\"", ".include \"laco.inc\""});
     EXPECT_FALSE(r.imagem);
     const std::vector<std::pair<std::string, int>> esperadas = {
-        {"O arquivo 'pasta.inc' não é um arquivo comum.", 0},
+        {"'pasta.inc' não é um arquivo comum: é uma pasta.", 0},
         {"Arquivo 'falta.inc' não encontrado.", 1},
-        {"O arquivo 'laco.inc' não é um arquivo comum.", 2},
+        {"'laco.inc' não é um arquivo comum: é uma ligação simbólica para '" +
+             (raiz_ / "Includes" / "laco2.inc").string() + "', que leva a um laço de ligações simbólicas.",
+         2},
     };
     ASSERT_EQ(r.mensagens.size(), esperadas.size());
     for (std::size_t i = 0; i < esperadas.size(); ++i) {
@@ -169,9 +174,11 @@ TEST_F(Include, OnlyRegularFilesOfBoundedSizeAreRead) {
                        ".include \"grande.inc\"", ".include \"ok.inc\"", "foo"});
     EXPECT_FALSE(r.imagem);
     const std::vector<std::pair<std::string, int>> esperadas = {
-        {"O arquivo 'fila.inc' não é um arquivo comum.", 0},
-        {"O arquivo 'zero.inc' não é um arquivo comum.", 1},
-        {"O arquivo '" + raiz + "/dev/zero' não é um arquivo comum.", 2},
+        {"'fila.inc' não é um arquivo comum: é um FIFO.", 0},
+        {"'zero.inc' não é um arquivo comum: é uma ligação simbólica para '/dev/zero', que leva a um "
+         "dispositivo.",
+         1},
+        {"'" + raiz + "/dev/zero' não é um arquivo comum: é um dispositivo.", 2},
         {"O arquivo 'grande.inc' excede o tamanho máximo de 67108864 bytes.", 3},
         {"Expressão 'foo' não reconhecida.", 6}, // ok.inc was read: its line is line 5
     };
@@ -188,9 +195,16 @@ TEST_F(Include, AFifoIsNamedAsNoRegularFileHoweverItIsReached) {
     ASSERT_EQ(::mkfifo((raiz_ / "Includes" / "canal").c_str(), 0600), 0);
     fs::create_symlink(raiz_ / "Includes" / "canal", raiz_ / "Includes" / "elo.inc");
     fs::create_directories(raiz_ / "Includes" / "sub");
-    const std::vector<std::string> nomes = {"fila.inc", "FILA.inc", "elo.inc", "sub/../canal",
-                                            "../Projeto/fila.inc"};
-    for (const std::string& nome : nomes) {
+    const std::string elo =
+        "uma ligação simbólica para '" + (raiz_ / "Includes" / "canal").string() + "', que leva a um FIFO";
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"fila.inc", "um FIFO"},
+        {"FILA.inc", "um FIFO"},
+        {"elo.inc", elo},
+        {"sub/../canal", "um FIFO"},
+        {"../Projeto/fila.inc", "um FIFO"},
+    };
+    for (const auto& [nome, oQueHa] : casos) {
         SCOPED_TRACE(nome);
         auto r = Compilar({".include \"" + nome + "\""});
         EXPECT_FALSE(r.imagem);
@@ -198,7 +212,7 @@ TEST_F(Include, AFifoIsNamedAsNoRegularFileHoweverItIsReached) {
         std::string minusculo = nome;
         for (char& c : minusculo)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(r.mensagens[0].texto, "O arquivo '" + minusculo + "' não é um arquivo comum.");
+        EXPECT_EQ(r.mensagens[0].texto, "'" + minusculo + "' não é um arquivo comum: é " + oQueHa + '.');
     }
 }
 

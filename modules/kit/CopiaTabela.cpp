@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "LeituraEscritaModuloGlobaisGenerica.h"
 #include "MotivoSistema.h"
 
@@ -48,7 +49,8 @@ QString Gravar(LeituraEscritaModuloGlobaisGenerica& globais, const QString& nome
     case arquivo::Gravacao::Gravado:
         return {};
     case arquivo::Gravacao::NaoComum:
-        return QStringLiteral("há ali uma pasta, um link ou um dispositivo, que foi mantido");
+        return QString::fromStdString(
+            arquivo::MotivoNaoComumMantido(QFile::encodeName(caminho).toStdString()));
     case arquivo::Gravacao::Alheio:
         // A regular file there is one the build's clean kept, and said so: once per build.
         return {};

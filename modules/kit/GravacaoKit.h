@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "MotivoSistema.h"
 
 namespace kit {
@@ -33,9 +34,8 @@ inline bool GravarArquivo(const QString& caminho, const QByteArray& bytes, QStri
                     ? QStringLiteral("Não foi possível salvar o arquivo '%1': %2")
                           .arg(QDir::toNativeSeparators(caminho),
                                QString::fromStdString(sistema::Motivo(sistema)))
-                    : QStringLiteral("'%1' não é um arquivo comum (uma pasta, um link ou um dispositivo) e "
-                                     "não foi substituído.")
-                          .arg(QDir::toNativeSeparators(caminho));
+                    : QString::fromStdString(
+                          arquivo::MotivoNaoComumMantido(QFile::encodeName(caminho).toStdString()) + '.');
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "MensagemPacote.h"
 #include "MotivoSistema.h"
 
@@ -69,9 +70,9 @@ bool SalvarPdf(const QPrinter& modelo, const QString& arquivo, const Pintar& pin
     if (erro) {
         switch (g) {
         case arquivo::Gravacao::NaoComum:
-            *erro = Falha(arquivo, QStringLiteral("'%1' não é um arquivo comum (uma pasta, um link ou um "
-                                                  "dispositivo) e não será substituído.")
-                                       .arg(QDir::toNativeSeparators(arquivo)));
+            *erro = Falha(
+                arquivo, QString::fromStdString(
+                             arquivo::MotivoNaoComumMantido(QFile::encodeName(arquivo).toStdString()) + '.'));
             break;
         case arquivo::Gravacao::Alheio:
             *erro =

@@ -132,7 +132,7 @@ TEST_F(ConfiguracaoUsuario, APortMapThatCannotBeReadIsSaid) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(Portas()).constData(), 0600), 0);
     Iniciar();
     const QString aviso = AvisoDaPortaSerial();
-    EXPECT_TRUE(aviso.contains(Portas()) && aviso.contains(QString::fromUtf8("não é um arquivo comum")))
+    EXPECT_TRUE(aviso.contains(QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(Portas())))
         << aviso.toStdString();
     EXPECT_TRUE(Sair());
     EXPECT_TRUE(QFileInfo(Portas()).exists() && !QFileInfo(Portas()).isFile());
@@ -160,7 +160,8 @@ TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndToldOnce) {
              ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
              ASSERT_TRUE(QFile::link(fifo, Ini()));
          },
-         QString::fromUtf8("não é um arquivo comum")},
+         QString::fromUtf8("não é um arquivo comum: é uma ligação simbólica para '%1', que leva a um FIFO.")
+             .arg(fifo)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

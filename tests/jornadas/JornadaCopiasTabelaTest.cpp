@@ -88,8 +88,9 @@ TEST_F(CopiasTabela, AReadPlacedAndAFolderAtItsCopyBuildWithOneLineSaid) {
     const QString copia = obj + QStringLiteral("bacc.txt");
     ASSERT_TRUE(QDir().mkpath(copia + QStringLiteral("/dentro")));
     const QString linha =
-        QStringLiteral("A cópia da tabela '%1' não foi gravada: há ali uma pasta, um link ou um "
-                       "dispositivo, que foi mantido.")
+        QStringLiteral(
+            "A cópia da tabela '%1' não foi gravada: '%1' não é um arquivo comum: é uma pasta; fica "
+            "como está.")
             .arg(QDir::toNativeSeparators(copia));
 
     ASSERT_TRUE(Compilar());

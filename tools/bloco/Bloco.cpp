@@ -9,6 +9,8 @@
 // attribute; the complete project is written into the work folder, opened there as the IDE opens
 // it, built and installed (or, with --so-montar, only written, e.g. for a sample group). The complete
 // project is never written over the source or a side file, nor where anything but a regular file lies.
+// A source or a side file that is there but no regular file (a folder, a FIFO, a device, a link to
+// one) fails the run at once.
 // Messages go to stdout, errors to stderr; the exit status is 1 when the block is not installed.
 
 #include <cstdio>
@@ -55,13 +57,18 @@ std::filesystem::path Caminho(const QString& c) {
     return QFile::encodeName(c).toStdString();
 }
 
-// Every file opened is noted in `lidos`: the complete project is never written over one of them.
-bool LerArquivo(const QString& caminho, QByteArray& dados, std::vector<std::filesystem::path>& lidos) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+// Reads a side file, noted in `lidos` (the complete project is never written over one of them).
+// False when it is not read: `erro` is then empty when it is missing, else it says why.
+bool LerArquivo(const QString& caminho, QByteArray& dados, std::vector<std::filesystem::path>& lidos,
+                QString& erro) {
     lidos.push_back(Caminho(caminho));
-    dados = f.readAll();
+    std::string bytes;
+    std::string falha;
+    const arquivo::Leitura r = ferramenta::LerEntrada(lidos.back(), bytes, falha, false);
+    erro = QString::fromStdString(falha);
+    if (r != arquivo::Leitura::Lido)
+        return false;
+    dados = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return true;
 }
 
@@ -89,7 +96,7 @@ QByteArray LinhasCrLf(const QByteArray& texto) {
     return r;
 }
 
-// The complete project: the source with its side files in place. False with the reason; the
+// The complete project: the source with its side files in place. False with the message; the
 // source and its side files are never its target.
 bool Montar(const QString& fonte, const QString& destino, QString& erro) {
     const QDir pasta = QFileInfo(fonte).absoluteDir();
@@ -97,49 +104,65 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
     const auto recusada = [&] {
         const std::string recusa = ferramenta::SaidaRecusada(Caminho(destino), lidos);
         if (!recusa.empty())
-            erro = destino + QStringLiteral(": ") + QString::fromStdString(recusa);
+            erro = QString::fromStdString(recusa);
         return !recusa.empty();
     };
     if (recusada())
         return false;
+    std::string texto;
+    std::string falha;
+    if (ferramenta::LerEntrada(lidos.front(), texto, falha) != arquivo::Leitura::Lido) {
+        erro = QString::fromStdString(falha);
+        return false;
+    }
     pugi::xml_document doc;
-    const QByteArray caminho = QFile::encodeName(fonte);
-    if (!doc.load_file(caminho.constData(), pugi::parse_default | pugi::parse_declaration)) {
-        erro = QStringLiteral("não é um projeto de bloco legível");
+    if (!doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration)) {
+        erro = fonte + QStringLiteral(": não é um projeto de bloco legível");
         return false;
     }
     pugi::xml_node raiz = doc.child("projeto");
     pugi::xml_node bloco = raiz.child("bloco");
     if (!raiz || !bloco) {
-        erro = QStringLiteral("falta o elemento \"projeto\" ou \"bloco\"");
+        erro = fonte + QStringLiteral(": falta o elemento \"projeto\" ou \"bloco\"");
         return false;
     }
-    QByteArray dados;
-    if (LerArquivo(pasta.filePath(QStringLiteral("desenho.json")), dados, lidos))
-        Definir(bloco, "desenho", dados);
+    // Each side file present takes its attribute's place; one that is there but cannot be read (no
+    // regular file, too large) ends the run.
+    const auto lado = [&](const QString& nome, const auto& usar) {
+        QByteArray dados;
+        if (LerArquivo(pasta.filePath(nome), dados, lidos, erro))
+            usar(dados);
+        return erro.isEmpty();
+    };
+    if (!lado(QStringLiteral("desenho.json"), [&](const QByteArray& d) { Definir(bloco, "desenho", d); }))
+        return false;
     for (const char* ajuda : {"ajuda", "ajudaEN", "ajudaES"})
-        if (LerArquivo(pasta.filePath(QString::fromLatin1(ajuda) + QStringLiteral(".rtf")), dados, lidos))
-            Definir(raiz, ajuda, Hex(dados));
+        if (!lado(QString::fromLatin1(ajuda) + QStringLiteral(".rtf"),
+                  [&](const QByteArray& d) { Definir(raiz, ajuda, Hex(d)); }))
+            return false;
     pugi::xml_node codigos = bloco.child("codigos");
     if (!codigos)
         codigos = bloco.append_child("codigos");
     for (const char* rotina : {"exec", "init"}) {
-        if (!LerArquivo(pasta.filePath(QString::fromLatin1(rotina) + QStringLiteral(".asm")), dados, lidos))
-            continue;
-        pugi::xml_node c = codigos.find_child_by_attribute("codigo", "nome", rotina);
-        if (!c) {
-            c = codigos.append_child("codigo");
-            c.append_attribute("nome").set_value(rotina);
-        }
-        Definir(c, "src", LinhasCrLf(dados));
+        const auto usar = [&](const QByteArray& d) {
+            pugi::xml_node c = codigos.find_child_by_attribute("codigo", "nome", rotina);
+            if (!c) {
+                c = codigos.append_child("codigo");
+                c.append_attribute("nome").set_value(rotina);
+            }
+            Definir(c, "src", LinhasCrLf(d));
+        };
+        if (!lado(QString::fromLatin1(rotina) + QStringLiteral(".asm"), usar))
+            return false;
     }
     if (recusada())
         return false;
     QDir().mkpath(QFileInfo(destino).absolutePath());
-    std::ostringstream texto;
-    doc.save(texto, "  ", pugi::format_default, pugi::encoding_utf8);
-    if (const std::string falha = ferramenta::GravarSaida(Caminho(destino), texto.str()); !falha.empty()) {
-        erro = destino + QStringLiteral(": ") + QString::fromStdString(falha);
+    std::ostringstream completo;
+    doc.save(completo, "  ", pugi::format_default, pugi::encoding_utf8);
+    if (const std::string recusa = ferramenta::GravarSaida(Caminho(destino), completo.str());
+        !recusa.empty()) {
+        erro = QString::fromStdString(recusa);
         return false;
     }
     return true;
@@ -164,7 +187,7 @@ int main(int argc, char** argv) {
         const QString destino = QString::fromLocal8Bit(argv[3]) + u'/' + QFileInfo(fonte).fileName();
         QString erro;
         if (!Montar(fonte, destino, erro)) {
-            std::cerr << fonte.toStdString() << ": " << erro.toStdString() << '\n';
+            std::cerr << erro.toStdString() << '\n';
             return 1;
         }
         return 0;
@@ -186,7 +209,7 @@ int main(int argc, char** argv) {
     const QString projeto = obra + u'/' + QFileInfo(fonte).fileName();
     QString erro;
     if (!Montar(fonte, projeto, erro)) {
-        std::cerr << fonte.toStdString() << ": " << erro.toStdString() << '\n';
+        std::cerr << erro.toStdString() << '\n';
         return 1;
     }
 

@@ -1,7 +1,9 @@
 // dravik_manual_pdf <entrada.html> <saida.pdf>: prints a manual written in HTML to PDF, A4, the way
 // Qt lays the HTML out. The build makes the installed manuals' PDF form with it. The output is never
 // a file the run read (the page, a picture or style sheet it shows), nor anything but a regular
-// file (a link, a FIFO, a device stay as they are).
+// file (a link, a FIFO, a device stay as they are). The page and what it shows are read only when
+// they are regular files: a folder, a FIFO or a device there fails the run at once.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,18 +25,30 @@
 
 namespace {
 
-// The page's document, which notes every local file the layout asks for (pictures, style sheets)
-// as it loads it.
+// The page's document, which reads every local file the layout asks for (pictures, style sheets)
+// as the tools read their inputs, and notes it. One that is there but cannot be read (no regular
+// file, too large) fails the run; one that is missing leaves its place empty, as it always did.
 class Documento : public QTextDocument {
 public:
     std::vector<std::filesystem::path> lidos;
+    std::vector<std::string> erros;
 
 protected:
     QVariant loadResource(int tipo, const QUrl& nome) override {
         const QUrl url = nome.isRelative() ? baseUrl().resolved(nome) : nome;
-        if (url.isLocalFile())
-            lidos.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
-        return QTextDocument::loadResource(tipo, nome);
+        if (!url.isLocalFile())
+            return QTextDocument::loadResource(tipo, nome);
+        const std::filesystem::path caminho = QFile::encodeName(url.toLocalFile()).toStdString();
+        lidos.push_back(caminho);
+        std::string bytes;
+        std::string erro;
+        if (ferramenta::LerEntrada(caminho, bytes, erro, false) != arquivo::Leitura::Lido) {
+            // The layout may ask again for what it did not get: said once.
+            if (!erro.empty() && std::find(erros.begin(), erros.end(), erro) == erros.end())
+                erros.push_back(erro);
+            return {};
+        }
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
 };
 
@@ -52,18 +66,19 @@ int main(int argc, char** argv) {
     const auto recusada = [&] {
         const std::string recusa = ferramenta::SaidaRecusada(argv[2], documento.lidos);
         if (!recusa.empty())
-            std::fprintf(stderr, "dravik_manual_pdf: %s: %s\n", argv[2], recusa.c_str());
+            std::fprintf(stderr, "dravik_manual_pdf: %s\n", recusa.c_str());
         return !recusa.empty();
     };
     if (recusada())
         return 1;
-    QFile f(entrada);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "dravik_manual_pdf: não foi possível ler %s\n", argv[1]);
+    std::string pagina;
+    std::string erro;
+    if (ferramenta::LerEntrada(argv[1], pagina, erro) != arquivo::Leitura::Lido) {
+        std::fprintf(stderr, "dravik_manual_pdf: %s\n", erro.c_str());
         return 1;
     }
     documento.setBaseUrl(QUrl::fromLocalFile(QFileInfo(entrada).absolutePath() + u'/'));
-    documento.setHtml(QString::fromUtf8(f.readAll()));
+    documento.setHtml(QString::fromUtf8(pagina.data(), static_cast<qsizetype>(pagina.size())));
 
     // Printed in memory, then put in place by the one writer: a failed run leaves no half PDF.
     QByteArray bytes;
@@ -77,12 +92,14 @@ int main(int argc, char** argv) {
         pdf.setTitle(documento.metaInformation(QTextDocument::DocumentTitle));
         documento.print(&pdf);
     }
-    if (recusada())
+    for (const std::string& e : documento.erros)
+        std::fprintf(stderr, "dravik_manual_pdf: %s\n", e.c_str());
+    if (!documento.erros.empty() || recusada())
         return 1;
     const std::string falha = ferramenta::GravarSaida(
         argv[2], std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!falha.empty()) {
-        std::fprintf(stderr, "dravik_manual_pdf: %s: %s\n", argv[2], falha.c_str());
+        std::fprintf(stderr, "dravik_manual_pdf: %s\n", falha.c_str());
         return 1;
     }
     return 0;

@@ -1,22 +1,19 @@
 // dravik_montador <source.asm> <object.kyobj> [include folder]
 // The source is read whole and decoded as the program reads text files (BOM, else UTF-8, else
-// Windows-1252), then compiled where it lies. Errors go to stderr as "<file>:<line>: <text>" and the exit
-// status is 1. The object is written beside its target under a fresh name and renamed over it, so a
-// failed run leaves no half object, and an object left at the target by an earlier run is removed;
-// a file there that is no object stays. A target that is a file the run read (the source, a file it
-// includes), or anything but a regular file, is refused and stays as it is.
+// Windows-1252), then compiled where it lies. A source or an include that is no regular file (a
+// folder, a FIFO, a device, a link to one) is refused at once, never waited on. Errors go to stderr as
+// "<file>:<line>: <text>" and the exit status is 1. The object is written beside its target under a fresh
+// name and renamed over it, so a failed run leaves no half object, and an object left at the target by an
+// earlier run is removed; a file there that is no object stays. A target that is a file the run read (the
+// source, a file it includes), or anything but a regular file, is refused and stays as it is.
 
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Compilador.h"
-#include "MotivoSistema.h"
 #include "PalavrasReservadasVM.h"
 #include "SaidaFerramenta.h"
 
@@ -37,37 +34,11 @@ private:
     std::string arquivo_;
 };
 
-// The whole file in one buffer: its size, where it has one, reserved at once; a pipe is read in
-// blocks.
-bool Ler(const std::string& arquivo, std::string& bytes) {
-    std::ifstream f(arquivo, std::ios::binary);
-    if (!f)
-        return false;
-    f.seekg(0, std::ios::end);
-    const std::streamoff tamanho = f.tellg();
-    if (tamanho > 0) {
-        bytes.reserve(static_cast<std::size_t>(tamanho) + 1);
-        f.seekg(0);
-    }
-    f.clear();
-    constexpr std::size_t kBloco = std::size_t{1} << 20;
-    for (;;) {
-        const std::size_t lidos = bytes.size();
-        bytes.resize(lidos + std::max(kBloco, bytes.capacity() - lidos));
-        f.read(bytes.data() + lidos, static_cast<std::streamsize>(bytes.size() - lidos));
-        bytes.resize(lidos + static_cast<std::size_t>(f.gcount()));
-        if (f.eof())
-            return true;
-        if (!f)
-            return false;
-    }
-}
-
 // Removes the object an earlier run left at the target, where one lies there: a build that reads
 // it would take it for this run's output.
 void RemoverObjetoAntigo(const std::string& saida) {
     if (const std::string fica = ferramenta::RemoverSaidaAnterior(saida, kAssinatura); !fica.empty())
-        std::cerr << saida << ": " << fica << '\n';
+        std::cerr << fica << '\n';
 }
 
 // False, with the message, when the target is a file the run read or no regular file: then
@@ -75,7 +46,7 @@ void RemoverObjetoAntigo(const std::string& saida) {
 bool SaidaAceita(const std::string& saida, const std::vector<std::filesystem::path>& lidos) {
     const std::string recusa = ferramenta::SaidaRecusada(saida, lidos);
     if (!recusa.empty())
-        std::cerr << saida << ": " << recusa << '\n';
+        std::cerr << recusa << '\n';
     return recusa.empty();
 }
 
@@ -84,11 +55,9 @@ int Executar(const std::string& entrada, const std::string& saida, const std::st
     if (!SaidaAceita(saida, lidos))
         return 1;
     std::string bytes;
-    errno = 0;
-    if (!Ler(entrada, bytes)) {
-        const int sistema = errno;
-        std::cerr << entrada << ": não foi possível ler o arquivo"
-                  << (sistema != 0 ? " (" + sistema::Motivo(sistema) + ')' : std::string()) << '\n';
+    std::string erro;
+    if (ferramenta::LerEntrada(entrada, bytes, erro) != arquivo::Leitura::Lido) {
+        std::cerr << erro << '\n';
         RemoverObjetoAntigo(saida);
         return 1;
     }
@@ -104,8 +73,8 @@ int Executar(const std::string& entrada, const std::string& saida, const std::st
     }
     const std::string_view objeto(reinterpret_cast<const char*>(imagem->data()), imagem->size());
     arquivo::Gravacao gravacao = arquivo::Gravacao::Gravado;
-    if (const std::string erro = ferramenta::GravarSaida(saida, objeto, &gravacao); !erro.empty()) {
-        std::cerr << saida << ": " << erro << '\n';
+    if (const std::string falha = ferramenta::GravarSaida(saida, objeto, &gravacao); !falha.empty()) {
+        std::cerr << falha << '\n';
         // What came to the name while the object was written is not an earlier run's object.
         if (gravacao == arquivo::Gravacao::Erro)
             RemoverObjetoAntigo(saida);

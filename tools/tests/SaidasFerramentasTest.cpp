@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QProcess>
@@ -81,24 +83,14 @@ Execucao Executar(const Ferramenta& f, const QStringList& argumentos, const QStr
             p.readAllStandardError().toStdString()};
 }
 
-class SaidasFerramentas : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string modelo = (fs::temp_directory_path() / "dravik_ferramentas_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta = modelo;
-    }
-    void TearDown() override { fs::remove_all(pasta); }
-    fs::path pasta;
-};
-
-TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
+// The tools, each with a source that names one file beside it.
+std::vector<Ferramenta> Ferramentas() {
     // A 1x1 grey PNG.
     const std::string png(
         "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0\x3a\x7e\x9b\x55"
         "\0\0\0\x0aIDAT\x78\x9c\x63\x60\0\0\0\x02\0\x01\x48\xaf\xa4\x71\0\0\0\0IEND\xae\x42\x60\x82",
         67);
-    const std::vector<Ferramenta> ferramentas = {
+    return {
         // Includes are looked for in the folder given.
         {"montador", DRAVIK_MONTADOR, "fonte.asm", ".include \"inc.asm\"\n.export label x\nx:\n    .db k\n",
          "inc.asm", ".define k 1\n", true, "KyOBJ",
@@ -117,6 +109,21 @@ TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
              return QStringList{"--so-montar", Q(e), Q(s.parent_path())};
          }},
     };
+}
+
+class SaidasFerramentas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string modelo = (fs::temp_directory_path() / "dravik_ferramentas_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+        pasta = modelo;
+    }
+    void TearDown() override { fs::remove_all(pasta); }
+    fs::path pasta;
+};
+
+TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
+    const std::vector<Ferramenta> ferramentas = Ferramentas();
     struct Arquivos {
         fs::path saida, entrada, lido, outro;
     };
@@ -140,13 +147,15 @@ TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
         {"a hard link to a file it read", Saida::Propria,
          [](auto& a) { fs::create_hard_link(a.lido, a.saida); }, lida},
         {"a link to another file", Saida::Propria, [](auto& a) { fs::create_symlink(a.outro, a.saida); },
-         "não é um arquivo comum"},
+         "' não é um arquivo comum: é uma ligação simbólica para '"},
         {"a FIFO", Saida::Propria, [](auto& a) { ASSERT_EQ(::mkfifo(a.saida.c_str(), 0600), 0); },
-         "não é um arquivo comum"},
+         "' não é um arquivo comum: é um FIFO; fica como está"},
         {"a folder", Saida::Propria, [](auto& a) { fs::create_directory(a.saida); },
-         "não é um arquivo comum"},
+         "' não é um arquivo comum: é uma pasta; fica como está"},
         {"a link to /dev/null", Saida::Propria, [](auto& a) { fs::create_symlink("/dev/null", a.saida); },
-         "não é um arquivo comum"},
+         "' não é um arquivo comum: é uma ligação simbólica para '/dev/null', que leva a um dispositivo; "
+         "fica "
+         "como está"},
         {"temporaries planted beside it", Saida::Propria,
          [](auto& a) {
              for (const char* sufixo : {".tmp", ".XXXXXX", ".copia"})
@@ -160,7 +169,7 @@ TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
         casos.push_back(
             {"a device", Saida::Propria,
              [](auto& a) { ASSERT_EQ(::mknod(a.saida.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0); },
-             "não é um arquivo comum"});
+             "' não é um arquivo comum: é um dispositivo; fica como está"});
     }
     int n = 0;
     for (const Ferramenta& f : ferramentas) {
@@ -197,6 +206,68 @@ TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
             EXPECT_EQ(Nomes(saida.parent_path()), nomes); // nothing left beside it
         }
     }
+}
+
+// A source, or a file the source includes (an assembler include, a picture the page shows, a block's
+// side file), that is no regular file is refused at once: the tool names what lies there, fails,
+// and writes no output. A FIFO would otherwise be waited on for ever, a folder read as garbage, a
+// device read without end.
+TEST_F(SaidasFerramentas, ASourceOrAnIncludeThatIsNoRegularFileIsRefusedAtOnce) {
+    const std::vector<Ferramenta> ferramentas = Ferramentas();
+    struct Tipo {
+        const char* nome;
+        std::function<void(const fs::path&)> plantar;
+        const char* oQueHa;
+    };
+    const std::vector<Tipo> tipos = {
+        {"a folder", [](const fs::path& c) { fs::create_directory(c); }, "uma pasta"},
+        {"a FIFO", [](const fs::path& c) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }, "um FIFO"},
+        {"a link to a folder",
+         [](const fs::path& c) {
+             fs::create_directory(c.parent_path() / "alvo");
+             fs::create_directory_symlink("alvo", c);
+         },
+         "uma ligação simbólica para 'alvo', que leva a uma pasta"},
+        {"a link to a device", [](const fs::path& c) { fs::create_symlink("/dev/zero", c); },
+         "uma ligação simbólica para '/dev/zero', que leva a um dispositivo"},
+    };
+    int n = 0;
+    for (const Ferramenta& f : ferramentas)
+        for (const bool fonte : {true, false})
+            for (const Tipo& t : tipos) {
+                const std::string caso =
+                    std::string(f.nome) + ", " + (fonte ? "source" : "include") + ": " + t.nome;
+                SCOPED_TRACE(caso);
+                const fs::path aqui = pasta / std::to_string(n++);
+                fs::create_directories(aqui / "saida");
+                const fs::path entrada = aqui / f.entrada, incluido = aqui / f.lido,
+                               saida = aqui / "saida" / f.entrada;
+                const fs::path& recusado = fonte ? entrada : incluido;
+                ASSERT_NO_FATAL_FAILURE(t.plantar(recusado));
+                if (!fonte)
+                    Escrever(entrada, f.texto);
+                else
+                    Escrever(incluido, f.textoLido);
+
+                const auto inicio = std::chrono::steady_clock::now();
+                const Execucao r = Executar(f, f.argumentos(entrada, saida));
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - inicio)
+                                    .count();
+                // The assembler names an include as the source writes it; the others by its path.
+                const std::string nome = !fonte && f.nome == std::string_view("montador")
+                                             ? std::string(f.lido)
+                                             : recusado.string();
+                const std::string dito = "'" + nome + "' não é um arquivo comum: é " + t.oQueHa;
+                EXPECT_EQ(r.status, 1) << r.erro;
+                EXPECT_NE(r.erro.find(dito), std::string::npos) << r.erro;
+                EXPECT_FALSE(fs::exists(fs::symlink_status(saida)));
+                EXPECT_EQ(Nomes(aqui / "saida"), std::set<std::string>{});
+                // Started, refused and ended within seconds even on a loaded machine; a FIFO waited
+                // on would hold the run to its 30-second bound.
+                EXPECT_LT(ms, 10000);
+                std::cout << caso << ": status " << r.status << ", " << ms << " ms: " << r.erro;
+            }
 }
 
 // A failed assembly removes at its output only an object an earlier run left there. A source cut

@@ -99,8 +99,8 @@ std::string Motivo(const QString& arquivo, const configuracao::Escrita& e) {
     const std::string nome = arquivo.toStdString();
     if (e.resultado == configuracao::Resultado::NaoGravado && e.gravacao == arquivo::Gravacao::Erro)
         return "Não foi possível gravar o arquivo '" + nome + "': " + sistema::Motivo(e.erro) + '.';
-    return "Não foi possível gravar o arquivo '" + nome + "': '" + nome +
-           "' não é um arquivo comum (uma pasta, um link ou um dispositivo) e não será substituído.";
+    return "Não foi possível gravar o arquivo '" + nome +
+           "': " + arquivo::MotivoNaoComumMantido(nome, configuracao::Caminho(arquivo)) + '.';
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "GravacaoKit.h"
 #include "MotivoSistema.h"
 #include "Windows1252.h"
@@ -76,7 +77,8 @@ bool RepositorioPayload::LerArquivo(const QString& caminho, QString& texto, QStr
             *erro = r == arquivo::Leitura::NaoEncontrado
                         ? QStringLiteral("Arquivo '%1' não encontrado.").arg(caminho)
                     : r == arquivo::Leitura::NaoComum
-                        ? QStringLiteral("O arquivo '%1' não é um arquivo comum.").arg(caminho)
+                        ? QString::fromStdString(
+                              arquivo::MotivoNaoComum(std::filesystem::path(caminho.toStdString())) + '.')
                     : r == arquivo::Leitura::Erro
                         ? QStringLiteral("Erro ao ler o arquivo '%1'.").arg(caminho)
                         : QStringLiteral("O arquivo '%1' excede o tamanho máximo de %2 bytes.")

@@ -64,13 +64,13 @@ TEST(CopiasTabela, ACopyNotWrittenIsOneLineAndTheBuildGoesOn) {
     const struct {
         Plantado plantado;
         const char* nome;
-        const char* motivo; // in the line, after the file's name; null: no line
+        const char* oQueHa; // what the line names there ("{outro}": the other file); null: no line
     } casos[] = {
         {Plantado::Nada, "nothing", nullptr},
-        {Plantado::Pasta, "a folder", "há ali uma pasta, um link ou um dispositivo, que foi mantido"},
-        {Plantado::Fifo, "a FIFO", "há ali uma pasta, um link ou um dispositivo, que foi mantido"},
+        {Plantado::Pasta, "a folder", "uma pasta"},
+        {Plantado::Fifo, "a FIFO", "um FIFO"},
         {Plantado::Link, "a link to another file",
-         "há ali uma pasta, um link ou um dispositivo, que foi mantido"},
+         "uma ligação simbólica para '{outro}', que leva a um arquivo comum"},
         // The build's clean kept it and said so: said once per build.
         {Plantado::Comum, "a user's file", nullptr},
     };
@@ -120,7 +120,7 @@ TEST(CopiasTabela, ACopyNotWrittenIsOneLineAndTheBuildGoesOn) {
             ASSERT_TRUE(r.ok) << r.Textos().join('\n').toStdString();
             EXPECT_FALSE(r.codigo.isEmpty());
             EXPECT_TRUE(Intacto(c.plantado, copia, outro));
-            if (c.motivo == nullptr) {
+            if (c.oQueHa == nullptr) {
                 EXPECT_TRUE(r.erros.empty()) << r.Textos().join('\n').toStdString();
                 if (c.plantado == Plantado::Nada) {
                     EXPECT_EQ(Ler(copia), (r.codigo.join(u'\n') + u'\n').toUtf8());
@@ -128,9 +128,12 @@ TEST(CopiasTabela, ACopyNotWrittenIsOneLineAndTheBuildGoesOn) {
                 continue;
             }
             ASSERT_EQ(r.erros.size(), 1u) << r.Textos().join('\n').toStdString();
-            EXPECT_EQ(r.erros[0].texto,
-                      QStringLiteral("A cópia da tabela '%1' não foi gravada: %2.")
-                          .arg(QDir::toNativeSeparators(copia), QString::fromUtf8(c.motivo)));
+            EXPECT_EQ(
+                r.erros[0].texto,
+                QStringLiteral("A cópia da tabela '%1' não foi gravada: '%1' não é um arquivo comum: é %2; "
+                               "fica como está.")
+                    .arg(QDir::toNativeSeparators(copia),
+                         QString::fromUtf8(c.oQueHa).replace(QStringLiteral("{outro}"), outro)));
             EXPECT_EQ(r.erros[0].bloco, nullptr);
         }
 }

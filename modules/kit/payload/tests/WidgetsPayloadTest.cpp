@@ -129,7 +129,9 @@ TEST_F(WidgetsPayload, ImportReadsOnlyRegularFiles) {
         EXPECT_LT(m.Milissegundos(), 5000.0);
     }
     ASSERT_EQ(mensagens.mensagens.size(), 2);
-    EXPECT_TRUE(mensagens.mensagens[0].contains(fila)) << mensagens.mensagens[0].toStdString();
-    EXPECT_TRUE(mensagens.mensagens[1].contains("não é um arquivo comum"));
+    EXPECT_TRUE(mensagens.mensagens[0].contains("'" + fila + "' não é um arquivo comum: é um FIFO."))
+        << mensagens.mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens.mensagens[1].contains("'/dev/zero' não é um arquivo comum: é um dispositivo."))
+        << mensagens.mensagens[1].toStdString();
     EXPECT_EQ(editor.Memo()->toPlainText(), "fica");
 }
