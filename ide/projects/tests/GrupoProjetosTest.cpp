@@ -84,8 +84,21 @@ public:
         DefinirArquivo(pasta + u'/' + GetNome() + QStringLiteral(".dvequip"));
         // As the real one: through its group, which lists what its save writes.
         const QByteArray bytes = TextoXml(doc);
-        const auto gravar = [&] { return GravarArquivoDocumento(GetArquivo(), bytes); };
-        return GetGrupo() ? GetGrupo()->GravarArquivoDoGrupo(GetArquivo(), bytes, gravar) : gravar();
+        QString erro;
+        const auto gravar = [&](EstampaArquivo& escrito) {
+            struct stat st {};
+            if (!GravarArquivoDocumento(GetArquivo(), bytes, &erro, {}, std::nullopt, &st))
+                return false;
+            escrito = EstampaArquivo::Escrito(GetArquivo(), st);
+            return true;
+        };
+        EstampaArquivo escrito;
+        if (GetGrupo() ? GetGrupo()->GravarArquivoDoGrupo(GetArquivo(), bytes, erro, gravar)
+                       : gravar(escrito))
+            return true;
+        // As the real one: a project that cannot be written says why, once.
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" + erro);
+        return false;
     }
     bool Carregar(pugi::xml_document& doc) override {
         equip = QString::fromUtf8(doc.document_element().attribute("equip").value());
@@ -806,6 +819,8 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
                         {TipoDialogo::Erro, falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}};
                 else if (durante)
                     esperadas = {{TipoDialogo::Erro, falha + TextoF(textos::kArquivosMantidos, {alvo})}};
+                else if (alvo == arquivo) // the group's own file, changed since it was read
+                    esperadas = {{TipoDialogo::Confirmacao, TextoF(textos::kArquivoAlteradoNoDisco, {alvo})}};
                 else
                     esperadas = {
                         {TipoDialogo::Confirmacao, TextoF(textos::kSubstituirArquivosAlheios, {alvo})}};
