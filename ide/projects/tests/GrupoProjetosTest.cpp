@@ -441,6 +441,41 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
     }
 }
 
+// A name a save that did not end was to write, where a file lies that nothing proves the save wrote
+// (no stamp recorded for it; a write under way whose bytes it does not hold) and the group names
+// none: it stays byte for byte, and the next open says so, with what it took back; named by nothing
+// unsaid, it would only take a name a new document then skips.
+TEST_F(Grupo, AFileNothingProvesACutSaveWroteIsKeptAndSaid) {
+    ASSERT_TRUE(NovoBloco("B")->Salvar(pasta));
+    const QString grupo = pasta + "/G.dvgrupo";
+    EscreverArquivo(grupo, "<grupo><projeto path=\"B.dvbloco\"/></grupo>");
+    const QString solto = pasta + "/solto.dvdgr";
+    EscreverArquivo(solto, "x");
+    const QString primeiro = pasta + "/Diagrama 1.dvdgr", segundo = pasta + "/Diagrama 2.dvdgr";
+    EscreverArquivo(primeiro, "de outro programa");
+    EscreverArquivo(segundo, "de outro programa também");
+    const QByteArray gravaria = "o que o salvamento gravaria";
+    const QByteArray hash = QCryptographicHash::hash(gravaria, QCryptographicHash::Sha256).toHex();
+    EscreverArquivo(
+        grupo + ".pendentes",
+        Lista(LinhaPendente("solto.dvdgr", solto) + "Diagrama 1.dvdgr\n~\tDiagrama 2.dvdgr\t1\t0\t" +
+              QByteArray::number(gravaria.size()) + '\t' + hash + "\nDiagrama 2.dvdgr\nB.dvbloco\n"));
+    auto g = Abrir(grupo);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    const QString texto = dialogos.caixas[0].texto;
+    const qsizetype naoProvados = texto.indexOf(QString::fromUtf8("nada prova"));
+    ASSERT_GE(naoProvados, 0) << texto.toStdString();
+    EXPECT_LT(texto.indexOf(solto), naoProvados) << "the file it wrote, said as kept";
+    EXPECT_GT(texto.indexOf(primeiro), naoProvados) << texto.toStdString();
+    EXPECT_GT(texto.indexOf(segundo), naoProvados) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(pasta + "/B.dvbloco")) << "a file the group names, said";
+    EXPECT_FALSE(QFileInfo::exists(solto));
+    EXPECT_EQ(LerArquivo(primeiro), "de outro programa");
+    EXPECT_EQ(LerArquivo(segundo), "de outro programa também");
+    EXPECT_FALSE(QFileInfo::exists(grupo + ".pendentes"));
+}
+
 // A save that ends takes its list away whatever it could read: a project of the group that could
 // not be opened leaves no list behind, in place or in a new folder, for a later open to act on.
 TEST_F(Grupo, ASaveThatEndsLeavesNoList) {
