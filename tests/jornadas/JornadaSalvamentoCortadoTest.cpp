@@ -393,20 +393,20 @@ TEST_P(CortesEm, AFileArrivingAtAProjectFileDuringASaveIsKeptAndSaid) {
 // after the save put its own there (the writer done looking at it): the save is no failure, and
 // what it recorded is the file it wrote. So the next change saved asks before the arrival is
 // replaced ("O arquivo ... foi alterado no disco depois de lido por este programa"), and "Não"
-// leaves it byte for byte; the save writes nothing in its place.
+// leaves it byte for byte; the save writes nothing in its place. With nothing arriving, the next
+// save asks nothing: what it recorded is what lies there.
 TEST_P(CortesEm, AFileArrivingRightAfterTheSavePlacedItsOwnIsNeverOverwrittenUnasked) {
     static QString destino;
     static QByteArray deOutro;
-    const bool projeto[] = {true, false};
+    const char* const alvos[] = {"Climatizacao.dvequip", "Amostra.dvgrupo", nullptr};
     int n = 0;
-    for (const bool doProjeto : projeto) {
-        const QString alvo =
-            doProjeto ? QStringLiteral("Climatizacao.dvequip") : QStringLiteral("Amostra.dvgrupo");
-        SCOPED_TRACE(alvo.toStdString());
+    for (const char* alvo : alvos) {
+        SCOPED_TRACE(alvo ? alvo : "nothing arrives");
+        const bool doProjeto = alvo && std::string_view(alvo) == "Climatizacao.dvequip";
         const QString pasta = CopiaDaAmostra(base + QStringLiteral("/chegada%1").arg(n++));
         const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
-        destino = pasta + u'/' + alvo;
-        deOutro = LerArquivo(destino) + "<!-- de outro programa -->\n";
+        destino = alvo ? pasta + u'/' + QLatin1String(alvo) : QString();
+        deOutro = alvo ? LerArquivo(destino) + "<!-- de outro programa -->\n" : QByteArray();
         TMainForm& w = Iniciar({grupo});
         ASSERT_NE(w.GetGrupo(), nullptr);
         ASSERT_NE(NovoDiagrama(), nullptr); // the project file is written too
@@ -419,26 +419,31 @@ TEST_P(CortesEm, AFileArrivingRightAfterTheSavePlacedItsOwnIsNeverOverwrittenUna
                      QFile::encodeName(destino).constData());
         };
         ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
-        EXPECT_EQ(arquivo::detalhe::depoisDeColocar, nullptr) << "nothing arrived";
+        EXPECT_EQ(arquivo::detalhe::depoisDeColocar == nullptr, alvo != nullptr) << "nothing arrived";
         arquivo::detalhe::depoisDeColocar = nullptr;
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-        ASSERT_EQ(LerArquivo(destino), deOutro);
+        if (alvo) {
+            ASSERT_EQ(LerArquivo(destino), deOutro);
+        }
 
         ASSERT_NE(NovoDiagrama(), nullptr);
         notadas.clear();
-        Notar(QString::fromUtf8("Não"),
-              QString::fromUtf8("foi alterado no disco depois de lido por este programa"));
+        if (alvo)
+            Notar(QString::fromUtf8("Não"),
+                  QString::fromUtf8("foi alterado no disco depois de lido por este programa"));
         // The project's save stops there, said; the group's stops before anything is written.
         if (doProjeto)
             Notar(QStringLiteral("OK"), QString::fromUtf8("Não foi possível salvar"));
         ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
         ASSERT_TRUE(Respondido());
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-        ASSERT_EQ(notadas.size(), doProjeto ? 2 : 1);
-        EXPECT_TRUE(notadas[0].contains(QDir::toNativeSeparators(destino))) << notadas[0].toStdString();
-        EXPECT_EQ(LerArquivo(destino), deOutro) << "overwritten unasked";
-        EXPECT_EQ(QFileInfo::exists(pasta + QStringLiteral("/Diagrama 2.dvdgr")), doProjeto);
-        ResponderNaoSalvar(2);
+        ASSERT_EQ(notadas.size(), !alvo ? 0 : doProjeto ? 2 : 1);
+        EXPECT_EQ(QFileInfo::exists(pasta + QStringLiteral("/Diagrama 2.dvdgr")), !alvo || doProjeto);
+        if (alvo) {
+            EXPECT_TRUE(notadas[0].contains(QDir::toNativeSeparators(destino))) << notadas[0].toStdString();
+            EXPECT_EQ(LerArquivo(destino), deOutro) << "overwritten unasked";
+            ResponderNaoSalvar(2);
+        }
         EXPECT_TRUE(Sair());
         EsquecerRespostas();
     }
