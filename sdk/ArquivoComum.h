@@ -175,6 +175,9 @@ inline constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 // either; and right after that step, before what it did is looked at. Null in the program.
 inline void (*antesDeTrocar)(const std::filesystem::path& destino) = nullptr;
 inline void (*aposTrocar)(const std::filesystem::path& destino) = nullptr;
+// Tests only: called once the file is in place and the writer's last look is behind it, before it
+// returns: another program's file put there now is one the writer cannot see.
+inline void (*depoisDeColocar)(const std::filesystem::path& destino) = nullptr;
 // Tests only: called when a file moved by a link has both its names, before the first goes.
 inline void (*entreNomes)(const std::filesystem::path& para) = nullptr;
 // Tests only: a file system that makes no unnamed file, or knows neither one-step rename; a
@@ -298,19 +301,21 @@ inline bool NomeDoEscritor(std::string_view nome, const std::filesystem::path& d
 }
 
 // What the writer tells its caller as it goes, so that a write cut anywhere leaves nothing the
-// caller has not heard of. Each is optional.
+// caller has not heard of. Each is optional. Where the caller answers false (or no name), it could
+// not record what it was told (errno says why): the writer stops there, puts nothing in place and
+// takes its own file back, as after any other failure.
 struct Avisos {
     // The name the file takes, with its device and inode (`st`): a temporary's beside the target, or
     // the target's own where nothing lies there. Told before the file takes it where the system
     // makes the file unnamed, else right after the temporary was made.
-    std::function<void(const std::string& nome, const struct stat& st)> temporario;
+    std::function<bool(const std::string& nome, const struct stat& st)> temporario;
     // The file at the target (`st`, as last looked at) is about to be moved out, or given a second
     // name, under `nome`.
-    std::function<void(const std::string& nome, const struct stat& st)> saindo;
+    std::function<bool(const std::string& nome, const struct stat& st)> saindo;
     // Before a named temporary is made: the name it takes beside the target (NomeTemporario), which
     // the caller records first, so that a write cut before the file holds its bytes leaves an empty
     // file at a name it knows. Asked again when that name is taken; empty: the writer chooses.
-    std::function<std::string()> nomear;
+    std::function<std::optional<std::string>()> nomear;
     // The bytes, asked once the temporary's inode is known (a file that names its own inode).
     std::function<std::string(const struct stat& st)> conteudo;
     // A file that is not the writer's lies under `nome`, one of the names it gave its own beside
@@ -544,13 +549,20 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
     if (const Gravacao g = UltimoOlhar(destino, pode, antes, existia, agora, existe, erro);
         g != Gravacao::Gravado)
         return g;
-    const auto temporario = [avisos](const std::string& nome, const struct stat& st) {
-        if (avisos && avisos->temporario)
-            avisos->temporario(nome, st);
+    // False: the caller could not record it (Avisos), and nothing is placed.
+    const auto anotado = [&erro](const std::function<bool(const std::string&, const struct stat&)>& aviso,
+                                 const std::string& nome, const struct stat& st) {
+        errno = 0;
+        if (!aviso || aviso(nome, st))
+            return true;
+        erro = errno != 0 ? errno : ECANCELED;
+        return false;
     };
-    const auto saindo = [avisos](const std::string& nome, const struct stat& st) {
-        if (avisos && avisos->saindo)
-            avisos->saindo(nome, st);
+    const auto temporario = [&](const std::string& nome, const struct stat& st) {
+        return !avisos || anotado(avisos->temporario, nome, st);
+    };
+    const auto saindo = [&](const std::string& nome, const struct stat& st) {
+        return !avisos || anotado(avisos->saindo, nome, st);
     };
     // Where nothing lies: the target's name, never over what came.
     const auto ondeNadaHa = [&]() -> std::optional<Gravacao> {
@@ -568,15 +580,16 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
         return Gravacao::Erro;
     };
     if (!existe) {
-        if (f.temporario.empty())
-            temporario(destino.string(), f.st);
+        if (f.temporario.empty() && !temporario(destino.string(), f.st))
+            return Gravacao::Erro;
         if (antesDeTrocar)
             antesDeTrocar(destino);
         return ondeNadaHa();
     }
     for (int tentativa = 0; f.temporario.empty(); ++tentativa) {
         std::string nome = arquivo::NomeTemporario(destino);
-        temporario(nome, f.st);
+        if (!temporario(nome, f.st))
+            return Gravacao::Erro;
         bool outro = false;
         const Nomeacao n = Nomear(f, nome, outro, erro);
         if (n == Nomeacao::Feita)
@@ -586,7 +599,8 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
         else if (n == Nomeacao::Erro || tentativa == 100)
             return Gravacao::Erro;
     }
-    saindo(f.temporario, agora);
+    if (!saindo(f.temporario, agora))
+        return Gravacao::Erro;
     // The temporary's name must still hold the writer's file: another program's renamed over it
     // stays there.
     if (!AindaNosso(f.temporario, f.st))
@@ -602,7 +616,8 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
     // target at that instant, and the rename follows it.
     for (int tentativa = 0; aparte.empty(); ++tentativa) {
         std::string nome = arquivo::NomeTemporario(destino);
-        saindo(nome, agora);
+        if (!saindo(nome, agora))
+            return Gravacao::Erro;
         if (!AindaNosso(f.temporario, f.st))
             return Gravacao::Alheio;
         if (::link(destino.c_str(), nome.c_str()) == 0) {
@@ -650,6 +665,8 @@ struct ModoHerdado {
     mode_t modo = 0;
     uid_t dono = 0;
     gid_t grupo = 0;
+    // Also over a file that lies at the target: a copy takes its source's mode, whatever it replaces.
+    bool prevalece = false;
 };
 
 // The mode and owner of the regular file at `caminho`; nothing when no regular file lies there.
@@ -662,15 +679,18 @@ inline std::optional<ModoHerdado> ModoDe(const std::filesystem::path& caminho) {
 
 // Writes `bytes` to `destino` through an exclusive temporary beside it: unnamed until it is whole
 // where the file system allows and the process can name it (by descriptor, or through /proc), else
-// under a fresh name. A replaced file keeps its mode and, where the system lets it, its owner; a
-// new one those of `herdado` when given, else what the user's umask leaves. Anything but Gravado
-// leaves the target as it was and no file of the writer's behind; what another program put under
-// a name of the writer's meanwhile stays there, told (`mantido`). `avisos` (else those this thread
-// observes for `destino`) hears of the writer's names as it goes.
+// under a fresh name. A replaced file keeps its mode and, where the system lets it, its owner
+// (unless `herdado` prevails); a new one those of `herdado` when given, else what the user's umask
+// leaves. Anything but Gravado leaves the target as it was and no file of the writer's behind; what
+// another program put under a name of the writer's meanwhile stays there, told (`mantido`).
+// `avisos` (else those this thread observes for `destino`) hears of the writer's names as it goes.
+// Gravado, `colocado` (when given) gets the stamp of the file put in place, from the writer's own
+// descriptor once its bytes were on disk (device, inode, size, times): what a caller records as
+// written, never a later look at the name, which may by then hold another program's file.
 inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::string_view bytes,
                                    const PodeSubstituir& pode = {},
                                    const std::optional<ModoHerdado>& herdado = std::nullopt,
-                                   const Avisos* avisos = nullptr) {
+                                   const Avisos* avisos = nullptr, struct stat* colocado = nullptr) {
     if (!avisos)
         avisos = ObservarGravacao::Para(destino);
     struct stat antes {};
@@ -682,10 +702,10 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         return Gravacao::Erro;
     }
     ModoHerdado modo{static_cast<mode_t>(0666 & ~UmaskAtual()), ::geteuid(), ::getegid()};
-    if (existia)
-        modo = {static_cast<mode_t>(antes.st_mode & 07777), antes.st_uid, antes.st_gid};
-    else if (herdado)
+    if (herdado && (herdado->prevalece || !existia))
         modo = *herdado;
+    else if (existia)
+        modo = {static_cast<mode_t>(antes.st_mode & 07777), antes.st_uid, antes.st_gid};
     const std::filesystem::path pasta = destino.has_parent_path() ? destino.parent_path() : ".";
     // A file with no name until it is whole leaves nothing behind when the program is cut; where
     // the system makes none, or this process cannot name one, a named temporary.
@@ -703,12 +723,17 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
             continue;
         // O_CREAT|O_EXCL: a name that exists, a link too, is never opened.
         for (int i = 0; !semNome && f.fd < 0 && avisos && avisos->nomear && i < 100; ++i) {
-            std::string nome = avisos->nomear();
-            if (nome.empty())
+            errno = 0;
+            std::optional<std::string> nome = avisos->nomear();
+            if (!nome) { // the caller could not record it: no file is made
+                errno = errno != 0 ? errno : ECANCELED;
+                return Gravacao::Erro;
+            }
+            if (nome->empty())
                 break;
-            f.fd = ::open(nome.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+            f.fd = ::open(nome->c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (f.fd >= 0)
-                f.temporario = std::move(nome);
+                f.temporario = std::move(*nome);
             else if (errno != EEXIST)
                 return Gravacao::Erro;
         }
@@ -721,8 +746,11 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         int erro = 0;
         if (::fstat(f.fd, &f.st) != 0)
             erro = errno;
-        if (!semNome && erro == 0 && avisos && avisos->temporario)
-            avisos->temporario(f.temporario, f.st);
+        if (!semNome && erro == 0 && avisos && avisos->temporario) {
+            errno = 0;
+            if (!avisos->temporario(f.temporario, f.st))
+                erro = errno != 0 ? errno : ECANCELED;
+        }
         std::string proprios;
         std::string_view escrever = bytes;
         if (erro == 0 && avisos && avisos->conteudo) {
@@ -742,7 +770,10 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         // writer, or the owner's own group); else it is the writer's.
         if (modo.dono != ::geteuid() || modo.grupo != ::getegid())
             (void)!::fchown(f.fd, modo.dono, modo.grupo);
-        if (erro == 0 && (::fchmod(f.fd, modo.modo) != 0 || ::fsync(f.fd) != 0))
+        // Its stamp once whole: what lies at the target afterwards may be another program's.
+        struct stat escrito {};
+        if (erro == 0 &&
+            (::fchmod(f.fd, modo.modo) != 0 || ::fsync(f.fd) != 0 || ::fstat(f.fd, &escrito) != 0))
             erro = errno;
         // Held open until the end: while it is, no other file can take its inode's number, so a
         // look by device and inode tells the writer's own file from what took its place.
@@ -755,8 +786,13 @@ inline Gravacao GravarArquivoComum(const std::filesystem::path& destino, std::st
         ::close(f.fd); // its bytes are on disk already (fsync)
         if (!resultado)
             continue;
-        if (*resultado == Gravacao::Gravado)
+        if (*resultado == Gravacao::Gravado) {
             detalhe::SincronizarPasta(destino);
+            if (colocado)
+                *colocado = escrito;
+            if (detalhe::depoisDeColocar)
+                detalhe::depoisDeColocar(destino);
+        }
         errno = erro;
         return *resultado;
     }

@@ -197,10 +197,11 @@ void DizerMantidos(const QString& caminho, const QStringList& nomes) {
 // Writes a file of the group's own through an exclusive temporary, replacing only the regular
 // file `substituivel` stamps: anything else that lies there stays. A new file takes `herdado`
 // (else what the umask leaves). `avisos` hears of the writer's names (else the observer of the
-// write); what it could not put back is said here then. False after the box that says why.
-bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const EstampaArquivo& substituivel,
-                   const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt,
-                   const arquivo::Avisos* avisos = nullptr) {
+// write); what it could not put back is said here then. Empty when written, `colocado` then the
+// stamp of the file put in place as the writer told it; else why not (errno the writer's).
+QString GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const EstampaArquivo& substituivel,
+                      const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt,
+                      const arquivo::Avisos* avisos = nullptr, struct stat* colocado = nullptr) {
     QStringList mantidos;
     arquivo::Avisos comMantidos;
     if (avisos) {
@@ -212,13 +213,13 @@ bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const Estamp
     const arquivo::Gravacao g = arquivo::GravarArquivoComum(
         QFile::encodeName(caminho).toStdString(), std::string_view(bytes.constData(), bytes.size()),
         [&substituivel](const struct stat& st) { return ComoEstampado(st, substituivel); }, herdado,
-        avisos ? &comMantidos : nullptr);
+        avisos ? &comMantidos : nullptr, colocado);
     const int erro = errno;
     DizerMantidos(caminho, mantidos);
     QString motivo;
     switch (g) {
     case arquivo::Gravacao::Gravado:
-        return true;
+        break;
     case arquivo::Gravacao::NaoComum:
         motivo = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(caminho)});
         break;
@@ -230,9 +231,14 @@ bool GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const Estamp
             TextoF(textos::kFalhaGravarArquivo, {QDir::toNativeSeparators(caminho), MotivoDoSistema(erro)});
         break;
     }
+    errno = erro;
+    return motivo;
+}
+
+// A save stopped: why, in one box.
+void DizerNaoSalvo(const QString& motivo) {
     MostrarDialogo(TipoDialogo::Erro,
                    Texto(textos::kNaoFoiPossivelSalvarProjeto) + QStringLiteral("\r\n") + motivo);
-    return false;
 }
 
 // The names of its folder (lower case) the group file `grupo` names: its project files, and the
@@ -401,6 +407,10 @@ const char kRetomadosAnteriores[] = "Os arquivos abaixo, versões anteriores de 
                                     "foram removidos:\r\n%s";
 const char kRetomadosDeixados[] = "Os arquivos abaixo, nomes antigos de arquivos que ele renomeou, foram "
                                   "removidos (o grupo nomeia os novos):\r\n%s";
+const char kRetomadosNaoProvados[] =
+    "Os arquivos abaixo estão nos nomes de arquivos que ele ia gravar, mas nada "
+    "prova que são os que ele gravou; o grupo não os nomeia e eles foram "
+    "mantidos como estão:\r\n%s";
 
 qint64 AgoraNs() {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
@@ -483,11 +493,10 @@ bool GrupoProjetos::Nomeado(const QString& arquivo) const {
     return MesmoArquivo(arquivo, arquivo_) || DeOutroProjeto(arquivo, nullptr);
 }
 
-std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arquivo,
-                                                             std::vector<Pendente>& pendentes,
-                                                             const QSet<QString>& deOutros,
-                                                             const EstampaArquivo& substituivel,
-                                                             qint64 desdeNs, QString& proxima) const {
+std::optional<EstampaArquivo>
+GrupoProjetos::GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes,
+                               const QSet<QString>& deOutros, const EstampaArquivo& substituivel,
+                               qint64 desdeNs, QString& proxima, QString& motivo) const {
     const QString pasta = QFileInfo(arquivo).absolutePath();
     const QString lista = ArquivoPendentes(arquivo);
     const auto incluir = [&](const QString& nome, const EstampaArquivo& estampa, const QString& sucessor) {
@@ -524,13 +533,6 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
         for (int i = 0; i < p->GetNumCodigos(); ++i)
             anotar(p->GetCodigo(i)->GetArquivo(), p->GetCodigo(i)->GetNome() + QStringLiteral(".dvasm"));
     }
-    // Called again as the save goes: the files it wrote since are stamped as written.
-    for (Pendente& p : pendentes) {
-        const QString caminho = pasta + u'/' + p.nome;
-        if (!p.estampa.existe && !p.gravando && !p.soTemporario && GuardaArquivos::Comum(caminho) &&
-            DeOutroProjeto(caminho, nullptr))
-            p.estampa = EstampaArquivo::De(caminho);
-    }
     QStringList linhas;
     for (const Pendente& p : pendentes)
         linhas << LinhasPendente(p);
@@ -542,9 +544,9 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(arquivo::NomeTemporario(destino)))).fileName();
     arquivo::Avisos avisos;
     bool pedida = false;
-    avisos.nomear = [&]() -> std::string {
+    avisos.nomear = [&]() -> std::optional<std::string> {
         if (std::exchange(pedida, true) || proxima.isEmpty())
-            return {}; // taken: the writer's own choice
+            return std::string(); // taken: the writer's own choice
         return QFile::encodeName(QFileInfo(lista).absolutePath() + u'/' + proxima).toStdString();
     };
     avisos.conteudo = [&](const struct stat& st) {
@@ -554,22 +556,29 @@ std::optional<EstampaArquivo> GrupoProjetos::GravarPendentes(const QString& arqu
                    .toStdString() +
                '\n';
     };
-    if (!GravarDoGrupo(lista, {}, substituivel, std::nullopt, &avisos))
+    struct stat escrita {};
+    motivo = GravarDoGrupo(lista, {}, substituivel, std::nullopt, &avisos, &escrita);
+    if (!motivo.isEmpty())
         return std::nullopt;
     proxima = seguinte;
-    return EstampaArquivo::De(lista);
+    return EstampaArquivo::Escrito(lista, escrita);
 }
 
 bool GrupoProjetos::GravarLista(Gravacao& g) const {
-    if (g.falhou)
+    if (g.falhou) {
+        errno = g.sistema;
         return false;
+    }
     const std::optional<EstampaArquivo> escrita =
-        GravarPendentes(g.arquivo, g.pendentes, g.deOutros, g.lista, g.desdeNs, g.proximaLista);
-    if (escrita)
+        GravarPendentes(g.arquivo, g.pendentes, g.deOutros, g.lista, g.desdeNs, g.proximaLista, g.motivo);
+    if (escrita) {
         g.lista = *escrita;
-    else
-        g.falhou = true;
-    return escrita.has_value();
+        return true;
+    }
+    // Nothing more is written that it could not record: the save stops, said once.
+    g.falhou = true;
+    g.sistema = errno != 0 ? errno : ECANCELED;
+    return false;
 }
 
 namespace {
@@ -589,9 +598,17 @@ QString NomeDoArquivo(const std::string& caminho) {
 
 } // namespace
 
-void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& bytes) {
+bool GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& bytes, QString& erro) {
     observacao_.reset();
     mantidos_.clear();
+    // A save whose list could not be written writes nothing more: what it would write, no open
+    // could tell from another program's.
+    const auto recusar = [this, &erro] {
+        erro = gravacao_->motivo;
+        return false;
+    };
+    if (gravacao_ && gravacao_->falhou)
+        return recusar();
     const QString nome = QFileInfo(caminho).fileName();
     // What the writer could not put back where it came stays under its name: said once the write
     // ended, and never the save's to take back.
@@ -619,27 +636,32 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
             it->gravando = g;
         else
             pendentes.push_back({nome, {}, {}, g, !(novo && Pendivel(nome, gravacao_->deOutros))});
-        GravarLista(*gravacao_);
+        if (!GravarLista(*gravacao_))
+            return recusar();
         // Each name the writer gives its file, and each file it moves out, is listed before the write
-        // goes on: wherever it is cut, the next open knows them by their inode.
+        // goes on: wherever it is cut, the next open knows them by their inode. One the list cannot
+        // take stops the write there.
         const auto anotar = [this, nome](const std::string& temporario, const struct stat& st, bool saiu) {
             if (!gravacao_)
-                return;
+                return true;
             Pendente* p = SendoGravado(gravacao_->pendentes, nome);
             if (!p)
-                return;
+                return true;
             const QString t = NomeDoArquivo(temporario);
             EstampaArquivo e = EstampaArquivo::DaStat(t, st);
             if (!saiu)
                 e.tamanho = e.alteradoNs = -1;
             p->gravando->temporarios.push_back({t, saiu, e});
-            GravarLista(*gravacao_);
+            gravacao_->parouEscrita = !GravarLista(*gravacao_);
+            return !gravacao_->parouEscrita;
         };
-        avisos.temporario = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, false); };
-        avisos.saindo = [anotar](const std::string& t, const struct stat& st) { anotar(t, st, true); };
+        avisos.temporario = [anotar](const std::string& t, const struct stat& st) {
+            return anotar(t, st, false);
+        };
+        avisos.saindo = [anotar](const std::string& t, const struct stat& st) { return anotar(t, st, true); };
         // A named temporary's name is listed before the file is made: cut before its bytes, it is
         // an empty file at a name the list knows.
-        avisos.nomear = [this, nome, caminho] {
+        avisos.nomear = [this, nome, caminho]() -> std::optional<std::string> {
             if (!gravacao_)
                 return std::string();
             const std::string t = arquivo::NomeTemporario(QFile::encodeName(caminho).toStdString());
@@ -649,33 +671,42 @@ void GrupoProjetos::AntesDeGravar(const QString& caminho, const QByteArray& byte
             // Asked again only when the name told before was taken: that one is no file of the save's.
             std::erase_if(p->gravando->temporarios, [](const Temporario& x) { return !x.estampa.existe; });
             p->gravando->temporarios.push_back({NomeDoArquivo(t), false, {}});
-            return GravarLista(*gravacao_) ? t : std::string();
+            gravacao_->parouEscrita = !GravarLista(*gravacao_);
+            if (gravacao_->parouEscrita)
+                return std::nullopt;
+            return t;
         };
     }
     observacao_.emplace(QFile::encodeName(caminho).toStdString(), std::move(avisos));
     if (listado && GanchoEscrita())
         GanchoEscrita()(caminho, false);
+    return true;
 }
 
-void GrupoProjetos::AposGravar(const QString& caminho, bool gravado) {
+void GrupoProjetos::AposGravar(const QString& caminho, const EstampaArquivo* escrito, QString& erro) {
     observacao_.reset();
     DizerMantidos(caminho, std::exchange(mantidos_, {}));
     if (!gravacao_)
         return;
+    // Stopped because its list could not take what the writer told: that is the write's reason,
+    // said with it. A write that failed of itself says its own, and the save stops with it.
+    if (std::exchange(gravacao_->parouEscrita, false) && !escrito)
+        erro = gravacao_->motivo;
     const QString nome = QFileInfo(caminho).fileName();
     auto& pendentes = gravacao_->pendentes;
     Pendente* p = SendoGravado(pendentes, nome);
-    if (!p)
-        return;
-    if (GanchoEscrita())
-        GanchoEscrita()(caminho, gravado);
-    // Stamped as it was written: the next open takes it back only while it is that file.
-    p->gravando.reset();
-    if (p->soTemporario)
-        pendentes.erase(pendentes.begin() + (p - pendentes.data()));
-    else if (gravado)
-        p->estampa = EstampaArquivo::De(caminho);
-    GravarLista(*gravacao_);
+    if (p) {
+        if (GanchoEscrita())
+            GanchoEscrita()(caminho, escrito != nullptr);
+        // Stamped as the writer put it there: the next open takes it back only while it is that
+        // file, whatever came at its name since.
+        p->gravando.reset();
+        if (p->soTemporario)
+            pendentes.erase(pendentes.begin() + (p - pendentes.data()));
+        else if (escrito)
+            p->estampa = *escrito;
+        GravarLista(*gravacao_);
+    }
 }
 
 namespace {
@@ -728,7 +759,8 @@ std::vector<ListaAchada> ListasDe(const QString& grupo, bool soPropria, bool& al
 // and the names its writer gave its files, each only while it is that very file (its inode) with
 // what the save put there, or as recorded when moved out. Says which, each as what it is, then
 // removes the lists. Whatever a list records that a save may not take back (a lock, a group file,
-// another group's file, a note, a name no writer gave beside a file the save writes) stays, said.
+// another group's file, a note, a name no writer gave beside a file the save writes) stays, said;
+// so does a file at a name it was to write that nothing proves it wrote, when the group names none.
 void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QString>& deOutros,
                    const std::function<bool(const QString&)>& nomeado, bool soPropria, bool dizerAlheia) {
     bool alheia = false;
@@ -746,6 +778,7 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
     QStringList temporarios;
     QStringList anteriores;
     QStringList deixados;
+    QStringList naoProvados;
     const auto remover = [&](const QString& caminho, const EstampaArquivo& estampa, QStringList& em) {
         const bool existia = GuardaArquivos::Existe(caminho);
         const bool removido = guarda.Remover(caminho, estampa);
@@ -799,9 +832,16 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                         p.estampa = EstampaArquivo::DaStat(caminho, st);
                 }
             }
-            // Named ahead and never written: whatever lies there is not the save's, and not its to tell.
-            if (p.soTemporario || !p.estampa.existe)
+            if (p.soTemporario)
                 continue;
+            // Named ahead, and nothing proves the save wrote what lies there now: not the save's to
+            // take back, and named by nothing, said.
+            if (!p.estampa.existe) {
+                if (GuardaArquivos::Existe(caminho) && Pendivel(p.nome, deOutros) && !nomeado(caminho) &&
+                    !naoProvados.contains(caminho))
+                    naoProvados << caminho;
+                continue;
+            }
             // What the list may not name (a lock, a group file, another group's file) stays, said;
             // it holds no list back.
             if (!Pendivel(p.nome, deOutros)) {
@@ -838,11 +878,13 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                             listas[i].estampa.alteradoNs < propria->estampa.alteradoNs
                         ? anteriores
                         : temporarios);
-    if (!gravados.isEmpty() || !temporarios.isEmpty() || !anteriores.isEmpty() || !deixados.isEmpty()) {
+    if (!gravados.isEmpty() || !temporarios.isEmpty() || !anteriores.isEmpty() || !deixados.isEmpty() ||
+        !naoProvados.isEmpty()) {
         QStringList texto{QString::fromUtf8(kRetomados)};
         for (const auto& [modelo, arquivos] :
              {std::pair{kRetomadosGravados, gravados}, std::pair{kRetomadosTemporarios, temporarios},
-              std::pair{kRetomadosAnteriores, anteriores}, std::pair{kRetomadosDeixados, deixados}})
+              std::pair{kRetomadosAnteriores, anteriores}, std::pair{kRetomadosDeixados, deixados},
+              std::pair{kRetomadosNaoProvados, naoProvados}})
             if (!arquivos.isEmpty())
                 texto << Formatar(QString::fromUtf8(modelo), {GuardaArquivos::UmPorLinha(arquivos)});
         MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
@@ -1260,9 +1302,10 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
     const auto copiar = [&copias](const QString& origem, const QString& destino) {
         if (GanchoCopia() && !GanchoCopia()(destino))
             return false;
-        if (!CopiarArquivoDocumento(origem, destino, nullptr, arquivo::NadaSubstitui))
+        struct stat escrita {};
+        if (!CopiarArquivoDocumento(origem, destino, nullptr, arquivo::NadaSubstitui, std::nullopt, &escrita))
             return false;
-        copias.emplace_back(destino, EstampaArquivo::De(destino));
+        copias.emplace_back(destino, EstampaArquivo::Escrito(destino, escrita));
         return true;
     };
     // A document whose name the group already holds was refused (and said so) as it loaded: such
@@ -1422,22 +1465,31 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             true, false);
     }
     const bool listaPropria = noLugar && ListaLegivel(arquivo);
+    // What lies at the group file's name now is the group's or is given up below: only that is
+    // replaced, stamped before the question, so a file rewritten while it stands is not replaced
+    // unseen. The group's own file changed by another program since this one read or wrote it is
+    // asked about as a document's is.
+    EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
+    const bool grupoProprio = noLugar && (!estampa_.existe || GuardaArquivos::Mesmo(arquivo, estampa_));
+    const bool grupoAlterado = noLugar && !grupoProprio && estampa_.existe && GuardaArquivos::Comum(arquivo);
+    if (grupoAlterado && !PodeSobrescrever(arquivo, estampa_, &grupoAceito))
+        return false;
     QStringList alvos{arquivo, arquivoLista};
     for (const Projeto* p : projetos_)
         alvos << p->ArquivosEm(pasta);
     const auto proprio = [&](const QString& c) {
         if (c == arquivo)
-            return noLugar && (!estampa_.existe || GuardaArquivos::Mesmo(c, estampa_));
+            return grupoProprio || grupoAlterado;
         if (c == arquivoLista)
             return listaPropria;
         return Nomeado(c);
     };
-    // What lies at those two names now is the group's or is given up below: only that is replaced,
-    // stamped before the question, so a file rewritten while it stands is not replaced unseen.
-    const EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
     // The save's list: what lies at its name now is replaced (the group's, or given up below),
     // then the list as this save last wrote it.
-    Gravacao g{arquivo, {}, {}, EstampaArquivo::De(arquivoLista), AgoraNs() - 2000000000LL, false, {}};
+    Gravacao g;
+    g.arquivo = arquivo;
+    g.lista = EstampaArquivo::De(arquivoLista);
+    g.desdeNs = AgoraNs() - 2000000000LL;
     if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
         return false;
     // The files the other groups of the folder name, read once: the save writes none of theirs.
@@ -1451,13 +1503,17 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     gravacao_ = &g;
     const auto fim = qScopeGuard([this] { gravacao_ = nullptr; });
     if (!GravarLista(g)) {
+        DizerNaoSalvo(g.motivo);
         guarda.Informar();
         return false;
     }
-    // Where no group file lies (a save-as that failed), no open will ever read the list: it goes
-    // while it is the one this save wrote.
-    const auto parar = [this, &arquivo, &guarda, &g] {
+    // A save stops in one box: the one a write that failed showed (`dito`: the list's reason, when
+    // its list stopped it), else its list's. Where no group file lies (a save-as that failed), no
+    // open will ever read the list: it goes while it is the one this save wrote.
+    const auto parar = [this, &arquivo, &guarda, &g](bool dito) {
         gravacao_ = nullptr;
+        if (g.falhou && !dito)
+            DizerNaoSalvo(g.motivo);
         if (g.lista.existe && !QFileInfo::exists(arquivo))
             guarda.Remover(ArquivoPendentes(arquivo), g.lista);
         guarda.Informar();
@@ -1469,28 +1525,44 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         Projeto* p = projetos_[i];
         // The first project that cannot be written (it said why) ends the save: neither the
         // projects after it nor the group file are written, and the build must not start.
-        if (!p->Salvar(pasta) || g.falhou)
-            return parar();
+        if (!p->Salvar(pasta))
+            return parar(true);
+        if (g.falhou)
+            return parar(false);
         const QString escrito =
             p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
         listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
         // The files it wrote, stamped: the next open may remove them only while they are those.
         if (!GravarLista(g))
-            return parar();
+            return parar(false);
         PassoSalvo();
     }
     naoAbertosEm(projetos_.size(), true);
     const QByteArray textoGrupo = TextoXml(*xml);
-    // Into another folder, a new group file takes the mode of the one it follows, as every copy does.
+    // Into another folder, a new group file takes the mode of the one it follows, as every copy
+    // does, over an older copy too.
     const std::optional<arquivo::ModoHerdado> modo =
         noLugar || arquivo_.isEmpty() ? std::nullopt : ModoDaCopia(arquivo_);
-    const bool grupoGravado = GravarArquivoDoGrupo(arquivo, textoGrupo, [&] {
-        return !g.falhou && GravarDoGrupo(arquivo, textoGrupo, grupoAceito, modo);
-    });
-    if (!grupoGravado || g.falhou)
-        return parar();
+    QString erroGrupo;
+    const bool grupoGravado =
+        GravarArquivoDoGrupo(arquivo, textoGrupo, erroGrupo, [&](EstampaArquivo& escrito) {
+            struct stat st {};
+            erroGrupo = GravarDoGrupo(arquivo, textoGrupo, grupoAceito, modo, nullptr, &st);
+            if (!erroGrupo.isEmpty())
+                return false;
+            escrito = EstampaArquivo::Escrito(arquivo, st);
+            // The group's own from now on, as written, wherever the save stops after.
+            if (noLugar)
+                estampa_ = escrito;
+            return true;
+        });
+    if (!grupoGravado) {
+        DizerNaoSalvo(erroGrupo);
+        return parar(true);
+    }
+    if (g.falhou)
+        return parar(false);
     SetArquivo(arquivo);
-    estampa_ = EstampaArquivo::De(arquivo);
     if (trava.GetTravado())
         trava_ = std::move(trava);
     xml_ = std::move(xml);

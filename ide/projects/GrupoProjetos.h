@@ -258,31 +258,36 @@ private:
     template <class D> D* ImportarDocumento(Projeto* projeto, const QString& arquivo);
     // The name read with the group's file; a rename goes through Renomear, which asks the gate.
     void SetNome(const QString& nome) { nome_ = nome; }
-    // The list of the files the save into `arquivo` may leave named by nothing (none `deOutros`,
-    // what the folder's other groups name), kept beside it until a save ends, with `pendentes`
-    // (what it listed before) and the stamps of the files written since. It replaces only the
-    // regular file `substituivel` stamps (the list this save last wrote, or what lay there when the
-    // save began and was its own or given up by the user). The list's stamp once written (none
-    // when there was nothing to list); nothing after a box when it cannot be written.
     // A save under way: what its list names, and how to write it again.
     struct Gravacao {
         QString arquivo; // the group file it writes
         std::vector<Pendente> pendentes;
         QSet<QString> deOutros;
-        EstampaArquivo lista; // what may be replaced at the list's name
-        qint64 desdeNs = 0;   // when the save began
-        bool falhou = false;  // the list could not be written (said)
-        QString proximaLista; // the name the list's next version takes, as the last one announced it
+        EstampaArquivo lista;      // what may be replaced at the list's name
+        qint64 desdeNs = 0;        // when the save began
+        bool falhou = false;       // the list could not be written: nothing more is
+        QString motivo;            // why, in words for the user
+        int sistema = 0;           // the system's reason (errno)
+        bool parouEscrita = false; // the write under way was stopped because the list failed
+        QString proximaLista;      // the name the list's next version takes, as the last one announced it
     };
+    // The list of the files the save into `arquivo` may leave named by nothing (none `deOutros`,
+    // what the folder's other groups name), kept beside it until a save ends, with `pendentes`
+    // (what it listed before) and the stamps of the files written since. It replaces only the
+    // regular file `substituivel` stamps (the list this save last wrote, or what lay there when the
+    // save began and was its own or given up by the user). The list's stamp as written; nothing,
+    // with `motivo`, when it cannot be written.
     std::optional<EstampaArquivo> GravarPendentes(const QString& arquivo, std::vector<Pendente>& pendentes,
                                                   const QSet<QString>& deOutros,
                                                   const EstampaArquivo& substituivel, qint64 desdeNs,
-                                                  QString& proxima) const;
-    // Writes the list of the save under way again; false once it could not be.
+                                                  QString& proxima, QString& motivo) const;
+    // Writes the list of the save under way again; false once it could not be (errno says why).
     bool GravarLista(Gravacao& g) const;
-    // Each file a save writes is listed before its write and stamped right after it.
-    void AntesDeGravar(const QString& caminho, const QByteArray& bytes) override;
-    void AposGravar(const QString& caminho, bool gravado) override;
+    // Each file a save writes is listed before its write, each name its writer gives it as it
+    // goes, and stamped as the writer put it in place. A write the list cannot record does not
+    // happen, or stops before anything is put in place.
+    bool AntesDeGravar(const QString& caminho, const QByteArray& bytes, QString& erro) override;
+    void AposGravar(const QString& caminho, const EstampaArquivo* escrito, QString& erro) override;
     Gravacao* gravacao_ = nullptr;
     // The writer's word on the write under way, heard while it lasts; what it kept under a name of
     // its own, said once the write ended.

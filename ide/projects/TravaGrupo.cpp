@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include "ArquivoComum.h"
+#include "ArquivoXml.h"
 #include "Textos.h"
 
 namespace {
@@ -35,28 +36,43 @@ QString RemocaoDe(const QString& nome) {
 
 // A lock file QLockFile cannot read is no live program's lock, unless its maker, which holds the
 // kernel lock QLockFile takes as it makes the file, has not written it yet. Removed when nobody
-// holds it; one remover at a time, as QLockFile removes the stale locks it can read.
-Remocao RemoverSemDono(const QString& nome) {
+// holds it; one remover at a time, as QLockFile removes the stale locks it can read. Falhou:
+// `sistema` is the system's reason, where it gave one.
+Remocao RemoverSemDono(const QString& nome, int& sistema) {
+    sistema = 0;
     QLockFile remocao(RemocaoDe(nome));
-    if (!remocao.tryLock(0))
+    errno = 0;
+    if (!remocao.tryLock(0)) {
+        sistema = errno;
         return remocao.error() == QLockFile::LockFailedError ? Remocao::EmUso : Remocao::Falhou;
+    }
     const QByteArray caminho = QFile::encodeName(nome);
     const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? Remocao::Removida : Remocao::Falhou;
+    if (fd < 0) {
+        sistema = errno;
+        return sistema == ENOENT ? Remocao::Removida : Remocao::Falhou;
+    }
     Remocao r = Remocao::EmUso;
     // Only the very file opened goes, and only while it is a regular file.
     struct stat aberto {
     }, agora{};
-    if (::fstat(fd, &aberto) != 0 || !S_ISREG(aberto.st_mode))
+    if (::fstat(fd, &aberto) != 0 || !S_ISREG(aberto.st_mode)) {
         r = Remocao::Falhou;
-    else if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const bool mesmo = ::lstat(caminho.constData(), &agora) == 0 && agora.st_dev == aberto.st_dev &&
                            agora.st_ino == aberto.st_ino;
         r = mesmo && ::unlink(caminho.constData()) == 0 ? Remocao::Removida : Remocao::Falhou;
+        if (r == Remocao::Falhou && mesmo)
+            sistema = errno;
     }
     ::close(fd);
     return r;
+}
+
+// No lock can be made at `nome`: said with the system's reason `sistema`, where it gave one.
+QString SemTrava(const QString& nome, int sistema) {
+    const QString texto = TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)});
+    return sistema == 0 ? texto : texto + QStringLiteral("\r\n") + MotivoDoSistema(sistema);
 }
 
 // What lies at a name the lock uses, when it is nothing this program makes there: a lock, whole or
@@ -134,15 +150,20 @@ TravaGrupo::Resultado TravaGrupo::Travar(const QString& arquivoGrupo, QString* m
     // that is gone.
     t->setStaleLockTime(0);
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
+        errno = 0;
         if (t->tryLock(0)) {
             doProcesso[nome] = t;
             trava_ = std::move(t);
             return Resultado::Travado;
         }
+        // What the lock's making failed on (a read-only or full disk, a folder that is no folder);
+        // none when another program holds it.
+        const int sistema = t->error() == QLockFile::LockFailedError ? 0 : errno;
         if (t->error() != QLockFile::LockFailedError || !QFileInfo(nome).isFile())
-            return recusa(Resultado::Impossivel, TextoF(QFileInfo(nome).isDir() ? textos::kTravaPastaNoLugar
-                                                                                : textos::kTravaImpossivel,
-                                                        {QDir::toNativeSeparators(nome)}));
+            return recusa(Resultado::Impossivel,
+                          QFileInfo(nome).isDir()
+                              ? TextoF(textos::kTravaPastaNoLugar, {QDir::toNativeSeparators(nome)})
+                              : SemTrava(nome, sistema));
         qint64 pid = 0;
         QString computador, aplicacao;
         if (t->getLockInfo(&pid, &computador, &aplicacao) && !CortadaAqui(nome))
@@ -153,12 +174,12 @@ TravaGrupo::Resultado TravaGrupo::Travar(const QString& arquivoGrupo, QString* m
                 TextoF(textos::kGrupoEmUso, {QDir::toNativeSeparators(arquivoGrupo), QFileInfo(nome).owner(),
                                              computador, QString::number(pid)}) +
                     u' ' + comoLiberar);
-        switch (RemoverSemDono(nome)) {
+        int motivoRemocao = 0;
+        switch (RemoverSemDono(nome, motivoRemocao)) {
         case Remocao::Removida:
             continue;
         case Remocao::Falhou:
-            return recusa(Resultado::Impossivel,
-                          TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}));
+            return recusa(Resultado::Impossivel, SemTrava(nome, motivoRemocao));
         case Remocao::EmUso:
             QThread::msleep(10);
             break;

@@ -58,6 +58,7 @@ protected:
     void TearDown() override {
         arquivo::detalhe::antesDeTrocar = nullptr;
         arquivo::detalhe::aposTrocar = nullptr;
+        arquivo::detalhe::depoisDeColocar = nullptr;
         arquivo::detalhe::semArquivoSemNome = false;
         arquivo::detalhe::semTrocaUmPasso = false;
         lugar.reset();
@@ -350,6 +351,7 @@ TEST_P(Gravar, AFileRenamedOverTheWritersNameIsNeverPutInPlace) {
             avisos.temporario = [&](const std::string& nome, const struct stat&) {
                 if (nome != alvo.string())
                     nomeDoEscritor = nome;
+                return true;
             };
             avisos.mantido = [&](const std::string& nome) { mantidos.push_back(nome); };
             plantar = [&](const fs::path&) {
@@ -404,6 +406,7 @@ TEST_P(Gravar, WritesWithoutProc) {
                 arquivo::Avisos avisos;
                 avisos.temporario = [&](const std::string& nome, const struct stat&) {
                     ouvidos.push_back(nome);
+                    return true;
                 };
                 const Gravacao g = GravarArquivoComum(alvo, bytes, {}, std::nullopt, &avisos);
                 const int erro = errno;
@@ -493,6 +496,123 @@ TEST_P(Gravar, ANewFileTakesTheUmaskOrItsPredecessorsAReplacedOneKeepsItsModeAnd
         }
     }
     EXPECT_EQ(Ler(velho), "b");
+}
+
+// A copy's mode prevails over the file it replaces: a private file's copy over an older copy
+// readable by all comes out private, in the copy's owner.
+TEST_P(Gravar, ACopysModePrevailsOverTheFileItReplaces) {
+    const fs::path alvo = pasta / "Amostra.dvgrupo";
+    Escrever(alvo, "copia antiga");
+    ASSERT_EQ(::chmod(alvo.c_str(), 0644), 0);
+    arquivo::ModoHerdado copia{0600, ::geteuid(), ::getegid(), true};
+    EXPECT_EQ(GravarArquivoComum(alvo, "copia nova", {}, copia), Gravacao::Gravado);
+    struct stat st {};
+    ASSERT_EQ(::stat(alvo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    copia.prevalece = false; // a rename's old file's mode goes only where nothing lies
+    copia.modo = 0640;
+    EXPECT_EQ(GravarArquivoComum(alvo, "outra", {}, copia), Gravacao::Gravado);
+    ASSERT_EQ(::stat(alvo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// The stamp the writer hands back is its own file's, whatever another program puts at the target
+// the moment after: a new file or a replace, each way the file system lets the writer work.
+std::string chegada;       // the bytes another program puts at the target once the writer is done
+struct stat doEscritor {}; // what lay at the target just before that
+
+void ChegarDepoisDeColocar(const fs::path& destino) {
+    arquivo::detalhe::depoisDeColocar = nullptr;
+    ::lstat(destino.c_str(), &doEscritor);
+    Escrever(destino.string() + ".outro", chegada);
+    fs::rename(destino.string() + ".outro", destino);
+}
+
+TEST_P(Gravar, TheStampHandedBackIsTheWritersOwnFile) {
+    int n = 0;
+    for (const int sistema : {0, 1, 2})
+        for (const bool existe : {false, true}) {
+            SCOPED_TRACE(std::string(existe ? "replacing a file" : "where nothing lay") + Forma(sistema));
+            const fs::path aqui = pasta / std::to_string(n++);
+            fs::create_directory(aqui);
+            const fs::path alvo = aqui / "Climatizacao.dvequip";
+            if (existe)
+                Escrever(alvo, "lido");
+            chegada = "de outro programa, maior que o escrito";
+            arquivo::detalhe::depoisDeColocar = ChegarDepoisDeColocar;
+            struct stat colocado {};
+            EXPECT_EQ(GravarArquivoComum(alvo, "meu", {}, std::nullopt, nullptr, &colocado),
+                      Gravacao::Gravado);
+            EXPECT_EQ(arquivo::detalhe::depoisDeColocar, nullptr) << "the hook ran";
+            EXPECT_TRUE(arquivo::detalhe::MesmaEstampa(colocado, doEscritor)) << "not the writer's file";
+            EXPECT_EQ(colocado.st_size, 3);
+            struct stat agora {};
+            ASSERT_EQ(::lstat(alvo.c_str(), &agora), 0);
+            EXPECT_FALSE(arquivo::detalhe::MesmoInode(colocado, agora))
+                << "the arrival taken for the writer's";
+            EXPECT_EQ(Ler(alvo), chegada);
+        }
+}
+
+// A caller that cannot record what the writer tells it (its list of a save's files on a full disk)
+// stops the write there: nothing is put in place, the target keeps what it held, no file of the
+// writer's is left beside it, and errno is the caller's reason.
+TEST_P(Gravar, AWriteItsCallerCannotRecordPutsNothingInPlace) {
+    enum class Recusa { Nomear, Temporario, Saindo };
+    const std::pair<const char*, Recusa> recusas[] = {
+        {"the temporary's name", Recusa::Nomear},
+        {"the temporary", Recusa::Temporario},
+        {"the file moved out", Recusa::Saindo},
+    };
+    int n = 0;
+    for (const int sistema : {0, 1, 2})
+        for (const bool existe : {false, true})
+            for (const auto& [nome, recusa] : recusas) {
+                const Recusa r = recusa;
+                // Nothing moves out where nothing lay; only a named temporary is named first.
+                if ((r == Recusa::Saindo && !existe) ||
+                    (r == Recusa::Nomear && sistema == 0 && GetParam() != std::string_view("fuse")))
+                    continue;
+                SCOPED_TRACE(std::string(nome) + (existe ? ", replacing a file" : ", where nothing lay") +
+                             Forma(sistema));
+                const fs::path aqui = pasta / std::to_string(n++);
+                fs::create_directory(aqui);
+                const fs::path alvo = aqui / "Diagrama 1.dvdgr";
+                if (existe)
+                    Escrever(alvo, "lido");
+                const std::set<std::string> antes = Nomes(aqui);
+                const std::string era = Descrever(alvo);
+                bool perguntado = false;
+                arquivo::Avisos avisos;
+                const auto cheio = [&perguntado] {
+                    perguntado = true;
+                    errno = ENOSPC;
+                    return false;
+                };
+                if (r == Recusa::Nomear)
+                    avisos.nomear = [&]() -> std::optional<std::string> {
+                        cheio();
+                        return std::nullopt;
+                    };
+                else
+                    avisos.nomear = [&]() -> std::optional<std::string> {
+                        return arquivo::NomeTemporario(alvo);
+                    };
+                avisos.temporario = [&](const std::string&, const struct stat&) {
+                    return r != Recusa::Temporario || cheio();
+                };
+                avisos.saindo = [&](const std::string&, const struct stat&) {
+                    return r != Recusa::Saindo || cheio();
+                };
+                struct stat colocado {};
+                EXPECT_EQ(GravarArquivoComum(alvo, "meu", {}, std::nullopt, &avisos, &colocado),
+                          Gravacao::Erro);
+                const int erro = errno;
+                EXPECT_EQ(erro, ENOSPC);
+                EXPECT_TRUE(perguntado);
+                EXPECT_EQ(Descrever(alvo), era);
+                EXPECT_EQ(Nomes(aqui), antes) << "something left beside the target";
+            }
 }
 
 // Targets that name no file the writer can put in place, and one whose name leaves no room for a

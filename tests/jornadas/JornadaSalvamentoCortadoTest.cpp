@@ -1,7 +1,8 @@
 // A save the program did not live to end, as a user meets it: the sample with Ventilacao renamed
 // Vent2 and a new diagram, Arquivo ▸ Salvar (or Salvar como into another folder), the program
 // killed (SIGKILL) in the middle, then the group opened (or saved there) again; and a file another
-// program puts at a project file's name during a save. The program that saves is this test program
+// program puts at a project file's name during a save, or at a project's or the group's file right
+// after the save put its own there. The program that saves is this test program
 // run again (see Cortes.DISABLED_SalvaAteSerMorto). Each runs on the machine's disk, on tmpfs and
 // on a FUSE file system (no unnamed file, no one-step renames).
 
@@ -111,6 +112,7 @@ protected:
     }
     void TearDown() override {
         arquivo::detalhe::antesDeTrocar = nullptr;
+        arquivo::detalhe::depoisDeColocar = nullptr;
         Jornada::TearDown();
     }
     // The program that saves `grupo` (into `outra` when given), killed at `alvo` `fase`: its output.
@@ -385,6 +387,66 @@ TEST_P(CortesEm, AFileArrivingAtAProjectFileDuringASaveIsKeptAndSaid) {
         }
     }
     EXPECT_TRUE(Sair());
+}
+
+// Another program puts its copy of the project file, or of the group file, at that name the moment
+// after the save put its own there (the writer done looking at it): the save is no failure, and
+// what it recorded is the file it wrote. So the next change saved asks before the arrival is
+// replaced ("O arquivo ... foi alterado no disco depois de lido por este programa"), and "Não"
+// leaves it byte for byte; the save writes nothing in its place. With nothing arriving, the next
+// save asks nothing: what it recorded is what lies there.
+TEST_P(CortesEm, AFileArrivingRightAfterTheSavePlacedItsOwnIsNeverOverwrittenUnasked) {
+    static QString destino;
+    static QByteArray deOutro;
+    const char* const alvos[] = {"Climatizacao.dvequip", "Amostra.dvgrupo", nullptr};
+    int n = 0;
+    for (const char* alvo : alvos) {
+        SCOPED_TRACE(alvo ? alvo : "nothing arrives");
+        const bool doProjeto = alvo && std::string_view(alvo) == "Climatizacao.dvequip";
+        const QString pasta = CopiaDaAmostra(base + QStringLiteral("/chegada%1").arg(n++));
+        const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+        destino = alvo ? pasta + u'/' + QLatin1String(alvo) : QString();
+        deOutro = alvo ? LerArquivo(destino) + "<!-- de outro programa -->\n" : QByteArray();
+        TMainForm& w = Iniciar({grupo});
+        ASSERT_NE(w.GetGrupo(), nullptr);
+        ASSERT_NE(NovoDiagrama(), nullptr); // the project file is written too
+        arquivo::detalhe::depoisDeColocar = [](const std::filesystem::path& d) {
+            if (QFile::decodeName(QByteArray::fromStdString(d.string())) != destino)
+                return;
+            arquivo::detalhe::depoisDeColocar = nullptr;
+            EscreverArquivo(destino + QStringLiteral(".outro"), deOutro);
+            ::rename(QFile::encodeName(destino + QStringLiteral(".outro")).constData(),
+                     QFile::encodeName(destino).constData());
+        };
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        EXPECT_EQ(arquivo::detalhe::depoisDeColocar == nullptr, alvo != nullptr) << "nothing arrived";
+        arquivo::detalhe::depoisDeColocar = nullptr;
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        if (alvo) {
+            ASSERT_EQ(LerArquivo(destino), deOutro);
+        }
+
+        ASSERT_NE(NovoDiagrama(), nullptr);
+        notadas.clear();
+        if (alvo)
+            Notar(QString::fromUtf8("Não"),
+                  QString::fromUtf8("foi alterado no disco depois de lido por este programa"));
+        // The project's save stops there, said; the group's stops before anything is written.
+        if (doProjeto)
+            Notar(QStringLiteral("OK"), QString::fromUtf8("Não foi possível salvar"));
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        ASSERT_EQ(notadas.size(), !alvo ? 0 : doProjeto ? 2 : 1);
+        EXPECT_EQ(QFileInfo::exists(pasta + QStringLiteral("/Diagrama 2.dvdgr")), !alvo || doProjeto);
+        if (alvo) {
+            EXPECT_TRUE(notadas[0].contains(QDir::toNativeSeparators(destino))) << notadas[0].toStdString();
+            EXPECT_EQ(LerArquivo(destino), deOutro) << "overwritten unasked";
+            ResponderNaoSalvar(2);
+        }
+        EXPECT_TRUE(Sair());
+        EsquecerRespostas();
+    }
 }
 
 } // namespace

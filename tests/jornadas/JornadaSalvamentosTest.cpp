@@ -1,9 +1,11 @@
 // What a save puts on disk besides the bytes: another program's change to a document, made while
-// the save writes it, stays and is said once; and a renamed document or project file keeps the
-// mode its old file had.
+// the save writes it, stays and is said once; a renamed document or project file keeps the mode its
+// old file had, and a save-as over an older copy gives each file its source's; and a lock that
+// cannot be made is said with the system's reason.
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -18,11 +20,14 @@
 #include "Ajudantes.h"
 #include "ArquivoComum.h"
 #include "Codigo.h"
+#include "DiscoProprio.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
+#include "MotivoSistema.h"
 #include "Projeto.h"
 #include "TFormCodigo.h"
 #include "TMainForm.h"
+#include "Textos.h"
 
 namespace {
 
@@ -111,6 +116,95 @@ TEST_F(Salvamentos, ARenamedFileKeepsItsMode) {
         EXPECT_FALSE(QFileInfo::exists(pasta + QLatin1String(c.velho)));
         EXPECT_EQ(Modo(pasta + QLatin1String(c.novo)), c.modo);
     }
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    EXPECT_TRUE(Sair());
+}
+
+// The umask the rows assume, the caller's given back.
+struct Umask {
+    explicit Umask(mode_t m) : antiga(::umask(m)) {}
+    ~Umask() { ::umask(antiga); }
+    mode_t antiga;
+};
+
+// Arquivo ▸ Salvar como into a folder holding an older copy of the group, readable by all, answered
+// "Sim" to replacing it: the group file and each document come out with their sources' modes (a
+// private group, documents its owner's group may read), as into an empty folder.
+TEST_F(Salvamentos, ASaveAsOverAnOlderCopyGivesEachFileItsSourcesMode) {
+    const Umask umask(022);
+    const QString pasta = CopiaDaAmostra(QStringLiteral("grupo"));
+    const QString fora = CopiaDaAmostra(QStringLiteral("copia antiga"));
+    const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 6);
+    for (const QString& f : arquivos) {
+        const mode_t modo = f.endsWith(QLatin1String(".dvgrupo")) ? 0600 : 0640;
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta + u'/' + f).constData(), modo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(fora + u'/' + f).constData(), 0644), 0);
+    }
+    TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+    ASSERT_NE(w.GetGrupo(), nullptr);
+    ResponderArquivo(fora);
+    ResponderBotao(QStringLiteral("Sim"), QString::fromUtf8("não são deste grupo"));
+    ASSERT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    ASSERT_EQ(w.GetGrupo()->GetArquivo(), fora + QStringLiteral("/Amostra.dvgrupo"));
+    for (const QString& f : arquivos) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_EQ(Modo(fora + u'/' + f), Modo(pasta + u'/' + f)) << std::oct << Modo(fora + u'/' + f);
+    }
+    EXPECT_EQ(Modo(fora + QStringLiteral("/Amostra.dvgrupo")), 0600u);
+    EXPECT_EQ(Modo(fora + QStringLiteral("/Temperatura.dvdgr")), 0640u);
+    EXPECT_TRUE(Sair());
+}
+
+// Where the group's lock cannot be made, the box says why in the program's words: Salvar como into
+// a folder of a full disk, or of a read-only one, and a group opened on a read-only disk (it opens,
+// said so). The disk is a tmpfs of the journey's own.
+TEST_F(Salvamentos, ALockThatCannotBeMadeIsSaidWithTheSystemsReason) {
+    teste::DiscoProprio disco(1024 * 1024);
+    if (!disco.Montada())
+        GTEST_SKIP() << disco.Motivo();
+    const QString raiz = QString::fromStdString(disco.Pasta().string());
+    const QString noDisco = CopiaDaAmostra(raiz + QStringLiteral("/amostra"));
+    ASSERT_FALSE(noDisco.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/outra")));
+    const auto trava = [](const QString& pasta) {
+        return TextoF(textos::kTravaImpossivel,
+                      {QDir::toNativeSeparators(pasta + QStringLiteral("/Amostra.dvgrupo.lock"))});
+    };
+    const auto salvarComo = [this](const QString& pasta) {
+        notadas.clear();
+        ResponderArquivo(pasta);
+        Notar(QStringLiteral("OK"));
+        EXPECT_TRUE(Clicar({"Arquivo", "Salvar como"}));
+        EXPECT_TRUE(Respondido());
+        return notadas.value(0);
+    };
+    IniciarNaAmostra();
+
+    ASSERT_TRUE(disco.Encher());
+    QString caixa = salvarComo(raiz + QStringLiteral("/outra"));
+    disco.Esvaziar();
+    EXPECT_TRUE(caixa.contains(trava(raiz + QStringLiteral("/outra")))) << caixa.toStdString();
+    EXPECT_TRUE(caixa.contains(QString::fromStdString(sistema::Motivo(ENOSPC)))) << caixa.toStdString();
+
+    ASSERT_TRUE(disco.SomenteLeitura());
+    caixa = salvarComo(raiz + QStringLiteral("/outra"));
+    EXPECT_TRUE(caixa.contains(trava(raiz + QStringLiteral("/outra")))) << caixa.toStdString();
+    EXPECT_TRUE(caixa.contains(QString::fromStdString(sistema::Motivo(EROFS)))) << caixa.toStdString();
+    EXPECT_EQ(QDir(raiz + QStringLiteral("/outra")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    EXPECT_TRUE(Sair());
+
+    notadas.clear();
+    Notar(QStringLiteral("OK"));
+    TMainForm& w = Iniciar({noDisco + QStringLiteral("/Amostra.dvgrupo")});
+    ASSERT_TRUE(Respondido());
+    ASSERT_NE(w.GetGrupo(), nullptr);
+    EXPECT_TRUE(notadas.value(0).contains(trava(noDisco))) << notadas.value(0).toStdString();
+    EXPECT_TRUE(notadas.value(0).contains(QString::fromStdString(sistema::Motivo(EROFS))))
+        << notadas.value(0).toStdString();
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
     EXPECT_TRUE(Sair());
 }

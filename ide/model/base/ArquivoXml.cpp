@@ -124,11 +124,12 @@ QByteArray TextoXml(const pugi::xml_document& doc) {
 
 arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
                                 const arquivo::PodeSubstituir& pode,
-                                const std::optional<arquivo::ModoHerdado>& herdado) {
+                                const std::optional<arquivo::ModoHerdado>& herdado, struct stat* colocado) {
     errno = 0;
     return arquivo::GravarArquivoComum(
         std::filesystem::path(QFile::encodeName(caminho).toStdString()),
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pode, herdado);
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pode, herdado, nullptr,
+        colocado);
 }
 
 QString MotivoDoSistema(int sistema) {
@@ -152,8 +153,8 @@ QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int
 
 bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro,
                             const arquivo::PodeSubstituir& pode,
-                            const std::optional<arquivo::ModoHerdado>& herdado) {
-    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode, herdado);
+                            const std::optional<arquivo::ModoHerdado>& herdado, struct stat* colocado) {
+    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode, herdado, colocado);
     if (g != arquivo::Gravacao::Gravado && erro)
         *erro = MotivoNaoGravado(caminho, g);
     return g == arquivo::Gravacao::Gravado;
@@ -164,15 +165,16 @@ std::optional<arquivo::ModoHerdado> ModoDaCopia(const QString& origem) {
     if (origem.isEmpty() || ::stat(QFile::encodeName(origem).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return arquivo::ModoHerdado{static_cast<mode_t>(st.st_mode & 0777 & ~arquivo::UmaskAtual()), ::geteuid(),
-                                ::getegid()};
+                                ::getegid(), true};
 }
 
 bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro,
                             const arquivo::PodeSubstituir& pode,
-                            const std::optional<arquivo::ModoHerdado>& herdado) {
+                            const std::optional<arquivo::ModoHerdado>& herdado, struct stat* colocado) {
     QByteArray bytes;
     return LerArquivoDocumento(origem, bytes, erro) &&
-           GravarArquivoDocumento(destino, bytes, erro, pode, herdado ? herdado : ModoDaCopia(origem));
+           GravarArquivoDocumento(destino, bytes, erro, pode, herdado ? herdado : ModoDaCopia(origem),
+                                  colocado);
 }
 
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro) {

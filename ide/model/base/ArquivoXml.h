@@ -36,10 +36,12 @@ QByteArray TextoXml(const pugi::xml_document& doc);
 // Every file the program writes goes through here: the bytes go to an exclusive temporary beside
 // the target, renamed over it only when nothing lies there or a regular file `pode` allows (unset:
 // any). A link, a folder, a FIFO or a device there is kept, and so is a file `pode` refuses. A new
-// file takes the mode and owner `herdado` gives, when given.
+// file takes the mode and owner `herdado` gives, when given. Written, `colocado` (when given) is
+// the stamp of the file put in place, from the writer's own (arquivo::GravarArquivoComum).
 arquivo::Gravacao GravarArquivo(const QString& caminho, const QByteArray& bytes,
                                 const arquivo::PodeSubstituir& pode = {},
-                                const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
+                                const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt,
+                                struct stat* colocado = nullptr);
 
 // In words for the user, in the program's language whatever the locale: the system's reason
 // `sistema` (an errno), from the table the packages and tools share (MotivoSistema.h).
@@ -53,18 +55,20 @@ QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int
 // written; `erro` (when given) then names the file and why.
 bool GravarArquivoDocumento(const QString& caminho, const QByteArray& bytes, QString* erro = nullptr,
                             const arquivo::PodeSubstituir& pode = {},
-                            const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
+                            const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt,
+                            struct stat* colocado = nullptr);
 
 // A copy's mode: the permission bits of the file at `origem` (after links) within what the umask
-// leaves, so that a private file's copy stays private; the copy is the writer's. Nothing when no
-// regular file lies there.
+// leaves, so that a private file's copy stays private, over an older copy it replaces too; the
+// copy is the writer's. Nothing when no regular file lies there.
 std::optional<arquivo::ModoHerdado> ModoDaCopia(const QString& origem);
 
 // Copies `origem` (read as every document is) to `destino` as GravarArquivoDocumento writes; a
 // new file takes `herdado`, when given, else ModoDaCopia of `origem`.
 bool CopiarArquivoDocumento(const QString& origem, const QString& destino, QString* erro = nullptr,
                             const arquivo::PodeSubstituir& pode = {},
-                            const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt);
+                            const std::optional<arquivo::ModoHerdado>& herdado = std::nullopt,
+                            struct stat* colocado = nullptr);
 
 // Writes the document with a declaration, indented, as GravarArquivoDocumento writes.
 bool SalvarXml(const pugi::xml_document& doc, const QString& caminho, QString* erro = nullptr);

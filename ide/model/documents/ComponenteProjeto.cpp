@@ -1,5 +1,7 @@
 #include "ComponenteProjeto.h"
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 
 #include "ArquivoXml.h"
@@ -80,15 +82,18 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
     if (Exportando())
         return GravarArquivoDocumento(caminho, bytes, &erroGravacao_, {},
                                       arquivo_.isEmpty() ? modoDaCopia_ : ModoDaCopia(arquivo_));
-    return GravarNoGrupo(caminho, bytes, [&] {
-        return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_, modoDaCopia_);
+    return GravarNoGrupo(caminho, bytes, erroGravacao_, [&](EstampaArquivo& escrito) {
+        const bool gravado = SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_, modoDaCopia_);
+        escrito = estampa_;
+        return gravado;
     });
 }
 
-bool ComponenteProjeto::GravarNoGrupo(const QString& caminho, const QByteArray& bytes,
-                                      const std::function<bool()>& gravar) {
+bool ComponenteProjeto::GravarNoGrupo(const QString& caminho, const QByteArray& bytes, QString& erro,
+                                      const std::function<bool(EstampaArquivo& escrito)>& gravar) {
     GrupoProjetosBase* grupo = projeto_ ? projeto_->GetGrupo() : nullptr;
-    return grupo ? grupo->GravarArquivoDoGrupo(caminho, bytes, gravar) : gravar();
+    EstampaArquivo escrito;
+    return grupo ? grupo->GravarArquivoDoGrupo(caminho, bytes, erro, gravar) : gravar(escrito);
 }
 
 bool ComponenteProjeto::NomeDeArquivoValido(const QString& nome) {
@@ -101,9 +106,16 @@ QString ComponenteProjeto::SemBarraFinal(QString pasta) {
     return pasta;
 }
 
-bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro) {
-    return QFileInfo(origem) == QFileInfo(destino) ||
-           CopiarArquivoDocumento(origem, destino, erro, {}, ModoDoAnterior(origem, destino));
+bool ComponenteProjeto::CopiarArquivo(const QString& origem, const QString& destino, QString* erro,
+                                      EstampaArquivo* escrito) {
+    if (QFileInfo(origem) == QFileInfo(destino))
+        return true;
+    struct stat st {};
+    if (!CopiarArquivoDocumento(origem, destino, erro, {}, ModoDoAnterior(origem, destino), &st))
+        return false;
+    if (escrito)
+        *escrito = EstampaArquivo::Escrito(destino, st);
+    return true;
 }
 
 bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const QString& recusa, bool emDia) {
@@ -119,7 +131,9 @@ bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const Q
     QByteArray bytes;
     if (QFileInfo(arquivo_) != QFileInfo(caminho) &&
         !(LerArquivoDocumento(arquivo_, bytes, &erro) &&
-          GravarNoGrupo(caminho, bytes, [&] { return CopiarArquivo(arquivo_, caminho, &erro); }))) {
+          GravarNoGrupo(caminho, bytes, erro, [&](EstampaArquivo& escrito) {
+              return CopiarArquivo(arquivo_, caminho, &erro, &escrito);
+          }))) {
         erroGravacao_ = erro;
         return false;
     }

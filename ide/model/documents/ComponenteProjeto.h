@@ -77,9 +77,10 @@ protected:
     void SetCarregado(bool c) { carregado_ = c; }
     void SetErroCarga(const QString& e) { erroCarga_ = e; }
     // Carries an unread document's file to another name: only a regular file of bounded size is
-    // copied, beside its origin with its mode. True when `destino` then holds the file; else
-    // `erro` (when given) says why.
-    static bool CopiarArquivo(const QString& origem, const QString& destino, QString* erro = nullptr);
+    // copied, beside its origin with its mode. True when `destino` then holds the file (`escrito`,
+    // when given, stamps the copy written); else `erro` (when given) says why.
+    static bool CopiarArquivo(const QString& origem, const QString& destino, QString* erro = nullptr,
+                              EstampaArquivo* escrito = nullptr);
     // Saves a document never read (not opened, or unreadable) by carrying its file to `caminho` as
     // it is, never an empty text in its place. One whose file is gone, or that may not go there
     // (`livre` false), keeps its path, so the project still names it; one with no file is refused
@@ -94,8 +95,9 @@ protected:
     // Writes the document's bytes at `caminho` as SalvarSobreLido does; false, the old file whole
     // (or another program's since), with GetErroGravacao() naming the file and the cause.
     bool GravarDocumento(const QString& caminho, const QByteArray& bytes);
-    // Through the group, when there is one: it is told what its save writes.
-    bool GravarNoGrupo(const QString& caminho, const QByteArray& bytes, const std::function<bool()>& gravar);
+    // Through the group, when there is one: it is told what its save writes (GravarArquivoDoGrupo).
+    bool GravarNoGrupo(const QString& caminho, const QByteArray& bytes, QString& erro,
+                       const std::function<bool(EstampaArquivo& escrito)>& gravar);
 
 private:
     // The project's export starts each copy afresh.

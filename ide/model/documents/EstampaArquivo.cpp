@@ -11,14 +11,21 @@
 #include "Textos.h"
 
 EstampaArquivo EstampaArquivo::De(const QString& caminho) {
-    const QString absoluto = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
     struct stat st {};
     if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) {
         EstampaArquivo e;
-        e.caminho = absoluto;
+        e.caminho = Absoluto(caminho);
         return e;
     }
-    return DaStat(absoluto, st);
+    return DaStat(Absoluto(caminho), st);
+}
+
+QString EstampaArquivo::Absoluto(const QString& caminho) {
+    return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+}
+
+EstampaArquivo EstampaArquivo::Escrito(const QString& caminho, const struct stat& st) {
+    return DaStat(Absoluto(caminho), st);
 }
 
 EstampaArquivo EstampaArquivo::DaStat(const QString& caminho, const struct stat& st) {
@@ -94,9 +101,10 @@ bool SalvarSobreLido(const QString& caminho, const QByteArray& bytes, const QStr
         return false;
     }
     const std::optional<arquivo::ModoHerdado> anteriorModo = ModoDoAnterior(anterior, caminho);
+    struct stat escrito {};
     if (!GravarArquivoDocumento(caminho, bytes, &erro, julgada.SoEste(),
-                                anteriorModo ? anteriorModo : modoNovo))
+                                anteriorModo ? anteriorModo : modoNovo, &escrito))
         return false;
-    lida = EstampaArquivo::De(caminho);
+    lida = EstampaArquivo::Escrito(caminho, escrito);
     return true;
 }

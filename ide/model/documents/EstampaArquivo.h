@@ -23,6 +23,11 @@ struct EstampaArquivo {
     static EstampaArquivo De(const QString& caminho);
     // The stamp of the file a stat found (`st`), under the path given as it is.
     static EstampaArquivo DaStat(const QString& caminho, const struct stat& st);
+    // The stamp of the file the writer put at `caminho`, as it told it (its own file's `st`): what
+    // a save records, where De would look at whatever lies at the name by then.
+    static EstampaArquivo Escrito(const QString& caminho, const struct stat& st);
+    // The path as stamps keep it: absolute and clean.
+    static QString Absoluto(const QString& caminho);
     // As lists of files keep it: device, inode, size and time, tab-separated (the path apart).
     QString Campos() const;
     // Read back from those four fields; not `existe` when they are no stamp.
@@ -48,7 +53,8 @@ std::optional<arquivo::ModoHerdado> ModoDoAnterior(const QString& anterior, cons
 // wrote it: asks first as PodeSobrescrever, then replaces only the file it judged there, so that
 // what another program writes meanwhile is kept and `erro` says so. A new file beside `anterior`,
 // its file until now (a rename), takes that file's mode and owner; one that follows no file takes
-// `modoNovo` when given (a duplicate's, from its source). Once written, `lida` stamps it.
+// `modoNovo` when given (a duplicate's, from its source). Once written, `lida` stamps the file the
+// writer put there, as it told it.
 bool SalvarSobreLido(const QString& caminho, const QByteArray& bytes, const QString& anterior,
                      EstampaArquivo& lida, QString& erro,
                      const std::optional<arquivo::ModoHerdado>& modoNovo = std::nullopt);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "EstadoGrupo.h"
+#include "EstampaArquivo.h"
 
 class ComponenteProjeto;
 class Diagrama;
@@ -53,23 +54,33 @@ public:
 
     // Every project and document file a project writes goes through here: the group is told
     // before `gravar` writes `bytes` at `caminho` and after it, so that a save cut anywhere knows
-    // what it wrote. The write's result.
-    template <class F> bool GravarArquivoDoGrupo(const QString& caminho, const QByteArray& bytes, F gravar) {
-        AntesDeGravar(caminho, bytes);
-        const bool gravado = gravar();
-        AposGravar(caminho, gravado);
+    // what it wrote. `gravar` (bool (EstampaArquivo&)) gives the stamp of the file it put in place,
+    // as the writer told it, and sets `erro` when it fails. Nothing is written that the group could
+    // not record: `erro` then says why. The write's result.
+    template <class F>
+    bool GravarArquivoDoGrupo(const QString& caminho, const QByteArray& bytes, QString& erro, F gravar) {
+        if (!AntesDeGravar(caminho, bytes, erro))
+            return false;
+        EstampaArquivo escrito;
+        const bool gravado = gravar(escrito);
+        AposGravar(caminho, gravado ? &escrito : nullptr, erro);
         return gravado;
     }
 
 protected:
-    // A write of `caminho` with `bytes` is about to start; then it ended (`gravado`: in place).
-    virtual void AntesDeGravar(const QString& caminho, const QByteArray& bytes) {
+    // A write of `caminho` with `bytes` is about to start: false, with `erro`, when it must not.
+    virtual bool AntesDeGravar(const QString& caminho, const QByteArray& bytes, QString& erro) {
         (void)caminho;
         (void)bytes;
+        (void)erro;
+        return true;
     }
-    virtual void AposGravar(const QString& caminho, bool gravado) {
+    // It ended: `escrito` stamps the file in place (null: none was put there); `erro` is the
+    // write's reason, which the group may replace with its own when it stopped the write.
+    virtual void AposGravar(const QString& caminho, const EstampaArquivo* escrito, QString& erro) {
         (void)caminho;
-        (void)gravado;
+        (void)escrito;
+        (void)erro;
     }
 
 private:

@@ -89,9 +89,14 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     if (exportando_)
         return GravarArquivoDocumento(caminho, TextoXml(xml), &erro, {}, ModoDaCopia(arquivo_));
     const QByteArray bytes = TextoXml(xml);
-    const auto gravar = [&] { return SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro); };
+    const auto gravar = [&](EstampaArquivo& escrito) {
+        const bool gravado = SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro);
+        escrito = estampa_;
+        return gravado;
+    };
     // Through the group: it is told what its save writes.
-    return grupo_ ? grupo_->GravarArquivoDoGrupo(caminho, bytes, gravar) : gravar();
+    EstampaArquivo escrito;
+    return grupo_ ? grupo_->GravarArquivoDoGrupo(caminho, bytes, erro, gravar) : gravar(escrito);
 }
 
 Pedido Projeto::Licenciar(Ato ato) const {

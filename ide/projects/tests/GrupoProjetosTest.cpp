@@ -84,8 +84,21 @@ public:
         DefinirArquivo(pasta + u'/' + GetNome() + QStringLiteral(".dvequip"));
         // As the real one: through its group, which lists what its save writes.
         const QByteArray bytes = TextoXml(doc);
-        const auto gravar = [&] { return GravarArquivoDocumento(GetArquivo(), bytes); };
-        return GetGrupo() ? GetGrupo()->GravarArquivoDoGrupo(GetArquivo(), bytes, gravar) : gravar();
+        QString erro;
+        const auto gravar = [&](EstampaArquivo& escrito) {
+            struct stat st {};
+            if (!GravarArquivoDocumento(GetArquivo(), bytes, &erro, {}, std::nullopt, &st))
+                return false;
+            escrito = EstampaArquivo::Escrito(GetArquivo(), st);
+            return true;
+        };
+        EstampaArquivo escrito;
+        if (GetGrupo() ? GetGrupo()->GravarArquivoDoGrupo(GetArquivo(), bytes, erro, gravar)
+                       : gravar(escrito))
+            return true;
+        // As the real one: a project that cannot be written says why, once.
+        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" + erro);
+        return false;
     }
     bool Carregar(pugi::xml_document& doc) override {
         equip = QString::fromUtf8(doc.document_element().attribute("equip").value());
@@ -426,6 +439,41 @@ TEST_F(Grupo, TheNextOpenRemovesWhatASaveThatDidNotEndLeft) {
         EXPECT_FALSE(QFileInfo::exists(lista));
         g.reset();
     }
+}
+
+// A name a save that did not end was to write, where a file lies that nothing proves the save wrote
+// (no stamp recorded for it; a write under way whose bytes it does not hold) and the group names
+// none: it stays byte for byte, and the next open says so, with what it took back; named by nothing
+// unsaid, it would only take a name a new document then skips.
+TEST_F(Grupo, AFileNothingProvesACutSaveWroteIsKeptAndSaid) {
+    ASSERT_TRUE(NovoBloco("B")->Salvar(pasta));
+    const QString grupo = pasta + "/G.dvgrupo";
+    EscreverArquivo(grupo, "<grupo><projeto path=\"B.dvbloco\"/></grupo>");
+    const QString solto = pasta + "/solto.dvdgr";
+    EscreverArquivo(solto, "x");
+    const QString primeiro = pasta + "/Diagrama 1.dvdgr", segundo = pasta + "/Diagrama 2.dvdgr";
+    EscreverArquivo(primeiro, "de outro programa");
+    EscreverArquivo(segundo, "de outro programa também");
+    const QByteArray gravaria = "o que o salvamento gravaria";
+    const QByteArray hash = QCryptographicHash::hash(gravaria, QCryptographicHash::Sha256).toHex();
+    EscreverArquivo(
+        grupo + ".pendentes",
+        Lista(LinhaPendente("solto.dvdgr", solto) + "Diagrama 1.dvdgr\n~\tDiagrama 2.dvdgr\t1\t0\t" +
+              QByteArray::number(gravaria.size()) + '\t' + hash + "\nDiagrama 2.dvdgr\nB.dvbloco\n"));
+    auto g = Abrir(grupo);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    const QString texto = dialogos.caixas[0].texto;
+    const qsizetype naoProvados = texto.indexOf(QString::fromUtf8("nada prova"));
+    ASSERT_GE(naoProvados, 0) << texto.toStdString();
+    EXPECT_LT(texto.indexOf(solto), naoProvados) << "the file it wrote, said as kept";
+    EXPECT_GT(texto.indexOf(primeiro), naoProvados) << texto.toStdString();
+    EXPECT_GT(texto.indexOf(segundo), naoProvados) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(pasta + "/B.dvbloco")) << "a file the group names, said";
+    EXPECT_FALSE(QFileInfo::exists(solto));
+    EXPECT_EQ(LerArquivo(primeiro), "de outro programa");
+    EXPECT_EQ(LerArquivo(segundo), "de outro programa também");
+    EXPECT_FALSE(QFileInfo::exists(grupo + ".pendentes"));
 }
 
 // A save that ends takes its list away whatever it could read: a project of the group that could
@@ -806,6 +854,8 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
                         {TipoDialogo::Erro, falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}};
                 else if (durante)
                     esperadas = {{TipoDialogo::Erro, falha + TextoF(textos::kArquivosMantidos, {alvo})}};
+                else if (alvo == arquivo) // the group's own file, changed since it was read
+                    esperadas = {{TipoDialogo::Confirmacao, TextoF(textos::kArquivoAlteradoNoDisco, {alvo})}};
                 else
                     esperadas = {
                         {TipoDialogo::Confirmacao, TextoF(textos::kSubstituirArquivosAlheios, {alvo})}};

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QSysInfo>
 
 #include "ApoioProjetos.h"
+#include "ArquivoXml.h"
 #include "OutroPrograma.h"
 #include "Textos.h"
 
@@ -260,24 +262,29 @@ TEST_F(Trava, ASaveAsWhereNoLockCanBeMadeFailsAndTheLockStays) {
     QDir().mkpath(pasta + "/pastaNaTrava/Grupo.dvgrupo.lock");
     QDir().mkpath(pasta + "/soLeitura");
     ASSERT_TRUE(QFile::setPermissions(pasta + "/soLeitura", QFile::ReadOwner | QFile::ExeOwner));
+    // The system's reason, where it gave one (0: none).
     struct Caso {
         const char* nome;
         QString pasta;
         textos::Id texto;
+        int sistema;
     };
     std::vector<Caso> casos = {
-        {"the folder chosen is the group's own lock file", original + ".lock", textos::kTravaImpossivel},
-        {"a folder where the lock goes", pasta + "/pastaNaTrava", textos::kTravaPastaNoLugar}};
+        {"the folder chosen is the group's own lock file", original + ".lock", textos::kTravaImpossivel,
+         ENOTDIR},
+        {"a folder where the lock goes", pasta + "/pastaNaTrava", textos::kTravaPastaNoLugar, 0}};
     // The superuser writes into a read-only folder.
     if (::geteuid() != 0)
-        casos.push_back({"a read-only folder", pasta + "/soLeitura", textos::kTravaImpossivel});
+        casos.push_back({"a read-only folder", pasta + "/soLeitura", textos::kTravaImpossivel, EACCES});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         dialogos.pasta = [&](const QString&) { return c.pasta; };
         dialogos.caixas.clear();
         EXPECT_FALSE(grupo.Salvar(true));
         ASSERT_EQ(dialogos.caixas.size(), 1u);
-        EXPECT_EQ(dialogos.caixas[0].texto, TextoF(c.texto, {c.pasta + "/Grupo.dvgrupo.lock"}));
+        EXPECT_EQ(dialogos.caixas[0].texto,
+                  TextoF(c.texto, {c.pasta + "/Grupo.dvgrupo.lock"}) +
+                      (c.sistema ? "\r\n" + MotivoDoSistema(c.sistema) : QString()));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(QFileInfo::exists(c.pasta + "/Grupo.dvgrupo"));

@@ -1,5 +1,7 @@
 #include "TFrameProjetos.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -635,14 +637,16 @@ void TFrameProjetos::ImportarDiagrama(const QModelIndex& no) {
         return;
     }
     QString erro;
+    struct stat escrita {};
     if (copiar &&
-        !CopiarArquivoDocumento(escolhido, destino, &erro, arquivo::NadaSubstitui)) {
+        !CopiarArquivoDocumento(escolhido, destino, &erro, arquivo::NadaSubstitui, std::nullopt, &escrita)) {
         MostrarDialogo(TipoDialogo::Erro,
                        QString::fromUtf8("Não foi possível importar.") + QStringLiteral("\r\n") + erro);
         return;
     }
-    // The copy is the import's own file only while it is still the file just written.
-    const EstampaArquivo copia = copiar ? EstampaArquivo::De(destino) : EstampaArquivo{};
+    // The copy is the import's own file only while it is still the file just written (as the
+    // writer told it: another program's at that name since is not).
+    const EstampaArquivo copia = copiar ? EstampaArquivo::Escrito(destino, escrita) : EstampaArquivo{};
     const int antes = p->GetNumDiagramas();
     g->ImportarDiagrama(p, destino);
     // A refused import (its name, its file) leaves no copy behind in the group's folder.
