@@ -2,9 +2,12 @@
 // whose save dialog is confirmed is written and shown in its editor window, opened when it has none;
 // one whose dialog is cancelled is skipped and not opened.
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include "Diagrama.h"

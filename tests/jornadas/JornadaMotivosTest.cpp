@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -244,7 +245,11 @@ QStringList LinhasDoPainel(const TMainForm& w) {
 TEST_F(IdiomaSobCUtf8, AFolderTheBuildCannotMakeIsSaidOfTheFolder) {
     if (qEnvironmentVariableIsEmpty(kSobCUtf8))
         GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
-    const QString pasta = CopiaDaAmostra(QStringLiteral("grupo"));
+    // Where a disk of its own can be mounted, so can the folder be on itself.
+    teste::DiscoProprio disco(16 * 1024 * 1024);
+    if (!disco.Montada())
+        GTEST_SKIP() << disco.Motivo();
+    const QString pasta = CopiaDaAmostra(QString::fromStdString((disco.Pasta() / "grupo").string()));
     ASSERT_FALSE(pasta.isEmpty());
     TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
     std::optional<SomenteLeitura> somenteLeitura(std::in_place, pasta);
