@@ -1,6 +1,9 @@
 #include "Linker.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "CaminhoSemCaixa.h"
 #include "ConstrutorImagem.h"
 #include "FluxoBytes.h"
+#include "MotivoSistema.h"
 #include "ObjetoKy.h"
 #include "Relocacao.h"
 #include "TextosLinker.h"
@@ -35,6 +39,24 @@ std::string Utf8(const std::string& nome) {
 std::string NomeArquivo(const std::string& caminho) {
     const auto p = caminho.find_last_of("/\\");
     return p == std::string::npos ? caminho : caminho.substr(p + 1);
+}
+
+// Why the image was not written to `destino`, in words: the system's reason, or what lies at its
+// name and was kept.
+std::string PorQueNaoGravado(const std::string& destino, arquivo::Gravacao g, int erro) {
+    if (g == arquivo::Gravacao::Alheio)
+        return "outro programa pôs um arquivo nesse nome enquanto a imagem era gravada, e ele foi mantido";
+    struct stat st {};
+    if (g == arquivo::Gravacao::NaoComum && ::lstat(destino.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return "há uma pasta nesse nome, que foi mantida";
+        if (S_ISLNK(st.st_mode))
+            return "há um link nesse nome, que foi mantido";
+        if (S_ISFIFO(st.st_mode))
+            return "há um FIFO nesse nome, que foi mantido";
+        return "há um dispositivo nesse nome, que foi mantido";
+    }
+    return sistema::Motivo(erro != 0 ? erro : EIO);
 }
 
 // A label name becomes a file name of the library folder only when it is one plain component.
@@ -492,12 +514,16 @@ struct Linker::Impl {
     }
 
     // Through an exclusive temporary renamed over the target: a failed write never leaves half an
-    // image, and a link, FIFO or folder at the image's name is kept, never written through.
+    // image, and a link, FIFO or folder at the image's name is kept, never written through. What
+    // kept it from being written is said.
     bool Gravar(const std::string& destino, const fluxo::Bytes& imagem) {
         const std::string_view bytes(reinterpret_cast<const char*>(imagem.data()), imagem.size());
-        if (arquivo::GravarArquivoComum(destino, bytes) == arquivo::Gravacao::Gravado)
+        errno = 0;
+        const arquivo::Gravacao g = arquivo::GravarArquivoComum(destino, bytes);
+        const int erro = errno;
+        if (g == arquivo::Gravacao::Gravado)
             return true;
-        Erro(kNaoGravado, {destino});
+        Erro(kNaoGravado, {destino, PorQueNaoGravado(destino, g, erro)});
         return false;
     }
 };

@@ -57,7 +57,7 @@ const char* Texto(int id) {
     case kNaoLinkado:
         return "Executável não gerado: a linkagem não foi concluída.";
     case kNaoGravado:
-        return "Não foi possível gravar '%s'.";
+        return "Não foi possível gravar '%s': %s.";
     case kUmaLinkagem:
         return "O linker já foi usado para uma linkagem.";
     case kLabelNaoEncontrado:

@@ -148,37 +148,49 @@ inline QString PastaTemporaria() {
     return pasta.isEmpty() ? QStringLiteral("/tmp") : pasta;
 }
 
-// A folder of the caller's alone for the copies below, in the temporary folder; null, errno saying
-// why, when none can be made there (the folder is missing, or full).
-inline std::unique_ptr<QTemporaryDir> PastaDeCopias() {
+// A folder of the caller's alone for the copies below, in the temporary folder, or why none could
+// be made there (the folder is missing, full, read-only...): the reason goes with it to whatever
+// then could not be copied.
+struct Copias {
+    std::unique_ptr<QTemporaryDir> pasta; // null when none could be made
+    int erro = 0;                         // then errno saying why
+
+    QString Caminho() const { return pasta ? pasta->path() : QString(); }
+};
+
+inline Copias PastaDeCopias() {
+    Copias c;
     const QString pasta = PastaTemporaria();
     struct stat st {};
-    if (::stat(QFile::encodeName(pasta).constData(), &st) != 0)
-        return nullptr;
+    if (::stat(QFile::encodeName(pasta).constData(), &st) != 0) {
+        c.erro = errno != 0 ? errno : EIO;
+        return c;
+    }
     if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return nullptr;
+        c.erro = ENOTDIR;
+        return c;
     }
     errno = 0;
     auto copias = std::make_unique<QTemporaryDir>(QDir(pasta).filePath(QStringLiteral("Dravik-XXXXXX")));
-    if (copias->isValid())
-        return copias;
-    if (errno == 0)
-        errno = EIO;
-    return nullptr;
+    if (copias->isValid()) {
+        c.pasta = std::move(copias);
+        return c;
+    }
+    c.erro = errno != 0 ? errno : EIO;
+    return c;
 }
 
-// QSettings over a private copy of `bytes` in `pasta`, a folder of the caller's alone. The copy is
-// scratch, not the user's file: written plainly, never made durable, and no file at all for no
-// bytes. Each copy has a name of its own: QSettings keeps what it read of a name, by its time and
-// size. Null, errno saying why, when the copy cannot be made.
-inline std::unique_ptr<QSettings> SobreCopia(const QString& pasta, const QByteArray& bytes) {
-    if (pasta.isEmpty()) { // no folder of the caller's: never the current one, nor the root
-        errno = ENOENT;
+// QSettings over a private copy of `bytes` in the folder of `copias`. The copy is scratch, not the
+// user's file: written plainly, never made durable, and no file at all for no bytes. Each copy has
+// a name of its own: QSettings keeps what it read of a name, by its time and size. Null, errno
+// saying why, when the copy cannot be made (no folder: the reason it could not be made).
+inline std::unique_ptr<QSettings> SobreCopia(const Copias& copias, const QByteArray& bytes) {
+    if (!copias.pasta) { // no folder of the caller's: never the current one, nor the root
+        errno = copias.erro != 0 ? copias.erro : EIO;
         return nullptr;
     }
-    static std::atomic<unsigned> copias{0};
-    const QString copia = pasta + QStringLiteral("/%1.ini").arg(++copias);
+    static std::atomic<unsigned> contador{0};
+    const QString copia = copias.Caminho() + QStringLiteral("/%1.ini").arg(++contador);
     if (!bytes.isEmpty()) {
         const int fd = ::open(QFile::encodeName(copia).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -286,6 +298,15 @@ inline QString MotivoSemCopia(const QString& arquivo, bool leitura, int erro) {
                      .arg(arquivo, PastaTemporaria(), motivo);
 }
 
+// `motivo` (why `arquivo` was not read or written), and that what lies at its name was kept as it
+// lies; nothing more where nothing lies there.
+inline QString Mantido(const QString& arquivo, const QString& motivo) {
+    struct stat st {};
+    if (motivo.isEmpty() || ::lstat(QFile::encodeName(arquivo).constData(), &st) != 0)
+        return motivo;
+    return motivo + QStringLiteral(" Ele foi mantido como está.");
+}
+
 // Why `arquivo` was not written, for what the writer did not refuse itself (a file not read, a
 // rewrite too large, no scratch copy); empty otherwise. The caller says what became of the
 // setting.
@@ -308,8 +329,8 @@ inline QString MotivoNaoEscrito(const QString& arquivo, const Escrita& e) {
     return {};
 }
 
-// Sets `chave` to `valor` in the file as it is now, copies made in `pasta`.
-inline Escrita Escrever(const QString& arquivo, const QString& pasta, const QString& chave,
+// Sets `chave` to `valor` in the file as it is now, copies made in the folder of `copias`.
+inline Escrita Escrever(const QString& arquivo, const Copias& copias, const QString& chave,
                         const QString& valor, std::uintmax_t maximo = kTamanhoMaximo) {
     Escrita e;
     const Lido lido = Ler(arquivo, maximo);
@@ -321,7 +342,7 @@ inline Escrita Escrever(const QString& arquivo, const QString& pasta, const QStr
         e.erro = lido.erro;
         return e;
     }
-    std::unique_ptr<QSettings> copia = SobreCopia(pasta, lido.bytes);
+    std::unique_ptr<QSettings> copia = SobreCopia(copias, lido.bytes);
     if (!copia) {
         e.resultado = Resultado::SemCopia;
         e.erro = errno;

@@ -12,6 +12,7 @@
 #include "BlocoLib.h"
 #include "Codigo.h"
 #include "Compilador.h"
+#include "CriarPasta.h"
 #include "Diagrama.h"
 #include "GuardaArquivos.h"
 #include "ListaMensagens.h"
@@ -345,7 +346,13 @@ bool ProjetoBloco::CopiarParaBiblioteca(const QString& origem, const QString& no
     for (int i = 0; i < 2; ++i)
         if (!LerArquivoDocumento(origem + u'/' + nome + exts[i], novos[i], erro))
             return false;
-    QDir().mkpath(pastaCategoria);
+    if (const int falha = arquivo::CriarPasta(QFile::encodeName(pastaCategoria).toStdString()); falha != 0) {
+        if (erro)
+            *erro = QString::fromStdString(arquivo::MotivoSemPasta(
+                QDir::toNativeSeparators(pastaCategoria + u'/' + nome + exts[0]).toStdString(),
+                QDir::toNativeSeparators(pastaCategoria).toStdString(), falha));
+        return false;
+    }
     // Each new file replaces its old one through the one writer; when the second cannot be
     // written, the first gets its old bytes back, or goes while it is still the file just written:
     // an earlier install stays whole.

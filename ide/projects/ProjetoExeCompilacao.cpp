@@ -7,6 +7,7 @@
 #include <set>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -16,6 +17,7 @@
 #include "Caminhos.h"
 #include "Compilador.h"
 #include "CompiladorGrafico.h"
+#include "CriarPasta.h"
 #include "Diagrama.h"
 #include "Equipamento.h"
 #include "ExportsModulo.h"
@@ -118,7 +120,11 @@ void ProjetoExe::VerificarSaida(const QString& caminho) const {
 
 void ProjetoExe::GravarSaida(const QString& caminho, const QByteArray& bytes) {
     VerificarSaida(caminho);
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    if (const int falha = arquivo::CriarPasta(QFile::encodeName(pasta).toStdString()); falha != 0)
+        throw ErroProjetoExe(QString::fromStdString(
+            arquivo::MotivoSemPasta(QDir::toNativeSeparators(caminho).toStdString(),
+                                    QDir::toNativeSeparators(pasta).toStdString(), falha)));
     // Only over what the clean left to this build; what it kept, or no regular file, stays.
     QString erro;
     if (!GravarArquivoDocumento(caminho, bytes, &erro,

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "LinkerTeste.h"
+#include "MotivoSistema.h"
 #include "NoDisco.h"
 #include "TextosLinker.h"
 
@@ -364,13 +365,14 @@ TEST_F(LinkerTeste, ArquivoQueNaoPodeSerGravado) {
     ASSERT_TRUE(linker.Linkar());
     const std::string destino = (pasta / "naoexiste" / "p.kyexe").string();
     EXPECT_FALSE(linker.SalvarExe(destino));
-    EXPECT_TRUE(mensagens.Tem(Formatar(kylinker::kNaoGravado, {destino})));
+    EXPECT_TRUE(mensagens.Tem(Formatar(kylinker::kNaoGravado, {destino, sistema::Motivo(ENOENT)})))
+        << mensagens.Todas();
     EXPECT_FALSE(std::filesystem::exists(pasta / "naoexiste"));
 }
 
 // The image replaces nothing but an earlier image (a regular file); a link, FIFO or folder at its
-// name stays, and is reported as not written. Whatever lies at a name beside it (".tmp", where an
-// earlier linker wrote) is never written through nor taken for the image.
+// name stays, and is reported as not written, naming what lies there. Whatever lies at a name beside
+// it (".tmp", where an earlier linker wrote) is never written through nor taken for the image.
 TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
     namespace fs = std::filesystem;
     using teste::Descrever;
@@ -378,15 +380,20 @@ TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
         const char* nome;
         std::function<void(const fs::path& exe, const fs::path& tmp, const fs::path& outro)> plantar;
         bool gravado;
+        const char* motivo = ""; // when not written
     };
     const std::vector<Caso> casos = {
         {"nothing there", [](auto&, auto&, auto&) {}, true},
         {"an earlier image", [](auto& e, auto&, auto&) { std::ofstream(e) << "KyEXE1 antiga"; }, true},
-        {"a link to another group's file", [](auto& e, auto&, auto& o) { fs::create_symlink(o, e); }, false},
+        {"a link to another group's file", [](auto& e, auto&, auto& o) { fs::create_symlink(o, e); }, false,
+         "há um link nesse nome, que foi mantido"},
         {"a dangling link",
-         [](auto& e, auto&, auto& o) { fs::create_symlink(o.parent_path() / "sumido", e); }, false},
-        {"a FIFO", [](auto& e, auto&, auto&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }, false},
-        {"a folder", [](auto& e, auto&, auto&) { fs::create_directory(e); }, false},
+         [](auto& e, auto&, auto& o) { fs::create_symlink(o.parent_path() / "sumido", e); }, false,
+         "há um link nesse nome, que foi mantido"},
+        {"a FIFO", [](auto& e, auto&, auto&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }, false,
+         "há um FIFO nesse nome, que foi mantido"},
+        {"a folder", [](auto& e, auto&, auto&) { fs::create_directory(e); }, false,
+         "há uma pasta nesse nome, que foi mantida"},
         {".tmp a link to another group's file", [](auto&, auto& t, auto& o) { fs::create_symlink(o, t); },
          true},
         {".tmp the user's own file", [](auto&, auto& t, auto&) { std::ofstream(t) << "meu"; }, true},
@@ -410,7 +417,8 @@ TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
         Linker linker(&projeto, &lista, &equipamento, libs.string(), &mensagens);
         ASSERT_TRUE(linker.Linkar());
         EXPECT_EQ(linker.SalvarExe(exe.string()), c.gravado);
-        EXPECT_EQ(mensagens.Tem(Formatar(kylinker::kNaoGravado, {exe.string()})), !c.gravado);
+        EXPECT_EQ(mensagens.Tem(Formatar(kylinker::kNaoGravado, {exe.string(), c.motivo})), !c.gravado)
+            << mensagens.Todas();
         if (c.gravado) {
             if (referencia.empty())
                 referencia = Ler(exe.string());

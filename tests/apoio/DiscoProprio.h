@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,10 +74,25 @@ public:
     }
     // The room taken by Encher given back.
     void Esvaziar() { ::unlink((pasta_ / ".cheio").c_str()); }
+    // No file or folder more can be made on it, as on a full disk whose every block is taken: its
+    // count of inodes cut to those in use (a tmpfs makes a folder or an empty file without a block).
+    bool SemInodes() {
+        struct statvfs sv {};
+        if (!montada_ || ::statvfs(pasta_.c_str(), &sv) != 0)
+            return false;
+        const std::string opcoes = "nr_inodes=" + std::to_string(sv.f_files - sv.f_ffree);
+        return ::mount(nullptr, pasta_.c_str(), nullptr, MS_REMOUNT | MS_NOSUID | MS_NODEV, opcoes.c_str()) ==
+               0;
+    }
     // Remounted read-only, what it holds kept.
     bool SomenteLeitura() {
         return montada_ && ::mount(nullptr, pasta_.c_str(), nullptr,
                                    MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+    // Writable again.
+    bool Gravavel() {
+        return montada_ &&
+               ::mount(nullptr, pasta_.c_str(), nullptr, MS_REMOUNT | MS_NOSUID | MS_NODEV, nullptr) == 0;
     }
 
 private:

@@ -139,8 +139,8 @@ TEST_F(ConfiguracaoUsuario, APortMapThatCannotBeReadIsSaid) {
 }
 
 // No settings' text (binary junk) or a link to a FIFO: told once at the start as the read it was,
-// and kept as it lies through the options' OK.
-TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndToldOnce) {
+// and kept as it lies through the options' OK, which says so.
+TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndSaidAtEachWrite) {
     QByteArray lixo(4096, '\0');
     for (int i = 0; i < lixo.size(); ++i)
         lixo[i] = static_cast<char>((i * 7919 + 13) % 256);
@@ -178,10 +178,13 @@ TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndToldOnce) {
         EXPECT_FALSE(notadas[0].contains(QStringLiteral("gravar"))) << notadas[0].toStdString();
         Responder(QString::fromUtf8("Opções"),
                   [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("OK")); });
+        Notar(QStringLiteral("OK"), c.texto);
         ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
         ASSERT_TRUE(Respondido());
         EXPECT_TRUE(Sair());
-        EXPECT_EQ(notadas.size(), 1);
+        ASSERT_EQ(notadas.size(), 2);
+        EXPECT_TRUE(notadas[1].contains(QString::fromUtf8("valem só até o programa ser fechado")))
+            << notadas[1].toStdString();
         EXPECT_EQ(Estampa(Ini()), antes);
         if (QFileInfo(Ini()).isSymLink())
             EXPECT_EQ(QFileInfo(Ini()).symLinkTarget(), fifo);
@@ -191,7 +194,7 @@ TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndToldOnce) {
     }
 }
 
-TEST_F(ConfiguracaoUsuario, AFileTooLargeIsKeptAndToldOnce) {
+TEST_F(ConfiguracaoUsuario, AFileTooLargeIsKeptAndSaidAtEachWrite) {
     const QByteArray grande = "[INTERFACE]\nMostrarAbas=1\n" + QByteArray(2 * 1024 * 1024, ';');
     Escrever(Ini(), grande);
     const auto antes = Estampa(Ini());
@@ -200,16 +203,18 @@ TEST_F(ConfiguracaoUsuario, AFileTooLargeIsKeptAndToldOnce) {
     ASSERT_TRUE(Respondido());
     ASSERT_EQ(notadas.size(), 1);
     EXPECT_TRUE(notadas[0].contains(Ini())) << notadas[0].toStdString();
-    // A setting changed afterwards holds for the session and replaces nothing.
+    // A setting changed afterwards holds for the session and replaces nothing, said.
+    Notar(QStringLiteral("OK"), QStringLiteral("excede o tamanho máximo"));
     ASSERT_TRUE(Clicar({"Visualizar", "Mostrar Abas"}));
+    ASSERT_TRUE(Respondido());
     EXPECT_TRUE(Sair());
-    EXPECT_EQ(notadas.size(), 1);
+    EXPECT_EQ(notadas.size(), 2);
     EXPECT_EQ(Estampa(Ini()), antes);
     EXPECT_EQ(Ler(Ini()), grande);
 }
 
 // 1 MiB of text holding a key escaped ("\\0" then letters), which QSettings rewrites four times as
-// long: a setting changed is said not written, once, and the file stays byte for byte; the next
+// long: each setting changed is said not written, and the file stays byte for byte; the next
 // start reads it with no box.
 TEST_F(ConfiguracaoUsuario, ARewriteThatCannotBeReadBackWholeIsSaidAndTheFileKept) {
     QByteArray texto = "k=\\0";
@@ -218,18 +223,19 @@ TEST_F(ConfiguracaoUsuario, ARewriteThatCannotBeReadBackWholeIsSaidAndTheFileKep
     Escrever(Ini(), texto);
     const auto antes = Estampa(Ini());
     Iniciar();
-    Notar(QStringLiteral("OK"), QString::fromUtf8("excederia o tamanho máximo"));
-    ASSERT_TRUE(Clicar({"Visualizar", "Mostrar Abas"}));
-    ASSERT_TRUE(Respondido());
-    ASSERT_TRUE(Clicar({"Visualizar", "Mostrar Abas"}));
+    for (int vez = 0; vez < 2; ++vez) {
+        Notar(QStringLiteral("OK"), QString::fromUtf8("excederia o tamanho máximo"));
+        ASSERT_TRUE(Clicar({"Visualizar", "Mostrar Abas"}));
+        ASSERT_TRUE(Respondido());
+    }
     EXPECT_TRUE(Sair());
-    ASSERT_EQ(notadas.size(), 1);
+    ASSERT_EQ(notadas.size(), 2);
     EXPECT_TRUE(notadas[0].contains(Ini())) << notadas[0].toStdString();
     EXPECT_EQ(Estampa(Ini()), antes);
     EXPECT_EQ(Ler(Ini()), texto);
     Iniciar();
     EXPECT_TRUE(Sair());
-    EXPECT_EQ(notadas.size(), 1);
+    EXPECT_EQ(notadas.size(), 2);
     EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 }
 

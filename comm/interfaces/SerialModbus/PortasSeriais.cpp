@@ -1,5 +1,6 @@
 #include "PortasSeriais.h"
 #include "ConfiguracaoUsuario.h"
+#include "CriarPasta.h"
 #include "PastaDadosUsuario.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ QString ArquivoLeitura(bool copiar) {
     const configuracao::Lido lido = configuracao::Ler(antigo);
     if (!lido.Usavel())
         return antigo;
-    if (QDir().mkpath(QFileInfo(arquivo).absolutePath()) &&
+    if (arquivo::CriarPasta(configuracao::Caminho(QFileInfo(arquivo).absolutePath())) == 0 &&
         arquivo::GravarArquivoComum(
             configuracao::Caminho(arquivo),
             std::string_view(lido.bytes.constData(), static_cast<std::size_t>(lido.bytes.size())),
@@ -86,16 +87,15 @@ QString ArquivoLeitura(bool copiar) {
 }
 
 // What became of the map that was not read or written.
-std::string Mantido(const QString& motivo) {
-    return motivo.isEmpty() ? std::string()
-                            : (motivo + QStringLiteral(" Ele foi mantido como está.")).toStdString();
+std::string Mantido(const QString& arquivo, const QString& motivo) {
+    return configuracao::Mantido(arquivo, motivo).toStdString();
 }
 
 std::string Motivo(const QString& arquivo, const configuracao::Escrita& e) {
     // A folder or a FIFO there is said as the write it was.
     if (e.resultado != configuracao::Resultado::NaoGravado &&
         !(e.resultado == configuracao::Resultado::NaoLido && e.leitura == arquivo::Leitura::NaoComum))
-        return Mantido(configuracao::MotivoNaoEscrito(arquivo, e));
+        return Mantido(arquivo, configuracao::MotivoNaoEscrito(arquivo, e));
     const std::string nome = arquivo.toStdString();
     if (e.resultado == configuracao::Resultado::NaoGravado && e.gravacao == arquivo::Gravacao::Erro)
         return "Não foi possível gravar o arquivo '" + nome + "': " + sistema::Motivo(e.erro) + '.';
@@ -149,15 +149,16 @@ std::string PortasSeriais::Dispositivo(std::uint32_t porta, std::string* erro) {
         const configuracao::Lido lido = configuracao::Ler(arquivo);
         if (!lido.Usavel()) {
             if (erro)
-                *erro = Mantido(configuracao::MotivoLeitura(arquivo, lido.leitura, lido.texto, lido.erro));
+                *erro = Mantido(arquivo,
+                                configuracao::MotivoLeitura(arquivo, lido.leitura, lido.texto, lido.erro));
         } else if (!lido.bytes.isEmpty()) {
             // A map that cannot be parsed is said as one that cannot be read: the default is no
             // one's choice.
-            const auto copias = configuracao::PastaDeCopias();
-            const auto s = copias ? configuracao::SobreCopia(copias->path(), lido.bytes) : nullptr;
+            const configuracao::Copias copias = configuracao::PastaDeCopias();
+            const auto s = configuracao::SobreCopia(copias, lido.bytes);
             if (!s) {
                 if (erro)
-                    *erro = Mantido(configuracao::MotivoSemCopia(arquivo, true, errno));
+                    *erro = Mantido(arquivo, configuracao::MotivoSemCopia(arquivo, true, errno));
             } else if (const QString caminho = s->value(ChavePorta(porta)).toString(); !caminho.isEmpty()) {
                 return caminho.toStdString();
             }
@@ -175,15 +176,14 @@ bool PortasSeriais::Gravar(std::uint32_t porta, const std::string& caminho, std:
         return false;
     }
     const QString nome = QString::fromStdString(arquivo);
-    if (!QDir().mkpath(QFileInfo(nome).absolutePath())) {
+    const QString pasta = QFileInfo(nome).absolutePath();
+    if (const int falha = arquivo::CriarPasta(configuracao::Caminho(pasta)); falha != 0) {
         if (erro)
-            *erro = "Não foi possível gravar o arquivo '" + arquivo + "': " + sistema::Motivo(errno) + '.';
+            *erro = arquivo::MotivoSemPasta(arquivo, pasta.toStdString(), falha);
         return false;
     }
-    const auto copias = configuracao::PastaDeCopias();
-    const QString pasta = copias ? copias->path() : QString();
-    const configuracao::Escrita e =
-        configuracao::Escrever(nome, pasta, ChavePorta(porta), QString::fromStdString(caminho));
+    const configuracao::Escrita e = configuracao::Escrever(
+        nome, configuracao::PastaDeCopias(), ChavePorta(porta), QString::fromStdString(caminho));
     if (e.resultado == configuracao::Resultado::Gravado || e.resultado == configuracao::Resultado::Inalterado)
         return true;
     if (erro)

@@ -330,8 +330,7 @@ const std::unordered_map<int, const char*>& Tabela() {
          "por ela:\r\n%s\r\nRemovê-los? Os que ficarem não serão substituídos."},
         {textos::kSaidaMantida, "'%s' não foi gravado pela compilação e foi mantido."},
         {textos::kSaidaAlheia, "'%s' não foi gravado pela compilação e não será substituído."},
-        {textos::kConfiguracaoMantida,
-         "Ele foi mantido como está, e as configurações alteradas valem só até o programa ser fechado."},
+        {textos::kConfiguracaoMantida, "As configurações alteradas valem só até o programa ser fechado."},
         {textos::kMantidoComOutroNome,
          "Enquanto o arquivo '%s' era gravado, outro programa mudou o que havia nesse nome. O arquivo abaixo "
          "foi mantido como está, com este nome:\r\n%s"},

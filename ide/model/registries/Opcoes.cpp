@@ -22,6 +22,7 @@
 #include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "ConfiguracaoUsuario.h"
+#include "CriarPasta.h"
 #include "Numeros.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
@@ -44,10 +45,20 @@ QByteArray LerIni(const QString& caminho) {
     return lido.Usavel() ? lido.bytes : QByteArray();
 }
 
-// Why the user's settings file was not read or written, and that it was kept and the setting
-// holds for the session; empty when there is nothing to say.
-QString Mantido(const QString& motivo) {
-    return motivo.isEmpty() ? motivo : motivo + u' ' + Texto(textos::kConfiguracaoMantida);
+// A sentence ends with its period.
+QString Frase(QString texto) {
+    if (!texto.isEmpty() && !texto.endsWith(u'.'))
+        texto += u'.';
+    return texto;
+}
+
+// The user's configuration folder made when missing; else why `arquivo`, which goes in it, cannot be
+// written.
+QString SemPasta(const QString& arquivo, const QString& pasta) {
+    const int erro = arquivo::CriarPasta(configuracao::Caminho(pasta));
+    return erro == 0 ? QString()
+                     : QString::fromStdString(
+                           arquivo::MotivoSemPasta(arquivo.toStdString(), pasta.toStdString(), erro));
 }
 
 // The entry of the program folder of that name, matched without regard to case; the exact name
@@ -74,8 +85,8 @@ Opcoes* Opcoes::GetInstancia() {
 // folder along; a forked child that exits leaves its parent's alone.
 void Opcoes::AoSair() {
     std::lock_guard<std::mutex> trava(mutexInstancia);
-    if (instancia && instancia->copias_ && donoInstancia == ::getpid())
-        instancia->copias_->remove();
+    if (instancia && instancia->copias_->pasta && donoInstancia == ::getpid())
+        instancia->copias_->pasta->remove();
 }
 
 QString Opcoes::PastaConfiguracaoUsuario() {
@@ -93,11 +104,11 @@ Opcoes::Opcoes(const QString& pastaPrograma, const QString& pastaUsuario)
     for (QString* p : {&pastaPrograma_, &pastaUsuario_})
         while (p->size() > 1 && p->endsWith(u'/'))
             p->chop(1);
-    copias_ = configuracao::PastaDeCopias();
+    copias_ = std::make_unique<configuracao::Copias>(configuracao::PastaDeCopias());
     // The program folder's file gives what the user has not set.
     if (QDir(pastaUsuario_) != QDir(pastaPrograma_))
         padroes_ = configuracao::SobreCopia(
-            Copias(), LerIni(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni))));
+            PastaCopias(), LerIni(Entrada(pastaPrograma_, QString::fromLatin1(kArquivoIni))));
     pastaBiblioteca_ = Entrada(pastaPrograma_, QStringLiteral("Biblioteca"));
     pastaLIBs_ = Entrada(pastaPrograma_, QStringLiteral("LIBs"));
     pastaIncludes_ = Entrada(pastaPrograma_, QStringLiteral("Includes"));
@@ -117,8 +128,35 @@ QString Opcoes::GetArquivoConexoes() const {
     return Entrada(pastaUsuario_, QString::fromLatin1(kArquivoConexoes));
 }
 
-QString Opcoes::Copias() const {
-    return copias_ ? copias_->path() : QString();
+const configuracao::Copias& Opcoes::PastaCopias() const {
+    // None could be made so far (a temporary folder full or missing): the room may be back.
+    if (!copias_->pasta)
+        *copias_ = configuracao::PastaDeCopias();
+    return *copias_;
+}
+
+Opcoes::Lote::Lote(Opcoes& opcoes) : opcoes_(opcoes) {
+    std::lock_guard<std::mutex> trava(opcoes_.mutexIni_);
+    opcoes_.emLote_ = true;
+    opcoes_.doLote_.clear();
+}
+
+Opcoes::Lote::~Lote() {
+    if (!terminado_)
+        Terminar();
+}
+
+void Opcoes::Lote::Terminar(const QString& mais) {
+    terminado_ = true;
+    QStringList motivos;
+    {
+        std::lock_guard<std::mutex> trava(opcoes_.mutexIni_);
+        opcoes_.emLote_ = false;
+        motivos.swap(opcoes_.doLote_);
+    }
+    if (!mais.isEmpty() && !motivos.contains(mais))
+        motivos << mais;
+    Avisar(motivos);
 }
 
 QSettings& Opcoes::Configuracoes(QString& aviso) const {
@@ -131,26 +169,32 @@ QSettings& Opcoes::Configuracoes(QString& aviso) const {
             QFile::remove(velha);
         }
         // What cannot be read reads as no settings.
-        ini_ = configuracao::SobreCopia(Copias(), lido.Usavel() ? lido.bytes : QByteArray());
+        ini_ = configuracao::SobreCopia(PastaCopias(), lido.Usavel() ? lido.bytes : QByteArray());
         // No copy can be made: the settings read as the defaults, said, and what is set holds in
         // memory (no folder can be made under /dev/null, so QSettings writes nothing anywhere).
         if (!ini_) {
             const int erro = errno;
             ini_ = std::make_unique<QSettings>(QStringLiteral("/dev/null/Dravik.ini"), QSettings::IniFormat);
-            if (lido.Usavel() && !lido.bytes.isEmpty() && !avisado_.exchange(true))
-                aviso = Mantido(configuracao::MotivoSemCopia(arquivo, true, erro));
+            if (lido.Usavel() && !lido.bytes.isEmpty() && !naoLidoDito_.exchange(true))
+                aviso = configuracao::Mantido(arquivo, configuracao::MotivoSemCopia(arquivo, true, erro));
         }
+        // What this session set and could not write still holds over what the file says.
+        for (const auto& [chave, valor] : sessao_)
+            ini_->setValue(chave, valor);
         lidoIni_ = std::move(lido.bytes);
         leituraIni_ = lido.leitura;
-        if (!lido.Usavel() && !avisado_.exchange(true))
-            aviso = Mantido(configuracao::MotivoLeitura(arquivo, lido.leitura, lido.texto, lido.erro));
+        if (!lido.Usavel() && !naoLidoDito_.exchange(true))
+            aviso = configuracao::Mantido(
+                arquivo, configuracao::MotivoLeitura(arquivo, lido.leitura, lido.texto, lido.erro));
     }
     return *ini_;
 }
 
-void Opcoes::Avisar(const QString& aviso) const {
-    if (!aviso.isEmpty())
-        MostrarDialogo(TipoDialogo::Erro, aviso);
+void Opcoes::Avisar(const QStringList& motivos) {
+    if (motivos.isEmpty())
+        return;
+    MostrarDialogo(TipoDialogo::Erro, motivos.join(u'\n') + (motivos.size() == 1 ? u' ' : u'\n') +
+                                          Texto(textos::kConfiguracaoMantida));
 }
 
 QVariant Opcoes::Ler(const QString& chave) const {
@@ -160,7 +204,8 @@ QVariant Opcoes::Ler(const QString& chave) const {
         std::lock_guard<std::mutex> trava(mutexIni_);
         v = Configuracoes(aviso).value(chave);
     }
-    Avisar(aviso);
+    if (!aviso.isEmpty())
+        Avisar({aviso});
     if (!v.isValid() && padroes_)
         v = padroes_->value(chave);
     return v;
@@ -193,33 +238,49 @@ void Opcoes::Escrever(const char* chave, const QString& valor) {
     QString aviso;
     {
         std::lock_guard<std::mutex> trava(mutexIni_);
-        (void)Configuracoes(aviso);
-        QDir().mkpath(pastaUsuario_);
+        QString leitura;
+        (void)Configuracoes(leitura);
         const QString arquivo = GetArquivoIni();
-        const configuracao::Escrita e =
-            configuracao::Escrever(arquivo, Copias(), QLatin1String(chave), valor);
-        switch (e.resultado) {
-        case configuracao::Resultado::Gravado:
-        case configuracao::Resultado::Inalterado:
-            break;
-        case configuracao::Resultado::NaoLido:
-        case configuracao::Resultado::NaoCabe:
-        case configuracao::Resultado::SemCopia:
-            // Kept as it lies; the setting holds for this session.
-            if (!avisado_.exchange(true))
-                aviso = Mantido(configuracao::MotivoNaoEscrito(arquivo, e));
-            break;
-        case configuracao::Resultado::NaoGravado:
-            if (!avisado_.exchange(true))
-                aviso = MotivoNaoGravado(arquivo, e.gravacao, e.erro);
-            break;
+        const QString nome = QLatin1String(chave);
+        // Why it was not written; empty when the file says it now.
+        QString motivo = SemPasta(arquivo, pastaUsuario_);
+        if (motivo.isEmpty()) {
+            const configuracao::Escrita e = configuracao::Escrever(arquivo, PastaCopias(), nome, valor);
+            switch (e.resultado) {
+            case configuracao::Resultado::Gravado:
+            case configuracao::Resultado::Inalterado:
+                break;
+            case configuracao::Resultado::NaoLido:
+            case configuracao::Resultado::NaoCabe:
+            case configuracao::Resultado::SemCopia:
+                motivo = configuracao::Mantido(arquivo, configuracao::MotivoNaoEscrito(arquivo, e));
+                break;
+            case configuracao::Resultado::NaoGravado:
+                // Only the system's refusal leaves a file the reason does not speak of.
+                motivo = Frase(MotivoNaoGravado(arquivo, e.gravacao, e.erro));
+                if (e.gravacao == arquivo::Gravacao::Erro)
+                    motivo = configuracao::Mantido(arquivo, motivo);
+                break;
+            }
+            if (e.resultado == configuracao::Resultado::Gravado) {
+                sessao_.erase(nome);
+                (void)Configuracoes(leitura);
+            }
         }
-        if (e.resultado == configuracao::Resultado::Gravado)
-            (void)Configuracoes(aviso);
-        else if (e.resultado != configuracao::Resultado::Inalterado)
-            ini_->setValue(QLatin1String(chave), valor); // the session sees it where the file was kept
+        if (!motivo.isEmpty())
+            sessao_[nome] = valor; // holds for the session, over whatever the file says
+        else
+            sessao_.erase(nome);
+        ini_->setValue(nome, valor);
+        aviso = motivo.isEmpty() ? leitura : motivo;
+        if (emLote_) {
+            if (!aviso.isEmpty() && !doLote_.contains(aviso))
+                doLote_ << aviso;
+            aviso.clear();
+        }
     }
-    Avisar(aviso);
+    if (!aviso.isEmpty())
+        Avisar({aviso});
 }
 
 #define DRAVIK_OPCAO_BOOL(Nome, chave, padrao)                                                               \
@@ -385,7 +446,7 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
     return true;
 }
 
-bool Opcoes::SalvarConexoes() const {
+bool Opcoes::SalvarConexoes(QString* erro) const {
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -405,9 +466,14 @@ bool Opcoes::SalvarConexoes() const {
     } escritor;
     doc.save(escritor, "  ");
     // The file already says so: nothing to write.
-    const configuracao::Lido lido = configuracao::Ler(GetArquivoConexoes());
+    const QString arquivo = GetArquivoConexoes();
+    const configuracao::Lido lido = configuracao::Ler(arquivo);
     if (lido.leitura == arquivo::Leitura::Lido && lido.bytes == escritor.bytes)
         return true;
-    QDir().mkpath(pastaUsuario_);
-    return GravarArquivoDocumento(GetArquivoConexoes(), escritor.bytes);
+    QString motivo = SemPasta(arquivo, pastaUsuario_);
+    if (motivo.isEmpty() && GravarArquivoDocumento(arquivo, escritor.bytes, &motivo))
+        return true;
+    if (erro)
+        *erro = Frase(motivo);
+    return false;
 }

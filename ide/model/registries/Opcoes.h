@@ -2,20 +2,25 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "ArquivoComum.h"
 
 class QLibrary;
 class QVariant;
 class QSettings;
-class QTemporaryDir;
 class QWidget;
+
+namespace configuracao {
+struct Copias;
+}
 
 // One interface (transport) package of the folder "Interfaces" and its saved configuration block.
 class InterfaceConfig {
@@ -31,9 +36,29 @@ public:
 // at once), the data folders, the interface packages (loaded at start-up, kept for the program's
 // life) and their saved connections "conexoes.dvcon". The files beside the program are the
 // defaults; the user's own are read and written in the user's configuration folder (an installed
-// program's folder is not writable), in the same format.
+// program's folder is not writable), in the same format. A file that cannot be read is said once;
+// every setting that cannot be written is said, and holds for the session (also when the file is
+// read again later).
 class Opcoes {
 public:
+    // Settings written as one act (the options dialog's OK): while it lives, what the setters could
+    // not write is gathered instead of said by each, and Terminar says it all in one box.
+    class Lote {
+    public:
+        explicit Lote(Opcoes& opcoes);
+        ~Lote(); // Terminar, when not called
+        Lote(const Lote&) = delete;
+        Lote& operator=(const Lote&) = delete;
+        // Ends the act: one box says every reason gathered, and `mais` (another write of the act
+        // that failed, in words), and that the changes hold for this session only; no box when
+        // there is none.
+        void Terminar(const QString& mais = QString());
+
+    private:
+        Opcoes& opcoes_;
+        bool terminado_ = false;
+    };
+
     static Opcoes* GetInstancia(); // created on first use: the program's folder and the user's
     static void Destruir();        // shut-down
     // The user's configuration folder of this program.
@@ -105,8 +130,8 @@ public:
     bool ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono);
 
     // Writes "conexoes.dvcon": one "interface" per loaded package, in order. False when the file
-    // could not be written (the old file then stays whole).
-    bool SalvarConexoes() const;
+    // could not be written (the old file then stays whole); `erro` (when given) then says why.
+    bool SalvarConexoes(QString* erro = nullptr) const;
 
 private:
     static void AoSair();
@@ -114,11 +139,14 @@ private:
     bool LerBool(const char* chave, bool padrao) const;
     int LerInt(const char* chave, int padrao) const;
     void Escrever(const char* chave, const QString& valor);
-    // The user's settings as the file holds them now (read again when it changed). A file that
-    // cannot be read reads as no settings; `aviso` then says why, the first time only.
+    // The user's settings as the file holds them now (read again when it changed), with the
+    // settings held for the session over them. A file that cannot be read reads as no settings;
+    // `aviso` then says why, the first time only.
     QSettings& Configuracoes(QString& aviso) const;
-    void Avisar(const QString& aviso) const;
-    QString Copias() const; // the copies' folder; empty when none could be made
+    // Says `motivos` in one box, with what became of the changed settings.
+    static void Avisar(const QStringList& motivos);
+    // The copies' folder, or why none could be made (tried again while there is none).
+    const configuracao::Copias& PastaCopias() const;
     void CarregarInterfaces();
     void CarregarConexoes(const QString& arquivo);
 
@@ -129,14 +157,17 @@ private:
     QString pastaUsuario_;
     // The settings are parsed and written by QSettings on copies in a folder of this program's
     // alone: the files themselves are read and written as the user's settings are
-    // (ConfiguracaoUsuario.h). Null when no such folder can be made (no temporary folder): nothing
-    // is written then.
-    std::unique_ptr<QTemporaryDir> copias_;
+    // (ConfiguracaoUsuario.h). Without such a folder (no temporary folder, or a full one) nothing
+    // is written.
+    std::unique_ptr<configuracao::Copias> copias_;
     mutable std::mutex mutexIni_;
     mutable std::unique_ptr<QSettings> ini_;
-    mutable QByteArray lidoIni_;               // the file's bytes the copy holds
-    mutable arquivo::Leitura leituraIni_{};    // and how the file read
-    mutable std::atomic<bool> avisado_{false}; // a file not read, or a setting not written, told once
+    mutable QByteArray lidoIni_;                   // the file's bytes the copy holds
+    mutable arquivo::Leitura leituraIni_{};        // and how the file read
+    mutable std::atomic<bool> naoLidoDito_{false}; // a file not read, told once
+    std::map<QString, QString> sessao_;            // settings not written: they hold until the end
+    bool emLote_ = false;                          // a Lote gathers what is not written
+    QStringList doLote_;                           // and this is it
     std::unique_ptr<QSettings> padroes_;
     std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
 };

@@ -131,8 +131,12 @@ protected:
         case Lugar::Configuracoes:
             return [this] {
                 Opcoes o(pasta + "/programa", pasta + "/usuario");
-                o.SetCriarTXT(true);
-                o.SetEscalaGrade(12);
+                {
+                    // One act, as the options' OK writes them.
+                    Opcoes::Lote lote(o);
+                    o.SetCriarTXT(true);
+                    o.SetEscalaGrade(12);
+                }
                 // Written or not, the setting holds for the session.
                 EXPECT_TRUE(o.GetCriarTXT());
                 EXPECT_EQ(o.GetEscalaGrade(), 12);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ApoioProjetos.h"
+#include "ArquivoXml.h"
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "CompilacaoThread.h"
@@ -404,6 +405,19 @@ TEST_F(Instalacao, AFailedCopyLeavesTheEarlierInstallWhole) {
     EXPECT_EQ(LerArquivo(cat + "/PID.kyobj"), "novo obj");
     EXPECT_EQ(LerArquivo(cat + "/PID.bin"), "novo bin");
     EXPECT_EQ(QDir(cat).entryList(QDir::Files).size(), 2);
+}
+
+// The category's folder cannot be made (a file lies where the library's folder would be): said of
+// the folder, with the system's reason, never as the block's file missing.
+TEST_F(Instalacao, ACategoryFolderThatCannotBeMadeIsSaidOfTheFolder) {
+    EscreverArquivo(pasta + "/novo/PID.kyobj", "novo obj");
+    EscreverArquivo(pasta + "/novo/PID.bin", "novo bin");
+    EscreverArquivo(pasta + "/lib", "um arquivo");
+    QString erro;
+    EXPECT_FALSE(ProjetoBloco::CopiarParaBiblioteca(pasta + "/novo", "PID", pasta + "/lib/Controle", &erro));
+    EXPECT_EQ(erro, "Não foi possível gravar o arquivo '" + pasta + "/lib/Controle/PID.kyobj': a pasta '" +
+                        pasta + "/lib/Controle' não pôde ser criada (" + MotivoDoSistema(ENOTDIR) + ").");
+    EXPECT_EQ(LerArquivo(pasta + "/lib"), "um arquivo");
 }
 
 } // namespace

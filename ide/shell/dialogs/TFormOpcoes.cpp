@@ -208,6 +208,8 @@ void TFormOpcoes::ConfigurarSelecionada() {
 
 bool TFormOpcoes::Aplicar() {
     Opcoes& o = *opcoes_;
+    // One OK, one box: whatever was not written, settings and connections.
+    Opcoes::Lote lote(o);
     o.SetCorFundo(Cor(cbCorFundo));
     o.SetMostrarPagina(cboxMostrarPagina->isChecked());
     o.SetMostrarGrade(cboxMostrarGrade->isChecked());
@@ -224,13 +226,10 @@ bool TFormOpcoes::Aplicar() {
     o.SetComandosSrc(Cor(cbComandosSrc));
     o.SetCriarSrc(cbDebugCriarSrc->isChecked());
     o.SetCriarTXT(cbDebugCriarDebugTXT->isChecked());
-    if (!o.SalvarConexoes()) {
-        MostrarDialogo(TipoDialogo::Erro,
-                       QString::fromUtf8("Não foi possível salvar o arquivo de conexões '%1'.")
-                           .arg(o.GetArquivoConexoes()));
-        return false;
-    }
-    return true;
+    QString erro;
+    const bool salvas = o.SalvarConexoes(&erro);
+    lote.Terminar(erro);
+    return salvas;
 }
 
 void TFormOpcoes::accept() {

@@ -1048,7 +1048,10 @@ void TMainForm::ExportarDiagramas(const QString& formato) {
             formato + QStringLiteral(" (*.") + ext + u')');
         if (destino.isEmpty())
             continue;
-        // An image of the drawing as its window shows it; the document's file and flag stay.
+        // The diagram exported is shown in its window, opened when it has none; the image is the
+        // drawing as that window shows it, and the document's file and flag stay.
+        if (!d->GetEditor())
+            AbrirComponente(d);
         const QImage imagem = ImagemDiagrama(d);
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -244,8 +244,11 @@ TEST_F(OpcoesTest, MalformedConnectionsFileIsReportedAndStartUpGoesOn) {
 TEST_F(OpcoesTest, FailedSaveIsReported) {
     Opcoes o(programa);
     QDir().mkpath(programa + "/conexoes.dvcon"); // a folder where the file should go
-    EXPECT_FALSE(o.SalvarConexoes());
+    QString erro;
+    EXPECT_FALSE(o.SalvarConexoes(&erro));
     EXPECT_TRUE(QFileInfo(programa + "/conexoes.dvcon").isDir());
+    EXPECT_TRUE(erro.contains(programa + "/conexoes.dvcon") && erro.contains("não é um arquivo comum"))
+        << erro.toStdString();
 }
 
 TEST_F(OpcoesTest, ConfigureStartsFromTheSavedBlockOrTheDefaults) {

@@ -1,6 +1,7 @@
 // The user's own settings file: a link the user made to a file of theirs is followed, nothing is
 // written when nothing changed, and a file that cannot be read, or whose rewrite could not be read
-// back, or that cannot be put through its scratch copy, is kept and told once.
+// back, or that cannot be put through its scratch copy, is kept: the read is told once, each
+// setting not written is told, and holds for the session.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,9 +93,9 @@ TEST_F(OpcoesUsuario, NothingIsWrittenWhenNothingChanged) {
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
-// What lies at the name is no file of settings that can be read: kept as it is, told once, and no
-// later setting replaces it.
-TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
+// What lies at the name is no file of settings that can be read: kept as it is, its read told
+// once, and no later setting replaces it: each is told, as holding for the session only.
+TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndEachSettingNotWrittenIsTold) {
     const QByteArray grande = "[INTERFACE]\nEscalaGrade=12\n" + QByteArray(1024 * 1024, ';');
     struct Caso {
         const char* nome;
@@ -143,9 +144,14 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
             EXPECT_EQ(o.GetEscalaGrade(), 16) << "the setting holds for the session";
             o.SetMostrarGrade(false);
         }
-        ASSERT_EQ(dialogos.caixas.size(), 1u);
-        EXPECT_TRUE(dialogos.caixas[0].texto.contains(c.texto)) << dialogos.caixas[0].texto.toStdString();
-        EXPECT_FALSE(dialogos.caixas[0].texto.contains("gravar")) << "it was a read";
+        // The read, then each setting.
+        ASSERT_EQ(dialogos.caixas.size(), 3u);
+        for (const auto& caixa : dialogos.caixas) {
+            EXPECT_TRUE(caixa.texto.contains(c.texto)) << caixa.texto.toStdString();
+            EXPECT_TRUE(caixa.texto.contains("Ele foi mantido como está.")) << caixa.texto.toStdString();
+            EXPECT_TRUE(caixa.texto.endsWith(Texto(textos::kConfiguracaoMantida)))
+                << caixa.texto.toStdString();
+        }
         EXPECT_EQ(QFileInfo(ini).isSymLink(), antes.isSymLink());
         EXPECT_EQ(QFileInfo(ini).isDir(), antes.isDir());
         EXPECT_EQ(EstampaDe(ini), estampa);
@@ -158,7 +164,8 @@ TEST_F(OpcoesUsuario, AFileThatCannotBeReadIsKeptAndToldOnce) {
 // A text of 1 MiB holding one key escaped ("\\0" then letters): QSettings writes each letter after
 // the escape as "\\xNN", four times as long. Rewritten, the file would come back empty (beyond the
 // copy's read) or too large for the next start: it is not written, said once, and stays byte for
-// byte; the setting holds for the session, and the next start reads the file as it was.
+// byte; the setting holds for the session, and the next start reads the file as it was. Each
+// setting is said.
 TEST_F(OpcoesUsuario, ARewriteThatCannotBeReadBackWholeIsNotWritten) {
     const auto umMiB = [](QByteArray inicio) {
         inicio += "k=\\0";
@@ -188,36 +195,49 @@ TEST_F(OpcoesUsuario, ARewriteThatCannotBeReadBackWholeIsNotWritten) {
             o.SetMostrarGrade(false);
             EXPECT_FALSE(o.GetMostrarGrade());
         }
-        ASSERT_EQ(dialogos.caixas.size(), 1u);
-        const QString& texto = dialogos.caixas[0].texto;
-        EXPECT_TRUE(texto.contains(ini)) << texto.toStdString();
-        EXPECT_TRUE(texto.contains("excederia o tamanho máximo de 1048576 bytes")) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(Texto(textos::kConfiguracaoMantida))) << texto.toStdString();
+        ASSERT_EQ(dialogos.caixas.size(), 2u);
+        for (const auto& caixa : dialogos.caixas) {
+            const QString& texto = caixa.texto;
+            EXPECT_TRUE(texto.contains(ini)) << texto.toStdString();
+            EXPECT_TRUE(texto.contains("excederia o tamanho máximo de 1048576 bytes")) << texto.toStdString();
+            EXPECT_TRUE(texto.endsWith("Ele foi mantido como está. " + Texto(textos::kConfiguracaoMantida)))
+                << texto.toStdString();
+        }
         EXPECT_EQ(EstampaDe(ini), antes);
         EXPECT_EQ(LerArquivo(ini), c.bytes);
         EXPECT_EQ(Opcoes(programa, usuario).GetEscalaGrade(), c.escala);
-        EXPECT_EQ(dialogos.caixas.size(), 1u) << "the next start read it";
+        EXPECT_EQ(dialogos.caixas.size(), 2u) << "the next start read it";
     }
 }
 
 // The settings are put through a scratch copy in a folder of the program's own in the temporary
-// folder. That folder on a full disk (a tmpfs of the test's own, filled: the copy cannot be
-// written, or QSettings cannot rewrite it), or no temporary folder at all (then the file's settings
-// cannot be read either): said once, naming the folder and why; nothing is claimed written, the
-// user's file stays as it was, and nothing is written anywhere else; the setting holds for the
-// session.
+// folder. That folder on a full disk (a tmpfs of the test's own, filled after the start: the copy
+// cannot be written, or QSettings cannot rewrite it; or filled before, so that not even the folder
+// can be made), or no temporary folder at all: the file's settings cannot be read (said once) and
+// each setting is said, naming the folder and the system's reason, never one for another; nothing
+// is claimed written, the user's file stays as it was (said kept only where there is one), and
+// nothing is written anywhere else; the setting holds for the session.
 TEST_F(OpcoesUsuario, ASettingThatCannotGoThroughItsCopyIsSaid) {
     const QByteArray feito = "[INTERFACE]\nEscalaGrade=12\n";
     const QString sem = casa.path() + "/sem-temporario";
+    enum class Disco { Nenhum, CheioDepois, CheioAntes };
     const struct {
         const char* nome;
-        bool disco; // on a full disk; else no temporary folder
+        Disco disco; // Nenhum: no temporary folder
         QByteArray bytes;
         const char* motivo;
+        std::size_t caixas; // the read, when the file's settings could not be, and each setting
     } casos[] = {
-        {"a full disk, no settings file yet", true, {}, "Não há mais espaço no dispositivo"},
-        {"a full disk, a settings file", true, feito, "Não há mais espaço no dispositivo"},
-        {"no temporary folder", false, feito, "Não existe o arquivo ou pasta"},
+        {"a full disk, no settings file yet", Disco::CheioDepois, {}, "Não há mais espaço no dispositivo", 2},
+        {"a full disk, a settings file", Disco::CheioDepois, feito, "Não há mais espaço no dispositivo", 2},
+        {"a disk full before the start, a settings file", Disco::CheioAntes, feito,
+         "Não há mais espaço no dispositivo", 3},
+        {"a disk full before the start, no settings file yet",
+         Disco::CheioAntes,
+         {},
+         "Não há mais espaço no dispositivo",
+         2},
+        {"no temporary folder", Disco::Nenhum, feito, "Não existe o arquivo ou pasta", 3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -231,19 +251,23 @@ TEST_F(OpcoesUsuario, ASettingThatCannotGoThroughItsCopyIsSaid) {
         const QStringList atual = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         std::optional<teste::DiscoProprio> disco;
         QString pasta = sem;
-        if (c.disco) {
+        if (c.disco != Disco::Nenhum) {
             disco.emplace();
             if (!disco->Montada()) {
                 std::cout << "[  SKIPPED ] " << c.nome << ": " << disco->Motivo() << '\n';
                 continue;
             }
             pasta = QString::fromStdString(disco->Pasta().string());
+            if (c.disco == Disco::CheioAntes) {
+                ASSERT_TRUE(disco->Encher());
+                ASSERT_TRUE(disco->SemInodes());
+            }
         }
         std::optional<teste::VariavelTrocada> tmpdir(std::in_place, "TMPDIR", pasta.toStdString());
         {
             Opcoes o(programa, usuario);
             const int escala = o.GetEscalaGrade();
-            if (disco) {
+            if (c.disco == Disco::CheioDepois) {
                 ASSERT_TRUE(disco->Encher());
             }
             o.SetEscalaGrade(16);
@@ -251,18 +275,87 @@ TEST_F(OpcoesUsuario, ASettingThatCannotGoThroughItsCopyIsSaid) {
             o.SetEscalaGrade(escala + 1);
         }
         tmpdir.reset();
-        ASSERT_EQ(dialogos.caixas.size(), 1u);
-        const QString& texto = dialogos.caixas[0].texto;
-        EXPECT_TRUE(texto.contains(ini)) << texto.toStdString();
-        EXPECT_TRUE(texto.contains("a cópia de trabalho não pôde ser")) << texto.toStdString();
-        EXPECT_TRUE(texto.contains("na pasta temporária '" + pasta + "'")) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        EXPECT_EQ(dialogos.caixas.size(), c.caixas);
+        for (const auto& caixa : dialogos.caixas) {
+            const QString& texto = caixa.texto;
+            EXPECT_TRUE(texto.contains(ini)) << texto.toStdString();
+            EXPECT_TRUE(texto.contains("a cópia de trabalho não pôde ser")) << texto.toStdString();
+            EXPECT_TRUE(
+                texto.contains("na pasta temporária '" + pasta + "' (" + QString::fromUtf8(c.motivo) + ")."))
+                << texto.toStdString();
+            EXPECT_EQ(texto.contains("Ele foi mantido como está."), !c.bytes.isEmpty())
+                << texto.toStdString();
+            EXPECT_TRUE(texto.endsWith(Texto(textos::kConfiguracaoMantida))) << texto.toStdString();
+        }
         EXPECT_EQ(EstampaDe(ini), antes);
         EXPECT_EQ(LerArquivo(ini), c.bytes);
         EXPECT_EQ(QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::System), raiz);
         EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System), atual);
         EXPECT_EQ(Opcoes(programa, usuario).GetEscalaGrade(), c.bytes.isEmpty() ? 8 : 12);
     }
+}
+
+// The user's configuration folder on a disk of the test's own, read-only, then writable, then
+// read-only again; the options dialog's OK is one act (a Lote). Each act that leaves a setting
+// unwritten says so once, naming the file or the folder that could not be made and the system's
+// reason, and that the settings hold for this session; an act that writes everything says nothing.
+// A setting held for the session stays so when another is written and the file read again.
+TEST_F(OpcoesUsuario, EachActThatCannotWriteIsSaidOnceAndItsSettingsHoldForTheSession) {
+    teste::DiscoProprio disco;
+    if (!disco.Montada())
+        GTEST_SKIP() << disco.Motivo();
+    const QString raiz = QString::fromStdString(disco.Pasta().string());
+    const QString pasta = raiz + "/Dravik";
+    const QString arquivo = pasta + "/DravikConfig.ini";
+    const QString somenteLeitura = "Sistema de arquivos somente leitura";
+    ASSERT_TRUE(disco.SomenteLeitura());
+    Opcoes o(programa, pasta);
+    const auto ato = [&](bool alinhar, int escala, const QString& conexoes = {}) {
+        Opcoes::Lote lote(o);
+        o.SetAlinharGrade(alinhar);
+        o.SetEscalaGrade(escala);
+        lote.Terminar(conexoes);
+    };
+
+    // No folder can be made: said of the folder, once for the act; no file is said kept.
+    ato(false, 20, "Não foi possível gravar o arquivo de conexões.");
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    QString texto = dialogos.caixas[0].texto;
+    EXPECT_EQ(texto, "Não foi possível gravar o arquivo '" + arquivo + "': a pasta '" + pasta +
+                         "' não pôde ser criada (" + somenteLeitura +
+                         ").\nNão foi possível gravar o arquivo "
+                         "de conexões.\n" +
+                         Texto(textos::kConfiguracaoMantida));
+    EXPECT_FALSE(o.GetAlinharGrade());
+    EXPECT_EQ(o.GetEscalaGrade(), 20);
+
+    // Writable: written, nothing said; what the session holds and this act did not set stays.
+    ASSERT_TRUE(disco.Gravavel());
+    {
+        Opcoes::Lote lote(o);
+        o.SetEscalaGrade(24);
+    }
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(LerArquivo(arquivo), "[INTERFACE]\nEscalaGrade=24\n");
+    EXPECT_FALSE(o.GetAlinharGrade()) << "held for the session";
+    ato(false, 24);
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_TRUE(LerArquivo(arquivo).contains("AlinharGrade=0"));
+
+    // Read-only again: said again, the file now kept.
+    ASSERT_TRUE(disco.SomenteLeitura());
+    ato(true, 24);
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    texto = dialogos.caixas[1].texto;
+    EXPECT_EQ(texto, "Não foi possível gravar o arquivo '" + arquivo + "': " + somenteLeitura +
+                         ". Ele foi mantido como está. " + Texto(textos::kConfiguracaoMantida));
+    EXPECT_TRUE(o.GetAlinharGrade()) << "held for the session";
+    EXPECT_TRUE(LerArquivo(arquivo).contains("AlinharGrade=0"));
+    // A setting outside an act is said by itself.
+    o.SetEscalaGrade(30);
+    ASSERT_EQ(dialogos.caixas.size(), 3u);
+    EXPECT_EQ(dialogos.caixas[2].texto, texto);
+    ASSERT_TRUE(disco.Gravavel());
 }
 
 } // namespace
