@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "CaminhoSemCaixa.h"
 #include "ConstrutorImagem.h"
 #include "FluxoBytes.h"
@@ -46,16 +47,8 @@ std::string NomeArquivo(const std::string& caminho) {
 std::string PorQueNaoGravado(const std::string& destino, arquivo::Gravacao g, int erro) {
     if (g == arquivo::Gravacao::Alheio)
         return "outro programa pôs um arquivo nesse nome enquanto a imagem era gravada, e ele foi mantido";
-    struct stat st {};
-    if (g == arquivo::Gravacao::NaoComum && ::lstat(destino.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return "há uma pasta nesse nome, que foi mantida";
-        if (S_ISLNK(st.st_mode))
-            return "há um link nesse nome, que foi mantido";
-        if (S_ISFIFO(st.st_mode))
-            return "há um FIFO nesse nome, que foi mantido";
-        return "há um dispositivo nesse nome, que foi mantido";
-    }
+    if (g == arquivo::Gravacao::NaoComum)
+        return arquivo::MotivoNaoComumMantido(NomeArquivo(destino), destino);
     return sistema::Motivo(erro != 0 ? erro : EIO);
 }
 
@@ -64,21 +57,15 @@ bool NomeDeArquivoSeguro(const std::string& nome) {
     return !nome.empty() && nome != "." && nome != ".." && nome.find_first_of("/\\:") == std::string::npos;
 }
 
-// The whole file, or false.
+// The whole file, when it is a regular file of a bounded size (a FIFO or a device in a list's place
+// is never read), or false.
 bool LerArquivo(const fs::path& caminho, std::vector<std::uint8_t>& dados) {
-    std::error_code ec;
-    if (!fs::is_regular_file(caminho, ec))
+    constexpr std::uintmax_t kMaximo = 64U << 20;
+    std::string bytes;
+    if (arquivo::LerArquivoComum(caminho, kMaximo, kMaximo, bytes) != arquivo::Leitura::Lido)
         return false;
-    std::ifstream f(caminho, std::ios::binary | std::ios::ate);
-    if (!f)
-        return false;
-    const std::streamoff tamanho = f.tellg();
-    if (tamanho < 0 || !f.seekg(0))
-        return false;
-    dados.resize(static_cast<std::size_t>(tamanho));
-    f.read(reinterpret_cast<char*>(dados.data()), static_cast<std::streamsize>(dados.size()));
-    // A file that changed size under us is read again as a whole or not at all.
-    return f && f.peek() == std::char_traits<char>::eof();
+    dados.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 // The object file as the list names it when that cannot be read: the same path with "\" as

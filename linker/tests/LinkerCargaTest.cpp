@@ -380,20 +380,20 @@ TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
         const char* nome;
         std::function<void(const fs::path& exe, const fs::path& tmp, const fs::path& outro)> plantar;
         bool gravado;
-        const char* motivo = ""; // when not written
+        // When not written, what lies at the image's name, kept ("%o" the other group's file, "%s" the
+        // link's missing target).
+        const char* oQueHa = "";
     };
     const std::vector<Caso> casos = {
         {"nothing there", [](auto&, auto&, auto&) {}, true},
         {"an earlier image", [](auto& e, auto&, auto&) { std::ofstream(e) << "KyEXE1 antiga"; }, true},
         {"a link to another group's file", [](auto& e, auto&, auto& o) { fs::create_symlink(o, e); }, false,
-         "há um link nesse nome, que foi mantido"},
+         "uma ligação simbólica para '%o', que leva a um arquivo comum"},
         {"a dangling link",
          [](auto& e, auto&, auto& o) { fs::create_symlink(o.parent_path() / "sumido", e); }, false,
-         "há um link nesse nome, que foi mantido"},
-        {"a FIFO", [](auto& e, auto&, auto&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }, false,
-         "há um FIFO nesse nome, que foi mantido"},
-        {"a folder", [](auto& e, auto&, auto&) { fs::create_directory(e); }, false,
-         "há uma pasta nesse nome, que foi mantida"},
+         "uma ligação simbólica para '%s', que não leva a nenhum arquivo"},
+        {"a FIFO", [](auto& e, auto&, auto&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }, false, "um FIFO"},
+        {"a folder", [](auto& e, auto&, auto&) { fs::create_directory(e); }, false, "uma pasta"},
         {".tmp a link to another group's file", [](auto&, auto& t, auto& o) { fs::create_symlink(o, t); },
          true},
         {".tmp the user's own file", [](auto&, auto& t, auto&) { std::ofstream(t) << "meu"; }, true},
@@ -417,7 +417,14 @@ TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
         Linker linker(&projeto, &lista, &equipamento, libs.string(), &mensagens);
         ASSERT_TRUE(linker.Linkar());
         EXPECT_EQ(linker.SalvarExe(exe.string()), c.gravado);
-        EXPECT_EQ(mensagens.Tem(Formatar(kylinker::kNaoGravado, {exe.string(), c.motivo})), !c.gravado)
+        std::string oQueHa = c.oQueHa;
+        for (const auto& [marca, caminho] :
+             {std::pair{"%o", outro}, std::pair{"%s", outro.parent_path() / "sumido"}})
+            if (const auto em = oQueHa.find(marca); em != std::string::npos)
+                oQueHa.replace(em, 2, caminho.string());
+        const std::string motivo =
+            "'Climatizacao.kyexe' não é um arquivo comum: é " + oQueHa + "; fica como está";
+        EXPECT_EQ(mensagens.Tem(Formatar(kylinker::kNaoGravado, {exe.string(), motivo})), !c.gravado)
             << mensagens.Todas();
         if (c.gravado) {
             if (referencia.empty())

@@ -303,11 +303,12 @@ TEST_F(IdiomaSobCUtf8, TheLinkersImageSaysWhyItWasNotWritten) {
         {"a folder at the image's name",
          [&](const QString&) { return QDir().mkpath(exe + QStringLiteral("/dentro")); },
          {},
-         QString::fromUtf8("há uma pasta nesse nome, que foi mantida")},
+         QString::fromUtf8("'Climatizacao.kyexe' não é um arquivo comum: é uma pasta; fica como está")},
         {"a link at the image's name",
          [&](const QString& p) { return QFile::link(p + QStringLiteral("/Climatizacao.dvequip"), exe); },
          {},
-         QString::fromUtf8("há um link nesse nome, que foi mantido")},
+         QString::fromUtf8("'Climatizacao.kyexe' não é um arquivo comum: é uma ligação simbólica para '%1/"
+                           "Climatizacao.dvequip', que leva a um arquivo comum; fica como está")},
     };
     const QString espacos = QString::fromUtf8("Espaços ocupados:");
     for (const Caso& c : casos) {
@@ -331,8 +332,10 @@ TEST_F(IdiomaSobCUtf8, TheLinkersImageSaysWhyItWasNotWritten) {
             c.depois(pasta);
         ASSERT_TRUE(compilado);
         EXPECT_TRUE(feito) << "the link never ran, or the disk could not be changed";
-        const QString esperado = QString::fromUtf8("Não foi possível gravar '%1': %2.")
-                                     .arg(QDir::toNativeSeparators(exe), c.motivo);
+        // A link's target is the group's own file ("%1" its folder).
+        const QString motivo = QString(c.motivo).replace(QStringLiteral("%1"), pasta);
+        const QString esperado =
+            QString::fromUtf8("Não foi possível gravar '%1': %2.").arg(QDir::toNativeSeparators(exe), motivo);
         const QString painel = LinhasDoPainel(w).join(u'\n');
         EXPECT_TRUE(painel.contains(QStringLiteral("[ERRO LINKER] ")) && painel.contains(esperado))
             << painel.toStdString();
