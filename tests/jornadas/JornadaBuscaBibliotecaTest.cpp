@@ -284,8 +284,9 @@ TEST_P(Busca, ALibraryEarlierInTheSearchHasTheKeptVerdictJudgedAgain) {
     // put there, as a user puts one.
     std::error_code e;
     if (c.via == Caso::Via::Ambiente || c.via == Caso::Via::Estranha || c.via == Caso::Via::Cache ||
-        c.substitui)
+        c.substitui) {
         ASSERT_TRUE(fs::create_directories(Bytes(plantada).parent_path(), e) || !e) << e.message();
+    }
     // The loader's cache of the system with the folder of the dying library named first, used at the
     // start with it through a mount namespace of that start's own: where none can be made (no right
     // to), the row is skipped.
