@@ -221,7 +221,7 @@ QString GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const Est
     case arquivo::Gravacao::Gravado:
         break;
     case arquivo::Gravacao::NaoComum:
-        motivo = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(caminho)});
+        motivo = TextoNaoComum(caminho, true);
         break;
     case arquivo::Gravacao::Alheio:
         motivo = TextoF(textos::kArquivosMantidos, {QDir::toNativeSeparators(caminho)});

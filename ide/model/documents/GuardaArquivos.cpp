@@ -66,7 +66,7 @@ bool GuardaArquivos::Confirmar(const QStringList& alheios, const QString& recusa
     QStringList comuns;
     for (const QString& c : alheios) {
         if (!Comum(c)) {
-            const QString texto = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(c)});
+            const QString texto = TextoNaoComum(c, true);
             MostrarDialogo(TipoDialogo::Erro,
                            recusa.isEmpty() ? texto : recusa + QStringLiteral("\r\n") + texto);
             return false;

@@ -312,13 +312,17 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     QStringList vistos;
     for (const auto& c : dialogos.caixas)
         vistos << c.texto;
-    EXPECT_EQ(vistos, (QStringList{TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}),
-                                   Texto(textos::kArquivoInvalidoProjeto) + "\r\n" +
-                                       QDir::toNativeSeparators(pasta + "/ruim.dvbloco") + "\r\n" +
-                                       MotivoXmlInvalido(pasta + "/ruim.dvbloco"),
-                                   TextoF(textos::kArquivoNaoComum, {pasta + "/pasta.dvbloco"}),
-                                   TextoF(textos::kArquivoNaoComum, {pasta + "/fila.dvbloco"}),
-                                   TextoF(textos::kArquivoNaoComum, {pasta + "/laco.dvbloco"})}));
+    EXPECT_EQ(vistos,
+              (QStringList{
+                  TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}),
+                  Texto(textos::kArquivoInvalidoProjeto) + "\r\n" +
+                      QDir::toNativeSeparators(pasta + "/ruim.dvbloco") + "\r\n" +
+                      MotivoXmlInvalido(pasta + "/ruim.dvbloco"),
+                  "'" + pasta + QString::fromUtf8("/pasta.dvbloco' não é um arquivo comum: é uma pasta."),
+                  "'" + pasta + QString::fromUtf8("/fila.dvbloco' não é um arquivo comum: é um FIFO."),
+                  "'" + pasta + "/laco.dvbloco" +
+                      QString::fromUtf8("' não é um arquivo comum: é uma ligação simbólica para '") + pasta +
+                      QString::fromUtf8("/laco2.dvbloco', que leva a um laço de ligações simbólicas.")}));
     ASSERT_EQ(g->GetProjetosNaoAbertos().size(), 5u);
     EXPECT_EQ(g->GetProjetosNaoAbertos()[0].arquivo, pasta + "/falta.dvbloco");
     EXPECT_EQ(g->GetProjetosNaoAbertos()[4].posicao, 1);
@@ -821,6 +825,13 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
         return i ? teste::Intacto(*i, alvo, dir) : QFileInfo(alvo).symLinkTarget() == outro;
     };
     const auto comum = [](const Intruso& i) { return i && teste::Comum(*i); };
+    // What is said of one that is no regular file, left as it is.
+    const auto naoComum = [&](const Intruso& i, const QString& alvo) {
+        return i ? teste::NaoComumMantido(*i, alvo, dir)
+                 : "'" + alvo +
+                       QString::fromUtf8("' não é um arquivo comum: é uma ligação simbólica para '") + outro +
+                       QString::fromUtf8("', que leva a um arquivo comum; fica como está.");
+    };
     const QString falha = Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n";
 
     for (const QString& alvo : {arquivo, lista})
@@ -850,8 +861,7 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
                 GrupoProjetos::DefinirPassoGravacao(nullptr);
                 std::vector<DialogosRoteiro::Caixa> esperadas;
                 if (!comum(i))
-                    esperadas = {
-                        {TipoDialogo::Erro, falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}};
+                    esperadas = {{TipoDialogo::Erro, falha + naoComum(i, alvo)}};
                 else if (durante)
                     esperadas = {{TipoDialogo::Erro, falha + TextoF(textos::kArquivosMantidos, {alvo})}};
                 else if (alvo == arquivo) // the group's own file, changed since it was read
@@ -879,7 +889,7 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
             plantar(i, alvo);
             const QString trava = TextoF(textos::kTravaImpossivel, {alvo}) + "\r\n";
             const QString motivo = i == teste::Intruso::Pasta ? TextoF(textos::kTravaPastaNoLugar, {alvo})
-                                   : !comum(i) ? trava + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})
+                                   : !comum(i)                ? trava + naoComum(i, alvo)
                                                : trava + TextoF(textos::kArquivosMantidos, {alvo});
             dialogos.caixas.clear();
             auto g = Abrir(arquivo);
@@ -975,9 +985,8 @@ TEST_F(Grupo, SaveAsAsksBeforeReplacingFilesThatAreNotTheGroups) {
         EXPECT_FALSE(g->Salvar(true));
         EXPECT_EQ(dialogos.caixas,
                   (std::vector<DialogosRoteiro::Caixa>{
-                      {TipoDialogo::Erro,
-                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
-                           TextoF(textos::kArquivoNaoComumNoLugar, {alvo + "/Temperatura.dvdgr"})}}));
+                      {TipoDialogo::Erro, Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+                                              teste::NaoComumMantido(i, alvo + "/Temperatura.dvdgr")}}));
         EXPECT_TRUE(teste::Intacto(i, alvo + "/Temperatura.dvdgr"));
         EXPECT_FALSE(QFileInfo::exists(alvo + "/Sala.dvequip"));
     }
