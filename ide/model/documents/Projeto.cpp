@@ -1,6 +1,7 @@
 #include "Projeto.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -285,6 +286,7 @@ void Projeto::ConfirmarSaidas() {
 }
 
 bool Projeto::RemoverSaidas() {
+    saidasGravadas_.clear();
     GuardaArquivos guarda;
     const bool ok = SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Remover(Saidas(), guarda);
     saidasMantidas_ = guarda.Mantidos();
@@ -295,9 +297,11 @@ bool Projeto::RemoverSaidas() {
     return ok;
 }
 
-void Projeto::AnotarSaidas() {
+void Projeto::AnotarSaidas(bool porNome) {
+    const std::vector<EstampaArquivo> gravadas = std::exchange(saidasGravadas_, {});
     if (!arquivo_.isEmpty())
-        SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Anotar(Saidas(), saidasMantidas_);
+        SaidasCompilacao(QFileInfo(arquivo_).absolutePath())
+            .Anotar(Saidas(), saidasMantidas_, gravadas, porNome);
 }
 
 bool Projeto::SaidaLivre(const QString& caminho) const {

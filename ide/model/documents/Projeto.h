@@ -224,8 +224,12 @@ protected:
     // said in the messages, one line each, and kept for AnotarSaidas. False when an output of a
     // build could not be removed.
     bool RemoverSaidas();
-    // After a build: what lies at the output names now is its output, but what its clean kept.
-    void AnotarSaidas();
+    // A build wrote an output: `escrito` stamps the file the writer put there, as it told it.
+    void SaidaGravada(const EstampaArquivo& escrito) { saidasGravadas_.push_back(escrito); }
+    // After a build: the outputs it wrote (SaidaGravada) are its own, as the writer put them there;
+    // with `porNome`, what lies at the other output names now too (written by what tells no
+    // stamp), but what its clean kept.
+    void AnotarSaidas(bool porNome = true);
     // Whether a build may write an output at `caminho`: its clean did not keep what lies there
     // (what appeared since is this build's own, a package's copy say).
     bool SaidaLivre(const QString& caminho) const;
@@ -245,7 +249,8 @@ private:
     bool exportando_ = false;
     EstampaArquivo estampa_;
     ArquivosDeixados deixados_;
-    QStringList saidasMantidas_; // by the last clean, on the build's thread
+    QStringList saidasMantidas_;                 // by the last clean, on the build's thread
+    std::vector<EstampaArquivo> saidasGravadas_; // by the build since, on its thread
     ListaMensagens* mensagens_;
     std::vector<std::unique_ptr<Diagrama>> diagramas_;
     std::vector<std::unique_ptr<Codigo>> codigos_;
