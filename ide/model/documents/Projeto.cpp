@@ -90,6 +90,7 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     if (exportando_)
         return GravarArquivoDocumento(caminho, TextoXml(xml), &erro, {}, ModoDaCopia(arquivo_));
     const QByteArray bytes = TextoXml(xml);
+    antesDaGravacao_ = EstampaDoArquivo();
     const auto gravar = [&](EstampaArquivo& escrito) {
         const bool gravado = SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro);
         escrito = estampa_;
@@ -267,7 +268,7 @@ void Projeto::ArquivoGravado(const QString& arquivo) {
         return;
     const QString anterior = arquivo_;
     DefinirArquivo(arquivo);
-    deixados_.Gravado(anterior, arquivo);
+    deixados_.Gravado(anterior, antesDaGravacao_, arquivo);
 }
 
 void Projeto::ConfirmarSaidas() {

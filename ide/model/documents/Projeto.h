@@ -146,10 +146,12 @@ public:
         versao_ = v;
     }
     const QString& GetArquivo() const { return arquivo_; }
-    // The build reads its folder: moved with the gate's licence.
-    void SetArquivo(const Licenca& licenca, const QString& arquivo) {
+    // The build reads its folder: moved with the gate's licence. `escrito`: the file there as this
+    // program wrote it (an import's copy).
+    void SetArquivo(const Licenca& licenca, const QString& arquivo, const EstampaArquivo& escrito = {}) {
         licenca.Exigir(this);
         DefinirArquivo(arquivo);
+        estampa_ = escrito;
     }
     bool GetModificado() const { return modificado_; }
     // True marks an edit of the project; false: everything saved (or given up).
@@ -159,6 +161,11 @@ public:
     void DocumentoModificado(bool modificado);
     // The project file as it was just read: a save over it after another program changed it asks.
     void MarcarLido() { estampa_ = EstampaArquivo::De(arquivo_); }
+    // The project file as this program read it or last wrote it. A rename leaves that file behind,
+    // to go only while it is still that file.
+    EstampaArquivo EstampaDoArquivo() const {
+        return estampa_.caminho == EstampaArquivo::Absoluto(arquivo_) ? estampa_ : EstampaArquivo{};
+    }
     GrupoProjetosBase* GetGrupo() const { return grupo_; }
     // The licence of the group's gate for a change of this project, or its reason shown in one box.
     // A project of no group is read by no build or session.
@@ -248,6 +255,7 @@ private:
     bool modificadoProprio_ = false; // an edit outside the documents
     bool exportando_ = false;
     EstampaArquivo estampa_;
+    EstampaArquivo antesDaGravacao_; // EstampaDoArquivo before the last write: what it left behind
     ArquivosDeixados deixados_;
     QStringList saidasMantidas_;                 // by the last clean, on the build's thread
     std::vector<EstampaArquivo> saidasGravadas_; // by the build since, on its thread

@@ -43,6 +43,7 @@
 #include "EstadoGrupo.h"
 #include "EstampaArquivo.h"
 #include "GlobaisModulosProjeto.h"
+#include "GuardaArquivos.h"
 #include "Intrusos.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
@@ -1068,6 +1069,130 @@ TEST_F(Grupo, RenamesDuplicatesAndImportsLeaveWhatIsNotTheirs) {
              {copia, dir + "/Chegada.dvbloco", dir + '/' + diagrama->GetNome() + " Copia 2.dvdgr"}) {
             QDir(c).removeRecursively();
             QFile::remove(c);
+        }
+    }
+}
+
+// A renamed project's or diagram's old file that another program changed after this one read or
+// last wrote it is not this program's to remove: the save writes the new file from what the user
+// has, keeps the old one as the other program left it and says so once. A save cut once its group
+// file named the new files leaves a list that records the old file as this program had it, so the
+// next open keeps it too. Unchanged, the old file goes.
+TEST_F(Grupo, ARenamesOldFileChangedByAnotherProgramIsKeptAndSaid) {
+    struct Caso {
+        const char* nome;
+        bool projeto;  // the block project PID renamed PID2
+        bool diagrama; // Sala's diagram Temperatura renamed Temp2
+        bool alterado; // the old files changed by another program before the save
+    };
+    const Caso casos[] = {
+        {"the project's file, changed", true, false, true},
+        {"the diagram's file, changed", false, true, true},
+        {"both, changed", true, true, true},
+        {"both, unchanged", true, true, false},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString dir = pasta + "/renomeado" + QString::number(n++);
+        const QString arquivo = SalvarAmostra(dir);
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        g->AddProjeto(*g->Licenciar(Ato::NovoProjeto, nullptr), NovoBloco().release());
+        ASSERT_TRUE(g->Salvar(false));
+        g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        Projeto* sala = g->GetProjetoPorNome("Sala");
+        Projeto* pid = g->GetProjetoPorNome("PID");
+        ASSERT_TRUE(sala && pid);
+        QStringList velhos, novos; // in group order
+        if (c.diagrama) {
+            ASSERT_TRUE(g->RenomearDiagrama(sala, sala->GetDiagrama(0), "Temp2"));
+            velhos << dir + "/Temperatura.dvdgr";
+            novos << dir + "/Temp2.dvdgr";
+        }
+        if (c.projeto) {
+            ASSERT_TRUE(g->RenomearProjeto(pid, "PID2"));
+            velhos << dir + "/PID.dvbloco";
+            novos << dir + "/PID2.dvbloco";
+        }
+        std::map<QString, QByteArray> deOutro;
+        for (const QString& v : velhos)
+            if (c.alterado) {
+                deOutro[v] = LerArquivo(v) + "<!-- de outro programa -->\n";
+                EscreverArquivo(v, deOutro[v]);
+            }
+        // The save's list as it was once the group file named the new files.
+        QByteArray lista;
+        GrupoProjetos::DefinirPassoGravacao([&] {
+            if (QFileInfo::exists(arquivo + ".pendentes"))
+                lista = LerArquivo(arquivo + ".pendentes");
+        });
+        dialogos.caixas.clear();
+        EXPECT_TRUE(g->Salvar(false));
+        GrupoProjetos::DefinirPassoGravacao(nullptr);
+        for (const QString& f : novos)
+            EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+        const std::vector<DialogosRoteiro::Caixa> mantidos{
+            {TipoDialogo::Informacao,
+             TextoF(textos::kArquivosMantidos, {GuardaArquivos::UmPorLinha(velhos)})}};
+        if (!c.alterado) {
+            for (const QString& v : velhos)
+                EXPECT_FALSE(QFileInfo::exists(v)) << v.toStdString();
+            EXPECT_TRUE(dialogos.caixas.empty());
+            continue;
+        }
+        for (const QString& v : velhos)
+            EXPECT_EQ(LerArquivo(v), deOutro[v]) << v.toStdString();
+        EXPECT_EQ(dialogos.caixas, mantidos);
+        g.reset();
+
+        ASSERT_FALSE(lista.isEmpty());
+        EscreverArquivo(arquivo + ".pendentes", lista);
+        dialogos.caixas.clear();
+        g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        for (const QString& v : velhos)
+            EXPECT_EQ(LerArquivo(v), deOutro[v]) << v.toStdString();
+        EXPECT_EQ(dialogos.caixas, mantidos);
+        EXPECT_FALSE(QFileInfo::exists(arquivo + ".pendentes"));
+    }
+}
+
+// An import's copy in the group's folder is the program's own, as the import wrote it: the project
+// renamed before the save leaves it behind to go once the group names the new file; changed by
+// another program first, it stays, said.
+TEST_F(Grupo, AnImportsCopyIsLeftBehindAsTheImportWroteIt) {
+    ASSERT_TRUE(grupo.Salvar(false));
+    QTemporaryDir fora;
+    {
+        auto b = NovoBloco("Importado");
+        ASSERT_TRUE(b->Salvar(fora.path()));
+    }
+    const QString copia = pasta + "/Importado.dvbloco";
+    int n = 0;
+    for (const bool alterada : {false, true}) {
+        SCOPED_TRACE(alterada ? "changed by another program" : "as the import wrote it");
+        Projeto* p = grupo.ImportarProjeto(fora.path() + "/Importado.dvbloco");
+        ASSERT_TRUE(p);
+        const QString nome = "Renomeado" + QString::number(n++);
+        ASSERT_TRUE(grupo.RenomearProjeto(p, nome));
+        QByteArray deOutro;
+        if (alterada) {
+            deOutro = LerArquivo(copia) + "<!-- de outro programa -->\n";
+            EscreverArquivo(copia, deOutro);
+        }
+        dialogos.caixas.clear();
+        ASSERT_TRUE(grupo.Salvar(false));
+        EXPECT_TRUE(QFileInfo(pasta + '/' + nome + ".dvbloco").isFile());
+        if (alterada) {
+            EXPECT_EQ(LerArquivo(copia), deOutro);
+            EXPECT_EQ(dialogos.caixas,
+                      (std::vector<DialogosRoteiro::Caixa>{
+                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {copia})}}));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(copia));
+            EXPECT_TRUE(dialogos.caixas.empty());
         }
     }
 }
