@@ -1137,6 +1137,15 @@ bool GrupoProjetos::Renomear(const QString& nome) {
                                TextoF(textos::kArquivoJaExisteNaPasta, {QDir::toNativeSeparators(novo)}));
             return false;
         }
+        // The new name's lock first: a group another program holds under that name is its own,
+        // and the file stays as it is. Where no lock can be made, the group goes on without one,
+        // as at an open, said once it is renamed.
+        TravaGrupo trava;
+        QString semTrava;
+        if (principal_ && trava.Travar(novo, &semTrava) == TravaGrupo::Resultado::EmUso) {
+            MostrarDialogo(TipoDialogo::Erro, naoRenomeado + QStringLiteral("\r\n") + semTrava);
+            return false;
+        }
         if (GanchoRenomear())
             GanchoRenomear()(novo);
         // Whatever came at the new name since the look stays: the rename never replaces, nor
@@ -1154,7 +1163,10 @@ bool GrupoProjetos::Renomear(const QString& nome) {
         if (ListaLegivel(arquivo_))
             (void)RenomearSemSubstituir(ArquivoPendentes(arquivo_), ArquivoPendentes(novo));
         SetArquivo(novo);
-        Travar(novo);
+        if (trava.GetTravado())
+            trava_ = std::move(trava);
+        else if (principal_)
+            MostrarDialogo(TipoDialogo::Erro, semTrava);
     }
     nome_ = nome;
     SetModificado(true);

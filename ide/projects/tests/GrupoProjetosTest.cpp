@@ -1197,6 +1197,51 @@ TEST_F(Grupo, AnImportsCopyIsLeftBehindAsTheImportWroteIt) {
     }
 }
 
+// The group renamed onto a name another program holds the lock of (its group file moved away
+// while it has it open): refused before anything changes, naming who holds it, so this group
+// keeps its file, name and lock, and no two programs hold one name. Once the other program lets
+// the group go, the rename goes through and the group holds the new name's lock.
+TEST_F(Grupo, RenamingTheGroupOntoANameAnotherProgramHoldsIsRefused) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString novo = dir + "/Grupo2.dvgrupo";
+    EscreverArquivo(novo, "<grupo ativo=\"\"/>");
+    QProcess outro;
+    const QByteArray saida =
+        teste::AbrirEmOutroPrograma(outro, novo, QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo"));
+    ASSERT_TRUE(saida.contains("resultado:aberto")) << saida.toStdString();
+    ASSERT_TRUE(QFile::remove(novo));
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    const QByteArray doGrupo = LerArquivo(arquivo);
+    dialogos.caixas.clear();
+    EXPECT_FALSE(g->Renomear(QStringLiteral("Grupo2")));
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Erro,
+                                    QString::fromUtf8("O projeto não pôde ser renomeado.\r\n") +
+                                        TextoF(textos::kGrupoEmUso, {novo, QFileInfo(novo + ".lock").owner(),
+                                                                     QSysInfo::machineHostName(),
+                                                                     QString::number(outro.processId())}) +
+                                        " " + TextoF(textos::kTravaRemovivel, {novo + ".lock"})}}));
+    EXPECT_EQ(LerArquivo(arquivo), doGrupo);
+    EXPECT_FALSE(QFileInfo::exists(novo));
+    EXPECT_EQ(g->GetArquivo(), arquivo);
+    EXPECT_EQ(g->GetNome(), "Amostra");
+    g->SetModificado(true);
+    dialogos.caixas.clear();
+    EXPECT_TRUE(g->Salvar(false)) << "the group lost its lock";
+    EXPECT_TRUE(dialogos.caixas.empty());
+
+    outro.closeWriteChannel();
+    EXPECT_TRUE(outro.waitForFinished(20000));
+    EXPECT_TRUE(g->Renomear(QStringLiteral("Grupo2")));
+    EXPECT_TRUE(dialogos.caixas.empty());
+    EXPECT_EQ(g->GetArquivo(), novo);
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    EXPECT_FALSE(teste::OutroProgramaAbre(novo, QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo")))
+        << "the renamed group is not held";
+}
+
 // The other program of the lock test: this test program run again with only the test below, it
 // opens the group it is given, says what it was told, and holds the group until its input closes.
 TEST(GrupoOutroPrograma, DISABLED_SeguraOGrupo) {
