@@ -404,8 +404,9 @@ TEST_F(Compilacao, AFileArrivingAtAnOutputRightAfterTheBuildWroteItIsNeverItsOwn
         EXPECT_EQ(arquivo::detalhe::depoisDeColocar, nullptr) << "nothing arrived";
         arquivo::detalhe::depoisDeColocar = nullptr;
         EXPECT_EQ(LerArquivo(chegaEm), "de outro programa") << "taken back as the build's";
-        if (c.pasta)
+        if (c.pasta) {
             EXPECT_TRUE(Contem(Mensagens(*grupo.GetMensagens()), tmErro, PastaMantida(pastaEm)));
+        }
 
         grupo.GetMensagens()->Limpar();
         EXPECT_TRUE(p->Limpar(true));
