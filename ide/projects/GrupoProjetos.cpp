@@ -221,7 +221,7 @@ QString GravarDoGrupo(const QString& caminho, const QByteArray& bytes, const Est
     case arquivo::Gravacao::Gravado:
         break;
     case arquivo::Gravacao::NaoComum:
-        motivo = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(caminho)});
+        motivo = TextoNaoComum(caminho, true);
         break;
     case arquivo::Gravacao::Alheio:
         motivo = TextoF(textos::kArquivosMantidos, {QDir::toNativeSeparators(caminho)});
@@ -514,24 +514,27 @@ GrupoProjetos::GravarPendentes(const QString& arquivo, std::vector<Pendente>& pe
             it->estampa = estampa;
         }
     };
-    const auto anotar = [&](const QString& atual, const QString& nome) {
-        // The new file, when nothing lies there yet (stamped once written); the current one,
-        // stamped as it is, when the name moves it.
+    // A project or a document whose file is `nome`.
+    const auto anotar = [&](const auto& dono, const QString& nome) {
+        // The new file, when nothing lies there yet (stamped once written); the current one, as
+        // this program read it or last wrote it, when the name moves it: changed by another
+        // program since, it is no file of the save's to take back.
         const QString novo = pasta + u'/' + nome;
+        const QString& atual = dono.GetArquivo();
         if (!GuardaArquivos::Existe(novo))
             incluir(nome, {}, {});
         if (!atual.isEmpty() && QDir(QFileInfo(atual).absolutePath()) == QDir(pasta) &&
             QFileInfo(atual).fileName() != nome && QFileInfo(atual).isFile())
-            incluir(QFileInfo(atual).fileName(), EstampaArquivo::De(atual), nome);
+            incluir(QFileInfo(atual).fileName(), dono.EstampaDoArquivo(), nome);
     };
     for (const Projeto* p : projetos_) {
-        anotar(p->GetArquivo(), p->GetNome() + Extensao(*p));
+        anotar(*p, p->GetNome() + Extensao(*p));
         if (p->GetTipo() != Projeto::kProjetoExe)
             continue;
         for (int i = 0; i < p->GetNumDiagramas(); ++i)
-            anotar(p->GetDiagrama(i)->GetArquivo(), p->GetDiagrama(i)->GetNome() + QStringLiteral(".dvdgr"));
+            anotar(*p->GetDiagrama(i), p->GetDiagrama(i)->GetNome() + QStringLiteral(".dvdgr"));
         for (int i = 0; i < p->GetNumCodigos(); ++i)
-            anotar(p->GetCodigo(i)->GetArquivo(), p->GetCodigo(i)->GetNome() + QStringLiteral(".dvasm"));
+            anotar(*p->GetCodigo(i), p->GetCodigo(i)->GetNome() + QStringLiteral(".dvasm"));
     }
     QStringList linhas;
     for (const Pendente& p : pendentes)
@@ -1134,6 +1137,15 @@ bool GrupoProjetos::Renomear(const QString& nome) {
                                TextoF(textos::kArquivoJaExisteNaPasta, {QDir::toNativeSeparators(novo)}));
             return false;
         }
+        // The new name's lock first: a group another program holds under that name is its own,
+        // and the file stays as it is. Where no lock can be made, the group goes on without one,
+        // as at an open, said once it is renamed.
+        TravaGrupo trava;
+        QString semTrava;
+        if (principal_ && trava.Travar(novo, &semTrava) == TravaGrupo::Resultado::EmUso) {
+            MostrarDialogo(TipoDialogo::Erro, naoRenomeado + QStringLiteral("\r\n") + semTrava);
+            return false;
+        }
         if (GanchoRenomear())
             GanchoRenomear()(novo);
         // Whatever came at the new name since the look stays: the rename never replaces, nor
@@ -1151,7 +1163,10 @@ bool GrupoProjetos::Renomear(const QString& nome) {
         if (ListaLegivel(arquivo_))
             (void)RenomearSemSubstituir(ArquivoPendentes(arquivo_), ArquivoPendentes(novo));
         SetArquivo(novo);
-        Travar(novo);
+        if (trava.GetTravado())
+            trava_ = std::move(trava);
+        else if (principal_)
+            MostrarDialogo(TipoDialogo::Erro, semTrava);
     }
     nome_ = nome;
     SetModificado(true);
@@ -1356,7 +1371,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            p->SetArquivo(*pedido, alvo);
+            p->SetArquivo(*pedido, alvo, copias.back().second);
         }
         for (int i = 0; p->GetTipo() == Projeto::kProjetoExe && i < p->GetNumDiagramas(); ++i) {
             Diagrama* d = p->GetDiagrama(i);
@@ -1370,7 +1385,7 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
                 desfazer();
                 return nullptr;
             }
-            d->SetArquivo(*pedido, destino);
+            d->SetArquivo(*pedido, destino, copias.back().second);
         }
     }
     SetModificado(true);

@@ -1,5 +1,8 @@
 // The build of a block project: checks, generated source, object and library block file; cleaning;
 // install into the library.
+#include <sys/stat.h>
+
+#include <optional>
 #include <stdexcept>
 
 #include <QDir>
@@ -265,8 +268,12 @@ void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {
         const QString c = caminho;
         QString erro;
         const auto livre = [this, c](const struct stat&) { return SaidaLivre(c); };
-        if (guarda.Gravar(c, dados, livre, &erro)) {
-            gravados.emplace_back(c, EstampaArquivo::De(c));
+        // As the writer put it there: what another program puts at the name since is not this
+        // build's, to take back here or to remove at a clean.
+        EstampaArquivo escrito;
+        if (guarda.Gravar(c, dados, livre, &erro, &escrito)) {
+            gravados.emplace_back(c, escrito);
+            SaidaGravada(escrito);
             continue;
         }
         if (GetMensagens())
@@ -286,8 +293,8 @@ bool ProjetoBloco::Compilar() {
     }
     if (!Limpar(false))
         return false;
-    // Whatever happens below, what lies at the output names then is this build's.
-    const auto anotar = qScopeGuard([this] { AnotarSaidas(); });
+    // Whatever happens below, what it wrote is this build's output, as it wrote it.
+    const auto anotar = qScopeGuard([this] { AnotarSaidas(false); });
     linhaInit_ = -1;
     linhaExec_ = -1;
     bool ok = VerificarDesenho();
@@ -363,17 +370,17 @@ bool ProjetoBloco::CopiarParaBiblioteca(const QString& origem, const QString& no
         finais[i] = pastaCategoria + u'/' + nome + exts[i];
         tinha[i] = GuardaArquivos::Comum(finais[i]) && LerArquivoDocumento(finais[i], antigos[i]);
     }
-    if (!GravarArquivoDocumento(finais[0], novos[0], erro))
+    struct stat colocado {};
+    if (!GravarArquivoDocumento(finais[0], novos[0], erro, {}, std::nullopt, &colocado))
         return false;
-    const EstampaArquivo primeiro = EstampaArquivo::De(finais[0]);
+    // As the writer put it there: what another program puts at the name since is not the
+    // install's to take back.
+    const EstampaArquivo primeiro = EstampaArquivo::Escrito(finais[0], colocado);
     if (GravarArquivoDocumento(finais[1], novos[1], erro))
         return true;
     GuardaArquivos guarda;
-    const auto ainda = [&primeiro, &finais](const struct stat&) {
-        return GuardaArquivos::Mesmo(finais[0], primeiro);
-    };
     if (tinha[0])
-        GravarArquivoDocumento(finais[0], antigos[0], nullptr, ainda);
+        GravarArquivoDocumento(finais[0], antigos[0], nullptr, primeiro.SoEste());
     else
         guarda.Remover(finais[0], primeiro);
     return false;

@@ -85,7 +85,7 @@ QString Estranho(const QString& nome) {
         return TextoF(textos::kTravaPastaNoLugar, {QDir::toNativeSeparators(nome)});
     if (!S_ISREG(st.st_mode))
         return TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)}) + QStringLiteral("\r\n") +
-               TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(nome)});
+               TextoNaoComum(nome, true);
     std::string bytes;
     const arquivo::Leitura l = arquivo::LerArquivoComum(QFile::encodeName(nome).toStdString(), 4096, bytes);
     if (l == arquivo::Leitura::NaoEncontrado)

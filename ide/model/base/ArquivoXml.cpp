@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "ArquivoComum.h"
+#include "ArquivoNaoComum.h"
 #include "MotivoSistema.h"
 #include "Textos.h"
 #include "Windows1252.h"
@@ -30,7 +31,7 @@ bool LerBytes(const QString& caminho, std::string& lidos, QString* erro, qint64 
             *erro = TextoF(textos::kArquivoNaoEncontradoAspas, {caminho});
             break;
         case arquivo::Leitura::NaoComum:
-            *erro = TextoF(textos::kArquivoNaoComum, {caminho});
+            *erro = TextoNaoComum(caminho);
             break;
         case arquivo::Leitura::ArquivoGrande:
         case arquivo::Leitura::ExpansaoGrande:
@@ -105,10 +106,17 @@ QString MotivoArquivoNaoComum(const QString& caminho) {
         if (errno == ENOENT || errno == ENOTDIR)
             return TextoF(textos::kArquivoNaoEncontradoAspas, {caminho});
         if (errno == ELOOP)
-            return TextoF(textos::kArquivoNaoComum, {caminho});
+            return TextoNaoComum(caminho);
         return TextoF(textos::kErroLerArquivo, {caminho});
     }
-    return S_ISREG(st.st_mode) ? QString() : TextoF(textos::kArquivoNaoComum, {caminho});
+    return S_ISREG(st.st_mode) ? QString() : TextoNaoComum(caminho);
+}
+
+QString TextoNaoComum(const QString& caminho, bool mantido) {
+    const std::string nome = QDir::toNativeSeparators(caminho).toStdString();
+    const std::filesystem::path onde(QFile::encodeName(caminho).toStdString());
+    return QString::fromStdString(
+        (mantido ? arquivo::MotivoNaoComumMantido(nome, onde) : arquivo::MotivoNaoComum(nome, onde)) + '.');
 }
 
 QByteArray TextoXml(const pugi::xml_document& doc) {
@@ -141,8 +149,7 @@ QString MotivoNaoGravado(const QString& caminho, arquivo::Gravacao gravacao, int
     case arquivo::Gravacao::Gravado:
         return {};
     case arquivo::Gravacao::NaoComum:
-        return TextoF(textos::kFalhaGravarArquivo, {caminho, TextoF(textos::kArquivoNaoComumNoLugar,
-                                                                    {QDir::toNativeSeparators(caminho)})});
+        return TextoF(textos::kFalhaGravarArquivo, {caminho, TextoNaoComum(caminho, true)});
     case arquivo::Gravacao::Alheio:
         return TextoF(textos::kFalhaGravarArquivo, {caminho, Texto(textos::kAlteradoPorOutroPrograma)});
     case arquivo::Gravacao::Erro:

@@ -30,6 +30,11 @@ QString MotivoXmlInvalido(const QString& caminho);
 // device, a link that loops); empty for a regular file.
 QString MotivoArquivoNaoComum(const QString& caminho);
 
+// What lies at `caminho`, which is no regular file, in the one sentence the packages and tools say
+// too (arquivo::MotivoNaoComum): "'<caminho>' não é um arquivo comum: é uma pasta." Where a write
+// found it at its target and left it there (`mantido`): "…: é uma pasta; fica como está."
+QString TextoNaoComum(const QString& caminho, bool mantido = false);
+
 // The document's text as SalvarXml writes it.
 QByteArray TextoXml(const pugi::xml_document& doc);
 

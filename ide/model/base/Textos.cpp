@@ -264,7 +264,6 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Projeto '%s': a configuração do equipamento tinha %s bytes; a versão %s do modelo usa %s. Os "
          "bytes foram completados ou cortados com os valores padrão do modelo."},
         {textos::kValorInvalidoProjeto, "O valor '%s' do projeto falta ou é inválido."},
-        {textos::kArquivoNaoComum, "O arquivo '%s' não é um arquivo comum."},
         {textos::kArquivoExcedeTamanho, "O arquivo '%s' excede o tamanho máximo de %s bytes."},
         {textos::kErroLerArquivo, "Erro ao ler o arquivo '%s'."},
         {textos::kDiagramaNomeIgual,
@@ -320,7 +319,6 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Os arquivos abaixo não são mais os que este programa gravou e foram mantidos como estão:\r\n%s"},
         {textos::kSubstituirArquivosAlheios,
          "Os arquivos abaixo já existem na pasta e não são deste grupo:\r\n%s\r\nSubstituí-los?"},
-        {textos::kArquivoNaoComumNoLugar, "'%s' não é um arquivo comum; fica como está."},
         {textos::kTravaPastaNoLugar,
          "Há uma pasta no lugar do arquivo de trava '%s': o grupo não pode ser salvo nessa pasta."},
         {textos::kExportarSobreProprio,

@@ -243,8 +243,8 @@ enum Id : int {
     kTamanhoConfigModelo = 3216,
     kValorInvalidoProjeto = 3217,
     kAlteradoPorOutroPrograma = 3218,
-    // Project files that are no files, names that collide, sizes out of range.
-    kArquivoNaoComum = 3380,
+    // Project files that are no files, names that collide, sizes out of range. What is no regular
+    // file (once 3380 and 3502) is said in the one sentence of TextoNaoComum (ArquivoXml.h).
     kArquivoExcedeTamanho = 3381,
     kErroLerArquivo = 3382,
     kDiagramaNomeIgual = 3383,
@@ -280,7 +280,6 @@ enum Id : int {
     // The one guard of the files the program removes or replaces.
     kArquivosMantidos = 3500,
     kSubstituirArquivosAlheios = 3501,
-    kArquivoNaoComumNoLugar = 3502,
     kTravaPastaNoLugar = 3503,
     kExportarSobreProprio = 3504,
     kSaidasAlheias = 3505,

@@ -53,7 +53,8 @@ bool ArquivosDeixados::Livre(const QString& novo, const QString& atual) const {
     return true;
 }
 
-bool ArquivosDeixados::Gravado(const QString& anterior, const QString& caminho) {
+bool ArquivosDeixados::Gravado(const QString& anterior, const EstampaArquivo& comoEra,
+                               const QString& caminho) {
     std::erase_if(deixados_, [&](const Deixado& d) { return Limpo(d.caminho) == Limpo(caminho); });
     if (!renomeado_ || anterior.isEmpty() ||
         Limpo(QFileInfo(anterior).path()) != Limpo(QFileInfo(caminho).path()))
@@ -62,7 +63,7 @@ bool ArquivosDeixados::Gravado(const QString& anterior, const QString& caminho) 
     if (Limpo(anterior) == Limpo(caminho))
         return false;
     renomeado_ = false;
-    deixados_.push_back({anterior, EstampaArquivo::De(anterior)});
+    deixados_.push_back({anterior, comoEra});
     return true;
 }
 

@@ -21,13 +21,15 @@ public:
     bool Livre(const QString& novo, const QString& atual) const;
     // The name changed: the next write in the same folder leaves the current file behind.
     void Renomeado() { renomeado_ = true; }
-    // Written at `caminho` where the file was `anterior`: true when `anterior` was left behind.
-    // Written in another folder (a save-as, an export), the old folder keeps its files as they were.
-    bool Gravado(const QString& anterior, const QString& caminho);
+    // Written at `caminho` where the file was `anterior`: true when `anterior` was left behind,
+    // to go only while it is `comoEra`, the file as the program read it or last wrote it (what
+    // another program made of it since is kept). Written in another folder (a save-as, an export),
+    // the old folder keeps its files as they were.
+    bool Gravado(const QString& anterior, const EstampaArquivo& comoEra, const QString& caminho);
     QStringList Lista() const;
     // After the group's file was written in `pasta`: removes through `guarda` the files left there
     // that `nomeado` says no project or document names any more, each only while it is still the
-    // file the save left (its stamp then); forgets every other one.
+    // file as the program had it (Gravado); forgets every other one.
     void Remover(const QString& pasta, const std::function<bool(const QString&)>& nomeado,
                  GuardaArquivos& guarda);
 
@@ -41,7 +43,7 @@ public:
 private:
     struct Deixado {
         QString caminho;
-        EstampaArquivo estampa; // as the save left it
+        EstampaArquivo estampa; // as the program read it or last wrote it
     };
     bool renomeado_ = false;
     std::vector<Deixado> deixados_;

@@ -21,9 +21,11 @@ bool ComponenteProjeto::Exportando() const {
     return projeto_ && projeto_->GetExportando();
 }
 
-void ComponenteProjeto::SetArquivo(const Licenca& licenca, const QString& arquivo) {
+void ComponenteProjeto::SetArquivo(const Licenca& licenca, const QString& arquivo,
+                                   const EstampaArquivo& escrito) {
     licenca.Exigir(projeto_);
     arquivo_ = arquivo;
+    estampa_ = escrito;
 }
 
 bool ComponenteProjeto::Exportar(const QString& pasta) {
@@ -72,8 +74,17 @@ void ComponenteProjeto::ArquivoGravado(const QString& caminho) {
     const QString anterior = arquivo_;
     arquivo_ = caminho;
     // The project file on disk still names the old file: it must be written anew.
-    if (deixados_.Gravado(anterior, caminho) && projeto_)
+    if (deixados_.Gravado(anterior, antesDaGravacao_, caminho) && projeto_)
         projeto_->SetModificado(true);
+}
+
+EstampaArquivo ComponenteProjeto::EstampaDoArquivo() const {
+    if (arquivo_.isEmpty())
+        return {};
+    if (estampa_.caminho == EstampaArquivo::Absoluto(arquivo_))
+        return estampa_;
+    // Never read: what the save carries is the file as it lies now.
+    return GetCarregado() ? EstampaArquivo{} : EstampaArquivo::De(arquivo_);
 }
 
 bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray& bytes) {
@@ -82,6 +93,7 @@ bool ComponenteProjeto::GravarDocumento(const QString& caminho, const QByteArray
     if (Exportando())
         return GravarArquivoDocumento(caminho, bytes, &erroGravacao_, {},
                                       arquivo_.isEmpty() ? modoDaCopia_ : ModoDaCopia(arquivo_));
+    antesDaGravacao_ = EstampaDoArquivo();
     return GravarNoGrupo(caminho, bytes, erroGravacao_, [&](EstampaArquivo& escrito) {
         const bool gravado = SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erroGravacao_, modoDaCopia_);
         escrito = estampa_;
@@ -126,6 +138,8 @@ bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const Q
     // Gone, a dangling link or a loop: nothing to carry.
     if (!QFileInfo::exists(arquivo_) || !livre)
         return true;
+    // Stamped before it is read to be carried: changed after, it is kept where it is.
+    antesDaGravacao_ = EstampaDoArquivo();
     QString erro;
     // Read once more for the group's list of what its save writes.
     QByteArray bytes;

@@ -37,7 +37,8 @@ public:
     void SetNome(const Licenca& licenca, const QString& nome);
     const QString& GetArquivo() const { return arquivo_; }
     // The build reads the document from its file: moved with the gate's licence for its project.
-    void SetArquivo(const Licenca& licenca, const QString& arquivo);
+    // `escrito`: the file there as this program wrote it (an import's copy).
+    void SetArquivo(const Licenca& licenca, const QString& arquivo, const EstampaArquivo& escrito = {});
     // A copy of the document in `pasta`, as its project's Exportar writes one.
     bool Exportar(const QString& pasta);
     // The file the last write left the document in: while its project exports, the copy's.
@@ -66,6 +67,9 @@ public:
     // written). The file moves at the next save (ArquivosDeixados).
     bool RenomearArquivo(const Licenca& licenca, const QString& novoNome);
     ArquivosDeixados& GetArquivosDeixados() { return deixados_; }
+    // The document's file as this program read it or last wrote it; one never read, as it lies
+    // there now. A rename leaves that file behind, to go only while it is still that file.
+    EstampaArquivo EstampaDoArquivo() const;
     // A duplicate, written first at a later save, keeps its source's mode (ModoDaCopia).
     void SetModoDaCopia(const std::optional<arquivo::ModoHerdado>& modo) { modoDaCopia_ = modo; }
 
@@ -115,6 +119,7 @@ private:
     QString erroCarga_;
     QString erroGravacao_;
     EstampaArquivo estampa_;
+    EstampaArquivo antesDaGravacao_; // EstampaDoArquivo before the last write: what it left behind
     ArquivosDeixados deixados_;
     std::optional<arquivo::ModoHerdado> modoDaCopia_;
 };

@@ -1,5 +1,7 @@
 #include "GuardaArquivos.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +45,11 @@ bool GuardaArquivos::Remover(const QString& caminho, const EstampaArquivo& estam
 }
 
 bool GuardaArquivos::Gravar(const QString& caminho, const QByteArray& bytes,
-                            const arquivo::PodeSubstituir& pode, QString* erro) {
-    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode);
+                            const arquivo::PodeSubstituir& pode, QString* erro, EstampaArquivo* escrito) {
+    struct stat colocado {};
+    const arquivo::Gravacao g = GravarArquivo(caminho, bytes, pode, std::nullopt, &colocado);
+    if (g == arquivo::Gravacao::Gravado && escrito)
+        *escrito = EstampaArquivo::Escrito(caminho, colocado);
     if (g != arquivo::Gravacao::Gravado && erro)
         *erro = MotivoNaoGravado(caminho, g);
     if ((g == arquivo::Gravacao::NaoComum || g == arquivo::Gravacao::Alheio) && !mantidos_.contains(caminho))
@@ -66,7 +71,7 @@ bool GuardaArquivos::Confirmar(const QStringList& alheios, const QString& recusa
     QStringList comuns;
     for (const QString& c : alheios) {
         if (!Comum(c)) {
-            const QString texto = TextoF(textos::kArquivoNaoComumNoLugar, {QDir::toNativeSeparators(c)});
+            const QString texto = TextoNaoComum(c, true);
             MostrarDialogo(TipoDialogo::Erro,
                            recusa.isEmpty() ? texto : recusa + QStringLiteral("\r\n") + texto);
             return false;

@@ -19,11 +19,12 @@ public:
     // Removes `caminho` when it is still the file `estampa` stamps; true when nothing of it is
     // left to keep (removed, or already gone). Otherwise it stays, noted to be told.
     bool Remover(const QString& caminho, const EstampaArquivo& estampa);
-    // Writes `bytes` at `caminho` (GravarArquivo); true when written. What lies there and stays
-    // (no regular file, or one `pode` refuses) is noted to be told; `erro` (when given) says why
-    // the file was not written.
+    // Writes `bytes` at `caminho` (GravarArquivo); true when written, `escrito` (when given) then
+    // stamping the file the writer put there, as it told it. What lies there and stays (no regular
+    // file, or one `pode` refuses) is noted to be told; `erro` (when given) says why the file was
+    // not written.
     bool Gravar(const QString& caminho, const QByteArray& bytes, const arquivo::PodeSubstituir& pode = {},
-                QString* erro = nullptr);
+                QString* erro = nullptr, EstampaArquivo* escrito = nullptr);
     // Whether `caminho` is still the file `estampa` stamps, a regular file and no link.
     static bool Mesmo(const QString& caminho, const EstampaArquivo& estampa);
     // Before files are written over: asks once, naming those of `caminhos` that lie there and are

@@ -1,6 +1,7 @@
 #include "Projeto.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,7 @@ bool Projeto::GravarArquivoProjeto(const pugi::xml_document& xml, const QString&
     if (exportando_)
         return GravarArquivoDocumento(caminho, TextoXml(xml), &erro, {}, ModoDaCopia(arquivo_));
     const QByteArray bytes = TextoXml(xml);
+    antesDaGravacao_ = EstampaDoArquivo();
     const auto gravar = [&](EstampaArquivo& escrito) {
         const bool gravado = SalvarSobreLido(caminho, bytes, arquivo_, estampa_, erro);
         escrito = estampa_;
@@ -266,7 +268,7 @@ void Projeto::ArquivoGravado(const QString& arquivo) {
         return;
     const QString anterior = arquivo_;
     DefinirArquivo(arquivo);
-    deixados_.Gravado(anterior, arquivo);
+    deixados_.Gravado(anterior, antesDaGravacao_, arquivo);
 }
 
 void Projeto::ConfirmarSaidas() {
@@ -285,6 +287,7 @@ void Projeto::ConfirmarSaidas() {
 }
 
 bool Projeto::RemoverSaidas() {
+    saidasGravadas_.clear();
     GuardaArquivos guarda;
     const bool ok = SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Remover(Saidas(), guarda);
     saidasMantidas_ = guarda.Mantidos();
@@ -295,9 +298,11 @@ bool Projeto::RemoverSaidas() {
     return ok;
 }
 
-void Projeto::AnotarSaidas() {
+void Projeto::AnotarSaidas(bool porNome) {
+    const std::vector<EstampaArquivo> gravadas = std::exchange(saidasGravadas_, {});
     if (!arquivo_.isEmpty())
-        SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Anotar(Saidas(), saidasMantidas_);
+        SaidasCompilacao(QFileInfo(arquivo_).absolutePath())
+            .Anotar(Saidas(), saidasMantidas_, gravadas, porNome);
 }
 
 bool Projeto::SaidaLivre(const QString& caminho) const {

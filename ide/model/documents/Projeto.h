@@ -146,10 +146,12 @@ public:
         versao_ = v;
     }
     const QString& GetArquivo() const { return arquivo_; }
-    // The build reads its folder: moved with the gate's licence.
-    void SetArquivo(const Licenca& licenca, const QString& arquivo) {
+    // The build reads its folder: moved with the gate's licence. `escrito`: the file there as this
+    // program wrote it (an import's copy).
+    void SetArquivo(const Licenca& licenca, const QString& arquivo, const EstampaArquivo& escrito = {}) {
         licenca.Exigir(this);
         DefinirArquivo(arquivo);
+        estampa_ = escrito;
     }
     bool GetModificado() const { return modificado_; }
     // True marks an edit of the project; false: everything saved (or given up).
@@ -159,6 +161,11 @@ public:
     void DocumentoModificado(bool modificado);
     // The project file as it was just read: a save over it after another program changed it asks.
     void MarcarLido() { estampa_ = EstampaArquivo::De(arquivo_); }
+    // The project file as this program read it or last wrote it. A rename leaves that file behind,
+    // to go only while it is still that file.
+    EstampaArquivo EstampaDoArquivo() const {
+        return estampa_.caminho == EstampaArquivo::Absoluto(arquivo_) ? estampa_ : EstampaArquivo{};
+    }
     GrupoProjetosBase* GetGrupo() const { return grupo_; }
     // The licence of the group's gate for a change of this project, or its reason shown in one box.
     // A project of no group is read by no build or session.
@@ -224,8 +231,12 @@ protected:
     // said in the messages, one line each, and kept for AnotarSaidas. False when an output of a
     // build could not be removed.
     bool RemoverSaidas();
-    // After a build: what lies at the output names now is its output, but what its clean kept.
-    void AnotarSaidas();
+    // A build wrote an output: `escrito` stamps the file the writer put there, as it told it.
+    void SaidaGravada(const EstampaArquivo& escrito) { saidasGravadas_.push_back(escrito); }
+    // After a build: the outputs it wrote (SaidaGravada) are its own, as the writer put them there;
+    // with `porNome`, what lies at the other output names now too (written by what tells no
+    // stamp), but what its clean kept.
+    void AnotarSaidas(bool porNome = true);
     // Whether a build may write an output at `caminho`: its clean did not keep what lies there
     // (what appeared since is this build's own, a package's copy say).
     bool SaidaLivre(const QString& caminho) const;
@@ -244,8 +255,10 @@ private:
     bool modificadoProprio_ = false; // an edit outside the documents
     bool exportando_ = false;
     EstampaArquivo estampa_;
+    EstampaArquivo antesDaGravacao_; // EstampaDoArquivo before the last write: what it left behind
     ArquivosDeixados deixados_;
-    QStringList saidasMantidas_; // by the last clean, on the build's thread
+    QStringList saidasMantidas_;                 // by the last clean, on the build's thread
+    std::vector<EstampaArquivo> saidasGravadas_; // by the build since, on its thread
     ListaMensagens* mensagens_;
     std::vector<std::unique_ptr<Diagrama>> diagramas_;
     std::vector<std::unique_ptr<Codigo>> codigos_;

@@ -1,5 +1,6 @@
 #include "SaidasCompilacao.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -146,12 +147,20 @@ bool SaidasCompilacao::Remover(const QStringList& caminhos, GuardaArquivos& guar
     return ok;
 }
 
-void SaidasCompilacao::Anotar(const QStringList& caminhos, const QStringList& mantidos) {
+void SaidasCompilacao::Anotar(const QStringList& caminhos, const QStringList& mantidos,
+                              const std::vector<EstampaArquivo>& gravadas, bool porNome) {
     const std::lock_guard<std::mutex> trava(Trava());
     Registro r = Ler();
     std::erase_if(r, [](const auto& e) { return !GuardaArquivos::Mesmo(e.first, e.second); });
-    for (const QString& c : caminhos)
-        if (!mantidos.contains(c) && GuardaArquivos::Comum(c))
-            r[Absoluto(c)] = EstampaArquivo::De(c);
+    for (const EstampaArquivo& e : gravadas)
+        r[Absoluto(e.caminho)] = e;
+    const auto gravada = [&gravadas](const QString& c) {
+        return std::any_of(gravadas.begin(), gravadas.end(),
+                           [a = Absoluto(c)](const EstampaArquivo& e) { return Absoluto(e.caminho) == a; });
+    };
+    if (porNome)
+        for (const QString& c : caminhos)
+            if (!mantidos.contains(c) && !gravada(c) && GuardaArquivos::Comum(c))
+                r[Absoluto(c)] = EstampaArquivo::De(c);
     Gravar(r);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -25,9 +26,12 @@ public:
     // Removes through `guarda` each of `caminhos` that is still what the record says; the others
     // stay, noted in `guarda`. False when one of those outputs could not be removed.
     bool Remover(const QStringList& caminhos, GuardaArquivos& guarda) const;
-    // After a build: what lies at `caminhos` now is its output, but `mantidos` (kept by its clean,
-    // never written over). Entries that no longer match their file are dropped.
-    void Anotar(const QStringList& caminhos, const QStringList& mantidos);
+    // After a build: `gravadas` are its outputs, each as the writer put it there (what came at its
+    // name since is no output). With `porNome`, what lies at the others of `caminhos` now is its
+    // output too (written by what tells no stamp: a package's copy), but `mantidos` (kept by its
+    // clean, never written over). Entries that no longer match their file are dropped.
+    void Anotar(const QStringList& caminhos, const QStringList& mantidos,
+                const std::vector<EstampaArquivo>& gravadas, bool porNome);
 
     // Where the record of `pasta` is kept; empty when the user's data folder is unknown.
     static QString ArquivoRegistro(const QString& pasta);

@@ -43,6 +43,7 @@
 #include "EstadoGrupo.h"
 #include "EstampaArquivo.h"
 #include "GlobaisModulosProjeto.h"
+#include "GuardaArquivos.h"
 #include "Intrusos.h"
 #include "LeituraEscritaModulo.h"
 #include "LeituraEscritaModuloGlobais.h"
@@ -312,13 +313,17 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     QStringList vistos;
     for (const auto& c : dialogos.caixas)
         vistos << c.texto;
-    EXPECT_EQ(vistos, (QStringList{TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}),
-                                   Texto(textos::kArquivoInvalidoProjeto) + "\r\n" +
-                                       QDir::toNativeSeparators(pasta + "/ruim.dvbloco") + "\r\n" +
-                                       MotivoXmlInvalido(pasta + "/ruim.dvbloco"),
-                                   TextoF(textos::kArquivoNaoComum, {pasta + "/pasta.dvbloco"}),
-                                   TextoF(textos::kArquivoNaoComum, {pasta + "/fila.dvbloco"}),
-                                   TextoF(textos::kArquivoNaoComum, {pasta + "/laco.dvbloco"})}));
+    EXPECT_EQ(vistos,
+              (QStringList{
+                  TextoF(textos::kArquivoNaoPodeSerEncontrado, {pasta + "/falta.dvbloco"}),
+                  Texto(textos::kArquivoInvalidoProjeto) + "\r\n" +
+                      QDir::toNativeSeparators(pasta + "/ruim.dvbloco") + "\r\n" +
+                      MotivoXmlInvalido(pasta + "/ruim.dvbloco"),
+                  "'" + pasta + QString::fromUtf8("/pasta.dvbloco' não é um arquivo comum: é uma pasta."),
+                  "'" + pasta + QString::fromUtf8("/fila.dvbloco' não é um arquivo comum: é um FIFO."),
+                  "'" + pasta + "/laco.dvbloco" +
+                      QString::fromUtf8("' não é um arquivo comum: é uma ligação simbólica para '") + pasta +
+                      QString::fromUtf8("/laco2.dvbloco', que leva a um laço de ligações simbólicas.")}));
     ASSERT_EQ(g->GetProjetosNaoAbertos().size(), 5u);
     EXPECT_EQ(g->GetProjetosNaoAbertos()[0].arquivo, pasta + "/falta.dvbloco");
     EXPECT_EQ(g->GetProjetosNaoAbertos()[4].posicao, 1);
@@ -821,6 +826,13 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
         return i ? teste::Intacto(*i, alvo, dir) : QFileInfo(alvo).symLinkTarget() == outro;
     };
     const auto comum = [](const Intruso& i) { return i && teste::Comum(*i); };
+    // What is said of one that is no regular file, left as it is.
+    const auto naoComum = [&](const Intruso& i, const QString& alvo) {
+        return i ? teste::NaoComumMantido(*i, alvo, dir)
+                 : "'" + alvo +
+                       QString::fromUtf8("' não é um arquivo comum: é uma ligação simbólica para '") + outro +
+                       QString::fromUtf8("', que leva a um arquivo comum; fica como está.");
+    };
     const QString falha = Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n";
 
     for (const QString& alvo : {arquivo, lista})
@@ -850,8 +862,7 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
                 GrupoProjetos::DefinirPassoGravacao(nullptr);
                 std::vector<DialogosRoteiro::Caixa> esperadas;
                 if (!comum(i))
-                    esperadas = {
-                        {TipoDialogo::Erro, falha + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})}};
+                    esperadas = {{TipoDialogo::Erro, falha + naoComum(i, alvo)}};
                 else if (durante)
                     esperadas = {{TipoDialogo::Erro, falha + TextoF(textos::kArquivosMantidos, {alvo})}};
                 else if (alvo == arquivo) // the group's own file, changed since it was read
@@ -879,7 +890,7 @@ TEST_F(Grupo, NothingAtTheGroupsOwnNamesIsWrittenOverUnasked) {
             plantar(i, alvo);
             const QString trava = TextoF(textos::kTravaImpossivel, {alvo}) + "\r\n";
             const QString motivo = i == teste::Intruso::Pasta ? TextoF(textos::kTravaPastaNoLugar, {alvo})
-                                   : !comum(i) ? trava + TextoF(textos::kArquivoNaoComumNoLugar, {alvo})
+                                   : !comum(i)                ? trava + naoComum(i, alvo)
                                                : trava + TextoF(textos::kArquivosMantidos, {alvo});
             dialogos.caixas.clear();
             auto g = Abrir(arquivo);
@@ -975,9 +986,8 @@ TEST_F(Grupo, SaveAsAsksBeforeReplacingFilesThatAreNotTheGroups) {
         EXPECT_FALSE(g->Salvar(true));
         EXPECT_EQ(dialogos.caixas,
                   (std::vector<DialogosRoteiro::Caixa>{
-                      {TipoDialogo::Erro,
-                       Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
-                           TextoF(textos::kArquivoNaoComumNoLugar, {alvo + "/Temperatura.dvdgr"})}}));
+                      {TipoDialogo::Erro, Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
+                                              teste::NaoComumMantido(i, alvo + "/Temperatura.dvdgr")}}));
         EXPECT_TRUE(teste::Intacto(i, alvo + "/Temperatura.dvdgr"));
         EXPECT_FALSE(QFileInfo::exists(alvo + "/Sala.dvequip"));
     }
@@ -1061,6 +1071,175 @@ TEST_F(Grupo, RenamesDuplicatesAndImportsLeaveWhatIsNotTheirs) {
             QFile::remove(c);
         }
     }
+}
+
+// A renamed project's or diagram's old file that another program changed after this one read or
+// last wrote it is not this program's to remove: the save writes the new file from what the user
+// has, keeps the old one as the other program left it and says so once. A save cut once its group
+// file named the new files leaves a list that records the old file as this program had it, so the
+// next open keeps it too. Unchanged, the old file goes.
+TEST_F(Grupo, ARenamesOldFileChangedByAnotherProgramIsKeptAndSaid) {
+    struct Caso {
+        const char* nome;
+        bool projeto;  // the block project PID renamed PID2
+        bool diagrama; // Sala's diagram Temperatura renamed Temp2
+        bool alterado; // the old files changed by another program before the save
+    };
+    const Caso casos[] = {
+        {"the project's file, changed", true, false, true},
+        {"the diagram's file, changed", false, true, true},
+        {"both, changed", true, true, true},
+        {"both, unchanged", true, true, false},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString dir = pasta + "/renomeado" + QString::number(n++);
+        const QString arquivo = SalvarAmostra(dir);
+        auto g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        g->AddProjeto(*g->Licenciar(Ato::NovoProjeto, nullptr), NovoBloco().release());
+        ASSERT_TRUE(g->Salvar(false));
+        g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        Projeto* sala = g->GetProjetoPorNome("Sala");
+        Projeto* pid = g->GetProjetoPorNome("PID");
+        ASSERT_TRUE(sala && pid);
+        QStringList velhos, novos; // in group order
+        if (c.diagrama) {
+            ASSERT_TRUE(g->RenomearDiagrama(sala, sala->GetDiagrama(0), "Temp2"));
+            velhos << dir + "/Temperatura.dvdgr";
+            novos << dir + "/Temp2.dvdgr";
+        }
+        if (c.projeto) {
+            ASSERT_TRUE(g->RenomearProjeto(pid, "PID2"));
+            velhos << dir + "/PID.dvbloco";
+            novos << dir + "/PID2.dvbloco";
+        }
+        std::map<QString, QByteArray> deOutro;
+        for (const QString& v : velhos)
+            if (c.alterado) {
+                deOutro[v] = LerArquivo(v) + "<!-- de outro programa -->\n";
+                EscreverArquivo(v, deOutro[v]);
+            }
+        // The save's list as it was once the group file named the new files.
+        QByteArray lista;
+        GrupoProjetos::DefinirPassoGravacao([&] {
+            if (QFileInfo::exists(arquivo + ".pendentes"))
+                lista = LerArquivo(arquivo + ".pendentes");
+        });
+        dialogos.caixas.clear();
+        EXPECT_TRUE(g->Salvar(false));
+        GrupoProjetos::DefinirPassoGravacao(nullptr);
+        for (const QString& f : novos)
+            EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+        const std::vector<DialogosRoteiro::Caixa> mantidos{
+            {TipoDialogo::Informacao,
+             TextoF(textos::kArquivosMantidos, {GuardaArquivos::UmPorLinha(velhos)})}};
+        if (!c.alterado) {
+            for (const QString& v : velhos)
+                EXPECT_FALSE(QFileInfo::exists(v)) << v.toStdString();
+            EXPECT_TRUE(dialogos.caixas.empty());
+            continue;
+        }
+        for (const QString& v : velhos)
+            EXPECT_EQ(LerArquivo(v), deOutro[v]) << v.toStdString();
+        EXPECT_EQ(dialogos.caixas, mantidos);
+        g.reset();
+
+        ASSERT_FALSE(lista.isEmpty());
+        EscreverArquivo(arquivo + ".pendentes", lista);
+        dialogos.caixas.clear();
+        g = Abrir(arquivo);
+        ASSERT_TRUE(g);
+        for (const QString& v : velhos)
+            EXPECT_EQ(LerArquivo(v), deOutro[v]) << v.toStdString();
+        EXPECT_EQ(dialogos.caixas, mantidos);
+        EXPECT_FALSE(QFileInfo::exists(arquivo + ".pendentes"));
+    }
+}
+
+// An import's copy in the group's folder is the program's own, as the import wrote it: the project
+// renamed before the save leaves it behind to go once the group names the new file; changed by
+// another program first, it stays, said.
+TEST_F(Grupo, AnImportsCopyIsLeftBehindAsTheImportWroteIt) {
+    ASSERT_TRUE(grupo.Salvar(false));
+    QTemporaryDir fora;
+    {
+        auto b = NovoBloco("Importado");
+        ASSERT_TRUE(b->Salvar(fora.path()));
+    }
+    const QString copia = pasta + "/Importado.dvbloco";
+    int n = 0;
+    for (const bool alterada : {false, true}) {
+        SCOPED_TRACE(alterada ? "changed by another program" : "as the import wrote it");
+        Projeto* p = grupo.ImportarProjeto(fora.path() + "/Importado.dvbloco");
+        ASSERT_TRUE(p);
+        const QString nome = "Renomeado" + QString::number(n++);
+        ASSERT_TRUE(grupo.RenomearProjeto(p, nome));
+        QByteArray deOutro;
+        if (alterada) {
+            deOutro = LerArquivo(copia) + "<!-- de outro programa -->\n";
+            EscreverArquivo(copia, deOutro);
+        }
+        dialogos.caixas.clear();
+        ASSERT_TRUE(grupo.Salvar(false));
+        EXPECT_TRUE(QFileInfo(pasta + '/' + nome + ".dvbloco").isFile());
+        if (alterada) {
+            EXPECT_EQ(LerArquivo(copia), deOutro);
+            EXPECT_EQ(dialogos.caixas,
+                      (std::vector<DialogosRoteiro::Caixa>{
+                          {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {copia})}}));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(copia));
+            EXPECT_TRUE(dialogos.caixas.empty());
+        }
+    }
+}
+
+// The group renamed onto a name another program holds the lock of (its group file moved away
+// while it has it open): refused before anything changes, naming who holds it, so this group
+// keeps its file, name and lock, and no two programs hold one name. Once the other program lets
+// the group go, the rename goes through and the group holds the new name's lock.
+TEST_F(Grupo, RenamingTheGroupOntoANameAnotherProgramHoldsIsRefused) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString novo = dir + "/Grupo2.dvgrupo";
+    EscreverArquivo(novo, "<grupo ativo=\"\"/>");
+    QProcess outro;
+    const QByteArray saida =
+        teste::AbrirEmOutroPrograma(outro, novo, QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo"));
+    ASSERT_TRUE(saida.contains("resultado:aberto")) << saida.toStdString();
+    ASSERT_TRUE(QFile::remove(novo));
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    const QByteArray doGrupo = LerArquivo(arquivo);
+    dialogos.caixas.clear();
+    EXPECT_FALSE(g->Renomear(QStringLiteral("Grupo2")));
+    EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                   {TipoDialogo::Erro,
+                                    QString::fromUtf8("O projeto não pôde ser renomeado.\r\n") +
+                                        TextoF(textos::kGrupoEmUso, {novo, QFileInfo(novo + ".lock").owner(),
+                                                                     QSysInfo::machineHostName(),
+                                                                     QString::number(outro.processId())}) +
+                                        " " + TextoF(textos::kTravaRemovivel, {novo + ".lock"})}}));
+    EXPECT_EQ(LerArquivo(arquivo), doGrupo);
+    EXPECT_FALSE(QFileInfo::exists(novo));
+    EXPECT_EQ(g->GetArquivo(), arquivo);
+    EXPECT_EQ(g->GetNome(), "Amostra");
+    g->SetModificado(true);
+    dialogos.caixas.clear();
+    EXPECT_TRUE(g->Salvar(false)) << "the group lost its lock";
+    EXPECT_TRUE(dialogos.caixas.empty());
+
+    outro.closeWriteChannel();
+    EXPECT_TRUE(outro.waitForFinished(20000));
+    EXPECT_TRUE(g->Renomear(QStringLiteral("Grupo2")));
+    EXPECT_TRUE(dialogos.caixas.empty());
+    EXPECT_EQ(g->GetArquivo(), novo);
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    EXPECT_FALSE(teste::OutroProgramaAbre(novo, QStringLiteral("GrupoOutroPrograma.DISABLED_SeguraOGrupo")))
+        << "the renamed group is not held";
 }
 
 // The other program of the lock test: this test program run again with only the test below, it

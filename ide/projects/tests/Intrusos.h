@@ -53,6 +53,32 @@ inline QString NaPasta(const QString& pasta, const char* nome) {
     return pasta + u'/' + QString::fromUtf8(nome);
 }
 
+// What the program says lies at `caminho` where `i` was planted (`pasta` as Plantar was given it),
+// when that is no regular file and a write left it as it is.
+inline QString NaoComumMantido(Intruso i, const QString& caminho, const QString& pasta = QString()) {
+    QString oQue;
+    switch (i) {
+    case Intruso::Fifo:
+        oQue = QStringLiteral("um FIFO");
+        break;
+    case Intruso::LinkDispositivo:
+        oQue = QString::fromUtf8("uma ligação simbólica para '/dev/zero', que leva a um dispositivo");
+        break;
+    case Intruso::Pasta:
+        oQue = QStringLiteral("uma pasta");
+        break;
+    case Intruso::Trava:
+        oQue = QString::fromUtf8("uma ligação simbólica para '") + NaPasta(pasta, kTravaGrupo) +
+               QStringLiteral("', que leva a um arquivo comum");
+        break;
+    case Intruso::Alheio:
+    case Intruso::OutroGrupo:
+        break;
+    }
+    return u'\'' + caminho + QString::fromUtf8("' não é um arquivo comum: é ") + oQue +
+           QString::fromUtf8("; fica como está.");
+}
+
 // `pasta` is the group's folder, for the kinds that link to its files.
 inline void Plantar(Intruso i, const QString& caminho, const QString& pasta = QString()) {
     QDir().mkpath(QFileInfo(caminho).path());

@@ -1,12 +1,17 @@
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
 #include "ApoioProjetos.h"
+#include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "Biblioteca.h"
 #include "BlocoLib.h"
@@ -18,6 +23,36 @@ namespace {
 using teste::ComGrupo;
 using teste::MensagemVista;
 using teste::Mensagens;
+
+// Another program's file, put at `chegaEm` right after the writer placed its own there; with
+// `pastaEm` set, a folder put there then too.
+QString chegaEm;
+QString pastaEm;
+
+void Chegar(const std::filesystem::path& destino) {
+    if (QFile::decodeName(QByteArray::fromStdString(destino.string())) != chegaEm)
+        return;
+    arquivo::detalhe::depoisDeColocar = nullptr;
+    EscreverArquivo(chegaEm + ".outro", "de outro programa");
+    ::rename(QFile::encodeName(chegaEm + ".outro").constData(), QFile::encodeName(chegaEm).constData());
+    if (!pastaEm.isEmpty()) {
+        QFile::remove(pastaEm);
+        QDir().mkpath(pastaEm);
+    }
+}
+
+// Whether `m` holds the message (`tipo`, `texto`).
+bool Contem(const std::vector<MensagemVista>& m, int tipo, const QString& texto) {
+    return std::any_of(m.begin(), m.end(),
+                       [&](const MensagemVista& x) { return x.tipo == tipo && x.texto == texto; });
+}
+
+// What a write says of a folder it found at `caminho` and left there.
+QString PastaMantida(const QString& caminho) {
+    return TextoF(textos::kFalhaGravarArquivo,
+                  {caminho, "'" + caminho +
+                                QString::fromUtf8("' não é um arquivo comum: é uma pasta; fica como está.")});
+}
 
 class Compilacao : public ComGrupo {
 protected:
@@ -339,6 +374,57 @@ TEST_F(Compilacao, CleanReportsAndWhatNoBuildWroteStaysAndIsReported) {
     EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
 }
 
+// A file another program puts at an output's name right after the build wrote its own there is
+// never taken for the build's: the build that fails after it does not take it back, its clean keeps
+// it (said), and a rebuild does not write over it.
+TEST_F(Compilacao, AFileArrivingAtAnOutputRightAfterTheBuildWroteItIsNeverItsOwn) {
+    struct Caso {
+        const char* nome;
+        const char* chega;
+        const char* pasta; // made a folder then too: the build fails there
+    };
+    const Caso casos[] = {
+        {"at the object", ".kyobj", nullptr},
+        {"at the library block file", ".bin", nullptr},
+        {"at the object, and the library block file cannot be written", ".kyobj", ".bin"},
+    };
+    ProjetoBloco* p = Salvo();
+    const auto fim = qScopeGuard([] { arquivo::detalhe::depoisDeColocar = nullptr; });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* ext : {".kyobj", ".bin"}) {
+            QDir(Arquivo(ext)).removeRecursively();
+            QFile::remove(Arquivo(ext));
+        }
+        chegaEm = Arquivo(c.chega);
+        pastaEm = c.pasta ? Arquivo(c.pasta) : QString();
+        const QString nome = QDir::toNativeSeparators(chegaEm);
+        arquivo::detalhe::depoisDeColocar = Chegar;
+        grupo.GetMensagens()->Limpar();
+        EXPECT_EQ(p->Compilar(), c.pasta == nullptr);
+        EXPECT_EQ(arquivo::detalhe::depoisDeColocar, nullptr) << "nothing arrived";
+        arquivo::detalhe::depoisDeColocar = nullptr;
+        EXPECT_EQ(LerArquivo(chegaEm), "de outro programa") << "taken back as the build's";
+        if (c.pasta) {
+            EXPECT_TRUE(Contem(Mensagens(*grupo.GetMensagens()), tmErro, PastaMantida(pastaEm)));
+        }
+
+        grupo.GetMensagens()->Limpar();
+        EXPECT_TRUE(p->Limpar(true));
+        EXPECT_EQ(LerArquivo(chegaEm), "de outro programa") << "removed by the clean";
+        EXPECT_TRUE(
+            Contem(Mensagens(*grupo.GetMensagens()), tmInformacao, TextoF(textos::kSaidaMantida, {nome})));
+        EXPECT_FALSE(
+            QFileInfo(c.chega == QLatin1String(".bin") ? Arquivo(".kyobj") : Arquivo(".bin")).isFile())
+            << "the build's own output stayed";
+
+        grupo.GetMensagens()->Limpar();
+        EXPECT_FALSE(p->Compilar());
+        EXPECT_EQ(LerArquivo(chegaEm), "de outro programa") << "written over by a rebuild";
+        EXPECT_TRUE(Contem(Mensagens(*grupo.GetMensagens()), tmErro, TextoF(textos::kSaidaAlheia, {nome})));
+    }
+}
+
 class Instalacao : public Compilacao {
 protected:
     QString Biblioteca_() const { return opcoes->GetPastaBiblioteca(); }
@@ -418,6 +504,33 @@ TEST_F(Instalacao, ACategoryFolderThatCannotBeMadeIsSaidOfTheFolder) {
     EXPECT_EQ(erro, "Não foi possível gravar o arquivo '" + pasta + "/lib/Controle/PID.kyobj': a pasta '" +
                         pasta + "/lib/Controle' não pôde ser criada (" + MotivoDoSistema(ENOTDIR) + ").");
     EXPECT_EQ(LerArquivo(pasta + "/lib"), "um arquivo");
+}
+
+// A file another program puts in the library right after the install wrote the object there,
+// when the library block file then cannot be written: it stays as that program left it, over an
+// earlier install too. The install takes back only the file it wrote.
+TEST_F(Instalacao, AFileArrivingInTheLibraryRightAfterTheInstallWroteItIsKept) {
+    EscreverArquivo(pasta + "/novo/PID.kyobj", "novo obj");
+    EscreverArquivo(pasta + "/novo/PID.bin", "novo bin");
+    const auto fim = qScopeGuard([] { arquivo::detalhe::depoisDeColocar = nullptr; });
+    for (const bool anterior : {false, true}) {
+        SCOPED_TRACE(anterior ? "over an earlier install" : "a first install");
+        const QString cat = pasta + (anterior ? "/lib2/Controle" : "/lib1/Controle");
+        if (anterior) {
+            EscreverArquivo(cat + "/PID.kyobj", "velho obj");
+            EscreverArquivo(cat + "/PID.bin", "velho bin");
+        }
+        chegaEm = cat + "/PID.kyobj";
+        pastaEm = cat + "/PID.bin";
+        arquivo::detalhe::depoisDeColocar = Chegar;
+        QString erro;
+        EXPECT_FALSE(ProjetoBloco::CopiarParaBiblioteca(pasta + "/novo", "PID", cat, &erro));
+        EXPECT_EQ(arquivo::detalhe::depoisDeColocar, nullptr) << "nothing arrived";
+        arquivo::detalhe::depoisDeColocar = nullptr;
+        EXPECT_EQ(LerArquivo(cat + "/PID.kyobj"), "de outro programa");
+        EXPECT_TRUE(QFileInfo(cat + "/PID.bin").isDir());
+        EXPECT_EQ(erro, PastaMantida(cat + "/PID.bin"));
+    }
 }
 
 } // namespace

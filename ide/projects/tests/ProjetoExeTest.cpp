@@ -345,28 +345,31 @@ TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten)
     struct Caso {
         const char* nome;
         std::function<void(const QString&)> preparar;
-        textos::Id erro;
+        QString erro;
         bool salvarComo;
     };
+    const QString codigo = pasta + "/C.dvasm";
+    const QString naoComum = "'" + codigo + QString::fromUtf8("' não é um arquivo comum: é ");
     const std::vector<Caso> casos = {
-        {"ausente", [](const QString&) {}, textos::kArquivoNaoEncontradoAspas, true},
+        {"ausente", [](const QString&) {}, TextoF(textos::kArquivoNaoEncontradoAspas, {codigo}), true},
         {"link solto", [&](const QString& c) { QFile::link(pasta + "/nenhum.txt", c); },
-         textos::kArquivoNaoEncontradoAspas, true},
+         TextoF(textos::kArquivoNaoEncontradoAspas, {codigo}), true},
         {"link em laço",
          [&](const QString& c) {
              QFile::link(pasta + "/b.dvasm", c);
              QFile::link(c, pasta + "/b.dvasm");
          },
-         textos::kArquivoNaoComum, true},
-        {"pasta", [](const QString& c) { QDir().mkpath(c); }, textos::kArquivoNaoComum, false},
+         naoComum + QString::fromUtf8("uma ligação simbólica para '") + pasta +
+             QString::fromUtf8("/b.dvasm', que leva a um laço de ligações simbólicas."),
+         true},
+        {"pasta", [](const QString& c) { QDir().mkpath(c); }, naoComum + "uma pasta.", false},
         {"fifo", [](const QString& c) { ASSERT_EQ(mkfifo(c.toLocal8Bit().constData(), 0600), 0); },
-         textos::kArquivoNaoComum, false},
+         naoComum + "um FIFO.", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QDir(pasta).removeRecursively();
         QDir().mkpath(pasta + "/outra");
-        const QString codigo = pasta + "/C.dvasm";
         c.preparar(codigo);
         EscreverArquivo(pasta + "/E.dvequip",
                         "<projeto tipo=\"exe\" equipamento=\"t.equip\"><exe><config_equip versao=\"1\" "
@@ -379,10 +382,10 @@ TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten)
         ASSERT_EQ(p->GetNumCodigos(), 1);
         Codigo* cod = p->GetCodigo(0);
         EXPECT_FALSE(cod->GetCarregado());
-        EXPECT_EQ(cod->GetErroCarga(), TextoF(c.erro, {codigo}));
+        EXPECT_EQ(cod->GetErroCarga(), c.erro);
         ASSERT_EQ(t.dialogos.caixas.size(), 1u);
         EXPECT_EQ(t.dialogos.caixas[0].texto,
-                  TextoF(textos::kErroCarregarCodigoNomeado, {"C"}) + "\n" + TextoF(c.erro, {codigo}));
+                  TextoF(textos::kErroCarregarCodigoNomeado, {"C"}) + "\n" + c.erro);
 
         // Saved in place and into another folder: still listed, nothing written at its path.
         p->SetModificado(true);
@@ -408,7 +411,7 @@ TEST_F(ProjetoExeTeste, ACodeThatCannotBeReadStaysUnloadedAndIsNeverOverwritten)
         } else {
             EXPECT_FALSE(QFileInfo::exists(pasta + "/outra/E.dvequip"));
             ASSERT_FALSE(t.dialogos.caixas.empty());
-            EXPECT_TRUE(t.dialogos.caixas.back().texto.contains(TextoF(textos::kArquivoNaoComum, {codigo})))
+            EXPECT_TRUE(t.dialogos.caixas.back().texto.contains(c.erro))
                 << t.dialogos.caixas.back().texto.toStdString();
         }
     }
@@ -893,8 +896,8 @@ TEST_F(ProjetoExeTeste, AnExportWritesACopyAndLeavesTheProjectTheBuildReads) {
                 EXPECT_EQ(teste::Intacto(i, outra + "/Sala.dvdgr"), resposta == mrNao);
             } else {
                 EXPECT_EQ(dialogos.caixas[0],
-                          (DialogosRoteiro::Caixa{TipoDialogo::Erro, TextoF(textos::kArquivoNaoComumNoLugar,
-                                                                            {outra + "/Sala.dvdgr"})}));
+                          (DialogosRoteiro::Caixa{TipoDialogo::Erro,
+                                                  teste::NaoComumMantido(i, outra + "/Sala.dvdgr")}));
                 EXPECT_FALSE(exportou);
                 EXPECT_TRUE(teste::Intacto(i, outra + "/Sala.dvdgr"));
             }

@@ -239,9 +239,10 @@ TEST_F(Trava, EveryKindOfLockAtOpenSaveAndAFailingSaveAs) {
         if (l.fim != Fim::Tomada)
             EXPECT_EQ(dialogos.caixas[0].texto, Recusa(l.estado, alvo));
         else
-            EXPECT_EQ(dialogos.caixas[0].texto,
-                      Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" +
-                          TextoF(textos::kArquivoNaoComumNoLugar, {dir + "/B.dvbloco"}));
+            EXPECT_EQ(
+                dialogos.caixas[0].texto,
+                Texto(textos::kNaoFoiPossivelSalvarProjeto) + "\r\n" + "'" + dir +
+                    QString::fromUtf8("/B.dvbloco' não é um arquivo comum: é uma pasta; fica como está."));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(Meu(alvo)) << "a save-as that failed kept the lock where it failed";

@@ -177,16 +177,20 @@ TEST_F(LeitorImagem, UmaImagemQueNaoEArquivoComumERecusadaSemBloquear) {
     struct Caso {
         const char* nome;
         std::function<void()> preparar;
+        QString oQue; // what the reason says lies there
     };
     const std::vector<Caso> casos = {
-        {"pasta", [&] { QDir().mkpath(exe); }},
+        {"pasta", [&] { QDir().mkpath(exe); }, QStringLiteral("uma pasta")},
         {"link em laço",
          [&] {
              QFile::link(exe + ".b", exe);
              QFile::link(exe, exe + ".b");
-         }},
-        {"fifo", [&] { ASSERT_EQ(::mkfifo(exe.toUtf8().constData(), 0600), 0); }},
-        {"link para /dev/zero", [&] { QFile::link("/dev/zero", exe); }},
+         },
+         QString::fromUtf8("uma ligação simbólica para '") + exe +
+             QString::fromUtf8(".b', que leva a um laço de ligações simbólicas")},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(exe.toUtf8().constData(), 0600), 0); }, QStringLiteral("um FIFO")},
+        {"link para /dev/zero", [&] { QFile::link("/dev/zero", exe); },
+         QString::fromUtf8("uma ligação simbólica para '/dev/zero', que leva a um dispositivo")},
     };
     ProjetoSessao p;
     p.nome = "Hostil";
@@ -213,8 +217,8 @@ TEST_F(LeitorImagem, UmaImagemQueNaoEArquivoComumERecusadaSemBloquear) {
                 ::close(fd);
             ADD_FAILURE() << "the read blocked";
         }
-        EXPECT_EQ(lido.get(),
-                  Texto(textos::kErroLeituraExecutavel) + TextoF(textos::kArquivoNaoComum, {exe}));
+        EXPECT_EQ(lido.get(), Texto(textos::kErroLeituraExecutavel) + "'" + exe +
+                                  QString::fromUtf8("' não é um arquivo comum: é ") + c.oQue + '.');
     }
 }
 

@@ -175,8 +175,9 @@ TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
     EXPECT_FALSE(ilegivel.GetCarregado());
     EXPECT_TRUE(ilegivel.GetErroLeitura());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kErroCarregarCodigoNomeado, {"ilegivel"}) + u'\n' +
-                                            TextoF(textos::kArquivoNaoComum, {pasta + "/ilegivel.dvasm"}));
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              TextoF(textos::kErroCarregarCodigoNomeado, {"ilegivel"}) + u'\n' +
+                  ("'" + pasta + QString::fromUtf8("/ilegivel.dvasm' não é um arquivo comum: é uma pasta.")));
     ilegivel.SetModificado(true);
     EXPECT_FALSE(ilegivel.Salvar(outra));
     EXPECT_FALSE(QFileInfo(outra + "/ilegivel.dvasm").isFile());
@@ -213,8 +214,9 @@ std::vector<CaminhoHostil> CaminhosHostis(const QString& pasta) {
     EscreverArquivo(grande, "");
     EXPECT_TRUE(QFile::resize(grande, kTamanhoMaximoDocumento + 1)); // sparse
     return {
-        {"a path that climbs to /dev/zero", zero, TextoF(textos::kArquivoNaoComum, {zero})},
-        {"a FIFO", fila, TextoF(textos::kArquivoNaoComum, {fila})},
+        {"a path that climbs to /dev/zero", zero,
+         "'" + zero + QString::fromUtf8("' não é um arquivo comum: é um dispositivo.")},
+        {"a FIFO", fila, "'" + fila + QString::fromUtf8("' não é um arquivo comum: é um FIFO.")},
         {"a file past the size bound", grande,
          TextoF(textos::kArquivoExcedeTamanho, {grande, QString::number(kTamanhoMaximoDocumento)})},
     };

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <functional>
 
 #include <QDir>
@@ -74,7 +76,7 @@ TEST_F(Saidas, AFileGoesOnlyWhileItIsStillWhatTheRecordSays) {
         QDir(pasta).removeRecursively();
         QFile::remove(registro);
         EscreverArquivo(saida, "objeto");
-        SaidasCompilacao(pasta).Anotar({saida}, {});
+        SaidasCompilacao(pasta).Anotar({saida}, {}, {}, true);
         EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({saida}).isEmpty());
         ASSERT_NO_FATAL_FAILURE(c.depois());
         EXPECT_EQ(SaidasCompilacao(pasta).Alheias({saida}).isEmpty(), c.removido);
@@ -101,11 +103,11 @@ TEST_F(Saidas, TwoNamesOfOneFolderShareOneRecord) {
         QDir().mkpath(projeto);
         ASSERT_TRUE(QFile::link(projeto, atalho));
         EscreverArquivo(projeto + "/OBJ/main.kyobj", "objeto");
-        SaidasCompilacao(projeto).Anotar({projeto + "/OBJ/main.kyobj"}, {});
+        SaidasCompilacao(projeto).Anotar({projeto + "/OBJ/main.kyobj"}, {}, {}, true);
         EXPECT_EQ(SaidasCompilacao(atalho).Alheias({atalho + "/OBJ/main.kyobj"}), QStringList());
         const QString saida = QString::fromUtf8(c.saida);
         EscreverArquivo(projeto + u'/' + saida, "descricao");
-        SaidasCompilacao(atalho).Anotar({atalho + u'/' + saida}, {});
+        SaidasCompilacao(atalho).Anotar({atalho + u'/' + saida}, {}, {}, true);
         EXPECT_EQ(SaidasCompilacao(projeto).Alheias({projeto + "/OBJ/main.kyobj", projeto + u'/' + saida}),
                   QStringList());
     }
@@ -131,7 +133,7 @@ TEST_F(Saidas, TheRecordIsNeverWrittenThroughALink) {
     QDir().mkpath(QFileInfo(registro).absolutePath());
     ASSERT_TRUE(QFile::link(outro, registro));
     EscreverArquivo(pasta + "/OBJ/main.kyobj", "objeto");
-    SaidasCompilacao(pasta).Anotar({pasta + "/OBJ/main.kyobj"}, {});
+    SaidasCompilacao(pasta).Anotar({pasta + "/OBJ/main.kyobj"}, {}, {}, true);
     EXPECT_EQ(QFileInfo(registro).symLinkTarget(), outro);
     EXPECT_EQ(LerArquivo(outro).toStdString(), "de outro");
     EXPECT_EQ(QDir(QFileInfo(registro).absolutePath())
@@ -139,11 +141,42 @@ TEST_F(Saidas, TheRecordIsNeverWrittenThroughALink) {
               QStringList{QFileInfo(registro).fileName()});
 }
 
+// What the build wrote is recorded as the writer put it there: a file another program put at its
+// name the moment after is no output, and stays at a clean. What the build tells no stamp of (a
+// package's copy) is taken as it lies only when the build asks for that.
+TEST_F(Saidas, AnOutputIsRecordedAsTheWriterPutItThere) {
+    const QString objeto = pasta + "/PID.kyobj", bloco = pasta + "/PID.bin", copia = pasta + "/OBJ/copia.txt";
+    for (const bool porNome : {false, true}) {
+        SCOPED_TRACE(porNome ? "the others taken as they lie" : "only what it wrote");
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta + "/OBJ");
+        QFile::remove(SaidasCompilacao::ArquivoRegistro(pasta));
+        GuardaArquivos escrita;
+        EstampaArquivo escritos[2];
+        ASSERT_TRUE(escrita.Gravar(objeto, "objeto", {}, nullptr, &escritos[0]));
+        ASSERT_TRUE(escrita.Gravar(bloco, "bloco", {}, nullptr, &escritos[1]));
+        EscreverArquivo(objeto + ".outro", "de outro programa");
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(objeto + ".outro").constData(), QFile::encodeName(objeto).constData()),
+            0);
+        EscreverArquivo(copia, "copia de um pacote");
+        SaidasCompilacao(pasta).Anotar({objeto, bloco, copia}, {}, {escritos[0], escritos[1]}, porNome);
+        EXPECT_EQ(SaidasCompilacao(pasta).Alheias({objeto, bloco, copia}),
+                  porNome ? QStringList{objeto} : (QStringList{objeto, copia}));
+        GuardaArquivos limpeza;
+        EXPECT_TRUE(SaidasCompilacao(pasta).Remover({objeto, bloco, copia}, limpeza));
+        EXPECT_EQ(LerArquivo(objeto), "de outro programa");
+        EXPECT_FALSE(QFileInfo::exists(bloco));
+        EXPECT_EQ(QFileInfo::exists(copia), !porNome);
+        EXPECT_EQ(limpeza.Mantidos(), porNome ? QStringList{objeto} : (QStringList{objeto, copia}));
+    }
+}
+
 TEST_F(Saidas, KeptFilesAreNeverTakenAsOutputsAndGivenUpOnesAre) {
     const QString meu = pasta + "/D.txt", saida = pasta + "/D.kyexe";
     EscreverArquivo(meu, "meu");
     EscreverArquivo(saida, "imagem");
-    SaidasCompilacao(pasta).Anotar({meu, saida}, {meu});
+    SaidasCompilacao(pasta).Anotar({meu, saida}, {meu}, {}, true);
     EXPECT_EQ(SaidasCompilacao(pasta).Alheias({meu, saida}), QStringList{meu});
     SaidasCompilacao(pasta).Aceitar({meu});
     EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({meu, saida}).isEmpty());

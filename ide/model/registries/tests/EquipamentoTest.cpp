@@ -104,9 +104,11 @@ TEST(Equipamento, ADescriptionThatIsNoRegularFileIsNamedAsSuch) {
     ASSERT_EQ(::mkfifo(fila.toUtf8().constData(), 0600), 0);
     const QString falta = tmp.path() + "/falta.equip";
     const std::vector<std::pair<QString, QString>> casos = {
-        {pasta, TextoF(textos::kArquivoNaoComum, {pasta})},
-        {laco, TextoF(textos::kArquivoNaoComum, {laco})},
-        {fila, TextoF(textos::kArquivoNaoComum, {fila})},
+        {pasta, "'" + pasta + QString::fromUtf8("' não é um arquivo comum: é uma pasta.")},
+        {laco, "'" + laco + QString::fromUtf8("' não é um arquivo comum: é uma ligação simbólica para '") +
+                   tmp.path() +
+                   QString::fromUtf8("/laco2.equip', que leva a um laço de ligações simbólicas.")},
+        {fila, "'" + fila + QString::fromUtf8("' não é um arquivo comum: é um FIFO.")},
         {falta, TextoF(textos::kArquivoNaoEncontradoAspas, {falta})},
     };
     for (const auto& [caminho, esperado] : casos) {
