@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include "Exporta.h"
+
+// The leak sanitizer's check, where the program has one (not under the thread sanitizer).
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
 
 namespace teste {
 
@@ -30,6 +34,17 @@ void TratarMensagem(QtMsgType tipo, const QMessageLogContext& contexto, const QS
         anterior(tipo, contexto, texto);
 }
 
+// At exit Qt stops the threads of its pool (images are scaled on them) and lets them end unjoined;
+// the leak check the sanitizer makes at exit then walks threads that are still going away, and
+// crashes on one now and then. It is made at the end of the tests instead, while they wait for work:
+// in tests they never expire.
+class VazamentosNoFim : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest&) override {
+        if (__lsan_do_leak_check != nullptr)
+            __lsan_do_leak_check();
+    }
+};
+
 } // namespace
 
 QApplication& AplicacaoTeste() {
@@ -40,7 +55,10 @@ QApplication& AplicacaoTeste() {
         static int argc = 1;
         static char nome[] = "dravik_tests";
         static char* argv[] = {nome, nullptr};
-        return new QApplication(argc, argv);
+        auto* aplicacao = new QApplication(argc, argv);
+        QThreadPool::globalInstance()->setExpiryTimeout(-1);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new VazamentosNoFim);
+        return aplicacao;
     }();
     return *app;
 }

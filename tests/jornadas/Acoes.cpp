@@ -148,6 +148,12 @@ bool RenomearNaArvore(TMainForm& w, const QString& texto, const QString& nome) {
     const QModelIndex no = NoVisivel(arvore, texto);
     if (!no.isValid())
         return false;
+    // As the user's click on the tree does: after a box closed, no window is active offscreen.
+    if (!w.isActiveWindow()) {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+    }
     arvore->setCurrentIndex(no);
     arvore->setFocus();
     QTest::keyClick(arvore, Qt::Key_F2);
