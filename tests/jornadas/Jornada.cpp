@@ -28,6 +28,7 @@
 #include "Caminhos.h"
 #include "Diagrama.h"
 #include "GrupoJanela.h"
+#include "ListaMensagens.h"
 #include "OutroPrograma.h"
 #include "Partida.h"
 #include "Projeto.h"
@@ -512,6 +513,14 @@ QStringList Jornada::LinhasDoSobre() {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << respostas_.size() << " answers still waiting, the first for \""
                                          << respostas_.front().contem.toStdString() << '"';
+}
+
+QString Jornada::Mensagens() const {
+    QStringList r;
+    if (ListaMensagens* m = janela()->GetGrupo() ? janela()->GetGrupo()->GetMensagens() : nullptr)
+        for (int i = 0; i < m->Quantidade(); ++i)
+            r << m->GetMensagem(i).texto;
+    return r.join(u'\n');
 }
 
 } // namespace jornada

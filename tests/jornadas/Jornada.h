@@ -122,6 +122,8 @@ protected:
     QString MensagemDoCarregador(const QString& pasta, const QString& pacote) const;
 
     TMainForm* janela() const { return janela_.get(); }
+    // Every message of the group's list, one a line.
+    QString Mensagens() const;
 
     QTemporaryDir raiz;      // program folder, home and work folders of this journey
     QString programa;        // the program's folder: links to the installation, library copied

@@ -59,11 +59,9 @@ struct ProjetoDeBloco : Jornada {
         ASSERT_TRUE(achou) << nome.toStdString();
         ASSERT_EQ(janela()->GetGrupo()->GetProjetoAtivo()->GetNome(), nome);
     }
+    // The group's messages, then the library's categories and blocks.
     QString Mensagens() {
-        QStringList r;
-        if (ListaMensagens* m = janela()->GetGrupo()->GetMensagens())
-            for (int i = 0; i < m->Quantidade(); ++i)
-                r << m->GetMensagem(i).texto;
+        QStringList r{Jornada::Mensagens()};
         QTreeView* b = janela()->fBiblioteca->vt;
         for (int i = 0; i < b->model()->rowCount(); ++i) {
             const QModelIndex c = b->model()->index(i, 0);

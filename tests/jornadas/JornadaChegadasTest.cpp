@@ -29,14 +29,6 @@ namespace {
 using jornada::Jornada;
 
 struct Chegadas : Jornada {
-    // Every message of the group's list, one a line.
-    QString Mensagens() const {
-        QStringList r;
-        if (ListaMensagens* m = janela()->GetGrupo()->GetMensagens())
-            for (int i = 0; i < m->Quantidade(); ++i)
-                r << m->GetMensagem(i).texto;
-        return r.join(u'\n');
-    }
     // The project of that name made the active one, as a double click on its node makes it.
     void Ativar(const QString& nome) {
         ASSERT_TRUE(jornada::DuploClique(janela()->fProjetos->vtProjetos, nome)) << nome.toStdString();

@@ -274,14 +274,6 @@ TEST_F(Falhas, AReadOnlyProjectFolderOnSaveAndOnQuit) {
 namespace {
 
 // Every message of the group's list, one a line.
-QString Mensagens(TMainForm& w) {
-    QStringList r;
-    if (ListaMensagens* m = w.GetGrupo() ? w.GetGrupo()->GetMensagens() : nullptr)
-        for (int i = 0; i < m->Quantidade(); ++i)
-            r << m->GetMensagem(i).texto;
-    return r.join(u'\n');
-}
-
 struct Danificado : Falhas {
     QStringList caixas; // texts of the boxes shown while the group opened
     // The sample with one of its files replaced by these bytes, the program started on it; every
@@ -318,7 +310,7 @@ TEST_F(Danificado, DamagedFilesAreNamedWithTheirCause) {
         caixas.clear();
         const QString pasta =
             AbrirDanificado(QStringLiteral("d%1").arg(n++), QString::fromLatin1(c.arquivo), c.bytes);
-        const QString tudo = caixas.join(QStringLiteral("\n---\n")) + u'\n' + Mensagens(*janela());
+        const QString tudo = caixas.join(QStringLiteral("\n---\n")) + u'\n' + Mensagens();
         // The file by its path, and a line that says what is wrong with it.
         EXPECT_TRUE(tudo.contains(QDir::toNativeSeparators(pasta + u'/' + QString::fromLatin1(c.arquivo))))
             << "no message names the file:\n"

@@ -53,13 +53,16 @@ using jornada::Jornada;
 // Set for the process that runs the doors' journey under LANG=C.UTF-8.
 constexpr char kSobCUtf8[] = "DRAVIK_JORNADA_C_UTF8";
 
-struct IdiomaSobCUtf8 : Jornada {};
+struct IdiomaSobCUtf8 : Jornada {
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty(kSobCUtf8))
+            GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
+    }
+};
 
 // Each door's write fails as a vanished folder makes it fail (ENOENT): the group's folder is moved
 // away at that write and back before the user reads the box.
 TEST_F(IdiomaSobCUtf8, FailedWritesOfTheGroupsFilesAndOfADocumentGiveOneReason) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     TMainForm& w = IniciarNaAmostra();
     const QString motivo = QString::fromStdString(sistema::Motivo(ENOENT));
     ASSERT_NE(motivo.toStdString(), std::strerror(ENOENT))
@@ -130,8 +133,6 @@ TEST_F(IdiomaSobCUtf8, FailedWritesOfTheGroupsFilesAndOfADocumentGiveOneReason) 
 // serial port map's Salvar (the form then stays open), say "Sistema de arquivos somente leitura",
 // never the C library's English.
 TEST_F(IdiomaSobCUtf8, AReadOnlyDiskIsSaidInTheProgramsWords) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     teste::DiscoProprio disco(1024 * 1024);
     if (!disco.Montada())
         GTEST_SKIP() << disco.Motivo();
@@ -243,8 +244,6 @@ QStringList LinhasDoPainel(const TMainForm& w) {
 // the folder of the objects could not be made, and why, naming it, never that the object it would
 // hold is missing.
 TEST_F(IdiomaSobCUtf8, AFolderTheBuildCannotMakeIsSaidOfTheFolder) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     // Where a disk of its own can be mounted, so can the folder be on itself.
     teste::DiscoProprio disco(16 * 1024 * 1024);
     if (!disco.Montada())
@@ -273,8 +272,6 @@ TEST_F(IdiomaSobCUtf8, AFolderTheBuildCannotMakeIsSaidOfTheFolder) {
 // read-only or goes, or another program puts a folder or a link at the image's name. The linker's
 // error in the panel says why, in the program's words.
 TEST_F(IdiomaSobCUtf8, TheLinkersImageSaysWhyItWasNotWritten) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     teste::DiscoProprio disco(16 * 1024 * 1024);
     if (!disco.Montada())
         GTEST_SKIP() << disco.Motivo();
@@ -356,8 +353,6 @@ QString Ini(const QString& pasta) {
 // port map's form and its Salvar say the same of the map, in the program's words; never that a file
 // or folder is missing.
 TEST_F(IdiomaSobCUtf8, AFullTemporaryFolderIsSaidFullAtTheStartAndInTheSerialMap) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     teste::DiscoProprio disco(1024 * 1024);
     if (!disco.Montada())
         GTEST_SKIP() << disco.Motivo();
@@ -432,8 +427,6 @@ TEST_F(IdiomaSobCUtf8, AFullTemporaryFolderIsSaidFullAtTheStartAndInTheSerialMap
 // connections file, and that the settings hold for this session; the dialog stays open on the
 // connections it did not save.
 TEST_F(IdiomaSobCUtf8, OptionsOnAReadOnlyDiskSayTheFolderForTheSettingsAndTheConnections) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     teste::DiscoProprio disco;
     if (!disco.Montada())
         GTEST_SKIP() << disco.Motivo();
@@ -473,8 +466,6 @@ TEST_F(IdiomaSobCUtf8, OptionsOnAReadOnlyDiskSayTheFolderForTheSettingsAndTheCon
 // for this session; the OK in between writes it and says nothing. The file holds what was said
 // written and no more; the dialog shows what the session holds.
 TEST_F(IdiomaSobCUtf8, EachOptionsOkThatCannotWriteSaysSoOnce) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     teste::DiscoProprio disco;
     if (!disco.Montada())
         GTEST_SKIP() << disco.Motivo();
@@ -552,8 +543,6 @@ TEST_F(IdiomaSobCUtf8, EachOptionsOkThatCannotWriteSaysSoOnce) {
 // set to a regular file in the interface's form (Arquivo ▸ Opções ▸ Conexões): "Iniciar debug"
 // says the port did not open, and why, in words.
 TEST_F(IdiomaSobCUtf8, ASerialPortThatIsARegularFileIsSaidInWords) {
-    if (qEnvironmentVariableIsEmpty(kSobCUtf8))
-        GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     const QString arquivo = casa + QStringLiteral("/porta-arquivo");
     EscreverArquivo(arquivo, "");
     TMainForm& w = IniciarNaAmostra();

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "Acoes.h"
-#include "ApoioShell.h"
 #include "Ajudantes.h"
+#include "ApoioShell.h"
 #include "GrupoJanela.h"
 #include "Jornada.h"
 #include "ListaMensagens.h"
@@ -21,17 +21,7 @@ namespace {
 
 using jornada::Jornada;
 
-class Saidas : public Jornada {
-protected:
-    // Every message of the group's list, one a line.
-    QString Mensagens() const {
-        QStringList r;
-        if (ListaMensagens* m = janela()->GetGrupo()->GetMensagens())
-            for (int i = 0; i < m->Quantidade(); ++i)
-                r << m->GetMensagem(i).texto;
-        return r.join(u'\n');
-    }
-};
+using Saidas = Jornada;
 
 TEST_F(Saidas, AFileOfTheImagesNameGoesOnlyOnceTheUserGaveItUp) {
     IniciarNaAmostra();

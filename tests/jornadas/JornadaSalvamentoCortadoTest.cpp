@@ -93,14 +93,6 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
     SairSemSalvar(0, false);
 }
 
-std::map<QString, QByteArray> Retrato(const QString& pasta) {
-    std::map<QString, QByteArray> r;
-    for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!f.endsWith(QLatin1String(".lock")))
-            r[f] = LerArquivo(pasta + u'/' + f);
-    return r;
-}
-
 // Each journey on the machine's disk, on tmpfs and on FUSE, in a folder of its own there.
 class CortesEm : public Jornada, public ::testing::WithParamInterface<const char*> {
 protected:

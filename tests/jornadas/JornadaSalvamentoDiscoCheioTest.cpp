@@ -30,14 +30,6 @@ namespace {
 
 using jornada::Jornada;
 
-std::map<QString, QByteArray> Retrato(const QString& pasta) {
-    std::map<QString, QByteArray> r;
-    for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!f.endsWith(QLatin1String(".lock")))
-            r[f] = LerArquivo(pasta + u'/' + f);
-    return r;
-}
-
 // The disk of each row: a tmpfs of 1 MiB, or a FUSE folder (bindfs) over one.
 class DiscoCheio : public Jornada, public ::testing::WithParamInterface<const char*> {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <QDir>
@@ -48,4 +49,13 @@ inline void EscreverArquivo(const QString& caminho, const QByteArray& dados) {
 inline QByteArray LerArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files of `pasta` and their bytes, the lock apart.
+inline std::map<QString, QByteArray> Retrato(const QString& pasta) {
+    std::map<QString, QByteArray> r;
+    for (const QString& f : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!f.endsWith(QLatin1String(".lock")))
+            r[f] = LerArquivo(pasta + u'/' + f);
+    return r;
 }

@@ -3116,15 +3116,6 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
     std::cout << "fim" << std::endl;
 }
 
-// The files of `dir` and their bytes, the lock apart.
-std::map<QString, QByteArray> Retrato(const QString& dir) {
-    std::map<QString, QByteArray> r;
-    for (const QString& f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!f.endsWith(QLatin1String(".lock")))
-            r[f] = LerArquivo(dir + u'/' + f);
-    return r;
-}
-
 // The user's own files, made after a kill beside the files of `dir` (`cortado`, as the kill left
 // them): a copy and an edited copy of each, a copy of the list, a hard link to each file of a
 // writer's name, an empty file of a temporary's shape. Written there; their bytes by name.
