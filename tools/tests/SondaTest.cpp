@@ -544,13 +544,13 @@ TEST_F(SondaTest, EachVerdictNamesEveryPlaceTheLoaderTriedWhateverTheOrderOfRead
     }
 }
 
-// Where no temporary folder can hold the loader's log (each read-only, in a mount namespace of the
-// test's own), the probe still judges each package, and says that no verdict rests on a whole log:
-// none is kept.
+// Where no temporary folder can hold the loader's log (each made read-only where it is, in a mount
+// namespace of the test's own: what lies there, the probe itself perhaps, stays), the probe still
+// judges each package, and says that no verdict rests on a whole log: none is kept.
 TEST_F(SondaTest, WithNoFolderForItsLogNoVerdictIsKept) {
     const std::string montar =
-        "for d in /tmp /dev/shm /var/tmp; do mount -t tmpfs -o ro,size=64k none $d || exit 99; "
-        "done; exec \"$0\" --servidor";
+        "unset TMPDIR; for d in /tmp /dev/shm /var/tmp; do [ -d $d ] || continue; "
+        "mount --bind $d $d && mount -o remount,bind,ro $d || exit 99; done; exec \"$0\" --servidor";
     {
         Sonda ensaio(
             {"unshare", "--mount", "--", "sh", "-c", montar.substr(0, montar.find("exec")) + "exit 0"});
