@@ -47,6 +47,12 @@ elseif(DRAVIK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# What runs a test program of the AddressSanitizer build (scripts/rodar-teste.sh): empty otherwise.
+set(DRAVIK_RODAR_TESTE "")
+if(DRAVIK_SANITIZE AND NOT DRAVIK_SANITIZE STREQUAL "thread")
+  set(DRAVIK_RODAR_TESTE "${PROJECT_SOURCE_DIR}/scripts/rodar-teste.sh")
+endif()
+
 # The runnable installation: program and runtime libraries at the top, packages in their folders.
 set(DRAVIK_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
 set(DRAVIK_TEST_DIR "${CMAKE_BINARY_DIR}/tests")
@@ -135,6 +141,11 @@ function(dravik_test target)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${DRAVIK_TEST_DIR}"
     BUILD_RPATH "${DRAVIK_DIST_DIR}")
+  # Under AddressSanitizer each test runs through the script that runs it once more when only the
+  # leak sanitizer's own tracer crashed (the discovery and every test use it).
+  if(DRAVIK_SANITIZE AND NOT DRAVIK_SANITIZE STREQUAL "thread")
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${DRAVIK_RODAR_TESTE}")
+  endif()
   # One environment entry only: the discovery script splits list values.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
