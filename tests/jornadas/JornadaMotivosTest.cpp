@@ -58,6 +58,37 @@ struct IdiomaSobCUtf8 : Jornada {
         if (qEnvironmentVariableIsEmpty(kSobCUtf8))
             GTEST_SKIP() << "run by Idioma.* in a process of its own locale";
     }
+    // The answers to Arquivo ▸ Opções ▸ Conexões ▸ SerialModbus ▸ Configurar: the port's form, its
+    // warning read into `aviso`, gets `dispositivo` typed as its device and Salvar; `aberto` tells
+    // whether the form stayed open (Cancelar then closes it). `fechar` closes the Opções dialog.
+    void ConfigurarPortaSerial(const QString& dispositivo, const QString& fechar, bool* aberto = nullptr,
+                               QString* aviso = nullptr) {
+        Responder(QString::fromUtf8("Opções"), [fechar](QWidget* m) {
+            jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
+            auto* lista = m->findChild<QListWidget*>();
+            ASSERT_NE(lista, nullptr);
+            lista->setCurrentItem(
+                lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
+            jornada::ClicarBotao(m, QStringLiteral("Configurar"));
+            jornada::ClicarBotao(m, fechar);
+        });
+        Responder(QStringLiteral("Interface Modbus RTU"), [=](QWidget* m) {
+            if (aviso) {
+                const auto* rotulo = m->findChild<QLabel*>(QStringLiteral("labelAviso"));
+                *aviso = rotulo && rotulo->isVisible() ? rotulo->text() : QString();
+            }
+            auto* campo = m->findChild<QComboBox*>(QStringLiteral("comboDispositivo"));
+            ASSERT_NE(campo, nullptr);
+            campo->setFocus();
+            campo->lineEdit()->selectAll();
+            QTest::keyClicks(campo, dispositivo);
+            jornada::ClicarBotao(m, QStringLiteral("Salvar"));
+            if (aberto)
+                *aberto = m->isVisible();
+            if (m->isVisible())
+                jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+        });
+    }
 };
 
 // Each door's write fails as a vanished folder makes it fail (ENOENT): the group's folder is moved
@@ -162,24 +193,7 @@ TEST_F(IdiomaSobCUtf8, AReadOnlyDiskIsSaidInTheProgramsWords) {
     // Arquivo ▸ Opções ▸ Conexões ▸ SerialModbus ▸ Configurar, another device typed, Salvar.
     texto.clear();
     bool aberto = false;
-    Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
-        jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
-        auto* lista = m->findChild<QListWidget*>();
-        ASSERT_NE(lista, nullptr);
-        lista->setCurrentItem(lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
-        jornada::ClicarBotao(m, QStringLiteral("Configurar"));
-        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
-    });
-    Responder(QStringLiteral("Interface Modbus RTU"), [&aberto](QWidget* m) {
-        auto* dispositivo = m->findChild<QComboBox*>(QStringLiteral("comboDispositivo"));
-        ASSERT_NE(dispositivo, nullptr);
-        dispositivo->setFocus();
-        dispositivo->lineEdit()->selectAll();
-        QTest::keyClicks(dispositivo, QStringLiteral("/dev/ttyUSB7"));
-        jornada::ClicarBotao(m, QStringLiteral("Salvar"));
-        aberto = m->isVisible();
-        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
-    });
+    ConfigurarPortaSerial(QStringLiteral("/dev/ttyUSB7"), QStringLiteral("Cancelar"), &aberto);
     Responder(QString::fromUtf8("Não foi possível gravar"), ler);
     ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
     ASSERT_TRUE(Respondido());
@@ -382,26 +396,7 @@ TEST_F(IdiomaSobCUtf8, AFullTemporaryFolderIsSaidFullAtTheStartAndInTheSerialMap
     // typed, Salvar: the form stays, its box says why.
     QString aviso;
     bool aberto = false;
-    Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
-        jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
-        auto* lista = m->findChild<QListWidget*>();
-        ASSERT_NE(lista, nullptr);
-        lista->setCurrentItem(lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
-        jornada::ClicarBotao(m, QStringLiteral("Configurar"));
-        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
-    });
-    Responder(QStringLiteral("Interface Modbus RTU"), [&](QWidget* m) {
-        const auto* rotulo = m->findChild<QLabel*>(QStringLiteral("labelAviso"));
-        aviso = rotulo && rotulo->isVisible() ? rotulo->text() : QString();
-        auto* dispositivo = m->findChild<QComboBox*>(QStringLiteral("comboDispositivo"));
-        ASSERT_NE(dispositivo, nullptr);
-        dispositivo->setFocus();
-        dispositivo->lineEdit()->selectAll();
-        QTest::keyClicks(dispositivo, QStringLiteral("/dev/ttyUSB7"));
-        jornada::ClicarBotao(m, QStringLiteral("Salvar"));
-        aberto = m->isVisible();
-        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
-    });
+    ConfigurarPortaSerial(QStringLiteral("/dev/ttyUSB7"), QStringLiteral("Cancelar"), &aberto, &aviso);
     Notar(QStringLiteral("OK"), QString::fromUtf8("PortasSeriais.ini"));
     ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
     ASSERT_TRUE(Respondido());
@@ -556,22 +551,7 @@ TEST_F(IdiomaSobCUtf8, ASerialPortThatIsARegularFileIsSaidInWords) {
     });
     ASSERT_TRUE(Clicar({"Projeto", QString::fromUtf8("Opções")}));
     ASSERT_TRUE(Respondido());
-    Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
-        jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
-        auto* lista = m->findChild<QListWidget*>();
-        ASSERT_NE(lista, nullptr);
-        lista->setCurrentItem(lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
-        jornada::ClicarBotao(m, QStringLiteral("Configurar"));
-        jornada::ClicarBotao(m, QStringLiteral("OK"));
-    });
-    Responder(QStringLiteral("Interface Modbus RTU"), [&arquivo](QWidget* m) {
-        auto* dispositivo = m->findChild<QComboBox*>(QStringLiteral("comboDispositivo"));
-        ASSERT_NE(dispositivo, nullptr);
-        dispositivo->setFocus();
-        dispositivo->lineEdit()->selectAll();
-        QTest::keyClicks(dispositivo, arquivo);
-        jornada::ClicarBotao(m, QStringLiteral("Salvar"));
-    });
+    ConfigurarPortaSerial(arquivo, QStringLiteral("OK"));
     ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
     ASSERT_TRUE(Respondido());
     QString texto;
