@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -83,6 +84,16 @@ void ClicarBotao(QWidget* janela, const QString& botao) {
         Clicar(b);
     else
         ADD_FAILURE() << "no button \"" << botao.toStdString() << "\" on:\n" << TextoDe(janela).toStdString();
+}
+
+void ConfigurarInterface(QWidget* opcoes, const QString& interface) {
+    ClicarBotao(opcoes, QString::fromUtf8("Conexões"));
+    auto* lista = opcoes->findChild<QListWidget*>();
+    ASSERT_NE(lista, nullptr);
+    const auto itens = lista->findItems(interface, Qt::MatchExactly);
+    ASSERT_EQ(itens.size(), 1) << interface.toStdString();
+    lista->setCurrentItem(itens.front());
+    ClicarBotao(opcoes, QStringLiteral("Configurar"));
 }
 
 void MostrarPaginas(QWidget* w) {

@@ -33,6 +33,9 @@ namespace jornada {
 void Clicar(QAbstractButton* b);
 // The button of that caption in a window clicked (Clicar); a test failure when it is not there.
 void ClicarBotao(QWidget* janela, const QString& botao);
+// In the Opções dialog `opcoes`: the page Conexões, the interface of that name picked in its list and
+// Configurar clicked (its dialog is answered by the next answer given).
+void ConfigurarInterface(QWidget* opcoes, const QString& interface);
 // Every tab page holding `w` made the shown one, as the user picks the tabs down to it.
 void MostrarPaginas(QWidget* w);
 

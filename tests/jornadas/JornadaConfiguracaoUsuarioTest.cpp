@@ -66,12 +66,7 @@ protected:
     QString AvisoDaPortaSerial() {
         QString aviso;
         Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
-            jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
-            auto* lista = m->findChild<QListWidget*>();
-            ASSERT_NE(lista, nullptr);
-            lista->setCurrentItem(
-                lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
-            jornada::ClicarBotao(m, QStringLiteral("Configurar"));
+            jornada::ConfigurarInterface(m, QStringLiteral("SerialModbus"));
             jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
         });
         Responder(QStringLiteral("Interface Modbus RTU"), [&aviso](QWidget* m) {

@@ -78,13 +78,7 @@ void Depuracao::EncerrarDepuracao() {
 
 void Depuracao::ConfigurarGateway(std::uint16_t porta) {
     Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
-        ClicarBotao(m, QString::fromUtf8("Conexões"));
-        auto* lista = m->findChild<QListWidget*>();
-        ASSERT_NE(lista, nullptr);
-        const auto itens = lista->findItems(QStringLiteral("GatewayModbusTcp"), Qt::MatchExactly);
-        ASSERT_EQ(itens.size(), 1);
-        lista->setCurrentItem(itens.front());
-        ClicarBotao(m, QStringLiteral("Configurar"));
+        ConfigurarInterface(m, QStringLiteral("GatewayModbusTcp"));
         // Back from the package's dialog: the options are confirmed.
         ClicarBotao(m, QStringLiteral("OK"));
     });
@@ -264,13 +258,11 @@ bool Depuracao::MostraOControlador(const TFormDiagramaExe& editor, QString* dife
                                              [&](const QString& t) { return MostraOValor(t, esperado); });
             if (mostrado != esperado || !pintado) {
                 if (diferenca)
-                    *diferenca =
-                        QStringLiteral("%1 #%2 %3: shows \"%4\"%5, the controller holds \"%6\"")
-                            .arg(b->GetBlocoLib() ? b->GetBlocoLib()->nome : QString())
-                            .arg(b->GetId())
-                            .arg(link->GetVar()->nome, mostrado,
-                                 pintado ? QString() : QStringLiteral(" (not painted)"),
-                                 esperado);
+                    *diferenca = QStringLiteral("%1 #%2 %3: shows \"%4\"%5, the controller holds \"%6\"")
+                                     .arg(b->GetBlocoLib() ? b->GetBlocoLib()->nome : QString())
+                                     .arg(b->GetId())
+                                     .arg(link->GetVar()->nome, mostrado,
+                                          pintado ? QString() : QStringLiteral(" (not painted)"), esperado);
                 return false;
             }
         }

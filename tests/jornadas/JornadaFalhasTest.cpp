@@ -59,12 +59,7 @@ struct Falhas : Jornada {
     // wait for an answer.
     void Gateway(std::uint16_t porta) {
         Responder(QString::fromUtf8("Opções"), [](QWidget* m) {
-            jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
-            auto* lista = m->findChild<QListWidget*>();
-            ASSERT_NE(lista, nullptr);
-            lista->setCurrentItem(
-                lista->findItems(QStringLiteral("GatewayModbusTcp"), Qt::MatchExactly).value(0));
-            jornada::ClicarBotao(m, QStringLiteral("Configurar"));
+            jornada::ConfigurarInterface(m, QStringLiteral("GatewayModbusTcp"));
             jornada::ClicarBotao(m, QStringLiteral("OK"));
         });
         Responder(QStringLiteral("Interface Modbus TCP Gateway"), [porta](QWidget* m) {

@@ -64,12 +64,7 @@ struct IdiomaSobCUtf8 : Jornada {
     void ConfigurarPortaSerial(const QString& dispositivo, const QString& fechar, bool* aberto = nullptr,
                                QString* aviso = nullptr) {
         Responder(QString::fromUtf8("Opções"), [fechar](QWidget* m) {
-            jornada::ClicarBotao(m, QString::fromUtf8("Conexões"));
-            auto* lista = m->findChild<QListWidget*>();
-            ASSERT_NE(lista, nullptr);
-            lista->setCurrentItem(
-                lista->findItems(QStringLiteral("SerialModbus"), Qt::MatchExactly).value(0));
-            jornada::ClicarBotao(m, QStringLiteral("Configurar"));
+            jornada::ConfigurarInterface(m, QStringLiteral("SerialModbus"));
             jornada::ClicarBotao(m, fechar);
         });
         Responder(QStringLiteral("Interface Modbus RTU"), [=](QWidget* m) {
