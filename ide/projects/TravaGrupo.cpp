@@ -72,7 +72,7 @@ Remocao RemoverSemDono(const QString& nome, int& sistema) {
 // No lock can be made at `nome`: said with the system's reason `sistema`, where it gave one.
 QString SemTrava(const QString& nome, int sistema) {
     const QString texto = TextoF(textos::kTravaImpossivel, {QDir::toNativeSeparators(nome)});
-    return sistema == 0 ? texto : texto + QStringLiteral("\r\n") + MotivoDoSistema(sistema);
+    return sistema == 0 ? texto : texto + QStringLiteral("\r\n") + MotivoDoSistema(sistema) + u'.';
 }
 
 // What lies at a name the lock uses, when it is nothing this program makes there: a lock, whole or

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -412,6 +413,7 @@ void Jornada::Vigiar() {
             // a dialog) must leave this watch free to answer that one too.
             QTimer::singleShot(0, m, [this, acao = std::move(acao), m] {
                 emRespostaDe_.push_back(m);
+                Capturar(m);
                 acao(m);
                 emRespostaDe_.removeLast();
             });
@@ -429,6 +431,17 @@ void Jornada::Vigiar() {
     inesperados << TextoDe(m);
     ultimo_ = m;
     Dispensar(m);
+}
+
+void Jornada::Capturar(QWidget* m) {
+    static const QString pasta = qEnvironmentVariable("DRAVIK_JORNADA_CAPTURAS");
+    static int n = 0;
+    if (pasta.isEmpty() || !m->screen())
+        return;
+    // What the screen shows once the window is painted there, before it is answered.
+    QTest::qWait(300);
+    if (m->isVisible())
+        m->screen()->grabWindow(0).save(QStringLiteral("%1/%2.png").arg(pasta).arg(n++, 3, 10, QChar(u'0')));
 }
 
 void Jornada::Dispensar(QWidget* m) {

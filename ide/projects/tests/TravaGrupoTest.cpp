@@ -285,7 +285,7 @@ TEST_F(Trava, ASaveAsWhereNoLockCanBeMadeFailsAndTheLockStays) {
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].texto,
                   TextoF(c.texto, {c.pasta + "/Grupo.dvgrupo.lock"}) +
-                      (c.sistema ? "\r\n" + MotivoDoSistema(c.sistema) : QString()));
+                      (c.sistema ? "\r\n" + MotivoDoSistema(c.sistema) + u'.' : QString()));
         EXPECT_EQ(grupo.GetArquivo(), original);
         EXPECT_TRUE(Meu(original)) << "the open group lost its lock";
         EXPECT_FALSE(QFileInfo::exists(c.pasta + "/Grupo.dvgrupo"));
