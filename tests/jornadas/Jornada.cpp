@@ -441,7 +441,10 @@ void Jornada::Capturar(QWidget* m) {
     // What the screen shows once the window is painted there, before it is answered.
     QTest::qWait(300);
     if (m->isVisible())
-        m->screen()->grabWindow(0).save(QStringLiteral("%1/%2.png").arg(pasta).arg(n++, 3, 10, QChar(u'0')));
+        m->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png")
+                                            .arg(pasta)
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(n++, 3, 10, QChar(u'0')));
 }
 
 void Jornada::Dispensar(QWidget* m) {

@@ -140,7 +140,7 @@ private:
     };
     void Vigiar();
     // With DRAVIK_JORNADA_CAPTURAS naming a folder: the screen as it shows the window `m`, about
-    // to be answered, saved there (a picture per window, numbered).
+    // to be answered, saved there (a picture per window, named by the process and numbered).
     void Capturar(QWidget* m);
     // A modal window closed as its "Cancelar" or its close button closes it.
     static void Dispensar(QWidget* m);
