@@ -11,7 +11,8 @@
 // the probe itself is linked only with what the program maps. Then requests "<index> <time-out in ms>
 // <percent-encoded path>", one a line, each answered on standard output, in the order they end, with a line
 // "<index> incompleto" when the log of its load cannot be known whole (the package took the loader's
-// log away: the verdict holds for this run only), a line "<index> arquivos <path>..." when its load
+// log away, left threads of its own running, or its process ended before the log was closed: the
+// verdict holds for this run only), a line "<index> arquivos <path>..." when its load
 // rested on files (where a library the loader looked for would be found: each name it tried that
 // is there, or the first missing folder on that name's way; the cache it asked, each object the
 // load brought: percent-encoded bytes), then a line "<index> <verdict>":
@@ -19,24 +20,30 @@
 //   recusa <text>      the loader refused it, with its reason
 //   sinal <n>          it killed the process with that signal
 //   codigo <n>         it ended the process, with that code
+//   descritores        it closed or replaced descriptors it did not open (the process's own)
+//   escreve            it wrote into descriptors it did not open
 //   fecha sinal <n>    its finalisers, run as the program's end runs them, killed the process
 //   fecha codigo <n>   ... or ended it, with that code
 //   tempo              it did not end within its time
 //   fecha tempo        ... its finalisers did not
 //   erro <text>        no process could be made for it
+// Where no file for the loader's log can be made, the first line says so, "registro ausente <text>":
+// no verdict then rests on a known log.
 // The path "?escopo" (no package path is encoded so) asks a worker for the libraries of its global
 // scope: "escopo [<path>...]".
 // Requests are probed by worker processes forked from this one, which has already mapped the
 // program's global scope, two at once. A worker probes one package after another, as the
 // program loads them all into one process: a fork and an end for every package would cost more
 // than the probes. Only "carrega" with the whole log of its load is taken from a worker that
-// probed others before; any other verdict there, a time-out too, or its death, may be the work of
-// an earlier package, so the package is probed again first in a fresh worker, and only what a
-// fresh worker says of it counts. A worker whose package searched for a library or brought one, or
-// took the loader's log away, probes no other. A package that
-// ends its process, even with 0, ends the program too, and is refused. The end of standard input
-// ends the server and every worker.
+// probed others before; any other verdict there, or its death, may be the work of an earlier
+// package, so the package is probed again first in a fresh worker, and only what a fresh worker
+// says of it counts. A time-out is said as it is: its package is not held up twice. A worker whose
+// package searched for a library or brought one, took the loader's log away, left threads running,
+// or whose log says the loader worked between two requests probes no other. A package that ends its
+// process, even with 0, ends the program too, and is refused. The end of standard input ends the
+// server and every worker.
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
@@ -45,6 +52,7 @@
 #include <signal.h>
 #include <sys/auxv.h>
 #include <sys/prctl.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -52,6 +60,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -217,14 +226,29 @@ std::vector<const link_map*> OrdemDoFim(const link_map* antes, void* pacote) {
     return ordem;
 }
 
-// Writes a whole line, or ends the process: nobody listens any more.
+// The worker's own descriptors: its requests, its answers and the loader's log (where the loader
+// opened it at the start), at the top of what a package may use; the worker's limit of descriptors is
+// put below them, so that no open of a package's lands there and no loop of its over "every
+// descriptor" reaches them. -1 where there is none.
+int canalPedidos = -1;
+int canalRespostas = -1;
+int registroDoCarregador = -1;
+// The highest of those numbers (the log's), or -1 where the descriptors are too few to keep them
+// apart: then they are wherever their pipes were made.
+int topo = -1;
+
+// A worker ends with this when its answer can no longer be written: the package closed or replaced
+// the descriptor it goes to.
+constexpr int kSemCanal = 125;
+
+// Writes a whole line from a worker, or ends it: its answers cannot go anywhere any more.
 void EscreverLinha(int canal, const std::string& linha) {
     for (std::size_t feito = 0; feito < linha.size();) {
         const ssize_t n = ::write(canal, linha.data() + feito, linha.size() - feito);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            ::_exit(0);
+            ::_exit(kSemCanal);
         feito += static_cast<std::size_t>(n);
     }
 }
@@ -232,10 +256,9 @@ void EscreverLinha(int canal, const std::string& linha) {
 // The package loaded as the program loads it, the exports the program calls at its start and in
 // the About box, with the program's own argument types, and its finalisers, as the program's end
 // runs them: "carrega", or the loader's refusal. A package kept loaded stays, as in the program,
-// ended as at the program's end. Before its finalisers
-// run, the worker says so on `respostas` ("fecha"): an end of the process from there on is the
-// package's end at the program's close.
-std::string Experimentar(const char* arquivo, int respostas) {
+// ended as at the program's end. Before its finalisers run, the worker says so ("<nonce> fecha"): an
+// end of the process from there on is the package's end at the program's close.
+std::string Experimentar(const char* arquivo, const std::string& nonce) {
     const link_map* antes = _r_debug.r_map;
     while (antes != nullptr && antes->l_next != nullptr)
         antes = antes->l_next;
@@ -284,7 +307,7 @@ std::string Experimentar(const char* arquivo, int respostas) {
     for (const link_map* m : ordem)
         if (m->l_name != nullptr && m->l_name[0] == '/' && std::strcmp(m->l_name, arquivo) != 0)
             veredito += ' ' + Codificar(m->l_name);
-    EscreverLinha(respostas, "fecha\n");
+    EscreverLinha(canalRespostas, nonce + " fecha\n");
     for (const link_map* m : ordem)
         Finalizar(m);
     return veredito;
@@ -314,19 +337,23 @@ std::string Linha(std::string texto) {
 
 // Lines read from a descriptor as they come.
 struct Leitor {
+    enum class Lido { Dados, Nada, Fim };
     int canal = -1;
     std::string lido;
-    // False at the end of what it gives (or an error).
-    bool Ler() {
+    // Fim at the end of what it gives (or an error); Nada when nothing is there yet (a descriptor
+    // that does not block).
+    Lido Ler() {
         char bloco[4096];
         for (;;) {
             const ssize_t n = ::read(canal, bloco, sizeof bloco);
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return Lido::Nada;
             if (n <= 0)
-                return false;
+                return Lido::Fim;
             lido.append(bloco, static_cast<std::size_t>(n));
-            return true;
+            return Lido::Dados;
         }
     }
     bool Proxima(std::string& linha) {
@@ -338,27 +365,26 @@ struct Leitor {
         return true;
     }
 };
+using Lido = Leitor::Lido;
 
-// The descriptor the loader writes its log to in this process (LD_DEBUG_OUTPUT opened it at the
-// start), or -1 when there is none: no verdict can then say what it rests on. A worker has its own
-// pipe there; the package's standard descriptors are the package's to do with as it likes.
-int registroDoCarregador = -1;
+// The worker's marks around each request in its loader's log, followed by the request's own random
+// word: what lies between them is the log of that request's load, whenever the server happens to
+// read it. A package cannot write them, not knowing the word.
+constexpr char kInicioDoRegistro[] = "dravik_sonda inicio ";
+constexpr char kFimDoRegistro[] = "dravik_sonda fim ";
 
-// The worker's marks around each request in its loader's log: what lies between them is the log of
-// that request's load, whenever the server happens to read it.
-constexpr char kInicioDoRegistro[] = "dravik_sonda inicio";
-constexpr char kFimDoRegistro[] = "dravik_sonda fim";
+// The pipe the worker was given for the log, as it was given.
+struct stat registroDado {};
 
 // The log is still the pipe the worker was given: a package that closed it, or put another file in
-// its place, took lines away from it.
-bool RegistroIntacto(const struct stat& registro) {
+// its place, took lines away from it. Safe in a signal handler.
+bool RegistroIntacto() {
     struct stat agora {};
     return registroDoCarregador >= 0 && ::fstat(registroDoCarregador, &agora) == 0 &&
-           agora.st_dev == registro.st_dev && agora.st_ino == registro.st_ino;
+           agora.st_dev == registroDado.st_dev && agora.st_ino == registroDado.st_ino;
 }
 
-bool Marcar(const char* marca) {
-    const std::string linha = std::string(marca) + '\n';
+bool Marcar(const std::string& linha) {
     for (std::size_t feito = 0; feito < linha.size();) {
         const ssize_t n = ::write(registroDoCarregador, linha.data() + feito, linha.size() - feito);
         if (n < 0 && errno == EINTR)
@@ -368,6 +394,36 @@ bool Marcar(const char* marca) {
         feito += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// What the handler of a fatal signal writes, made before the request runs: the request's end mark,
+// while a request whose log was whole at its start runs.
+volatile sig_atomic_t emPedido = 0;
+char linhaDoFim[64];
+std::size_t tamanhoDoFim = 0;
+
+// A fatal signal while a package runs: the log, while it is still the worker's, is whole up to
+// here, and its end mark says so; then the signal takes its course (its action is the default one
+// again, and it is delivered once the handler returns).
+void AoMorrer(int sinal) {
+    if (emPedido != 0 && RegistroIntacto())
+        (void)!::write(registroDoCarregador, linhaDoFim, tamanhoDoFim);
+    ::raise(sinal);
+}
+
+void InstalarAoMorrer() {
+    // A stack of its own: a package that overflows its stack dies by it too.
+    static std::array<char, 1 << 16> pilha;
+    stack_t outra{};
+    outra.ss_sp = pilha.data();
+    outra.ss_size = pilha.size();
+    ::sigaltstack(&outra, nullptr);
+    struct sigaction acao {};
+    acao.sa_handler = AoMorrer;
+    acao.sa_flags = SA_RESETHAND | SA_ONSTACK;
+    ::sigemptyset(&acao.sa_mask);
+    for (const int sinal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS})
+        ::sigaction(sinal, &acao, nullptr);
 }
 
 // Standard input, output and error on /dev/null again: what one package did with them is not the
@@ -383,22 +439,91 @@ void DescritoresPadrao() {
         ::close(nada);
 }
 
-// A worker: reads percent-encoded paths, one a line, and answers each with its verdict, one a line,
-// after "sem registro" when its load took the loader's log away. The package's own output is not
-// the answer: it has its own channel. The worker ends with _exit: each package's finalisers ran
-// already, after its probe, and no leak check.
-[[noreturn]] void Trabalhar(int pedidos, int respostas) {
-    struct stat registro {};
-    if (registroDoCarregador >= 0 && ::fstat(registroDoCarregador, &registro) != 0)
+// Descriptors standing where the program holds its own when it loads a package (its display, its
+// files, its probe's socket): the lowest ones a worker has open, two pipes, each end a file of its
+// own. A package may close, replace or write to none of them.
+class Sentinelas {
+public:
+    enum class Estado { Intactas, Fechadas, Escritas };
+    bool Criar() {
+        int a[2], b[2];
+        if (::pipe2(a, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        if (::pipe2(b, O_CLOEXEC | O_NONBLOCK) != 0) {
+            ::close(a[0]);
+            ::close(a[1]);
+            return false;
+        }
+        fd_ = {a[0], a[1], b[0], b[1]};
+        for (std::size_t i = 0; i < fd_.size(); ++i)
+            if (::fstat(fd_[i], &st_[i]) != 0)
+                return false;
+        return true;
+    }
+    Estado Ver() const {
+        for (std::size_t i = 0; i < fd_.size(); ++i) {
+            struct stat agora {};
+            if (::fstat(fd_[i], &agora) != 0 || agora.st_dev != st_[i].st_dev ||
+                agora.st_ino != st_[i].st_ino)
+                return Estado::Fechadas;
+        }
+        for (const int leitura : {fd_[0], fd_[2]}) {
+            pollfd p{leitura, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0)
+                return Estado::Escritas;
+        }
+        return Estado::Intactas;
+    }
+
+private:
+    std::array<int, 4> fd_{-1, -1, -1, -1};
+    std::array<struct stat, 4> st_{};
+};
+
+// The threads of this process, or -1 when the system cannot tell.
+int Fios() {
+    DIR* pasta = ::opendir("/proc/self/task");
+    if (pasta == nullptr)
+        return -1;
+    int n = 0;
+    while (const dirent* e = ::readdir(pasta))
+        if (e->d_name[0] != '.')
+            ++n;
+    ::closedir(pasta);
+    return n;
+}
+
+bool Carrega(const std::string& veredito) {
+    return veredito == "carrega" || veredito.rfind("carrega ", 0) == 0;
+}
+
+// A worker: reads requests "<nonce> <percent-encoded path>", one a line, and answers each with its
+// verdict, one a line, after "<nonce> incompleto" when the log of its load is not known whole. The
+// package's own output is not the answer: it has its own channel. The worker ends with _exit: each
+// package's finalisers ran already, after its probe, and no leak check.
+[[noreturn]] void Trabalhar() {
+    if (registroDoCarregador >= 0 && ::fstat(registroDoCarregador, &registroDado) != 0)
         registroDoCarregador = -1;
-    Leitor entrada{pedidos, {}};
+    InstalarAoMorrer();
+    Sentinelas sentinelas;
+    const bool vigiadas = sentinelas.Criar();
+    Leitor entrada{canalPedidos, {}};
     for (;;) {
-        std::string caminho;
-        while (!entrada.Proxima(caminho))
-            if (!entrada.Ler())
+        std::string linha;
+        while (!entrada.Proxima(linha))
+            if (entrada.Ler() != Lido::Dados)
                 ::_exit(0);
+        const std::size_t espaco = linha.find(' ');
+        if (espaco == std::string::npos)
+            continue;
+        const std::string nonce = linha.substr(0, espaco), caminho = linha.substr(espaco + 1);
+        const std::string fim = kFimDoRegistro + nonce + '\n';
+        tamanhoDoFim = std::min(fim.size(), sizeof linhaDoFim);
+        std::memcpy(linhaDoFim, fim.data(), tamanhoDoFim);
         DescritoresPadrao();
-        bool inteiro = RegistroIntacto(registro) && Marcar(kInicioDoRegistro);
+        const int fiosAntes = Fios();
+        bool inteiro = RegistroIntacto() && Marcar(kInicioDoRegistro + nonce + '\n');
+        emPedido = inteiro ? 1 : 0;
         std::string resposta;
         if (caminho == "?escopo") {
             resposta = "escopo";
@@ -417,15 +542,26 @@ void DescritoresPadrao() {
                     ::dlinfo(carregado, RTLD_DI_LINKMAP, &m) == 0 && mapeadosNoServidor.count(m) != 0;
                 ::dlclose(carregado);
             }
-            resposta = doPrograma ? Experimentar(arquivo.c_str(), respostas)
+            resposta = doPrograma ? Experimentar(arquivo.c_str(), nonce)
                                   : "recusa o pacote já estava carregado neste processo";
+            // In the program, what stands for the sentinels is the program's own.
+            if (vigiadas && Carrega(resposta)) {
+                const Sentinelas::Estado e = sentinelas.Ver();
+                if (e == Sentinelas::Estado::Fechadas)
+                    resposta = "descritores";
+                else if (e == Sentinelas::Estado::Escritas)
+                    resposta = "escreve";
+            }
         }
+        emPedido = 0;
         // Checked once the load and its end are over: a log taken away meanwhile and put back
-        // unseen is past knowing, as any code of the package's that lies is.
-        inteiro = inteiro && RegistroIntacto(registro) && Marcar(kFimDoRegistro);
+        // unseen is past knowing, as any code of the package's that lies is. Threads of the
+        // package's still running may load more later, where no request's marks hold it.
+        const int fios = Fios();
+        inteiro = inteiro && !(fiosAntes >= 0 && fios > fiosAntes) && RegistroIntacto() && Marcar(fim);
         if (!inteiro)
-            EscreverLinha(respostas, "sem registro\n");
-        EscreverLinha(respostas, Linha(resposta));
+            EscreverLinha(canalRespostas, nonce + " incompleto\n");
+        EscreverLinha(canalRespostas, nonce + ' ' + Linha(resposta));
     }
 }
 
@@ -444,10 +580,6 @@ struct Pedido {
     bool sozinho = false; // to a fresh worker only: another package may have killed the last one
 };
 
-void Responder(const Pedido& p, const std::string& veredito) {
-    EscreverLinha(1, Linha(p.indice + ' ' + veredito));
-}
-
 // The file a line of the loader's log (LD_DEBUG=libs) names, when it is one a load rests on: a name
 // it tries for a library, the cache it asks, an object whose initialisers it calls.
 std::string ArquivoDoRegistro(const std::string& linha) {
@@ -455,6 +587,15 @@ std::string ArquivoDoRegistro(const std::string& linha) {
         if (const std::size_t em = linha.find(marca); em != std::string::npos)
             return linha.substr(em + std::strlen(marca));
     return {};
+}
+
+// Whether a line of the log says the loader looked for, mapped, started or ended a library.
+bool ObraDoCarregador(const std::string& linha) {
+    for (const char* marca : {":\tfind library=", ":\t  trying file=", ":\t search cache=",
+                              ":\tcalling init: ", ":\tcalling fini: "})
+        if (linha.find(marca) != std::string::npos)
+            return true;
+    return false;
 }
 
 // Where a file turning up would be found by that name: the name itself when its folder is there,
@@ -477,6 +618,16 @@ std::string OndeApareceria(const std::string& arquivo) {
     }
 }
 
+// A request's own word, which only the server and the worker know.
+std::string NovoNonce() {
+    std::uint64_t bytes = 0;
+    if (::getrandom(&bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        bytes ^=
+            static_cast<std::uint64_t>(Relogio::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ULL;
+    char texto[17];
+    std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(bytes));
+    return texto;
+}
 struct Trabalhador {
     pid_t pid = -1;
     int pedidos = -1;
@@ -487,39 +638,53 @@ struct Trabalhador {
     bool ocupado = false;
     bool fechando = false; // the package it is on is at its finalisers
     Pedido atual;
+    std::string nonce; // the word of the request it is on
     Relogio::time_point prazo;
     // What the load of the package it is on rests on, as the loader said it, once each and in order.
     std::vector<std::string> arquivos;
     std::set<std::string> anotados;
     // Where its log stands: between the marks of the request it is on; past that request's end
-    // mark; said by the worker to be taken away by the package; or unreadable.
+    // mark; said by the worker to be incomplete; unreadable.
     bool dentro = false;
     bool fimVisto = false;
     bool semRegistro = false;
     bool estragado = false;
+    // Its log said the loader worked outside any request (a thread a package left running): its
+    // process changed, and no verdict of it is whole any more.
+    bool mudado = false;
+    // Something that is none of the worker's answers came on their channel: the package wrote there.
+    bool escreveu = false;
+    // It ended of itself, reaped with that status.
+    bool terminou = false;
+    int estado = 0;
+    // To be ended once this round is over.
+    bool acabar = false;
 
-    bool PodeExperimentar(const Pedido& p) const { return !ocupado && (!p.sozinho || experimentados == 0); }
+    bool PodeExperimentar(const Pedido& p) const {
+        return !ocupado && !acabar && (!p.sozinho || experimentados == 0);
+    }
     void Anotar(std::string arquivo) {
         if (!arquivo.empty() && arquivo != Decodificar(atual.caminho) && anotados.insert(arquivo).second)
             arquivos.push_back(std::move(arquivo));
     }
-    // What the log says so far. Lines outside the marks (a thread a package left running, logging
-    // between two requests) are no package's.
+    // What the log says so far.
     void LerRegistro() {
         for (pollfd p{registro.canal, POLLIN, 0}; registro.canal >= 0 && ::poll(&p, 1, 0) > 0;) {
-            if (!registro.Ler()) {
+            if (registro.Ler() != Lido::Dados) {
                 ::close(registro.canal);
                 registro.canal = -1;
             }
             for (std::string linha; registro.Proxima(linha);) {
-                if (linha == kInicioDoRegistro) {
-                    dentro = ocupado;
+                if (ocupado && linha.find(kInicioDoRegistro + nonce) != std::string::npos) {
+                    dentro = true;
                     fimVisto = false;
-                } else if (linha == kFimDoRegistro) {
+                } else if (ocupado && linha.find(kFimDoRegistro + nonce) != std::string::npos) {
                     fimVisto = dentro;
                     dentro = false;
                 } else if (dentro) {
                     Anotar(OndeApareceria(ArquivoDoRegistro(linha)));
+                } else if (ObraDoCarregador(linha)) {
+                    mudado = true;
                 }
             }
             // The loader writes no line this long: what wrote it is not the loader.
@@ -529,22 +694,57 @@ struct Trabalhador {
             }
         }
     }
-    // Whether what the log said of the request it is on is all the loader said of it. Every line
-    // of a load that ended is in the pipe before the worker's answer, its end mark last.
+    // Whether what the log said of the request it is on is all the loader said of it: every line
+    // of a load that ended, or of one cut by its package's crash, is in the pipe before the end mark,
+    // which the worker writes only while the log is still its own.
     bool RegistroInteiro() {
         LerRegistro();
-        return fimVisto && !semRegistro && !estragado;
+        return fimVisto && !semRegistro && !estragado && !mudado;
     }
     void NovoPedido(Pedido p) {
         atual = std::move(p);
+        nonce = NovoNonce();
         ocupado = true;
         fechando = false;
-        dentro = fimVisto = semRegistro = estragado = false;
+        dentro = fimVisto = semRegistro = estragado = escreveu = false;
         arquivos.clear();
         anotados.clear();
         prazo = Relogio::now() + std::chrono::milliseconds(atual.ms);
     }
+    // Whether it ended of itself; reaped then, its status kept.
+    bool Terminou() {
+        if (terminou || pid <= 0)
+            return terminou;
+        int e = 0;
+        if (::waitpid(pid, &e, WNOHANG) != pid)
+            return false;
+        pid = -1;
+        estado = e;
+        return terminou = true;
+    }
 };
+
+// In a new worker: its requests, its answers and the loader's log put at the top of its
+// descriptors (the log where the loader writes it), whatever else of the server's it holds closed,
+// and its limit of descriptors put below them.
+void ColocarCanais(int pedidos, int respostas, int registro) {
+    canalPedidos = pedidos;
+    canalRespostas = respostas;
+    const bool noTopo =
+        topo > 3 && ::dup3(pedidos, topo - 2, O_CLOEXEC) >= 0 && ::dup3(respostas, topo - 1, O_CLOEXEC) >= 0;
+    if (registroDoCarregador >= 0 && ::dup3(registro, registroDoCarregador, O_CLOEXEC) < 0)
+        registroDoCarregador = -1;
+    if (!noTopo)
+        return; // where they are: another worker's descriptors were closed already
+    canalPedidos = topo - 2;
+    canalRespostas = topo - 1;
+    ::close_range(3, static_cast<unsigned>(topo) - 3, 0);
+    rlimit limite{};
+    if (::getrlimit(RLIMIT_NOFILE, &limite) == 0) {
+        limite.rlim_cur = static_cast<rlim_t>(topo) - 2;
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+    }
+}
 
 Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
     Trabalhador t;
@@ -576,11 +776,13 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
         ::close(pedidos[1]);
         ::close(respostas[0]);
         ::close(registro[0]);
-        // Its loader's log goes to a pipe of its own, read by the server alone.
-        if (registroDoCarregador >= 0 && ::dup3(registro[1], registroDoCarregador, O_CLOEXEC) < 0)
-            registroDoCarregador = -1;
+        ColocarCanais(pedidos[0], respostas[1], registro[1]);
+        if (canalPedidos != pedidos[0])
+            ::close(pedidos[0]);
+        if (canalRespostas != respostas[1])
+            ::close(respostas[1]);
         ::close(registro[1]);
-        Trabalhar(pedidos[0], respostas[1]);
+        Trabalhar();
     }
     ::close(pedidos[0]);
     ::close(respostas[1]);
@@ -599,13 +801,15 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
     return t;
 }
 
-void Encerrar(Trabalhador& t, int* estado) {
+// Its descriptors closed and, while it lives, the worker killed and reaped.
+void Encerrar(Trabalhador& t) {
     for (int* f : {&t.pedidos, &t.respostas.canal, &t.fim, &t.registro.canal})
         if (*f >= 0)
             ::close(std::exchange(*f, -1));
     if (t.pid > 0) {
         ::kill(t.pid, SIGKILL);
-        ::waitpid(t.pid, estado, 0);
+        ::waitpid(t.pid, nullptr, 0);
+        t.pid = -1;
     }
 }
 
@@ -648,25 +852,68 @@ void AdotarEscopo(const std::string& linha) {
     AnotarMapeadosNoServidor();
 }
 
-// Serves the requests on standard input, `primeira` the first line, read already.
-int Servir(const std::string& primeira) {
-    AnotarMapeadosNoServidor();
-    // Two workers at most, fewer on one processor: a worker probes a package in a few milliseconds,
-    // while each more worker costs a fork of this process and the first faults of its own, which on
-    // a virtual machine cost more than they save; a second keeps the queue going past a package
-    // that hangs.
-    const long processadores = ::sysconf(_SC_NPROCESSORS_ONLN);
+// Why no file for the loader's log could be made at the start, empty when one was.
+std::string semRegistro;
+
+// The server: requests from standard input, answers to standard output, each round a few steps
+// that each stand alone: read what came (requests, and each worker's log, answers and end, read
+// afresh, never from an earlier look), judge the deadlines of what has not answered yet, end the
+// workers that are done, hand out the requests waiting, write the answers as the program takes them.
+class Servidor {
+public:
+    explicit Servidor(const std::string& primeira) : entrada{0, primeira + '\n'} {
+        AnotarMapeadosNoServidor();
+        // Two workers at most, fewer on one processor: a worker probes a package in a few
+        // milliseconds, while each more worker costs a fork of this process and the first faults of
+        // its own, which on a virtual machine cost more than they save; a second keeps the queue
+        // going past a package that hangs.
+        const long processadores = ::sysconf(_SC_NPROCESSORS_ONLN);
 #ifdef DRAVIK_SONDA_UM_TRABALHADOR
-    (void)processadores;
-    const std::size_t juntos = 1;
+        (void)processadores;
+        juntos = 1;
 #else
-    const std::size_t juntos = processadores > 1 ? 2 : 1;
+        juntos = processadores > 1 ? 2 : 1;
 #endif
+        if (registroDoCarregador < 0)
+            saida = Linha("registro ausente " + semRegistro);
+    }
+
+    int Servir() {
+        // The program may be busy and not reading: its answers wait here, the workers do not.
+        if (const int f = ::fcntl(1, F_GETFL); f >= 0)
+            ::fcntl(1, F_SETFL, f | O_NONBLOCK);
+        LerPedidos();
+        for (;;) {
+            const bool logo = Distribuir();
+            if (!Escrever() || !Esperar(logo) || !LerEntrada()) {
+                // The end of the requests, or of the program, ends the server and its workers.
+                for (Trabalhador& t : trabalhadores)
+                    Encerrar(t);
+                return 0;
+            }
+            for (Trabalhador& t : trabalhadores)
+                Ler(t);
+            for (Trabalhador& t : trabalhadores)
+                JulgarPrazo(t);
+            Acabar();
+        }
+    }
+
+private:
     std::vector<Trabalhador> trabalhadores;
     std::deque<Pedido> fila;
-    Leitor entrada{0, primeira + '\n'};
-    // The scope to take, and the requests to queue, as they come.
-    const auto Ler = [&entrada, &fila] {
+    Leitor entrada;
+    std::string saida; // answers the program has not taken yet
+    std::size_t juntos = 1;
+    // Workers that ended before their first request, in a row: past a few the request is answered.
+    std::size_t falhas = 0;
+
+    void Responder(const Pedido& p, const std::string& veredito) {
+        saida += Linha(p.indice + ' ' + veredito);
+    }
+
+    // The scope to take, and the requests to queue, from the lines read.
+    void LerPedidos() {
         for (std::string linha; entrada.Proxima(linha);) {
             if (linha == "escopo" || linha.rfind("escopo ", 0) == 0) {
                 AdotarEscopo(linha);
@@ -678,29 +925,164 @@ int Servir(const std::string& primeira) {
                 fila.push_back({linha.substr(0, a), std::atoi(linha.substr(a + 1, b - a - 1).c_str()),
                                 linha.substr(b + 1), false});
         }
-    };
-    Ler();
-    // Workers that ended before their first request, in a row: past a few the request is answered.
-    std::size_t falhas = 0;
-    // What a worker said of the request it was on (`respondido`), or its end or time-out; true when
-    // the worker is to end. A verdict goes with what its load rested on ("arquivos", then the
-    // verdict), and with "incompleto" when the log of its load cannot be known whole: the package
-    // took it away, so the verdict holds for this run and is not kept. Any other verdict than
-    // "carrega", or a log not whole, from a worker that probed others before may be the work of one
-    // of those, so the package is probed again, first in a fresh worker, and the worker, which may be
-    // spoilt, ends. A worker whose package searched for a library, or brought one, ends too: it ran
-    // that library's finalisers, and the loader knows which of the folders it searched are missing,
-    // so a next package there would find the library ended and not try every name again. One whose
-    // log was taken away ends as well.
-    const auto Concluir = [&fila](Trabalhador& t, const std::string& veredito, bool respondido) {
-        // A worker that ended or ran out of time said what it said: its log holds all of it. Without
-        // a log, nothing is known whole.
-        const bool inteiro = registroDoCarregador >= 0 &&
-                             (t.RegistroInteiro() || (!respondido && !t.semRegistro && !t.estragado));
+    }
+
+    // What came on standard input; false at its end.
+    bool LerEntrada() {
+        for (pollfd p{0, POLLIN, 0}; ::poll(&p, 1, 0) > 0;) {
+            const Lido r = entrada.Ler();
+            if (r == Lido::Fim)
+                return false;
+            if (r == Lido::Nada)
+                break;
+        }
+        LerPedidos();
+        return true;
+    }
+
+    // As much of the answers as the program takes now; false once it is gone.
+    bool Escrever() {
+        while (!saida.empty()) {
+            const ssize_t n = ::write(1, saida.data(), saida.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            if (n <= 0)
+                return false;
+            saida.erase(0, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    // Until something comes, the program can take answers, or the nearest deadline; at once when
+    // `logo`. False when the system cannot wait.
+    bool Esperar(bool logo) {
+        std::vector<pollfd> vigiados{{0, POLLIN, 0}};
+        if (!saida.empty())
+            vigiados.push_back({1, POLLOUT, 0});
+        int espera = logo ? 0 : -1;
+        const auto agora = Relogio::now();
+        const auto Ate = [&espera](long long ms) {
+            const int n = static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
+            espera = espera < 0 ? n : std::min(espera, n);
+        };
+        for (const Trabalhador& t : trabalhadores) {
+            for (const int f : {t.respostas.canal, t.registro.canal, t.fim})
+                if (f >= 0)
+                    vigiados.push_back({f, POLLIN, 0});
+            if (t.ocupado)
+                Ate(std::chrono::duration_cast<std::chrono::milliseconds>(t.prazo - agora).count() + 1);
+            // Without a descriptor for its end, a worker's end is looked for every 50 ms.
+            if (t.fim < 0)
+                Ate(50);
+        }
+        return ::poll(vigiados.data(), vigiados.size(), espera) >= 0 || errno == EINTR;
+    }
+
+    // A line on a worker's answers channel.
+    void Resposta(Trabalhador& t, const std::string& linha) {
+        if (!t.ocupado) {
+            t.mudado = true; // nothing was asked of it: what writes there is no request's
+            return;
+        }
+        const std::size_t em = linha.find(t.nonce + ' ');
+        if (em == std::string::npos || em != 0)
+            t.escreveu = true;
+        if (em == std::string::npos)
+            return;
+        const std::string resto = linha.substr(em + t.nonce.size() + 1);
+        if (resto == "fecha")
+            t.fechando = true;
+        else if (resto == "incompleto")
+            t.semRegistro = true;
+        else if (Concluir(t, resto))
+            t.acabar = true;
+    }
+
+    // What a worker said meanwhile on its log and its answers, afresh.
+    void LerRespostas(Trabalhador& t) {
+        for (pollfd p{t.respostas.canal, POLLIN, 0}; t.respostas.canal >= 0 && ::poll(&p, 1, 0) > 0;) {
+            t.LerRegistro();
+            const Lido r = t.respostas.Ler();
+            for (std::string linha; t.respostas.Proxima(linha);)
+                Resposta(t, linha);
+            // Its answers lost (a package closed them): its end, or its time, tells the rest.
+            if (r != Lido::Dados) {
+                ::close(t.respostas.canal);
+                t.respostas.canal = -1;
+            }
+        }
+    }
+
+    // A worker's log, answers and end, as they are now.
+    void Ler(Trabalhador& t) {
+        if (t.acabar)
+            return;
+        t.LerRegistro();
+        LerRespostas(t);
+        if (t.acabar || !t.Terminou())
+            return;
+        // An answer written just before its end is still its answer.
+        LerRespostas(t);
+        if (t.ocupado) {
+            const int e = t.estado;
+            std::string veredito;
+            if (WIFEXITED(e) && WEXITSTATUS(e) == kSemCanal)
+                veredito = "descritores";
+            else
+                // Even an end with 0: a package that ends its process ends the program too.
+                veredito = std::string(t.fechando ? "fecha " : "") +
+                           (WIFSIGNALED(e) ? "sinal " + std::to_string(WTERMSIG(e))
+                                           : "codigo " + std::to_string(WEXITSTATUS(e)));
+            (void)Concluir(t, veredito);
+        }
+        t.acabar = true;
+    }
+
+    // A worker past the time of its request, once what it said meanwhile is read: out of time.
+    // Counted from its start, so the package's own time when it is the worker's first; at its
+    // finalisers, the close's.
+    void JulgarPrazo(Trabalhador& t) {
+        if (!t.ocupado || t.acabar || Relogio::now() < t.prazo)
+            return;
+        Ler(t);
+        if (!t.ocupado || t.acabar)
+            return;
+        Encerrar(t);
+        (void)Concluir(t, t.fechando ? "fecha tempo" : "tempo");
+        t.acabar = true;
+    }
+
+    void Acabar() {
+        for (std::size_t i = trabalhadores.size(); i-- > 0;)
+            if (trabalhadores[i].acabar) {
+                Encerrar(trabalhadores[i]);
+                trabalhadores.erase(trabalhadores.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+    }
+
+    // What a worker said of the request it was on, or its end or time-out; true when the worker is
+    // to end. A verdict goes with what its load rested on ("arquivos", then the verdict), and with
+    // "incompleto" when the log of its load cannot be known whole: the verdict holds for this run and
+    // is not kept. Any other verdict than "carrega", or a log not whole, from a worker that probed
+    // others before may be the work of one of those, so the package is probed again, first in a
+    // fresh worker, and the worker, which may be spoilt, ends; a time-out is said as it is, so that a
+    // package that hangs holds a start up once. A worker whose package searched for a library, or
+    // brought one, ends too: it ran that library's finalisers, and the loader knows which of the
+    // folders it searched are missing, so a next package there would find the library ended and not
+    // try every name again. One whose log was taken away, or whose process changed, ends as well.
+    bool Concluir(Trabalhador& t, std::string veredito) {
+        // Without a log, nothing is known whole.
+        const bool inteiro = registroDoCarregador >= 0 && t.RegistroInteiro();
         t.ocupado = false;
-        const bool carrega = veredito == "carrega" || veredito.rfind("carrega ", 0) == 0;
+        // What the package wrote where the worker answers is the package's doing.
+        if (t.escreveu && Carrega(veredito))
+            veredito = "escreve";
+        const bool carrega = Carrega(veredito);
+        const bool tempo = veredito == "tempo" || veredito == "fecha tempo";
         bool acabar = true;
-        if ((!carrega || !inteiro) && t.experimentados > 0) {
+        if (!tempo && (!carrega || !inteiro) && t.experimentados > 0) {
             fila.push_front({std::move(t.atual.indice), t.atual.ms, std::move(t.atual.caminho), true});
         } else {
             std::string cabeca = veredito;
@@ -713,7 +1095,7 @@ int Servir(const std::string& primeira) {
                     i = fim;
                 }
                 cabeca = "carrega";
-                acabar = !t.arquivos.empty() || !inteiro;
+                acabar = !t.arquivos.empty() || !inteiro || t.mudado;
                 ++t.experimentados;
             }
             if (!inteiro)
@@ -729,30 +1111,28 @@ int Servir(const std::string& primeira) {
         t.arquivos.clear();
         t.anotados.clear();
         return acabar;
-    };
-    for (;;) {
-        // Requests to idle workers; a request that must go alone, to a fresh one. Workers are made
-        // as requests wait, up to one a processor, and one a round: the answers that came meanwhile
-        // are passed on between two forks.
+    }
+
+    // Requests to idle workers; a request that must go alone, to a fresh one. Workers are made as
+    // requests wait, up to `juntos`, and one a round: the answers that came meanwhile are passed on
+    // between two forks. True when another round is to follow at once, to make the next.
+    bool Distribuir() {
         bool criado = false;
-        bool criarOutro = false;
         while (!fila.empty()) {
             Pedido& p = fila.front();
             auto livre = std::find_if(trabalhadores.begin(), trabalhadores.end(),
                                       [&p](const Trabalhador& t) { return t.PodeExperimentar(p); });
-            if (livre == trabalhadores.end() && criado) {
-                criarOutro = trabalhadores.size() < juntos ||
-                             std::any_of(trabalhadores.begin(), trabalhadores.end(),
-                                         [](const Trabalhador& t) { return !t.ocupado; });
-                break;
-            }
+            if (livre == trabalhadores.end() && criado)
+                return trabalhadores.size() < juntos ||
+                       std::any_of(trabalhadores.begin(), trabalhadores.end(),
+                                   [](const Trabalhador& t) { return !t.ocupado; });
             if (livre == trabalhadores.end() && trabalhadores.size() >= juntos) {
                 // No idle worker may take it: one gives its place to a fresh one.
                 livre = std::find_if(trabalhadores.begin(), trabalhadores.end(),
                                      [](const Trabalhador& t) { return !t.ocupado; });
                 if (livre == trabalhadores.end())
-                    break;
-                Encerrar(*livre, nullptr);
+                    return false;
+                Encerrar(*livre);
                 trabalhadores.erase(livre);
                 livre = trabalhadores.end();
             }
@@ -761,7 +1141,7 @@ int Servir(const std::string& primeira) {
                 Trabalhador novo = NovoTrabalhador(trabalhadores);
                 if (novo.pid < 0) {
                     if (!trabalhadores.empty())
-                        break; // the ones there are take it
+                        return false; // the ones there are take it
                     Responder(p, "erro " + sistema::Motivo(errno));
                     fila.pop_front();
                     continue;
@@ -770,127 +1150,60 @@ int Servir(const std::string& primeira) {
                 livre = trabalhadores.end() - 1;
             }
             Trabalhador& t = *livre;
+            t.NovoPedido(std::move(p));
+            fila.pop_front();
             // One short line into an empty pipe: written whole.
-            const std::string linha = p.caminho + '\n';
+            const std::string linha = t.nonce + ' ' + t.atual.caminho + '\n';
             if (::write(t.pedidos, linha.data(), linha.size()) != static_cast<ssize_t>(linha.size())) {
                 // A worker that ended meanwhile: the request goes to another.
                 const int erro = errno;
-                Encerrar(t, nullptr);
+                Pedido devolvido = std::move(t.atual);
+                Encerrar(t);
                 trabalhadores.erase(livre);
                 if (++falhas > juntos) {
-                    Responder(p, "erro " + sistema::Motivo(erro));
-                    fila.pop_front();
+                    Responder(devolvido, "erro " + sistema::Motivo(erro));
                     falhas = 0;
+                } else {
+                    fila.push_front(std::move(devolvido));
                 }
                 continue;
             }
             falhas = 0;
-            t.NovoPedido(std::move(p));
-            fila.pop_front();
 #ifdef DRAVIK_SONDA_ATRASO
             // Tests: the server held up here, as a loaded machine holds it, so that the worker is
             // through its request before the server reads a line of it.
             Atrasar();
 #endif
         }
-        std::vector<pollfd> vigiados{{0, POLLIN, 0}};
-        int espera = criarOutro ? 0 : -1;
-        const auto agora = Relogio::now();
-        for (const Trabalhador& t : trabalhadores) {
-            vigiados.push_back({t.respostas.canal, POLLIN, 0});
-            vigiados.push_back({t.fim, POLLIN, 0});
-            vigiados.push_back({t.registro.canal, POLLIN, 0});
-            if (t.ocupado) {
-                const auto falta = std::max<long long>(
-                    0, std::chrono::duration_cast<std::chrono::milliseconds>(t.prazo - agora).count() + 1);
-                espera = espera < 0 ? static_cast<int>(falta) : std::min(espera, static_cast<int>(falta));
-            }
-            // Without a descriptor for its end, a worker's end is looked for every 50 ms.
-            if (t.fim < 0)
-                espera = espera < 0 ? 50 : std::min(espera, 50);
-        }
-        if (::poll(vigiados.data(), vigiados.size(), espera) < 0) {
-            if (errno == EINTR)
-                continue;
-            return 1;
-        }
-        if (vigiados[0].revents != 0) {
-            if (!entrada.Ler()) {
-                // The end of the requests ends the server and its workers.
-                for (Trabalhador& t : trabalhadores)
-                    Encerrar(t, nullptr);
-                return 0;
-            }
-            Ler();
-        }
-        for (std::size_t i = trabalhadores.size(); i-- > 0;) {
-            Trabalhador& t = trabalhadores[i];
-            if (vigiados[3 + 3 * i].revents != 0)
-                t.LerRegistro();
-            bool acabar = false;
-            const auto ler = [&] {
-                const bool leu = t.respostas.Ler();
-                for (std::string veredito; t.ocupado && t.respostas.Proxima(veredito);) {
-                    // Not the verdict yet: the package's finalisers run from here on.
-                    if (veredito == "fecha") {
-                        t.fechando = true;
-                        continue;
-                    }
-                    if (veredito == "sem registro") {
-                        t.semRegistro = true;
-                        continue;
-                    }
-                    acabar = Concluir(t, veredito, true) || acabar;
-                }
-                return leu;
-            };
-            bool vivo = vigiados[1 + 3 * i].revents == 0 || ler();
-            int estado = 0;
-            if (vivo && t.fim < 0 && ::waitpid(t.pid, &estado, WNOHANG) == t.pid) {
-                t.pid = -1; // already reaped
-                vivo = false;
-            }
-            if (!vivo || vigiados[2 + 3 * i].revents != 0) {
-                // An answer written just before its end is still its answer.
-                for (pollfd resto{t.respostas.canal, POLLIN, 0};
-                     t.ocupado && ::poll(&resto, 1, 0) > 0 && ler();) {
-                }
-                vivo = false;
-            }
-            const bool venceu = vivo && t.ocupado && Relogio::now() >= t.prazo;
-            if (vivo && !venceu && !acabar)
-                continue;
-            // Ended, out of time, or spoilt: the request it was on gets its verdict, or goes to a
-            // fresh worker, with what the loader logged up to there.
-            t.LerRegistro();
-            Encerrar(t, t.pid > 0 ? &estado : nullptr);
-            // Out of time: counted from its start, so the package's own time when it is the
-            // worker's first; at its finalisers, the close's.
-            if (t.ocupado && venceu)
-                (void)Concluir(t, t.fechando ? "fecha tempo" : "tempo", false);
-            else if (t.ocupado)
-                // Even an end with 0: a package that ends its process ends the program too.
-                (void)Concluir(t,
-                               std::string(t.fechando ? "fecha " : "") +
-                                   (WIFSIGNALED(estado) ? "sinal " + std::to_string(WTERMSIG(estado))
-                                                        : "codigo " + std::to_string(WEXITSTATUS(estado))),
-                               false);
-            trabalhadores.erase(trabalhadores.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        return false;
     }
+};
+
+// The number the loader's log is given at the server's start, the top of the descriptors a worker
+// keeps for itself, or -1 where the limit of descriptors leaves no room for it. Under the limit, and
+// well above what a package opens, without costing the start much.
+int Topo() {
+    rlimit limite{};
+    if (::getrlimit(RLIMIT_NOFILE, &limite) != 0 || limite.rlim_cur < 64)
+        return -1;
+    return static_cast<int>(std::min<rlim_t>(limite.rlim_cur, 8192)) - 1;
 }
 
 // A file for the loader's log, made where nothing else can be put in its place: a folder of this
 // process's own under the temporary folder, the file named as LD_DEBUG_OUTPUT names it for this
-// process. The value for LD_DEBUG_OUTPUT, or empty when no folder could be made.
-std::string PrepararRegistro(std::string& arquivo) {
+// process. The value for LD_DEBUG_OUTPUT, or empty when no folder could be made (`erro` then says
+// why, for the last folder tried).
+std::string PrepararRegistro(std::string& arquivo, int& erro) {
     const char* temporaria = ::getenv("TMPDIR");
+    erro = ENOENT;
     for (const char* pasta : {temporaria, "/tmp", "/dev/shm", "/var/tmp"}) {
         if (pasta == nullptr || pasta[0] != '/')
             continue;
         std::string modelo = std::string(pasta) + "/dravik-sonda-XXXXXX";
-        if (::mkdtemp(modelo.data()) == nullptr)
+        if (::mkdtemp(modelo.data()) == nullptr) {
+            erro = errno;
             continue;
+        }
         const std::string prefixo = modelo + "/registro";
         arquivo = prefixo + '.' + std::to_string(::getpid());
         const int f = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -898,26 +1211,30 @@ std::string PrepararRegistro(std::string& arquivo) {
             ::close(f);
             return prefixo;
         }
+        erro = errno;
         ::rmdir(modelo.c_str());
     }
     arquivo.clear();
     return {};
 }
 
-// The descriptor the loader opened at this start for that file, which then goes with its folder:
-// the log has no name any more, and nothing else writes to it. What the loader said there of this
-// start goes to standard error when `dizer` (the program asked its loader to say things).
+// The descriptor the loader opened at this start for that file (at the top, where the server's
+// first life made it land), which then goes with its folder: the log has no name any more, and
+// nothing else writes to it. What the loader said there of this start goes to standard error when
+// `dizer` (the program asked its loader to say things).
 int DescritorDoRegistro(const std::string& arquivo, bool dizer) {
-    struct stat s {};
+    struct stat s {
+    }, d{};
     int achado = -1;
     if (::stat(arquivo.c_str(), &s) == 0) {
-        rlimit limite{};
-        const rlim_t fim =
-            ::getrlimit(RLIMIT_NOFILE, &limite) == 0 ? std::min<rlim_t>(limite.rlim_cur, 65536) : 1024;
-        for (int f = 3; f < static_cast<int>(fim) && achado < 0; ++f) {
-            struct stat d {};
-            if (::fstat(f, &d) == 0 && d.st_dev == s.st_dev && d.st_ino == s.st_ino)
-                achado = f;
+        if (topo > 0 && ::fstat(topo, &d) == 0 && d.st_dev == s.st_dev && d.st_ino == s.st_ino) {
+            achado = topo;
+        } else {
+            // Not at the top: wherever it is, and no descriptors kept apart for the workers.
+            for (int f = 3; f < std::max(topo, 1024) && achado < 0; ++f)
+                if (::fstat(f, &d) == 0 && d.st_dev == s.st_dev && d.st_ino == s.st_ino)
+                    achado = f;
+            topo = -1;
         }
     }
     // The loader's descriptor is open for writing only: read through one of this process's own.
@@ -939,10 +1256,11 @@ int DescritorDoRegistro(const std::string& arquivo, bool dizer) {
 
 // The server starts itself again once, as the loader is to run its workers:
 // - with LD_DEBUG=libs and LD_DEBUG_OUTPUT, so that it says what it does on a descriptor of its own,
-//   apart from anything a package writes: each name it tries for a library (the glibc-hwcaps, tls
-//   and platform subfolders of each folder too), the cache it asks, each object whose initialisers
-//   it calls (what the program's LD_DEBUG asked is said too, and the server's own part of it goes to
-//   its standard error). Each worker puts a pipe of its own there;
+//   apart from anything a package writes, and at the top of the descriptors (every one below it held
+//   over the exec, so that the loader's open lands there): each name it tries for a library (the
+//   glibc-hwcaps, tls and platform subfolders of each folder too), the cache it asks, each object
+//   whose initialisers it calls (what the program's LD_DEBUG asked is said too, and the server's own
+//   part of it goes to its standard error). Each worker puts a pipe of its own there;
 // - with the libraries of the program's global scope, which the program's first line names, in
 //   LD_PRELOAD: the loader puts them in the global scope right after this program, in the
 //   program's order, before the libraries this program needs itself (a name LD_PRELOAD cannot hold,
@@ -956,6 +1274,8 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
                                                 {"LD_PRELOAD", "DRAVIK_SONDA_LD_PRELOAD"}};
     constexpr char kPrimeira[] = "DRAVIK_SONDA_PRIMEIRA";
     constexpr char kRegistro[] = "DRAVIK_SONDA_REGISTRO";
+    constexpr char kSemRegistro[] = "DRAVIK_SONDA_SEM_REGISTRO";
+    topo = Topo();
     if (const char* pedido = ::getenv(kVariaveis[0][1]); pedido != nullptr) {
         // The program asked its loader to say things (LD_DEBUG): what this server's loader says is
         // said on its standard error, as the program's is.
@@ -963,8 +1283,15 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
         const char* registro = ::getenv(kRegistro);
         registroDoCarregador =
             registro != nullptr && registro[0] != '\0' ? DescritorDoRegistro(registro, dizer) : -1;
+        if (registroDoCarregador < 0) {
+            const char* porque = ::getenv(kSemRegistro);
+            const int erro = porque != nullptr ? std::atoi(porque) : 0;
+            semRegistro = erro != 0 ? sistema::Motivo(erro) : "o carregador não abriu o arquivo do registro";
+        }
         ::unsetenv(kRegistro);
-        // What is not the log is none of the probe's; the server's own loads log nowhere else.
+        ::unsetenv(kSemRegistro);
+        // What is not the log is none of the probe's (what held the descriptors below it too); the
+        // server's own loads log nowhere else.
         if (registroDoCarregador >= 0) {
             if (registroDoCarregador > 3)
                 ::close_range(3, static_cast<unsigned>(registroDoCarregador) - 1, 0);
@@ -1008,7 +1335,8 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
         ::setenv(guardada, valor != nullptr ? (std::string("=") + valor).c_str() : "", 1);
     }
     std::string arquivo;
-    const std::string saida = PrepararRegistro(arquivo);
+    int erro = 0;
+    const std::string saida = PrepararRegistro(arquivo, erro);
     if (!saida.empty()) {
         const char* pedido = ::getenv("LD_DEBUG");
         ::setenv("LD_DEBUG",
@@ -1016,10 +1344,17 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
                  1);
         ::setenv("LD_DEBUG_OUTPUT", saida.c_str(), 1);
         ::setenv(kRegistro, arquivo.c_str(), 1);
+        // Every descriptor below the top held over the exec: the loader's open of its log lands
+        // at the top.
+        if (topo > 3)
+            if (const int nada = ::open("/dev/null", O_RDONLY); nada >= 0)
+                for (int f = nada + 1; f < topo; ++f)
+                    ::dup2(nada, f);
     } else {
         ::unsetenv("LD_DEBUG");
         ::unsetenv("LD_DEBUG_OUTPUT");
         ::unsetenv(kRegistro);
+        ::setenv(kSemRegistro, std::to_string(erro).c_str(), 1);
     }
     std::string antes;
     if (primeira.rfind("escopo", 0) == 0)
@@ -1032,12 +1367,12 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
     ::setenv(kPrimeira, primeira.c_str(), 1);
     ::execv("/proc/self/exe", argv);
     ::execv(argv[0], argv);
-    const int erro = errno;
+    const int falha = errno;
     if (!arquivo.empty()) {
         ::unlink(arquivo.c_str());
         ::rmdir(arquivo.substr(0, arquivo.rfind('/')).c_str());
     }
-    errno = erro;
+    errno = falha;
     return std::nullopt;
 }
 
@@ -1059,5 +1394,6 @@ int main(int argc, char** argv) {
         ::_exit(1);
     }
     // No destructors, no leak check: this process only forks.
-    ::_exit(Servir(*primeira));
+    Servidor servidor(*primeira);
+    ::_exit(servidor.Servir());
 }

@@ -131,6 +131,10 @@ public:
                     incompletos.insert(linha.substr(0, espaco));
                     continue;
                 }
+                if (linha.rfind("registro ausente ", 0) == 0) {
+                    semRegistro = linha.substr(17);
+                    continue;
+                }
                 return linha;
             }
             const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now());
@@ -164,6 +168,7 @@ public:
 
     std::map<std::string, std::string> arquivos;
     std::set<std::string> incompletos; // indexes said to rest on a log the package took away
+    std::string semRegistro;           // why the probe has no log, as it said it
 
 private:
     pid_t pid_ = -1;
@@ -546,7 +551,8 @@ TEST_F(SondaTest, EachVerdictNamesEveryPlaceTheLoaderTriedWhateverTheOrderOfRead
 
 // Where no temporary folder can hold the loader's log (each made read-only where it is, in a mount
 // namespace of the test's own: what lies there, the probe itself perhaps, stays), the probe still
-// judges each package, and says that no verdict rests on a whole log: none is kept.
+// judges each package, and says that no verdict rests on a whole log: none is kept. It says why
+// before anything else.
 TEST_F(SondaTest, WithNoFolderForItsLogNoVerdictIsKept) {
     const std::string montar =
         "unset TMPDIR; for d in /tmp /dev/shm /var/tmp; do [ -d $d ] || continue; "
@@ -570,6 +576,7 @@ TEST_F(SondaTest, WithNoFolderForItsLogNoVerdictIsKept) {
     EXPECT_TRUE(Carrega(respostas["0"])) << respostas["0"];
     EXPECT_TRUE(Derruba(respostas["1"])) << respostas["1"];
     EXPECT_EQ(sonda.incompletos, (std::set<std::string>{"0", "1"}));
+    EXPECT_EQ(sonda.semRegistro, "Sistema de arquivos somente leitura");
 }
 
 #ifdef PACOTE_JANSSON
@@ -639,6 +646,182 @@ TEST_F(SondaTest, APackagesStandardErrorIsItsOwnAndALogTakenAwayIsSaid) {
     }
     EXPECT_EQ(teste::Ler(pasta / "erro/Modulos/epro.log"), "registro do pacote\n");
 }
+
+// What a package does to descriptors it did not open, before a library's search, is said as its own
+// doing, and the loader's log is neither lost unseen nor leaked into the package's files: closing the
+// loader's log, then meeting a dying library (its death is not kept, the log being gone); closing every
+// descriptor from 3 up and opening a log of its own (which gets no line of the loader's); putting its
+// log over every descriptor it may use; writing the probe's marks into its log; writing into every
+// descriptor it finds open. Each in a server of its own.
+TEST_F(SondaTest, WhatAPackageDoesToDescriptorsItDidNotOpenIsSaidAsItsOwnDoing) {
+    const auto Instalar = [this](const std::string& nome, const char* pacote, bool morre) {
+        const fs::path raiz = pasta / nome;
+        fs::create_directories(raiz / "Modulos/erro");
+        fs::copy_file(BIBLIOTECA_ERRO_JANSSON, raiz / "Modulos/erro/libdravik_teste_jansson.so");
+        // Where that library's RUNPATH looks first, before the system's.
+        if (morre)
+            fs::copy_file(BIBLIOTECA_JANSSON_MORRE, raiz / "libjansson.so.4");
+        const fs::path p = raiz / "Modulos" / fs::path(pacote).filename();
+        fs::copy_file(pacote, p);
+        return p;
+    };
+    const auto Escreve = [](const std::string& v) { return v == "escreve"; };
+    const auto Descritores = [](const std::string& v) { return v == "descritores"; };
+    const struct {
+        const char* caso;
+        const char* pacote;
+        bool morre;
+        std::function<bool(const std::string&)> veredito;
+        bool incompleto;
+        bool todosOsLugares;      // names every place the loader tried for libjansson.so.4
+        const char* proprio = ""; // the log of its own, "<id>.log"
+    } casos[] = {
+        {"leaves its descriptors alone and meets a dying library", PACOTE_ERRO_NADA, true, Derruba, false,
+         false},
+        {"closes the loader's log and meets a dying library", PACOTE_ERRO_TOMA_REGISTRO, true, Derruba, true,
+         false},
+        {"closes every descriptor from 3 up and opens its own log", PACOTE_ERRO_CERRA, false, Descritores,
+         true, false, "ecer"},
+        // With no descriptor left, the library cannot even be opened: nothing is searched.
+        {"puts its own log over every descriptor", PACOTE_ERRO_DUPLICA, false, Descritores, false, false,
+         "edup"},
+        {"writes the probe's marks into the log", PACOTE_ERRO_FORJA, false, Carrega, false, true},
+        {"writes into every descriptor it finds", PACOTE_ERRO_ESCREVE, false, Escreve, false, true},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const fs::path pacote = Instalar(std::to_string(n++), c.pacote, c.morre);
+        Sonda sonda;
+        ASSERT_TRUE(sonda.Iniciada());
+        sonda.Pedir(0, pacote);
+        const std::string resposta = sonda.Resposta();
+        ASSERT_EQ(resposta.rfind("0 ", 0), 0u) << resposta;
+        EXPECT_TRUE(c.veredito(resposta.substr(2))) << resposta;
+        EXPECT_EQ(sonda.incompletos.count("0"), c.incompleto ? 1u : 0u);
+        if (c.todosOsLugares) {
+            // As for the one leaving its descriptors alone, loaded alone from the same folder.
+            const fs::path nada = pacote.parent_path() / "ModErroNADA.so";
+            fs::copy_file(PACOTE_ERRO_NADA, nada);
+            const std::set<std::string> tentados = Tentados(pasta, nada, "libjansson.so.4");
+            const std::vector<std::string> faltam = Descobertos(tentados, Arquivos(sonda.arquivos["0"]));
+            EXPECT_TRUE(faltam.empty()) << "missed " << faltam.size() << " of " << tentados.size();
+        }
+        if (*c.proprio != '\0') {
+            EXPECT_EQ(teste::Ler(pacote.parent_path() / (std::string(c.proprio) + ".log")),
+                      "registro do pacote\n");
+        }
+    }
+}
+
+// A package whose load goes on after its request ended (a thread of its own that loads a library
+// later, a timer whose signal does) leaves a worker whose process is not the one it was: the
+// package's verdict is not taken whole while its thread still runs, and the next package, needing
+// the same library, is judged in a fresh worker, naming every place the loader tried for it. One
+// worker, so that the packages follow one another in it.
+TEST_F(SondaTest, ALoadThatGoesOnAfterItsRequestSpoilsNoOtherVerdict) {
+    // The packages' widget library in this program's global scope, as in the program's: their own
+    // load then searches for nothing, and a worker goes on to the next package.
+    ASSERT_NE(::dlopen("libQt6Widgets.so.6", RTLD_NOW | RTLD_GLOBAL), nullptr) << ::dlerror();
+    fs::create_directories(pasta / "Modulos/erro");
+    fs::copy_file(BIBLIOTECA_ERRO_JANSSON, pasta / "Modulos/erro/libdravik_teste_jansson.so");
+    const fs::path nada = pasta / "Modulos/ModErroNADA.so";
+    fs::copy_file(PACOTE_ERRO_NADA, nada);
+    const std::set<std::string> tentados = Tentados(pasta, nada, "libjansson.so.4");
+    const struct {
+        const char* caso;
+        const char* pacote;
+        std::chrono::milliseconds espera; // before the next package is asked
+    } casos[] = {
+        // Asked once the thread has loaded it, after the first request's end.
+        {"a thread", PACOTE_ERRO_FIO, 600ms},
+        {"a timer", PACOTE_ERRO_ALARME, 1500ms},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const fs::path pacote = pasta / "Modulos" / fs::path(c.pacote).filename();
+        fs::copy_file(c.pacote, pacote, fs::copy_options::overwrite_existing);
+        Sonda sonda(DRAVIK_SONDA_LENTA);
+        ASSERT_TRUE(sonda.Iniciada());
+        sonda.Pedir(0, pacote);
+        const std::string primeiro = sonda.Resposta();
+        EXPECT_TRUE(Carrega(primeiro.substr(2))) << primeiro;
+        // Whole only with what its thread loaded (it was done by then).
+        if (sonda.incompletos.count("0") == 0 && std::string(c.caso) == "a thread") {
+            EXPECT_TRUE(Descobertos(tentados, Arquivos(sonda.arquivos["0"])).empty()) << sonda.arquivos["0"];
+        }
+        std::this_thread::sleep_for(c.espera);
+        sonda.Pedir(1, nada);
+        const std::string segundo = sonda.Resposta();
+        ASSERT_EQ(segundo.rfind("1 ", 0), 0u) << segundo;
+        ConfereVeredito(sonda, "1", segundo, tentados);
+    }
+}
 #endif
+
+// A package held in a worker after another one there, hanging: said out of time once its time is up,
+// not probed again alone for another time as a crash would be.
+TEST_F(SondaTest, AHangingPackageAfterAnotherInItsWorkerCostsOneTimeOut) {
+    Sonda sonda(DRAVIK_SONDA_LENTA);
+    ASSERT_TRUE(sonda.Iniciada());
+    const fs::path bom = pasta / "Bom.so";
+    teste::Escrever(bom, Bytes(PACOTE_BOM));
+    sonda.Pedir(0, bom);
+    EXPECT_TRUE(Carrega(sonda.Resposta().substr(2)));
+    const auto inicio = Relogio::now();
+    sonda.Pedir(1, PACOTE_DEMORA, 2000);
+    EXPECT_EQ(sonda.Resposta(), "1 tempo");
+    EXPECT_LT(Relogio::now() - inicio, 3500ms);
+    EXPECT_EQ(sonda.incompletos.count("1"), 1u);
+}
+
+// While the program does not take its answers (a verdict larger than a pipe holds waits for it), the
+// server goes on: a package that loaded within its time is not said out of time because the server
+// looked at it only after the program read. A package that waits while a file of its own lies beside
+// it is the one the server finds done when the program reads again.
+TEST_F(SondaTest, AServerWhoseAnswersWaitForTheProgramJudgesEachPackageOnItsOwnTime) {
+    if (::sysconf(_SC_NPROCESSORS_ONLN) < 2)
+        GTEST_SKIP() << "one worker on one processor: its packages follow one another";
+#ifndef PACOTE_JANSSON
+    GTEST_SKIP() << "libjansson.so.4 is not installed";
+#else
+    // A library search of many long folders: the verdict of a package needing a library of the
+    // system is larger than a pipe holds.
+    std::string caminhos;
+    for (int n = 0; n < 80; ++n) {
+        const fs::path p = pasta / "busca" / (std::string(240, 'b') + '-' + std::to_string(n));
+        fs::create_directories(p);
+        caminhos += (caminhos.empty() ? "" : ":") + p.string();
+    }
+    const char* antes = std::getenv("LD_LIBRARY_PATH");
+    const std::string guardado = antes != nullptr ? antes : "";
+    ::setenv("LD_LIBRARY_PATH", caminhos.c_str(), 1);
+    Sonda sonda;
+    if (antes != nullptr)
+        ::setenv("LD_LIBRARY_PATH", guardado.c_str(), 1);
+    else
+        ::unsetenv("LD_LIBRARY_PATH");
+    ASSERT_TRUE(sonda.Iniciada());
+    const fs::path lento = pasta / "Lento.so";
+    teste::Escrever(lento, Bytes(PACOTE_DEMORA_SE));
+    teste::Escrever(pasta / "Lento.so.demora", "");
+    // The slow one first: the server looks at its workers from the last made to the first.
+    sonda.Pedir(1, lento, 2500);
+    sonda.Pedir(0, PACOTE_JANSSON);
+    std::this_thread::sleep_for(700ms);
+    fs::remove(pasta / "Lento.so.demora");
+    // Past the slow one's time, with the first answer not taken.
+    std::this_thread::sleep_for(3500ms);
+    std::map<std::string, std::string> respostas;
+    for (int i = 0; i < 2; ++i) {
+        const std::string r = sonda.Resposta();
+        ASSERT_FALSE(r.empty());
+        respostas[r.substr(0, r.find(' '))] = r.substr(r.find(' ') + 1);
+    }
+    EXPECT_TRUE(Carrega(respostas["0"])) << respostas["0"];
+    EXPECT_GT(sonda.arquivos["0"].size(), 64u * 1024u);
+    EXPECT_TRUE(Carrega(respostas["1"])) << respostas["1"];
+#endif
+}
 
 } // namespace

@@ -51,6 +51,8 @@ void ListaGlobalBPLs::Carregar() {
         auto* m = new ModuloInfo;
         m->arquivo = f.filePath();
         QString motivo;
+        // Its load and its _ModuleInfo are the module's start: a start that ends there is known.
+        const MarcaDeCarga marca = MarcaDoPacote(f.filePath());
         m->pacote = CarregarPacote(f.filePath(), &motivo);
         bool ok = m->pacote != nullptr;
         if (ok) {

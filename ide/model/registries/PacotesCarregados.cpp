@@ -91,7 +91,10 @@ struct Veredito {
     Veredito(bool c = false, QString m = {}, bool l = true) : carrega(c), motivo(std::move(m)), lembrar(l) {}
     bool carrega = false;
     QString motivo;      // why not
-    bool lembrar = true; // false for a verdict on this run (no probe), not on the file
+    bool lembrar = true; // false for a verdict on this run (no probe, a time-out ...), not on the file
+    // Kept to say that a start ended in this package's load although a verdict let it load: what
+    // makes it fail lies outside what a verdict rests on, so every start judges it again.
+    bool instavel = false;
     // The files the verdict is on too, by path (its bytes, as the loader named it), with their
     // stamps then (empty: no file there): what the loader said the package's load in the probe
     // rested on, where a library it looked for would be found (a file that turns up there is loaded
@@ -108,6 +111,15 @@ QString sondaDefinida;
 // What is wrong with the probe, to be said once a run; said already.
 QString sondaAusente;
 bool sondaAusenteDita = false;
+// Why the probe has no log of the loader's to read (it said so when it started), to be said once a
+// run; said already.
+QString sondaSemRegistro;
+bool sondaSemRegistroDita = false;
+// The packages (path and judged stamp) kept as unstable: their verdicts hold for their run.
+std::set<std::pair<QString, QString>>& Instaveis() {
+    static auto* instaveis = new std::set<std::pair<QString, QString>>;
+    return *instaveis;
+}
 
 // The file as the loader would open it: device, inode, size, times. A package rewritten in place,
 // even with its old modification time, has another change time. A folder is no library: what comes
@@ -156,11 +168,6 @@ QString ArquivoSonda() {
         return sondaDefinida;
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() + u'/' +
            QLatin1String(kSonda);
-}
-
-QString PastaVereditos() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/Dravik/pacotes");
 }
 
 // One file per package path: a changed package replaces its own entry.
@@ -222,6 +229,8 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
         v.carrega = true;
     else if (linhas[2] == QLatin1String("recusado"))
         v.motivo = linhas[3];
+    else if (linhas[2] == QLatin1String("instavel"))
+        v.instavel = true;
     else
         return std::nullopt;
     // Then the files it rests on, one a line: the path (percent-encoded) and its stamp.
@@ -235,13 +244,16 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
 // Through the one writer: a verdict file replaces only a verdict on the same package; anything
 // else found in its place stays as it is, and the verdict is simply not kept.
 void LembrarVeredito(const QString& chave, const QString& carimbo, const Veredito& v) {
-    if (!v.lembrar || !QDir().mkpath(PastaVereditos()))
+    if (!(v.lembrar || v.instavel) || !QDir().mkpath(PastaVereditos()))
         return;
     PodarVereditos();
     QString motivo = v.motivo;
     motivo.replace(u'\n', u' ');
-    QStringList linhas{chave, carimbo, QLatin1String(v.carrega ? "carrega" : "recusado"), motivo,
-                       QLatin1String(kArquivosDoVeredito)};
+    QStringList linhas{chave, carimbo,
+                       QLatin1String(v.instavel  ? "instavel"
+                                     : v.carrega ? "carrega"
+                                                 : "recusado"),
+                       motivo, QLatin1String(kArquivosDoVeredito)};
     for (const auto& [arquivo, carimboBiblioteca] : v.arquivos)
         linhas << QString::fromLatin1(arquivo.toPercentEncoding("/")) + u' ' + carimboBiblioteca;
     const QByteArray bytes = linhas.join(u'\n').toUtf8() + '\n';
@@ -273,6 +285,15 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
         return {false, QStringLiteral("o pacote derruba quem o carrega (sinal %1)").arg(resto)};
     if (tipo == QLatin1String("codigo"))
         return {false, QStringLiteral("o pacote derruba quem o carrega (código %1)").arg(resto)};
+    // In the program the descriptors are the program's own: its display, its files.
+    if (tipo == QLatin1String("descritores"))
+        return {false,
+                QStringLiteral("o pacote fecha ou troca descritores de arquivo que não abriu, os de quem o "
+                               "carrega")};
+    if (tipo == QLatin1String("escreve"))
+        return {false,
+                QStringLiteral("o pacote escreve em descritores de arquivo que não abriu, os de quem o "
+                               "carrega")};
     if (tipo == QLatin1String("fecha")) {
         const QString como = resto.section(u' ', 0, 0), valor = resto.section(u' ', 1);
         if (como == QLatin1String("sinal"))
@@ -280,11 +301,14 @@ Veredito VereditoDaResposta(const QString& resposta, std::chrono::milliseconds t
         if (como == QLatin1String("codigo"))
             return {false,
                     QStringLiteral("o pacote derruba quem o carrega ao fechar (código %1)").arg(valor)};
+        // A time-out says something of that moment (a network, a lock, a cold disk), not of the
+        // files: it holds for this run.
         if (como == QLatin1String("tempo"))
-            return {false, QStringLiteral("o pacote não terminou de fechar em %1").arg(Segundos(tempo))};
+            return {false, QStringLiteral("o pacote não terminou de fechar em %1").arg(Segundos(tempo)),
+                    false};
     }
     if (tipo == QLatin1String("tempo"))
-        return {false, QStringLiteral("o pacote não terminou de carregar em %1").arg(Segundos(tempo))};
+        return {false, QStringLiteral("o pacote não terminou de carregar em %1").arg(Segundos(tempo)), false};
     return {false, QStringLiteral("o verificador de pacotes falhou: %1").arg(resto), false};
 }
 
@@ -516,6 +540,11 @@ void Receber(const std::pair<QString, QString>& esperado) {
         for (qsizetype fimLinha; (fimLinha = servidor.recebido.indexOf('\n')) >= 0;) {
             const QString linha = QString::fromUtf8(servidor.recebido.left(fimLinha));
             servidor.recebido.remove(0, fimLinha + 1);
+            // Said once, before any answer: no verdict of this probe can rest on a known log.
+            if (linha.startsWith(QLatin1String("registro ausente "))) {
+                sondaSemRegistro = linha.mid(17);
+                continue;
+            }
             bool ok = false;
             const qulonglong i = linha.section(u' ', 0, 0).toULongLong(&ok);
             const auto pedido = ok ? servidor.pendentes.find(i) : servidor.pendentes.end();
@@ -543,7 +572,7 @@ void Receber(const std::pair<QString, QString>& esperado) {
             Veredito v = VereditoDaResposta(resposta, tempoSonda);
             // A load that took the probe's log away rests on what nobody knows whole: the verdict
             // holds for this run, and the next one judges the package again.
-            if (servidor.incompletos.erase(i) != 0)
+            if (servidor.incompletos.erase(i) != 0 || Instaveis().count(pedido->second) != 0)
                 v.lembrar = false;
             if (const auto a = servidor.arquivos.find(i); a != servidor.arquivos.end()) {
                 v.arquivos = std::move(a->second);
@@ -576,6 +605,10 @@ std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p) 
         v = VereditoLembrado(p.first, p.second);
     if (!v)
         return std::nullopt;
+    if (v->instavel) {
+        Instaveis().insert(p);
+        return std::nullopt;
+    }
     if (!BibliotecaMudada(*v))
         return vereditos[p] = *v;
     vereditos.erase(p);
@@ -706,6 +739,35 @@ QString DefeitoDoPacote(const QString& arquivo) {
 
 namespace {
 
+// Why the package `chave` (its file at `arquivo`, of stamp `carimbo`, judged as `julgado`), in whose
+// start code the last start of the program ended, is not loaded in this run: what the probe, asked
+// again, finds wrong with it, else that the last start ended in it. Whatever let it load then does
+// not hold, and it lies outside what a verdict rests on: the package is kept as unstable, judged at
+// every start until its file changes. Called under mutexPacotes.
+QString DepoisDeMorrer(const QString& arquivo, const QString& chave, const QString& carimbo,
+                       const std::pair<QString, QString>& julgado) {
+    auto& vereditos = Vereditos();
+    // Said already in this run.
+    if (auto i = vereditos.find(julgado); i != vereditos.end() && !i->second.carrega)
+        return i->second.motivo;
+    Veredito instavel;
+    instavel.instavel = true;
+    LembrarVeredito(chave, julgado.second, instavel);
+    Instaveis().insert(julgado);
+    vereditos.erase(julgado);
+    QString motivo = DefeitoChecado(arquivo, chave, carimbo);
+    if (motivo.isEmpty()) {
+        const Veredito v = VereditoDe(arquivo, julgado);
+        motivo = v.carrega ? QStringLiteral(
+                                 "a última partida do programa terminou enquanto ele carregava este pacote, "
+                                 "e o verificador de pacotes não viu o pacote falhar; ele não foi "
+                                 "carregado nesta partida")
+                           : v.motivo;
+    }
+    vereditos[julgado] = Veredito{false, motivo, false};
+    return motivo;
+}
+
 QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     const QFileInfo info(arquivo);
     const QString chave = Chave(info);
@@ -725,6 +787,8 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     std::optional<Veredito> conhecido;
     if (carimbo) {
         julgado.emplace(chave, CarimboJulgado(*carimbo));
+        if (MarcaDeCarga::MortesAnteriores().count({chave, *carimbo}) != 0)
+            return recusar(DepoisDeMorrer(arquivo, chave, *carimbo, *julgado));
         conhecido = VereditoConhecido(*julgado);
     }
     if (!conhecido)
@@ -754,6 +818,7 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     // scope: nothing of the package is left to a first call, no slot of it is trusted as the file
     // has it, and a symbol no library defines refuses it here (with the probe, there already).
     lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    const MarcaDeCarga marca(chave, *carimbo);
     if (!lib->load()) {
         if (erro)
             *erro = lib->errorString();
@@ -766,12 +831,14 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
 
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
     QLibrary* lib = nullptr;
-    QString semSonda;
+    QString semSonda, semRegistro;
     {
         std::lock_guard<std::mutex> trava(mutexPacotes);
         lib = CarregarSobTrava(arquivo, erro);
         if (!sondaAusente.isEmpty() && !std::exchange(sondaAusenteDita, true))
             semSonda = sondaAusente;
+        if (!sondaSemRegistro.isEmpty() && !std::exchange(sondaSemRegistroDita, true))
+            semRegistro = sondaSemRegistro;
     }
     // Once a run, outside the lock: the box may wait for the user.
     if (!semSonda.isEmpty())
@@ -780,7 +847,24 @@ QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
                                       "carregados sem serem experimentados antes: um pacote danificado "
                                       "pode encerrar o programa.")
                            .arg(semSonda));
+    if (!semRegistro.isEmpty())
+        MostrarDialogo(
+            TipoDialogo::Aviso,
+            QStringLiteral("O verificador de pacotes não tem onde guardar o registro do carregador: "
+                           "nenhuma pasta temporária (TMPDIR, /tmp, /dev/shm, /var/tmp) o aceitou "
+                           "(%1).\nO que ele diz dos pacotes vale só para esta execução: eles são "
+                           "verificados de novo a cada partida.")
+                .arg(semRegistro));
     return lib;
+}
+
+MarcaDeCarga MarcaDoPacote(const QString& arquivo) {
+    return MarcaDeCarga(Chave(QFileInfo(arquivo)), Carimbo(arquivo).value_or(QString()));
+}
+
+QString PastaVereditos() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Dravik/pacotes");
 }
 
 QStringList BibliotecasDoEscopoGlobal() {
@@ -821,7 +905,10 @@ void DefinirSondaPacotes(const QString& arquivo) {
     sondaDefinida = arquivo;
     sondaAusente.clear();
     sondaAusenteDita = false;
+    sondaSemRegistro.clear();
+    sondaSemRegistroDita = false;
     Vereditos().clear();
+    Instaveis().clear();
 }
 
 void DefinirAntesDaCargaDePacote(std::function<void(const QString&)> acao) {
@@ -832,4 +919,6 @@ void DefinirAntesDaCargaDePacote(std::function<void(const QString&)> acao) {
 void EsquecerVereditosDaExecucao() {
     std::lock_guard<std::mutex> trava(mutexPacotes);
     Vereditos().clear();
+    Instaveis().clear();
+    MarcaDeCarga::EsquecerMortes();
 }

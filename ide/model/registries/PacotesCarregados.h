@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "MarcaDeCarga.h"
+
 class QLibrary;
 
 // The program's one owner of the packages it loads. A package file is loaded once, by whoever
@@ -36,6 +38,19 @@ class QLibrary;
 // only. Without a
 // probe the file checks alone decide, and the first call of the run says so in a box. Thread-safe.
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
+
+// The mark of the package file `arquivo` (MarcaDeCarga) for as long as it lives: held by whoever
+// calls a package's exports right after loading it at the program's start (the module list's
+// _ModuleInfo), so that a start that ends there is known at the next as ended in that package.
+// CarregarPacote marks its own load. A package in which the last start ended is not loaded at the
+// next: the probe judges it again, and its box gives the probe's reason, or says the program ended
+// in it; from then on that package's verdicts hold for their run only (it is judged at every start)
+// until its file changes.
+MarcaDeCarga MarcaDoPacote(const QString& arquivo);
+
+// The folder of the user's cache where the program keeps what it learnt of its packages: the
+// probe's verdicts and the marks of its loads.
+QString PastaVereditos();
 
 // Tests: the longest one probe may take (a package whose probe takes longer is refused); the
 // probe's file instead of the one beside the program (empty: that one again), which also forgets

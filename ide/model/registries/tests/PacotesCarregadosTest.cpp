@@ -102,8 +102,9 @@ TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIs
 
 // Whole tables, but the package's own initialiser dies, ends its process or does not end, or an
 // export the program calls at its start dies: refused, the slow one once the probe's time is up, and the
-// program waits no longer than that. The time-out is kept by the file's stamp like every verdict: the next
-// run does not wait for it again, and says why.
+// program waits no longer than that. A time-out holds for its run only (a network, a lock, a cold disk
+// pass): the same run does not wait for it again, the next one judges it again and waits one time-out,
+// no more.
 TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAreRefused) {
     DefinirTempoSondaPacotes(4000ms);
     const struct {
@@ -128,7 +129,7 @@ TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAre
     }
     // All probed side by side, well before the slow one's minute is up.
     EXPECT_LT(relogio.elapsed(), 10000);
-    // Asked again in this run, or in the next one, the slow one is not waited for again.
+    // Asked again in this run it is not waited for again; in the next one, once.
     for (const bool novaExecucao : {false, true}) {
         SCOPED_TRACE(novaExecucao ? "next run" : "this run");
         if (novaExecucao)
@@ -136,7 +137,12 @@ TEST_F(PacotesCarregadosTest, PackagesWhoseInitialiserOrStartExportsDieOrHangAre
         relogio.restart();
         QString erro;
         EXPECT_EQ(CarregarPacote(tmp.path() + "/pacotes/ModInicioDEMORA.so", &erro), nullptr);
-        EXPECT_LT(relogio.elapsed(), 2000);
+        if (novaExecucao) {
+            EXPECT_GE(relogio.elapsed(), 4000);
+            EXPECT_LT(relogio.elapsed(), 8000);
+        } else {
+            EXPECT_LT(relogio.elapsed(), 2000);
+        }
         EXPECT_EQ(erro, QString::fromUtf8("ModInicioDEMORA.so: o pacote não terminou de carregar em 4 s"));
     }
 }

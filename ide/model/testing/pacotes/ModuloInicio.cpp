@@ -1,5 +1,7 @@
 // A module package whose own initialiser runs when it is loaded and never returns well: it dies
-// (INICIO_MORRE), takes a minute (INICIO_DEMORA), ends its process as if all went well (INICIO_SAI),
+// (INICIO_MORRE), or dies only while a file of its own lies beside it ("<package>.morre",
+// INICIO_MORRE_SE), takes a minute (INICIO_DEMORA), or waits while a file of its own lies beside it
+// ("<package>.demora", INICIO_DEMORA_SE), ends its process as if all went well (INICIO_SAI),
 // or returns but leaves its process unable to open one more file, so that the next package loaded
 // there fails (INICIO_ESGOTA); or whose _ModuleInfo, which the program calls
 // at its start, dies (INFO_MORRE); or that calls a function no library defines, from an export the
@@ -10,17 +12,36 @@
 #include <cstdlib>
 #include <thread>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "ContratoModulo.h"
 
 namespace {
 
+// Whether the package's own file with that ending added lies beside it.
+[[maybe_unused]] bool Existe(const char* fim) {
+    static const int marca = 0;
+    Dl_info aqui{};
+    struct stat s {};
+    return ::dladdr(&marca, &aqui) != 0 && aqui.dli_fname != nullptr &&
+           ::stat((std::string(aqui.dli_fname) + fim).c_str(), &s) == 0;
+}
+
 const bool iniciado = [] {
 #if defined(INICIO_MORRE)
     std::raise(SIGSEGV);
+#elif defined(INICIO_MORRE_SE)
+    if (Existe(".morre"))
+        std::raise(SIGSEGV);
+#elif defined(INICIO_DEMORA_SE)
+    for (int i = 0; i < 6000 && Existe(".demora"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 #elif defined(INICIO_DEMORA)
     std::this_thread::sleep_for(std::chrono::minutes(1));
 #elif defined(INICIO_SAI)
