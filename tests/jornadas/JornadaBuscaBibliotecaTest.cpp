@@ -483,6 +483,50 @@ TEST_F(Partidas, UnderALibrarySearchOfManyLongFoldersAStartWithTheVerdictsKeptSt
     std::cout << "the largest verdict naming the folders: " << maior << " bytes\n";
 }
 
+// A module whose initialiser dies while a file of its own lies beside it (nothing the loader reads):
+// two starts without the file load it; the first start with it ends in its load; every start after
+// that with the file shows the window and one box naming the package, and ends with 0; the file gone,
+// the next start loads it with no box; back, its box again, no start ending.
+TEST_F(Partidas, APackageThatEndedAStartIsLeftOutWithItsBoxUntilItsCauseIsGone) {
+    const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("MorreSe.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_MORRE_SE), caminho));
+    const QString arquivo = caminho + QStringLiteral(".morre");
+    // A cache folder of its own: what this journey's starts leave is theirs.
+    QProcessEnvironment ambiente;
+    ambiente.insert(QLatin1String(kCache), raiz.path() + QStringLiteral("/cache"));
+    enum class Fim { Zero, Sinal };
+    const struct {
+        const char* passo;
+        bool arquivo;
+        bool caixa;
+        Fim fim;
+    } passos[] = {
+        {"the first start", false, false, Fim::Zero},
+        {"a start with the verdict kept", false, false, Fim::Zero},
+        {"its file there: the start may end in its load", true, false, Fim::Sinal},
+        {"the next start", true, true, Fim::Zero},
+        {"the start after", true, true, Fim::Zero},
+        {"its file gone", false, false, Fim::Zero},
+        {"its file back", true, true, Fim::Zero},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.passo);
+        if (p.arquivo) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QFile::remove(arquivo);
+        }
+        const Partida r = Partir(QStringLiteral("Modulos"), QStringLiteral("MorreSe.so"),
+                                 QStringLiteral("MQTT.so"), p.caixa, ambiente);
+        if (p.fim == Fim::Zero) {
+            EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
+        } else {
+            EXPECT_NE(r.estado, 0) << r.saida.toStdString();
+        }
+    }
+}
+
 // One start, as the journeys above ask it (kPasso): the program started on the sample over that
 // program folder; the package's box, one, naming it with its reason, when asked for; the other
 // package of its folder in the About box, and the packages (names apart by commas) there only when

@@ -73,14 +73,16 @@ protected:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(para));
     }
 
-    // Started on the sample: the boxes holding `contem` answered and their texts kept; the sample's
-    // own note on a module it runs whose package is missing answered too.
+    // Started on the sample: the boxes holding `contem` answered and their texts kept (none looked
+    // for when `contem` is empty); the sample's own note on a module it runs whose package is
+    // missing answered too.
     QStringList IniciarDizendo(const QString& contem, const char* modulo = nullptr) {
         QStringList ditos;
-        Responder(contem, [&ditos](QWidget* m) {
-            ditos << jornada::TextoDe(m);
-            Ok(m);
-        });
+        if (!contem.isEmpty())
+            Responder(contem, [&ditos](QWidget* m) {
+                ditos << jornada::TextoDe(m);
+                Ok(m);
+            });
         if (modulo != nullptr)
             Responder(TextoF(textos::kModuloNaoEncontrado, {QLatin1String(modulo)}), Ok);
         // A second start opens the same copy of the sample.
@@ -243,13 +245,15 @@ INSTANTIATE_TEST_SUITE_P(Faltas, SondaInstalacao, ::testing::ValuesIn(kInstalaco
                              return jornada::NomeDeLinha(std::string(i.param.caso) + "_" + i.param.pasta);
                          });
 
-// A module package whose load never ends, or whose finaliser never does: the first start waits for
-// the probe's time and says the load, or the close, timed out; the next start knows it by the file's
-// stamp, says so again and does not wait.
+// A module package whose load never ends, or whose finaliser never does: each start waits for the
+// probe's time once, no more, and says the load, or the close, timed out: a time-out is no verdict
+// on the file, so the next start judges it again. One that waits only while a file of its own lies
+// beside it is said timed out while the file is there, and loads at the next start once it is gone.
 struct Demora {
     const char* caso;
     const char* pacote;
     const char* motivo;
+    bool umaVez = false; // slow only while "Lento.so.demora" lies beside it: at the first start
 };
 
 void PrintTo(const Demora& d, std::ostream* os) {
@@ -258,34 +262,57 @@ void PrintTo(const Demora& d, std::ostream* os) {
 
 class SondaDemora : public Sonda, public ::testing::WithParamInterface<Demora> {};
 
-TEST_P(SondaDemora, AHangingPackageIsSaidTimedOutAndTheNextStartDoesNotWait) {
-    // Well above a start's own time, which the second start must stay under.
+TEST_P(SondaDemora, AHangingPackageCostsEachStartOneTimeOutAndLoadsOnceItsCauseIsGone) {
+    // Well above a start's own time, which a start that waits must stay under once it is added.
     constexpr auto kTempo = 8s;
+    const qint64 tempo = std::chrono::milliseconds(kTempo).count();
+    const Demora& d = GetParam();
     ASSERT_NO_FATAL_FAILURE(CacheProprio());
     DefinirTempoSondaPacotes(kTempo);
     const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("Lento.so"));
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(GetParam().pacote), caminho));
+    // A start's own time on this machine now, without the package: what a start that waits once
+    // adds a time-out to.
+    QElapsedTimer relogio;
+    relogio.start();
+    (void)IniciarDizendo(QString());
+    const qint64 base = relogio.elapsed();
+    EXPECT_TRUE(Sair());
+    EsquecerVereditosDaExecucao();
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(d.pacote), caminho));
     const QString esperado = MensagemDoCarregador(QStringLiteral("Modulos"), QStringLiteral("Lento.so")) +
-                             QStringLiteral("\nLento.so: ") + QString::fromUtf8(GetParam().motivo);
-    qint64 tempos[2] = {};
-    for (qint64& tempo : tempos) {
-        QElapsedTimer relogio;
-        relogio.start();
-        const QStringList ditos = IniciarDizendo(QStringLiteral("Lento.so"));
-        tempo = relogio.elapsed();
-        ASSERT_EQ(ditos.size(), 1);
-        EXPECT_TRUE(ditos[0].contains(esperado)) << ditos[0].toStdString();
+                             QStringLiteral("\nLento.so: ") + QString::fromUtf8(d.motivo);
+    if (d.umaVez) {
+        QFile f(caminho + QStringLiteral(".demora"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (int partida = 0; partida < 2; ++partida) {
+        SCOPED_TRACE(partida == 0 ? "the first start" : "the next start");
+        const bool caixa = !d.umaVez || partida == 0;
+        relogio.restart();
+        const QStringList ditos = IniciarDizendo(caixa ? QStringLiteral("Lento.so") : QString());
+        const qint64 ms = relogio.elapsed();
+        if (caixa) {
+            ASSERT_EQ(ditos.size(), 1);
+            EXPECT_TRUE(ditos[0].contains(esperado)) << ditos[0].toStdString();
+            EXPECT_GE(ms, tempo);
+            EXPECT_LT(ms, base + tempo + tempo / 2) << "the start waited for more than one time-out";
+        } else {
+            EXPECT_TRUE(ditos.isEmpty()) << ditos.join(u'\n').toStdString();
+            EXPECT_LT(ms, base + tempo / 2) << "the start waited for a package that loads at once";
+            EXPECT_TRUE(LinhasDoSobreSemCaixas().contains(QStringLiteral("Lento.so")));
+        }
         EXPECT_TRUE(Sair());
         // The next start is a new run: it has only what was kept.
         EsquecerVereditosDaExecucao();
+        QFile::remove(caminho + QStringLiteral(".demora"));
     }
-    EXPECT_GE(tempos[0], std::chrono::milliseconds(kTempo).count());
-    EXPECT_LT(tempos[1], std::chrono::milliseconds(kTempo).count()) << "the second start waited again";
 }
 
 const Demora kDemoras[] = {
     {"its load", DRAVIK_PACOTE_DEMORADO, "o pacote não terminou de carregar em 8 s"},
     {"its finaliser", DRAVIK_PACOTE_FIM_SEM_FIM, "o pacote não terminou de fechar em 8 s"},
+    {"its load while a file of its own lies beside it", DRAVIK_PACOTE_DEMORADO_SE,
+     "o pacote não terminou de carregar em 8 s", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Demoras, SondaDemora, ::testing::ValuesIn(kDemoras),

@@ -675,14 +675,23 @@ struct Trabalhador {
                 registro.canal = -1;
             }
             for (std::string linha; registro.Proxima(linha);) {
-                if (ocupado && linha.find(kInicioDoRegistro + nonce) != std::string::npos) {
+                const std::size_t inicio =
+                    ocupado ? linha.find(kInicioDoRegistro + nonce) : std::string::npos;
+                const std::size_t fim = ocupado ? linha.find(kFimDoRegistro + nonce) : std::string::npos;
+                if (inicio != std::string::npos) {
                     dentro = true;
                     fimVisto = false;
-                } else if (ocupado && linha.find(kFimDoRegistro + nonce) != std::string::npos) {
+                } else if (fim != std::string::npos) {
                     fimVisto = dentro;
+                    escreveu = escreveu || (dentro && fim != 0);
                     dentro = false;
                 } else if (dentro) {
                     Anotar(OndeApareceria(ArquivoDoRegistro(linha)));
+                    // Marks without the request's word: the package wrote them, into a descriptor
+                    // it did not open. (A name the loader prints may hold a line break: a line
+                    // that is not the loader's is not the package's for that alone.)
+                    escreveu = escreveu || linha.find("dravik_sonda inicio") != std::string::npos ||
+                               linha.find("dravik_sonda fim") != std::string::npos;
                 } else if (ObraDoCarregador(linha)) {
                     mudado = true;
                 }

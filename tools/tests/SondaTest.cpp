@@ -651,8 +651,9 @@ TEST_F(SondaTest, APackagesStandardErrorIsItsOwnAndALogTakenAwayIsSaid) {
 // doing, and the loader's log is neither lost unseen nor leaked into the package's files: closing the
 // loader's log, then meeting a dying library (its death is not kept, the log being gone); closing every
 // descriptor from 3 up and opening a log of its own (which gets no line of the loader's); putting its
-// log over every descriptor it may use; writing the probe's marks into its log; writing into every
-// descriptor it finds open. Each in a server of its own.
+// log over every descriptor it may use; writing the probe's marks into the loader's log (which hides
+// nothing: each request's marks bear a word of their own); writing into every descriptor it finds
+// open. Each in a server of its own.
 TEST_F(SondaTest, WhatAPackageDoesToDescriptorsItDidNotOpenIsSaidAsItsOwnDoing) {
     const auto Instalar = [this](const std::string& nome, const char* pacote, bool morre) {
         const fs::path raiz = pasta / nome;
@@ -685,7 +686,7 @@ TEST_F(SondaTest, WhatAPackageDoesToDescriptorsItDidNotOpenIsSaidAsItsOwnDoing) 
         // With no descriptor left, the library cannot even be opened: nothing is searched.
         {"puts its own log over every descriptor", PACOTE_ERRO_DUPLICA, false, Descritores, false, false,
          "edup"},
-        {"writes the probe's marks into the log", PACOTE_ERRO_FORJA, false, Carrega, false, true},
+        {"writes the probe's marks into the log", PACOTE_ERRO_FORJA, false, Escreve, false, true},
         {"writes into every descriptor it finds", PACOTE_ERRO_ESCREVE, false, Escreve, false, true},
     };
     int n = 0;

@@ -28,9 +28,28 @@ constexpr char kPrefixo[] = "carga.";
 std::mutex mutexMarcas;
 
 // This run's own mark file, made at its first mark and held locked (and open) to the end of the
-// run; the marks standing, each as many times as it stands.
+// run, by the process that made it; the marks standing, each as many times as it stands.
+QString caminhoProprio;
 int arquivoProprio = -1;
+pid_t donoDoArquivo = -1;
 std::map<QString, int> ativas;
+
+// This run's file let go: removed while it is still the file this run made, its lock with it.
+void Largar() {
+    if (arquivoProprio < 0)
+        return;
+    // A process forked from the run shares its file, and its lock: it leaves both to the run.
+    if (donoDoArquivo == ::getpid()) {
+        struct stat aberto {
+        }, agora{};
+        const QByteArray nome = QFile::encodeName(caminhoProprio);
+        if (::fstat(arquivoProprio, &aberto) == 0 && ::lstat(nome.constData(), &agora) == 0 &&
+            agora.st_dev == aberto.st_dev && agora.st_ino == aberto.st_ino)
+            ::unlink(nome.constData());
+    }
+    ::close(arquivoProprio);
+    arquivoProprio = -1;
+}
 
 // An entry of the file: the path and the stamp, percent-encoded, apart by a space.
 QString Entrada(const QString& chave, const QString& carimbo) {
@@ -49,6 +68,8 @@ std::pair<QString, QString> DaEntrada(const QByteArray& linha) {
 // What stands now, written over this run's file; the file made first when there is none. A mark
 // that cannot be written (no cache folder) is simply not left: the next start is not told.
 void Escrever() {
+    if (arquivoProprio >= 0 && donoDoArquivo != ::getpid())
+        Largar();
     if (arquivoProprio < 0) {
         const QString pasta = PastaVereditos();
         if (ativas.empty() || !QDir().mkpath(pasta))
@@ -65,6 +86,8 @@ void Escrever() {
             return;
         }
         arquivoProprio = f;
+        donoDoArquivo = ::getpid();
+        caminhoProprio = QFile::decodeName(modelo);
     }
     QByteArray bytes;
     for (const auto& [entrada, vezes] : ativas)
@@ -141,4 +164,7 @@ const std::set<std::pair<QString, QString>>& MarcaDeCarga::MortesAnteriores() {
 void MarcaDeCarga::EsquecerMortes() {
     std::lock_guard<std::mutex> trava(mutexMarcas);
     Mortes().reset();
+    // As a new run: its marks in a file of its own, made where the cache folder is now.
+    if (ativas.empty())
+        Largar();
 }

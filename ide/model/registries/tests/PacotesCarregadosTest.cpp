@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,8 +22,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -475,8 +478,12 @@ TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Aviso);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(c.sonda + ": " + QString::fromUtf8(c.motivo)))
             << dialogos.caixas[0].texto.toStdString();
-        // Nothing is kept of a run without a probe: the next one probes.
-        EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/cache/Dravik/pacotes"));
+        // Nothing is kept of a run without a probe: the next one probes. (Its marks' file is the
+        // run's own.)
+        EXPECT_EQ(QDir(tmp.path() + "/cache/Dravik/pacotes")
+                      .entryList(QDir::Files)
+                      .filter(QRegularExpression("^(?!carga\\.)")),
+                  QStringList());
     }
     DefinirSondaPacotes(QString());
 }
@@ -544,3 +551,134 @@ TEST_F(PacotesCarregadosTest, APackageIsBoundWholeAtItsLoadWithOrWithoutTheProbe
 }
 
 } // namespace
+
+namespace {
+
+// One run of the program's start in a process of its own: the package loaded (and, with `depois`,
+// something done after it while its mark stands); "carregado", or why not; the process's end.
+Execucao Partida(const QString& pacote, const std::function<void()>& depois = {}) {
+    return EmOutroProcesso([&pacote, &depois] {
+        // A new run: nothing of this process's earlier runs known.
+        EsquecerVereditosDaExecucao();
+        const MarcaDeCarga marca = MarcaDoPacote(pacote);
+        QString erro;
+        const bool carregado = CarregarPacote(pacote, &erro) != nullptr;
+        if (depois)
+            depois();
+        return carregado ? QStringLiteral("carregado") : erro;
+    });
+}
+
+bool Terminou(const Execucao& e) {
+    return WIFEXITED(e.estado) && WEXITSTATUS(e.estado) == 0;
+}
+
+} // namespace
+
+// A start that ends in a package's start code is known at the next start, which does not load that
+// package: the probe, asked again, says why (the package dies while a file of its own lies beside
+// it, which no verdict rests on), or the box says the last start ended in it. From then on the package
+// is judged at every start: refused while the cause lasts, loaded once it is gone, refused again when
+// it comes back, never ending the program a second time.
+TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFromThen) {
+    const QString morreSe = tmp.path() + "/pacotes/MorreSe.so";
+    ASSERT_TRUE(QFile::copy(PastaFixtures("ModulosInicio") + "/ModInicioMORRESE.so", morreSe));
+    const QString morto = tmp.path() + "/pacotes/Morto.so";
+    ASSERT_TRUE(QFile::copy(PastaFixtures("Modulos") + "/ModBit1.so", morto));
+    const QString arquivoProprio = morreSe + ".morre";
+    const auto Dizer = [](const Execucao& e) {
+        return QStringLiteral("%1 (estado %2)").arg(e.saida).arg(e.estado).toStdString();
+    };
+    const QString pelaSonda = QStringLiteral("MorreSe.so: o pacote derruba quem o carrega (");
+    const QString semMotivo = QStringLiteral(
+        "Morto.so: a última partida do programa terminou enquanto ele carregava este pacote, e "
+        "o verificador de pacotes não viu o pacote falhar; ele não foi carregado nesta partida");
+    const struct {
+        const char* passo;
+        QString pacote;
+        bool arquivo; // its file lies beside it
+        bool morrer;  // the start ends in it, while its mark stands
+        QString dito; // empty: loaded
+    } passos[] = {
+        {"first start", morreSe, false, false, {}},
+        {"a start with the verdict kept", morreSe, false, false, {}},
+        {"its file there: the start ends in its load", morreSe, true, true, {}},
+        {"the next start", morreSe, true, false, pelaSonda},
+        {"the start after", morreSe, true, false, pelaSonda},
+        {"its file gone", morreSe, false, false, {}},
+        {"its file back", morreSe, true, false, pelaSonda},
+        {"another package loads", morto, false, false, {}},
+        {"a start killed while its mark stands", morto, false, true, {}},
+        {"the next start: the probe sees nothing wrong", morto, false, false, semMotivo},
+        {"the start after loads it", morto, false, false, {}},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.passo);
+        if (p.arquivo)
+            EscreverArquivo(arquivoProprio, "");
+        else
+            QFile::remove(arquivoProprio);
+        const Execucao e = Partida(p.pacote, [&p] {
+            if (p.morrer)
+                ::raise(SIGKILL);
+        });
+        if (p.morrer) {
+            EXPECT_TRUE(WIFSIGNALED(e.estado)) << Dizer(e);
+            continue;
+        }
+        EXPECT_TRUE(Terminou(e)) << Dizer(e);
+        if (p.dito.isEmpty()) {
+            EXPECT_EQ(e.saida, QStringLiteral("carregado"));
+        } else {
+            EXPECT_TRUE(e.saida.startsWith(p.dito)) << Dizer(e);
+        }
+    }
+}
+
+// The marks of a run that still lives are its own: another start reads none of them; once the run
+// ends without taking its mark back, the next start reads it, once. What is no mark file under a
+// mark's name (a link, a FIFO, a folder) is neither read nor removed.
+TEST_F(PacotesCarregadosTest, OnlyTheMarksOfRunsThatEndedAreReadOnce) {
+    const QString pasta = tmp.path() + "/cache/Dravik/pacotes";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pasta + "/carga.fifo").constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(pasta + "/carga.pasta"));
+    ASSERT_TRUE(QFile::link(tmp.path() + "/outro", pasta + "/carga.ligacao"));
+    EscreverArquivo(tmp.path() + "/outro", "x y\n");
+    const QString pacote = tmp.path() + "/pacotes/Vivo.so";
+    ASSERT_TRUE(QFile::copy(PastaFixtures("Modulos") + "/ModBit1.so", pacote));
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    // A run that holds its mark until told.
+    const pid_t vivo = ::fork();
+    if (vivo == 0) {
+        ::close(tubo[1]);
+        EsquecerVereditosDaExecucao();
+        const MarcaDeCarga marca = MarcaDoPacote(pacote);
+        char c = 0;
+        (void)!::read(tubo[0], &c, 1);
+        ::raise(SIGKILL);
+    }
+    ::close(tubo[0]);
+    const auto Mortes = [] {
+        MarcaDeCarga::EsquecerMortes();
+        return MarcaDeCarga::MortesAnteriores().size();
+    };
+    // Its mark is written as it loads; whatever this process has of it is another run's.
+    QElapsedTimer relogio;
+    relogio.start();
+    while (QDir(pasta).entryList({"carga.??????"}, QDir::Files).isEmpty() && relogio.elapsed() < 10000)
+        QThread::msleep(10);
+    EXPECT_EQ(Mortes(), 0u);
+    (void)!::write(tubo[1], "x", 1);
+    ::close(tubo[1]);
+    int estado = 0;
+    ::waitpid(vivo, &estado, 0);
+    EXPECT_EQ(Mortes(), 1u);
+    EXPECT_EQ(Mortes(), 0u);
+    for (const char* estranho : {"carga.fifo", "carga.pasta", "carga.ligacao"})
+        EXPECT_TRUE(QFileInfo(pasta + '/' + estranho).isSymLink() ||
+                    QFileInfo::exists(pasta + '/' + estranho))
+            << estranho;
+    EXPECT_EQ(LerArquivo(tmp.path() + "/outro"), "x y\n");
+}
