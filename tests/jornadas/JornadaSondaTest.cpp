@@ -151,6 +151,41 @@ TEST_F(Sonda, WithoutAProbeOneBoxNamesItAndThePackagesLoad) {
     }
 }
 
+// A probe with no temporary folder for the loader's log (each made read-only in a mount namespace of
+// the probe's own, where one can be made): one box says so, with the system's reason, and the program
+// starts with every package.
+TEST_F(Sonda, WithNoFolderForTheLoadersLogOneBoxSaysSoAndThePackagesLoad) {
+    ASSERT_NO_FATAL_FAILURE(CacheProprio());
+    const QString sonda = raiz.path() + QStringLiteral("/sonda-sem-registro");
+    {
+        QFile f(sonda);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexec unshare --mount -- sh -c 'unset TMPDIR; for d in /tmp /dev/shm /var/tmp; do "
+                "[ -d $d ] || continue; mount --bind $d $d && mount -o remount,bind,ro $d || exit 99; done; "
+                "exec \"$0\" \"$@\"' '" +
+                QFile::encodeName(programa) + "/dravik_sonda' \"$@\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(sonda, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess ensaio;
+    ensaio.start(QStringLiteral("unshare"),
+                 {QStringLiteral("--mount"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                  QStringLiteral("mount --bind /tmp /tmp")});
+    if (!ensaio.waitForFinished(20000) || ensaio.exitStatus() != QProcess::NormalExit ||
+        ensaio.exitCode() != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+    // Packages this test program loads for the first time, as a new run loads them all.
+    ProgramaSem(QStringLiteral("Interfaces"), QString(), true);
+    DefinirSondaPacotes(sonda);
+    const QStringList ditos = IniciarDizendo(QStringLiteral("registro do carregador"));
+    ASSERT_EQ(ditos.size(), 1);
+    EXPECT_TRUE(ditos[0].contains(QStringLiteral("(Sistema de arquivos somente leitura)")))
+        << ditos[0].toStdString();
+    const QStringList linhas = LinhasDoSobreSemCaixas();
+    for (const char* nome : {"MQTT.so", "GatewayModbusTcp.so", "Vesna.so"})
+        EXPECT_TRUE(linhas.contains(QLatin1String(nome))) << nome << ": " << linhas.join(u',').toStdString();
+    EXPECT_TRUE(Sair());
+}
+
 // Something under a package's name that is no loadable package, a package rewritten in place
 // (to its old size and times) between its probe and its load, or a module package that answers no
 // module id: one box names the file with its reason, and the program starts with the others.
