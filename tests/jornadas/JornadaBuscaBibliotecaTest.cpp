@@ -18,6 +18,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <ostream>
@@ -48,6 +49,8 @@ using jornada::Jornada;
 
 // What one start is to do, handed to the run that makes it.
 constexpr const char* kPasso = "DRAVIK_BUSCA_PASSO";
+// The start ends, killed, while the package's box waits for the user.
+constexpr const char* kMorrerNaCaixa = "DRAVIK_BUSCA_MORRER_NA_CAIXA";
 // The probe's time for one package in that start, in ms, when not the program's own.
 constexpr const char* kTempoSonda = "DRAVIK_BUSCA_TEMPO_SONDA";
 // The user's cache folder of that start, when not the one the journeys share.
@@ -485,8 +488,9 @@ TEST_F(Partidas, UnderALibrarySearchOfManyLongFoldersAStartWithTheVerdictsKeptSt
 
 // A module whose initialiser dies while a file of its own lies beside it (nothing the loader reads):
 // two starts without the file load it; the first start with it ends in its load; every start after
-// that with the file shows the window and one box naming the package, and ends with 0; the file gone,
-// the next start loads it with no box; back, its box again, no start ending.
+// that with the file shows the window and one box naming the package, and ends with 0 (one killed
+// while the box waits is not taken for an end in the package); the file gone, the next start loads it
+// with no box; back, its box again, no start ending.
 TEST_F(Partidas, APackageThatEndedAStartIsLeftOutWithItsBoxUntilItsCauseIsGone) {
     const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("MorreSe.so"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_MORRE_SE), caminho));
@@ -500,12 +504,13 @@ TEST_F(Partidas, APackageThatEndedAStartIsLeftOutWithItsBoxUntilItsCauseIsGone) 
         bool arquivo;
         bool caixa;
         Fim fim;
+        bool morrerNaCaixa = false; // killed while its box waits: an end that is no package's
     } passos[] = {
         {"the first start", false, false, Fim::Zero},
         {"a start with the verdict kept", false, false, Fim::Zero},
         {"its file there: the start may end in its load", true, false, Fim::Sinal},
         {"the next start", true, true, Fim::Zero},
-        {"the start after", true, true, Fim::Zero},
+        {"the start after, killed while the box waits", true, true, Fim::Sinal, true},
         {"its file gone", false, false, Fim::Zero},
         {"its file back", true, true, Fim::Zero},
     };
@@ -517,8 +522,11 @@ TEST_F(Partidas, APackageThatEndedAStartIsLeftOutWithItsBoxUntilItsCauseIsGone) 
         } else {
             QFile::remove(arquivo);
         }
+        QProcessEnvironment ambientePasso = ambiente;
+        if (p.morrerNaCaixa)
+            ambientePasso.insert(QLatin1String(kMorrerNaCaixa), QStringLiteral("1"));
         const Partida r = Partir(QStringLiteral("Modulos"), QStringLiteral("MorreSe.so"),
-                                 QStringLiteral("MQTT.so"), p.caixa, ambiente);
+                                 QStringLiteral("MQTT.so"), p.caixa, ambientePasso);
         if (p.fim == Fim::Zero) {
             EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
         } else {
@@ -549,9 +557,12 @@ TEST_F(BuscaPartida, DISABLED_UmaPartida) {
     if (const int tempo = qEnvironmentVariableIntValue(kTempoSonda); tempo > 0)
         DefinirTempoSondaPacotes(std::chrono::milliseconds(tempo));
     QStringList ditos;
+    const bool morrer = qEnvironmentVariableIsSet(kMorrerNaCaixa);
     if (caixa)
-        Responder(pacote, [&ditos](QWidget* m) {
+        Responder(pacote, [&ditos, morrer](QWidget* m) {
             ditos << jornada::TextoDe(m);
+            if (morrer)
+                ::raise(SIGKILL);
             Ok(m);
         });
     TMainForm& w = IniciarNaAmostra();

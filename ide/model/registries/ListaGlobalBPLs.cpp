@@ -51,8 +51,6 @@ void ListaGlobalBPLs::Carregar() {
         auto* m = new ModuloInfo;
         m->arquivo = f.filePath();
         QString motivo;
-        // Its load and its _ModuleInfo are the module's start: a start that ends there is known.
-        const MarcaDeCarga marca = MarcaDoPacote(f.filePath());
         m->pacote = CarregarPacote(f.filePath(), &motivo);
         bool ok = m->pacote != nullptr;
         if (ok) {
@@ -60,7 +58,12 @@ void ListaGlobalBPLs::Carregar() {
                 if (auto fn =
                         reinterpret_cast<FnModuleInfo>(m->pacote->resolve(contrato_modulo::kModuleInfo))) {
                     int flags = 0;
-                    fn(&m->nome, &m->descricao, &flags);
+                    {
+                        // The module's start code, as its load is: a start that ends in it is known
+                        // at the next. Only while it runs: a box after it is no package's.
+                        const MarcaDeCarga marca = MarcaDoPacote(f.filePath());
+                        fn(&m->nome, &m->descricao, &flags);
+                    }
                     m->DefinirFlags(static_cast<std::uint32_t>(flags));
                     // Without an id no block, build or window can reach the module: one that
                     // answers none is refused here, by its file, not later by a name it lacks.

@@ -41,8 +41,9 @@ QLibrary* CarregarPacote(const QString& arquivo, QString* erro = nullptr);
 
 // The mark of the package file `arquivo` (MarcaDeCarga) for as long as it lives: held by whoever
 // calls a package's exports right after loading it at the program's start (the module list's
-// _ModuleInfo), so that a start that ends there is known at the next as ended in that package.
-// CarregarPacote marks its own load. A package in which the last start ended is not loaded at the
+// _ModuleInfo), around that call only, so that a start that ends there is known at the next as ended
+// in that package (and a start ended while a box waited for the user is not). CarregarPacote marks
+// its own load. A package in which the last start ended is not loaded at the
 // next: the probe judges it again, and its box gives the probe's reason, or says the program ended
 // in it; from then on that package's verdicts hold for their run only (it is judged at every start)
 // until its file changes.
