@@ -150,6 +150,17 @@ public:
             lido_.append(bloco, static_cast<std::size_t>(n));
         }
     }
+    // The next `n` answers by their index (the verdict after it); an answer that does not come is
+    // a failure.
+    std::map<std::string, std::string> Respostas(int n) {
+        std::map<std::string, std::string> r;
+        for (int i = 0; i < n; ++i) {
+            const std::string linha = Resposta();
+            EXPECT_FALSE(linha.empty()) << "answer " << i << " of " << n << " did not come";
+            r[linha.substr(0, linha.find(' '))] = linha.substr(linha.find(' ') + 1);
+        }
+        return r;
+    }
     void FecharPedidos() {
         if (pedidos_ >= 0)
             ::close(pedidos_);
@@ -567,12 +578,7 @@ TEST_F(SondaTest, WithNoFolderForItsLogNoVerdictIsKept) {
     ASSERT_TRUE(sonda.Iniciada());
     sonda.Pedir(0, PACOTE_BOM);
     sonda.Pedir(1, PACOTE_MORRE);
-    std::map<std::string, std::string> respostas;
-    for (int i = 0; i < 2; ++i) {
-        const std::string r = sonda.Resposta();
-        ASSERT_FALSE(r.empty());
-        respostas[r.substr(0, r.find(' '))] = r.substr(r.find(' ') + 1);
-    }
+    std::map<std::string, std::string> respostas = sonda.Respostas(2);
     EXPECT_TRUE(Carrega(respostas["0"])) << respostas["0"];
     EXPECT_TRUE(Derruba(respostas["1"])) << respostas["1"];
     EXPECT_EQ(sonda.incompletos, (std::set<std::string>{"0", "1"}));
@@ -813,12 +819,7 @@ TEST_F(SondaTest, AServerWhoseAnswersWaitForTheProgramJudgesEachPackageOnItsOwnT
     fs::remove(pasta / "Lento.so.demora");
     // Past the slow one's time, with the first answer not taken.
     std::this_thread::sleep_for(3500ms);
-    std::map<std::string, std::string> respostas;
-    for (int i = 0; i < 2; ++i) {
-        const std::string r = sonda.Resposta();
-        ASSERT_FALSE(r.empty());
-        respostas[r.substr(0, r.find(' '))] = r.substr(r.find(' ') + 1);
-    }
+    std::map<std::string, std::string> respostas = sonda.Respostas(2);
     EXPECT_TRUE(Carrega(respostas["0"])) << respostas["0"];
     EXPECT_GT(sonda.arquivos["0"].size(), 64u * 1024u);
     EXPECT_TRUE(Carrega(respostas["1"])) << respostas["1"];
