@@ -155,9 +155,11 @@ protected:
 
     std::unique_ptr<ProjetoExe> Reler(const QString& arquivo) {
         pugi::xml_document doc;
-        EXPECT_TRUE(CarregarXml(arquivo, doc));
+        EstampaArquivo lida;
+        EXPECT_TRUE(CarregarXmlEstampado(arquivo, doc, lida));
         auto p = amb.NovoProjeto(QFileInfo(arquivo).completeBaseName());
         p->SetArquivo(*p->Licenciar(Ato::Editar), arquivo);
+        p->MarcarLido(lida);
         EXPECT_TRUE(p->Carregar(doc));
         return p;
     }
@@ -618,9 +620,10 @@ TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
                                 static_cast<int>((r.top() + r.bottom()) / 2), true}));
 }
 
-// What lies at an output's name and no build wrote stays as it is, said once in the messages; the
-// build stops where it would write over it, naming it. A regular file goes only once the user gave
-// it up; a folder, a FIFO or a link never does, and is not asked about.
+// What lies at an output's name and no build wrote stays as it is; the build stops where it would
+// write over it, naming it. A regular file goes only once the user gave it up (kept: said at the
+// clean and where the build stops); a folder, a FIFO or a link never does, is not asked about, and
+// is said once, in the one sentence that names what lies there.
 TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
     const QString alvo = F() + "D.txt"; // the debug description the build writes
     const QByteArray outroGrupo = "<projeto outro/>";
@@ -646,13 +649,23 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
             } else {
                 EXPECT_TRUE(teste::Intacto(i, alvo, amb.pastaProjeto));
                 const QString nome = QDir::toNativeSeparators(alvo);
-                int mantido = 0, recusado = 0;
+                int mantido = 0, recusado = 0, dito = 0;
                 for (const MensagemVista& m : Vistas()) {
                     mantido += m.texto == TextoF(textos::kSaidaMantida, {nome});
                     recusado += m.texto == TextoF(textos::kSaidaAlheia, {nome});
+                    dito += m.texto.contains(nome);
                 }
-                EXPECT_EQ(mantido, 1) << Todas();
-                EXPECT_EQ(recusado, 1) << Todas();
+                const bool comum = teste::Comum(i);
+                EXPECT_EQ(mantido, comum ? 1 : 0) << Todas();
+                EXPECT_EQ(recusado, comum ? 1 : 0) << Todas();
+                if (!comum) {
+                    EXPECT_EQ(dito, 1) << Todas();
+                    EXPECT_TRUE(Vistas().end() !=
+                                std::find(Vistas().begin(), Vistas().end(),
+                                          MensagemVista{tmErro, teste::NaoComumMantido(i, nome, amb.pastaProjeto),
+                                                        -1}))
+                        << Todas();
+                }
             }
             EXPECT_EQ(Ler(F() + teste::kOutroGrupo), outroGrupo);
             EXPECT_EQ(Ler(F() + teste::kTravaGrupo), QByteArray("trava"));
