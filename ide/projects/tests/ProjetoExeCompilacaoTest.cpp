@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <filesystem>
 #include <functional>
 #include <tuple>
 
@@ -15,6 +17,7 @@
 #include "AmbienteExe.h"
 #include "AmostraTexto.h"
 #include "ApoioProjetos.h"
+#include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "BlocosSemDesenho.h"
 #include "Codigo.h"
@@ -712,6 +715,93 @@ TEST_F(CompilacaoExe, ABuildsOwnOutputsGoOnlyWhileTheyAreAsItWroteThem) {
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(objeto)));
     EXPECT_TRUE(QFileInfo::exists(objeto)); // "Não": everything stays
+}
+
+// Another program's file put at an object's or at the image's name right after the build wrote its
+// own there (the object the moment the writer placed it; the image as the build says it compiled,
+// before it ends): the build records what it wrote, so the next build asks before it goes; "Não"
+// keeps it byte for byte and the build stops short of writing over it, saying so. A folder or a
+// link lying at the image's name before the build is said in the one sentence that names it.
+TEST_F(CompilacaoExe, WhatArrivesAtAnOutputRightAfterTheBuildWroteItIsNeverItsOwn) {
+    // Another program's copy: the object's own bytes (as a sync client puts back), or an image of
+    // its own; a file of its own either way (its inode tells it from the build's).
+    static QString chegaEm;
+    static QByteArray deOutro;
+    static ino_t inode = 0;
+    static void (*chegar)() = [] {
+        const QString outro = chegaEm + ".outro";
+        if (deOutro.isEmpty())
+            deOutro = Ler(chegaEm);
+        AmbienteExe::Gravar(outro, deOutro);
+        struct stat st {};
+        ::lstat(QFile::encodeName(outro).constData(), &st);
+        inode = st.st_ino;
+        EXPECT_EQ(::rename(QFile::encodeName(outro).constData(), QFile::encodeName(chegaEm).constData()), 0);
+        chegaEm.clear();
+    };
+    const auto intacto = [](const QString& c) {
+        struct stat st {};
+        return Ler(c) == deOutro && ::lstat(QFile::encodeName(c).constData(), &st) == 0 && st.st_ino == inode;
+    };
+    const auto fim = qScopeGuard([] { arquivo::detalhe::depoisDeColocar = nullptr; });
+    for (const char* alvo : {"OBJ/D.kyobj", "Simples.kyexe"}) {
+        SCOPED_TRACE(alvo);
+        QDir(amb.pastaProjeto).removeRecursively();
+        QDir().mkpath(amb.pastaProjeto);
+        auto p = Simples({"Pino"});
+        chegaEm = F() + alvo;
+        const bool objeto = chegaEm.endsWith(QLatin1String(".kyobj"));
+        deOutro = objeto ? QByteArray() : QByteArray("KyEXE de outro programa");
+        const QString caminho = chegaEm, nome = QDir::toNativeSeparators(chegaEm);
+        SaidaRegistrada saida;
+        if (objeto)
+            arquivo::detalhe::depoisDeColocar = [](const std::filesystem::path& d) {
+                if (QFile::decodeName(QByteArray::fromStdString(d.string())) == chegaEm)
+                    chegar();
+            };
+        else
+            saida.aoAdicionar = [&](const QString& texto) {
+                if (!chegaEm.isEmpty() && texto.contains(::Texto(textos::kProjetoCompilado)))
+                    chegar();
+            };
+        ASSERT_TRUE(p->Compilar()) << Todas();
+        arquivo::detalhe::depoisDeColocar = nullptr;
+        ASSERT_TRUE(chegaEm.isEmpty()) << "nothing arrived";
+        EXPECT_TRUE(intacto(caminho));
+
+        DialogosRoteiro dialogos;
+        dialogos.respostas = {mrNao};
+        p->ConfirmarSaidas();
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kSaidasAlheias, {"Simples", nome}));
+        mensagens->Limpar();
+        EXPECT_FALSE(p->Compilar());
+        EXPECT_TRUE(intacto(caminho)) << "written over";
+        EXPECT_TRUE(std::find(Vistas().begin(), Vistas().end(),
+                              MensagemVista{tmErro, TextoF(textos::kSaidaAlheia, {nome}), -1}) != Vistas().end())
+            << Todas();
+    }
+
+    for (const teste::Intruso i : {teste::Intruso::Pasta, teste::Intruso::LinkDispositivo}) {
+        SCOPED_TRACE(teste::NomeIntruso(i));
+        QDir(amb.pastaProjeto).removeRecursively();
+        QDir().mkpath(amb.pastaProjeto);
+        auto p = Simples({"Pino"});
+        const QString imagem = F() + "Simples.kyexe";
+        teste::Plantar(i, imagem, amb.pastaProjeto);
+        DialogosRoteiro dialogos;
+        p->ConfirmarSaidas();
+        EXPECT_TRUE(dialogos.caixas.empty());
+        mensagens->Limpar();
+        EXPECT_FALSE(p->Compilar());
+        EXPECT_TRUE(teste::Intacto(i, imagem, amb.pastaProjeto));
+        const QString nome = QDir::toNativeSeparators(imagem);
+        QStringList ditas;
+        for (const MensagemVista& m : Vistas())
+            if (m.texto.contains(nome))
+                ditas << m.texto;
+        EXPECT_EQ(ditas, QStringList{teste::NaoComumMantido(i, nome, amb.pastaProjeto)});
+    }
 }
 
 // At the save that commits a rename, whatever no build wrote at the old image's name stays as it
