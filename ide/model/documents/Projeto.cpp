@@ -284,8 +284,9 @@ void Projeto::ConfirmarSaidas() {
         MostrarDialogo(TipoDialogo::Confirmacao,
                        TextoF(textos::kSaidasAlheias, {nome_, GuardaArquivos::UmPorLinha(comuns)})) != mrSim)
         return;
-    if (const QString aviso = saidas.Aceitar(comuns); !aviso.isEmpty() && mensagens_)
-        mensagens_->AddMensagem(tmErro, aviso);
+    // Before the build clears its messages: said in a box.
+    if (const QString aviso = saidas.Aceitar(comuns); !aviso.isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, aviso);
 }
 
 bool Projeto::RemoverSaidas(bool informar) {
