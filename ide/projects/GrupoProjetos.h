@@ -279,7 +279,8 @@ private:
     // another program changed since this one read or wrote it, then the files of the group's names
     // that lie there and are none of its own. `grupo` and `lista` get the files judged at the group
     // file's and the list's names, the only ones the save replaces there. False: nothing is written.
-    bool JulgarAlvos(const QString& arquivo, bool noLugar, EstampaArquivo& grupo, EstampaArquivo& lista) const;
+    bool JulgarAlvos(const QString& arquivo, bool noLugar, EstampaArquivo& grupo,
+                     EstampaArquivo& lista) const;
     // Saves every project into `pasta`, listed as the save goes; `caminhos` gets the path of each
     // one's file as the group file names it. False at the first project that could not be written
     // (`dito`: it said why) or whose writes the list could not record.

@@ -828,8 +828,8 @@ bool ProjetoExe::LinkarProjeto() {
     // Only over what the clean left to this build, and recorded as the linker's writer put it there.
     struct stat escrito {};
     if (!linker.SalvarExe(
-            QFile::encodeName(exe).toStdString(),
-            [this, exe](const struct stat&) { return SaidaLivre(exe); }, &escrito))
+            QFile::encodeName(exe).toStdString(), [this, exe](const struct stat&) { return SaidaLivre(exe); },
+            &escrito))
         return false;
     SaidaGravada(EstampaArquivo::Escrito(exe, escrito));
     return true;

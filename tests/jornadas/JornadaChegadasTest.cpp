@@ -237,7 +237,8 @@ QStringList NomeadosQueFaltam(const QString& grupo) {
     QStringList faltam;
     const auto ver = [&](const QString& de, const pugi::xml_node& n) {
         const QString path = ChaveParaCaminho(QString::fromUtf8(n.attribute("path").value()));
-        const QString c = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QFileInfo(de).path() + u'/' + path);
+        const QString c =
+            QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QFileInfo(de).path() + u'/' + path);
         if (!QFileInfo(c).isFile())
             faltam << c;
         return c;
@@ -277,7 +278,8 @@ protected:
     void SalvarSemSubstituir(const QString& alvo, bool projeto) {
         ASSERT_NE(NovoDiagrama(), nullptr);
         notadas.clear();
-        Notar(QString::fromUtf8("Não"), QString::fromUtf8("foi alterado no disco depois de lido por este programa"));
+        Notar(QString::fromUtf8("Não"),
+              QString::fromUtf8("foi alterado no disco depois de lido por este programa"));
         if (projeto)
             Notar(QStringLiteral("OK"), QString::fromUtf8("Não foi possível salvar"));
         ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
@@ -314,8 +316,8 @@ TEST_P(ChegadasEm, AFileReplacedRightAfterTheOpenReadItIsAskedAboutAtTheNextSave
         ASSERT_NE(w.GetGrupo(), nullptr);
         ASSERT_TRUE(chegaEm.isEmpty()) << "nothing arrived";
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-        ASSERT_NO_FATAL_FAILURE(
-            SalvarSemSubstituir(pasta + u'/' + QLatin1String(alvo), std::string_view(alvo).ends_with(".dvequip")));
+        ASSERT_NO_FATAL_FAILURE(SalvarSemSubstituir(pasta + u'/' + QLatin1String(alvo),
+                                                    std::string_view(alvo).ends_with(".dvequip")));
     }
 }
 
@@ -326,7 +328,8 @@ TEST_P(ChegadasEm, AFileReplacedRightAfterTheOpenReadItIsAskedAboutAtTheNextSave
 TEST_P(ChegadasEm, AfterASaveAsOrAGroupRenameTheNewFileIsTheOneRecorded) {
     for (const bool salvarComo : {true, false}) {
         SCOPED_TRACE(salvarComo ? "Salvar como" : "the group renamed in the tree");
-        const QString pasta = CopiaDaAmostra(base + (salvarComo ? QStringLiteral("/origem") : QStringLiteral("/renomeado")));
+        const QString pasta =
+            CopiaDaAmostra(base + (salvarComo ? QStringLiteral("/origem") : QStringLiteral("/renomeado")));
         const QString outra = base + QStringLiteral("/outra");
         TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         ASSERT_NE(w.GetGrupo(), nullptr);
@@ -412,7 +415,8 @@ TEST_P(ChegadasEm, AProjectFileTheUserKeptStillHasEveryFileItNames) {
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         notadas.clear();
-        Notar(QString::fromUtf8("Não"), QString::fromUtf8("foi alterado no disco depois de lido por este programa"));
+        Notar(QString::fromUtf8("Não"),
+              QString::fromUtf8("foi alterado no disco depois de lido por este programa"));
         Notar(QStringLiteral("OK"), QString::fromUtf8("Não foi possível salvar"));
         ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
         ASSERT_TRUE(Respondido());
@@ -475,7 +479,8 @@ TEST_P(ChegadasEm, AFileArrivingAtAnObjectOrTheImageRightAfterTheBuildIsAskedAbo
     for (const char* saida : {"OBJ/Temperatura.kyobj", "Climatizacao.kyexe"}) {
         SCOPED_TRACE(saida);
         const bool objeto = std::string_view(saida).ends_with(".kyobj");
-        const QString pasta = CopiaDaAmostra(base + (objeto ? QStringLiteral("/objeto") : QStringLiteral("/imagem")));
+        const QString pasta =
+            CopiaDaAmostra(base + (objeto ? QStringLiteral("/objeto") : QStringLiteral("/imagem")));
         const QString alvo = pasta + u'/' + QLatin1String(saida);
         const QString nome = QDir::toNativeSeparators(alvo);
         TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
@@ -519,7 +524,8 @@ TEST_P(ChegadasEm, AFolderOrALinkAtTheImagesNameIsSaidInOneSentence) {
     };
     for (const Caso c : {Caso{"a folder", true}, Caso{"a link to the user's file", false}}) {
         SCOPED_TRACE(c.nome);
-        const QString pasta = CopiaDaAmostra(base + (c.pasta ? QStringLiteral("/pasta") : QStringLiteral("/ligacao")));
+        const QString pasta =
+            CopiaDaAmostra(base + (c.pasta ? QStringLiteral("/pasta") : QStringLiteral("/ligacao")));
         const QString imagem = pasta + QStringLiteral("/Climatizacao.kyexe");
         const QString doUsuario = base + QStringLiteral("/imagem-do-usuario.kyexe");
         QString oQue;
@@ -580,13 +586,15 @@ TEST_F(Chegadas, AnUnwritableRecordOfTheBuildsIsSaidOnceAndEveryBuildSucceeds) {
              EscreverArquivo(dados + QStringLiteral("/Dravik"), "de outro programa");
              return true;
          },
-         QString::fromUtf8("Não é uma pasta")},
-        {"the data folder on a read-only disk", [&] { return emDisco([](auto& d) { return d.SomenteLeitura(); }); },
-         QString::fromUtf8("Sistema de arquivos somente leitura")},
+         QString::fromUtf8("a pasta não pôde ser criada (Não é uma pasta)")},
+        {"the data folder on a read-only disk",
+         [&] { return emDisco([](auto& d) { return d.SomenteLeitura(); }); },
+         QString::fromUtf8("a pasta não pôde ser criada (Sistema de arquivos somente leitura)")},
         {"the data folder on a full disk",
          [&] {
              return emDisco([](auto& d) {
-                 return QDir().mkpath(QString::fromStdString(d.Pasta().string()) + QStringLiteral("/Dravik/saidas")) &&
+                 return QDir().mkpath(QString::fromStdString(d.Pasta().string()) +
+                                      QStringLiteral("/Dravik/saidas")) &&
                         d.Encher();
              });
          },
@@ -599,13 +607,15 @@ TEST_F(Chegadas, AnUnwritableRecordOfTheBuildsIsSaidOnceAndEveryBuildSucceeds) {
         QFile::remove(dados + QStringLiteral("/Dravik"));
         const QString pasta = CopiaDaAmostra(QStringLiteral("registro%1").arg(n++));
         if (!c.impedir()) {
-            std::cout << "[  SKIPPED ] " << c.nome << ": " << (disco ? disco->Motivo() : std::string()) << '\n';
+            std::cout << "[  SKIPPED ] " << c.nome << ": " << (disco ? disco->Motivo() : std::string())
+                      << '\n';
             continue;
         }
         const QString registro = SaidasCompilacao::ArquivoRegistro(pasta);
-        const QString aviso = TextoF(textos::kRegistroSaidasNaoGravado,
-                                     {QFileInfo(registro).fileName(),
-                                      QDir::toNativeSeparators(QFileInfo(registro).absolutePath()), c.motivo});
+        const QString aviso =
+            TextoF(textos::kRegistroSaidasNaoGravado,
+                   {QFileInfo(registro).fileName(),
+                    QDir::toNativeSeparators(QFileInfo(registro).absolutePath()), c.motivo});
         TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
         ASSERT_NE(w.GetGrupo(), nullptr);
         int ditos = 0;

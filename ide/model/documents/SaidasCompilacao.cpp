@@ -148,8 +148,9 @@ QString SaidasCompilacao::Gravar(const Registro& registro) const {
     // Anything but a regular file at its name (a link too) stays as it is.
     const QString dados = QFileInfo(registroEm).absolutePath();
     int erro = arquivo::CriarPasta(QFile::encodeName(dados).toStdString());
+    const bool pastaFeita = erro == 0;
     arquivo::Gravacao g = arquivo::Gravacao::Erro;
-    if (erro == 0) {
+    if (pastaFeita) {
         g = GravarArquivo(registroEm, texto);
         erro = errno;
     }
@@ -164,14 +165,15 @@ QString SaidasCompilacao::Gravar(const Registro& registro) const {
     m.registros[chave] = registro;
     if (!m.ditos.insert(chave).second)
         return {};
-    const QString motivo =
-        g == arquivo::Gravacao::NaoComum
-            ? QString::fromUtf8("no lugar dele há ") +
-                  QString::fromStdString(arquivo::OQueHa(QFile::encodeName(registroEm).toStdString()))
-            : MotivoDoSistema(erro != 0 ? erro : EIO);
+    QString motivo = MotivoDoSistema(erro != 0 ? erro : EIO);
+    if (g == arquivo::Gravacao::NaoComum)
+        motivo = QString::fromUtf8("no lugar dele há ") +
+                 QString::fromStdString(arquivo::OQueHa(QFile::encodeName(registroEm).toStdString()));
+    else if (!pastaFeita)
+        motivo = QString::fromUtf8("a pasta não pôde ser criada (%1)").arg(motivo);
     return TextoF(textos::kRegistroSaidasNaoGravado,
-                  {QDir::toNativeSeparators(QFileInfo(registroEm).fileName()), QDir::toNativeSeparators(dados),
-                   motivo});
+                  {QDir::toNativeSeparators(QFileInfo(registroEm).fileName()),
+                   QDir::toNativeSeparators(dados), motivo});
 }
 
 QStringList SaidasCompilacao::Alheias(const QStringList& caminhos) const {

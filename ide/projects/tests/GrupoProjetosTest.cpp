@@ -798,8 +798,9 @@ void ChegarNoGrupo(const QString& destino) {
         return;
     chegaNoGrupo.clear();
     EscreverArquivo(destino + ".outro", chegadaNoGrupo);
-    ASSERT_EQ(::rename(QFile::encodeName(destino + ".outro").constData(), QFile::encodeName(destino).constData()),
-              0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(destino + ".outro").constData(), QFile::encodeName(destino).constData()),
+        0);
 }
 
 // The group's record of its file follows every door that gives it one: an open (from its read), a
@@ -854,14 +855,16 @@ TEST_F(Grupo, TheGroupsRecordFollowsEveryDoorThatGivesItAFile) {
     };
     for (const Porta& porta : portas)
         for (const bool chega : {true, false}) {
-            SCOPED_TRACE(std::string(porta.nome) + (chega ? ", another program's file arrives" : ", nothing"));
+            SCOPED_TRACE(std::string(porta.nome) +
+                         (chega ? ", another program's file arrives" : ", nothing"));
             QDir(dir).removeRecursively();
             QDir(outra).removeRecursively();
             QDir().mkpath(outra);
             for (const auto& [f, bytes] : antes)
                 EscreverArquivo(dir + '/' + f, bytes);
             chegaNoGrupo = chega ? porta.alvo : QString();
-            chegadaNoGrupo = "<grupo ativo=\"\"><projeto path=\"Sala.dvequip\"/></grupo><!-- de outro programa -->\n";
+            chegadaNoGrupo =
+                "<grupo ativo=\"\"><projeto path=\"Sala.dvequip\"/></grupo><!-- de outro programa -->\n";
             dialogos.caixas.clear();
             auto g = porta.passar();
             ASSERT_TRUE(g);

@@ -11,12 +11,12 @@
 #include <QTimer>
 
 #include "ApoioProjetos.h"
-#include "Intrusos.h"
 #include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "CompilacaoThread.h"
+#include "Intrusos.h"
 #include "Textos.h"
 
 namespace {
@@ -362,9 +362,9 @@ TEST_F(Compilacao, CleanReportsAndWhatNoBuildWroteStaysAndIsReported) {
         }
         int relatado = 0, dito = 0;
         for (const MensagemVista& x : Mensagens(*grupo.GetMensagens())) {
-            relatado += x.tipo == tmErro &&
-                        x.texto == (pasta ? teste::NaoComumMantido(teste::Intruso::Pasta, nome)
-                                          : TextoF(textos::kSaidaAlheia, {nome}));
+            relatado +=
+                x.tipo == tmErro && x.texto == (pasta ? teste::NaoComumMantido(teste::Intruso::Pasta, nome)
+                                                      : TextoF(textos::kSaidaAlheia, {nome}));
             dito += x.texto.contains(nome);
         }
         EXPECT_EQ(relatado, 1);

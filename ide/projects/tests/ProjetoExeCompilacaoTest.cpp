@@ -665,8 +665,8 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
                     EXPECT_EQ(dito, 1) << Todas();
                     EXPECT_TRUE(Vistas().end() !=
                                 std::find(Vistas().begin(), Vistas().end(),
-                                          MensagemVista{tmErro, teste::NaoComumMantido(i, nome, amb.pastaProjeto),
-                                                        -1}))
+                                          MensagemVista{
+                                              tmErro, teste::NaoComumMantido(i, nome, amb.pastaProjeto), -1}))
                         << Todas();
                 }
             }
@@ -778,7 +778,8 @@ TEST_F(CompilacaoExe, WhatArrivesAtAnOutputRightAfterTheBuildWroteItIsNeverItsOw
         EXPECT_FALSE(p->Compilar());
         EXPECT_TRUE(intacto(caminho)) << "written over";
         EXPECT_TRUE(std::find(Vistas().begin(), Vistas().end(),
-                              MensagemVista{tmErro, TextoF(textos::kSaidaAlheia, {nome}), -1}) != Vistas().end())
+                              MensagemVista{tmErro, TextoF(textos::kSaidaAlheia, {nome}), -1}) !=
+                    Vistas().end())
             << Todas();
     }
 

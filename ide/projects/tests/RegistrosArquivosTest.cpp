@@ -37,7 +37,8 @@ void Chegar(const QString& lido) {
         return;
     chegaEm.clear();
     EscreverArquivo(lido + ".outro", chegada);
-    ASSERT_EQ(::rename(QFile::encodeName(lido + ".outro").constData(), QFile::encodeName(lido).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(lido + ".outro").constData(), QFile::encodeName(lido).constData()),
+              0);
 }
 
 // A group "G" saved in a folder of its own: the equipment project E (the real one) with the diagram
@@ -77,7 +78,8 @@ protected:
             ->Adicionar(std::make_unique<dgr::BlocoTexto>())
             ->SetTextoCelula(0, "Temperatura");
         x->SetModificado(true);
-        EXPECT_TRUE(e->AddCodigo(*e->Licenciar(Ato::NovoCodigo), std::make_unique<Codigo>(e.get(), "C", QString())));
+        EXPECT_TRUE(
+            e->AddCodigo(*e->Licenciar(Ato::NovoCodigo), std::make_unique<Codigo>(e.get(), "C", QString())));
         e->GetCodigo(0)->SetLinhas(*e->Licenciar(Ato::Editar), {"; C"});
         e->GetCodigo(0)->SetModificado(true);
         e->SetModificado(true);
@@ -108,7 +110,8 @@ protected:
         DefinirDepoisDeLer(Chegar);
         auto g = GrupoProjetos::Abrir(pasta + "/G.dvgrupo");
         DefinirDepoisDeLer(nullptr);
-        EXPECT_TRUE(g) << (t.dialogos.caixas.empty() ? std::string() : t.dialogos.caixas.back().texto.toStdString());
+        EXPECT_TRUE(g) << (t.dialogos.caixas.empty() ? std::string()
+                                                     : t.dialogos.caixas.back().texto.toStdString());
         EXPECT_TRUE(chegaEm.isEmpty()) << "nothing arrived";
         if (g)
             g->SetEquipamentos(equips.get());
@@ -150,7 +153,8 @@ TEST_F(Registros, AFileReplacedRightAfterTheOpenReadItIsAskedAboutAtTheNextSave)
     };
     for (const Caso& c : casos)
         for (const bool chega : {true, false}) {
-            SCOPED_TRACE(std::string(c.arquivo) + (chega ? ", replaced after its read" : ", nothing arrives"));
+            SCOPED_TRACE(std::string(c.arquivo) +
+                         (chega ? ", replaced after its read" : ", nothing arrives"));
             const QString alvo = pasta + '/' + c.arquivo;
             t.dialogos.caixas.clear();
             auto g = Abrir(chega ? c.arquivo : QString());
@@ -165,8 +169,9 @@ TEST_F(Registros, AFileReplacedRightAfterTheOpenReadItIsAskedAboutAtTheNextSave)
                 continue;
             }
             ASSERT_FALSE(t.dialogos.caixas.empty());
-            EXPECT_EQ(t.dialogos.caixas[0], (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
-                                                                    TextoF(textos::kArquivoAlteradoNoDisco, {alvo})}));
+            EXPECT_EQ(t.dialogos.caixas[0],
+                      (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
+                                              TextoF(textos::kArquivoAlteradoNoDisco, {alvo})}));
             EXPECT_EQ(LerArquivo(alvo), chegada) << "overwritten";
         }
 }
@@ -181,9 +186,9 @@ TEST_F(Registros, ADiagramReplacedAfterItsReadThenRenamedKeepsTheOtherProgramsFi
     ASSERT_TRUE(g->RenomearDiagrama(e, e->GetDiagrama(0), "Temp2"));
     t.dialogos.caixas.clear();
     ASSERT_TRUE(g->Salvar(false));
-    EXPECT_EQ(t.dialogos.caixas,
-              (std::vector<DialogosRoteiro::Caixa>{
-                  {TipoDialogo::Informacao, TextoF(textos::kArquivosMantidos, {pasta + "/Temperatura.dvdgr"})}}));
+    EXPECT_EQ(t.dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                     {TipoDialogo::Informacao,
+                                      TextoF(textos::kArquivosMantidos, {pasta + "/Temperatura.dvdgr"})}}));
     EXPECT_EQ(LerArquivo(pasta + "/Temperatura.dvdgr"), chegada);
     EXPECT_TRUE(QFileInfo(pasta + "/Temp2.dvdgr").isFile());
     g.reset();
@@ -219,11 +224,13 @@ TEST_F(Registros, AProjectFileTheUserKeptStillHasEveryFileItNames) {
             EXPECT_EQ(g->Salvar(false), sim);
             t.dialogos.respostas.clear();
             ASSERT_FALSE(t.dialogos.caixas.empty());
-            EXPECT_EQ(t.dialogos.caixas[0], (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
-                                                                    TextoF(textos::kArquivoAlteradoNoDisco, {projeto})}));
+            EXPECT_EQ(t.dialogos.caixas[0],
+                      (DialogosRoteiro::Caixa{TipoDialogo::Confirmacao,
+                                              TextoF(textos::kArquivoAlteradoNoDisco, {projeto})}));
             EXPECT_EQ(QFileInfo(velho).isFile(), !sim) << "taken back while a file on disk names it";
-            if (!sim)
+            if (!sim) {
                 EXPECT_EQ(LerArquivo(projeto), deOutro);
+            }
         }
         EXPECT_TRUE(QFileInfo(pasta + "/Temp2.dvdgr").isFile());
         g.reset();

@@ -223,7 +223,8 @@ TEST_F(Saidas, ARecordThatCannotBeWrittenIsSaidOnceAndHeldWhileTheProgramRuns) {
              EscreverArquivo(dados(), "de outro programa");
              return true;
          },
-         [&] { QFile::remove(dados()); }, MotivoDoSistema(ENOTDIR)},
+         [&] { QFile::remove(dados()); },
+         QString::fromUtf8("a pasta não pôde ser criada (%1)").arg(MotivoDoSistema(ENOTDIR))},
         {"a folder at the record's name", sempre,
          [&] {
              QFile::remove(SaidasCompilacao::ArquivoRegistro(pasta));
