@@ -46,7 +46,7 @@ std::string NomeArquivo(const std::string& caminho) {
 // name and was kept.
 std::string PorQueNaoGravado(const std::string& destino, arquivo::Gravacao g, int erro) {
     if (g == arquivo::Gravacao::Alheio)
-        return "outro programa pôs um arquivo nesse nome enquanto a imagem era gravada, e ele foi mantido";
+        return "há nesse nome um arquivo que a compilação não gravou, e ele foi mantido";
     if (g == arquivo::Gravacao::NaoComum)
         return arquivo::MotivoNaoComumMantido(NomeArquivo(destino), destino);
     return sistema::Motivo(erro != 0 ? erro : EIO);
@@ -457,7 +457,7 @@ struct Linker::Impl {
         return r + " (" + buf + ")";
     }
 
-    bool SalvarExe(const std::string& arquivo) {
+    bool SalvarExe(const std::string& arquivo, const arquivo::PodeSubstituir& pode, struct stat* colocado) {
         if (!linkado) {
             Erro(kNaoLinkado);
             return false;
@@ -497,16 +497,18 @@ struct Linker::Impl {
             return false;
         }
         Mensagem(tmInformacao, relatorio);
-        return Gravar(arquivo, imagem.imagem);
+        return Gravar(arquivo, imagem.imagem, pode, colocado);
     }
 
     // Through an exclusive temporary renamed over the target: a failed write never leaves half an
     // image, and a link, FIFO or folder at the image's name is kept, never written through. What
     // kept it from being written is said.
-    bool Gravar(const std::string& destino, const fluxo::Bytes& imagem) {
+    bool Gravar(const std::string& destino, const fluxo::Bytes& imagem, const arquivo::PodeSubstituir& pode,
+                struct stat* colocado) {
         const std::string_view bytes(reinterpret_cast<const char*>(imagem.data()), imagem.size());
         errno = 0;
-        const arquivo::Gravacao g = arquivo::GravarArquivoComum(destino, bytes);
+        const arquivo::Gravacao g =
+            arquivo::GravarArquivoComum(destino, bytes, pode, std::nullopt, nullptr, colocado);
         const int erro = errno;
         if (g == arquivo::Gravacao::Gravado)
             return true;
@@ -570,11 +572,12 @@ bool Linker::Linkar() {
     return false;
 }
 
-bool Linker::SalvarExe(const std::string& arquivo) {
+bool Linker::SalvarExe(const std::string& arquivo, const std::function<bool(const struct stat&)>& pode,
+                       struct stat* colocado) {
     if (SemEstado())
         return false;
     try {
-        return impl_->SalvarExe(arquivo);
+        return impl_->SalvarExe(arquivo, pode, colocado);
     } catch (const std::exception& e) {
         impl_->Mensagem(tmErroLinker, e.what());
     } catch (...) {

@@ -5,6 +5,9 @@
 // SalvarExe, destroy. It never throws to its caller: errors go to the message list and the
 // operation answers false.
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +31,13 @@ public:
 
     // Loads every object, resolves and relocates. True on success.
     bool Linkar();
-    // Builds the image and writes it to `arquivo`. True on success; no file on failure.
-    bool SalvarExe(const std::string& arquivo);
+    // Builds the image and writes it to `arquivo` through the one writer (arquivo::GravarArquivoComum),
+    // replacing only a regular file `pode` allows there (unset: any; what else lies there stays,
+    // said). True on success, `colocado` (when given) then the stamp of the file put in place as the
+    // writer told it: what a caller records as written, never a later look at the name. No file on
+    // failure.
+    bool SalvarExe(const std::string& arquivo, const std::function<bool(const struct stat&)>& pode = {},
+                   struct stat* colocado = nullptr);
 
     // Adds one error (kind 6, line -1).
     void AddErro(const std::string& texto);

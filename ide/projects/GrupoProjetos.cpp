@@ -905,8 +905,17 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
     // names was read: a project not read may name any of those files.
     if (arquivo_.isEmpty() || !principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty())
         return;
-    RetomarListas(
-        arquivo_, guarda, deOutros, [this](const QString& c) { return Nomeado(c); }, false, dizerAlheia);
+    // What the files on disk name stays too, read only where a list asks: a project file the user
+    // kept (another program's, answered "Não") still names what the group in memory renamed.
+    std::optional<QSet<QString>> noDisco;
+    const auto nomeado = [this, &noDisco](const QString& c) {
+        if (Nomeado(c))
+            return true;
+        if (!noDisco)
+            NomeadosPeloGrupo(arquivo_, noDisco.emplace());
+        return noDisco->contains(QFileInfo(c).fileName().toLower());
+    };
+    RetomarListas(arquivo_, guarda, deOutros, nomeado, false, dizerAlheia);
 }
 
 void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
@@ -949,7 +958,8 @@ Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
 
 std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     pugi::xml_document doc;
-    if (!CarregarXml(arquivo, doc)) {
+    EstampaArquivo lida;
+    if (!CarregarXmlEstampado(arquivo, doc, lida)) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalido) + QStringLiteral("\r\n") +
                                               QDir::toNativeSeparators(arquivo) + QStringLiteral("\r\n") +
                                               MotivoXmlInvalido(arquivo));
@@ -959,8 +969,7 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     const pugi::xml_node raiz = doc.document_element();
     if (std::string_view(raiz.name()) == "grupo") {
         grupo->SetNome(QFileInfo(arquivo).completeBaseName());
-        grupo->SetArquivo(QFileInfo(arquivo).absoluteFilePath());
-        grupo->estampa_ = EstampaArquivo::De(grupo->GetArquivo());
+        grupo->SetArquivo(QFileInfo(arquivo).absoluteFilePath(), lida);
         // A second program on the same group would overwrite the first one's saves.
         if (!grupo->Travar(grupo->GetArquivo()))
             return nullptr;
@@ -1162,7 +1171,9 @@ bool GrupoProjetos::Renomear(const QString& nome) {
         // at the list's name is not the group's to move.
         if (ListaLegivel(arquivo_))
             (void)RenomearSemSubstituir(ArquivoPendentes(arquivo_), ArquivoPendentes(novo));
-        SetArquivo(novo);
+        // The file moved with its name: the record goes with it, and whatever else lies there now
+        // (another program's, swapped in before the rename) is told apart at the next save.
+        SetArquivo(novo, EstampaDoArquivo().Em(novo));
         if (trava.GetTravado())
             trava_ = std::move(trava);
         else if (principal_)
@@ -1173,9 +1184,15 @@ bool GrupoProjetos::Renomear(const QString& nome) {
     return true;
 }
 
-void GrupoProjetos::SetArquivo(const QString& arquivo) {
+void GrupoProjetos::SetArquivo(const QString& arquivo, const EstampaArquivo& registro) {
     arquivo_ = arquivo;
     pasta_ = arquivo.isEmpty() ? QString() : QFileInfo(arquivo).absolutePath();
+    estampa_ = registro;
+}
+
+EstampaArquivo GrupoProjetos::EstampaDoArquivo() const {
+    return !arquivo_.isEmpty() && estampa_.caminho == EstampaArquivo::Absoluto(arquivo_) ? estampa_
+                                                                                         : EstampaArquivo{};
 }
 
 void GrupoProjetos::SetModificado(bool modificado) {
@@ -1196,7 +1213,7 @@ GrupoProjetos::DocumentoProjeto GrupoProjetos::CarregarXMLProjeto(const QString&
         return d;
     }
     auto xml = std::make_unique<pugi::xml_document>();
-    if (!CarregarXml(arquivo, *xml)) {
+    if (!CarregarXmlEstampado(arquivo, *xml, d.lida)) {
         MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalidoProjeto) + QStringLiteral("\r\n") +
                                               QDir::toNativeSeparators(arquivo) + QStringLiteral("\r\n") +
                                               MotivoXmlInvalido(arquivo));
@@ -1246,6 +1263,7 @@ Projeto* GrupoProjetos::CarregarProjeto(DocumentoProjeto documento, bool ativar)
     }
     // The group's own read of the file: the project is in no list yet, and no build reads it.
     p->DefinirArquivo(documento.arquivo);
+    p->MarcarLido(documento.lida);
     if (!p->Carregar(*documento.xml)) {
         SetModificado(true);
         return nullptr;
@@ -1393,34 +1411,102 @@ Projeto* GrupoProjetos::ImportarProjeto(const QString& arquivo) {
     return p;
 }
 
-bool GrupoProjetos::Salvar(bool salvarComo) {
-    // The group takes its new file, and its lock, only once the save succeeded: a save that fails
-    // leaves a second program kept off the group it has open.
+bool GrupoProjetos::ArquivoDoSalvamento(bool salvarComo, QString& arquivo, TravaGrupo& trava) {
+    arquivo = arquivo_;
     // Another folder: the build reads the project folder the save rewrites.
     if ((salvarComo || arquivo_.isEmpty()) && Recusar(Ato::SalvarComo, nullptr))
         return false;
-    QString arquivo = arquivo_;
-    TravaGrupo trava;
+    QString motivo;
     if (salvarComo || arquivo_.isEmpty()) {
         const QString escolhida = Dialogos().EscolherPasta(nullptr, Texto(textos::kSelecionarDiretorio));
         if (escolhida.isEmpty())
             return false;
         arquivo = QDir::cleanPath(escolhida) + u'/' + nome_ + QStringLiteral(".dvgrupo");
-        QString motivo;
-        if (principal_ && trava.Travar(arquivo, &motivo) != TravaGrupo::Resultado::Travado) {
-            MostrarDialogo(TipoDialogo::Erro, motivo);
-            return false;
-        }
-    } else if (principal_ && !trava_.Segura(arquivo_)) {
+        if (!principal_ || trava.Travar(arquivo, &motivo) == TravaGrupo::Resultado::Travado)
+            return true;
+    } else if (!principal_ || trava_.Segura(arquivo_) ||
+               trava_.Travar(arquivo_, &motivo) == TravaGrupo::Resultado::Travado) {
         // Opened where no lock could be made: a second program may have the group open too, and
         // one would overwrite the other's saves. Saved in place only once the lock is had.
-        QString motivo;
-        if (trava_.Travar(arquivo_, &motivo) != TravaGrupo::Resultado::Travado) {
-            MostrarDialogo(TipoDialogo::Erro, motivo);
+        return true;
+    }
+    MostrarDialogo(TipoDialogo::Erro, motivo);
+    return false;
+}
+
+void GrupoProjetos::RetomarNaPasta(const QString& arquivo, GuardaArquivos& guarda) const {
+    // Only what a save of this group there left: its lists, known by their own first line.
+    if (!principal_ || !naoAbertos_.empty() || !HaListas(arquivo))
+        return;
+    QSet<QString> nomeados;
+    if (GuardaArquivos::Comum(arquivo))
+        NomeadosPeloGrupo(arquivo, nomeados);
+    RetomarListas(
+        arquivo, guarda, NomeadosPorOutrosGrupos(arquivo),
+        [&](const QString& c) {
+            return MesmoArquivo(c, arquivo) || nomeados.contains(QFileInfo(c).fileName().toLower());
+        },
+        true, false);
+}
+
+bool GrupoProjetos::JulgarAlvos(const QString& arquivo, bool noLugar, EstampaArquivo& grupo,
+                                EstampaArquivo& lista) const {
+    // What lies at the group file's name now is the group's or is given up below: only that is
+    // replaced, stamped before the question, so a file rewritten while it stands is not replaced
+    // unseen. The group's own file changed by another program since this one read or wrote it is
+    // asked about as a document's is.
+    grupo = EstampaArquivo::De(arquivo);
+    const EstampaArquivo registro = noLugar ? EstampaDoArquivo().Em(arquivo) : EstampaArquivo{};
+    const bool grupoProprio = noLugar && (!registro.existe || GuardaArquivos::Mesmo(arquivo, registro));
+    const bool grupoAlterado = noLugar && !grupoProprio && registro.existe && GuardaArquivos::Comum(arquivo);
+    if (grupoAlterado && !PodeSobrescrever(arquivo, registro, &grupo))
+        return false;
+    // The list beside the group file is the group's own only where the group is, and only while it
+    // is one a save of this group wrote (what else lies there was told kept).
+    const QString arquivoLista = ArquivoPendentes(arquivo);
+    const bool listaPropria = noLugar && ListaLegivel(arquivo);
+    QStringList alvos{arquivo, arquivoLista};
+    for (const Projeto* p : projetos_)
+        alvos << p->ArquivosEm(QFileInfo(arquivo).absolutePath());
+    const auto proprio = [&](const QString& c) {
+        if (c == arquivo)
+            return grupoProprio || grupoAlterado;
+        if (c == arquivoLista)
+            return listaPropria;
+        return Nomeado(c);
+    };
+    // What lies at the list's name now is replaced (the group's, or given up below), then the list
+    // as this save last wrote it.
+    lista = EstampaArquivo::De(arquivoLista);
+    // Files of those names that lie there and are none of the group's are replaced only after the
+    // user's answer, asked once before anything is written.
+    return GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto));
+}
+
+bool GrupoProjetos::SalvarProjetos(const QString& pasta, Gravacao& g, QStringList& caminhos, bool& dito) {
+    dito = false;
+    for (Projeto* p : projetos_) {
+        // The first project that cannot be written (it said why) ends the save: neither the
+        // projects after it nor the group file are written, and the build must not start.
+        if (!p->Salvar(pasta)) {
+            dito = true;
             return false;
         }
+        if (g.falhou)
+            return false;
+        const QString escrito =
+            p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
+        caminhos << CaminhoParaChave(QDir(pasta).relativeFilePath(escrito));
+        // The files it wrote, stamped: the next open may remove them only while they are those.
+        if (!GravarLista(g))
+            return false;
+        PassoSalvo();
     }
-    const QString pasta = QFileInfo(arquivo).absolutePath();
+    return true;
+}
+
+std::unique_ptr<pugi::xml_document> GrupoProjetos::XmlDoGrupo(const QString& pasta,
+                                                              const QStringList& caminhos) const {
     auto xml = NovoXml();
     pugi::xml_node raiz = xml->append_child("grupo");
     // With no project active, one that could not be opened stays the active one it was.
@@ -1433,10 +1519,10 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
     const auto listar = [&](const QString& path) {
         raiz.append_child("projeto").append_attribute("path") = path.toUtf8().constData();
     };
-    const auto naoAbertosEm = [&](std::size_t posicao, bool fim) {
+    // The projects that could not be opened stay where they were among the others.
+    const auto naoAbertosEm = [&](qsizetype posicao, bool fim) {
         for (const ProjetoNaoAberto& n : naoAbertos_) {
-            if (static_cast<std::size_t>(n.posicao) != posicao &&
-                (!fim || static_cast<std::size_t>(n.posicao) < posicao))
+            if (n.posicao != posicao && (!fim || n.posicao < posicao))
                 continue;
             // As written: a path that does not resolve is not cleaned into one that might.
             if (QDir::isAbsolutePath(ChaveParaCaminho(n.entrada)) || QDir(n.pasta) == QDir(pasta)) {
@@ -1456,56 +1542,54 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
             listar(CaminhoParaChave(ate.isEmpty() || ate == QLatin1String(".") ? resto : ate + u'/' + resto));
         }
     };
-    // Files of those names that lie there and are none of the group's are replaced only after
-    // the user's answer, asked once before anything is written.
-    // The list beside the group file is the group's own only where the group is.
-    // The group file is its own while it is the file the group last read or wrote; the list
-    // while it is one a save of this group wrote (what else lies there was told kept).
+    for (qsizetype i = 0; i < caminhos.size(); ++i) {
+        naoAbertosEm(i, false);
+        listar(caminhos[i]);
+    }
+    naoAbertosEm(caminhos.size(), true);
+    return xml;
+}
+
+bool GrupoProjetos::GravarArquivoGrupo(const QString& arquivo, const QByteArray& texto,
+                                       const EstampaArquivo& aceito, bool noLugar, EstampaArquivo& escrito,
+                                       QString& erro) {
+    // Into another folder, a new group file takes the mode of the one it follows, as every copy
+    // does, over an older copy too.
+    const std::optional<arquivo::ModoHerdado> modo =
+        noLugar || arquivo_.isEmpty() ? std::nullopt : ModoDaCopia(arquivo_);
+    return GravarArquivoDoGrupo(arquivo, texto, erro, [&](EstampaArquivo& e) {
+        struct stat st {};
+        erro = GravarDoGrupo(arquivo, texto, aceito, modo, nullptr, &st);
+        if (!erro.isEmpty())
+            return false;
+        escrito = e = EstampaArquivo::Escrito(arquivo, st);
+        // The group's own from now on, as written, wherever the save stops after.
+        if (noLugar)
+            SetArquivo(arquivo_, escrito.Em(arquivo_));
+        return true;
+    });
+}
+
+bool GrupoProjetos::Salvar(bool salvarComo) {
+    // The group takes its new file, and its lock, only once the save succeeded: a save that fails
+    // leaves a second program kept off the group it has open.
+    QString arquivo;
+    TravaGrupo trava;
+    if (!ArquivoDoSalvamento(salvarComo, arquivo, trava))
+        return false;
+    const QString pasta = QFileInfo(arquivo).absolutePath();
     const bool noLugar = !arquivo_.isEmpty() && MesmoArquivo(arquivo, arquivo_);
-    const QString arquivoLista = ArquivoPendentes(arquivo);
     // What was kept is told once, when the save ends or stops.
     GuardaArquivos guarda;
     // Another folder may hold what a save there did not live to end left (a save-as cut before its
-    // group file): its lists, known by their own first line, are settled before anything is asked
-    // or written, as an open of a group there would settle them.
-    if (!noLugar && principal_ && naoAbertos_.empty() && HaListas(arquivo)) {
-        QSet<QString> nomeados;
-        if (GuardaArquivos::Comum(arquivo))
-            NomeadosPeloGrupo(arquivo, nomeados);
-        RetomarListas(
-            arquivo, guarda, NomeadosPorOutrosGrupos(arquivo),
-            [&](const QString& c) {
-                return MesmoArquivo(c, arquivo) || nomeados.contains(QFileInfo(c).fileName().toLower());
-            },
-            true, false);
-    }
-    const bool listaPropria = noLugar && ListaLegivel(arquivo);
-    // What lies at the group file's name now is the group's or is given up below: only that is
-    // replaced, stamped before the question, so a file rewritten while it stands is not replaced
-    // unseen. The group's own file changed by another program since this one read or wrote it is
-    // asked about as a document's is.
-    EstampaArquivo grupoAceito = EstampaArquivo::De(arquivo);
-    const bool grupoProprio = noLugar && (!estampa_.existe || GuardaArquivos::Mesmo(arquivo, estampa_));
-    const bool grupoAlterado = noLugar && !grupoProprio && estampa_.existe && GuardaArquivos::Comum(arquivo);
-    if (grupoAlterado && !PodeSobrescrever(arquivo, estampa_, &grupoAceito))
-        return false;
-    QStringList alvos{arquivo, arquivoLista};
-    for (const Projeto* p : projetos_)
-        alvos << p->ArquivosEm(pasta);
-    const auto proprio = [&](const QString& c) {
-        if (c == arquivo)
-            return grupoProprio || grupoAlterado;
-        if (c == arquivoLista)
-            return listaPropria;
-        return Nomeado(c);
-    };
-    // The save's list: what lies at its name now is replaced (the group's, or given up below),
-    // then the list as this save last wrote it.
+    // group file): settled before anything is asked or written, as an open of a group there would.
+    if (!noLugar)
+        RetomarNaPasta(arquivo, guarda);
     Gravacao g;
     g.arquivo = arquivo;
-    g.lista = EstampaArquivo::De(arquivoLista);
     g.desdeNs = AgoraNs() - 2000000000LL;
-    if (!GuardaArquivos::ConfirmarSubstituir(alvos, proprio, Texto(textos::kNaoFoiPossivelSalvarProjeto)))
+    EstampaArquivo grupoAceito;
+    if (!JulgarAlvos(arquivo, noLugar, grupoAceito, g.lista))
         return false;
     // The files the other groups of the folder name, read once: the save writes none of theirs.
     g.deOutros = NomeadosPorOutrosGrupos(arquivo);
@@ -1535,61 +1619,38 @@ bool GrupoProjetos::Salvar(bool salvarComo) {
         return false;
     };
     PassoSalvo();
-    for (std::size_t i = 0; i < projetos_.size(); ++i) {
-        naoAbertosEm(i, false);
-        Projeto* p = projetos_[i];
-        // The first project that cannot be written (it said why) ends the save: neither the
-        // projects after it nor the group file are written, and the build must not start.
-        if (!p->Salvar(pasta))
-            return parar(true);
-        if (g.falhou)
-            return parar(false);
-        const QString escrito =
-            p->GetArquivo().isEmpty() ? pasta + u'/' + p->GetNome() + Extensao(*p) : p->GetArquivo();
-        listar(CaminhoParaChave(QDir(pasta).relativeFilePath(escrito)));
-        // The files it wrote, stamped: the next open may remove them only while they are those.
-        if (!GravarLista(g))
-            return parar(false);
-        PassoSalvo();
-    }
-    naoAbertosEm(projetos_.size(), true);
-    const QByteArray textoGrupo = TextoXml(*xml);
-    // Into another folder, a new group file takes the mode of the one it follows, as every copy
-    // does, over an older copy too.
-    const std::optional<arquivo::ModoHerdado> modo =
-        noLugar || arquivo_.isEmpty() ? std::nullopt : ModoDaCopia(arquivo_);
-    QString erroGrupo;
-    const bool grupoGravado =
-        GravarArquivoDoGrupo(arquivo, textoGrupo, erroGrupo, [&](EstampaArquivo& escrito) {
-            struct stat st {};
-            erroGrupo = GravarDoGrupo(arquivo, textoGrupo, grupoAceito, modo, nullptr, &st);
-            if (!erroGrupo.isEmpty())
-                return false;
-            escrito = EstampaArquivo::Escrito(arquivo, st);
-            // The group's own from now on, as written, wherever the save stops after.
-            if (noLugar)
-                estampa_ = escrito;
-            return true;
-        });
-    if (!grupoGravado) {
-        DizerNaoSalvo(erroGrupo);
+    QStringList caminhos;
+    bool dito = false;
+    if (!SalvarProjetos(pasta, g, caminhos, dito))
+        return parar(dito);
+    auto xml = XmlDoGrupo(pasta, caminhos);
+    EstampaArquivo escrito;
+    QString erro;
+    if (!GravarArquivoGrupo(arquivo, TextoXml(*xml), grupoAceito, noLugar, escrito, erro)) {
+        DizerNaoSalvo(erro);
         return parar(true);
     }
     if (g.falhou)
         return parar(false);
-    SetArquivo(arquivo);
+    SetArquivo(arquivo, escrito);
     if (trava.GetTravado())
         trava_ = std::move(trava);
     xml_ = std::move(xml);
     PassoSalvo();
-    // Only now does the group's file name the files every rename wrote: the old ones may go.
+    // Only now does the group's file name the files every rename wrote: the old ones may go, but
+    // what a file on disk still names (a project file another program wrote there) stays.
+    QSet<QString> noDisco;
+    NomeadosPeloGrupo(arquivo, noDisco);
+    const auto nomeadoNoDisco = [&noDisco](const QString& c) {
+        return noDisco.contains(QFileInfo(c).fileName().toLower());
+    };
     for (Projeto* p : projetos_)
-        p->RemoverArquivosDeixados(pasta_, guarda);
+        p->RemoverArquivosDeixados(pasta_, guarda, nomeadoNoDisco);
     // Everything this save listed is named now or was settled above: its list goes, whatever
     // the group could read (a list that outlived its save would take back files at an open).
     gravacao_ = nullptr;
     if (g.lista.existe)
-        guarda.Remover(arquivoLista, g.lista);
+        guarda.Remover(ArquivoPendentes(arquivo), g.lista);
     guarda.Informar();
     PassoSalvo();
     SetModificado(false);

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "CompilacaoGrupo.h"
 #include "EstampaArquivo.h"
@@ -48,10 +49,11 @@ public:
         GrupoProjetos* grupo, const QString& nome, const QString& descricao, const QString& versao)>;
     static void DefinirCriadorProjetoExe(CriadorProjeto criador);
 
-    // A project file opened as XML, with the path it came from.
+    // A project file opened as XML, with the path it came from and the file as the read found it.
     struct DocumentoProjeto {
         std::unique_ptr<pugi::xml_document> xml;
         QString arquivo;
+        EstampaArquivo lida = {};
     };
 
     GrupoProjetos(const QString& nome, bool principal);
@@ -88,7 +90,13 @@ public:
 
     const QString& GetNome() const { return nome_; }
     const QString& GetArquivo() const { return arquivo_; }
-    void SetArquivo(const QString& arquivo);
+    // The group's file and the record of it, together, whatever door gives the group its file (an
+    // open, a save, a save as, a rename): the file as this program read it or last wrote it, from
+    // the read's or the writer's own stamp, or carried along by the rename that moved it. Without a
+    // record (a group made by a test), a save takes what lies there for the group's own.
+    void SetArquivo(const QString& arquivo, const EstampaArquivo& registro = {});
+    // The record of the group file; none when it is not of that file.
+    EstampaArquivo EstampaDoArquivo() const;
     bool GetModificado() const { return modificado_; }
     void SetModificado(bool modificado);
     bool GetPrincipal() const { return principal_; }
@@ -258,6 +266,33 @@ private:
     template <class D> D* ImportarDocumento(Projeto* projeto, const QString& arquivo);
     // The name read with the group's file; a rename goes through Renomear, which asks the gate.
     void SetNome(const QString& nome) { nome_ = nome; }
+    // The steps of a save, each checked alone (Salvar runs them in order).
+    struct Gravacao;
+    // The file the save writes: the group's own, or, for a save as or a group never saved, the
+    // group's name in a folder the user picks, whose lock `trava` takes (the group's own lock is had
+    // first otherwise). False, after its box, when the save must not go on.
+    bool ArquivoDoSalvamento(bool salvarComo, QString& arquivo, TravaGrupo& trava);
+    // Into a folder not the group's: what a save of it there did not live to end left is taken back
+    // through `guarda`, as an open of the group there would.
+    void RetomarNaPasta(const QString& arquivo, GuardaArquivos& guarda) const;
+    // What the save into `arquivo` may replace, asked before anything is written: the group's file
+    // another program changed since this one read or wrote it, then the files of the group's names
+    // that lie there and are none of its own. `grupo` and `lista` get the files judged at the group
+    // file's and the list's names, the only ones the save replaces there. False: nothing is written.
+    bool JulgarAlvos(const QString& arquivo, bool noLugar, EstampaArquivo& grupo,
+                     EstampaArquivo& lista) const;
+    // Saves every project into `pasta`, listed as the save goes; `caminhos` gets the path of each
+    // one's file as the group file names it. False at the first project that could not be written
+    // (`dito`: it said why) or whose writes the list could not record.
+    bool SalvarProjetos(const QString& pasta, Gravacao& g, QStringList& caminhos, bool& dito);
+    // The group file's document: the active project, then each project's path (`caminhos`) in group
+    // order, with each project that could not be opened where it stood.
+    std::unique_ptr<pugi::xml_document> XmlDoGrupo(const QString& pasta, const QStringList& caminhos) const;
+    // Writes the group file, replacing only the file `aceito` stamps; written, `escrito` is its
+    // record as the writer put it there (the group's at once where it is the group's own file).
+    // False with `erro`.
+    bool GravarArquivoGrupo(const QString& arquivo, const QByteArray& texto, const EstampaArquivo& aceito,
+                            bool noLugar, EstampaArquivo& escrito, QString& erro);
     // A save under way: what its list names, and how to write it again.
     struct Gravacao {
         QString arquivo; // the group file it writes

@@ -490,7 +490,6 @@ bool ProjetoBloco::Carregar(pugi::xml_document& projeto) {
                              false))
             throw ErroBloco("desenho");
         SetModificado(false);
-        MarcarLido();
         return true;
     } catch (const ErroTamanhoArray& e) {
         MostrarDialogo(TipoDialogo::Erro, ::Texto(textos::kNaoFoiPossivelCarregarProjetoBloco) + u'\n' +

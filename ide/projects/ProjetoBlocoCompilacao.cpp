@@ -85,7 +85,7 @@ bool ProjetoBloco::Limpar(bool informar) {
         m->EntrarNivel();
     }
     const QString pasta = PastaProjeto();
-    if (pasta.isEmpty() || !RemoverSaidas()) {
+    if (pasta.isEmpty() || !RemoverSaidas(informar)) {
         if (m)
             m->AddMensagem(tmErro, Texto(textos::kErroLimpeza));
         return false;
@@ -256,8 +256,7 @@ void ProjetoBloco::GerarObjeto(const QByteArray& arquivoBin) {
     for (const QString& c : saidas)
         if (!SaidaLivre(c)) {
             if (GetMensagens())
-                GetMensagens()->AddMensagem(tmErro,
-                                            TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(c)}));
+                GetMensagens()->AddMensagem(tmErro, SaidaRecusada(c));
             throw ErroCompilacao(Texto(textos::kErroCompilacao).toStdString());
         }
     // A file that could not be written is reported, and no half pair is left: what this build
@@ -294,7 +293,7 @@ bool ProjetoBloco::Compilar() {
     if (!Limpar(false))
         return false;
     // Whatever happens below, what it wrote is this build's output, as it wrote it.
-    const auto anotar = qScopeGuard([this] { AnotarSaidas(false); });
+    const auto anotar = qScopeGuard([this] { AnotarSaidas(); });
     linhaInit_ = -1;
     linhaExec_ = -1;
     bool ok = VerificarDesenho();

@@ -514,7 +514,6 @@ bool ProjetoExe::Carregar(pugi::xml_document& projeto) {
         }
         SetModificado(modificado);
         DefinirArquivo(arquivo);
-        MarcarLido();
         return true;
     } catch (const ErroArquivoExe& e) {
         MostrarDialogo(TipoDialogo::Erro,

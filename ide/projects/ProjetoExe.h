@@ -175,8 +175,10 @@ private:
     void GravarTexto(const QString& caminho, const QStringList& linhas);
     // Writes an output of the build; throws, naming the file and why, when it was not written.
     void GravarSaida(const QString& caminho, const QByteArray& bytes);
-    // Raises when its clean kept what lies where the build writes `caminho`.
-    void VerificarSaida(const QString& caminho) const;
+    // Raises when its clean kept what lies where the build writes `caminho`, saying what lies there.
+    void VerificarSaida(const QString& caminho);
+    // The names of the packages' copies of their tables, noted by name after a build.
+    QStringList CopiasDePacotes() const;
     bool CompilarDiagramas();
     // Asks each module package that checks blocks about every block of `d` using it; each block it
     // refuses is marked and reported. False when any was refused.
@@ -198,4 +200,6 @@ private:
     std::uint32_t versaoConfig_ = 0;
     std::uint32_t tamanhoConfig_ = 0;
     std::vector<std::uint8_t> config_;
+    // The outputs the build's own writers were asked for since it began (written or not).
+    QStringList escritas_;
 };

@@ -113,9 +113,12 @@ bool ProjetoExe::Montar(const QStringList& fonte, const QString& objeto) {
     return true;
 }
 
-void ProjetoExe::VerificarSaida(const QString& caminho) const {
+void ProjetoExe::VerificarSaida(const QString& caminho) {
+    // Never noted by name afterwards: whatever lies there once the build ends is either what the
+    // writer put there (stamped as it told it) or no file of the build's.
+    escritas_ << caminho;
     if (!SaidaLivre(caminho))
-        throw ErroProjetoExe(TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(caminho)}));
+        throw ErroProjetoExe(SaidaRecusada(caminho));
 }
 
 void ProjetoExe::GravarSaida(const QString& caminho, const QByteArray& bytes) {
@@ -127,9 +130,26 @@ void ProjetoExe::GravarSaida(const QString& caminho, const QByteArray& bytes) {
                                     QDir::toNativeSeparators(pasta).toStdString(), falha)));
     // Only over what the clean left to this build; what it kept, or no regular file, stays.
     QString erro;
-    if (!GravarArquivoDocumento(caminho, bytes, &erro,
-                                [this, caminho](const struct stat&) { return SaidaLivre(caminho); }))
+    struct stat escrito {};
+    if (!GravarArquivoDocumento(
+            caminho, bytes, &erro, [this, caminho](const struct stat&) { return SaidaLivre(caminho); },
+            std::nullopt, &escrito))
         throw ErroProjetoExe(erro);
+    // As the writer put it there: what another program puts at the name since is no output of the
+    // build's, and the next build asks before it goes.
+    SaidaGravada(EstampaArquivo::Escrito(caminho, escrito));
+}
+
+QStringList ProjetoExe::CopiasDePacotes() const {
+    // A module package leaves copies of its table's source in OBJ and tells no stamp of them:
+    // what lies at such a name the build's own writer did not write is noted as it lies.
+    QStringList r;
+    const QString obj = GetPastaProjeto() + QStringLiteral("OBJ/");
+    for (const QString& c : Saidas())
+        if (c.startsWith(obj) && !escritas_.contains(c) &&
+            (c.endsWith(QLatin1String(".src")) || c.endsWith(QLatin1String(".txt"))))
+            r << c;
+    return r;
 }
 
 void ProjetoExe::GravarTexto(const QString& caminho, const QStringList& linhas) {
@@ -171,7 +191,7 @@ bool ProjetoExe::Limpar(bool informar) {
         m->AddMensagem(tmTitulo, TextoF(textos::kLimpando, {GetNome()}));
         m->EntrarNivel();
     }
-    if (GetPastaProjeto().isEmpty() || !RemoverSaidas()) {
+    if (GetPastaProjeto().isEmpty() || !RemoverSaidas(informar)) {
         if (m)
             m->AddMensagem(tmErro, ::Texto(textos::kErroLimpeza));
         return false;
@@ -394,10 +414,12 @@ bool ProjetoExe::Compilar() {
     // Read once: the build writes the side files the options asked for when it started.
     criarSrc = GetOpcoes()->GetCriarSrc();
     criarTxt = GetOpcoes()->GetCriarTXT();
+    escritas_.clear();
     if (!Limpar(false))
         return false;
-    // Whatever happens below, what lies at the output names then is this build's.
-    const auto anotar = qScopeGuard([this] { AnotarSaidas(); });
+    // Whatever happens below, what the build wrote is its own, as the writer put it there, and so
+    // are the packages' copies of their tables.
+    const auto anotar = qScopeGuard([this] { AnotarSaidas(CopiasDePacotes()); });
     bool ok = VerificarLinhas();
     ok = VerificarLinks() && ok;
     ListaGlobalEquips* equips = GetEquipamentos();
@@ -781,7 +803,8 @@ bool ProjetoExe::LinkarProjeto() {
     if (!e)
         return false;
     GravarTexto(f + QStringLiteral("OBJ/linker.src"), QStringList(objetos.begin(), objetos.end()));
-    VerificarSaida(GetArquivoExe());
+    const QString exe = GetArquivoExe();
+    VerificarSaida(exe);
 
     ProjetoLinker projeto;
     projeto.versaoConfig = static_cast<std::int32_t>(versaoConfig_);
@@ -802,5 +825,12 @@ bool ProjetoExe::LinkarProjeto() {
     Linker linker(&projeto, &lista, &equip, GetOpcoes()->GetPastaLIBs().toStdString(), GetMensagens());
     if (!linker.Linkar())
         return false;
-    return linker.SalvarExe(GetArquivoExe().toStdString());
+    // Only over what the clean left to this build, and recorded as the linker's writer put it there.
+    struct stat escrito {};
+    if (!linker.SalvarExe(
+            QFile::encodeName(exe).toStdString(), [this, exe](const struct stat&) { return SaidaLivre(exe); },
+            &escrito))
+        return false;
+    SaidaGravada(EstampaArquivo::Escrito(exe, escrito));
+    return true;
 }

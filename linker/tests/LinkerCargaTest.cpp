@@ -444,6 +444,47 @@ TEST_F(LinkerTeste, ImagemSoOndeNadaHaOuUmArquivoComum) {
     EXPECT_EQ(std::string(referencia.begin(), referencia.begin() + 5), "KyEXE");
 }
 
+// The image goes over a regular file only where the caller allows (a file the build did not write
+// stays, said), and the caller is told the file the writer put in place, from the writer's own
+// descriptor: what it records as written is that file, whatever lies at the name later.
+TEST_F(LinkerTeste, ImagemSoSobreOQueOChamadorPermiteEEstampadaPeloEscritor) {
+    namespace fs = std::filesystem;
+    const fs::path exe = pasta / "Climatizacao.kyexe";
+    std::ofstream(exe) << "KyEXE1 de outro programa";
+    const auto recusa = [](const struct stat&) { return false; };
+    const auto aceita = [](const struct stat&) { return true; };
+    for (const bool pode : {false, true}) {
+        SCOPED_TRACE(pode ? "allowed" : "refused");
+        mensagens.itens.clear();
+        std::vector<std::string> lista = {Obj("ok", Marcado(1, "main_init"))};
+        Linker linker(&projeto, &lista, &equipamento, libs.string(), &mensagens);
+        ASSERT_TRUE(linker.Linkar());
+        struct stat colocado {};
+        colocado.st_ino = 0;
+        const bool gravado = pode ? linker.SalvarExe(exe.string(), aceita, &colocado)
+                                  : linker.SalvarExe(exe.string(), recusa, &colocado);
+        ASSERT_EQ(gravado, pode) << mensagens.Todas();
+        if (!pode) {
+            EXPECT_EQ(teste::Descrever(exe), "arquivo:KyEXE1 de outro programa");
+            EXPECT_TRUE(mensagens.Tem(Formatar(
+                kylinker::kNaoGravado,
+                {exe.string(), "há nesse nome um arquivo que a compilação não gravou, e ele foi mantido"})))
+                << mensagens.Todas();
+            EXPECT_EQ(colocado.st_ino, 0u) << "nothing told of a file not written";
+            continue;
+        }
+        struct stat agora {};
+        ASSERT_EQ(::lstat(exe.c_str(), &agora), 0);
+        EXPECT_EQ(colocado.st_dev, agora.st_dev);
+        EXPECT_EQ(colocado.st_ino, agora.st_ino);
+        EXPECT_EQ(colocado.st_size, agora.st_size);
+        EXPECT_EQ(colocado.st_mtim.tv_sec, agora.st_mtim.tv_sec);
+        EXPECT_EQ(colocado.st_mtim.tv_nsec, agora.st_mtim.tv_nsec);
+        const fluxo::Bytes imagem = Ler(exe.string());
+        EXPECT_EQ(std::string(imagem.begin(), imagem.begin() + 5), "KyEXE");
+    }
+}
+
 TEST_F(LinkerTeste, ModuloSoDeDados) {
     ObjetoTeste dados;
     dados.Var("a", 10, 8, true); // no code at all

@@ -328,6 +328,10 @@ const std::unordered_map<int, const char*>& Tabela() {
          "por ela:\r\n%s\r\nRemovê-los? Os que ficarem não serão substituídos."},
         {textos::kSaidaMantida, "'%s' não foi gravado pela compilação e foi mantido."},
         {textos::kSaidaAlheia, "'%s' não foi gravado pela compilação e não será substituído."},
+        {textos::kRegistroSaidasNaoGravado,
+         "O registro do que as compilações gravaram não pôde ser gravado no arquivo '%s', na pasta '%s': %s. "
+         "Até o programa ser fechado ele fica na memória; depois, a compilação perguntará antes de remover o "
+         "que gravou agora."},
         {textos::kConfiguracaoMantida, "As configurações alteradas valem só até o programa ser fechado."},
         {textos::kMantidoComOutroNome,
          "Enquanto o arquivo '%s' era gravado, outro programa mudou o que havia nesse nome. O arquivo abaixo "

@@ -285,6 +285,7 @@ enum Id : int {
     kSaidasAlheias = 3505,
     kSaidaMantida = 3506,
     kSaidaAlheia = 3507,
+    kRegistroSaidasNaoGravado = 3510,
     kConfiguracaoMantida = 3508,
     // What another program put at a name the writer used while it wrote: kept there, named.
     kMantidoComOutroNome = 3520,

@@ -151,7 +151,8 @@ bool Codigo::Ler() {
         // stays unloaded so that no save writes an empty text in its place.
         QByteArray bytes;
         QString erro;
-        if (!LerArquivoDocumento(GetArquivo(), bytes, &erro)) {
+        EstampaArquivo lida;
+        if (!LerDocumentoEstampado(GetArquivo(), bytes, lida, &erro)) {
             erroLeitura_ = true;
             SetErroCarga(erro);
             MostrarDialogo(TipoDialogo::Erro,
@@ -162,7 +163,7 @@ bool Codigo::Ler() {
         }
         linhas_ = EmLinhas(QString::fromStdString(win1252::DecodificarArquivo(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))));
-        MarcarLido(GetArquivo());
+        MarcarLido(lida);
     }
     SetModificado(false);
     SetCarregado(true);

@@ -146,7 +146,13 @@ bool ComponenteProjeto::LevarNaoLido(const QString& caminho, bool livre, const Q
     if (QFileInfo(arquivo_) != QFileInfo(caminho) &&
         !(LerArquivoDocumento(arquivo_, bytes, &erro) &&
           GravarNoGrupo(caminho, bytes, erro, [&](EstampaArquivo& escrito) {
-              return CopiarArquivo(arquivo_, caminho, &erro, &escrito);
+              if (!CopiarArquivo(arquivo_, caminho, &erro, &escrito))
+                  return false;
+              // The copy as the writer put it there, the document's file from now on (an export's
+              // copy is none of its own).
+              if (!Exportando())
+                  estampa_ = escrito;
+              return true;
           }))) {
         erroGravacao_ = erro;
         return false;

@@ -94,8 +94,9 @@ protected:
     void SetErroGravacao(const QString& e) { erroGravacao_ = e; }
     // The document was written at `caminho`, its file from now on.
     void ArquivoGravado(const QString& caminho);
-    // The file as this document read it: a save over it after another program changed it asks.
-    void MarcarLido(const QString& caminho) { estampa_ = EstampaArquivo::De(caminho); }
+    // The file as this document's read found it (LerDocumentoEstampado, CarregarXmlEstampado): a
+    // save over it after another program changed it asks.
+    void MarcarLido(const EstampaArquivo& lida) { estampa_ = lida; }
     // Writes the document's bytes at `caminho` as SalvarSobreLido does; false, the old file whole
     // (or another program's since), with GetErroGravacao() naming the file and the cause.
     bool GravarDocumento(const QString& caminho, const QByteArray& bytes);

@@ -374,7 +374,8 @@ bool Diagrama::Ler() {
 void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados) {
     pugi::xml_document doc;
     QString erroLeitura;
-    if (!CarregarXml(GetArquivo(), doc, &erroLeitura)) {
+    EstampaArquivo lida;
+    if (!CarregarXmlEstampado(GetArquivo(), doc, lida, &erroLeitura)) {
         // A file that is missing or no file at all is named; one that does not parse is damaged.
         if (!erroLeitura.isEmpty())
             throw ErroArquivo(erroLeitura);
@@ -456,7 +457,7 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
     }
     RenomearTodos(*desenho_);
     SetDataAlteracao(QFileInfo(GetArquivo()).lastModified());
-    MarcarLido(GetArquivo());
+    MarcarLido(lida);
     SetCarregado(true);
     RemoverLinksDesatualizados();
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pugixml.hpp>
+
 #include "ArquivoXml.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
@@ -22,6 +24,12 @@ EstampaArquivo EstampaArquivo::De(const QString& caminho) {
 
 QString EstampaArquivo::Absoluto(const QString& caminho) {
     return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+}
+
+EstampaArquivo EstampaArquivo::Em(const QString& outro) const {
+    EstampaArquivo e = *this;
+    e.caminho = Absoluto(outro);
+    return e;
 }
 
 EstampaArquivo EstampaArquivo::Escrito(const QString& caminho, const struct stat& st) {
@@ -67,6 +75,41 @@ bool EstampaArquivo::Descreve(const struct stat& st) const {
 
 arquivo::PodeSubstituir EstampaArquivo::SoEste() const {
     return [estampa = *this](const struct stat& st) { return estampa.Descreve(st); };
+}
+
+namespace {
+
+std::function<void(const QString&)>& GanchoLeitura() {
+    static std::function<void(const QString&)> g;
+    return g;
+}
+
+// The read `ler` of `caminho`, stamped. The reader tells nothing of the file it opened: the stamp
+// is its look at the name right before the read, so that whatever comes there after that look,
+// before the bytes are taken or after, differs from it and the next save asks. A file swapped in
+// between the look and the open is read and asked about once, never missed.
+template <class F> bool LerEstampado(const QString& caminho, EstampaArquivo& lida, F ler) {
+    const EstampaArquivo antes = EstampaArquivo::De(caminho);
+    const bool lido = ler();
+    if (GanchoLeitura())
+        GanchoLeitura()(caminho);
+    lida = lido && antes.existe ? antes : EstampaArquivo{};
+    return lido;
+}
+
+} // namespace
+
+void DefinirDepoisDeLer(std::function<void(const QString& caminho)> gancho) {
+    GanchoLeitura() = std::move(gancho);
+}
+
+bool LerDocumentoEstampado(const QString& caminho, QByteArray& bytes, EstampaArquivo& lida, QString* erro) {
+    return LerEstampado(caminho, lida, [&] { return LerArquivoDocumento(caminho, bytes, erro); });
+}
+
+bool CarregarXmlEstampado(const QString& caminho, pugi::xml_document& doc, EstampaArquivo& lida,
+                          QString* erro) {
+    return LerEstampado(caminho, lida, [&] { return CarregarXml(caminho, doc, erro); });
 }
 
 bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida, EstampaArquivo* julgada) {

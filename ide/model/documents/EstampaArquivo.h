@@ -3,12 +3,17 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
 
 #include "ArquivoComum.h"
+
+namespace pugi {
+class xml_document;
+}
 
 // A file as a document read or last wrote it: a write by another program since (even one that
 // renames a new file over it) gives another stamp.
@@ -28,6 +33,10 @@ struct EstampaArquivo {
     static EstampaArquivo Escrito(const QString& caminho, const struct stat& st);
     // The path as stamps keep it: absolute and clean.
     static QString Absoluto(const QString& caminho);
+    // The same file under the name `caminho`, where a rename moved it: a rename keeps a file's
+    // device, inode, size and time, so the record goes with it, and whatever else lies there then
+    // is told apart from it.
+    EstampaArquivo Em(const QString& caminho) const;
     // As lists of files keep it: device, inode, size and time, tab-separated (the path apart).
     QString Campos() const;
     // Read back from those four fields; not `existe` when they are no stamp.
@@ -39,6 +48,18 @@ struct EstampaArquivo {
     // is replaced, and nothing where nothing lay.
     arquivo::PodeSubstituir SoEste() const;
 };
+
+// Reads a document or project file as every one is read (LerArquivoDocumento, CarregarXml) and
+// stamps, in `lida`, the file its bytes came from: a file another program puts there after the read
+// (a sync client, a version-control update) is a change the next save asks about. Nothing is
+// stamped when the read fails.
+bool LerDocumentoEstampado(const QString& caminho, QByteArray& bytes, EstampaArquivo& lida,
+                           QString* erro = nullptr);
+bool CarregarXmlEstampado(const QString& caminho, pugi::xml_document& doc, EstampaArquivo& lida,
+                          QString* erro = nullptr);
+// Tests: called right after such a read took its bytes, before the file is looked at again: the
+// moment another program may put its own file there. Unset in the program.
+void DefinirDepoisDeLer(std::function<void(const QString& caminho)> gancho);
 
 // Before writing over `caminho`: true when it may be written. When it is the file `lida` stamped
 // and another program changed it since, the user is asked first. `julgada` (when given) gets the

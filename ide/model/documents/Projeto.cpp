@@ -280,29 +280,46 @@ void Projeto::ConfirmarSaidas() {
     for (const QString& c : saidas.Alheias(Saidas()))
         if (GuardaArquivos::Comum(c))
             comuns << c;
-    if (!comuns.isEmpty() &&
+    if (comuns.isEmpty() ||
         MostrarDialogo(TipoDialogo::Confirmacao,
-                       TextoF(textos::kSaidasAlheias, {nome_, GuardaArquivos::UmPorLinha(comuns)})) == mrSim)
-        saidas.Aceitar(comuns);
+                       TextoF(textos::kSaidasAlheias, {nome_, GuardaArquivos::UmPorLinha(comuns)})) != mrSim)
+        return;
+    // Before the build clears its messages: said in a box.
+    if (const QString aviso = saidas.Aceitar(comuns); !aviso.isEmpty())
+        MostrarDialogo(TipoDialogo::Erro, aviso);
 }
 
-bool Projeto::RemoverSaidas() {
+bool Projeto::RemoverSaidas(bool informar) {
     saidasGravadas_.clear();
     GuardaArquivos guarda;
     const bool ok = SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Remover(Saidas(), guarda);
     saidasMantidas_ = guarda.Mantidos();
-    if (mensagens_)
-        for (const QString& c : saidasMantidas_)
+    for (const QString& c : saidasMantidas_) {
+        if (!mensagens_)
+            break;
+        if (GuardaArquivos::Comum(c))
             mensagens_->AddMensagem(tmInformacao,
                                     TextoF(textos::kSaidaMantida, {QDir::toNativeSeparators(c)}));
+        else if (informar)
+            mensagens_->AddMensagem(tmInformacao, TextoNaoComum(c, true));
+    }
     return ok;
 }
 
-void Projeto::AnotarSaidas(bool porNome) {
+QString Projeto::SaidaRecusada(const QString& caminho) {
+    return GuardaArquivos::Comum(caminho) || !GuardaArquivos::Existe(caminho)
+               ? TextoF(textos::kSaidaAlheia, {QDir::toNativeSeparators(caminho)})
+               : TextoNaoComum(caminho, true);
+}
+
+void Projeto::AnotarSaidas(const QStringList& porNome) {
     const std::vector<EstampaArquivo> gravadas = std::exchange(saidasGravadas_, {});
-    if (!arquivo_.isEmpty())
-        SaidasCompilacao(QFileInfo(arquivo_).absolutePath())
-            .Anotar(Saidas(), saidasMantidas_, gravadas, porNome);
+    if (arquivo_.isEmpty())
+        return;
+    const QString aviso =
+        SaidasCompilacao(QFileInfo(arquivo_).absolutePath()).Anotar(porNome, saidasMantidas_, gravadas);
+    if (!aviso.isEmpty() && mensagens_)
+        mensagens_->AddMensagem(tmErro, aviso);
 }
 
 bool Projeto::SaidaLivre(const QString& caminho) const {
@@ -374,15 +391,17 @@ bool Projeto::NomeiaArquivo(const QString& arquivo) const {
            std::any_of(codigos_.begin(), codigos_.end(), mesmo);
 }
 
-void Projeto::RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda) {
+void Projeto::RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda,
+                                      const std::function<bool(const QString&)>& nomeadoNoDisco) {
     std::vector<const Projeto*> projetos{this};
     for (int i = 0; grupo_ && i < grupo_->GetNumProjetos(); ++i)
         if (const Projeto* p = grupo_->GetProjeto(i); p && p != this)
             projetos.push_back(p);
-    // A file some project or document still names (two that shared one) is kept.
-    const auto nomeado = [&projetos](const QString& arquivo) {
+    // A file some project or document still names (two that shared one), or a file on disk, is kept.
+    const auto nomeado = [&projetos, &nomeadoNoDisco](const QString& arquivo) {
         return std::any_of(projetos.begin(), projetos.end(),
-                           [&](const Projeto* p) { return p->NomeiaArquivo(arquivo); });
+                           [&](const Projeto* p) { return p->NomeiaArquivo(arquivo); }) ||
+               (nomeadoNoDisco && nomeadoNoDisco(arquivo));
     };
     QStringList saidasAntigas;
     for (const QString& antigo : deixados_.Lista())

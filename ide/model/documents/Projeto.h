@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -107,8 +108,10 @@ public:
     bool RenomearArquivo(const Licenca& licenca, const QString& nome);
     // The group's file, written in `pasta`, names the files of this project's last save: the
     // files its renames left behind there go, through the guard, and with them what a build wrote
-    // under the project's old name (SaidasDoNome), while it is still what the build wrote.
-    void RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda);
+    // under the project's old name (SaidasDoNome), while it is still what the build wrote. What a
+    // file on disk still names (`nomeadoNoDisco`) stays.
+    void RemoverArquivosDeixados(const QString& pasta, GuardaArquivos& guarda,
+                                 const std::function<bool(const QString&)>& nomeadoNoDisco = {});
     // The files a save into `pasta` writes: the project file and, for an equipment project, the
     // files of its documents.
     QStringList ArquivosEm(const QString& pasta) const;
@@ -159,8 +162,9 @@ public:
     // A block project's document changed, or was saved or given up: the project stays modified
     // while any other of its edits is unsaved.
     void DocumentoModificado(bool modificado);
-    // The project file as it was just read: a save over it after another program changed it asks.
-    void MarcarLido() { estampa_ = EstampaArquivo::De(arquivo_); }
+    // The project file as the read that gave its document found it (CarregarXmlEstampado): a save
+    // over it after another program changed it asks.
+    void MarcarLido(const EstampaArquivo& lida) { estampa_ = lida; }
     // The project file as this program read it or last wrote it. A rename leaves that file behind,
     // to go only while it is still that file.
     EstampaArquivo EstampaDoArquivo() const {
@@ -228,18 +232,22 @@ protected:
     void OrdenarDiagramas();
     void OrdenarCodigos();
     // The clean: removes what a build left, each only while it is still as written; what stays is
-    // said in the messages, one line each, and kept for AnotarSaidas. False when an output of a
-    // build could not be removed.
-    bool RemoverSaidas();
+    // kept for AnotarSaidas and said in the messages, one line each: a regular file the user kept;
+    // with `informar` (a clean of its own), what else lies there too (a build says that where it
+    // meets it, SaidaRecusada). False when an output of a build could not be removed.
+    bool RemoverSaidas(bool informar);
     // A build wrote an output: `escrito` stamps the file the writer put there, as it told it.
     void SaidaGravada(const EstampaArquivo& escrito) { saidasGravadas_.push_back(escrito); }
     // After a build: the outputs it wrote (SaidaGravada) are its own, as the writer put them there;
-    // with `porNome`, what lies at the other output names now too (written by what tells no
-    // stamp), but what its clean kept.
-    void AnotarSaidas(bool porNome = true);
+    // what lies at `porNome` now is its own too (written by what tells no stamp: a package's copy),
+    // but what its clean kept. A record that cannot be kept on disk is said once in the messages.
+    void AnotarSaidas(const QStringList& porNome = {});
     // Whether a build may write an output at `caminho`: its clean did not keep what lies there
     // (what appeared since is this build's own, a package's copy say).
     bool SaidaLivre(const QString& caminho) const;
+    // Why a build stops short of writing `caminho`, which its clean kept: a regular file the user
+    // kept, or in one sentence what else lies there (a folder, a link, a FIFO).
+    static QString SaidaRecusada(const QString& caminho);
 
 private:
     std::unique_ptr<std::vector<std::string>> palavras_;

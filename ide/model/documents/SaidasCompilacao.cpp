@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include "ArquivoNaoComum.h"
 #include "ArquivoXml.h"
+#include "CriarPasta.h"
 #include "GuardaArquivos.h"
 #include "PastaDadosUsuario.h"
+#include "Textos.h"
 
 namespace {
 
@@ -24,6 +29,19 @@ constexpr qint64 kTamanhoMaximo = 4 * 1024 * 1024;
 // One build thread and the interface thread may update the same record.
 std::mutex& Trava() {
     static std::mutex m;
+    return m;
+}
+
+// The records that could not be written, by folder, held for as long as the program runs; and the
+// folders whose record's failure was said (until it is written again).
+struct Memoria {
+    std::mutex trava;
+    std::map<QString, std::map<QString, EstampaArquivo>> registros;
+    std::set<QString> ditos;
+};
+
+Memoria& NaMemoria() {
+    static Memoria m;
     return m;
 }
 
@@ -69,6 +87,13 @@ QString SaidasCompilacao::ArquivoRegistro(const QString& pasta) {
 }
 
 SaidasCompilacao::Registro SaidasCompilacao::Ler() const {
+    {
+        // Newer than whatever the file holds: it could not be written.
+        Memoria& m = NaMemoria();
+        const std::lock_guard<std::mutex> trava(m.trava);
+        if (const auto it = m.registros.find(Chave(pasta_)); it != m.registros.end())
+            return it->second;
+    }
     Registro r;
     QByteArray bytes;
     const QString arquivo = ArquivoRegistro(pasta_);
@@ -101,18 +126,54 @@ SaidasCompilacao::Registro SaidasCompilacao::Ler() const {
     return r;
 }
 
-void SaidasCompilacao::Gravar(const Registro& registro) const {
+QString SaidasCompilacao::Gravar(const Registro& registro) const {
+    const QString chave = Chave(pasta_);
     const QString registroEm = ArquivoRegistro(pasta_);
-    if (registroEm.isEmpty() || (registro.empty() && !GuardaArquivos::Existe(registroEm)))
-        return;
-    QByteArray texto = QByteArray(kCabecalho) + '\t' + CampoDoRegistro(Chave(pasta_)) + '\n';
+    Memoria& m = NaMemoria();
+    const auto naMemoria = [&] {
+        const std::lock_guard<std::mutex> trava(m.trava);
+        return m.registros.contains(chave);
+    };
+    if (registroEm.isEmpty() || (registro.empty() && !GuardaArquivos::Existe(registroEm) && !naMemoria())) {
+        if (registroEm.isEmpty()) {
+            const std::lock_guard<std::mutex> trava(m.trava);
+            m.registros[chave] = registro;
+        }
+        return {};
+    }
+    QByteArray texto = QByteArray(kCabecalho) + '\t' + CampoDoRegistro(chave) + '\n';
     const QDir pasta(pasta_);
     for (const auto& [caminho, e] : registro)
         texto += CampoDoRegistro(pasta.relativeFilePath(caminho)) + '\t' + e.Campos().toLatin1() + '\n';
-    QDir().mkpath(QFileInfo(registroEm).absolutePath());
-    // Lost, the record only makes the next clean ask about those files again. Anything but a
-    // regular file at its name (a link too) stays as it is.
-    (void)GravarArquivo(registroEm, texto);
+    // Anything but a regular file at its name (a link too) stays as it is.
+    const QString dados = QFileInfo(registroEm).absolutePath();
+    int erro = arquivo::CriarPasta(QFile::encodeName(dados).toStdString());
+    const bool pastaFeita = erro == 0;
+    arquivo::Gravacao g = arquivo::Gravacao::Erro;
+    if (pastaFeita) {
+        g = GravarArquivo(registroEm, texto);
+        erro = errno;
+    }
+    const std::lock_guard<std::mutex> trava(m.trava);
+    if (g == arquivo::Gravacao::Gravado) {
+        m.registros.erase(chave);
+        m.ditos.erase(chave);
+        return {};
+    }
+    // Lost, the record would turn the builds' own outputs into strangers: held here instead, and
+    // said once.
+    m.registros[chave] = registro;
+    if (!m.ditos.insert(chave).second)
+        return {};
+    QString motivo = MotivoDoSistema(erro != 0 ? erro : EIO);
+    if (g == arquivo::Gravacao::NaoComum)
+        motivo = QString::fromUtf8("no lugar dele há ") +
+                 QString::fromStdString(arquivo::OQueHa(QFile::encodeName(registroEm).toStdString()));
+    else if (!pastaFeita)
+        motivo = QString::fromUtf8("a pasta não pôde ser criada (%1)").arg(motivo);
+    return TextoF(textos::kRegistroSaidasNaoGravado,
+                  {QDir::toNativeSeparators(QFileInfo(registroEm).fileName()),
+                   QDir::toNativeSeparators(dados), motivo});
 }
 
 QStringList SaidasCompilacao::Alheias(const QStringList& caminhos) const {
@@ -127,13 +188,13 @@ QStringList SaidasCompilacao::Alheias(const QStringList& caminhos) const {
     return alheias;
 }
 
-void SaidasCompilacao::Aceitar(const QStringList& caminhos) {
+QString SaidasCompilacao::Aceitar(const QStringList& caminhos) {
     const std::lock_guard<std::mutex> trava(Trava());
     Registro r = Ler();
     for (const QString& c : caminhos)
         if (GuardaArquivos::Comum(c))
             r[Absoluto(c)] = EstampaArquivo::De(c);
-    Gravar(r);
+    return Gravar(r);
 }
 
 bool SaidasCompilacao::Remover(const QStringList& caminhos, GuardaArquivos& guarda) const {
@@ -147,8 +208,8 @@ bool SaidasCompilacao::Remover(const QStringList& caminhos, GuardaArquivos& guar
     return ok;
 }
 
-void SaidasCompilacao::Anotar(const QStringList& caminhos, const QStringList& mantidos,
-                              const std::vector<EstampaArquivo>& gravadas, bool porNome) {
+QString SaidasCompilacao::Anotar(const QStringList& porNome, const QStringList& mantidos,
+                                 const std::vector<EstampaArquivo>& gravadas) {
     const std::lock_guard<std::mutex> trava(Trava());
     Registro r = Ler();
     std::erase_if(r, [](const auto& e) { return !GuardaArquivos::Mesmo(e.first, e.second); });
@@ -158,9 +219,8 @@ void SaidasCompilacao::Anotar(const QStringList& caminhos, const QStringList& ma
         return std::any_of(gravadas.begin(), gravadas.end(),
                            [a = Absoluto(c)](const EstampaArquivo& e) { return Absoluto(e.caminho) == a; });
     };
-    if (porNome)
-        for (const QString& c : caminhos)
-            if (!mantidos.contains(c) && !gravada(c) && GuardaArquivos::Comum(c))
-                r[Absoluto(c)] = EstampaArquivo::De(c);
-    Gravar(r);
+    for (const QString& c : porNome)
+        if (!mantidos.contains(c) && !gravada(c) && GuardaArquivos::Comum(c))
+            r[Absoluto(c)] = EstampaArquivo::De(c);
+    return Gravar(r);
 }

@@ -21,17 +21,23 @@ public:
 
     // Of `caminhos`, those where something lies that is no output as a build left it.
     QStringList Alheias(const QStringList& caminhos) const;
-    // The user gave these up: taken as outputs, as they are now (a regular file only).
-    void Aceitar(const QStringList& caminhos);
+    // The user gave these up: taken as outputs, as they are now (a regular file only). Like
+    // Anotar, answers what the user must be told of the record.
+    QString Aceitar(const QStringList& caminhos);
     // Removes through `guarda` each of `caminhos` that is still what the record says; the others
     // stay, noted in `guarda`. False when one of those outputs could not be removed.
     bool Remover(const QStringList& caminhos, GuardaArquivos& guarda) const;
     // After a build: `gravadas` are its outputs, each as the writer put it there (what came at its
-    // name since is no output). With `porNome`, what lies at the others of `caminhos` now is its
-    // output too (written by what tells no stamp: a package's copy), but `mantidos` (kept by its
-    // clean, never written over). Entries that no longer match their file are dropped.
-    void Anotar(const QStringList& caminhos, const QStringList& mantidos,
-                const std::vector<EstampaArquivo>& gravadas, bool porNome);
+    // name since is no output). What lies at `porNome` now is its output too (written by what tells
+    // no stamp: a package's copy), but `mantidos` (kept by its clean, never written over) and what
+    // `gravadas` holds. Entries that no longer match their file are dropped.
+    //
+    // A record that cannot be written (the data folder read-only, a file in its place, a full
+    // disk) is kept in memory for as long as the program runs, so that the builds go on knowing
+    // their own outputs. The first time it cannot be written, the answer says so, naming the file,
+    // its folder and the system's reason; empty otherwise.
+    QString Anotar(const QStringList& porNome, const QStringList& mantidos,
+                   const std::vector<EstampaArquivo>& gravadas);
 
     // Where the record of `pasta` is kept; empty when the user's data folder is unknown.
     static QString ArquivoRegistro(const QString& pasta);
@@ -39,7 +45,8 @@ public:
 private:
     using Registro = std::map<QString, EstampaArquivo>; // by absolute path
     Registro Ler() const;
-    void Gravar(const Registro& registro) const;
+    // What the user must be told when the record could not be written (once, until it is again).
+    QString Gravar(const Registro& registro) const;
 
     QString pasta_;
 };

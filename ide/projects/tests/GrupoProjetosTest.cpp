@@ -789,6 +789,103 @@ TEST_F(Grupo, AFileToldKeptAtTheListsNameIsAskedForBeforeASave) {
     }
 }
 
+// Another program's copy of `destino`, put at its name by a rename (as sync clients and version
+// control write), once, by the hooks below.
+QString chegaNoGrupo;
+QByteArray chegadaNoGrupo;
+void ChegarNoGrupo(const QString& destino) {
+    if (chegaNoGrupo.isEmpty() || QDir::cleanPath(destino) != chegaNoGrupo)
+        return;
+    chegaNoGrupo.clear();
+    EscreverArquivo(destino + ".outro", chegadaNoGrupo);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(destino + ".outro").constData(), QFile::encodeName(destino).constData()),
+        0);
+}
+
+// The group's record of its file follows every door that gives it one: an open (from its read), a
+// save in place and a save as into another folder (from the writer), a rename not yet saved (the
+// file moved, its record with it). Another program's file put at that name afterwards (right after
+// the read, right after the writer placed the group's, after the rename) is asked about at the
+// next save, and "Não" leaves it byte for byte; with nothing arriving, that save asks nothing.
+TEST_F(Grupo, TheGroupsRecordFollowsEveryDoorThatGivesItAFile) {
+    const QString dir = pasta + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QString outra = pasta + "/outra";
+    std::map<QString, QByteArray> antes;
+    for (const QString& f : QDir(dir).entryList(QDir::Files))
+        antes[f] = LerArquivo(dir + '/' + f);
+    struct Porta {
+        const char* nome;
+        QString alvo; // the group's file afterwards
+        std::function<std::unique_ptr<GrupoProjetos>()> passar;
+    };
+    const auto comGancho = [&](const std::function<bool(std::unique_ptr<GrupoProjetos>&)>& passo) {
+        auto g = Abrir(arquivo);
+        EXPECT_TRUE(g);
+        g->SetModificado(true);
+        arquivo::detalhe::depoisDeColocar = [](const std::filesystem::path& d) {
+            ChegarNoGrupo(QFile::decodeName(QByteArray::fromStdString(d.string())));
+        };
+        EXPECT_TRUE(passo(g));
+        arquivo::detalhe::depoisDeColocar = nullptr;
+        return g;
+    };
+    const std::vector<Porta> portas = {
+        {"the open", arquivo,
+         [&] {
+             DefinirDepoisDeLer(ChegarNoGrupo);
+             auto g = Abrir(arquivo);
+             DefinirDepoisDeLer(nullptr);
+             return g;
+         }},
+        {"a save in place", arquivo, [&] { return comGancho([](auto& g) { return g->Salvar(false); }); }},
+        {"a save as", outra + "/Amostra.dvgrupo",
+         [&] {
+             dialogos.pasta = [&](const QString&) { return outra; };
+             return comGancho([](auto& g) { return g->Salvar(true); });
+         }},
+        {"a rename not saved", dir + "/Outro.dvgrupo",
+         [&] {
+             auto g = Abrir(arquivo);
+             EXPECT_TRUE(g && g->Renomear("Outro"));
+             ChegarNoGrupo(dir + "/Outro.dvgrupo");
+             return g;
+         }},
+    };
+    for (const Porta& porta : portas)
+        for (const bool chega : {true, false}) {
+            SCOPED_TRACE(std::string(porta.nome) +
+                         (chega ? ", another program's file arrives" : ", nothing"));
+            QDir(dir).removeRecursively();
+            QDir(outra).removeRecursively();
+            QDir().mkpath(outra);
+            for (const auto& [f, bytes] : antes)
+                EscreverArquivo(dir + '/' + f, bytes);
+            chegaNoGrupo = chega ? porta.alvo : QString();
+            chegadaNoGrupo =
+                "<grupo ativo=\"\"><projeto path=\"Sala.dvequip\"/></grupo><!-- de outro programa -->\n";
+            dialogos.caixas.clear();
+            auto g = porta.passar();
+            ASSERT_TRUE(g);
+            EXPECT_TRUE(chegaNoGrupo.isEmpty()) << "nothing arrived";
+            ASSERT_EQ(g->GetArquivo(), porta.alvo);
+            EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+            g->SetModificado(true);
+            dialogos.respostas = {mrNao};
+            EXPECT_EQ(g->Salvar(false), !chega);
+            if (chega) {
+                EXPECT_EQ(dialogos.caixas, (std::vector<DialogosRoteiro::Caixa>{
+                                               {TipoDialogo::Confirmacao,
+                                                TextoF(textos::kArquivoAlteradoNoDisco, {porta.alvo})}}));
+                EXPECT_EQ(LerArquivo(porta.alvo), chegadaNoGrupo) << "overwritten";
+            } else {
+                EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+            }
+            dialogos.respostas.clear();
+        }
+}
+
 // What lies at the names of the group's own files is never written through nor over unasked, nor
 // read as the group's: the group file and its list (put there while the group is open, before its
 // save or during it) and the lock and the lock's removal lock (before the open). Each thing keeps

@@ -16,6 +16,7 @@
 #include "Biblioteca.h"
 #include "BlocoLib.h"
 #include "CompilacaoThread.h"
+#include "Intrusos.h"
 #include "Textos.h"
 
 namespace {
@@ -342,7 +343,8 @@ TEST_F(Compilacao, CleanReportsAndWhatNoBuildWroteStaysAndIsReported) {
     EXPECT_EQ(m[1], (MensagemVista{tmSucesso, "Arquivos removidos", -1}));
 
     // Something no build wrote lies where the library block file goes: the clean keeps it, the
-    // build says so and leaves no object. A regular file goes once the user gave it up.
+    // build says so and leaves no object (a folder in the one sentence that names what lies
+    // there). A regular file goes once the user gave it up.
     for (const bool pasta : {true, false}) {
         SCOPED_TRACE(pasta ? "a folder" : "a foreign file");
         if (pasta)
@@ -354,12 +356,19 @@ TEST_F(Compilacao, CleanReportsAndWhatNoBuildWroteStaysAndIsReported) {
         EXPECT_FALSE(QFileInfo::exists(Arquivo(".kyobj")));
         EXPECT_EQ(QFileInfo(Arquivo(".bin")).isDir(), pasta);
         const QString nome = QDir::toNativeSeparators(Arquivo(".bin"));
-        EXPECT_EQ(Mensagens(*grupo.GetMensagens())[1],
-                  (MensagemVista{tmInformacao, TextoF(textos::kSaidaMantida, {nome}), -1}));
-        bool relatado = false;
-        for (const MensagemVista& x : Mensagens(*grupo.GetMensagens()))
-            relatado |= x.tipo == tmErro && x.texto == TextoF(textos::kSaidaAlheia, {nome});
-        EXPECT_TRUE(relatado);
+        if (!pasta) {
+            EXPECT_EQ(Mensagens(*grupo.GetMensagens())[1],
+                      (MensagemVista{tmInformacao, TextoF(textos::kSaidaMantida, {nome}), -1}));
+        }
+        int relatado = 0, dito = 0;
+        for (const MensagemVista& x : Mensagens(*grupo.GetMensagens())) {
+            relatado +=
+                x.tipo == tmErro && x.texto == (pasta ? teste::NaoComumMantido(teste::Intruso::Pasta, nome)
+                                                      : TextoF(textos::kSaidaAlheia, {nome}));
+            dito += x.texto.contains(nome);
+        }
+        EXPECT_EQ(relatado, 1);
+        EXPECT_EQ(dito, pasta ? 1 : 2);
         if (pasta)
             QDir(Arquivo(".bin")).removeRecursively();
     }

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <filesystem>
 #include <functional>
 #include <tuple>
 
@@ -15,6 +17,7 @@
 #include "AmbienteExe.h"
 #include "AmostraTexto.h"
 #include "ApoioProjetos.h"
+#include "ArquivoComum.h"
 #include "ArquivoXml.h"
 #include "BlocosSemDesenho.h"
 #include "Codigo.h"
@@ -155,9 +158,11 @@ protected:
 
     std::unique_ptr<ProjetoExe> Reler(const QString& arquivo) {
         pugi::xml_document doc;
-        EXPECT_TRUE(CarregarXml(arquivo, doc));
+        EstampaArquivo lida;
+        EXPECT_TRUE(CarregarXmlEstampado(arquivo, doc, lida));
         auto p = amb.NovoProjeto(QFileInfo(arquivo).completeBaseName());
         p->SetArquivo(*p->Licenciar(Ato::Editar), arquivo);
+        p->MarcarLido(lida);
         EXPECT_TRUE(p->Carregar(doc));
         return p;
     }
@@ -618,9 +623,10 @@ TEST_F(CompilacaoExe, ARefusedBlockValueIsNamedAsShownAndMarked) {
                                 static_cast<int>((r.top() + r.bottom()) / 2), true}));
 }
 
-// What lies at an output's name and no build wrote stays as it is, said once in the messages; the
-// build stops where it would write over it, naming it. A regular file goes only once the user gave
-// it up; a folder, a FIFO or a link never does, and is not asked about.
+// What lies at an output's name and no build wrote stays as it is; the build stops where it would
+// write over it, naming it. A regular file goes only once the user gave it up (kept: said at the
+// clean and where the build stops); a folder, a FIFO or a link never does, is not asked about, and
+// is said once, in the one sentence that names what lies there.
 TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
     const QString alvo = F() + "D.txt"; // the debug description the build writes
     const QByteArray outroGrupo = "<projeto outro/>";
@@ -646,13 +652,23 @@ TEST_F(CompilacaoExe, TheCleanRemovesOnlyWhatABuildWroteStillAsWritten) {
             } else {
                 EXPECT_TRUE(teste::Intacto(i, alvo, amb.pastaProjeto));
                 const QString nome = QDir::toNativeSeparators(alvo);
-                int mantido = 0, recusado = 0;
+                int mantido = 0, recusado = 0, dito = 0;
                 for (const MensagemVista& m : Vistas()) {
                     mantido += m.texto == TextoF(textos::kSaidaMantida, {nome});
                     recusado += m.texto == TextoF(textos::kSaidaAlheia, {nome});
+                    dito += m.texto.contains(nome);
                 }
-                EXPECT_EQ(mantido, 1) << Todas();
-                EXPECT_EQ(recusado, 1) << Todas();
+                const bool comum = teste::Comum(i);
+                EXPECT_EQ(mantido, comum ? 1 : 0) << Todas();
+                EXPECT_EQ(recusado, comum ? 1 : 0) << Todas();
+                if (!comum) {
+                    EXPECT_EQ(dito, 1) << Todas();
+                    EXPECT_TRUE(Vistas().end() !=
+                                std::find(Vistas().begin(), Vistas().end(),
+                                          MensagemVista{
+                                              tmErro, teste::NaoComumMantido(i, nome, amb.pastaProjeto), -1}))
+                        << Todas();
+                }
             }
             EXPECT_EQ(Ler(F() + teste::kOutroGrupo), outroGrupo);
             EXPECT_EQ(Ler(F() + teste::kTravaGrupo), QByteArray("trava"));
@@ -699,6 +715,94 @@ TEST_F(CompilacaoExe, ABuildsOwnOutputsGoOnlyWhileTheyAreAsItWroteThem) {
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_TRUE(dialogos.caixas[0].texto.contains(QDir::toNativeSeparators(objeto)));
     EXPECT_TRUE(QFileInfo::exists(objeto)); // "Não": everything stays
+}
+
+// Another program's file put at an object's or at the image's name right after the build wrote its
+// own there (the object the moment the writer placed it; the image as the build says it compiled,
+// before it ends): the build records what it wrote, so the next build asks before it goes; "Não"
+// keeps it byte for byte and the build stops short of writing over it, saying so. A folder or a
+// link lying at the image's name before the build is said in the one sentence that names it.
+TEST_F(CompilacaoExe, WhatArrivesAtAnOutputRightAfterTheBuildWroteItIsNeverItsOwn) {
+    // Another program's copy: the object's own bytes (as a sync client puts back), or an image of
+    // its own; a file of its own either way (its inode tells it from the build's).
+    static QString chegaEm;
+    static QByteArray deOutro;
+    static ino_t inode = 0;
+    static void (*chegar)() = [] {
+        const QString outro = chegaEm + ".outro";
+        if (deOutro.isEmpty())
+            deOutro = Ler(chegaEm);
+        AmbienteExe::Gravar(outro, deOutro);
+        struct stat st {};
+        ::lstat(QFile::encodeName(outro).constData(), &st);
+        inode = st.st_ino;
+        EXPECT_EQ(::rename(QFile::encodeName(outro).constData(), QFile::encodeName(chegaEm).constData()), 0);
+        chegaEm.clear();
+    };
+    const auto intacto = [](const QString& c) {
+        struct stat st {};
+        return Ler(c) == deOutro && ::lstat(QFile::encodeName(c).constData(), &st) == 0 && st.st_ino == inode;
+    };
+    const auto fim = qScopeGuard([] { arquivo::detalhe::depoisDeColocar = nullptr; });
+    for (const char* alvo : {"OBJ/D.kyobj", "Simples.kyexe"}) {
+        SCOPED_TRACE(alvo);
+        QDir(amb.pastaProjeto).removeRecursively();
+        QDir().mkpath(amb.pastaProjeto);
+        auto p = Simples({"Pino"});
+        chegaEm = F() + alvo;
+        const bool objeto = chegaEm.endsWith(QLatin1String(".kyobj"));
+        deOutro = objeto ? QByteArray() : QByteArray("KyEXE de outro programa");
+        const QString caminho = chegaEm, nome = QDir::toNativeSeparators(chegaEm);
+        SaidaRegistrada saida;
+        if (objeto)
+            arquivo::detalhe::depoisDeColocar = [](const std::filesystem::path& d) {
+                if (QFile::decodeName(QByteArray::fromStdString(d.string())) == chegaEm)
+                    chegar();
+            };
+        else
+            saida.aoAdicionar = [&](const QString& texto) {
+                if (!chegaEm.isEmpty() && texto.contains(::Texto(textos::kProjetoCompilado)))
+                    chegar();
+            };
+        ASSERT_TRUE(p->Compilar()) << Todas();
+        arquivo::detalhe::depoisDeColocar = nullptr;
+        ASSERT_TRUE(chegaEm.isEmpty()) << "nothing arrived";
+        EXPECT_TRUE(intacto(caminho));
+
+        DialogosRoteiro dialogos;
+        dialogos.respostas = {mrNao};
+        p->ConfirmarSaidas();
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, TextoF(textos::kSaidasAlheias, {"Simples", nome}));
+        mensagens->Limpar();
+        EXPECT_FALSE(p->Compilar());
+        EXPECT_TRUE(intacto(caminho)) << "written over";
+        EXPECT_TRUE(std::find(Vistas().begin(), Vistas().end(),
+                              MensagemVista{tmErro, TextoF(textos::kSaidaAlheia, {nome}), -1}) !=
+                    Vistas().end())
+            << Todas();
+    }
+
+    for (const teste::Intruso i : {teste::Intruso::Pasta, teste::Intruso::LinkDispositivo}) {
+        SCOPED_TRACE(teste::NomeIntruso(i));
+        QDir(amb.pastaProjeto).removeRecursively();
+        QDir().mkpath(amb.pastaProjeto);
+        auto p = Simples({"Pino"});
+        const QString imagem = F() + "Simples.kyexe";
+        teste::Plantar(i, imagem, amb.pastaProjeto);
+        DialogosRoteiro dialogos;
+        p->ConfirmarSaidas();
+        EXPECT_TRUE(dialogos.caixas.empty());
+        mensagens->Limpar();
+        EXPECT_FALSE(p->Compilar());
+        EXPECT_TRUE(teste::Intacto(i, imagem, amb.pastaProjeto));
+        const QString nome = QDir::toNativeSeparators(imagem);
+        QStringList ditas;
+        for (const MensagemVista& m : Vistas())
+            if (m.texto.contains(nome))
+                ditas << m.texto;
+        EXPECT_EQ(ditas, QStringList{teste::NaoComumMantido(i, nome, amb.pastaProjeto)});
+    }
 }
 
 // At the save that commits a rename, whatever no build wrote at the old image's name stays as it

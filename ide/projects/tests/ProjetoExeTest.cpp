@@ -65,9 +65,11 @@ protected:
     // A loaded copy of the project's saved file.
     std::unique_ptr<ProjetoExe> Reler(const QString& arquivo) {
         pugi::xml_document doc;
-        EXPECT_TRUE(CarregarXml(arquivo, doc));
+        EstampaArquivo lida;
+        EXPECT_TRUE(CarregarXmlEstampado(arquivo, doc, lida));
         auto p = Novo();
         p->SetArquivo(*p->Licenciar(Ato::Editar), arquivo);
+        p->MarcarLido(lida);
         ok = p->Carregar(doc);
         return p;
     }

@@ -7,6 +7,9 @@
 #include <cstdio>
 
 #include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +17,11 @@
 #include <QTemporaryDir>
 
 #include "Ajudantes.h"
+#include "DiscoProprio.h"
 #include "EstampaArquivo.h"
 #include "GuardaArquivos.h"
 #include "SaidasCompilacao.h"
+#include "Textos.h"
 
 namespace {
 
@@ -76,7 +81,7 @@ TEST_F(Saidas, AFileGoesOnlyWhileItIsStillWhatTheRecordSays) {
         QDir(pasta).removeRecursively();
         QFile::remove(registro);
         EscreverArquivo(saida, "objeto");
-        SaidasCompilacao(pasta).Anotar({saida}, {}, {}, true);
+        SaidasCompilacao(pasta).Anotar({saida}, {}, {});
         EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({saida}).isEmpty());
         ASSERT_NO_FATAL_FAILURE(c.depois());
         EXPECT_EQ(SaidasCompilacao(pasta).Alheias({saida}).isEmpty(), c.removido);
@@ -103,11 +108,11 @@ TEST_F(Saidas, TwoNamesOfOneFolderShareOneRecord) {
         QDir().mkpath(projeto);
         ASSERT_TRUE(QFile::link(projeto, atalho));
         EscreverArquivo(projeto + "/OBJ/main.kyobj", "objeto");
-        SaidasCompilacao(projeto).Anotar({projeto + "/OBJ/main.kyobj"}, {}, {}, true);
+        SaidasCompilacao(projeto).Anotar({projeto + "/OBJ/main.kyobj"}, {}, {});
         EXPECT_EQ(SaidasCompilacao(atalho).Alheias({atalho + "/OBJ/main.kyobj"}), QStringList());
         const QString saida = QString::fromUtf8(c.saida);
         EscreverArquivo(projeto + u'/' + saida, "descricao");
-        SaidasCompilacao(atalho).Anotar({atalho + u'/' + saida}, {}, {}, true);
+        SaidasCompilacao(atalho).Anotar({atalho + u'/' + saida}, {}, {});
         EXPECT_EQ(SaidasCompilacao(projeto).Alheias({projeto + "/OBJ/main.kyobj", projeto + u'/' + saida}),
                   QStringList());
     }
@@ -133,7 +138,7 @@ TEST_F(Saidas, TheRecordIsNeverWrittenThroughALink) {
     QDir().mkpath(QFileInfo(registro).absolutePath());
     ASSERT_TRUE(QFile::link(outro, registro));
     EscreverArquivo(pasta + "/OBJ/main.kyobj", "objeto");
-    SaidasCompilacao(pasta).Anotar({pasta + "/OBJ/main.kyobj"}, {}, {}, true);
+    SaidasCompilacao(pasta).Anotar({pasta + "/OBJ/main.kyobj"}, {}, {});
     EXPECT_EQ(QFileInfo(registro).symLinkTarget(), outro);
     EXPECT_EQ(LerArquivo(outro).toStdString(), "de outro");
     EXPECT_EQ(QDir(QFileInfo(registro).absolutePath())
@@ -160,7 +165,8 @@ TEST_F(Saidas, AnOutputIsRecordedAsTheWriterPutItThere) {
             ::rename(QFile::encodeName(objeto + ".outro").constData(), QFile::encodeName(objeto).constData()),
             0);
         EscreverArquivo(copia, "copia de um pacote");
-        SaidasCompilacao(pasta).Anotar({objeto, bloco, copia}, {}, {escritos[0], escritos[1]}, porNome);
+        SaidasCompilacao(pasta).Anotar(porNome ? QStringList{objeto, bloco, copia} : QStringList{}, {},
+                                       {escritos[0], escritos[1]});
         EXPECT_EQ(SaidasCompilacao(pasta).Alheias({objeto, bloco, copia}),
                   porNome ? QStringList{objeto} : (QStringList{objeto, copia}));
         GuardaArquivos limpeza;
@@ -176,7 +182,7 @@ TEST_F(Saidas, KeptFilesAreNeverTakenAsOutputsAndGivenUpOnesAre) {
     const QString meu = pasta + "/D.txt", saida = pasta + "/D.kyexe";
     EscreverArquivo(meu, "meu");
     EscreverArquivo(saida, "imagem");
-    SaidasCompilacao(pasta).Anotar({meu, saida}, {meu}, {}, true);
+    SaidasCompilacao(pasta).Anotar({meu, saida}, {meu}, {});
     EXPECT_EQ(SaidasCompilacao(pasta).Alheias({meu, saida}), QStringList{meu});
     SaidasCompilacao(pasta).Aceitar({meu});
     EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({meu, saida}).isEmpty());
@@ -185,6 +191,91 @@ TEST_F(Saidas, KeptFilesAreNeverTakenAsOutputsAndGivenUpOnesAre) {
     QDir().mkpath(dir);
     SaidasCompilacao(pasta).Aceitar({dir});
     EXPECT_EQ(SaidasCompilacao(pasta).Alheias({dir}), QStringList{dir});
+}
+
+// A record that cannot be written (a file where the data folder goes, something else at its name,
+// a read-only or a full disk) is said once, naming its file, its folder and the system's reason, and
+// held for as long as the program runs: build after build, what the builds wrote stays their own
+// and goes at their cleans. Once it can be written it is, and a later failure is said again.
+TEST_F(Saidas, ARecordThatCannotBeWrittenIsSaidOnceAndHeldWhileTheProgramRuns) {
+    std::unique_ptr<teste::DiscoProprio> disco;
+    const auto dados = [] { return qEnvironmentVariable("LOCALAPPDATA") + QStringLiteral("/Dravik"); };
+    // The data folder on a small disk of the test's own.
+    const auto emDisco = [&]() -> bool {
+        disco = std::make_unique<teste::DiscoProprio>();
+        if (!disco->Montada())
+            return false;
+        qputenv("LOCALAPPDATA", QByteArray::fromStdString(disco->Pasta().string()));
+        return QDir().mkpath(dados() + QStringLiteral("/saidas"));
+    };
+    const auto sempre = [] { return true; };
+    struct Caso {
+        const char* nome;
+        std::function<bool()> preparar; // false: cannot be had here
+        std::function<bool()> impedir;
+        std::function<void()> liberar;
+        QString motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"a file where the data folder goes", sempre,
+         [&] {
+             QDir(dados()).removeRecursively();
+             EscreverArquivo(dados(), "de outro programa");
+             return true;
+         },
+         [&] { QFile::remove(dados()); },
+         QString::fromUtf8("a pasta não pôde ser criada (%1)").arg(MotivoDoSistema(ENOTDIR))},
+        {"a folder at the record's name", sempre,
+         [&] {
+             QFile::remove(SaidasCompilacao::ArquivoRegistro(pasta));
+             return QDir().mkpath(SaidasCompilacao::ArquivoRegistro(pasta) + QStringLiteral("/x"));
+         },
+         [&] { QDir(SaidasCompilacao::ArquivoRegistro(pasta)).removeRecursively(); },
+         QString::fromUtf8("no lugar dele há uma pasta")},
+        {"a read-only disk", emDisco, [&] { return disco->SomenteLeitura(); }, [&] { disco->Gravavel(); },
+         MotivoDoSistema(EROFS)},
+        {"a full disk", emDisco, [&] { return disco->Encher(); }, [&] { disco->Esvaziar(); },
+         MotivoDoSistema(ENOSPC)},
+    };
+    const QString saida = pasta + "/OBJ/main.kyobj";
+    ASSERT_TRUE(QDir().mkpath(pasta + "/OBJ"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        qputenv("LOCALAPPDATA", (tmp.path() + "/dados").toUtf8());
+        QDir(tmp.path() + "/dados").removeRecursively();
+        QFile::remove(saida);
+        if (!c.preparar() || !c.impedir()) {
+            std::cout << "[  SKIPPED ] " << c.nome << ": cannot be had here\n";
+            disco.reset();
+            continue;
+        }
+        const QString registro = SaidasCompilacao::ArquivoRegistro(pasta);
+        QStringList ditos;
+        EstampaArquivo escrito;
+        for (int build = 0; build < 3; ++build) {
+            GuardaArquivos guarda;
+            ASSERT_TRUE(SaidasCompilacao(pasta).Remover({saida}, guarda)) << build;
+            EXPECT_TRUE(guarda.Mantidos().isEmpty()) << build;
+            ASSERT_TRUE(guarda.Gravar(saida, "objeto " + QByteArray::number(build), {}, nullptr, &escrito));
+            if (const QString d = SaidasCompilacao(pasta).Anotar({}, {}, {escrito}); !d.isEmpty())
+                ditos << d;
+            EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({saida}).isEmpty()) << build;
+        }
+        ASSERT_EQ(ditos.size(), 1) << ditos.join(u'\n').toStdString();
+        EXPECT_EQ(ditos[0], TextoF(textos::kRegistroSaidasNaoGravado,
+                                   {QFileInfo(registro).fileName(),
+                                    QDir::toNativeSeparators(QFileInfo(registro).absolutePath()), c.motivo}));
+        // Writable again: written, and what it holds is the builds' own still.
+        c.liberar();
+        EXPECT_EQ(SaidasCompilacao(pasta).Anotar({}, {}, {}), QString());
+        EXPECT_TRUE(GuardaArquivos::Comum(registro));
+        EXPECT_TRUE(SaidasCompilacao(pasta).Alheias({saida}).isEmpty());
+        ASSERT_TRUE(c.impedir());
+        EXPECT_FALSE(SaidasCompilacao(pasta).Anotar({}, {}, {escrito}).isEmpty()) << "a new failure is said";
+        c.liberar();
+        EXPECT_EQ(SaidasCompilacao(pasta).Anotar({}, {}, {}), QString());
+        disco.reset();
+    }
 }
 
 } // namespace

@@ -124,7 +124,7 @@ public:
             return false;
         }
         ConstruirImagem(pasta_, GetNome(), imagem);
-        AnotarSaidas(); // as a build records what it wrote
+        AnotarSaidas(Saidas()); // what it wrote tells no stamp: noted as it lies
         return true;
     }
     bool Limpar(bool) override {
