@@ -172,7 +172,9 @@ inline constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 
 // Tests only: called right before the step that puts the file in place (after the writer's last
 // look at the target and at its own temporary), the moment another program may put something at
-// either; and right after that step, before what it did is looked at. Null in the program.
+// either; and right after that step, before what it did is looked at (without the exchange, where
+// what moved out of the target is found to have come meanwhile: right before it goes back). Null
+// in the program.
 inline void (*antesDeTrocar)(const std::filesystem::path& destino) = nullptr;
 inline void (*aposTrocar)(const std::filesystem::path& destino) = nullptr;
 // Tests only: called once the file is in place and the writer's last look is behind it, before it
@@ -566,27 +568,35 @@ inline Gravacao Capturar(const Proprio& f, const std::string& fora, const std::f
         return Gravacao::Erro;
     }
     if (const Gravacao g = ComoJulgado(tomado, agora, pode); g != Gravacao::Gravado) {
-        Devolver(fora, destino, tomado); // came meanwhile: back where it came
+        // Came meanwhile: back where it came, unless something came there since.
+        if (aposTrocar)
+            aposTrocar(destino);
+        Devolver(fora, destino, tomado);
         return g;
     }
     if (foraDoLugar)
         foraDoLugar(destino);
-    switch (Nomear(f, destino.string(), outro, erro)) {
-    case Nomeacao::Feita:
-        break;
-    case Nomeacao::Ocupado:
-        // Another program's file took the writer's name (it stays there, told): the file judged
-        // goes back. Or something came at the target meanwhile: it stays, and the file judged
-        // keeps the writer's name, told.
-        if (outro) {
-            Devolver(fora, destino, tomado);
-            return Gravacao::Alheio;
-        }
-        return QuemChegou(destino);
-    case Nomeacao::Impossivel:
-    case Nomeacao::Erro:
+    // The written file takes the target's name as a second one, only where nothing lies; the
+    // temporary's name goes once the write ends. Only while the temporary's name holds it.
+    const auto recusar = [&](Gravacao g) {
         Devolver(fora, destino, tomado);
-        return Gravacao::Erro;
+        return g;
+    };
+    if (!AindaNosso(f.temporario, f.st)) // another program's file there: it stays, told
+        return recusar(Gravacao::Alheio);
+    if (::link(f.temporario.c_str(), destino.c_str()) != 0) {
+        if (errno == EEXIST) // came meanwhile: it stays, and the file judged keeps the writer's name, told
+            return QuemChegou(destino);
+        erro = errno;
+        return recusar(Gravacao::Erro);
+    }
+    if (!AindaNosso(destino.string(), f.st)) {
+        // The temporary's name held another's file at that instant: only the name just made goes.
+        struct stat a {};
+        struct stat b {};
+        if (::lstat(destino.c_str(), &a) == 0 && ::lstat(f.temporario.c_str(), &b) == 0 && MesmoInode(a, b))
+            (void)::unlink(destino.c_str());
+        return recusar(Gravacao::Alheio);
     }
     if (aposTrocar)
         aposTrocar(destino);

@@ -267,13 +267,11 @@ bool ComTroca(const char* sistema) {
     return sistema != std::string_view("fuse");
 }
 
-// Another program's file arrives before the exchange, so that the writer puts it back; and a
-// second thing arrives right after the step, before that swap back: it stays at the target, and the
-// first keeps its bytes under the writer's name, which the writer tells. (Without the exchange
-// there is no swap back: the next test.)
+// Another program's file arrives before the exchange (or, without it, before the file there moves
+// out), so that the writer puts it back; and a second thing arrives right after that step, before
+// it goes back: it stays at the target, and the first keeps its bytes under the writer's name,
+// which the writer tells.
 TEST_P(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
-    if (!ComTroca(GetParam()))
-        GTEST_SKIP() << "no exchange on this file system";
     const std::vector<
         std::pair<const char*, std::function<void(const fs::path& alvo, const fs::path& outro)>>>
         chegadas = {
@@ -300,7 +298,7 @@ TEST_P(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
             p(d);
     };
     int n = 0;
-    for (const int sistema : {0, 1})
+    for (const int sistema : {0, 1, 2})
         for (const auto& chegada : chegadas) {
             const auto& chegar = chegada.second;
             SCOPED_TRACE(std::string(chegada.first) + Forma(sistema));
