@@ -199,7 +199,8 @@ TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndSaidAtEachWri
 // it. The start's box names it in its folder and says why. Arquivo ▸ Opções ▸ OK with nothing
 // changed keeps it byte for byte and says so; with the Modbus UDP interface's timeout changed
 // (Conexões ▸ UdpModbus ▸ Configurar ▸ Salvar) it asks first: "Não" keeps it, said; "Sim" writes
-// the connections over a file (what is no file stays, said, and the dialog stays open).
+// the connections over a file and the dialog closes (what is no file stays, said). The dialog stays
+// open on connections it did not write.
 TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
     const QByteArray aberto = "<?xml version=\"1.0\"?>\n<interfaces>\n  <interface nome=\"UdpModbus\" "
                               "configs=\"0A0B\" tamanho=\"2\">\n</interfaces>\n";
@@ -271,7 +272,8 @@ TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWor
         EXPECT_TRUE(notadas[0].contains(mantido)) << notadas[0].toStdString();
 
         // OK with nothing changed: kept, said.
-        opcoesOk(false);
+        bool aberto = false;
+        opcoesOk(false, &aberto);
         Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
         ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
         ASSERT_TRUE(Respondido());
@@ -279,6 +281,7 @@ TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWor
         EXPECT_TRUE(notadas[1].contains(c.porque)) << notadas[1].toStdString();
         EXPECT_TRUE(notadas[1].contains(mantido)) << notadas[1].toStdString();
         EXPECT_EQ(Estampa(arquivo), estampa) << "replaced with nothing changed";
+        EXPECT_TRUE(aberto) << "closed on connections it did not write";
 
         // A connection changed: asked; "Não" keeps it, said.
         opcoesOk(true);

@@ -357,8 +357,9 @@ TEST_F(SaidasFerramentas, AnIncludeOrAPictureThatCannotBeReadFailsAtOnceFromEver
                     fs::create_directories(aqui / "outra");
                     const fs::path entrada = aqui / f.entrada, saida = aqui / "saida" / f.entrada;
                     fs::path lido = t.plantar ? aqui / f.lido : fs::path("/dev/zero");
-                    if (t.plantar)
+                    if (t.plantar) {
                         ASSERT_NO_FATAL_FAILURE(t.plantar(lido));
+                    }
                     std::string texto = f.texto;
                     if (manual)
                         texto = "<html><body><p>Manual</p><img src=\"" +

@@ -518,27 +518,26 @@ bool Opcoes::SalvarConexoes(QString* erro) {
         MarcarConexoes(arquivo, lido.leitura, lido.bytes, true);
         return true;
     }
-    // What lies there is the file this program read (or last wrote), or nothing: it is written. A
-    // file it did not read is the user's, or another program's.
-    const bool doPrograma =
-        lido.leitura == arquivo::Leitura::NaoEncontrado ||
-        (lido.leitura == arquivo::Leitura::Lido && conexoesValidas_ && conexoesLidas_ == arquivo &&
-         leituraConexoes_ == arquivo::Leitura::Lido && lido.bytes == bytesConexoes_);
-    if (!doPrograma) {
+    // A file at that name the start could not read (it held no connections it could take), or one
+    // that cannot be read now, is kept: only the user's word replaces it.
+    const bool naoLidoNoInicio =
+        conexoesLidas_ == arquivo && !conexoesValidas_ && leituraConexoes_ != arquivo::Leitura::NaoEncontrado;
+    const bool ilegivel =
+        lido.leitura != arquivo::Leitura::Lido && lido.leitura != arquivo::Leitura::NaoEncontrado;
+    if (naoLidoNoInicio || ilegivel) {
         pugi::xml_document lidoAgora;
         QString porque = SemConexoes(arquivo, lido, lidoAgora);
         if (porque.isEmpty())
-            porque = QStringLiteral("O arquivo '%1' foi alterado no disco depois de lido por este programa.")
-                         .arg(arquivo);
+            porque = QStringLiteral("O arquivo '%1' não foi lido por este programa.").arg(arquivo);
         porque = Frase(porque);
-        // Kept as it lies while nothing of it changed here; a change replaces it only with the
-        // user's word.
+        // Kept as it lies while nothing of the connections changed here; a change replaces it only
+        // with the user's word.
         if (!ConexoesAlteradas() ||
             MostrarDialogo(TipoDialogo::Confirmacao,
                            porque + QStringLiteral(" Substituí-lo pelas conexões configuradas agora? O que "
                                                    "ele contém será perdido.")) != mrSim) {
             dizer(configuracao::Mantido(arquivo, porque));
-            return true;
+            return false;
         }
     }
     QString motivo = SemPasta(arquivo, pastaUsuario_);

@@ -129,12 +129,12 @@ public:
     // is reported (strings 100 to 102). Answers whether the user confirmed.
     bool ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono);
 
-    // Writes "conexoes.dvcon": one "interface" per loaded package, in order, over the file the start
-    // read (or last wrote), or where nothing lies. A file this program did not read there (it could
-    // not be read, holds no connections, or changed since) is kept as it lies while no connection
-    // changed in this session, and replaced only when the user says so when one did. False when
-    // changes of the session were not written (the old file then stays whole, byte for byte); `erro`
-    // (when given) says what was kept or why nothing was written, also when true.
+    // Writes "conexoes.dvcon": one "interface" per loaded package, in order. A file there that the
+    // start could not read (no regular file, refused by the system, no connections in it), or that
+    // cannot be read now, is kept as it lies while no connection changed in this session, and
+    // replaced only when the user says so when one did. False when the
+    // file was not written (what lay there then stays whole, byte for byte); `erro` (when given) then
+    // says what was kept, or why nothing could be written.
     bool SalvarConexoes(QString* erro = nullptr);
 
 private:

@@ -249,13 +249,13 @@ TEST_F(OpcoesTest, MalformedConnectionsFileIsReportedAndStartUpGoesOn) {
 
 // Something that is no file where the connections go, come after the start: with nothing changed
 // it is kept, and said; with a connection changed and the user's word to replace it, the writer
-// still keeps it, and says why.
+// still keeps it, and says why. Neither is a save.
 TEST_F(OpcoesTest, FailedSaveIsReported) {
     const QString arquivo = programa + "/conexoes.dvcon";
     Opcoes o(programa);
     QDir().mkpath(arquivo); // a folder where the file should go
     QString erro;
-    EXPECT_TRUE(o.SalvarConexoes(&erro));
+    EXPECT_FALSE(o.SalvarConexoes(&erro));
     EXPECT_TRUE(erro.startsWith("'" + arquivo + "' não é um arquivo comum: é uma pasta."))
         << erro.toStdString();
     EXPECT_TRUE(erro.endsWith(". Ele foi mantido como está.")) << erro.toStdString();

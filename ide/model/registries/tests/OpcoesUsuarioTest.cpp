@@ -96,8 +96,8 @@ TEST_F(OpcoesUsuario, NothingIsWrittenWhenNothingChanged) {
 }
 
 // The user's connections file that the start could not read (one tag left open, a FIFO, no right to
-// read it), or that another program changed after the start read it. The start names it, in its
-// folder, with why, and keeps it; the packages start from their defaults. The options' OK with no
+// read it). The start names it, in its folder, with why, and keeps it; the packages start from their
+// defaults. The options' OK with no
 // connection changed keeps it byte for byte and says so; with one changed, it asks first: "Não"
 // keeps it, "Sim" replaces it (where something that is no file lies, that stays, said).
 TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
@@ -109,40 +109,22 @@ TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
     const QString mantido = QString::fromUtf8(" Ele foi mantido como está.");
     struct Caso {
         const char* nome;
-        std::function<void()> antes;  // before the start
-        std::function<void()> depois; // after it
-        bool semDireito;              // the read refused by the file's mode
-        QString porque;               // why it is no file of the program's, at the start and at OK
-        bool lidoNoInicio;            // the start read it
+        std::function<void()> por;
+        bool semDireito; // the read refused by the file's mode
+        QString porque;  // why it was not read, at the start and at OK
     };
     const std::vector<Caso> casos = {
-        {"one tag left open",
-         [&] { EscreverArquivo(conexoes, aberto); },
-         {},
-         false,
+        {"one tag left open", [&] { EscreverArquivo(conexoes, aberto); }, false,
          QString::fromUtf8("O arquivo de conexões '%1' é inválido: O XML está malformado na linha ")
-             .arg(conexoes),
-         false},
-        {"a FIFO",
-         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(conexoes).constData(), 0600), 0); },
-         {},
-         false,
-         QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(conexoes),
-         false},
+             .arg(conexoes)},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(conexoes).constData(), 0600), 0); }, false,
+         QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(conexoes)},
         {"no right to read it",
          [&] {
              EscreverArquivo(conexoes, valido);
              ASSERT_TRUE(QFile::setPermissions(conexoes, {}));
          },
-         {},
-         true,
-         QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(conexoes),
-         false},
-        {"changed by another program after the start", [&] { EscreverArquivo(conexoes, valido); },
-         [&] { EscreverArquivo(conexoes, QByteArray(valido).replace("0A0B", "0C0D")); }, false,
-         QString::fromUtf8("O arquivo '%1' foi alterado no disco depois de lido por este programa.")
-             .arg(conexoes),
-         true},
+         true, QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(conexoes)},
     };
     enum class Ok { NadaMudou, Nao, Sim };
     for (const Caso& c : casos)
@@ -153,33 +135,24 @@ TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
             QDir(casa.path()).removeRecursively();
             QDir().mkpath(usuario);
             dialogos.caixas.clear();
-            ASSERT_NO_FATAL_FAILURE(c.antes());
+            ASSERT_NO_FATAL_FAILURE(c.por());
             const bool fifo = std::string_view(c.nome) == "a FIFO";
             const auto descrever = [&] {
                 return teste::Descrever(QFile::encodeName(conexoes).toStdString());
             };
-            std::string era = descrever();
+            const std::string era = descrever();
             std::optional<teste::SemDireitoDeLer> semDireito;
             if (c.semDireito) {
                 semDireito.emplace();
                 ASSERT_TRUE(semDireito->Feito());
             }
             Opcoes o(programa, usuario);
-            if (c.lidoNoInicio) {
-                EXPECT_TRUE(dialogos.caixas.empty());
-                EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->dados, (std::vector<std::uint8_t>{0x0A, 0x0B}));
-            } else {
-                ASSERT_EQ(dialogos.caixas.size(), 1u);
-                const QString& inicio = dialogos.caixas[0].texto;
-                EXPECT_TRUE(inicio.startsWith(c.porque)) << inicio.toStdString();
-                EXPECT_TRUE(inicio.endsWith(mantido + u' ' + Texto(textos::kConfiguracaoMantida)))
-                    << inicio.toStdString();
-                EXPECT_TRUE(o.GetInterfaceConfig("BacnetUdp")->dados.empty()) << "not read: the defaults";
-            }
-            if (c.depois) {
-                c.depois();
-                era = descrever();
-            }
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            const QString& inicio = dialogos.caixas[0].texto;
+            EXPECT_TRUE(inicio.startsWith(c.porque)) << inicio.toStdString();
+            EXPECT_TRUE(inicio.endsWith(mantido + u' ' + Texto(textos::kConfiguracaoMantida)))
+                << inicio.toStdString();
+            EXPECT_TRUE(o.GetInterfaceConfig("BacnetUdp")->dados.empty()) << "not read: the defaults";
             dialogos.caixas.clear();
             if (ok != Ok::NadaMudou) {
                 o.GetInterfaceConfig("BacnetUdp")->dados = {0x01, 0x02};
@@ -198,7 +171,7 @@ TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
                 EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("Substituí-lo")));
             }
             if (ok != Ok::Sim) {
-                EXPECT_TRUE(salvas);
+                EXPECT_FALSE(salvas);
                 EXPECT_TRUE(erro.startsWith(c.porque)) << erro.toStdString();
                 EXPECT_TRUE(erro.endsWith(mantido)) << erro.toStdString();
                 EXPECT_EQ(descrever(), era) << "not kept";

@@ -142,8 +142,8 @@ TEST_F(TFormOpcoesTest, CancelWritesNothingButConfiguredBlocksStayForTheSession)
 }
 
 // A folder lies where the connections go (come after the start). OK with no connection changed
-// closes, one box saying it was kept as it is; with one changed and "Sim" to replacing it, the
-// writer keeps it all the same: the dialog stays open on what it did not write, and says why.
+// says it was kept as it is; with one changed and "Sim" to replacing it, the writer keeps it all
+// the same, and says why. Either way the dialog stays open on the connections it did not write.
 TEST_F(TFormOpcoesTest, FailedConnectionsSaveKeepsTheDialogOpen) {
     Opcoes o(programa);
     QDir().mkpath(programa + "/conexoes.dvcon");
@@ -151,11 +151,12 @@ TEST_F(TFormOpcoesTest, FailedConnectionsSaveKeepsTheDialogOpen) {
         TFormOpcoes f(nullptr, &o);
         f.open();
         f.accept();
-        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(f.isVisible());
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("Ele foi mantido como está.")))
             << dialogos.caixas[0].texto.toStdString();
+        f.reject();
     }
     dialogos.caixas.clear();
     o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
