@@ -392,7 +392,7 @@ void Opcoes::CarregarInterfaces() {
     if (!conexoes.isEmpty())
         CarregarConexoes(conexoes);
     else
-        MarcarConexoes(QString(), arquivo::Leitura::NaoEncontrado, QByteArray(), false);
+        MarcarConexoes(QString(), arquivo::Leitura::NaoEncontrado, false);
 }
 
 void Opcoes::CarregarConexoes(const QString& arquivo) {
@@ -401,7 +401,7 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
     // A file that holds no connections is kept as it lies, said as the settings file is: the
     // packages start from their defaults, and nothing replaces it unasked (SalvarConexoes).
     if (const QString porque = SemConexoes(arquivo, lido, doc); !porque.isEmpty()) {
-        MarcarConexoes(arquivo, lido.leitura, lido.bytes, false);
+        MarcarConexoes(arquivo, lido.leitura, false);
         Avisar({configuracao::Mantido(arquivo, Frase(porque))});
         return;
     }
@@ -427,14 +427,12 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
         }
         cfg->dados = std::move(bloco);
     }
-    MarcarConexoes(arquivo, lido.leitura, lido.bytes, true);
+    MarcarConexoes(arquivo, lido.leitura, true);
 }
 
-void Opcoes::MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, const QByteArray& bytes,
-                            bool validas) {
+void Opcoes::MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, bool validas) {
     conexoesLidas_ = arquivo;
     leituraConexoes_ = leitura;
-    bytesConexoes_ = bytes;
     conexoesValidas_ = validas;
     blocosLidos_.clear();
     for (const auto& i : interfaces_)
@@ -515,7 +513,7 @@ bool Opcoes::SalvarConexoes(QString* erro) {
     const QString arquivo = GetArquivoConexoes();
     const configuracao::Lido lido = configuracao::Ler(arquivo);
     if (lido.leitura == arquivo::Leitura::Lido && lido.bytes == escritor.bytes) {
-        MarcarConexoes(arquivo, lido.leitura, lido.bytes, true);
+        MarcarConexoes(arquivo, lido.leitura, true);
         return true;
     }
     // A file at that name the start could not read (it held no connections it could take), or one
@@ -545,7 +543,7 @@ bool Opcoes::SalvarConexoes(QString* erro) {
         errno = 0;
         const arquivo::Gravacao g = GravarArquivo(arquivo, escritor.bytes);
         if (g == arquivo::Gravacao::Gravado) {
-            MarcarConexoes(arquivo, arquivo::Leitura::Lido, escritor.bytes, true);
+            MarcarConexoes(arquivo, arquivo::Leitura::Lido, true);
             return true;
         }
         motivo = Frase(MotivoNaoGravado(arquivo, g, errno));

@@ -156,36 +156,36 @@ private:
     // Whether a package's block differs from what the connections file held when last read or
     // written.
     bool ConexoesAlteradas() const;
-    // The connections file as it was read or written last: the blocks it holds now are those.
-    void MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, const QByteArray& bytes,
+    // The connections file as it was read or written last (`validas`: it held connections, which
+    // are the blocks now).
+    void MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, bool validas);
                         bool validas);
 
-    QString pastaPrograma_;
-    QString pastaBiblioteca_;
-    QString pastaLIBs_;
-    QString pastaIncludes_;
-    QString pastaUsuario_;
-    // The settings are parsed and written by QSettings on copies in a folder of this program's
-    // alone: the files themselves are read and written as the user's settings are
-    // (ConfiguracaoUsuario.h). Without such a folder (no temporary folder, or a full one) nothing
-    // is written.
-    std::unique_ptr<configuracao::Copias> copias_;
-    mutable std::mutex mutexIni_;
-    mutable std::unique_ptr<QSettings> ini_;
-    mutable QByteArray lidoIni_;                   // the file's bytes the copy holds
-    mutable arquivo::Leitura leituraIni_{};        // and how the file read
-    mutable std::atomic<bool> naoLidoDito_{false}; // a file not read, told once
-    std::map<QString, QString> sessao_;            // settings not written: they hold until the end
-    bool emLote_ = false;                          // a Lote gathers what is not written
-    QStringList doLote_;                           // and this is it
-    std::unique_ptr<QSettings> padroes_;
-    std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
-    // The connections file as the start read it, or as it was written last: which file (empty:
-    // none lay there), how the read went, its bytes, whether they held connections, and each
-    // package's block as it came from them.
-    QString conexoesLidas_;
-    arquivo::Leitura leituraConexoes_ = arquivo::Leitura::NaoEncontrado;
-    QByteArray bytesConexoes_;
-    bool conexoesValidas_ = false;
-    std::vector<std::vector<std::uint8_t>> blocosLidos_;
+                        QString pastaPrograma_;
+                        QString pastaBiblioteca_;
+                        QString pastaLIBs_;
+                        QString pastaIncludes_;
+                        QString pastaUsuario_;
+                        // The settings are parsed and written by QSettings on copies in a folder of this
+                        // program's alone: the files themselves are read and written as the user's settings
+                        // are (ConfiguracaoUsuario.h). Without such a folder (no temporary folder, or a full
+                        // one) nothing is written.
+                        std::unique_ptr<configuracao::Copias> copias_;
+                        mutable std::mutex mutexIni_;
+                        mutable std::unique_ptr<QSettings> ini_;
+                        mutable QByteArray lidoIni_;                   // the file's bytes the copy holds
+                        mutable arquivo::Leitura leituraIni_{};        // and how the file read
+                        mutable std::atomic<bool> naoLidoDito_{false}; // a file not read, told once
+                        std::map<QString, QString> sessao_; // settings not written: they hold until the end
+                        bool emLote_ = false;               // a Lote gathers what is not written
+                        QStringList doLote_;                // and this is it
+                        std::unique_ptr<QSettings> padroes_;
+                        std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
+                        // The connections file as the start read it, or as it was written last: which file
+                        // (empty: none lay there), how the read went, whether it held connections, and each
+                        // package's block as it came from it.
+                        QString conexoesLidas_;
+                        arquivo::Leitura leituraConexoes_ = arquivo::Leitura::NaoEncontrado;
+                        bool conexoesValidas_ = false;
+                        std::vector<std::vector<std::uint8_t>> blocosLidos_;
 };

@@ -52,8 +52,7 @@ void GerarPayload(QStringList& linhas, const QString& label, const QString& text
         if (u != U'\'' && u != U'"' && kit::EmissorTabela::CabeEmDc(caractere))
             linhas.append(QStringLiteral(".dc '") + caractere + u'\'');
         else
-            linhas.append(
-                QStringLiteral(".db 0x%1").arg(static_cast<unsigned char>(byte[0]), 2, 16, QLatin1Char('0')));
+            linhas.append(QStringLiteral(".db 0x%1").arg(static_cast<unsigned char>(byte[0]), 2, 16, QLatin1Char('0')));
     }
     tabela.Db(0);
 }

@@ -106,9 +106,8 @@ TEST(Payload, TableEntryCarriesEachCharacterAsItsControllerByte) {
         EXPECT_EQ(linhas.size(), texto.size() + 3); // the export, the label, a line a character, the zero
         const kit::TabelaMontada t = kit::MontarTabela(linhas);
         ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
-        EXPECT_EQ(
-            QByteArray(reinterpret_cast<const char*>(t.pmem.data()), static_cast<qsizetype>(t.pmem.size())),
-            c.bytes + QByteArray(1, '\0'));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(t.pmem.data()), static_cast<qsizetype>(t.pmem.size())),
+                  c.bytes + QByteArray(1, '\0'));
     }
 
     // A character the controller has no byte for never reaches the table as "?".
