@@ -132,9 +132,9 @@ public:
     // Writes "conexoes.dvcon": one "interface" per loaded package, in order. A file there that the
     // start could not read (no regular file, refused by the system, no connections in it), or that
     // cannot be read now, is kept as it lies while no connection changed in this session, and
-    // replaced only when the user says so when one did. False when the
-    // file was not written (what lay there then stays whole, byte for byte); `erro` (when given) then
-    // says what was kept, or why nothing could be written.
+    // replaced only when the user says so when one did. False when the file was not written (what
+    // lay there then stays whole, byte for byte); `erro` (when given) then says what was kept, or
+    // why nothing could be written.
     bool SalvarConexoes(QString* erro = nullptr);
 
 private:
@@ -159,33 +159,32 @@ private:
     // The connections file as it was read or written last (`validas`: it held connections, which
     // are the blocks now).
     void MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, bool validas);
-                        bool validas);
 
-                        QString pastaPrograma_;
-                        QString pastaBiblioteca_;
-                        QString pastaLIBs_;
-                        QString pastaIncludes_;
-                        QString pastaUsuario_;
-                        // The settings are parsed and written by QSettings on copies in a folder of this
-                        // program's alone: the files themselves are read and written as the user's settings
-                        // are (ConfiguracaoUsuario.h). Without such a folder (no temporary folder, or a full
-                        // one) nothing is written.
-                        std::unique_ptr<configuracao::Copias> copias_;
-                        mutable std::mutex mutexIni_;
-                        mutable std::unique_ptr<QSettings> ini_;
-                        mutable QByteArray lidoIni_;                   // the file's bytes the copy holds
-                        mutable arquivo::Leitura leituraIni_{};        // and how the file read
-                        mutable std::atomic<bool> naoLidoDito_{false}; // a file not read, told once
-                        std::map<QString, QString> sessao_; // settings not written: they hold until the end
-                        bool emLote_ = false;               // a Lote gathers what is not written
-                        QStringList doLote_;                // and this is it
-                        std::unique_ptr<QSettings> padroes_;
-                        std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
-                        // The connections file as the start read it, or as it was written last: which file
-                        // (empty: none lay there), how the read went, whether it held connections, and each
-                        // package's block as it came from it.
-                        QString conexoesLidas_;
-                        arquivo::Leitura leituraConexoes_ = arquivo::Leitura::NaoEncontrado;
-                        bool conexoesValidas_ = false;
-                        std::vector<std::vector<std::uint8_t>> blocosLidos_;
+    QString pastaPrograma_;
+    QString pastaBiblioteca_;
+    QString pastaLIBs_;
+    QString pastaIncludes_;
+    QString pastaUsuario_;
+    // The settings are parsed and written by QSettings on copies in a folder of this program's
+    // alone: the files themselves are read and written as the user's settings are
+    // (ConfiguracaoUsuario.h). Without such a folder (no temporary folder, or a full one) nothing
+    // is written.
+    std::unique_ptr<configuracao::Copias> copias_;
+    mutable std::mutex mutexIni_;
+    mutable std::unique_ptr<QSettings> ini_;
+    mutable QByteArray lidoIni_;                   // the file's bytes the copy holds
+    mutable arquivo::Leitura leituraIni_{};        // and how the file read
+    mutable std::atomic<bool> naoLidoDito_{false}; // a file not read, told once
+    std::map<QString, QString> sessao_;            // settings not written: they hold until the end
+    bool emLote_ = false;                          // a Lote gathers what is not written
+    QStringList doLote_;                           // and this is it
+    std::unique_ptr<QSettings> padroes_;
+    std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
+    // The connections file as the start read it, or as it was written last: which file (empty:
+    // none lay there), how the read went, whether it held connections, and each package's block as
+    // it came from it.
+    QString conexoesLidas_;
+    arquivo::Leitura leituraConexoes_ = arquivo::Leitura::NaoEncontrado;
+    bool conexoesValidas_ = false;
+    std::vector<std::vector<std::uint8_t>> blocosLidos_;
 };
