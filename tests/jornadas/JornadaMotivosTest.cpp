@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTreeView>
 
 #include "Acoes.h"
 #include "Ajudantes.h"
