@@ -63,7 +63,7 @@ constexpr Entrada kTabela[] = {
     {1050, "O offset do atributo '%s' deve estar entre 0 e %d"},
     {1051, "O label '%s' já foi declarado."},
     {1052, "Inclusão recursiva do arquivo '%s'."},
-    {1053, "Erro ao ler o arquivo '%s'."},
+    {1053, "Erro ao ler o arquivo '%s': %s."}, // the system's reason last
     {1054, "'%s' não é um arquivo comum: é %s."},
     {1055, "O arquivo '%s' excede o tamanho máximo de %d bytes."},
     {1056, "A inclusão do arquivo '%s' excede o tamanho máximo do código expandido."},

@@ -14,6 +14,7 @@
 #include "CaminhoSemCaixa.h"
 #include "DecodificacaoFonte.h"
 #include "MensagensCompilador.h"
+#include "MotivoSistema.h"
 #include "Windows1252.h"
 
 using namespace mensagens;
@@ -560,7 +561,11 @@ void Parser::Include() {
     }
     lidos_.push_back(arquivo->string());
     std::string bytes;
-    switch (LerArquivoComum(*arquivo, kMaxBytesArquivo, kMaxBytesIncluidos - bytesIncluidos_, bytes)) {
+    errno = 0;
+    const Leitura leitura =
+        LerArquivoComum(*arquivo, kMaxBytesArquivo, kMaxBytesIncluidos - bytesIncluidos_, bytes);
+    const int recusa = errno;
+    switch (leitura) {
     case Leitura::Lido:
         break;
     case Leitura::NaoEncontrado:
@@ -576,7 +581,8 @@ void Parser::Include() {
         Reportar(InclusaoExcedeExpansao, {nomeUtf8});
         return;
     case Leitura::Erro:
-        Reportar(ErroLeituraArquivo, {nomeUtf8});
+        // The system refused it (no right, a failing disk): its reason, in the program's words.
+        Reportar(ErroLeituraArquivo, {nomeUtf8, sistema::Motivo(recusa != 0 ? recusa : EIO)});
         return;
     }
     const std::size_t tamanhoArquivo = bytes.size();

@@ -172,7 +172,9 @@ inline constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 
 // Tests only: called right before the step that puts the file in place (after the writer's last
 // look at the target and at its own temporary), the moment another program may put something at
-// either; and right after that step, before what it did is looked at. Null in the program.
+// either; and right after that step, before what it did is looked at (without the exchange, where
+// what moved out of the target is found to have come meanwhile: right before it goes back). Null
+// in the program.
 inline void (*antesDeTrocar)(const std::filesystem::path& destino) = nullptr;
 inline void (*aposTrocar)(const std::filesystem::path& destino) = nullptr;
 // Tests only: called once the file is in place and the writer's last look is behind it, before it
@@ -180,6 +182,9 @@ inline void (*aposTrocar)(const std::filesystem::path& destino) = nullptr;
 inline void (*depoisDeColocar)(const std::filesystem::path& destino) = nullptr;
 // Tests only: called when a file moved by a link has both its names, before the first goes.
 inline void (*entreNomes)(const std::filesystem::path& para) = nullptr;
+// Tests only: called, without the exchange, once the file at the target was moved out and before
+// the written file takes the target's name: nothing lies there.
+inline void (*foraDoLugar)(const std::filesystem::path& destino) = nullptr;
 // Tests only: a file system that makes no unnamed file, or knows neither one-step rename; a
 // kernel that lets only a privileged process name a file by its descriptor (before 6.10).
 inline bool semArquivoSemNome = false;
@@ -499,48 +504,115 @@ inline Gravacao Trocar(const Proprio& f, const std::filesystem::path& destino, c
     return g;
 }
 
-// A file system without the exchange: the file at the target first gets a second name the caller
-// heard of (`aparte`), which takes whatever lies there at that instant, and the named file is
-// renamed over the target right after. Then both are looked at: what the second name took is kept
-// unless it is the file judged (put back at the target otherwise), and a target that does not
-// hold the writer's file gets back the file judged, the other keeping a name of the writer's.
-inline Gravacao Capturar(const Proprio& f, const std::string& aparte, const std::filesystem::path& destino,
+// Moves what lies at `de` (whatever it is) to `para`, only where nothing lies there: in one step
+// where the file system knows it, else by a plain rename right after a look found nothing there
+// (the name is one the writer gave, fresh). Never a link then an unlink: that unlink would take
+// whatever came at `de` in between.
+inline Movimento TirarDoLugar(const char* de, const char* para) {
+    if (Renomear2(de, para, RENAME_NOREPLACE) == 0)
+        return Movimento::Feito;
+    if (errno == EEXIST)
+        return Movimento::Ocupado;
+    if (errno == ENOENT)
+        return Movimento::Outro;
+    if (errno != EINVAL && errno != ENOSYS)
+        return Movimento::Erro;
+    struct stat st {};
+    if (::lstat(para, &st) == 0)
+        return Movimento::Ocupado;
+    if (::rename(de, para) == 0)
+        return Movimento::Feito;
+    return errno == ENOENT ? Movimento::Outro : Movimento::Erro;
+}
+
+// Puts back at the target what was moved out of it (`st`, now at `fora`), never over what came
+// there since; what cannot go back stays at the writer's name (told once the write ends).
+inline void Devolver(const std::string& fora, const std::filesystem::path& destino, const struct stat& st) {
+    if (!S_ISDIR(st.st_mode)) {
+        (void)Mover(fora.c_str(), destino.c_str(), &st);
+        return;
+    }
+    // A folder takes no second name: back in one step, or by a rename over nothing a look found.
+    if (Renomear2(fora.c_str(), destino.c_str(), RENAME_NOREPLACE) == 0 ||
+        (errno != EINVAL && errno != ENOSYS))
+        return;
+    struct stat agora {};
+    if (::lstat(destino.c_str(), &agora) != 0 && errno == ENOENT && AindaNosso(fora, st))
+        (void)::rename(fora.c_str(), destino.c_str());
+}
+
+// A file system without the exchange: the file at the target is moved out under a name of the
+// writer's the caller heard of first (`fora`), which takes whatever lies there at that instant; the
+// written file then takes the target's name only where nothing lies, never over what came. Every
+// step that touches the target makes a name or takes away only what it moves, so what another
+// program puts there at any moment is never replaced. What moved out is looked at before the
+// written file goes in: the file judged (or one the caller still allows) goes once the written file
+// is in place; anything else goes back where it came. What came at the target in between stays
+// there, and the file judged under the writer's name, told. Between the two steps nothing lies at
+// the target: a write cut there leaves the file judged under the name the caller recorded.
+inline Gravacao Capturar(const Proprio& f, const std::string& fora, const std::filesystem::path& destino,
                          const PodeSubstituir& pode, const struct stat& agora, int& erro) {
-    if (::rename(f.temporario.c_str(), destino.c_str()) != 0) {
+    bool outro = false;
+    struct stat tomado {};
+    if (::lstat(fora.c_str(), &tomado) != 0) {
+        // Taken from there at once by another program: nothing of anyone's lies at the target.
+        switch (Nomear(f, destino.string(), outro, erro)) {
+        case Nomeacao::Feita:
+            return Gravacao::Gravado;
+        case Nomeacao::Ocupado:
+            return outro ? Gravacao::Alheio : QuemChegou(destino);
+        case Nomeacao::Impossivel:
+        case Nomeacao::Erro:
+            break;
+        }
+        return Gravacao::Erro;
+    }
+    if (const Gravacao g = ComoJulgado(tomado, agora, pode); g != Gravacao::Gravado) {
+        // Came meanwhile: back where it came, unless something came there since.
+        if (aposTrocar)
+            aposTrocar(destino);
+        Devolver(fora, destino, tomado);
+        return g;
+    }
+    if (foraDoLugar)
+        foraDoLugar(destino);
+    // The written file takes the target's name as a second one, only where nothing lies; the
+    // temporary's name goes once the write ends. Only while the temporary's name holds it.
+    const auto recusar = [&](Gravacao g) {
+        Devolver(fora, destino, tomado);
+        return g;
+    };
+    if (!AindaNosso(f.temporario, f.st)) // another program's file there: it stays, told
+        return recusar(Gravacao::Alheio);
+    if (::link(f.temporario.c_str(), destino.c_str()) != 0) {
+        if (errno == EEXIST) // came meanwhile: it stays, and the file judged keeps the writer's name, told
+            return QuemChegou(destino);
         erro = errno;
+        return recusar(Gravacao::Erro);
+    }
+    if (!AindaNosso(destino.string(), f.st)) {
+        // The temporary's name held another's file at that instant: only the name just made goes.
         struct stat a {};
         struct stat b {};
-        if (::lstat(aparte.c_str(), &a) == 0 && ::lstat(destino.c_str(), &b) == 0 && MesmoInode(a, b))
-            (void)::unlink(aparte.c_str());
-        return Gravacao::Erro;
+        if (::lstat(destino.c_str(), &a) == 0 && ::lstat(f.temporario.c_str(), &b) == 0 && MesmoInode(a, b))
+            (void)::unlink(destino.c_str());
+        return recusar(Gravacao::Alheio);
     }
     if (aposTrocar)
         aposTrocar(destino);
-    struct stat tomado {};
-    if (::lstat(aparte.c_str(), &tomado) != 0) // removed by another program: nothing to judge
-        return AindaNosso(destino.string(), f.st) ? Gravacao::Gravado : Gravacao::Alheio;
-    const Gravacao g = ComoJulgado(tomado, agora, pode);
-    if (!AindaNosso(destino.string(), f.st)) {
-        // Came through the temporary's name, or at the target since: it keeps a name of the
-        // writer's, told, and the file judged goes back.
-        if (g == Gravacao::Gravado &&
-            (::link(destino.c_str(), f.temporario.c_str()) == 0 ||
-             ::link(destino.c_str(), arquivo::NomeTemporario(destino).c_str()) == 0))
-            (void)::rename(aparte.c_str(), destino.c_str());
+    // Replaced at once by another program's: that one stays, and so does the file judged.
+    if (!AindaNosso(destino.string(), f.st))
         return Gravacao::Alheio;
-    }
-    if (g == Gravacao::Gravado)
-        (void)::unlink(aparte.c_str());
-    else
-        (void)::rename(aparte.c_str(), destino.c_str()); // what came, back at the target
-    return g;
+    if (AindaNosso(fora, tomado))
+        (void)::unlink(fora.c_str());
+    return Gravacao::Gravado;
 }
 
 // Looks at the target once more and puts the written file in place. Where nothing lies there the
 // file is given the target's name, never over what came; else it is given a name beside it (the
 // unnamed file; a named one has it) and swapped with the file there, or, without the exchange,
-// renamed over it once a second name (`aparte`) holds that file. Nothing when the unnamed file
-// cannot be named here (the caller writes a named one).
+// given the target's name once the file there was moved out under another (`aparte`). Nothing
+// when the unnamed file cannot be named here (the caller writes a named one).
 inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::path& destino,
                                           const PodeSubstituir& pode, const struct stat& antes, bool existia,
                                           const Avisos* avisos, std::string& aparte, int& erro) {
@@ -612,22 +684,26 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
         return g;
     if (erro == ENOENT) // gone meanwhile: nothing of anyone's is lost where nothing lies
         return ondeNadaHa();
-    // A file system without the exchange: a second name, heard of first, takes whatever lies at the
-    // target at that instant, and the rename follows it.
+    // A file system without the exchange: what lies at the target goes out under a name of the
+    // writer's, heard of first, and the written file goes in where nothing lies.
     for (int tentativa = 0; aparte.empty(); ++tentativa) {
         std::string nome = arquivo::NomeTemporario(destino);
         if (!saindo(nome, agora))
             return Gravacao::Erro;
         if (!AindaNosso(f.temporario, f.st))
             return Gravacao::Alheio;
-        if (::link(destino.c_str(), nome.c_str()) == 0) {
+        switch (TirarDoLugar(destino.c_str(), nome.c_str())) {
+        case Movimento::Feito:
             aparte = std::move(nome);
-        } else if (errno == ENOENT) {
+            break;
+        case Movimento::Outro: // gone meanwhile
             return ondeNadaHa();
-        } else if (errno == EPERM || errno == EISDIR) { // a folder came
-            return Gravacao::NaoComum;
-        } else if (errno != EEXIST || tentativa == 100) {
-            erro = errno;
+        case Movimento::Ocupado:
+            if (tentativa < 100)
+                break;
+            [[fallthrough]];
+        case Movimento::Erro:
+            erro = errno != 0 ? errno : EIO;
             return Gravacao::Erro;
         }
     }

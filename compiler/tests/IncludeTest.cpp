@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Compilar.h"
+#include "SemDireitoDeLer.h"
 
 using namespace teste;
 namespace fs = std::filesystem;
@@ -186,6 +187,30 @@ TEST_F(Include, OnlyRegularFilesOfBoundedSizeAreRead) {
     for (std::size_t i = 0; i < esperadas.size(); ++i) {
         EXPECT_EQ(r.mensagens[i].texto, esperadas[i].first);
         EXPECT_EQ(r.mensagens[i].linha, esperadas[i].second);
+    }
+}
+
+// An include the system refuses to read is said with the system's reason, in the program's words,
+// as the build tool says it too: no right to it (its mode, the superuser's right set aside), and
+// a read that fails (this process's own memory, which a read at its first byte cannot reach).
+TEST_F(Include, AnIncludeTheSystemRefusesToReadGivesTheSystemsReason) {
+    Escrever(raiz_ / "Includes" / "fechado.inc", ".db 1");
+    fs::permissions(raiz_ / "Includes" / "fechado.inc", fs::perms::none);
+    fs::create_symlink("/proc/self/mem", raiz_ / "Includes" / "falha.inc");
+    const Linhas fonte = {".include \"fechado.inc\"", ".include \"falha.inc\"", "nop"};
+    const std::vector<std::pair<std::string, int>> esperadas = {
+        {"Erro ao ler o arquivo 'fechado.inc': Permissão negada.", 0},
+        {"Erro ao ler o arquivo 'falha.inc': Erro de entrada e saída no dispositivo.", 1},
+    };
+    const teste::SemDireitoDeLer semDireito;
+    ASSERT_TRUE(semDireito.Feito());
+    for (const Resultado& r : {Compilar(fonte), CompilarArquivo(fonte, (raiz_ / "Includes").string())}) {
+        EXPECT_FALSE(r.imagem);
+        ASSERT_EQ(r.mensagens.size(), esperadas.size());
+        for (std::size_t i = 0; i < esperadas.size(); ++i) {
+            EXPECT_EQ(r.mensagens[i].texto, esperadas[i].first);
+            EXPECT_EQ(r.mensagens[i].linha, esperadas[i].second);
+        }
     }
 }
 

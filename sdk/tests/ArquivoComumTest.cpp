@@ -2,23 +2,32 @@
 // through a link, and nothing is left beside the target.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +67,7 @@ protected:
     void TearDown() override {
         arquivo::detalhe::antesDeTrocar = nullptr;
         arquivo::detalhe::aposTrocar = nullptr;
+        arquivo::detalhe::foraDoLugar = nullptr;
         arquivo::detalhe::depoisDeColocar = nullptr;
         arquivo::detalhe::semArquivoSemNome = false;
         arquivo::detalhe::semTrocaUmPasso = false;
@@ -252,9 +262,15 @@ TEST_P(Gravar, WhatArrivesAfterTheLastLookIsKept) {
         }
 }
 
-// Another program's file arrives before the exchange (or the second name), so that the writer puts
-// it back; and a second thing arrives right after the step, before that swap back: it stays at the
-// target, and the first keeps its bytes under the writer's name, which the writer tells.
+// Whether the row's file system knows the exchange: FUSE does not.
+bool ComTroca(const char* sistema) {
+    return sistema != std::string_view("fuse");
+}
+
+// Another program's file arrives before the exchange (or, without it, before the file there moves
+// out), so that the writer puts it back; and a second thing arrives right after that step, before
+// it goes back: it stays at the target, and the first keeps its bytes under the writer's name,
+// which the writer tells.
 TEST_P(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
     const std::vector<
         std::pair<const char*, std::function<void(const fs::path& alvo, const fs::path& outro)>>>
@@ -322,6 +338,271 @@ TEST_P(Gravar, WhatArrivesBeforeTheSwapBackStaysAtTheTarget) {
             EXPECT_EQ(mantidos, std::vector<std::string>{(aqui / outros[0]).string()})
                 << "not told where it is";
         }
+}
+
+// The ways another program's thing arrives at the target: its own file renamed over whatever lies
+// there, a link, a FIFO.
+std::vector<std::pair<const char*, std::function<void(const fs::path& alvo, const fs::path& outro)>>>
+Chegadas() {
+    const auto tirar = [](const fs::path& a) {
+        std::error_code e;
+        fs::remove(a, e);
+    };
+    return {
+        {"a file",
+         [](auto& a, auto&) {
+             Escrever(a.string() + ".novo", "de outro programa");
+             fs::rename(a.string() + ".novo", a);
+         }},
+        {"a link",
+         [tirar](auto& a, auto& o) {
+             tirar(a);
+             fs::create_symlink(o, a);
+         }},
+        {"a FIFO",
+         [tirar](auto& a, auto&) {
+             tirar(a);
+             EXPECT_EQ(::mkfifo(a.c_str(), 0600), 0);
+         }},
+    };
+}
+
+// Without the exchange (FUSE; elsewhere with the one-step renames set aside), the file at the
+// target is moved out under a name of the writer's and the written file goes in where nothing lies.
+// Another program's file, link or FIFO arriving at each step: before the move (it is moved out,
+// found no file judged, and goes back: the write does not happen), while nothing lies at the target
+// (it stays; the file judged keeps the writer's name, told), and right after the written file went
+// in (it stays; so does the file judged, told). Nothing that arrives is ever replaced, the writer's
+// bytes are never claimed written, and nothing lies beside the target that the writer did not tell.
+TEST_P(Gravar, WithoutTheExchangeWhatArrivesAtAnyStepIsKept) {
+    enum class Passo { AntesDeSair, ForaDoLugar, DepoisDeEntrar };
+    const std::pair<const char*, Passo> passos[] = {
+        {"before the file there moves out", Passo::AntesDeSair},
+        {"while nothing lies at the target", Passo::ForaDoLugar},
+        {"right after the written file went in", Passo::DepoisDeEntrar}};
+    const auto chegadas = Chegadas();
+    // On FUSE also as it is (a named temporary, the one-step rename that never replaces, no exchange).
+    std::vector<int> formas{2};
+    if (!ComTroca(GetParam()))
+        formas.push_back(1);
+    int n = 0;
+    for (const int forma : formas)
+        for (const auto& [nomePasso, passoDaLinha] : passos)
+            for (const auto& c : chegadas) {
+                const Passo passo = passoDaLinha;
+                const char* const nomeChegada = c.first;
+                const auto& chegar = c.second;
+                SCOPED_TRACE(std::string(nomeChegada) + ", " + nomePasso + Forma(forma));
+                const fs::path aqui = pasta / std::to_string(n++);
+                fs::create_directory(aqui);
+                const fs::path alvo = aqui / "Climatizacao.dvequip", outro = aqui / "Outro.dvequip";
+                Escrever(outro, "outro grupo");
+                Escrever(alvo, "lido");
+                struct stat julgado {};
+                ::lstat(alvo.c_str(), &julgado);
+                // Only the row's step plants.
+                std::string chegou;
+                plantar = [&](const fs::path& d) {
+                    chegar(d, outro);
+                    chegou = Descrever(d);
+                };
+                arquivo::detalhe::antesDeTrocar = passo == Passo::AntesDeSair ? PlantarUmaVez : nullptr;
+                arquivo::detalhe::foraDoLugar = passo == Passo::ForaDoLugar ? PlantarUmaVez : nullptr;
+                arquivo::detalhe::aposTrocar = passo == Passo::DepoisDeEntrar ? PlantarUmaVez : nullptr;
+                std::vector<std::string> saindo, mantidos;
+                arquivo::Avisos avisos;
+                avisos.saindo = [&](const std::string& nome, const struct stat&) {
+                    saindo.push_back(nome);
+                    return true;
+                };
+                avisos.mantido = [&](const std::string& nome) { mantidos.push_back(nome); };
+                const Gravacao g = GravarArquivoComum(
+                    alvo, "meu",
+                    [&](const struct stat& st) { return arquivo::detalhe::MesmaEstampa(st, julgado); },
+                    std::nullopt, &avisos);
+                EXPECT_EQ(plantar, nullptr) << "the hook ran";
+                const bool arquivoChegou = std::string_view(nomeChegada) == "a file";
+                EXPECT_EQ(g, arquivoChegou || passo == Passo::DepoisDeEntrar ? Gravacao::Alheio
+                                                                             : Gravacao::NaoComum);
+                EXPECT_EQ(Descrever(alvo), chegou) << "what arrived was not kept at the target";
+                EXPECT_EQ(Ler(outro), "outro grupo");
+                std::set<std::string> esperados{"Climatizacao.dvequip", "Outro.dvequip"};
+                if (passo == Passo::AntesDeSair) {
+                    EXPECT_TRUE(mantidos.empty());
+                } else {
+                    // The file judged, under the name the writer told first as moved out, told again.
+                    ASSERT_EQ(mantidos.size(), 1u);
+                    EXPECT_EQ(Ler(mantidos[0]), "lido");
+                    EXPECT_NE(std::find(saindo.begin(), saindo.end(), mantidos[0]), saindo.end());
+                    esperados.insert(fs::path(mantidos[0]).filename().string());
+                }
+                EXPECT_EQ(Nomes(aqui), esperados);
+            }
+}
+
+// Without the exchange, a write cut while nothing lies at the target (the writer's process killed
+// there): the file judged lies whole under the name the writer told as moved out, with the device
+// and inode it told, and nothing else of the writer's is left but its temporary, also told: a
+// caller's record is enough to put the file judged back.
+TEST_P(Gravar, WithoutTheExchangeAWriteCutWhileNothingLiesAtTheTargetLeavesWhatItTold) {
+    const fs::path alvo = pasta / "Temperatura.dvdgr";
+    Escrever(alvo, "lido");
+    struct stat julgado {};
+    ASSERT_EQ(::lstat(alvo.c_str(), &julgado), 0);
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::close(tubo[0]);
+        (void)Forma(2);
+        static int saida;
+        saida = tubo[1];
+        const auto contar = [](char tipo, const std::string& nome, const struct stat& st) {
+            const std::string linha =
+                tipo + nome + '\t' + std::to_string(st.st_dev) + '\t' + std::to_string(st.st_ino) + '\n';
+            return ::write(saida, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size());
+        };
+        arquivo::Avisos avisos;
+        avisos.temporario = [&](const std::string& nome, const struct stat& st) {
+            return contar('t', nome, st);
+        };
+        avisos.saindo = [&](const std::string& nome, const struct stat& st) { return contar('s', nome, st); };
+        arquivo::detalhe::foraDoLugar = [](const fs::path&) { ::kill(::getpid(), SIGKILL); };
+        (void)GravarArquivoComum(alvo, "meu", {}, std::nullopt, &avisos);
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    std::string contado;
+    char buf[4096];
+    for (ssize_t r; (r = ::read(tubo[0], buf, sizeof buf)) > 0;)
+        contado.append(buf, static_cast<std::size_t>(r));
+    ::close(tubo[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not cut there";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(alvo)));
+    // Each name left beside it, as it was told (a name may be told twice: the temporary's, as the
+    // writer's file and as where the exchange would move the file judged).
+    std::map<std::string, std::vector<std::pair<char, std::string>>> dito;
+    std::istringstream linhas(contado);
+    for (std::string l; std::getline(linhas, l);) {
+        const std::size_t tab = l.find('\t');
+        dito[fs::path(l.substr(1, tab - 1)).filename().string()].push_back({l[0], l.substr(tab + 1)});
+    }
+    int julgados = 0;
+    for (const std::string& nome : Nomes(pasta)) {
+        SCOPED_TRACE(nome);
+        struct stat st {};
+        ASSERT_EQ(::lstat((pasta / nome).c_str(), &st), 0);
+        const std::string inode = std::to_string(st.st_dev) + '\t' + std::to_string(st.st_ino);
+        const auto& registros = dito[nome];
+        const auto r = std::find_if(registros.begin(), registros.end(),
+                                    [&](const auto& x) { return x.second == inode; });
+        ASSERT_NE(r, registros.end()) << "left, and never told as what it is";
+        if (r->first == 's') {
+            ++julgados;
+            EXPECT_TRUE(arquivo::detalhe::MesmoInode(st, julgado));
+            EXPECT_EQ(Ler(pasta / nome), "lido");
+        } else {
+            EXPECT_EQ(Ler(pasta / nome), "meu");
+        }
+    }
+    EXPECT_EQ(julgados, 1);
+}
+
+// Another program writing the same file while the writer replaces it: its file goes in by a rename
+// the moment it has seen the writer at work in the folder (inotify), one to four of the writer's
+// steps in. However the file system lets the writer work, every file it put there during a write is
+// found afterwards, at the target or under a name the writer told; none is replaced, and nothing
+// lies beside the target that nobody was told of. The counts are printed.
+TEST_P(Gravar, AFileArrivingWhileTheWriterWorksIsNeverLost) {
+    constexpr int kVezes = 48;
+    const std::vector<int> formas = ComTroca(GetParam()) ? std::vector<int>{0, 1, 2} : std::vector<int>{1, 2};
+    int n = 0;
+    for (const int forma : formas) {
+        const std::string nomeForma = Forma(forma);
+        int durante = 0, noAlvo = 0, comNomeDito = 0, perdidas = 0, antes = 0, entre = 0, depois = 0;
+        for (int i = 0; i < kVezes; ++i) {
+            SCOPED_TRACE(std::to_string(i) + nomeForma);
+            const fs::path aqui = pasta / std::to_string(n++);
+            fs::create_directory(aqui);
+            const fs::path alvo = aqui / "Climatizacao.dvequip", corrida = aqui / "corrida";
+            Escrever(alvo, "lido");
+            const std::string deOutro = "de outro programa " + std::to_string(i);
+            Escrever(corrida, deOutro);
+            struct stat julgado {};
+            ASSERT_EQ(::lstat(alvo.c_str(), &julgado), 0);
+            const int observador = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+            ASSERT_GE(observador, 0);
+            ASSERT_GE(::inotify_add_watch(observador, aqui.c_str(),
+                                          IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_ATTRIB),
+                      0);
+            std::atomic<bool> terminou{false};
+            std::atomic<bool> chegou{false};
+            std::thread outroPrograma([&, passos = 1 + i % 4] {
+                int vistos = 0;
+                const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (vistos < passos && !terminou && std::chrono::steady_clock::now() < limite) {
+                    pollfd p{observador, POLLIN, 0};
+                    if (::poll(&p, 1, 5) <= 0)
+                        continue;
+                    alignas(inotify_event) char buf[4096];
+                    const ssize_t lidos = ::read(observador, buf, sizeof buf);
+                    for (ssize_t k = 0; k < lidos;) {
+                        const auto* e = reinterpret_cast<const inotify_event*>(buf + k);
+                        if (e->len == 0 || std::string_view(e->name) != "corrida")
+                            ++vistos;
+                        k += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    }
+                }
+                const bool aTempo = !terminou;
+                if (::rename(corrida.c_str(), alvo.c_str()) == 0 && aTempo)
+                    chegou = true;
+            });
+            std::vector<std::string> mantidos;
+            arquivo::Avisos avisos;
+            avisos.mantido = [&](const std::string& nome) { mantidos.push_back(nome); };
+            const Gravacao g = GravarArquivoComum(
+                alvo, "meu",
+                [&](const struct stat& st) { return arquivo::detalhe::MesmaEstampa(st, julgado); },
+                std::nullopt, &avisos);
+            terminou = true;
+            outroPrograma.join();
+            ::close(observador);
+            if (g == Gravacao::Gravado) {
+                EXPECT_TRUE(Ler(alvo) == "meu" || Ler(alvo) == deOutro) << Ler(alvo);
+            }
+            // Every name beside the target: told, or none.
+            for (const std::string& nome : Nomes(aqui))
+                if (nome != "Climatizacao.dvequip" && nome != "corrida") {
+                    EXPECT_NE(std::find(mantidos.begin(), mantidos.end(), (aqui / nome).string()),
+                              mantidos.end())
+                        << nome << " left beside the target, never told";
+                }
+            if (!chegou)
+                continue;
+            ++durante;
+            // Where it came in the write: before the file judged moved out (the write refused), while
+            // it was out (it keeps a name of the writer's, told), or after the write.
+            const bool julgadoDito = std::any_of(mantidos.begin(), mantidos.end(),
+                                                 [](const std::string& m) { return Ler(m) == "lido"; });
+            ++(g == Gravacao::Gravado ? depois : julgadoDito ? entre : antes);
+            if (Ler(alvo) == deOutro)
+                ++noAlvo;
+            else if (std::any_of(mantidos.begin(), mantidos.end(),
+                                 [&](const std::string& m) { return Ler(m) == deOutro; }))
+                ++comNomeDito;
+            else
+                ++perdidas;
+        }
+        std::cout << GetParam() << nomeForma << ": " << durante << " of " << kVezes
+                  << " arrivals during a write (" << antes << " before the file there was judged gone, "
+                  << entre << " while it was out, " << depois
+                  << " once the write was done); kept at the target " << noAlvo << ", under a name told "
+                  << comNomeDito << ", lost " << perdidas << '\n';
+        EXPECT_EQ(perdidas, 0);
+    }
 }
 
 // The name the writer last gave its file beside the target, as it told it.

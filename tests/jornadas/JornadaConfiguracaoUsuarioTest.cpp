@@ -9,6 +9,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <filesystem>
@@ -18,11 +20,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QSpinBox>
 
 #include "Acoes.h"
 #include "ArquivoComum.h"
 #include "DiscoProprio.h"
 #include "Jornada.h"
+#include "NoDisco.h"
+#include "SemDireitoDeLer.h"
 
 namespace {
 
@@ -61,6 +66,7 @@ protected:
     QString Portas() const { return casa + QStringLiteral("/.config/Dravik/PortasSeriais.ini"); }
     QString DockPos() const { return casa + QStringLiteral("/.local/share/Dravik/dock.pos"); }
     QString Dotfiles() const { return casa + QStringLiteral("/dotfiles/dravik.ini"); }
+    QString Conexoes() const { return casa + QStringLiteral("/.config/Dravik/conexoes.dvcon"); }
     // Arquivo ▸ Opções ▸ Conexões ▸ SerialModbus ▸ Configurar: the warning its form shows; the form
     // and the options then cancelled.
     QString AvisoDaPortaSerial() {
@@ -186,6 +192,134 @@ TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndSaidAtEachWri
         else
             EXPECT_EQ(Ler(Ini()), lixo);
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    }
+}
+
+// The user's connections file the start could not read: one tag left open, a FIFO, no right to read
+// it. The start's box names it in its folder and says why. Arquivo ▸ Opções ▸ OK with nothing
+// changed keeps it byte for byte and says so; with the Modbus UDP interface's timeout changed
+// (Conexões ▸ UdpModbus ▸ Configurar ▸ Salvar) it asks first: "Não" keeps it, said; "Sim" writes
+// the connections over a file and the dialog closes (what is no file stays, said). The dialog stays
+// open on connections it did not write.
+TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
+    const QByteArray aberto = "<?xml version=\"1.0\"?>\n<interfaces>\n  <interface nome=\"UdpModbus\" "
+                              "configs=\"0A0B\" tamanho=\"2\">\n</interfaces>\n";
+    struct Caso {
+        const char* nome;
+        std::function<void()> por;
+        bool semDireito;
+        QString porque;
+    };
+    const QString arquivo = Conexoes();
+    const std::vector<Caso> casos = {
+        {"one tag left open", [&] { Escrever(arquivo, aberto); }, false,
+         QString::fromUtf8("O arquivo de conexões '%1' é inválido: O XML está malformado na linha ")
+             .arg(arquivo)},
+        {"a FIFO",
+         [&] {
+             QDir().mkpath(QFileInfo(arquivo).absolutePath());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+         },
+         false, QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(arquivo)},
+        {"no right to read it",
+         [&] {
+             Escrever(arquivo, aberto);
+             ASSERT_TRUE(QFile::setPermissions(arquivo, {}));
+         },
+         true, QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(arquivo)},
+    };
+    const QString mantido = QString::fromUtf8(" Ele foi mantido como está.");
+    const auto descrever = [&] { return teste::Descrever(QFile::encodeName(arquivo).toStdString()); };
+    // Arquivo ▸ Opções, the timeout changed when `mudar`, OK (Cancelar after, when it stayed open).
+    const auto opcoesOk = [&](bool mudar, bool* ficouAberto = nullptr) {
+        Responder(QString::fromUtf8("Opções"), [=](QWidget* m) {
+            if (mudar) {
+                jornada::ConfigurarInterface(m, QStringLiteral("UdpModbus"));
+                jornada::ClicarBotao(m, QStringLiteral("Conexões"));
+            }
+            jornada::ClicarBotao(m, QStringLiteral("OK"));
+            if (ficouAberto)
+                *ficouAberto = m->isVisible();
+            if (m->isVisible())
+                jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+        });
+        if (mudar)
+            Responder(QStringLiteral("Modbus UDP"), [](QWidget* m) {
+                auto* timeout = m->findChild<QSpinBox*>(QStringLiteral("spinTimeout"));
+                ASSERT_NE(timeout, nullptr);
+                timeout->setValue(timeout->value() + 100);
+                jornada::ClicarBotao(m, QStringLiteral("Salvar"));
+            });
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo);
+        ASSERT_NO_FATAL_FAILURE(c.por());
+        const std::string era = descrever();
+        const auto estampa = Estampa(arquivo); // looked at without reading it
+        // The program reads it on this thread: its right to read past the file's mode set aside.
+        std::optional<teste::SemDireitoDeLer> semDireito;
+        if (c.semDireito) {
+            semDireito.emplace();
+            ASSERT_TRUE(semDireito->Feito());
+        }
+        notadas.clear();
+        Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
+        Iniciar();
+        ASSERT_TRUE(Respondido());
+        ASSERT_EQ(notadas.size(), 1);
+        EXPECT_TRUE(notadas[0].contains(c.porque)) << notadas[0].toStdString();
+        EXPECT_TRUE(notadas[0].contains(mantido)) << notadas[0].toStdString();
+
+        // OK with nothing changed: kept, said.
+        bool aberto = false;
+        opcoesOk(false, &aberto);
+        Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
+        ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+        ASSERT_TRUE(Respondido());
+        ASSERT_EQ(notadas.size(), 2);
+        EXPECT_TRUE(notadas[1].contains(c.porque)) << notadas[1].toStdString();
+        EXPECT_TRUE(notadas[1].contains(mantido)) << notadas[1].toStdString();
+        EXPECT_EQ(Estampa(arquivo), estampa) << "replaced with nothing changed";
+        EXPECT_TRUE(aberto) << "closed on connections it did not write";
+
+        // A connection changed: asked; "Não" keeps it, said.
+        opcoesOk(true);
+        Notar(QString::fromUtf8("Não"), QString::fromUtf8("Substituí-lo"));
+        Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
+        ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+        ASSERT_TRUE(Respondido());
+        ASSERT_EQ(notadas.size(), 4);
+        EXPECT_TRUE(notadas[2].contains(c.porque)) << notadas[2].toStdString();
+        EXPECT_TRUE(notadas[3].contains(mantido)) << notadas[3].toStdString();
+        EXPECT_EQ(Estampa(arquivo), estampa) << "replaced after \"Não\"";
+
+        // Asked again, "Sim": the connections are written over a file; a FIFO stays, said.
+        const bool fifo = std::string_view(c.nome) == "a FIFO";
+        bool ficouAberto = false;
+        opcoesOk(true, &ficouAberto);
+        Notar(QString::fromUtf8("Sim"), QString::fromUtf8("Substituí-lo"));
+        if (fifo)
+            Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
+        ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        EXPECT_TRUE(Sair());
+        semDireito.reset();
+        EXPECT_EQ(ficouAberto, fifo);
+        if (fifo) {
+            ASSERT_EQ(notadas.size(), 6);
+            EXPECT_TRUE(
+                notadas[5].contains(QString::fromUtf8("não é um arquivo comum: é um FIFO; fica como está")))
+                << notadas[5].toStdString();
+            EXPECT_EQ(descrever(), era);
+        } else {
+            EXPECT_EQ(notadas.size(), 5);
+            const QByteArray escrito = Ler(arquivo);
+            EXPECT_TRUE(escrito.contains("<interface nome=\"UdpModbus\" configs=\"") &&
+                        !escrito.contains("configs=\"0A0B\""))
+                << escrito.toStdString();
+        }
     }
 }
 

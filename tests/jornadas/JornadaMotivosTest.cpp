@@ -28,8 +28,10 @@
 #include <QListWidget>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTreeView>
 
 #include "Acoes.h"
 #include "Ajudantes.h"
@@ -40,8 +42,11 @@
 #include "Jornada.h"
 #include "MotivoSistema.h"
 #include "ProcessoProprio.h"
+#include "Projeto.h"
+#include "SemDireitoDeLer.h"
 #include "TFormOpcoes.h"
 #include "TFormOpcoesProjetoExe.h"
+#include "TFrameProjetos.h"
 #include "TFrameStatusCompilacao.h"
 #include "TMainForm.h"
 #include "Textos.h"
@@ -529,6 +534,55 @@ TEST_F(IdiomaSobCUtf8, EachOptionsOkThatCannotWriteSaysSoOnce) {
     EXPECT_TRUE(Sair());
 }
 
+// The user's configuration folder on a disk of the journey's own: Arquivo ▸ Opções ▸ OK writes the
+// settings and the connections; the disk then read-only, the Modbus UDP interface's timeout changed
+// (Conexões ▸ UdpModbus ▸ Configurar ▸ Salvar) and OK: one box says the connections file could not
+// be written, why, and that it was kept as it is; the dialog stays open on what it did not write,
+// and the file holds what it held.
+TEST_F(IdiomaSobCUtf8, AConnectionsFileOnAReadOnlyFolderIsSaidKept) {
+    teste::DiscoProprio disco;
+    if (!disco.Montada())
+        GTEST_SKIP() << disco.Motivo();
+    const QString conexoes = QString::fromStdString((disco.Pasta() / "Dravik" / "conexoes.dvcon").string());
+    const teste::VariavelTrocada xdg("XDG_CONFIG_HOME", disco.Pasta().string());
+    Iniciar();
+    Responder(QString::fromUtf8("Opções"), [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("OK")); });
+    ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+    ASSERT_TRUE(Respondido());
+    const QByteArray escritas = LerArquivo(conexoes);
+    ASSERT_TRUE(escritas.contains("UdpModbus")) << escritas.toStdString();
+
+    ASSERT_TRUE(disco.SomenteLeitura());
+    bool aberto = false;
+    Responder(QString::fromUtf8("Opções"), [&aberto](QWidget* m) {
+        jornada::ConfigurarInterface(m, QStringLiteral("UdpModbus"));
+        jornada::ClicarBotao(m, QStringLiteral("OK"));
+        aberto = m->isVisible();
+        jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+    });
+    Responder(QStringLiteral("Modbus UDP"), [](QWidget* m) {
+        auto* timeout = m->findChild<QSpinBox*>(QStringLiteral("spinTimeout"));
+        ASSERT_NE(timeout, nullptr);
+        timeout->setValue(timeout->value() + 100);
+        jornada::ClicarBotao(m, QStringLiteral("Salvar"));
+    });
+    Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
+    ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(aberto) << "the dialog closed on connections it did not write";
+    ASSERT_EQ(notadas.size(), 1);
+    EXPECT_TRUE(
+        notadas[0].contains(QString::fromUtf8("Não foi possível gravar o arquivo '%1': %2. Ele foi mantido "
+                                              "como está.")
+                                .arg(conexoes, QString::fromStdString(sistema::Motivo(EROFS)))))
+        << notadas[0].toStdString();
+    EXPECT_EQ(LerArquivo(conexoes), escritas);
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    inesperados.clear();
+    ASSERT_TRUE(disco.Gravavel());
+    EXPECT_TRUE(Sair());
+}
+
 // The sample's equipment project set to the serial interface (Projeto ▸ Opções), its port COM1
 // set to a regular file in the interface's form (Arquivo ▸ Opções ▸ Conexões): "Iniciar debug"
 // says the port did not open, and why, in words.
@@ -596,7 +650,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "AFullTemporaryFolderIsSaidFullAtTheStartAndInTheSerialMap",
                       "AFolderTheBuildCannotMakeIsSaidOfTheFolder", "TheLinkersImageSaysWhyItWasNotWritten",
                       "OptionsOnAReadOnlyDiskSayTheFolderForTheSettingsAndTheConnections",
-                      "EachOptionsOkThatCannotWriteSaysSoOnce", "ASerialPortThatIsARegularFileIsSaidInWords"),
+                      "EachOptionsOkThatCannotWriteSaysSoOnce", "AConnectionsFileOnAReadOnlyFolderIsSaidKept",
+                      "ASerialPortThatIsARegularFileIsSaidInWords"),
     [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 using Motivos = Jornada;
@@ -643,6 +698,61 @@ TEST_F(Motivos, RenamingTheGroupOntoATakenNameSaysWhy) {
         EsquecerRespostas();
         SairSemSalvar(0, w.GetGrupo()->GetModificado());
         ASSERT_TRUE(QDir(novo).exists() ? QDir(novo).removeRecursively() : QFile::remove(novo));
+    }
+}
+
+// The sample's block project's init code includes a file beside the group that the system refuses
+// to read: no right to it (its mode; the program's right to read past it set aside on the thread
+// that starts the build), or a read that fails (the program's own memory, which a read at its first
+// byte cannot reach). "Compilar" on that project stops with the compiler's error in the panel,
+// naming the include and why.
+TEST_F(Motivos, AnIncludeTheSystemRefusesIsSaidWithItsReasonInThePanel) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString& inc)> por;
+        bool semDireito;
+        int motivo;
+    };
+    const Caso casos[] = {
+        {"no right to read it",
+         [](const QString& inc) {
+             EscreverArquivo(inc, ".define k 1\n");
+             ASSERT_TRUE(QFile::setPermissions(inc, {}));
+         },
+         true, EACCES},
+        {"a read that fails", [](const QString& inc) { ASSERT_TRUE(QFile::link("/proc/self/mem", inc)); },
+         false, EIO},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = CopiaDaAmostra(QStringLiteral("inclusao%1").arg(n++));
+        ASSERT_FALSE(pasta.isEmpty());
+        const QString bloco = pasta + QStringLiteral("/Media.dvbloco");
+        const QByteArray init = "<codigo nome=\"init\" src=\"";
+        QByteArray xml = LerArquivo(bloco);
+        ASSERT_TRUE(xml.contains(init));
+        EscreverArquivo(bloco, xml.replace(init, init + ".include &quot;constantes.inc&quot;&#13;&#10;"));
+        ASSERT_NO_FATAL_FAILURE(c.por(pasta + QStringLiteral("/constantes.inc")));
+        TMainForm& w = Iniciar({pasta + QStringLiteral("/Amostra.dvgrupo")});
+        ASSERT_NE(w.GetGrupo(), nullptr);
+        ASSERT_TRUE(jornada::DuploClique(w.fProjetos->vtProjetos, QStringLiteral("Media")));
+        ASSERT_EQ(w.GetGrupo()->GetProjetoAtivo()->GetNome(), QStringLiteral("Media"));
+        std::optional<teste::SemDireitoDeLer> semDireito;
+        if (c.semDireito) {
+            semDireito.emplace();
+            ASSERT_TRUE(semDireito->Feito());
+        }
+        ASSERT_TRUE(Compilar());
+        semDireito.reset();
+        const QString painel = LinhasDoPainel(w).join(u'\n');
+        EXPECT_TRUE(painel.contains(QStringLiteral("[ERRO COMPILADOR] ")) &&
+                    painel.contains(QString::fromUtf8("Erro ao ler o arquivo 'constantes.inc': %1.")
+                                        .arg(QString::fromStdString(sistema::Motivo(c.motivo)))))
+            << painel.toStdString();
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        inesperados.clear();
+        SairSemSalvar(0, w.GetGrupo()->GetModificado());
     }
 }
 

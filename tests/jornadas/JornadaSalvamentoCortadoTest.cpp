@@ -104,6 +104,8 @@ protected:
     }
     void TearDown() override {
         arquivo::detalhe::antesDeTrocar = nullptr;
+        arquivo::detalhe::foraDoLugar = nullptr;
+        arquivo::detalhe::aposTrocar = nullptr;
         arquivo::detalhe::depoisDeColocar = nullptr;
         Jornada::TearDown();
     }
@@ -328,57 +330,101 @@ TEST_P(CortesEm, ASaveAsKilledThereIsTakenBackByTheNextSaveAsThere) {
     }
 }
 
-// Another program puts its copy of the project file at its name the moment the save replaces it:
-// that file stays byte for byte where it came, one box names it and says why; the program closed
-// without saving and started again takes back what the stopped save wrote, and leaves nothing
-// named by nothing.
-TEST_P(CortesEm, AFileArrivingAtAProjectFileDuringASaveIsKeptAndSaid) {
-    const QString pasta = CopiaDaAmostra(base + QStringLiteral("/corrida"));
-    const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
-    const std::map<QString, QByteArray> antes = Retrato(pasta);
-    static QString projeto;
-    static QByteArray editado;
-    projeto = pasta + QStringLiteral("/Climatizacao.dvequip");
-    editado = antes.at(QStringLiteral("Climatizacao.dvequip")) + "<!-- de outro programa -->\n";
-    TMainForm& w = Iniciar({grupo});
-    ASSERT_NE(w.GetGrupo(), nullptr);
-    ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Ventilacao"), QStringLiteral("Vent2")));
-    arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {
-        if (QFile::decodeName(QByteArray::fromStdString(d.string())) != projeto)
+// Another program puts its copy of a file the save writes (the project file, the group file) at its
+// name at each step of the writer: before its last look at the file there, while nothing lies at
+// the name (without the exchange: the file there moved out, the written one not yet in), and right
+// after the step that put the written file in place. Every copy is kept byte for byte, at the name
+// or under a name a box tells, and a box names the file; the program closed without saving and
+// started again takes back what the stopped save wrote and leaves nothing that neither the group
+// nor a box names.
+TEST_P(CortesEm, AFileArrivingAtAnyStepOfTheSaveIsKeptAndSaid) {
+    static QString destino;
+    static QByteArray deOutro;
+    static bool chegou;
+    const auto chegar = [](const std::filesystem::path& d) {
+        if (chegou || QFile::decodeName(QByteArray::fromStdString(d.string())) != destino)
             return;
-        arquivo::detalhe::antesDeTrocar = nullptr;
-        EscreverArquivo(projeto + QStringLiteral(".outro"), editado);
-        ::rename(QFile::encodeName(projeto + QStringLiteral(".outro")).constData(),
-                 QFile::encodeName(projeto).constData());
+        chegou = true;
+        EscreverArquivo(destino + QStringLiteral(".outro"), deOutro);
+        ::rename(QFile::encodeName(destino + QStringLiteral(".outro")).constData(),
+                 QFile::encodeName(destino).constData());
     };
-    notadas.clear();
-    Notar(QStringLiteral("OK"), QString::fromUtf8("alterado no disco por outro programa"));
-    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
-    ASSERT_TRUE(Respondido());
-    EXPECT_EQ(arquivo::detalhe::antesDeTrocar, nullptr) << "nothing arrived";
-    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-    ASSERT_EQ(notadas.size(), 1);
-    EXPECT_TRUE(notadas[0].contains(projeto)) << notadas[0].toStdString();
-    EXPECT_EQ(LerArquivo(projeto), editado);
-    ResponderNaoSalvar(1);
-    EXPECT_TRUE(Sair());
-    EsquecerRespostas();
+    static void (*const chegarEm)(const std::filesystem::path&) = +chegar;
+    enum class Passo { Antes, Fora, Depois };
+    const std::pair<const char*, Passo> passos[] = {{"before the last look", Passo::Antes},
+                                                    {"while nothing lies at the name", Passo::Fora},
+                                                    {"right after the written file went in", Passo::Depois}};
+    int n = 0;
+    for (const char* alvo : {"Climatizacao.dvequip", "Amostra.dvgrupo"})
+        for (const auto& [nomePasso, passo] : passos) {
+            SCOPED_TRACE(std::string(alvo) + ", " + nomePasso);
+            const QString pasta = CopiaDaAmostra(base + QStringLiteral("/chegada%1").arg(n++));
+            const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+            const std::map<QString, QByteArray> antes = Retrato(pasta);
+            destino = pasta + u'/' + QLatin1String(alvo);
+            deOutro = antes.at(QLatin1String(alvo)) + "<!-- de outro programa -->\n";
+            chegou = false;
+            TMainForm& w = Iniciar({grupo});
+            ASSERT_NE(w.GetGrupo(), nullptr);
+            ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Ventilacao"), QStringLiteral("Vent2")));
+            arquivo::detalhe::antesDeTrocar = passo == Passo::Antes ? chegarEm : nullptr;
+            arquivo::detalhe::foraDoLugar = passo == Passo::Fora ? chegarEm : nullptr;
+            arquivo::detalhe::aposTrocar = passo == Passo::Depois ? chegarEm : nullptr;
+            notadas.clear();
+            for (int i = 0; i < 3; ++i)
+                Notar(QStringLiteral("OK"));
+            ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+            (void)Respondido(2000);
+            EsquecerRespostas();
+            arquivo::detalhe::antesDeTrocar = arquivo::detalhe::foraDoLugar = arquivo::detalhe::aposTrocar =
+                nullptr;
+            EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+            inesperados.clear();
+            if (!chegou) {
+                // The exchange puts the written file in place in one step: nothing lies at the name.
+                EXPECT_TRUE(passo == Passo::Fora && GetParam() != std::string_view("fuse"))
+                    << "nothing arrived";
+                ResponderNaoSalvar(1);
+                EXPECT_TRUE(Sair());
+                EsquecerRespostas();
+                continue;
+            }
+            QStringList ditas = notadas;
+            const QString caixas = ditas.join(u'\n');
+            EXPECT_TRUE(caixas.contains(QDir::toNativeSeparators(destino))) << caixas.toStdString();
+            // The copy, byte for byte: at the name, or under a name a box tells.
+            const auto ondeEsta = [&] {
+                for (const auto& [f, bytes] : Retrato(pasta))
+                    if (bytes == deOutro)
+                        return f;
+                return QString();
+            };
+            const QString onde = ondeEsta();
+            ASSERT_FALSE(onde.isEmpty()) << "the other program's file was lost";
+            EXPECT_TRUE(onde == QLatin1String(alvo) || caixas.contains(pasta + u'/' + onde))
+                << onde.toStdString() << "\n"
+                << caixas.toStdString();
+            ResponderNaoSalvar(1);
+            EXPECT_TRUE(Sair());
+            EsquecerRespostas();
 
-    notadas.clear();
-    Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
-    TMainForm& w2 = Iniciar({grupo});
-    ASSERT_NE(w2.GetGrupo(), nullptr);
-    (void)Respondido(2000);
-    EsquecerRespostas();
-    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-    EXPECT_EQ(LerArquivo(projeto), editado);
-    for (const auto& [f, bytes] : Retrato(pasta)) {
-        EXPECT_TRUE(antes.contains(f)) << "left named by nothing: " << f.toStdString();
-        if (antes.contains(f) && f != u"Climatizacao.dvequip") {
-            EXPECT_EQ(bytes, antes.at(f)) << f.toStdString();
+            notadas.clear();
+            Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
+            TMainForm& w2 = Iniciar({grupo});
+            ASSERT_NE(w2.GetGrupo(), nullptr);
+            (void)Respondido(2000);
+            EsquecerRespostas();
+            ditas << notadas;
+            EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+            inesperados.clear();
+            EXPECT_TRUE(w2.GetGrupo()->GetProjetosNaoAbertos().isEmpty());
+            EXPECT_EQ(ondeEsta(), onde) << "the other program's file moved or went";
+            const QString todas = ditas.join(u'\n');
+            for (const auto& [f, bytes] : Retrato(pasta))
+                EXPECT_TRUE(antes.contains(f) || f == u"Vent2.dvdgr" || todas.contains(pasta + u'/' + f))
+                    << "left, named by nothing and told in no box: " << f.toStdString();
+            EXPECT_TRUE(Sair());
         }
-    }
-    EXPECT_TRUE(Sair());
 }
 
 // Another program puts its copy of the project file, or of the group file, at that name the moment

@@ -2,7 +2,8 @@
 // Qt lays the HTML out. The build makes the installed manuals' PDF form with it. The output is never
 // a file the run read (the page, a picture or style sheet it shows), nor anything but a regular
 // file (a link, a FIFO, a device stay as they are). The page and what it shows are read only when
-// they are regular files: a folder, a FIFO or a device there fails the run at once.
+// they are regular files, by the tools' reader: a folder, a FIFO, a device or a file the system
+// refuses there fails the run at once, and nothing else is read in its place.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QTextDocument>
+#include <QThread>
 #include <QUrl>
 #include <QVariant>
 
@@ -27,7 +31,10 @@ namespace {
 
 // The page's document, which reads every local file the layout asks for (pictures, style sheets)
 // as the tools read their inputs, and notes it. One that is there but cannot be read (no regular
-// file, too large) fails the run; one that is missing leaves its place empty, as it always did.
+// file, too large, refused by the system) fails the run; one that is missing leaves its place
+// empty, as it always did. A picture reaches Qt decoded: given nothing, or bytes it cannot decode,
+// Qt's picture handler would open the picture's name itself (from the working folder when the name
+// is relative), and a FIFO there would hold the run for ever.
 class Documento : public QTextDocument {
 public:
     std::vector<std::filesystem::path> lidos;
@@ -36,19 +43,36 @@ public:
 protected:
     QVariant loadResource(int tipo, const QUrl& nome) override {
         const QUrl url = nome.isRelative() ? baseUrl().resolved(nome) : nome;
-        if (!url.isLocalFile())
-            return QTextDocument::loadResource(tipo, nome);
-        const std::filesystem::path caminho = QFile::encodeName(url.toLocalFile()).toStdString();
-        lidos.push_back(caminho);
-        std::string bytes;
-        std::string erro;
-        if (ferramenta::LerEntrada(caminho, bytes, erro, false) != arquivo::Leitura::Lido) {
+        QVariant r;
+        if (url.isLocalFile()) {
+            const std::filesystem::path caminho = QFile::encodeName(url.toLocalFile()).toStdString();
+            lidos.push_back(caminho);
+            std::string bytes;
+            std::string erro;
+            if (ferramenta::LerEntrada(caminho, bytes, erro, false) == arquivo::Leitura::Lido)
+                r = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
             // The layout may ask again for what it did not get: said once.
-            if (!erro.empty() && std::find(erros.begin(), erros.end(), erro) == erros.end())
+            else if (!erro.empty() && std::find(erros.begin(), erros.end(), erro) == erros.end())
                 erros.push_back(erro);
-            return {};
+        } else {
+            r = QTextDocument::loadResource(tipo, nome); // a data: URL's bytes; nothing from disk
         }
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return tipo == QTextDocument::ImageResource ? Figura(r) : r;
+    }
+
+private:
+    // What Qt draws for a picture: the bytes decoded here, else an empty place.
+    static QVariant Figura(const QVariant& bytes) {
+        QImage imagem =
+            bytes.typeId() == QMetaType::QByteArray ? QImage::fromData(bytes.toByteArray()) : QImage();
+        if (imagem.isNull()) {
+            imagem = QImage(1, 1, QImage::Format_ARGB32);
+            imagem.fill(Qt::transparent);
+        }
+        // The layout and the print run on this thread, where Qt takes a pixmap.
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return QPixmap::fromImage(imagem);
+        return imagem;
     }
 };
 

@@ -15,7 +15,9 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "DiscoProprio.h"
 #include "NoDisco.h"
 #include "PastaNoSistema.h"
+#include "SemDireitoDeLer.h"
 #include "SemProc.h"
 
 namespace fs = std::filesystem;
@@ -61,9 +64,20 @@ struct Execucao {
     std::string erro;
 };
 
-// `local`: the locale the tool runs in, as LANG sets it for a session without LC_ALL.
-Execucao Executar(const Ferramenta& f, const QStringList& argumentos, const QString& local = {}) {
+// `local`: the locale the tool runs in, as LANG sets it for a session without LC_ALL; `pasta`: its
+// working folder (this one's when empty); `semDireitoDeLer`: the tool reads no file its mode refuses
+// it, also as the superuser.
+Execucao Executar(const Ferramenta& f, const QStringList& argumentos, const QString& local = {},
+                  const fs::path& pasta = {}, bool semDireitoDeLer = false) {
     QProcess p;
+    // Through programs of the system: the working folder by env, the right set aside by setpriv.
+    QStringList antes;
+    if (!pasta.empty())
+        antes << "/usr/bin/env"
+              << "-C" << Q(pasta);
+    if (semDireitoDeLer)
+        for (const std::string& a : teste::SemDireitoDeLerAoRodar())
+            antes << QString::fromStdString(a);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (!local.isEmpty()) {
         for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
@@ -73,7 +87,10 @@ Execucao Executar(const Ferramenta& f, const QStringList& argumentos, const QStr
     ambiente.insert("QT_QPA_PLATFORM", "offscreen");
     ambiente.insert("ASAN_OPTIONS", "detect_leaks=0");
     p.setProcessEnvironment(ambiente);
-    p.start(QString::fromUtf8(f.programa), argumentos);
+    if (antes.isEmpty())
+        p.start(QString::fromUtf8(f.programa), argumentos);
+    else
+        p.start(antes.takeFirst(), antes + QStringList{QString::fromUtf8(f.programa)} + argumentos);
     if (!p.waitForFinished(30000)) { // a tool that opened a FIFO would wait for ever
         p.kill();
         p.waitForFinished(5000);
@@ -117,9 +134,17 @@ protected:
         std::string modelo = (fs::temp_directory_path() / "dravik_ferramentas_XXXXXX").string();
         ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
         pasta = modelo;
+        // Qt's tools want a runtime folder of the user's, and say so on their error channel when
+        // there is none (a session without one, as CI's): the test's own folder serves.
+        if (!std::getenv("XDG_RUNTIME_DIR"))
+            execucao.emplace("XDG_RUNTIME_DIR", pasta.string());
     }
-    void TearDown() override { fs::remove_all(pasta); }
+    void TearDown() override {
+        execucao.reset();
+        fs::remove_all(pasta);
+    }
     fs::path pasta;
+    std::optional<teste::VariavelTrocada> execucao;
 };
 
 TEST_F(SaidasFerramentas, OnlyARegularFileTheRunDidNotReadIsReplaced) {
@@ -268,6 +293,133 @@ TEST_F(SaidasFerramentas, ASourceOrAnIncludeThatIsNoRegularFileIsRefusedAtOnce) 
                 EXPECT_LT(ms, 10000);
                 std::cout << caso << ": status " << r.status << ", " << ms << " ms: " << r.erro;
             }
+}
+
+// An include or a picture that cannot be read, whatever the working folder the tool runs from and
+// however the page names its picture: a FIFO, a link to a device, the device itself, a file the
+// system refuses to read (no right to it) and one whose read fails (an I/O error: the tool's own
+// memory, which a read at its first byte cannot reach). The tool ends within seconds with status
+// 1 and the reason, in the program's words only, and writes no output. Nothing is read in its place:
+// a picture missing beside the page is an empty place, never the working folder's file of that name
+// (here a FIFO, which would hold the run for ever).
+TEST_F(SaidasFerramentas, AnIncludeOrAPictureThatCannotBeReadFailsAtOnceFromEveryFolder) {
+    const std::vector<Ferramenta> ferramentas = Ferramentas();
+    const std::string semDireito = "Permissão negada", semLeitura = "Erro de entrada e saída no dispositivo";
+    struct Tipo {
+        const char* nome;
+        std::function<void(const fs::path&)> plantar; // at the include's or the picture's path
+        bool soManual;                                // named by an absolute path only a page can give
+        bool semDireitoDeLer;
+        std::string porque; // what is said of it, after the name
+        std::string porqueMontador;
+    };
+    const std::vector<Tipo> tipos = {
+        {"a FIFO", [](const fs::path& c) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }, false, false,
+         "' não é um arquivo comum: é um FIFO", "' não é um arquivo comum: é um FIFO."},
+        {"a link to /dev/zero", [](const fs::path& c) { fs::create_symlink("/dev/zero", c); }, false, false,
+         "' não é um arquivo comum: é uma ligação simbólica para '/dev/zero', que leva a um dispositivo",
+         "' não é um arquivo comum: é uma ligação simbólica para '/dev/zero', que leva a um dispositivo."},
+        {"/dev/zero", {}, true, false, "' não é um arquivo comum: é um dispositivo", ""},
+        {"a file the system refuses",
+         [](const fs::path& c) {
+             Escrever(c, "x");
+             fs::permissions(c, fs::perms::none);
+         },
+         false, true, ": não foi possível ler o arquivo (" + semDireito + ")", "': " + semDireito + "."},
+        {"a read that fails", [](const fs::path& c) { fs::create_symlink("/proc/self/mem", c); }, false,
+         false, ": não foi possível ler o arquivo (" + semLeitura + ")", "': " + semLeitura + "."},
+    };
+    // montador: the include folder given, or none (then the working folder is looked in);
+    // manual: the picture named relative to the page, or by its absolute path.
+    enum class Onde { PastaDaEntrada, Outra };
+    int n = 0;
+    for (const Ferramenta& f : ferramentas) {
+        const bool manual = f.nome == std::string_view("manual");
+        if (!manual && f.nome != std::string_view("montador"))
+            continue;
+        for (const Tipo& t : tipos)
+            for (const Onde onde : {Onde::PastaDaEntrada, Onde::Outra})
+                for (const bool variante : {false, true}) {
+                    if ((t.soManual && !manual) || (!t.plantar && !variante))
+                        continue;
+                    // The assembler without its include folder looks in the working folder: only
+                    // from the source's folder does it find the include there.
+                    if (!manual && variante && onde == Onde::Outra)
+                        continue;
+                    const std::string caso =
+                        std::string(f.nome) + ", " + t.nome + ", from " +
+                        (onde == Onde::PastaDaEntrada ? "the input's folder" : "another folder") +
+                        (manual ? (variante ? ", absolute" : ", relative")
+                                : (variante ? ", no include folder" : ""));
+                    SCOPED_TRACE(caso);
+                    const fs::path aqui = pasta / std::to_string(n++);
+                    fs::create_directories(aqui / "saida");
+                    fs::create_directories(aqui / "outra");
+                    const fs::path entrada = aqui / f.entrada, saida = aqui / "saida" / f.entrada;
+                    fs::path lido = t.plantar ? aqui / f.lido : fs::path("/dev/zero");
+                    if (t.plantar) {
+                        ASSERT_NO_FATAL_FAILURE(t.plantar(lido));
+                    }
+                    std::string texto = f.texto;
+                    if (manual)
+                        texto = "<html><body><p>Manual</p><img src=\"" +
+                                (variante || !t.plantar ? lido.string() : std::string(f.lido)) +
+                                "\"></body></html>";
+                    Escrever(entrada, texto);
+                    QStringList argumentos = f.argumentos(entrada, saida);
+                    if (!manual && variante)
+                        argumentos.removeLast();
+
+                    const auto inicio = std::chrono::steady_clock::now();
+                    const Execucao r =
+                        Executar(f, argumentos, {}, onde == Onde::PastaDaEntrada ? aqui : aqui / "outra",
+                                 t.semDireitoDeLer);
+                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - inicio)
+                                        .count();
+                    const std::string dito =
+                        manual ? (t.plantar ? "" : "'") + lido.string() + t.porque
+                               : "fonte.asm:1: " +
+                                     std::string(t.semDireitoDeLer ||
+                                                         t.nome == std::string_view("a read that fails")
+                                                     ? "Erro ao ler o arquivo '"
+                                                     : "'") +
+                                     f.lido + t.porqueMontador;
+                    EXPECT_EQ(r.status, 1) << r.erro;
+                    EXPECT_NE(r.erro.find(dito), std::string::npos) << r.erro;
+                    // Every line is the tool's own: none of Qt's.
+                    std::istringstream linhas(r.erro);
+                    for (std::string linha; std::getline(linhas, linha);)
+                        EXPECT_TRUE(linha.rfind(manual ? "dravik_manual_pdf: " : "fonte.asm:", 0) == 0 ||
+                                    linha.rfind(entrada.string() + ":", 0) == 0)
+                            << linha;
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(saida)));
+                    EXPECT_EQ(Nomes(aqui / "saida"), std::set<std::string>{});
+                    EXPECT_LT(ms, 10000);
+                    std::cout << caso << ": status " << r.status << ", " << ms << " ms: " << r.erro;
+                }
+    }
+
+    // A picture missing beside the page, a FIFO of its name in the working folder: an empty place.
+    const Ferramenta& manual = ferramentas[1];
+    for (const bool absoluto : {false, true}) {
+        SCOPED_TRACE(absoluto ? "absolute" : "relative");
+        const fs::path aqui = pasta / std::to_string(n++);
+        fs::create_directories(aqui / "trabalho");
+        const fs::path entrada = aqui / manual.entrada, saida = aqui / "manual.pdf";
+        ASSERT_EQ(::mkfifo((aqui / "trabalho" / manual.lido).c_str(), 0600), 0);
+        const std::string nome = absoluto ? (aqui / manual.lido).string() : manual.lido;
+        Escrever(entrada, "<html><body><p>Manual</p><img src=\"" + nome + "\"></body></html>");
+        const auto inicio = std::chrono::steady_clock::now();
+        const Execucao r = Executar(manual, manual.argumentos(entrada, saida), {}, aqui / "trabalho");
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio)
+                .count();
+        EXPECT_EQ(r.status, 0) << r.erro;
+        EXPECT_EQ(r.erro, "");
+        EXPECT_EQ(Ler(saida).rfind("%PDF", 0), 0u);
+        EXPECT_LT(ms, 10000);
+    }
 }
 
 // A failed assembly removes at its output only an object an earlier run left there. A source cut

@@ -28,6 +28,7 @@
 #include "ServicoDialogos.h"
 #include "TextoHex.h"
 #include "Textos.h"
+#include "Windows1252.h"
 
 namespace {
 
@@ -59,6 +60,24 @@ QString SemPasta(const QString& arquivo, const QString& pasta) {
     return erro == 0 ? QString()
                      : QString::fromStdString(
                            arquivo::MotivoSemPasta(arquivo.toStdString(), pasta.toStdString(), erro));
+}
+
+// Why `arquivo`, read as `lido`, holds no connections: empty when its bytes parse (into `doc`),
+// decoded as every text file is; else the system's reason or what is wrong in it, naming the file.
+QString SemConexoes(const QString& arquivo, const configuracao::Lido& lido, pugi::xml_document& doc) {
+    if (lido.leitura != arquivo::Leitura::Lido)
+        return configuracao::MotivoLeitura(arquivo, lido.leitura, true, lido.erro);
+    const std::string texto = win1252::DecodificarArquivo(
+        std::string_view(lido.bytes.constData(), static_cast<std::size_t>(lido.bytes.size())));
+    if (doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration,
+                        pugi::encoding_utf8) &&
+        doc.document_element())
+        return {};
+    // What is wrong in it, as every XML file is said (read again only to word it).
+    QString porque = MotivoXmlInvalido(arquivo);
+    if (porque.isEmpty())
+        porque = QStringLiteral("O arquivo não contém um documento XML.");
+    return QStringLiteral("O arquivo de conexões '%1' é inválido: %2").arg(arquivo, porque);
 }
 
 // The entry of the program folder of that name, matched without regard to case; the exact name
@@ -372,14 +391,18 @@ void Opcoes::CarregarInterfaces() {
         conexoes = ProcurarSemCaixa(pastaPrograma_, QString::fromLatin1(kArquivoConexoes));
     if (!conexoes.isEmpty())
         CarregarConexoes(conexoes);
+    else
+        MarcarConexoes(QString(), arquivo::Leitura::NaoEncontrado, false);
 }
 
 void Opcoes::CarregarConexoes(const QString& arquivo) {
+    const configuracao::Lido lido = configuracao::Ler(arquivo);
     pugi::xml_document doc;
-    if (!CarregarXml(arquivo, doc)) {
-        MostrarDialogo(TipoDialogo::Erro,
-                       QStringLiteral("O arquivo de conexões '%1' é inválido e não foi lido.")
-                           .arg(QFileInfo(arquivo).fileName()));
+    // A file that holds no connections is kept as it lies, said as the settings file is: the
+    // packages start from their defaults, and nothing replaces it unasked (SalvarConexoes).
+    if (const QString porque = SemConexoes(arquivo, lido, doc); !porque.isEmpty()) {
+        MarcarConexoes(arquivo, lido.leitura, false);
+        Avisar({configuracao::Mantido(arquivo, Frase(porque))});
         return;
     }
     for (const pugi::xml_node no : doc.document_element().children()) {
@@ -404,6 +427,23 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
         }
         cfg->dados = std::move(bloco);
     }
+    MarcarConexoes(arquivo, lido.leitura, true);
+}
+
+void Opcoes::MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, bool validas) {
+    conexoesLidas_ = arquivo;
+    leituraConexoes_ = leitura;
+    conexoesValidas_ = validas;
+    blocosLidos_.clear();
+    for (const auto& i : interfaces_)
+        blocosLidos_.push_back(i->dados);
+}
+
+bool Opcoes::ConexoesAlteradas() const {
+    for (std::size_t i = 0; i < interfaces_.size(); ++i)
+        if (i >= blocosLidos_.size() || interfaces_[i]->dados != blocosLidos_[i])
+            return true;
+    return false;
 }
 
 bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
@@ -446,7 +486,7 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
     return true;
 }
 
-bool Opcoes::SalvarConexoes(QString* erro) const {
+bool Opcoes::SalvarConexoes(QString* erro) {
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -465,15 +505,52 @@ bool Opcoes::SalvarConexoes(QString* erro) const {
         }
     } escritor;
     doc.save(escritor, "  ");
+    const auto dizer = [erro](const QString& texto) {
+        if (erro)
+            *erro = texto;
+    };
     // The file already says so: nothing to write.
     const QString arquivo = GetArquivoConexoes();
     const configuracao::Lido lido = configuracao::Ler(arquivo);
-    if (lido.leitura == arquivo::Leitura::Lido && lido.bytes == escritor.bytes)
+    if (lido.leitura == arquivo::Leitura::Lido && lido.bytes == escritor.bytes) {
+        MarcarConexoes(arquivo, lido.leitura, true);
         return true;
+    }
+    // A file at that name the start could not read (it held no connections it could take), or one
+    // that cannot be read now, is kept: only the user's word replaces it.
+    const bool naoLidoNoInicio =
+        conexoesLidas_ == arquivo && !conexoesValidas_ && leituraConexoes_ != arquivo::Leitura::NaoEncontrado;
+    const bool ilegivel =
+        lido.leitura != arquivo::Leitura::Lido && lido.leitura != arquivo::Leitura::NaoEncontrado;
+    if (naoLidoNoInicio || ilegivel) {
+        pugi::xml_document lidoAgora;
+        QString porque = SemConexoes(arquivo, lido, lidoAgora);
+        if (porque.isEmpty())
+            porque = QStringLiteral("O arquivo '%1' não foi lido por este programa.").arg(arquivo);
+        porque = Frase(porque);
+        // Kept as it lies while nothing of the connections changed here; a change replaces it only
+        // with the user's word.
+        if (!ConexoesAlteradas() ||
+            MostrarDialogo(TipoDialogo::Confirmacao,
+                           porque + QStringLiteral(" Substituí-lo pelas conexões configuradas agora? O que "
+                                                   "ele contém será perdido.")) != mrSim) {
+            dizer(configuracao::Mantido(arquivo, porque));
+            return false;
+        }
+    }
     QString motivo = SemPasta(arquivo, pastaUsuario_);
-    if (motivo.isEmpty() && GravarArquivoDocumento(arquivo, escritor.bytes, &motivo))
-        return true;
-    if (erro)
-        *erro = Frase(motivo);
+    if (motivo.isEmpty()) {
+        errno = 0;
+        const arquivo::Gravacao g = GravarArquivo(arquivo, escritor.bytes);
+        if (g == arquivo::Gravacao::Gravado) {
+            MarcarConexoes(arquivo, arquivo::Leitura::Lido, true);
+            return true;
+        }
+        motivo = Frase(MotivoNaoGravado(arquivo, g, errno));
+        // Only the system's refusal leaves a file the reason does not speak of.
+        if (g == arquivo::Gravacao::Erro)
+            motivo = configuracao::Mantido(arquivo, motivo);
+    }
+    dizer(Frase(motivo));
     return false;
 }

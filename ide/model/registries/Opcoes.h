@@ -129,9 +129,13 @@ public:
     // is reported (strings 100 to 102). Answers whether the user confirmed.
     bool ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono);
 
-    // Writes "conexoes.dvcon": one "interface" per loaded package, in order. False when the file
-    // could not be written (the old file then stays whole); `erro` (when given) then says why.
-    bool SalvarConexoes(QString* erro = nullptr) const;
+    // Writes "conexoes.dvcon": one "interface" per loaded package, in order. A file there that the
+    // start could not read (no regular file, refused by the system, no connections in it), or that
+    // cannot be read now, is kept as it lies while no connection changed in this session, and
+    // replaced only when the user says so when one did. False when the file was not written (what
+    // lay there then stays whole, byte for byte); `erro` (when given) then says what was kept, or
+    // why nothing could be written.
+    bool SalvarConexoes(QString* erro = nullptr);
 
 private:
     static void AoSair();
@@ -149,6 +153,12 @@ private:
     const configuracao::Copias& PastaCopias() const;
     void CarregarInterfaces();
     void CarregarConexoes(const QString& arquivo);
+    // Whether a package's block differs from what the connections file held when last read or
+    // written.
+    bool ConexoesAlteradas() const;
+    // The connections file as it was read or written last (`validas`: it held connections, which
+    // are the blocks now).
+    void MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, bool validas);
 
     QString pastaPrograma_;
     QString pastaBiblioteca_;
@@ -170,4 +180,11 @@ private:
     QStringList doLote_;                           // and this is it
     std::unique_ptr<QSettings> padroes_;
     std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
+    // The connections file as the start read it, or as it was written last: which file (empty:
+    // none lay there), how the read went, whether it held connections, and each package's block as
+    // it came from it.
+    QString conexoesLidas_;
+    arquivo::Leitura leituraConexoes_ = arquivo::Leitura::NaoEncontrado;
+    bool conexoesValidas_ = false;
+    std::vector<std::vector<std::uint8_t>> blocosLidos_;
 };

@@ -262,6 +262,7 @@ TEST_F(Trava, ASaveAsWhereNoLockCanBeMadeFailsAndTheLockStays) {
 
     QDir().mkpath(pasta + "/pastaNaTrava/Grupo.dvgrupo.lock");
     QDir().mkpath(pasta + "/soLeitura");
+    EscreverArquivo(pasta + "/arquivo.txt", "meu");
     ASSERT_TRUE(QFile::setPermissions(pasta + "/soLeitura", QFile::ReadOwner | QFile::ExeOwner));
     // The system's reason, where it gave one (0: none).
     struct Caso {
@@ -273,7 +274,9 @@ TEST_F(Trava, ASaveAsWhereNoLockCanBeMadeFailsAndTheLockStays) {
     std::vector<Caso> casos = {
         {"the folder chosen is the group's own lock file", original + ".lock", textos::kTravaImpossivel,
          ENOTDIR},
-        {"a folder where the lock goes", pasta + "/pastaNaTrava", textos::kTravaPastaNoLugar, 0}};
+        {"a folder where the lock goes", pasta + "/pastaNaTrava", textos::kTravaPastaNoLugar, 0},
+        {"the folder chosen is a regular file", pasta + "/arquivo.txt", textos::kTravaImpossivel, ENOTDIR},
+        {"the folder chosen is the group's own file", original, textos::kTravaImpossivel, ENOTDIR}};
     // The superuser writes into a read-only folder.
     if (::geteuid() != 0)
         casos.push_back({"a read-only folder", pasta + "/soLeitura", textos::kTravaImpossivel, EACCES});

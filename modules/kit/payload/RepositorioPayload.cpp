@@ -1,6 +1,10 @@
 #include "RepositorioPayload.h"
 #include "PastaDadosUsuario.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -51,11 +55,27 @@ QStringList RepositorioPayload::Listar() const {
     QStringList nomes;
     if (pasta_.isEmpty())
         return nomes;
-    const QStringList arquivos = QDir(pasta_).entryList({QStringLiteral("*") + kExtensao},
-                                                        QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const QDir pasta(pasta_);
+    const QStringList arquivos =
+        pasta.entryList({QStringLiteral("*") + kExtensao}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& a : arquivos)
-        nomes << a.chopped(kExtensao.size());
+        if (Legivel(pasta.filePath(a)))
+            nomes << a.chopped(kExtensao.size());
     return nomes;
+}
+
+bool RepositorioPayload::Legivel(const QString& caminho) {
+    // Looked at before it is opened: a device's open may do something of its own.
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat st {};
+    if (::stat(nome.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool comum = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return comum;
 }
 
 QStringList RepositorioPayload::Linhas(const QString& texto) {
@@ -70,20 +90,24 @@ QStringList RepositorioPayload::Linhas(const QString& texto) {
 
 bool RepositorioPayload::LerArquivo(const QString& caminho, QString& texto, QString* erro) {
     std::string bytes;
+    errno = 0;
     const auto r =
         arquivo::LerArquivoComum(std::filesystem::path(caminho.toStdString()), kTamanhoMaximo, bytes);
+    const int recusa = errno;
     if (r != arquivo::Leitura::Lido) {
         if (erro != nullptr)
-            *erro = r == arquivo::Leitura::NaoEncontrado
-                        ? QStringLiteral("Arquivo '%1' não encontrado.").arg(caminho)
-                    : r == arquivo::Leitura::NaoComum
-                        ? QString::fromStdString(
-                              arquivo::MotivoNaoComum(std::filesystem::path(caminho.toStdString())) + '.')
-                    : r == arquivo::Leitura::Erro
-                        ? QStringLiteral("Erro ao ler o arquivo '%1'.").arg(caminho)
-                        : QStringLiteral("O arquivo '%1' excede o tamanho máximo de %2 bytes.")
-                              .arg(caminho)
-                              .arg(kTamanhoMaximo);
+            *erro =
+                r == arquivo::Leitura::NaoEncontrado
+                    ? QStringLiteral("Arquivo '%1' não encontrado.").arg(caminho)
+                : r == arquivo::Leitura::NaoComum
+                    ? QString::fromStdString(
+                          arquivo::MotivoNaoComum(std::filesystem::path(caminho.toStdString())) + '.')
+                : r == arquivo::Leitura::Erro
+                    ? QStringLiteral("Erro ao ler o arquivo '%1': %2.")
+                          .arg(caminho, QString::fromStdString(sistema::Motivo(recusa != 0 ? recusa : EIO)))
+                    : QStringLiteral("O arquivo '%1' excede o tamanho máximo de %2 bytes.")
+                          .arg(caminho)
+                          .arg(kTamanhoMaximo);
         return false;
     }
     texto = QString::fromStdString(win1252::DecodificarArquivo(bytes));
@@ -101,11 +125,14 @@ QByteArray RepositorioPayload::BytesDoEditor(const QString& texto) {
     return bytes;
 }
 
-bool RepositorioPayload::Carregar(const QString& nome, QString& texto) const {
-    if (pasta_.isEmpty() || !NomeValido(nome))
+bool RepositorioPayload::Carregar(const QString& nome, QString& texto, QString* erro) const {
+    if (pasta_.isEmpty() || !NomeValido(nome)) {
+        if (erro != nullptr)
+            *erro = QStringLiteral("Nome inválido");
         return false;
+    }
     QString lido;
-    if (!LerArquivo(Caminho(nome), lido))
+    if (!LerArquivo(Caminho(nome), lido, erro))
         return false;
     QString r;
     for (const QString& l : Linhas(lido))

@@ -21,11 +21,14 @@ public:
     // character, not starting with ".", not too long for a file name.
     static bool NomeValido(const QString& nome);
 
-    // The entries' names in name order (hidden files and folders are none).
+    // The entries' names in name order: the payload files that are regular files (also at a link's
+    // end) this user can read. Hidden files, folders and anything else (a device, a FIFO, a link to
+    // one) are none: there is no payload to take from them.
     QStringList Listar() const;
 
-    // Each line of the file followed by CR LF; false on any failure or an invalid name.
-    bool Carregar(const QString& nome, QString& texto) const;
+    // Each line of the file followed by CR LF; false on any failure or an invalid name, `erro`
+    // (when given) then saying why.
+    bool Carregar(const QString& nome, QString& texto, QString* erro = nullptr) const;
 
     // Writes (replaces) the entry, creating the folder when missing; false with the reason.
     bool Salvar(const QString& nome, const QString& texto, QString* erro = nullptr) const;
@@ -45,6 +48,8 @@ public:
 
 private:
     QString Caminho(const QString& nome) const;
+    // Whether a regular file lies at `caminho` (after links) that this user can open to read.
+    static bool Legivel(const QString& caminho);
 
     QString pasta_;
 };

@@ -58,10 +58,16 @@ void TformSelecionarPayloadRepositorio::AtualizarPreview() {
     if (comboPayload_->currentIndex() < 0)
         return;
     QString texto;
-    // An entry that went away meanwhile previews as nothing; OK then takes nothing.
-    if (repositorio_.Carregar(comboPayload_->currentText(), texto))
+    QString erro;
+    if (repositorio_.Carregar(comboPayload_->currentText(), texto, &erro)) {
         memoConteudo_->setPlainText(texto.isEmpty() ? QString()
                                                     : RepositorioPayload::Linhas(texto).join(u'\n') + u'\n');
+        return;
+    }
+    // An entry that went away or cannot be read any more since it was listed: said, and no longer
+    // chosen, so that OK never takes an empty payload for it.
+    comboPayload_->setCurrentIndex(-1);
+    kit::MostrarMensagem(this, kit::Icone::Erro, windowTitle(), erro);
 }
 
 QString TformSelecionarPayloadRepositorio::TextoEscolhido() const {

@@ -232,23 +232,41 @@ TEST_F(OpcoesTest, EntriesWithoutSizeOrWithSizeZero) {
 }
 
 TEST_F(OpcoesTest, MalformedConnectionsFileIsReportedAndStartUpGoesOn) {
+    const QString arquivo = programa + "/conexoes.dvcon";
     for (const char* ruim : {"<interfaces><interface", "", "lixo binario \x01\x02"}) {
         dialogos.caixas.clear();
-        EscreverArquivo(programa + "/conexoes.dvcon", ruim);
+        EscreverArquivo(arquivo, ruim);
         Opcoes o(programa);
         EXPECT_EQ(o.GetNumInterfaces(), 2);
-        EXPECT_EQ(dialogos.caixas.size(), 1u) << ruim;
+        ASSERT_EQ(dialogos.caixas.size(), 1u) << ruim;
+        EXPECT_TRUE(
+            dialogos.caixas[0].texto.startsWith("O arquivo de conexões '" + arquivo + "' é inválido: "))
+            << dialogos.caixas[0].texto.toStdString();
+        EXPECT_TRUE(dialogos.caixas[0].texto.contains(". Ele foi mantido como está. "))
+            << dialogos.caixas[0].texto.toStdString();
     }
 }
 
+// Something that is no file where the connections go, come after the start: with nothing changed
+// it is kept, and said; with a connection changed and the user's word to replace it, the writer
+// still keeps it, and says why. Neither is a save.
 TEST_F(OpcoesTest, FailedSaveIsReported) {
+    const QString arquivo = programa + "/conexoes.dvcon";
     Opcoes o(programa);
-    QDir().mkpath(programa + "/conexoes.dvcon"); // a folder where the file should go
+    QDir().mkpath(arquivo); // a folder where the file should go
     QString erro;
     EXPECT_FALSE(o.SalvarConexoes(&erro));
-    EXPECT_TRUE(QFileInfo(programa + "/conexoes.dvcon").isDir());
-    EXPECT_TRUE(erro.contains(programa + "/conexoes.dvcon") && erro.contains("não é um arquivo comum"))
+    EXPECT_TRUE(erro.startsWith("'" + arquivo + "' não é um arquivo comum: é uma pasta."))
         << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith(". Ele foi mantido como está.")) << erro.toStdString();
+    EXPECT_TRUE(dialogos.caixas.empty());
+    o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
+    dialogos.respostas = {mrSim};
+    EXPECT_FALSE(o.SalvarConexoes(&erro));
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
+    EXPECT_TRUE(QFileInfo(arquivo).isDir());
+    EXPECT_TRUE(erro.contains(arquivo) && erro.contains("não é um arquivo comum")) << erro.toStdString();
 }
 
 TEST_F(OpcoesTest, ConfigureStartsFromTheSavedBlockOrTheDefaults) {

@@ -17,7 +17,9 @@
 
 #include "Ajudantes.h"
 #include "DiscoProprio.h"
+#include "NoDisco.h"
 #include "Opcoes.h"
+#include "SemDireitoDeLer.h"
 #include "Textos.h"
 
 namespace {
@@ -91,6 +93,108 @@ TEST_F(OpcoesUsuario, NothingIsWrittenWhenNothingChanged) {
     EXPECT_EQ(EstampaDe(conexoes), antesConexoes);
     EXPECT_EQ(LerArquivo(conexoes), conexoesFeitas);
     EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// The user's connections file that the start could not read (one tag left open, a FIFO, no right to
+// read it). The start names it, in its folder, with why, and keeps it; the packages start from their
+// defaults. The options' OK with no
+// connection changed keeps it byte for byte and says so; with one changed, it asks first: "Não"
+// keeps it, "Sim" replaces it (where something that is no file lies, that stays, said).
+TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
+    const QString conexoes = usuario + "/conexoes.dvcon";
+    const QByteArray valido = "<?xml version=\"1.0\"?>\n<interfaces>\n  <interface nome=\"BacnetUdp\" "
+                              "configs=\"0A0B\" tamanho=\"2\" />\n</interfaces>\n";
+    const QByteArray aberto = "<?xml version=\"1.0\"?>\n<interfaces>\n  <interface nome=\"BacnetUdp\" "
+                              "configs=\"0A0B\" tamanho=\"2\">\n</interfaces>\n";
+    const QString mantido = QString::fromUtf8(" Ele foi mantido como está.");
+    struct Caso {
+        const char* nome;
+        std::function<void()> por;
+        bool semDireito; // the read refused by the file's mode
+        QString porque;  // why it was not read, at the start and at OK
+    };
+    const std::vector<Caso> casos = {
+        {"one tag left open", [&] { EscreverArquivo(conexoes, aberto); }, false,
+         QString::fromUtf8("O arquivo de conexões '%1' é inválido: O XML está malformado na linha ")
+             .arg(conexoes)},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(conexoes).constData(), 0600), 0); }, false,
+         QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(conexoes)},
+        {"no right to read it",
+         [&] {
+             EscreverArquivo(conexoes, valido);
+             ASSERT_TRUE(QFile::setPermissions(conexoes, {}));
+         },
+         true, QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(conexoes)},
+    };
+    enum class Ok { NadaMudou, Nao, Sim };
+    for (const Caso& c : casos)
+        for (const Ok ok : {Ok::NadaMudou, Ok::Nao, Ok::Sim}) {
+            SCOPED_TRACE(std::string(c.nome) + (ok == Ok::NadaMudou ? ", nothing changed"
+                                                : ok == Ok::Nao     ? ", \"Não\""
+                                                                    : ", \"Sim\""));
+            QDir(casa.path()).removeRecursively();
+            QDir().mkpath(usuario);
+            dialogos.caixas.clear();
+            ASSERT_NO_FATAL_FAILURE(c.por());
+            const bool fifo = std::string_view(c.nome) == "a FIFO";
+            const auto descrever = [&] {
+                return teste::Descrever(QFile::encodeName(conexoes).toStdString());
+            };
+            const std::string era = descrever();
+            std::optional<teste::SemDireitoDeLer> semDireito;
+            if (c.semDireito) {
+                semDireito.emplace();
+                ASSERT_TRUE(semDireito->Feito());
+            }
+            Opcoes o(programa, usuario);
+            ASSERT_EQ(dialogos.caixas.size(), 1u);
+            const QString& inicio = dialogos.caixas[0].texto;
+            EXPECT_TRUE(inicio.startsWith(c.porque)) << inicio.toStdString();
+            EXPECT_TRUE(inicio.endsWith(mantido + u' ' + Texto(textos::kConfiguracaoMantida)))
+                << inicio.toStdString();
+            EXPECT_TRUE(o.GetInterfaceConfig("BacnetUdp")->dados.empty()) << "not read: the defaults";
+            dialogos.caixas.clear();
+            if (ok != Ok::NadaMudou) {
+                o.GetInterfaceConfig("BacnetUdp")->dados = {0x01, 0x02};
+                dialogos.respostas = {ok == Ok::Sim ? mrSim : mrNao};
+            }
+            QString erro;
+            const bool salvas = o.SalvarConexoes(&erro);
+            semDireito.reset();
+            if (ok == Ok::NadaMudou) {
+                EXPECT_TRUE(dialogos.caixas.empty()) << "asked with nothing changed";
+            } else {
+                ASSERT_EQ(dialogos.caixas.size(), 1u);
+                EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
+                EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(c.porque))
+                    << dialogos.caixas[0].texto.toStdString();
+                EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("Substituí-lo")));
+            }
+            if (ok != Ok::Sim) {
+                EXPECT_FALSE(salvas);
+                EXPECT_TRUE(erro.startsWith(c.porque)) << erro.toStdString();
+                EXPECT_TRUE(erro.endsWith(mantido)) << erro.toStdString();
+                EXPECT_EQ(descrever(), era) << "not kept";
+            } else if (fifo) {
+                EXPECT_FALSE(salvas);
+                EXPECT_TRUE(
+                    erro.contains(QString::fromUtf8("não é um arquivo comum: é um FIFO; fica como está")))
+                    << erro.toStdString();
+                EXPECT_EQ(descrever(), era);
+            } else {
+                EXPECT_TRUE(salvas) << erro.toStdString();
+                EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+                EXPECT_TRUE(LerArquivo(conexoes).contains(
+                    R"(<interface nome="BacnetUdp" configs="0102" tamanho="2")"))
+                    << LerArquivo(conexoes).toStdString();
+                // What it wrote is the program's: the next OK writes without asking.
+                o.GetInterfaceConfig("BacnetUdp")->dados = {0x03};
+                dialogos.caixas.clear();
+                EXPECT_TRUE(o.SalvarConexoes(&erro));
+                EXPECT_TRUE(dialogos.caixas.empty());
+                EXPECT_TRUE(LerArquivo(conexoes).contains(R"(configs="03")"));
+            }
+        }
 }
 
 // What lies at the name is no file of settings that can be read: kept as it is, its read told
@@ -355,6 +459,20 @@ TEST_F(OpcoesUsuario, EachActThatCannotWriteIsSaidOnceAndItsSettingsHoldForTheSe
     o.SetEscalaGrade(30);
     ASSERT_EQ(dialogos.caixas.size(), 3u);
     EXPECT_EQ(dialogos.caixas[2].texto, texto);
+
+    // The connections file written while writable, a connection changed on the read-only disk: it
+    // is kept, and said so as the settings file is.
+    ASSERT_TRUE(disco.Gravavel());
+    ASSERT_TRUE(o.SalvarConexoes());
+    const QString conexoes = pasta + "/conexoes.dvcon";
+    const QByteArray escritas = LerArquivo(conexoes);
+    ASSERT_TRUE(disco.SomenteLeitura());
+    o.GetInterfaceConfig("BacnetUdp")->dados = {0x0E};
+    QString erro;
+    EXPECT_FALSE(o.SalvarConexoes(&erro));
+    EXPECT_EQ(erro, "Não foi possível gravar o arquivo '" + conexoes + "': " + somenteLeitura +
+                        ". Ele foi mantido como está.");
+    EXPECT_EQ(LerArquivo(conexoes), escritas);
     ASSERT_TRUE(disco.Gravavel());
 }
 

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -139,15 +141,36 @@ TEST_F(TFormOpcoesTest, CancelWritesNothingButConfiguredBlocksStayForTheSession)
     EXPECT_EQ(lido.GetEscalaGrade(), 8);
 }
 
+// A folder lies where the connections go (come after the start). OK with no connection changed
+// says it was kept as it is; with one changed and "Sim" to replacing it, the writer keeps it all
+// the same, and says why. Either way the dialog stays open on the connections it did not write.
 TEST_F(TFormOpcoesTest, FailedConnectionsSaveKeepsTheDialogOpen) {
     Opcoes o(programa);
     QDir().mkpath(programa + "/conexoes.dvcon");
+    {
+        TFormOpcoes f(nullptr, &o);
+        f.open();
+        f.accept();
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
+        EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("Ele foi mantido como está.")))
+            << dialogos.caixas[0].texto.toStdString();
+        f.reject();
+    }
+    dialogos.caixas.clear();
+    o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
+    dialogos.respostas = {mrSim};
     TFormOpcoes f(nullptr, &o);
     f.open();
     f.accept();
     EXPECT_TRUE(f.isVisible());
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
+    ASSERT_EQ(dialogos.caixas.size(), 2u); // the question, then why
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
+    EXPECT_EQ(dialogos.caixas[1].tipo, TipoDialogo::Erro);
+    EXPECT_TRUE(dialogos.caixas[1].texto.contains(QString::fromUtf8("não é um arquivo comum")))
+        << dialogos.caixas[1].texto.toStdString();
+    EXPECT_TRUE(QFileInfo(programa + "/conexoes.dvcon").isDir());
     f.reject();
 }
 

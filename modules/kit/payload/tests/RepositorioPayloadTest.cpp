@@ -1,6 +1,8 @@
 // The payload repository on disk: where it lives, what it lists, its UTF-8 files, older 8-bit
 // files, and names that would leave the folder.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "RepositorioPayload.h"
+#include "SemDireitoDeLer.h"
 
 using payload::RepositorioPayload;
 
@@ -59,6 +62,36 @@ TEST(RepositorioPayload, SavesListsLoadsAndRemoves) {
     QString erro;
     EXPECT_FALSE(r.Remover("status", &erro));
     EXPECT_FALSE(erro.isEmpty());
+}
+
+// Only a payload file that can be read is an entry: a link to a device, a FIFO, a link to a folder,
+// a link that leads nowhere and a file the system refuses to read (no right to it, the superuser's
+// set aside) are none; a link to the user's regular payload file elsewhere is one.
+TEST(RepositorioPayload, ListsOnlyRegularFilesThatCanBeRead) {
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/Dravik";
+    const RepositorioPayload r(pasta);
+    ASSERT_TRUE(r.Salvar("status", "a"));
+    Escrever(dir.path() + "/meu.txt", "b");
+    ASSERT_TRUE(QFile::link(dir.path() + "/meu.txt", pasta + "/ligado.payload"));
+    ASSERT_TRUE(QFile::link("/dev/null", pasta + "/nulo.payload"));
+    ASSERT_TRUE(QFile::link("/dev/zero", pasta + "/zero.payload"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pasta + "/fila.payload").constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/alvo"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/alvo", pasta + "/pasta.payload"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/nada", pasta + "/perdido.payload"));
+    Escrever(pasta + "/fechado.payload", "c");
+    ASSERT_TRUE(QFile::setPermissions(pasta + "/fechado.payload", {}));
+    const teste::SemDireitoDeLer semDireito;
+    ASSERT_TRUE(semDireito.Feito());
+    EXPECT_EQ(r.Listar(), QStringList({"ligado", "status"}));
+    QString texto, erro;
+    EXPECT_FALSE(r.Carregar("fechado", texto, &erro));
+    EXPECT_EQ(
+        erro,
+        QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(pasta + "/fechado.payload"));
+    EXPECT_FALSE(r.Carregar("nulo", texto, &erro));
+    EXPECT_TRUE(erro.contains(QString::fromUtf8("não é um arquivo comum"))) << erro.toStdString();
 }
 
 TEST(RepositorioPayload, ReadsOlder8BitFiles) {

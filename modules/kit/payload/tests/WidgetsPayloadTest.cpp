@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "Medida.h"
+#include "SemDireitoDeLer.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrPayloadEditor.h"
 #include "TformSelecionarPayloadRepositorio.h"
@@ -49,6 +50,50 @@ TEST_F(WidgetsPayload, PickerAsksForAChoiceThenGivesItsText) {
     EXPECT_EQ(picker.TextoEscolhido(), "a\r\nb\r\n");
     combo->setCurrentIndex(1);
     EXPECT_EQ(picker.TextoEscolhido(), "");
+}
+
+// The picker lists no link to a device. An entry that cannot be read once listed (it went away,
+// or the system now refuses it) is said when chosen and is no longer chosen: OK then asks for a
+// choice, never taking an empty payload for it.
+TEST_F(WidgetsPayload, PickerTakesNoPayloadItCouldNotRead) {
+    QTemporaryDir dir;
+    const RepositorioPayload r(dir.path());
+    ASSERT_TRUE(r.Salvar("fechado", "a"));
+    ASSERT_TRUE(r.Salvar("sumiu", "b"));
+    ASSERT_TRUE(QFile::link("/dev/null", dir.path() + "/nulo.payload"));
+    auto& mensagens = teste::Mensagens();
+    mensagens.mensagens.clear();
+    TformSelecionarPayloadRepositorio picker(nullptr, r);
+    auto* combo = picker.findChild<QComboBox*>("comboPayload");
+    auto* memo = picker.findChild<QPlainTextEdit*>("memoConteudo");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "fechado");
+    EXPECT_EQ(combo->itemText(1), "sumiu");
+
+    ASSERT_TRUE(QFile::setPermissions(dir.path() + "/fechado.payload", {}));
+    ASSERT_TRUE(QFile::remove(dir.path() + "/sumiu.payload"));
+    const teste::SemDireitoDeLer semDireito;
+    ASSERT_TRUE(semDireito.Feito());
+    const struct {
+        int linha;
+        QString dito;
+    } casos[] = {
+        {0,
+         QString::fromUtf8("Erro ao ler o arquivo '%1/fechado.payload': Permissão negada.").arg(dir.path())},
+        {1, QString::fromUtf8("Arquivo '%1/sumiu.payload' não encontrado.").arg(dir.path())},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        mensagens.mensagens.clear();
+        combo->setCurrentIndex(c.linha);
+        EXPECT_EQ(mensagens.mensagens, QStringList({c.dito}));
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(memo->toPlainText(), "");
+        mensagens.mensagens.clear();
+        picker.Confirmar();
+        EXPECT_EQ(mensagens.mensagens, QStringList({"É necessário selecionar um payload"}));
+        EXPECT_EQ(picker.result(), 0);
+    }
 }
 
 TEST_F(WidgetsPayload, EditorKeepsCrLfAndGoesThroughFiles) {
