@@ -38,9 +38,11 @@ enum class Leitura {
 };
 
 // Reads the file into `bytes` when it is a regular file of at most `maximo` bytes that fits in
-// `restante`.
+// `restante`. Lido, `lido` (when given) gets the stamp of the file the bytes came from, from the
+// descriptor that read them once they were read: what a caller records as read, never a later look
+// at the name.
 inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintmax_t maximo,
-                               std::uintmax_t restante, std::string& bytes) {
+                               std::uintmax_t restante, std::string& bytes, struct stat* lido = nullptr) {
     bytes.clear();
     struct stat antes {};
     if (::stat(caminho.c_str(), &antes) != 0) {
@@ -90,13 +92,17 @@ inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintma
             break;
         lidos += static_cast<std::size_t>(n);
     }
+    if (lido && ::fstat(fd, lido) != 0) {
+        bytes.clear();
+        return Leitura::Erro;
+    }
     bytes.resize(lidos);
     return Leitura::Lido;
 }
 
 inline Leitura LerArquivoComum(const std::filesystem::path& caminho, std::uintmax_t maximo,
-                               std::string& bytes) {
-    return LerArquivoComum(caminho, maximo, maximo, bytes);
+                               std::string& bytes, struct stat* lido = nullptr) {
+    return LerArquivoComum(caminho, maximo, maximo, bytes, lido);
 }
 
 // Writing: the one way every writer of the program and its tools puts a file in place. The bytes

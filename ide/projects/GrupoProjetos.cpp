@@ -405,6 +405,8 @@ const char kRetomadosTemporarios[] = "Os arquivos temporários abaixo, que ele d
                                      "removidos:\r\n%s";
 const char kRetomadosAnteriores[] = "Os arquivos abaixo, versões anteriores de arquivos que ele regravou, "
                                     "foram removidos:\r\n%s";
+const char kRetomadosDevolvidos[] = "Os arquivos abaixo, que ele tinha tirado do lugar para regravá-los, "
+                                    "voltaram ao seu nome como estavam:\r\n%s";
 const char kRetomadosDeixados[] = "Os arquivos abaixo, nomes antigos de arquivos que ele renomeou, foram "
                                   "removidos (o grupo nomeia os novos):\r\n%s";
 const char kRetomadosNaoProvados[] =
@@ -756,6 +758,34 @@ std::vector<ListaAchada> ListasDe(const QString& grupo, bool soPropria, bool& al
     return r;
 }
 
+// The files of the group file `grupo`'s folder that a save which did not end had moved out to put its
+// own in their place, with nothing put there yet (a file system with no exchange, cut between its two
+// steps), each put back at its name, only where nothing lies and only while it is the very file
+// recorded: the group then reads the files as they were before that save. Their names.
+QStringList DevolverTiradosDoLugar(const QString& grupo) {
+    bool alheia = false;
+    const QString pasta = QFileInfo(grupo).absolutePath();
+    QStringList devolvidos;
+    for (const ListaAchada& l : ListasDe(grupo, false, alheia))
+        for (const GrupoProjetos::Pendente& p : l.pendentes) {
+            if (!p.gravando || !FormaDeArquivoValida(p.nome) || !GravadoPeloSalvamento(p.nome, grupo))
+                continue;
+            const QString caminho = pasta + u'/' + p.nome;
+            for (const GrupoProjetos::Temporario& t : p.gravando->temporarios) {
+                const QString de = pasta + u'/' + t.nome;
+                struct stat st {
+                }, alvo{};
+                if (!t.saiu || !t.estampa.existe || !FormaDeArquivoValida(t.nome) ||
+                    !NomeDoEscritor(t.nome, p.nome) || Lstat(caminho, alvo) || errno != ENOENT ||
+                    !DeInode(de, t.estampa, st) || !GuardaArquivos::Mesmo(de, t.estampa))
+                    continue;
+                if (RenomearSemSubstituir(de, caminho))
+                    devolvidos << caminho;
+            }
+        }
+    return devolvidos;
+}
+
 // Takes back through `guarda` what the lists of saves of the group file `grupo` that did not end
 // record: a file such a save wrote, or one it left once the group names what took its place, each
 // only while it is the file recorded (and none `deOutros` names, none `nomeado` by the group there);
@@ -764,8 +794,10 @@ std::vector<ListaAchada> ListasDe(const QString& grupo, bool soPropria, bool& al
 // removes the lists. Whatever a list records that a save may not take back (a lock, a group file,
 // another group's file, a note, a name no writer gave beside a file the save writes) stays, said;
 // so does a file at a name it was to write that nothing proves it wrote, when the group names none.
+// `devolvidosAntes`: what DevolverTiradosDoLugar put back already, said with the rest.
 void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QString>& deOutros,
-                   const std::function<bool(const QString&)>& nomeado, bool soPropria, bool dizerAlheia) {
+                   const std::function<bool(const QString&)>& nomeado, bool soPropria, bool dizerAlheia,
+                   const QStringList& devolvidosAntes = {}) {
     bool alheia = false;
     std::vector<ListaAchada> listas = ListasDe(grupo, soPropria, alheia);
     const QString lista = ArquivoPendentes(grupo);
@@ -780,6 +812,7 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
     QStringList gravados;
     QStringList temporarios;
     QStringList anteriores;
+    QStringList devolvidos = devolvidosAntes;
     QStringList deixados;
     QStringList naoProvados;
     const auto remover = [&](const QString& caminho, const EstampaArquivo& estampa, QStringList& em) {
@@ -814,10 +847,19 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                     if (t.nome == p.nome || !FormaDeArquivoValida(t.nome) || !doRegistro)
                         continue;
                     if (!GravadoPeloSalvamento(p.nome, grupo) || !NomeDoEscritor(t.nome, p.nome) ||
-                        nomeado(de) || deOutros.contains(t.nome.toLower()))
+                        nomeado(de) || deOutros.contains(t.nome.toLower())) {
                         manter(de);
-                    else
+                    } else if (struct stat alvo{}; t.saiu && !Lstat(caminho, alvo) && errno == ENOENT) {
+                        // Moved out and nothing put in its place (a writer with no exchange, cut
+                        // between its two steps): the version the save started from goes back,
+                        // only where nothing lies; else it stays at the writer's name, said.
+                        if (RenomearSemSubstituir(de, caminho))
+                            devolvidos << caminho;
+                        else
+                            manter(de);
+                    } else {
                         remover(de, EstampaArquivo::DaStat(de, st), t.saiu ? anteriores : temporarios);
+                    }
                 }
                 struct stat st {};
                 const bool escrito =
@@ -881,13 +923,13 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                             listas[i].estampa.alteradoNs < propria->estampa.alteradoNs
                         ? anteriores
                         : temporarios);
-    if (!gravados.isEmpty() || !temporarios.isEmpty() || !anteriores.isEmpty() || !deixados.isEmpty() ||
-        !naoProvados.isEmpty()) {
+    if (!gravados.isEmpty() || !temporarios.isEmpty() || !anteriores.isEmpty() || !devolvidos.isEmpty() ||
+        !deixados.isEmpty() || !naoProvados.isEmpty()) {
         QStringList texto{QString::fromUtf8(kRetomados)};
         for (const auto& [modelo, arquivos] :
              {std::pair{kRetomadosGravados, gravados}, std::pair{kRetomadosTemporarios, temporarios},
-              std::pair{kRetomadosAnteriores, anteriores}, std::pair{kRetomadosDeixados, deixados},
-              std::pair{kRetomadosNaoProvados, naoProvados}})
+              std::pair{kRetomadosAnteriores, anteriores}, std::pair{kRetomadosDevolvidos, devolvidos},
+              std::pair{kRetomadosDeixados, deixados}, std::pair{kRetomadosNaoProvados, naoProvados}})
             if (!arquivos.isEmpty())
                 texto << Formatar(QString::fromUtf8(modelo), {GuardaArquivos::UmPorLinha(arquivos)});
         MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
@@ -915,7 +957,7 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
             NomeadosPeloGrupo(arquivo_, noDisco.emplace());
         return noDisco->contains(QFileInfo(c).fileName().toLower());
     };
-    RetomarListas(arquivo_, guarda, deOutros, nomeado, false, dizerAlheia);
+    RetomarListas(arquivo_, guarda, deOutros, nomeado, false, dizerAlheia, std::exchange(devolvidos_, {}));
 }
 
 void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
@@ -957,6 +999,17 @@ Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
 }
 
 std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
+    auto grupo = std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true);
+    // A save of it that did not end may have left a file moved out with nothing in its place: put
+    // back before anything is read, by the program that holds the group.
+    bool travaPedida = false;
+    if (const QString absoluto = QFileInfo(arquivo).absoluteFilePath(); HaListas(absoluto)) {
+        travaPedida = true;
+        if (!grupo->Travar(absoluto))
+            return nullptr;
+        if (grupo->trava_.Segura(absoluto))
+            grupo->devolvidos_ = DevolverTiradosDoLugar(absoluto);
+    }
     pugi::xml_document doc;
     EstampaArquivo lida;
     if (!CarregarXmlEstampado(arquivo, doc, lida)) {
@@ -965,13 +1018,12 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
                                               MotivoXmlInvalido(arquivo));
         return nullptr;
     }
-    auto grupo = std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true);
     const pugi::xml_node raiz = doc.document_element();
     if (std::string_view(raiz.name()) == "grupo") {
         grupo->SetNome(QFileInfo(arquivo).completeBaseName());
         grupo->SetArquivo(QFileInfo(arquivo).absoluteFilePath(), lida);
         // A second program on the same group would overwrite the first one's saves.
-        if (!grupo->Travar(grupo->GetArquivo()))
+        if (!travaPedida && !grupo->Travar(grupo->GetArquivo()))
             return nullptr;
         const QString ativo = Atributo(raiz, "ativo");
         grupo->ativoLido_ = ativo;

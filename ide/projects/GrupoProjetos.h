@@ -350,6 +350,9 @@ private:
     QString pasta_;
     std::unique_ptr<pugi::xml_document> xml_;
     std::vector<ProjetoNaoAberto> naoAbertos_;
+    // What the open put back at its name, moved out by a save that did not end: said with the rest of
+    // what that save left, once every project was read.
+    QStringList devolvidos_;
     QString ativoLido_;      // the active project as the group file names it
     EstampaArquivo estampa_; // the group file as it was last read or written
     TravaGrupo trava_;

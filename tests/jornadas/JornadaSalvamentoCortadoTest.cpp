@@ -47,7 +47,8 @@ using Cortes = Jornada;
 // antes|temporario|trocado|escrito") is listed, has its temporary, has just been exchanged with the
 // file that lay there, or is in place; "<file> nome" as it is about to take its name (the list's
 // first one); "<file> entre-nomes" once it has its name by a link and its temporary's is not yet
-// let go. Writes "fim" when the save ended.
+// let go; "<file> fora" once, with no exchange, the file it replaces is moved out and nothing lies at
+// its name yet. Writes "fim" when the save ended.
 QString arquivoDoCorte;
 QString faseDoCorte;
 TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
@@ -73,6 +74,7 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
     };
     arquivo::detalhe::aposTrocar = [](const std::filesystem::path& d) { matarEm(d, "trocado"); };
     arquivo::detalhe::entreNomes = [](const std::filesystem::path& d) { matarEm(d, "entre-nomes"); };
+    arquivo::detalhe::foraDoLugar = [](const std::filesystem::path& d) { matarEm(d, "fora"); };
     GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
         if (QFileInfo(caminho).fileName() != corte.value(0))
             return;
@@ -160,12 +162,14 @@ TEST_P(CortesEm, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
         {"Climatizacao.dvequip", "antes"},   {"Climatizacao.dvequip", "temporario"},
         {"Climatizacao.dvequip", "trocado"}, {"Climatizacao.dvequip", "escrito"},
         {"Amostra.dvgrupo", "trocado"},      {"Amostra.dvgrupo.pendentes", "nome"},
-        {"Vent2.dvdgr", "entre-nomes"}};
+        {"Vent2.dvdgr", "entre-nomes"},      {"Climatizacao.dvequip", "fora"},
+        {"Amostra.dvgrupo", "fora"}};
     for (const auto& [alvo, fase] : cortes) {
         SCOPED_TRACE(std::string("killed at ") + alvo + ", " + fase);
         const bool lista = std::string_view(alvo) == "Amostra.dvgrupo.pendentes";
         const bool grupoTrocado = std::string_view(alvo) == "Amostra.dvgrupo";
-        const bool entreNomes = std::string_view(fase) == "entre-nomes";
+        // Steps only a file system with no exchange (FUSE) has: elsewhere the save ends.
+        const bool entreNomes = std::string_view(fase) == "entre-nomes" || std::string_view(fase) == "fora";
         QDir(pasta).removeRecursively();
         for (const auto& [f, bytes] : antes)
             ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + u'/' + f, bytes));
@@ -191,8 +195,10 @@ TEST_P(CortesEm, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
             ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + u'/' + f, bytes));
         // Killed once its temporary is made, the save may still have put the project file in place
         // before the signal landed: what lies on disk decides.
-        const bool projetoEscrito = LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip")) !=
-                                    antes.at(QStringLiteral("Climatizacao.dvequip"));
+        // (Moved out with nothing in its place yet, the save's file never took the name.)
+        const bool projetoEscrito = QFileInfo::exists(pasta + QStringLiteral("/Climatizacao.dvequip")) &&
+                                    LerArquivo(pasta + QStringLiteral("/Climatizacao.dvequip")) !=
+                                        antes.at(QStringLiteral("Climatizacao.dvequip"));
         if (std::string_view(fase) != "temporario") {
             EXPECT_EQ(projetoEscrito, std::string_view(fase) == "escrito" ||
                                           std::string_view(fase) == "trocado" || grupoTrocado);
@@ -213,6 +219,12 @@ TEST_P(CortesEm, ASaveKilledInTheMiddleIsTakenBackAtTheNextOpen) {
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
         ASSERT_EQ(notadas.size(), dito ? 1 : 0);
         const QString caixa = notadas.value(0);
+        // What was moved out with nothing in its place went back, said.
+        if (std::string_view(fase) == "fora") {
+            EXPECT_TRUE(caixa.contains(QString::fromUtf8("voltaram ao seu nome como estavam")) &&
+                        caixa.contains(pasta + u'/' + QLatin1String(alvo)))
+                << caixa.toStdString();
+        }
         for (const auto& [f, bytes] : doUsuario) {
             EXPECT_EQ(LerArquivo(pasta + u'/' + f), bytes) << f.toStdString();
             EXPECT_FALSE(caixa.contains(f)) << caixa.toStdString();

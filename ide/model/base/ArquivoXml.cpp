@@ -20,9 +20,10 @@
 namespace {
 
 // Reads the file's bytes once; false with `erro` (when given) naming the file and the cause.
-bool LerBytes(const QString& caminho, std::string& lidos, QString* erro, qint64 maximo) {
-    const auto r = arquivo::LerArquivoComum(std::filesystem::path(caminho.toStdString()),
-                                            static_cast<std::uintmax_t>(std::max<qint64>(maximo, 0)), lidos);
+bool LerBytes(const QString& caminho, std::string& lidos, QString* erro, qint64 maximo, struct stat* lido) {
+    const auto r =
+        arquivo::LerArquivoComum(std::filesystem::path(caminho.toStdString()),
+                                 static_cast<std::uintmax_t>(std::max<qint64>(maximo, 0)), lidos, lido);
     if (r == arquivo::Leitura::Lido)
         return true;
     if (erro) {
@@ -47,8 +48,8 @@ bool LerBytes(const QString& caminho, std::string& lidos, QString* erro, qint64 
 
 // The file's text in UTF-8, decoded in place: a document of many megabytes is already UTF-8 and
 // is not copied again.
-bool LerTextoXml(const QString& caminho, std::string& texto, QString* erro) {
-    if (!LerBytes(caminho, texto, erro, kTamanhoMaximoDocumento))
+bool LerTextoXml(const QString& caminho, std::string& texto, QString* erro, struct stat* lido = nullptr) {
+    if (!LerBytes(caminho, texto, erro, kTamanhoMaximoDocumento, lido))
         return false;
     const auto u = [&](std::size_t k) { return static_cast<unsigned char>(texto[k]); };
     const bool bom =
@@ -66,9 +67,10 @@ pugi::xml_parse_result AnalisarXml(std::string& texto, pugi::xml_document& doc) 
 
 } // namespace
 
-bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* erro, qint64 maximo) {
+bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* erro, qint64 maximo,
+                         struct stat* lido) {
     std::string lidos;
-    if (!LerBytes(caminho, lidos, erro, maximo)) {
+    if (!LerBytes(caminho, lidos, erro, maximo, lido)) {
         bytes.clear();
         return false;
     }
@@ -76,9 +78,9 @@ bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* err
     return true;
 }
 
-bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro) {
+bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro, struct stat* lido) {
     std::string texto;
-    return LerTextoXml(caminho, texto, erro) && AnalisarXml(texto, doc) && doc.document_element();
+    return LerTextoXml(caminho, texto, erro, lido) && AnalisarXml(texto, doc) && doc.document_element();
 }
 
 QString MotivoXmlInvalido(const QString& caminho) {

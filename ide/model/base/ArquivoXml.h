@@ -12,15 +12,17 @@
 
 // Project files travel between people and machines: every document is read through here. Only a
 // regular file of at most `maximo` bytes is read (a device or a FIFO never is, and never blocks);
-// false otherwise, with `erro` (when given) naming the file and the cause.
+// false otherwise, with `erro` (when given) naming the file and the cause. `lido` (when given) gets
+// the stamp of the file read, from the descriptor that read it.
 inline constexpr qint64 kTamanhoMaximoDocumento = 64LL * 1024 * 1024;
 bool LerArquivoDocumento(const QString& caminho, QByteArray& bytes, QString* erro = nullptr,
-                         qint64 maximo = kTamanhoMaximoDocumento);
+                         qint64 maximo = kTamanhoMaximoDocumento, struct stat* lido = nullptr);
 
 // Reads an XML file the way every text file is read: by its byte-order mark, else as UTF-8 when
 // valid, else as Windows-1252. False when the file cannot be read (`erro` says why), is too large
-// or does not parse.
-bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro = nullptr);
+// or does not parse. `lido` as above.
+bool CarregarXml(const QString& caminho, pugi::xml_document& doc, QString* erro = nullptr,
+                 struct stat* lido = nullptr);
 
 // Why CarregarXml refuses that file, in words for the user (with the line of a parse error);
 // empty when it reads.

@@ -84,16 +84,15 @@ std::function<void(const QString&)>& GanchoLeitura() {
     return g;
 }
 
-// The read `ler` of `caminho`, stamped. The reader tells nothing of the file it opened: the stamp
-// is its look at the name right before the read, so that whatever comes there after that look,
-// before the bytes are taken or after, differs from it and the next save asks. A file swapped in
-// between the look and the open is read and asked about once, never missed.
+// The read `ler` of `caminho`, stamped from the descriptor that read it, once its bytes were
+// read: whatever another program puts at the name afterwards differs from it, and the next save
+// asks.
 template <class F> bool LerEstampado(const QString& caminho, EstampaArquivo& lida, F ler) {
-    const EstampaArquivo antes = EstampaArquivo::De(caminho);
-    const bool lido = ler();
+    struct stat st {};
+    const bool lido = ler(&st);
     if (GanchoLeitura())
         GanchoLeitura()(caminho);
-    lida = lido && antes.existe ? antes : EstampaArquivo{};
+    lida = lido ? EstampaArquivo::Escrito(caminho, st) : EstampaArquivo{};
     return lido;
 }
 
@@ -104,12 +103,14 @@ void DefinirDepoisDeLer(std::function<void(const QString& caminho)> gancho) {
 }
 
 bool LerDocumentoEstampado(const QString& caminho, QByteArray& bytes, EstampaArquivo& lida, QString* erro) {
-    return LerEstampado(caminho, lida, [&] { return LerArquivoDocumento(caminho, bytes, erro); });
+    return LerEstampado(caminho, lida, [&](struct stat* st) {
+        return LerArquivoDocumento(caminho, bytes, erro, kTamanhoMaximoDocumento, st);
+    });
 }
 
 bool CarregarXmlEstampado(const QString& caminho, pugi::xml_document& doc, EstampaArquivo& lida,
                           QString* erro) {
-    return LerEstampado(caminho, lida, [&] { return CarregarXml(caminho, doc, erro); });
+    return LerEstampado(caminho, lida, [&](struct stat* st) { return CarregarXml(caminho, doc, erro, st); });
 }
 
 bool PodeSobrescrever(const QString& caminho, const EstampaArquivo& lida, EstampaArquivo* julgada) {

@@ -50,9 +50,9 @@ struct EstampaArquivo {
 };
 
 // Reads a document or project file as every one is read (LerArquivoDocumento, CarregarXml) and
-// stamps, in `lida`, the file its bytes came from: a file another program puts there after the read
-// (a sync client, a version-control update) is a change the next save asks about. Nothing is
-// stamped when the read fails.
+// stamps, in `lida`, the file its bytes came from, from the descriptor that read them: a file
+// another program puts there after the read (a sync client, a version-control update) is a change
+// the next save asks about. Nothing is stamped when the read fails.
 bool LerDocumentoEstampado(const QString& caminho, QByteArray& bytes, EstampaArquivo& lida,
                            QString* erro = nullptr);
 bool CarregarXmlEstampado(const QString& caminho, pugi::xml_document& doc, EstampaArquivo& lida,
