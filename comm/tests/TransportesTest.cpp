@@ -400,8 +400,11 @@ TEST_P(Falhas, TerminaNoResultadoDentroDoPrazo) {
     if (caso.pedidos > 0) {
         EXPECT_EQ(c.controlador.TamanhoLog(), caso.pedidos);
     }
+    // On a loaded machine an I-Am may come back after the Who-Is was given up and sent once more:
+    // one more, never two.
     if (EhBacnet(via) && caso.whoIs > 0) {
-        EXPECT_EQ(c.servidorBacnet->WhoIsRecebidos(), caso.whoIs);
+        EXPECT_GE(c.servidorBacnet->WhoIsRecebidos(), caso.whoIs);
+        EXPECT_LE(c.servidorBacnet->WhoIsRecebidos(), caso.whoIs + 1);
     }
     if (resultado == 0) {
         EXPECT_EQ(lido, c.controlador.DMEM(0x40, 16));

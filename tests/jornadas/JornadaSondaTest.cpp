@@ -68,8 +68,10 @@ protected:
         const QString de = QString::fromLocal8Bit(cacheDasJornadas_) + QStringLiteral("/Dravik/pacotes");
         const QString para = raiz.path() + QStringLiteral("/cache");
         ASSERT_TRUE(QDir().mkpath(para + QStringLiteral("/Dravik/pacotes")));
+        // The verdicts only: the marks there are the runs' that share it, some still going.
         for (const QFileInfo& v : QDir(de).entryInfoList(QDir::Files))
-            QFile::copy(v.filePath(), para + QStringLiteral("/Dravik/pacotes/") + v.fileName());
+            if (!v.fileName().startsWith(QLatin1String("carga.")))
+                QFile::copy(v.filePath(), para + QStringLiteral("/Dravik/pacotes/") + v.fileName());
         qputenv("XDG_CACHE_HOME", QFile::encodeName(para));
     }
 

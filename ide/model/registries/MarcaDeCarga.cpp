@@ -1,6 +1,7 @@
 #include "MarcaDeCarga.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,33 @@ QString caminhoProprio;
 int arquivoProprio = -1;
 pid_t donoDoArquivo = -1;
 std::map<QString, int> ativas;
+
+// The run asked to end (a logout, Ctrl+C, a plain kill) while a mark stands ends through no
+// package's doing: its marks go, then the signal takes its course as it would have.
+struct sigaction anteriores[NSIG];
+constexpr int kPedidosDeFim[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+void AoPedirFim(int sinal) {
+    if (arquivoProprio >= 0 && donoDoArquivo == ::getpid())
+        (void)!::ftruncate(arquivoProprio, 0);
+    ::sigaction(sinal, &anteriores[sinal], nullptr);
+    ::raise(sinal);
+}
+
+void TratarPedidosDeFim() {
+    struct sigaction acao {};
+    acao.sa_handler = AoPedirFim;
+    ::sigemptyset(&acao.sa_mask);
+    for (const int sinal : kPedidosDeFim) {
+        struct sigaction atual {};
+        // Where the program ignores it, or handles it itself, it is left as it is.
+        if (::sigaction(sinal, nullptr, &atual) != 0 || atual.sa_handler != SIG_DFL ||
+            (atual.sa_flags & SA_SIGINFO) != 0)
+            continue;
+        anteriores[sinal] = atual;
+        ::sigaction(sinal, &acao, nullptr);
+    }
+}
 
 // This run's file let go: removed while it is still the file this run made, its lock with it.
 void Largar() {
@@ -88,6 +116,8 @@ void Escrever() {
         arquivoProprio = f;
         donoDoArquivo = ::getpid();
         caminhoProprio = QFile::decodeName(modelo);
+        static const bool tratados = (TratarPedidosDeFim(), true);
+        (void)tratados;
     }
     QByteArray bytes;
     for (const auto& [entrada, vezes] : ativas)

@@ -597,20 +597,24 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
         const char* passo;
         QString pacote;
         bool arquivo; // its file lies beside it
-        bool morrer;  // the start ends in it, while its mark stands
+        bool morre;   // the start ends in it, while its mark stands
+        int sinal;    // sent to the start while its mark stands
         QString dito; // empty: loaded
     } passos[] = {
-        {"first start", morreSe, false, false, {}},
-        {"a start with the verdict kept", morreSe, false, false, {}},
-        {"its file there: the start ends in its load", morreSe, true, true, {}},
-        {"the next start", morreSe, true, false, pelaSonda},
-        {"the start after", morreSe, true, false, pelaSonda},
-        {"its file gone", morreSe, false, false, {}},
-        {"its file back", morreSe, true, false, pelaSonda},
-        {"another package loads", morto, false, false, {}},
-        {"a start killed while its mark stands", morto, false, true, {}},
-        {"the next start: the probe sees nothing wrong", morto, false, false, semMotivo},
-        {"the start after loads it", morto, false, false, {}},
+        {"first start", morreSe, false, false, 0, {}},
+        {"a start with the verdict kept", morreSe, false, false, 0, {}},
+        {"its file there: the start ends in its load", morreSe, true, true, 0, {}},
+        {"the next start", morreSe, true, false, 0, pelaSonda},
+        {"the start after", morreSe, true, false, 0, pelaSonda},
+        {"its file gone", morreSe, false, false, 0, {}},
+        {"its file back", morreSe, true, false, 0, pelaSonda},
+        {"another package loads", morto, false, false, 0, {}},
+        // Asked to end (a logout): no package's doing.
+        {"a start asked to end while its mark stands", morto, false, true, SIGTERM, {}},
+        {"the next start loads it", morto, false, false, 0, {}},
+        {"a start killed while its mark stands", morto, false, true, SIGKILL, {}},
+        {"the next start: the probe sees nothing wrong", morto, false, false, 0, semMotivo},
+        {"the start after loads it", morto, false, false, 0, {}},
     };
     for (const auto& p : passos) {
         SCOPED_TRACE(p.passo);
@@ -619,10 +623,10 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
         else
             QFile::remove(arquivoProprio);
         const Execucao e = Partida(p.pacote, [&p] {
-            if (p.morrer)
-                ::raise(SIGKILL);
+            if (p.sinal != 0)
+                ::raise(p.sinal);
         });
-        if (p.morrer) {
+        if (p.morre) {
             EXPECT_TRUE(WIFSIGNALED(e.estado)) << Dizer(e);
             continue;
         }
