@@ -547,6 +547,23 @@ inline void Devolver(const std::string& fora, const std::filesystem::path& desti
         (void)::rename(fora.c_str(), destino.c_str());
 }
 
+// The written file given the target's name where nothing lies, never over what came: Gravado, or
+// what lies there now; nothing when this process cannot name it there (the unnamed file).
+inline std::optional<Gravacao> OndeNadaHa(const Proprio& f, const std::filesystem::path& destino, int& erro) {
+    bool outro = false;
+    switch (Nomear(f, destino.string(), outro, erro)) {
+    case Nomeacao::Feita:
+        return Gravacao::Gravado;
+    case Nomeacao::Ocupado:
+        return outro ? Gravacao::Alheio : QuemChegou(destino);
+    case Nomeacao::Impossivel:
+        return std::nullopt;
+    case Nomeacao::Erro:
+        break;
+    }
+    return Gravacao::Erro;
+}
+
 // A file system without the exchange: the file at the target is moved out under a name of the
 // writer's the caller heard of first (`fora`), which takes whatever lies there at that instant; the
 // written file then takes the target's name only where nothing lies, never over what came. Every
@@ -558,21 +575,9 @@ inline void Devolver(const std::string& fora, const std::filesystem::path& desti
 // the target: a write cut there leaves the file judged under the name the caller recorded.
 inline Gravacao Capturar(const Proprio& f, const std::string& fora, const std::filesystem::path& destino,
                          const PodeSubstituir& pode, const struct stat& agora, int& erro) {
-    bool outro = false;
     struct stat tomado {};
-    if (::lstat(fora.c_str(), &tomado) != 0) {
-        // Taken from there at once by another program: nothing of anyone's lies at the target.
-        switch (Nomear(f, destino.string(), outro, erro)) {
-        case Nomeacao::Feita:
-            return Gravacao::Gravado;
-        case Nomeacao::Ocupado:
-            return outro ? Gravacao::Alheio : QuemChegou(destino);
-        case Nomeacao::Impossivel:
-        case Nomeacao::Erro:
-            break;
-        }
-        return Gravacao::Erro;
-    }
+    if (::lstat(fora.c_str(), &tomado) != 0) // taken from there at once by another program
+        return OndeNadaHa(f, destino, erro).value_or(Gravacao::Erro);
     if (const Gravacao g = ComoJulgado(tomado, agora, pode); g != Gravacao::Gravado) {
         // Came meanwhile: back where it came, unless something came there since.
         if (aposTrocar)
@@ -642,27 +647,12 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
     const auto saindo = [&](const std::string& nome, const struct stat& st) {
         return !avisos || anotado(avisos->saindo, nome, st);
     };
-    // Where nothing lies: the target's name, never over what came.
-    const auto ondeNadaHa = [&]() -> std::optional<Gravacao> {
-        bool outro = false;
-        switch (Nomear(f, destino.string(), outro, erro)) {
-        case Nomeacao::Feita:
-            return Gravacao::Gravado;
-        case Nomeacao::Ocupado:
-            return outro ? Gravacao::Alheio : QuemChegou(destino);
-        case Nomeacao::Impossivel:
-            return std::nullopt;
-        case Nomeacao::Erro:
-            break;
-        }
-        return Gravacao::Erro;
-    };
     if (!existe) {
         if (f.temporario.empty() && !temporario(destino.string(), f.st))
             return Gravacao::Erro;
         if (antesDeTrocar)
             antesDeTrocar(destino);
-        return ondeNadaHa();
+        return OndeNadaHa(f, destino, erro);
     }
     for (int tentativa = 0; f.temporario.empty(); ++tentativa) {
         std::string nome = arquivo::NomeTemporario(destino);
@@ -689,7 +679,7 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
     if (g != Gravacao::Erro || (erro != EINVAL && erro != ENOSYS && erro != ENOENT))
         return g;
     if (erro == ENOENT) // gone meanwhile: nothing of anyone's is lost where nothing lies
-        return ondeNadaHa();
+        return OndeNadaHa(f, destino, erro);
     // A file system without the exchange: what lies at the target goes out under a name of the
     // writer's, heard of first, and the written file goes in where nothing lies.
     for (int tentativa = 0; aparte.empty(); ++tentativa) {
@@ -703,7 +693,7 @@ inline std::optional<Gravacao> PorNoLugar(Proprio& f, const std::filesystem::pat
             aparte = std::move(nome);
             break;
         case Movimento::Outro: // gone meanwhile
-            return ondeNadaHa();
+            return OndeNadaHa(f, destino, erro);
         case Movimento::Ocupado:
             if (tentativa < 100)
                 break;

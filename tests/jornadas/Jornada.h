@@ -10,12 +10,15 @@
 #include <string>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "PastaNoSistema.h"
 
 class QAbstractButton;
 class QAction;
@@ -155,6 +158,21 @@ private:
     QList<QPointer<QWidget>>
         emRespostaDe_;     // the windows whose answers run (one may open a window of its own)
     QElapsedTimer parado_; // since an answered window's answer ended
+};
+
+// Journeys of a suite each on the machine's disk, on tmpfs and on FUSE (the parameter, one of
+// teste::kSistemas), in a folder of their own there (`base`); skipped where that file system cannot
+// be had here.
+template <class Base> class EmCadaSistema : public Base, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        lugar = std::make_unique<teste::PastaNoSistema>(this->GetParam());
+        if (!lugar->Motivo().empty())
+            GTEST_SKIP() << lugar->Motivo();
+        base = QFile::decodeName(QByteArray::fromStdString(lugar->Pasta().string()));
+    }
+    std::unique_ptr<teste::PastaNoSistema> lugar;
+    QString base;
 };
 
 } // namespace jornada

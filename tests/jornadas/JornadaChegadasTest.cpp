@@ -258,14 +258,8 @@ QStringList NomeadosQueFaltam(const QString& grupo) {
 }
 
 // The journeys below on the machine's disk, on tmpfs and on FUSE, in a folder of their own there.
-class ChegadasEm : public Chegadas, public ::testing::WithParamInterface<const char*> {
+class ChegadasEm : public jornada::EmCadaSistema<Chegadas> {
 protected:
-    void SetUp() override {
-        lugar = std::make_unique<teste::PastaNoSistema>(GetParam());
-        if (!lugar->Motivo().empty())
-            GTEST_SKIP() << lugar->Motivo();
-        base = QFile::decodeName(QByteArray::fromStdString(lugar->Pasta().string()));
-    }
     void TearDown() override {
         DefinirDepoisDeLer(nullptr);
         arquivo::detalhe::depoisDeColocar = nullptr;
@@ -292,8 +286,6 @@ protected:
         EXPECT_TRUE(Sair());
         EsquecerRespostas();
     }
-    std::unique_ptr<teste::PastaNoSistema> lugar;
-    QString base;
 };
 
 INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, ChegadasEm, ::testing::ValuesIn(teste::kSistemas),

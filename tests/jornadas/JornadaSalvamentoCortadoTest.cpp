@@ -96,14 +96,8 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
 }
 
 // Each journey on the machine's disk, on tmpfs and on FUSE, in a folder of its own there.
-class CortesEm : public Jornada, public ::testing::WithParamInterface<const char*> {
+class CortesEm : public jornada::EmCadaSistema<Jornada> {
 protected:
-    void SetUp() override {
-        lugar = std::make_unique<teste::PastaNoSistema>(GetParam());
-        if (!lugar->Motivo().empty())
-            GTEST_SKIP() << lugar->Motivo();
-        base = QFile::decodeName(QByteArray::fromStdString(lugar->Pasta().string()));
-    }
     void TearDown() override {
         arquivo::detalhe::antesDeTrocar = nullptr;
         arquivo::detalhe::foraDoLugar = nullptr;
@@ -131,8 +125,6 @@ protected:
         }
         return saida;
     }
-    std::unique_ptr<teste::PastaNoSistema> lugar;
-    QString base;
 };
 
 INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, CortesEm, ::testing::ValuesIn(teste::kSistemas),
