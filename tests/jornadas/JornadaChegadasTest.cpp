@@ -61,6 +61,32 @@ struct Chegadas : Jornada {
         ASSERT_TRUE(jornada::DuploClique(janela()->fProjetos->vtProjetos, nome)) << nome.toStdString();
         ASSERT_EQ(janela()->GetGrupo()->GetProjetoAtivo()->GetNome(), nome);
     }
+    // Arquivo ▸ Salvar answered with one box saying which old files are no longer this program's,
+    // and nothing else said.
+    ::testing::AssertionResult SalvarComUmAviso() {
+        notadas.clear();
+        Notar(QStringLiteral("OK"), QString::fromUtf8("não são mais os que este programa gravou"));
+        if (!Clicar({"Arquivo", "Salvar"}))
+            return ::testing::AssertionFailure() << "no Salvar";
+        if (auto r = Respondido(); !r)
+            return r;
+        if (!inesperados.isEmpty())
+            return ::testing::AssertionFailure() << inesperados.join(u'\n').toStdString();
+        if (notadas.size() != 1)
+            return ::testing::AssertionFailure() << notadas.size() << " boxes";
+        return ::testing::AssertionSuccess();
+    }
+    // The program started again on `grupo`: nothing unexpected said, every project opened.
+    ::testing::AssertionResult ReabertoInteiro(const QString& grupo) {
+        TMainForm& w = Iniciar({grupo});
+        if (!inesperados.isEmpty())
+            return ::testing::AssertionFailure() << inesperados.join(u'\n').toStdString();
+        if (w.GetGrupo() == nullptr)
+            return ::testing::AssertionFailure() << "no group";
+        if (!w.GetGrupo()->GetProjetosNaoAbertos().empty())
+            return ::testing::AssertionFailure() << "projects left unopened";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 // Another program's file (`chegada`; empty: a copy of what lies there, as a sync client puts one
@@ -76,12 +102,10 @@ void ChegarEm(const QString& caminho) {
     const QString alvo = std::exchange(chegaEm, QString());
     if (chegada.isEmpty())
         chegada = LerArquivo(alvo);
-    const QString outro = alvo + QStringLiteral(".outro");
-    EscreverArquivo(outro, chegada);
+    ASSERT_NO_FATAL_FAILURE(TrocarPorOutro(alvo, chegada));
     struct stat st {};
-    ::lstat(QFile::encodeName(outro).constData(), &st);
+    ::lstat(QFile::encodeName(alvo).constData(), &st);
     inodeChegado = st.st_ino;
-    ASSERT_EQ(::rename(QFile::encodeName(outro).constData(), QFile::encodeName(alvo).constData()), 0);
 }
 
 void Chegar(const std::filesystem::path& destino) {
@@ -118,12 +142,7 @@ TEST_F(Chegadas, ARenamesOldFileAnotherProgramChangedIsKeptAndSaidOnce) {
         EscreverArquivo(v, deOutro.back());
     }
 
-    notadas.clear();
-    Notar(QStringLiteral("OK"), QString::fromUtf8("não são mais os que este programa gravou"));
-    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
-    ASSERT_TRUE(Respondido());
-    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-    ASSERT_EQ(notadas.size(), 1);
+    ASSERT_TRUE(SalvarComUmAviso());
     for (int i = 0; i < velhos.size(); ++i) {
         EXPECT_TRUE(notadas[0].contains(QDir::toNativeSeparators(velhos[i]))) << notadas[0].toStdString();
         EXPECT_EQ(LerArquivo(velhos[i]), deOutro[i]) << velhos[i].toStdString();
@@ -133,12 +152,9 @@ TEST_F(Chegadas, ARenamesOldFileAnotherProgramChangedIsKeptAndSaidOnce) {
     EXPECT_FALSE(w.GetGrupo()->GetModificado());
     ASSERT_TRUE(Sair());
 
-    TMainForm& reaberta = Iniciar({grupo});
-    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-    ASSERT_NE(reaberta.GetGrupo(), nullptr);
+    ASSERT_TRUE(ReabertoInteiro(grupo));
     EXPECT_NE(ProjetoDe(QStringLiteral("Clima")), nullptr);
-    EXPECT_TRUE(reaberta.GetGrupo()->GetProjetosNaoAbertos().empty());
-    EXPECT_FALSE(reaberta.GetGrupo()->GetModificado());
+    EXPECT_FALSE(janela()->GetGrupo()->GetModificado());
     for (int i = 0; i < velhos.size(); ++i)
         EXPECT_EQ(LerArquivo(velhos[i]), deOutro[i]) << velhos[i].toStdString();
 }
@@ -366,22 +382,14 @@ TEST_P(ChegadasEm, ADiagramReplacedAfterItsReadThenRenamedKeepsTheOtherProgramsF
     ASSERT_NE(w.GetGrupo(), nullptr);
     ASSERT_TRUE(chegaEm.isEmpty()) << "nothing arrived";
     ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Temperatura"), QStringLiteral("Temp2")));
-    notadas.clear();
-    Notar(QStringLiteral("OK"), QString::fromUtf8("não são mais os que este programa gravou"));
-    ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
-    ASSERT_TRUE(Respondido());
-    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-    ASSERT_EQ(notadas.size(), 1);
+    ASSERT_TRUE(SalvarComUmAviso());
     EXPECT_TRUE(notadas[0].contains(QDir::toNativeSeparators(velho))) << notadas[0].toStdString();
     EXPECT_TRUE(Chegado(velho)) << "removed or overwritten";
     EXPECT_TRUE(QFileInfo(pasta + QStringLiteral("/Temp2.dvdgr")).isFile());
     EXPECT_FALSE(w.GetGrupo()->GetModificado());
     ASSERT_TRUE(Sair());
 
-    TMainForm& reaberta = Iniciar({grupo});
-    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-    ASSERT_NE(reaberta.GetGrupo(), nullptr);
-    EXPECT_TRUE(reaberta.GetGrupo()->GetProjetosNaoAbertos().empty());
+    ASSERT_TRUE(ReabertoInteiro(grupo));
     const Projeto* p = ProjetoDe(QStringLiteral("Climatizacao"));
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->GetDiagramaPorNome(QStringLiteral("Temp2")), nullptr);
@@ -421,10 +429,7 @@ TEST_P(ChegadasEm, AProjectFileTheUserKeptStillHasEveryFileItNames) {
     EXPECT_TRUE(Sair());
     EsquecerRespostas();
 
-    TMainForm& reaberta = Iniciar({grupo});
-    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
-    ASSERT_NE(reaberta.GetGrupo(), nullptr);
-    EXPECT_TRUE(reaberta.GetGrupo()->GetProjetosNaoAbertos().empty());
+    ASSERT_TRUE(ReabertoInteiro(grupo));
     const Projeto* p = ProjetoDe(QStringLiteral("Climatizacao"));
     ASSERT_NE(p, nullptr);
     for (int i = 0; i < p->GetNumDiagramas(); ++i)

@@ -349,9 +349,7 @@ TEST_P(CortesEm, AFileArrivingAtAnyStepOfTheSaveIsKeptAndSaid) {
         if (chegou || QFile::decodeName(QByteArray::fromStdString(d.string())) != destino)
             return;
         chegou = true;
-        EscreverArquivo(destino + QStringLiteral(".outro"), deOutro);
-        ::rename(QFile::encodeName(destino + QStringLiteral(".outro")).constData(),
-                 QFile::encodeName(destino).constData());
+        TrocarPorOutro(destino, deOutro);
     };
     static void (*const chegarEm)(const std::filesystem::path&) = +chegar;
     enum class Passo { Antes, Fora, Depois };

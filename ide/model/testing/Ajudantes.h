@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -44,6 +45,14 @@ inline void EscreverArquivo(const QString& caminho, const QByteArray& dados) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << caminho.toStdString();
     f.write(dados);
+}
+
+// Another program's file put at `caminho` by a rename, as sync clients and version control write.
+inline void TrocarPorOutro(const QString& caminho, const QByteArray& dados) {
+    const QString outro = caminho + QStringLiteral(".outro");
+    EscreverArquivo(outro, dados);
+    ASSERT_EQ(std::rename(QFile::encodeName(outro).constData(), QFile::encodeName(caminho).constData()), 0)
+        << caminho.toStdString();
 }
 
 inline QByteArray LerArquivo(const QString& caminho) {

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "Equipamento.h"
 #include "LigarFormas.h"
 #include "ListaGlobalBPLs.h"
+#include "ListaGlobalEquips.h"
 #include "ObjCompilacao.h"
 #include "OziLabel.h"
 #include "OziLinha.h"
@@ -81,6 +83,20 @@ public:
         projeto = std::make_unique<ProjetoTeste>(Projeto::kProjetoExe, &grupo, opcoes.get(), bib.get());
     }
 
+    // The one equipment the projects here are built for: "t.equip" (T, package EquipTeste).
+    static constexpr const char* kEquipamento = R"(<?xml version="1.0"?>
+<equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
+
+    // The registry of this folder's equipment, its packages the fixtures' ones.
+    std::unique_ptr<ListaGlobalEquips> Equipamentos() const {
+        EscreverArquivo(tmp.path() + "/Equipamentos/t.equip", kEquipamento);
+        auto equips = std::make_unique<ListaGlobalEquips>(tmp.path() + "/Equipamentos");
+        equips->Carregar();
+        for (Equipamento* e : equips->itens)
+            e->DefinirPastaPacotes(QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
+        return equips;
+    }
+
     Diagrama* NovoDiagrama(const QString& nome) {
         auto d = std::make_unique<Diagrama>(projeto.get(), nome, QString());
         Diagrama* p = d.get();
@@ -91,8 +107,8 @@ public:
     BlocoProjetoExe* Inserir(Diagrama* d, const QString& bloco) {
         BlocoLib* lib = bib->GetBlocoPorArquivo("A\\" + bloco + ".bin");
         EXPECT_NE(lib, nullptr) << bloco.toStdString();
-        return lib ? d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 0, 80 * d->GetNumBlocos(), *lib,
-                                     false)
+        return lib ? d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 0, 80 * d->GetNumBlocos(),
+                                     *lib, false)
                    : nullptr;
     }
 

@@ -797,10 +797,7 @@ void ChegarNoGrupo(const QString& destino) {
     if (chegaNoGrupo.isEmpty() || QDir::cleanPath(destino) != chegaNoGrupo)
         return;
     chegaNoGrupo.clear();
-    EscreverArquivo(destino + ".outro", chegadaNoGrupo);
-    ASSERT_EQ(
-        ::rename(QFile::encodeName(destino + ".outro").constData(), QFile::encodeName(destino).constData()),
-        0);
+    TrocarPorOutro(destino, chegadaNoGrupo);
 }
 
 // The group's record of its file follows every door that gives it one: an open (from its read), a
@@ -3486,8 +3483,7 @@ TEST_P(GrupoCortado, AFileArrivingAtTheTargetOfAReplaceIsKept) {
         if (QFile::decodeName(QByteArray::fromStdString(d.string())) != chegou)
             return;
         arquivo::detalhe::antesDeTrocar = nullptr;
-        EscreverArquivo(chegou + ".outro", editado);
-        ::rename(QFile::encodeName(chegou + ".outro").constData(), QFile::encodeName(chegou).constData());
+        TrocarPorOutro(chegou, editado);
     };
     EXPECT_FALSE(g->Salvar(false));
     EXPECT_EQ(arquivo::detalhe::antesDeTrocar, nullptr) << "nothing arrived";
@@ -3525,8 +3521,7 @@ TEST_P(GrupoCortado, WhatCannotGoBackWhereItCameIsSaidWhereItIs) {
     static const auto chegar = [](const std::filesystem::path& d, const QByteArray& bytes) {
         if (QFile::decodeName(QByteArray::fromStdString(d.string())) != alvo)
             return false;
-        EscreverArquivo(alvo + ".outro", bytes);
-        ::rename(QFile::encodeName(alvo + ".outro").constData(), QFile::encodeName(alvo).constData());
+        TrocarPorOutro(alvo, bytes);
         return true;
     };
     arquivo::detalhe::antesDeTrocar = [](const std::filesystem::path& d) {

@@ -34,8 +34,7 @@ void Chegar(const std::filesystem::path& destino) {
     if (QFile::decodeName(QByteArray::fromStdString(destino.string())) != chegaEm)
         return;
     arquivo::detalhe::depoisDeColocar = nullptr;
-    EscreverArquivo(chegaEm + ".outro", "de outro programa");
-    ::rename(QFile::encodeName(chegaEm + ".outro").constData(), QFile::encodeName(chegaEm).constData());
+    TrocarPorOutro(chegaEm, "de outro programa");
     if (!pastaEm.isEmpty()) {
         QFile::remove(pastaEm);
         QDir().mkpath(pastaEm);

@@ -729,14 +729,12 @@ TEST_F(CompilacaoExe, WhatArrivesAtAnOutputRightAfterTheBuildWroteItIsNeverItsOw
     static QByteArray deOutro;
     static ino_t inode = 0;
     static void (*chegar)() = [] {
-        const QString outro = chegaEm + ".outro";
         if (deOutro.isEmpty())
             deOutro = Ler(chegaEm);
-        AmbienteExe::Gravar(outro, deOutro);
+        TrocarPorOutro(chegaEm, deOutro);
         struct stat st {};
-        ::lstat(QFile::encodeName(outro).constData(), &st);
+        ::lstat(QFile::encodeName(chegaEm).constData(), &st);
         inode = st.st_ino;
-        EXPECT_EQ(::rename(QFile::encodeName(outro).constData(), QFile::encodeName(chegaEm).constData()), 0);
         chegaEm.clear();
     };
     const auto intacto = [](const QString& c) {

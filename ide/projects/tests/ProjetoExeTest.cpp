@@ -27,9 +27,6 @@
 
 namespace {
 
-const char* const kEquip = R"(<?xml version="1.0"?>
-<equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
-
 // The test group with a message list, where a project reports what it adjusted at open.
 class GrupoComMensagens : public GrupoTeste {
 public:
@@ -47,11 +44,7 @@ class ProjetoExeTeste : public ::testing::Test {
 protected:
     ProjetoExeTeste() {
         grupo.pasta = t.tmp.path();
-        EscreverArquivo(t.tmp.path() + "/Equipamentos/t.equip", kEquip);
-        equips = std::make_unique<ListaGlobalEquips>(t.tmp.path() + "/Equipamentos");
-        equips->Carregar();
-        for (Equipamento* e : equips->itens)
-            e->DefinirPastaPacotes(QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
+        equips = t.Equipamentos();
     }
 
     std::unique_ptr<ProjetoExe> Novo() {

@@ -26,9 +26,6 @@
 namespace registros {
 namespace {
 
-const char* const kEquip = R"(<?xml version="1.0"?>
-<equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
-
 // Another program's copy of a file, put at its name by a rename, once, where the read is followed.
 QString chegaEm;
 QByteArray chegada;
@@ -36,9 +33,7 @@ void Chegar(const QString& lido) {
     if (chegaEm.isEmpty() || QDir::cleanPath(lido) != chegaEm)
         return;
     chegaEm.clear();
-    EscreverArquivo(lido + ".outro", chegada);
-    ASSERT_EQ(::rename(QFile::encodeName(lido + ".outro").constData(), QFile::encodeName(lido).constData()),
-              0);
+    TrocarPorOutro(lido, chegada);
 }
 
 // A group "G" saved in a folder of its own: the equipment project E (the real one) with the diagram
@@ -47,13 +42,9 @@ class Registros : public ::testing::Test {
 protected:
     Registros() {
         // The open checks the equipment in the program's registry.
-        EscreverArquivo(teste::PastaProgramaTeste() + "/Equipamentos/t.equip", kEquip);
+        EscreverArquivo(teste::PastaProgramaTeste() + "/Equipamentos/t.equip", DiagramasTeste::kEquipamento);
         ListaGlobalEquips::Destruir();
-        EscreverArquivo(t.tmp.path() + "/Equipamentos/t.equip", kEquip);
-        equips = std::make_unique<ListaGlobalEquips>(t.tmp.path() + "/Equipamentos");
-        equips->Carregar();
-        for (Equipamento* e : equips->itens)
-            e->DefinirPastaPacotes(QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
+        equips = t.Equipamentos();
         t.Carregar();
         pasta = t.tmp.path() + "/G";
         QDir().mkpath(pasta);

@@ -27,18 +27,11 @@
 
 namespace {
 
-const char* const kEquip = R"(<?xml version="1.0"?>
-<equipamento nome="T" id="7" bpl="EquipTeste" dmem="4096" pmem="65536" rstack="32" dstack="64" configs="600" acumuls="20"/>)";
-
 // A group "G" in a folder of its own whose equipment projects are the real ones.
 class RegraNomes : public ::testing::Test {
 protected:
     RegraNomes() {
-        EscreverArquivo(t.tmp.path() + "/Equipamentos/t.equip", kEquip);
-        equips = std::make_unique<ListaGlobalEquips>(t.tmp.path() + "/Equipamentos");
-        equips->Carregar();
-        for (Equipamento* e : equips->itens)
-            e->DefinirPastaPacotes(QStringLiteral(DRAVIK_FIXTURES_MODEL "/Equipamentos"));
+        equips = t.Equipamentos();
         t.Carregar();
         pasta = t.tmp.path() + "/G";
         fora = t.tmp.path() + "/fora";

@@ -160,10 +160,7 @@ TEST_F(Saidas, AnOutputIsRecordedAsTheWriterPutItThere) {
         EstampaArquivo escritos[2];
         ASSERT_TRUE(escrita.Gravar(objeto, "objeto", {}, nullptr, &escritos[0]));
         ASSERT_TRUE(escrita.Gravar(bloco, "bloco", {}, nullptr, &escritos[1]));
-        EscreverArquivo(objeto + ".outro", "de outro programa");
-        ASSERT_EQ(
-            ::rename(QFile::encodeName(objeto + ".outro").constData(), QFile::encodeName(objeto).constData()),
-            0);
+        ASSERT_NO_FATAL_FAILURE(TrocarPorOutro(objeto, "de outro programa"));
         EscreverArquivo(copia, "copia de um pacote");
         SaidasCompilacao(pasta).Anotar(porNome ? QStringList{objeto, bloco, copia} : QStringList{}, {},
                                        {escritos[0], escritos[1]});
