@@ -409,6 +409,13 @@ const char kRetomadosDevolvidos[] = "Os arquivos abaixo, que ele tinha tirado do
                                     "voltaram ao seu nome como estavam:\r\n%s";
 const char kRetomadosDeixados[] = "Os arquivos abaixo, nomes antigos de arquivos que ele renomeou, foram "
                                   "removidos (o grupo nomeia os novos):\r\n%s";
+const char kRetomadosForaOcupado[] =
+    "Os arquivos abaixo, que ele tinha tirado do lugar para regravá-los, ficaram onde estão, pois no nome "
+    "de cada um há agora outro arquivo, que ele não gravou. Cada um é a última versão salva do arquivo "
+    "indicado:\r\n%s";
+const char kRetomadosForaSemVolta[] =
+    "Os arquivos abaixo, que ele tinha tirado do lugar para regravá-los, não puderam voltar ao seu nome e "
+    "ficaram onde estão. Cada um é a última versão salva do arquivo indicado:\r\n%s";
 const char kRetomadosNaoProvados[] =
     "Os arquivos abaixo estão nos nomes de arquivos que ele ia gravar, mas nada "
     "prova que são os que ele gravou; o grupo não os nomeia e eles foram "
@@ -440,6 +447,21 @@ bool BytesDaGravacao(const QString& caminho, const struct stat& st, const GrupoP
         return vazio || g.tamanho == 0;
     return st.st_size == g.tamanho && LerArquivoDocumento(caminho, bytes, nullptr, g.tamanho) &&
            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == g.hash;
+}
+
+// Whether `caminho` holds the very file the write under way `g` put there: a file its writer told
+// of (device and inode), with all the bytes the save wrote. `st` gets what lies there.
+bool EscritoPelaGravacao(const QString& caminho, const GrupoProjetos::EmGravacao& g, struct stat& st) {
+    return std::any_of(g.temporarios.begin(), g.temporarios.end(), [&](const GrupoProjetos::Temporario& t) {
+        return !t.saiu && t.estampa.existe && DeInode(caminho, t.estampa, st) &&
+               BytesDaGravacao(caminho, st, g, false);
+    });
+}
+
+// A line of the box for a file a save moved out that stays under its writer's name: where it lies,
+// and the file whose last saved version it is.
+QString LinhaTirado(const QString& de, const QString& nome) {
+    return de + QStringLiteral(" (última versão salva de '") + nome + QStringLiteral("')");
 }
 
 // The writer's rename that never replaces, for the group's own files.
@@ -760,12 +782,13 @@ std::vector<ListaAchada> ListasDe(const QString& grupo, bool soPropria, bool& al
 
 // The files of the group file `grupo`'s folder that a save which did not end had moved out to put its
 // own in their place, with nothing put there yet (a file system with no exchange, cut between its two
-// steps), each put back at its name, only where nothing lies and only while it is the very file
-// recorded: the group then reads the files as they were before that save. Their names.
-QStringList DevolverTiradosDoLugar(const QString& grupo) {
+// steps), each still the very file recorded. Where nothing lies at its name and `devolver` (the program
+// holds the group), it goes back there: the group then reads the files as they were before that save.
+// Whatever else lies at its name (a user's copy, a link, a folder), it stays where it is.
+GrupoProjetos::Tirados TiradosDoLugar(const QString& grupo, bool devolver) {
     bool alheia = false;
     const QString pasta = QFileInfo(grupo).absolutePath();
-    QStringList devolvidos;
+    GrupoProjetos::Tirados r;
     for (const ListaAchada& l : ListasDe(grupo, false, alheia))
         for (const GrupoProjetos::Pendente& p : l.pendentes) {
             if (!p.gravando || !FormaDeArquivoValida(p.nome) || !GravadoPeloSalvamento(p.nome, grupo))
@@ -776,14 +799,31 @@ QStringList DevolverTiradosDoLugar(const QString& grupo) {
                 struct stat st {
                 }, alvo{};
                 if (!t.saiu || !t.estampa.existe || !FormaDeArquivoValida(t.nome) ||
-                    !NomeDoEscritor(t.nome, p.nome) || Lstat(caminho, alvo) || errno != ENOENT ||
-                    !DeInode(de, t.estampa, st) || !GuardaArquivos::Mesmo(de, t.estampa))
+                    !NomeDoEscritor(t.nome, p.nome) || !DeInode(de, t.estampa, st) ||
+                    !GuardaArquivos::Mesmo(de, t.estampa) || r.devolvidos.contains(caminho))
                     continue;
-                if (RenomearSemSubstituir(de, caminho))
-                    devolvidos << caminho;
+                if (Lstat(caminho, alvo) || errno != ENOENT) {
+                    if (!EscritoPelaGravacao(caminho, *p.gravando, alvo))
+                        r.ocupados << LinhaTirado(de, caminho);
+                } else if (devolver && RenomearSemSubstituir(de, caminho)) {
+                    r.devolvidos << caminho;
+                } else {
+                    r.semVolta << LinhaTirado(de, caminho);
+                }
             }
         }
-    return devolvidos;
+    return r;
+}
+
+// The box of what an open took back of a save that did not end: its heading, then each section with
+// its files; nothing when every section is empty.
+void DizerRetomados(const std::vector<std::pair<const char*, QStringList>>& secoes) {
+    QStringList texto{QString::fromUtf8(kRetomados)};
+    for (const auto& [modelo, arquivos] : secoes)
+        if (!arquivos.isEmpty())
+            texto << Formatar(QString::fromUtf8(modelo), {GuardaArquivos::UmPorLinha(arquivos)});
+    if (texto.size() > 1)
+        MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
 }
 
 // Takes back through `guarda` what the lists of saves of the group file `grupo` that did not end
@@ -794,7 +834,9 @@ QStringList DevolverTiradosDoLugar(const QString& grupo) {
 // removes the lists. Whatever a list records that a save may not take back (a lock, a group file,
 // another group's file, a note, a name no writer gave beside a file the save writes) stays, said;
 // so does a file at a name it was to write that nothing proves it wrote, when the group names none.
-// `devolvidosAntes`: what DevolverTiradosDoLugar put back already, said with the rest.
+// A file it moved out goes only while its name holds the very file it wrote there; whatever else lies
+// there, it stays where it is, said as the last saved version of that name.
+// `devolvidosAntes`: what TiradosDoLugar put back already, said with the rest.
 void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QString>& deOutros,
                    const std::function<bool(const QString&)>& nomeado, bool soPropria, bool dizerAlheia,
                    const QStringList& devolvidosAntes = {}) {
@@ -815,6 +857,8 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
     QStringList devolvidos = devolvidosAntes;
     QStringList deixados;
     QStringList naoProvados;
+    QStringList foraOcupados;
+    QStringList foraSemVolta;
     const auto remover = [&](const QString& caminho, const EstampaArquivo& estampa, QStringList& em) {
         const bool existia = GuardaArquivos::Existe(caminho);
         const bool removido = guarda.Remover(caminho, estampa);
@@ -846,28 +890,28 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                                                 : Lstat(de, st) && S_ISREG(st.st_mode) && st.st_size == 0;
                     if (t.nome == p.nome || !FormaDeArquivoValida(t.nome) || !doRegistro)
                         continue;
+                    struct stat alvo {};
                     if (!GravadoPeloSalvamento(p.nome, grupo) || !NomeDoEscritor(t.nome, p.nome) ||
                         nomeado(de) || deOutros.contains(t.nome.toLower())) {
                         manter(de);
-                    } else if (struct stat alvo{}; t.saiu && !Lstat(caminho, alvo) && errno == ENOENT) {
+                    } else if (t.saiu && !Lstat(caminho, alvo) && errno == ENOENT) {
                         // Moved out and nothing put in its place (a writer with no exchange, cut
                         // between its two steps): the version the save started from goes back,
                         // only where nothing lies; else it stays at the writer's name, said.
                         if (RenomearSemSubstituir(de, caminho))
                             devolvidos << caminho;
                         else
-                            manter(de);
+                            foraSemVolta << LinhaTirado(de, caminho);
+                    } else if (t.saiu && !EscritoPelaGravacao(caminho, *p.gravando, alvo)) {
+                        // Its name holds what the save did not write (a user's copy, a link, a
+                        // folder): this may be the only copy of what was last saved.
+                        foraOcupados << LinhaTirado(de, caminho);
                     } else {
                         remover(de, EstampaArquivo::DaStat(de, st), t.saiu ? anteriores : temporarios);
                     }
                 }
                 struct stat st {};
-                const bool escrito =
-                    std::any_of(p.gravando->temporarios.begin(), p.gravando->temporarios.end(),
-                                [&](const GrupoProjetos::Temporario& t) {
-                                    return !t.saiu && DeInode(caminho, t.estampa, st) &&
-                                           BytesDaGravacao(caminho, st, *p.gravando, false);
-                                });
+                const bool escrito = EscritoPelaGravacao(caminho, *p.gravando, st);
                 if (!p.soTemporario && !p.estampa.existe && p.gravando->novo && escrito) {
                     if (!Pendivel(p.nome, deOutros)) {
                         manter(caminho);
@@ -923,17 +967,14 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
                             listas[i].estampa.alteradoNs < propria->estampa.alteradoNs
                         ? anteriores
                         : temporarios);
-    if (!gravados.isEmpty() || !temporarios.isEmpty() || !anteriores.isEmpty() || !devolvidos.isEmpty() ||
-        !deixados.isEmpty() || !naoProvados.isEmpty()) {
-        QStringList texto{QString::fromUtf8(kRetomados)};
-        for (const auto& [modelo, arquivos] :
-             {std::pair{kRetomadosGravados, gravados}, std::pair{kRetomadosTemporarios, temporarios},
-              std::pair{kRetomadosAnteriores, anteriores}, std::pair{kRetomadosDevolvidos, devolvidos},
-              std::pair{kRetomadosDeixados, deixados}, std::pair{kRetomadosNaoProvados, naoProvados}})
-            if (!arquivos.isEmpty())
-                texto << Formatar(QString::fromUtf8(modelo), {GuardaArquivos::UmPorLinha(arquivos)});
-        MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
-    }
+    DizerRetomados({{kRetomadosGravados, gravados},
+                    {kRetomadosTemporarios, temporarios},
+                    {kRetomadosAnteriores, anteriores},
+                    {kRetomadosDevolvidos, devolvidos},
+                    {kRetomadosForaOcupado, foraOcupados},
+                    {kRetomadosForaSemVolta, foraSemVolta},
+                    {kRetomadosDeixados, deixados},
+                    {kRetomadosNaoProvados, naoProvados}});
     // Kept files were told once; the list goes (still as read), unless one of its own files could not.
     if (propria && todas.front())
         guarda.Remover(propria->caminho, propria->estampa);
@@ -944,9 +985,15 @@ void RetomarListas(const QString& grupo, GuardaArquivos& guarda, const QSet<QStr
 void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros,
                                      bool dizerAlheia) {
     // Only the program that holds the group may tidy its folder, and only once every project it
-    // names was read: a project not read may name any of those files.
-    if (arquivo_.isEmpty() || !principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty())
+    // names was read: a project not read may name any of those files. What the open put back, and
+    // where what could not go back lies, is said all the same.
+    if (arquivo_.isEmpty() || !principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty()) {
+        const Tirados t = std::exchange(tirados_, {});
+        DizerRetomados({{kRetomadosDevolvidos, t.devolvidos},
+                        {kRetomadosForaOcupado, t.ocupados},
+                        {kRetomadosForaSemVolta, t.semVolta}});
         return;
+    }
     // What the files on disk name stays too, read only where a list asks: a project file the user
     // kept (another program's, answered "Não") still names what the group in memory renamed.
     std::optional<QSet<QString>> noDisco;
@@ -957,7 +1004,8 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
             NomeadosPeloGrupo(arquivo_, noDisco.emplace());
         return noDisco->contains(QFileInfo(c).fileName().toLower());
     };
-    RetomarListas(arquivo_, guarda, deOutros, nomeado, false, dizerAlheia, std::exchange(devolvidos_, {}));
+    RetomarListas(arquivo_, guarda, deOutros, nomeado, false, dizerAlheia,
+                  std::exchange(tirados_, {}).devolvidos);
 }
 
 void GrupoProjetos::DefinirCriadorProjetoExe(CriadorProjeto criador) {
@@ -1001,21 +1049,30 @@ Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
 std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     auto grupo = std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true);
     // A save of it that did not end may have left a file moved out with nothing in its place: put
-    // back before anything is read, by the program that holds the group.
+    // back before anything is read (or said missing), by the program that holds the group.
     bool travaPedida = false;
     if (const QString absoluto = QFileInfo(arquivo).absoluteFilePath(); HaListas(absoluto)) {
         travaPedida = true;
         if (!grupo->Travar(absoluto))
             return nullptr;
-        if (grupo->trava_.Segura(absoluto))
-            grupo->devolvidos_ = DevolverTiradosDoLugar(absoluto);
+        grupo->tirados_ = TiradosDoLugar(absoluto, grupo->trava_.Segura(absoluto));
     }
     pugi::xml_document doc;
     EstampaArquivo lida;
-    if (!CarregarXmlEstampado(arquivo, doc, lida)) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kArquivoInvalido) + QStringLiteral("\r\n") +
-                                              QDir::toNativeSeparators(arquivo) + QStringLiteral("\r\n") +
-                                              MotivoXmlInvalido(arquivo));
+    QString erro;
+    if (!CarregarXmlEstampado(arquivo, doc, lida, &erro)) {
+        // Where the last saved group file lies, when a save moved it out, before why this one
+        // cannot be read.
+        const Tirados t = std::exchange(grupo->tirados_, {});
+        DizerRetomados({{kRetomadosDevolvidos, t.devolvidos},
+                        {kRetomadosForaOcupado, t.ocupados},
+                        {kRetomadosForaSemVolta, t.semVolta}});
+        // Missing, no regular file or unreadable: that reason names the file. Else it does not parse.
+        MostrarDialogo(TipoDialogo::Erro, !erro.isEmpty()
+                                              ? erro
+                                              : Texto(textos::kArquivoInvalido) + QStringLiteral("\r\n") +
+                                                    QDir::toNativeSeparators(arquivo) +
+                                                    QStringLiteral("\r\n") + MotivoXmlInvalido(arquivo));
         return nullptr;
     }
     const pugi::xml_node raiz = doc.document_element();

@@ -180,6 +180,16 @@ public:
         "O arquivo abaixo, no lugar da lista de um salvamento deste grupo, não é uma lista deste programa e "
         "foi mantido como está:\r\n%s";
 
+    // What an open found of the files a save that did not end moved out of their names: those put
+    // back, and, as lines that name where each lies and whose last saved version it is, those that
+    // stay where they are (`ocupados`: something the save did not write lies at the name;
+    // `semVolta`: nothing lies there, and it could not go back).
+    struct Tirados {
+        QStringList devolvidos;
+        QStringList ocupados;
+        QStringList semVolta;
+    };
+
     // A project file the group names that could not be opened: it stays listed, and every save
     // keeps it where it was in the group file.
     struct ProjetoNaoAberto {
@@ -333,7 +343,7 @@ private:
     // each only while it is the file recorded (and none `deOutros` names), and the names its writer
     // gave its files; says which, then removes the lists (the one at the list's name, and those a
     // cut write of it left beside). Anything else at the list's name is no list, kept (and said
-    // when `dizerAlheia`).
+    // when `dizerAlheia`). Where it takes nothing back, what the open found moved out is said alone.
     void RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>& deOutros, bool dizerAlheia);
     // Whether the group file, or a project or document of the group, is that file.
     bool Nomeado(const QString& arquivo) const;
@@ -350,9 +360,10 @@ private:
     QString pasta_;
     std::unique_ptr<pugi::xml_document> xml_;
     std::vector<ProjetoNaoAberto> naoAbertos_;
-    // What the open put back at its name, moved out by a save that did not end: said with the rest of
-    // what that save left, once every project was read.
-    QStringList devolvidos_;
+    // What the open put back at its name, or found moved out and left where it is, of a save that did
+    // not end: said with the rest of what that save left once every project was read, or alone when
+    // the rest is not taken back (a project not read).
+    Tirados tirados_;
     QString ativoLido_;      // the active project as the group file names it
     EstampaArquivo estampa_; // the group file as it was last read or written
     TravaGrupo trava_;

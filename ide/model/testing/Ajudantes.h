@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -58,6 +59,49 @@ inline void TrocarPorOutro(const QString& caminho, const QByteArray& dados) {
 inline QByteArray LerArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a user puts at a file's name, over whatever lies there: a copy (`bytes`), a link to a copy
+// kept in the folder `longe` (a backup, a checkout), or a folder.
+enum class NoLugar { Copia, Ligacao, Pasta };
+inline const char* NomeDe(NoLugar o) {
+    return o == NoLugar::Copia ? "a copy" : o == NoLugar::Ligacao ? "a link to a copy" : "a folder";
+}
+inline void PorNoLugar(const QString& caminho, NoLugar o, const QByteArray& bytes, const QString& longe) {
+    const QString nome = caminho.section(u'/', -1);
+    switch (o) {
+    case NoLugar::Copia:
+        TrocarPorOutro(caminho, bytes);
+        break;
+    case NoLugar::Ligacao:
+        EscreverArquivo(longe + u'/' + nome, bytes);
+        (void)QFile::remove(caminho + QStringLiteral(".outro"));
+        ASSERT_TRUE(QFile::link(longe + u'/' + nome, caminho + QStringLiteral(".outro")));
+        ASSERT_EQ(std::rename(QFile::encodeName(caminho + QStringLiteral(".outro")).constData(),
+                              QFile::encodeName(caminho).constData()),
+                  0);
+        break;
+    case NoLugar::Pasta:
+        (void)QFile::remove(caminho);
+        ASSERT_TRUE(QDir().mkdir(caminho)) << caminho.toStdString();
+        break;
+    }
+}
+
+// Whether what `PorNoLugar` put at `caminho` is there as it was put.
+inline bool NoLugarComoPosto(const QString& caminho, NoLugar o, const QByteArray& bytes,
+                             const QString& longe) {
+    const QFileInfo i(caminho);
+    switch (o) {
+    case NoLugar::Copia:
+        return !i.isSymLink() && i.isFile() && LerArquivo(caminho) == bytes;
+    case NoLugar::Ligacao:
+        return i.isSymLink() && i.symLinkTarget() == longe + u'/' + i.fileName() &&
+               LerArquivo(caminho) == bytes;
+    case NoLugar::Pasta:
+        return !i.isSymLink() && i.isDir();
+    }
+    return false;
 }
 
 // The files of `pasta` and their bytes, the lock apart.

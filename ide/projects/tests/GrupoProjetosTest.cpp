@@ -3143,8 +3143,9 @@ void MudarAmostra(GrupoProjetos& g) {
 // the program ends), "<n> escrito" once the file is in place and not yet stamped; "<n> lista" right
 // after the n-th exchange of the list, "<n> lista-antes" as the n-th list is about to take its
 // name; "<n> entre-nomes" once the n-th file moved by a link has both its names (a file system
-// without the one-step renames). A save-as into DRAVIK_SALVAR_COMO when given. Writes "fim" when
-// the save ended.
+// without the one-step renames); "<n> fora" once, with no exchange, the file at the n-th file's name
+// was moved out and nothing lies there yet. A file name in place of n: that file's write. A save-as
+// into DRAVIK_SALVAR_COMO when given. Writes "fim" when the save ended.
 int cortesDaLista = 0;
 QString faseDoCorte;
 
@@ -3158,7 +3159,8 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
     if (arquivo.isEmpty())
         GTEST_SKIP();
     const QStringList corte = qEnvironmentVariable("DRAVIK_CORTE").split(u' ');
-    const int n = corte.value(0).toInt();
+    bool numero = false;
+    const int n = corte.value(0).toInt(&numero);
     const QString fase = corte.value(1);
     const QString outra = qEnvironmentVariable("DRAVIK_SALVAR_COMO");
     // Its equipment, where this program's registry finds it.
@@ -3183,13 +3185,19 @@ TEST_F(Grupo, DISABLED_SalvaAteSerMorto) {
         if (faseDoCorte == u"entre-nomes" && --cortesDaLista == 0)
             ::kill(::getpid(), SIGKILL);
     };
+    arquivo::detalhe::foraDoLugar = [](const std::filesystem::path& d) {
+        if (faseDoCorte == u"fora" && d.filename().string() != "Amostra.dvgrupo.pendentes" &&
+            --cortesDaLista == 0)
+            ::kill(::getpid(), SIGKILL);
+    };
     int escritas = 0;
     GrupoProjetos::DefinirPassoEscrita([&](const QString& caminho, bool escrito) {
         if (!escrito)
             ++escritas;
-        if (fase == u"trocado")
-            cortesDaLista = escritas == n ? 1 : 0;
-        if (escritas != n)
+        const bool este = numero ? escritas == n : QFileInfo(caminho).fileName() == corte.value(0);
+        if (fase == u"trocado" || fase == u"fora")
+            cortesDaLista = este ? 1 : 0;
+        if (!este)
             return;
         // A new file takes its name whole: no temporary, no exchange.
         if ((fase == u"trocado" && escrito) ||
@@ -3552,6 +3560,76 @@ TEST_P(GrupoCortado, WhatCannotGoBackWhereItCameIsSaidWhereItIs) {
     ASSERT_TRUE(g);
     EXPECT_EQ(LerArquivo(onde), primeiro);
     EXPECT_EQ(LerArquivo(alvo), segundo);
+}
+
+// A save killed with the project file or the group file moved out under a name of its writer's
+// (without the exchange, before the written file takes the name; with it, right after the step that
+// put it there), and the user's own at that name since: a copy, a link to a copy kept elsewhere, a
+// folder. The next open leaves the moved-out file where it is, byte for byte, and says it as the
+// last saved version of that name, never as one the save rewrote; what the user put there stays.
+TEST_P(GrupoCortado, WhatASaveMovedOutStaysWhileItsNameHoldsAnotherFile) {
+    const QString dir = raiz + "/amostra";
+    const QString longe = raiz + "/copias";
+    const QString arquivo = SalvarAmostra(dir);
+    const std::map<QString, QByteArray> antes = Retrato(dir);
+    for (const char* fase : {"fora", "trocado"})
+        for (const char* alvo : {"Sala.dvequip", "Amostra.dvgrupo"})
+            for (const NoLugar o : {NoLugar::Copia, NoLugar::Ligacao, NoLugar::Pasta}) {
+                SCOPED_TRACE(std::string(alvo) + " killed at " + fase + ", then " + NomeDe(o) + " there");
+                QDir(dir).removeRecursively();
+                for (const auto& [f, bytes] : antes)
+                    EscreverArquivo(dir + u'/' + f, bytes);
+                const QString nome = dir + u'/' + QLatin1String(alvo);
+                struct stat antigo {};
+                ASSERT_EQ(::stat(QFile::encodeName(nome).constData(), &antigo), 0);
+                QProcess filho;
+                const QTemporaryDir temporaria;
+                QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
+                env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
+                env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
+                filho.setProcessEnvironment(env);
+                filho.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--gtest_also_run_disabled_tests"),
+                             QStringLiteral("--gtest_filter=Grupo.DISABLED_SalvaAteSerMorto")});
+                ASSERT_TRUE(filho.waitForFinished(60000));
+                // The exchange puts the written file in place in one step: nothing is ever moved out
+                // with nothing in its place.
+                if (filho.readAllStandardOutput().contains("\nfim\n")) {
+                    ASSERT_TRUE(std::string_view(fase) == "fora" && GetParam() != std::string_view("fuse"));
+                    break;
+                }
+                // The file that lay at the name, now under a name of the writer's.
+                QString tirado;
+                for (const auto& [f, bytes] : Retrato(dir)) {
+                    struct stat st {};
+                    if (f != QLatin1String(alvo) &&
+                        ::stat(QFile::encodeName(dir + u'/' + f).constData(), &st) == 0 &&
+                        st.st_ino == antigo.st_ino)
+                        tirado = dir + u'/' + f;
+                }
+                ASSERT_FALSE(tirado.isEmpty()) << "nothing moved out";
+                const QByteArray doUsuario = antes.at(QLatin1String(alvo)) + "<!-- do usuario -->\n";
+                ASSERT_NO_FATAL_FAILURE(PorNoLugar(nome, o, doUsuario, longe));
+
+                dialogos.caixas.clear();
+                auto g = Abrir(arquivo);
+                // Only a folder at the group file's name keeps the group from opening.
+                EXPECT_EQ(g == nullptr, o == NoLugar::Pasta && std::string_view(alvo) == "Amostra.dvgrupo");
+                EXPECT_EQ(LerArquivo(tirado), antes.at(QLatin1String(alvo))) << "the last saved version went";
+                EXPECT_TRUE(NoLugarComoPosto(nome, o, doUsuario, longe));
+                QString caixas;
+                for (const auto& c : dialogos.caixas)
+                    caixas += c.texto + u'\n';
+                const QString linha = tirado + QString::fromUtf8(" (última versão salva de '") + nome + "')";
+                EXPECT_TRUE(
+                    caixas.contains(QString::fromUtf8("ficaram onde estão, pois no nome de cada um há "
+                                                      "agora outro arquivo, que ele não gravou")) &&
+                    caixas.contains(linha))
+                    << caixas.toStdString();
+                EXPECT_FALSE(caixas.contains(QString::fromUtf8("regravou"))) << caixas.toStdString();
+                g.reset();
+                QDir(dir + u'/' + QLatin1String(alvo)).removeRecursively();
+            }
 }
 
 // An import whose copy into the group's folder fails half-way (a full disk at the n-th copy)
