@@ -131,6 +131,10 @@ public:
                     incompletos.insert(linha.substr(0, espaco));
                     continue;
                 }
+                if (linha == "pronto") {
+                    pronta = true;
+                    continue;
+                }
                 if (linha.rfind("registro ausente ", 0) == 0) {
                     semRegistro = linha.substr(17);
                     continue;
@@ -180,6 +184,7 @@ public:
     std::map<std::string, std::string> arquivos;
     std::set<std::string> incompletos; // indexes said to rest on a log the package took away
     std::string semRegistro;           // why the probe has no log, as it said it
+    bool pronta = false;               // it said it runs
 
 private:
     pid_t pid_ = -1;

@@ -1,6 +1,7 @@
 #include "Opcoes.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "Caminhos.h"
 #include "ConfiguracaoUsuario.h"
 #include "CriarPasta.h"
+#include "ExportacaoPacote.h"
 #include "Numeros.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
@@ -449,11 +451,9 @@ bool Opcoes::ConexoesAlteradas() const {
 bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
     if (!cfg || !cfg->pacote)
         return false;
-    const auto criar = cfg->pacote->resolve(contrato_interface::kCreateInterface);
-    const auto padrao =
-        reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve(contrato_interface::kGetDefaultConfigs));
-    const auto dialogo =
-        reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve(contrato_interface::kShowConfigDialog));
+    const ExportacaoPacote<FnCreateInterface> criar(cfg->pacote, contrato_interface::kCreateInterface);
+    const ExportacaoPacote<FnGetDefaultConfigs> padrao(cfg->pacote, contrato_interface::kGetDefaultConfigs);
+    const ExportacaoPacote<FnShowConfigDialog> dialogo(cfg->pacote, contrato_interface::kShowConfigDialog);
     if (!criar || !padrao || !dialogo) {
         const textos::Id faltando = !criar    ? textos::kInterfaceSemCreateInterface
                                     : !padrao ? textos::kInterfaceSemGetDefaultConfigs
@@ -462,10 +462,11 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
         return false;
     }
     // A transport of the package holds the block while its dialog runs, and goes with it.
-    const auto destruir =
-        reinterpret_cast<FnDestroyInterface>(cfg->pacote->resolve(contrato_interface::kDestroyInterface));
-    const std::unique_ptr<KyInterface, void (*)(KyInterface*)> transporte(
-        reinterpret_cast<FnCreateInterface>(criar)(), destruir ? destruir : [](KyInterface*) {});
+    const ExportacaoPacote<FnDestroyInterface> destruir(cfg->pacote, contrato_interface::kDestroyInterface);
+    const std::unique_ptr<KyInterface, std::function<void(KyInterface*)>> transporte(criar(), [destruir](KyInterface* t) {
+        if (destruir)
+            destruir(t);
+    });
     std::vector<std::uint8_t> bloco = cfg->dados;
     if (bloco.empty()) {
         int tamanho = 0;
