@@ -449,6 +449,9 @@ struct ServidorSonda {
             escopo += ' ' + QFile::encodeName(biblioteca).toPercentEncoding("/");
         if (!Enviar(escopo + '\n')) {
             const QString porque = MotivoDoSistema(errno);
+            Drenar();
+            if (!Pronto())
+                return NaoIniciou();
             Encerrar();
             return porque;
         }

@@ -464,6 +464,10 @@ TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
     QDir().mkpath(tmp.path() + "/sonda");
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/dravik_sonda", naoExecutavel));
     ASSERT_TRUE(QFile::setPermissions(naoExecutavel, QFile::ReadOwner | QFile::WriteOwner));
+    // Ends before it says it runs, as a probe the loader cannot start ends.
+    const QString semPartida = tmp.path() + "/sonda/dravik_sonda_sem_partida";
+    EscreverArquivo(semPartida, "#!/bin/sh\nexit 127\n");
+    ASSERT_TRUE(QFile::setPermissions(semPartida, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const struct {
         const char* caso;
         QString sonda;
@@ -471,6 +475,7 @@ TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
     } casos[] = {
         {"no probe", tmp.path() + "/nada/dravik_sonda", "não existe"},
         {"a probe that is not executable", naoExecutavel, "não é um programa executável"},
+        {"a probe that cannot start", semPartida, "terminou ao iniciar, com o código 127"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -483,6 +488,7 @@ TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
             QString erro;
             EXPECT_NE(CarregarPacote(pasta + pacote, &erro), nullptr) << erro.toStdString();
         }
+        // The one box: no package is blamed for the probe.
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Aviso);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(c.sonda + ": " + QString::fromUtf8(c.motivo)))
