@@ -860,13 +860,15 @@ QString DepoisDeMorrer(const QString& arquivo, const QString& chave, const QStri
     return motivo;
 }
 
-// Once a run, before its first package: this run's mark file made, and what the marks of ended runs
-// say kept at once, for every package they name, whatever this start loads. Called under mutexPacotes.
+// Before each package: whether this run can leave marks (its file made at the first, its room taken;
+// a mark that could not be written since ends its trust too); and, once a run, what the marks of ended
+// runs say kept at once, for every package they name, whatever this start loads. Called under
+// mutexPacotes.
 void PrepararMarcas() {
-    if (std::exchange(marcasPreparadas, true))
-        return;
     porQueSemMarcas = MarcaDeCarga::Preparar();
     confiarNosGuardados = porQueSemMarcas.isEmpty();
+    if (std::exchange(marcasPreparadas, true))
+        return;
     for (const auto& [chave, carimbo] : MarcaDeCarga::MortesAnteriores()) {
         Veredito morte;
         morte.morreu = true;
