@@ -16,6 +16,7 @@
 
 #include <filesystem>
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

@@ -126,14 +126,7 @@ QByteArray TextoConexoes(pugi::xml_document& doc) {
     for (pugi::xml_node no = doc.first_child(); no; no = no.next_sibling())
         if (no.type() == pugi::node_declaration && no.attribute("encoding"))
             no.attribute("encoding").set_value("UTF-8");
-    struct Escritor : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* dados, std::size_t n) override {
-            bytes.append(static_cast<const char*>(dados), static_cast<qsizetype>(n));
-        }
-    } escritor;
-    doc.save(escritor, "  ", pugi::format_default, pugi::encoding_utf8);
-    return escritor.bytes;
+    return TextoXml(doc);
 }
 
 // Whether a write of `arquivo` can only fail: what lies there (at the end of the user's link) is no

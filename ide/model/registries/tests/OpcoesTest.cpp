@@ -287,6 +287,26 @@ TEST_F(OpcoesTest, EntriesTheStartDidNotTakeStayAsTheyWereRead) {
     }
 }
 
+// A file in another encoding, rewritten for a change: UTF-8, and its declaration says so; an entry
+// the start did not take keeps its name.
+TEST_F(OpcoesTest, AFileInAnotherEncodingIsWrittenBackAsUtf8) {
+    const QString arquivo = programa + "/conexoes.dvcon";
+    EscreverArquivo(arquivo,
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<interfaces>\n"
+                    "  <interface nome=\"Ventila\xe7\xe3o\" configs=\"01\" tamanho=\"1\" />\n"
+                    "  <interface nome=\"UdpModbus\" configs=\"0C\" tamanho=\"1\" />\n</interfaces>\n");
+    Opcoes o(programa);
+    o.GetInterfaceConfig("UdpModbus")->dados = {0x0D};
+    ASSERT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
+    EXPECT_EQ(LerArquivo(arquivo),
+              QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interfaces>\n"
+                                "  <interface nome=\"Ventilação\" configs=\"01\" "
+                                "tamanho=\"1\" />\n  <interface nome=\"UdpModbus\" "
+                                "configs=\"0D\" tamanho=\"1\" />\n</interfaces>\n")
+                  .toUtf8());
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
 TEST_F(OpcoesTest, EntriesWithoutSizeOrWithSizeZero) {
     EscreverArquivo(programa + "/conexoes.dvcon", R"(<interfaces>
   <interface nome="BacnetUdp" configs="" tamanho=""/>
