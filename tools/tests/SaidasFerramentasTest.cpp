@@ -600,6 +600,18 @@ TEST_F(SaidasFerramentas, WhatAToolCannotDoIsSaidInItsOwnWords) {
          },
          "dravik_bloco: a pasta de destino não tem nome: um nome vazio não é aceito",
          ""},
+        // The program's model names files by text: a work folder whose name is none is refused,
+        // never taken for another name.
+        {"bloco: a work folder named with no UTF-8",
+         DRAVIK_BLOCO,
+         naoUtf8,
+         {{"Media.dvbloco", bloco}},
+         [](const fs::path& e) {
+             return std::vector<std::string>{(e / "Media.dvbloco").string(), (e / "obra").string(),
+                                             "programa"};
+         },
+         "/obra/Media.dvbloco: o nome não é um texto UTF-8",
+         ""},
         // Done, with the names' bytes as given.
         {"manual: a folder named with no UTF-8",
          DRAVIK_MANUAL_PDF,
@@ -642,7 +654,8 @@ TEST_F(SaidasFerramentas, WhatAToolCannotDoIsSaidInItsOwnWords) {
         const std::set<std::string> antes = Nomes(aqui / "trabalho");
 
         const Execucao r = ExecutarBytes(c.programa, c.argumentos(entrada), aqui / "trabalho");
-        std::cout << c.nome << ": status " << r.status << ": " << (r.erro.empty() ? "(nothing said)\n" : r.erro);
+        std::cout << c.nome << ": status " << r.status << ": "
+                  << (r.erro.empty() ? "(nothing said)\n" : r.erro);
         if (c.dito.empty()) {
             EXPECT_EQ(r.status, 0) << r.erro;
             EXPECT_EQ(r.erro, "");
