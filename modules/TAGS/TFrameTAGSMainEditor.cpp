@@ -12,6 +12,7 @@
 
 #include "EditTexto.h"
 #include "ModuloTAGS.h"
+#include "RotuloMotivo.h"
 #include "ServicoMensagens.h"
 #include "TformAlterarPayload.h"
 
@@ -75,12 +76,7 @@ TFrameTAGSMainEditor::TFrameTAGSMainEditor(const ListaBlocosModulo& blocos, QWid
     listaPayloads_->setObjectName(QStringLiteral("listaPayloads"));
     listaPayloads_->setFixedWidth(257);
     listaPayloads_->setSortingEnabled(true);
-    motivoPayload_ = new QLabel;
-    motivoPayload_->setObjectName(QStringLiteral("motivoPayload"));
-    motivoPayload_->setWordWrap(true);
-    motivoPayload_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    motivoPayload_->setStyleSheet(QStringLiteral("color: #b00000;"));
-    motivoPayload_->hide();
+    motivoPayload_ = payload::RotuloMotivo();
     payloadData_ = new widgets::EditTexto;
     payloadData_->setObjectName(QStringLiteral("payloadData"));
     payloadData_->setReadOnly(true);

@@ -6,12 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include <memory>
@@ -23,7 +21,7 @@
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
 #include "Payload.h"
-#include "RepositorioPayload.h"
+#include "RepositorioComGrande.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -300,19 +298,12 @@ TEST_F(PaginasMQTT, PublishPayloadTextRoundTripsAndBlankTopicIsRefused) {
 // says it by its name and why, above an empty text; applied untouched, it writes no text, and the
 // block keeps naming that entry; a text the user gives is written.
 TEST_F(PaginasMQTT, PublishPayloadOfAnEntryNotReadIsSaidAndKept) {
-    QTemporaryDir dados;
-    ASSERT_TRUE(payload::RepositorioPayload(dados.filePath("Dravik")).Salvar("grande", "x"));
-    ASSERT_TRUE(QFile::resize(dados.filePath("Dravik/grande.payload"), 16777233));
-    qputenv("LOCALAPPDATA", dados.path().toUtf8());
+    const kit::RepositorioComGrande repositorio;
     BlocoFalso b = Bloco("pub", "payload", {{"topic", "t"}, {"payload_format", "grande"}});
     auto p = Pagina(b);
-    qunsetenv("LOCALAPPDATA");
     ASSERT_NE(p, nullptr);
     const auto* motivo = Filho<QLabel>(*p, "motivoPayload");
-    EXPECT_EQ(motivo->text(),
-              QString::fromUtf8("O payload 'grande' não pôde ser lido: O arquivo '%1' excede o "
-                                "tamanho máximo de 16777216 bytes.")
-                  .arg(dados.filePath("Dravik/grande.payload")));
+    EXPECT_EQ(motivo->text(), repositorio.Dito());
     EXPECT_FALSE(motivo->isHidden());
     EXPECT_EQ(Filho<QPlainTextEdit>(*p, "memoPayload")->toPlainText(), "");
     EXPECT_TRUE(p->Aplicar());

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include <functional>
@@ -25,7 +23,7 @@
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
 #include "Payload.h"
-#include "RepositorioPayload.h"
+#include "RepositorioComGrande.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -186,10 +184,7 @@ TEST_F(PaginaWEBS, WritesEveryValueInOrderAndReadsThemBack) {
 // says it by its name and why, above an empty text, which is then no empty field; applied
 // untouched, it writes no text, and the block keeps naming that entry.
 TEST_F(PaginaWEBS, PayloadOfAnEntryNotReadIsSaidAndKept) {
-    QTemporaryDir dados;
-    ASSERT_TRUE(payload::RepositorioPayload(dados.filePath("Dravik")).Salvar("grande", "x"));
-    ASSERT_TRUE(QFile::resize(dados.filePath("Dravik/grande.payload"), 16777233));
-    qputenv("LOCALAPPDATA", dados.path().toUtf8());
+    const kit::RepositorioComGrande repositorio;
     // As an older project keeps it: the repository entry's name, no text of its own.
     BlocoFalso b;
     b.Padrao(kW, "type", "http_post");
@@ -203,13 +198,9 @@ TEST_F(PaginaWEBS, PayloadOfAnEntryNotReadIsSaidAndKept) {
                                                                        {"PAYLOAD_FORMAT", "grande"}})
         b.ValorModulo(kW, k, v);
     auto p = Pagina(b);
-    qunsetenv("LOCALAPPDATA");
     ASSERT_NE(p, nullptr);
     const auto* motivo = Filho<QLabel>(*p, "motivoPayload");
-    EXPECT_EQ(motivo->text(),
-              QString::fromUtf8("O payload 'grande' não pôde ser lido: O arquivo '%1' excede o "
-                                "tamanho máximo de 16777216 bytes.")
-                  .arg(dados.filePath("Dravik/grande.payload")));
+    EXPECT_EQ(motivo->text(), repositorio.Dito());
     EXPECT_FALSE(motivo->isHidden());
     auto& m = teste::Mensagens();
     EXPECT_TRUE(p->Aplicar());

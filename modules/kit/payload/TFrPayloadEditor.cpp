@@ -14,6 +14,7 @@
 #include "EditTexto.h"
 #include "GravacaoKit.h"
 #include "RepositorioPayload.h"
+#include "RotuloMotivo.h"
 #include "ServicoMensagens.h"
 #include "TformSelecionarPayloadRepositorio.h"
 #include "Windows1252.h"
@@ -60,12 +61,7 @@ TFrPayloadEditor::TFrPayloadEditor(QWidget* dono, int altura) : QWidget(dono) {
     botoes->addWidget(
         botao("btnExportar", QStringLiteral("Exportar para arquivo..."), &TFrPayloadEditor::ExportarArquivo));
     botoes->addStretch();
-    motivo_ = new QLabel;
-    motivo_->setObjectName(QStringLiteral("motivoPayload"));
-    motivo_->setWordWrap(true);
-    motivo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    motivo_->setStyleSheet(QStringLiteral("color: #b00000;"));
-    motivo_->hide();
+    motivo_ = RotuloMotivo();
     auto* texto = new QVBoxLayout;
     texto->addWidget(motivo_);
     texto->addWidget(memoPayload_, 1);
