@@ -124,10 +124,14 @@ public:
 
 protected:
     QVariant loadResource(int tipo, const QUrl& nome) override {
+        const auto caminho = ArquivoDaPagina(nome, pasta_);
+        const std::string qual = caminho ? caminho->string() : nome.toString().left(80).toStdString();
+        // The layout asks again for a picture: read and decoded once.
+        const bool figura = tipo == QTextDocument::ImageResource;
+        if (const auto f = figuras_.find(qual); figura && f != figuras_.end())
+            return Figura(f->second);
         QVariant r;
-        std::string qual;
-        if (const auto caminho = ArquivoDaPagina(nome, pasta_)) {
-            qual = caminho->string();
+        if (caminho) {
             lidos.push_back(*caminho);
             std::string bytes;
             std::string erro;
@@ -135,20 +139,16 @@ protected:
                 r = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
             else if (!erro.empty())
                 Erro(erro);
-            else
-                return tipo == QTextDocument::ImageResource ? Figura(QImage()) : r;
         } else {
             r = QTextDocument::loadResource(tipo, nome); // a data: URL's bytes; nothing from disk
-            qual = nome.toString().left(80).toStdString();
         }
-        if (tipo != QTextDocument::ImageResource)
+        if (!figura)
             return r;
-        // The layout may ask again for a picture: decoded once.
-        auto [figura, nova] = figuras_.try_emplace(qual);
-        if (nova && r.typeId() == QMetaType::QByteArray)
-            if (const std::string porque = Decodificar(r.toByteArray(), figura->second); !porque.empty())
+        QImage& imagem = figuras_[qual];
+        if (r.typeId() == QMetaType::QByteArray)
+            if (const std::string porque = Decodificar(r.toByteArray(), imagem); !porque.empty())
                 Erro(qual + ": " + porque);
-        return Figura(figura->second);
+        return Figura(imagem);
     }
 
 private:
