@@ -27,6 +27,11 @@ cmake --build "$build"
 # time on a virtual machine).
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:max_free_fill_size=4096:free_fill_byte=190:quarantine_size_mb=32"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Every test runs under a desktop's soft limit of open files (a desktop session, an SSH login or a
+# service starts programs with 1,024, of a higher hard limit), not this machine's: what a user's start
+# meets, the tests meet. The probe's and the start's rows run again at 256 and at the hard limit
+# (scripts/limite-descritores.sh).
+ulimit -Sn 1024
 # Twice as many tests as cores: most of their time goes to waiting (windows, a second program, the
 # simulated controller), and every wait in them is bounded.
 # The verdicts of the package probe the tests keep go into the build, not the user's cache folder

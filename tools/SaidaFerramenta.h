@@ -65,6 +65,13 @@ inline arquivo::Leitura LerEntrada(const std::filesystem::path& entrada, std::st
     return r;
 }
 
+// Why an output, or the folder an output goes in, given by an empty name is refused: joined to a
+// file name it would name the root, alone the working folder. Empty when it has a name. `papel`
+// says which it is ("a saída").
+inline std::string NomeVazio(const std::filesystem::path& nome, std::string_view papel) {
+    return nome.empty() ? std::string(papel) + " não tem nome: um nome vazio não é aceito" : std::string();
+}
+
 // Why `saida` may not be written by a run that read `lidos`; empty when it may.
 inline std::string SaidaRecusada(const std::filesystem::path& saida,
                                  const std::vector<std::filesystem::path>& lidos) {

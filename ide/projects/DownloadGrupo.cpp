@@ -5,6 +5,7 @@
 #include "ContratoInterface.h"
 #include "DebugExe.h"
 #include "ErroSessao.h"
+#include "ExportacaoPacote.h"
 #include "GrupoProjetos.h"
 #include "Opcoes.h"
 #include "ProjetoExe.h"
@@ -39,9 +40,8 @@ QString DownloadGrupo::FormatarEndereco(const QString& nomeInterface, unsigned e
     const InterfaceConfig* cfg =
         nomeInterface.isEmpty() ? nullptr : Opcoes::GetInstancia()->GetInterfaceConfig(nomeInterface);
     if (cfg && cfg->pacote) {
-        auto formatar =
-            reinterpret_cast<FnFormatAddress>(cfg->pacote->resolve(contrato_interface::kFormatAddress));
-        if (formatar) {
+        if (const ExportacaoPacote<FnFormatAddress> formatar(cfg->pacote, contrato_interface::kFormatAddress);
+            formatar) {
             const char* texto = formatar(endereco);
             if (texto)
                 return QString::fromUtf8(texto);

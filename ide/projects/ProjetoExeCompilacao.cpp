@@ -384,7 +384,8 @@ bool ProjetoExe::VerificarBlocosModulos(Diagrama* d) {
             continue;
         for (const ModuloProjeto* mod : mods->Itens()) {
             const ModuloInfo* info = registro->GetModulo(mod->GetNome());
-            const FnCheckBlock verificar = info ? ExportsModulo(*info).checkBlock : nullptr;
+            const ExportacaoPacote<FnCheckBlock> verificar =
+                info ? ExportsModulo(*info).checkBlock : ExportacaoPacote<FnCheckBlock>();
             if (!verificar)
                 continue;
             LeituraEscritaModulo acesso(b, GetEquipamento(), EscritaPacote::Programa);

@@ -4,6 +4,7 @@
 
 #include <Caminhos.h>
 #include <ContratoInterface.h>
+#include <ExportacaoPacote.h>
 #include <Opcoes.h>
 #include <Textos.h>
 
@@ -18,8 +19,8 @@ public:
     ~TransportePacote() override {
         if (t_->IsOpen())
             t_->Close();
-        if (auto destruir =
-                reinterpret_cast<FnDestroyInterface>(pacote_->resolve(contrato_interface::kDestroyInterface)))
+        if (const ExportacaoPacote<FnDestroyInterface> destruir(pacote_, contrato_interface::kDestroyInterface);
+            destruir)
             destruir(t_);
     }
     KyInterface* Get() const override { return t_; }
@@ -41,8 +42,8 @@ std::unique_ptr<TransporteSessao> FonteInterfacesOpcoes::Criar(const QString& no
     QLibrary* pacote = cfg->pacote;
     if (!pacote->isLoaded())
         throw ErroSessao(TextoF(textos::kNaoFoiPossivelCarregar, {arquivo}));
-    auto criar = reinterpret_cast<FnCreateInterface>(pacote->resolve(contrato_interface::kCreateInterface));
-    if (criar == nullptr) {
+    const ExportacaoPacote<FnCreateInterface> criar(pacote, contrato_interface::kCreateInterface);
+    if (!criar) {
         throw ErroSessao(TextoF(textos::kSemCreateInterface, {arquivo}));
     }
     KyInterface* t = criar();

@@ -31,7 +31,8 @@ bool KyBlocoMQTT_PUB::Ler() {
     retain_ = retain == QLatin1String("true");
     if (!Payload())
         return true;
-    switch (payload::LerPayload(*Bloco(), Modulo(), payload_)) {
+    QString naoLido;
+    switch (payload::LerPayload(*Bloco(), Modulo(), payload_, &naoLido)) {
     case payload::LeituraPayload::Lido:
         if (const QString erro = kit::RecusaTexto(QStringLiteral("Payload"), payload_); !erro.isEmpty()) {
             Falha(erro);
@@ -40,6 +41,9 @@ bool KyBlocoMQTT_PUB::Ler() {
         return true;
     case payload::LeituraPayload::Ausente:
         Falha(QStringLiteral("Payload não definido!"));
+        return false;
+    case payload::LeituraPayload::Ilegivel:
+        Falha(QStringLiteral("Payload não definido! ") + naoLido);
         return false;
     case payload::LeituraPayload::Malformado:
         Falha(QStringLiteral("MQTT: payload inválido (payload_data não é um texto em hexadecimal)!"));

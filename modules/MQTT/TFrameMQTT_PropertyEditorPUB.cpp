@@ -145,7 +145,8 @@ bool TFrameMQTT_PropertyEditorPUB::Carregar() {
         labelCOV_->setVisible(false);
         editCOVValue_->setVisible(false);
         QString texto;
-        const payload::LeituraPayload lido = payload::LerPayload(*bloco_, Modulo(), texto);
+        QString erro;
+        const payload::LeituraPayload lido = payload::LerPayload(*bloco_, Modulo(), texto, &erro);
         if (lido == payload::LeituraPayload::Malformado)
             return false;
         payloadEditor_ = new payload::TFrPayloadEditor(this);
@@ -153,6 +154,8 @@ bool TFrameMQTT_PropertyEditorPUB::Carregar() {
         static_cast<QVBoxLayout*>(layout())->insertWidget(2, payloadEditor_, 1);
         if (lido == payload::LeituraPayload::Lido)
             payloadEditor_->SetPayload(texto);
+        else if (lido == payload::LeituraPayload::Ilegivel)
+            payloadEditor_->MostrarNaoLido(erro);
     }
     return true;
 }
@@ -188,7 +191,7 @@ bool TFrameMQTT_PropertyEditorPUB::Aplicar() {
                               QString::number(static_cast<qint64>(std::trunc(editCOVValue_->value()))));
     else if (formato_ == QLatin1String("float"))
         bloco_->SetValorParam(QStringLiteral("CFG_COV"), editCOVValue_->TextoArmazenado());
-    else if (payloadEditor_ != nullptr)
+    else if (payloadEditor_ != nullptr && payloadEditor_->TextoParaGravar())
         escrever("payload_data", payload::PayloadParaHex(payloadEditor_->GetPayload()));
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 
 #include "EditTexto.h"
 #include "ModuloTAGS.h"
+#include "RotuloMotivo.h"
 #include "ServicoMensagens.h"
 #include "TformAlterarPayload.h"
 
@@ -74,6 +76,7 @@ TFrameTAGSMainEditor::TFrameTAGSMainEditor(const ListaBlocosModulo& blocos, QWid
     listaPayloads_->setObjectName(QStringLiteral("listaPayloads"));
     listaPayloads_->setFixedWidth(257);
     listaPayloads_->setSortingEnabled(true);
+    motivoPayload_ = payload::RotuloMotivo();
     payloadData_ = new widgets::EditTexto;
     payloadData_->setObjectName(QStringLiteral("payloadData"));
     payloadData_->setReadOnly(true);
@@ -89,9 +92,12 @@ TFrameTAGSMainEditor::TFrameTAGSMainEditor(const ListaBlocosModulo& blocos, QWid
     botoes->addWidget(botao("btnAlterar", QStringLiteral("Alterar..."), &TFrameTAGSMainEditor::Alterar));
     botoes->addWidget(botao("btnRemover", QStringLiteral("Remover"), &TFrameTAGSMainEditor::Remover));
     botoes->addStretch();
+    auto* previa = new QVBoxLayout;
+    previa->addWidget(motivoPayload_);
+    previa->addWidget(payloadData_, 1);
     auto* l = new QHBoxLayout(payloads);
     l->addWidget(listaPayloads_);
-    l->addWidget(payloadData_, 1);
+    l->addLayout(previa, 1);
     l->addLayout(botoes);
     paginas_->addTab(payloads, QStringLiteral("PAYLOADs"));
     connect(listaPayloads_, &QListWidget::currentRowChanged, this, &TFrameTAGSMainEditor::MostrarSelecionado);
@@ -110,10 +116,21 @@ void TFrameTAGSMainEditor::AtualizarPayloads() {
 
 void TFrameTAGSMainEditor::MostrarSelecionado() {
     payloadData_->clear();
+    motivoPayload_->clear();
+    motivoPayload_->hide();
     QListWidgetItem* item = listaPayloads_->currentItem();
+    if (item == nullptr)
+        return;
+    // An entry that cannot be read shows why in place of its text: an empty preview would pass
+    // for an empty payload.
     QString texto;
-    if (item != nullptr && repositorio_.Carregar(item->text(), texto))
+    QString erro;
+    if (repositorio_.Carregar(item->text(), texto, &erro)) {
         payloadData_->setPlainText(payload::RepositorioPayload::Linhas(texto).join(u'\n'));
+    } else {
+        motivoPayload_->setText(erro);
+        motivoPayload_->show();
+    }
 }
 
 void TFrameTAGSMainEditor::Falha(const QString& motivo) {
@@ -136,13 +153,21 @@ void TFrameTAGSMainEditor::Alterar() {
         return;
     const QString nome = item->text();
     QString texto;
-    repositorio_.Carregar(nome, texto);
+    QString erro;
+    struct stat lido {};
+    // Only what was read is edited: an entry that cannot be read is said, never replaced by an
+    // edit of nothing.
+    if (!repositorio_.Carregar(nome, texto, &erro, &lido)) {
+        Falha(erro);
+        MostrarSelecionado();
+        return;
+    }
     TformAlterarPayload dialogo(this, nome, texto);
     if (dialogo.exec() != TformAlterarPayload::kSalvar)
         return;
-    // Replaced in one step: the old text stays whole when the new one cannot be written.
-    QString erro;
-    if (!repositorio_.Salvar(nome, dialogo.Texto(), &erro))
+    // Replaced in one step, and only while the name still holds the file read: the old text stays
+    // whole when the new one cannot be written.
+    if (!repositorio_.Salvar(nome, dialogo.Texto(), &erro, &lido))
         Falha(erro);
     MostrarSelecionado();
 }

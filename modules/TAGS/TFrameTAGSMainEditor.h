@@ -7,6 +7,7 @@
 #include "ContratoModulo.h"
 #include "RepositorioPayload.h"
 
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
@@ -32,6 +33,7 @@ private:
     QTabWidget* paginas_;
     QTreeWidget* vtTags_;
     QListWidget* listaPayloads_;
+    QLabel* motivoPayload_; // why the selected entry shows no text: it could not be read
     QPlainTextEdit* payloadData_;
 };
 

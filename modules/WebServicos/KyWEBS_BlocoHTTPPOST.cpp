@@ -28,8 +28,10 @@ bool KyWEBS_BlocoHTTPPOST::Ler() {
     if (!LerTexto("URL", url_) || !LerByte("TRANSPORT", transporte_) ||
         !LerTexto("CONTENT_TYPE", contentType_) || !LerTexto("HEADERS", headers_))
         return false;
-    if (payload::LerPayload(*Bloco(), Modulo(), payload_) != payload::LeituraPayload::Lido) {
-        Falha(QStringLiteral("Payload inválido!"));
+    QString naoLido;
+    if (payload::LerPayload(*Bloco(), Modulo(), payload_, &naoLido) != payload::LeituraPayload::Lido) {
+        Falha(naoLido.isEmpty() ? QStringLiteral("Payload inválido!")
+                                : QStringLiteral("Payload inválido! ") + naoLido);
         return false;
     }
     if (const QString erro = kit::RecusaTexto(QStringLiteral("Payload"), payload_); !erro.isEmpty()) {

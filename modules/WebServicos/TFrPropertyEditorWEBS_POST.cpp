@@ -183,7 +183,8 @@ bool TFrPropertyEditorWEBS_POST::Carregar() {
         (!offset.isNull() && !kit::TextoParaInteiro(offset, atraso)))
         return false;
     QString texto;
-    const payload::LeituraPayload lido = payload::LerPayload(*bloco_, Modulo(), texto);
+    QString naoLido;
+    const payload::LeituraPayload lido = payload::LerPayload(*bloco_, Modulo(), texto, &naoLido);
     if (lido == payload::LeituraPayload::Malformado)
         return false;
 
@@ -203,6 +204,8 @@ bool TFrPropertyEditorWEBS_POST::Carregar() {
         payload::RepositorioPayload::Linhas(Valor(*bloco_, "HEADERS")).join(u'\n'));
     if (lido == payload::LeituraPayload::Lido)
         payloadEditor_->SetPayload(texto);
+    else if (lido == payload::LeituraPayload::Ilegivel)
+        payloadEditor_->MostrarNaoLido(naoLido);
     editRTCTime_->setTime(QTime(static_cast<int>(minutos / 60), static_cast<int>(minutos % 60)));
     editStartOffset_->setValue(static_cast<int>(std::clamp<qint64>(atraso, 0, 60)));
     if (!offset.isNull())
@@ -244,8 +247,10 @@ bool TFrPropertyEditorWEBS_POST::Aplicar() {
             if (celula(i, 1).trimmed().isEmpty())
                 return Recusar(nullptr, QStringLiteral("Necessário informar o valor de %1 no campo '%2'")
                                             .arg(celula(i, 0), QStringLiteral("Parâmetros de autenticação")));
+    // A repository entry not read and left alone stays the block's payload.
+    const bool gravarPayload = payloadEditor_->TextoParaGravar();
     const QString texto = payloadEditor_->GetPayload();
-    if (texto.trimmed().isEmpty())
+    if (gravarPayload && texto.trimmed().isEmpty())
         return Recusar(payloadEditor_->Memo(), CampoVazio(QStringLiteral("Payload")));
     std::vector<std::pair<QString, QString>> textos = {
         {QStringLiteral("URL"), editURL_->text()},
@@ -283,7 +288,8 @@ bool TFrPropertyEditorWEBS_POST::Aplicar() {
     escrever("AUTH_PARAMS", parametros);
     escrever("CONTENT_TYPE", editContentType_->text());
     escrever("HEADERS", CrLf(memoHeadersAdicionais_->toPlainText()));
-    escrever("payload_data", payload::PayloadParaHex(texto));
+    if (gravarPayload)
+        escrever("payload_data", payload::PayloadParaHex(texto));
     const QTime t = editRTCTime_->time();
     bloco_->SetValorParam(QStringLiteral("CFG_RTCTIME"), QString::number(t.hour() * 60 + t.minute()));
     bloco_->SetValorParam(QStringLiteral("CFG_RTCOFFSET"), offsetLido_.Texto(editStartOffset_));

@@ -55,6 +55,8 @@ constexpr const char* kMorrerNaCaixa = "DRAVIK_BUSCA_MORRER_NA_CAIXA";
 constexpr const char* kTempoSonda = "DRAVIK_BUSCA_TEMPO_SONDA";
 // The user's cache folder of that start, when not the one the journeys share.
 constexpr const char* kCache = "DRAVIK_BUSCA_CACHE";
+// That start opens no group, and closes at once.
+constexpr const char* kSemGrupo = "DRAVIK_BUSCA_SEM_GRUPO";
 
 void Ok(QWidget* m) {
     if (QAbstractButton* b = jornada::BotaoEm(m, QStringLiteral("OK")))
@@ -535,6 +537,80 @@ TEST_F(Partidas, APackageThatEndedAStartIsLeftOutWithItsBoxUntilItsCauseIsGone) 
     }
 }
 
+// A start that ends in a package's start code is known at the next start, whatever that start loads,
+// and the start that loads the package shows the window and the package's box, never ending in it
+// again: the sample's controller model dying in a call the program makes of it when the sample opens
+// (while a file named after that call lies beside it), after which a start opens no group; and a module
+// that sends its own process SIGTERM in its load. No start ends in the same package twice; once its
+// file is gone, the package loads with no box.
+TEST_F(Partidas, AStartThatEndedInAPackagesStartCodeIsKnownWhateverTheNextLoads) {
+    QProcessEnvironment ambiente;
+    ambiente.insert(QLatin1String(kCache), raiz.path() + QStringLiteral("/cache"));
+    enum class Fim { Zero, Sinal };
+    struct Passo {
+        const char* passo;
+        bool arquivo;
+        bool caixa;
+        Fim fim;
+        bool semGrupo = false;
+    };
+    const struct {
+        const char* caso;
+        QString pasta, pacote, de, outro, arquivo;
+        std::vector<Passo> passos;
+    } casos[] = {
+        {"the model dies in _ConfigSize",
+         QStringLiteral("Equipamentos"),
+         QStringLiteral("Vesna.so"),
+         QStringLiteral(DRAVIK_EQUIP_MORRE_SE),
+         QStringLiteral("PelinA.so"),
+         QStringLiteral("._ConfigSize"),
+         {{"the first start", false, false, Fim::Zero},
+          {"a start with the verdict kept", false, false, Fim::Zero},
+          {"its file there: the start ends as the sample opens", true, false, Fim::Sinal},
+          {"a start with no group", true, false, Fim::Zero, true},
+          {"a start on the sample", true, true, Fim::Zero},
+          {"the start after", true, true, Fim::Zero},
+          {"its file gone", false, false, Fim::Zero}}},
+        {"a module sends its process SIGTERM",
+         QStringLiteral("Modulos"),
+         QStringLiteral("TerminaSe.so"),
+         QStringLiteral(DRAVIK_PACOTE_TERMINA_SE),
+         QStringLiteral("MQTT.so"),
+         QStringLiteral(".termina"),
+         {{"the first start", false, false, Fim::Zero},
+          {"a start with the verdict kept", false, false, Fim::Zero},
+          {"its file there: the start ends by its signal", true, false, Fim::Sinal},
+          {"the next start", true, true, Fim::Zero},
+          {"the start after", true, true, Fim::Zero},
+          {"its file gone", false, false, Fim::Zero}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString caminho = ProgramaSem(c.pasta, c.pacote);
+        ASSERT_TRUE(QFile::copy(c.de, caminho));
+        const QString arquivo = caminho + c.arquivo;
+        for (const Passo& p : c.passos) {
+            SCOPED_TRACE(p.passo);
+            if (p.arquivo) {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            } else {
+                QFile::remove(arquivo);
+            }
+            QProcessEnvironment ambientePasso = ambiente;
+            if (p.semGrupo)
+                ambientePasso.insert(QLatin1String(kSemGrupo), QStringLiteral("1"));
+            const Partida r = Partir(c.pasta, c.pacote, c.outro, p.caixa, ambientePasso);
+            if (p.fim == Fim::Zero) {
+                EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
+            } else {
+                EXPECT_NE(r.estado, 0) << r.saida.toStdString();
+            }
+        }
+    }
+}
+
 // One start, as the journeys above ask it (kPasso): the program started on the sample over that
 // program folder; the package's box, one, naming it with its reason, when asked for; the other
 // package of its folder in the About box, and the packages (names apart by commas) there only when
@@ -565,6 +641,14 @@ TEST_F(BuscaPartida, DISABLED_UmaPartida) {
                 ::raise(SIGKILL);
             Ok(m);
         });
+    if (qEnvironmentVariableIsSet(kSemGrupo)) {
+        TMainForm& w = Iniciar();
+        Esperar([] { return false; }, 500);
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(Sair());
+        return;
+    }
     TMainForm& w = IniciarNaAmostra();
     EXPECT_TRUE(Respondido());
     // Whatever else the start does with the packages comes in this while; a second box would be

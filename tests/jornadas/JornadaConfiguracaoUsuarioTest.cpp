@@ -5,6 +5,7 @@
 // reads them. A file whose rewrite could not be read back whole, and settings whose scratch copy
 // the temporary folder has no room for, are kept and said as a setting changes.
 
+#include <elf.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -15,12 +16,16 @@
 
 #include <filesystem>
 
+#include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTest>
 
 #include "Acoes.h"
 #include "ArquivoComum.h"
@@ -28,6 +33,7 @@
 #include "Jornada.h"
 #include "NoDisco.h"
 #include "SemDireitoDeLer.h"
+#include "TFormOpcoes.h"
 
 namespace {
 
@@ -57,6 +63,15 @@ std::pair<ino_t, std::int64_t> Estampa(const QString& caminho) {
 QStringList gravados;
 void Gravado(const std::filesystem::path& destino) {
     gravados << QString::fromStdString(destino.string());
+}
+
+// Opções ▸ "Mostrar grade" toggled by a click on its box.
+void TrocarGrade(QWidget* opcoes) {
+    auto* f = dynamic_cast<TFormOpcoes*>(opcoes);
+    ASSERT_NE(f, nullptr);
+    const bool antes = f->cboxMostrarGrade->isChecked();
+    QTest::mouseClick(f->cboxMostrarGrade, Qt::LeftButton, {}, QPoint(4, f->cboxMostrarGrade->height() / 2));
+    EXPECT_NE(f->cboxMostrarGrade->isChecked(), antes);
 }
 
 class ConfiguracaoUsuario : public Jornada {
@@ -196,11 +211,12 @@ TEST_F(ConfiguracaoUsuario, SettingsThatAreNoTextOrNoFileAreKeptAndSaidAtEachWri
 }
 
 // The user's connections file the start could not read: one tag left open, a FIFO, no right to read
-// it. The start's box names it in its folder and says why. Arquivo ▸ Opções ▸ OK with nothing
-// changed keeps it byte for byte and says so; with the Modbus UDP interface's timeout changed
-// (Conexões ▸ UdpModbus ▸ Configurar ▸ Salvar) it asks first: "Não" keeps it, said; "Sim" writes
-// the connections over a file and the dialog closes (what is no file stays, said). The dialog stays
-// open on connections it did not write.
+// it. The start's box names it in its folder and says why. Arquivo ▸ Opções, "Mostrar grade"
+// unticked, OK: the settings are written, the connections file is kept byte for byte, one box says
+// so and nothing of the settings; the dialog closes. With the Modbus UDP interface's timeout
+// changed (Conexões ▸ UdpModbus ▸ Configurar ▸ Salvar) it asks first: "Não" keeps it, said with the
+// change holding for the session; "Sim" writes the connections over a file. Where no write could
+// replace it (a FIFO) nothing is asked: one box names it once. Every OK closes the dialog.
 TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
     const QByteArray aberto = "<?xml version=\"1.0\"?>\n<interfaces>\n  <interface nome=\"UdpModbus\" "
                               "configs=\"0A0B\" tamanho=\"2\">\n</interfaces>\n";
@@ -209,37 +225,42 @@ TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWor
         std::function<void()> por;
         bool semDireito;
         QString porque;
+        bool soFalharia; // no write could replace it
     };
     const QString arquivo = Conexoes();
     const std::vector<Caso> casos = {
         {"one tag left open", [&] { Escrever(arquivo, aberto); }, false,
          QString::fromUtf8("O arquivo de conexões '%1' é inválido: O XML está malformado na linha ")
-             .arg(arquivo)},
+             .arg(arquivo),
+         false},
         {"a FIFO",
          [&] {
              QDir().mkpath(QFileInfo(arquivo).absolutePath());
              ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
          },
-         false, QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(arquivo)},
+         false, QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(arquivo), true},
         {"no right to read it",
          [&] {
              Escrever(arquivo, aberto);
              ASSERT_TRUE(QFile::setPermissions(arquivo, {}));
          },
-         true, QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(arquivo)},
+         true, QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(arquivo), false},
     };
     const QString mantido = QString::fromUtf8(" Ele foi mantido como está.");
+    const QString soNaSessao = QString::fromUtf8("valem só até o programa ser fechado");
     const auto descrever = [&] { return teste::Descrever(QFile::encodeName(arquivo).toStdString()); };
-    // Arquivo ▸ Opções, the timeout changed when `mudar`, OK (Cancelar after, when it stayed open).
-    const auto opcoesOk = [&](bool mudar, bool* ficouAberto = nullptr) {
+    // Arquivo ▸ Opções: the timeout changed when `mudar`, else "Mostrar grade" toggled; OK. Whether
+    // the dialog stayed open (Cancelar then).
+    const auto opcoesOk = [&](bool mudar, bool* ficouAberto) {
         Responder(QString::fromUtf8("Opções"), [=](QWidget* m) {
             if (mudar) {
                 jornada::ConfigurarInterface(m, QStringLiteral("UdpModbus"));
                 jornada::ClicarBotao(m, QStringLiteral("Conexões"));
+            } else {
+                TrocarGrade(m);
             }
             jornada::ClicarBotao(m, QStringLiteral("OK"));
-            if (ficouAberto)
-                *ficouAberto = m->isVisible();
+            *ficouAberto = m->isVisible();
             if (m->isVisible())
                 jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
         });
@@ -254,6 +275,7 @@ TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWor
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QFile::remove(arquivo);
+        QFile::remove(Ini());
         ASSERT_NO_FATAL_FAILURE(c.por());
         const std::string era = descrever();
         const auto estampa = Estampa(arquivo); // looked at without reading it
@@ -269,49 +291,49 @@ TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWor
         ASSERT_TRUE(Respondido());
         ASSERT_EQ(notadas.size(), 1);
         EXPECT_TRUE(notadas[0].contains(c.porque)) << notadas[0].toStdString();
-        EXPECT_TRUE(notadas[0].contains(mantido)) << notadas[0].toStdString();
+        EXPECT_TRUE(notadas[0].endsWith(mantido)) << notadas[0].toStdString();
 
-        // OK with nothing changed: kept, said.
-        bool aberto = false;
+        // OK with only the grid changed: the settings written, the connections kept, said; closed.
+        bool aberto = true;
         opcoesOk(false, &aberto);
         Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
         ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
         ASSERT_TRUE(Respondido());
         ASSERT_EQ(notadas.size(), 2);
         EXPECT_TRUE(notadas[1].contains(c.porque)) << notadas[1].toStdString();
-        EXPECT_TRUE(notadas[1].contains(mantido)) << notadas[1].toStdString();
+        EXPECT_TRUE(notadas[1].endsWith(mantido))
+            << "nothing holds for the session only: " << notadas[1].toStdString();
         EXPECT_EQ(Estampa(arquivo), estampa) << "replaced with nothing changed";
-        EXPECT_TRUE(aberto) << "closed on connections it did not write";
+        EXPECT_FALSE(aberto) << "the settings written and the connections kept, said";
+        EXPECT_TRUE(Ler(Ini()).contains("MostrarGrade=0")) << Ler(Ini()).toStdString();
 
-        // A connection changed: asked; "Não" keeps it, said.
-        opcoesOk(true);
-        Notar(QString::fromUtf8("Não"), QString::fromUtf8("Substituí-lo"));
+        // A connection changed: asked where a write could replace it; "Não" keeps it, said.
+        opcoesOk(true, &aberto);
+        if (!c.soFalharia)
+            Notar(QString::fromUtf8("Não"), QString::fromUtf8("Substituí-lo"));
         Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
         ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
         ASSERT_TRUE(Respondido());
-        ASSERT_EQ(notadas.size(), 4);
-        EXPECT_TRUE(notadas[2].contains(c.porque)) << notadas[2].toStdString();
-        EXPECT_TRUE(notadas[3].contains(mantido)) << notadas[3].toStdString();
+        const QString dito = notadas.last();
+        ASSERT_EQ(notadas.size(), c.soFalharia ? 3 : 4);
+        EXPECT_TRUE(dito.contains(c.porque)) << dito.toStdString();
+        EXPECT_TRUE(dito.contains(mantido) && dito.contains(soNaSessao)) << dito.toStdString();
+        EXPECT_EQ(dito.count(arquivo), 1) << dito.toStdString();
         EXPECT_EQ(Estampa(arquivo), estampa) << "replaced after \"Não\"";
+        EXPECT_FALSE(aberto);
 
-        // Asked again, "Sim": the connections are written over a file; a FIFO stays, said.
-        const bool fifo = std::string_view(c.nome) == "a FIFO";
-        bool ficouAberto = false;
-        opcoesOk(true, &ficouAberto);
-        Notar(QString::fromUtf8("Sim"), QString::fromUtf8("Substituí-lo"));
-        if (fifo)
-            Notar(QStringLiteral("OK"), QStringLiteral("conexoes.dvcon"));
-        ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
-        ASSERT_TRUE(Respondido());
+        // Asked again, "Sim": the connections are written over a file.
+        if (!c.soFalharia) {
+            opcoesOk(true, &aberto);
+            Notar(QString::fromUtf8("Sim"), QString::fromUtf8("Substituí-lo"));
+            ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+            ASSERT_TRUE(Respondido());
+            EXPECT_FALSE(aberto);
+        }
         EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
         EXPECT_TRUE(Sair());
         semDireito.reset();
-        EXPECT_EQ(ficouAberto, fifo);
-        if (fifo) {
-            ASSERT_EQ(notadas.size(), 6);
-            EXPECT_TRUE(
-                notadas[5].contains(QString::fromUtf8("não é um arquivo comum: é um FIFO; fica como está")))
-                << notadas[5].toStdString();
+        if (c.soFalharia) {
             EXPECT_EQ(descrever(), era);
         } else {
             EXPECT_EQ(notadas.size(), 5);
@@ -321,6 +343,166 @@ TEST_F(ConfiguracaoUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWor
                 << escrito.toStdString();
         }
     }
+}
+
+// The user's connections file holds the saved settings of a transport whose package is damaged at
+// this start ("é de outra máquina"), of one not installed here, and one the start cannot use (said
+// as ignored). Arquivo ▸ Opções with only "Mostrar grade" unticked, OK: no box, and every entry as
+// it was, byte for byte. The Modbus UDP interface's timeout changed: only its entry changes. The
+// ignored one's interface configured: asked; "Não" keeps it, said; "Sim" replaces only it. The next
+// start still finds the damaged and the missing transports' settings.
+TEST_F(ConfiguracaoUsuario, SettingsOfTransportsNotTakenStayByteForByte) {
+    const QString arquivo = Conexoes();
+    const auto md5 = [](const QByteArray& b) {
+        return QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex().left(12);
+    };
+    // Arquivo ▸ Opções, the timeout of `interface` raised by 100 in its form (`formulario`), or
+    // "Mostrar grade" toggled when none is given, then OK; the boxes that follow answered by
+    // `depois`. Whether it stayed open.
+    const auto opcoesOk = [&](const QString& interface, const QString& formulario,
+                              const std::function<void()>& depois = {}) {
+        bool aberto = true;
+        Responder(QString::fromUtf8("Opções"), [&aberto, interface](QWidget* m) {
+            if (interface.isEmpty())
+                TrocarGrade(m);
+            else
+                jornada::ConfigurarInterface(m, interface);
+            jornada::ClicarBotao(m, QStringLiteral("OK"));
+            aberto = m->isVisible();
+            if (m->isVisible())
+                jornada::ClicarBotao(m, QStringLiteral("Cancelar"));
+        });
+        if (!interface.isEmpty())
+            Responder(formulario, [](QWidget* m) {
+                auto* spin = m->findChild<QSpinBox*>(QStringLiteral("spinTimeout"));
+                ASSERT_NE(spin, nullptr);
+                spin->setValue(spin->value() + 100);
+                jornada::ClicarBotao(m, QStringLiteral("Salvar"));
+            });
+        if (depois)
+            depois();
+        EXPECT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+        EXPECT_TRUE(Respondido());
+        return aberto;
+    };
+    const QString udp = QStringLiteral("UdpModbus"), formUdp = QStringLiteral("Modbus UDP");
+    // A first start saves the Modbus UDP interface's block as the program writes it.
+    Iniciar();
+    EXPECT_FALSE(opcoesOk(udp, formUdp));
+    EXPECT_TRUE(Sair());
+    QByteArray escrito = Ler(arquivo);
+    const qsizetype fim = escrito.lastIndexOf("</interfaces>");
+    ASSERT_GT(fim, 0) << escrito.toStdString();
+    const QRegularExpression blocoUdp(QStringLiteral("nome=\"UdpModbus\" configs=\"([0-9A-F]+)\""));
+    const QString bloco = blocoUdp.match(QString::fromLatin1(escrito)).captured(1);
+    ASSERT_EQ(bloco.size(), 2 * 136) << escrito.toStdString();
+    // The damaged transport's and the missing one's saved blocks, and an entry that cannot be used.
+    const QByteArray bacnet =
+        "  <interface nome=\"BacnetUdp\" configs=\"" + bloco.toLatin1() + "\" tamanho=\"136\" />\n";
+    const QByteArray antiga = "  <interface nome=\"ModbusAntiga\" configs=\"0102030405\" tamanho=\"5\" />\n";
+    escrito.insert(fim, antiga);
+    escrito.replace(QRegularExpression(QStringLiteral("  <interface nome=\"BacnetUdp\"[^\n]*\n"))
+                        .match(QString::fromLatin1(escrito))
+                        .captured(0)
+                        .toLatin1(),
+                    bacnet);
+    escrito.replace(QRegularExpression(QStringLiteral("nome=\"GatewayModbusTcp\" configs=\"[0-9A-F]*\" "
+                                                      "tamanho=\"[0-9]*\""))
+                        .match(QString::fromLatin1(escrito))
+                        .captured(0)
+                        .toLatin1(),
+                    "nome=\"GatewayModbusTcp\" configs=\"ZZ\" tamanho=\"16\"");
+    ASSERT_TRUE(escrito.contains(bacnet) && escrito.contains("configs=\"ZZ\"")) << escrito.toStdString();
+    Escrever(arquivo, escrito);
+    const QByteArray lido = escrito;
+    // The package of this start is another machine's.
+    QByteArray pacote = Ler(programa + QStringLiteral("/Interfaces/BacnetUdp.so"));
+    ASSERT_GT(pacote.size(), EI_CLASS);
+    pacote[EI_CLASS] = ELFCLASSNONE;
+    Escrever(ProgramaSem(QStringLiteral("Interfaces"), QStringLiteral("BacnetUdp.so")), pacote);
+
+    Notar(QStringLiteral("OK"),
+          MensagemDoCarregador(QStringLiteral("Interfaces"), QStringLiteral("BacnetUdp.so")));
+    Notar(QStringLiteral("OK"), QStringLiteral("GatewayModbusTcp"));
+    Iniciar();
+    ASSERT_TRUE(Respondido());
+    ASSERT_EQ(notadas.size(), 2);
+    EXPECT_TRUE(notadas[0].contains(QString::fromUtf8("é de outra máquina"))) << notadas[0].toStdString();
+    EXPECT_TRUE(notadas[1].contains(
+        QString::fromUtf8("A configuração salva da interface 'GatewayModbusTcp' é inválida e foi ignorada.")))
+        << notadas[1].toStdString();
+
+    // Only the grid: no box, the file byte for byte.
+    EXPECT_FALSE(opcoesOk({}, {}));
+    EXPECT_EQ(notadas.size(), 2);
+    EXPECT_TRUE(Ler(Ini()).contains("MostrarGrade=0"));
+    EXPECT_EQ(Ler(arquivo), lido);
+    RecordProperty("conexoes_lidas",
+                   QStringLiteral("%1 B md5 %2").arg(lido.size()).arg(md5(lido)).toStdString());
+
+    // A loaded transport changed: only its line.
+    const auto linhas = [](const QByteArray& b) { return b.split('\n'); };
+    EXPECT_FALSE(opcoesOk(udp, formUdp));
+    EXPECT_EQ(notadas.size(), 2);
+    const QByteArray depoisUdp = Ler(arquivo);
+    const auto diferentes = [&](const QByteArray& a, const QByteArray& b) {
+        QList<QByteArray> r;
+        const auto la = linhas(a), lb = linhas(b);
+        EXPECT_EQ(la.size(), lb.size());
+        for (qsizetype i = 0; i < std::min(la.size(), lb.size()); ++i)
+            if (la[i] != lb[i])
+                r << lb[i];
+        return r;
+    };
+    auto mudadas = diferentes(lido, depoisUdp);
+    ASSERT_EQ(mudadas.size(), 1) << depoisUdp.toStdString();
+    EXPECT_TRUE(mudadas[0].startsWith("  <interface nome=\"UdpModbus\" configs=\""))
+        << mudadas[0].toStdString();
+    RecordProperty("conexoes_udp",
+                   QStringLiteral("%1 B md5 %2").arg(depoisUdp.size()).arg(md5(depoisUdp)).toStdString());
+
+    // The ignored entry's transport configured: asked first. "Não" keeps it, said; the dialog closes.
+    const QString pergunta =
+        QString::fromUtf8("A configuração salva da interface 'GatewayModbusTcp' no arquivo");
+    EXPECT_FALSE(opcoesOk(QStringLiteral("GatewayModbusTcp"), QStringLiteral("Modbus TCP Gateway"), [&] {
+        Notar(QString::fromUtf8("Não"), pergunta);
+        Notar(QStringLiteral("OK"), QString::fromUtf8("foi mantida como está"));
+    }));
+    ASSERT_EQ(notadas.size(), 4);
+    EXPECT_TRUE(
+        notadas[3].contains(QString::fromUtf8("A configuração salva da interface 'GatewayModbusTcp' no "
+                                              "arquivo '%1' foi mantida como está. As configurações "
+                                              "alteradas valem só até o programa ser fechado.")
+                                .arg(arquivo)))
+        << notadas[3].toStdString();
+    EXPECT_EQ(notadas[3].count(arquivo), 1);
+    EXPECT_EQ(Ler(arquivo), depoisUdp);
+    // "Sim", the change still held: only its line changes.
+    Responder(QString::fromUtf8("Opções"), [](QWidget* m) { jornada::ClicarBotao(m, QStringLiteral("OK")); });
+    Notar(QStringLiteral("Sim"), pergunta);
+    ASSERT_TRUE(Clicar({"Arquivo", QString::fromUtf8("Opções")}));
+    ASSERT_TRUE(Respondido());
+    ASSERT_EQ(notadas.size(), 5);
+    const QByteArray depoisGateway = Ler(arquivo);
+    mudadas = diferentes(depoisUdp, depoisGateway);
+    ASSERT_EQ(mudadas.size(), 1) << depoisGateway.toStdString();
+    EXPECT_TRUE(mudadas[0].startsWith("  <interface nome=\"GatewayModbusTcp\" configs=\"") &&
+                mudadas[0].endsWith("tamanho=\"16\" />"))
+        << mudadas[0].toStdString();
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    EXPECT_TRUE(Sair());
+
+    // The next start: the damaged transport said again, nothing ignored; its settings and the
+    // missing one's are there still.
+    notadas.clear();
+    Notar(QStringLiteral("OK"), QStringLiteral("BacnetUdp.so"));
+    Iniciar();
+    ASSERT_TRUE(Respondido());
+    EXPECT_TRUE(Sair());
+    EXPECT_EQ(notadas.size(), 1);
+    const QByteArray fim2 = Ler(arquivo);
+    EXPECT_TRUE(fim2.contains(bacnet) && fim2.contains(antiga)) << fim2.toStdString();
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
 }
 
 TEST_F(ConfiguracaoUsuario, AFileTooLargeIsKeptAndSaidAtEachWrite) {

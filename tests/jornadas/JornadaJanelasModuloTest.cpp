@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -15,12 +16,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -246,6 +254,71 @@ TEST_F(JanelasModulo, ActivatedInTurnEditedPrintedAndATabClosedTheProgramComesTo
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->currentText(), "Pelin-IO");
     SairSemSalvar(1, true);
+}
+
+// The payload repository's page through the program: an entry too large to be a payload (16 MiB
+// and 17 bytes) is listed and said, by its name and why, in place of its text and at "Alterar...",
+// which opens no edit of it, however its box is answered; its file is the same after every answer.
+TEST_F(JanelasModulo, APayloadTooLargeToShowIsSaidAndKept) {
+    IniciarNaAmostra();
+    const QString arquivo = casa + QStringLiteral("/.local/share/Dravik/grande.payload");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"grande\": 1}\r\n");
+        ASSERT_TRUE(f.resize(16777233));
+    }
+    const auto md5 = [&arquivo] {
+        QFile f(arquivo);
+        QCryptographicHash h(QCryptographicHash::Md5);
+        return f.open(QIODevice::ReadOnly) && h.addData(&f) ? h.result().toHex().toStdString()
+                                                            : std::string();
+    };
+    const std::string antes = md5();
+    std::cout << "grande.payload: " << QFileInfo(arquivo).size() << " bytes, md5 " << antes << '\n';
+
+    TFormModuloMain* tags = AbrirModulo(QStringLiteral("TAGs"));
+    ASSERT_NE(tags, nullptr);
+    QWidget* editor = tags->GetEditor();
+    auto* paginas = editor->findChild<QTabWidget*>();
+    ASSERT_NE(paginas, nullptr);
+    QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(1).center());
+    auto* lista = editor->findChild<QListWidget*>(QStringLiteral("listaPayloads"));
+    auto* motivo = editor->findChild<QLabel*>(QStringLiteral("motivoPayload"));
+    auto* memo = editor->findChild<QPlainTextEdit*>(QStringLiteral("payloadData"));
+    auto* alterar = editor->findChild<QPushButton*>(QStringLiteral("btnAlterar"));
+    ASSERT_TRUE(lista && motivo && memo && alterar);
+    ASSERT_NE(lista->currentItem(), nullptr);
+    EXPECT_EQ(lista->currentItem()->text(), "grande");
+    const QString dito = QString::fromUtf8("O payload 'grande' não pôde ser lido: O arquivo '%1' excede o "
+                                           "tamanho máximo de 16777216 bytes.")
+                             .arg(arquivo);
+    EXPECT_TRUE(motivo->isVisible());
+    EXPECT_EQ(motivo->text(), dito);
+    EXPECT_EQ(memo->toPlainText(), "");
+    EXPECT_EQ(md5(), antes);
+
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "OK");
+        Responder(dito, [escape](QWidget* m) {
+            if (escape) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m,
+                                Qt::Key_Escape);
+                return;
+            }
+            QAbstractButton* ok = jornada::BotaoEm(m, QStringLiteral("OK"));
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(alterar, Qt::LeftButton);
+        EXPECT_TRUE(Respondido());
+        // A dialog nobody expected ("Alterar PAYLOAD") would be noted here.
+        EXPECT_EQ(inesperados, QStringList());
+        EXPECT_EQ(md5(), antes);
+        EXPECT_EQ(motivo->text(), dito);
+    }
+    EXPECT_TRUE(Sair());
+    EXPECT_EQ(md5(), antes);
 }
 
 } // namespace

@@ -427,7 +427,9 @@ TEST_F(Sonda, AWorkersGlobalScopeIsTheProgramsInItsOrderAsTheLoaderReportsThem) 
         pedido += ' ' + QFile::encodeName(b).toPercentEncoding("/");
     sonda.write(pedido + "\n0 60000 ?escopo\n");
     QByteArray resposta;
-    for (int i = 0; i < 60 && !resposta.endsWith('\n') && sonda.state() == QProcess::Running; ++i) {
+    for (int i = 0; i < 60 && !(resposta.contains("0 escopo") && resposta.endsWith('\n')) &&
+                    sonda.state() == QProcess::Running;
+         ++i) {
         sonda.waitForReadyRead(1000);
         resposta += sonda.readAllStandardOutput();
     }
@@ -436,7 +438,8 @@ TEST_F(Sonda, AWorkersGlobalScopeIsTheProgramsInItsOrderAsTheLoaderReportsThem) 
         sonda.kill();
         sonda.waitForFinished(5000);
     }
-    ASSERT_TRUE(resposta.startsWith("0 escopo")) << resposta.toStdString();
+    // Its first line says it runs.
+    ASSERT_TRUE(resposta.startsWith("pronto\n0 escopo")) << resposta.toStdString();
     const QStringList daSonda = EscopoRelatado(
         sonda.readAllStandardError(),
         QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/dravik_sonda")));

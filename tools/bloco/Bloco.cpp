@@ -53,23 +53,29 @@ public:
     int erros = 0;
 };
 
-std::filesystem::path Caminho(const QString& c) {
-    return QFile::encodeName(c).toStdString();
-}
+namespace fs = std::filesystem;
 
 // Reads a side file, noted in `lidos` (the complete project is never written over one of them).
 // False when it is not read: `erro` is then empty when it is missing, else it says why.
-bool LerArquivo(const QString& caminho, QByteArray& dados, std::vector<std::filesystem::path>& lidos,
-                QString& erro) {
-    lidos.push_back(Caminho(caminho));
+bool LerArquivo(const fs::path& caminho, QByteArray& dados, std::vector<fs::path>& lidos, std::string& erro) {
+    lidos.push_back(caminho);
     std::string bytes;
-    std::string falha;
-    const arquivo::Leitura r = ferramenta::LerEntrada(lidos.back(), bytes, falha, false);
-    erro = QString::fromStdString(falha);
+    const arquivo::Leitura r = ferramenta::LerEntrada(caminho, bytes, erro, false);
     if (r != arquivo::Leitura::Lido)
         return false;
     dados = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return true;
+}
+
+// A name handed to the program's model, which names files by text: one whose bytes give no text
+// that gives them back is refused, never taken for another name.
+bool ComoTexto(const fs::path& caminho, QString& texto, std::string& erro) {
+    const QByteArray bytes = QByteArray::fromStdString(caminho.string());
+    texto = QFile::decodeName(bytes);
+    if (QFile::encodeName(texto) == bytes)
+        return true;
+    erro = caminho.string() + ": o nome não é um texto UTF-8, e o projeto só abre numa pasta de nome UTF-8";
+    return false;
 }
 
 QByteArray Hex(const QByteArray& b) {
@@ -97,48 +103,42 @@ QByteArray LinhasCrLf(const QByteArray& texto) {
 }
 
 // The complete project: the source with its side files in place. False with the message; the
-// source and its side files are never its target.
-bool Montar(const QString& fonte, const QString& destino, QString& erro) {
-    const QDir pasta = QFileInfo(fonte).absoluteDir();
-    std::vector<std::filesystem::path> lidos = {Caminho(fonte)};
+// source and its side files are never its target. Names are the bytes given: none is decoded.
+bool Montar(const fs::path& fonte, const fs::path& destino, std::string& erro) {
+    const fs::path pasta = fonte.parent_path();
+    std::vector<fs::path> lidos = {fonte};
     const auto recusada = [&] {
-        const std::string recusa = ferramenta::SaidaRecusada(Caminho(destino), lidos);
-        if (!recusa.empty())
-            erro = QString::fromStdString(recusa);
-        return !recusa.empty();
+        erro = ferramenta::SaidaRecusada(destino, lidos);
+        return !erro.empty();
     };
     if (recusada())
         return false;
     std::string texto;
-    std::string falha;
-    if (ferramenta::LerEntrada(lidos.front(), texto, falha) != arquivo::Leitura::Lido) {
-        erro = QString::fromStdString(falha);
+    if (ferramenta::LerEntrada(fonte, texto, erro) != arquivo::Leitura::Lido)
         return false;
-    }
     pugi::xml_document doc;
     if (!doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration)) {
-        erro = fonte + QStringLiteral(": não é um projeto de bloco legível");
+        erro = fonte.string() + ": não é um projeto de bloco legível";
         return false;
     }
     pugi::xml_node raiz = doc.child("projeto");
     pugi::xml_node bloco = raiz.child("bloco");
     if (!raiz || !bloco) {
-        erro = fonte + QStringLiteral(": falta o elemento \"projeto\" ou \"bloco\"");
+        erro = fonte.string() + ": falta o elemento \"projeto\" ou \"bloco\"";
         return false;
     }
     // Each side file present takes its attribute's place; one that is there but cannot be read (no
     // regular file, too large) ends the run.
-    const auto lado = [&](const QString& nome, const auto& usar) {
+    const auto lado = [&](const std::string& nome, const auto& usar) {
         QByteArray dados;
-        if (LerArquivo(pasta.filePath(nome), dados, lidos, erro))
+        if (LerArquivo(pasta / nome, dados, lidos, erro))
             usar(dados);
-        return erro.isEmpty();
+        return erro.empty();
     };
-    if (!lado(QStringLiteral("desenho.json"), [&](const QByteArray& d) { Definir(bloco, "desenho", d); }))
+    if (!lado("desenho.json", [&](const QByteArray& d) { Definir(bloco, "desenho", d); }))
         return false;
     for (const char* ajuda : {"ajuda", "ajudaEN", "ajudaES"})
-        if (!lado(QString::fromLatin1(ajuda) + QStringLiteral(".rtf"),
-                  [&](const QByteArray& d) { Definir(raiz, ajuda, Hex(d)); }))
+        if (!lado(std::string(ajuda) + ".rtf", [&](const QByteArray& d) { Definir(raiz, ajuda, Hex(d)); }))
             return false;
     pugi::xml_node codigos = bloco.child("codigos");
     if (!codigos)
@@ -152,20 +152,17 @@ bool Montar(const QString& fonte, const QString& destino, QString& erro) {
             }
             Definir(c, "src", LinhasCrLf(d));
         };
-        if (!lado(QString::fromLatin1(rotina) + QStringLiteral(".asm"), usar))
+        if (!lado(std::string(rotina) + ".asm", usar))
             return false;
     }
     if (recusada())
         return false;
-    QDir().mkpath(QFileInfo(destino).absolutePath());
+    std::error_code sem;
+    fs::create_directories(destino.parent_path(), sem);
     std::ostringstream completo;
     doc.save(completo, "  ", pugi::format_default, pugi::encoding_utf8);
-    if (const std::string recusa = ferramenta::GravarSaida(Caminho(destino), completo.str());
-        !recusa.empty()) {
-        erro = QString::fromStdString(recusa);
-        return false;
-    }
-    return true;
+    erro = ferramenta::GravarSaida(destino, completo.str());
+    return erro.empty();
 }
 
 void MostrarMensagens(const ListaMensagens& l) {
@@ -182,12 +179,22 @@ void MostrarMensagens(const ListaMensagens& l) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // No name given is empty: the source, the work and program folders and the destination would
+    // be the working folder, or the root once a name is joined to them.
+    const auto vazio = [&](int i, std::string_view papel) {
+        const std::string recusa = ferramenta::NomeVazio(argv[i], papel);
+        if (!recusa.empty())
+            std::cerr << "dravik_bloco: " << recusa << '\n';
+        return !recusa.empty();
+    };
     if (argc == 4 && std::string_view(argv[1]) == "--so-montar") {
-        const QString fonte = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-        const QString destino = QString::fromLocal8Bit(argv[3]) + u'/' + QFileInfo(fonte).fileName();
-        QString erro;
-        if (!Montar(fonte, destino, erro)) {
-            std::cerr << erro.toStdString() << '\n';
+        if (vazio(2, "o projeto de bloco") || vazio(3, "a pasta de destino"))
+            return 1;
+        std::error_code sem;
+        const fs::path fonte = fs::absolute(argv[2], sem).lexically_normal();
+        std::string erro;
+        if (!Montar(fonte, fs::path(argv[3]) / fonte.filename(), erro)) {
+            std::cerr << erro << '\n';
             return 1;
         }
         return 0;
@@ -197,21 +204,27 @@ int main(int argc, char** argv) {
                      "     dravik_bloco --so-montar <fonte.dvbloco> <pasta de destino>\n";
         return 2;
     }
+    if (vazio(1, "o projeto de bloco") || vazio(2, "a pasta de obra") || vazio(3, "a pasta do programa"))
+        return 1;
     // The drawing's fonts need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString fonte = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    const QString obra = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-    const QString programa = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    std::error_code sem;
+    const fs::path fonte = fs::absolute(argv[1], sem).lexically_normal();
+    const fs::path projetoBytes = fs::absolute(argv[2], sem).lexically_normal() / fonte.filename();
     const QString esperada = argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString();
 
-    const QString projeto = obra + u'/' + QFileInfo(fonte).fileName();
-    QString erro;
-    if (!Montar(fonte, projeto, erro)) {
-        std::cerr << erro.toStdString() << '\n';
+    // The complete project and the program folder go to the program's model by text.
+    QString projeto;
+    QString programa;
+    std::string erro;
+    if (!ComoTexto(projetoBytes, projeto, erro) || !ComoTexto(fs::absolute(argv[3], sem), programa, erro) ||
+        !Montar(fonte, projetoBytes, erro)) {
+        std::cerr << erro << '\n';
         return 1;
     }
+    const QString obra = QFileInfo(projeto).absolutePath();
 
     // A program folder of the work's own, whose library and includes are the program's: the
     // settings file and the interface packages of the real program stay untouched.
@@ -237,9 +250,9 @@ int main(int argc, char** argv) {
         auto* p = grupo && grupo->GetNumProjetos() == 1 ? dynamic_cast<ProjetoBloco*>(grupo->GetProjeto(0))
                                                         : nullptr;
         if (!p) {
-            std::cerr << fonte.toStdString() << ": não abre como projeto de bloco\n";
+            std::cerr << fonte.string() << ": não abre como projeto de bloco\n";
         } else if (!esperada.isEmpty() && p->categoria != esperada) {
-            std::cerr << fonte.toStdString() << ": a categoria do bloco é '" << p->categoria.toStdString()
+            std::cerr << fonte.string() << ": a categoria do bloco é '" << p->categoria.toStdString()
                       << "', não '" << esperada.toStdString() << "'\n";
         } else {
             // The work folder is this tool's own: what lies at the outputs' names there is an

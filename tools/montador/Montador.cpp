@@ -51,6 +51,10 @@ bool SaidaAceita(const std::string& saida, const std::vector<std::filesystem::pa
 }
 
 int Executar(const std::string& entrada, const std::string& saida, const std::string& pastaInclude) {
+    if (const std::string vazio = ferramenta::NomeVazio(saida, "a saída"); !vazio.empty()) {
+        std::cerr << vazio << '\n';
+        return 1;
+    }
     std::vector<std::filesystem::path> lidos = {entrada};
     if (!SaidaAceita(saida, lidos))
         return 1;

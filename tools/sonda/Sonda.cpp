@@ -27,7 +27,8 @@
 //   tempo              it did not end within its time
 //   fecha tempo        ... its finalisers did not
 //   erro <text>        no process could be made for it
-// Where no file for the loader's log can be made, the first line says so, "registro ausente <text>":
+// The server's first line is "pronto", once it runs: a probe that ends before it could not start.
+// Where no file for the loader's log can be made, the next line says so, "registro ausente <text>":
 // no verdict then rests on a known log.
 // The path "?escopo" (no package path is encoded so) asks a worker for the libraries of its global
 // scope: "escopo [<path>...]".
@@ -51,6 +52,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/auxv.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -72,6 +74,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -81,6 +84,7 @@
 #include "ContratoInterface.h"
 #include "ContratoModulo.h"
 #include "EscopoGlobal.h"
+#include "ExportsDePartida.h"
 #include "MotivoSistema.h"
 
 namespace {
@@ -241,15 +245,67 @@ int topo = -1;
 // the descriptor it goes to.
 constexpr int kSemCanal = 125;
 
+// What the worker writes, with the request's word, into a page it shares with the server alone, before
+// it ends with kSemCanal: an end with that code and without those words is the package's own (a
+// package may close or take over every descriptor, not the worker's memory the server reads).
+constexpr char kSemCanalNoAviso[] = "sem canal ";
+constexpr std::size_t kTamanhoAviso = 64;
+char linhaSemCanal[kTamanhoAviso];
+std::size_t tamanhoSemCanal = 0;
+char* aviso = nullptr; // the worker's page shared with the server
+
 // Writes a whole line from a worker, or ends it: its answers cannot go anywhere any more.
 void EscreverLinha(int canal, const std::string& linha) {
     for (std::size_t feito = 0; feito < linha.size();) {
         const ssize_t n = ::write(canal, linha.data() + feito, linha.size() - feito);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (aviso != nullptr)
+                std::memcpy(aviso, linhaSemCanal, tamanhoSemCanal);
             ::_exit(kSemCanal);
+        }
         feito += static_cast<std::size_t>(n);
+    }
+}
+
+// One export of the start code called as the program calls it, with the program's own argument
+// types; `versao` and `tamanho` carry a controller model's answers on to the next call, as the
+// program asks them in turn when a project of the model opens.
+void ChamarNaPartida(void* pacote, std::string_view nome, int& versao, int& tamanho) {
+    if (nome == contrato_modulo::kModuleInfo) {
+        if (auto f = Exportacao<FnModuleInfo>(pacote, contrato_modulo::kModuleInfo)) {
+            QString id, descricao;
+            int flags = 0;
+            f(&id, &descricao, &flags);
+        }
+    } else if (nome == contrato_modulo::kGetModuleVersion || nome == contrato_interface::kGetInterfaceVersion ||
+               nome == contrato_interface::kGetInterfaceDescription || nome == "_GetCompilerVersion" ||
+               nome == "_GetLinkerVersion") {
+        if (auto f = Exportacao<FnGetInterfaceVersion>(pacote, nome.data()))
+            LerTexto(f());
+    } else if (nome == contrato_interface::kGetDefaultConfigs) {
+        if (auto f = Exportacao<FnGetDefaultConfigs>(pacote, contrato_interface::kGetDefaultConfigs)) {
+            int n = 0;
+            std::free(f(&n));
+        }
+    } else if (nome == contrato_interface::kFormatAddress) {
+        if (auto f = Exportacao<FnFormatAddress>(pacote, contrato_interface::kFormatAddress))
+            LerTexto(f(1));
+    } else if (nome == contrato_equip::kGetEquipVersion) {
+        if (auto f = Exportacao<FnGetEquipVersion>(pacote, contrato_equip::kGetEquipVersion))
+            versao = f();
+    } else if (nome == contrato_equip::kConfigSize) {
+        int n = 0;
+        if (auto f = Exportacao<FnConfigSize>(pacote, contrato_equip::kConfigSize);
+            f && versao > 0 && f(static_cast<unsigned>(versao), &n) == contrato_equip::kOk && n > 0 &&
+            n <= (1 << 20))
+            tamanho = n;
+    } else if (nome == contrato_equip::kGetDefaults) {
+        if (auto f = Exportacao<FnGetDefaults>(pacote, contrato_equip::kGetDefaults); f && tamanho > 0) {
+            std::vector<std::uint8_t> bloco(static_cast<std::size_t>(tamanho));
+            (void)f(versao, bloco.data(), tamanho);
+        }
     }
 }
 
@@ -268,37 +324,10 @@ std::string Experimentar(const char* arquivo, const std::string& nonce) {
         const std::string texto = erro != nullptr ? erro : "o carregador recusou o pacote";
         return "recusa " + texto.substr(0, 2048);
     }
-    // Module packages: what the module list asks at the scan.
-    if (auto f = Exportacao<FnModuleInfo>(pacote, contrato_modulo::kModuleInfo)) {
-        QString nome, descricao;
-        int flags = 0;
-        f(&nome, &descricao, &flags);
-    }
-    // Version texts (the About box) and the transports' descriptions.
-    for (const char* nome :
-         {contrato_modulo::kGetModuleVersion, contrato_interface::kGetInterfaceVersion,
-          contrato_interface::kGetInterfaceDescription, "_GetCompilerVersion", "_GetLinkerVersion"})
-        if (auto f = Exportacao<FnGetInterfaceVersion>(pacote, nome))
-            LerTexto(f());
-    // Transports: the default block and an address's text.
-    if (auto f = Exportacao<FnGetDefaultConfigs>(pacote, contrato_interface::kGetDefaultConfigs)) {
-        int tamanho = 0;
-        std::free(f(&tamanho));
-    }
-    if (auto f = Exportacao<FnFormatAddress>(pacote, contrato_interface::kFormatAddress))
-        LerTexto(f(1));
-    // Controller models: what a project of the model asks when it opens.
-    if (auto f = Exportacao<FnGetEquipVersion>(pacote, contrato_equip::kGetEquipVersion)) {
-        const int versao = f();
-        int tamanho = 0;
-        if (auto t = Exportacao<FnConfigSize>(pacote, contrato_equip::kConfigSize);
-            t && versao > 0 && t(static_cast<unsigned>(versao), &tamanho) == contrato_equip::kOk &&
-            tamanho > 0 && tamanho <= (1 << 20))
-            if (auto d = Exportacao<FnGetDefaults>(pacote, contrato_equip::kGetDefaults)) {
-                std::vector<std::uint8_t> bloco(static_cast<std::size_t>(tamanho));
-                (void)d(versao, bloco.data(), tamanho);
-            }
-    }
+    // What the program calls as the package's start code, in the order it calls it.
+    int versao = 0, tamanho = 0;
+    for (const char* nome : exports_partida::kNomes)
+        ChamarNaPartida(pacote, nome, versao, tamanho);
     // Its end here, in this worker: a fork for each package's would cost about as much as its probe.
     // The objects its load brought, the package aside, are named with the verdict: those the
     // loader found by a name it searched are in its log already, one opened by its path is not.
@@ -520,6 +549,9 @@ bool Carrega(const std::string& veredito) {
         const std::string fim = kFimDoRegistro + nonce + '\n';
         tamanhoDoFim = std::min(fim.size(), sizeof linhaDoFim);
         std::memcpy(linhaDoFim, fim.data(), tamanhoDoFim);
+        const std::string semCanal = kSemCanalNoAviso + nonce;
+        tamanhoSemCanal = std::min(semCanal.size(), sizeof linhaSemCanal);
+        std::memcpy(linhaSemCanal, semCanal.data(), tamanhoSemCanal);
         DescritoresPadrao();
         const int fiosAntes = Fios();
         bool inteiro = RegistroIntacto() && Marcar(kInicioDoRegistro + nonce + '\n');
@@ -589,6 +621,16 @@ std::string ArquivoDoRegistro(const std::string& linha) {
     return {};
 }
 
+// Whether the loader wrote that line: it begins each of its own with its process's number, a colon
+// and a tab. What such a line names (a folder called like a mark) is the loader's word, never a mark.
+bool LinhaDoCarregador(const std::string& linha) {
+    std::size_t i = linha.find_first_not_of(' ');
+    const std::size_t digitos = i;
+    while (i < linha.size() && linha[i] >= '0' && linha[i] <= '9')
+        ++i;
+    return i != digitos && i != std::string::npos && linha.compare(i, 2, ":\t") == 0;
+}
+
 // Whether a line of the log says the loader looked for, mapped, started or ended a library.
 bool ObraDoCarregador(const std::string& linha) {
     for (const char* marca : {":\tfind library=", ":\t  trying file=", ":\t search cache=",
@@ -654,6 +696,14 @@ struct Trabalhador {
     bool mudado = false;
     // Something that is none of the worker's answers came on their channel: the package wrote there.
     bool escreveu = false;
+    // The page it shares with the server (kTamanhoAviso bytes), where it says its answers could not be
+    // written; null where none could be made.
+    char* aviso = nullptr;
+    // Whether it said so for the request it is on.
+    bool SemCanal() const {
+        const std::string esperado = kSemCanalNoAviso + nonce;
+        return aviso != nullptr && std::memcmp(aviso, esperado.data(), std::min(esperado.size(), kTamanhoAviso)) == 0;
+    }
     // It ended of itself, reaped with that status.
     bool terminou = false;
     int estado = 0;
@@ -675,9 +725,9 @@ struct Trabalhador {
                 registro.canal = -1;
             }
             for (std::string linha; registro.Proxima(linha);) {
-                const std::size_t inicio =
-                    ocupado ? linha.find(kInicioDoRegistro + nonce) : std::string::npos;
-                const std::size_t fim = ocupado ? linha.find(kFimDoRegistro + nonce) : std::string::npos;
+                const bool marca = ocupado && !LinhaDoCarregador(linha);
+                const std::size_t inicio = marca ? linha.find(kInicioDoRegistro + nonce) : std::string::npos;
+                const std::size_t fim = marca ? linha.find(kFimDoRegistro + nonce) : std::string::npos;
                 if (inicio != std::string::npos) {
                     dentro = true;
                     fimVisto = false;
@@ -690,8 +740,8 @@ struct Trabalhador {
                     // Marks without the request's word: the package wrote them, into a descriptor
                     // it did not open. (A name the loader prints may hold a line break: a line
                     // that is not the loader's is not the package's for that alone.)
-                    escreveu = escreveu || linha.find("dravik_sonda inicio") != std::string::npos ||
-                               linha.find("dravik_sonda fim") != std::string::npos;
+                    escreveu = escreveu || (marca && (linha.find("dravik_sonda inicio") != std::string::npos ||
+                                                      linha.find("dravik_sonda fim") != std::string::npos));
                 } else if (ObraDoCarregador(linha)) {
                     mudado = true;
                 }
@@ -716,6 +766,8 @@ struct Trabalhador {
         ocupado = true;
         fechando = false;
         dentro = fimVisto = semRegistro = estragado = escreveu = false;
+        if (aviso != nullptr)
+            std::memset(aviso, 0, kTamanhoAviso);
         arquivos.clear();
         anotados.clear();
         prazo = Relogio::now() + std::chrono::milliseconds(atual.ms);
@@ -770,6 +822,8 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
             ::close(f);
         return t;
     }
+    void* pagina = ::mmap(nullptr, kTamanhoAviso, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    t.aviso = pagina != MAP_FAILED ? static_cast<char*>(pagina) : nullptr;
     const pid_t pai = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -778,10 +832,14 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
         if (::getppid() != pai)
             ::_exit(0);
         // Another worker's ends are not this one's: the server alone sees each worker end.
-        for (const Trabalhador& o : outros)
+        for (const Trabalhador& o : outros) {
             for (const int f : {o.pedidos, o.respostas.canal, o.fim, o.registro.canal})
                 if (f >= 0)
                     ::close(f);
+            if (o.aviso != nullptr)
+                ::munmap(o.aviso, kTamanhoAviso);
+        }
+        aviso = t.aviso;
         ::close(pedidos[1]);
         ::close(respostas[0]);
         ::close(registro[0]);
@@ -800,6 +858,8 @@ Trabalhador NovoTrabalhador(const std::vector<Trabalhador>& outros) {
         ::close(pedidos[1]);
         ::close(respostas[0]);
         ::close(registro[0]);
+        if (t.aviso != nullptr)
+            ::munmap(std::exchange(t.aviso, nullptr), kTamanhoAviso);
         return t;
     }
     t.pid = pid;
@@ -820,6 +880,8 @@ void Encerrar(Trabalhador& t) {
         ::waitpid(t.pid, nullptr, 0);
         t.pid = -1;
     }
+    if (t.aviso != nullptr)
+        ::munmap(std::exchange(t.aviso, nullptr), kTamanhoAviso);
 }
 
 // The libraries of the program's global scope a line "escopo <path>..." names, in its order.
@@ -883,8 +945,9 @@ public:
 #else
         juntos = processadores > 1 ? 2 : 1;
 #endif
+        saida = Linha("pronto");
         if (registroDoCarregador < 0)
-            saida = Linha("registro ausente " + semRegistro);
+            saida += Linha("registro ausente " + semRegistro);
     }
 
     int Servir() {
@@ -1037,7 +1100,7 @@ private:
         if (t.ocupado) {
             const int e = t.estado;
             std::string veredito;
-            if (WIFEXITED(e) && WEXITSTATUS(e) == kSemCanal)
+            if (WIFEXITED(e) && WEXITSTATUS(e) == kSemCanal && t.SemCanal())
                 veredito = "descritores";
             else
                 // Even an end with 0: a package that ends its process ends the program too.
@@ -1188,14 +1251,32 @@ private:
     }
 };
 
-// The number the loader's log is given at the server's start, the top of the descriptors a worker
-// keeps for itself, or -1 where the limit of descriptors leaves no room for it. Under the limit, and
-// well above what a package opens, without costing the start much.
+// Where a worker's own descriptors stand. The log takes the highest number, `topo`, its requests and
+// answers the two below it, and below those lies all a package may open (the worker's limit). At the
+// server's start every number below the top is held, so that the loader's open of its log lands
+// there; the loader then opens each library the server maps above all of them, so `kFolga` numbers
+// stay free above the top, or the server could map nothing. The soft limit is first raised to the hard
+// one (a desktop starts programs with 1,024 of a higher hard limit), so that a package is judged with
+// as many descriptors as under any limit; the top goes no higher than `kTopoMaximo`: placing costs a
+// descriptor per number, and no package opens thousands of files at its load. -1 where the limit
+// leaves no room: the descriptors are then wherever their pipes were made.
+constexpr int kTopoMaximo = 8191;
+constexpr int kFolga = 64;
+
 int Topo() {
     rlimit limite{};
-    if (::getrlimit(RLIMIT_NOFILE, &limite) != 0 || limite.rlim_cur < 64)
+    if (::getrlimit(RLIMIT_NOFILE, &limite) != 0)
         return -1;
-    return static_cast<int>(std::min<rlim_t>(limite.rlim_cur, 8192)) - 1;
+    const rlim_t querido = kTopoMaximo + 1 + kFolga;
+    if (limite.rlim_cur < querido && limite.rlim_max > limite.rlim_cur) {
+        limite.rlim_cur = std::min(limite.rlim_max, querido);
+        if (::setrlimit(RLIMIT_NOFILE, &limite) != 0 && ::getrlimit(RLIMIT_NOFILE, &limite) != 0)
+            return -1;
+    }
+    const rlim_t disponivel = std::min(limite.rlim_cur, querido);
+    if (disponivel < kFolga + 64)
+        return -1;
+    return static_cast<int>(disponivel) - kFolga - 1;
 }
 
 // A file for the loader's log, made where nothing else can be put in its place: a folder of this
@@ -1225,6 +1306,62 @@ std::string PrepararRegistro(std::string& arquivo, int& erro) {
     }
     arquivo.clear();
     return {};
+}
+
+// A process of its own that removes the log's file and folder once the server started again has
+// ended or no longer needs them: the server's loader may refuse to start it (a library it cannot map),
+// and then nothing of the server runs to remove them. The server removes them itself as it starts, and
+// then closes the descriptor returned here (held over the exec), whose end is all the watcher waits
+// for; it removes the file only while it is the one made. Forked twice, so that no server waits for
+// it; it holds nothing of the program's. -1 where it could not be made.
+int VigiarRegistro(const std::string& arquivo) {
+    struct stat feito {};
+    int tubo[2];
+    if (::stat(arquivo.c_str(), &feito) != 0 || ::pipe2(tubo, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        if (::fork() == 0) {
+            ::dup2(tubo[0], 0);
+            ::close_range(1, ~0U, 0);
+            char c = 0;
+            for (ssize_t n; (n = ::read(0, &c, 1)) != 0;)
+                if (n < 0 && errno != EINTR)
+                    break;
+            struct stat agora {};
+            if (::lstat(arquivo.c_str(), &agora) == 0 && agora.st_dev == feito.st_dev &&
+                agora.st_ino == feito.st_ino)
+                ::unlink(arquivo.c_str());
+            // The folder is the server's own: what else lies there is the log of a program a dying
+            // server started under its loader's environment (a sanitizer's symbolizer).
+            const std::string pasta = arquivo.substr(0, arquivo.rfind('/'));
+            if (DIR* d = ::opendir(pasta.c_str())) {
+                while (const dirent* e = ::readdir(d)) {
+                    struct stat s {};
+                    if (std::strncmp(e->d_name, "registro.", 9) == 0 &&
+                        ::fstatat(::dirfd(d), e->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(s.st_mode))
+                        ::unlinkat(::dirfd(d), e->d_name, 0);
+                }
+                ::closedir(d);
+            }
+            ::rmdir(pasta.c_str());
+        }
+        ::_exit(0);
+    }
+    ::close(tubo[0]);
+    if (filho < 0 || ::waitpid(filho, nullptr, 0) != filho) {
+        ::close(tubo[1]);
+        return -1;
+    }
+    // Above the top, where nothing is held over the exec; else where it is.
+    int vigia = tubo[1];
+    if (topo > 3 && ::dup2(tubo[1], topo + 1) == topo + 1) {
+        ::close(tubo[1]);
+        vigia = topo + 1;
+    } else {
+        ::fcntl(vigia, F_SETFD, 0);
+    }
+    return vigia;
 }
 
 // The descriptor the loader opened at this start for that file (at the top, where the server's
@@ -1353,6 +1490,7 @@ std::optional<std::string> IniciarComoOPrograma(char** argv) {
                  1);
         ::setenv("LD_DEBUG_OUTPUT", saida.c_str(), 1);
         ::setenv(kRegistro, arquivo.c_str(), 1);
+        (void)VigiarRegistro(arquivo);
         // Every descriptor below the top held over the exec: the loader's open of its log lands
         // at the top.
         if (topo > 3)

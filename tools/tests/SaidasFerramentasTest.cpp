@@ -4,8 +4,12 @@
 // is written through a link, and nothing is left beside the output.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -98,6 +102,103 @@ Execucao Executar(const Ferramenta& f, const QStringList& argumentos, const QStr
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             p.readAllStandardError().toStdString()};
+}
+
+// Runs `programa` from `pasta` with these arguments as bytes: a name that is no UTF-8 reaches it as
+// given. Its status and both its channels; status -1 when it outlasted 30 seconds.
+Execucao ExecutarBytes(const std::string& programa, const std::vector<std::string>& argumentos,
+                       const fs::path& pasta) {
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+            ambiente.emplace_back(*e);
+    ambiente.emplace_back("QT_QPA_PLATFORM=offscreen");
+    ambiente.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> a{const_cast<char*>(programa.c_str())}, env;
+    for (const std::string& x : argumentos)
+        a.push_back(const_cast<char*>(x.c_str()));
+    a.push_back(nullptr);
+    for (std::string& x : ambiente)
+        env.push_back(x.data());
+    env.push_back(nullptr);
+    int canal[2];
+    if (::pipe2(canal, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(canal[1], STDOUT_FILENO);
+        ::dup2(canal[1], STDERR_FILENO);
+        if (::chdir(pasta.c_str()) == 0)
+            ::execve(a[0], a.data(), env.data());
+        ::_exit(127);
+    }
+    ::close(canal[1]);
+    Execucao r;
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (char b[4096];;) {
+        pollfd p{canal[0], POLLIN, 0};
+        if (std::chrono::steady_clock::now() > fim || ::poll(&p, 1, 200) < 0)
+            break;
+        if (p.revents == 0)
+            continue;
+        const ssize_t n = ::read(canal[0], b, sizeof b);
+        if (n <= 0)
+            break;
+        r.erro.append(b, static_cast<std::size_t>(n));
+    }
+    ::close(canal[0]);
+    int st = 0;
+    if (std::chrono::steady_clock::now() > fim)
+        ::kill(pid, SIGKILL);
+    ::waitpid(pid, &st, 0);
+    r.status = std::chrono::steady_clock::now() <= fim && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// A PNG chunk: its length, type, data and CRC.
+std::string Pedaco(const std::string& tipo, const std::string& dados) {
+    const auto be = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char ch : tipo + dados) {
+        c ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return be(static_cast<std::uint32_t>(dados.size())) + tipo + dados + be(c ^ 0xFFFFFFFFu);
+}
+
+// A PNG of `largura` by `altura` RGB pixels (at most 21 by 21), its pixels all different; the
+// data stored uncompressed, so that a cut anywhere after its header falls in its pixels. With
+// `cabecalho`, the header says that size and the data is a token: nothing to decode.
+std::string Png(std::uint32_t largura, std::uint32_t altura, bool cabecalho = false) {
+    const auto be = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::string linhas;
+    for (std::uint32_t y = 0; !cabecalho && y < altura; ++y) {
+        linhas += '\0'; // no filter
+        for (std::uint32_t x = 0; x < largura * 3; ++x)
+            linhas += static_cast<char>(x * 37 + y * 53);
+    }
+    // A zlib stream of one stored block, and its Adler-32.
+    std::uint32_t a = 1, b = 0;
+    for (const char ch : linhas) {
+        a = (a + static_cast<unsigned char>(ch)) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto n = static_cast<std::uint16_t>(linhas.size());
+    const std::string zlib = std::string("\x78\x01\x01", 3) + static_cast<char>(n & 0xFF) +
+                             static_cast<char>(n >> 8) + static_cast<char>(~n & 0xFF) +
+                             static_cast<char>((~n >> 8) & 0xFF) + linhas + be((b << 16) | a);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           Pedaco("IHDR", be(largura) + be(altura) +
+                              std::string(cabecalho ? "\x08\x06\0\0\0" : "\x08\x02\0\0\0", 5)) +
+           Pedaco("IDAT", zlib) + Pedaco("IEND", "");
 }
 
 // The tools, each with a source that names one file beside it.
@@ -419,6 +520,168 @@ TEST_F(SaidasFerramentas, AnIncludeOrAPictureThatCannotBeReadFailsAtOnceFromEver
         EXPECT_EQ(r.erro, "");
         EXPECT_EQ(Ler(saida).rfind("%PDF", 0), 0u);
         EXPECT_LT(ms, 10000);
+    }
+}
+
+// What a tool cannot do it says, in its own words, naming the file, with status 1 and no output:
+// a picture that is there but cannot be decoded, an output given by an empty name. Names are the
+// bytes given (a folder named with bytes that are no UTF-8), and a page's picture, also as a "file:"
+// URL, is the one beside the page, not the working folder's.
+TEST_F(SaidasFerramentas, WhatAToolCannotDoIsSaidInItsOwnWords) {
+    const std::string naoUtf8 = "\xff\xe9";
+    const std::string html = "<html><body><p>Manual</p><img src=\"fig.png\"></body></html>";
+    const std::string bloco = "<?xml version=\"1.0\"?>\n<projeto><bloco/></projeto>\n";
+    struct Caso {
+        const char* nome;
+        const char* programa;
+        std::string subpasta; // where the input lies, under the case's folder
+        std::vector<std::pair<std::string, std::string>> arquivos; // in it
+        std::function<std::vector<std::string>(const fs::path& entrada)> argumentos;
+        std::string dito;  // said, after the case's folder and its subfolder ("" when it is no failure)
+        std::string saida; // what the output starts with when written, under the working folder
+    };
+    const auto manual = [](const std::string& saida) {
+        return [saida](const fs::path& e) {
+            return std::vector<std::string>{(e / "manual.html").string(), saida};
+        };
+    };
+    const std::string png = Png(7, 5);
+    const std::vector<Caso> casos = {
+        {"manual: a text file named .png",
+         DRAVIK_MANUAL_PDF,
+         "p",
+         {{"manual.html", html}, {"fig.png", "texto\n"}},
+         manual("manual.pdf"),
+         "/fig.png: não é uma imagem de um formato conhecido",
+         ""},
+        {"manual: a PNG cut at 60 bytes",
+         DRAVIK_MANUAL_PDF,
+         "p",
+         {{"manual.html", html}, {"fig.png", png.substr(0, 60)}},
+         manual("manual.pdf"),
+         "/fig.png: a imagem está danificada ou incompleta",
+         ""},
+        {"manual: a 30000×30000 PNG",
+         DRAVIK_MANUAL_PDF,
+         "p",
+         {{"manual.html", html}, {"fig.png", Png(30000, 30000, true)}},
+         manual("manual.pdf"),
+         "/fig.png: a imagem de 30000×30000 pixels excede o limite de 128 MB para ser decodificada",
+         ""},
+        {"manual: a picture that cannot be decoded in a folder named with no UTF-8",
+         DRAVIK_MANUAL_PDF,
+         naoUtf8,
+         {{"manual.html", html}, {"fig.png", "texto\n"}},
+         manual("manual.pdf"),
+         "/fig.png: não é uma imagem de um formato conhecido",
+         ""},
+        {"manual: an empty output name",
+         DRAVIK_MANUAL_PDF,
+         "p",
+         {{"manual.html", html}, {"fig.png", png}},
+         manual(""),
+         "dravik_manual_pdf: a saída não tem nome: um nome vazio não é aceito",
+         ""},
+        {"montador: an empty output name",
+         DRAVIK_MONTADOR,
+         "p",
+         {{"a.asm", ".export label x\nx:\n    .db 1\n"}},
+         [](const fs::path& e) {
+             return std::vector<std::string>{(e / "a.asm").string(), ""};
+         },
+         "a saída não tem nome: um nome vazio não é aceito",
+         ""},
+        {"bloco: an empty destination folder",
+         DRAVIK_BLOCO,
+         "p",
+         {{"Vazio94.dvbloco", bloco}},
+         [](const fs::path& e) {
+             return std::vector<std::string>{"--so-montar", (e / "Vazio94.dvbloco").string(), ""};
+         },
+         "dravik_bloco: a pasta de destino não tem nome: um nome vazio não é aceito",
+         ""},
+        // The program's model names files by text: a work folder whose name is none is refused,
+        // never taken for another name.
+        {"bloco: a work folder named with no UTF-8",
+         DRAVIK_BLOCO,
+         naoUtf8,
+         {{"Media.dvbloco", bloco}},
+         [](const fs::path& e) {
+             return std::vector<std::string>{(e / "Media.dvbloco").string(), (e / "obra").string(),
+                                             "programa"};
+         },
+         "/obra/Media.dvbloco: o nome não é um texto UTF-8",
+         ""},
+        // Done, with the names' bytes as given.
+        {"manual: a folder named with no UTF-8",
+         DRAVIK_MANUAL_PDF,
+         naoUtf8,
+         {{"manual.html", html}, {"fig.png", png}},
+         manual("manual.pdf"),
+         "",
+         "%PDF"},
+        {"manual: a file: URL beside the page, a text of its name in the working folder",
+         DRAVIK_MANUAL_PDF,
+         "p",
+         {{"manual.html", "<html><body><img src=\"file:fig.png\"></body></html>"}, {"fig.png", png}},
+         manual("manual.pdf"),
+         "",
+         "%PDF"},
+        {"bloco: a source in a folder named with no UTF-8",
+         DRAVIK_BLOCO,
+         naoUtf8,
+         {{"Media.dvbloco", bloco}, {"exec.asm", "    ret\n"}},
+         [](const fs::path& e) {
+             return std::vector<std::string>{"--so-montar", (e / "Media.dvbloco").string(), "saida"};
+         },
+         "",
+         "<?xml"},
+    };
+    // An empty destination folder joined to the source's name would be the root's file.
+    const fs::path naRaiz = "/Vazio94.dvbloco";
+    const bool jaNaRaiz = fs::exists(fs::symlink_status(naRaiz));
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path aqui = pasta / std::to_string(n++);
+        const fs::path entrada = aqui / c.subpasta;
+        fs::create_directories(entrada);
+        fs::create_directories(aqui / "trabalho");
+        for (const auto& [nome, bytes] : c.arquivos)
+            Escrever(entrada / nome, bytes);
+        // The working folder holds a text under the picture's name: never the page's picture.
+        Escrever(aqui / "trabalho" / "fig.png", "texto\n");
+        const std::set<std::string> antes = Nomes(aqui / "trabalho");
+
+        const Execucao r = ExecutarBytes(c.programa, c.argumentos(entrada), aqui / "trabalho");
+        std::cout << c.nome << ": status " << r.status << ": "
+                  << (r.erro.empty() ? "(nothing said)\n" : r.erro);
+        if (c.dito.empty()) {
+            EXPECT_EQ(r.status, 0) << r.erro;
+            EXPECT_EQ(r.erro, "");
+            const std::string saida = c.saida == "%PDF" ? Ler(aqui / "trabalho" / "manual.pdf")
+                                                        : Ler(aqui / "trabalho" / "saida" / "Media.dvbloco");
+            EXPECT_EQ(saida.rfind(c.saida, 0), 0u);
+            // The page's picture of 7 by 5 pixels is in the PDF, not an empty place.
+            if (c.saida == "%PDF") {
+                EXPECT_NE(saida.find("/Width 7"), std::string::npos);
+                EXPECT_NE(saida.find("/Height 5"), std::string::npos);
+            } else {
+                EXPECT_NE(saida.find("ret"), std::string::npos);
+            }
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << r.erro;
+        const std::string nome = c.dito.front() == '/' ? entrada.string() + c.dito : c.dito;
+        EXPECT_NE(r.erro.find(nome), std::string::npos) << r.erro;
+        // Nothing but the tool's own words: none of Qt's or a decoder's.
+        for (const char* ingles : {"libpng", "QImage", "Qt", "rror", "arning", "Rejecting", "allocation"})
+            EXPECT_EQ(r.erro.find(ingles), std::string::npos) << ingles << " in " << r.erro;
+        EXPECT_EQ(Nomes(aqui / "trabalho"), antes);
+        if (!jaNaRaiz && fs::exists(fs::symlink_status(naRaiz))) {
+            ADD_FAILURE() << naRaiz << " written";
+            fs::remove(naRaiz);
+        }
     }
 }
 

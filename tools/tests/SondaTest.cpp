@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -59,8 +61,9 @@ class Sonda {
 public:
     explicit Sonda(const char* programa = DRAVIK_SONDA)
         : Sonda(std::vector<std::string>{programa, "--servidor"}) {}
-    // The server started by that command.
-    explicit Sonda(std::vector<std::string> comando) {
+    // The server started by that command, told `escopo` first (by default, this program's global
+    // scope, as the program tells it its own).
+    explicit Sonda(std::vector<std::string> comando, std::optional<std::string> escopo = std::nullopt) {
         int entrada[2], saida[2];
         if (::pipe2(entrada, O_CLOEXEC) != 0 || ::pipe2(saida, O_CLOEXEC) != 0)
             return;
@@ -81,11 +84,13 @@ public:
         pedidos_ = entrada[1];
         respostas_ = saida[0];
         // First, as the program does, the libraries of this program's global scope.
-        std::string escopo = "escopo";
-        for (const std::string& b : escopo_global::Bibliotecas())
-            escopo += ' ' + Codificado(b);
-        escopo += '\n';
-        if (::write(pedidos_, escopo.data(), escopo.size()) != static_cast<ssize_t>(escopo.size()))
+        if (!escopo) {
+            escopo = "escopo";
+            for (const std::string& b : escopo_global::Bibliotecas())
+                *escopo += ' ' + Codificado(b);
+        }
+        *escopo += '\n';
+        if (::write(pedidos_, escopo->data(), escopo->size()) != static_cast<ssize_t>(escopo->size()))
             ADD_FAILURE() << "the scope was not written";
     }
     ~Sonda() {
@@ -129,6 +134,10 @@ public:
                 if (espaco != std::string::npos &&
                     linha.compare(espaco, std::string::npos, " incompleto") == 0) {
                     incompletos.insert(linha.substr(0, espaco));
+                    continue;
+                }
+                if (linha == "pronto") {
+                    pronta = true;
                     continue;
                 }
                 if (linha.rfind("registro ausente ", 0) == 0) {
@@ -180,6 +189,7 @@ public:
     std::map<std::string, std::string> arquivos;
     std::set<std::string> incompletos; // indexes said to rest on a log the package took away
     std::string semRegistro;           // why the probe has no log, as it said it
+    bool pronta = false;               // it said it runs
 
 private:
     pid_t pid_ = -1;
@@ -235,6 +245,9 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
     bytesBom.resize(tamanho, '\0');
     bytesMau.resize(tamanho, '\0');
     teste::Escrever(trocado, bytesBom);
+    const fs::path marcas = pasta / "dravik_sonda fim" / "dravik_sonda inicio" / "Bom.so";
+    fs::create_directories(marcas.parent_path());
+    teste::Escrever(marcas, Bytes(PACOTE_BOM));
     const auto carrega = Carrega;
     const struct {
         const char* caso;
@@ -247,6 +260,11 @@ TEST_F(SondaTest, EachVerdictIsWhatAFreshProcessWouldSayOfThePackageAlone) {
         {"a whole package after it", bom, carrega, false},
         {"dies in its initialiser", PACOTE_MORRE, Derruba, false},
         {"ends its process with 0", PACOTE_SAI, [](const std::string& v) { return v == "codigo 0"; }, false},
+        // The code a worker ends with when its answers cannot go: said as the package's own.
+        {"ends its process with 125", PACOTE_SAI125, [](const std::string& v) { return v == "codigo 125"; },
+         false},
+        // The loader names the folder in its own lines: no mark of the probe's.
+        {"in folders named as the probe's marks", marcas, carrega, false},
         {"no such file", pasta / "Nada.so", [](const std::string& v) { return v.rfind("recusa ", 0) == 0; },
          false},
         {"a line break and a percent sign in its path", comQuebra, carrega, false},
@@ -363,6 +381,68 @@ TEST_F(SondaTest, TheEndOfTheRequestsEndsEveryProcessTheProbeMade) {
         }
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// What lies in a folder, by name.
+std::set<std::string> Conteudo(const fs::path& pasta) {
+    std::set<std::string> r;
+    std::error_code e;
+    for (const auto& entrada : fs::directory_iterator(pasta, e))
+        r.insert(entrada.path().filename().string());
+    return r;
+}
+
+// Whatever limit of descriptors the probe starts under (a desktop's soft 1,024 of a higher hard limit,
+// lower ones down to what a program can start with, one at the top it keeps for itself, a hard limit
+// as low as the soft one), it starts, keeps the loader's log and judges as under a high limit: a whole
+// package loads, with the files its load rested on, a dying one is refused; and once its requests end,
+// nothing it made is left in the temporary folder.
+TEST_F(SondaTest, ItJudgesAlikeUnderEveryLimitOfDescriptors) {
+    rlimit limite{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limite), 0);
+    const std::string duro = limite.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(limite.rlim_max);
+    const fs::path temporaria = pasta / "tmp";
+    fs::create_directories(temporaria);
+    const std::vector<std::string> limites = {"64:" + duro,   "256:" + duro,  "1024:" + duro, "8192:" + duro,
+                                              "8193:" + duro, duro + ':' + duro, "256:256",    "1024:1024"};
+    for (const std::string& l : limites) {
+        SCOPED_TRACE(l);
+        {
+            Sonda sonda({"prlimit", "--nofile=" + l, "--", "env", "TMPDIR=" + temporaria.string(), DRAVIK_SONDA,
+                         "--servidor"});
+            ASSERT_TRUE(sonda.Iniciada());
+            sonda.Pedir(0, PACOTE_BOM);
+            sonda.Pedir(1, PACOTE_MORRE);
+            std::map<std::string, std::string> respostas = sonda.Respostas(2);
+            EXPECT_TRUE(sonda.pronta);
+            EXPECT_TRUE(Carrega(respostas["0"])) << respostas["0"];
+            EXPECT_TRUE(Derruba(respostas["1"])) << respostas["1"];
+            EXPECT_EQ(sonda.semRegistro, "");
+            EXPECT_TRUE(sonda.incompletos.empty());
+            EXPECT_FALSE(sonda.arquivos["0"].empty());
+            sonda.FecharPedidos();
+            EXPECT_TRUE(sonda.Terminou(10s));
+        }
+        EXPECT_EQ(Conteudo(temporaria), std::set<std::string>{});
+    }
+}
+
+// A server whose loader cannot start it (a library it is told to put in its global scope dies as it
+// is mapped) never says it runs, answers nothing and leaves nothing in the temporary folder.
+TEST_F(SondaTest, AServerThatCannotStartLeavesNothingBehind) {
+    const fs::path temporaria = pasta / "tmp";
+    fs::create_directories(temporaria);
+    Sonda sonda({"env", "TMPDIR=" + temporaria.string(), DRAVIK_SONDA, "--servidor"},
+                "escopo " + Codificado(PACOTE_MORRE));
+    ASSERT_TRUE(sonda.Iniciada());
+    sonda.Pedir(0, PACOTE_BOM);
+    EXPECT_EQ(sonda.Resposta(20s), "");
+    EXPECT_FALSE(sonda.pronta);
+    EXPECT_TRUE(sonda.Terminou(10s));
+    // The one that removes it runs on its own: a moment.
+    for (const auto prazo = Relogio::now() + 20s; !Conteudo(temporaria).empty() && Relogio::now() < prazo;)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(Conteudo(temporaria), std::set<std::string>{});
 }
 
 std::string Decodificado(const std::string& s) {

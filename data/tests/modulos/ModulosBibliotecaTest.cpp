@@ -311,8 +311,8 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
             LeituraEscritaModulo acesso(b, equipamento, EscritaPacote::Programa);
             for (const ModuloProjeto* m : b->GetDefModulos()->Itens()) {
                 const ModuloInfo* info = programa.modulos->GetModulo(m->GetNome());
-                const FnCreatePropertyEditor criar =
-                    info ? ExportsModulo(*info).createPropertyEditor : nullptr;
+                const auto criar =
+                    info ? ExportsModulo(*info).createPropertyEditor : ExportacaoPacote<FnCreatePropertyEditor>();
                 if (!info || !info->TemEditorPropriedades || !criar)
                     continue;
                 SCOPED_TRACE((nome + u' ' + m->GetNome()).toStdString());
@@ -567,9 +567,8 @@ void ConferirDialogos(Programa& programa, int& conferidos, ProjetoExe& p, Equipa
         }
         if (m == nullptr)
             continue;
-        const FnCreateDebugForm abrir =
-            ExportsModulo(*programa.modulos->GetModulo(m->GetNome())).createDebugForm;
-        ASSERT_NE(abrir, nullptr);
+        const auto abrir = ExportsModulo(*programa.modulos->GetModulo(m->GetNome())).createDebugForm;
+        ASSERT_TRUE(abrir);
         SCOPED_TRACE((nome + u' ' + m->GetNome()).toStdString());
         const BlocoLib* lib = programa.bib->GetBlocoPorArquivo(b->GetCaminho());
         ASSERT_NE(lib, nullptr);

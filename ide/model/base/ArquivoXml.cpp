@@ -60,6 +60,46 @@ bool LerTextoXml(const QString& caminho, std::string& texto, QString* erro, stru
     return true;
 }
 
+// What the parser found wrong, in the program's words.
+QString MotivoAnalise(pugi::xml_parse_status status) {
+    switch (status) {
+    case pugi::status_ok:
+    case pugi::status_no_document_element:
+        break;
+    case pugi::status_file_not_found:
+        return QString::fromUtf8("arquivo não encontrado");
+    case pugi::status_io_error:
+        return QString::fromUtf8("erro de leitura");
+    case pugi::status_out_of_memory:
+        return QString::fromUtf8("memória insuficiente");
+    case pugi::status_internal_error:
+        return QString::fromUtf8("erro interno do leitor de XML");
+    case pugi::status_unrecognized_tag:
+        return QString::fromUtf8("marca de tipo desconhecido");
+    case pugi::status_bad_pi:
+        return QString::fromUtf8("declaração do documento ou instrução de processamento inválida");
+    case pugi::status_bad_comment:
+        return QString::fromUtf8("comentário inválido");
+    case pugi::status_bad_cdata:
+        return QString::fromUtf8("seção CDATA inválida");
+    case pugi::status_bad_doctype:
+        return QString::fromUtf8("declaração de tipo de documento inválida");
+    case pugi::status_bad_pcdata:
+        return QString::fromUtf8("texto inválido");
+    case pugi::status_bad_start_element:
+        return QString::fromUtf8("marca de abertura de elemento inválida");
+    case pugi::status_bad_attribute:
+        return QString::fromUtf8("atributo de elemento inválido");
+    case pugi::status_bad_end_element:
+        return QString::fromUtf8("marca de fechamento de elemento inválida");
+    case pugi::status_end_element_mismatch:
+        return QString::fromUtf8("a marca de fechamento não corresponde à de abertura");
+    case pugi::status_append_invalid_root:
+        return QString::fromUtf8("a raiz não é um elemento nem um documento");
+    }
+    return QString::fromUtf8("erro de sintaxe");
+}
+
 pugi::xml_parse_result AnalisarXml(std::string& texto, pugi::xml_document& doc) {
     return doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration,
                            pugi::encoding_utf8);
@@ -99,7 +139,7 @@ QString MotivoXmlInvalido(const QString& caminho) {
     const auto linha = 1 + std::count(texto.begin(), fim, '\n');
     return QString::fromUtf8("O XML está malformado na linha %1 (%2).")
         .arg(linha)
-        .arg(QString::fromUtf8(r.description()));
+        .arg(MotivoAnalise(r.status));
 }
 
 QString MotivoArquivoNaoComum(const QString& caminho) {

@@ -9,6 +9,7 @@
 #include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "ContratoEquipamento.h"
+#include "ExportacaoPacote.h"
 #include "Numeros.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
@@ -55,12 +56,12 @@ bool ComPacote(Equipamento& e, const char* exportacao, bool obrigatoria, const F
     }
     bool ok = false;
     try {
-        auto fn = reinterpret_cast<Fn>(lib->resolve(exportacao));
+        const ExportacaoPacote<Fn> fn(lib, exportacao);
         if (!fn) {
             if (obrigatoria)
                 MostrarDialogo(TipoDialogo::Erro, falhas.outra);
             else
-                ok = chamada(nullptr);
+                ok = chamada(ExportacaoPacote<Fn>());
         } else {
             ok = chamada(fn);
         }
@@ -144,7 +145,7 @@ int Equipamento::GetVersaoEquip() {
     ComPacote<FnGetEquipVersion>(*this, contrato_equip::kGetEquipVersion, false,
                                  {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
                                   Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
-                                 [&](FnGetEquipVersion fn) {
+                                 [&](const ExportacaoPacote<FnGetEquipVersion>& fn) {
                                      versao = fn ? fn() : 0;
                                      return true;
                                  });
@@ -157,7 +158,7 @@ int Equipamento::GetTamanhoConfig(int versao) {
         *this, contrato_equip::kConfigSize, true,
         {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
          Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
-        [&](FnConfigSize fn) {
+        [&](const ExportacaoPacote<FnConfigSize>& fn) {
             int t = 0;
             const int r = fn(versao, &t);
             if (r == contrato_equip::kVersaoNaoSuportada)
@@ -174,7 +175,7 @@ bool Equipamento::GetDefaults(int versao, std::uint8_t* dados, int tamanho) {
         *this, contrato_equip::kGetDefaults, false,
         {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
          Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
-        [&](FnGetDefaults fn) {
+        [&](const ExportacaoPacote<FnGetDefaults>& fn) {
             if (!fn)
                 return false;
             switch (fn(versao, dados, tamanho)) {
@@ -200,7 +201,7 @@ bool Equipamento::EditarConfigs(QWidget* janela, int versao, std::uint8_t* dados
     return ComPacote<FnEditConfigs>(
         *this, contrato_equip::kEditConfigs, false,
         {Texto(textos::kErroDialogoConfigEquip), Texto(textos::kErroModificacaoConfigEquip), false},
-        [&](FnEditConfigs fn) { return fn ? fn(janela, versao, dados, tamanho) : false; });
+        [&](const ExportacaoPacote<FnEditConfigs>& fn) { return fn ? fn(janela, versao, dados, tamanho) : false; });
 }
 
 bool Equipamento::MudarVersao(int versaoAtual, const std::uint8_t* dadosAtuais, int tamanhoAtual,
@@ -208,7 +209,7 @@ bool Equipamento::MudarVersao(int versaoAtual, const std::uint8_t* dadosAtuais, 
     return ComPacote<FnChangeVersion>(*this, contrato_equip::kChangeVersion, true,
                                       {Texto(textos::kErroCarregarModuloEquip) + NomePacote(),
                                        Texto(textos::kErroCarregarConfigEquip) + NomePacote()},
-                                      [&](FnChangeVersion fn) {
+                                      [&](const ExportacaoPacote<FnChangeVersion>& fn) {
                                           if (fn(versaoAtual, dadosAtuais, tamanhoAtual, novaVersao,
                                                  novosDados, tamanhoNovo) == contrato_equip::kOk)
                                               return true;

@@ -4,8 +4,8 @@
 
 namespace {
 
-template <typename F> F Resolver(const ModuloInfo& info, const char* nome) {
-    return reinterpret_cast<F>(info.Resolver(nome));
+template <typename F> ExportacaoPacote<F> Resolver(const ModuloInfo& info, const char* nome) {
+    return ExportacaoPacote<F>(info.pacote, nome);
 }
 
 } // namespace

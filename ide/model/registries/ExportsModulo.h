@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContratoModulo.h"
+#include "ExportacaoPacote.h"
 
 class ModuloInfo;
 
@@ -10,12 +11,12 @@ class ExportsModulo {
 public:
     explicit ExportsModulo(const ModuloInfo& info);
 
-    FnWriteDefaultValues writeDefaultValues = nullptr;
-    FnCreatePropertyEditor createPropertyEditor = nullptr;
-    FnCreateMainEditor createMainEditor = nullptr;
-    FnCreateDebugForm createDebugForm = nullptr;
-    FnBlockIsForced blockIsForced = nullptr;
-    FnPrecompile precompile = nullptr;
-    FnCompile compile = nullptr;
-    FnCheckBlock checkBlock = nullptr;
+    ExportacaoPacote<FnWriteDefaultValues> writeDefaultValues;
+    ExportacaoPacote<FnCreatePropertyEditor> createPropertyEditor;
+    ExportacaoPacote<FnCreateMainEditor> createMainEditor;
+    ExportacaoPacote<FnCreateDebugForm> createDebugForm;
+    ExportacaoPacote<FnBlockIsForced> blockIsForced;
+    ExportacaoPacote<FnPrecompile> precompile;
+    ExportacaoPacote<FnCompile> compile;
+    ExportacaoPacote<FnCheckBlock> checkBlock;
 };

@@ -7,6 +7,7 @@
 
 #include "Caminhos.h"
 #include "ContratoModulo.h"
+#include "ExportacaoPacote.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "Textos.h"
@@ -55,15 +56,11 @@ void ListaGlobalBPLs::Carregar() {
         bool ok = m->pacote != nullptr;
         if (ok) {
             try {
-                if (auto fn =
-                        reinterpret_cast<FnModuleInfo>(m->pacote->resolve(contrato_modulo::kModuleInfo))) {
+                // Start code, under the module's mark only while it runs: a box after it is no
+                // package's.
+                if (const ExportacaoPacote<FnModuleInfo> fn(m->pacote, contrato_modulo::kModuleInfo); fn) {
                     int flags = 0;
-                    {
-                        // The module's start code, as its load is: a start that ends in it is known
-                        // at the next. Only while it runs: a box after it is no package's.
-                        const MarcaDeCarga marca = MarcaDoPacote(f.filePath());
-                        fn(&m->nome, &m->descricao, &flags);
-                    }
+                    fn(&m->nome, &m->descricao, &flags);
                     m->DefinirFlags(static_cast<std::uint32_t>(flags));
                     // Without an id no block, build or window can reach the module: one that
                     // answers none is refused here, by its file, not later by a name it lacks.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QLibrary>
 
 #include "ContratoModulo.h"
 
@@ -27,6 +26,3 @@ bool ModuloInfo::IdValido(const QString& nome) {
     });
 }
 
-void* ModuloInfo::Resolver(const char* exportacao) const {
-    return pacote ? reinterpret_cast<void*>(pacote->resolve(exportacao)) : nullptr;
-}

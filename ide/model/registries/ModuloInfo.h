@@ -32,7 +32,4 @@ public:
     // ("__module_<id>_table") and its files ("<id>.kyobj"), so it is not empty and holds only
     // ASCII letters, digits and '_'.
     static bool IdValido(const QString& nome);
-
-    // An export of the package, or null when it has none (or is not loaded).
-    void* Resolver(const char* exportacao) const;
 };

@@ -1,6 +1,7 @@
 #include "Opcoes.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
@@ -23,6 +25,7 @@
 #include "Caminhos.h"
 #include "ConfiguracaoUsuario.h"
 #include "CriarPasta.h"
+#include "ExportacaoPacote.h"
 #include "Numeros.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
@@ -62,22 +65,75 @@ QString SemPasta(const QString& arquivo, const QString& pasta) {
                            arquivo::MotivoSemPasta(arquivo.toStdString(), pasta.toStdString(), erro));
 }
 
+// How the connections file is parsed: what the program does not read of it (comments, processing
+// instructions) is still written back.
+constexpr unsigned kLeituraConexoes =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+
+// The decoded text of `lido`, as every text file is decoded.
+std::string TextoDe(const configuracao::Lido& lido) {
+    return win1252::DecodificarArquivo(
+        std::string_view(lido.bytes.constData(), static_cast<std::size_t>(lido.bytes.size())));
+}
+
+bool CarregarXml(pugi::xml_document& doc, const std::string& texto) {
+    return doc.load_buffer(texto.data(), texto.size(), kLeituraConexoes, pugi::encoding_utf8) &&
+           doc.document_element();
+}
+
 // Why `arquivo`, read as `lido`, holds no connections: empty when its bytes parse (into `doc`),
 // decoded as every text file is; else the system's reason or what is wrong in it, naming the file.
 QString SemConexoes(const QString& arquivo, const configuracao::Lido& lido, pugi::xml_document& doc) {
     if (lido.leitura != arquivo::Leitura::Lido)
         return configuracao::MotivoLeitura(arquivo, lido.leitura, true, lido.erro);
-    const std::string texto = win1252::DecodificarArquivo(
-        std::string_view(lido.bytes.constData(), static_cast<std::size_t>(lido.bytes.size())));
-    if (doc.load_buffer(texto.data(), texto.size(), pugi::parse_default | pugi::parse_declaration,
-                        pugi::encoding_utf8) &&
-        doc.document_element())
+    if (CarregarXml(doc, TextoDe(lido)))
         return {};
+    doc.reset();
     // What is wrong in it, as every XML file is said (read again only to word it).
     QString porque = MotivoXmlInvalido(arquivo);
     if (porque.isEmpty())
         porque = QStringLiteral("O arquivo não contém um documento XML.");
     return QStringLiteral("O arquivo de conexões '%1' é inválido: %2").arg(arquivo, porque);
+}
+
+// The block an entry of the connections file holds; false when it cannot be used: a size that is
+// no number, or more bytes than its hex text holds.
+bool BlocoDaEntrada(const pugi::xml_node& no, std::vector<std::uint8_t>& bloco) {
+    bloco.clear();
+    const QString hex = QString::fromUtf8(no.attribute("configs").value());
+    const QString textoTamanho = QString::fromUtf8(no.attribute("tamanho").value()).trimmed();
+    int tamanho = 0;
+    if (!textoTamanho.isEmpty() && (!TextoParaInteiro(textoTamanho, tamanho) || tamanho < 0))
+        return false;
+    return tamanho == 0 || BytesDeHex(hex, static_cast<std::size_t>(tamanho), bloco);
+}
+
+// The entry's block set to `bloco`, its other attributes as they are.
+void DefinirBloco(pugi::xml_node no, const std::vector<std::uint8_t>& bloco) {
+    const auto definir = [&no](const char* nome, const QString& valor) {
+        pugi::xml_attribute a = no.attribute(nome);
+        if (!a)
+            a = no.append_attribute(nome);
+        a.set_value(valor.toUtf8().constData());
+    };
+    definir("configs", HexDeBytes(bloco));
+    definir("tamanho", QString::number(bloco.size()));
+}
+
+// The document's text as the program writes it: UTF-8, indented.
+QByteArray TextoConexoes(pugi::xml_document& doc) {
+    // Whatever the file was read from, it is written as UTF-8.
+    for (pugi::xml_node no = doc.first_child(); no; no = no.next_sibling())
+        if (no.type() == pugi::node_declaration && no.attribute("encoding"))
+            no.attribute("encoding").set_value("UTF-8");
+    return TextoXml(doc);
+}
+
+// Whether a write of `arquivo` can only fail: what lies there (at the end of the user's link) is no
+// regular file, which the writer keeps as it is.
+bool SoFalharia(const QString& arquivo) {
+    struct stat st {};
+    return ::lstat(configuracao::Destino(arquivo).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 // The entry of the program folder of that name, matched without regard to case; the exact name
@@ -165,7 +221,7 @@ Opcoes::Lote::~Lote() {
         Terminar();
 }
 
-void Opcoes::Lote::Terminar(const QString& mais) {
+void Opcoes::Lote::Terminar(const QString& mais, bool maisSoNaSessao) {
     terminado_ = true;
     QStringList motivos;
     {
@@ -173,9 +229,11 @@ void Opcoes::Lote::Terminar(const QString& mais) {
         opcoes_.emLote_ = false;
         motivos.swap(opcoes_.doLote_);
     }
+    // Only what did not reach its file holds for the session.
+    const bool soNaSessao = !motivos.isEmpty() || maisSoNaSessao;
     if (!mais.isEmpty() && !motivos.contains(mais))
         motivos << mais;
-    Avisar(motivos);
+    Avisar(motivos, soNaSessao);
 }
 
 QSettings& Opcoes::Configuracoes(QString& aviso) const {
@@ -209,11 +267,13 @@ QSettings& Opcoes::Configuracoes(QString& aviso) const {
     return *ini_;
 }
 
-void Opcoes::Avisar(const QStringList& motivos) {
+void Opcoes::Avisar(const QStringList& motivos, bool soNaSessao) {
     if (motivos.isEmpty())
         return;
-    MostrarDialogo(TipoDialogo::Erro, motivos.join(u'\n') + (motivos.size() == 1 ? u' ' : u'\n') +
-                                          Texto(textos::kConfiguracaoMantida));
+    QString texto = motivos.join(u'\n');
+    if (soNaSessao)
+        texto += (motivos.size() == 1 ? u' ' : u'\n') + Texto(textos::kConfiguracaoMantida);
+    MostrarDialogo(TipoDialogo::Erro, texto);
 }
 
 QVariant Opcoes::Ler(const QString& chave) const {
@@ -392,34 +452,28 @@ void Opcoes::CarregarInterfaces() {
     if (!conexoes.isEmpty())
         CarregarConexoes(conexoes);
     else
-        MarcarConexoes(QString(), arquivo::Leitura::NaoEncontrado, false);
+        MarcarConexoes({});
 }
 
 void Opcoes::CarregarConexoes(const QString& arquivo) {
     const configuracao::Lido lido = configuracao::Ler(arquivo);
     pugi::xml_document doc;
-    // A file that holds no connections is kept as it lies, said as the settings file is: the
-    // packages start from their defaults, and nothing replaces it unasked (SalvarConexoes).
+    // A file that holds no connections is kept as it lies, said: the packages start from their
+    // defaults, and nothing replaces it unasked (SalvarConexoes).
     if (const QString porque = SemConexoes(arquivo, lido, doc); !porque.isEmpty()) {
-        MarcarConexoes(arquivo, lido.leitura, false);
-        Avisar({configuracao::Mantido(arquivo, Frase(porque))});
+        MarcarConexoes({});
+        Avisar({configuracao::Mantido(arquivo, Frase(porque))}, false);
         return;
     }
+    // An entry of a package not loaded, or one that cannot be used, stays in the file as it is.
     for (const pugi::xml_node no : doc.document_element().children()) {
         if (no.type() != pugi::node_element)
             continue;
         InterfaceConfig* cfg = GetInterfaceConfig(QString::fromUtf8(no.attribute("nome").value()));
         if (!cfg)
             continue;
-        const QString hex = QString::fromUtf8(no.attribute("configs").value());
-        const QString textoTamanho = QString::fromUtf8(no.attribute("tamanho").value()).trimmed();
-        int tamanho = 0;
-        bool ok = textoTamanho.isEmpty() || (TextoParaInteiro(textoTamanho, tamanho) && tamanho >= 0);
         std::vector<std::uint8_t> bloco;
-        // The size is trusted only as far as the hex text really holds that many bytes.
-        if (ok && tamanho > 0)
-            ok = BytesDeHex(hex, static_cast<std::size_t>(tamanho), bloco);
-        if (!ok) {
+        if (!BlocoDaEntrada(no, bloco)) {
             MostrarDialogo(TipoDialogo::Erro,
                            QStringLiteral("A configuração salva da interface '%1' é inválida e foi ignorada.")
                                .arg(cfg->nome));
@@ -427,16 +481,16 @@ void Opcoes::CarregarConexoes(const QString& arquivo) {
         }
         cfg->dados = std::move(bloco);
     }
-    MarcarConexoes(arquivo, lido.leitura, true);
+    const std::string texto = TextoDe(lido);
+    MarcarConexoes(QByteArray(texto.data(), static_cast<qsizetype>(texto.size())));
 }
 
-void Opcoes::MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, bool validas) {
-    conexoesLidas_ = arquivo;
-    leituraConexoes_ = leitura;
-    conexoesValidas_ = validas;
-    blocosLidos_.clear();
-    for (const auto& i : interfaces_)
-        blocosLidos_.push_back(i->dados);
+void Opcoes::MarcarConexoes(const QByteArray& texto, const std::vector<bool>& mantidos) {
+    textoConexoes_ = texto;
+    blocosLidos_.resize(interfaces_.size());
+    for (std::size_t i = 0; i < interfaces_.size(); ++i)
+        if (i >= mantidos.size() || !mantidos[i])
+            blocosLidos_[i] = interfaces_[i]->dados;
 }
 
 bool Opcoes::ConexoesAlteradas() const {
@@ -449,11 +503,9 @@ bool Opcoes::ConexoesAlteradas() const {
 bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
     if (!cfg || !cfg->pacote)
         return false;
-    const auto criar = cfg->pacote->resolve(contrato_interface::kCreateInterface);
-    const auto padrao =
-        reinterpret_cast<FnGetDefaultConfigs>(cfg->pacote->resolve(contrato_interface::kGetDefaultConfigs));
-    const auto dialogo =
-        reinterpret_cast<FnShowConfigDialog>(cfg->pacote->resolve(contrato_interface::kShowConfigDialog));
+    const ExportacaoPacote<FnCreateInterface> criar(cfg->pacote, contrato_interface::kCreateInterface);
+    const ExportacaoPacote<FnGetDefaultConfigs> padrao(cfg->pacote, contrato_interface::kGetDefaultConfigs);
+    const ExportacaoPacote<FnShowConfigDialog> dialogo(cfg->pacote, contrato_interface::kShowConfigDialog);
     if (!criar || !padrao || !dialogo) {
         const textos::Id faltando = !criar    ? textos::kInterfaceSemCreateInterface
                                     : !padrao ? textos::kInterfaceSemGetDefaultConfigs
@@ -462,10 +514,11 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
         return false;
     }
     // A transport of the package holds the block while its dialog runs, and goes with it.
-    const auto destruir =
-        reinterpret_cast<FnDestroyInterface>(cfg->pacote->resolve(contrato_interface::kDestroyInterface));
-    const std::unique_ptr<KyInterface, void (*)(KyInterface*)> transporte(
-        reinterpret_cast<FnCreateInterface>(criar)(), destruir ? destruir : [](KyInterface*) {});
+    const ExportacaoPacote<FnDestroyInterface> destruir(cfg->pacote, contrato_interface::kDestroyInterface);
+    const std::unique_ptr<KyInterface, std::function<void(KyInterface*)>> transporte(criar(), [destruir](KyInterface* t) {
+        if (destruir)
+            destruir(t);
+    });
     std::vector<std::uint8_t> bloco = cfg->dados;
     if (bloco.empty()) {
         int tamanho = 0;
@@ -486,71 +539,116 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
     return true;
 }
 
-bool Opcoes::SalvarConexoes(QString* erro) {
-    pugi::xml_document doc;
-    auto decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node raiz = doc.append_child("interfaces");
-    for (const auto& i : interfaces_) {
-        pugi::xml_node no = raiz.append_child("interface");
-        no.append_attribute("nome") = i->nome.toUtf8().constData();
-        no.append_attribute("configs") = HexDeBytes(i->dados).toUtf8().constData();
-        no.append_attribute("tamanho") = QString::number(i->Tamanho()).toUtf8().constData();
-    }
-    struct Escritor : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* dados, std::size_t n) override {
-            bytes.append(static_cast<const char*>(dados), static_cast<qsizetype>(n));
-        }
-    } escritor;
-    doc.save(escritor, "  ");
-    const auto dizer = [erro](const QString& texto) {
-        if (erro)
-            *erro = texto;
+Opcoes::Conexoes Opcoes::SalvarConexoes(QString* dito) {
+    const auto dizer = [dito](const QString& texto) {
+        if (dito)
+            *dito = texto;
     };
-    // The file already says so: nothing to write.
     const QString arquivo = GetArquivoConexoes();
     const configuracao::Lido lido = configuracao::Ler(arquivo);
-    if (lido.leitura == arquivo::Leitura::Lido && lido.bytes == escritor.bytes) {
-        MarcarConexoes(arquivo, lido.leitura, true);
-        return true;
-    }
-    // A file at that name the start could not read (it held no connections it could take), or one
-    // that cannot be read now, is kept: only the user's word replaces it.
-    const bool naoLidoNoInicio =
-        conexoesLidas_ == arquivo && !conexoesValidas_ && leituraConexoes_ != arquivo::Leitura::NaoEncontrado;
-    const bool ilegivel =
-        lido.leitura != arquivo::Leitura::Lido && lido.leitura != arquivo::Leitura::NaoEncontrado;
-    if (naoLidoNoInicio || ilegivel) {
-        pugi::xml_document lidoAgora;
-        QString porque = SemConexoes(arquivo, lido, lidoAgora);
-        if (porque.isEmpty())
-            porque = QStringLiteral("O arquivo '%1' não foi lido por este programa.").arg(arquivo);
+    pugi::xml_document doc;
+    // Where no file lies, every loaded package gets an entry.
+    bool novo = lido.leitura == arquivo::Leitura::NaoEncontrado;
+    if (QString porque = novo ? QString() : SemConexoes(arquivo, lido, doc); !porque.isEmpty()) {
+        // A file that holds no connections this program can read: kept as it lies while nothing
+        // changed here, and where only a failure could follow; else replaced only with the
+        // user's word.
         porque = Frase(porque);
-        // Kept as it lies while nothing of the connections changed here; a change replaces it only
-        // with the user's word.
-        if (!ConexoesAlteradas() ||
+        if (!ConexoesAlteradas() || SoFalharia(arquivo) ||
             MostrarDialogo(TipoDialogo::Confirmacao,
                            porque + QStringLiteral(" Substituí-lo pelas conexões configuradas agora? O que "
                                                    "ele contém será perdido.")) != mrSim) {
             dizer(configuracao::Mantido(arquivo, porque));
-            return false;
+            return Conexoes::Mantidas;
+        }
+        novo = true;
+    }
+    // A new file starts from what the file held when last read or written.
+    if (novo && !CarregarXml(doc, textoConexoes_.toStdString())) {
+        doc.reset();
+        auto decl = doc.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "UTF-8";
+        doc.append_child("interfaces");
+    }
+    pugi::xml_node raiz = doc.document_element();
+    bool mudou = novo;
+    std::vector<bool> mantidos(interfaces_.size(), false);
+    QStringList entradasMantidas;
+    for (std::size_t i = 0; i < interfaces_.size(); ++i) {
+        const InterfaceConfig& cfg = *interfaces_[i];
+        const bool alterado = i >= blocosLidos_.size() || cfg.dados != blocosLidos_[i];
+        // The package's entries: the last usable one gives its block at the start.
+        pugi::xml_node usada, invalida;
+        std::vector<std::uint8_t> blocoUsado;
+        const QByteArray nome = cfg.nome.toUtf8();
+        for (pugi::xml_node no : raiz.children()) {
+            if (no.type() != pugi::node_element || nome != no.attribute("nome").value())
+                continue;
+            std::vector<std::uint8_t> bloco;
+            if (BlocoDaEntrada(no, bloco)) {
+                usada = no;
+                blocoUsado = std::move(bloco);
+            } else {
+                invalida = no;
+            }
+        }
+        if (!alterado && (usada || invalida || !novo))
+            continue;
+        if (usada) {
+            if (blocoUsado != cfg.dados) {
+                DefinirBloco(usada, cfg.dados);
+                mudou = true;
+            }
+        } else if (invalida) {
+            if (MostrarDialogo(TipoDialogo::Confirmacao,
+                               QStringLiteral("A configuração salva da interface '%1' no arquivo '%2' é "
+                                              "inválida. Substituí-la pela configurada agora? A que está "
+                                              "salva será perdida.")
+                                   .arg(cfg.nome, arquivo)) == mrSim) {
+                DefinirBloco(invalida, cfg.dados);
+                mudou = true;
+            } else {
+                mantidos[i] = true;
+                entradasMantidas << cfg.nome;
+            }
+        } else {
+            pugi::xml_node no = raiz.append_child("interface");
+            no.append_attribute("nome") = nome.constData();
+            DefinirBloco(no, cfg.dados);
+            mudou = true;
         }
     }
-    QString motivo = SemPasta(arquivo, pastaUsuario_);
-    if (motivo.isEmpty()) {
-        errno = 0;
-        const arquivo::Gravacao g = GravarArquivo(arquivo, escritor.bytes);
-        if (g == arquivo::Gravacao::Gravado) {
-            MarcarConexoes(arquivo, arquivo::Leitura::Lido, true);
-            return true;
+    const QString entradas = entradasMantidas.isEmpty() ? QString()
+                             : entradasMantidas.size() == 1
+                                 ? QStringLiteral("A configuração salva da interface '%1' no arquivo '%2' "
+                                                  "foi mantida como está.")
+                                       .arg(entradasMantidas[0], arquivo)
+                                 : QStringLiteral("As configurações salvas das interfaces '%1' no arquivo "
+                                                  "'%2' foram mantidas como estão.")
+                                       .arg(entradasMantidas.join(QStringLiteral("', '")), arquivo);
+    const QByteArray texto = TextoConexoes(doc);
+    if (mudou) {
+        // The user's link to a file of theirs is followed.
+        QString motivo = SemPasta(arquivo, pastaUsuario_);
+        if (motivo.isEmpty()) {
+            errno = 0;
+            const arquivo::Gravacao g = GravarArquivo(
+                QFile::decodeName(QByteArray::fromStdString(configuracao::Destino(arquivo).string())), texto);
+            motivo = Frase(MotivoNaoGravado(arquivo, g, errno));
+            // Only the system's refusal leaves a file the reason does not speak of.
+            if (g == arquivo::Gravacao::Erro)
+                motivo = configuracao::Mantido(arquivo, motivo);
         }
-        motivo = Frase(MotivoNaoGravado(arquivo, g, errno));
-        // Only the system's refusal leaves a file the reason does not speak of.
-        if (g == arquivo::Gravacao::Erro)
-            motivo = configuracao::Mantido(arquivo, motivo);
+        if (!motivo.isEmpty()) {
+            dizer(motivo);
+            return Conexoes::NaoGravadas;
+        }
     }
-    dizer(Frase(motivo));
-    return false;
+    MarcarConexoes(texto, mantidos);
+    if (!entradas.isEmpty()) {
+        dizer(entradas);
+        return Conexoes::Mantidas;
+    }
+    return Conexoes::Gravadas;
 }

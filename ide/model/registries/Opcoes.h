@@ -50,9 +50,10 @@ public:
         Lote(const Lote&) = delete;
         Lote& operator=(const Lote&) = delete;
         // Ends the act: one box says every reason gathered, and `mais` (another write of the act
-        // that failed, in words), and that the changes hold for this session only; no box when
-        // there is none.
-        void Terminar(const QString& mais = QString());
+        // that failed or kept a file, in words), and that the changes hold for this session only
+        // where some did not reach their file (a setting, or `maisSoNaSessao`); no box when there
+        // is nothing to say.
+        void Terminar(const QString& mais = QString(), bool maisSoNaSessao = false);
 
     private:
         Opcoes& opcoes_;
@@ -129,13 +130,24 @@ public:
     // is reported (strings 100 to 102). Answers whether the user confirmed.
     bool ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono);
 
-    // Writes "conexoes.dvcon": one "interface" per loaded package, in order. A file there that the
-    // start could not read (no regular file, refused by the system, no connections in it), or that
-    // cannot be read now, is kept as it lies while no connection changed in this session, and
-    // replaced only when the user says so when one did. False when the file was not written (what
-    // lay there then stays whole, byte for byte); `erro` (when given) then says what was kept, or
-    // why nothing could be written.
-    bool SalvarConexoes(QString* erro = nullptr);
+    // What became of the connections at SalvarConexoes.
+    enum class Conexoes {
+        Gravadas,   // the file holds every block of this session
+        Mantidas,   // kept as it lies, by the user's word or since nothing can be written there
+        NaoGravadas // the write failed: what lay there stays whole
+    };
+    // Writes "conexoes.dvcon" with what the user changed in this session. Every entry of the file
+    // stays as it is (those of packages not loaded now, not installed, or that could not be used
+    // too), but the one of a package whose block the user changed; a package without one gets a
+    // new one, and where no file lies every loaded package has one. Nothing is written while
+    // nothing changed. An entry the start could not use is replaced only with the user's word, and
+    // so is a file that holds no connections this program can read (it is kept as it lies while
+    // nothing changed, and where only a write's failure could follow nothing is asked). `dito`
+    // (when given) says what was kept and why, or why nothing could be written.
+    Conexoes SalvarConexoes(QString* dito = nullptr);
+    // Whether a block changed in this session is not in the connections file: it holds until the
+    // program ends.
+    bool ConexoesAlteradas() const;
 
 private:
     static void AoSair();
@@ -147,18 +159,17 @@ private:
     // settings held for the session over them. A file that cannot be read reads as no settings;
     // `aviso` then says why, the first time only.
     QSettings& Configuracoes(QString& aviso) const;
-    // Says `motivos` in one box, with what became of the changed settings.
-    static void Avisar(const QStringList& motivos);
+    // Says `motivos` in one box, and that the changed settings hold for this session only when
+    // `soNaSessao`.
+    static void Avisar(const QStringList& motivos, bool soNaSessao = true);
     // The copies' folder, or why none could be made (tried again while there is none).
     const configuracao::Copias& PastaCopias() const;
     void CarregarInterfaces();
     void CarregarConexoes(const QString& arquivo);
-    // Whether a package's block differs from what the connections file held when last read or
-    // written.
-    bool ConexoesAlteradas() const;
-    // The connections file as it was read or written last (`validas`: it held connections, which
-    // are the blocks now).
-    void MarcarConexoes(const QString& arquivo, arquivo::Leitura leitura, bool validas);
+    // The connections file as read or written last: its text (empty when it held no connections
+    // this program can read), and the blocks of the packages it holds as this session does (all
+    // when `mantidos` is empty; else those not kept out of it).
+    void MarcarConexoes(const QByteArray& texto, const std::vector<bool>& mantidos = {});
 
     QString pastaPrograma_;
     QString pastaBiblioteca_;
@@ -180,11 +191,9 @@ private:
     QStringList doLote_;                           // and this is it
     std::unique_ptr<QSettings> padroes_;
     std::vector<std::unique_ptr<InterfaceConfig>> interfaces_;
-    // The connections file as the start read it, or as it was written last: which file (empty:
-    // none lay there), how the read went, whether it held connections, and each package's block as
-    // it came from it.
-    QString conexoesLidas_;
-    arquivo::Leitura leituraConexoes_ = arquivo::Leitura::NaoEncontrado;
-    bool conexoesValidas_ = false;
+    // The connections file as the start read it, or as it was read or written last: its text, the
+    // base of a file written where none lies (empty: none that held connections), and each
+    // package's block as the file holds it.
+    QByteArray textoConexoes_;
     std::vector<std::vector<std::uint8_t>> blocosLidos_;
 };

@@ -95,6 +95,10 @@ struct Veredito {
     // Kept to say that a start ended in this package's load although a verdict let it load: what
     // makes it fail lies outside what a verdict rests on, so every start judges it again.
     bool instavel = false;
+    // Kept when a mark says the last start ended in this package's start code, stamped with the file's
+    // own stamp: the next start that would load it judges it first (DepoisDeMorrer), whichever start
+    // read the mark.
+    bool morreu = false;
     // The files the verdict is on too, by path (its bytes, as the loader named it), with their
     // stamps then (empty: no file there): what the loader said the package's load in the probe
     // rested on, where a library it looked for would be found (a file that turns up there is loaded
@@ -111,6 +115,12 @@ QString sondaDefinida;
 // What is wrong with the probe, to be said once a run; said already.
 QString sondaAusente;
 bool sondaAusenteDita = false;
+// Whether this run can leave marks (MarcaDeCarga::Preparar), asked at its first package: a run that
+// cannot trusts no kept verdict and keeps none, and says why once.
+bool marcasPreparadas = false;
+bool confiarNosGuardados = true;
+QString porQueSemMarcas;
+bool semMarcasDita = false;
 // Why the probe has no log of the loader's to read (it said so when it started), to be said once a
 // run; said already.
 QString sondaSemRegistro;
@@ -215,12 +225,29 @@ void PodarVereditos() {
 // rested on. A verdict kept without it (listed before the loader said so) is judged again.
 constexpr char kArquivosDoVeredito[] = "arquivos do carregador";
 
-std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& carimbo) {
+// The packages (path and the file's own stamp) in which an ended start ended, as a mark read by this
+// start or an earlier one said and the file kept for the package says: seen as that file is read.
+std::set<std::pair<QString, QString>>& MortesGuardadas() {
+    static auto* mortes = new std::set<std::pair<QString, QString>>;
+    return *mortes;
+}
+
+// The verdict kept on the package `chave`, judged as `carimbo`, its file's own stamp being
+// `carimboArquivo`; a kept death of it in MortesGuardadas, and no verdict.
+std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& carimbo,
+                                         const QString& carimboArquivo) {
     // Read as any file the program did not just write: what is no small regular file is no verdict.
     QByteArray bytes;
     if (!LerArquivoDocumento(ArquivoVeredito(chave), bytes, nullptr, kMaximoVeredito))
         return std::nullopt;
     const QStringList linhas = QString::fromUtf8(bytes).split(u'\n');
+    if (linhas.size() >= 3 && linhas[0] == chave && linhas[1] == carimboArquivo &&
+        linhas[2] == QLatin1String("morreu")) {
+        MortesGuardadas().insert({chave, carimboArquivo});
+        return std::nullopt;
+    }
+    if (!confiarNosGuardados)
+        return std::nullopt;
     if (linhas.size() < 5 || linhas[0] != chave || linhas[1] != carimbo ||
         linhas[4] != QLatin1String(kArquivosDoVeredito))
         return std::nullopt;
@@ -244,15 +271,16 @@ std::optional<Veredito> VereditoLembrado(const QString& chave, const QString& ca
 // Through the one writer: a verdict file replaces only a verdict on the same package; anything
 // else found in its place stays as it is, and the verdict is simply not kept.
 void LembrarVeredito(const QString& chave, const QString& carimbo, const Veredito& v) {
-    if (!(v.lembrar || v.instavel) || !QDir().mkpath(PastaVereditos()))
+    if (!(v.morreu || ((v.lembrar || v.instavel) && confiarNosGuardados)) || !QDir().mkpath(PastaVereditos()))
         return;
     PodarVereditos();
     QString motivo = v.motivo;
     motivo.replace(u'\n', u' ');
     QStringList linhas{chave, carimbo,
-                       QLatin1String(v.instavel  ? "instavel"
-                                     : v.carrega ? "carrega"
-                                                 : "recusado"),
+                       QLatin1String(v.morreu     ? "morreu"
+                                     : v.instavel ? "instavel"
+                                     : v.carrega  ? "carrega"
+                                                  : "recusado"),
                        motivo, QLatin1String(kArquivosDoVeredito)};
     for (const auto& [arquivo, carimboBiblioteca] : v.arquivos)
         linhas << QString::fromLatin1(arquivo.toPercentEncoding("/")) + u' ' + carimboBiblioteca;
@@ -329,6 +357,39 @@ struct ServidorSonda {
     std::map<qulonglong, std::vector<std::pair<QByteArray, QString>>> arquivos;
     // The requests whose load took the probe's log away: their verdicts are not kept.
     std::set<qulonglong> incompletos;
+    // It said it runs ("pronto"). A probe that ended before could not start: why, for the probe file
+    // that failed so, which is not started again this run.
+    bool pronto = false;
+    QString falhaAoIniciar;
+    QString arquivoQueFalhou;
+
+    // What it wrote and nobody read yet, taken without waiting.
+    void Drenar() {
+        char bloco[4096];
+        for (ssize_t n; canal >= 0 && (n = ::recv(canal, bloco, sizeof bloco, MSG_DONTWAIT)) > 0;)
+            recebido.append(bloco, n);
+    }
+    // Whether it said it runs: its first line.
+    bool Pronto() const { return pronto || recebido.startsWith("pronto\n"); }
+    // Why the server, which ended or fell silent before it said it runs, could not start; it is then
+    // reaped (waited for a moment, as it may be ending just now) or killed.
+    QString NaoIniciou() {
+        int estado = 0;
+        pid_t r = 0;
+        for (int i = 0; i < 100 && (r = ::waitpid(pid, &estado, WNOHANG)) == 0; ++i)
+            ::usleep(10000);
+        QString porque = QStringLiteral("não respondeu ao iniciar");
+        if (r == pid) {
+            pid = -1;
+            porque = WIFSIGNALED(estado)
+                         ? QStringLiteral("terminou ao iniciar, pelo sinal %1").arg(WTERMSIG(estado))
+                         : QStringLiteral("terminou ao iniciar, com o código %1").arg(WEXITSTATUS(estado));
+        }
+        falhaAoIniciar = porque;
+        arquivoQueFalhou = arquivo;
+        Encerrar();
+        return porque;
+    }
 
     void Encerrar() {
         if (canal >= 0)
@@ -339,6 +400,7 @@ struct ServidorSonda {
         }
         pid = -1;
         canal = -1;
+        pronto = false;
         recebido.clear();
         pendentes.clear();
         arquivos.clear();
@@ -349,6 +411,8 @@ struct ServidorSonda {
         const QString sonda = ArquivoSonda();
         if (pid > 0 && sonda == arquivo && dono == ::getpid())
             return {};
+        if (!falhaAoIniciar.isEmpty() && sonda == arquivoQueFalhou)
+            return falhaAoIniciar;
         Encerrar();
         const QFileInfo info(sonda);
         if (!info.exists())
@@ -385,6 +449,9 @@ struct ServidorSonda {
             escopo += ' ' + QFile::encodeName(biblioteca).toPercentEncoding("/");
         if (!Enviar(escopo + '\n')) {
             const QString porque = MotivoDoSistema(errno);
+            Drenar();
+            if (!Pronto())
+                return NaoIniciou();
             Encerrar();
             return porque;
         }
@@ -474,6 +541,20 @@ QString CarimboJulgado(const QString& carimboArquivo) {
            AmbienteDoCarregador();
 }
 
+// The probe ended, or fell silent, before it said it runs: as without a probe, the file checks decide
+// what it had, said once, and its packages are not blamed for it; why, as sondaAusente says it. Called
+// under mutexPacotes.
+QString NaoIniciou() {
+    ServidorSonda& servidor = Servidor();
+    const auto pendentes = servidor.pendentes;
+    const QString arquivo = servidor.arquivo;
+    const QString porque = servidor.NaoIniciou();
+    sondaAusente = QStringLiteral("%1: %2").arg(arquivo, porque);
+    for (const auto& [i, pacote] : pendentes)
+        Vereditos()[pacote] = Veredito{true, {}, false};
+    return porque;
+}
+
 // The package at `chave` (its canonical path: the file its verdict is kept for, not a link that may
 // be pointed elsewhere meanwhile) sent to the probe, to be judged as its stamp `carimbo` is; empty
 // when sent, else why the probe cannot be used. A server that ended since (killed, or its file
@@ -491,6 +572,9 @@ QString Pedir(const QString& chave, const QString& carimbo) {
             return {};
         }
         const QString porque = MotivoDoSistema(errno);
+        servidor.Drenar();
+        if (!servidor.Pronto())
+            return NaoIniciou();
         // What the ended server still had is refused for this run, as by a server that stops answering.
         for (const auto& [i, pacote] : servidor.pendentes)
             Vereditos()[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"),
@@ -540,6 +624,10 @@ void Receber(const std::pair<QString, QString>& esperado) {
         for (qsizetype fimLinha; (fimLinha = servidor.recebido.indexOf('\n')) >= 0;) {
             const QString linha = QString::fromUtf8(servidor.recebido.left(fimLinha));
             servidor.recebido.remove(0, fimLinha + 1);
+            if (linha == QLatin1String("pronto")) {
+                servidor.pronto = true;
+                continue;
+            }
             // Said once, before any answer: no verdict of this probe can rest on a known log.
             if (linha.startsWith(QLatin1String("registro ausente "))) {
                 sondaSemRegistro = linha.mid(17);
@@ -584,7 +672,9 @@ void Receber(const std::pair<QString, QString>& esperado) {
             // Counted from the answer kept: writing it down is no silence of the server.
             ultimo = std::chrono::steady_clock::now();
         }
-        if (fim && Pendente(esperado)) {
+        if (fim && Pendente(esperado) && !servidor.pronto) {
+            (void)NaoIniciou();
+        } else if (fim && Pendente(esperado)) {
             // A server that stopped answering is not trusted with the next ones.
             for (const auto& [i, pacote] : servidor.pendentes)
                 vereditos[pacote] = {false, QStringLiteral("o verificador de pacotes parou de responder"),
@@ -594,15 +684,17 @@ void Receber(const std::pair<QString, QString>& esperado) {
     }
 }
 
-// The verdict of this run or kept on that package as it is judged now, while the package's own
-// libraries are as they were; else none, and it is to be judged again. Called under mutexPacotes.
-std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p) {
+// The verdict of this run or kept on that package as it is judged now (`carimboArquivo` its file's own
+// stamp), while the package's own libraries are as they were; else none, and it is to be judged
+// again. A verdict of this run was taken after the kept file was read (a kept death is known then).
+// Called under mutexPacotes.
+std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p, const QString& carimboArquivo) {
     auto& vereditos = Vereditos();
     std::optional<Veredito> v;
     if (auto i = vereditos.find(p); i != vereditos.end())
         v = i->second;
     else
-        v = VereditoLembrado(p.first, p.second);
+        v = VereditoLembrado(p.first, p.second, carimboArquivo);
     if (!v)
         return std::nullopt;
     if (v->instavel) {
@@ -636,7 +728,7 @@ Veredito VereditoDe(const QString& arquivo, const std::pair<QString, QString>& p
             if (!k || !vistos.insert(c).second || Pacotes().count(c) != 0)
                 continue;
             const std::pair<QString, QString> vizinho{c, CarimboJulgado(*k)};
-            if (!VereditoConhecido(vizinho) && !Pendente(vizinho) &&
+            if (!VereditoConhecido(vizinho, *k) && !Pendente(vizinho) &&
                 DefeitoChecado(outro.filePath(), c, k).isEmpty())
                 (void)Pedir(vizinho.first, vizinho.second);
         }
@@ -768,7 +860,24 @@ QString DepoisDeMorrer(const QString& arquivo, const QString& chave, const QStri
     return motivo;
 }
 
+// Before each package: whether this run can leave marks (its file made at the first, its room taken;
+// a mark that could not be written since ends its trust too); and, once a run, what the marks of ended
+// runs say kept at once, for every package they name, whatever this start loads. Called under
+// mutexPacotes.
+void PrepararMarcas() {
+    porQueSemMarcas = MarcaDeCarga::Preparar();
+    confiarNosGuardados = porQueSemMarcas.isEmpty();
+    if (std::exchange(marcasPreparadas, true))
+        return;
+    for (const auto& [chave, carimbo] : MarcaDeCarga::MortesAnteriores()) {
+        Veredito morte;
+        morte.morreu = true;
+        LembrarVeredito(chave, carimbo, morte);
+    }
+}
+
 QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
+    PrepararMarcas();
     const QFileInfo info(arquivo);
     const QString chave = Chave(info);
     auto& pacotes = Pacotes();
@@ -787,9 +896,10 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
     std::optional<Veredito> conhecido;
     if (carimbo) {
         julgado.emplace(chave, CarimboJulgado(*carimbo));
-        if (MarcaDeCarga::MortesAnteriores().count({chave, *carimbo}) != 0)
+        conhecido = VereditoConhecido(*julgado, *carimbo);
+        if (MarcaDeCarga::MortesAnteriores().count({chave, *carimbo}) != 0 ||
+            MortesGuardadas().count({chave, *carimbo}) != 0)
             return recusar(DepoisDeMorrer(arquivo, chave, *carimbo, *julgado));
-        conhecido = VereditoConhecido(*julgado);
     }
     if (!conhecido)
         if (const QString defeito = DefeitoChecado(arquivo, chave, carimbo); !defeito.isEmpty())
@@ -831,16 +941,24 @@ QLibrary* CarregarSobTrava(const QString& arquivo, QString* erro) {
 
 QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
     QLibrary* lib = nullptr;
-    QString semSonda, semRegistro;
+    QString semSonda, semRegistro, semMarca;
     {
         std::lock_guard<std::mutex> trava(mutexPacotes);
         lib = CarregarSobTrava(arquivo, erro);
+        if (!porQueSemMarcas.isEmpty() && !std::exchange(semMarcasDita, true))
+            semMarca = porQueSemMarcas;
         if (!sondaAusente.isEmpty() && !std::exchange(sondaAusenteDita, true))
             semSonda = sondaAusente;
         if (!sondaSemRegistro.isEmpty() && !std::exchange(sondaSemRegistroDita, true))
             semRegistro = sondaSemRegistro;
     }
     // Once a run, outside the lock: the box may wait for the user.
+    if (!semMarca.isEmpty())
+        MostrarDialogo(TipoDialogo::Aviso,
+                       QStringLiteral("Os vereditos do verificador de pacotes não podem ser guardados em %1 (%2): "
+                                      "o programa não tem onde marcar o pacote que está carregando.\nOs pacotes "
+                                      "são verificados de novo a cada partida.")
+                           .arg(QDir::toNativeSeparators(PastaVereditos()), semMarca));
     if (!semSonda.isEmpty())
         MostrarDialogo(TipoDialogo::Aviso,
                        QStringLiteral("O verificador de pacotes não pode ser usado (%1).\nOs pacotes são "
@@ -920,5 +1038,10 @@ void EsquecerVereditosDaExecucao() {
     std::lock_guard<std::mutex> trava(mutexPacotes);
     Vereditos().clear();
     Instaveis().clear();
+    marcasPreparadas = false;
+    confiarNosGuardados = true;
+    MortesGuardadas().clear();
+    porQueSemMarcas.clear();
+    semMarcasDita = false;
     MarcaDeCarga::EsquecerMortes();
 }

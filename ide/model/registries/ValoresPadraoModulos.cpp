@@ -23,8 +23,8 @@ QString EscreverValoresPadraoModulos(BlocoProjetoExe& bloco, Equipamento* equipa
         ModuloInfo* info = registro->GetModulo(referencia->GetNome());
         if (info == nullptr)
             continue;
-        const FnWriteDefaultValues escrever = ExportsModulo(*info).writeDefaultValues;
-        if (escrever == nullptr)
+        const auto escrever = ExportsModulo(*info).writeDefaultValues;
+        if (!escrever)
             continue;
         std::optional<LeituraEscritaModuloGlobais> acessoGlobais;
         if (info->UsaGlobais && globais != nullptr)

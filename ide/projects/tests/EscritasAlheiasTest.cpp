@@ -53,7 +53,8 @@ const Porta kPortas[] = {
      true},
     {Lugar::SaidaBloco, "block build", "", "PID.bin", {}, false},
     {Lugar::Configuracoes, "settings", "usuario", "DravikConfig.ini", {}, true},
-    {Lugar::Conexoes, "connections", "programa", "conexoes.dvcon", {}, true},
+    // A file there that holds no connections is replaced only with the user's word.
+    {Lugar::Conexoes, "connections", "programa", "conexoes.dvcon", {}, false},
 };
 
 struct Caso {
@@ -145,7 +146,7 @@ protected:
         case Lugar::Conexoes:
             // Its caller tells, naming the file, when it was not written.
             return [this] {
-                const bool ok = opcoes->SalvarConexoes();
+                const bool ok = opcoes->SalvarConexoes() == Opcoes::Conexoes::Gravadas;
                 return Escrita{ok, ok ? QStringList() : QStringList{opcoes->GetArquivoConexoes()}};
             };
         }

@@ -16,6 +16,7 @@
 #include "BlocoLib.h"
 #include "BlocoProjetoExe.h"
 #include "ContratoModulo.h"
+#include "ExportsModulo.h"
 #include "DebugExe.h"
 #include "DebugVarListaCollection.h"
 #include "Diagrama.h"
@@ -1065,7 +1066,7 @@ void TFormDiagramaExe::DepuracaoBloco(BlocoProjetoExe* b) {
         const ModuloInfo* info = registro ? registro->GetModulo(m->GetNome()) : nullptr;
         if (!info || !info->TemDebug)
             continue;
-        auto criar = reinterpret_cast<FnCreateDebugForm>(info->Resolver(contrato_modulo::kCreateDebugForm));
+        const auto criar = ExportsModulo(*info).createDebugForm;
         if (!criar)
             return;
         DebugExe* debug = obterDebugExe ? obterDebugExe() : nullptr;

@@ -226,10 +226,12 @@ bool TFormOpcoes::Aplicar() {
     o.SetComandosSrc(Cor(cbComandosSrc));
     o.SetCriarSrc(cbDebugCriarSrc->isChecked());
     o.SetCriarTXT(cbDebugCriarDebugTXT->isChecked());
-    QString erro;
-    const bool salvas = o.SalvarConexoes(&erro);
-    lote.Terminar(erro);
-    return salvas;
+    QString dito;
+    const Opcoes::Conexoes conexoes = o.SalvarConexoes(&dito);
+    lote.Terminar(dito, o.ConexoesAlteradas());
+    // Connections kept by the user's word, or where nothing can be written, are said and done;
+    // a write that failed leaves the dialog open to try again.
+    return conexoes != Opcoes::Conexoes::NaoGravadas;
 }
 
 void TFormOpcoes::accept() {

@@ -23,8 +23,8 @@ public:
     int PaginaAtual() const;
     // "Configurar" for the selected row; nothing when no row is selected.
     void ConfigurarSelecionada();
-    // OK: writes everything; false (dialog kept open) when connections changed in this session could
-    // not be written.
+    // OK: writes everything; false (dialog kept open) when the connections file could not be
+    // written. One box says what was not written or was kept.
     bool Aplicar();
 
     void accept() override;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Caminhos.h"
+#include "ExportacaoPacote.h"
 #include "PacotesCarregados.h"
 #include "ServicoDialogos.h"
 #include "TMainForm.h"
@@ -126,8 +127,7 @@ void TFormSobre::AddPacote(const QString& arquivo, const QString& nome, const ch
     QString motivo;
     bool ok = false;
     if (QLibrary* lib = CarregarPacote(arquivo, &motivo)) {
-        using Versao = const char* (*)();
-        if (auto f = reinterpret_cast<Versao>(lib->resolve(exportacao))) {
+        if (const ExportacaoPacote<const char* (*)()> f(lib, exportacao); f) {
             const char* v = f();
             versao = QString::fromLatin1(v ? v : "");
             ok = true;

@@ -17,6 +17,7 @@
 #include "ContratoInterface.h"
 #include "EditTexto.h"
 #include "Equipamento.h"
+#include "ExportacaoPacote.h"
 #include "GrupoProjetos.h"
 #include "GrupoProjetosBase.h"
 #include "ListaGlobalEquips.h"
@@ -103,10 +104,9 @@ InterfaceConfig* TFormOpcoesProjetoExe::InterfaceSelecionada() const {
 }
 
 QString TFormOpcoesProjetoExe::FormatarEndereco(const InterfaceConfig& item, bool* temFormato) const {
-    const auto formatar =
-        reinterpret_cast<FnFormatAddress>(item.pacote->resolve(contrato_interface::kFormatAddress));
+    const ExportacaoPacote<FnFormatAddress> formatar(item.pacote, contrato_interface::kFormatAddress);
     if (temFormato)
-        *temFormato = formatar != nullptr;
+        *temFormato = static_cast<bool>(formatar);
     if (!formatar)
         return QString();
     const char* texto = formatar(endereco_);
@@ -203,8 +203,7 @@ void TFormOpcoesProjetoExe::pfEnderecoClick() {
     InterfaceConfig* item = InterfaceSelecionada();
     if (!item)
         return;
-    const auto mostrar =
-        reinterpret_cast<FnShowAddressDialog>(item->pacote->resolve(contrato_interface::kShowAddressDialog));
+    const ExportacaoPacote<FnShowAddressDialog> mostrar(item->pacote, contrato_interface::kShowAddressDialog);
     // An address means something only to its own interface (a BACnet device number is no IPv4
     // address): another interface's dialog opens on no address.
     unsigned endereco =

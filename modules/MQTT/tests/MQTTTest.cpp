@@ -147,6 +147,7 @@ TEST(MQTTTabela, EveryCheckMessage) {
              p.Add("sub", "int", {{"max_qos", "x"}, {"topic", "t"}});
              p.Add("pub", "int", {{"topic", "t"}, {"expiry", "4294967296"}});
              p.Add("pub", "payload", {{"topic", "t"}, {"payload_data", payload::PayloadParaHex("a温")}});
+             p.Add("pub", "payload", {{"topic", "t"}, {"payload_format", "../x"}});
          },
          {{0, "MQTT: bloco sem parâmetro 'protocol' definido!"},
           {0, "Versão de protocolo não selecionada"},
@@ -156,7 +157,9 @@ TEST(MQTTTabela, EveryCheckMessage) {
           {4, "MQTT: variável 'OUTRA' não existe no bloco"},
           {5, "MQTT: parâmetro 'max_qos' com valor inválido ('x')!"},
           {6, "MQTT: parâmetro 'expiry' com valor inválido ('4294967296')!"},
-          {7, "Campo Payload: o caractere \"温\" não pode ser gravado no equipamento."}}},
+          {7, "Campo Payload: o caractere \"温\" não pode ser gravado no equipamento."},
+          {8,
+           QString::fromUtf8("Payload não definido! O payload '../x' não pôde ser lido: Nome inválido.")}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -21,6 +21,7 @@
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
 #include "Payload.h"
+#include "RepositorioComGrande.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -293,6 +294,25 @@ TEST_F(PaginasMQTT, PublishPayloadTextRoundTripsAndBlankTopicIsRefused) {
     }
 }
 
+// A block naming a repository entry the page cannot read (too large to be a payload): the page
+// says it by its name and why, above an empty text; applied untouched, it writes no text, and the
+// block keeps naming that entry; a text the user gives is written.
+TEST_F(PaginasMQTT, PublishPayloadOfAnEntryNotReadIsSaidAndKept) {
+    const kit::RepositorioComGrande repositorio;
+    BlocoFalso b = Bloco("pub", "payload", {{"topic", "t"}, {"payload_format", "grande"}});
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    const auto* motivo = Filho<QLabel>(*p, "motivoPayload");
+    EXPECT_EQ(motivo->text(), repositorio.Dito());
+    EXPECT_FALSE(motivo->isHidden());
+    EXPECT_EQ(Filho<QPlainTextEdit>(*p, "memoPayload")->toPlainText(), "");
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_TRUE(b.ValorModuloAtual(kM, "payload_data").isNull()) << b.escritas.join(' ').toStdString();
+    Filho<QPlainTextEdit>(*p, "memoPayload")->setPlainText("novo");
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(b.ValorModuloAtual(kM, "payload_data"), payload::PayloadParaHex("novo"));
+}
+
 TEST_F(PaginasMQTT, SubscribeOpensWithItsChoicesAndWritesThem) {
     BlocoFalso novo = Bloco("sub", "int");
     auto p = Pagina(novo);
@@ -368,7 +388,9 @@ TEST_F(PaginasMQTT, TextsOutsideTheControllersCodePageAreRefusedByField) {
         SCOPED_TRACE(c.campo.toStdString());
         const bool payload = c.tipo == "payload";
         BlocoFalso b = Bloco(payload ? QString("pub") : c.tipo,
-                             payload ? QString("payload") : c.tipo == "pub" ? QString("int") : QString(),
+                             payload           ? QString("payload")
+                             : c.tipo == "pub" ? QString("int")
+                                               : QString(),
                              {{"server", "sala-técnica"},
                               {"topic", "prédio/sala"},
                               {"will_topic", "w"},

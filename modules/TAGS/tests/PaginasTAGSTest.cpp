@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -13,10 +15,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <functional>
 
 #include "BlocoFalso.h"
 #include "ContratoModulo.h"
+#include "SemDireitoDeLer.h"
 #include "ServicoDialogosTeste.h"
 #include "TFrameTAGSMainEditor.h"
 #include "TFrameTAGSPropertyEditor.h"
@@ -41,6 +45,16 @@ void Responder(std::function<void(tags::TformAlterarPayload&)> acao) {
         if (f->isVisible())
             f->done(tags::TformAlterarPayload::kCancelar);
     });
+}
+
+// What lies at `caminho`: the md5 of its bytes, or that nothing does.
+QString Estado(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("nada");
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    md5.addData(&f);
+    return QString::fromLatin1(md5.result().toHex());
 }
 
 void Preencher(tags::TformAlterarPayload& f, const QString& nome, const QString& texto) {
@@ -153,6 +167,108 @@ TEST_F(PaginasTAGS, PayloadPageCreatesChangesAndRemovesEntries) {
     janela.Remover();
     EXPECT_EQ(repo.Listar(), QStringList({"alarme"}));
     EXPECT_EQ(lista->count(), 1);
+}
+
+// An entry the page cannot read (too large to be a payload, refused by the system or gone since it
+// was listed) is said, by its name and why, in place of its text and at Alterar, which opens no
+// edit of it: its file stays as it was.
+TEST_F(PaginasTAGS, AnEntryThatCannotBeReadIsSaidAndNeverReplaced) {
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/Dravik";
+    const RepositorioPayload repo(pasta);
+    for (const char* nome : {"grande", "ilegivel", "status", "sumiu"})
+        ASSERT_TRUE(repo.Salvar(nome, "{\"s\": 1}"));
+    QFile grande(pasta + "/grande.payload");
+    ASSERT_TRUE(grande.resize(16777233)); // 16 MiB and 17 bytes
+    ListaBlocosModulo blocos;
+    tags::TFrameTAGSMainEditor janela(blocos, nullptr, repo);
+    janela.findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto* lista = janela.findChild<QListWidget*>("listaPayloads");
+    auto* memo = janela.findChild<QPlainTextEdit*>("payloadData");
+    auto* motivo = janela.findChild<QLabel*>("motivoPayload");
+    ASSERT_EQ(lista->count(), 4);
+    // Listed, then refused by the system, or gone.
+    ASSERT_TRUE(QFile::setPermissions(pasta + "/ilegivel.payload", {}));
+    ASSERT_TRUE(QFile::remove(pasta + "/sumiu.payload"));
+    const teste::SemDireitoDeLer semDireito;
+    ASSERT_TRUE(semDireito.Feito());
+
+    const struct {
+        int linha;
+        QString porque; // after "O payload '<name>' não pôde ser lido: "
+    } casos[] = {
+        {0, QString::fromUtf8("O arquivo '%1/grande.payload' excede o tamanho máximo de 16777216 bytes.")},
+        {1, QString::fromUtf8("Erro ao ler o arquivo '%1/ilegivel.payload': Permissão negada.")},
+        {3, QString::fromUtf8("Arquivo '%1/sumiu.payload' não encontrado.")},
+    };
+    for (const auto& c : casos) {
+        const QString nome = lista->item(c.linha)->text();
+        SCOPED_TRACE(nome.toStdString());
+        const QString arquivo = pasta + "/" + nome + ".payload";
+        const QString antes = Estado(arquivo);
+        const QString dito =
+            QString::fromUtf8("O payload '%1' não pôde ser lido: ").arg(nome) + c.porque.arg(pasta);
+        lista->setCurrentRow(c.linha);
+        EXPECT_EQ(motivo->text(), dito);
+        EXPECT_FALSE(motivo->isHidden());
+        EXPECT_EQ(memo->toPlainText(), "");
+        if (c.linha == 0)
+            janela.grab().save(QStringLiteral(DRAVIK_SAIDA "/TFrameTAGSMainEditor_ilegivel.png"));
+
+        // Alterar says it and opens no dialog; a dialog that opened would be an edit of nothing.
+        auto& mensagens = teste::Mensagens();
+        int dialogos = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&dialogos] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++dialogos;
+                d->reject();
+            }
+        });
+        vigia.start(10);
+        janela.Alterar();
+        vigia.stop();
+        EXPECT_EQ(dialogos, 0);
+        EXPECT_EQ(mensagens.mensagens, QStringList({dito}));
+        EXPECT_EQ(Estado(arquivo), antes);
+        EXPECT_EQ(motivo->text(), dito);
+    }
+    // A readable entry shows its text, and nothing else.
+    lista->setCurrentRow(2);
+    EXPECT_TRUE(motivo->isHidden());
+    EXPECT_EQ(memo->toPlainText(), "{\"s\": 1}");
+}
+
+// Alterar replaces only the file it read: one another program put at the name while the dialog
+// was open stays, and the page says so.
+TEST_F(PaginasTAGS, AlterarKeepsAFileThatChangedWhileItWasEdited) {
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/Dravik";
+    const RepositorioPayload repo(pasta);
+    ASSERT_TRUE(repo.Salvar("status", "a"));
+    ListaBlocosModulo blocos;
+    tags::TFrameTAGSMainEditor janela(blocos, nullptr, repo);
+    janela.findChild<QTabWidget*>()->setCurrentIndex(1);
+    auto& mensagens = teste::Mensagens();
+    Responder([&](tags::TformAlterarPayload& f) {
+        QFile outro(pasta + "/outro");
+        ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+        outro.write("de outro programa\r\n");
+        outro.close();
+        ASSERT_EQ(::rename(QFile::encodeName(outro.fileName()).constData(),
+                           QFile::encodeName(pasta + "/status.payload").constData()),
+                  0);
+        Preencher(f, {}, "novo");
+    });
+    janela.Alterar();
+    EXPECT_EQ(mensagens.mensagens,
+              QStringList({QString::fromUtf8(
+                               "O arquivo '%1/status.payload' mudou desde que foi lido: fica como está.")
+                               .arg(pasta)}));
+    QString texto;
+    ASSERT_TRUE(repo.Carregar("status", texto));
+    EXPECT_EQ(texto, "de outro programa\r\n");
+    EXPECT_EQ(janela.findChild<QPlainTextEdit*>("payloadData")->toPlainText(), "de outro programa");
 }
 
 TEST_F(PaginasTAGS, AlterarPayloadDialogScreenshot) {

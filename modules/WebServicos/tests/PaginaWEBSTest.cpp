@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include "PacoteModuloTeste.h"
 #include "PaginaLocal.h"
 #include "Payload.h"
+#include "RepositorioComGrande.h"
 #include "ServicoDialogosTeste.h"
 
 using kit::BlocoFalso;
@@ -176,6 +178,35 @@ TEST_F(PaginaWEBS, WritesEveryValueInOrderAndReadsThemBack) {
     EXPECT_TRUE(de_novo->Aplicar());
     EXPECT_TRUE(b.escritas.contains("webs.AUTH_PARAMS="));
     EXPECT_TRUE(b.escritas.contains("webs.AUTH_TYPE=0"));
+}
+
+// A block naming a repository entry the page cannot read (too large to be a payload): the page
+// says it by its name and why, above an empty text, which is then no empty field; applied
+// untouched, it writes no text, and the block keeps naming that entry.
+TEST_F(PaginaWEBS, PayloadOfAnEntryNotReadIsSaidAndKept) {
+    const kit::RepositorioComGrande repositorio;
+    // As an older project keeps it: the repository entry's name, no text of its own.
+    BlocoFalso b;
+    b.Padrao(kW, "type", "http_post");
+    b.Param("CFG_RTCTIME", "0").Param("CFG_RTCOFFSET", "0");
+    for (const auto& [k, v] : std::vector<std::pair<QString, QString>>{{"URL", "http://h"},
+                                                                       {"TRANSPORT", "0"},
+                                                                       {"AUTH_TYPE", "0"},
+                                                                       {"AUTH_PARAMS", ""},
+                                                                       {"CONTENT_TYPE", "application/json"},
+                                                                       {"HEADERS", ""},
+                                                                       {"PAYLOAD_FORMAT", "grande"}})
+        b.ValorModulo(kW, k, v);
+    auto p = Pagina(b);
+    ASSERT_NE(p, nullptr);
+    const auto* motivo = Filho<QLabel>(*p, "motivoPayload");
+    EXPECT_EQ(motivo->text(), repositorio.Dito());
+    EXPECT_FALSE(motivo->isHidden());
+    auto& m = teste::Mensagens();
+    EXPECT_TRUE(p->Aplicar());
+    EXPECT_EQ(m.mensagens, QStringList());
+    EXPECT_TRUE(b.ValorModuloAtual(kW, "payload_data").isNull()) << b.escritas.join(' ').toStdString();
+    EXPECT_TRUE(b.escritas.contains("webs.URL=http://h"));
 }
 
 TEST_F(PaginaWEBS, PasswordIsNeverShown) {

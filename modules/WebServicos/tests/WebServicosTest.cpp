@@ -107,6 +107,8 @@ TEST(WEBSTabela, GoldenTableAssemblesWithPayloadsAndCredentials) {
 }
 
 TEST(WEBSTabela, EveryCheckMessage) {
+    QTemporaryDir dados;
+    ASSERT_TRUE(payload::RepositorioPayload(dados.filePath("Dravik")).Salvar("status", "on"));
     struct Caso {
         const char* nome;
         std::function<void(Projeto&)> montar;
@@ -159,8 +161,11 @@ TEST(WEBSTabela, EveryCheckMessage) {
           {10, "Parâmetro 'TRANSPORT' com valor inválido ('x')!"},
           {11, "Parâmetro 'AUTH_TYPE' com valor inválido ('256')!"},
           {12, "Parâmetro 'version' com valor inválido ('1,5')!"},
-          {13, "Payload inválido!"},
-          {14, "Payload inválido!"},
+          {13, QString::fromUtf8("Payload inválido! O payload 'ausente' não pôde ser lido: Arquivo '%1' "
+                                 "não encontrado.")
+                   .arg(dados.filePath("Dravik/ausente.payload"))},
+          {14,
+           QString::fromUtf8("Payload inválido! O payload '../status' não pôde ser lido: Nome inválido.")},
           {15, "Campo Payload: o caractere \"✓\" não pode ser gravado no equipamento."}}},
         {"sem var",
          [](Projeto& p) {
@@ -173,8 +178,6 @@ TEST(WEBSTabela, EveryCheckMessage) {
          },
          {{0, "Bloco sem parâmetro 'var' definido!"}}},
     };
-    QTemporaryDir dados;
-    ASSERT_TRUE(payload::RepositorioPayload(dados.filePath("Dravik")).Salvar("status", "on"));
     qputenv("LOCALAPPDATA", dados.path().toUtf8());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -32,12 +32,14 @@ bool HexParaPayload(const QString& hex, QString& texto) {
     return true;
 }
 
-LeituraPayload LerPayload(LeituraEscritaModuloGenerica& bloco, const QString& modulo, QString& texto) {
+LeituraPayload LerPayload(LeituraEscritaModuloGenerica& bloco, const QString& modulo, QString& texto,
+                          QString* erro) {
     QString valor;
     if (bloco.GetValorParamModulo(modulo, QStringLiteral("payload_data"), valor))
         return HexParaPayload(valor, texto) ? LeituraPayload::Lido : LeituraPayload::Malformado;
     if (bloco.GetValorParamModulo(modulo, QStringLiteral("payload_format"), valor))
-        return RepositorioPayload().Carregar(valor, texto) ? LeituraPayload::Lido : LeituraPayload::Ausente;
+        return RepositorioPayload().Carregar(valor, texto, erro) ? LeituraPayload::Lido
+                                                                 : LeituraPayload::Ilegivel;
     return LeituraPayload::Ausente;
 }
 
@@ -52,7 +54,8 @@ void GerarPayload(QStringList& linhas, const QString& label, const QString& text
         if (u != U'\'' && u != U'"' && kit::EmissorTabela::CabeEmDc(caractere))
             linhas.append(QStringLiteral(".dc '") + caractere + u'\'');
         else
-            linhas.append(QStringLiteral(".db 0x%1").arg(static_cast<unsigned char>(byte[0]), 2, 16, QLatin1Char('0')));
+            linhas.append(
+                QStringLiteral(".db 0x%1").arg(static_cast<unsigned char>(byte[0]), 2, 16, QLatin1Char('0')));
     }
     tabela.Db(0);
 }

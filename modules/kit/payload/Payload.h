@@ -20,13 +20,16 @@ bool HexParaPayload(const QString& hex, QString& texto);
 
 enum class LeituraPayload {
     Lido,
-    Ausente,    // neither key, or a repository entry that cannot be read
+    Ausente,    // neither key
+    Ilegivel,   // "payload_format" names a repository entry that cannot be read
     Malformado, // "payload_data" is no hex of a UTF-8 text
 };
 
 // The block's payload in section `modulo`: "payload_data" (even empty) decoded, else the
-// repository entry named by "payload_format" (names compare without regard to case).
-LeituraPayload LerPayload(LeituraEscritaModuloGenerica& bloco, const QString& modulo, QString& texto);
+// repository entry named by "payload_format" (names compare without regard to case). Ilegivel:
+// `erro` (when given) names the entry and says why.
+LeituraPayload LerPayload(LeituraEscritaModuloGenerica& bloco, const QString& modulo, QString& texto,
+                          QString* erro = nullptr);
 
 // The table entry: `label` + ":", a line per character (quotes, line breaks and any character a
 // quoted `.dc` would not keep as the `.db` hex of its Windows-1252 byte, the rest as a one-character

@@ -88,11 +88,12 @@ QStringList RepositorioPayload::Linhas(const QString& texto) {
     return linhas;
 }
 
-bool RepositorioPayload::LerArquivo(const QString& caminho, QString& texto, QString* erro) {
+bool RepositorioPayload::LerArquivo(const QString& caminho, QString& texto, QString* erro,
+                                    struct stat* lido) {
     std::string bytes;
     errno = 0;
-    const auto r =
-        arquivo::LerArquivoComum(std::filesystem::path(caminho.toStdString()), kTamanhoMaximo, bytes);
+    const auto r = arquivo::LerArquivoComum(std::filesystem::path(QFile::encodeName(caminho).toStdString()),
+                                            kTamanhoMaximo, bytes, lido);
     const int recusa = errno;
     if (r != arquivo::Leitura::Lido) {
         if (erro != nullptr)
@@ -125,23 +126,28 @@ QByteArray RepositorioPayload::BytesDoEditor(const QString& texto) {
     return bytes;
 }
 
-bool RepositorioPayload::Carregar(const QString& nome, QString& texto, QString* erro) const {
-    if (pasta_.isEmpty() || !NomeValido(nome)) {
+bool RepositorioPayload::Carregar(const QString& nome, QString& texto, QString* erro,
+                                  struct stat* lido) const {
+    QString conteudo;
+    QString motivo;
+    if (pasta_.isEmpty())
+        motivo = QStringLiteral("Pasta do repositório de payloads indisponível.");
+    else if (!NomeValido(nome))
+        motivo = QStringLiteral("Nome inválido.");
+    if (!motivo.isEmpty() || !LerArquivo(Caminho(nome), conteudo, &motivo, lido)) {
         if (erro != nullptr)
-            *erro = QStringLiteral("Nome inválido");
+            *erro = QStringLiteral("O payload '%1' não pôde ser lido: %2").arg(nome, motivo);
         return false;
     }
-    QString lido;
-    if (!LerArquivo(Caminho(nome), lido, erro))
-        return false;
     QString r;
-    for (const QString& l : Linhas(lido))
+    for (const QString& l : Linhas(conteudo))
         r += l + QStringLiteral("\r\n");
     texto = r;
     return true;
 }
 
-bool RepositorioPayload::Salvar(const QString& nome, const QString& texto, QString* erro) const {
+bool RepositorioPayload::Salvar(const QString& nome, const QString& texto, QString* erro,
+                                const struct stat* lido) const {
     auto falha = [&](const QString& motivo) {
         if (erro != nullptr)
             *erro = motivo;
@@ -156,8 +162,15 @@ bool RepositorioPayload::Salvar(const QString& nome, const QString& texto, QStri
     QByteArray bytes;
     for (const QString& l : Linhas(texto))
         bytes += (l + QStringLiteral("\r\n")).toUtf8();
+    arquivo::PodeSubstituir pode;
+    if (lido != nullptr)
+        pode = [estampa = *lido](const struct stat& st) {
+            return arquivo::detalhe::MesmaEstampa(st, estampa);
+        };
     QString motivo;
-    return kit::GravarArquivo(Caminho(nome), bytes, &motivo) || falha(motivo);
+    if (kit::GravarArquivo(Caminho(nome), bytes, &motivo, pode))
+        return true;
+    return falha(motivo);
 }
 
 bool RepositorioPayload::Remover(const QString& nome, QString* erro) const {

@@ -3,6 +3,8 @@
 // The user's payload repository: one "<name>.payload" text file per entry in the folder "Dravik"
 // of the user's data folder. Names are single path components; files are UTF-8 with CR LF.
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -27,11 +29,15 @@ public:
     QStringList Listar() const;
 
     // Each line of the file followed by CR LF; false on any failure or an invalid name, `erro`
-    // (when given) then saying why.
-    bool Carregar(const QString& nome, QString& texto, QString* erro = nullptr) const;
+    // (when given) then naming the entry and saying why. `lido` gets the stamp of the file read.
+    bool Carregar(const QString& nome, QString& texto, QString* erro = nullptr,
+                  struct stat* lido = nullptr) const;
 
-    // Writes (replaces) the entry, creating the folder when missing; false with the reason.
-    bool Salvar(const QString& nome, const QString& texto, QString* erro = nullptr) const;
+    // Writes (replaces) the entry, creating the folder when missing; false with the reason. With
+    // `lido` (an edit of what Carregar read), only that very file is replaced, or none: a file put
+    // at the name since then is not the one the user edited, and stays.
+    bool Salvar(const QString& nome, const QString& texto, QString* erro = nullptr,
+                const struct stat* lido = nullptr) const;
 
     bool Remover(const QString& nome, QString* erro = nullptr) const;
 
@@ -40,7 +46,8 @@ public:
 
     // A payload file's text, decoded as every text file is. Only a regular file of bounded size
     // is read (a device or a FIFO never is); false with the reason otherwise.
-    static bool LerArquivo(const QString& caminho, QString& texto, QString* erro = nullptr);
+    static bool LerArquivo(const QString& caminho, QString& texto, QString* erro = nullptr,
+                           struct stat* lido = nullptr);
 
     // What an editor's text becomes in a file: each of its lines followed by CR LF, the last one
     // too when it is empty, so the file reads back (Linhas) as the same text.

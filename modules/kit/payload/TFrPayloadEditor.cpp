@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@
 #include "EditTexto.h"
 #include "GravacaoKit.h"
 #include "RepositorioPayload.h"
+#include "RotuloMotivo.h"
 #include "ServicoMensagens.h"
 #include "TformSelecionarPayloadRepositorio.h"
 #include "Windows1252.h"
@@ -59,8 +61,12 @@ TFrPayloadEditor::TFrPayloadEditor(QWidget* dono, int altura) : QWidget(dono) {
     botoes->addWidget(
         botao("btnExportar", QStringLiteral("Exportar para arquivo..."), &TFrPayloadEditor::ExportarArquivo));
     botoes->addStretch();
+    motivo_ = RotuloMotivo();
+    auto* texto = new QVBoxLayout;
+    texto->addWidget(motivo_);
+    texto->addWidget(memoPayload_, 1);
     auto* l = new QHBoxLayout(grupo);
-    l->addWidget(memoPayload_, 1);
+    l->addLayout(texto, 1);
     l->addLayout(botoes);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
@@ -71,6 +77,16 @@ void TFrPayloadEditor::SetPayload(const QString& texto) {
     memoPayload_->setPlainText(
         RepositorioPayload::Linhas(texto).join(u'\n') +
         (texto.endsWith(u'\n') || texto.endsWith(u'\r') ? QStringLiteral("\n") : QString()));
+}
+
+void TFrPayloadEditor::MostrarNaoLido(const QString& motivo) {
+    motivo_->setText(motivo);
+    motivo_->show();
+    naoLido_ = true;
+    // Any text the user gives (typed, imported) is the block's new payload.
+    connect(
+        memoPayload_, &QPlainTextEdit::textChanged, this, [this] { naoLido_ = false; },
+        Qt::SingleShotConnection);
 }
 
 QString TFrPayloadEditor::GetPayload() const {

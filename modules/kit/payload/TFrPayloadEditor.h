@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace payload {
@@ -26,12 +27,21 @@ public:
 
     QPlainTextEdit* Memo() const { return memoPayload_; }
 
+    // The block's payload is a repository entry that could not be read: why, shown above the
+    // empty text. Until the user gives a text, the page writes none, and the block keeps naming
+    // that entry.
+    void MostrarNaoLido(const QString& motivo);
+    // Whether the page writes the text: false only while it stands for an entry not read.
+    bool TextoParaGravar() const { return !naoLido_; }
+
     void ImportarRepositorio();
     void ImportarArquivo();
     void ExportarArquivo();
 
 private:
+    QLabel* motivo_;
     QPlainTextEdit* memoPayload_;
+    bool naoLido_ = false;
 };
 
 } // namespace payload

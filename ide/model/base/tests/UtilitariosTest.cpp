@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
+#include "ArquivoXml.h"
 #include "Caminhos.h"
 #include "Numeros.h"
 #include "OrdemNatural.h"
@@ -201,6 +202,39 @@ TEST(Caminhos, LookUpWithoutCaseAndKeysWithBackslash) {
     EXPECT_TRUE(ProcurarSemCaixa(tmp.path(), QStringLiteral("biblioteca/nada")).isEmpty());
     EXPECT_EQ(ChaveParaCaminho(QStringLiteral("a\\b\\c.bin")).toStdString(), "a/b/c.bin");
     EXPECT_EQ(CaminhoParaChave(QStringLiteral("a/b\\c.bin")).toStdString(), "a\\b\\c.bin");
+}
+
+// A malformed XML file is said in the program's words, with the line where the parser stopped:
+// the parser's own (English) description never reaches the sentence.
+TEST(ArquivoXml, MalformedXmlIsSaidInTheProgramsWords) {
+    QTemporaryDir tmp;
+    const struct {
+        const char* nome;
+        const char* xml;
+        const char* dito;
+    } casos[] = {
+        {"tags that do not match", "<a>\n<b>\n</c>\n</a>\n",
+         "O XML está malformado na linha 3 (a marca de fechamento não corresponde à de abertura)."},
+        {"an attribute without quotes", "<a>\n<b x=1/>\n</a>",
+         "O XML está malformado na linha 2 (atributo de elemento inválido)."},
+        {"a comment left open", "<a>\n<!-- x\n", "O XML está malformado na linha 2 (comentário inválido)."},
+        {"a CDATA left open", "<a><![CDATA[x", "O XML está malformado na linha 1 (seção CDATA inválida)."},
+        {"a start tag cut short", "<a>\n<b",
+         "O XML está malformado na linha 2 (marca de abertura de elemento inválida)."},
+        {"an end tag cut short", "<a></a",
+         "O XML está malformado na linha 1 (marca de fechamento de elemento inválida)."},
+        {"a declaration left open", "<?xml version=",
+         "O XML está malformado na linha 1 (declaração do documento ou instrução de processamento "
+         "inválida)."},
+        {"no element", "texto", "O arquivo não contém um documento XML."},
+        {"whole", "<a/>", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = tmp.filePath(QString::fromUtf8(c.nome));
+        EscreverArquivo(arquivo, c.xml);
+        EXPECT_EQ(MotivoXmlInvalido(arquivo).toStdString(), c.dito);
+    }
 }
 
 TEST(TextoAnsi, Windows1252BothWays) {

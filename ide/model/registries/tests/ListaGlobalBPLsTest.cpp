@@ -17,6 +17,7 @@
 #include "Ajudantes.h"
 #include "Caminhos.h"
 #include "ContratoModulo.h"
+#include "ExportacaoPacote.h"
 #include "ListaGlobalBPLs.h"
 #include "PacoteDanificado.h"
 #include "PacotesCarregados.h"
@@ -114,7 +115,7 @@ TEST_F(ListaGlobalBPLsTest, CombinationsDuplicatesAndPackagesWithoutInfo) {
     ASSERT_NE(semInfo, nullptr);
     EXPECT_TRUE(semInfo->nome.isEmpty());
     EXPECT_EQ(Flags(*semInfo), Bits({}));
-    EXPECT_NE(semInfo->Resolver(contrato_modulo::kGetModuleVersion), nullptr);
+    EXPECT_TRUE(ExportacaoPacote<FnGetModuleVersion>(semInfo->pacote, contrato_modulo::kGetModuleVersion));
 }
 
 // Something else under a package's name (a text file, a link left to a package that is gone, a
@@ -304,8 +305,8 @@ TEST_F(ListaGlobalBPLsTest, ContractCallsReachThePackage) {
     l.Carregar();
     ModuloInfo* m = l.GetModulo("outr");
     ASSERT_NE(m, nullptr);
-    auto compile = reinterpret_cast<FnCompile>(m->Resolver(contrato_modulo::kCompile));
-    ASSERT_NE(compile, nullptr);
+    const ExportacaoPacote<FnCompile> compile(m->pacote, contrato_modulo::kCompile);
+    ASSERT_TRUE(compile);
 
     ListaBlocosModulo blocos;
     auto* bom = new BlocoFalso("7", true);
@@ -323,10 +324,10 @@ TEST_F(ListaGlobalBPLsTest, ContractCallsReachThePackage) {
     EXPECT_EQ(erros[0].texto, "bloco sem x em Diagrama 1");
     EXPECT_EQ(erros[0].bloco, reinterpret_cast<BlocoProjetoExe*>(ruim));
 
-    auto versao = reinterpret_cast<FnGetModuleVersion>(m->Resolver(contrato_modulo::kGetModuleVersion));
-    ASSERT_NE(versao, nullptr);
+    const ExportacaoPacote<FnGetModuleVersion> versao(m->pacote, contrato_modulo::kGetModuleVersion);
+    ASSERT_TRUE(versao);
     EXPECT_STREQ(versao(), "1.0-teste");
-    EXPECT_EQ(m->Resolver(contrato_modulo::kCreateDebugForm), nullptr);
+    EXPECT_FALSE(ExportacaoPacote<FnCreateDebugForm>(m->pacote, contrato_modulo::kCreateDebugForm));
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST_F(OpcoesTest, ConnectionsRoundTrip) {
     {
         Opcoes o(programa);
         o.GetInterfaceConfig("BacnetUdp")->dados = {0x01, 0x02, 0xAB, 0xFF};
-        ASSERT_TRUE(o.SalvarConexoes());
+        ASSERT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
     }
     const QString xml = QString::fromUtf8(LerArquivo(programa + "/conexoes.dvcon"));
     EXPECT_TRUE(xml.contains(R"(<interface nome="BacnetUdp" configs="0102ABFF" tamanho="4")"))
@@ -175,7 +175,7 @@ TEST_F(OpcoesTest, TheUsersFilesGoToTheUsersFolderOverTheProgramsDefaults) {
     {
         Opcoes o(programa);
         o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
-        ASSERT_TRUE(o.SalvarConexoes());
+        ASSERT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
     }
     const QByteArray iniPrograma = LerArquivo(programa + "/DravikConfig.ini");
     const QByteArray conexoesPrograma = LerArquivo(programa + "/conexoes.dvcon");
@@ -188,7 +188,7 @@ TEST_F(OpcoesTest, TheUsersFilesGoToTheUsersFolderOverTheProgramsDefaults) {
         EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->dados, (std::vector<std::uint8_t>{0x0A}));
         o.SetEscalaGrade(16);
         o.GetInterfaceConfig("BacnetUdp")->dados = {0x0B};
-        ASSERT_TRUE(o.SalvarConexoes());
+        ASSERT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
         EXPECT_EQ(o.GetArquivoIni(), usuario + "/DravikConfig.ini");
     }
     EXPECT_EQ(LerArquivo(programa + "/DravikConfig.ini"), iniPrograma);
@@ -203,21 +203,108 @@ TEST_F(OpcoesTest, TheUsersFilesGoToTheUsersFolderOverTheProgramsDefaults) {
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
-TEST_F(OpcoesTest, DamagedConnectionEntriesAreReportedAndSkipped) {
-    EscreverArquivo(programa + "/conexoes.dvcon", R"(<?xml version="1.0"?>
+// Entries the start did not take: a package that did not load, one not installed here, and one
+// whose entry it could not use (said at the start; the package starts from its defaults). Saves
+// write them back byte for byte: with nothing changed, nothing is written; a loaded package
+// changed, only its entry changes; the ignored one's package changed, its entry is replaced only
+// with the user's word.
+TEST_F(OpcoesTest, EntriesTheStartDidNotTakeStayAsTheyWereRead) {
+    const QString arquivo = programa + "/conexoes.dvcon";
+    EscreverArquivo(programa + "/Interfaces/Quebrado.so", "nao e pacote");
+    const QByteArray lido = R"(<?xml version="1.0" encoding="UTF-8"?>
 <interfaces>
-  <interface nome="BacnetUdp" configs="0102" tamanho="1000000000"/>
-  <interface nome="UdpModbus" configs="ZZ" tamanho="1"/>
-  <interface nome="Sumiu" configs="01" tamanho="1"/>
-</interfaces>)");
+  <interface nome="Quebrado" configs="0A0B" tamanho="2" />
+  <!-- trocada pela serial em 2023 -->
+  <interface nome="Sumiu" configs="01" tamanho="1" extra="sim" />
+  <interface nome="BacnetUdp" configs="0102" tamanho="1000000000" />
+  <interface nome="UdpModbus" configs="0C" tamanho="1" />
+</interfaces>
+)";
+    const auto trocada = [&](const QByteArray& de, const QByteArray& para) {
+        QByteArray r = lido;
+        return r.replace(de, para);
+    };
+    const std::vector<std::uint8_t> novo{0x0D, 0x0E};
+    const struct {
+        const char* nome;
+        const char* mudar; // the package whose block the user changed
+        int resposta;      // to the question about the ignored entry, when asked
+        QByteArray fica;
+        Opcoes::Conexoes resultado;
+    } casos[] = {
+        {"nothing changed", nullptr, 0, lido, Opcoes::Conexoes::Gravadas},
+        {"a loaded package changed", "UdpModbus", 0,
+         trocada(R"(nome="UdpModbus" configs="0C" tamanho="1")",
+                 R"(nome="UdpModbus" configs="0D0E" tamanho="2")"),
+         Opcoes::Conexoes::Gravadas},
+        {"the ignored entry's package changed, \"Não\"", "BacnetUdp", mrNao, lido,
+         Opcoes::Conexoes::Mantidas},
+        {"the ignored entry's package changed, \"Sim\"", "BacnetUdp", mrSim,
+         trocada(R"(configs="0102" tamanho="1000000000")", R"(configs="0D0E" tamanho="2")"),
+         Opcoes::Conexoes::Gravadas},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EscreverArquivo(arquivo, lido);
+        dialogos.caixas.clear();
+        Opcoes o(programa);
+        ASSERT_EQ(o.GetNumInterfaces(), 2);
+        EXPECT_TRUE(o.GetInterfaceConfig("BacnetUdp")->dados.empty());
+        EXPECT_EQ(o.GetInterfaceConfig("UdpModbus")->dados, (std::vector<std::uint8_t>{0x0C}));
+        // The package that did not load, and the ignored entry; the one not installed is not said.
+        ASSERT_EQ(dialogos.caixas.size(), 2u);
+        EXPECT_EQ(
+            dialogos.caixas[1].texto,
+            QString::fromUtf8("A configuração salva da interface 'BacnetUdp' é inválida e foi ignorada."));
+        dialogos.caixas.clear();
+        if (c.mudar)
+            o.GetInterfaceConfig(c.mudar)->dados = novo;
+        if (c.resposta)
+            dialogos.respostas = {c.resposta};
+        QString dito;
+        EXPECT_EQ(o.SalvarConexoes(&dito), c.resultado);
+        EXPECT_EQ(LerArquivo(arquivo), c.fica);
+        ASSERT_EQ(dialogos.caixas.size(), c.resposta ? 1u : 0u);
+        if (c.resposta) {
+            EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
+            EXPECT_EQ(dialogos.caixas[0].texto,
+                      QString::fromUtf8("A configuração salva da interface 'BacnetUdp' no arquivo '%1' é "
+                                        "inválida. Substituí-la pela configurada agora? A que está salva "
+                                        "será perdida.")
+                          .arg(arquivo));
+        }
+        EXPECT_EQ(dito, c.resultado == Opcoes::Conexoes::Mantidas
+                            ? QString::fromUtf8("A configuração salva da interface 'BacnetUdp' no arquivo "
+                                                "'%1' foi mantida como está.")
+                                  .arg(arquivo)
+                            : QString());
+        // What the user kept out of the file holds for the session only; the next save asks again.
+        EXPECT_EQ(o.ConexoesAlteradas(), c.resultado == Opcoes::Conexoes::Mantidas);
+        dialogos.caixas.clear();
+        EXPECT_EQ(o.SalvarConexoes(), c.resultado);
+        EXPECT_EQ(dialogos.caixas.size(), c.resposta == mrNao ? 1u : 0u);
+        EXPECT_EQ(LerArquivo(arquivo), c.fica);
+    }
+}
+
+// A file in another encoding, rewritten for a change: UTF-8, and its declaration says so; an entry
+// the start did not take keeps its name.
+TEST_F(OpcoesTest, AFileInAnotherEncodingIsWrittenBackAsUtf8) {
+    const QString arquivo = programa + "/conexoes.dvcon";
+    EscreverArquivo(arquivo,
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<interfaces>\n"
+                    "  <interface nome=\"Ventila\xe7\xe3o\" configs=\"01\" tamanho=\"1\" />\n"
+                    "  <interface nome=\"UdpModbus\" configs=\"0C\" tamanho=\"1\" />\n</interfaces>\n");
     Opcoes o(programa);
-    EXPECT_EQ(o.GetNumInterfaces(), 2);
-    EXPECT_EQ(o.GetInterfaceConfig("BacnetUdp")->Tamanho(), 0);
-    EXPECT_EQ(o.GetInterfaceConfig("UdpModbus")->Tamanho(), 0);
-    EXPECT_EQ(dialogos.caixas.size(), 2u); // the unknown package is silently ignored
-    // The next save drops the unknown entry and writes what is loaded.
-    ASSERT_TRUE(o.SalvarConexoes());
-    EXPECT_FALSE(QString::fromUtf8(LerArquivo(programa + "/conexoes.dvcon")).contains("Sumiu"));
+    o.GetInterfaceConfig("UdpModbus")->dados = {0x0D};
+    ASSERT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
+    EXPECT_EQ(LerArquivo(arquivo),
+              QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interfaces>\n"
+                                "  <interface nome=\"Ventilação\" configs=\"01\" "
+                                "tamanho=\"1\" />\n  <interface nome=\"UdpModbus\" "
+                                "configs=\"0D\" tamanho=\"1\" />\n</interfaces>\n")
+                  .toUtf8());
+    EXPECT_TRUE(dialogos.caixas.empty());
 }
 
 TEST_F(OpcoesTest, EntriesWithoutSizeOrWithSizeZero) {
@@ -242,31 +329,32 @@ TEST_F(OpcoesTest, MalformedConnectionsFileIsReportedAndStartUpGoesOn) {
         EXPECT_TRUE(
             dialogos.caixas[0].texto.startsWith("O arquivo de conexões '" + arquivo + "' é inválido: "))
             << dialogos.caixas[0].texto.toStdString();
-        EXPECT_TRUE(dialogos.caixas[0].texto.contains(". Ele foi mantido como está. "))
+        // Nothing changed yet: nothing holds for the session only.
+        EXPECT_TRUE(dialogos.caixas[0].texto.endsWith(". Ele foi mantido como está."))
             << dialogos.caixas[0].texto.toStdString();
     }
 }
 
-// Something that is no file where the connections go, come after the start: with nothing changed
-// it is kept, and said; with a connection changed and the user's word to replace it, the writer
-// still keeps it, and says why. Neither is a save.
-TEST_F(OpcoesTest, FailedSaveIsReported) {
+// Something that is no file where the connections go, come after the start: it is kept and said
+// once, naming the file; with a connection changed nothing is asked (no answer could write there),
+// and the change holds for the session.
+TEST_F(OpcoesTest, WhatIsNoFileThereIsKeptUnasked) {
     const QString arquivo = programa + "/conexoes.dvcon";
     Opcoes o(programa);
     QDir().mkpath(arquivo); // a folder where the file should go
-    QString erro;
-    EXPECT_FALSE(o.SalvarConexoes(&erro));
-    EXPECT_TRUE(erro.startsWith("'" + arquivo + "' não é um arquivo comum: é uma pasta."))
-        << erro.toStdString();
-    EXPECT_TRUE(erro.endsWith(". Ele foi mantido como está.")) << erro.toStdString();
-    EXPECT_TRUE(dialogos.caixas.empty());
-    o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
-    dialogos.respostas = {mrSim};
-    EXPECT_FALSE(o.SalvarConexoes(&erro));
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
-    EXPECT_TRUE(QFileInfo(arquivo).isDir());
-    EXPECT_TRUE(erro.contains(arquivo) && erro.contains("não é um arquivo comum")) << erro.toStdString();
+    for (const bool mudou : {false, true}) {
+        SCOPED_TRACE(mudou ? "a connection changed" : "nothing changed");
+        if (mudou)
+            o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
+        QString dito;
+        EXPECT_EQ(o.SalvarConexoes(&dito), Opcoes::Conexoes::Mantidas);
+        EXPECT_EQ(dito,
+                  QString::fromUtf8("'%1' não é um arquivo comum: é uma pasta. Ele foi mantido como está.")
+                      .arg(arquivo));
+        EXPECT_TRUE(dialogos.caixas.empty());
+        EXPECT_TRUE(QFileInfo(arquivo).isDir());
+        EXPECT_EQ(o.ConexoesAlteradas(), mudou);
+    }
 }
 
 TEST_F(OpcoesTest, ConfigureStartsFromTheSavedBlockOrTheDefaults) {
@@ -276,7 +364,7 @@ TEST_F(OpcoesTest, ConfigureStartsFromTheSavedBlockOrTheDefaults) {
     EXPECT_EQ(bacnet->dados, (std::vector<std::uint8_t>{0x11, 0x21, 0x31})); // defaults, then edited
     ASSERT_TRUE(o.ConfigurarInterface(bacnet, nullptr));
     EXPECT_EQ(bacnet->dados, (std::vector<std::uint8_t>{0x12, 0x22, 0x32})); // the saved block
-    ASSERT_TRUE(o.SalvarConexoes());
+    ASSERT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
     Opcoes releitura(programa);
     EXPECT_EQ(releitura.GetInterfaceConfig("BacnetUdp")->dados,
               (std::vector<std::uint8_t>{0x12, 0x22, 0x32}));

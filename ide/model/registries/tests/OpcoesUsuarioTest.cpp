@@ -76,7 +76,7 @@ TEST_F(OpcoesUsuario, NothingIsWrittenWhenNothingChanged) {
     const QByteArray feito = "; meu\n[INTERFACE]\nMostrarGrade=0\nEscalaGrade=12\n[GERAL]\nLanguage=1033\n";
     EscreverArquivo(ini, feito);
     const QString conexoes = usuario + "/conexoes.dvcon";
-    ASSERT_TRUE(Opcoes(programa, usuario).SalvarConexoes());
+    ASSERT_EQ(Opcoes(programa, usuario).SalvarConexoes(), Opcoes::Conexoes::Gravadas);
     const QByteArray conexoesFeitas = LerArquivo(conexoes);
     const Estampa antes = EstampaDe(ini);
     const Estampa antesConexoes = EstampaDe(conexoes);
@@ -86,7 +86,7 @@ TEST_F(OpcoesUsuario, NothingIsWrittenWhenNothingChanged) {
         o.SetMostrarGrade(o.GetMostrarGrade());
         o.SetEscalaGrade(12);
         o.SetLanguage(o.GetLanguage());
-        EXPECT_TRUE(o.SalvarConexoes());
+        EXPECT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
     }
     EXPECT_EQ(EstampaDe(ini), antes);
     EXPECT_EQ(LerArquivo(ini), feito);
@@ -95,36 +95,67 @@ TEST_F(OpcoesUsuario, NothingIsWrittenWhenNothingChanged) {
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
-// The user's connections file that the start could not read (one tag left open, a FIFO, no right to
-// read it). The start names it, in its folder, with why, and keeps it; the packages start from their
-// defaults. The options' OK with no
-// connection changed keeps it byte for byte and says so; with one changed, it asks first: "Não"
-// keeps it, "Sim" replaces it (where something that is no file lies, that stays, said).
+// The user's connections file that the start could not read: one tag left open (also at the end of
+// the user's link), no right to read it, or what no write can replace (a FIFO, a folder, a link to
+// a device). The start names it, in its folder, with why, and keeps it; the packages start from
+// their defaults. The options' OK with no connection changed keeps it byte for byte and says so;
+// with one changed, it asks first where a write could replace it: "Não" keeps it, "Sim" replaces it
+// (through the user's link, which stays); where no write could, nothing is asked, and it is kept
+// and said once.
 TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
     const QString conexoes = usuario + "/conexoes.dvcon";
+    const QString dotfile = dotfiles + "/conexoes.dvcon";
     const QByteArray valido = "<?xml version=\"1.0\"?>\n<interfaces>\n  <interface nome=\"BacnetUdp\" "
                               "configs=\"0A0B\" tamanho=\"2\" />\n</interfaces>\n";
     const QByteArray aberto = "<?xml version=\"1.0\"?>\n<interfaces>\n  <interface nome=\"BacnetUdp\" "
                               "configs=\"0A0B\" tamanho=\"2\">\n</interfaces>\n";
     const QString mantido = QString::fromUtf8(" Ele foi mantido como está.");
+    const QString malformado =
+        QString::fromUtf8("O arquivo de conexões '%1' é inválido: O XML está malformado "
+                          "na linha ")
+            .arg(conexoes);
     struct Caso {
         const char* nome;
         std::function<void()> por;
         bool semDireito; // the read refused by the file's mode
         QString porque;  // why it was not read, at the start and at OK
+        bool soFalharia; // no write could replace it: nothing is asked
+        QString escrito; // where "Sim" writes
     };
     const std::vector<Caso> casos = {
-        {"one tag left open", [&] { EscreverArquivo(conexoes, aberto); }, false,
-         QString::fromUtf8("O arquivo de conexões '%1' é inválido: O XML está malformado na linha ")
-             .arg(conexoes)},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(conexoes).constData(), 0600), 0); }, false,
-         QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(conexoes)},
+        {"one tag left open", [&] { EscreverArquivo(conexoes, aberto); }, false, malformado, false, conexoes},
+        {"one tag left open at the end of the user's link",
+         [&] {
+             EscreverArquivo(dotfile, aberto);
+             ASSERT_TRUE(QFile::link(dotfile, conexoes));
+         },
+         false, malformado, false, dotfile},
         {"no right to read it",
          [&] {
              EscreverArquivo(conexoes, valido);
              ASSERT_TRUE(QFile::setPermissions(conexoes, {}));
          },
-         true, QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(conexoes)},
+         true, QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(conexoes), false,
+         conexoes},
+        {"a FIFO",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(conexoes).constData(), 0600), 0); },
+         false,
+         QString::fromUtf8("'%1' não é um arquivo comum: é um FIFO.").arg(conexoes),
+         true,
+         {}},
+        {"a folder",
+         [&] { ASSERT_TRUE(QDir().mkpath(conexoes + "/dentro")); },
+         false,
+         QString::fromUtf8("'%1' não é um arquivo comum: é uma pasta.").arg(conexoes),
+         true,
+         {}},
+        {"a link to a device",
+         [&] { ASSERT_TRUE(QFile::link("/dev/zero", conexoes)); },
+         false,
+         QString::fromUtf8("'%1' não é um arquivo comum: é uma ligação simbólica para '/dev/zero'")
+             .arg(conexoes),
+         true,
+         {}},
     };
     enum class Ok { NadaMudou, Nao, Sim };
     for (const Caso& c : casos)
@@ -136,9 +167,9 @@ TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
             QDir().mkpath(usuario);
             dialogos.caixas.clear();
             ASSERT_NO_FATAL_FAILURE(c.por());
-            const bool fifo = std::string_view(c.nome) == "a FIFO";
             const auto descrever = [&] {
-                return teste::Descrever(QFile::encodeName(conexoes).toStdString());
+                return teste::Descrever(QFile::encodeName(conexoes).toStdString()) +
+                       teste::Descrever(QFile::encodeName(dotfile).toStdString());
             };
             const std::string era = descrever();
             std::optional<teste::SemDireitoDeLer> semDireito;
@@ -150,49 +181,44 @@ TEST_F(OpcoesUsuario, AConnectionsFileNotReadIsReplacedOnlyWithTheUsersWord) {
             ASSERT_EQ(dialogos.caixas.size(), 1u);
             const QString& inicio = dialogos.caixas[0].texto;
             EXPECT_TRUE(inicio.startsWith(c.porque)) << inicio.toStdString();
-            EXPECT_TRUE(inicio.endsWith(mantido + u' ' + Texto(textos::kConfiguracaoMantida)))
-                << inicio.toStdString();
+            EXPECT_TRUE(inicio.endsWith(mantido)) << "nothing changed yet: " << inicio.toStdString();
             EXPECT_TRUE(o.GetInterfaceConfig("BacnetUdp")->dados.empty()) << "not read: the defaults";
             dialogos.caixas.clear();
             if (ok != Ok::NadaMudou) {
                 o.GetInterfaceConfig("BacnetUdp")->dados = {0x01, 0x02};
                 dialogos.respostas = {ok == Ok::Sim ? mrSim : mrNao};
             }
-            QString erro;
-            const bool salvas = o.SalvarConexoes(&erro);
+            QString dito;
+            const Opcoes::Conexoes salvas = o.SalvarConexoes(&dito);
             semDireito.reset();
-            if (ok == Ok::NadaMudou) {
-                EXPECT_TRUE(dialogos.caixas.empty()) << "asked with nothing changed";
-            } else {
-                ASSERT_EQ(dialogos.caixas.size(), 1u);
+            const bool perguntado = ok != Ok::NadaMudou && !c.soFalharia;
+            ASSERT_EQ(dialogos.caixas.size(), perguntado ? 1u : 0u);
+            if (perguntado) {
                 EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
                 EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(c.porque))
                     << dialogos.caixas[0].texto.toStdString();
                 EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("Substituí-lo")));
             }
-            if (ok != Ok::Sim) {
-                EXPECT_FALSE(salvas);
-                EXPECT_TRUE(erro.startsWith(c.porque)) << erro.toStdString();
-                EXPECT_TRUE(erro.endsWith(mantido)) << erro.toStdString();
+            if (ok != Ok::Sim || c.soFalharia) {
+                EXPECT_EQ(salvas, Opcoes::Conexoes::Mantidas);
+                EXPECT_TRUE(dito.startsWith(c.porque)) << dito.toStdString();
+                EXPECT_TRUE(dito.endsWith(mantido)) << dito.toStdString();
+                EXPECT_EQ(dito.count(conexoes), 1) << dito.toStdString();
                 EXPECT_EQ(descrever(), era) << "not kept";
-            } else if (fifo) {
-                EXPECT_FALSE(salvas);
-                EXPECT_TRUE(
-                    erro.contains(QString::fromUtf8("não é um arquivo comum: é um FIFO; fica como está")))
-                    << erro.toStdString();
-                EXPECT_EQ(descrever(), era);
+                EXPECT_EQ(o.ConexoesAlteradas(), ok != Ok::NadaMudou) << "the change holds for the session";
             } else {
-                EXPECT_TRUE(salvas) << erro.toStdString();
-                EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
-                EXPECT_TRUE(LerArquivo(conexoes).contains(
+                EXPECT_EQ(salvas, Opcoes::Conexoes::Gravadas) << dito.toStdString();
+                EXPECT_TRUE(dito.isEmpty()) << dito.toStdString();
+                EXPECT_TRUE(LerArquivo(c.escrito).contains(
                     R"(<interface nome="BacnetUdp" configs="0102" tamanho="2")"))
-                    << LerArquivo(conexoes).toStdString();
+                    << LerArquivo(c.escrito).toStdString();
+                EXPECT_EQ(QFileInfo(conexoes).isSymLink(), c.escrito != conexoes) << "the user's link stays";
                 // What it wrote is the program's: the next OK writes without asking.
                 o.GetInterfaceConfig("BacnetUdp")->dados = {0x03};
                 dialogos.caixas.clear();
-                EXPECT_TRUE(o.SalvarConexoes(&erro));
+                EXPECT_EQ(o.SalvarConexoes(&dito), Opcoes::Conexoes::Gravadas);
                 EXPECT_TRUE(dialogos.caixas.empty());
-                EXPECT_TRUE(LerArquivo(conexoes).contains(R"(configs="03")"));
+                EXPECT_TRUE(LerArquivo(c.escrito).contains(R"(configs="03")"));
             }
         }
 }
@@ -463,13 +489,13 @@ TEST_F(OpcoesUsuario, EachActThatCannotWriteIsSaidOnceAndItsSettingsHoldForTheSe
     // The connections file written while writable, a connection changed on the read-only disk: it
     // is kept, and said so as the settings file is.
     ASSERT_TRUE(disco.Gravavel());
-    ASSERT_TRUE(o.SalvarConexoes());
+    ASSERT_EQ(o.SalvarConexoes(), Opcoes::Conexoes::Gravadas);
     const QString conexoes = pasta + "/conexoes.dvcon";
     const QByteArray escritas = LerArquivo(conexoes);
     ASSERT_TRUE(disco.SomenteLeitura());
     o.GetInterfaceConfig("BacnetUdp")->dados = {0x0E};
     QString erro;
-    EXPECT_FALSE(o.SalvarConexoes(&erro));
+    EXPECT_EQ(o.SalvarConexoes(&erro), Opcoes::Conexoes::NaoGravadas);
     EXPECT_EQ(erro, "Não foi possível gravar o arquivo '" + conexoes + "': " + somenteLeitura +
                         ". Ele foi mantido como está.");
     EXPECT_EQ(LerArquivo(conexoes), escritas);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <string_view>
 
 #include <elf.h>
 #include <fcntl.h>
@@ -30,6 +31,11 @@
 #include <gtest/gtest.h>
 
 #include "Ajudantes.h"
+#include "ContratoEquipamento.h"
+#include "ContratoInterface.h"
+#include "ContratoModulo.h"
+#include "DiscoProprio.h"
+#include "ExportacaoPacote.h"
 #include "PacoteDanificado.h"
 #include "PacotesCarregados.h"
 
@@ -67,7 +73,10 @@ TEST_F(PacotesCarregadosTest, VerdictsAreKeptInTheUsersCacheAndAChangedPackageIs
     EXPECT_EQ(CarregarPacote(pacote, &erro), nullptr);
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(QDir(tmp.path() + "/pacotes").entryList(QDir::Files), QStringList{"Trocado.so"});
-    const QStringList lembrados = QDir(tmp.path() + "/cache/Dravik/pacotes").entryList(QDir::Files);
+    // Beside the run's own marks' file.
+    const QStringList lembrados = QDir(tmp.path() + "/cache/Dravik/pacotes")
+                                      .entryList(QDir::Files)
+                                      .filter(QRegularExpression("^(?!carga\\.)"));
     ASSERT_EQ(lembrados.size(), 1);
     EXPECT_TRUE(LerArquivo(tmp.path() + "/cache/Dravik/pacotes/" + lembrados[0]).contains("Trocado.so"));
 
@@ -455,6 +464,10 @@ TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
     QDir().mkpath(tmp.path() + "/sonda");
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/dravik_sonda", naoExecutavel));
     ASSERT_TRUE(QFile::setPermissions(naoExecutavel, QFile::ReadOwner | QFile::WriteOwner));
+    // Ends before it says it runs, as a probe the loader cannot start ends.
+    const QString semPartida = tmp.path() + "/sonda/dravik_sonda_sem_partida";
+    EscreverArquivo(semPartida, "#!/bin/sh\nexit 127\n");
+    ASSERT_TRUE(QFile::setPermissions(semPartida, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const struct {
         const char* caso;
         QString sonda;
@@ -462,6 +475,7 @@ TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
     } casos[] = {
         {"no probe", tmp.path() + "/nada/dravik_sonda", "não existe"},
         {"a probe that is not executable", naoExecutavel, "não é um programa executável"},
+        {"a probe that cannot start", semPartida, "terminou ao iniciar, com o código 127"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -474,6 +488,7 @@ TEST_F(PacotesCarregadosTest, WithoutAProbeOneBoxSaysSoAndThePackagesLoad) {
             QString erro;
             EXPECT_NE(CarregarPacote(pasta + pacote, &erro), nullptr) << erro.toStdString();
         }
+        // The one box: no package is blamed for the probe.
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Aviso);
         EXPECT_TRUE(dialogos.caixas[0].texto.contains(c.sonda + ": " + QString::fromUtf8(c.motivo)))
@@ -555,17 +570,22 @@ TEST_F(PacotesCarregadosTest, APackageIsBoundWholeAtItsLoadWithOrWithoutTheProbe
 namespace {
 
 // One run of the program's start in a process of its own: the package loaded (and, with `depois`,
-// something done after it while its mark stands); "carregado", or why not; the process's end.
+// something done after it while its mark stands); "carregado", or why not, then each box it showed,
+// each after a form feed; the process's end.
 Execucao Partida(const QString& pacote, const std::function<void()>& depois = {}) {
     return EmOutroProcesso([&pacote, &depois] {
         // A new run: nothing of this process's earlier runs known.
         EsquecerVereditosDaExecucao();
+        DialogosRoteiro dialogos;
         const MarcaDeCarga marca = MarcaDoPacote(pacote);
         QString erro;
         const bool carregado = CarregarPacote(pacote, &erro) != nullptr;
         if (depois)
             depois();
-        return carregado ? QStringLiteral("carregado") : erro;
+        QString r = carregado ? QStringLiteral("carregado") : erro;
+        for (const auto& c : dialogos.caixas)
+            r += u'\f' + c.texto;
+        return r;
     });
 }
 
@@ -573,18 +593,32 @@ bool Terminou(const Execucao& e) {
     return WIFEXITED(e.estado) && WEXITSTATUS(e.estado) == 0;
 }
 
+// How a start ends while its mark stands.
+enum class Fim {
+    Nada,         // it goes on
+    DoPacote,     // the package's own doing (it dies while its file lies beside it)
+    SinalProprio, // the process sends itself `sinal` (a package's raise)
+    SinalDeOutro, // another process sends it `sinal` (a logout, Ctrl+C, a kill)
+    ComAjudante,  // killed while a helper it forked, which holds its descriptors, lives on
+    Varrida,      // killed, after a second start swept the folder while its marks' file was being made
+};
+
 } // namespace
 
-// A start that ends in a package's start code is known at the next start, which does not load that
-// package: the probe, asked again, says why (the package dies while a file of its own lies beside
-// it, which no verdict rests on), or the box says the last start ended in it. From then on the package
-// is judged at every start: refused while the cause lasts, loaded once it is gone, refused again when
-// it comes back, never ending the program a second time.
+// A start that ends in a package's start code is known at the next start, whatever that start loads,
+// and the start that next loads the package does not: the probe, asked again, says why (the package
+// dies while a file of its own lies beside it, which no verdict rests on), or the box says the last
+// start ended in it. From then on the package is judged at every start: refused while the cause lasts,
+// loaded once it is gone, refused again when it comes back, never ending the program a second time.
+// Only another process's signal to end clears the mark; a signal the process sends itself, a helper
+// of a package holding the marks' file, or a second start sweeping while the file is made does not.
 TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFromThen) {
     const QString morreSe = tmp.path() + "/pacotes/MorreSe.so";
     ASSERT_TRUE(QFile::copy(PastaFixtures("ModulosInicio") + "/ModInicioMORRESE.so", morreSe));
     const QString morto = tmp.path() + "/pacotes/Morto.so";
     ASSERT_TRUE(QFile::copy(PastaFixtures("Modulos") + "/ModBit1.so", morto));
+    const QString outro = tmp.path() + "/outros/Outro.so";
+    CopiarPacote("Modulos", "ModBit2.so", tmp.path() + "/outros", "Outro.so");
     const QString arquivoProprio = morreSe + ".morre";
     const auto Dizer = [](const Execucao& e) {
         return QStringLiteral("%1 (estado %2)").arg(e.saida).arg(e.estado).toStdString();
@@ -593,28 +627,44 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
     const QString semMotivo = QStringLiteral(
         "Morto.so: a última partida do programa terminou enquanto ele carregava este pacote, e "
         "o verificador de pacotes não viu o pacote falhar; ele não foi carregado nesta partida");
+    // The helpers a start leaves behind wait on this pipe's end.
+    int ajudantes[2];
+    ASSERT_EQ(::pipe(ajudantes), 0);
     const struct {
         const char* passo;
         QString pacote;
         bool arquivo; // its file lies beside it
-        bool morre;   // the start ends in it, while its mark stands
-        int sinal;    // sent to the start while its mark stands
+        Fim fim;
+        int sinal;
         QString dito; // empty: loaded
     } passos[] = {
-        {"first start", morreSe, false, false, 0, {}},
-        {"a start with the verdict kept", morreSe, false, false, 0, {}},
-        {"its file there: the start ends in its load", morreSe, true, true, 0, {}},
-        {"the next start", morreSe, true, false, 0, pelaSonda},
-        {"the start after", morreSe, true, false, 0, pelaSonda},
-        {"its file gone", morreSe, false, false, 0, {}},
-        {"its file back", morreSe, true, false, 0, pelaSonda},
-        {"another package loads", morto, false, false, 0, {}},
-        // Asked to end (a logout): no package's doing.
-        {"a start asked to end while its mark stands", morto, false, true, SIGTERM, {}},
-        {"the next start loads it", morto, false, false, 0, {}},
-        {"a start killed while its mark stands", morto, false, true, SIGKILL, {}},
-        {"the next start: the probe sees nothing wrong", morto, false, false, 0, semMotivo},
-        {"the start after loads it", morto, false, false, 0, {}},
+        {"first start", morreSe, false, Fim::Nada, 0, {}},
+        {"a start with the verdict kept", morreSe, false, Fim::Nada, 0, {}},
+        {"its file there: the start ends in its load", morreSe, true, Fim::DoPacote, 0, {}},
+        {"the next start", morreSe, true, Fim::Nada, 0, pelaSonda},
+        {"the start after", morreSe, true, Fim::Nada, 0, pelaSonda},
+        {"its file gone", morreSe, false, Fim::Nada, 0, {}},
+        {"its file back", morreSe, true, Fim::Nada, 0, pelaSonda},
+        {"another package loads", morto, false, Fim::Nada, 0, {}},
+        {"a start asked to end by another process while its mark stands", morto, false, Fim::SinalDeOutro,
+         SIGTERM, {}},
+        {"the next start loads it", morto, false, Fim::Nada, 0, {}},
+        {"an interrupt from another process", morto, false, Fim::SinalDeOutro, SIGINT, {}},
+        {"the next start loads it again", morto, false, Fim::Nada, 0, {}},
+        {"a start killed while its mark stands", morto, false, Fim::SinalProprio, SIGKILL, {}},
+        {"the next start loads another package only", outro, false, Fim::Nada, 0, {}},
+        {"the start that loads it: the probe sees nothing wrong", morto, false, Fim::Nada, 0, semMotivo},
+        {"the start after loads it", morto, false, Fim::Nada, 0, {}},
+        {"a start that sends itself SIGTERM while its mark stands", morto, false, Fim::SinalProprio, SIGTERM,
+         {}},
+        {"the next start knows it", morto, false, Fim::Nada, 0, semMotivo},
+        {"then it loads", morto, false, Fim::Nada, 0, {}},
+        {"a start killed while a helper it forked lives on", morto, false, Fim::ComAjudante, 0, {}},
+        {"the next start knows it while the helper lives", morto, false, Fim::Nada, 0, semMotivo},
+        {"then it loads once more", morto, false, Fim::Nada, 0, {}},
+        {"a start killed after a second one swept while its file was made", morto, false, Fim::Varrida, 0,
+         {}},
+        {"the next start knows that too", morto, false, Fim::Nada, 0, semMotivo},
     };
     for (const auto& p : passos) {
         SCOPED_TRACE(p.passo);
@@ -622,12 +672,78 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
             EscreverArquivo(arquivoProprio, "");
         else
             QFile::remove(arquivoProprio);
-        const Execucao e = Partida(p.pacote, [&p] {
-            if (p.sinal != 0)
+        const Execucao e = EmOutroProcesso([&] {
+            int varredor[2] = {-1, -1}, varrido[2] = {-1, -1};
+            if (p.fim == Fim::Varrida && ::pipe(varredor) == 0 && ::pipe(varrido) == 0) {
+                // A second start, forked before this one holds any lock, sweeps when told.
+                if (::fork() == 0) {
+                    char c = 0;
+                    if (::read(varredor[0], &c, 1) == 1) {
+                        MarcaDeCarga::EsquecerMortes();
+                        (void)MarcaDeCarga::MortesAnteriores();
+                        (void)!::write(varrido[1], "x", 1);
+                    }
+                    ::_exit(0);
+                }
+            }
+            ::close(ajudantes[1]);
+            const auto fazer = [&] {
+                EsquecerVereditosDaExecucao();
+                if (p.fim == Fim::Varrida)
+                    MarcaDeCarga::DefinirAntesDaTrava([&] {
+                        char c = 0;
+                        (void)!::write(varredor[1], "x", 1);
+                        (void)!::read(varrido[0], &c, 1);
+                    });
+            };
+            fazer();
+            DialogosRoteiro dialogos;
+            const MarcaDeCarga marca = MarcaDoPacote(p.pacote);
+            QString erro;
+            const bool carregado = CarregarPacote(p.pacote, &erro) != nullptr;
+            switch (p.fim) {
+            case Fim::Nada:
+            case Fim::DoPacote:
+                break;
+            case Fim::SinalProprio:
                 ::raise(p.sinal);
+                break;
+            case Fim::SinalDeOutro:
+                if (::fork() == 0) {
+                    ::kill(::getppid(), p.sinal);
+                    ::_exit(0);
+                }
+                for (int i = 0; i < 1000; ++i)
+                    ::usleep(10000);
+                break;
+            case Fim::ComAjudante:
+                if (::fork() == 0) {
+                    // It keeps what it was given (the marks' file among them), but the pipes that
+                    // would keep this test waiting.
+                    for (int f = 0; f < 1024; ++f) {
+                        struct stat s {};
+                        if (f != ajudantes[0] && ::fstat(f, &s) == 0 && S_ISFIFO(s.st_mode))
+                            ::close(f);
+                    }
+                    char c = 0;
+                    (void)!::read(ajudantes[0], &c, 1);
+                    ::_exit(0);
+                }
+                ::raise(SIGKILL);
+                break;
+            case Fim::Varrida:
+                ::raise(SIGKILL);
+                break;
+            }
+            QString r = carregado ? QStringLiteral("carregado") : erro;
+            for (const auto& c : dialogos.caixas)
+                r += u'\f' + c.texto;
+            return r;
         });
-        if (p.morre) {
+        if (p.fim != Fim::Nada) {
             EXPECT_TRUE(WIFSIGNALED(e.estado)) << Dizer(e);
+            if (p.sinal != 0)
+                EXPECT_EQ(WTERMSIG(e.estado), p.sinal) << Dizer(e);
             continue;
         }
         EXPECT_TRUE(Terminou(e)) << Dizer(e);
@@ -636,6 +752,100 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
         } else {
             EXPECT_TRUE(e.saida.startsWith(p.dito)) << Dizer(e);
         }
+    }
+    ::close(ajudantes[0]);
+    ::close(ajudantes[1]);
+}
+
+// Every export the probe runs as a package's start code stands under the package's mark when the
+// program calls it, whichever door calls it: a start that dies in any of them (while a file named
+// after it lies beside the package, which no kept verdict rests on) is known at the next, which does
+// not load the package and gives the probe's reason, since the probe runs that export too.
+TEST_F(PacotesCarregadosTest, AStartThatDiesInAnyStartExportIsKnownAtTheNext) {
+    for (const char* nome : exports_partida::kNomes) {
+        SCOPED_TRACE(nome);
+        const QString pasta = tmp.path() + "/pacotes/" + QString::fromLatin1(nome);
+        CopiarPacote("Partida", "PacotePartida.so", pasta);
+        const QString pacote = pasta + "/PacotePartida.so";
+        const auto Chamar = [&pacote, nome] {
+            return EmOutroProcesso([&pacote, nome] {
+                EsquecerVereditosDaExecucao();
+                DialogosRoteiro dialogos;
+                QString erro;
+                QLibrary* lib = CarregarPacote(pacote, &erro);
+                if (lib == nullptr)
+                    return erro;
+                const std::string_view n = nome;
+                if (n == contrato_modulo::kModuleInfo) {
+                    QString id, descricao;
+                    int flags = 0;
+                    ExportacaoPacote<FnModuleInfo>(lib, nome)(&id, &descricao, &flags);
+                } else if (n == contrato_interface::kGetDefaultConfigs) {
+                    int tamanho = 0;
+                    std::free(ExportacaoPacote<FnGetDefaultConfigs>(lib, nome)(&tamanho));
+                } else if (n == contrato_interface::kFormatAddress) {
+                    (void)ExportacaoPacote<FnFormatAddress>(lib, nome)(1);
+                } else if (n == contrato_equip::kGetEquipVersion) {
+                    (void)ExportacaoPacote<FnGetEquipVersion>(lib, nome)();
+                } else if (n == contrato_equip::kConfigSize) {
+                    int tamanho = 0;
+                    (void)ExportacaoPacote<FnConfigSize>(lib, nome)(1, &tamanho);
+                } else if (n == contrato_equip::kGetDefaults) {
+                    std::uint8_t bloco[4];
+                    (void)ExportacaoPacote<FnGetDefaults>(lib, nome)(1, bloco, 4);
+                } else {
+                    (void)ExportacaoPacote<const char* (*)()>(lib, nome)();
+                }
+                return QStringLiteral("chamado");
+            });
+        };
+        const Execucao primeira = Chamar();
+        EXPECT_EQ(primeira.saida, QStringLiteral("chamado"));
+        // Its verdict kept, the next start loads it unprobed, and dies in the export.
+        EscreverArquivo(pacote + u'.' + QString::fromLatin1(nome), "");
+        const Execucao morta = Chamar();
+        EXPECT_TRUE(WIFSIGNALED(morta.estado)) << morta.saida.toStdString();
+        const Execucao seguinte = Chamar();
+        EXPECT_TRUE(Terminou(seguinte));
+        EXPECT_TRUE(seguinte.saida.startsWith(
+            QStringLiteral("PacotePartida.so: o pacote derruba quem o carrega (sinal %1)").arg(SIGSEGV)))
+            << seguinte.saida.toStdString();
+    }
+}
+
+// Where this run can leave no mark (the cache folder's disk full, or read-only, once the marks of
+// ended runs are swept), it trusts no kept verdict: each start judges the package, which dies in its
+// load while a file of its own lies beside it, refuses it instead of ending in it, and says once why
+// verdicts are not kept.
+TEST_F(PacotesCarregadosTest, ARunThatCannotLeaveAMarkTrustsNoKeptVerdict) {
+    for (const char* caso : {"full", "read-only"}) {
+        SCOPED_TRACE(caso);
+        teste::DiscoProprio disco(1 << 20);
+        if (!disco.Montada())
+            GTEST_SKIP() << disco.Motivo();
+        const teste::VariavelTrocada cache("XDG_CACHE_HOME", disco.Pasta().string());
+        const QString pacote = tmp.path() + "/pacotes/" + QString::fromLatin1(caso) + "/MorreSe.so";
+        CopiarPacote("ModulosInicio", "ModInicioMORRESE.so", QFileInfo(pacote).path(), "MorreSe.so");
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(Partida(pacote).saida, QStringLiteral("carregado"));
+        // What the starts left swept, as a start does, then no room.
+        MarcaDeCarga::EsquecerMortes();
+        (void)MarcaDeCarga::MortesAnteriores();
+        ASSERT_TRUE(std::string_view(caso) == "full" ? disco.Encher() : disco.SomenteLeitura());
+        EscreverArquivo(pacote + ".morre", "");
+        for (int i = 0; i < 3; ++i) {
+            const Execucao e = Partida(pacote);
+            EXPECT_TRUE(Terminou(e)) << e.saida.toStdString() << " (estado " << e.estado << ')';
+            const QStringList linhas = e.saida.split(u'\f');
+            ASSERT_EQ(linhas.size(), 2) << e.saida.toStdString();
+            EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("MorreSe.so: o pacote derruba quem o carrega (")))
+                << e.saida.toStdString();
+            EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Os vereditos do verificador de pacotes não podem "
+                                                            "ser guardados em ") +
+                                             QString::fromStdString(disco.Pasta().string())))
+                << e.saida.toStdString();
+        }
+        (void)disco.Gravavel();
     }
 }
 

@@ -1,7 +1,9 @@
 // A module package whose own initialiser runs when it is loaded and never returns well: it dies
 // (INICIO_MORRE), or dies only while a file of its own lies beside it ("<package>.morre",
-// INICIO_MORRE_SE), takes a minute (INICIO_DEMORA), or waits while a file of its own lies beside it
-// ("<package>.demora", INICIO_DEMORA_SE), ends its process as if all went well (INICIO_SAI),
+// INICIO_MORRE_SE), or sends its process SIGTERM while one lies there ("<package>.termina",
+// INICIO_TERMINA_SE), takes a minute (INICIO_DEMORA), or waits while a file of its own lies beside it
+// ("<package>.demora", INICIO_DEMORA_SE), ends its process as if all went well (INICIO_SAI), or with
+// the code the probe's worker ends with when it cannot answer (INICIO_SAI125),
 // or returns but leaves its process unable to open one more file, so that the next package loaded
 // there fails (INICIO_ESGOTA); or whose _ModuleInfo, which the program calls
 // at its start, dies (INFO_MORRE); or that calls a function no library defines, from an export the
@@ -39,6 +41,9 @@ const bool iniciado = [] {
 #elif defined(INICIO_MORRE_SE)
     if (Existe(".morre"))
         std::raise(SIGSEGV);
+#elif defined(INICIO_TERMINA_SE)
+    if (Existe(".termina"))
+        std::raise(SIGTERM);
 #elif defined(INICIO_DEMORA_SE)
     for (int i = 0; i < 6000 && Existe(".demora"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -46,6 +51,8 @@ const bool iniciado = [] {
     std::this_thread::sleep_for(std::chrono::minutes(1));
 #elif defined(INICIO_SAI)
     std::_Exit(0);
+#elif defined(INICIO_SAI125)
+    std::_Exit(125);
 #elif defined(INICIO_ESGOTA)
     // No descriptor above the lowest free one.
     const int livre = ::fcntl(0, F_DUPFD, 0);

@@ -16,6 +16,7 @@
 #include "CampoDigitado.h"
 #include "Opcoes.h"
 #include "TFormOpcoes.h"
+#include "Textos.h"
 
 namespace {
 
@@ -142,36 +143,35 @@ TEST_F(TFormOpcoesTest, CancelWritesNothingButConfiguredBlocksStayForTheSession)
 }
 
 // A folder lies where the connections go (come after the start). OK with no connection changed
-// says it was kept as it is; with one changed and "Sim" to replacing it, the writer keeps it all
-// the same, and says why. Either way the dialog stays open on the connections it did not write.
-TEST_F(TFormOpcoesTest, FailedConnectionsSaveKeepsTheDialogOpen) {
+// says it was kept as it is, and nothing about the settings, which were written; with one changed
+// nothing is asked (no answer could write there): one box names the file once and says the change
+// holds for the session. Either way OK is done and the dialog closes.
+TEST_F(TFormOpcoesTest, ConnectionsKeptAreSaidAndTheDialogCloses) {
+    const QString conexoes = programa + "/conexoes.dvcon";
     Opcoes o(programa);
-    QDir().mkpath(programa + "/conexoes.dvcon");
-    {
+    QDir().mkpath(conexoes);
+    const QString mantido =
+        QString::fromUtf8("'%1' não é um arquivo comum: é uma pasta. Ele foi mantido como está.")
+            .arg(conexoes);
+    for (const bool mudou : {false, true}) {
+        SCOPED_TRACE(mudou ? "a connection changed" : "nothing changed");
+        dialogos.caixas.clear();
+        if (mudou)
+            o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
+        dialogos.respostas = {mrSim};
         TFormOpcoes f(nullptr, &o);
+        f.seEscalaGrade->setValue(mudou ? 14 : 12);
         f.open();
         f.accept();
-        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Accepted);
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Erro);
-        EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("Ele foi mantido como está.")))
-            << dialogos.caixas[0].texto.toStdString();
-        f.reject();
+        EXPECT_EQ(dialogos.caixas[0].texto,
+                  mudou ? mantido + u' ' + Texto(textos::kConfiguracaoMantida) : mantido);
+        EXPECT_EQ(Opcoes(programa).GetEscalaGrade(), mudou ? 14 : 12);
+        EXPECT_TRUE(QFileInfo(conexoes).isDir());
     }
-    dialogos.caixas.clear();
-    o.GetInterfaceConfig("BacnetUdp")->dados = {0x0A};
-    dialogos.respostas = {mrSim};
-    TFormOpcoes f(nullptr, &o);
-    f.open();
-    f.accept();
-    EXPECT_TRUE(f.isVisible());
-    ASSERT_EQ(dialogos.caixas.size(), 2u); // the question, then why
-    EXPECT_EQ(dialogos.caixas[0].tipo, TipoDialogo::Confirmacao);
-    EXPECT_EQ(dialogos.caixas[1].tipo, TipoDialogo::Erro);
-    EXPECT_TRUE(dialogos.caixas[1].texto.contains(QString::fromUtf8("não é um arquivo comum")))
-        << dialogos.caixas[1].texto.toStdString();
-    EXPECT_TRUE(QFileInfo(programa + "/conexoes.dvcon").isDir());
-    f.reject();
 }
 
 } // namespace

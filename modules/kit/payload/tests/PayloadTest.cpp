@@ -57,8 +57,8 @@ TEST(Payload, ReadsDataThenTheRepositoryEntry) {
         {"data", "616263", {}, LeituraPayload::Lido, "abc"},
         {"data vazio vence o formato", "", "status", LeituraPayload::Lido, ""},
         {"formato", {}, "status", LeituraPayload::Lido, "a\r\nb\r\n"},
-        {"formato ausente no repositório", {}, "nada", LeituraPayload::Ausente, {}},
-        {"formato que sai da pasta", {}, "../status", LeituraPayload::Ausente, {}},
+        {"formato ausente no repositório", {}, "nada", LeituraPayload::Ilegivel, {}},
+        {"formato que sai da pasta", {}, "../status", LeituraPayload::Ilegivel, {}},
         {"nenhum", {}, {}, LeituraPayload::Ausente, {}},
         {"hex malformado", "ABC", {}, LeituraPayload::Malformado, {}},
     };
@@ -70,8 +70,13 @@ TEST(Payload, ReadsDataThenTheRepositoryEntry) {
         if (!c.formato.isNull())
             b.ValorModulo(m, "PAYLOAD_FORMAT", c.formato);
         QString texto;
-        EXPECT_EQ(payload::LerPayload(b, m, texto), c.esperado);
+        QString erro;
+        EXPECT_EQ(payload::LerPayload(b, m, texto, &erro), c.esperado);
         EXPECT_EQ(texto, c.texto);
+        // An entry named but not read is said by its name.
+        EXPECT_EQ(erro.startsWith(QString::fromUtf8("O payload '%1' não pôde ser lido: ").arg(c.formato)),
+                  c.esperado == LeituraPayload::Ilegivel)
+            << erro.toStdString();
     }
     qunsetenv("LOCALAPPDATA");
 }
@@ -106,8 +111,9 @@ TEST(Payload, TableEntryCarriesEachCharacterAsItsControllerByte) {
         EXPECT_EQ(linhas.size(), texto.size() + 3); // the export, the label, a line a character, the zero
         const kit::TabelaMontada t = kit::MontarTabela(linhas);
         ASSERT_TRUE(t.ok) << t.mensagens.join('\n').toStdString();
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(t.pmem.data()), static_cast<qsizetype>(t.pmem.size())),
-                  c.bytes + QByteArray(1, '\0'));
+        EXPECT_EQ(
+            QByteArray(reinterpret_cast<const char*>(t.pmem.data()), static_cast<qsizetype>(t.pmem.size())),
+            c.bytes + QByteArray(1, '\0'));
     }
 
     // A character the controller has no byte for never reaches the table as "?".

@@ -87,9 +87,10 @@ TEST(RepositorioPayload, ListsOnlyRegularFilesThatCanBeRead) {
     EXPECT_EQ(r.Listar(), QStringList({"ligado", "status"}));
     QString texto, erro;
     EXPECT_FALSE(r.Carregar("fechado", texto, &erro));
-    EXPECT_EQ(
-        erro,
-        QString::fromUtf8("Erro ao ler o arquivo '%1': Permissão negada.").arg(pasta + "/fechado.payload"));
+    EXPECT_EQ(erro,
+              QString::fromUtf8(
+                  "O payload 'fechado' não pôde ser lido: Erro ao ler o arquivo '%1': Permissão negada.")
+                  .arg(pasta + "/fechado.payload"));
     EXPECT_FALSE(r.Carregar("nulo", texto, &erro));
     EXPECT_TRUE(erro.contains(QString::fromUtf8("não é um arquivo comum"))) << erro.toStdString();
 }

@@ -78,9 +78,13 @@ TEST_F(WidgetsPayload, PickerTakesNoPayloadItCouldNotRead) {
         int linha;
         QString dito;
     } casos[] = {
-        {0,
-         QString::fromUtf8("Erro ao ler o arquivo '%1/fechado.payload': Permissão negada.").arg(dir.path())},
-        {1, QString::fromUtf8("Arquivo '%1/sumiu.payload' não encontrado.").arg(dir.path())},
+        {0, QString::fromUtf8(
+                "O payload 'fechado' não pôde ser lido: Erro ao ler o arquivo '%1/fechado.payload': "
+                "Permissão negada.")
+                .arg(dir.path())},
+        {1,
+         QString::fromUtf8("O payload 'sumiu' não pôde ser lido: Arquivo '%1/sumiu.payload' não encontrado.")
+             .arg(dir.path())},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha);
