@@ -342,6 +342,7 @@ const std::unordered_map<int, const char*>& Tabela() {
          "Não é possível %s: o código '%s' não pôde ser carregado do arquivo '%s'."},
         {textos::kSemConfiguracaoEquip,
          "O projeto '%s' não tem a configuração do equipamento no arquivo '%s'."},
+        {textos::kArquivoSemElemento, "O arquivo não contém o elemento '%s'."},
     };
     return t;
 }

@@ -293,6 +293,8 @@ enum Id : int {
     kSessaoDiagramaNaoCarregado = 3530,
     kSessaoCodigoNaoCarregado = 3531,
     kSemConfiguracaoEquip = 3532,
+    // A document's file without the element its kind is read from.
+    kArquivoSemElemento = 3540,
 };
 
 } // namespace textos

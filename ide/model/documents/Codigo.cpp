@@ -125,12 +125,19 @@ bool Codigo::Ler() {
         QFileInfo::exists(p->GetArquivo())) {
         pugi::xml_document doc;
         pugi::xml_node codigos;
-        if (CarregarXml(p->GetArquivo(), doc))
+        const bool lido = CarregarXml(p->GetArquivo(), doc);
+        if (lido)
             codigos = doc.document_element().child("bloco").child("codigos");
         if (!codigos) {
+            // The code, the file it is read from and why.
             erroLeitura_ = true;
-            SetErroCarga(Texto(textos::kErroCarregarCodigo));
-            MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarCodigo));
+            const QString erro =
+                TextoF(textos::kErroCarregarCodigoNomeado, {GetNome()}) + QStringLiteral("\r\n") +
+                QDir::toNativeSeparators(p->GetArquivo()) + QStringLiteral("\r\n") +
+                (lido ? Formatar(Texto(textos::kArquivoSemElemento), {QStringLiteral("codigos")})
+                      : MotivoXmlInvalido(p->GetArquivo()));
+            SetErroCarga(erro);
+            MostrarDialogo(TipoDialogo::Erro, erro);
         } else {
             const QByteArray nome = GetNome().toUtf8();
             int n = 0;

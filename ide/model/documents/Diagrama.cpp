@@ -30,10 +30,13 @@
 #include "VarBloco.h"
 #include "diagram/Grupo.h"
 
-// A file or a library block that is not there; its text is shown after "Erro:".
+// A file or a library block that is not there, in words for the user; `nomeiaArquivo`: they name the
+// diagram's file already.
 class Diagrama::ErroArquivo : public std::runtime_error {
 public:
-    explicit ErroArquivo(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    ErroArquivo(const QString& texto, bool nomeiaArquivo)
+        : std::runtime_error(texto.toStdString()), nomeiaArquivo(nomeiaArquivo) {}
+    bool nomeiaArquivo;
 };
 
 namespace {
@@ -331,23 +334,27 @@ bool Diagrama::Ler() {
         } else if (!GetArquivo().isEmpty()) {
             QString erro;
             std::vector<BlocoProjetoExe*> desatualizados;
+            // The diagram and its file are named once, then why it was refused when that is known.
+            const auto motivado = [this](const QString& motivo, bool nomeiaArquivo) {
+                QString texto = TextoF(textos::kErroCarregarDiagramaNomeado,
+                                       {GetNome().isEmpty() ? Texto(textos::kSemNome) : GetNome()});
+                if (!nomeiaArquivo)
+                    texto += QStringLiteral("\r\n") + QDir::toNativeSeparators(GetArquivo());
+                return motivo.isEmpty() ? texto : texto + QStringLiteral("\r\n") + motivo;
+            };
             try {
                 CarregarEquipamento(desatualizados);
                 if (!desatualizados.empty() && !SubstituirBlocosDesatualizados(desatualizados))
                     throw ErroRecusado();
             } catch (const ErroArquivo& e) {
-                erro = Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what());
+                erro = motivado(QString::fromStdString(e.what()), e.nomeiaArquivo);
             } catch (const ErroNaoSuportado& e) {
-                erro = Texto(textos::kErroDoisPontos) + QString::fromStdString(e.what());
+                erro = motivado(QString::fromStdString(e.what()), false);
             } catch (const ErroRecusado&) {
                 erro = TextoF(textos::kDiagramaNaoCarregado, {GetNome()});
             } catch (const std::exception& e) {
-                // The file is named, and why it was refused when that is known.
-                erro = TextoF(textos::kErroCarregarDiagramaNomeado,
-                              {GetNome().isEmpty() ? Texto(textos::kSemNome) : GetNome()}) +
-                       QStringLiteral("\r\n") + QDir::toNativeSeparators(GetArquivo());
-                if (const auto* d = dynamic_cast<const ErroDanificado*>(&e); d && !d->motivo.isEmpty())
-                    erro += QStringLiteral("\r\n") + d->motivo;
+                const auto* d = dynamic_cast<const ErroDanificado*>(&e);
+                erro = motivado(d ? d->motivo : QString(), false);
             }
             if (!erro.isNull()) {
                 Esvaziar(true);
@@ -365,7 +372,7 @@ bool Diagrama::Ler() {
         SetCarregado(true);
         SetErroCarga(QString());
     } else if (GetErroCarga().isEmpty()) {
-        SetErroCarga(Texto(textos::kErroCarregarDiagrama));
+        SetErroCarga(TextoF(textos::kErroCarregarDiagramaNomeado, {GetNome()}));
     }
     Janelas().SetTextoCarregamento(QString());
     return ok;
@@ -378,7 +385,7 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
     if (!CarregarXmlEstampado(GetArquivo(), doc, lida, &erroLeitura)) {
         // A file that is missing or no file at all is named; one that does not parse is damaged.
         if (!erroLeitura.isEmpty())
-            throw ErroArquivo(erroLeitura);
+            throw ErroArquivo(erroLeitura, true);
         throw ErroDanificado(MotivoXmlInvalido(GetArquivo()));
     }
     const pugi::xml_node raiz = doc.document_element();
@@ -417,11 +424,11 @@ void Diagrama::CarregarEquipamento(std::vector<BlocoProjetoExe*>& desatualizados
             BlocoProjetoExe* b = NovoBloco(g->Dados(), -1);
             BlocoLib* lib = bib->GetBlocoPorArquivo(g->Dados());
             if (!lib)
-                throw ErroArquivo(TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {g->Dados()}));
+                throw ErroArquivo(TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {g->Dados()}), false);
             // A block without its element would silently lose its values and its version.
             const auto it = elementos.find(g->Nome().toStdString());
             if (it == elementos.end())
-                throw ErroArquivo(TextoF(textos::kBlocoSemValores, {lib->nome, GetArquivo()}));
+                throw ErroArquivo(TextoF(textos::kBlocoSemValores, {lib->nome, GetArquivo()}), true);
             const int lugar = it->second.first;
             const pugi::xml_node no = it->second.second;
             // The version is known before the drawing is matched: a block drawn from an older
@@ -480,11 +487,21 @@ bool Diagrama::CarregarBloco() {
         return true;
     bool ok = true;
     pugi::xml_document doc;
-    const pugi::xml_node bloco =
-        CarregarXml(p->GetArquivo(), doc) ? doc.document_element().child("bloco") : pugi::xml_node();
+    const QString arquivo = p->GetArquivo();
+    const bool lido = CarregarXml(arquivo, doc);
+    const pugi::xml_node bloco = lido ? doc.document_element().child("bloco") : pugi::xml_node();
     const QByteArray texto = bloco ? QByteArray(bloco.attribute("desenho").value()) : QByteArray();
     if (!bloco || (!texto.trimmed().isEmpty() && !desenho_->CarregarTexto(texto))) {
-        MostrarDialogo(TipoDialogo::Erro, Texto(textos::kErroCarregarDiagrama));
+        // The diagram, its file and why.
+        const QString motivo = !lido ? MotivoXmlInvalido(arquivo)
+                               : !bloco
+                                   ? Formatar(Texto(textos::kArquivoSemElemento), {QStringLiteral("bloco")})
+                                   : QString::fromUtf8("O desenho do diagrama está danificado.");
+        const QString erro = TextoF(textos::kErroCarregarDiagramaNomeado, {GetNome()}) +
+                             QStringLiteral("\r\n") + QDir::toNativeSeparators(arquivo) +
+                             QStringLiteral("\r\n") + motivo;
+        SetErroCarga(erro);
+        MostrarDialogo(TipoDialogo::Erro, erro);
         ok = false;
     }
     for (int i = 0; i < desenho_->NumControles(); ++i)

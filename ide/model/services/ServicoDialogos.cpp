@@ -31,6 +31,11 @@ QString ServicoDialogos::SalvarArquivo(QWidget*, const QString&, const QString&,
     return QString();
 }
 
+QString ServicoDialogos::AbrirArquivoNomeado(QWidget* dono, const QString& titulo, const QString& pasta,
+                                             const QString& filtro) {
+    return AbrirArquivo(dono, titulo, pasta, filtro);
+}
+
 QString ServicoDialogos::EscolherPasta(QWidget*, const QString&) {
     return QString();
 }
@@ -91,6 +96,11 @@ QString EscutaDialogos::AbrirArquivo(QWidget* dono, const QString& titulo, const
 QString EscutaDialogos::SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                                       const QString& filtro) {
     return servico_.SalvarArquivo(dono, titulo, pasta, filtro);
+}
+
+QString EscutaDialogos::AbrirArquivoNomeado(QWidget* dono, const QString& titulo, const QString& pasta,
+                                            const QString& filtro) {
+    return servico_.AbrirArquivoNomeado(dono, titulo, pasta, filtro);
 }
 
 QString EscutaDialogos::EscolherPasta(QWidget* dono, const QString& titulo) {

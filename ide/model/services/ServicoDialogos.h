@@ -35,6 +35,11 @@ public:
                                  const QString& filtro);
     virtual QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                                   const QString& filtro);
+    // A file to open, taken as named even where nothing lies at that name now: the caller looks for
+    // it (a file a save that did not end moved out) and says why when it cannot be opened. Empty when
+    // cancelled. Without a dialog of its own, as AbrirArquivo.
+    virtual QString AbrirArquivoNomeado(QWidget* dono, const QString& titulo, const QString& pasta,
+                                        const QString& filtro);
     // A folder (the dialog offers to make a new one); empty when cancelled.
     virtual QString EscolherPasta(QWidget* dono, const QString& titulo);
     // A colour (0xBBGGRR, as the settings store it) or a font; nothing when cancelled.
@@ -66,6 +71,8 @@ public:
                          const QString& filtro) override;
     QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                           const QString& filtro) override;
+    QString AbrirArquivoNomeado(QWidget* dono, const QString& titulo, const QString& pasta,
+                                const QString& filtro) override;
     QString EscolherPasta(QWidget* dono, const QString& titulo) override;
     std::optional<int> EscolherCor(QWidget* dono, int inicial) override;
     std::optional<QFont> EscolherFonte(QWidget* dono, const QFont& inicial) override;

@@ -56,6 +56,17 @@ QString DialogosWidgets::SalvarArquivo(QWidget* dono, const QString& titulo, con
     return dialogo.selectedFiles().constFirst();
 }
 
+QString DialogosWidgets::AbrirArquivoNomeado(QWidget* dono, const QString& titulo, const QString& pasta,
+                                             const QString& filtro) {
+    // Any name is taken, as an open takes it: the caller finds what lies there or says why not.
+    QFileDialog dialogo(dono, titulo, pasta, filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
 QString DialogosWidgets::EscolherPasta(QWidget* dono, const QString& titulo) {
     // Qt's folder dialog offers to make a new folder.
     return QFileDialog::getExistingDirectory(dono, titulo);

@@ -11,6 +11,8 @@ public:
                          const QString& filtro) override;
     QString SalvarArquivo(QWidget* dono, const QString& titulo, const QString& pasta,
                           const QString& filtro) override;
+    QString AbrirArquivoNomeado(QWidget* dono, const QString& titulo, const QString& pasta,
+                                const QString& filtro) override;
     QString EscolherPasta(QWidget* dono, const QString& titulo) override;
     std::optional<int> EscolherCor(QWidget* dono, int inicial) override;
     std::optional<QFont> EscolherFonte(QWidget* dono, const QFont& inicial) override;

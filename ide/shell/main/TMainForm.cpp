@@ -903,9 +903,11 @@ void TMainForm::SetGrupo(std::unique_ptr<GrupoJanela> grupo) {
 void TMainForm::Abrir() {
     if (grupoProjetos && grupoProjetos->Recusar(Ato::Abrir, nullptr))
         return;
+    // A group file a cut save moved out is not at its name: the open finds it, puts it back or says
+    // where it lies, as every door's open does.
     const QString arquivo =
-        Dialogos().AbrirArquivo(this, QStringLiteral("Abrir..."), QString(),
-                                QStringLiteral("Projeto Dravik (*.dvgrupo);;Todos os arquivos (*)"));
+        Dialogos().AbrirArquivoNomeado(this, QStringLiteral("Abrir..."), QString(),
+                                       QStringLiteral("Projeto Dravik (*.dvgrupo);;Todos os arquivos (*)"));
     if (arquivo.isEmpty() || !PodeFecharGrupo())
         return;
     FecharGrupo();

@@ -171,9 +171,9 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
     ASSERT_TRUE(d->Salvar(pasta));
     const QByteArray bom = LerArquivo(pasta + "/Principal.dvdgr");
     const QString caminho = pasta + "/caso.dvdgr";
-    const QString erro = Texto(textos::kErroDoisPontos);
-    const QString geral =
-        TextoF(textos::kErroCarregarDiagramaNomeado, {"caso"}) + "\r\n" + QDir::toNativeSeparators(caminho);
+    // The diagram named once, its file, then why.
+    const QString erro = TextoF(textos::kErroCarregarDiagramaNomeado, {"caso"}) + "\r\n";
+    const QString geral = erro + QDir::toNativeSeparators(caminho);
     EscreverArquivo(caminho, "<diagrama desenho='");
     const QString naoXml = geral + "\r\n" + MotivoXmlInvalido(caminho);
     const QString desenho = geral + QString::fromUtf8("\r\nO desenho do diagrama está danificado.");
@@ -188,12 +188,12 @@ TEST_F(DiagramaTest, FailedLoadsLeaveNothingBehind) {
         {"not XML", [](QByteArray) { return QByteArray("<diagrama desenho='"); }, naoXml},
         {"damaged drawing", [](QByteArray b) { return b.replace("desenho=\"{", "desenho=\"[{"); }, desenho},
         {"library block missing", [](QByteArray b) { return b.replace("soma.bin", "sumiu.bin"); },
-         erro + TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {"A\\sumiu.bin"})},
+         geral + "\r\n" + TextoF(textos::kBlocoDaBibliotecaNaoCarregado, {"A\\sumiu.bin"})},
         {"group unlike its library drawing of the same version",
          [](QByteArray b) {
              return b.replace("soma.bin", "pino.bin").replace("versao=\"2\"", "versao=\"\"");
          },
-         erro + TextoF(textos::kBlocoDiferenteDaBiblioteca, {"pino"})},
+         geral + "\r\n" + TextoF(textos::kBlocoDiferenteDaBiblioteca, {"pino"})},
         {"value that is no number",
          [](QByteArray b) { return b.replace("v_def=\"42\"", "v_def=\"1;call x\""); }, geral},
         {"array size out of range", [](QByteArray b) { return b.replace("tam=\"16\"", "tam=\"-3\""); },
@@ -304,7 +304,8 @@ TEST_F(DiagramaTest, InsertPlacesAndRounds) {
         SCOPED_TRACE(c.bloco);
         BlocoLib* lib = bib->GetBlocoPorArquivo(c.bloco);
         const int antes = projeto->padroesEscritos;
-        BlocoProjetoExe* b = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 13, -13, *lib, c.centralizar);
+        BlocoProjetoExe* b =
+            d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 13, -13, *lib, c.centralizar);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(projeto->padroesEscritos, antes + 1);
         const QRectF g = b->GetGrupo()->Limites();
@@ -361,7 +362,8 @@ TEST_F(DiagramaTest, ABlockAPackageRefusesIsNotPlacedAndTheUserIsToldWhy) {
     EXPECT_FALSE(projeto->GetModificado());
 
     projeto->recusa.clear();
-    BlocoProjetoExe* depois = d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 200, 0, *Soma(), true);
+    BlocoProjetoExe* depois =
+        d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 200, 0, *Soma(), true);
     ASSERT_NE(depois, nullptr);
     EXPECT_EQ(depois->GetId(), 1);
     EXPECT_EQ(d->GetNumBlocos(), 2);
@@ -435,7 +437,7 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
     BlocoProjetoExe* b1 = origem->GetBlocoPorId(1);
     ASSERT_EQ(linha->ControleAncorado(dgr::ExtremoOrigem), b0->GetLinkPorVar("s"));
     std::vector<const dgr::Controle*> formas{linha, origem->GetLabels()[0],
-                                       od.ControleIndice(od.NumControles() - 1)};
+                                             od.ControleIndice(od.NumControles() - 1)};
     std::vector<BlocoProjetoExe*> blocos{b0, b1};
 
     struct Passo {
@@ -475,7 +477,8 @@ TEST_F(DiagramaTest, PasteNamesOffsetsAndReconnects) {
 TEST_F(DiagramaTest, CompileObjectConnectionsAndListing) {
     Diagrama* d = DiagramaCompleto();
     Diagrama* outro = NovoDiagrama("Outro");
-    BlocoProjetoExe* x = outro->InserirBloco(*outro->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), false);
+    BlocoProjetoExe* x =
+        outro->InserirBloco(*outro->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *Soma(), false);
     Ligar(*Mudar(outro), Label(*Mudar(outro), "T1"), x->GetLinkPorVar("b"));
     projeto->AtualizarLabels(*projeto->Licenciar(Ato::Editar), nullptr, nullptr);
 
@@ -583,7 +586,8 @@ TEST_F(DiagramaTest, LabelGroupChecks) {
         ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(dd), true));
         std::vector<BlocoProjetoExe*> blocos;
         for (int i = 0; i < 3; ++i)
-            blocos.push_back(d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 100 * i, 0, *Soma(), false));
+            blocos.push_back(
+                d->InserirBloco(*d->GetProjeto()->Licenciar(Ato::Editar), 100 * i, 0, *Soma(), false));
         std::vector<OziLabel*> labels;
         for (int i = 0; i < c.labels; ++i)
             labels.push_back(Label(*Mudar(d), "T"));

@@ -121,14 +121,25 @@ TEST_F(ProjetoTest, ProjectFileRenameAndBlockProjectCode) {
     EXPECT_FALSE(QFile::exists(pasta + "/Sala.dvbloco"));
     EXPECT_TRUE(p->GetModificado());
 
-    // A project file that does not parse: error box, empty text kept apart from a real empty text.
-    EscreverArquivo(pasta + "/Velho.dvbloco", "<projeto");
-    dialogos.caixas.clear();
-    Codigo ruim(p.get(), "init", QString());
-    EXPECT_TRUE(ruim.Carregar());
-    EXPECT_TRUE(ruim.GetErroLeitura());
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroCarregarCodigo));
+    // A project file that does not parse, or holds no codes: error box naming the code, the file and
+    // why; empty text kept apart from a real empty text.
+    const QString velho = pasta + "/Velho.dvbloco";
+    for (const auto& [bytes, motivo] :
+         {std::pair{QByteArray("<projeto"), QString::fromUtf8("O XML está malformado na linha 1")},
+          std::pair{QByteArray("<projeto><bloco/></projeto>"),
+                    QString::fromUtf8("O arquivo não contém o elemento 'codigos'.")}}) {
+        EscreverArquivo(velho, bytes);
+        dialogos.caixas.clear();
+        Codigo ruim(p.get(), "init", QString());
+        EXPECT_TRUE(ruim.Carregar());
+        EXPECT_TRUE(ruim.GetErroLeitura());
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(TextoF(textos::kErroCarregarCodigoNomeado, {"init"}) +
+                                                        "\r\n" + QDir::toNativeSeparators(velho) + "\r\n" +
+                                                        motivo))
+            << dialogos.caixas[0].texto.toStdString();
+        EXPECT_EQ(ruim.GetErroCarga(), dialogos.caixas[0].texto) << "the tree shows why";
+    }
 }
 
 TEST_F(ProjetoTest, EquipmentCodeKeepsItsTextInItsOwnFile) {
@@ -235,7 +246,8 @@ TEST_F(ProjetoTest, DocumentsThatAreNoRegularFilesAreRefusedQuicklyAndNamed) {
             EXPECT_FALSE(d.Carregar());
             EXPECT_LT(m.Milissegundos(), 5000.0);
             ASSERT_EQ(dialogos.caixas.size(), 1u);
-            EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kErroDoisPontos) + c.erro);
+            EXPECT_EQ(dialogos.caixas[0].texto,
+                      TextoF(textos::kErroCarregarDiagramaNomeado, {"Hostil"}) + "\r\n" + c.erro);
             EXPECT_EQ(d.GetErroCarga(), dialogos.caixas[0].texto) << "the tree shows why";
         }
         {
