@@ -9,15 +9,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +51,8 @@ using Cortes = Jornada;
 // file that lay there, or is in place; "<file> nome" as it is about to take its name (the list's
 // first one); "<file> entre-nomes" once it has its name by a link and its temporary's is not yet
 // let go; "<file> fora" once, with no exchange, the file it replaces is moved out and nothing lies at
-// its name yet. Writes "fim" when the save ended.
+// its name yet. With DRAVIK_RENOMEAR_PROJETO ("<name> <new name>"), that project is renamed in the
+// tree too, so the group file changes. Writes "fim" when the save ended.
 QString arquivoDoCorte;
 QString faseDoCorte;
 TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
@@ -59,6 +63,10 @@ TEST_F(Cortes, DISABLED_SalvaAteSerMorto) {
     TMainForm& w = Iniciar({grupo});
     ASSERT_NE(w.GetGrupo(), nullptr);
     ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Ventilacao"), QStringLiteral("Vent2")));
+    if (const QStringList projeto = qEnvironmentVariable("DRAVIK_RENOMEAR_PROJETO").split(u' ');
+        projeto.size() == 2) {
+        ASSERT_TRUE(jornada::RenomearNaArvore(w, projeto[0], projeto[1]));
+    }
     ASSERT_NE(NovoDiagrama(), nullptr);
     arquivoDoCorte = corte.value(0);
     faseDoCorte = corte.value(1);
@@ -111,6 +119,8 @@ protected:
         const QTemporaryDir temporaria;
         QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
         env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), grupo);
+        if (!renomearProjeto.isEmpty())
+            env.insert(QStringLiteral("DRAVIK_RENOMEAR_PROJETO"), renomearProjeto);
         env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
         if (!outra.isEmpty())
             env.insert(QStringLiteral("DRAVIK_SALVAR_COMO"), outra);
@@ -125,6 +135,7 @@ protected:
         }
         return saida;
     }
+    QString renomearProjeto; // given to the program that saves, when set
 };
 
 INSTANTIATE_TEST_SUITE_P(SistemasDeArquivos, CortesEm, ::testing::ValuesIn(teste::kSistemas),
@@ -486,6 +497,142 @@ TEST_P(CortesEm, AFileArrivingRightAfterTheSavePlacedItsOwnIsNeverOverwrittenUna
         }
         EXPECT_TRUE(Sair());
         EsquecerRespostas();
+    }
+}
+
+// The save as the user met it: Temperatura renamed T1 and saved; then Ventilacao renamed Vent2 and
+// Media Media2, and Salvar killed once the project file or the group file was moved out under a name
+// of the writer's (without the exchange, FUSE: before the written file took the name; with it: right
+// after the step that put it there). The user then puts their own at that name: an older copy, a
+// link to a copy kept elsewhere, or a folder. Opened from the command line or through Arquivo ▸
+// Abrir, the file moved out stays where it is, byte for byte, and the box names it as the last saved
+// version of that name, never as one the save rewrote; what the user put there stays as put. With
+// nothing at the name (FUSE), Arquivo ▸ Abrir puts it back as the command line does, the group file
+// too. A diagram the older copy names and that is gone is said once, with its file and why.
+TEST_P(CortesEm, WhatASaveMovedOutStaysWhereItIsWhileItsNameHoldsTheUsersFile) {
+    const QString pasta = CopiaDaAmostra(base + QStringLiteral("/tirado"));
+    const QString grupo = pasta + QStringLiteral("/Amostra.dvgrupo");
+    const QString longe = base + QStringLiteral("/copias");
+    const std::map<QString, QByteArray> amostra = Retrato(pasta);
+    {
+        TMainForm& w = Iniciar({grupo});
+        ASSERT_NE(w.GetGrupo(), nullptr);
+        ASSERT_TRUE(jornada::RenomearNaArvore(w, QStringLiteral("Temperatura"), QStringLiteral("T1")));
+        ASSERT_TRUE(Clicar({"Arquivo", "Salvar"}));
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        EXPECT_TRUE(Sair());
+    }
+    const std::map<QString, QByteArray> salvo = Retrato(pasta);
+    ASSERT_TRUE(salvo.contains(QStringLiteral("T1.dvdgr")));
+    const bool fuse = GetParam() == std::string_view("fuse");
+    renomearProjeto = QStringLiteral("Media Media2");
+    enum class Porta { LinhaDeComando, Abrir };
+    struct Linha {
+        const char* alvo;
+        std::optional<NoLugar> doUsuario; // none: nothing at the name
+        Porta porta;
+    };
+    std::vector<Linha> linhas;
+    for (const char* alvo : {"Climatizacao.dvequip", "Amostra.dvgrupo"}) {
+        for (const NoLugar o : {NoLugar::Copia, NoLugar::Ligacao, NoLugar::Pasta})
+            linhas.push_back({alvo, o, Porta::LinhaDeComando});
+        linhas.push_back({alvo, NoLugar::Copia, Porta::Abrir});
+        if (fuse)
+            linhas.push_back({alvo, std::nullopt, Porta::Abrir});
+    }
+    int n = 0;
+    for (const Linha& l : linhas) {
+        const QString alvo = QLatin1String(l.alvo);
+        const bool doGrupo = alvo == u"Amostra.dvgrupo";
+        const bool pasta_ = l.doUsuario == NoLugar::Pasta;
+        SCOPED_TRACE(std::string(l.alvo) + ", then " + (l.doUsuario ? NomeDe(*l.doUsuario) : "nothing") +
+                     " there, opened " +
+                     (l.porta == Porta::Abrir ? "through Arquivo > Abrir" : "from the command line"));
+        QDir(pasta).removeRecursively();
+        for (const auto& [f, bytes] : salvo)
+            ASSERT_NO_FATAL_FAILURE(EscreverArquivo(pasta + u'/' + f, bytes));
+        const QString nome = pasta + u'/' + alvo;
+        struct stat antigo {};
+        ASSERT_EQ(::stat(QFile::encodeName(nome).constData(), &antigo), 0);
+        ASSERT_FALSE(Cortar(grupo, l.alvo, fuse ? "fora" : "trocado").contains("\nfim\n"));
+        // The file that lay at the name, now under a name of the writer's.
+        QString tirado;
+        for (const auto& [f, bytes] : Retrato(pasta)) {
+            struct stat st {};
+            if (f != alvo && ::stat(QFile::encodeName(pasta + u'/' + f).constData(), &st) == 0 &&
+                st.st_ino == antigo.st_ino)
+                tirado = pasta + u'/' + f;
+        }
+        ASSERT_FALSE(tirado.isEmpty()) << "nothing moved out";
+        ASSERT_EQ(LerArquivo(tirado), salvo.at(alvo));
+        // An older copy: the project's names Temperatura.dvdgr, gone since T1 was saved.
+        const QByteArray copia = amostra.at(alvo) + "<!-- copia do usuario -->\n";
+        if (l.doUsuario)
+            ASSERT_NO_FATAL_FAILURE(PorNoLugar(nome, *l.doUsuario, copia, longe));
+
+        notadas.clear();
+        const QString temperatura = pasta + QStringLiteral("/Temperatura.dvdgr");
+        const bool copiaDoProjeto = !doGrupo && l.doUsuario && !pasta_;
+        // The boxes of the open, in the order they come.
+        const auto caixasDaAbertura = [&] {
+            if (copiaDoProjeto)
+                Notar(QStringLiteral("OK"), temperatura);
+            if (pasta_ && !doGrupo)
+                Notar(QStringLiteral("OK"), QString::fromUtf8("é uma pasta"));
+            Notar(QStringLiteral("OK"), QString::fromUtf8("não terminou"));
+            if (pasta_ && doGrupo)
+                Notar(QStringLiteral("OK"), QString::fromUtf8("é uma pasta"));
+        };
+        TMainForm* w = nullptr;
+        if (l.porta == Porta::LinhaDeComando) {
+            caixasDaAbertura();
+            w = &Iniciar({grupo});
+        } else {
+            w = &Iniciar();
+            ResponderArquivo(grupo);
+            caixasDaAbertura();
+            EXPECT_TRUE(Clicar({"Arquivo", "Abrir"}));
+        }
+        ASSERT_TRUE(Respondido());
+        EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+        inesperados.clear();
+        EXPECT_EQ(w->GetGrupo() == nullptr, pasta_ && doGrupo);
+        const QString caixas = notadas.join(u'\n');
+        EXPECT_FALSE(caixas.contains(QString::fromUtf8("regravou"))) << caixas.toStdString();
+        EXPECT_FALSE(caixas.contains(QString::fromUtf8("Erro:"))) << caixas.toStdString();
+        if (l.doUsuario) {
+            EXPECT_EQ(LerArquivo(tirado), salvo.at(alvo)) << "the last saved version went";
+            EXPECT_TRUE(
+                caixas.contains(tirado + QString::fromUtf8(" (última versão salva de '") + nome + "')"))
+                << caixas.toStdString();
+            EXPECT_TRUE(NoLugarComoPosto(nome, *l.doUsuario, copia, longe));
+        } else {
+            EXPECT_EQ(LerArquivo(nome), salvo.at(alvo)) << "not put back";
+            EXPECT_TRUE(caixas.contains(QString::fromUtf8("voltaram ao seu nome como estavam")) &&
+                        caixas.contains(nome))
+                << caixas.toStdString();
+            EXPECT_TRUE(w->GetGrupo() && w->GetGrupo()->GetProjetosNaoAbertos().isEmpty());
+        }
+        // The diagram the older copy names: its name, its file and why, once.
+        if (copiaDoProjeto) {
+            EXPECT_TRUE(notadas.value(0).contains(
+                QString::fromUtf8("Erro ao carregar diagrama 'Temperatura'.\nArquivo '") + temperatura +
+                QString::fromUtf8("' não encontrado.")))
+                << notadas.value(0).toStdString();
+        }
+        RecordProperty(
+            "linha" + std::to_string(n++),
+            (QFileInfo(tirado).fileName() + u' ' +
+             QString::fromLatin1(QCryptographicHash::hash(salvo.at(alvo), QCryptographicHash::Md5).toHex()) +
+             (l.doUsuario ? QStringLiteral(" kept, ") + QString::number(LerArquivo(tirado).size()) + " B"
+                          : QStringLiteral(" put back")))
+                .toStdString());
+        // A project not read, or a diagram gone, leaves the group to be saved: not now.
+        EsquecerRespostas();
+        ResponderNaoSalvar(1);
+        EXPECT_TRUE(Sair());
+        EsquecerRespostas();
+        QDir(nome).removeRecursively();
     }
 }
 
