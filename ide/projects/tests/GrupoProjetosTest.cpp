@@ -347,6 +347,18 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
     EXPECT_EQ(dialogos.caixas[0].texto, Texto(textos::kArquivoInvalido) + "\r\n" +
                                             QDir::toNativeSeparators(pasta + "/x.dvgrupo") + "\r\n" +
                                             QString::fromUtf8("O arquivo não contém um documento XML."));
+    // A group file that is not there, or no file: said as such, with its name, not as invalid.
+    QDir().mkpath(pasta + "/y.dvgrupo");
+    for (const auto& [arquivo, texto] :
+         {std::pair{pasta + "/falta.dvgrupo",
+                    TextoF(textos::kArquivoNaoEncontradoAspas, {pasta + "/falta.dvgrupo"})},
+          std::pair{pasta + "/y.dvgrupo",
+                    "'" + pasta + QString::fromUtf8("/y.dvgrupo' não é um arquivo comum: é uma pasta.")}}) {
+        dialogos.caixas.clear();
+        EXPECT_FALSE(Abrir(arquivo));
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, texto);
+    }
 }
 
 // A save stops at the first project that cannot be written: neither the projects after it nor
@@ -3630,6 +3642,45 @@ TEST_P(GrupoCortado, WhatASaveMovedOutStaysWhileItsNameHoldsAnotherFile) {
                 g.reset();
                 QDir(dir + u'/' + QLatin1String(alvo)).removeRecursively();
             }
+}
+
+// A save killed with the group file moved out and nothing in its place (a file system without the
+// exchange), then a folder at the project file's name: the group file goes back and the project
+// cannot be read. The box says what went back all the same, after the project's own.
+TEST_P(GrupoCortado, WhatAnOpenPutBackIsSaidAlsoWhenAProjectCannotBeRead) {
+    const QString dir = raiz + "/amostra";
+    const QString arquivo = SalvarAmostra(dir);
+    const QByteArray antes = LerArquivo(arquivo);
+    QProcess filho;
+    const QTemporaryDir temporaria;
+    QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
+    env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
+    env.insert(QStringLiteral("DRAVIK_CORTE"), QStringLiteral("Amostra.dvgrupo fora"));
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=Grupo.DISABLED_SalvaAteSerMorto")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    if (filho.readAllStandardOutput().contains("\nfim\n")) {
+        ASSERT_NE(GetParam(), std::string_view("fuse"));
+        GTEST_SKIP() << "the exchange puts the written file in place in one step";
+    }
+    ASSERT_FALSE(QFileInfo::exists(arquivo));
+    ASSERT_TRUE(QFile::remove(dir + "/Sala.dvequip"));
+    ASSERT_TRUE(QDir().mkdir(dir + "/Sala.dvequip"));
+    dialogos.caixas.clear();
+    auto g = Abrir(arquivo);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetProjetosNaoAbertos().size(), 1u);
+    EXPECT_EQ(LerArquivo(arquivo), antes);
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains(QString::fromUtf8("é uma pasta")));
+    EXPECT_EQ(
+        dialogos.caixas[1].texto,
+        QString::fromUtf8("Um salvamento anterior deste grupo não terminou.\r\nOs arquivos abaixo, que ele "
+                          "tinha tirado do lugar para regravá-los, voltaram ao seu nome como "
+                          "estavam:\r\n") +
+            arquivo);
 }
 
 // An import whose copy into the group's folder fails half-way (a full disk at the n-th copy)
