@@ -3259,6 +3259,28 @@ std::map<QString, QByteArray> ArquivosDoUsuario(const QString& dir,
     return doUsuario;
 }
 
+// The save of `arquivo` (into `outra` when given) run by a second program and killed at `corte`
+// (DRAVIK_CORTE): what it wrote; it crashed unless that holds "fim" or "nada a cortar".
+QByteArray SalvarAteSerMorto(const QString& arquivo, const QString& corte, const QString& outra = {}) {
+    QProcess filho;
+    const QTemporaryDir temporaria;
+    QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
+    env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
+    env.insert(QStringLiteral("DRAVIK_CORTE"), corte);
+    if (!outra.isEmpty())
+        env.insert(QStringLiteral("DRAVIK_SALVAR_COMO"), outra);
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=Grupo.DISABLED_SalvaAteSerMorto")});
+    EXPECT_TRUE(filho.waitForFinished(60000));
+    const QByteArray saida = filho.readAllStandardOutput();
+    if (!saida.contains("\nfim\n") && !saida.contains("\nnada a cortar\n")) {
+        EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit) << saida.toStdString();
+    }
+    return saida;
+}
+
 // The table of kills: a save (in place, or into `outra`) killed at each phase and step, in
 // `dir` on the file system the row names. `depois` opens again and checks, given what the kill
 // left (`cortado`) and the user's files made after it.
@@ -3285,24 +3307,12 @@ void Cortar(const QString& arquivo, const QString& outra, const std::map<QString
                 QDir(outra).removeRecursively();
                 QDir().mkpath(outra);
             }
-            QProcess filho;
-            const QTemporaryDir temporaria;
-            QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
-            env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
-            env.insert(QStringLiteral("DRAVIK_CORTE"), QString::number(n) + u' ' + QLatin1String(fase));
-            if (!outra.isEmpty())
-                env.insert(QStringLiteral("DRAVIK_SALVAR_COMO"), outra);
-            filho.setProcessEnvironment(env);
-            filho.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_also_run_disabled_tests"),
-                         QStringLiteral("--gtest_filter=Grupo.DISABLED_SalvaAteSerMorto")});
-            ASSERT_TRUE(filho.waitForFinished(60000));
-            const QByteArray saida = filho.readAllStandardOutput();
+            const QByteArray saida =
+                SalvarAteSerMorto(arquivo, QString::number(n) + u' ' + QLatin1String(fase), outra);
             if (saida.contains("\nfim\n"))
                 break; // beyond the save's last write
             if (saida.contains("\nnada a cortar\n"))
                 continue; // a new file: no temporary, nothing lay there to exchange
-            ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << saida.toStdString();
             depois({fase, n, saida});
             if (::testing::Test::HasFatalFailure())
                 return;
@@ -3594,19 +3604,10 @@ TEST_P(GrupoCortado, WhatASaveMovedOutStaysWhileItsNameHoldsAnotherFile) {
                 const QString nome = dir + u'/' + QLatin1String(alvo);
                 struct stat antigo {};
                 ASSERT_EQ(::stat(QFile::encodeName(nome).constData(), &antigo), 0);
-                QProcess filho;
-                const QTemporaryDir temporaria;
-                QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
-                env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
-                env.insert(QStringLiteral("DRAVIK_CORTE"), QLatin1String(alvo) + u' ' + QLatin1String(fase));
-                filho.setProcessEnvironment(env);
-                filho.start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--gtest_also_run_disabled_tests"),
-                             QStringLiteral("--gtest_filter=Grupo.DISABLED_SalvaAteSerMorto")});
-                ASSERT_TRUE(filho.waitForFinished(60000));
                 // The exchange puts the written file in place in one step: nothing is ever moved out
                 // with nothing in its place.
-                if (filho.readAllStandardOutput().contains("\nfim\n")) {
+                if (SalvarAteSerMorto(arquivo, QLatin1String(alvo) + u' ' + QLatin1String(fase))
+                        .contains("\nfim\n")) {
                     ASSERT_TRUE(std::string_view(fase) == "fora" && GetParam() != std::string_view("fuse"));
                     break;
                 }
@@ -3651,17 +3652,7 @@ TEST_P(GrupoCortado, WhatAnOpenPutBackIsSaidAlsoWhenAProjectCannotBeRead) {
     const QString dir = raiz + "/amostra";
     const QString arquivo = SalvarAmostra(dir);
     const QByteArray antes = LerArquivo(arquivo);
-    QProcess filho;
-    const QTemporaryDir temporaria;
-    QProcessEnvironment env = teste::AmbienteDeFilho(temporaria);
-    env.insert(QStringLiteral("DRAVIK_GRUPO_CORTADO"), arquivo);
-    env.insert(QStringLiteral("DRAVIK_CORTE"), QStringLiteral("Amostra.dvgrupo fora"));
-    filho.setProcessEnvironment(env);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=Grupo.DISABLED_SalvaAteSerMorto")});
-    ASSERT_TRUE(filho.waitForFinished(60000));
-    if (filho.readAllStandardOutput().contains("\nfim\n")) {
+    if (SalvarAteSerMorto(arquivo, QStringLiteral("Amostra.dvgrupo fora")).contains("\nfim\n")) {
         ASSERT_NE(GetParam(), std::string_view("fuse"));
         GTEST_SKIP() << "the exchange puts the written file in place in one step";
     }
