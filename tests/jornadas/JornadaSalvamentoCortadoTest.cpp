@@ -567,8 +567,9 @@ TEST_P(CortesEm, WhatASaveMovedOutStaysWhereItIsWhileItsNameHoldsTheUsersFile) {
         ASSERT_EQ(LerArquivo(tirado), salvo.at(alvo));
         // An older copy: the project's names Temperatura.dvdgr, gone since T1 was saved.
         const QByteArray copia = amostra.at(alvo) + "<!-- copia do usuario -->\n";
-        if (l.doUsuario)
+        if (l.doUsuario) {
             ASSERT_NO_FATAL_FAILURE(PorNoLugar(nome, *l.doUsuario, copia, longe));
+        }
 
         notadas.clear();
         const QString temperatura = pasta + QStringLiteral("/Temperatura.dvdgr");
