@@ -1,11 +1,13 @@
 #include "TFormGeral.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "EditTexto.h"
@@ -86,14 +88,20 @@ void TFormGeral::SetTexto(const QString& texto) {
 }
 
 int TFormGeral::LinhasTexto() const {
-    const QFontMetrics fm(lbMsg->font());
-    const int largura = kLarguraMemo - 8 - 2 * static_cast<int>(lbMsg->document()->documentMargin());
+    // Laid out as the memo lays it out, at its width: a word longer than a line (a path, a library's
+    // symbol in the loader's words) is broken anywhere, not left to run past the panel's bottom.
+    QTextDocument doc;
+    doc.setDefaultFont(lbMsg->font());
+    doc.setDocumentMargin(lbMsg->document()->documentMargin());
+    QTextOption opcao = doc.defaultTextOption();
+    opcao.setWrapMode(lbMsg->wordWrapMode());
+    doc.setDefaultTextOption(opcao);
+    doc.setPlainText(lbMsg->toPlainText());
+    doc.setTextWidth(kLarguraMemo - 8);
+    (void)doc.size();
     int linhas = 0;
-    for (const QString& par : lbMsg->toPlainText().split(u'\n')) {
-        const QRect r =
-            fm.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap, par.isEmpty() ? " " : par);
-        linhas += std::max(1, r.height() / std::max(1, fm.lineSpacing()));
-    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        linhas += std::max(1, b.layout()->lineCount());
     return linhas;
 }
 

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTest>
 
@@ -80,6 +82,37 @@ TEST(CaixasMensagem, SixLinesMakeTheBoxThirtyPixelsTallerThanFour) {
     EXPECT_EQ(um.Panel1->height(), TFormGeral::kAlturaPainel);
     EXPECT_EQ(seis.Panel1->height() - quatro.Panel1->height(), 30);
     EXPECT_EQ(seis.sizeHint().height() - quatro.sizeHint().height(), 30);
+}
+
+// A box shows all its text, however its words fall: a path or a library's symbol longer than a line
+// (the loader's words for a refused package) is broken where the memo breaks it, and the panel is
+// as tall as the lines it makes.
+TEST(CaixasMensagem, AWordLongerThanALineIsShownWhole) {
+    const QString simbolo = QStringLiteral("_ZN7payload16TFrPayloadEditor14MostrarNaoLidoERK7QStringS3_");
+    const QString textos[] = {
+        QStringLiteral("Não foi possível carregar /usr/lib/dravik/Modulos/MQTT.so. Os projetos que "
+                       "dependem deste módulo não serão compilados.\nMQTT.so: o carregador o recusa: "
+                       "/usr/lib/dravik/Modulos/MQTT.so: undefined symbol: ") +
+            simbolo,
+        QString(400, u'x'),
+        QStringLiteral("curto"),
+        QStringLiteral("1\n2\n3\n4"),
+        QStringLiteral("1\n2\n3\n4\n5\n6"),
+        QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"),
+    };
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        TFormErro caixa(nullptr, texto);
+        caixa.show();
+        QCoreApplication::processEvents();
+        // Nothing of the text lies outside the memo: its last line ends inside it, and no line runs
+        // past its right side.
+        QTextCursor fim(caixa.lbMsg->document());
+        fim.movePosition(QTextCursor::End);
+        EXPECT_LE(caixa.lbMsg->cursorRect(fim).bottom(), caixa.lbMsg->viewport()->height());
+        EXPECT_EQ(caixa.lbMsg->horizontalScrollBar()->maximum(), 0);
+        caixa.hide();
+    }
 }
 
 TEST(CaixasMensagem, CloseRequestDoesNotEndABox) {
