@@ -488,62 +488,16 @@ TEST_F(Partidas, UnderALibrarySearchOfManyLongFoldersAStartWithTheVerdictsKeptSt
     std::cout << "the largest verdict naming the folders: " << maior << " bytes\n";
 }
 
-// A module whose initialiser dies while a file of its own lies beside it (nothing the loader reads):
-// two starts without the file load it; the first start with it ends in its load; every start after
-// that with the file shows the window and one box naming the package, and ends with 0 (one killed
-// while the box waits is not taken for an end in the package); the file gone, the next start loads it
-// with no box; back, its box again, no start ending.
+// A package that ends a start in its start code, while a file of its own lies beside it (nothing the
+// loader reads): a module whose initialiser dies; the sample's controller model dying in a call the
+// program makes of it when the sample opens, after which a start opens no group (that start loads
+// the model not, and the next start that does is still told); a module that sends its own process
+// SIGTERM in its load. Starts without the file load the package; the first start with it ends in it;
+// every start after that with the file shows the window and one box naming the package, and ends with
+// 0 (one killed while the box waits is not taken for an end in the package); the file gone, the next
+// start loads it with no box; back, its box again. No start ends in the same package twice.
 TEST_F(Partidas, APackageThatEndedAStartIsLeftOutWithItsBoxUntilItsCauseIsGone) {
-    const QString caminho = ProgramaSem(QStringLiteral("Modulos"), QStringLiteral("MorreSe.so"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_PACOTE_MORRE_SE), caminho));
-    const QString arquivo = caminho + QStringLiteral(".morre");
     // A cache folder of its own: what this journey's starts leave is theirs.
-    QProcessEnvironment ambiente;
-    ambiente.insert(QLatin1String(kCache), raiz.path() + QStringLiteral("/cache"));
-    enum class Fim { Zero, Sinal };
-    const struct {
-        const char* passo;
-        bool arquivo;
-        bool caixa;
-        Fim fim;
-        bool morrerNaCaixa = false; // killed while its box waits: an end that is no package's
-    } passos[] = {
-        {"the first start", false, false, Fim::Zero},
-        {"a start with the verdict kept", false, false, Fim::Zero},
-        {"its file there: the start may end in its load", true, false, Fim::Sinal},
-        {"the next start", true, true, Fim::Zero},
-        {"the start after, killed while the box waits", true, true, Fim::Sinal, true},
-        {"its file gone", false, false, Fim::Zero},
-        {"its file back", true, true, Fim::Zero},
-    };
-    for (const auto& p : passos) {
-        SCOPED_TRACE(p.passo);
-        if (p.arquivo) {
-            QFile f(arquivo);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        } else {
-            QFile::remove(arquivo);
-        }
-        QProcessEnvironment ambientePasso = ambiente;
-        if (p.morrerNaCaixa)
-            ambientePasso.insert(QLatin1String(kMorrerNaCaixa), QStringLiteral("1"));
-        const Partida r = Partir(QStringLiteral("Modulos"), QStringLiteral("MorreSe.so"),
-                                 QStringLiteral("MQTT.so"), p.caixa, ambientePasso);
-        if (p.fim == Fim::Zero) {
-            EXPECT_EQ(r.estado, 0) << r.saida.toStdString();
-        } else {
-            EXPECT_NE(r.estado, 0) << r.saida.toStdString();
-        }
-    }
-}
-
-// A start that ends in a package's start code is known at the next start, whatever that start loads,
-// and the start that loads the package shows the window and the package's box, never ending in it
-// again: the sample's controller model dying in a call the program makes of it when the sample opens
-// (while a file named after that call lies beside it), after which a start opens no group; and a module
-// that sends its own process SIGTERM in its load. No start ends in the same package twice; once its
-// file is gone, the package loads with no box.
-TEST_F(Partidas, AStartThatEndedInAPackagesStartCodeIsKnownWhateverTheNextLoads) {
     QProcessEnvironment ambiente;
     ambiente.insert(QLatin1String(kCache), raiz.path() + QStringLiteral("/cache"));
     enum class Fim { Zero, Sinal };
@@ -552,13 +506,27 @@ TEST_F(Partidas, AStartThatEndedInAPackagesStartCodeIsKnownWhateverTheNextLoads)
         bool arquivo;
         bool caixa;
         Fim fim;
-        bool semGrupo = false;
+        bool morrerNaCaixa = false; // killed while its box waits: an end that is no package's
+        bool semGrupo = false;      // opens no group
     };
     const struct {
         const char* caso;
         QString pasta, pacote, de, outro, arquivo;
         std::vector<Passo> passos;
     } casos[] = {
+        {"a module dies in its initialiser",
+         QStringLiteral("Modulos"),
+         QStringLiteral("MorreSe.so"),
+         QStringLiteral(DRAVIK_PACOTE_MORRE_SE),
+         QStringLiteral("MQTT.so"),
+         QStringLiteral(".morre"),
+         {{"the first start", false, false, Fim::Zero},
+          {"a start with the verdict kept", false, false, Fim::Zero},
+          {"its file there: the start may end in its load", true, false, Fim::Sinal},
+          {"the next start", true, true, Fim::Zero},
+          {"the start after, killed while the box waits", true, true, Fim::Sinal, true},
+          {"its file gone", false, false, Fim::Zero},
+          {"its file back", true, true, Fim::Zero}}},
         {"the model dies in _ConfigSize",
          QStringLiteral("Equipamentos"),
          QStringLiteral("Vesna.so"),
@@ -568,7 +536,7 @@ TEST_F(Partidas, AStartThatEndedInAPackagesStartCodeIsKnownWhateverTheNextLoads)
          {{"the first start", false, false, Fim::Zero},
           {"a start with the verdict kept", false, false, Fim::Zero},
           {"its file there: the start ends as the sample opens", true, false, Fim::Sinal},
-          {"a start with no group", true, false, Fim::Zero, true},
+          {"a start with no group", true, false, Fim::Zero, false, true},
           {"a start on the sample", true, true, Fim::Zero},
           {"the start after", true, true, Fim::Zero},
           {"its file gone", false, false, Fim::Zero}}},
@@ -585,8 +553,11 @@ TEST_F(Partidas, AStartThatEndedInAPackagesStartCodeIsKnownWhateverTheNextLoads)
           {"the start after", true, true, Fim::Zero},
           {"its file gone", false, false, Fim::Zero}}},
     };
+    // Each case over the installation as it is, not over the last case's folder.
+    const QString instalacao = programa;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
+        programa = instalacao;
         const QString caminho = ProgramaSem(c.pasta, c.pacote);
         ASSERT_TRUE(QFile::copy(c.de, caminho));
         const QString arquivo = caminho + c.arquivo;
@@ -599,6 +570,8 @@ TEST_F(Partidas, AStartThatEndedInAPackagesStartCodeIsKnownWhateverTheNextLoads)
                 QFile::remove(arquivo);
             }
             QProcessEnvironment ambientePasso = ambiente;
+            if (p.morrerNaCaixa)
+                ambientePasso.insert(QLatin1String(kMorrerNaCaixa), QStringLiteral("1"));
             if (p.semGrupo)
                 ambientePasso.insert(QLatin1String(kSemGrupo), QStringLiteral("1"));
             const Partida r = Partir(c.pasta, c.pacote, c.outro, p.caixa, ambientePasso);

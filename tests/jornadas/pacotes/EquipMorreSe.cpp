@@ -2,25 +2,11 @@
 // model opens: each dies while a file named after it lies beside the package ("<package>._ConfigSize",
 // "<package>._GetDefaults", "<package>._GetEquipVersion"). Whatever makes it die lies outside what a
 // kept verdict on it rests on.
-#include <csignal>
-#include <string>
-
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include "ExportsEquipamento.h"
+#include "MorrerSe.h"
 #include "Vesna_Configs.h"
 
 namespace {
-
-void MorrerSe(const char* exportacao) {
-    static const int marca = 0;
-    Dl_info aqui{};
-    struct stat s {};
-    if (::dladdr(&marca, &aqui) != 0 && aqui.dli_fname != nullptr &&
-        ::stat((std::string(aqui.dli_fname) + '.' + exportacao).c_str(), &s) == 0)
-        std::raise(SIGSEGV);
-}
 
 using Configs = vesna::Vesna_Configs;
 
@@ -31,17 +17,17 @@ DRAVIK_EXPORTA const char* _GetModuleVersion() {
 }
 
 DRAVIK_EXPORTA int _GetEquipVersion() {
-    MorrerSe("_GetEquipVersion");
+    pacote_teste::MorrerSe("_GetEquipVersion");
     return Configs::Tabela().VersaoMaisNova();
 }
 
 DRAVIK_EXPORTA int _ConfigSize(unsigned int versao, int* tamanho) {
-    MorrerSe("_ConfigSize");
+    pacote_teste::MorrerSe("_ConfigSize");
     return ::equip::exportacao::ConfigSize(Configs::Tabela(), versao, tamanho);
 }
 
 DRAVIK_EXPORTA int _GetDefaults(int versao, std::uint8_t* bloco, int tamanho) {
-    MorrerSe("_GetDefaults");
+    pacote_teste::MorrerSe("_GetDefaults");
     return ::equip::exportacao::GetDefaults<Configs>(versao, bloco, tamanho);
 }
 
