@@ -33,10 +33,11 @@ namespace {
 // so that no start takes it for an ended run's before it is locked.
 constexpr char kPrefixo[] = "carga.";
 constexpr char kPrefixoNovo[] = "carga-nova.";
-// The room taken for the marks when the file is made, where a few paths standing at once fit many
-// times over: a mark is written over bytes the file already has, never into room it may not get (a
-// full disk). The file grows past it only for more marks than that holds; it is read up to kMaximo.
-constexpr off_t kReserva = 16 * 1024;
+// The room taken for the marks when the file is made, one block of a disk, where the few paths that
+// stand at once fit: a mark is written over bytes the file already has, never into room it may not
+// get (a full disk). The file grows past it only for more marks than that holds (where the disk has
+// no room then, the first marks stand whole); it is read up to kMaximo.
+constexpr off_t kReserva = 4 * 1024;
 constexpr off_t kMaximo = 1024 * 1024;
 
 std::mutex mutexMarcas;

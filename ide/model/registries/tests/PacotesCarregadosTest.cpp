@@ -757,6 +757,25 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
     ::close(ajudantes[1]);
 }
 
+// A mark longer than the room its file was made with (a package whose path, near the longest a path
+// may be, is mostly bytes a mark encodes) is written whole: the start killed while it stands is known
+// at the next.
+TEST_F(PacotesCarregadosTest, AMarkLongerThanItsFilesRoomIsKeptWhole) {
+    // Each byte of these names takes three in the mark.
+    QString pasta = tmp.path() + "/pacotes";
+    while (pasta.toUtf8().size() < 3800)
+        pasta += u'/' + QString(100, QChar(0xE9));
+    const QString pacote = pasta + "/Longo.so";
+    CopiarPacote("Modulos", "ModBit1.so", pasta, "Longo.so");
+    ASSERT_EQ(Partida(pacote).saida, QStringLiteral("carregado"));
+    const Execucao morta = Partida(pacote, [] { ::raise(SIGKILL); });
+    EXPECT_TRUE(WIFSIGNALED(morta.estado));
+    const Execucao seguinte = Partida(pacote);
+    EXPECT_TRUE(seguinte.saida.startsWith(
+        QStringLiteral("Longo.so: a última partida do programa terminou enquanto ele carregava este pacote")))
+        << seguinte.saida.toStdString();
+}
+
 // Every export the probe runs as a package's start code stands under the package's mark when the
 // program calls it, whichever door calls it: a start that dies in any of them (while a file named
 // after it lies beside the package, which no kept verdict rests on) is known at the next, which does
