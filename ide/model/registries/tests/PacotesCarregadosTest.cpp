@@ -742,8 +742,9 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
         });
         if (p.fim != Fim::Nada) {
             EXPECT_TRUE(WIFSIGNALED(e.estado)) << Dizer(e);
-            if (p.sinal != 0)
+            if (p.sinal != 0) {
                 EXPECT_EQ(WTERMSIG(e.estado), p.sinal) << Dizer(e);
+            }
             continue;
         }
         EXPECT_TRUE(Terminou(e)) << Dizer(e);
