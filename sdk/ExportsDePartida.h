@@ -12,9 +12,9 @@
 namespace exports_partida {
 
 inline constexpr const char* kNomes[] = {
-    "_ModuleInfo",      "_GetModuleVersion", "_GetInterfaceVersion", "_GetInterfaceDescription",
-    "_GetCompilerVersion", "_GetLinkerVersion", "_GetDefaultConfigs",  "_FormatAddress",
-    "_GetEquipVersion", "_ConfigSize",       "_GetDefaults",
+    "_ModuleInfo",         "_GetModuleVersion", "_GetInterfaceVersion", "_GetInterfaceDescription",
+    "_GetCompilerVersion", "_GetLinkerVersion", "_GetDefaultConfigs",   "_FormatAddress",
+    "_GetEquipVersion",    "_ConfigSize",       "_GetDefaults",
 };
 
 constexpr bool EhDePartida(std::string_view nome) {

@@ -19,7 +19,8 @@ public:
     ~TransportePacote() override {
         if (t_->IsOpen())
             t_->Close();
-        if (const ExportacaoPacote<FnDestroyInterface> destruir(pacote_, contrato_interface::kDestroyInterface);
+        if (const ExportacaoPacote<FnDestroyInterface> destruir(pacote_,
+                                                                contrato_interface::kDestroyInterface);
             destruir)
             destruir(t_);
     }

@@ -279,7 +279,8 @@ void ChamarNaPartida(void* pacote, std::string_view nome, int& versao, int& tama
             int flags = 0;
             f(&id, &descricao, &flags);
         }
-    } else if (nome == contrato_modulo::kGetModuleVersion || nome == contrato_interface::kGetInterfaceVersion ||
+    } else if (nome == contrato_modulo::kGetModuleVersion ||
+               nome == contrato_interface::kGetInterfaceVersion ||
                nome == contrato_interface::kGetInterfaceDescription || nome == "_GetCompilerVersion" ||
                nome == "_GetLinkerVersion") {
         if (auto f = Exportacao<FnGetInterfaceVersion>(pacote, nome.data()))
@@ -702,7 +703,8 @@ struct Trabalhador {
     // Whether it said so for the request it is on.
     bool SemCanal() const {
         const std::string esperado = kSemCanalNoAviso + nonce;
-        return aviso != nullptr && std::memcmp(aviso, esperado.data(), std::min(esperado.size(), kTamanhoAviso)) == 0;
+        return aviso != nullptr &&
+               std::memcmp(aviso, esperado.data(), std::min(esperado.size(), kTamanhoAviso)) == 0;
     }
     // It ended of itself, reaped with that status.
     bool terminou = false;
@@ -740,8 +742,9 @@ struct Trabalhador {
                     // Marks without the request's word: the package wrote them, into a descriptor
                     // it did not open. (A name the loader prints may hold a line break: a line
                     // that is not the loader's is not the package's for that alone.)
-                    escreveu = escreveu || (marca && (linha.find("dravik_sonda inicio") != std::string::npos ||
-                                                      linha.find("dravik_sonda fim") != std::string::npos));
+                    escreveu =
+                        escreveu || (marca && (linha.find("dravik_sonda inicio") != std::string::npos ||
+                                               linha.find("dravik_sonda fim") != std::string::npos));
                 } else if (ObraDoCarregador(linha)) {
                     mudado = true;
                 }

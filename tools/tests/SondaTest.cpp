@@ -403,13 +403,14 @@ TEST_F(SondaTest, ItJudgesAlikeUnderEveryLimitOfDescriptors) {
     const std::string duro = limite.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(limite.rlim_max);
     const fs::path temporaria = pasta / "tmp";
     fs::create_directories(temporaria);
-    const std::vector<std::string> limites = {"64:" + duro,   "256:" + duro,  "1024:" + duro, "8192:" + duro,
-                                              "8193:" + duro, duro + ':' + duro, "256:256",    "1024:1024"};
+    const std::vector<std::string> limites = {"64:" + duro,   "256:" + duro,  "1024:" + duro,
+                                              "8192:" + duro, "8193:" + duro, duro + ':' + duro,
+                                              "64:64",        "256:256",      "1024:1024"};
     for (const std::string& l : limites) {
         SCOPED_TRACE(l);
         {
-            Sonda sonda({"prlimit", "--nofile=" + l, "--", "env", "TMPDIR=" + temporaria.string(), DRAVIK_SONDA,
-                         "--servidor"});
+            Sonda sonda({"prlimit", "--nofile=" + l, "--", "env", "TMPDIR=" + temporaria.string(),
+                         DRAVIK_SONDA, "--servidor"});
             ASSERT_TRUE(sonda.Iniciada());
             sonda.Pedir(0, PACOTE_BOM);
             sonda.Pedir(1, PACOTE_MORRE);

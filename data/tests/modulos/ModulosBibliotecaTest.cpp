@@ -311,8 +311,8 @@ void CompilarModelo(Programa& programa, const QString& modelo, std::size_t& colo
             LeituraEscritaModulo acesso(b, equipamento, EscritaPacote::Programa);
             for (const ModuloProjeto* m : b->GetDefModulos()->Itens()) {
                 const ModuloInfo* info = programa.modulos->GetModulo(m->GetNome());
-                const auto criar =
-                    info ? ExportsModulo(*info).createPropertyEditor : ExportacaoPacote<FnCreatePropertyEditor>();
+                const auto criar = info ? ExportsModulo(*info).createPropertyEditor
+                                        : ExportacaoPacote<FnCreatePropertyEditor>();
                 if (!info || !info->TemEditorPropriedades || !criar)
                     continue;
                 SCOPED_TRACE((nome + u' ' + m->GetNome()).toStdString());
@@ -407,8 +407,8 @@ TEST(ModulosBiblioteca, BlocoDePontoQueOModeloNaoTemParaOBuildNoBloco) {
     auto d = std::make_unique<Diagrama>(p.get(), QStringLiteral("Saidas"), QString());
     Diagrama* diagrama = d.get();
     ASSERT_TRUE(p->AddDiagrama(*p->Licenciar(Ato::NovoDiagrama), std::move(d), true));
-    BlocoProjetoExe* b =
-        diagrama->InserirBloco(*diagrama->GetProjeto()->Licenciar(Ato::Editar), 0, 0, *saidaAnalogica->bloco, false);
+    BlocoProjetoExe* b = diagrama->InserirBloco(*diagrama->GetProjeto()->Licenciar(Ato::Editar), 0, 0,
+                                                *saidaAnalogica->bloco, false);
     ASSERT_NE(b, nullptr);
     p->SetModificado(true);
     const QString pasta = programa.tmp.path() + QStringLiteral("/Pontos");

@@ -201,7 +201,9 @@ bool Equipamento::EditarConfigs(QWidget* janela, int versao, std::uint8_t* dados
     return ComPacote<FnEditConfigs>(
         *this, contrato_equip::kEditConfigs, false,
         {Texto(textos::kErroDialogoConfigEquip), Texto(textos::kErroModificacaoConfigEquip), false},
-        [&](const ExportacaoPacote<FnEditConfigs>& fn) { return fn ? fn(janela, versao, dados, tamanho) : false; });
+        [&](const ExportacaoPacote<FnEditConfigs>& fn) {
+            return fn ? fn(janela, versao, dados, tamanho) : false;
+        });
 }
 
 bool Equipamento::MudarVersao(int versaoAtual, const std::uint8_t* dadosAtuais, int tamanhoAtual,

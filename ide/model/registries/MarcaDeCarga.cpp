@@ -136,7 +136,8 @@ QString Fazer() {
             return MotivoDoSistema(errno);
         // Removed only while the name is still this file's.
         const auto Desfazer = [&novo, f] {
-            struct stat meu {}, la{};
+            struct stat meu {
+            }, la{};
             if (::fstat(f, &meu) == 0 && ::lstat(novo.constData(), &la) == 0 && MesmoArquivo(meu, la))
                 ::unlink(novo.constData());
             ::close(f);
@@ -219,7 +220,8 @@ void Escrever() {
         bytes += entrada.toLatin1() + '\n';
     bytes += '\0';
     if (bytes.size() > reservado) {
-        const off_t mais = std::min<off_t>(kMaximo, (static_cast<off_t>(bytes.size()) / kReserva + 1) * kReserva);
+        const off_t mais =
+            std::min<off_t>(kMaximo, (static_cast<off_t>(bytes.size()) / kReserva + 1) * kReserva);
         if (::posix_fallocate(arquivoProprio, 0, mais) == 0)
             reservado = mais;
     }
@@ -229,7 +231,8 @@ void Escrever() {
         bytes += '\0';
     }
     // Its own descriptor: a crash right after leaves this file, as it was or as it is now.
-    if (::pwrite(arquivoProprio, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0) != bytes.size())
+    if (::pwrite(arquivoProprio, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0) !=
+        bytes.size())
         semMarcas = MotivoDoSistema(errno != 0 ? errno : EIO);
 }
 
@@ -239,11 +242,13 @@ void Escrever() {
 std::set<std::pair<QString, QString>> LerMortes() {
     std::set<std::pair<QString, QString>> mortes;
     const QDir pasta(PastaVereditos());
-    for (const QFileInfo& e : pasta.entryInfoList(
-             {QLatin1String(kPrefixo) + u'*', QLatin1String(kPrefixoNovo) + u'*'}, QDir::Files | QDir::System)) {
+    for (const QFileInfo& e :
+         pasta.entryInfoList({QLatin1String(kPrefixo) + u'*', QLatin1String(kPrefixoNovo) + u'*'},
+                             QDir::Files | QDir::System)) {
         const QByteArray nome = QFile::encodeName(e.filePath());
         const bool marcas = e.fileName().startsWith(QLatin1String(kPrefixo));
-        struct stat antes {}, aberto{}, agora{};
+        struct stat antes {
+        }, aberto{}, agora{};
         // This run's own file is not opened: closing any descriptor of it would let its lock go.
         if (::lstat(nome.constData(), &antes) != 0 ||
             (arquivoProprio >= 0 && donoDoArquivo == ::getpid() && MesmoArquivo(antes, estadoProprio)))
@@ -279,8 +284,8 @@ std::set<std::pair<QString, QString>> LerMortes() {
         }
         // Removed while it is still the file read, and while its lock is held: another start that
         // reads it at the same time finds it gone, or holds a file with no name any more.
-        const bool mesmo = ::lstat(nome.constData(), &agora) == 0 && MesmoArquivo(agora, aberto) &&
-                           aberto.st_nlink > 0;
+        const bool mesmo =
+            ::lstat(nome.constData(), &agora) == 0 && MesmoArquivo(agora, aberto) && aberto.st_nlink > 0;
         if (mesmo && ::unlink(nome.constData()) == 0)
             for (const QByteArray& linha : bytes.split('\n'))
                 if (const auto entrada = DaEntrada(linha); !entrada.first.isEmpty())

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "ContratoModulo.h"
 
 void ModuloInfo::DefinirFlags(std::uint32_t f) {
@@ -25,4 +24,3 @@ bool ModuloInfo::IdValido(const QString& nome) {
         return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_');
     });
 }
-

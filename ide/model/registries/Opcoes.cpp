@@ -515,10 +515,11 @@ bool Opcoes::ConfigurarInterface(InterfaceConfig* cfg, QWidget* dono) {
     }
     // A transport of the package holds the block while its dialog runs, and goes with it.
     const ExportacaoPacote<FnDestroyInterface> destruir(cfg->pacote, contrato_interface::kDestroyInterface);
-    const std::unique_ptr<KyInterface, std::function<void(KyInterface*)>> transporte(criar(), [destruir](KyInterface* t) {
-        if (destruir)
-            destruir(t);
-    });
+    const std::unique_ptr<KyInterface, std::function<void(KyInterface*)>> transporte(
+        criar(), [destruir](KyInterface* t) {
+            if (destruir)
+                destruir(t);
+        });
     std::vector<std::uint8_t> bloco = cfg->dados;
     if (bloco.empty()) {
         int tamanho = 0;

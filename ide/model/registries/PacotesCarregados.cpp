@@ -688,7 +688,8 @@ void Receber(const std::pair<QString, QString>& esperado) {
 // stamp), while the package's own libraries are as they were; else none, and it is to be judged
 // again. A verdict of this run was taken after the kept file was read (a kept death is known then).
 // Called under mutexPacotes.
-std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p, const QString& carimboArquivo) {
+std::optional<Veredito> VereditoConhecido(const std::pair<QString, QString>& p,
+                                          const QString& carimboArquivo) {
     auto& vereditos = Vereditos();
     std::optional<Veredito> v;
     if (auto i = vereditos.find(p); i != vereditos.end())
@@ -954,11 +955,12 @@ QLibrary* CarregarPacote(const QString& arquivo, QString* erro) {
     }
     // Once a run, outside the lock: the box may wait for the user.
     if (!semMarca.isEmpty())
-        MostrarDialogo(TipoDialogo::Aviso,
-                       QStringLiteral("Os vereditos do verificador de pacotes não podem ser guardados em %1 (%2): "
-                                      "o programa não tem onde marcar o pacote que está carregando.\nOs pacotes "
-                                      "são verificados de novo a cada partida.")
-                           .arg(QDir::toNativeSeparators(PastaVereditos()), semMarca));
+        MostrarDialogo(
+            TipoDialogo::Aviso,
+            QStringLiteral("Os vereditos do verificador de pacotes não podem ser guardados em %1 (%2): "
+                           "o programa não tem onde marcar o pacote que está carregando.\nOs pacotes "
+                           "são verificados de novo a cada partida.")
+                .arg(QDir::toNativeSeparators(PastaVereditos()), semMarca));
     if (!semSonda.isEmpty())
         MostrarDialogo(TipoDialogo::Aviso,
                        QStringLiteral("O verificador de pacotes não pode ser usado (%1).\nOs pacotes são "

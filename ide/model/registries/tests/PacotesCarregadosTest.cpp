@@ -646,8 +646,12 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
         {"its file gone", morreSe, false, Fim::Nada, 0, {}},
         {"its file back", morreSe, true, Fim::Nada, 0, pelaSonda},
         {"another package loads", morto, false, Fim::Nada, 0, {}},
-        {"a start asked to end by another process while its mark stands", morto, false, Fim::SinalDeOutro,
-         SIGTERM, {}},
+        {"a start asked to end by another process while its mark stands",
+         morto,
+         false,
+         Fim::SinalDeOutro,
+         SIGTERM,
+         {}},
         {"the next start loads it", morto, false, Fim::Nada, 0, {}},
         {"an interrupt from another process", morto, false, Fim::SinalDeOutro, SIGINT, {}},
         {"the next start loads it again", morto, false, Fim::Nada, 0, {}},
@@ -655,14 +659,22 @@ TEST_F(PacotesCarregadosTest, APackageInWhichAStartEndedIsJudgedAtEveryStartFrom
         {"the next start loads another package only", outro, false, Fim::Nada, 0, {}},
         {"the start that loads it: the probe sees nothing wrong", morto, false, Fim::Nada, 0, semMotivo},
         {"the start after loads it", morto, false, Fim::Nada, 0, {}},
-        {"a start that sends itself SIGTERM while its mark stands", morto, false, Fim::SinalProprio, SIGTERM,
+        {"a start that sends itself SIGTERM while its mark stands",
+         morto,
+         false,
+         Fim::SinalProprio,
+         SIGTERM,
          {}},
         {"the next start knows it", morto, false, Fim::Nada, 0, semMotivo},
         {"then it loads", morto, false, Fim::Nada, 0, {}},
         {"a start killed while a helper it forked lives on", morto, false, Fim::ComAjudante, 0, {}},
         {"the next start knows it while the helper lives", morto, false, Fim::Nada, 0, semMotivo},
         {"then it loads once more", morto, false, Fim::Nada, 0, {}},
-        {"a start killed after a second one swept while its file was made", morto, false, Fim::Varrida, 0,
+        {"a start killed after a second one swept while its file was made",
+         morto,
+         false,
+         Fim::Varrida,
+         0,
          {}},
         {"the next start knows that too", morto, false, Fim::Nada, 0, semMotivo},
     };
@@ -860,9 +872,10 @@ TEST_F(PacotesCarregadosTest, ARunThatCannotLeaveAMarkTrustsNoKeptVerdict) {
             ASSERT_EQ(linhas.size(), 2) << e.saida.toStdString();
             EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("MorreSe.so: o pacote derruba quem o carrega (")))
                 << e.saida.toStdString();
-            EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Os vereditos do verificador de pacotes não podem "
-                                                            "ser guardados em ") +
-                                             QString::fromStdString(disco.Pasta().string())))
+            EXPECT_TRUE(
+                linhas[1].startsWith(QStringLiteral("Os vereditos do verificador de pacotes não podem "
+                                                    "ser guardados em ") +
+                                     QString::fromStdString(disco.Pasta().string())))
                 << e.saida.toStdString();
         }
         (void)disco.Gravavel();
