@@ -35,6 +35,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "Acoes.h"
+#include "ApoioShell.h"
 #include "Codigo.h"
 #include "Jornada.h"
 #include "Projeto.h"
@@ -302,8 +303,7 @@ TEST_F(JanelasModulo, APayloadTooLargeToShowIsSaidAndKept) {
         SCOPED_TRACE(escape ? "Escape" : "OK");
         Responder(dito, [escape](QWidget* m) {
             if (escape) {
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m,
-                                Qt::Key_Escape);
+                TeclaNoFoco(m, Qt::Key_Escape);
                 return;
             }
             QAbstractButton* ok = jornada::BotaoEm(m, QStringLiteral("OK"));
