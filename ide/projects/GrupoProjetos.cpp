@@ -826,6 +826,13 @@ void DizerRetomados(const std::vector<std::pair<const char*, QStringList>>& seco
         MostrarDialogo(TipoDialogo::Informacao, texto.join(QStringLiteral("\r\n")));
 }
 
+// What the open found moved out, said alone: where the rest of what that save left is not taken back.
+void DizerTirados(const GrupoProjetos::Tirados& t) {
+    DizerRetomados({{kRetomadosDevolvidos, t.devolvidos},
+                    {kRetomadosForaOcupado, t.ocupados},
+                    {kRetomadosForaSemVolta, t.semVolta}});
+}
+
 // Takes back through `guarda` what the lists of saves of the group file `grupo` that did not end
 // record: a file such a save wrote, or one it left once the group names what took its place, each
 // only while it is the file recorded (and none `deOutros` names, none `nomeado` by the group there);
@@ -988,10 +995,7 @@ void GrupoProjetos::RemoverPendentes(GuardaArquivos& guarda, const QSet<QString>
     // names was read: a project not read may name any of those files. What the open put back, and
     // where what could not go back lies, is said all the same.
     if (arquivo_.isEmpty() || !principal_ || !trava_.Segura(arquivo_) || !naoAbertos_.empty()) {
-        const Tirados t = std::exchange(tirados_, {});
-        DizerRetomados({{kRetomadosDevolvidos, t.devolvidos},
-                        {kRetomadosForaOcupado, t.ocupados},
-                        {kRetomadosForaSemVolta, t.semVolta}});
+        DizerTirados(std::exchange(tirados_, {}));
         return;
     }
     // What the files on disk name stays too, read only where a list asks: a project file the user
@@ -1063,10 +1067,7 @@ std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     if (!CarregarXmlEstampado(arquivo, doc, lida, &erro)) {
         // Where the last saved group file lies, when a save moved it out, before why this one
         // cannot be read.
-        const Tirados t = std::exchange(grupo->tirados_, {});
-        DizerRetomados({{kRetomadosDevolvidos, t.devolvidos},
-                        {kRetomadosForaOcupado, t.ocupados},
-                        {kRetomadosForaSemVolta, t.semVolta}});
+        DizerTirados(std::exchange(grupo->tirados_, {}));
         // Missing, no regular file or unreadable: that reason names the file. Else it does not parse.
         MostrarDialogo(TipoDialogo::Erro, !erro.isEmpty()
                                               ? erro
