@@ -1050,6 +1050,14 @@ Projeto* GrupoProjetos::GetProximoProjeto(Projeto* projeto) const {
     return nullptr;
 }
 
+QString GrupoProjetos::NadaParaAbrir(const QString& arquivo) {
+    const QString absoluto = QFileInfo(arquivo).absoluteFilePath();
+    struct stat st {};
+    if (Lstat(absoluto, st) || errno != ENOENT || HaListas(absoluto))
+        return {};
+    return TextoF(textos::kArquivoNaoEncontradoAspas, {arquivo});
+}
+
 std::unique_ptr<GrupoProjetos> GrupoProjetos::Abrir(const QString& arquivo) {
     auto grupo = std::make_unique<GrupoProjetos>(QStringLiteral("Novo Projeto"), true);
     // A save of it that did not end may have left a file moved out with nothing in its place: put

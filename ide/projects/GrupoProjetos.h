@@ -69,6 +69,10 @@ public:
     // Opens a ".dvgrupo", or a single project file as a new unsaved group "Novo Projeto". Null,
     // after "Arquivo inválido.", when the file does not parse.
     static std::unique_ptr<GrupoProjetos> Abrir(const QString& arquivo);
+    // Why Abrir would find nothing at `arquivo`: nothing lies there, and no save of a group there that
+    // did not end moved its file out. Empty when there is something to open (what is wrong with it,
+    // if anything, the open says). Asked before the group that is open is closed for it.
+    static QString NadaParaAbrir(const QString& arquivo);
 
     ListaMensagens* GetMensagens() const override { return mensagens_.get(); }
     QString GetPasta() const override { return pasta_; }

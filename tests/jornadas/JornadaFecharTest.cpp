@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -184,21 +185,24 @@ struct Fechar : Jornada {
             // the group to ask.
             EXPECT_TRUE(doc.modificado()) << "the edit was dropped with its window";
         }
-        // Whatever the group still asks on leaving is declined.
-        if (janela()) {
-            // A window's own "Não" (and the reload of a file made unreadable), then the group's
-            // "Não salvar", whichever comes.
-            for (int i = 0; i < 3; ++i)
-                Responder(QString(), [](QWidget* m) {
-                    for (const char* b : {"Não salvar", "Não", "OK"})
-                        if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
-                            jornada::ClicarBotao(m, QString::fromUtf8(b));
-                            return;
-                        }
-                });
-            EXPECT_TRUE(Sair());
-            EsquecerRespostas();
-        }
+        Deixar();
+    }
+    // The program left, whatever the group still asks on leaving declined.
+    void Deixar() {
+        if (!janela())
+            return;
+        // A window's own "Não" (and the reload of a file made unreadable), then the group's
+        // "Não salvar", whichever comes.
+        for (int i = 0; i < 3; ++i)
+            Responder(QString(), [](QWidget* m) {
+                for (const char* b : {"Não salvar", "Não", "OK"})
+                    if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
+                        jornada::ClicarBotao(m, QString::fromUtf8(b));
+                        return;
+                    }
+            });
+        EXPECT_TRUE(Sair());
+        EsquecerRespostas();
     }
     void Jogar(Como como, std::initializer_list<Caso> casos) {
         int n = 0;
@@ -259,6 +263,26 @@ TEST_F(Fechar, ClosingTheGroup) {
 
 TEST_F(Fechar, QuittingTheProgram) {
     Jogar(Como::Sair, kSaindo);
+}
+
+// Arquivo ▸ Abrir on a name that holds nothing (a slip of the keys) says so, and the open group stays
+// with its windows and its edit: nothing asks to save or drop them for an open that cannot happen.
+TEST_F(Fechar, OpeningANameThatHoldsNothingLeavesTheGroupUnasked) {
+    const QString pasta = Abrir(QStringLiteral("nada"));
+    const Edicao doc = Editar(QString::fromUtf8(kCodigoExe.no));
+    ASSERT_TRUE(doc.modificado && doc.modificado());
+    const GrupoJanela* grupo = janela()->GetGrupo();
+    const QString nada = pasta + QStringLiteral("/Nada.dvgrupo");
+    ResponderArquivo(nada);
+    Notar(QStringLiteral("OK"));
+    ASSERT_TRUE(Clicar({"Arquivo", "Abrir"}));
+    ASSERT_TRUE(Respondido());
+    EXPECT_EQ(notadas, QStringList{QString::fromUtf8("Erro\nArquivo '%1' não encontrado.").arg(nada)});
+    EXPECT_TRUE(inesperados.isEmpty()) << inesperados.join(u'\n').toStdString();
+    EXPECT_EQ(janela()->GetGrupo(), grupo);
+    EXPECT_TRUE(doc.aberta() && doc.modificado());
+    EXPECT_FALSE(QFileInfo::exists(nada));
+    Deixar();
 }
 
 } // namespace

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -367,8 +366,15 @@ TEST_F(SondaTest, TheEndOfTheRequestsEndsEveryProcessTheProbeMade) {
         if (nome.empty() ||
             !std::all_of(nome.begin(), nome.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
-        std::ifstream f(e.path() / "stat");
-        std::string estado((std::istreambuf_iterator<char>(f)), {});
+        // A process that ends while it is read (any of the machine's) reads as nothing.
+        std::string estado;
+        if (const int d = ::open((e.path() / "stat").c_str(), O_RDONLY | O_CLOEXEC); d >= 0) {
+            char bloco[1024];
+            const ssize_t n = ::read(d, bloco, sizeof bloco);
+            ::close(d);
+            if (n > 0)
+                estado.assign(bloco, static_cast<std::size_t>(n));
+        }
         const auto fim = estado.rfind(')');
         if (fim == std::string::npos)
             continue;

@@ -354,6 +354,9 @@ TEST_F(Grupo, OpeningTellsWhatIsMissingAndKeepsTheRest) {
                     TextoF(textos::kArquivoNaoEncontradoAspas, {pasta + "/falta.dvgrupo"})},
           std::pair{pasta + "/y.dvgrupo",
                     "'" + pasta + QString::fromUtf8("/y.dvgrupo' não é um arquivo comum: é uma pasta.")}}) {
+        // Asked before another group is closed for it: only the missing file is nothing to open.
+        EXPECT_EQ(GrupoProjetos::NadaParaAbrir(arquivo),
+                  arquivo.endsWith("falta.dvgrupo") ? texto : QString());
         dialogos.caixas.clear();
         EXPECT_FALSE(Abrir(arquivo));
         ASSERT_EQ(dialogos.caixas.size(), 1u);
@@ -3657,6 +3660,8 @@ TEST_P(GrupoCortado, WhatAnOpenPutBackIsSaidAlsoWhenAProjectCannotBeRead) {
         GTEST_SKIP() << "the exchange puts the written file in place in one step";
     }
     ASSERT_FALSE(QFileInfo::exists(arquivo));
+    // Moved out, not missing: there is something to open.
+    EXPECT_EQ(GrupoProjetos::NadaParaAbrir(arquivo), QString());
     ASSERT_TRUE(QFile::remove(dir + "/Sala.dvequip"));
     ASSERT_TRUE(QDir().mkdir(dir + "/Sala.dvequip"));
     dialogos.caixas.clear();

@@ -41,6 +41,7 @@
 #include "Diagrama.h"
 #include "EditoresDiagrama.h"
 #include "GrupoJanela.h"
+#include "GrupoProjetos.h"
 #include "GrupoProjetosJanela.h"
 #include "ListaGlobalBPLs.h"
 #include "ListaGlobalEquips.h"
@@ -908,7 +909,14 @@ void TMainForm::Abrir() {
     const QString arquivo =
         Dialogos().AbrirArquivoNomeado(this, QStringLiteral("Abrir..."), QString(),
                                        QStringLiteral("Projeto Dravik (*.dvgrupo);;Todos os arquivos (*)"));
-    if (arquivo.isEmpty() || !PodeFecharGrupo())
+    if (arquivo.isEmpty())
+        return;
+    // A name that holds nothing (a typing slip) leaves the open group as it is, unasked.
+    if (const QString nada = GrupoProjetos::NadaParaAbrir(arquivo); !nada.isEmpty()) {
+        MostrarDialogo(TipoDialogo::Erro, nada);
+        return;
+    }
+    if (!PodeFecharGrupo())
         return;
     FecharGrupo();
     AbrirGrupo(arquivo);
