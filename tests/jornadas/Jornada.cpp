@@ -315,6 +315,20 @@ void Jornada::ResponderNovoProjeto(const QString& nome, const QString& equipamen
     });
 }
 
+bool Jornada::DeixarSemSalvar() {
+    for (int i = 0; i < 3; ++i)
+        Responder(QString(), [](QWidget* m) {
+            for (const char* b : {"Não salvar", "Não", "OK"})
+                if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
+                    jornada::ClicarBotao(m, QString::fromUtf8(b));
+                    return;
+                }
+        });
+    const bool saiu = Sair();
+    EsquecerRespostas();
+    return saiu;
+}
+
 void Jornada::ResponderNaoSalvar(int vezes) {
     for (int i = 0; i < vezes; ++i)
         Responder(QStringLiteral("alvar"), [](QWidget* m) {

@@ -63,6 +63,9 @@ protected:
     static bool OutroAbre(const QString& grupo);
     // The close button of the main window; true when the program ended (the window is gone).
     bool Sair();
+    // The program left as a user leaves without saving: up to three questions on the way (a window's
+    // "Não", the group's "Não salvar", a box's "OK") answered so; answers not asked for dropped.
+    bool DeixarSemSalvar();
     // The program closed, not saving: that many diagrams' "Deseja salvar" answered "Não", then, when
     // `grupo`, the group's "Salvar?" answered "Não salvar".
     void SairSemSalvar(int diagramas, bool grupo);

@@ -251,16 +251,7 @@ TEST_F(Falhas, AReadOnlyProjectFolderOnSaveAndOnQuit) {
     EXPECT_TRUE(d->GetModificado());
     EXPECT_EQ(erros.size(), 3);
     // Left without saving: the window's "Não" (its file unreadable now), the group's "Não salvar".
-    for (int i = 0; i < 3; ++i)
-        Responder(QString(), [](QWidget* m) {
-            for (const char* b : {"Não salvar", "Não", "OK"})
-                if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
-                    jornada::ClicarBotao(m, QString::fromUtf8(b));
-                    return;
-                }
-        });
-    EXPECT_TRUE(Sair());
-    EsquecerRespostas();
+    EXPECT_TRUE(DeixarSemSalvar());
     QFile::setPermissions(pasta, permissoes);
     for (const auto& [arquivo, bytes] : antes)
         EXPECT_TRUE(QFileInfo(arquivo).isDir()) << "something was written over " << arquivo.toStdString();

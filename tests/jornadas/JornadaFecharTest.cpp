@@ -185,24 +185,9 @@ struct Fechar : Jornada {
             // the group to ask.
             EXPECT_TRUE(doc.modificado()) << "the edit was dropped with its window";
         }
-        Deixar();
-    }
-    // The program left, whatever the group still asks on leaving declined.
-    void Deixar() {
-        if (!janela())
-            return;
-        // A window's own "Não" (and the reload of a file made unreadable), then the group's
-        // "Não salvar", whichever comes.
-        for (int i = 0; i < 3; ++i)
-            Responder(QString(), [](QWidget* m) {
-                for (const char* b : {"Não salvar", "Não", "OK"})
-                    if (jornada::BotaoEm(m, QString::fromUtf8(b))) {
-                        jornada::ClicarBotao(m, QString::fromUtf8(b));
-                        return;
-                    }
-            });
-        EXPECT_TRUE(Sair());
-        EsquecerRespostas();
+        // Whatever the group still asks on leaving is declined.
+        if (janela())
+            EXPECT_TRUE(DeixarSemSalvar());
     }
     void Jogar(Como como, std::initializer_list<Caso> casos) {
         int n = 0;
@@ -282,7 +267,7 @@ TEST_F(Fechar, OpeningANameThatHoldsNothingLeavesTheGroupUnasked) {
     EXPECT_EQ(janela()->GetGrupo(), grupo);
     EXPECT_TRUE(doc.aberta() && doc.modificado());
     EXPECT_FALSE(QFileInfo::exists(nada));
-    Deixar();
+    EXPECT_TRUE(DeixarSemSalvar());
 }
 
 } // namespace
