@@ -186,8 +186,9 @@ struct Fechar : Jornada {
             EXPECT_TRUE(doc.modificado()) << "the edit was dropped with its window";
         }
         // Whatever the group still asks on leaving is declined.
-        if (janela())
+        if (janela()) {
             EXPECT_TRUE(DeixarSemSalvar());
+        }
     }
     void Jogar(Como como, std::initializer_list<Caso> casos) {
         int n = 0;
